@@ -73,7 +73,8 @@ using Polyline = std::vector<Point>;
 
 // The text's strokes on the board: for each byte in order, each of its
 // glyph's polylines in table order. Empty when the text has no strokes
-// (empty, blanks only, or only bytes without glyphs).
+// (empty, blanks only, or only bytes without glyphs). A caller holding a
+// C string passes `text ? text : ""`: a null text is the empty one.
 std::vector<Polyline> TextStrokes(const Placement& placement, std::string_view text);
 
 // Pen records as the readers of a stroked text take them: 12 bytes each,
