@@ -1,0 +1,70 @@
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+
+#include "messages.h"
+
+namespace {
+
+// The user locale of QARTO32_LCID ("system" or "system,user", hexadecimal).
+std::string UserLcid() {
+  const char* v = std::getenv("QARTO32_LCID");
+  std::string s = v != nullptr ? v : "0409";
+  if (const auto comma = s.find(','); comma != std::string::npos) s = s.substr(comma + 1);
+  const unsigned long id = std::strtoul(s.c_str(), nullptr, 16);
+  char text[8];
+  std::snprintf(text, sizeof text, "%04lX", id & 0xFFFFul);
+  return text;
+}
+
+std::string CataloguePath() {
+  if (const char* v = std::getenv("QARTO32_MESSAGES"); v != nullptr && *v != '\0') return v;
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<const void*>(&L32_Object_GetMessage), &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  std::string dir = info.dli_fname;
+  const auto slash = dir.rfind('/');
+  dir = slash == std::string::npos ? "." : dir.substr(0, slash);
+  return dir + "/QRTLOCAL32_" + UserLcid() + ".MSG";
+}
+
+using Catalogue = std::unordered_map<int32_t, std::string>;
+
+Catalogue Read() {
+  Catalogue texts;
+  const std::string path = CataloguePath();
+  if (path.empty()) return texts;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || line[0] == '#' || line[0] == ';') continue;
+    const std::string key = line.substr(0, eq);
+    char* end = nullptr;
+    const long number = std::strtol(key.c_str(), &end, 10);
+    if (end == key.c_str() || key.find_first_not_of(" \t", static_cast<size_t>(end - key.c_str())) != std::string::npos ||
+        number < INT32_MIN || number > INT32_MAX)
+      continue;
+    texts.emplace(static_cast<int32_t>(number), line.substr(eq + 1));
+  }
+  return texts;
+}
+
+}  // namespace
+
+extern "C" const char* L32_Object_GetMessage(int32_t number) {
+  try {
+    static const Catalogue texts = Read();
+    const auto it = texts.find(number);
+    return it == texts.end() ? nullptr : it->second.c_str();
+  } catch (const std::exception&) {
+    return nullptr;  // no catalogue: the built-in defaults show
+  }
+}
