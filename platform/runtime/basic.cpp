@@ -18,6 +18,11 @@ namespace rt {
 
 namespace {
 
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return loc;
+}
+
 // Nearest integer, a half to the even neighbour (the default rounding mode).
 double RoundEven(double x) { return std::nearbyint(x); }
 
@@ -38,9 +43,16 @@ int16_t CInt(double x) {
 
 double Round(double x, int32_t digits) {
   if (digits < 0) Raise(5);
-  if (digits == 0) return RoundEven(x);
-  double scale = std::pow(10.0, digits);
-  return RoundEven(x * scale) / scale;
+  if (digits == 0 || !std::isfinite(x)) return RoundEven(x);
+  // Rounded on the exact binary value, a half to even: 2.675 (really
+  // 2.67499999999999982...) gives 2.67, although 2.675 * 100 is 267.5 in
+  // double arithmetic.
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", digits > 30 ? 30 : digits, x);
+  for (char* c = buf; *c; ++c) {
+    if (*c == ',') *c = '.';  // a process locale with a decimal comma
+  }
+  return strtod_l(buf, nullptr, CLocale());
 }
 
 float CSng(double x) {
@@ -215,11 +227,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 size_t SkipBlanks(std::string_view s, size_t i) {
   while (i < s.size() && IsValBlank(s[i])) ++i;
   return i;
-}
-
-locale_t CLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return loc;
 }
 
 // "&H" and "&O": hexadecimal up to 4 digits as Integer, up to 8 as Long;

@@ -1,0 +1,68 @@
+// The test fixture: one per test. It gives each test a fresh runtime (its own
+// drive C:, the default locale, empty records) and reports at its end what the
+// test left behind: unclaimed run-time errors, unused answers, leaks.
+//
+// Each part of the runtime that a fixture resets registers a FixturePart in
+// its own source file; the fixture begins the parts in ascending `order` and
+// ends them in the reverse order. Keep the class below in sections, one per
+// part, each with its own heading.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt::testing {
+
+namespace detail {
+
+struct FixturePart {
+  const char* name;
+  int order;                                         // begin ascending, end descending
+  void (*begin)();                                   // reset to the defaults
+  void (*end)(std::vector<std::string>& failures);   // check, then release what remains
+};
+// Returns true so that a part can register from a namespace-scope initialiser.
+bool RegisterFixturePart(const FixturePart& part);
+
+void BeginFixture();
+std::vector<std::string> EndFixture();
+
+}  // namespace detail
+
+class Fixture {
+ public:
+  Fixture() { detail::BeginFixture(); }
+  ~Fixture() {
+    for (const std::string& failure : detail::EndFixture()) ADD_FAILURE() << failure;
+  }
+  Fixture(const Fixture&) = delete;
+  Fixture& operator=(const Fixture&) = delete;
+
+  // ---- Temporary folders, drive C:, files --------------------------------
+  // The fixture's temporary folder; drive C: is its subfolder "c".
+  static std::string TempRoot();
+  static std::string DriveC();
+  // Every Open of a file whose name part matches `pattern` (DOS pattern,
+  // ignoring case) raises `error`; profile writes to it fail, reads give
+  // the default.
+  static void FailFileOpen(std::string pattern, int32_t error);
+
+  // ---- Locale --------------------------------------------------------------
+  static void SetLocale(uint32_t systemLcid, uint32_t userLcid);
+
+  // ---- Run-time errors -----------------------------------------------------
+  // Claims one unhandled run-time error with this number; an expectation no
+  // error meets is a failure too.
+  static void ExpectUnhandled(int32_t number);
+
+  // ---- Global memory -------------------------------------------------------
+  // The n-th next call (1 = the next) fails and returns null.
+  static void FailGlobalAlloc(int32_t n);
+  static void FailGlobalLock(int32_t n);
+  static void FailGlobalReAlloc(int32_t n);
+};
+
+}  // namespace rt::testing
