@@ -1,0 +1,88 @@
+// The one engine context: every table, pool, buffer and setting of the
+// routing engine, reached by the exports through Ctx().
+#pragma once
+
+#include <cstdint>
+
+#include "router/engine/error_state.h"
+#include "router/engine/global_memory.h"
+#include "router/engine/parameters.h"
+#include "router/engine/tables.h"
+#include "router/engine/vertex_store.h"
+#include "router/engine/work_buffers.h"
+
+namespace lrt {
+
+struct VertexStore {
+  Table<Vertex> table;
+  int32_t freeHead = 0;
+  int32_t blocks = 1;
+};
+
+struct MovedPins {
+  int32_t count = 0;
+  int32_t pins[kMovedPinsCapacity + 1] = {};
+};
+
+// A kernel metafile recorded while a connection is routed; -1 when none.
+struct ScratchMetafile {
+  int32_t handle = -1;
+  int32_t shown = 0;
+};
+
+struct Engine {
+  ErrorState error;
+  Parameters params;
+
+  Table<CompEntry> comps;
+  int32_t compCount = 0;  // placed components loaded
+  Table<NodeEntry> nodes;
+  int32_t nodeCount = 0;
+  Table<NetEntry> nets;
+  int32_t netCount = 0;  // nets loaded
+  int32_t netPins = 0;   // pins in them
+  int32_t netMaxId = 0;  // largest net id loaded
+  Block netRows;         // the nets' settings kept for the front end
+  int32_t netRowCount = 0;
+  Table<SymbEntry> symbs;
+  Table<SEntry> sentries;
+  int32_t sentryCount = 0;
+  Table<PadStackEntry> padStacks;
+  int32_t padStackCount = 0;
+  Table<PadStackItemEntry> padStackItems;
+  int32_t padStackItemCount = 0;
+  Table<int32_t> padStackMap;
+  Table<ViaTypeEntry> viaTypes;
+
+  VertexStore vertices;
+  MovedPins moved;
+
+  // Bucket grid: path-list pool, cells, pad-list pool.
+  Block bListPool;
+  Block gridCells;
+  Block pListPool;
+
+  WorkBuffers work;
+  ConflictBuffers conflicts;
+  ScratchMetafile scratch;
+  CountedArray<PinGroup*> groups{};
+  Block outlineRecords;  // the board outline's record buffer
+
+  int32_t searchStart = 0;  // where the preload's last copper search started
+  int32_t mergeNet1 = 0, mergeNet2 = 0;
+  int32_t preloadFlag = 0;
+
+  ~Engine();
+};
+
+Engine& Ctx();
+
+inline Vertex& V(int32_t v) { return Ctx().vertices.table[v]; }
+inline NodeEntry& Node(int32_t n) { return Ctx().nodes[n]; }
+
+// Library attach: every table empty, every parameter at its default.
+void Attach();
+// Frees the loaded board; keep non-zero keeps the nets' settings for a reload.
+void CloseBoard(int32_t keep);
+
+}  // namespace lrt

@@ -1,0 +1,66 @@
+// The engine's exported functions: plain C names, 32-bit integers and
+// caller-owned records; 0 means failure unless the export is a plain getter.
+// Exports of steps not built yet do not exist yet.
+#pragma once
+
+#include <cstdint>
+
+#define LRT_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Frame, errors and table queries.
+LRT_EXPORT int32_t LRT_DBaseClose(int32_t keep);
+LRT_EXPORT int32_t LRT_CloseTempBuffer();
+LRT_EXPORT int32_t LRT_FreeRouteBuffers();
+LRT_EXPORT int32_t LRT_GetError(int32_t* location, int32_t* reason);
+LRT_EXPORT int32_t LRT_GetNumberErrors(int32_t* reason, int32_t* location);
+LRT_EXPORT int32_t LRT_GetNetName(int32_t* net);
+LRT_EXPORT int32_t LRT_GetCompName(int32_t* component);
+LRT_EXPORT int32_t LRT_GetPinNum(int32_t* pinNumber);
+LRT_EXPORT int32_t LRT_GetMergeNetName(int32_t* net1, int32_t* net2);
+LRT_EXPORT int32_t LRT_DBaseGetBList(int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetBox(int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetPList(int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetComp(int32_t* count, int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetNet(int32_t* count, int32_t* pins, int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetNode(int32_t* count, int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetPadStack(int32_t* count, int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetPadStackItem(int32_t* count, int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetSEntry(int32_t* count, int32_t* bytes);
+LRT_EXPORT int32_t LRT_DBaseGetSymb(int32_t* count, int32_t* bytes);
+LRT_EXPORT int32_t LRT_PrerouteMessage();
+
+// Parameters.
+LRT_EXPORT int32_t LRT_SetParameters(const int32_t* board);
+LRT_EXPORT int32_t LRT_SetRParameters(const int32_t* layers);
+LRT_EXPORT int32_t LRT_SetLayerParameters(const int32_t* layers);
+LRT_EXPORT int32_t LRT_SetWidViaParameters(int32_t powerWidth, int32_t powerVia, int32_t signalWidth,
+                                           int32_t signalVia);
+LRT_EXPORT int32_t LRT_SetLayerColors(const int32_t* colors);
+LRT_EXPORT int32_t LRT_SetViewParameters(const int32_t* view);
+LRT_EXPORT int32_t LRT_SetWrongLayers(int32_t percentage);
+LRT_EXPORT int32_t LRT_GetWrongLayers(int32_t* percentage);
+LRT_EXPORT int32_t LRT_SetClearance(int32_t clearance);
+LRT_EXPORT int32_t LRT_GetClearance(int32_t* clearance);
+LRT_EXPORT int32_t LRT_LoadFanParametersToRouter(const int32_t* fan);
+LRT_EXPORT int32_t LRT_GetFanParametersFromRouter(int32_t* fan);
+LRT_EXPORT int32_t LRT_GetDefaultFanParameters(int32_t* fan);
+LRT_EXPORT int32_t LRT_OptimizeParameters(int32_t along, int32_t across, int32_t perVia);
+LRT_EXPORT int32_t LRT_GetOptimizeParameters(int32_t* along, int32_t* across, int32_t* perVia);
+LRT_EXPORT int32_t LRT_SetEnableForNet(int32_t power, int32_t signal);
+LRT_EXPORT int32_t LRT_SetFanOutsEnableDisable(int32_t power, int32_t signal);
+LRT_EXPORT int32_t LRT_SetAxis(int32_t oneAxis, int32_t twoAxes, int32_t withVias, int32_t smdOnly);
+LRT_EXPORT int32_t LRT_GetAxis(int32_t* straight, int32_t* bend, int32_t* vias, int32_t* smdOnly);
+LRT_EXPORT int32_t LRT_SetDirections(int32_t mode, int32_t xLimit, int32_t yLimit);
+LRT_EXPORT int32_t LRT_SetTypeOfPad(int32_t throughHole, int32_t smd);
+LRT_EXPORT int32_t LRT_SetViaNumber(int32_t n);
+LRT_EXPORT int32_t LRT_SetReduceStatus(int32_t status);
+LRT_EXPORT int32_t LRT_SetLookCopper(int32_t flag);
+LRT_EXPORT int32_t LRT_SetLoadCopper(int32_t flag);
+LRT_EXPORT int32_t LRT_SetTraceFixed(int32_t flag);
+LRT_EXPORT int32_t LRT_LoadExpandStep(int32_t relative, int32_t step, int32_t divisor);
+LRT_EXPORT int32_t LRT_SetShiftParam(int32_t value);
+LRT_EXPORT int32_t LRT_SetSegmentationParam(int32_t value);
+LRT_EXPORT int32_t LRT_SetMaskOneWORD(int32_t* value, const int32_t* mask, int32_t layer);
+LRT_EXPORT int32_t LRT_SetMaskTwoWORD(int32_t* value, const int32_t* mask1, const int32_t* mask2, int32_t layer);
+LRT_EXPORT int32_t LRT_GetMaskOneWORD(const int32_t* value, int32_t* mask, int32_t layer);
+LRT_EXPORT int32_t LRT_GetMaskTwoWORD(const int32_t* value, int32_t* mask1, int32_t* mask2, int32_t layer);
