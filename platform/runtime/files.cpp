@@ -13,6 +13,7 @@
 
 #include "runtime/basic.h"
 #include "runtime/errors.h"
+#include "runtime/testing.h"
 
 namespace rt {
 
@@ -401,6 +402,25 @@ bool FileTable::Eof(int16_t n) {
   if (c == EOF) return true;
   std::ungetc(c, e.f);
   return false;
+}
+
+// ---- Test fixture: every file closed and every injected fault cleared ------
+
+namespace {
+
+void BeginFiles() { detail::ClearInjectedOpenErrors(); }
+
+void EndFiles(std::vector<std::string>& /*failures*/) {
+  detail::CloseEveryFile();
+  detail::ClearInjectedOpenErrors();
+}
+
+const bool kFilesPart = testing::detail::RegisterFixturePart({"files", 5, BeginFiles, EndFiles});
+
+}  // namespace
+
+void testing::Fixture::FailFileOpen(std::string pattern, int32_t error) {
+  rt::detail::SetInjectedOpenError(std::move(pattern), error);
 }
 
 }  // namespace rt
