@@ -1,0 +1,48 @@
+// A fresh engine context for tests of the engine's parts: closed, at its
+// attach defaults, with a node table of a few pins and a vertex store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "router/engine/engine.h"
+
+namespace lrt_test {
+
+class EngineState : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lrt::Attach();
+    ASSERT_EQ(lrt::Ctx().nodes.Allocate(kPins + 1), 0u);
+    lrt::Ctx().nodeCount = kPins;
+    ASSERT_EQ(lrt::AllocVertexStore(), 1);
+  }
+  void TearDown() override { lrt::CloseBoard(0); }
+
+  // A path of the pin through the given points, committed.
+  static void MakePath(int32_t pin, std::initializer_list<std::pair<int32_t, int32_t>> points) {
+    int32_t v = 0;
+    for (auto [x, y] : points) {
+      v = v ? lrt::InsertVertexAfter(v, x, y, 0, 10, 2) : lrt::StartPinPath(pin, x, y, 0, 10, 2);
+      ASSERT_NE(v, 0);
+    }
+  }
+  // The path's points as (x, y) pairs, following next links.
+  static std::vector<std::pair<int32_t, int32_t>> Points(int32_t first) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (int32_t v = first; v; v = lrt::V(v).next) out.emplace_back(lrt::V(v).x, lrt::V(v).y);
+    return out;
+  }
+  // The prev links agree with the next links.
+  static void ExpectLinked(int32_t first) {
+    int32_t prev = 0;
+    for (int32_t v = first; v; prev = v, v = lrt::V(v).next) EXPECT_EQ(lrt::V(v).prev, prev) << "vertex " << v;
+  }
+
+  static constexpr int32_t kPins = 8;
+};
+
+using Path = std::vector<std::pair<int32_t, int32_t>>;
+
+}  // namespace lrt_test
