@@ -1,64 +1,11 @@
 #include "router/engine/global_memory.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "runtime/win32.h"
 
 namespace lrt {
 
-// Private stand-in for the runtime's global memory until it is available;
-// the same calls, so the switch is one include.
-namespace win {
 namespace {
-struct Header {
-  std::size_t bytes;
-  int32_t locks;
-  unsigned char* data;
-};
-void* GlobalAlloc(uint32_t flags, std::size_t bytes) {
-  auto* h = static_cast<Header*>(std::calloc(1, sizeof(Header)));
-  if (!h) return nullptr;
-  h->data = static_cast<unsigned char*>((flags & 0x40) ? std::calloc(bytes ? bytes : 1, 1)
-                                                       : std::malloc(bytes ? bytes : 1));
-  if (!h->data) {
-    std::free(h);
-    return nullptr;
-  }
-  h->bytes = bytes;
-  return h;
-}
-void* GlobalLock(void* handle) {
-  auto* h = static_cast<Header*>(handle);
-  ++h->locks;
-  return h->data;
-}
-int32_t GlobalUnlock(void* handle) {
-  auto* h = static_cast<Header*>(handle);
-  if (h->locks > 0) --h->locks;
-  return h->locks;
-}
-std::size_t GlobalSize(void* handle) { return static_cast<Header*>(handle)->bytes; }
-void* GlobalReAlloc(void* handle, std::size_t bytes, uint32_t flags) {
-  auto* h = static_cast<Header*>(handle);
-  auto* moved = static_cast<unsigned char*>(std::malloc(bytes ? bytes : 1));
-  if (!moved) return nullptr;
-  std::memcpy(moved, h->data, bytes < h->bytes ? bytes : h->bytes);
-  if ((flags & 0x40) && bytes > h->bytes) std::memset(moved + h->bytes, 0, bytes - h->bytes);
-  std::free(h->data);
-  h->data = moved;
-  h->bytes = bytes;
-  return h;
-}
-void* GlobalFree(void* handle) {
-  auto* h = static_cast<Header*>(handle);
-  std::free(h->data);
-  std::free(h);
-  return nullptr;
-}
-}  // namespace
-}  // namespace win
-
-namespace {
-constexpr uint32_t kMoveableZeroInit = 0x42;  // GMEM_MOVEABLE | GMEM_ZEROINIT
+constexpr win::UINT kMoveableZeroInit = win::GMEM_MOVEABLE | win::GMEM_ZEROINIT;
 }
 
 uint32_t Block::AllocateOnly(std::size_t bytes) {

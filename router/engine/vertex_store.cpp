@@ -74,7 +74,10 @@ int32_t AllocVertexStore() {
   s.table.Release();
   s.freeHead = 0;
   s.blocks = 1;
-  if (uint32_t r = s.table.Allocate(kVertexBlock)) return Fail(kLocVertexStoreAlloc, r);
+  if (uint32_t r = s.table.Allocate(kVertexBlock)) {
+    s.table.Release();
+    return Fail(kLocVertexStoreAlloc, r);
+  }
   ChainFree(1, kVertexBlock - 1);
   s.freeHead = 1;
   return 1;

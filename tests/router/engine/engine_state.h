@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "router/engine/engine.h"
+#include "runtime/testing.h"
 
 namespace lrt_test {
 
@@ -41,6 +42,7 @@ class EngineState : public ::testing::Test {
   }
 
   static constexpr int32_t kPins = 8;
+  rt::testing::Fixture fixture_;
 };
 
 using Path = std::vector<std::pair<int32_t, int32_t>>;
