@@ -85,12 +85,18 @@ Parsed Parse(std::string_view text, bool first) {
   return p;
 }
 
-// The settings file's Linux path; "" when it cannot be named.
-std::string ProfilePath(const char* fileName) {
+// The settings file's Linux path; "" when it cannot be named. A bare name
+// lies in the Windows folder, which always exists on Windows: a write makes
+// it when missing.
+std::string ProfilePath(const char* fileName, bool forWriting) {
   if (!fileName || !*fileName) return {};
   std::string name = fileName;
-  if (name.find_first_of("\\/") == std::string::npos) name = "C:\\WINDOWS\\" + name;
   try {
+    if (name.find_first_of("\\/") == std::string::npos) {
+      std::string folder = rt::MapPath("C:\\WINDOWS");
+      if (forWriting) ::mkdir(folder.c_str(), 0777);
+      return rt::MapPath("C:\\WINDOWS\\" + name);
+    }
     return rt::MapPath(name);
   } catch (const rt::BasicError&) {
     return {};
@@ -189,7 +195,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
   if (!section || !key) return 0;
 
   std::string result = rt::RTrim(defaultValue ? defaultValue : "");
-  std::string path = ProfilePath(fileName);
+  std::string path = ProfilePath(fileName, false);
   if (!path.empty() && rt::detail::InjectedOpenError(path) == 0) {
     if (std::optional<std::string> data = ReadAll(path)) {
       std::vector<Line> lines = SplitLines(*data);
@@ -212,7 +218,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     }
   }
   if (value && HasLineBreak(value)) return 0;
-  std::string path = ProfilePath(fileName);
+  std::string path = ProfilePath(fileName, true);
   if (path.empty()) return 0;
 
   int err = 0;
