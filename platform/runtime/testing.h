@@ -63,6 +63,14 @@ class Fixture {
   static void FailGlobalAlloc(int32_t n);
   static void FailGlobalLock(int32_t n);
   static void FailGlobalReAlloc(int32_t n);
+
+  // ---- Surfaces and the printer --------------------------------------------
+  // (surface_testing.cpp) At the start: every surface, GDI object and metafile
+  // handle gone, handle counters restarted, the draw log on for every
+  // surface, a fresh printer writing under drive C: \PRINT. At the end:
+  // memory surfaces and metafile handles still alive are reported as leaks.
+  // Parts that release surfaces (forms) end before this part (higher order).
+  static void SetPrinters(int32_t n);
 };
 
 }  // namespace rt::testing
