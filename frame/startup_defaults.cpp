@@ -1,0 +1,76 @@
+#include "frame/startup_defaults.h"
+
+#include <cmath>
+
+#include "frame/messages.h"
+#include "runtime/basic.h"
+
+namespace frame {
+
+namespace {
+StartupValues g_startup;
+DefaultSettings g_defaults;
+}  // namespace
+
+StartupValues& Startup() { return g_startup; }
+DefaultSettings& Defaults() { return g_defaults; }
+
+void InitStartupDefaults() {
+  StartupValues& s = g_startup;
+  s.unitLabel = {"\"", "mm"};
+  s.unitName = {"inch", "mm"};
+  s.displayUnit = 0;
+  s.currentLayers = {2, 29};
+  s.textSize = 1;
+  s.createRotation = 0;
+  s.repeatColumns = 1;
+  s.repeatRows = 1;
+  s.degToRad = DegToRad();
+  s.lineBreak = "\r\n";
+  s.padToPadTest = -1;
+  s.padToTraceTest = -1;
+  s.traceToTraceTest = -1;
+}
+
+void InitDefaultSettings() {
+  DefaultSettings& d = g_defaults;
+  d.unitsPerMm = 100000;
+  d.unitFactor = {1.0 / 25.4, 1.0};
+  SetNumberFormats();
+  d.textLineGap = 30480;
+  d.arcRadiusList = {157480, 254000, 381000, 508000, 635000, 1270000, 1905000, 2540000};
+  d.maxAngleSnap = 90000;
+  d.maxGridStep = 2540000;
+  d.maxWidth = 5080000;
+  d.maxGap = 508000;
+  d.maxPitch = 2540000;
+  d.maxCheckGap = 1270000;
+  d.defaultItemSize = 12.7;
+  d.repeatPitchX = 254000;
+  d.repeatPitchY = 254000;
+  d.tearDrop = TearDropOptionRecord{1, 1, 0, 0, 0, 1.0, 325120, 0};
+  d.padToPadGap = 20320;
+  d.padToTraceGap = 20320;
+  d.traceToTraceGap = 20320;
+  d.singleTraceChannelWidth = 127000;
+  d.placementClearanceX = 63500;
+  d.placementClearanceY = 63500;
+  d.placementEdgeClearance = 127000;
+  d.placementPadPitch = 254000;
+  d.placementAlignment = 63500;
+  d.placementGridPresets = {0, 1270000, 635000, 317500, 254000, 190500, 127000, 63500, 25400, 12700, 2540};
+  d.placementPatternPresets = {0, 2540, 12700, 25400, 50800, 63500, 127000, 254000, 508000};
+  d.patternSpacings = {0, 63500, 63500, 63500};
+  d.defaultRowPitch = 1016000;
+  d.defaultColumnPitch = 508000;
+}
+
+double DegToRad() { return 4.0 * std::atan(1.0) / 180.0; }
+
+std::string FormatLength(double value) {
+  const size_t u = g_startup.displayUnit == 0 ? 0 : 1;
+  return rt::Format(value / g_defaults.unitsPerMm * g_defaults.unitFactor[u], Formats().unitFormat[u]) +
+         g_startup.unitLabel[u];
+}
+
+}  // namespace frame

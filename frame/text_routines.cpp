@@ -1,0 +1,88 @@
+#include "frame/text_routines.h"
+
+#include <cstring>
+#include <utility>
+
+#include "frame/messages.h"
+#include "runtime/basic.h"
+#include "runtime/errors.h"
+
+namespace frame {
+
+namespace {
+char g_buffer[kTextBufferSize] = {};
+SplitResult g_split;
+}  // namespace
+
+char* TextBuffer() { return g_buffer; }
+
+std::string ReadCString(const char* p) {
+  if (p == nullptr) return std::string();
+  const size_t n = strnlen(p, kTextBufferSize - 1);
+  std::memcpy(g_buffer, p, n);
+  g_buffer[n] = '\0';
+  return std::string(g_buffer, n);
+}
+
+const SplitResult& Split() { return g_split; }
+
+const std::string& SplitTexts(int32_t i) {
+  if (i < 1 || i > g_split.Count()) rt::Raise(9);
+  return g_split.texts[static_cast<size_t>(i)];
+}
+
+double SplitValues(int32_t i) {
+  if (i < 0 || i > g_split.Count()) rt::Raise(9);
+  return g_split.values[static_cast<size_t>(i)];
+}
+
+void SplitCommaList(std::string_view text) {
+  SplitResult r;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) break;
+    const std::string_view field = text.substr(start, comma - start);
+    r.texts.emplace_back(field);
+    r.values.push_back(ValLocale(field));
+    start = comma + 1;
+  }
+  if (start >= text.size()) {
+    r.texts.emplace_back();
+    r.values.push_back(0.0);
+  } else {
+    const std::string_view rest = text.substr(start);
+    r.texts.emplace_back(rest);
+    r.values.push_back(ValLocale(rest));
+  }
+  r.values[0] = static_cast<double>(r.texts.size() - 1);
+  g_split = std::move(r);
+}
+
+double ValLocale(std::string_view text) { return rt::ValLocale(text); }
+
+std::string GetYesNoText(int32_t flag) {
+  return flag != 0 ? GetMessageText("Yes", "991426") : GetMessageText("No ", "99938");
+}
+
+std::string ReplaceCommaByPoint(std::string_view text) {
+  std::string s(text);
+  const size_t comma = s.find(',');
+  if (comma != std::string::npos) s[comma] = '.';
+  return s;
+}
+
+std::string GetFirstWord(std::string_view text) {
+  const size_t blank = text.find(' ');
+  return std::string(blank == std::string_view::npos ? text : text.substr(0, blank));
+}
+
+void RemoveBlanks(std::string& text) { std::erase(text, ' '); }
+
+std::string CopyString(const std::string& s) { return s; }
+std::string DuplicateString(const std::string& s) { return s; }
+
+void SwapLong(int32_t& a, int32_t& b) { std::swap(a, b); }
+void SwapDouble(double& a, double& b) { std::swap(a, b); }
+
+}  // namespace frame
