@@ -614,10 +614,24 @@ void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d) {
         }
         kept.push_back(id);
     }
-    if (newHigh != high)
+    d.heaps[k].set(high, kept);
+    if (newHigh != high) {
+        // Live ids above the mark count as explicit creations: the ids
+        // between them become free.
+        std::vector<int32_t> above;
+        if (kind == KRN_HEAP_NODES) {
+            for (const auto& [id, node] : d.nodesById)
+                if (id > high) above.push_back(id);
+        } else {
+            (kind == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions).forEach([&](Object& o) {
+                if (o.id > high) above.push_back(o.id);
+            });
+        }
+        std::sort(above.begin(), above.end());
+        for (int32_t id : above) d.heaps[k].takeExplicit(id);
         r.repairs.push_back("heap " + std::string(kHeapKeys[k]) + ": high-water mark raised from " +
                             std::to_string(high) + " to " + std::to_string(newHigh));
-    d.heaps[k].set(newHigh, kept);
+    }
 }
 
 }  // namespace

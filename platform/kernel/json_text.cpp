@@ -101,7 +101,7 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
 
 namespace {
 
-constexpr size_t kInlineWidth = 100;
+constexpr size_t kInlineWidth = 200;
 
 bool IsContainer(const Json& j) { return j.is_object() || j.is_array(); }
 
@@ -154,11 +154,11 @@ void WriteValue(const Json& j, std::string& out, int indent) {
         return;
     }
     const int depth = Depth(j, 3);
-    if (depth <= 1) {
+    if (depth <= 1 && j.is_array()) {
         WriteInline(j, out);
         return;
     }
-    if (depth == 2) {
+    if (depth <= 2) {
         std::string line;
         WriteInline(j, line);
         if (line.size() + static_cast<size_t>(indent) <= kInlineWidth) {

@@ -24,9 +24,9 @@ std::optional<std::string> Utf8ToBytes(std::string_view utf8);
 std::string Base64Encode(const uint8_t* data, size_t size);
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);
 
-// The file text of a document: containers that hold only scalars, or are
-// short, on one line; others one member per line, indented by depth; a
-// final newline. The same document always gives the same bytes.
+// The file text of a document: arrays of scalars, and short containers of
+// at most one level of nesting, on one line; others one member per line,
+// indented by depth; a final newline. The same document always gives the same bytes.
 std::string FormatJson(const Json& document);
 
 // Line and column (1-based) of a byte offset in a text.

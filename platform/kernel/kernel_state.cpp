@@ -35,6 +35,8 @@ void KRN_ResetForTests() {
     s.nodeView = 0;
     s.placement = krn::Placement{};
     s.storeStack.clear();
+    s.textMode = krn::TextMode{};
+    s.penObjectSequence = 0;
 }
 
 void KRN_SetFileObjectLimit(int64_t bytes) {

@@ -16,6 +16,12 @@ struct Placement {
     int32_t padX = 0, padY = 0, padRotation = 0;
 };
 
+// Rotation, size words and mirror flag of the next G_Text / G_EnumerateText.
+struct TextMode {
+    int32_t rotation = 0, a = 0, b = 0;
+    bool mirrored = false;
+};
+
 struct KernelState {
     std::unique_ptr<Design> design;
     std::string lastError;
@@ -23,6 +29,8 @@ struct KernelState {
     int32_t nodeView = 0;
     Placement placement;
     std::vector<std::pair<Placement, int32_t>> storeStack;  // transform and node view
+    TextMode textMode;
+    int32_t penObjectSequence = 0;  // numbers the "@@PEN" file objects
 };
 
 KernelState& State();

@@ -193,8 +193,6 @@ int32_t G_SetDrawMode(int32_t) { return 0; }
 int32_t G_SetColor(int32_t) { return 0; }
 int32_t G_SetStyle(int32_t) { return 0; }
 int32_t G_SetWidth(int32_t) { return 0; }
-int32_t G_SetTextMode(int32_t, int32_t, int32_t) { return 0; }
-int32_t G_SetTextMirror(int32_t) { return 0; }
 int32_t G_Line(int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t G_Rectangle(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t G_Circle(int32_t, int32_t, int32_t) { return 0; }
@@ -203,7 +201,6 @@ int32_t G_Polygon(const int32_t*, int32_t) { return 0; }
 int32_t G_Arc(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t G_Arc2(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 int32_t G_Text(int32_t, int32_t, const char*) { return 0; }
-int32_t G_EnumerateText(int32_t, int32_t, const char*) { return 0; }
 int32_t G_OpenMF(int32_t) { return 0; }
 int32_t G_CloseMF() { return 0; }
 int32_t G_PlayEnhMetaFile(int32_t, int32_t) { return 0; }
