@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "runtime/errors.h"
+
 namespace rt {
 
 class Project;
