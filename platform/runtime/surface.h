@@ -265,7 +265,8 @@ int32_t GetDeviceCaps(HDC hdc, int32_t index);
 // ---- Plumbing -------------------------------------------------------------------------
 
 using TraceSink = std::function<void(const std::string&)>;
-void SetTraceSink(TraceSink sink);
+// Returns the sink it replaces.
+TraceSink SetTraceSink(TraceSink sink);
 
 // For the test fixture: surfaces (but the printer's page) and metafile handles
 // still alive; delete everything and restart the handle counters.

@@ -170,7 +170,11 @@ int32_t GetDeviceCaps(HDC hdc, int32_t index) {
   }
 }
 
-void SetTraceSink(TraceSink sink) { Reg().trace = std::move(sink); }
+TraceSink SetTraceSink(TraceSink sink) {
+  TraceSink old = std::move(Reg().trace);
+  Reg().trace = std::move(sink);
+  return old;
+}
 
 std::vector<HDC> LiveMemorySurfaces() {
   std::vector<HDC> out;
