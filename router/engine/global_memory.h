@@ -47,6 +47,10 @@ class Table {
  public:
   uint32_t Allocate(int32_t entries) { return block_.Allocate(Size(entries)); }
   uint32_t Resize(int32_t entries) { return block_.Resize(Size(entries)); }
+  // Shrinks a filled table to its entries 0..largest and locks it again, as
+  // loading does once a table is filled: 0, 3 (not re-allocated) or 2 (not
+  // locked again).
+  uint32_t ShrinkTo(int32_t largest) { return Resize(largest + 1); }
   void Release() { block_.Release(); }
 
   bool Allocated() const { return block_.Allocated(); }

@@ -64,6 +64,23 @@ TEST_F(MemoryFailuresTest, AGrownBlockThatCannotBeLockedIsLockedAtTheNextRequest
   EXPECT_EQ(Points(Node(1).routedPath), (lrt_test::Path{{0, 0}, {50, 0}}));
 }
 
+TEST_F(MemoryFailuresTest, ShrinkingAFilledTable) {
+  Table<CompEntry> comps;
+  ASSERT_EQ(comps.Allocate(kCompCapacity), 0u);
+  comps[17].x = 1234;
+  Fixture::FailGlobalReAlloc(1);
+  EXPECT_EQ(comps.ShrinkTo(17), 3u);
+  EXPECT_EQ(comps.Capacity(), kCompCapacity);  // as it was, still locked
+  EXPECT_EQ(comps[17].x, 1234);
+  EXPECT_EQ(comps.ShrinkTo(17), 0u);
+  EXPECT_EQ(comps.Capacity(), 18);
+  EXPECT_EQ(comps[17].x, 1234);
+  Fixture::FailGlobalLock(1);
+  EXPECT_EQ(comps.ShrinkTo(10), 2u);
+  EXPECT_FALSE(comps.Locked());
+  comps.Release();
+}
+
 TEST_F(MemoryFailuresTest, WorkBuffers) {
   // The fifth list cannot be allocated: the four before it stay for the
   // next free; a second call completes the set.
