@@ -7,19 +7,12 @@
 
 #include "runtime/basic.h"
 #include "runtime/testing.h"
+#include "tests/platform/runtime/basic_test_support.h"
 
 namespace {
 
+using basic_test::ErrorOf;
 using rt::testing::Fixture;
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 constexpr int32_t kOverflow = 6;
 

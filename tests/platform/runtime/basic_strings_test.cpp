@@ -4,18 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "runtime/basic.h"
+#include "tests/platform/runtime/basic_test_support.h"
 
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
+using basic_test::ErrorOf;
 TEST(BasicStrings, BoundariesOfLeftRightMid) {
   struct Row { std::string got; const char* expected; };
   const Row rows[] = {

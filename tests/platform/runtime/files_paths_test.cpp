@@ -7,20 +7,13 @@
 
 #include "runtime/files.h"
 #include "runtime/testing.h"
+#include "tests/platform/runtime/basic_test_support.h"
 
 namespace {
 
+using basic_test::ErrorOf;
 using rt::testing::Fixture;
 namespace fs = std::filesystem;
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 void Touch(const fs::path& p) {
   fs::create_directories(p.parent_path());

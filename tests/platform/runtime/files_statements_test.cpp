@@ -10,33 +10,16 @@
 #include "runtime/basic.h"
 #include "runtime/files.h"
 #include "runtime/testing.h"
+#include "tests/platform/runtime/basic_test_support.h"
 
 namespace {
 
+using basic_test::ErrorOf;
+using basic_test::ReadBytes;
+using basic_test::WriteBytes;
 using rt::OpenMode;
 using rt::testing::Fixture;
 namespace fs = std::filesystem;
-
-int32_t ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::BasicError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Two libraries, each with its own file numbers.
 struct Libraries {

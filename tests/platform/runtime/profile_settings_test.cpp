@@ -13,26 +13,17 @@
 #include "runtime/basic.h"
 #include "runtime/testing.h"
 #include "runtime/win32.h"
+#include "tests/platform/runtime/basic_test_support.h"
 
 namespace {
 
+using basic_test::ReadBytes;
+using basic_test::WriteBytes;
 using rt::testing::Fixture;
 using win::DWORD;
 namespace fs = std::filesystem;
 
 std::string Fixtures() { return std::string(QRT_SOURCE_DIR) + "/tests/fixtures/runtime/"; }
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
 
 // The value read with a buffer of 1,024 bytes, as the libraries read.
 std::string Get(const char* section, const char* key, const char* def, const char* file) {
