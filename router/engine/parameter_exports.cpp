@@ -40,6 +40,12 @@ void ForEachLoadedNet(F f) {
 
 bool IsPower(const NetEntry& n) { return (n.flags & kNetPower) != 0; }
 
+// A setter that only keeps its value.
+int32_t Store(int32_t Parameters::*field, int32_t value) {
+  Ctx().params.*field = value;
+  return 1;
+}
+
 void CopyAxes(const int32_t* layers) {
   Parameters& p = Ctx().params;
   for (int32_t n = 0; n < kLayerWords; ++n) {
@@ -150,10 +156,7 @@ int32_t LRT_SetViewParameters(const int32_t* view) {
   });
 }
 
-int32_t LRT_SetClearance(int32_t clearance) {
-  Ctx().params.clearance = clearance;
-  return 1;
-}
+int32_t LRT_SetClearance(int32_t clearance) { return Store(&Parameters::clearance, clearance); }
 
 int32_t LRT_GetClearance(int32_t* clearance) {
   if (!clearance) return 0;
@@ -226,35 +229,19 @@ int32_t LRT_GetAxis(int32_t* straight, int32_t* bend, int32_t* vias, int32_t* sm
 }
 
 int32_t LRT_SetTypeOfPad(int32_t throughHole, int32_t smd) {
-  Ctx().params.throughHoleRouting = throughHole;
-  Ctx().params.smdRouting = smd;
-  return 1;
+  Store(&Parameters::throughHoleRouting, throughHole);
+  return Store(&Parameters::smdRouting, smd);
 }
 
-int32_t LRT_SetViaNumber(int32_t n) {
-  Ctx().params.viaNumber = n;
-  return 1;
-}
+int32_t LRT_SetViaNumber(int32_t n) { return Store(&Parameters::viaNumber, n); }
 
-int32_t LRT_SetReduceStatus(int32_t status) {
-  Ctx().params.reduceStatus = status;
-  return 1;
-}
+int32_t LRT_SetReduceStatus(int32_t status) { return Store(&Parameters::reduceStatus, status); }
 
-int32_t LRT_SetLookCopper(int32_t flag) {
-  Ctx().params.lookCopper = flag;
-  return 1;
-}
+int32_t LRT_SetLookCopper(int32_t flag) { return Store(&Parameters::lookCopper, flag); }
 
-int32_t LRT_SetLoadCopper(int32_t flag) {
-  Ctx().params.loadCopper = flag;
-  return 1;
-}
+int32_t LRT_SetLoadCopper(int32_t flag) { return Store(&Parameters::loadCopper, flag); }
 
-int32_t LRT_SetTraceFixed(int32_t flag) {
-  Ctx().params.traceFixed = flag;
-  return 1;
-}
+int32_t LRT_SetTraceFixed(int32_t flag) { return Store(&Parameters::traceFixed, flag); }
 
 int32_t LRT_LoadFanParametersToRouter(const int32_t* fan) {
   if (!fan) return 0;
@@ -304,15 +291,9 @@ int32_t LRT_LoadExpandStep(int32_t relative, int32_t step, int32_t divisor) {
   return 1;
 }
 
-int32_t LRT_SetShiftParam(int32_t value) {
-  Ctx().params.shiftSwitch = value;
-  return 1;
-}
+int32_t LRT_SetShiftParam(int32_t value) { return Store(&Parameters::shiftSwitch, value); }
 
-int32_t LRT_SetSegmentationParam(int32_t value) {
-  Ctx().params.segmentationSwitch = value;
-  return 1;
-}
+int32_t LRT_SetSegmentationParam(int32_t value) { return Store(&Parameters::segmentationSwitch, value); }
 
 int32_t LRT_GetMaskOneWORD(const int32_t* value, int32_t* mask, int32_t layer) {
   if (!value || !mask || !ValidLayer(layer)) return 0;

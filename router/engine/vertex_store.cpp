@@ -41,6 +41,14 @@ int32_t NewVertex(int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t 
   return v;
 }
 
+// Links n between prev and next (either may be 0).
+void LinkBetween(int32_t prev, int32_t n, int32_t next) {
+  V(n).prev = prev;
+  V(n).next = next;
+  if (prev) V(prev).next = n;
+  if (next) V(next).prev = n;
+}
+
 int32_t LastOf(int32_t v) {
   while (V(v).next) v = V(v).next;
   return v;
@@ -129,23 +137,13 @@ int32_t StartPinPath(int32_t pin, int32_t x, int32_t y, int32_t viaType, int32_t
 
 int32_t InsertVertexAfter(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer) {
   const int32_t n = NewVertex(x, y, viaType, width, layer);
-  if (!n) return 0;
-  const int32_t next = V(v).next;
-  V(n).prev = v;
-  V(n).next = next;
-  if (next) V(next).prev = n;
-  V(v).next = n;
+  if (n) LinkBetween(v, n, V(v).next);
   return n;
 }
 
 int32_t InsertVertexBefore(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer) {
   const int32_t n = NewVertex(x, y, viaType, width, layer);
-  if (!n) return 0;
-  const int32_t prev = V(v).prev;
-  V(n).next = v;
-  V(n).prev = prev;
-  if (prev) V(prev).next = n;
-  V(v).prev = n;
+  if (n) LinkBetween(V(v).prev, n, v);
   return n;
 }
 

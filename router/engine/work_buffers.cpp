@@ -24,6 +24,15 @@ void CopyPoints(PointList src, int32_t from, int32_t to, int32_t step, PointList
   }
 }
 
+// Links b between prev and next (either may be 0) in a sibling list.
+void LinkConflictNodesAround(int32_t prev, int32_t b, int32_t next) {
+  auto& pool = Ctx().conflicts.pool;
+  pool[b].prev = prev;
+  pool[b].next = next;
+  if (prev) pool[prev].next = b;
+  if (next) pool[next].prev = b;
+}
+
 }  // namespace
 
 int32_t AllocRouteWorkBuffers() {
@@ -131,20 +140,12 @@ void CopyConflictNode(int32_t src, int32_t dst) {
 
 void InsertConflictNodeAfter(int32_t a, int32_t b) {
   auto& pool = Ctx().conflicts.pool;
-  const int32_t next = pool[a].next;
-  pool[b].prev = a;
-  pool[b].next = next;
-  if (next) pool[next].prev = b;
-  pool[a].next = b;
+  LinkConflictNodesAround(a, b, pool[a].next);
 }
 
 void InsertConflictNodeBefore(int32_t a, int32_t b, int32_t& head) {
   auto& pool = Ctx().conflicts.pool;
-  const int32_t prev = pool[a].prev;
-  pool[b].next = a;
-  pool[b].prev = prev;
-  if (prev) pool[prev].next = b;
-  pool[a].prev = b;
+  LinkConflictNodesAround(pool[a].prev, b, a);
   if (head == a) head = b;
 }
 
