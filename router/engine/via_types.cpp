@@ -1,0 +1,58 @@
+#include "router/engine/via_types.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "kernel.h"
+#include "router/engine/engine.h"
+
+namespace lrt {
+
+namespace {
+
+constexpr int32_t kKernelRectangle = 3;
+constexpr int32_t kKernelCircle = 4;
+constexpr int32_t kViaTypes = 7;
+
+// The copper layer of a pad item, or 0: only layout items (layer byte
+// 96..127) with a status are pad items; relief items and names are not.
+int32_t PadItemLayer(const ItemRecord& r) {
+  if (r.status == 0 || (r.layerByte & 0xE0) != 0x60) return 0;
+  const int32_t layer = r.layerByte & 31;
+  return layer >= kFirstCopperLayer && layer <= kLastCopperLayer ? layer : 0;
+}
+
+// A rectangle's larger side, so that a via is never taken smaller than its
+// pad; twice a circle's radius.
+int32_t ItemDiameter(int32_t kind, const ItemRecord& r) {
+  if (kind == kKernelRectangle) return std::max(std::abs(r.shape1), std::abs(r.shape2));
+  if (kind == kKernelCircle) return 2 * std::abs(r.shape1);
+  return 0;
+}
+
+}  // namespace
+
+int32_t BuildViaTypeTable() {
+  Table<ViaTypeEntry>& table = Ctx().viaTypes;
+  if (uint32_t r = table.Allocate(kViaTypeEntries)) {
+    table.Release();
+    return Fail(kLocViaTypeTable, r);
+  }
+  const int32_t map = DB_PadStackMap();
+  for (int32_t t = 1; t <= kViaTypes; ++t) {
+    ViaTypeEntry& entry = table[t];
+    const int32_t items = S_PadStackItemArray(OM_Object(map, t));
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      const int32_t kind = I_ReadItem(OA_Object(items, i), r);
+      const int32_t layer = kind ? PadItemLayer(r) : 0;
+      if (layer) entry.word[layer] = std::max(entry.word[layer], ItemDiameter(kind, r));
+    }
+    entry.word[kViaPadStackWord] = t;
+    entry.word[kViaDiameterWord] =
+        *std::max_element(entry.word + kFirstCopperLayer, entry.word + kLastCopperLayer + 1);
+  }
+  return 1;
+}
+
+}  // namespace lrt
