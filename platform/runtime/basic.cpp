@@ -63,21 +63,17 @@ float CSng(double x) {
 double Fix(double x) { return std::trunc(x); }
 double Int(double x) { return std::floor(x); }
 
-int32_t IDiv(int32_t a, int32_t b) {
+int32_t IDivLong(int32_t a, int32_t b) {
   if (b == 0) Raise(11);
   if (a == std::numeric_limits<int32_t>::min() && b == -1) Raise(6);
   return a / b;
 }
 
-int32_t IDiv(double a, double b) { return IDiv(CLng(a), CLng(b)); }
-
-int32_t Mod(int32_t a, int32_t b) {
+int32_t ModLong(int32_t a, int32_t b) {
   if (b == 0) Raise(11);
   if (b == -1) return 0;
   return a % b;
 }
-
-int32_t Mod(double a, double b) { return Mod(CLng(a), CLng(b)); }
 
 int32_t ClampLng(double x) {
   if (std::isnan(x)) return 0;

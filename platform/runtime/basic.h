@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,10 +31,28 @@ float CSng(double x);                          // error 6 above FLT_MAX or NaN
 inline double Sng(double x) { return static_cast<double>(static_cast<float>(x)); }
 double Fix(double x);                          // toward 0
 double Int(double x);                          // floor
-int32_t IDiv(int32_t a, int32_t b);            // Basic "\": error 11 when b = 0
-int32_t IDiv(double a, double b);              // operands through CLng first
-int32_t Mod(int32_t a, int32_t b);             // sign of a; error 11 when b = 0
-int32_t Mod(double a, double b);
+// Basic "\" and Mod on Longs: the quotient truncated toward 0, the remainder
+// with the sign of a; error 11 when b = 0.
+int32_t IDivLong(int32_t a, int32_t b);
+int32_t ModLong(int32_t a, int32_t b);
+// An operand of "\" or Mod: a floating value through CLng, an integer that
+// does not fit a Long is an overflow.
+template <class T>
+int32_t LongOperand(T v) {
+  static_assert(std::is_arithmetic_v<T>);
+  if constexpr (std::is_floating_point_v<T>) {
+    return CLng(static_cast<double>(v));
+  } else {
+    if constexpr (sizeof(T) >= sizeof(int32_t)) {
+      if (v > static_cast<T>(INT32_MAX) || (std::is_signed_v<T> && static_cast<int64_t>(v) < INT32_MIN)) Raise(6);
+    }
+    return static_cast<int32_t>(v);
+  }
+}
+template <class A, class B>
+int32_t IDiv(A a, B b) { return IDivLong(LongOperand(a), LongOperand(b)); }
+template <class A, class B>
+int32_t Mod(A a, B b) { return ModLong(LongOperand(a), LongOperand(b)); }
 int32_t ClampLng(double x);                    // to even, saturated; NaN gives 0
 int32_t WrapAdd(int32_t a, int32_t b);         // two's-complement wrap-around
 int32_t WrapSub(int32_t a, int32_t b);
@@ -59,6 +78,9 @@ std::string StrSng(float x);      // 7 significant digits
 std::string CStr(int32_t n);      // no leading blank
 std::string CStr(double x);       // "0.5", locale decimal separator
 std::string CStrSng(float x);
+// A Single is written with its own 7 digits, as Basic writes a Single.
+inline std::string Str(float x) { return StrSng(x); }
+inline std::string CStr(float x) { return CStrSng(x); }
 
 // ---------------------------------------------------------------------------
 // Text to number

@@ -76,6 +76,10 @@ TEST(BasicArithmetic, IntegerDivisionAndRemainder) {
   }
   EXPECT_EQ(rt::IDiv(7.5, 2.5), 4);  // CLng first: 8 \ 2
   EXPECT_EQ(rt::Mod(6.5, 4.0), 2);   // 6 Mod 4
+  EXPECT_EQ(rt::Mod(-7.5, 3), -2);   // mixed operands: -8 Mod 3
+  EXPECT_EQ(rt::IDiv(int16_t{9}, 2.5), 4);
+  EXPECT_EQ(ErrorOf([] { rt::IDiv(int64_t{1} << 40, 2); }), kOverflow);
+  EXPECT_EQ(ErrorOf([] { rt::Mod(3e9, 2); }), kOverflow);
   EXPECT_EQ(ErrorOf([] { rt::IDiv(1, 0); }), 11);
   EXPECT_EQ(ErrorOf([] { rt::Mod(1, 0); }), 11);
   EXPECT_EQ(ErrorOf([] { rt::IDiv(1.0, 0.4); }), 11);
@@ -133,6 +137,8 @@ TEST(BasicNumberText, SingleHasSevenDigits) {
   EXPECT_EQ(rt::StrSng(12345678.0f), " 1.234568E+07");
   EXPECT_EQ(rt::StrSng(1234567.0f), " 1234567");
   EXPECT_EQ(rt::CStrSng(-0.00001f), "-1E-05");
+  EXPECT_EQ(rt::Str(0.1f), " .1");  // a Single keeps its own digits
+  EXPECT_EQ(rt::Str(static_cast<double>(0.1f)), " .100000001490116");
 }
 
 TEST(BasicNumberText, CStrWritesTheUserLocaleSeparatorAndStrNever) {
