@@ -682,45 +682,33 @@ def layout_profile():
 
 def post_profile():
     o = lambda *hints: list(hints)  # noqa: E731
-    items_artwork = [
-        ("Point markers", "PM", o()),
+    def item_tools(create, rest):
+        """Tools 0..5 are common to the item environments, 1 differs in its options."""
+        return [("Point markers", "PM", o()), create, ("Copy", "CO", o("Block")), ("Move", "MO", o("Block")),
+                ("Edit item", "ED", o("", "", "", "", "", "", "", "Property window")),
+                ("Delete", "DE", o("Clear all", "Block"))] + rest
+
+    items_artwork = item_tools(
         ("Create item", "CR", o("", "", "", "", "Text block", "", "", "Tear drops", "Tear drops for all")),
-        ("Copy", "CO", o("Block")),
-        ("Move", "MO", o("Block")),
-        ("Edit item", "ED", o("", "", "", "", "", "", "", "Property window")),
-        ("Delete", "DE", o("Clear all", "Block")),
-        ("Trace width or gap", "WG", o("Width", "Gap", "", "Airgap")),
-        ("Trace information", "TI", o()),
-        ("Net query", "NQ", o("Connectivity check", "Result list")),
-        ("Net link of a pour area", "NL", o()),
-        ("Choose artwork", "CA", o()),
-    ]
-    items_copper = [
-        ("Point markers", "PM", o()),
+        [("Trace width or gap", "WG", o("Width", "Gap", "", "Airgap")),
+         ("Trace information", "TI", o()),
+         ("Net query", "NQ", o("Connectivity check", "Result list")),
+         ("Net link of a pour area", "NL", o()),
+         ("Choose artwork", "CA", o())])
+    items_copper = item_tools(
         ("Create item or pour area", "CR", o("", "", "", "", "Pour area")),
-        ("Copy", "CO", o("Block")),
-        ("Move", "MO", o("Block")),
-        ("Edit item", "ED", o("", "", "", "", "", "", "", "Property window")),
-        ("Delete", "DE", o("Clear all", "Block")),
-        ("Item width or gap", "WG", o("", "Gap")),
-        ("Item layer", "IL", o("Ask for the layer")),
-        ("Net query", "NQ", o()),
-        ("Net link", "NL", o()),
-        ("Copper tool", "CT", o("Hatch", "", "By rectangle")),
-    ]
-    items_notes = [
-        ("Point markers", "PM", o()),
+        [("Item width or gap", "WG", o("", "Gap")),
+         ("Item layer", "IL", o("Ask for the layer")),
+         ("Net query", "NQ", o()),
+         ("Net link", "NL", o()),
+         ("Copper tool", "CT", o("Hatch", "", "By rectangle"))])
+    items_notes = item_tools(
         ("Create item or text block", "CR", o("", "", "", "", "Text block")),
-        ("Copy", "CO", o("Block")),
-        ("Move", "MO", o("Block")),
-        ("Edit item", "ED", o("", "", "", "", "", "", "", "Property window")),
-        ("Delete", "DE", o("Clear all", "Block")),
-        ("Item width or gap", "WG", o("", "Gap")),
-        ("Item layer", "IL", o("Ask for the layer")),
-        ("Edit text", "ET", o()),
-        ("Text size", "TZ", o()),
-        ("Choose artwork", "CA", o()),
-    ]
+        [("Item width or gap", "WG", o("", "Gap")),
+         ("Item layer", "IL", o("Ask for the layer")),
+         ("Edit text", "ET", o()),
+         ("Text size", "TZ", o()),
+         ("Choose artwork", "CA", o())])
     dims = lambda legend: [  # noqa: E731
         ("Point markers", "PM", o()),
         ("Linear dimension", "LD", o()),
