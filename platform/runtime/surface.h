@@ -275,22 +275,64 @@ void ResetSurfaces();
 
 }  // namespace rt::gdi
 
+// The Windows names of these functions. Points and rectangles may be any
+// struct with the Windows members (x, y; left, top, right, bottom), such as
+// the POINT and RECT of win32.h.
 namespace win {
 using HDC = int32_t;
 using rt::gdi::BitBlt;
 using rt::gdi::CreatePen;
 using rt::gdi::CreateSolidBrush;
 using rt::gdi::DeleteObject;
-using rt::gdi::DPtoLP;
 using rt::gdi::GetDeviceCaps;
 using rt::gdi::GetStockObject;
-using rt::gdi::LPtoDP;
 using rt::gdi::SelectObject;
 using rt::gdi::SetMapMode;
 using rt::gdi::SetROP2;
-using rt::gdi::SetViewportExtEx;
-using rt::gdi::SetViewportOrgEx;
-using rt::gdi::SetWindowExtEx;
-using rt::gdi::SetWindowOrgEx;
 using rt::gdi::StretchBlt;
+
+namespace surface_detail {
+template <class P, class F>
+int32_t ConvertPoints(HDC hdc, P* points, int32_t n, F f) {
+  if (!points || n < 0) return f(hdc, nullptr, n);
+  std::vector<rt::gdi::Point> pts(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) pts[i] = rt::gdi::Point{points[i].x, points[i].y};
+  const int32_t r = f(hdc, pts.data(), n);
+  if (r)
+    for (int32_t i = 0; i < n; ++i) points[i].x = pts[i].x, points[i].y = pts[i].y;
+  return r;
+}
+template <class P, class F>
+int32_t SetPair(HDC hdc, int32_t x, int32_t y, P* prev, F f) {
+  rt::gdi::Point old;
+  const int32_t r = f(hdc, x, y, &old);
+  if (r && prev) prev->x = old.x, prev->y = old.y;
+  return r;
+}
+}  // namespace surface_detail
+
+template <class P>
+int32_t LPtoDP(HDC hdc, P* points, int32_t n) {
+  return surface_detail::ConvertPoints(hdc, points, n, [](HDC h, rt::gdi::Point* p, int32_t k) { return rt::gdi::LPtoDP(h, p, k); });
+}
+template <class P>
+int32_t DPtoLP(HDC hdc, P* points, int32_t n) {
+  return surface_detail::ConvertPoints(hdc, points, n, [](HDC h, rt::gdi::Point* p, int32_t k) { return rt::gdi::DPtoLP(h, p, k); });
+}
+template <class P = rt::gdi::Point>
+int32_t SetWindowOrgEx(HDC hdc, int32_t x, int32_t y, P* prev = nullptr) {
+  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) { return rt::gdi::SetWindowOrgEx(h, a, b, o); });
+}
+template <class P = rt::gdi::Point>
+int32_t SetWindowExtEx(HDC hdc, int32_t x, int32_t y, P* prev = nullptr) {
+  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) { return rt::gdi::SetWindowExtEx(h, a, b, o); });
+}
+template <class P = rt::gdi::Point>
+int32_t SetViewportOrgEx(HDC hdc, int32_t x, int32_t y, P* prev = nullptr) {
+  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) { return rt::gdi::SetViewportOrgEx(h, a, b, o); });
+}
+template <class P = rt::gdi::Point>
+int32_t SetViewportExtEx(HDC hdc, int32_t x, int32_t y, P* prev = nullptr) {
+  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) { return rt::gdi::SetViewportExtEx(h, a, b, o); });
+}
 }  // namespace win

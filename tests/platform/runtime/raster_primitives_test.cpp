@@ -178,12 +178,25 @@ TEST(RasterPrimitives, SmallShapesHaveExactlyTheirPixels) {
        "X...X\n"
        "X...X\n"
        ".XXX.\n"},
-      {"filled disc of radius 2", 5, 5, nullPen, black, [](g::HDC d) { g::Circle(d, 2, 2, 2); },
-       "..X..\n"
-       ".XXX.\n"
-       "XXXXX\n"
-       ".XXX.\n"
-       "..X..\n"},
+      {"filled disc of radius 2", 7, 5, nullPen, black, [](g::HDC d) { g::Circle(d, 3, 2, 2); },
+       "...X...\n"
+       "..XXX..\n"
+       ".XXXXX.\n"
+       "..XXX..\n"
+       "...X...\n"},
+      {"wide flat corner joined by a disc", 8, 8, {0, 3, g::PS_SOLID, g::PenCap::Flat}, hollow,
+       [](g::HDC d) {
+         const g::Point corner[] = {{1, 5}, {5, 5}, {5, 1}};
+         g::Polyline(d, corner, 3);
+       },
+       "........\n"
+       "....XXX.\n"
+       "....XXX.\n"
+       "....XXX.\n"
+       ".XXXXXX.\n"
+       ".XXXXXX.\n"
+       ".XXXXXX.\n"
+       "........\n"},
       {"wide line, round caps", 9, 5, {0, 3, g::PS_SOLID, g::PenCap::Round}, hollow, [](g::HDC d) { g::Line(d, 2, 2, 6, 2); },
        ".........\n"
        ".XXXXXXX.\n"
@@ -215,6 +228,12 @@ TEST(RasterPrimitives, SmallShapesHaveExactlyTheirPixels) {
        "......\n"},
       {"dashed line: 18 on, 6 off", 30, 1, {0, 1, g::PS_DASH}, hollow, [](g::HDC d) { g::Line(d, 0, 0, 30, 0); },
        "XXXXXXXXXXXXXXXXXX......XXXXXX\n"},
+      {"dotted polyline: the pattern runs on across vertices", 12, 1, {0, 1, g::PS_DOT}, hollow,
+       [](g::HDC d) {
+         const g::Point run[] = {{0, 0}, {5, 0}, {12, 0}};
+         g::Polyline(d, run, 3);
+       },
+       "XXX...XXX...\n"},
       {"quarter arc from east to north", 7, 7, {0, 1}, hollow, [](g::HDC d) { g::Arc(d, 3, 3, 3, 6, 3, 3, 0); },
        "...XX..\n"
        ".....X.\n"

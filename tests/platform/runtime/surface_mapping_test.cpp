@@ -102,3 +102,24 @@ TEST(SurfaceMapping, HalvesRoundAwayFromZero) {
   EXPECT_EQ(ToDevice(dc, g::Point{7, -3}).x, 7);
   g::DeleteSurface(dc);
 }
+
+TEST(SurfaceMapping, WindowsNamesTakeTheirOwnPointStructs) {
+  rt::testing::Fixture fixture;
+  struct WinPoint {
+    int32_t x, y;
+  };
+  g::HDC dc = g::CreateMemorySurface(10, 10);
+  win::SetMapMode(dc, g::MM_ANISOTROPIC);
+  WinPoint old{};
+  EXPECT_EQ(win::SetWindowExtEx(dc, 3, 3, &old), 1);
+  EXPECT_EQ(old.x, 1);
+  EXPECT_EQ(win::SetViewportExtEx(dc, -1, 1), 1);
+  WinPoint p[2] = {{30, 6}, {-3, 0}};
+  EXPECT_EQ(win::LPtoDP(dc, p, 2), 1);
+  EXPECT_EQ(p[0].x, -10);
+  EXPECT_EQ(p[0].y, 2);
+  EXPECT_EQ(p[1].x, 1);
+  EXPECT_EQ(win::DPtoLP(dc, p, 2), 1);
+  EXPECT_EQ(p[0].x, 30);
+  g::DeleteSurface(dc);
+}
