@@ -85,6 +85,57 @@ TEST_F(ErrorStateTest, TheFirstFailureIsTheOneReported) {
   EXPECT_EQ(LRT_GetError(&location, &reason), 0);
 }
 
+TEST_F(ErrorStateTest, QueriesOfTheLoadedTables) {
+  Engine& e = Ctx();
+  ASSERT_EQ(e.nets.Allocate(4), 0u);
+  e.netCount = 2;
+  e.netPins = 5;
+  ASSERT_EQ(e.comps.Allocate(7), 0u);
+  e.compCount = 3;
+  e.nodeCount = kPins;
+  int32_t count = 0, pins = 0, bytes = 0;
+  EXPECT_EQ(LRT_DBaseGetComp(&count, &bytes), 7 * 24);
+  EXPECT_EQ(count, 3);
+  LRT_DBaseGetNet(&count, &pins, &bytes);
+  EXPECT_EQ(std::vector<int32_t>({count, pins, bytes}), std::vector<int32_t>({2, 5, static_cast<int32_t>(4 * sizeof(NetEntry))}));
+  LRT_DBaseGetNode(&count, &bytes);
+  EXPECT_EQ(count, kPins);
+  EXPECT_EQ(bytes, (kPins + 1) * 60);
+  // The pad-stack and footprint queries report nothing even while loaded.
+  for (auto query : {LRT_DBaseGetPadStack, LRT_DBaseGetPadStackItem, LRT_DBaseGetSEntry, LRT_DBaseGetSymb}) {
+    count = bytes = -1;
+    query(&count, &bytes);
+    EXPECT_EQ(count + bytes, 0);
+  }
+
+  // The node where the preload's last copper search started names the
+  // connection that was not found; none, or an index beyond the table, names
+  // nothing.
+  Node(3) = NodeEntry{};
+  Node(3).net = 12;
+  Node(3).component = 40;
+  Node(3).pinNumber = 6;
+  int32_t net = -1, comp = -1, pin = -1;
+  for (int32_t start : {0, kPins + 1, -2}) {
+    e.searchStart = start;
+    EXPECT_EQ(LRT_GetNetName(&net), 0);
+    EXPECT_EQ(LRT_GetCompName(&comp), 0);
+    LRT_GetPinNum(&pin);
+    EXPECT_EQ(std::vector<int32_t>({net, comp, pin}), std::vector<int32_t>({0, 0, 0})) << start;
+  }
+  e.searchStart = 3;
+  EXPECT_NE(LRT_GetNetName(&net), 0);
+  EXPECT_NE(LRT_GetCompName(&comp), 0);
+  LRT_GetPinNum(&pin);
+  EXPECT_EQ(std::vector<int32_t>({net, comp, pin}), std::vector<int32_t>({12, 40, 6}));
+
+  e.mergeNet1 = 8;
+  e.mergeNet2 = 9;
+  int32_t first = 0, second = 0;
+  EXPECT_EQ(LRT_GetMergeNetName(&first, &second), 9);
+  EXPECT_EQ(first, 8);
+}
+
 TEST_F(ErrorStateTest, CloseFreesEveryTableAndKeepsNetRowsOnRequest) {
   Engine& e = Ctx();
   ASSERT_EQ(e.nets.Allocate(5), 0u);
