@@ -6,24 +6,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#if 0  // switched on when the runtime's path mapping is built
+#include <stdexcept>
+
+#include "runtime/errors.h"
 #include "runtime/files.h"
-#define KRN_HAVE_RUNTIME_FILES 1
-#endif
 
 namespace krn {
 
 std::string MapKernelPath(const char* path) {
     const std::string_view p(path ? path : "");
-#ifdef KRN_HAVE_RUNTIME_FILES
-    return rt::MapPath(p);
-#else
-    // Until the runtime's mapping is there: separators only.
-    std::string out(p);
-    for (char& c : out)
-        if (c == '\\') c = '/';
-    return out;
-#endif
+    try {
+        return rt::MapPath(p);
+    } catch (const rt::BasicError& e) {
+        throw std::runtime_error("\"" + std::string(p) + "\": " + e.Description());
+    }
 }
 
 namespace {

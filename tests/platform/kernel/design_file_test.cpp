@@ -176,6 +176,30 @@ TEST_F(DesignFiles, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(DB_SaveDataBase(path.c_str()), 0) << "no design open";
 }
 
+TEST_F(DesignFiles, WindowsPathsNameTheSameFiles) {
+    std::filesystem::create_directories(std::filesystem::path(rt::testing::Fixture::DriveC()) / "Qarto32" / "JOB");
+    LoadFixture();
+    ASSERT_EQ(DB_SaveDataBase("\\Qarto32\\JOB\\Qarto32.TMP"), 1) << DB_GetLastError();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(rt::testing::Fixture::DriveC()) / "Qarto32/JOB/Qarto32.TMP"));
+    ASSERT_EQ(DB_CreateDataBase("Untitled", "H", "P"), 1);
+    ASSERT_EQ(DB_LoadDataBase("c:\\QARTO32\\job\\qarto32.tmp"), 1) << DB_GetLastError();
+    EXPECT_STREQ(O_GetName(DB_DataBase()), "Every kind");
+    struct Case {
+        const char* path;
+        const char* error;
+    };
+    for (const Case& c : {Case{"\\\\server\\share\\x.json", "Path not found"},
+                          Case{"Q:\\x.json", "Device unavailable"}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(DB_SaveDataBase(c.path), 0);
+        EXPECT_NE(std::string(DB_GetLastError()).find(c.error), std::string::npos) << DB_GetLastError();
+        EXPECT_EQ(DB_LoadDataBase(c.path), 0);
+        EXPECT_NE(std::string(DB_GetLastError()).find(c.path), std::string::npos) << DB_GetLastError();
+        EXPECT_EQ(E_OpenLibrary(c.path, KRN_LIBRARY_SYMBOLS, KRN_LIB_WRITE), 0);
+    }
+    EXPECT_STREQ(O_GetName(DB_DataBase()), "Every kind");
+}
+
 TEST_F(DesignFiles, LoadReplacesTheDesignAndItsPointers) {
     ASSERT_EQ(DB_CreateDataBase("First", "H", "P"), 1);
     const char* name = O_GetName(DB_DataBase());

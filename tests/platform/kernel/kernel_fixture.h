@@ -11,6 +11,7 @@
 
 #include "kernel.h"
 #include "kernel_test.h"
+#include "runtime/testing.h"
 
 class KernelTest : public ::testing::Test {
 protected:
@@ -56,5 +57,6 @@ protected:
         return ReadFile(path);
     }
 
+    rt::testing::Fixture runtime_;
     std::filesystem::path dir_;
 };
