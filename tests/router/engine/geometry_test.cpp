@@ -222,6 +222,10 @@ TEST(Geometry, OverlapEdgeCases) {
   const Segment r1 = norm(Seg(0, 0, 5000, 5000, 1003));
   EXPECT_EQ(ShapesOverlap(r1, norm(Seg(1414, 0, 6414, 5000, 1004))), 1);
   EXPECT_EQ(ShapesOverlap(r1, norm(Seg(1414, 0, 6414, 5000, 1003))), 0);
+  // The same far apart: 100,000,000 x 71 does not fit in 32 bits.
+  const Segment r2 = norm(Seg(0, 0, 1000000000, 1000000000, 71000000));
+  EXPECT_EQ(ShapesOverlap(r2, norm(Seg(100000000, 0, 1100000000, 1000000000, 71000000))), 1);
+  EXPECT_EQ(ShapesOverlap(r2, norm(Seg(100000000, 0, 1100000000, 1000000000, 70999999))), 0);
   // A wide horizontal segment lying across a thin falling diagonal.
   EXPECT_EQ(ShapesOverlap(norm(Seg(-50, 139, 100, -11, 3)), norm(Seg(107, 7, 205, 7, 49))), 1);
   // Any other direction code gives no overlap.
