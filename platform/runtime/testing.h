@@ -8,8 +8,6 @@
 // part, each with its own heading.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,10 +32,8 @@ std::vector<std::string> EndFixture();
 
 class Fixture {
  public:
-  Fixture() { detail::BeginFixture(); }
-  ~Fixture() {
-    for (const std::string& failure : detail::EndFixture()) ADD_FAILURE() << failure;
-  }
+  Fixture();
+  ~Fixture();  // reports what the test left behind as test failures
   Fixture(const Fixture&) = delete;
   Fixture& operator=(const Fixture&) = delete;
 
@@ -71,6 +67,28 @@ class Fixture {
   // memory surfaces and metafile handles still alive are reported as leaks.
   // Parts that release surfaces (forms) end before this part (higher order).
   static void SetPrinters(int32_t n);
+
+  // ---- Forms, the User and the screen ----------------------------------------
+  // At its end the fixture reports answers, queued input and OnShown handlers
+  // left unused, then unloads every form of every library (QueryUnload mode
+  // 2, Cancel ignored) and releases the default instances.
+  static void SetInstalledFonts(std::vector<std::string> names);
+  static void SetScreen(int32_t widthPx, int32_t heightPx);
+  // Idle pumps before a wait faults (default 1,000); consecutive empty pumps
+  // before DoEvents faults (default 50,000,000).
+  static void SetPumpLimits(int64_t idle, int64_t total);
 };
 
 }  // namespace rt::testing
+
+// The constructor and destructor live with the tests (GoogleTest reports the
+// failures); the runtime itself is built without GoogleTest.
+#if __has_include(<gtest/gtest.h>)
+#include <gtest/gtest.h>
+
+inline rt::testing::Fixture::Fixture() { detail::BeginFixture(); }
+
+inline rt::testing::Fixture::~Fixture() {
+  for (const std::string& failure : detail::EndFixture()) ADD_FAILURE() << failure;
+}
+#endif
