@@ -398,6 +398,7 @@ bool DeleteMember(Design& d, ObjMap& map, int32_t id) {
     if (o == nullptr) return false;
     if (&map == &d.hierarchies && id == d.currentHierarchy) return false;
     if (&map == &d.pages && id == d.currentPage) return false;
+    BeforeDeleteMember(d, *o);
     if (Net* net = As<Net>(o)) {
         net->nodes.forEach([&](Object& node) { d.nodesById.erase(node.id); });
         d.buses.forEach([&](Object& b) {

@@ -89,6 +89,7 @@ std::string_view CutText(const char* text);
 
 class ObjMap;
 class Design;
+struct TraceLinks;
 
 class Object : public Handled {
 public:
@@ -459,6 +460,9 @@ public:
 
     // Every node of every net by id (node ids are unique in the design).
     std::unordered_map<int32_t, Node*> nodesById;
+    // Which traces refer to which nodes, bend points and vias (trace_links.h);
+    // built on first use.
+    std::shared_ptr<TraceLinks> traceLinks;
 
     // Items (I_Make*) and pad stacks (S_MakePadStack) not yet filed anywhere.
     std::unordered_map<int32_t, std::unique_ptr<Item>> looseItems;
@@ -486,6 +490,10 @@ public:
 // the index). Returns false when the member may not be deleted (the current
 // hierarchy or page) or does not exist.
 bool DeleteMember(Design& d, ObjMap& map, int32_t id);
+// What deleting a member does to the trace records (trace_links.cpp): a
+// trace's records leave the index, records naming a deleted node, bend point
+// or via keep its last position.
+void BeforeDeleteMember(Design& d, Object& o);
 
 // The owner map of a node map, pad-stack maps of symbols and the design:
 // finds a map handle in the open design. nullptr for an unknown handle.
