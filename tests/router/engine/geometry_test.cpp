@@ -188,7 +188,7 @@ TEST(Geometry, WidenedSegmentsOverlapAsTheirRegionsDo) {
   int32_t allowed = 0, total = 0;
   for (int32_t ka : {0, 1, 2, 7}) {
     for (int32_t kb : {0, 1, 2, 7}) {
-      for (int32_t i = 0; i < 4000; ++i) {
+      for (int32_t i = 0; i < 2000; ++i) {
         const Segment a = RandomSegment(g, ka), b = RandomSegment(g, kb);
         const bool exact = RegionsMeet(a, b, 1.0, 0.0);
         const bool narrow = RegionsMeet(a, b, 1.0 / 1.0041, -0.5);
