@@ -21,6 +21,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A name of a letter and a number (written so, GCC 12 gives no false -Wrestrict warning).
+std::string Numbered(const char* prefix, int n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 Json Item(int kind, int layer, std::array<int, 4> shape, const char* text = nullptr) {
     Json j = {{"kind", kind}, {"status", 1}, {"link", 0}, {"x", 0}, {"y", 0}, {"layer", layer}, {"style", 0},
               {"width", 1000}, {"gap", 0}, {"rotation", 0}, {"shape", shape}};
@@ -33,7 +40,7 @@ Json Item(int kind, int layer, std::array<int, 4> shape, const char* text = null
 // (node, eight bend points, node).
 std::string GenerateBoard(int n) {
     Json layers = Json::array();
-    for (int k = 0; k < 32; ++k) layers.push_back({{"name", "Layer " + std::to_string(k)}, {"type", 1}});
+    for (int k = 0; k < 32; ++k) layers.push_back({{"name", Numbered("Layer ", k)}, {"type", 1}});
     Json sizes = Json::array();
     for (int k = 0; k < 32; ++k) sizes.push_back({8467, 8467, 6350});
     Json entries = Json::array();
@@ -48,13 +55,13 @@ std::string GenerateBoard(int n) {
     int bend = 0;
     for (int c = 1; c <= n; ++c) {
         const int x = (c % 200) * 254000, y = (c / 200) * 254000;
-        const std::string name = "U" + std::to_string(c);
+        const std::string name = Numbered("U", c);
         components.push_back({{"id", c}, {"name", name}, {"status", 1}, {"x", x}, {"y", y}, {"rotation", 0},
                               {"package", 1}, {"part", 0}, {"itemMask", 1}, {"gates", Json::array()},
                               {"texts", {Item(6, 96, {2000, 2000, 0, 0}, name.c_str())}}});
         const int net = (c + 1) / 2;
         if (c % 2 == 1)
-            nets.push_back({{"id", net}, {"name", "N" + std::to_string(net)}, {"status", 4},
+            nets.push_back({{"id", net}, {"name", Numbered("N", net)}, {"status", 4},
                             {"nodes", {{{"id", c}, {"status", 4}, {"sch", {0, 0}}, {"layout", {c, 1}}},
                                        {{"id", c + 1}, {"status", 4}, {"sch", {0, 0}}, {"layout", {c + 1, 1}}}}}});
         Json records = Json::array();
@@ -84,7 +91,7 @@ std::string GenerateBoard(int n) {
 }
 
 std::string BoardPath(int n) {
-    return (std::filesystem::temp_directory_path() / ("qrt_bench_board_" + std::to_string(n) + ".json")).string();
+    return (std::filesystem::temp_directory_path() / (Numbered("qrt_bench_board_", n) + ".json")).string();
 }
 
 // Opens the generated board of n components (generated once per process).
@@ -131,7 +138,7 @@ void LookupByName(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     OpenBoard(n);
     std::vector<std::string> names;
-    for (int c = 1; c <= n; ++c) names.push_back("U" + std::to_string(c));
+    for (int c = 1; c <= n; ++c) names.push_back(Numbered("U", c));
     std::mt19937 random(1);
     std::uniform_int_distribution<size_t> pick(0, names.size() - 1);
     for (auto _ : state) benchmark::DoNotOptimize(OM_FindName(DB_LayCompMap(), names[pick(random)].c_str()));
