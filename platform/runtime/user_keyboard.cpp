@@ -165,23 +165,24 @@ void CharacterAction(Form* f, int16_t ascii) {
   if (c) c->CharAction(ascii);
 }
 
-void DeliverDown(User& u, Form* f, const Stroke& s) {
+// Returns false when the stroke gets no KeyUp (Tab moved the focus).
+bool DeliverDown(User& u, Form* f, const Stroke& s) {
   // 1. Menu shortcut.
   bool found = false;
   if (Menu* m = FindShortcut(f, s.vk, s.shift, found)) {
     m->Click.raise();
-    return;
+    return true;
   }
-  if (found) return;
+  if (found) return true;
   if (s.vk == 9 && !(s.shift & (kCtrl | kAlt))) {
     MoveTab(f, (s.shift & kShift) != 0);
-    return;
+    return false;
   }
   // 2. KeyDown, 3. the key action.
   int16_t code = s.vk;
   if (f->RawKeyPreview()) {
     f->KeyDown.raise(code, s.shift);
-    if (!StillActive(f)) return;
+    if (!StillActive(f)) return true;
   }
   Control* c = f->RawActiveControl();
   if (code != 0) {
@@ -190,19 +191,19 @@ void DeliverDown(User& u, Form* f, const Stroke& s) {
     } else if (!f->RawKeyPreview()) {
       f->KeyDown.raise(code, s.shift);
     }
-    if (!StillActive(f)) return;
+    if (!StillActive(f)) return true;
   }
   c = f->RawActiveControl();
   if (code != 0 && c) {
     c->KeyAction(code, s.shift);
-    if (!StillActive(f)) return;
+    if (!StillActive(f)) return true;
   }
   // 4. KeyPress and the character's action.
-  if (s.ch == 0) return;
+  if (s.ch == 0) return true;
   int16_t ascii = s.ch;
   if (f->RawKeyPreview()) {
     f->KeyPress.raise(ascii);
-    if (!StillActive(f)) return;
+    if (!StillActive(f)) return true;
   }
   c = f->RawActiveControl();
   if (ascii != 0) {
@@ -211,10 +212,11 @@ void DeliverDown(User& u, Form* f, const Stroke& s) {
     } else if (!f->RawKeyPreview()) {
       f->KeyPress.raise(ascii);
     }
-    if (!StillActive(f)) return;
+    if (!StillActive(f)) return true;
   }
   if (ascii != 0) CharacterAction(f, ascii);
   (void)u;
+  return true;
 }
 
 void DeliverUp(Form* f, const Stroke& s) {
@@ -264,8 +266,7 @@ void DeliverStroke(User& u, const Stroke& s) {
   bool minimised = f->RawWindowState() == 1;
   {
     StrokeScope scope(u, s);
-    DeliverDown(u, f, s);
-    DeliverUp(f, s);
+    if (DeliverDown(u, f, s)) DeliverUp(f, s);
   }
   if (s.vk == 13 && minimised && f->Loaded() && f->RawWindowState() == 1) f->SetWindowState(0);
 }
