@@ -1,6 +1,7 @@
 // Pixel sets of the primitives, computed exactly in integers and only inside
 // the clip box, so a primitive far off the surface costs only its visible part.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "runtime/surface_raster.h"
@@ -18,8 +19,20 @@ int64_t FloorDiv(i128 a, i128 b) {  // b > 0
   return static_cast<int64_t>(q);
 }
 
-int64_t CeilDiv(i128 a, i128 b) {  // b > 0
-  return -FloorDiv(-a, b);
+// num = q * den + r with 0 <= r < den (den > 0); 64-bit division when it fits.
+void FloorDivRem(i128 num, int64_t den, int64_t& q, int64_t& r) {
+  if (num >= INT64_MIN && num <= INT64_MAX) {
+    const int64_t a = static_cast<int64_t>(num);
+    q = a / den;
+    r = a % den;
+  } else {
+    q = static_cast<int64_t>(num / den);
+    r = static_cast<int64_t>(num % den);
+  }
+  if (r < 0) {
+    r += den;
+    --q;
+  }
 }
 
 // Largest s with s * s <= v.
@@ -87,8 +100,26 @@ void SpanSet::Normalize() {
     sorted = a.y < b.y || (a.y == b.y && a.x1 < b.x0);
   }
   if (sorted) return;
-  std::sort(spans_.begin(), spans_.end(),
-            [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+  int64_t ymin = spans_[0].y, ymax = spans_[0].y;
+  for (const Span& sp : spans_) ymin = std::min(ymin, sp.y), ymax = std::max(ymax, sp.y);
+  const uint64_t rows = uint64_t(ymax - ymin) + 1;
+  auto byX = [](const Span& a, const Span& b) { return a.x0 < b.x0; };
+  if (rows <= 4 * spans_.size() + 64) {
+    // Bucket the spans by row (rows are few: the pixels lie in a clip box),
+    // then order each row by x.
+    std::vector<uint32_t> start(rows + 1, 0);
+    for (const Span& sp : spans_) ++start[size_t(sp.y - ymin) + 1];
+    for (size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
+    std::vector<Span> sorted_(spans_.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (const Span& sp : spans_) sorted_[fill[size_t(sp.y - ymin)]++] = sp;
+    for (size_t r = 0; r < rows; ++r)
+      if (start[r + 1] - start[r] > 1) std::sort(sorted_.begin() + start[r], sorted_.begin() + start[r + 1], byX);
+    spans_.swap(sorted_);
+  } else {
+    std::sort(spans_.begin(), spans_.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+  }
   size_t w = 0;
   for (size_t i = 1; i < spans_.size(); ++i) {
     Span& cur = spans_[w];
@@ -386,40 +417,47 @@ void PolygonFill(const std::vector<DevicePoint>& pts, int32_t fillMode, const Bo
   int64_t ymin = pts[0].y, ymax = pts[0].y;
   for (const DevicePoint& p : pts) ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
   const int64_t top = std::max(ymin, clip.t), bottom = std::min(ymax, clip.b);
+  // x = fl + rem / den with 0 <= rem < den.
   struct Crossing {
-    i128 num, den;  // x = num / den, den > 0
+    int64_t fl, rem, den;
     int dir;
   };
   std::vector<Crossing> xs;
+  SpanSet row;  // one row at a time, merged before it joins the result
   for (int64_t y = top; y <= bottom; ++y) {
     xs.clear();
+    row.Clear();
     for (size_t i = 0; i < n; ++i) {
       const DevicePoint& p = pts[i];
       const DevicePoint& q = pts[(i + 1) % n];
       const int64_t lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
       if (y < lo || y > hi) continue;
       if (p.y == q.y) {  // horizontal edge on this row: every point on it
-        AddClipped(out, clip, y, std::min(p.x, q.x), std::max(p.x, q.x));
+        AddClipped(row, clip, y, std::min(p.x, q.x), std::max(p.x, q.x));
         continue;
       }
       const DevicePoint& s = p.y < q.y ? p : q;
       const DevicePoint& e = p.y < q.y ? q : p;
-      const i128 den = e.y - s.y;
-      const i128 num = i128(s.x) * den + i128(y - s.y) * (e.x - s.x);
-      if (num % den == 0) {  // a lattice point on the edge
-        const int64_t x = static_cast<int64_t>(num / den);
-        AddClipped(out, clip, y, x, x);
-      }
-      if (y < hi) xs.push_back({num, den, p.y < q.y ? 1 : -1});
+      const int64_t den = e.y - s.y;
+      int64_t fl, rem;
+      FloorDivRem(i128(y - s.y) * (e.x - s.x), den, fl, rem);
+      fl += s.x;
+      if (rem == 0) AddClipped(row, clip, y, fl, fl);  // a lattice point on the edge
+      if (y < hi) xs.push_back({fl, rem, den, p.y < q.y ? 1 : -1});
     }
-    std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.num * b.den < b.num * a.den; });
+    std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) {
+      if (a.fl != b.fl) return a.fl < b.fl;
+      return i128(a.rem) * b.den < i128(b.rem) * a.den;
+    });
     int winding = 0;
     for (size_t j = 0; j + 1 < xs.size(); ++j) {
       winding += xs[j].dir;
       const bool inside = fillMode == WINDING ? winding != 0 : (j % 2) == 0;
       if (!inside) continue;
-      AddClipped(out, clip, y, CeilDiv(xs[j].num, xs[j].den), FloorDiv(xs[j + 1].num, xs[j + 1].den));
+      AddClipped(row, clip, y, xs[j].fl + (xs[j].rem != 0), xs[j + 1].fl);
     }
+    row.Normalize();
+    for (const Span& sp : row.Spans()) out.Add(sp.y, sp.x0, sp.x1);
   }
 }
 
