@@ -38,10 +38,10 @@ constexpr ListGroup kLargePointLists{12, 24000, 2000};
 constexpr ListGroup kSmallLists{2, 8000, 100};
 
 struct WorkBuffers {
-  Block pointLists[3];
-  Block segmentLists[4];
-  Block largePointLists[12];
-  Block smallLists[2];
+  Block pointLists[kPointLists.lists];
+  Block segmentLists[kSegmentLists.lists];
+  Block largePointLists[kLargePointLists.lists];
+  Block smallLists[kSmallLists.lists];
 };
 
 int32_t AllocRouteWorkBuffers();
