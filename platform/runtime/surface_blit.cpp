@@ -86,34 +86,36 @@ namespace rt::gdi {
 
 using namespace detail;
 
+namespace {
+
+// The source of a blit: nothing for the codes that read none, else a copy of
+// a raster surface's pixels; false for a source that cannot be read.
+bool BlitSource(HDC src, uint32_t rop3, SourcePixel& source, std::shared_ptr<Image>& keep) {
+  source = [](int64_t, int64_t, COLORREF&) { return false; };
+  if (!Rop3NeedsSource(rop3)) return true;
+  Surface* s = Find(src);
+  if (!s || s->kind == kPrinterPage || s->onPage) return false;
+  if (s->raster.Width() > 0 && s->raster.Height() > 0) source = RasterSource(*s, keep);
+  return true;
+}
+
+}  // namespace
+
 int32_t StretchBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy, int32_t sw,
                    int32_t sh, uint32_t rop3) {
   Surface* d = Find(dst);
-  if (!d) return 0;
-  SourcePixel source = [](int64_t, int64_t, COLORREF&) { return false; };
+  SourcePixel source;
   std::shared_ptr<Image> keep;
-  if (Rop3NeedsSource(rop3)) {
-    Surface* s = Find(src);
-    if (!s || s->kind == kPrinterPage || s->onPage) return 0;
-    if (s->raster.Width() > 0 && s->raster.Height() > 0) source = RasterSource(*s, keep);
-  }
+  if (!d || !BlitSource(src, rop3, source, keep)) return 0;
   return Blit(*d, x, y, w, h, source, sx, sy, sw, sh, rop3, src, "STRETCHBLT");
 }
 
 int32_t BitBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy, uint32_t rop3) {
-  if (w <= 0 || h <= 0) {
-    Find(dst);
-    return 0;
-  }
   Surface* d = Find(dst);
-  if (!d) return 0;
-  SourcePixel source = [](int64_t, int64_t, COLORREF&) { return false; };
+  if (!d || w <= 0 || h <= 0) return 0;
+  SourcePixel source;
   std::shared_ptr<Image> keep;
-  if (Rop3NeedsSource(rop3)) {
-    Surface* s = Find(src);
-    if (!s || s->kind == kPrinterPage || s->onPage) return 0;
-    if (s->raster.Width() > 0 && s->raster.Height() > 0) source = RasterSource(*s, keep);
-  }
+  if (!BlitSource(src, rop3, source, keep)) return 0;
   return Blit(*d, x, y, w, h, source, sx, sy, w, h, rop3, src, "BITBLT");
 }
 

@@ -11,20 +11,13 @@
 #include "runtime/printer.h"
 #include "runtime/surface.h"
 #include "runtime/testing.h"
+#include "surface_test_support.h"
 
 namespace g = rt::gdi;
+using surface_test::RunCommand;
 
 namespace {
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
-  return out;
-}
 
 std::string PrintFolder() { return rt::testing::Fixture::DriveC() + "/PRINT"; }
 

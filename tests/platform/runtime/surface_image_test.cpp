@@ -12,8 +12,10 @@
 
 #include "runtime/surface.h"
 #include "runtime/testing.h"
+#include "surface_test_support.h"
 
 namespace g = rt::gdi;
+using surface_test::RunCommand;
 
 namespace {
 
@@ -22,15 +24,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
-  return out;
-}
 
 // A PNG reader written apart from libpng: prints "w h" and then every pixel
 // as RRGGBB (8-bit RGB, the five row filters).
