@@ -51,9 +51,6 @@ TEST_F(ViaTypesTest, EveryTypeNamesItsPadStack) {
 TEST_F(ViaTypesTest, DiametersPerLayerAndTheLargest) {
   AddViaPadStack(1, 4, 15000, {2, 15});        // circles: twice the radius
   AddViaPadStack(3, 3, 40000, {2, 29, 31});    // rectangles; layer 31 is no copper layer
-  ItemRecord probe;
-  const int32_t items = S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1));
-  if (I_ReadItem(OA_Object(items, 1), probe) == 0) GTEST_SKIP() << "the kernel does not read items yet";
   ASSERT_EQ(BuildViaTypeTable(), 1);
   const ViaTypeEntry& v1 = Ctx().viaTypes[1];
   EXPECT_EQ(v1.word[2], 30000);
