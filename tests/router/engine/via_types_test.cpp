@@ -51,6 +51,12 @@ TEST_F(ViaTypesTest, EveryTypeNamesItsPadStack) {
 TEST_F(ViaTypesTest, DiametersPerLayerAndTheLargest) {
   AddViaPadStack(1, 4, 15000, {2, 15});        // circles: twice the radius
   AddViaPadStack(3, 3, 40000, {2, 29, 31});    // rectangles; layer 31 is no copper layer
+  // A heat-relief item of via 1 is no pad.
+  ItemRecord relief;
+  relief.kind = 4;
+  relief.layerByte = 0xBF;
+  relief.shape1 = 99999;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1)), I_MakeItem(relief)), 0);
   ASSERT_EQ(BuildViaTypeTable(), 1);
   const ViaTypeEntry& v1 = Ctx().viaTypes[1];
   EXPECT_EQ(v1.word[2], 30000);
