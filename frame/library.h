@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace rt {
+class Form;
+}  // namespace rt
+
 namespace frame {
 
 struct LibraryProfile {
@@ -26,9 +30,7 @@ const LibraryProfile& Library();
 // The library's main window as the frame calls it by name.
 class MainWindow {
  public:
-  virtual std::string MainCaption() = 0;
-  virtual int16_t MainWindowState() = 0;
-  virtual int32_t MainHWnd() = 0;
+  virtual rt::Form& Window() = 0;
   virtual void AP_SendCmd(std::string Aname, std::string sCommand) = 0;
   virtual void AP_SendCmdAll(std::string sCommand) = 0;
   virtual void AP_Shell(std::string sFileName, int16_t iMode) = 0;

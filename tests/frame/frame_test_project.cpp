@@ -1,6 +1,11 @@
-// The message catalogue of the test executable gives a few numbers a text so
-// that lookups can be told from defaults.
+// The test executable is a library of its own for the runtime. Its message
+// catalogue gives a few numbers a text so that lookups can be told from
+// defaults.
 #include <cstdlib>
+
+#include "runtime/project.h"
+
+RT_PROJECT("FrameTest", "Qarto32 - Frame Test")
 
 namespace {
 const bool kCatalogue = [] {

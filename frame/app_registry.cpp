@@ -1,0 +1,148 @@
+#include "frame/app_registry.h"
+
+#include "frame/library.h"
+#include "frame/message_box.h"
+#include "frame/messages.h"
+#include "frame/error_table.h"
+#include "frame/text_routines.h"
+#include "kernel.h"
+#include "runtime/basic.h"
+#include "runtime/errors.h"
+#include "runtime/forms.h"
+#include "runtime/win32.h"
+
+namespace frame {
+
+namespace {
+AppRegistry g_registry;
+
+std::string KernelString(const std::string& key) { return ReadCString(E_GetString(key.c_str())); }
+
+bool IsOwnName(const std::string& name) { return rt::StrEqualNoCase(rt::Trim(name), Library().registryName); }
+}  // namespace
+
+AppRegistry& Registry() { return g_registry; }
+
+AppState ParseAppState(const std::string& text) {
+  AppState s;
+  if (text.empty()) return s;
+  SplitCommaList(text);
+  const int32_t n = Split().Count();
+  auto number = [n](int32_t i) { return i <= n ? rt::ClampLng(SplitValues(i)) : 0; };
+  s.caption = SplitTexts(1);
+  s.windowState = number(2);
+  s.a = number(3);
+  s.b = number(4);
+  s.c = number(5);
+  return s;
+}
+
+std::string FormatAppState(const std::string& caption, int32_t windowState, int32_t a, int32_t b, int32_t c) {
+  return caption + "," + rt::Str(windowState) + "," + rt::Str(a) + "," + rt::Str(b) + "," + rt::Str(c);
+}
+
+void LoadAppRegistry() {
+  AppRegistry& r = g_registry;
+  if (Library().registersMessage) r.windowMessage = win::RegisterWindowMessageA("QARTO32");
+  r.names.assign(1, std::string());
+  r.count = 0;
+  r.ownIndex = 0;
+  const char* p = E_GetString("AllAps");
+  if (p == nullptr) return;
+  const std::string text = ReadCString(p);
+  if (text.empty()) return;
+  SplitCommaList(text);
+  r.count = Split().Count();
+  for (int32_t i = 1; i <= r.count; ++i) {
+    r.names.push_back(SplitTexts(i));
+    if (r.ownIndex == 0 && IsOwnName(SplitTexts(i))) r.ownIndex = i;
+  }
+}
+
+void PublishAppState(int32_t up, int32_t busy) {
+  std::string text;
+  if (up != 0) {
+    rt::Form& m = MainForm().Window();
+    text = FormatAppState(m.Caption(), m.WindowState(), g_registry.editDialogOpen, busy, g_registry.modalDepth);
+  }
+  E_SetString(Library().registryName.c_str(), text.c_str());
+}
+
+bool IsAppRunning(const std::string& name) {
+  const std::string key = rt::UCase("mw_" + rt::Trim(name));
+  const char* p = E_GetString(key.c_str());
+  if (p == nullptr) return false;
+  return rt::Trim(ReadCString(p)) == "1";
+}
+
+void ReadAppState(const std::string& name, std::string& caption, int32_t& windowState, int32_t& a, int32_t& b,
+                  int32_t& c) {
+  caption.clear();
+  windowState = a = b = c = 0;
+  const std::string trimmed = rt::Trim(name);
+  if (!IsAppRunning(trimmed)) {
+    E_SetString(trimmed.c_str(), "");
+    return;
+  }
+  const AppState s = ParseAppState(KernelString(name));
+  caption = s.caption;
+  windowState = s.windowState;
+  a = s.a;
+  b = s.b;
+  c = s.c;
+}
+
+void CheckAppsBusy(int32_t& flag, std::string& caption) {
+  const int32_t quiet = flag;
+  for (int32_t i = 1; i <= g_registry.count; ++i) {
+    const std::string& entry = g_registry.names[static_cast<size_t>(i)];
+    if (IsOwnName(entry)) continue;
+    const std::string name = rt::Trim(entry);
+    if (!IsAppRunning(name)) {
+      E_SetString(name.c_str(), "");
+      continue;
+    }
+    const AppState s = ParseAppState(KernelString(entry));
+    if (!s.Busy()) continue;
+    flag = 1;
+    caption = s.caption;
+    if (quiet == 0) {
+      ShowMessageBox(GetMessageText("Finish current operation for: ", "99688") + caption,
+                     kIconExclamation + kSystemModal, "Qarto32");
+    }
+    return;
+  }
+  flag = 0;
+}
+
+void StartOrActivateApp(const std::string& name, int16_t mode) {
+  std::string caption;
+  int32_t state = 0, a = 0, b = 0, c = 0;
+  ReadAppState(name, caption, state, a, b, c);
+  if (!caption.empty()) {
+    const int32_t failed = rt::Try([&] {
+      win::AppActivate(caption);
+      if (state == 1) win::SendKeys("{Enter}", true);
+    });
+    if (failed == 0) return;
+  }
+  if (rt::Try([&] { MainForm().AP_Shell(name, mode); }) != 0) {
+    ShowMessageBox("Can't start: " + name, kIconExclamation + kSystemModal, "Qarto32");
+  }
+}
+
+void SendToApp(const std::string& target, const std::string& command) {
+  if (target == Library().registryName) return;
+  if (KernelString(target).empty()) return;
+  MainForm().AP_SendCmd(target, target + "," + command);
+}
+
+void SendToAll(const std::string& text) { MainForm().AP_SendCmdAll("All," + text); }
+
+int32_t IsViewLocked() {
+  int32_t value = 0;
+  E_MemCopy(&value, E_SysTable(17), 4);
+  return value;
+}
+
+}  // namespace frame

@@ -1,0 +1,46 @@
+// The other applications of the suite, known through the kernel's string
+// settings: the registry list, running flags and state strings, the busy
+// check, and starting or commanding another application through the host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace frame {
+
+struct AppRegistry {
+  std::vector<std::string> names{std::string()};  // 1..count, as read (not trimmed)
+  int32_t count = 0;
+  int32_t ownIndex = 0;         // the library's own entry, 0 when not listed
+  int32_t windowMessage = 0;    // the suite's registered window message, where used
+  int32_t editDialogOpen = 0;   // field 3 of the state string
+  int32_t modalDepth = 0;       // field 5: modal dialogs open
+};
+AppRegistry& Registry();
+
+struct AppState {
+  std::string caption;
+  int32_t windowState = 0;
+  int32_t a = 0, b = 0, c = 0;
+  bool Busy() const { return a != 0 || b != 0 || c != 0; }
+};
+
+// A state string split into its five fields; missing fields read as 0.
+AppState ParseAppState(const std::string& text);
+// The five fields joined with commas, numbers with a blank before them when
+// not negative.
+std::string FormatAppState(const std::string& caption, int32_t windowState, int32_t a, int32_t b, int32_t c);
+
+void LoadAppRegistry();
+void PublishAppState(int32_t up, int32_t busy);
+bool IsAppRunning(const std::string& name);
+void ReadAppState(const std::string& name, std::string& caption, int32_t& windowState, int32_t& a, int32_t& b,
+                  int32_t& c);
+void CheckAppsBusy(int32_t& flag, std::string& caption);
+void StartOrActivateApp(const std::string& name, int16_t mode);
+void SendToApp(const std::string& target, const std::string& command);
+void SendToAll(const std::string& text);
+int32_t IsViewLocked();
+
+}  // namespace frame

@@ -1,0 +1,82 @@
+#include "frame/dialog_routines.h"
+
+#include <cmath>
+
+#include "frame/app_registry.h"
+#include "frame/window_services.h"
+#include "runtime/controls.h"
+#include "runtime/forms.h"
+#include "runtime/screen.h"
+#include "runtime/win32.h"
+
+namespace frame {
+
+namespace {
+int32_t g_dialogInitPending = 0;
+InformationWindowSource g_info;
+
+constexpr int16_t kHourglass = 11;
+constexpr int16_t kDefaultPointer = 0;
+}  // namespace
+
+int32_t& DialogInitPending() { return g_dialogInitPending; }
+
+void SetInformationWindow(InformationWindowSource source) { g_info = std::move(source); }
+
+void ShowCountedModal(rt::Form& form) {
+  AppRegistry& r = Registry();
+  ++r.modalDepth;
+  PublishAppState(-1, -1);
+  // The depth goes down again also when the dialog fails.
+  struct Lower {
+    ~Lower() {
+      --Registry().modalDepth;
+      RT_TRY(PublishAppState(-1, -1));
+    }
+  } lower;
+  form.Show(1);
+  form.Unload();
+}
+
+void ShowModalDialog(rt::Form& form) {
+  rt::Screen().SetMousePointer(kHourglass);
+  if (g_info) {
+    const InformationWindow info = g_info(false);
+    if (info.form != nullptr && IsFormShown(*info.form)) info.form->Hide();
+  }
+  g_dialogInitPending = -1;
+  CenterForm(form, nullptr);
+  rt::Screen().SetMousePointer(kDefaultPointer);
+  ShowCountedModal(form);
+}
+
+void CenterForm(rt::Form& form, rt::Form* owner) {
+  (void)owner;
+  const double screenWidth = rt::Screen().Width();
+  const double screenHeight = rt::Screen().Height();
+  // A form larger than the screen is placed at 0, not outside it.
+  const double top = (screenHeight - form.Height()) / 2;
+  const double left = (screenWidth - form.Width()) / 2;
+  form.SetTop(top > 0 ? top : 0);
+  form.SetLeft(left > 0 ? left : 0);
+}
+
+void AddSizingBorder(int32_t hWnd, rt::Form& owner) {
+  const int32_t style = win::GetWindowLongA(hWnd, win::GWL_STYLE);
+  win::SetWindowLongA(hWnd, win::GWL_STYLE, style | win::WS_THICKFRAME);
+  win::SetWindowPos(hWnd, owner.hWnd(), 0, 0, 0, 0,
+                    win::SWP_FRAMECHANGED | win::SWP_NOZORDER | win::SWP_NOMOVE | win::SWP_NOSIZE);
+}
+
+void ShowInfoText(const std::string& text, int32_t x, int32_t y) {
+  (void)x;
+  (void)y;
+  if (!g_info) return;
+  const InformationWindow info = g_info(true);
+  if (info.form == nullptr || info.text == nullptr) return;
+  info.form->Show(0);
+  win::SetWindowPos(info.form->hWnd(), win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+  info.text->SetText(text);
+}
+
+}  // namespace frame

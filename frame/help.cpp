@@ -1,0 +1,63 @@
+#include "frame/help.h"
+
+#include "frame/library.h"
+#include "frame/message_box.h"
+#include "frame/settings.h"
+#include "kernel.h"
+#include "runtime/basic.h"
+#include "runtime/forms.h"
+#include "runtime/win32.h"
+
+namespace frame {
+
+namespace {
+HelpState g_help;
+
+int32_t ImmediateHelpSwitch() {
+  int32_t value = 0;
+  E_MemCopy(&value, static_cast<const char*>(E_SysTable(12)) + 2044, 4);
+  return value;
+}
+
+void DisplayCurrentTopic() {
+  const int32_t hWnd = MainForm().Window().hWnd();
+  H_DispTopic(hWnd, g_help.helpFilePath.c_str(), g_help.currentContext);
+  PositionHelpWindow(hWnd, g_help.helpFilePath);
+}
+}  // namespace
+
+HelpState& Help() { return g_help; }
+
+bool CheckHelpLimits(int32_t M, int32_t S, int32_t T, int32_t ST) {
+  const std::string text = HelpLimitsText(M, S, T, ST);
+  if (text.empty()) return true;
+  ShowMessageBox(text, kButtonsOk, "");
+  return false;
+}
+
+void SetMenuHelpContext(int32_t M, int32_t S, int32_t T, int32_t ST) {
+  const int32_t immediate = ImmediateHelpSwitch();
+  if (!CheckHelpLimits(M, S, T, ST)) return;
+  g_help.currentContext = HelpContextId(M, S, T, ST);
+  if (immediate != 0) DisplayCurrentTopic();
+}
+
+void ShowCurrentHelp() { DisplayCurrentTopic(); }
+
+void PositionHelpWindow(int32_t hWnd, const std::string& helpFile) {
+  win::WinHelpA(hWnd, helpFile.c_str(), win::HELP_COMMAND, "PositionWindow(600, 150, 400, 800, 1, \"main\")");
+}
+
+void CloseHelp(int32_t hWnd, const std::string& helpFile) {
+  win::WinHelpA(hWnd, helpFile.c_str(), win::HELP_QUIT, 0);
+}
+
+void CallWinHelp(const std::string& helpFile, int32_t command, const std::string& data) {
+  win::WinHelpA(MainForm().Window().hWnd(), helpFile.c_str(), command, data.c_str());
+}
+
+void SetHelpFilePath() {
+  g_help.helpFilePath = rt::Trim(Settings().programDirectory + "\\" + Library().fileName + ".HLP");
+}
+
+}  // namespace frame

@@ -1,0 +1,55 @@
+// The part of each library's creatable class that the three libraries share:
+// the program path, Load of the main window, the first steps of NotifyMe and
+// the relay of the windows' NotifyClass events to the host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host.h"
+#include "runtime/project.h"
+
+namespace rt {
+class Form;
+}  // namespace rt
+
+namespace frame {
+
+class HostClass : public host::ComClass {
+ public:
+  HostClass();
+  ~HostClass() override;
+
+  void NotifyMe(std::string& Aname, std::string& sCommand) override;
+  std::string SeverPath() override;
+  void SetSeverPath(const std::string& path) override;
+  bool Load(int16_t& iMode) override;
+
+  // Raised for every NotifyClass of the library's windows.
+  void Relay(std::string& Aname, std::string& sCommand);
+
+ protected:
+  virtual rt::Form& MainWindowForm() = 0;
+  // Hands a command to the main window's AP_ExeCmd.
+  virtual void ExecuteCommand(std::string& sCommand) = 0;
+  // The answer of the library search application (steps after the checks).
+  virtual void LibrarySearchAnswer(std::string& sCommand) { (void)sCommand; }
+  // Connects a window's NotifyClass to this object while it lives.
+  template <class W>
+  void BindNotifyClass(W& window) {
+    std::weak_ptr<HostClass*> self = self_;
+    window.NotifyClass.connect([self](std::string& a, std::string& c) {
+      if (auto p = self.lock()) (*p)->Relay(a, c);
+    });
+  }
+  // Unloads the main window whatever its QueryUnload says; the host is
+  // dropping the class.
+  static void UnloadRegardless(rt::Form& form);
+
+ private:
+  std::shared_ptr<HostClass*> self_;
+  rt::InstanceToken instance_;
+};
+
+}  // namespace frame

@@ -1,0 +1,34 @@
+// The library's own one-line input box and the F10 abort key of long loops.
+#pragma once
+
+#include <string>
+
+#include "runtime/controls.h"
+#include "runtime/forms.h"
+
+namespace frame {
+
+class QrtInpBG : public rt::Form {
+ public:
+  QrtInpBG();
+  rt::PictureBox Picture1{this, "Picture1"};
+  rt::TextBox InpPrompt{&Picture1, "InpPrompt"};
+  rt::TextBox InpText{this, "InpText"};
+  rt::CommandButton InpOK{this, "InpOK"};
+  rt::CommandButton InpCancel{this, "InpCancel"};
+
+ private:
+  void Form_Load();
+  void Form_Activate();
+  void Form_KeyDown(int16_t& keyCode, int16_t shift);
+  void Form_KeyUp(int16_t& keyCode, int16_t shift);
+  void InpOK_Click();
+  void InpCancel_Click();
+};
+
+// The trimmed answer; "" when cancelled or left blank.
+std::string ShowInputBox(const std::string& prompt, const std::string& heading, const std::string& defaultText);
+// True when F10 is down now or was pressed since the previous query.
+bool CheckAbortKey();
+
+}  // namespace frame
