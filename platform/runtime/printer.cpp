@@ -8,6 +8,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/files.h"
+#include "runtime/metrics.h"
 #include "runtime/printer_internal.h"
 
 namespace rt::printing {
@@ -52,45 +53,6 @@ PrinterState& S() {
     s.installed = ConfiguredPrinters();
   }
   return s;
-}
-
-// Interface-text metrics at font size s: a line is (13 s + 4) / 8 pixels.
-// Stand-in until the shared text metrics are available to the printer.
-int32_t LineCount(std::string_view text) {
-  int32_t lines = 1;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++lines;
-  return lines;
-}
-
-double TextHeightPixels(std::string_view text, float size) {
-  const int32_t s = static_cast<int32_t>(size + 0.5f);
-  return double(LineCount(text)) * ((13 * s + 4) / 8);
-}
-
-int32_t Advance(unsigned char c) {
-  static const std::string_view groups[] = {"'!,.:;ijl|`", " \"()-/[\\]fIrt{}", "*cksvxyzJ^\xB0",
-                                            "#$+<=>?_~abdeghnopqu0123456789FLTZ", "ABCDEHKNPRSUVXY&", "GOQw", "Mm%", "W@"};
-  static const int32_t advances[] = {2, 3, 4, 5, 6, 7, 8, 9};
-  if (c == '\t') return 8;
-  if (c < 32) return 0;
-  for (size_t g = 0; g < 8; ++g)
-    if (groups[g].find(static_cast<char>(c)) != std::string_view::npos) return advances[g];
-  return 6;
-}
-
-double TextWidthPixels(std::string_view text, float size) {
-  const int32_t s = static_cast<int32_t>(size + 0.5f);
-  int32_t widest = 0, sum = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-      widest = std::max(widest, (sum * s + 4) / 8);
-      sum = 0;
-      continue;
-    }
-    sum += Advance(static_cast<unsigned char>(text[i]));
-  }
-  return widest;
 }
 
 int32_t SheetWidth() {
@@ -315,11 +277,11 @@ void PrinterObject::SetFontSize(float size) {
 }
 
 float PrinterObject::TextWidth(std::string_view text) const {
-  return float(TextWidthPixels(text, S().fontSize) * 4.8 / TwipsPerUnit(true));
+  return float(double(TextWidthPx(text, S().fontSize)) * 4.8 / TwipsPerUnit(true));
 }
 
 float PrinterObject::TextHeight(std::string_view text) const {
-  return float(TextHeightPixels(text, S().fontSize) * 4.8 / TwipsPerUnit(false));
+  return float(double(TextHeightPx(text, S().fontSize)) * 4.8 / TwipsPerUnit(false));
 }
 
 std::string PrinterObject::DeviceName() const { return PrinterInfo().DeviceName(); }
@@ -327,7 +289,7 @@ std::string PrinterObject::DeviceName() const { return PrinterInfo().DeviceName(
 void PrinterObject::Print(std::string_view text) {
   RequirePrinter();
   gdi::detail::PrinterOutput();
-  S().currentY += TextHeightPixels(text, S().fontSize) * 4.8;
+  S().currentY += double(TextHeightPx(text, S().fontSize)) * 4.8;
   S().currentX = 0;
 }
 
