@@ -55,7 +55,6 @@ int32_t GetBmpDim(int32_t, int32_t&, int32_t&) { return 0; }
 int32_t ShowDib(int32_t, int32_t, const int32_t*) { return 0; }
 int32_t FrameBitmaps(int32_t, int32_t*) { return 0; }
 
-int32_t H_DispTopic(int32_t, const char*, int32_t) { return 0; }
 
 int32_t G_OpenDC(int32_t, const ViewRecord&) { return 0; }
 int32_t G_OpenDC2(int32_t, const ViewRecord&) { return 0; }
