@@ -49,7 +49,13 @@ const std::vector<std::string>& ClassHost::SuiteNames() {
 ClassHost::ClassHost(std::string registryFile, HostServices services)
     : registryFile_(std::move(registryFile)), services_(std::move(services)) {}
 
-ClassHost::~ClassHost() { ReleaseAll(); }
+ClassHost::~ClassHost() {
+  try {
+    ReleaseAll();
+  } catch (...) {
+    // A destructor cannot report; the run has already ended with its status.
+  }
+}
 
 void ClassHost::PublishSuite() {
   std::string all;
@@ -68,7 +74,10 @@ bool ClassHost::Guarded(const std::function<void()>& call, const std::string& wh
   }
 }
 
-void ClassHost::Note(std::string text) { notes_.push_back(std::move(text)); }
+void ClassHost::Note(std::string text) {
+  if (services_.note) services_.note(text);
+  notes_.push_back(std::move(text));
+}
 
 ServerLibrary* ClassHost::OpenLibrary(const std::string& path, std::string& error) {
   if (auto it = libraries_.find(path); it != libraries_.end()) return it->second.get();
@@ -235,10 +244,17 @@ bool ClassHost::Release(const std::string& alias, std::string& error) {
 }
 
 void ClassHost::ReleaseAll() {
+  std::exception_ptr first;
   while (!objects_.empty()) {
     std::string ignored;
-    Release(objects_.back()->alias, ignored);
+    try {
+      Release(objects_.back()->alias, ignored);
+    } catch (...) {
+      // Release the others all the same; the first failure is reported.
+      if (!first) first = std::current_exception();
+    }
   }
+  if (first) std::rethrow_exception(first);
 }
 
 void ClassHost::SetRunning(Object& o, bool running) {

@@ -34,6 +34,8 @@ struct HostServices {
   std::function<void(std::function<void()> action, std::string label)> post;
   // Brings a running library's main window forward ("SHELL" while it runs).
   std::function<void(const std::string& registryName)> activate;
+  // Told of every note (see Notes()) as it is made.
+  std::function<void(const std::string& text)> note;
   // Runs a call into a library: nothing but a script fault may leave it;
   // returns false when the call failed with an error (already recorded).
   std::function<bool(const std::function<void()>& call, const std::string& where)> guard;
@@ -74,7 +76,8 @@ class ClassHost {
                 std::string& error);
   // Drops the host's reference (the class's release steps run now).
   bool Release(const std::string& alias, std::string& error);
-  // Releases every class, last created first.
+  // Releases every class, last created first; an exception out of one
+  // release is rethrown after the others were released.
   void ReleaseAll();
 
   // Routes a command as if `sender` had raised it: by its first field to a

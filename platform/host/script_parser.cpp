@@ -114,7 +114,7 @@ class Parser {
       k = 2;
     } else if (first == "when") {
       if (t.size() < 5 || t[1].kind != Token::Word || t[2].kind != Token::Word ||
-          std::find(kOperators.begin(), kOperators.end(), Lower(t[2].text)) == kOperators.end() ||
+          !IsOperator(Lower(t[2].text)) ||
           t[3].kind == Token::Open || t[3].kind == Token::Close || word(4) != "do")
         return Failed(c.line, "\"when\" needs PATH.PROPERTY OPERATOR VALUE do COMMAND");
       c.prefix = Command::When;
@@ -167,6 +167,8 @@ class Parser {
 };
 
 }  // namespace
+
+bool IsOperator(const std::string& op) { return std::find(kOperators.begin(), kOperators.end(), op) != kOperators.end(); }
 
 std::optional<std::vector<Token>> LexLine(const std::string& line, std::string& error) {
   std::vector<Token> tokens;

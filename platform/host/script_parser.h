@@ -41,6 +41,9 @@ std::optional<std::vector<Token>> LexLine(const std::string& line, std::string& 
 // command runs.
 std::optional<std::vector<Command>> ParseScript(const std::string& text, ScriptError& error);
 
+// One of = <> < <= > >= contains starts-with ends-with (lower case).
+bool IsOperator(const std::string& op);
+
 // The text of a command as written, for messages and queue labels.
 std::string CommandText(const Command& c);
 

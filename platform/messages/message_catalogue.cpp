@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -36,9 +37,8 @@ std::string CataloguePath() {
 
 using Catalogue = std::unordered_map<int32_t, std::string>;
 
-Catalogue Read() {
+Catalogue Read(const std::string& path) {
   Catalogue texts;
-  const std::string path = CataloguePath();
   if (path.empty()) return texts;
   std::ifstream in(path, std::ios::binary);
   std::string line;
@@ -61,9 +61,14 @@ Catalogue Read() {
 
 extern "C" const char* L32_Object_GetMessage(int32_t number) {
   try {
-    static const Catalogue texts = Read();
-    const auto it = texts.find(number);
-    return it == texts.end() ? nullptr : it->second.c_str();
+    // Each catalogue file is read once; its texts live as long as the
+    // process, since callers may keep the pointers.
+    static std::map<std::string, Catalogue> read;
+    const std::string path = CataloguePath();
+    auto at = read.find(path);
+    if (at == read.end()) at = read.emplace(path, Read(path)).first;
+    const auto it = at->second.find(number);
+    return it == at->second.end() ? nullptr : it->second.c_str();
   } catch (const std::exception&) {
     return nullptr;  // no catalogue: the built-in defaults show
   }

@@ -1,0 +1,133 @@
+// The job language run end to end: qarto32 runs each script of jobs/ against
+// a class library with real forms and reports its exit status, the failures
+// and errors with their lines, and what the script logged.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBin = std::string(QRT_BINARY_DIR) + "/bin/";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class JobLanguage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qarto32_jobs_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "c");
+    fs::copy(std::string(QRT_SOURCE_DIR) + "/tests/platform/host/jobs", dir / "jobs");
+    registry = (dir / "classes.reg").string();
+    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayps.clsQrtlayps", (kBin + "libtestcom_forms.so").c_str()), 1);
+    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayrt.clsQrtlayrt", (kBin + "libtestcom_layrt.so").c_str()), 1);
+    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Bare.clsBare", (kBin + "libtestcom_bare.so").c_str()), 1);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Outcome RunScript(const std::string& script) {
+    const fs::path out = dir / "stdout", err = dir / "stderr";
+    const std::string cmd = kBin + "qarto32 --registry '" + registry + "' --drive-c '" + (dir / "c").string() +
+                            "' '" + (dir / "jobs" / script).string() + "' >'" + out.string() + "' 2>'" +
+                            err.string() + "'";
+    Outcome r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+  }
+
+  fs::path dir;
+  std::string registry;
+};
+
+TEST_F(JobLanguage, EveryCommandRuns) {
+  struct Case {
+    std::string script, logged;
+  };
+  const std::vector<Case> cases{
+      {"design_and_files.qjs", "files done\n"},
+      {"classes.qjs", ""},
+      {"input.qjs", ""},
+      {"answers.qjs", ""},
+      {"images.qjs", ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.status, 0) << c.script << "\n" << r.err;
+    EXPECT_EQ(r.out, c.logged) << c.script;
+  }
+  EXPECT_TRUE(fs::exists(dir / "jobs" / "out" / "second.qdb"));
+  EXPECT_FALSE(fs::exists(dir / "jobs" / "out" / "deep" / "x"));
+}
+
+TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
+  struct Case {
+    std::string script;
+    int status;
+    std::vector<std::string> err;  // fragments of what qarto32 reports
+    std::string out;
+  };
+  const std::vector<Case> cases{
+      {"syntax_error.qjs", 2, {"syntax_error.qjs:3: error: unknown command \"clik\""}, ""},
+      {"unknown_form.qjs", 2, {"unknown_form.qjs:2: error: the form NOFORM is not loaded"}, ""},
+      {"board_without_mapping.qjs", 2, {"board_without_mapping.qjs:3: error:", "no drawing context"}, ""},
+      {"failed_check.qjs", 1,
+       {"failed_check.qjs:2: check failed: string AllAps = \"nothing\"; actual \"QRTLAYED,QRTLAYPS,QRTLAYRT\"",
+        "failed_check.qjs:3: cannot open the design missing.qdb"},
+       "the run went on\n"},
+      {"bad_library.qjs", 1,
+       {"bad_library.qjs:1: create Nothing.clsNothing: the class Nothing.clsNothing is not registered",
+        "bad_library.qjs:2: create Bare.clsBare: the library", "lacks the entry point DllRegisterServer",
+        "bad_library.qjs:3: load: no class has been created as NOTHING"},
+       "went on\n"},
+      {"block_error.qjs", 2, {"block_error.qjs:4: error: the form TESTDLG has no control B_Nothing"}, ""},
+      {"include_error.qjs", 2, {"broken.qjs:3: error: \"save\" takes 0 to 1 argument(s), not 2"}, ""},
+      {"fault.qjs", 3, {"fault.qjs:3: script fault:", "Proceed?"}, ""},
+      {"unhandled.qjs", 4, {}, "went on\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = RunScript(c.script);
+    EXPECT_EQ(r.status, c.status) << c.script << "\n" << r.err;
+    for (const auto& e : c.err) EXPECT_NE(r.err.find(e), std::string::npos) << c.script << ": " << e << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.script;
+  }
+}
+
+TEST_F(JobLanguage, UsageAndRegistration) {
+  const fs::path out = dir / "usage";
+  EXPECT_EQ(std::system((kBin + "qarto32 --help >'" + out.string() + "'").c_str()), 0);
+  EXPECT_NE(ReadFile(out).find("Usage: qarto32"), std::string::npos);
+  const int bad = std::system((kBin + "qarto32 --no-such-option 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(bad), 2);
+  const std::string reg = (dir / "fresh.reg").string();
+  const int ok = std::system((kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_layrt.so").c_str());
+  EXPECT_EQ(WEXITSTATUS(ok), 0);
+  EXPECT_NE(ReadFile(reg).find("Qrtlayrt.clsQrtlayrt=" + kBin + "libtestcom_layrt.so"), std::string::npos);
+  const int refused = std::system(
+      (kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_bare.so 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(refused), 1);
+}
+
+}  // namespace
