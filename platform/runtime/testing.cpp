@@ -68,7 +68,8 @@ void BeginFolders() {
   if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create the fixture's temporary folder");
   TempRootPath() = templ;
   std::filesystem::create_directories(templ + "/c");
-  ResetDrives();
+  // Only drive C: is mapped, whatever the environment says.
+  for (char letter = 'D'; letter <= 'Z'; ++letter) SetDriveRoot(letter, "");
   SetDriveRoot('C', templ + "/c");
 }
 
