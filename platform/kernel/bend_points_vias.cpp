@@ -2,21 +2,16 @@
 // refer to besides nodes.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 #include "kernel/trace_links.h"
 
 using namespace krn;
 
 namespace {
 
-BendPoint* BendPointOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<BendPoint>(d->bendPoints.find(id)) : nullptr;
-}
+BendPoint* BendPointOf(int32_t id) { return Member<BendPoint>(&Design::bendPoints, id); }
 
-Via* ViaOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Via>(d->vias.find(id)) : nullptr;
-}
+Via* ViaOf(int32_t id) { return Member<Via>(&Design::vias, id); }
 
 int32_t ViaMask(int32_t mask) { return mask == -1 ? KRN_VIA_THROUGH_MASK : mask; }
 
@@ -62,20 +57,14 @@ int32_t T_ReadBendPoint(int32_t id, BendPointRecord& r) {
     return 1;
 }
 
-int32_t T_BendPoint(int32_t id) {
-    BendPoint* b = BendPointOf(id);
-    return b ? b->handle() : 0;
-}
+int32_t T_BendPoint(int32_t id) { return HandleOf(BendPointOf(id)); }
 
 int32_t T_LayoutText(int32_t index) {
     Design* d = Open();
     return d ? d->layoutTexts.element(index) : 0;
 }
 
-int32_t V_Via(int32_t id) {
-    Via* v = ViaOf(id);
-    return v ? v->handle() : 0;
-}
+int32_t V_Via(int32_t id) { return HandleOf(ViaOf(id)); }
 
 int32_t V_ReadVia(int32_t id, ViaRecord& r) {
     const Via* v = ViaOf(id);

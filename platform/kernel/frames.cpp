@@ -8,6 +8,7 @@
 
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 #include "kernel/stroke_font.h"
 #include "kernel/trace_links.h"
 
@@ -116,14 +117,15 @@ void AddItems(Box& box, const ItemArray& items, const Placement& t, int32_t mask
         if (MatchAllBits(item->status, mask)) AddPlacedItem(box, *item, t);
 }
 
-Symbol* SymbolOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Symbol>(d->symbols.find(id)) : nullptr;
-}
+Symbol* SymbolOf(int32_t id) { return Member<Symbol>(&Design::symbols, id); }
 
-LayoutComponent* CompOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<LayoutComponent>(d->layoutComponents.find(id)) : nullptr;
+// A layout component with its package and placement; false when either is missing.
+bool PlacedPackage(int32_t comp, const LayoutComponent*& c, const Symbol*& package, Placement& placed) {
+    c = Member<LayoutComponent>(&Design::layoutComponents, comp);
+    package = c ? PackageOf(*Open(), *c) : nullptr;
+    if (package == nullptr) return false;
+    placed = ComponentPlacement(*c);
+    return true;
 }
 
 // The arc of an arc record between the vertices a and b.
@@ -179,10 +181,10 @@ int32_t S_FramePadStack(int32_t handle, int32_t mask, int32_t* frame) {
 }
 
 int32_t L_FrameCompEntries(int32_t comp, int32_t* frame) {
-    const LayoutComponent* c = CompOf(comp);
-    const Symbol* s = c ? PackageOf(*Open(), *c) : nullptr;
-    if (s == nullptr) return 0;
-    const Placement placed = ComponentPlacement(*c);
+    const LayoutComponent* c = nullptr;
+    const Symbol* s = nullptr;
+    Placement placed;
+    if (!PlacedPackage(comp, c, s, placed)) return 0;
     Box box;
     for (const Entry& e : s->entries) {
         const auto* ps = As<PadStack>(s->padStacks.find(e.w5));
@@ -200,10 +202,10 @@ int32_t L_FrameCompEntries(int32_t comp, int32_t* frame) {
 }
 
 int32_t L_FrameCompItems(int32_t comp, int32_t* frame) {
-    const LayoutComponent* c = CompOf(comp);
-    const Symbol* s = c ? PackageOf(*Open(), *c) : nullptr;
-    if (s == nullptr) return 0;
-    const Placement placed = ComponentPlacement(*c);
+    const LayoutComponent* c = nullptr;
+    const Symbol* s = nullptr;
+    Placement placed;
+    if (!PlacedPackage(comp, c, s, placed)) return 0;
     Box box;
     for (const auto& item : s->items.items)
         if (item->itemKind != KRN_ITEM_TEXT) AddPlacedItem(box, *item, placed);

@@ -2,30 +2,18 @@
 // entries as placed, texts and searches.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 #include "kernel/placement.h"
 
 using namespace krn;
 
 namespace {
 
-LayoutComponent* CompOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<LayoutComponent>(d->layoutComponents.find(id)) : nullptr;
-}
+LayoutComponent* CompOf(int32_t id) { return Member<LayoutComponent>(&Design::layoutComponents, id); }
 
 bool IsPackage(const Design& d, int32_t id) {
     const Object* s = d.symbols.find(id);
     return s != nullptr && (s->status & KRN_SYMBOL_PACKAGE) != 0;
-}
-
-// The next layout component after the cursor whose field equals value.
-template <class F>
-int32_t SearchComponents(int32_t& cursor, F&& matches) {
-    Design* d = Open();
-    if (d == nullptr) return 0;
-    while (Object* o = d->layoutComponents.next(cursor))
-        if (matches(static_cast<LayoutComponent&>(*o))) return o->id;
-    return 0;
 }
 
 }  // namespace
@@ -46,10 +34,7 @@ const Entry* PlacedLayoutEntry(const Design& d, const LayoutComponent& c, int32_
 
 extern "C" {
 
-int32_t L_Component(int32_t id) {
-    LayoutComponent* c = CompOf(id);
-    return c ? c->handle() : 0;
-}
+int32_t L_Component(int32_t id) { return HandleOf(CompOf(id)); }
 
 int32_t L_ReadComponent(int32_t id, LayoutComponentRecord& r) {
     const LayoutComponent* c = CompOf(id);
@@ -172,11 +157,13 @@ int32_t L_CompText(int32_t comp, int32_t index) {
 }
 
 int32_t L_SearchDevice(int32_t& cursor, int32_t part) {
-    return SearchComponents(cursor, [&](const LayoutComponent& c) { return c.part == part; });
+    return SearchMembers<LayoutComponent>(&Design::layoutComponents, cursor,
+                                          [&](const LayoutComponent& c) { return c.part == part; });
 }
 
 int32_t L_SearchSymbol(int32_t& cursor, int32_t package) {
-    return SearchComponents(cursor, [&](const LayoutComponent& c) { return c.package == package; });
+    return SearchMembers<LayoutComponent>(&Design::layoutComponents, cursor,
+                                          [&](const LayoutComponent& c) { return c.package == package; });
 }
 
 }  // extern "C"

@@ -1,26 +1,21 @@
 // N_ nets, their nodes and the node view, and buses.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 #include "kernel/trace_links.h"
 
 using namespace krn;
 
 namespace {
 
-Net* NetOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Net>(d->nets.find(id)) : nullptr;
-}
+Net* NetOf(int32_t id) { return Member<Net>(&Design::nets, id); }
 
 Node* NodeOf(int32_t net, int32_t node) {
     Net* n = NetOf(net);
     return n ? As<Node>(n->nodes.find(node)) : nullptr;
 }
 
-Bus* BusOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Bus>(d->buses.find(id)) : nullptr;
-}
+Bus* BusOf(int32_t id) { return Member<Bus>(&Design::buses, id); }
 
 bool ComponentExists(const Design& d, int32_t view, int32_t comp) {
     return view == KRN_VIEW_LAYOUT ? d.layoutComponents.find(comp) != nullptr
@@ -55,10 +50,7 @@ bool NodePosition(const Design& d, const Node& n, int32_t view, Point2& at) {
 
 extern "C" {
 
-int32_t N_Net(int32_t id) {
-    Net* n = NetOf(id);
-    return n ? n->handle() : 0;
-}
+int32_t N_Net(int32_t id) { return HandleOf(NetOf(id)); }
 
 int32_t N_ReadNet(int32_t id, NetRecord& r) {
     const Net* n = NetOf(id);
@@ -91,10 +83,7 @@ int32_t N_NodeMap(int32_t net) {
     return n ? n->nodes.handle() : 0;
 }
 
-int32_t N_Node(int32_t net, int32_t node) {
-    Node* n = NodeOf(net, node);
-    return n ? n->handle() : 0;
-}
+int32_t N_Node(int32_t net, int32_t node) { return HandleOf(NodeOf(net, node)); }
 
 int32_t N_ReadNode(int32_t net, int32_t node, NodeRecord& r) {
     const Node* n = NodeOf(net, node);
@@ -194,10 +183,7 @@ int32_t N_SetNodeView(int32_t view) {
     return 1;
 }
 
-int32_t N_Bus(int32_t id) {
-    Bus* b = BusOf(id);
-    return b ? b->handle() : 0;
-}
+int32_t N_Bus(int32_t id) { return HandleOf(BusOf(id)); }
 
 int32_t N_ReadBus(int32_t id, BusRecord& r) {
     const Bus* b = BusOf(id);

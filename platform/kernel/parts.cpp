@@ -1,15 +1,13 @@
 // D_ parts: records, gates and their pins, supply pins and pin searches.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 
 using namespace krn;
 
 namespace {
 
-Part* PartOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Part>(d->parts.find(id)) : nullptr;
-}
+Part* PartOf(int32_t id) { return Member<Part>(&Design::parts, id); }
 
 Gate* GateOf(int32_t part, int32_t gate) {
     Part* p = PartOf(part);
@@ -26,10 +24,7 @@ PinArray* PinsOf(int32_t handle) {
 
 extern "C" {
 
-int32_t D_Device(int32_t id) {
-    Part* p = PartOf(id);
-    return p ? p->handle() : 0;
-}
+int32_t D_Device(int32_t id) { return HandleOf(PartOf(id)); }
 
 int32_t D_ReadDevice(int32_t id, DeviceRecord& r) {
     const Part* p = PartOf(id);

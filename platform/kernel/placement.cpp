@@ -184,6 +184,18 @@ void PlaceItem(const Item& item, const Placement& t, ItemRecord& r) {
 
 using namespace krn;
 
+namespace {
+
+int32_t ConvertInPlace(int32_t* point, Point2 (*convert)(const Placement&, int32_t, int32_t)) {
+    if (point == nullptr) return 0;
+    const Point2 p = convert(State().placement, point[0], point[1]);
+    point[0] = p.x;
+    point[1] = p.y;
+    return 1;
+}
+
+}  // namespace
+
 extern "C" {
 
 int32_t S_SetCompLocation(int32_t x, int32_t y, int32_t rotation, int32_t side) {
@@ -221,20 +233,8 @@ int32_t S_RestoreSymbol() {
     return 1;
 }
 
-int32_t I_APtoLP(int32_t* point) {
-    if (point == nullptr) return 0;
-    const Point2 p = UnplacePoint(State().placement, point[0], point[1]);
-    point[0] = p.x;
-    point[1] = p.y;
-    return 1;
-}
+int32_t I_APtoLP(int32_t* point) { return ConvertInPlace(point, UnplacePoint); }
 
-int32_t I_LPtoAP(int32_t* point) {
-    if (point == nullptr) return 0;
-    const Point2 p = PlacePoint(State().placement, point[0], point[1]);
-    point[0] = p.x;
-    point[1] = p.y;
-    return 1;
-}
+int32_t I_LPtoAP(int32_t* point) { return ConvertInPlace(point, PlacePoint); }
 
 }  // extern "C"

@@ -2,24 +2,18 @@
 // placed on their page, texts and searches.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 #include "kernel/placement.h"
 
 using namespace krn;
 
 namespace {
 
-SchematicComponent* GateOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<SchematicComponent>(d->schematicComponents.find(id)) : nullptr;
-}
+SchematicComponent* GateOf(int32_t id) { return Member<SchematicComponent>(&Design::schematicComponents, id); }
 
 template <class F>
 int32_t SearchGates(int32_t& cursor, F&& matches) {
-    Design* d = Open();
-    if (d == nullptr) return 0;
-    while (Object* o = d->schematicComponents.next(cursor))
-        if (matches(static_cast<SchematicComponent&>(*o))) return o->id;
-    return 0;
+    return SearchMembers<SchematicComponent>(&Design::schematicComponents, cursor, matches);
 }
 
 }  // namespace
@@ -42,10 +36,7 @@ const Entry* PlacedSchematicEntry(const Design& d, const SchematicComponent& c, 
 
 extern "C" {
 
-int32_t C_Component(int32_t id) {
-    SchematicComponent* c = GateOf(id);
-    return c ? c->handle() : 0;
-}
+int32_t C_Component(int32_t id) { return HandleOf(GateOf(id)); }
 
 int32_t C_ReadComponent(int32_t id, SchematicComponentRecord& r) {
     const SchematicComponent* c = GateOf(id);

@@ -1,6 +1,7 @@
 // B_ schematic wires (branches) and their vertices, J_ junctions.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 #include "kernel/trace_links.h"
 
 using namespace krn;
@@ -9,20 +10,14 @@ namespace {
 
 constexpr int32_t kBranchKinds = KRN_BREC_NODE | KRN_BREC_JUNCTION;
 
-Branch* BranchOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Branch>(d->branches.find(id)) : nullptr;
-}
+Branch* BranchOf(int32_t id) { return Member<Branch>(&Design::branches, id); }
 
 BranchVertexRecord* VertexOf(Branch* b, int32_t index) {
     if (b == nullptr || index < 1 || index > static_cast<int32_t>(b->vertices.size())) return nullptr;
     return &b->vertices[static_cast<size_t>(index - 1)];
 }
 
-Junction* JunctionOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Junction>(d->junctions.find(id)) : nullptr;
-}
+Junction* JunctionOf(int32_t id) { return Member<Junction>(&Design::junctions, id); }
 
 bool IsBusWire(const Branch& b) { return (b.status & KRN_BRANCH_BUS) != 0; }
 
@@ -58,10 +53,7 @@ void MaskSelected(Design& d, int32_t kind, int32_t ref, int32_t wv, int32_t wm, 
 
 extern "C" {
 
-int32_t B_Branch(int32_t id) {
-    Branch* b = BranchOf(id);
-    return b ? b->handle() : 0;
-}
+int32_t B_Branch(int32_t id) { return HandleOf(BranchOf(id)); }
 
 int32_t B_ReadBranch(int32_t id, BranchRecord& r) {
     const Branch* b = BranchOf(id);
@@ -192,10 +184,7 @@ int32_t J_CreateJunction(int32_t id, int32_t status, int32_t x, int32_t y) {
     });
 }
 
-int32_t J_Junction(int32_t id) {
-    Junction* j = JunctionOf(id);
-    return j ? j->handle() : 0;
-}
+int32_t J_Junction(int32_t id) { return HandleOf(JunctionOf(id)); }
 
 int32_t J_ReadJunction(int32_t id, JunctionRecord& r) {
     const Junction* j = JunctionOf(id);

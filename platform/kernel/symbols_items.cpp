@@ -2,16 +2,14 @@
 // and changed through their handles.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 #include "kernel/placement.h"
 
 using namespace krn;
 
 namespace {
 
-Symbol* SymbolOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Symbol>(d->symbols.find(id)) : nullptr;
-}
+Symbol* SymbolOf(int32_t id) { return Member<Symbol>(&Design::symbols, id); }
 
 Entry* EntryOf(int32_t symbol, int32_t k) {
     Symbol* s = SymbolOf(symbol);

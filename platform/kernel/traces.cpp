@@ -2,6 +2,7 @@
 // vertex and arc records, record changes, marks and record searches.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/lookup.h"
 #include "kernel/trace_links.h"
 
 using namespace krn;
@@ -10,10 +11,7 @@ namespace {
 
 constexpr int32_t kVertexKeep = KRN_REC_KIND_MASK | KRN_REC_CLOCKWISE;  // bulk marks never touch these on vertices
 
-Trace* TraceOf(int32_t id) {
-    Design* d = Open();
-    return d ? As<Trace>(d->traces.find(id)) : nullptr;
-}
+Trace* TraceOf(int32_t id) { return Member<Trace>(&Design::traces, id); }
 
 // The record at a 1-based index, nullptr out of range.
 TraceVertexRecord* RecordOf(Trace* t, int32_t index) {
@@ -52,6 +50,26 @@ bool RefExists(const Design& d, const Trace& t, int32_t kind, int32_t ref) {
 void MaskMarks(TraceVertexRecord& r, int32_t value, int32_t mask) {
     const int32_t keep = r.isArc() ? KRN_REC_KIND_MASK : kVertexKeep;
     r.flags = ApplyMask(r.flags, value, mask & ~keep);
+}
+
+// A word of a vertex record (arc records hold their centre and radius there).
+int32_t SetVertexWord(int32_t trace, int32_t index, int32_t TraceVertexRecord::*word, int32_t value) {
+    TraceVertexRecord* r = RecordOf(TraceOf(trace), index);
+    if (r == nullptr || r->isArc()) return 0;
+    r->*word = value;
+    return 1;
+}
+
+// Changes the kind or ref of record index: it keeps its position so far as
+// the last known one and moves in the index.
+template <class Change>
+void Relink(Trace& t, int32_t index, Change&& change) {
+    Design& d = *Open();
+    TraceVertexRecord& r = t.records[static_cast<size_t>(index - 1)];
+    FreezePosition(d, t, static_cast<size_t>(index - 1));
+    UnlinkRecord(d, t, r);
+    change();
+    LinkRecord(d, t, r);
 }
 
 void Insert(Design& d, Trace& t, int64_t slot, const TraceVertexRecord& r) {
@@ -98,10 +116,7 @@ void MaskSelected(Design& d, int32_t kind, int32_t ref, int32_t tv, int32_t tm, 
 
 extern "C" {
 
-int32_t T_Trace(int32_t id) {
-    Trace* t = TraceOf(id);
-    return t ? t->handle() : 0;
-}
+int32_t T_Trace(int32_t id) { return HandleOf(TraceOf(id)); }
 
 int32_t T_ReadTrace(int32_t id, TraceRecord& r) {
     const Trace* t = TraceOf(id);
@@ -214,34 +229,21 @@ int32_t T_ChangeRecordRef(int32_t trace, int32_t index, int32_t id) {
         Trace* t = TraceOf(trace);
         TraceVertexRecord* r = RecordOf(t, index);
         if (r == nullptr || r->isArc() || id == 0) return 0;
-        Design& d = *Open();
-        FreezePosition(d, *t, static_cast<size_t>(index - 1));
-        UnlinkRecord(d, *t, *r);
-        r->ref = id;
-        LinkRecord(d, *t, *r);
+        Relink(*t, index, [&] { r->ref = id; });
         return 1;
     });
 }
 
 int32_t T_ChangeRecordLayer(int32_t trace, int32_t index, int32_t value) {
-    TraceVertexRecord* r = RecordOf(TraceOf(trace), index);
-    if (r == nullptr || r->isArc()) return 0;
-    r->layer = value & 31;
-    return 1;
+    return SetVertexWord(trace, index, &TraceVertexRecord::layer, value & 31);
 }
 
 int32_t T_ChangeRecordWidth(int32_t trace, int32_t index, int32_t value) {
-    TraceVertexRecord* r = RecordOf(TraceOf(trace), index);
-    if (r == nullptr || r->isArc()) return 0;
-    r->width = value;
-    return 1;
+    return SetVertexWord(trace, index, &TraceVertexRecord::width, value);
 }
 
 int32_t T_ChangeRecordGap(int32_t trace, int32_t index, int32_t value) {
-    TraceVertexRecord* r = RecordOf(TraceOf(trace), index);
-    if (r == nullptr || r->isArc()) return 0;
-    r->gap = value;
-    return 1;
+    return SetVertexWord(trace, index, &TraceVertexRecord::gap, value);
 }
 
 int32_t T_MaskRecord(int32_t trace, int32_t index, int32_t value, int32_t mask) {
@@ -258,11 +260,7 @@ int32_t T_MaskRecord(int32_t trace, int32_t index, int32_t value, int32_t mask) 
         flags &= ~KRN_REC_CLOCKWISE;
         const int32_t kinds = flags & KRN_REC_VERTEX_KINDS;
         if ((flags & KRN_REC_ARC) != 0 || (kinds != 0 && !OneVertexKind(flags))) return 0;
-        Design& d = *Open();
-        FreezePosition(d, *t, static_cast<size_t>(index - 1));
-        UnlinkRecord(d, *t, *r);
-        r->flags = flags;
-        LinkRecord(d, *t, *r);
+        Relink(*t, index, [&] { r->flags = flags; });
         return 1;
     });
 }
