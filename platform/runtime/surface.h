@@ -214,7 +214,8 @@ struct ScreenWindow {
   HDC surface = 0;  // 0: filled with back only
 };
 using ScreenComposer = std::function<std::vector<ScreenWindow>()>;
-void SetScreenComposer(ScreenComposer composer);
+// Returns the composer it replaces.
+ScreenComposer SetScreenComposer(ScreenComposer composer);
 // The half-open screen rectangle; nullopt for an empty one. Black where no window is.
 std::optional<Image> CaptureScreen(int32_t l, int32_t t, int32_t r, int32_t b);
 

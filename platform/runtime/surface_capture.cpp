@@ -14,7 +14,11 @@ ScreenComposer& Composer() {
 
 }  // namespace
 
-void SetScreenComposer(ScreenComposer composer) { Composer() = std::move(composer); }
+ScreenComposer SetScreenComposer(ScreenComposer composer) {
+  ScreenComposer old = std::move(Composer());
+  Composer() = std::move(composer);
+  return old;
+}
 
 std::optional<Image> CaptureScreen(int32_t l, int32_t t, int32_t r, int32_t b) {
   if (r <= l || b <= t) return std::nullopt;

@@ -202,7 +202,7 @@ TEST(SurfaceState, DrawLogRecordsPrimitivesAndNotes) {
 TEST(SurfaceState, ScreenCaptureShowsTheUppermostWindow) {
   rt::testing::Fixture fixture;
   g::HDC picture = g::CreateWindowSurface(0x10002, 4, 4, 0x0000FF);
-  g::SetScreenComposer([picture] {
+  g::ScreenComposer previous = g::SetScreenComposer([picture] {
     return std::vector<g::ScreenWindow>{
         {{0, 0, 10, 10}, {0, 0, 10, 10}, 0xC0C0C0, 0},         // the active main window
         {{2, 2, 6, 6}, {0, 0, 10, 10}, 0, picture},              // its picture box
@@ -216,6 +216,6 @@ TEST(SurfaceState, ScreenCaptureShowsTheUppermostWindow) {
   EXPECT_EQ(img->At(5, 5), 0x00FF00u);
   EXPECT_EQ(img->At(11, 1), 0u) << "no window: black";
   EXPECT_FALSE(g::CaptureScreen(3, 3, 3, 8)) << "an empty rectangle gives no image";
-  g::SetScreenComposer(nullptr);
+  g::SetScreenComposer(previous);
   g::DeleteSurface(picture);
 }
