@@ -570,7 +570,11 @@ void Form::SetPicture(Picture p) {
 }
 const Font& Form::GetFont() const { T(); return p_.font; }
 void Form::SetFont(const Font& f) { T(); p_.font = f; }
-void Form::SetFontName(std::string n) { T(); p_.font.Name = std::move(n); }
+void Form::SetFontName(std::string n) {
+  T();
+  if (n.empty()) Raise(380);
+  p_.font.Name = FontFace(n);
+}
 void Form::SetFontSize(float s) { T(); p_.font.Size = s; }
 void Form::SetFontBold(bool b) { T(); p_.font.Bold = b; }
 float Form::TextWidth(std::string_view s) const {

@@ -65,6 +65,12 @@ class Picture {
   std::shared_ptr<const std::vector<uint32_t>> pixels_;
 };
 
+// "" gives an empty picture; a missing file raises 53, a file that is no BMP
+// or DIB 481.
+Picture LoadPicture(std::string_view path);
+// Writes a 24-bit BMP; an empty picture raises 380.
+void SavePicture(const Picture& picture, std::string_view path);
+
 // ---------------------------------------------------------------------------
 // Events
 

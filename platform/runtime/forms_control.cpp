@@ -5,6 +5,7 @@
 #include "runtime/errors.h"
 #include "runtime/forms.h"
 #include "runtime/forms_internal.h"
+#include "runtime/screen.h"
 
 namespace rt {
 
@@ -108,8 +109,9 @@ void Control::SetCaption(std::string) { NotSupported(); }
 const Font& Control::GetFont() const { NotSupported(); }
 void Control::SetFont(const Font&) { NotSupported(); }
 void Control::SetFontName(std::string n) {
+  if (n.empty()) Raise(380);
   Font f = GetFont();
-  f.Name = std::move(n);
+  f.Name = FontFace(n);
   SetFont(f);
 }
 void Control::SetFontSize(float s) {

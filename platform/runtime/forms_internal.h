@@ -88,6 +88,9 @@ void NotifyFormShown(Form& f);
 // Input a real user could give: else a ScriptFault naming `what`.
 void CheckFormInput(Form& f, const std::string& what);
 void CheckControlInput(Control& c, const std::string& what);
+// Whether control a lies above control b of the same form (hit tests,
+// the screen image).
+bool ControlAbove(const Control* a, const Control* b);
 // The cursor moved by code: queues a MouseMove to the window under it.
 void QueueCursorMove(int64_t x, int64_t y);
 // A run-time error that left a handler.

@@ -1,5 +1,6 @@
 // The surfaces of windows: a form's client area and each picture box.
 #include <algorithm>
+#include <climits>
 
 #include "runtime/controls.h"
 #include "runtime/forms_internal.h"
@@ -54,6 +55,54 @@ void EraseWindowSurface(Window& w) {
     gdi::DrawImage(w.RawHDC(), img, 0, 0, img.width, img.height, gdi::SRCCOPY);
   }
 }
+
+namespace {
+
+gdi::Rect ToRect(const Window::RectPx& r) {
+  auto c = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+  return {c(r.left), c(r.top), c(r.right), c(r.bottom)};
+}
+
+gdi::Rect Intersect(gdi::Rect a, const gdi::Rect& b) {
+  a.left = std::max(a.left, b.left);
+  a.top = std::max(a.top, b.top);
+  a.right = std::min(a.right, b.right);
+  a.bottom = std::min(a.bottom, b.bottom);
+  return a;
+}
+
+// The screen as the visible forms show it, bottom to top: each form's client
+// area with its background, then its visible picture boxes in z-order,
+// clipped to their containers.
+std::vector<gdi::ScreenWindow> ComposeScreen() {
+  std::vector<gdi::ScreenWindow> out;
+  for (Form* f : Desktop::Get().StackingOrder()) {
+    gdi::Rect client = ToRect(f->ClientRectPx());
+    out.push_back({client, client, BackOf(*f), f->RawHDC()});
+    std::vector<PictureBox*> pics;
+    for (Control* c : f->AllControls())
+      if (auto* pb = dynamic_cast<PictureBox*>(c))
+        if (pb->EffectivelyVisible()) pics.push_back(pb);
+    std::stable_sort(pics.begin(), pics.end(), [](PictureBox* a, PictureBox* b) { return ControlAbove(b, a); });
+    for (PictureBox* pb : pics) {
+      gdi::Rect clip = client;
+      for (Object* o = pb->ContainerObject(); o && o != f; o = o->ContainerObject())
+        if (auto* w = dynamic_cast<Window*>(o)) clip = Intersect(clip, ToRect(w->ClientRectPx()));
+      gdi::Rect place = ToRect(pb->ClientRectPx());
+      out.push_back({place, Intersect(clip, place), BackOf(*pb), pb->RawHDC()});
+    }
+  }
+  return out;
+}
+
+// "stale handle" notes of the surfaces go into the event trace.
+const bool kHooks = [] {
+  gdi::SetScreenComposer(ComposeScreen);
+  gdi::SetTraceSink([](const std::string& text) { TraceLine(text); });
+  return true;
+}();
+
+}  // namespace
 
 Picture SurfacePicture(const Window& w) {
   auto img = gdi::SurfaceImage(w.RawHDC());

@@ -28,8 +28,10 @@ std::vector<const Object*> Chain(const Control* c) {
   return chain;
 }
 
+}  // namespace
+
 // Whether a lies above b on their form.
-bool Above(const Control* a, const Control* b) {
+bool ControlAbove(const Control* a, const Control* b) {
   auto ca = Chain(a), cb = Chain(b);
   size_t i = 0;
   while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
@@ -40,6 +42,10 @@ bool Above(const Control* a, const Control* b) {
   if (sa->Windowed() != sb->Windowed()) return sa->Windowed();
   return sa->ZRank() > sb->ZRank();
 }
+
+namespace {
+
+bool Above(const Control* a, const Control* b) { return ControlAbove(a, b); }
 
 // The point (x, y) in the control's units to screen pixels.
 struct ScreenPoint {
