@@ -1,0 +1,62 @@
+// The layout editor's main window: its start-up and shut-down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frame/library.h"
+#include "runtime/controls.h"
+#include "runtime/forms.h"
+
+namespace layed {
+
+class LAYMAIN : public rt::Form, public frame::MainWindow {
+ public:
+  LAYMAIN();
+
+  rt::ComboBox ZoomMode{this, "ZoomMode"};
+  rt::PictureBox ViewPicture{this, "ViewPicture"};
+  rt::PictureBox F_PicView{this, "F_PicView"};
+  rt::Menu M_Pref{this, "M_Pref"};
+  rt::Menu M_TBar{&M_Pref, "M_TBar"};
+  rt::Menu M_Tpan{&M_Pref, "M_Tpan"};
+  rt::Menu M_Short{&M_Pref, "M_Short"};
+
+  rt::Event<std::string&, std::string&> NotifyClass{this, "NotifyClass"};
+
+  // Public members the frame and the host class call by name.
+  bool ExitAnyWay = false;
+  void AP_SendCmd(std::string Aname, std::string sCommand) override;
+  void AP_SendCmdAll(std::string sCommand) override;
+  void AP_Shell(std::string sFileName, int16_t iMode) override;
+  void AP_ExeCmd(std::string& sCommand);
+  void ShutDown() override;
+  void SetExitAnyWay(bool value) override { ExitAnyWay = value; }
+  rt::Form& Window() override { return *this; }
+
+  void InitialiseFromSettings();
+
+  // Window state.
+  int32_t Initialising = 0;
+  int32_t SettingsPanelShown = 0;
+  int32_t ToolbarShown = 0;
+  double LoadHeight = 0;
+  double LoadWidth = 0;
+  int32_t ViewPortShown = 0;
+  int32_t ResizeMuted = 0;
+  int32_t FirstResizePending = 0;
+  int32_t EditMode = 0;
+  int32_t DrawFlags = 0;
+  int32_t TraceGap = 0;
+  int32_t TraceWidth = 0;
+  int32_t ArcRadius = 0;
+
+ private:
+  void ResetWindowState();
+  bool LoadZoomModesAndProfile();
+  void Form_Load();
+  void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
+  void Form_Unload(int16_t& cancel);
+};
+
+}  // namespace layed

@@ -1,0 +1,187 @@
+// The layout editor's class as the host drives it: Load, host commands, the
+// start-up refusals and the shut-down that tells the host "SHUTDOWN".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/menu_profile.h"
+#include "frame/settings.h"
+#include "kernel.h"
+#include "kernel_test.h"
+#include "layout/window/cls_qrtlayed.h"
+#include "layout/window/command_state.h"
+#include "layout/window/laymain.h"
+#include "runtime/project.h"
+#include "runtime/testing.h"
+#include "runtime/user.h"
+
+namespace {
+
+struct Sink : host::NotifySink {
+  void NotifyServer(std::string& Aname, std::string& sCommand) override { received.push_back(Aname + "|" + sCommand); }
+  std::vector<std::string> received;
+};
+
+// A class object as the host holds it.
+struct Class {
+  explicit Class(Sink& sink) : object(new layed::clsQrtlayed()) { object->Advise(&sink); }
+  ~Class() { Release(); }
+  void Release() {
+    if (object != nullptr) object->Release();
+    object = nullptr;
+  }
+  host::ComClass* operator->() { return object; }
+  host::ComClass* object;
+};
+
+const char* const kProfile =
+    "FSI,1,0,0,Components\r\n"
+    "FSIKEY,1,0,0,1,-1,0,0,Place,PL,1\r\n"
+    "OSTKEY,1,0,0,1,1,-1,Rotate\r\n"
+    "ENDMENU\r\n";
+
+class LayoutEditorStartup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    layed::Command() = {};
+    program = rt::testing::Fixture::TempRoot() + "/program";
+    std::filesystem::create_directories(program);
+    const std::string ini = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
+    std::ofstream(ini) << "[ShortCutsLay]\r\n1=1,0\r\n";
+    E_SetString("IniFile", ini.c_str());
+    E_SetString("AllAps", "QRTLAYED,QRTLAYPS,QRTLAYRT");
+  }
+  void TearDown() override { KRN_ResetForTests(); }
+
+  void WriteProfile(const char* text) { std::ofstream(program + "/LAYFSI.MEN", std::ios::binary) << text; }
+  static void OpenDesign() { ASSERT_NE(DB_CreateDataBase("BOARD", "MAIN", "PAGE1"), 0); }
+  static std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const rt::BoxRecord& b : rt::TheUser().Boxes()) texts.push_back(b.prompt);
+    return texts;
+  }
+
+  rt::testing::Fixture fixture_;
+  std::string program;
+  Sink sink;
+};
+
+TEST_F(LayoutEditorStartup, LoadsMaximisedAndClosesOnEX) {
+  OpenDesign();
+  WriteProfile(kProfile);
+  Class cls(sink);
+  cls->SetSeverPath("  " + program + " ");
+  EXPECT_EQ(cls->SeverPath(), "  " + program + " ");
+  int16_t mode = 2;
+  EXPECT_TRUE(cls->Load(mode));
+  layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
+  EXPECT_TRUE(main.Visible());
+  EXPECT_EQ(main.WindowState(), 2);
+  EXPECT_EQ(main.Caption(), "Qarto32 - Layout Design");
+  EXPECT_TRUE(main.M_Tpan.Checked());
+  EXPECT_TRUE(main.M_Short.Enabled());
+  EXPECT_EQ(main.ZoomMode.ListCount(), 5);
+  EXPECT_EQ(frame::Settings().programDirectory, program);
+  EXPECT_EQ(frame::ToolboxModes()[1].Functions[0].Key, "PL");
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
+  EXPECT_TRUE(sink.received.empty());
+
+  std::string aname = "QRTLAYED";
+  std::string command = "QRTLAYED,EX";
+  layed::Command().CommandState = 15;  // "EX" closes even inside a command
+  cls->NotifyMe(aname, command);
+  EXPECT_FALSE(main.Loaded());
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+  EXPECT_EQ(E_GetString("QRTLAYED"), nullptr);  // the state string is cleared
+}
+
+TEST_F(LayoutEditorStartup, MissingMenuProfileCloses) {
+  OpenDesign();
+  Class cls(sink);
+  cls->SetSeverPath(program);
+  int16_t mode = 2;
+  EXPECT_FALSE(cls->Load(mode));
+  const std::string path = program + "\\LAYFSI.MEN";
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Can't read file: " + path, "Cant Read Menu Profile"}));
+  EXPECT_EQ(rt::TheUser().Boxes()[1].icon, 16);
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+  EXPECT_FALSE(rt::Default<layed::LAYMAIN>().Loaded());
+}
+
+TEST_F(LayoutEditorStartup, ProfileWithoutEndFailsWithTwoBoxes) {
+  OpenDesign();
+  WriteProfile("FSI,1,0,0,Components\r\n");
+  Class cls(sink);
+  cls->SetSeverPath(program);
+  int16_t mode = 0;
+  EXPECT_FALSE(cls->Load(mode));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Can't read file: " + program + "\\LAYFSI.MEN", "Cant Read Menu Profile"}));
+  EXPECT_EQ(rt::TheUser().Boxes()[0].title, "Input past end of file");
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+}
+
+TEST_F(LayoutEditorStartup, NoOpenDesign) {
+  WriteProfile(kProfile);
+  Class cls(sink);
+  cls->SetSeverPath(program);
+  int16_t mode = 2;
+  EXPECT_FALSE(cls->Load(mode));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Start Main Qarto32 Application"}));
+  EXPECT_EQ(rt::TheUser().Boxes()[0].icon, 16);
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+}
+
+TEST_F(LayoutEditorStartup, SecondInstanceIsRefused) {
+  OpenDesign();
+  WriteProfile(kProfile);
+  Class first(sink);
+  Sink secondSink;
+  Class second(secondSink);
+  second->SetSeverPath(program);
+  int16_t mode = 2;
+  EXPECT_FALSE(second->Load(mode));
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
+  // Both objects hear the window's event, as both bound it.
+  EXPECT_EQ(secondSink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+  second.Release();
+  sink.received.clear();
+  EXPECT_TRUE(first->Load(mode));
+  EXPECT_TRUE(sink.received.empty());
+}
+
+TEST_F(LayoutEditorStartup, ReleaseClosesDuringACommand) {
+  OpenDesign();
+  WriteProfile(kProfile);
+  Class cls(sink);
+  cls->SetSeverPath(program);
+  int16_t mode = 0;
+  ASSERT_TRUE(cls->Load(mode));
+  layed::Command().CommandState = 99;
+  rt::TheUser().Close(rt::Default<layed::LAYMAIN>());  // the close box is refused
+  EXPECT_TRUE(rt::Default<layed::LAYMAIN>().Loaded());
+  EXPECT_TRUE(sink.received.empty());
+  cls.Release();
+  EXPECT_FALSE(rt::Exists<layed::LAYMAIN>());
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+}
+
+TEST_F(LayoutEditorStartup, HostRequests) {
+  OpenDesign();
+  WriteProfile(kProfile);
+  Class cls(sink);
+  cls->SetSeverPath(program);
+  int16_t mode = 0;
+  ASSERT_TRUE(cls->Load(mode));
+  layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
+  main.AP_Shell("QRTLAYRT", 0);
+  main.AP_SendCmd("QRTLIBSC", "QRTLIBSC,SD");
+  main.AP_SendCmdAll("All,RD");
+  EXPECT_EQ(sink.received,
+            (std::vector<std::string>{"QRTLAYRT|SHELL,0", "QRTLIBSC|QRTLIBSC,SD", "QRTLAYED|All,RD"}));
+}
+
+}  // namespace
