@@ -105,6 +105,7 @@ TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
       {"block_error.qjs", 2, {"block_error.qjs:4: error: the form TESTDLG has no control B_Nothing"}, ""},
       {"include_error.qjs", 2, {"broken.qjs:3: error: \"save\" takes 0 to 1 argument(s), not 2"}, ""},
       {"fault.qjs", 3, {"fault.qjs:3: script fault:", "Proceed?"}, ""},
+      {"off_board.qjs", 3, {"off_board.qjs:5: script fault:", "lies outside its client area"}, ""},
       {"unhandled.qjs", 4, {}, "went on\n"},
   };
   for (const auto& c : cases) {

@@ -62,7 +62,7 @@ class TESTMAIN : public rt::Form {
     Move(0, 0, 12000, 9000);
     M_File.SetCaption("&File");
     for (auto* m : {&M_Hello, &M_Ask, &M_Dialog, &M_Popup, &M_Open, &M_Input, &M_Printer, &M_Print, &M_Map,
-                    &M_Err, &M_Beep, &M_Copy})
+                    &M_MapMirror, &M_Err, &M_Beep, &M_Copy})
       m->SetCaption(m->Name());
     M_Pop.SetCaption("Pop");
     M_Pop.SetVisible(false);
@@ -129,17 +129,11 @@ class TESTMAIN : public rt::Form {
       rt::Printer().EndDoc();
       Say("printed");
     });
-    M_Map.Click.connect([this] {
-      // Board units on the picture as a drawing context leaves them: 1,000
-      // units a pixel, y up, the board origin at the bottom left.
-      const int32_t hdc = P_View.hDC();
-      rt::gdi::SetMapMode(hdc, 8);
-      rt::gdi::SetWindowOrgEx(hdc, 0, 0);
-      rt::gdi::SetWindowExtEx(hdc, 1000, -1000);
-      rt::gdi::SetViewportOrgEx(hdc, 0, static_cast<int32_t>(P_View.ScaleHeight()));
-      rt::gdi::SetViewportExtEx(hdc, 1, 1);
-      Say("mapped");
-    });
+    // Board units on the picture as a drawing context leaves them: 1,000
+    // units a pixel, y up, the board origin at the bottom left corner, or at
+    // the bottom right one for the mirrored view of the solder side.
+    M_Map.Click.connect([this] { MapBoard(false); });
+    M_MapMirror.Click.connect([this] { MapBoard(true); });
     M_Err.Click.connect([] { rt::Raise(5); });
     M_Beep.Click.connect([] { rt::Beep(); });
     M_Copy.Click.connect([this] {
@@ -165,6 +159,16 @@ class TESTMAIN : public rt::Form {
   }
 
   void Say(const std::string& s) { L_Msg.SetCaption(s); }
+  void MapBoard(bool mirrored) {
+    const int32_t hdc = P_View.hDC();
+    rt::gdi::SetMapMode(hdc, 8);
+    rt::gdi::SetWindowOrgEx(hdc, 0, 0);
+    rt::gdi::SetWindowExtEx(hdc, mirrored ? -1000 : 1000, -1000);
+    rt::gdi::SetViewportOrgEx(hdc, mirrored ? static_cast<int32_t>(P_View.ScaleWidth()) : 0,
+                              static_cast<int32_t>(P_View.ScaleHeight()));
+    rt::gdi::SetViewportExtEx(hdc, 1, 1);
+    Say("mapped");
+  }
   void Mouse(const char* what, int16_t b, int16_t s, float x, float y) {
     L_Mouse.SetCaption(L_Mouse.Caption() + (L_Mouse.Caption().empty() ? "" : " ") + what + std::to_string(b) +
                        "/" + std::to_string(s) + "@" + Num(x) + "," + Num(y));
@@ -180,6 +184,7 @@ class TESTMAIN : public rt::Form {
   rt::Menu M_Printer{&M_File, "M_Printer"};
   rt::Menu M_Print{&M_File, "M_Print"};
   rt::Menu M_Map{&M_File, "M_Map"};
+  rt::Menu M_MapMirror{&M_File, "M_MapMirror"};
   rt::Menu M_Err{&M_File, "M_Err"};
   rt::Menu M_Beep{&M_File, "M_Beep"};
   rt::Menu M_Copy{&M_File, "M_Copy"};
