@@ -135,28 +135,35 @@ TEST_F(Placed, ReadItemAbsPlacesEveryKindRotatedAndMirrored) {
 }
 
 TEST_F(Placed, LayoutEntriesFollowTheEngineRotationAtEveryWholeDegree) {
-    const std::vector<std::pair<int32_t, int32_t>> offsets = {{12345, -6789}, {10000, 0}, {-2540, 25400}, {1, 1}};
-    int32_t after = 0;
-    for (auto [x, y] : offsets) after = S_InsertEntry(1, after, x, y);
-    ASSERT_EQ(after, 4);
-    const int32_t comp = L_CreateComponent(0, "U1", 1, 0, 1, 1, 500000, -300000, 0);
-    ASSERT_EQ(comp, 1);
+    // Package 1 of the fixture has pads at (0, 0) and (10000, 0), the second
+    // turned a quarter; four more offsets are added after them.
+    LoadFixture();
+    struct Pad {
+        int32_t x, y, rotation;
+    };
+    std::vector<Pad> pads = {{0, 0, 0}, {10000, 0, 90000}};
+    for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{{12345, -6789}, {-2540, 25400}, {1, 1}, {999, 7}}) {
+        ASSERT_EQ(S_InsertEntry(1, static_cast<int32_t>(pads.size()), x, y), static_cast<int32_t>(pads.size()) + 1);
+        pads.push_back({x, y, 0});
+    }
+    const int32_t comp = L_CreateComponent(0, "UX", 1, 0, 1, 1, 500000, -300000, 0);
+    ASSERT_NE(comp, 0);
     for (int32_t side : {0, 2}) {
         for (int32_t deg = 0; deg < 360; ++deg) {
             ASSERT_EQ(L_ChangeCompDispAttr(comp, deg * 1000, side), 1);
-            for (int32_t k = 1; k <= 4; ++k) {
+            for (size_t k = 0; k < pads.size(); ++k) {
                 SymbolEntryRecord r;
-                ASSERT_EQ(L_ReadEntry(comp, k, r), 1);
-                int32_t ex = offsets[k - 1].first, ey = offsets[k - 1].second;
+                ASSERT_EQ(L_ReadEntry(comp, static_cast<int32_t>(k + 1), r), 1);
+                int32_t ex = pads[k].x, ey = pads[k].y;
                 EngineRotateOffset(ex, ey, deg, side != 0);
-                ASSERT_EQ(r.x, 500000 + ex) << "entry " << k << " at " << deg << " side " << side;
-                ASSERT_EQ(r.y, -300000 + ey) << "entry " << k << " at " << deg << " side " << side;
-                ASSERT_EQ(r.rotation, 0);
+                ASSERT_EQ(r.x, 500000 + ex) << "entry " << k + 1 << " at " << deg << " side " << side;
+                ASSERT_EQ(r.y, -300000 + ey) << "entry " << k + 1 << " at " << deg << " side " << side;
+                ASSERT_EQ(r.rotation, pads[k].rotation);
             }
         }
     }
     SymbolEntryRecord r;
-    EXPECT_EQ(L_ReadEntry(comp, 5, r), 0);
+    EXPECT_EQ(L_ReadEntry(comp, static_cast<int32_t>(pads.size()) + 1, r), 0);
     EXPECT_EQ(L_ReadEntry(comp, 0, r), 0);
 }
 
