@@ -13,6 +13,13 @@ namespace {
 
 int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
+// A crossing computed in floating point, truncated toward zero; nearly
+// parallel lines can put it far beyond any board, where it is held.
+int64_t Truncate(double v) {
+  constexpr double kFar = 4.0e18;
+  return static_cast<int64_t>(std::clamp(v, -kFar, kFar));
+}
+
 // Boxes whose gap along x or y exceeds `gap` are apart. A tolerance is the
 // largest gap between the two shapes, so the boxes are compared with it once,
 // not each grown by it.
@@ -44,8 +51,8 @@ Crossing AxisAgainst45(Pt a1, int32_t ca, Pt b1, int32_t cb) {
 // Where a vertical or horizontal edge meets the line of a general edge.
 Crossing AxisAgainstGeneral(Pt a1, int32_t ca, Pt b1, Pt b2) {
   const double dx = double(b2.x) - b1.x, dy = double(b2.y) - b1.y;
-  if (ca == kEdgeVertical) return {a1.x, static_cast<int64_t>(b1.y + (double(a1.x) - b1.x) * dy / dx)};
-  return {static_cast<int64_t>(b1.x + (double(a1.y) - b1.y) * dx / dy), a1.y};
+  if (ca == kEdgeVertical) return {a1.x, Truncate(b1.y + (double(a1.x) - b1.x) * dy / dx)};
+  return {Truncate(b1.x + (double(a1.y) - b1.y) * dx / dy), a1.y};
 }
 
 bool CrossingNearBoth(Crossing x, const BoxRecord& a, const BoxRecord& b, int64_t d) {
@@ -175,7 +182,7 @@ bool EdgesIntersect(Pt a1, Pt a2, Pt b1, Pt b2, int64_t d) {
     const double A2 = double(b2.y) - b1.y, B2 = double(b1.x) - b2.x, C2 = A2 * b1.x + B2 * b1.y;
     const double det = A1 * B2 - A2 * B1;
     if (det != 0) {
-      x = {static_cast<int64_t>((B2 * C1 - B1 * C2) / det), static_cast<int64_t>((A1 * C2 - A2 * C1) / det)};
+      x = {Truncate((B2 * C1 - B1 * C2) / det), Truncate((A1 * C2 - A2 * C1) / det)};
     } else if (Cross(a1, a2, b1) == 0) {
       // Collinear: the later start lies on both when they overlap.
       x = a1.x >= b1.x ? Crossing{a1.x, a1.y} : Crossing{b1.x, b1.y};

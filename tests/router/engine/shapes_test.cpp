@@ -75,6 +75,8 @@ TEST(Shapes, EdgesMeeting) {
       {{7, 8}, {7, 8}, {0, 0}, {10, 10}, 0, true},      // a point edge 0.71 from a diagonal
       {{7, 9}, {7, 9}, {0, 0}, {10, 10}, 0, false},  // 1.41 away
       {{3, 3}, {8, 2}, {8, 2}, {20, 20}, 0, true},      // shared end point
+      {{-2000000000, 0}, {2000000000, 1}, {-2000000000, 1}, {2000000000, 3}, 0, false},  // crossing far away
+      {{-5, -2000000000}, {5, 2000000000}, {-2000000000, 0}, {2000000000, 1}, 0, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EdgesIntersect(c.a1, c.a2, c.b1, c.b2, c.d), c.meet)
