@@ -25,12 +25,13 @@ int32_t PointsOp(HDC hdc, const Point* points, int32_t n, int32_t minimum, OpKin
   Surface* s = Find(hdc);
   if (!s || !points || n < minimum) return 0;
   DeviceOp op = BaseOp(*s, kind);
+  op.pts.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) op.pts.push_back(Map(*s, points[i].x, points[i].y));
   DrawLogRecord rec = MakeRecord(*s, name);
-  for (int32_t i = 0; i < n; ++i) {
-    op.pts.push_back(Map(*s, points[i].x, points[i].y));
-    rec.logical.push_back(points[i]);
+  if (LogOwner(*s).log) {  // the points are copied only for a log that keeps them
+    rec.logical.assign(points, points + n);
+    rec.device = op.pts;
   }
-  rec.device = op.pts;
   return Emit(*s, std::move(op), std::move(rec));
 }
 
