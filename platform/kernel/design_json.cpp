@@ -18,6 +18,17 @@ std::string JsonReader::where() const {
 
 void JsonReader::fail(const std::string& message) const { throw LoadError(where() + ": " + message); }
 
+void JsonReader::failAt(const std::string& step, const std::string& message) {
+    Scope s(*this, step);
+    fail(message);
+}
+
+int32_t JsonReader::nonZeroId(const Json& obj) {
+    const int32_t id = intMember(obj, "id");
+    if (id == 0 || id == KRN_END_CURSOR) failAt("id", "the id " + std::to_string(id) + " is not allowed");
+    return id;
+}
+
 const Json& JsonReader::object(const Json& v) {
     if (!v.is_object()) fail("an object is expected");
     return v;
@@ -39,8 +50,7 @@ const Json* JsonReader::optionalMember(const Json& obj, const char* key) {
 const Json& JsonReader::arrayMember(const Json& obj, const char* key) {
     const Json& v = member(obj, key);
     if (!v.is_array()) {
-        Scope s(*this, key);
-        fail("an array is expected");
+        failAt(key, "an array is expected");
     }
     return v;
 }
@@ -68,8 +78,7 @@ int32_t JsonReader::intMember(const Json& obj, const char* key) {
 int32_t JsonReader::intRange(const Json& obj, const char* key, int32_t lo, int32_t hi) {
     const int32_t v = intMember(obj, key);
     if (v < lo || v > hi) {
-        Scope s(*this, key);
-        fail("the value " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+        failAt(key, "the value " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     }
     return v;
 }
@@ -125,8 +134,7 @@ std::unique_ptr<Item> JsonReader::item(const Json& v) {
     }
     it->text = textMember(v, "text", true);
     if (it->itemKind != KRN_ITEM_TEXT && it->text[0] != '\0') {
-        Scope s(*this, "text");
-        fail("only a text item carries a text");
+        failAt("text", "only a text item carries a text");
     }
     return it;
 }
@@ -154,13 +162,7 @@ std::unique_ptr<PadStack> JsonReader::padStack(const Json& v) {
 std::unique_ptr<Symbol> JsonReader::symbol(const Json& v, bool withId) {
     object(v);
     auto s = std::make_unique<Symbol>();
-    if (withId) {
-        s->id = intMember(v, "id");
-        if (s->id == 0 || s->id == KRN_END_CURSOR) {
-            Scope k(*this, "id");
-            fail("the id " + std::to_string(s->id) + " is not allowed");
-        }
-    }
+    if (withId) s->id = nonZeroId(v);
     s->name = nameMember(v, "name");
     s->status = intMember(v, "status");
     if (const Json* round = optionalMember(v, "roundSize")) {
@@ -224,13 +226,7 @@ void ReadPins(JsonReader& r, const Json& list, PinArray& into) {
 std::unique_ptr<Part> JsonReader::part(const Json& v, bool withId) {
     object(v);
     auto p = std::make_unique<Part>();
-    if (withId) {
-        p->id = intMember(v, "id");
-        if (p->id == 0 || p->id == KRN_END_CURSOR) {
-            Scope k(*this, "id");
-            fail("the id " + std::to_string(p->id) + " is not allowed");
-        }
-    }
+    if (withId) p->id = nonZeroId(v);
     p->name = nameMember(v, "name");
     p->status = intMember(v, "status");
     p->prefix = textMember(v, "prefix", false);
@@ -532,16 +528,13 @@ void ReadMap(JsonReader& r, const Json& doc, const char* key, ObjMap& into, F&& 
         JsonReader::Scope e(r, i);
         std::unique_ptr<Object> o = readOne(list[i]);
         if (!idAllowed(o->id)) {
-            JsonReader::Scope k(r, "id");
-            r.fail("the id " + std::to_string(o->id) + " is not allowed here");
+            r.failAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
         }
         if (into.find(o->id) != nullptr) {
-            JsonReader::Scope k(r, "id");
-            r.fail("the id " + std::to_string(o->id) + " appears twice");
+            r.failAt("id", "the id " + std::to_string(o->id) + " appears twice");
         }
         if (into.uniqueNames && into.nameTaken(o->name)) {
-            JsonReader::Scope k(r, "name");
-            r.fail("the name \"" + std::string(o->name) + "\" appears twice");
+            r.failAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
         }
         into.insert(std::move(o));
     }
@@ -642,18 +635,15 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
     {
         const Json& format = r.member(doc, "format");
         if (!format.is_string() || format.get<std::string>() != "QRT-DESIGN") {
-            JsonReader::Scope s(r, "format");
-            r.fail("this is no design file (format \"QRT-DESIGN\" expected)");
+            r.failAt("format", "this is no design file (format \"QRT-DESIGN\" expected)");
         }
         const int32_t version = r.intMember(doc, "version");
         if (version > kDesignFormatVersion) {
-            JsonReader::Scope s(r, "version");
-            r.fail("the file has version " + std::to_string(version) + ", newer than this program reads (" +
+            r.failAt("version", "the file has version " + std::to_string(version) + ", newer than this program reads (" +
                    std::to_string(kDesignFormatVersion) + ")");
         }
         if (version < 1) {
-            JsonReader::Scope s(r, "version");
-            r.fail("the version " + std::to_string(version) + " is not valid");
+            r.failAt("version", "the version " + std::to_string(version) + " is not valid");
         }
     }
     d.self.name = r.nameMember(doc, "name");
@@ -679,13 +669,11 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
     }, PositiveId);
     d.currentHierarchy = r.intMember(doc, "currentHierarchy");
     if (d.hierarchies.find(d.currentHierarchy) == nullptr) {
-        JsonReader::Scope s(r, "currentHierarchy");
-        r.fail("no hierarchy has the id " + std::to_string(d.currentHierarchy));
+        r.failAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d.currentHierarchy));
     }
     d.currentPage = r.intMember(doc, "currentPage");
     if (d.pages.find(d.currentPage) == nullptr) {
-        JsonReader::Scope s(r, "currentPage");
-        r.fail("no page has the id " + std::to_string(d.currentPage));
+        r.failAt("currentPage", "no page has the id " + std::to_string(d.currentPage));
     }
 
     {
@@ -809,12 +797,10 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
             auto node = std::make_unique<Node>();
             node->id = r.intMember(nv, "id");
             if (node->id <= 0) {
-                JsonReader::Scope k(r, "id");
-                r.fail("the id " + std::to_string(node->id) + " is not allowed here");
+                r.failAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
             }
             if (d.nodesById.count(node->id) != 0) {
-                JsonReader::Scope k(r, "id");
-                r.fail("the node id " + std::to_string(node->id) + " is used twice");
+                r.failAt("id", "the node id " + std::to_string(node->id) + " is used twice");
             }
             node->status = r.intMember(nv, "status");
             std::tie(node->schComp, node->schEntry) = Pair(r, nv, "sch");
@@ -897,8 +883,7 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
         t->status = r.intMember(v, "status");
         t->net = r.intMember(v, "net");
         if (t->net < 0) {
-            JsonReader::Scope k(r, "net");
-            r.fail("the net id " + std::to_string(t->net) + " is negative");
+            r.failAt("net", "the net id " + std::to_string(t->net) + " is negative");
         }
         const Json& records = r.arrayMember(v, "records");
         JsonReader::Scope s(r, "records");

@@ -38,6 +38,8 @@ public:
     };
 
     [[noreturn]] void fail(const std::string& message) const;
+    // fail() with the key (or index) appended to the path.
+    [[noreturn]] void failAt(const std::string& step, const std::string& message);
     std::string where() const;
 
     const Json& object(const Json& v);
@@ -50,6 +52,9 @@ public:
     std::string bytes(const Json& v);  // a string value as bytes
     const char* nameMember(const Json& obj, const char* key);  // pooled, normalized
     const char* textMember(const Json& obj, const char* key, bool optional);  // pooled, at most 1,023 bytes
+
+    // The "id" of an object whose kind allows every id but 0.
+    int32_t nonZeroId(const Json& obj);
 
     std::unique_ptr<Item> item(const Json& v);
     void items(const Json& obj, const char* key, ItemArray& into);

@@ -193,6 +193,12 @@ int32_t ObjMap::lowestFreeId() const {
     return id;
 }
 
+int32_t ObjMap::idForNew(int32_t requested) const {
+    if (requested == KRN_END_CURSOR) return 0;
+    if (requested == 0) return lowestFreeId();
+    return find(requested) == nullptr ? requested : 0;
+}
+
 Object* ObjMap::insert(std::unique_ptr<Object> object) {
     const int32_t id = object->id;
     Object* raw = object.get();

@@ -172,6 +172,9 @@ public:
     Object* first() const { int32_t c = 0; return next(c); }
     // The lowest positive id no member uses.
     int32_t lowestFreeId() const;
+    // The id a creator asked for `requested` uses: the lowest free one for 0,
+    // requested itself when no member has it; 0 when it is taken (or no id).
+    int32_t idForNew(int32_t requested) const;
 
     // Takes the object under its id (which must be free and not 0).
     Object* insert(std::unique_ptr<Object> object);

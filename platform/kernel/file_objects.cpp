@@ -24,12 +24,11 @@ int32_t F_CreateFile(int32_t mode, const char* name) {
         Design* d = Open();
         const std::string n = NormalizeName(name);
         if (d == nullptr || n.empty()) return 0;
-        const int32_t id = d->files.lowestFreeId();
-        if (id == 0) return 0;
         // A name is never doubled: an object of that name goes first.
         for (int32_t cursor = 0; Object* old = d->files.nextNamed(n, cursor);) d->files.remove(old->id);
         auto f = std::make_unique<FileObject>();
         f->id = d->files.lowestFreeId();
+        if (f->id == 0) return 0;
         f->name = d->intern(n);
         const int32_t newId = f->id;
         d->files.insert(std::move(f));

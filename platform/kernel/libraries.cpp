@@ -251,9 +251,9 @@ int32_t S_LoadSymbol(int32_t id, int32_t libItem) {
     return Guard(0, [&] {
         Design* d = Open();
         const LibraryEntry* e = EntryOf(libItem, KRN_LIBRARY_SYMBOLS);
-        if (d == nullptr || e == nullptr || id == KRN_END_CURSOR) return 0;
-        if (id == 0) id = d->symbols.lowestFreeId();
-        if (id == 0 || d->symbols.find(id) != nullptr) return 0;
+        if (d == nullptr || e == nullptr) return 0;
+        id = d->symbols.idForNew(id);
+        if (id == 0) return 0;
         JsonReader r(*d);
         std::unique_ptr<Symbol> s = r.symbol(e->content, false);
         s->id = id;
@@ -267,9 +267,9 @@ int32_t D_LoadDevice(int32_t id, int32_t libItem) {
     return Guard(0, [&] {
         Design* d = Open();
         const LibraryEntry* e = EntryOf(libItem, KRN_LIBRARY_PARTS);
-        if (d == nullptr || e == nullptr || id == KRN_END_CURSOR) return 0;
-        if (id == 0) id = d->parts.lowestFreeId();
-        if (id == 0 || d->parts.find(id) != nullptr) return 0;
+        if (d == nullptr || e == nullptr) return 0;
+        id = d->parts.idForNew(id);
+        if (id == 0) return 0;
         JsonReader r(*d);
         std::unique_ptr<Part> p = r.part(e->content, false);
         p->name = d->intern(e->name);

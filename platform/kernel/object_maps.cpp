@@ -172,8 +172,8 @@ int32_t OM_ChangeId(int32_t map, int32_t oldId, int32_t newId) {
         Design& d = *Open();
         if (m != &d.symbols && m != &d.parts && m != &d.traces) return 0;
         if (m->find(oldId) == nullptr) return 0;
-        if (newId == 0) newId = m->lowestFreeId();
-        if (newId == 0 || newId == KRN_END_CURSOR) return 0;
+        newId = m->idForNew(newId);
+        if (newId == 0) return 0;
         if (m == &d.traces && newId < 0 && newId != -1) return 0;
         if (!m->changeId(oldId, newId)) return 0;
         RewriteReferences(d, *m, oldId, newId);

@@ -27,9 +27,9 @@ int32_t S_Symbol(int32_t id) {
 int32_t S_CreateSymbol(int32_t id, const char* name) {
     return Guard(0, [&] {
         Design* d = Open();
-        if (d == nullptr || id == KRN_END_CURSOR) return 0;
-        if (id == 0) id = d->symbols.lowestFreeId();
-        if (id == 0 || d->symbols.find(id) != nullptr) return 0;
+        if (d == nullptr) return 0;
+        id = d->symbols.idForNew(id);
+        if (id == 0) return 0;
         auto s = std::make_unique<Symbol>();
         s->id = id;
         s->status = KRN_SYMBOL_PACKAGE;
