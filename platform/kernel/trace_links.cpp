@@ -1,5 +1,6 @@
-// The reverse index of trace vertex records, node bit 4, live record
-// positions, and what deleting a trace or a referenced object does to them.
+// The reverse index of trace vertex records with node bit 4, the index of
+// nodes by pin, live record positions, and what deleting a trace or a
+// referenced object does to them.
 #include "kernel/trace_links.h"
 
 #include <functional>

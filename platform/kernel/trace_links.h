@@ -29,8 +29,9 @@ TraceLinks& Links(Design& d);
 // The traces holding records of that kind naming ref (empty when none).
 const std::unordered_map<Trace*, int32_t>* LinkedTraces(Design& d, int32_t kind, int32_t ref);
 
-// Index upkeep around every change of a record's kind or ref. Linking a
-// node record sets bit 4 on its node; unlinking the last one clears it.
+// Index upkeep around every change of a record's kind or ref (the caller
+// builds the index with Links before it changes the records). Linking a node
+// record sets bit 4 on its node; unlinking the last one clears it.
 void LinkRecord(Design& d, Trace& t, const TraceVertexRecord& r);
 void UnlinkRecord(Design& d, Trace& t, const TraceVertexRecord& r);
 int32_t NodeRecordCount(Design& d, int32_t node);

@@ -72,7 +72,9 @@ void Relink(Trace& t, int32_t index, Change&& change) {
     LinkRecord(d, t, r);
 }
 
+// The index is built before a record changes, so that it never counts a change twice.
 void Insert(Design& d, Trace& t, int64_t slot, const TraceVertexRecord& r) {
+    Links(d);
     t.records.insert(t.records.begin() + slot, r);
     LinkRecord(d, t, r);
     FreezePosition(d, t, static_cast<size_t>(slot));
@@ -217,9 +219,11 @@ int32_t T_DeleteRecord(int32_t trace, int32_t index) {
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         if (RecordOf(t, index) == nullptr) return 0;
+        Design& d = *Open();
+        Links(d);
         const TraceVertexRecord r = t->records[static_cast<size_t>(index - 1)];
         t->records.erase(t->records.begin() + (index - 1));
-        UnlinkRecord(*Open(), *t, r);
+        UnlinkRecord(d, *t, r);
         return 1;
     });
 }

@@ -131,6 +131,9 @@ TEST_F(FamiliesPersistence, ADesignBuiltByCallsReadsTheSameAfterSaveAndLoad) {
     EXPECT_EQ(Saved(), first);
     // The node bits and indexes of the loaded design work as before.
     EXPECT_EQ(O_GetStatus(N_Node(2, 2)) & 4, 4);
+    ASSERT_EQ(T_InsertRecord(1, 0, 3, 4, 2, 100), 7);
+    EXPECT_EQ(O_GetStatus(N_Node(2, 4)) & 4, 4);
+    ASSERT_EQ(T_DeleteRecord(1, 7), 1);
     EXPECT_EQ(O_GetStatus(N_Node(2, 4)) & 4, 0);
     ASSERT_EQ(T_DeleteRecord(1, 1), 1);
     EXPECT_EQ(O_GetStatus(N_Node(2, 2)) & 4, 0);
