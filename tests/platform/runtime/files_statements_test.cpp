@@ -165,6 +165,19 @@ TEST(FileStatements, NumbersBelongToTheirLibrary) {
   EXPECT_EQ(ErrorOf([&] { lib.A().FreeFile(); }), 67);
 }
 
+TEST(FileStatements, TheCallingLibraryHasItsOwnTable) {
+  Fixture fx;
+  Libraries other;
+  other.A().Open("C:\\other.txt", OpenMode::Output, 1);
+  const int16_t n = rt::FreeFile();
+  EXPECT_EQ(n, 1);  // number 1 of another library does not count
+  rt::Open("C:\\mine.txt", OpenMode::Output, n);
+  EXPECT_EQ(rt::FreeFile(), 2);
+  rt::PrintLine(n, "mine");
+  rt::Close(n);
+  EXPECT_EQ(ReadBytes(fx.DriveC() + "/mine.txt"), "mine\r\n");
+}
+
 TEST(FileStatements, ErrorsOfOpenAndModes) {
   Fixture fx;
   Libraries lib;
