@@ -136,14 +136,8 @@ int32_t L_ChangeCompSymbol(int32_t comp, int32_t package) {
 
 int32_t L_ReadEntry(int32_t comp, int32_t k, SymbolEntryRecord& r) {
     const LayoutComponent* c = CompOf(comp);
-    if (c == nullptr) return 0;
     Point2 at;
-    const Entry* e = PlacedLayoutEntry(*Open(), *c, k, at);
-    if (e == nullptr) return 0;
-    ReadEntryRecord(*e, r);
-    r.x = at.x;
-    r.y = at.y;
-    return 1;
+    return c ? ReadPlacedEntry(PlacedLayoutEntry(*Open(), *c, k, at), at, r) : 0;
 }
 
 int32_t L_CompTextArray(int32_t comp) {

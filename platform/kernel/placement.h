@@ -54,6 +54,8 @@ void PlaceItem(const Item& item, const Placement& t, ItemRecord& r);
 
 // The entry's words as stored.
 void ReadEntryRecord(const Entry& e, SymbolEntryRecord& r);
+// The entry's words with the position at; 1, or 0 (r untouched) when e is nullptr.
+int32_t ReadPlacedEntry(const Entry* e, const Point2& at, SymbolEntryRecord& r);
 // The package of a layout component, nullptr when it is missing.
 Symbol* PackageOf(const Design& d, const LayoutComponent& c);
 // Entry k (1-based) of a component's package and its board position;

@@ -89,14 +89,8 @@ int32_t C_ChangeCompPackInfo(int32_t sch, int32_t lay, int32_t gate) {
 
 int32_t C_ReadEntry(int32_t id, int32_t k, SymbolEntryRecord& r) {
     const SchematicComponent* c = GateOf(id);
-    if (c == nullptr) return 0;
     Point2 at;
-    const Entry* e = PlacedSchematicEntry(*Open(), *c, k, at);
-    if (e == nullptr) return 0;
-    ReadEntryRecord(*e, r);
-    r.x = at.x;
-    r.y = at.y;
-    return 1;
+    return c ? ReadPlacedEntry(PlacedSchematicEntry(*Open(), *c, k, at), at, r) : 0;
 }
 
 int32_t C_CompTextArray(int32_t id) {

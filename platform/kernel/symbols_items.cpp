@@ -58,6 +58,14 @@ void ReadEntryRecord(const Entry& e, SymbolEntryRecord& r) {
     r.reserved9 = 0;
 }
 
+int32_t ReadPlacedEntry(const Entry* e, const Point2& at, SymbolEntryRecord& r) {
+    if (e == nullptr) return 0;
+    ReadEntryRecord(*e, r);
+    r.x = at.x;
+    r.y = at.y;
+    return 1;
+}
+
 }  // namespace krn
 
 extern "C" {
