@@ -43,7 +43,6 @@ int32_t DB_SaveDataBase(const char* path) {
             SetLastError(error);
             return 0;
         }
-        ClearLastError();
         return 1;
     });
 }

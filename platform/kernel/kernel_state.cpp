@@ -11,7 +11,6 @@ KernelState& State() {
 }
 
 void SetLastError(std::string text) { State().lastError = std::move(text); }
-void ClearLastError() { State().lastError.clear(); }
 
 void ReplaceDesign(std::unique_ptr<Design> next) {
     KernelState& s = State();

@@ -37,7 +37,6 @@ KernelState& State();
 inline Design* Open() { return State().design.get(); }
 
 void SetLastError(std::string text);
-void ClearLastError();
 
 // Replaces the open design (nullptr: none open): the old one is freed, the
 // system-table and text-size blocks take the defaults (the caller copies a
