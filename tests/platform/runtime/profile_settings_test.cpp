@@ -186,6 +186,13 @@ TEST(Profile, FailedWritesReturnZeroAndLeaveTheFile) {
   }
   EXPECT_FALSE(fs::exists(fx.DriveC() + "/NoFolder"));
 
+  // A folder where no file can be made, whoever runs the test: the file
+  // there is read, the write fails and the file is as it was.
+  const std::string before = ReadBytes("/proc/version");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(win::WritePrivateProfileStringA("Main", "k", "v", "/proc/version"), 0);
+  EXPECT_EQ(ReadBytes("/proc/version"), before);
+
   // A failure after the new content was written: the old file stays whole
   // and no temporary file is left.
   fx.FailFileOpen("keep.ini", 61);
