@@ -45,11 +45,11 @@ class JobLanguage : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Outcome RunScript(const std::string& script) {
+  Outcome RunScript(const std::string& script) { return RunPath(dir / "jobs" / script); }
+  Outcome RunPath(const fs::path& script) {
     const fs::path out = dir / "stdout", err = dir / "stderr";
     const std::string cmd = kBin + "qarto32 --registry '" + registry + "' --drive-c '" + (dir / "c").string() +
-                            "' '" + (dir / "jobs" / script).string() + "' >'" + out.string() + "' 2>'" +
-                            err.string() + "'";
+                            "' '" + script.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
     Outcome r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -114,6 +114,20 @@ TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
     for (const auto& e : c.err) EXPECT_NE(r.err.find(e), std::string::npos) << c.script << ": " << e << "\n" << r.err;
     EXPECT_EQ(r.out, c.out) << c.script;
   }
+}
+
+// The main job of README on a copy of the example, with the suite's
+// libraries as they are built.
+TEST_F(JobLanguage, ExampleJobRuns) {
+  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir / "examples", fs::copy_options::recursive);
+  fs::remove_all(dir / "examples" / "out");
+  ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()), 1);
+  const Outcome r = RunPath(dir / "examples" / "jobs" / "example.qjs");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\nThe layout editor has closed\n"
+            "Saved it as ..\\out\\EXAMPLE.QDB\n");
+  EXPECT_GT(fs::file_size(dir / "examples" / "out" / "EXAMPLE.QDB"), 0u);
 }
 
 TEST_F(JobLanguage, UsageAndRegistration) {
