@@ -362,3 +362,58 @@ TEST(RasterPrimitives, LinesAcrossTheWholeWorldCostOnlyTheirVisiblePart) {
   }
   g::DeleteSurface(dc);
 }
+
+TEST(RasterPrimitives, WideSegmentsAndRingsMatchTheirDefinitionsPixelForPixel) {
+  rt::testing::Fixture fixture;
+  uint32_t seed = 7;
+  auto next = [&seed](int32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  // The definitions, tested directly on every pixel.
+  auto inSegment = [](int64_t px, int64_t py, int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t w, bool flat) {
+    const int64_t dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const int64_t t = (px - ax) * dx + (py - ay) * dy;
+    if (flat) {
+      if (len2 == 0 || t < 0 || t > len2) return false;
+      const int64_t cross = (px - ax) * dy - (py - ay) * dx;
+      return 4 * cross * cross <= w * w * len2;
+    }
+    auto d2 = [](int64_t x, int64_t y) { return x * x + y * y; };
+    if (len2 == 0 || t <= 0) return 4 * d2(px - ax, py - ay) <= w * w;
+    if (t >= len2) return 4 * d2(px - bx, py - by) <= w * w;
+    const int64_t cross = (px - ax) * dy - (py - ay) * dx;
+    return 4 * cross * cross <= w * w * len2;
+  };
+  auto inRing = [](int64_t px, int64_t py, int64_t cx, int64_t cy, int64_t r, int64_t w) {
+    const int64_t d4 = 4 * ((px - cx) * (px - cx) + (py - cy) * (py - cy));
+    if (w <= 1) return (2 * r - 1) * (2 * r - 1) < d4 && d4 <= (2 * r + 1) * (2 * r + 1);
+    const int64_t inner = 2 * r < w ? 0 : (2 * r - w) * (2 * r - w);
+    return inner <= d4 && d4 <= (2 * r + w) * (2 * r + w);
+  };
+  g::HDC dc = g::CreateMemorySurface(48, 48);
+  g::EnableDrawLog(dc, false);
+  g::SetBrush(dc, g::Brush{0, true});
+  for (int i = 0; i < 300; ++i) {
+    const int64_t ax = next(60) - 6, ay = next(60) - 6, bx = next(60) - 6, by = next(60) - 6;
+    const int64_t w = 1 + next(13), r = next(20);
+    const bool flat = next(2) == 1, ring = i % 3 == 0;
+    if (!ring && w < 2) continue;
+    g::ClearSurface(dc, 0xFFFFFF);
+    g::SetPen(dc, g::Pen{0, static_cast<int32_t>(w), g::PS_SOLID, flat ? g::PenCap::Flat : g::PenCap::Round});
+    if (ring)
+      g::Circle(dc, static_cast<int32_t>(ax), static_cast<int32_t>(ay), static_cast<int32_t>(r));
+    else
+      g::Line(dc, static_cast<int32_t>(ax), static_cast<int32_t>(ay), static_cast<int32_t>(bx), static_cast<int32_t>(by));
+    const g::Image img = *g::SurfaceImage(dc);
+    for (int32_t y = 0; y < 48; ++y) {
+      for (int32_t x = 0; x < 48; ++x) {
+        const bool expected = ring ? inRing(x, y, ax, ay, r, w) : inSegment(x, y, ax, ay, bx, by, w, flat);
+        ASSERT_EQ(img.At(x, y) == 0, expected)
+            << (ring ? "ring" : "segment") << " (" << ax << "," << ay << ")-(" << bx << "," << by << ") r " << r
+            << " w " << w << (flat ? " flat" : " round") << " at " << x << "," << y;
+      }
+    }
+  }
+  g::DeleteSurface(dc);
+}
