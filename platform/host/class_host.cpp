@@ -257,6 +257,16 @@ void ClassHost::ReleaseAll() {
   if (first) std::rethrow_exception(first);
 }
 
+std::vector<std::string> ClassHost::LibrariesInUse() {
+  std::vector<std::string> inUse;
+  for (const auto& [path, lib] : libraries_) {
+    int32_t canUnload = 1;
+    Guarded([&] { canUnload = lib->canUnloadNow(); }, path + " can-unload");
+    if (canUnload == 0) inUse.push_back(path);
+  }
+  return inUse;
+}
+
 void ClassHost::SetRunning(Object& o, bool running) {
   o.running = running;
   if (services_.setString) services_.setString("MW_" + o.registryName, running ? "1" : "");

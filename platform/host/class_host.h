@@ -80,6 +80,10 @@ class ClassHost {
   // release is rethrown after the others were released.
   void ReleaseAll();
 
+  // The loaded libraries whose can-unload entry point says objects of them
+  // are still alive (after ReleaseAll: a class that outlived its release).
+  std::vector<std::string> LibrariesInUse();
+
   // Routes a command as if `sender` had raised it: by its first field to a
   // running library, "All" to every running one.
   void Send(const std::string& sender, const std::string& command);

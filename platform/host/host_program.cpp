@@ -230,6 +230,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "qarto32: script fault while closing the libraries: " << f.Message() << "\n";
     if (status != 2) status = 3;
   }
+  for (const auto& lib : classes.LibrariesInUse())
+    err << "qarto32: note: " << lib << " still holds objects of its class after the host released them\n";
   if (status == 0 || status == 4) status = runner.ExitStatus();
   if (status == 0 && unregistered > 0) status = 1;
   return status;

@@ -238,12 +238,14 @@ TEST_F(ClassHostTest, ShutdownClearsTheFlagAndReleasesTheClassAtTheNextPump) {
 TEST_F(ClassHostTest, ReleasingARunningClassTellsTheHostShutdownFirst) {
   RegisterBoth();
   StartEditor();
+  EXPECT_EQ(hostObj->LibrariesInUse(), std::vector<std::string>{kLayed});
   std::string error;
   ASSERT_TRUE(hostObj->Release("QRTLAYED", error));
   EXPECT_EQ(strings["MW_QRTLAYED"], "");
   EXPECT_FALSE(hostObj->Exists("QRTLAYED"));
   Pump();  // the queued release finds the class already gone
   EXPECT_EQ(TakeLog(kLayed), "create\nLoad(2)\nreleased\n");
+  EXPECT_TRUE(hostObj->LibrariesInUse().empty());
 }
 
 TEST_F(ClassHostTest, AFailureInsideAMemberIsContained) {
