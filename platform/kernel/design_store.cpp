@@ -1,5 +1,6 @@
 #include "kernel/design_store.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -47,15 +48,17 @@ Handled* FindHandle(int32_t handle) {
 // ---------------------------------------------------------------------------
 // Names
 
-std::string NormalizeName(std::string_view s) {
+std::string_view NameView(std::string_view s) {
     auto trimRight = [](std::string_view v) {
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
         return v;
     };
     s = trimRight(s);
     if (s.size() > static_cast<size_t>(KRN_MAX_NAME)) s = trimRight(s.substr(0, KRN_MAX_NAME));
-    return std::string(s);
+    return s;
 }
+
+std::string NormalizeName(std::string_view s) { return std::string(NameView(s)); }
 
 std::string NormalizeName(const char* name) { return NormalizeName(std::string_view(name ? name : "")); }
 
@@ -251,18 +254,22 @@ bool ObjMap::changeId(int32_t oldId, int32_t newId) {
     return true;
 }
 
-void ObjMap::indexName(const Object& o) { names_[o.name].insert(WalkKey(o.id)); }
+void ObjMap::indexName(const Object& o) {
+    std::vector<int64_t>& keys = names_.try_emplace(o.name).first->second;
+    const int64_t key = WalkKey(o.id);
+    keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
+}
 
 void ObjMap::unindexName(const Object& o) {
-    auto it = names_.find(o.name);
+    auto it = names_.find(std::string_view(o.name));
     if (it == names_.end()) return;
-    it->second.erase(WalkKey(o.id));
+    std::erase(it->second, WalkKey(o.id));
     if (it->second.empty()) names_.erase(it);
 }
 
 bool ObjMap::nameTaken(std::string_view name, const Object* except) const {
     if (name.empty()) return false;
-    auto it = names_.find(std::string(name));
+    auto it = names_.find(name);
     if (it == names_.end()) return false;
     for (int64_t key : it->second)
         if (except == nullptr || IdOfWalkKey(key) != except->id) return true;
@@ -272,9 +279,9 @@ bool ObjMap::nameTaken(std::string_view name, const Object* except) const {
 Object* ObjMap::nextNamed(std::string_view name, int32_t& cursor) const {
     if (cursor == KRN_END_CURSOR) return nullptr;
     if (named) {
-        auto it = names_.find(std::string(name));
+        auto it = names_.find(name);
         if (it != names_.end()) {
-            auto k = it->second.upper_bound(WalkKey(cursor));
+            auto k = std::upper_bound(it->second.begin(), it->second.end(), WalkKey(cursor));
             if (k != it->second.end()) {
                 cursor = IdOfWalkKey(*k);
                 return find(cursor);

@@ -81,6 +81,9 @@ inline bool MatchAnyPerGroup(int32_t status, int32_t mask, int32_t kindGroupBits
 
 std::string NormalizeName(const char* name);
 std::string NormalizeName(std::string_view name);
+// The same without a copy: a view of the caller's text.
+std::string_view NameView(std::string_view name);
+inline std::string_view NameView(const char* name) { return NameView(std::string_view(name ? name : "")); }
 // Texts are cut to 1,023 bytes.
 std::string_view CutText(const char* text);
 
@@ -209,7 +212,12 @@ private:
     std::map<int32_t, std::unique_ptr<Object>> negative_;  // key -id: -1, -2, ... in walk order
     int32_t count_ = 0;
     mutable int32_t freeHint_ = 1;  // no free positive id lies below it
-    std::unordered_map<std::string, std::set<int64_t>> names_;
+    // Name -> walk keys of the members of that name, ascending.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<int64_t>, NameHash, std::equal_to<>> names_;
 };
 
 // ---------------------------------------------------------------------------

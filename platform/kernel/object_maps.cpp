@@ -82,7 +82,7 @@ int32_t OM_SearchName(int32_t map, int32_t& cursor, const char* name) {
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr) return 0;
-        Object* o = m->nextNamed(NormalizeName(name), cursor);
+        Object* o = m->nextNamed(NameView(name), cursor);
         return o ? o->id : 0;
     });
 }
@@ -91,7 +91,7 @@ int32_t OM_SearchNameMask(int32_t map, int32_t& cursor, const char* name, int32_
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr) return 0;
-        const std::string key = NormalizeName(name);
+        const std::string_view key = NameView(name);
         while (Object* o = m->nextNamed(key, cursor))
             if (MatchValue(o->status, value, mask)) return o->id;
         return 0;
