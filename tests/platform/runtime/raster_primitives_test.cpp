@@ -417,3 +417,46 @@ TEST(RasterPrimitives, WideSegmentsAndRingsMatchTheirDefinitionsPixelForPixel) {
   }
   g::DeleteSurface(dc);
 }
+
+TEST(RasterPrimitives, PolygonFillsMatchTheirDefinitionPixelForPixel) {
+  rt::testing::Fixture fixture;
+  uint32_t seed = 11;
+  auto next = [&seed](int32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  g::HDC dc = g::CreateMemorySurface(32, 32);
+  g::EnableDrawLog(dc, false);
+  g::SetPen(dc, g::Pen{0, 1, g::PS_NULL});
+  g::SetBrush(dc, g::Brush{0, false});
+  for (int i = 0; i < 300; ++i) {
+    std::vector<g::Point> pts(static_cast<size_t>(3 + next(6)));
+    for (g::Point& p : pts) p = g::Point{next(40) - 4, next(40) - 4};
+    const int32_t mode = next(2) ? g::WINDING : g::ALTERNATE;
+    g::ClearSurface(dc, 0xFFFFFF);
+    g::SetPolyFillMode(dc, mode);
+    g::Polygon(dc, pts.data(), static_cast<int32_t>(pts.size()));
+    const g::Image img = *g::SurfaceImage(dc);
+    for (int64_t y = 0; y < 32; ++y) {
+      for (int64_t x = 0; x < 32; ++x) {
+        // On an edge: collinear and within the edge's box. Otherwise the
+        // winding number (Sunday's rule; exact, the point is on no edge).
+        bool onEdge = false;
+        int winding = 0;
+        for (size_t k = 0; k < pts.size(); ++k) {
+          const g::Point& a = pts[k];
+          const g::Point& b = pts[(k + 1) % pts.size()];
+          const int64_t cross = (int64_t(b.x) - a.x) * (y - a.y) - (x - a.x) * (int64_t(b.y) - a.y);
+          if (cross == 0 && x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) && y >= std::min(a.y, b.y) &&
+              y <= std::max(a.y, b.y))
+            onEdge = true;
+          if (a.y <= y && b.y > y && cross > 0) ++winding;
+          if (a.y > y && b.y <= y && cross < 0) --winding;
+        }
+        const bool inside = mode == g::WINDING ? winding != 0 : (winding % 2) != 0;
+        ASSERT_EQ(img.At(x, y) == 0, onEdge || inside) << "polygon " << i << " mode " << mode << " at " << x << "," << y;
+      }
+    }
+  }
+  g::DeleteSurface(dc);
+}
