@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host.h"
+#include "runtime/errors.h"
 #include "runtime/project.h"
 
 namespace rt {
@@ -43,8 +44,21 @@ class HostClass : public host::ComClass {
       if (auto p = self.lock()) (*p)->Relay(a, c);
     });
   }
-  // Unloads the main window whatever its QueryUnload says; the host is
-  // dropping the class.
+  // Class creation: the main window object is made (not loaded) and its
+  // NotifyClass reaches the host through this object.
+  template <class F>
+  void BindMainWindow() {
+    BindNotifyClass(rt::Default<F>());
+  }
+  // Class release: the main window closes whatever its QueryUnload says (the
+  // host is dropping the class); the window object goes with the last class
+  // object that refers to it.
+  template <class F>
+  static void CloseMainWindow() {
+    if (!rt::Exists<F>()) return;
+    RT_TRY(UnloadRegardless(rt::Default<F>()));
+    if (rt::ThisProject().Instances() <= 1) RT_TRY(rt::Release<F>());
+  }
   static void UnloadRegardless(rt::Form& form);
 
  private:

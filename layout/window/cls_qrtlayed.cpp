@@ -8,16 +8,13 @@ namespace layed {
 
 clsQrtlayed::clsQrtlayed() {
   frame::UseLibrary(frame::kLayoutEditor);
-  BindNotifyClass(rt::Default<LAYMAIN>());
+  BindMainWindow<LAYMAIN>();
 }
 
 clsQrtlayed::~clsQrtlayed() {
   // The host is dropping the class: the main window closes even while a
   // command would refuse a close, so the host always hears "SHUTDOWN".
-  if (rt::Exists<LAYMAIN>()) {
-    RT_TRY(UnloadRegardless(rt::Default<LAYMAIN>()));
-    RT_TRY(rt::Release<LAYMAIN>());
-  }
+  CloseMainWindow<LAYMAIN>();
 }
 
 rt::Form& clsQrtlayed::MainWindowForm() { return rt::Default<LAYMAIN>(); }

@@ -24,11 +24,9 @@ namespace layed {
 namespace {
 constexpr int16_t kHourglass = 11;
 constexpr int16_t kDefaultPointer = 0;
-// Start-up stops with this error after a refusal; no message is shown for it.
-constexpr int32_t kStartupAbort = 9999;
 }  // namespace
 
-LAYMAIN::LAYMAIN() : rt::Form("LAYMAIN") {
+LAYMAIN::LAYMAIN() : frame::HostWindow("LAYMAIN") {
   SetCaption("Qarto32 - Layout Design");
   SetTag("14110");
   SetBorderStyle(2);
@@ -54,24 +52,8 @@ LAYMAIN::LAYMAIN() : rt::Form("LAYMAIN") {
   Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
 }
 
-void LAYMAIN::AP_SendCmd(std::string Aname, std::string sCommand) { NotifyClass.raise(Aname, sCommand); }
-
-void LAYMAIN::AP_SendCmdAll(std::string sCommand) {
-  std::string sender = "QRTLAYED";
-  NotifyClass.raise(sender, sCommand);
-}
-
-void LAYMAIN::AP_Shell(std::string sFileName, int16_t iMode) {
-  std::string command = "SHELL," + rt::CStr(static_cast<int32_t>(iMode));
-  NotifyClass.raise(sFileName, command);
-}
-
 void LAYMAIN::AP_ExeCmd(std::string& sCommand) {
-  frame::SplitCommaList(sCommand);
-  if (frame::Split().Count() < 2) return;
-  const std::string target = frame::SplitTexts(1);
-  if (target != "All" && target != "QRTLAYED") return;
-  const std::string command = frame::SplitTexts(2);
+  const std::string command = CommandFor(sCommand);
   if (command == "EX") {
     Command().CommandState = 0;
     Command().PendingRedispatch = 0;
@@ -82,8 +64,6 @@ void LAYMAIN::AP_ExeCmd(std::string& sCommand) {
     InitialiseFromSettings();
   }
 }
-
-void LAYMAIN::ShutDown() { Unload(); }
 
 void LAYMAIN::ResetWindowState() {
   ExitAnyWay = false;
@@ -103,11 +83,7 @@ void LAYMAIN::ResetWindowState() {
 void LAYMAIN::Form_Load() {
   try {
     ResetWindowState();
-    frame::SetMainForm(this);
-    if (rt::App().PrevInstance()) {
-      ExitAnyWay = true;
-      rt::Raise(kStartupAbort);
-    }
+    BeginStartup();
     frame::ChooseUIFont(hWnd(), hDC());
     frame::SetupForm(*this);
     ViewPicture.SetEnabled(false);
@@ -133,12 +109,10 @@ void LAYMAIN::Form_Load() {
     ResizeMuted = 0;
     frame::InitStartupDefaults();
     EditMode = 1;
-    if (!LoadZoomModesAndProfile()) rt::Raise(kStartupAbort);
+    if (!LoadZoomModesAndProfile()) rt::Raise(frame::kStartupAbort);
     InitialiseFromSettings();
     if (!Loaded()) return;
-    frame::CursorHandle(0) = G_SelectCur(1);
-    frame::CursorHandle(1) = G_SelectCur(2);
-    frame::SetClassCursor(ViewPicture.hWnd(), frame::CursorHandle(0));
+    CreateViewCursors(ViewPicture);
     Show(0);
     rt::Screen().SetMousePointer(kDefaultPointer);
     ViewPicture.SetEnabled(true);
@@ -199,10 +173,7 @@ void LAYMAIN::Form_Unload(int16_t& cancel) {
     RT_TRY(N_SetNodeView(0));
     RT_TRY(G_SetDrawMode(0));
     RT_TRY(frame::SetViewCursor(ViewPicture, -1));
-    RT_TRY(frame::PublishAppState(0, 0));
-    RT_TRY(frame::CloseHelp(hWnd(), frame::Help().helpFilePath));
-    RT_TRY(frame::CursorHandle(0) = G_DelCur(frame::CursorHandle(0)));
-    RT_TRY(frame::CursorHandle(1) = G_DelCur(frame::CursorHandle(1)));
+    ReleaseFrameResources();
     // Every other window of the library closes, last loaded first.
     while (rt::Forms().Count() > 1) {
       rt::DoEvents();
@@ -212,10 +183,7 @@ void LAYMAIN::Form_Unload(int16_t& cancel) {
       if (last.Loaded()) break;  // a window that refuses to close ends the loop
     }
   }
-  std::string sender = "QRTLAYED";
-  std::string command = "SHUTDOWN";
-  NotifyClass.raise(sender, command);
-  frame::SetMainForm(nullptr);
+  FinishShutdown();
 }
 
 }  // namespace layed

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/library.h"
+#include "frame/host_window.h"
 #include "runtime/controls.h"
 #include "runtime/forms.h"
 
 namespace layed {
 
-class LAYMAIN : public rt::Form, public frame::MainWindow {
+class LAYMAIN : public frame::HostWindow {
  public:
   LAYMAIN();
 
@@ -22,17 +22,8 @@ class LAYMAIN : public rt::Form, public frame::MainWindow {
   rt::Menu M_Tpan{&M_Pref, "M_Tpan"};
   rt::Menu M_Short{&M_Pref, "M_Short"};
 
-  rt::Event<std::string&, std::string&> NotifyClass{this, "NotifyClass"};
-
-  // Public members the frame and the host class call by name.
-  bool ExitAnyWay = false;
-  void AP_SendCmd(std::string Aname, std::string sCommand) override;
-  void AP_SendCmdAll(std::string sCommand) override;
-  void AP_Shell(std::string sFileName, int16_t iMode) override;
+  // Executes a command string of the host.
   void AP_ExeCmd(std::string& sCommand);
-  void ShutDown() override;
-  void SetExitAnyWay(bool value) override { ExitAnyWay = value; }
-  rt::Form& Window() override { return *this; }
 
   void InitialiseFromSettings();
 

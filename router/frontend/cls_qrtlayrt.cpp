@@ -1,0 +1,20 @@
+#include "router/frontend/cls_qrtlayrt.h"
+
+#include "frame/library.h"
+#include "router/frontend/rtmain.h"
+#include "runtime/project.h"
+
+namespace layrt {
+
+clsQrtlayrt::clsQrtlayrt() {
+  frame::UseLibrary(frame::kRouterFrontEnd);
+  BindMainWindow<RTMAIN>();
+}
+
+clsQrtlayrt::~clsQrtlayrt() { CloseMainWindow<RTMAIN>(); }
+
+rt::Form& clsQrtlayrt::MainWindowForm() { return rt::Default<RTMAIN>(); }
+
+void clsQrtlayrt::ExecuteCommand(std::string& sCommand) { rt::Default<RTMAIN>().AP_ExeCmd(sCommand); }
+
+}  // namespace layrt

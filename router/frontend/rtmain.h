@@ -1,0 +1,28 @@
+// The autorouter front end's main window: the start-up and shut-down steps
+// of the common frame.
+#pragma once
+
+#include <string>
+
+#include "frame/host_window.h"
+#include "runtime/controls.h"
+
+namespace layrt {
+
+class RTMAIN : public frame::HostWindow {
+ public:
+  RTMAIN();
+
+  rt::ComboBox ZoomMode{this, "ZoomMode"};
+  rt::PictureBox ViewPicture{this, "ViewPicture"};
+
+  void AP_ExeCmd(std::string& sCommand);
+  // The module title, "Autorouter" in the user's language.
+  std::string ModuleTitle;
+
+ private:
+  void Form_Load();
+  void Form_Unload(int16_t& cancel);
+};
+
+}  // namespace layrt

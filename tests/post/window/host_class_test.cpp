@@ -1,0 +1,93 @@
+// The post-processor's class as the host drives it: Load with its own menu
+// profile, its registry name in what it tells the host, the refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/app_registry.h"
+#include "kernel.h"
+#include "kernel_test.h"
+#include "post/window/cls_qrtlayps.h"
+#include "post/window/postmain.h"
+#include "runtime/project.h"
+#include "runtime/testing.h"
+#include "runtime/user.h"
+
+namespace {
+
+struct Sink : host::NotifySink {
+  void NotifyServer(std::string& Aname, std::string& sCommand) override { received.push_back(Aname + "|" + sCommand); }
+  std::vector<std::string> received;
+};
+
+class PostProcessorClass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    program = rt::testing::Fixture::TempRoot() + "/program";
+    std::filesystem::create_directories(program);
+    E_SetString("AllAps", "QRTLAYED,QRTLAYPS,QRTLAYRT");
+  }
+  void TearDown() override { KRN_ResetForTests(); }
+  host::ComClass* Create() {
+    host::ComClass* c = new layps::clsQrtlayps();
+    c->Advise(&sink);
+    c->SetSeverPath(program);
+    return c;
+  }
+  rt::testing::Fixture fixture_;
+  std::string program;
+  Sink sink;
+};
+
+TEST_F(PostProcessorClass, LoadsWithItsProfileAndTellsItsName) {
+  std::ofstream(program + "/PSTFSI.MEN", std::ios::binary) << "FSI,1,0,0,Artwork\r\nENDMENU\r\n";
+  host::ComClass* c = Create();
+  int16_t mode = 1;
+  ASSERT_TRUE(c->Load(mode));
+  layps::POSTMAIN& main = rt::Default<layps::POSTMAIN>();
+  EXPECT_EQ(main.WindowState(), 1);
+  EXPECT_EQ(frame::Registry().windowMessage, 0xC000);  // the suite's message is registered
+  main.AP_Shell("QRTSPCVR", 0, "C:\\JOB\\REPORT.TXT");
+  main.AP_SendCmdAll("All,RD");
+  std::string aname = "QRTLAYED";
+  std::string empty;
+  c->NotifyMe(aname, empty);  // an empty command does not touch the window
+  EXPECT_TRUE(main.Visible());
+  std::string other = "QRTLAYED,EX";
+  c->NotifyMe(aname, other);  // another library's command
+  EXPECT_TRUE(main.Visible());
+  std::string ex = "QRTLAYPS,EX";
+  c->NotifyMe(aname, ex);
+  EXPECT_FALSE(main.Loaded());
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTSPCVR|SHELL,0,C:\\JOB\\REPORT.TXT", "QRTLAYPS|All,RD",
+                                                     "QRTLAYPS|SHUTDOWN"}));
+  c->Release();
+}
+
+TEST_F(PostProcessorClass, MissingProfileAndSecondInstance) {
+  host::ComClass* first = Create();
+  int16_t mode = 0;
+  EXPECT_FALSE(first->Load(mode));
+  ASSERT_EQ(rt::TheUser().Boxes().size(), 2u);
+  EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Can't read file: " + program + "\\PSTFSI.MEN");
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
+
+  std::ofstream(program + "/PSTFSI.MEN", std::ios::binary) << "ENDMENU\r\n";
+  host::ComClass* second = Create();
+  sink.received.clear();
+  rt::TheUser().Boxes().Clear();
+  EXPECT_FALSE(second->Load(mode));
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN", "QRTLAYPS|SHUTDOWN"}));
+  second->Release();
+  sink.received.clear();
+  EXPECT_TRUE(first->Load(mode));
+  first->Release();  // the window closes with the class
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
+}
+
+}  // namespace

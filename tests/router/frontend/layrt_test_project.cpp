@@ -1,0 +1,4 @@
+// The autorouter front end's runtime project, as its library defines it.
+#include "runtime/project.h"
+
+RT_PROJECT("Qrtlayrt", "Qarto32 - Autorouter")
