@@ -104,20 +104,28 @@ int32_t GetWindowExtEx(HDC hdc, Point* out) { return GetPair(hdc, out, WindowExt
 int32_t GetViewportOrgEx(HDC hdc, Point* out) { return GetPair(hdc, out, ViewOrg); }
 int32_t GetViewportExtEx(HDC hdc, Point* out) { return GetPair(hdc, out, ViewExt); }
 
-int32_t LPtoDP(HDC hdc, Point* points, int32_t n) {
+namespace {
+
+template <class MapFn>
+int32_t ConvertPoints(HDC hdc, Point* points, int32_t n, MapFn map) {
   Surface* s = Find(hdc);
   if (!s || !points || n < 0) return 0;
-  for (int32_t i = 0; i < n; ++i)
-    points[i] = Point{Saturate(MapX(s->st.map, points[i].x)), Saturate(MapY(s->st.map, points[i].y))};
+  for (int32_t i = 0; i < n; ++i) points[i] = map(s->st.map, points[i]);
   return 1;
 }
 
+}  // namespace
+
+int32_t LPtoDP(HDC hdc, Point* points, int32_t n) {
+  return ConvertPoints(hdc, points, n, [](const Mapping& m, Point p) {
+    return Point{Saturate(MapX(m, p.x)), Saturate(MapY(m, p.y))};
+  });
+}
+
 int32_t DPtoLP(HDC hdc, Point* points, int32_t n) {
-  Surface* s = Find(hdc);
-  if (!s || !points || n < 0) return 0;
-  for (int32_t i = 0; i < n; ++i)
-    points[i] = Point{Saturate(UnmapX(s->st.map, points[i].x)), Saturate(UnmapY(s->st.map, points[i].y))};
-  return 1;
+  return ConvertPoints(hdc, points, n, [](const Mapping& m, Point p) {
+    return Point{Saturate(UnmapX(m, p.x)), Saturate(UnmapY(m, p.y))};
+  });
 }
 
 std::optional<DevicePoint> ToDevice(HDC hdc, int32_t x, int32_t y) {

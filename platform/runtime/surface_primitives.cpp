@@ -21,18 +21,50 @@ DeviceOp BaseOp(const Surface& s, OpKind kind) {
 
 DevicePoint Map(const Surface& s, int32_t x, int32_t y) { return DevicePoint{MapX(s.st.map, x), MapY(s.st.map, y)}; }
 
+// An operation at mapped points with its log record (points logged only
+// while the log is on).
+struct Prepared {
+  DeviceOp op;
+  DrawLogRecord rec;
+};
+
+Prepared Prepare(Surface& s, OpKind kind, const char* name, const Point* points, int32_t n) {
+  Prepared p{BaseOp(s, kind), MakeRecord(s, name)};
+  p.op.pts.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) p.op.pts.push_back(Map(s, points[i].x, points[i].y));
+  if (LogOwner(s).log) {
+    p.rec.logical.assign(points, points + n);
+    p.rec.device = p.op.pts;
+  }
+  return p;
+}
+
 int32_t PointsOp(HDC hdc, const Point* points, int32_t n, int32_t minimum, OpKind kind, const char* name) {
   Surface* s = Find(hdc);
   if (!s || !points || n < minimum) return 0;
-  DeviceOp op = BaseOp(*s, kind);
-  op.pts.reserve(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) op.pts.push_back(Map(*s, points[i].x, points[i].y));
-  DrawLogRecord rec = MakeRecord(*s, name);
-  if (LogOwner(*s).log) {  // the points are copied only for a log that keeps them
-    rec.logical.assign(points, points + n);
-    rec.device = op.pts;
-  }
-  return Emit(*s, std::move(op), std::move(rec));
+  Prepared p = Prepare(*s, kind, name, points, n);
+  return Emit(*s, std::move(p.op), std::move(p.rec));
+}
+
+// Circles and arcs: the radius follows the x axis of the mapping.
+int32_t RoundOp(HDC hdc, OpKind kind, const char* name, const Point* points, int32_t n, int32_t r) {
+  Surface* s = Find(hdc);
+  if (!s) return 0;
+  Prepared p = Prepare(*s, kind, name, points, n);
+  p.op.radius = p.rec.radius = MapRadius(s->st.map, r);
+  return Emit(*s, std::move(p.op), std::move(p.rec));
+}
+
+// One pixel set to a colour without raster operation, or changed by the pen.
+int32_t PixelOp(HDC hdc, OpKind kind, const char* name, int32_t x, int32_t y, COLORREF colour) {
+  Surface* s = Find(hdc);
+  if (!s) return 0;
+  const Point at{x, y};
+  Prepared p = Prepare(*s, kind, name, &at, 1);
+  p.op.pen.style = PS_SOLID;
+  p.op.colour = colour & 0xFFFFFFu;
+  if (kind == OpKind::SetPixel) p.rec.pen.colour = p.op.colour;
+  return Emit(*s, std::move(p.op), std::move(p.rec));
 }
 
 }  // namespace
@@ -104,55 +136,20 @@ int32_t ClearSurface(HDC hdc, COLORREF colour) {
 }
 
 int32_t Circle(HDC hdc, int32_t cx, int32_t cy, int32_t r) {
-  Surface* s = Find(hdc);
-  if (!s) return 0;
-  DeviceOp op = BaseOp(*s, OpKind::Circle);
-  op.pts = {Map(*s, cx, cy)};
-  op.radius = MapRadius(s->st.map, r);
-  DrawLogRecord rec = MakeRecord(*s, "CIRCLE");
-  rec.logical = {Point{cx, cy}};
-  rec.device = op.pts;
-  rec.radius = op.radius;
-  return Emit(*s, std::move(op), std::move(rec));
+  const Point centre{cx, cy};
+  return RoundOp(hdc, OpKind::Circle, "CIRCLE", &centre, 1, r);
 }
 
 int32_t Arc(HDC hdc, int32_t cx, int32_t cy, int32_t r, int32_t xs, int32_t ys, int32_t xe, int32_t ye) {
-  Surface* s = Find(hdc);
-  if (!s) return 0;
-  DeviceOp op = BaseOp(*s, OpKind::Arc);
-  op.pts = {Map(*s, cx, cy), Map(*s, xs, ys), Map(*s, xe, ye)};
-  op.radius = MapRadius(s->st.map, r);
-  DrawLogRecord rec = MakeRecord(*s, "ARC");
-  rec.logical = {Point{cx, cy}, Point{xs, ys}, Point{xe, ye}};
-  rec.device = op.pts;
-  rec.radius = op.radius;
-  return Emit(*s, std::move(op), std::move(rec));
+  const Point pts[3] = {{cx, cy}, {xs, ys}, {xe, ye}};
+  return RoundOp(hdc, OpKind::Arc, "ARC", pts, 3, r);
 }
 
 int32_t SetPixel(HDC hdc, int32_t x, int32_t y, COLORREF colour) {
-  Surface* s = Find(hdc);
-  if (!s) return 0;
-  DeviceOp op = BaseOp(*s, OpKind::SetPixel);
-  op.pts = {Map(*s, x, y)};
-  op.colour = colour & 0xFFFFFFu;
-  DrawLogRecord rec = MakeRecord(*s, "SETPIXEL");
-  rec.logical = {Point{x, y}};
-  rec.device = op.pts;
-  rec.pen.colour = op.colour;
-  return Emit(*s, std::move(op), std::move(rec));
+  return PixelOp(hdc, OpKind::SetPixel, "SETPIXEL", x, y, colour);
 }
 
-int32_t Dot(HDC hdc, int32_t x, int32_t y) {
-  Surface* s = Find(hdc);
-  if (!s) return 0;
-  DeviceOp op = BaseOp(*s, OpKind::Dot);
-  op.pen.style = PS_SOLID;
-  op.pts = {Map(*s, x, y)};
-  DrawLogRecord rec = MakeRecord(*s, "DOT");
-  rec.logical = {Point{x, y}};
-  rec.device = op.pts;
-  return Emit(*s, std::move(op), std::move(rec));
-}
+int32_t Dot(HDC hdc, int32_t x, int32_t y) { return PixelOp(hdc, OpKind::Dot, "DOT", x, y, 0); }
 
 int32_t FloodFill(HDC hdc, int32_t x, int32_t y, COLORREF colour, int32_t type) {
   Surface* s = Find(hdc);
