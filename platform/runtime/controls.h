@@ -338,21 +338,9 @@ class PictureBox : public Control {
   void SetCurrentY(double v) { T(); p_.currentY = static_cast<float>(v); }
   void Cls();
   void Refresh() override;
-  float TextWidth(std::string_view s) const;
-  float TextHeight(std::string_view s) const;
   void SetVisible(bool v) override;
 
-  int16_t ScaleMode() const { T(); return ScaleModeImpl(); }
-  void SetScaleMode(int16_t m) { T(); SetScaleModeImpl(m); }
-  float ScaleLeft() const { T(); return ScaleLeftImpl(); }
-  float ScaleTop() const { T(); return ScaleTopImpl(); }
-  float ScaleWidth() const { T(); return ScaleWidthImpl(); }
-  float ScaleHeight() const { T(); return ScaleHeightImpl(); }
-  void SetScaleLeft(double v) { T(); SetScaleLeftImpl(v); }
-  void SetScaleTop(double v) { T(); SetScaleTopImpl(v); }
-  void SetScaleWidth(double v) { T(); SetScaleWidthImpl(v); }
-  void SetScaleHeight(double v) { T(); SetScaleHeightImpl(v); }
-  void Scale(double x1, double y1, double x2, double y2) { T(); ScaleImpl(x1, y1, x2, y2); }
+  RT_SCALE_MEMBERS
 
   Event<> Paint{this, "Paint"};
   Event<> Resize{this, "Resize"};
@@ -378,6 +366,7 @@ class PictureBox : public Control {
  protected:
   void RaiseResize() override { Resize.raise(); }
   void ClientSizeChanged() override;
+  const Font& MetricsFont() const override { return a_.font; }
 
  private:
   struct P {
@@ -550,6 +539,7 @@ class ComboBox : public ListControl {
   void Cleared() override { text_.clear(); }
 
  private:
+  void TakeText(std::string s);
   int16_t style_ = 0;
   std::string text_;
   std::string textDesign_;
@@ -610,6 +600,7 @@ class Timer : public Control {
   RT_KIND_STATE(Control)
  public:
   using Control::Control;
+  ~Timer() override;
   const char* Kind() const override { return "Timer"; }
   int32_t Interval() const { T(); return p_.interval; }
   void SetInterval(int32_t ms);
@@ -622,10 +613,12 @@ class Timer : public Control {
 
  private:
   void Restart();
+  bool Register();
   struct P {
     int32_t interval = 0;
     int64_t nextTick = 0;
   } p_, d_;
+  bool registered_ = Register();
 };
 
 class SSRibbon : public Control {

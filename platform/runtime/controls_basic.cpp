@@ -261,14 +261,6 @@ void PictureBox::Refresh() {
 
 void PictureBox::SetVisible(bool v) { Control::SetVisible(v); }
 
-float PictureBox::TextWidth(std::string_view s) const {
-  T();
-  return static_cast<float>(TwipsToScaleX(static_cast<double>(TextWidthPx(s, a_.font.Size)) * 15, false));
-}
-float PictureBox::TextHeight(std::string_view s) const {
-  T();
-  return static_cast<float>(TwipsToScaleY(static_cast<double>(TextHeightPx(s, a_.font.Size)) * 15, false));
-}
 
 Picture PictureBox::Image() const {
   T();

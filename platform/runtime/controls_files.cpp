@@ -40,6 +40,15 @@ std::string FolderOf(std::string_view windowsPath) {
   return linux;
 }
 
+// The Windows form of an existing folder (error 76 for none), without a
+// trailing separator but at a drive root.
+std::string FolderPath(std::string_view windowsPath) {
+  std::string linux = FolderOf(windowsPath);
+  std::string windows = ToWindowsPath(fs::path(linux).lexically_normal().string());
+  if (windows.size() > 3 && (windows.back() == '\\' || windows.back() == '/')) windows.pop_back();
+  return windows;
+}
+
 std::string JoinWindows(const std::string& dir, const std::string& name) {
   if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) return dir + name;
   bool linux = !dir.empty() && dir[0] == '/';
@@ -151,9 +160,7 @@ void DirListBox::SetPath(std::string s) {
                  ? cur
                  : std::string(1, letter) + ":\\";
   }
-  std::string linux = FolderOf(target);
-  std::string windows = ToWindowsPath(fs::path(linux).lexically_normal().string());
-  if (windows.size() > 3 && (windows.back() == '\\' || windows.back() == '/')) windows.pop_back();
+  std::string windows = FolderPath(target);
   bool changed = windows != path_;
   path_ = windows;
   Read();
@@ -208,9 +215,7 @@ void FileListBox::OnFormLoaded() {
 
 void FileListBox::SetPath(std::string s) {
   T();
-  std::string linux = FolderOf(s);
-  std::string windows = ToWindowsPath(fs::path(linux).lexically_normal().string());
-  if (windows.size() > 3 && (windows.back() == '\\' || windows.back() == '/')) windows.pop_back();
+  std::string windows = FolderPath(s);
   bool changed = windows != path_;
   path_ = windows;
   Read();

@@ -256,6 +256,19 @@ bool ComboBox::SetCurrent(int32_t i) {
   return changed;
 }
 
+// A new text of an editable combo: the current item is the first equal to it
+// ignoring case (no Click), then Change.
+void ComboBox::TakeText(std::string s) {
+  text_ = std::move(s);
+  l_.listIndex = -1;
+  for (size_t k = 0; k < l_.items.size(); ++k)
+    if (UCase(l_.items[k].text) == UCase(text_)) {
+      l_.listIndex = static_cast<int32_t>(k);
+      break;
+    }
+  Change.raise();
+}
+
 void ComboBox::SetText(std::string s) {
   T();
   if (style_ == 2) {
@@ -267,14 +280,7 @@ void ComboBox::SetText(std::string s) {
     return;
   }
   if (s == text_) return;
-  text_ = std::move(s);
-  l_.listIndex = -1;
-  for (size_t k = 0; k < l_.items.size(); ++k)
-    if (UCase(l_.items[k].text) == UCase(text_)) {
-      l_.listIndex = static_cast<int32_t>(k);
-      break;
-    }
-  Change.raise();
+  TakeText(std::move(s));
 }
 
 bool ComboBox::CharAction(int16_t keyAscii) {
@@ -288,15 +294,7 @@ bool ComboBox::CharAction(int16_t keyAscii) {
     return false;
   }
   replaceOnType_ = false;
-  if (t == text_) return true;
-  text_ = t;
-  l_.listIndex = -1;
-  for (size_t k = 0; k < l_.items.size(); ++k)
-    if (UCase(l_.items[k].text) == UCase(text_)) {
-      l_.listIndex = static_cast<int32_t>(k);
-      break;
-    }
-  Change.raise();
+  if (t != text_) TakeText(std::move(t));
   return true;
 }
 

@@ -134,13 +134,17 @@ void Timer::Fire(int64_t clock) {
   TimerEvent.raise();
 }
 
-static std::vector<Timer*> AllTimers() {
-  std::vector<Timer*> out;
-  for (Form* f : Desktop::Get().loaded)
-    for (Control* c : f->AllControls())
-      if (auto* t = dynamic_cast<Timer*>(c)) out.push_back(t);
-  return out;
+bool Timer::Register() {
+  Desktop::Get().timers.push_back(this);
+  return true;
 }
+
+Timer::~Timer() {
+  auto& t = Desktop::Get().timers;
+  t.erase(std::remove(t.begin(), t.end(), this), t.end());
+}
+
+static std::vector<Timer*> AllTimers() { return Desktop::Get().timers; }
 
 int32_t User::DeliverTimers() {
   int32_t n = 0;

@@ -235,6 +235,19 @@ double Window::TwipsToScaleY(double t, bool pos) const {
   return pos ? v + sc_.top : v;
 }
 
+const Font& Window::MetricsFont() const {
+  static const Font kDefault;
+  return kDefault;
+}
+float Window::TextWidthInScale(std::string_view s) const {
+  double twips = static_cast<double>(TextWidthPx(s, MetricsFont().Size)) * 15;
+  return static_cast<float>(TwipsToScaleX(twips, false));
+}
+float Window::TextHeightInScale(std::string_view s) const {
+  double twips = static_cast<double>(TextHeightPx(s, MetricsFont().Size)) * 15;
+  return static_cast<float>(TwipsToScaleY(twips, false));
+}
+
 void Window::SetScaleModeImpl(int16_t mode) {
   if (mode < 0 || mode > 7) Raise(380);
   if (mode == 0) {
@@ -311,6 +324,7 @@ Form::~Form() {
   auto& d = Desktop::Get();
   if (loaded_) {
     loaded_ = false;
+    DeleteWindowSurfaceFor(*this);
     auto& pf = project_.forms_.forms_;
     pf.erase(std::remove(pf.begin(), pf.end(), this), pf.end());
   }
@@ -577,14 +591,6 @@ void Form::SetFontName(std::string n) {
 }
 void Form::SetFontSize(float s) { T(); p_.font.Size = s; }
 void Form::SetFontBold(bool b) { T(); p_.font.Bold = b; }
-float Form::TextWidth(std::string_view s) const {
-  T();
-  return static_cast<float>(TwipsToScaleX(static_cast<double>(TextWidthPx(s, p_.font.Size)) * 15, false));
-}
-float Form::TextHeight(std::string_view s) const {
-  T();
-  return static_cast<float>(TwipsToScaleY(static_cast<double>(TextHeightPx(s, p_.font.Size)) * 15, false));
-}
 Control* Form::ActiveControl() const { T(); return activeControl_; }
 
 std::vector<Control*> Form::Controls() const {

@@ -286,6 +286,10 @@ class Window : public Object {
   double ScaleToTwipsY(double v, bool pos) const;
   double TwipsToScaleX(double t, bool pos) const;
   double TwipsToScaleY(double t, bool pos) const;
+  // Text metrics of this window's font in its scale units.
+  virtual const Font& MetricsFont() const;
+  float TextWidthInScale(std::string_view s) const;
+  float TextHeightInScale(std::string_view s) const;
 
   // Raised by ApplyGeometry.
   virtual void RaiseResize() = 0;
@@ -312,6 +316,22 @@ class Window : public Object {
   int32_t style_ = 0;
   int32_t extraFrame_ = 0;
 };
+
+// The scale members of forms and picture boxes.
+#define RT_SCALE_MEMBERS                                                                   \
+  int16_t ScaleMode() const { T(); return ScaleModeImpl(); }                              \
+  void SetScaleMode(int16_t m) { T(); SetScaleModeImpl(m); }                              \
+  float ScaleLeft() const { T(); return ScaleLeftImpl(); }                                \
+  float ScaleTop() const { T(); return ScaleTopImpl(); }                                  \
+  float ScaleWidth() const { T(); return ScaleWidthImpl(); }                              \
+  float ScaleHeight() const { T(); return ScaleHeightImpl(); }                            \
+  void SetScaleLeft(double v) { T(); SetScaleLeftImpl(v); }                               \
+  void SetScaleTop(double v) { T(); SetScaleTopImpl(v); }                                 \
+  void SetScaleWidth(double v) { T(); SetScaleWidthImpl(v); }                             \
+  void SetScaleHeight(double v) { T(); SetScaleHeightImpl(v); }                           \
+  void Scale(double x1, double y1, double x2, double y2) { T(); ScaleImpl(x1, y1, x2, y2); } \
+  float TextWidth(std::string_view s) const { T(); return TextWidthInScale(s); }         \
+  float TextHeight(std::string_view s) const { T(); return TextHeightInScale(s); }
 
 // ---------------------------------------------------------------------------
 // Form
@@ -375,22 +395,10 @@ class Form : public Window {
   void SetFontName(std::string n);
   void SetFontSize(float s);
   void SetFontBold(bool b);
-  float TextWidth(std::string_view s) const;
-  float TextHeight(std::string_view s) const;
   Control* ActiveControl() const;
   std::vector<Control*> Controls() const;
 
-  int16_t ScaleMode() const { T(); return ScaleModeImpl(); }
-  void SetScaleMode(int16_t m) { T(); SetScaleModeImpl(m); }
-  float ScaleLeft() const { T(); return ScaleLeftImpl(); }
-  float ScaleTop() const { T(); return ScaleTopImpl(); }
-  float ScaleWidth() const { T(); return ScaleWidthImpl(); }
-  float ScaleHeight() const { T(); return ScaleHeightImpl(); }
-  void SetScaleLeft(double v) { T(); SetScaleLeftImpl(v); }
-  void SetScaleTop(double v) { T(); SetScaleTopImpl(v); }
-  void SetScaleWidth(double v) { T(); SetScaleWidthImpl(v); }
-  void SetScaleHeight(double v) { T(); SetScaleHeightImpl(v); }
-  void Scale(double x1, double y1, double x2, double y2) { T(); ScaleImpl(x1, y1, x2, y2); }
+  RT_SCALE_MEMBERS
 
   // Load and Unload are both the lifecycle calls and the events:
   // f.Load() loads, f.Load.connect(h) handles.
@@ -474,6 +482,7 @@ class Form : public Window {
   int64_t ClientHeightPx() const override;
   void RaiseResize() override { Resize.raise(); }
   void ClientSizeChanged() override;
+  const Font& MetricsFont() const override { return p_.font; }
 
  private:
   struct Props {

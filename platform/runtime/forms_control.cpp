@@ -6,6 +6,7 @@
 #include "runtime/forms.h"
 #include "runtime/forms_internal.h"
 #include "runtime/screen.h"
+#include "runtime/user.h"
 
 namespace rt {
 
@@ -28,6 +29,8 @@ void Control::Register() {
 }
 
 Control::~Control() {
+  if (RawHDC()) DeleteWindowSurfaceFor(*this);
+  if (TheUser().capture == this) TheUser().capture = nullptr;
   auto& ch = ContainerObject()->children_;
   ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
   OwnerForm().RemoveControl(this);

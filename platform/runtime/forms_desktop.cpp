@@ -2,6 +2,7 @@
 // focus, pending paints and what a closed window uncovers.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
@@ -11,8 +12,25 @@
 
 namespace rt {
 
+// QARTO32_SCREEN: "WIDTHxHEIGHT" in pixels.
+static void ConfigureScreen(Desktop& d) {
+  const char* env = std::getenv("QARTO32_SCREEN");
+  if (!env) return;
+  int w = 0, h = 0;
+  if (std::sscanf(env, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+    d.screenW = w;
+    d.screenH = h;
+    d.cursorX = w / 2;
+    d.cursorY = h / 2;
+  }
+}
+
 Desktop& Desktop::Get() {
-  static Desktop* d = new Desktop;  // outlives every library's forms
+  static Desktop* d = [] {
+    auto* desk = new Desktop;  // outlives every library's forms
+    ConfigureScreen(*desk);
+    return desk;
+  }();
   return *d;
 }
 

@@ -10,6 +10,8 @@
 
 namespace rt {
 
+class Timer;
+
 struct Desktop {
   static Desktop& Get();
 
@@ -33,6 +35,7 @@ struct Desktop {
   int32_t inspecting = 0;  // reads without implicit loading
   std::vector<std::string> eventChain;
   std::vector<Form*> allForms;  // every form object alive
+  std::vector<Timer*> timers;   // every timer control alive
 
   // Makes f the active form (events of 2.5); `focus` takes the focus on f.
   void Activate(Form* f, Control* focus = nullptr);

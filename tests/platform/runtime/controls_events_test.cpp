@@ -195,7 +195,9 @@ TEST(ControlsEvents, GridDoubleClickOrderAndTheHandlersThatStopIt) {
       EXPECT_EQ(events, (Lines{"Panel.Grid.MouseDown", "Panel.Grid.MouseUp", "Panel.Grid.Click",
                                "Panel.Grid.DblClick", "Panel.Grid.MouseUp"}));
     }
-    if (variant == 2) EXPECT_EQ(inversions % 2, 0) << "a double-clicked row is inverted twice";
+    if (variant == 2) {
+      EXPECT_EQ(inversions % 2, 0) << "a double-clicked row is inverted twice";
+    }
     EXPECT_EQ(p.Grid.Row(), 2);
   }
 }

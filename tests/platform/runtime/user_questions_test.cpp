@@ -139,6 +139,20 @@ TEST(UserQuestions, FileDialogAnswers) {
   EXPECT_EQ(a.Files.Copies(), 2);
   EXPECT_EQ(a.Files.Orientation(), 2);
   EXPECT_EQ(ErrorOf([&] { a.Files.SetAction(3); }), 5);
+  // A relative InitDir (a job folder "..\out") still gives a full Windows path.
+  namespace fs = std::filesystem;
+  fs::path old = fs::current_path();
+  fs::create_directories(rt::testing::Fixture::DriveC() + "/work/jobs");
+  fs::create_directories(rt::testing::Fixture::DriveC() + "/work/out");
+  fs::current_path(rt::testing::Fixture::DriveC() + "/work/jobs");
+  a.Files.SetInitDir("..\\out");
+  a.Files.SetDefaultExt("");
+  a.Files.SetCancelError(false);
+  rt::TheUser().AnswerFile("EXAMPLE.NCD");
+  a.Files.ShowSave();
+  fs::current_path(old);
+  EXPECT_EQ(a.Files.FileName(), "C:\\work\\out\\EXAMPLE.NCD");
+  EXPECT_EQ(rt::TheUser().Notes().size(), 1u) << "the create prompt counts as answered";
 }
 
 TEST(UserQuestions, WaitsFaultUnlessSomethingCanStillArrive) {
