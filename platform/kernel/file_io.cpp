@@ -86,6 +86,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         error = "Cannot replace \"" + path + "\": " + Cause(err);
         return false;
     }
+    // The new name reaches the disk with the folder's entry.
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

@@ -158,7 +158,9 @@ void WriteValue(const Json& j, std::string& out, int indent) {
         WriteInline(j, out);
         return;
     }
-    if (depth <= 2) {
+    // Only a short container can fit on one line: 200 characters hold at
+    // most 100 members, so longer ones are not tried.
+    if (depth <= 2 && j.size() <= kInlineWidth / 2) {
         std::string line;
         WriteInline(j, line);
         if (line.size() + static_cast<size_t>(indent) <= kInlineWidth) {
