@@ -110,6 +110,7 @@ template <class F>
 std::unique_ptr<F> NewForm() {
   auto f = std::make_unique<F>();
   f->EndDesign();
+  f->Initialize.raise();
   return f;
 }
 

@@ -454,6 +454,7 @@ void CheckFormInput(Form& f, const std::string& what) {
 
 void CheckControlInput(Control& c, const std::string& what) {
   CheckFormInput(c.OwnerForm(), what);
+  if (c.OwnerForm().RawWindowState() == 1) Fault("Cannot " + what + ": form " + c.OwnerForm().Name() + " is minimised");
   if (!c.EffectivelyVisible()) Fault("Cannot " + what + ": " + c.Path() + " is not visible");
   if (!c.EffectivelyEnabled()) Fault("Cannot " + what + ": " + c.Path() + " is disabled");
 }

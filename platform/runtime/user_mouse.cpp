@@ -254,6 +254,7 @@ void User::MouseUp(Control& c, int16_t button, int16_t shift, float x, float y) 
 void User::ClickMenu(Menu& m) {
   Act([&m] {
     CheckFormInput(m.OwnerForm(), "choose the menu " + m.Path());
+    if (m.OwnerForm().RawWindowState() == 1) Fault("Cannot choose " + m.Path() + ": its form is minimised");
     std::vector<Menu*> chain;
     for (Menu* p = m.ParentMenu(); p; p = p->ParentMenu()) chain.insert(chain.begin(), p);
     for (Menu* p : chain) {
