@@ -81,8 +81,8 @@ int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t pa
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || id < 0) return 0;
-        if (id == 0) id = d->vias.lowestFreeId();
-        if (id == 0 || d->vias.find(id) != nullptr) return 0;
+        id = d->vias.idForNew(id);
+        if (id == 0) return 0;
         auto v = std::make_unique<Via>();
         v->id = id;
         v->status = status;

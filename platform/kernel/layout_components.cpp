@@ -56,8 +56,8 @@ int32_t L_CreateComponent(int32_t id, const char* name, int32_t status, int32_t 
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || id < 0 || !IsPackage(*d, packageId)) return 0;
-        if (id == 0) id = d->layoutComponents.lowestFreeId();
-        if (id == 0 || d->layoutComponents.find(id) != nullptr) return 0;
+        id = d->layoutComponents.idForNew(id);
+        if (id == 0) return 0;
         const std::string n = NormalizeName(name);
         if (d->layoutComponents.nameTaken(n)) return 0;
         auto c = std::make_unique<LayoutComponent>();

@@ -65,8 +65,8 @@ int32_t N_CreateNet(int32_t id, int32_t status, const char* name) {
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || id < 0) return 0;
-        if (id == 0) id = d->nets.lowestFreeId();
-        if (id == 0 || d->nets.find(id) != nullptr) return 0;
+        id = d->nets.idForNew(id);
+        if (id == 0) return 0;
         const std::string n = NormalizeName(name);
         if (d->nets.nameTaken(n)) return 0;
         auto net = std::make_unique<Net>();

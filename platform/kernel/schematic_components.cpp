@@ -61,8 +61,8 @@ int32_t C_CreateComponent(int32_t id, const char* name, int32_t status, int32_t 
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || id < 0 || symbolId == 0 || d->symbols.find(symbolId) == nullptr) return 0;
-        if (id == 0) id = d->schematicComponents.lowestFreeId();
-        if (id == 0 || d->schematicComponents.find(id) != nullptr) return 0;
+        id = d->schematicComponents.idForNew(id);
+        if (id == 0) return 0;
         auto c = std::make_unique<SchematicComponent>();
         c->id = id;
         c->name = d->internName(name);

@@ -84,9 +84,9 @@ int32_t S_CopySymbol(int32_t source, int32_t target) {
     return Guard(0, [&] {
         Design* d = Open();
         Symbol* from = SymbolOf(source);
-        if (d == nullptr || from == nullptr || target == KRN_END_CURSOR) return 0;
-        if (target == 0) target = d->symbols.lowestFreeId();
-        if (target == 0 || d->symbols.find(target) != nullptr) return 0;
+        if (d == nullptr || from == nullptr) return 0;
+        target = d->symbols.idForNew(target);
+        if (target == 0) return 0;
         auto to = std::make_unique<Symbol>();
         to->id = target;
         to->status = from->status;

@@ -135,8 +135,8 @@ int32_t T_CreateTrace(int32_t id, int32_t status, int32_t net) {
         if (d == nullptr || id < -1) return 0;
         if (id == -1 && net != 0) return 0;
         if (net != 0 && d->nets.find(net) == nullptr) return 0;
-        if (id == 0) id = d->traces.lowestFreeId();
-        if (id == 0 || d->traces.find(id) != nullptr) return 0;
+        id = d->traces.idForNew(id);
+        if (id == 0) return 0;
         auto t = std::make_unique<Trace>();
         t->id = id;
         t->status = status;
