@@ -94,7 +94,8 @@ int32_t Try(F&& statement) {
     return b.Number();
   }
 }
-#define RT_TRY(stmt) ::rt::Try([&]() { stmt; })
+// Variadic so that a braced block with commas stays one statement.
+#define RT_TRY(...) ::rt::Try([&]() { __VA_ARGS__; })
 
 // The body of an export or a class member called by the host: nothing but a
 // ScriptFault leaves it; any other failure is recorded as unhandled and

@@ -201,6 +201,9 @@ TEST(BasicErrors, TryAndGuardExport) {
   EXPECT_EQ(rt::Err().Description(), "Invalid procedure call or argument");
   EXPECT_EQ(rt::Try([] { throw std::out_of_range("x"); }), 9);
   EXPECT_EQ(rt::Try([] {}), 0);
+  int32_t a = 0, b = 0;
+  EXPECT_EQ(RT_TRY({ int32_t x = 1, y = 2; a = x; b = y / rt::IDiv(b, b); }), 11);
+  EXPECT_EQ(a, 1);  // the statements before the error ran
   rt::Err().Clear();
   EXPECT_EQ(rt::Err().Number(), 0);
 
