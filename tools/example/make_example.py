@@ -359,6 +359,18 @@ LAYER_NAMES = ["Top Silk", "Top Mask", "Component Side"] + ["Inner %d" % i for i
 LAYER_TYPES = [2, 3] + [1] * 28 + [3, 2]
 
 
+# Via types 1..7 (pad, drill in mm), the seven pad stacks the layout editor
+# expects of a design; pads on every copper layer, mask openings on 1 and 30.
+VIA_TYPES = [(0.6, 0.3), (0.7, 0.35), (0.8, 0.4), (1.0, 0.5), (1.2, 0.6), (1.4, 0.7), (1.6, 0.8)]
+
+
+def via_stack(number, pad_mm, drill_mm):
+    items = [round_pad(mm(pad_mm + 0.2), MASK_TOP)]
+    items += [round_pad(mm(pad_mm), 96 + layer) for layer in range(2, 30)]
+    items.append(round_pad(mm(pad_mm + 0.2), MASK_BOTTOM))
+    return {"number": number, "status": 0, "hole": mm(drill_mm), "category": 0, "items": items}
+
+
 def design():
     used_parts = []
     for _, part, _, _, _ in COMPONENTS:
@@ -422,7 +434,7 @@ def design():
                   "nodes": {"high": node_id, "free": []}},
         "parts": [part_json(PART_BY_NAME[n], part_ids[n]) for n in used_parts],
         "symbols": symbols,
-        "padStacks": [],
+        "padStacks": [via_stack(i + 1, pad, drill) for i, (pad, drill) in enumerate(VIA_TYPES)],
         "layoutComponents": comps,
         "schematicComponents": [],
         "nets": nets,

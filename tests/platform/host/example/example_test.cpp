@@ -42,6 +42,8 @@ TEST(Example, IsAPlacedUnroutedBoardFromItsLibraries) {
   EXPECT_EQ(board, (Frame{0, 0, 100 * kMm, 80 * kMm}));
   EXPECT_EQ(OM_GetCount(DB_TraceMap()), 1);  // no copper yet
   EXPECT_EQ(OM_GetCount(DB_ViaMap()), 0);
+  // Seven via types: fewer, and the layout editor would replace them by its defaults.
+  EXPECT_EQ(OM_GetCount(DB_PadStackMap()), 7);
 
   // Components inside the board, none on another's pads or body.
   const std::set<std::string> packages = LibraryItems("lib/EXPACK.QSL", "QartoSLL00");
