@@ -10,17 +10,14 @@
 #include <unordered_map>
 
 #include "messages.h"
+#include "runtime/basic.h"
 
 namespace {
 
-// The user locale of QARTO32_LCID ("system" or "system,user", hexadecimal).
+// The user locale as four hexadecimal digits ("0407").
 std::string UserLcid() {
-  const char* v = std::getenv("QARTO32_LCID");
-  std::string s = v != nullptr ? v : "0409";
-  if (const auto comma = s.find(','); comma != std::string::npos) s = s.substr(comma + 1);
-  const unsigned long id = std::strtoul(s.c_str(), nullptr, 16);
   char text[8];
-  std::snprintf(text, sizeof text, "%04lX", id & 0xFFFFul);
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(rt::UserLCID() & 0xFFFFu));
   return text;
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "messages.h"
+#include "runtime/basic.h"
 
 namespace {
 
@@ -34,6 +37,17 @@ TEST(MessageCatalogue, TextsByNumber) {
     }
   }
   EXPECT_EQ(L32_Object_GetMessage(99394), L32_Object_GetMessage(99394));  // stable pointer
+}
+
+TEST(MessageCatalogue, TheUserLocaleNamesTheCatalogueBesideTheLibrary) {
+  ::unsetenv("QARTO32_MESSAGES");
+  const std::filesystem::path file = QRT_BINARY_DIR "/bin/QRTLOCAL32_040C.MSG";
+  std::ofstream(file, std::ios::binary) << "99593=Quitter\r\n";
+  rt::SetLocale(0x0409, 0x040C);  // a French user on an English system
+  const char* p = L32_Object_GetMessage(99593);
+  std::filesystem::remove(file);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p, "Quitter");
 }
 
 TEST(MessageCatalogue, NoCatalogueMeansNoEntries) {
