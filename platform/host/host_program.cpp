@@ -62,9 +62,23 @@ fs::path ProgramFolder() {
 
 struct Options {
   std::string script, cwd, driveC, lcid, registry;
+  uint32_t systemLcid = 0, userLcid = 0;
   bool drawLog = false;
   std::vector<std::string> registerLibs, unregisterLibs;
 };
+
+// "HEX" or "HEX,HEX": the system and the user locale.
+bool ParseLcid(const std::string& text, uint32_t& system, uint32_t& user) {
+  const auto hex = [](const std::string& t, uint32_t& out) {
+    if (t.empty() || t.size() > 8 || t.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    out = static_cast<uint32_t>(std::stoul(t, nullptr, 16));
+    return out != 0;
+  };
+  const auto comma = text.find(',');
+  if (!hex(text.substr(0, comma), system)) return false;
+  user = system;
+  return comma == std::string::npos || hex(text.substr(comma + 1), user);
+}
 
 bool ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& err, bool& help) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -86,6 +100,10 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& e
       if (!value(o.driveC)) return false;
     } else if (a == "--lcid") {
       if (!value(o.lcid)) return false;
+      if (!ParseLcid(o.lcid, o.systemLcid, o.userLcid)) {
+        err << "qarto32: --lcid takes one or two hexadecimal locale ids (0407 or 0409,0407), not " << o.lcid << "\n";
+        return false;
+      }
     } else if (a == "--registry") {
       if (!value(o.registry)) return false;
     } else if (a == "--register" || a == "--unregister") {
@@ -186,8 +204,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << kUsage;
     return 2;
   }
-  // Read once by the runtime at first use: set before anything runs.
-  if (!o.lcid.empty()) ::setenv("QARTO32_LCID", o.lcid.c_str(), 1);
+  if (!o.lcid.empty()) rt::SetLocale(o.systemLcid, o.userLcid);
+  // Read once by the runtime at first use: set before anything draws.
   if (o.drawLog) ::setenv("QARTO32_DRAWLOG", "1", 1);
   if (!o.driveC.empty()) {
     std::error_code ec;

@@ -134,8 +134,13 @@ TEST_F(JobLanguage, UsageAndRegistration) {
   const fs::path out = dir / "usage";
   EXPECT_EQ(std::system((kBin + "qarto32 --help >'" + out.string() + "'").c_str()), 0);
   EXPECT_NE(ReadFile(out).find("Usage: qarto32"), std::string::npos);
-  const int bad = std::system((kBin + "qarto32 --no-such-option 2>/dev/null").c_str());
-  EXPECT_EQ(WEXITSTATUS(bad), 2);
+  for (const char* wrong : {"--no-such-option", "--lcid 04x7 x.qjs", "--lcid 0409, x.qjs", "--registry", "a.qjs b.qjs"}) {
+    const int bad = std::system((kBin + "qarto32 " + wrong + " 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(bad), 2) << wrong;
+  }
+  const int missing = std::system((kBin + "qarto32 --registry '" + registry + "' " + (dir / "none.qjs").string() +
+                                   " 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(missing), 2);
   const std::string reg = (dir / "fresh.reg").string();
   const int ok = std::system((kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_layrt.so").c_str());
   EXPECT_EQ(WEXITSTATUS(ok), 0);
