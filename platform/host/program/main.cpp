@@ -1,4 +1,5 @@
 // qarto32: the host program of the board-layout suite.
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,12 @@
 #include "host/host_program.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return host::RunProgram(args, std::cout, std::cerr);
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return host::RunProgram(args, std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    // Nothing the host does should get here; if it does, say so plainly.
+    std::cerr << "qarto32: internal failure: " << e.what() << std::endl;
+    return 3;
+  }
 }
