@@ -169,7 +169,7 @@ bool CheckBox::CharAction(int16_t keyAscii) {
 void OptionButton::ReleaseOthers() {
   for (Control* c : ContainerObject()->Children())
     if (auto* o = dynamic_cast<OptionButton*>(c))
-      if (o != this && o->Page() == Page()) o->p_.value = false;
+      if (o != this) o->p_.value = false;
 }
 
 void OptionButton::SetValue(bool v) {
