@@ -1,5 +1,6 @@
 #include "kernel/kernel_state.h"
 
+#include "kernel/draw.h"
 #include "kernel/system_tables.h"
 #include "kernel_test.h"
 
@@ -36,6 +37,7 @@ void KRN_ResetForTests() {
     s.storeStack.clear();
     s.textMode = krn::TextMode{};
     s.penObjectSequence = 0;
+    krn::draw::ResetDrawing();
 }
 
 void KRN_SetFileObjectLimit(int64_t bytes) {
