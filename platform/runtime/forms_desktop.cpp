@@ -90,6 +90,16 @@ void ReportUnhandled(int32_t number, const std::string& description, const std::
 // ---------------------------------------------------------------------------
 // Activation and focus
 
+// The focus leaves a form that is deactivated: its control's LostFocus, or
+// the form's own when no control had the focus.
+static void LoseFormFocus(Form* f) {
+  if (Control* c = f->RawActiveControl()) {
+    if (auto* e = c->LostFocusEvent()) e->raise();
+  } else {
+    f->LostFocus.raise();
+  }
+}
+
 Control* Desktop::FirstFocusable(Form* f) {
   for (Control* c : f->AllControls())
     if (c->CanTakeFocus()) return c;
@@ -103,8 +113,7 @@ void Desktop::Activate(Form* f, Control* focus) {
   }
   Form* g = active;
   if (g) {
-    if (Control* gc = g->RawActiveControl())
-      if (auto* e = gc->LostFocusEvent()) e->raise();
+    LoseFormFocus(g);
     if (active != g) return;
     g->Deactivate.raise();
     if (active != g) return;
@@ -130,8 +139,7 @@ void Desktop::Activate(Form* f, Control* focus) {
 
 void Desktop::ActivateNext(Form* gone, bool deactivateGone) {
   if (deactivateGone) {
-    if (Control* gc = gone->RawActiveControl())
-      if (auto* e = gc->LostFocusEvent()) e->raise();
+    LoseFormFocus(gone);
     gone->Deactivate.raise();
   }
   if (active == gone) active = nullptr;
