@@ -1,7 +1,10 @@
 // Windows paths mapped onto the Linux file system.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,41 @@ TEST(Paths, FurtherDrivesAndTheWindowsForm) {
   EXPECT_EQ(rt::CurDir(), rt::ToWindowsPath(fs::current_path().string()));
   rt::SetDriveRoot('D', "");
   EXPECT_EQ(ErrorOf([] { rt::MapPath("D:\\x"); }), 68);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Paths, DrivesFromTheEnvironment) {
+  Fixture fx;
+  const std::string e = fx.TempRoot() + "/e";
+  fs::create_directories(e + "/Jobs");
+  {
+    ScopedEnv drive("QARTO32_DRIVE_E", (e + "/").c_str());
+    ScopedEnv explicitC("QARTO32_DRIVE_C", nullptr);
+    ScopedEnv data("XDG_DATA_HOME", fx.TempRoot().c_str());
+    rt::ResetDrives();
+    EXPECT_EQ(rt::MapPath("e:\\JOBS\\a.job"), e + "/Jobs/a.job");
+    EXPECT_EQ(rt::DriveRoot('C'), fx.TempRoot() + "/qarto32/c");
+    EXPECT_EQ(ErrorOf([] { rt::MapPath("F:\\a.job"); }), 68);
+  }
+  rt::ResetDrives();
+  EXPECT_EQ(ErrorOf([] { rt::MapPath("E:\\a.job"); }), 68);
 }
 
 TEST(Paths, DriveCIsCreatedOnFirstUse) {
