@@ -54,11 +54,9 @@ void Control::SetVisible(bool v) {
   T();
   if (visible_ == v) return;
   visible_ = v;
-  if (!v) {
-    LoseFocusIfGone();
-  } else if (auto* pb = dynamic_cast<PictureBox*>(this)) {
-    if (OwnerForm().Loaded() && pb->EffectivelyVisible()) Desktop::Get().Invalidate(pb, true);
-  }
+  // Showing or hiding a control damages nothing: a paint it missed while
+  // hidden stays pending until it shows.
+  if (!v) LoseFocusIfGone();
 }
 
 void Control::SetEnabled(bool v) {
