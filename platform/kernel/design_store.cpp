@@ -141,7 +141,9 @@ int32_t ObjMap::IdOfWalkKey(int64_t key) {
 Object* ObjMap::find(int32_t id) const {
     if (id > 0) {
         const auto i = static_cast<size_t>(id);
-        return i < positive_.size() ? positive_[i].get() : nullptr;
+        if (i < positive_.size()) return positive_[i].get();
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? nullptr : it->second.get();
     }
     if (id < 0 && id != INT32_MIN) {
         auto it = negative_.find(-id);
@@ -153,13 +155,16 @@ Object* ObjMap::find(int32_t id) const {
 int32_t ObjMap::nextPositive(int32_t after) const {
     size_t bit = static_cast<size_t>(after) + 1;
     size_t word = bit / 64;
-    if (word >= occupied_.size()) return 0;
-    uint64_t w = occupied_[word] & (~uint64_t{0} << (bit % 64));
-    while (true) {
-        if (w != 0) return static_cast<int32_t>(word * 64 + static_cast<size_t>(std::countr_zero(w)));
-        if (++word >= occupied_.size()) return 0;
-        w = occupied_[word];
+    if (word < occupied_.size()) {
+        uint64_t w = occupied_[word] & (~uint64_t{0} << (bit % 64));
+        while (true) {
+            if (w != 0) return static_cast<int32_t>(word * 64 + static_cast<size_t>(std::countr_zero(w)));
+            if (++word >= occupied_.size()) break;
+            w = occupied_[word];
+        }
     }
+    auto it = sparse_.upper_bound(after);
+    return it == sparse_.end() ? 0 : it->first;
 }
 
 Object* ObjMap::next(int32_t& cursor) const {
@@ -168,7 +173,7 @@ Object* ObjMap::next(int32_t& cursor) const {
         const int32_t id = nextPositive(cursor);
         if (id != 0) {
             cursor = id;
-            return positive_[static_cast<size_t>(id)].get();
+            return find(id);
         }
         if (!negative_.empty()) {
             auto it = negative_.begin();
@@ -188,9 +193,13 @@ Object* ObjMap::next(int32_t& cursor) const {
 
 int32_t ObjMap::lowestFreeId() const {
     int32_t id = freeHint_ < 1 ? 1 : freeHint_;
-    while (static_cast<size_t>(id) < positive_.size() && positive_[static_cast<size_t>(id)]) {
-        if (id == INT32_MAX) return 0;
-        ++id;
+    while (static_cast<size_t>(id) < positive_.size() && positive_[static_cast<size_t>(id)]) ++id;
+    if (static_cast<size_t>(id) >= positive_.size()) {
+        // Above the dense part: the first gap in the sparse ids.
+        for (auto it = sparse_.lower_bound(id); it != sparse_.end() && it->first == id; ++it) {
+            if (id == INT32_MAX) return 0;
+            ++id;
+        }
     }
     freeHint_ = id;
     return id;
@@ -208,14 +217,13 @@ Object* ObjMap::insert(std::unique_ptr<Object> object) {
     raw->map = this;
     if (id > 0) {
         const auto i = static_cast<size_t>(id);
-        if (i >= positive_.size()) {
-            size_t size = positive_.empty() ? 64 : positive_.size();
-            while (size <= i) size *= 2;
-            positive_.resize(size);
-            occupied_.resize((size + 63) / 64, 0);
+        if (i >= positive_.size()) growDense(i);
+        if (i < positive_.size()) {
+            positive_[i] = std::move(object);
+            occupied_[i / 64] |= uint64_t{1} << (i % 64);
+        } else {
+            sparse_[id] = std::move(object);
         }
-        positive_[i] = std::move(object);
-        occupied_[i / 64] |= uint64_t{1} << (i % 64);
         if (id == freeHint_) freeHint_ = id + 1;
     } else {
         negative_[-id] = std::move(object);
@@ -225,6 +233,26 @@ Object* ObjMap::insert(std::unique_ptr<Object> object) {
     return raw;
 }
 
+void ObjMap::growDense(size_t id) {
+    // The dense part grows only while it stays at least a quarter full, so a
+    // map of a few members with large ids (the nodes of one net, numbered in
+    // the whole design) keeps them in the sparse part.
+    const size_t limit = std::max<size_t>(64, 4 * (static_cast<size_t>(count_) + 1));
+    if (id >= limit) return;
+    size_t size = positive_.empty() ? 64 : positive_.size();
+    while (size <= id) size *= 2;
+    positive_.resize(size);
+    occupied_.resize((size + 63) / 64, 0);
+    // Sparse members that now fall into the dense part move there.
+    while (!sparse_.empty() && static_cast<size_t>(sparse_.begin()->first) < size) {
+        auto it = sparse_.begin();
+        const auto i = static_cast<size_t>(it->first);
+        positive_[i] = std::move(it->second);
+        occupied_[i / 64] |= uint64_t{1} << (i % 64);
+        sparse_.erase(it);
+    }
+}
+
 std::unique_ptr<Object> ObjMap::remove(int32_t id) {
     Object* o = find(id);
     if (o == nullptr) return nullptr;
@@ -232,8 +260,14 @@ std::unique_ptr<Object> ObjMap::remove(int32_t id) {
     std::unique_ptr<Object> out;
     if (id > 0) {
         const auto i = static_cast<size_t>(id);
-        out = std::move(positive_[i]);
-        occupied_[i / 64] &= ~(uint64_t{1} << (i % 64));
+        if (i < positive_.size()) {
+            out = std::move(positive_[i]);
+            occupied_[i / 64] &= ~(uint64_t{1} << (i % 64));
+        } else {
+            auto it = sparse_.find(id);
+            out = std::move(it->second);
+            sparse_.erase(it);
+        }
         if (id < freeHint_) freeHint_ = id;
     } else {
         auto it = negative_.find(-id);

@@ -207,8 +207,13 @@ private:
     void unindexName(const Object& o);
     int32_t nextPositive(int32_t after) const;  // 0 when none
 
+    void growDense(size_t id);
+
+    // Positive ids: a dense part indexed by id, and above it the ids too far
+    // apart for a dense array.
     std::vector<std::unique_ptr<Object>> positive_;  // by id
     std::vector<uint64_t> occupied_;                 // bit id set when positive_[id] lives
+    std::map<int32_t, std::unique_ptr<Object>> sparse_;  // ids >= positive_.size()
     std::map<int32_t, std::unique_ptr<Object>> negative_;  // key -id: -1, -2, ... in walk order
     int32_t count_ = 0;
     mutable int32_t freeHint_ = 1;  // no free positive id lies below it

@@ -1,4 +1,5 @@
 // Maps, walks and cursors, ids, handles, names and status matching.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -84,6 +85,38 @@ TEST_F(ObjectModel, IdAllocation) {
     EXPECT_EQ(OM_Delete(Symbols(), 2), 1);
     EXPECT_EQ(S_CreateSymbol(0, "F"), 2) << "a deleted id is handed out again";
     EXPECT_EQ(OM_GetCount(Symbols()), 5);
+}
+
+TEST_F(ObjectModel, FarApartIdsKeepWalkOrderAndAllocation) {
+    // Large ids next to small ones, then enough small ones that the large
+    // ones come within the ids held densely.
+    for (int32_t id : {2000000000, 300, 5, 299, -1, 1}) ASSERT_EQ(S_CreateSymbol(id, "S"), id);
+    auto walk = [&] {
+        std::vector<int32_t> ids;
+        int32_t cursor = 0;
+        while (int32_t id = OM_SearchMask(Symbols(), cursor, 0, 0)) ids.push_back(id);
+        return ids;
+    };
+    EXPECT_EQ(walk(), (std::vector<int32_t>{1, 5, 299, 300, 2000000000, -1}));
+    EXPECT_EQ(S_CreateSymbol(0, "S"), 2);
+    for (int32_t id = 6; id <= 298; ++id) ASSERT_EQ(S_CreateSymbol(id, "S"), id);
+    EXPECT_EQ(S_CreateSymbol(0, "S"), 3);
+    EXPECT_EQ(S_CreateSymbol(0, "S"), 4);
+    EXPECT_EQ(S_CreateSymbol(0, "S"), 301) << "past the ids in use";
+    EXPECT_EQ(OM_GetCount(Symbols()), 303);
+    const std::vector<int32_t> ids = walk();
+    ASSERT_EQ(ids.size(), 303u);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end() - 1));
+    EXPECT_EQ(ids[ids.size() - 2], 2000000000);
+    EXPECT_EQ(ids.back(), -1);
+    EXPECT_NE(S_Symbol(2000000000), 0);
+    ASSERT_EQ(OM_Delete(Symbols(), 300), 1);
+    ASSERT_EQ(OM_Delete(Symbols(), 2000000000), 1);
+    EXPECT_EQ(S_CreateSymbol(0, "S"), 300);
+    int32_t cursor = 299;
+    EXPECT_EQ(OM_SearchMask(Symbols(), cursor, 0, 0), 300);
+    EXPECT_EQ(OM_SearchMask(Symbols(), cursor, 0, 0), 301);
+    EXPECT_EQ(OM_SearchMask(Symbols(), cursor, 0, 0), -1);
 }
 
 TEST_F(ObjectModel, IdChangesAndTheNegativeIdsEachMapAllows) {
