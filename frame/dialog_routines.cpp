@@ -1,7 +1,5 @@
 #include "frame/dialog_routines.h"
 
-#include <cmath>
-
 #include "frame/app_registry.h"
 #include "frame/window_services.h"
 #include "runtime/controls.h"
@@ -77,6 +75,11 @@ void ShowInfoText(const std::string& text, int32_t x, int32_t y) {
   info.form->Show(0);
   win::SetWindowPos(info.form->hWnd(), win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
   info.text->SetText(text);
+}
+
+void WaitUntilCleared(bool& flag) {
+  flag = true;
+  rt::WaitWhile([&flag] { return flag; }, "a window that clears the wait flag");
 }
 
 }  // namespace frame

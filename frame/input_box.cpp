@@ -1,11 +1,11 @@
 #include "frame/input_box.h"
 
+#include <cmath>
+
 #include "frame/app_registry.h"
 #include "frame/help.h"
 #include "frame/library.h"
 #include "frame/window_services.h"
-#include <cmath>
-
 #include "runtime/basic.h"
 #include "runtime/project.h"
 #include "runtime/screen.h"

@@ -4,9 +4,9 @@
 
 namespace frame {
 
-const LibraryProfile kLayoutEditor{"QRTLAYED", "Qrtlayed", "LAYFSI.MEN", true, false};
-const LibraryProfile kPostProcessor{"QRTLAYPS", "Qrtlayps", "PSTFSI.MEN", false, true};
-const LibraryProfile kRouterFrontEnd{"QRTLAYRT", "Qrtlayrt", "ROUTFSI.MEN", true, true};
+const LibraryProfile kLayoutEditor{"QRTLAYED", "Qrtlayed", "LAYFSI.MEN", true, false, {}};
+const LibraryProfile kPostProcessor{"QRTLAYPS", "Qrtlayps", "PSTFSI.MEN", false, true, {}};
+const LibraryProfile kRouterFrontEnd{"QRTLAYRT", "Qrtlayrt", "ROUTFSI.MEN", true, true, {}};
 
 namespace {
 LibraryProfile g_profile = kLayoutEditor;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace rt {
@@ -17,6 +18,9 @@ struct LibraryProfile {
   std::string menuProfile;      // "LAYFSI.MEN"
   bool lineEndOnWrite = true;   // WriteFileLine adds CR LF (the post-processor's callers add their own)
   bool registersMessage = false;  // LoadAppRegistry registers the suite's window message
+  // Shows the library's message for an unreadable menu profile; empty: the
+  // numbered error 8 "Cant Read Menu Profile".
+  std::function<void()> menuProfileFailed;
 };
 
 extern const LibraryProfile kLayoutEditor;

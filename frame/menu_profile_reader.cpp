@@ -26,7 +26,11 @@ bool ReadMenuProfile(const std::string& fileName) {
   }
   if (opened) CloseFile(0, file, path);
   if (done) return true;
-  ReportError(8, "");
+  if (Library().menuProfileFailed) {
+    Library().menuProfileFailed();
+  } else {
+    ReportError(8, "");
+  }
   MainForm().SetExitAnyWay(true);
   MainForm().ShutDown();
   return false;

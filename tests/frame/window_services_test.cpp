@@ -202,4 +202,16 @@ TEST(DialogRoutines, ModalDialogCountsAndHidesTheInformationWindow) {
   KRN_ResetForTests();
 }
 
+TEST(DialogRoutines, WaitUntilCleared) {
+  rt::testing::Fixture fixture;
+  Modal& form = rt::Default<Modal>();
+  form.Show(0);
+  bool waiting = false;
+  form.Close.Click.connect([&waiting] { waiting = false; });
+  rt::TheUser().Queued().AfterPumps(3).Click(form.Close);
+  frame::WaitUntilCleared(waiting);
+  EXPECT_FALSE(waiting);
+  rt::Release<Modal>();
+}
+
 }  // namespace
