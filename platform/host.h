@@ -77,7 +77,14 @@ bool SameProgId(const std::string& a, const std::string& b);
 
 }  // namespace host
 
-// The four entry points, as the host looks them up with dlsym.
+// The four entry points, as the host looks them up with dlsym:
+// - register: writes the library's program id and its own path into the
+//   registry file; 1, or 0 when the file could not be written;
+// - unregister: removes the lines of this library from the registry file;
+// - class factory: a new object of the program id with one reference, or
+//   null when the library has no such class or could not make it;
+// - can-unload: 1 when no object of the library is alive.
+// None lets an exception out.
 extern "C" {
 typedef int32_t (*QrtRegisterServerFn)(const char* registryFile);
 typedef int32_t (*QrtUnregisterServerFn)(const char* registryFile);
@@ -104,18 +111,28 @@ typedef int32_t (*QrtCanUnloadNowFn)(void);
   }                                                                                      \
   extern "C" __attribute__((visibility("default"))) int32_t DllRegisterServer(           \
       const char* registryFile) {                                                        \
-    const std::string self = host::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer)); \
-    return host::RegisterClassFile(registryFile, PROGID, self.c_str());                  \
+    try {                                                                                \
+      const std::string self =                                                           \
+          host::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer));        \
+      return host::RegisterClassFile(registryFile, PROGID, self.c_str());                \
+    } catch (const std::exception&) {                                                    \
+      return 0;                                                                          \
+    }                                                                                    \
   }                                                                                      \
   extern "C" __attribute__((visibility("default"))) int32_t DllUnregisterServer(         \
       const char* registryFile) {                                                        \
-    const std::string self = host::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer)); \
-    return host::UnregisterClassFile(registryFile, self.c_str());                        \
+    try {                                                                                \
+      const std::string self =                                                           \
+          host::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer));        \
+      return host::UnregisterClassFile(registryFile, self.c_str());                      \
+    } catch (const std::exception&) {                                                    \
+      return 0;                                                                          \
+    }                                                                                    \
   }                                                                                      \
   extern "C" __attribute__((visibility("default"))) host::ComClass* DllGetClassObject(   \
       const char* progId) {                                                              \
-    if (progId == nullptr || !host::SameProgId(progId, PROGID)) return nullptr;             \
     try {                                                                                \
+      if (progId == nullptr || !host::SameProgId(progId, PROGID)) return nullptr;        \
       return new QrtCountedClass();                                                      \
     } catch (const std::exception&) {                                                    \
       return nullptr;                                                                    \
