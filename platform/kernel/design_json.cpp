@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kernel/system_tables.h"
+#include "kernel/trace_links.h"
 
 namespace krn {
 
@@ -357,25 +358,6 @@ namespace {
 
 const char* const kHeapKeys[3] = {"bendPoints", "junctions", "nodes"};
 
-// A vertex record as it is now: the position of the bend point or via it
-// refers to, or the last known one while that object is missing.
-TraceVertexRecord Current(const Design& d, const TraceVertexRecord& r) {
-    TraceVertexRecord out = r;
-    if (r.isArc()) return out;
-    if ((r.flags & KRN_REC_BEND) != 0) {
-        if (auto* b = As<BendPoint>(d.bendPoints.find(r.ref))) {
-            out.x = b->x;
-            out.y = b->y;
-        }
-    } else if ((r.flags & KRN_REC_VIA) != 0) {
-        if (auto* v = As<Via>(d.vias.find(r.ref))) {
-            out.x = v->x;
-            out.y = v->y;
-        }
-    }
-    return out;
-}
-
 template <class F>
 Json WriteMap(const ObjMap& m, F&& write) {
     Json list = Json::array();
@@ -498,9 +480,10 @@ Json WriteDesign(const Design& d) {
     j["traces"] = WriteMap(d.traces, [&d](Object& o) {
         auto& t = static_cast<Trace&>(o);
         Json records = Json::array();
-        for (const TraceVertexRecord& raw : t.records) {
-            const TraceVertexRecord r = Current(d, raw);
-            records.push_back(Json::array({r.flags, r.ref, r.layer, r.width, r.gap, r.x, r.y}));
+        for (size_t i = 0; i < t.records.size(); ++i) {
+            const TraceVertexRecord& r = t.records[i];
+            const Point2 at = RecordPosition(d, t, i);  // the last known position
+            records.push_back(Json::array({r.flags, r.ref, r.layer, r.width, r.gap, at.x, at.y}));
         }
         return Json{{"id", t.id}, {"status", t.status}, {"net", t.net}, {"records", std::move(records)}};
     });

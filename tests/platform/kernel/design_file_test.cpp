@@ -151,7 +151,7 @@ TEST_F(DesignFiles, FilesThatNeedRepairLoadAndSayWhat) {
     EXPECT_NE(std::string(DB_GetLastError()).find("/traces/0/records/0: bit 0x20 dropped"), std::string::npos)
         << DB_GetLastError();
     const std::string saved = Saved();
-    EXPECT_NE(saved.find("[3, 2, 2, 2540, 500, 100000, 190000]"), std::string::npos);
+    EXPECT_NE(saved.find("[3, 2, 2, 2540, 500, 100000, 200000]"), std::string::npos);
     EXPECT_NE(saved.find("\"layerMask\": 2147483646, \"padStack\": 3"), std::string::npos);
     EXPECT_EQ(DB_CreateDataBase("Untitled", "H", "P"), 1);
 }
