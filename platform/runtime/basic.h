@@ -239,6 +239,8 @@ class VArray {
 // decides the decimal separator of Format and CStr; nothing else uses it.
 
 void SetLocale(uint32_t systemLcid, uint32_t userLcid);
+// Back to the configuration of the environment.
+void ResetLocale();
 uint32_t SystemLCID();
 uint32_t UserLCID();
 char DecimalSeparator();  // "," for the languages that write a decimal comma

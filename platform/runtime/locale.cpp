@@ -49,6 +49,8 @@ void SetLocale(uint32_t systemLcid, uint32_t userLcid) {
   State().user = userLcid;
 }
 
+void ResetLocale() { State() = FromEnvironment(); }
+
 uint32_t SystemLCID() { return State().system; }
 uint32_t UserLCID() { return State().user; }
 

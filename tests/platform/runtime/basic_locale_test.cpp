@@ -1,8 +1,11 @@
 // The locale identifiers and the character set the interface font takes.
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "runtime/basic.h"
 #include "runtime/testing.h"
 #include "runtime/win32.h"
 
@@ -17,6 +20,26 @@ TEST(Locale, IdentifiersAreTheConfiguredOnes) {
   fx.SetLocale(0x20411, 0x0407);  // a sort identifier above bit 15
   EXPECT_EQ(win::GetSystemDefaultLCID(), 0x20411u);
   EXPECT_EQ(win::GetUserDefaultLCID(), 0x0407u);
+}
+
+TEST(Locale, ConfiguredByTheEnvironment) {
+  Fixture fx;
+  struct Row { const char* setting; win::LCID system, user; };
+  const Row rows[] = {
+      {"0407", 0x0407, 0x0407}, {"411,0409", 0x0411, 0x0409}, {"20804,0804", 0x20804, 0x0804},
+      {"", 0x0409, 0x0409},     {"German", 0x0409, 0x0409},   {"0407,x", 0x0409, 0x0409},
+  };
+  const char* old = std::getenv("QARTO32_LCID");
+  const std::string saved = old ? old : "";
+  for (const Row& r : rows) {
+    ::setenv("QARTO32_LCID", r.setting, 1);
+    rt::ResetLocale();
+    EXPECT_EQ(win::GetSystemDefaultLCID(), r.system) << r.setting;
+    EXPECT_EQ(win::GetUserDefaultLCID(), r.user) << r.setting;
+  }
+  if (old) ::setenv("QARTO32_LCID", saved.c_str(), 1);
+  else ::unsetenv("QARTO32_LCID");
+  rt::ResetLocale();
 }
 
 TEST(Locale, LanguageToCharacterSet) {
