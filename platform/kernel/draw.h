@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel_records.h"
+#include "kernel/placement.h"
 #include "runtime/surface.h"
 
 namespace krn::draw {
@@ -70,6 +71,11 @@ COLORREF ShapeColour(int32_t code);
 bool LayerShown(int32_t layer);
 // The colour code of layer n (system table 2).
 int32_t LayerColourCode(int32_t layer);
+
+// The layer a layout item shows on under t (31 - n on a mirrored placement),
+// -1 for an item that is no layout item (shown whatever the layers), -2 when
+// it is not shown (hidden layer, or a surface pad's item off layer 2).
+int32_t ShownLayer(const Item& item, const Placement& t, bool surfacePad);
 
 // Draws or records one shape.
 void Emit(const Prim& p);
@@ -136,5 +142,6 @@ void ResetDrawing();
 void ResetMetafiles();
 void ResetViewCopies();
 void ResetBitmapContexts();
+void ResetCovers();
 
 }  // namespace krn::draw

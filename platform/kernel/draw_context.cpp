@@ -226,6 +226,7 @@ void ResetDrawing() {
     ResetMetafiles();
     ResetViewCopies();
     ResetBitmapContexts();
+    ResetCovers();
 }
 
 int32_t ThickPenCount() { return static_cast<int32_t>(S().thickPens.size()); }

@@ -93,15 +93,9 @@ void DrawPlaced(const Item& item, const Placement& t, int32_t colourCode, bool p
 // An item under a placement with the layer rules: a layout item on its
 // displayed layer when shown, any other item always in its own colour code.
 void DrawItemOnLayers(const Item& item, const Placement& t, Role role) {
-    if (!IsLayoutLayerByte(item.layer)) {
-        DrawPlaced(item, t, item.layer, role != Role::Plain);
-        return;
-    }
-    const int32_t n = item.layer & 31;
-    if (role == Role::SurfacePad && n != 2) return;
-    const int32_t shown = Mirrored(t) ? 31 - n : n;
-    if (!LayerShown(shown)) return;
-    DrawPlaced(item, t, LayerColourCode(shown), role != Role::Plain);
+    const int32_t layer = ShownLayer(item, t, role == Role::SurfacePad);
+    if (layer == -2) return;
+    DrawPlaced(item, t, layer == -1 ? item.layer : LayerColourCode(layer), role != Role::Plain);
 }
 
 // The pad of a pad stack placed by t: its pad items.
@@ -194,6 +188,14 @@ void DrawVia(const Design& d, const Via& v) {
 }
 
 }  // namespace
+
+int32_t ShownLayer(const Item& item, const Placement& t, bool surfacePad) {
+    if (!IsLayoutLayerByte(item.layer)) return -1;
+    const int32_t n = item.layer & 31;
+    if (surfacePad && n != 2) return -2;
+    const int32_t shown = Mirrored(t) ? 31 - n : n;
+    return LayerShown(shown) ? shown : -2;
+}
 
 }  // namespace krn::draw
 

@@ -99,7 +99,7 @@ protected:
         ASSERT_EQ(N_CreateNode(1, 2, 0, 0, 2, 1), 2);
         ASSERT_EQ(N_CreateNode(1, 3, 0, 0, 1, 2), 3);
         const int32_t bend = T_CreateBendPoint(0, 1, 700000, 600000);
-        const int32_t via = V_CreateVia(0, 1, 900000, 450000, 1, 4 | (1 << 29));
+        const int32_t via = V_CreateVia(0, 1, 850000, 450000, 1, 4 | (1 << 29));
         ASSERT_EQ(T_CreateTrace(0, 1, 1), 1);
         ASSERT_EQ(T_InsertRecord(1, 0, KRN_REC_NODE, 1, 2, 25400), 1);
         ASSERT_EQ(T_InsertRecord(1, 0, KRN_REC_BEND, bend, 2, 25400), 2);

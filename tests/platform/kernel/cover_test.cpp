@@ -1,0 +1,207 @@
+// Cover functions: ordering by distance with ties by id, true size against
+// thin lines, hidden layers, walks writing through the first call's
+// reference, component texts, and a generated board against a brute-force scan.
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <tuple>
+
+#include "draw_fixture.h"
+
+namespace {
+
+class Covers : public DrawTest {};
+
+TEST_F(Covers, BendPointsAndViasComeByDistanceThenById) {
+    ASSERT_EQ(DB_CreateDataBase("Covers", "MAINHIER", "MAINPAGE"), 1);
+    // Ids 1..4 at distances 30, 10, 10, 50 from the origin; 5 beyond the aperture.
+    const int32_t at[5][2] = {{30, 0}, {0, 10}, {-10, 0}, {0, -50}, {100, 0}};
+    for (const auto& p : at) {
+        T_CreateBendPoint(0, 1, p[0], p[1]);
+        V_CreateVia(0, 1, p[0], p[1], 9, -1);  // no pad stack: a disc of radius 1
+    }
+    EXPECT_EQ(T_CoverBendPoint(0, 0, 60), 2);
+    EXPECT_EQ(T_CoverNextBendPoint(), 3);
+    EXPECT_EQ(T_CoverNextBendPoint(), 1);
+    EXPECT_EQ(T_CoverNextBendPoint(), 4);
+    EXPECT_EQ(T_CoverNextBendPoint(), 0);
+    EXPECT_EQ(T_CoverNextBendPoint(), 0);
+    EXPECT_EQ(V_CoverVia(0, 0, 60), 2);
+    EXPECT_EQ(V_CoverNextVia(), 3);
+    // A via deleted during the walk is skipped.
+    ASSERT_EQ(OM_Delete(DB_ViaMap(), 1), 1);
+    EXPECT_EQ(V_CoverNextVia(), 4);
+    EXPECT_EQ(V_CoverNextVia(), 0);
+    EXPECT_EQ(T_CoverBendPoint(0, 0, 5), 0);
+}
+
+TEST_F(Covers, TracesAreWideUnlessThinAndHiddenLayersAreNotHit) {
+    BuildBoard();
+    // The first segment of trace 1 runs along y = 600000 on layer 2, 25,400 wide.
+    struct Case {
+        const char* what;
+        int32_t mode;
+        uint32_t shown;
+        int32_t y;
+        int32_t trace;
+    } cases[] = {
+        {"inside the width", 4, 0xFFFFFFFF, 610000, 1},
+        {"inside the width, thin", 0x24, 0xFFFFFFFF, 610000, 0},
+        {"on the centre line, thin", 0x24, 0xFFFFFFFF, 600000, 1},
+        {"layer 2 hidden", 4, ~(1u << 2), 600000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G_SetDrawMode(c.mode);
+        ShowLayers(c.shown);
+        int32_t seg = -1;
+        EXPECT_EQ(T_CoverTrace(450000, c.y, 0, seg), c.trace);
+        if (c.trace != 0) {
+            EXPECT_EQ(seg, 2);
+        }
+    }
+    // The outline is hit whatever the layers.
+    ShowLayers(0);
+    int32_t seg = 0;
+    EXPECT_EQ(T_CoverTrace(1400000, 450000, 10, seg), -1);
+    EXPECT_EQ(DB_GetCoverDistance(), 0);
+    EXPECT_EQ(T_CoverTrace(1400007, 450000, 10, seg), -1);
+    EXPECT_EQ(DB_GetCoverDistance(), 7);
+}
+
+TEST_F(Covers, AWalkWritesEachHitThroughTheFirstCallsReference) {
+    BuildBoard();
+    // An arc hit: the bend point (700000, 600000) starts the arc segment to the via.
+    int32_t seg = 0;
+    ASSERT_EQ(T_CoverTrace(800000, 470000, 200000, seg), 1);
+    EXPECT_EQ(seg, 4);  // the via record, after the arc record 3
+    int32_t entry = -1;
+    // U1's pad 2 (454000, 600000) and its body; U2 far away.
+    ASSERT_EQ(L_CoverComponent(454000, 600000, 1000, entry), 1);
+    EXPECT_EQ(entry, 2);
+    EXPECT_EQ(L_CoverNextComponent(), 0);
+    ASSERT_EQ(L_CoverComponent(150000, 520000, 1000, entry), 1);
+    EXPECT_EQ(entry, 0);  // the body only
+    // Both components within a large aperture, U2 by its nearer pad.
+    ASSERT_EQ(L_CoverComponent(700000, 450000, 2000000, entry), 1);
+    const int32_t first = entry;
+    EXPECT_EQ(L_CoverNextComponent(), 2);
+    EXPECT_NE(entry, 0);
+    EXPECT_NE(first, 0);
+    EXPECT_EQ(L_CoverNextComponent(), 0);
+}
+
+TEST_F(Covers, ComponentTextsAreFoundWhereTheyAreDrawn) {
+    BuildBoard();
+    ASSERT_NE(OA_Add(L_CompTextArray(2), I_MakeText(0, 120000, 0, 10000, 10000, "U2", 2, 96, 5000)), 0);
+    S_SetCompLocation(0, 0, 0, 0);
+    // Draw U2's name alone and take a pixel of it as the point to pick.
+    const int32_t hdc = Surface(300, 200);
+    ASSERT_EQ(G_OpenDC(hdc, View(5000, 300, 200, 700000, 450000, 4)), 1);
+    ASSERT_EQ(L_DrawCompAllTexts(2, 2), 1);
+    const std::vector<uint32_t> px = Pixels(hdc);
+    const auto it = std::find_if(px.begin(), px.end(), [](uint32_t p) { return p != 0; });
+    ASSERT_NE(it, px.end());
+    int32_t point[2] = {static_cast<int32_t>((it - px.begin()) % 300), static_cast<int32_t>((it - px.begin()) / 300)};
+    ASSERT_EQ(G_DPtoLP(point), 1);
+    int32_t comp = 0;
+    EXPECT_EQ(L_CoverCompText(2, point[0], point[1], 5000, comp), 1);
+    EXPECT_EQ(comp, 2);
+    comp = 0;
+    EXPECT_EQ(L_CoverCompText(2, 0, 120000, 1000, comp), 0);  // its local position is not where it is drawn
+    EXPECT_EQ(comp, 0);
+}
+
+TEST_F(Covers, ArrayItemsAndNodes) {
+    BuildBoard();
+    S_SetCompLocation(0, 0, 0, 0);
+    // The silk rectangle of the package (outline, 12,000 wide) around (0, 0).
+    EXPECT_EQ(OA_Cover(S_SymbolItemArray(1), 1, -100000, 0, 0), 1);
+    EXPECT_EQ(OA_Cover(S_SymbolItemArray(1), 1, 0, 0, 1000), 0);  // inside an unfilled outline
+    ShowLayers(~1u);
+    EXPECT_EQ(OA_Cover(S_SymbolItemArray(1), 1, -100000, 0, 0), 0);
+    ShowLayers(0xFFFFFFFF);
+    int32_t net = 0;
+    EXPECT_EQ(N_CoverNode(454000 + 50000, 600000, 0, net), 3);  // on U1 pad 2
+    EXPECT_EQ(net, 1);
+    EXPECT_EQ(N_CoverNode(454000 + 70000, 600000, 0, net), 0);
+}
+
+// A generated board: components with one round pad and a rectangular body,
+// checked against a scan written out here.
+TEST_F(Covers, AGeneratedBoardGivesTheSameHitsAsABruteForceScan) {
+    ASSERT_EQ(DB_CreateDataBase("Big", "MAINHIER", "MAINPAGE"), 1);
+    ASSERT_EQ(S_CreateSymbol(1, "PKG"), 1);
+    ASSERT_EQ(O_Mask(S_Symbol(1), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK), 1);
+    const int32_t pad = S_MakePadStack();
+    S_ChangePadStackHole(pad, 10000, 0);
+    ItemRecord disc;
+    disc.kind = KRN_ITEM_CIRCLE;
+    disc.status = KRN_PAD_ITEM;
+    disc.layerByte = 96 + 2;
+    disc.style = KRN_ITEM_FILLED;
+    disc.shape1 = 20000;
+    OA_Add(S_PadStackItemArray(pad), I_MakeItem(disc));
+    OM_Add(S_SymbolPadStackMap(1), pad, 1);
+    S_InsertEntry(1, 0, 50000, 0);
+    S_ChangeEntryPA(1, 1, 1, 0, 0);
+    ItemRecord body;
+    body.kind = KRN_ITEM_RECTANGLE;
+    body.status = 1;
+    body.layerByte = 96;
+    body.x = -30000;
+    body.y = -20000;
+    body.shape1 = 60000;
+    body.shape2 = 40000;
+    OA_Add(S_SymbolItemArray(1), I_MakeItem(body));
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int32_t> coord(0, 20000000);
+    struct Comp {
+        int32_t id, x, y, rotation;
+    };
+    std::vector<Comp> comps;
+    const int32_t n = 30000;
+    for (int32_t i = 1; i <= n; ++i) {
+        const Comp c{i, coord(rng), coord(rng), 90000 * static_cast<int32_t>(rng() % 4)};
+        ASSERT_EQ(L_CreateComponent(i, ("C" + std::to_string(i)).c_str(), 1, 0, 1, 1, c.x, c.y, c.rotation), i);
+        comps.push_back(c);
+    }
+    auto expected = [&](int32_t x, int32_t y, int32_t a) {
+        std::vector<std::tuple<double, int32_t, int32_t>> hits;
+        for (const Comp& c : comps) {
+            const double q = c.rotation * M_PI / 180000.0;
+            const double px = c.x + std::round(50000 * std::cos(q)), py = c.y + std::round(50000 * std::sin(q));
+            const double dp = std::max(0.0, std::hypot(x - px, y - py) - 20000);
+            if (dp <= a) {
+                hits.emplace_back(dp, c.id, 1);
+                continue;
+            }
+            const bool turned = c.rotation % 180000 != 0;
+            const double hw = turned ? 20000 : 30000, hh = turned ? 30000 : 20000;
+            const double bx1 = std::min<double>(c.x - hw, c.x), bx2 = c.x + hw, by1 = c.y - hh, by2 = c.y + hh;
+            const double dx = std::max({bx1 - x, 0.0, x - bx2}), dy = std::max({by1 - y, 0.0, y - by2});
+            const double db = std::hypot(dx, dy);
+            if (db <= a) hits.emplace_back(db, c.id, 0);
+        }
+        std::sort(hits.begin(), hits.end());
+        return hits;
+    };
+    std::uniform_int_distribution<int32_t> aperture(0, 60000);
+    for (int probe = 0; probe < 60; ++probe) {
+        const Comp& near = comps[rng() % comps.size()];
+        const int32_t x = near.x + static_cast<int32_t>(rng() % 120000) - 60000;
+        const int32_t y = near.y + static_cast<int32_t>(rng() % 120000) - 60000;
+        const int32_t a = aperture(rng);
+        const auto want = expected(x, y, a);
+        int32_t entry = -1;
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (int32_t id = L_CoverComponent(x, y, a, entry); id != 0; id = L_CoverNextComponent()) got.emplace_back(id, entry);
+        ASSERT_EQ(got.size(), want.size()) << x << "," << y << " a " << a;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, std::get<1>(want[i])) << i;
+            EXPECT_EQ(got[i].second, std::get<2>(want[i])) << i;
+        }
+    }
+}
+
+}  // namespace
