@@ -8,6 +8,28 @@
 
 namespace krn {
 
+namespace {
+
+// Calls f(element) for each element of the array under key, with the
+// element's index in the path.
+template <class F>
+void EachOf(JsonReader& r, const Json& obj, const char* key, F&& f) {
+    const Json& list = r.arrayMember(obj, key);
+    JsonReader::Scope s(r, key);
+    for (size_t i = 0; i < list.size(); ++i) {
+        JsonReader::Scope e(r, i);
+        f(list[i]);
+    }
+}
+
+std::vector<int32_t> IntList(JsonReader& r, const Json& obj, const char* key) {
+    std::vector<int32_t> out;
+    EachOf(r, obj, key, [&](const Json& v) { out.push_back(r.integer(v)); });
+    return out;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Reader basics
 
@@ -141,12 +163,7 @@ std::unique_ptr<Item> JsonReader::item(const Json& v) {
 }
 
 void JsonReader::items(const Json& obj, const char* key, ItemArray& into) {
-    const Json& list = arrayMember(obj, key);
-    Scope s(*this, key);
-    for (size_t i = 0; i < list.size(); ++i) {
-        Scope e(*this, i);
-        into.add(item(list[i]));
-    }
+    EachOf(*this, obj, key, [&](const Json& v) { into.add(item(v)); });
 }
 
 std::unique_ptr<PadStack> JsonReader::padStack(const Json& v) {
@@ -170,44 +187,34 @@ std::unique_ptr<Symbol> JsonReader::symbol(const Json& v, bool withId) {
         Scope k(*this, "roundSize");
         s->roundSize = integer(*round);
     }
-    const Json& entries = arrayMember(v, "entries");
-    {
-        Scope k(*this, "entries");
-        for (size_t i = 0; i < entries.size(); ++i) {
-            Scope e(*this, i);
-            const Json& ev = object(entries[i]);
-            Entry en;
-            en.flags = intMember(ev, "flags");
-            en.x = intMember(ev, "x");
-            en.y = intMember(ev, "y");
-            en.rotation = intRange(ev, "rotation", 0, 359999);
-            en.pinName = textMember(ev, "pinName", true);
-            en.w5 = intMember(ev, "w5");
-            en.w6 = intMember(ev, "w6");
-            en.w7 = intMember(ev, "w7");
-            en.type = intMember(ev, "type");
-            en.simName = textMember(ev, "simName", true);
-            s->entries.push_back(en);
-        }
-    }
+    EachOf(*this, v, "entries", [&](const Json& entry) {
+        const Json& ev = object(entry);
+        Entry en;
+        en.flags = intMember(ev, "flags");
+        en.x = intMember(ev, "x");
+        en.y = intMember(ev, "y");
+        en.rotation = intRange(ev, "rotation", 0, 359999);
+        en.pinName = textMember(ev, "pinName", true);
+        en.w5 = intMember(ev, "w5");
+        en.w6 = intMember(ev, "w6");
+        en.w7 = intMember(ev, "w7");
+        en.type = intMember(ev, "type");
+        en.simName = textMember(ev, "simName", true);
+        s->entries.push_back(en);
+    });
     items(v, "items", s->items);
-    const Json& stacks = arrayMember(v, "padStacks");
-    Scope k(*this, "padStacks");
-    for (size_t i = 0; i < stacks.size(); ++i) {
-        Scope e(*this, i);
-        auto ps = padStack(stacks[i]);
+    EachOf(*this, v, "padStacks", [&](const Json& stack) {
+        auto ps = padStack(stack);
         if (s->padStacks.find(ps->id) != nullptr) fail("pad stack number " + std::to_string(ps->id) + " appears twice");
         s->padStacks.insert(std::move(ps));
-    }
+    });
     return s;
 }
 
 namespace {
 
-void ReadPins(JsonReader& r, const Json& list, PinArray& into) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        JsonReader::Scope e(r, i);
-        const Json& pin = list[i];
+void ReadPins(JsonReader& r, const Json& obj, const char* key, PinArray& into) {
+    EachOf(r, obj, key, [&](const Json& pin) {
         if (!pin.is_array() || pin.size() != 2) r.fail("a pin is [number, \"name\"]");
         Pin p;
         {
@@ -219,7 +226,7 @@ void ReadPins(JsonReader& r, const Json& list, PinArray& into) {
         if (name.size() > static_cast<size_t>(KRN_MAX_NAME)) r.fail("the name is longer than 255 bytes");
         p.name = r.d.intern(NormalizeName(name));
         into.pins.push_back(p);
-    }
+    });
 }
 
 }  // namespace
@@ -232,25 +239,16 @@ std::unique_ptr<Part> JsonReader::part(const Json& v, bool withId) {
     p->status = intMember(v, "status");
     p->prefix = textMember(v, "prefix", false);
     p->packageText = textMember(v, "packageText", false);
-    const Json& gates = arrayMember(v, "gates");
-    {
-        Scope k(*this, "gates");
-        for (size_t i = 0; i < gates.size(); ++i) {
-            Scope e(*this, i);
-            const Json& gv = object(gates[i]);
-            auto g = std::make_unique<Gate>();
-            g->id = static_cast<int32_t>(i + 1);
-            g->name = nameMember(gv, "name");
-            g->symbolName = nameMember(gv, "symbol");
-            const Json& pins = arrayMember(gv, "pins");
-            Scope pk(*this, "pins");
-            ReadPins(*this, pins, g->pins);
-            p->gates.gates.push_back(std::move(g));
-        }
-    }
-    const Json& supply = arrayMember(v, "supplyPins");
-    Scope k(*this, "supplyPins");
-    ReadPins(*this, supply, p->supplyPins);
+    EachOf(*this, v, "gates", [&](const Json& gate) {
+        const Json& gv = object(gate);
+        auto g = std::make_unique<Gate>();
+        g->id = p->gates.count() + 1;
+        g->name = nameMember(gv, "name");
+        g->symbolName = nameMember(gv, "symbol");
+        ReadPins(*this, gv, "pins", g->pins);
+        p->gates.gates.push_back(std::move(g));
+    });
+    ReadPins(*this, v, "supplyPins", p->supplyPins);
     return p;
 }
 
@@ -500,16 +498,24 @@ Json WriteDesign(const Design& d) {
 
 namespace {
 
+// A new object of kind T with the "id", "status" and, for named kinds, "name" of v.
+template <class T>
+std::unique_ptr<T> Head(JsonReader& r, const Json& v, bool named) {
+    r.object(v);
+    auto o = std::make_unique<T>();
+    o->id = r.intMember(v, "id");
+    if (named) o->name = r.nameMember(v, "name");
+    o->status = r.intMember(v, "status");
+    return o;
+}
+
 // Reads a list of objects into a map, refusing duplicate ids, ids outside
 // what the kind allows and (for unique maps) duplicate names.
 template <class F>
 void ReadMap(JsonReader& r, const Json& doc, const char* key, ObjMap& into, F&& readOne,
              bool (*idAllowed)(int32_t)) {
-    const Json& list = r.arrayMember(doc, key);
-    JsonReader::Scope s(r, key);
-    for (size_t i = 0; i < list.size(); ++i) {
-        JsonReader::Scope e(r, i);
-        std::unique_ptr<Object> o = readOne(list[i]);
+    EachOf(r, doc, key, [&](const Json& v) {
+        std::unique_ptr<Object> o = readOne(v);
         if (!idAllowed(o->id)) {
             r.failAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
         }
@@ -520,7 +526,7 @@ void ReadMap(JsonReader& r, const Json& doc, const char* key, ObjMap& into, F&& 
             r.failAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
         }
         into.insert(std::move(o));
-    }
+    });
 }
 
 bool PositiveId(int32_t id) { return id > 0; }
@@ -569,13 +575,7 @@ void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d) {
     const Json& h = r.member(heaps, kHeapKeys[k]);
     JsonReader::Scope s(r, kHeapKeys[k]);
     const int32_t high = r.intRange(h, "high", 0, INT32_MAX);
-    const Json& list = r.arrayMember(h, "free");
-    std::vector<int32_t> ids;
-    JsonReader::Scope f(r, "free");
-    for (size_t i = 0; i < list.size(); ++i) {
-        JsonReader::Scope e(r, i);
-        ids.push_back(r.integer(list[i]));
-    }
+    const std::vector<int32_t> ids = IntList(r, h, "free");
     // Made consistent with the live objects: the mark covers every live id,
     // and no live id (nor one outside 1..mark) is free.
     const int32_t kind = k + 1;
@@ -632,19 +632,10 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
     d.self.name = r.nameMember(doc, "name");
 
     ReadMap(r, doc, "hierarchies", d.hierarchies, [&](const Json& v) {
-        r.object(v);
-        auto h = std::make_unique<Hierarchy>();
-        h->id = r.intMember(v, "id");
-        h->name = r.nameMember(v, "name");
-        h->status = r.intMember(v, "status");
-        return std::unique_ptr<Object>(std::move(h));
+        return std::unique_ptr<Object>(Head<Hierarchy>(r, v, true));
     }, PositiveId);
     ReadMap(r, doc, "pages", d.pages, [&](const Json& v) {
-        r.object(v);
-        auto p = std::make_unique<Page>();
-        p->id = r.intMember(v, "id");
-        p->name = r.nameMember(v, "name");
-        p->status = r.intMember(v, "status");
+        auto p = Head<Page>(r, v, true);
         p->number = r.intMember(v, "number");
         std::tie(p->centreX, p->centreY) = Pair(r, v, "centre");
         std::tie(p->width, p->height) = Pair(r, v, "size");
@@ -725,34 +716,19 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
     ReadMap(r, doc, "padStacks", d.padStacks,
             [&](const Json& v) { return std::unique_ptr<Object>(r.padStack(v)); }, PositiveId);
     ReadMap(r, doc, "layoutComponents", d.layoutComponents, [&](const Json& v) {
-        r.object(v);
-        auto c = std::make_unique<LayoutComponent>();
-        c->id = r.intMember(v, "id");
-        c->name = r.nameMember(v, "name");
-        c->status = r.intMember(v, "status");
+        auto c = Head<LayoutComponent>(r, v, true);
         c->x = r.intMember(v, "x");
         c->y = r.intMember(v, "y");
         c->rotation = r.intRange(v, "rotation", 0, 359999);
         c->package = r.intMember(v, "package");
         c->part = r.intMember(v, "part");
         c->itemMask = r.intMember(v, "itemMask");
-        const Json& gates = r.arrayMember(v, "gates");
-        {
-            JsonReader::Scope s(r, "gates");
-            for (size_t i = 0; i < gates.size(); ++i) {
-                JsonReader::Scope e(r, i);
-                c->gates.push_back(r.integer(gates[i]));
-            }
-        }
+        c->gates = IntList(r, v, "gates");
         r.items(v, "texts", c->texts);
         return std::unique_ptr<Object>(std::move(c));
     }, PositiveId);
     ReadMap(r, doc, "schematicComponents", d.schematicComponents, [&](const Json& v) {
-        r.object(v);
-        auto c = std::make_unique<SchematicComponent>();
-        c->id = r.intMember(v, "id");
-        c->name = r.nameMember(v, "name");
-        c->status = r.intMember(v, "status");
+        auto c = Head<SchematicComponent>(r, v, true);
         c->x = r.intMember(v, "x");
         c->y = r.intMember(v, "y");
         c->symbol = r.intMember(v, "symbol");
@@ -767,91 +743,57 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
         return std::unique_ptr<Object>(std::move(c));
     }, PositiveId);
     ReadMap(r, doc, "nets", d.nets, [&](const Json& v) {
-        r.object(v);
-        auto n = std::make_unique<Net>();
-        n->id = r.intMember(v, "id");
-        n->name = r.nameMember(v, "name");
-        n->status = r.intMember(v, "status");
-        const Json& nodes = r.arrayMember(v, "nodes");
-        JsonReader::Scope s(r, "nodes");
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            JsonReader::Scope e(r, i);
-            const Json& nv = r.object(nodes[i]);
-            auto node = std::make_unique<Node>();
-            node->id = r.intMember(nv, "id");
+        auto n = Head<Net>(r, v, true);
+        EachOf(r, v, "nodes", [&](const Json& nv) {
+            auto node = Head<Node>(r, nv, false);
             if (node->id <= 0) {
                 r.failAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
             }
             if (d.nodesById.count(node->id) != 0) {
                 r.failAt("id", "the node id " + std::to_string(node->id) + " is used twice");
             }
-            node->status = r.intMember(nv, "status");
             std::tie(node->schComp, node->schEntry) = Pair(r, nv, "sch");
             std::tie(node->layComp, node->layEntry) = Pair(r, nv, "layout");
             node->net = n.get();
             d.nodesById[node->id] = node.get();
             n->nodes.insert(std::move(node));
-        }
+        });
         return std::unique_ptr<Object>(std::move(n));
     }, PositiveId);
     ReadMap(r, doc, "buses", d.buses, [&](const Json& v) {
-        r.object(v);
-        auto b = std::make_unique<Bus>();
-        b->id = r.intMember(v, "id");
-        b->name = r.nameMember(v, "name");
-        b->status = r.intMember(v, "status");
-        const Json& members = r.arrayMember(v, "members");
-        JsonReader::Scope s(r, "members");
-        for (size_t i = 0; i < members.size(); ++i) {
-            JsonReader::Scope e(r, i);
-            b->members.push_back(r.integer(members[i]));
-        }
+        auto b = Head<Bus>(r, v, true);
+        b->members = IntList(r, v, "members");
         return std::unique_ptr<Object>(std::move(b));
     }, PositiveId);
     ReadMap(r, doc, "branches", d.branches, [&](const Json& v) {
-        r.object(v);
-        auto b = std::make_unique<Branch>();
-        b->id = r.intMember(v, "id");
-        b->status = r.intMember(v, "status");
+        auto b = Head<Branch>(r, v, false);
         b->net = r.intMember(v, "net");
         b->page = r.intMember(v, "page");
-        const Json& vertices = r.arrayMember(v, "vertices");
-        {
-            JsonReader::Scope s(r, "vertices");
-            for (size_t i = 0; i < vertices.size(); ++i) {
-                JsonReader::Scope e(r, i);
-                const Json& vv = vertices[i];
-                if (!vv.is_array() || vv.size() != 4) r.fail("a wire vertex is four numbers");
-                int32_t w[4];
-                for (size_t k = 0; k < 4; ++k) {
-                    JsonReader::Scope ks(r, k);
-                    w[k] = r.integer(vv[k]);
-                }
-                if ((w[0] & 6) == 6) r.fail("the vertex carries two kind bits");
-                b->vertices.push_back(BranchVertexRecord{w[0], w[1], w[2], w[3]});
+        EachOf(r, v, "vertices", [&](const Json& vv) {
+            if (!vv.is_array() || vv.size() != 4) r.fail("a wire vertex is four numbers");
+            int32_t w[4];
+            for (size_t k = 0; k < 4; ++k) {
+                JsonReader::Scope ks(r, k);
+                w[k] = r.integer(vv[k]);
             }
-        }
+            if ((w[0] & 6) == 6) r.fail("the vertex carries two kind bits");
+            b->vertices.push_back(BranchVertexRecord{w[0], w[1], w[2], w[3]});
+        });
         r.items(v, "texts", b->texts);
         return std::unique_ptr<Object>(std::move(b));
     }, PositiveId);
-    auto point = [&](auto made) {
-        return [&r, made](const Json& v) {
-            r.object(v);
-            auto p = made();
-            p->id = r.intMember(v, "id");
-            p->status = r.intMember(v, "status");
+    auto point = [&](auto* kind) {
+        return [&r](const Json& v) {
+            auto p = Head<std::remove_pointer_t<decltype(kind)>>(r, v, false);
             p->x = r.intMember(v, "x");
             p->y = r.intMember(v, "y");
             return std::unique_ptr<Object>(std::move(p));
         };
     };
-    ReadMap(r, doc, "junctions", d.junctions, point([] { return std::make_unique<Junction>(); }), PositiveId);
-    ReadMap(r, doc, "bendPoints", d.bendPoints, point([] { return std::make_unique<BendPoint>(); }), PositiveId);
+    ReadMap(r, doc, "junctions", d.junctions, point(static_cast<Junction*>(nullptr)), PositiveId);
+    ReadMap(r, doc, "bendPoints", d.bendPoints, point(static_cast<BendPoint*>(nullptr)), PositiveId);
     ReadMap(r, doc, "vias", d.vias, [&](const Json& v) {
-        r.object(v);
-        auto via = std::make_unique<Via>();
-        via->id = r.intMember(v, "id");
-        via->status = r.intMember(v, "status");
+        auto via = Head<Via>(r, v, false);
         via->x = r.intMember(v, "x");
         via->y = r.intMember(v, "y");
         via->layerMask = r.intMember(v, "layerMask");
@@ -860,21 +802,12 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
         return std::unique_ptr<Object>(std::move(via));
     }, PositiveId);
     ReadMap(r, doc, "traces", d.traces, [&](const Json& v) {
-        r.object(v);
-        auto t = std::make_unique<Trace>();
-        t->id = r.intMember(v, "id");
-        t->status = r.intMember(v, "status");
+        auto t = Head<Trace>(r, v, false);
         t->net = r.intMember(v, "net");
         if (t->net < 0) {
             r.failAt("net", "the net id " + std::to_string(t->net) + " is negative");
         }
-        const Json& records = r.arrayMember(v, "records");
-        JsonReader::Scope s(r, "records");
-        t->records.reserve(records.size());
-        for (size_t i = 0; i < records.size(); ++i) {
-            JsonReader::Scope e(r, i);
-            t->records.push_back(ReadTraceRecord(r, records[i]));
-        }
+        EachOf(r, v, "records", [&](const Json& rv) { t->records.push_back(ReadTraceRecord(r, rv)); });
         return std::unique_ptr<Object>(std::move(t));
     }, TraceId);
     r.items(doc, "layoutTexts", d.layoutTexts);
