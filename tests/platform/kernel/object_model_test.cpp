@@ -141,6 +141,23 @@ TEST_F(ObjectModel, IdChangesAndTheNegativeIdsEachMapAllows) {
     EXPECT_EQ(saved.find("\"package\": 1,"), std::string::npos);
 }
 
+TEST_F(ObjectModel, DeleteAllTakesEveryMemberButTheCurrentHierarchyAndPage) {
+    LoadFixture();
+    for (int32_t map : {DB_TraceMap(), DB_SymbMap(), DB_FileMap(), DB_NetMap(), DB_HierarchyMap(), DB_PageMap()}) {
+        EXPECT_EQ(OM_DeleteAll(map), 1);
+    }
+    EXPECT_EQ(OM_GetCount(DB_TraceMap()), 0) << "the outline too";
+    EXPECT_EQ(OM_GetCount(DB_SymbMap()), 0) << "negative members too";
+    EXPECT_EQ(OM_GetCount(DB_NetMap()), 0);
+    EXPECT_EQ(OM_GetCount(DB_HierarchyMap()), 1);
+    EXPECT_NE(OM_Object(DB_HierarchyMap(), DB_CurHier()), 0);
+    EXPECT_EQ(OM_GetCount(DB_PageMap()), 1);
+    EXPECT_NE(DB_Page(DB_CurPage()), 0);
+    // A bus loses the members whose nets went.
+    EXPECT_NE(Saved().find("\"members\": []"), std::string::npos);
+    EXPECT_EQ(OM_DeleteAll(0), 0);
+}
+
 TEST_F(ObjectModel, HandlesGoStaleWithTheirObjects) {
     ASSERT_EQ(S_CreateSymbol(3, "S"), 3);
     const int32_t h = S_Symbol(3);
