@@ -174,6 +174,38 @@ int32_t N_DrawAllNodes(int32_t mask) {
     return 1;
 }
 
+// A wire's segments whose start vertex carries the mask, or with the pseudo-id
+// -(page + 100) every segment of that page's wires; in the pen colour, one pixel.
+int32_t B_DrawAllRecords(int32_t branch, int32_t mask) {
+    Design* d = Open();
+    if (d == nullptr || !CanDraw()) return 0;
+    const bool pageWiring = branch <= -100;
+    const auto* one = pageWiring ? nullptr : Member<Branch>(&Design::branches, branch);
+    if (!pageWiring && one == nullptr) return 0;
+    DrawScope scope(Note("B_DrawAllRecords", {branch, mask}));
+    const PenState& pen = Pen();
+    Look look;
+    look.colour = ShapeColour(pen.colour);
+    look.onePixel = true;
+    const int32_t pattern = pen.style & 15;
+    look.style = pattern >= 1 && pattern <= 4 ? pattern : rt::gdi::PS_SOLID;
+    auto draw = [&](const Branch& b, bool every) {
+        for (size_t i = 0; i + 1 < b.vertices.size(); ++i)
+            if (every || MatchAllBits(b.vertices[i].status, mask))
+                StrokePath(look, {{b.vertices[i].x, b.vertices[i].y}, {b.vertices[i + 1].x, b.vertices[i + 1].y}});
+    };
+    if (pageWiring) {
+        const int32_t page = -branch - 100;
+        d->branches.forEach([&](Object& o) {
+            const auto& b = static_cast<const Branch&>(o);
+            if (b.page == page) draw(b, true);
+        });
+    } else if (one->page == d->currentPage) {
+        draw(*one, false);
+    }
+    return 1;
+}
+
 int32_t N_DrawNetRatsnest(int32_t net, int32_t kind, int32_t flag) {
     const auto* n = Member<Net>(&Design::nets, net);
     if (n == nullptr || !CanDraw()) return 0;

@@ -278,6 +278,30 @@ int32_t S_DrawEntry(int32_t package, int32_t k) {
     return 1;
 }
 
+// A gate on the current page: its symbol's items, pin crosses and texts at
+// its page position, in the pen colour, one pixel wide.
+int32_t C_DrawComponent(int32_t id) {
+    const auto* c = Member<SchematicComponent>(&Design::schematicComponents, id);
+    Design* d = Open();
+    if (c == nullptr || !CanDraw()) return 0;
+    DrawScope scope(Note("C_DrawComponent", {id}));
+    if (c->page != d->currentPage) return 1;
+    Placement t;
+    t.compX = c->x;
+    t.compY = c->y;
+    t.compRotation = c->rotation;
+    PenState& pen = Pen();
+    const int32_t mode = pen.mode;
+    pen.mode |= KRN_DRAW_SINGLE_COLOUR | KRN_DRAW_THIN;
+    if (const auto* s = As<Symbol>(d->symbols.find(c->symbol))) {
+        for (const auto& item : s->items.items) DrawItemOnLayers(*item, t, Role::Plain);
+        for (const Entry& e : s->entries) PinCross(PlacePoint(t, e.x, e.y));
+    }
+    for (const auto& item : c->texts.items) DrawItemOnLayers(*item, t, Role::Plain);
+    pen.mode = mode;
+    return 1;
+}
+
 int32_t V_DrawVia(int32_t via) {
     const auto* v = Member<Via>(&Design::vias, via);
     if (v == nullptr || !CanDraw()) return 0;

@@ -10,7 +10,6 @@ int32_t E_PrintScaleSetupDialog(int32_t, int32_t, int32_t, int32_t, int32_t, int
 
 
 
-int32_t C_DrawComponent(int32_t) { return 0; }
 
 
 
@@ -18,12 +17,8 @@ int32_t C_DrawComponent(int32_t) { return 0; }
 
 
 
-int32_t B_DrawAllRecords(int32_t, int32_t) { return 0; }
 
 
-int32_t GetBmpDim(int32_t, int32_t&, int32_t&) { return 0; }
-int32_t ShowDib(int32_t, int32_t, const int32_t*) { return 0; }
-int32_t FrameBitmaps(int32_t, int32_t*) { return 0; }
 
 
 

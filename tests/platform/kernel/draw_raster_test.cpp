@@ -361,3 +361,25 @@ TEST_F(Drawing, TheFixtureBoardIsKeptAsAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Drawing, APagesWiringIsDrawnByItsPseudoIdWhileAnotherPageIsCurrent) {
+    LoadFixture();  // wire 1 on page 1: (0, 0) to (1000, 0) to (1000, 1000)
+    ASSERT_EQ(DB_SetCurPage(2), 1);
+    const int32_t hdc = Surface(60, 60);
+    ASSERT_EQ(G_OpenDC(hdc, View(50, 60, 60, 500, 500, 4)), 1);
+    G_SetColor(12);
+    ASSERT_EQ(B_DrawAllRecords(1, 0), 1);
+    EXPECT_EQ(CountNot(Pixels(hdc), kBlack), 0);  // not the current page
+    ASSERT_EQ(B_DrawAllRecords(-101, 1), 1);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 500, 0), 0x0000FFu);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 1000, 500), 0x0000FFu);
+    const std::vector<uint32_t> px = Pixels(hdc);
+    for (int32_t i = 0; i < 60 * 60; ++i)  // only on the two lines
+        if (px[i] != kBlack) {
+            EXPECT_TRUE(i % 60 == 40 || i / 60 == 40) << i;
+        }
+}
+
+}  // namespace
