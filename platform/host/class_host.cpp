@@ -110,22 +110,23 @@ ServerLibrary* ClassHost::OpenLibrary(const std::string& path, std::string& erro
 }
 
 bool ClassHost::RegisterLibrary(const std::string& path, std::string& error) {
-  ServerLibrary* lib = OpenLibrary(path, error);
-  if (lib == nullptr) return false;
-  int32_t ok = 0;
-  if (!Guarded([&] { ok = lib->registerServer(registryFile_.c_str()); }, path + " register") || ok == 0) {
-    error = "the library " + path + " could not register itself in " + registryFile_;
-    return false;
-  }
-  return true;
+  return Registration(path, true, error);
 }
 
 bool ClassHost::UnregisterLibrary(const std::string& path, std::string& error) {
+  return Registration(path, false, error);
+}
+
+bool ClassHost::Registration(const std::string& path, bool enter, std::string& error) {
   ServerLibrary* lib = OpenLibrary(path, error);
   if (lib == nullptr) return false;
   int32_t ok = 0;
-  if (!Guarded([&] { ok = lib->unregisterServer(registryFile_.c_str()); }, path + " unregister") || ok == 0) {
-    error = "the library " + path + " could not unregister itself from " + registryFile_;
+  const auto call = [&] {
+    ok = enter ? lib->registerServer(registryFile_.c_str()) : lib->unregisterServer(registryFile_.c_str());
+  };
+  if (!Guarded(call, path + (enter ? " register" : " unregister")) || ok == 0) {
+    error = "the library " + path + (enter ? " could not register itself in " : " could not unregister itself from ") +
+            registryFile_;
     return false;
   }
   return true;

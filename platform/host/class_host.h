@@ -97,6 +97,7 @@ class ClassHost {
 
  private:
   struct Object;
+  bool Registration(const std::string& path, bool enter, std::string& error);
   void OnNotifyServer(Object& from, std::string& Aname, std::string& sCommand);
   void Forward(const std::string& senderName, const std::string& command);
   void Shell(const std::string& program, const std::string& command);
