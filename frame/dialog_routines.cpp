@@ -12,9 +12,6 @@ namespace frame {
 namespace {
 int32_t g_dialogInitPending = 0;
 InformationWindowSource g_info;
-
-constexpr int16_t kHourglass = 11;
-constexpr int16_t kDefaultPointer = 0;
 }  // namespace
 
 int32_t& DialogInitPending() { return g_dialogInitPending; }

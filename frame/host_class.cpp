@@ -10,11 +10,6 @@
 
 namespace frame {
 
-namespace {
-constexpr int16_t kHourglass = 11;
-constexpr int16_t kDefaultPointer = 0;
-}  // namespace
-
 HostClass::HostClass() : self_(std::make_shared<HostClass*>(this)), instance_(rt::ThisProject().AddInstance()) {}
 
 HostClass::~HostClass() = default;

@@ -13,6 +13,10 @@ class Control;
 
 namespace frame {
 
+// Screen mouse pointers while the library works and after.
+inline constexpr int16_t kHourglass = 11;
+inline constexpr int16_t kDefaultPointer = 0;
+
 struct UIFont {
   std::string name;
   int16_t size = 0;

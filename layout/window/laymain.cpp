@@ -21,11 +21,6 @@
 
 namespace layed {
 
-namespace {
-constexpr int16_t kHourglass = 11;
-constexpr int16_t kDefaultPointer = 0;
-}  // namespace
-
 LAYMAIN::LAYMAIN() : frame::HostWindow("LAYMAIN") {
   SetCaption("Qarto32 - Layout Design");
   SetTag("14110");
@@ -91,7 +86,7 @@ void LAYMAIN::Form_Load() {
     int32_t database = 0;
     frame::GetCurrentDatabase(database);
     if (database == 0) return;  // the window has closed itself
-    rt::Screen().SetMousePointer(kHourglass);
+    rt::Screen().SetMousePointer(frame::kHourglass);
     frame::ApplyServerPath();
     frame::SetHelpFilePath();
     frame::LoadAppRegistry();
@@ -114,12 +109,12 @@ void LAYMAIN::Form_Load() {
     if (!Loaded()) return;
     CreateViewCursors(ViewPicture);
     Show(0);
-    rt::Screen().SetMousePointer(kDefaultPointer);
+    rt::Screen().SetMousePointer(frame::kDefaultPointer);
     ViewPicture.SetEnabled(true);
     F_PicView.SetEnabled(true);
     frame::SetMenuHelpContext(0, 0, 0, 0);
   } catch (const rt::BasicError&) {
-    RT_TRY(rt::Screen().SetMousePointer(kDefaultPointer));
+    RT_TRY(rt::Screen().SetMousePointer(frame::kDefaultPointer));
     ShutDown();
   }
 }

@@ -14,11 +14,6 @@
 
 namespace layps {
 
-namespace {
-constexpr int16_t kHourglass = 11;
-constexpr int16_t kDefaultPointer = 0;
-}  // namespace
-
 POSTMAIN::POSTMAIN() : frame::HostWindow("POSTMAIN") {
   SetCaption("Qarto32 - Postprocessing");
   SetBorderStyle(2);
@@ -48,7 +43,7 @@ void POSTMAIN::Form_Load() {
     SetCaption(frame::GetMessageText("Postprocessing", "15359"));
     ViewPicture.SetEnabled(false);
     frame::LoadAppRegistry();
-    rt::Screen().SetMousePointer(kHourglass);
+    rt::Screen().SetMousePointer(frame::kHourglass);
     frame::ApplyServerPath();
     frame::SetHelpFilePath();
     SetTop(315);
@@ -56,11 +51,11 @@ void POSTMAIN::Form_Load() {
     if (!LoadZoomModesAndMenuProfile()) rt::Raise(frame::kStartupAbort);
     CreateViewCursors(ViewPicture);
     Show(0);
-    rt::Screen().SetMousePointer(kDefaultPointer);
+    rt::Screen().SetMousePointer(frame::kDefaultPointer);
     ViewPicture.SetEnabled(true);
     frame::SetMenuHelpContext(0, 0, 0, 0);
   } catch (const rt::BasicError&) {
-    RT_TRY(rt::Screen().SetMousePointer(kDefaultPointer));
+    RT_TRY(rt::Screen().SetMousePointer(frame::kDefaultPointer));
     ShutDown();
   }
 }

@@ -11,11 +11,6 @@
 
 namespace layrt {
 
-namespace {
-constexpr int16_t kHourglass = 11;
-constexpr int16_t kDefaultPointer = 0;
-}  // namespace
-
 RTMAIN::RTMAIN() : frame::HostWindow("RTMAIN") {
   SetCaption("Qarto32 - Autorouter");
   SetTag("14110");
@@ -39,7 +34,7 @@ void RTMAIN::Form_Load() {
     frame::ChooseUIFont(hWnd(), hDC());
     frame::PublishAppState(-1, -1);
     frame::SetupForm(*this);
-    rt::Screen().SetMousePointer(kHourglass);
+    rt::Screen().SetMousePointer(frame::kHourglass);
     frame::ApplyServerPath();
     frame::SetHelpFilePath();
     frame::LoadAppRegistry();
@@ -50,11 +45,11 @@ void RTMAIN::Form_Load() {
     if (!frame::ReadMenuProfile(frame::Library().menuProfile)) rt::Raise(frame::kStartupAbort);
     CreateViewCursors(ViewPicture);
     Show(0);
-    rt::Screen().SetMousePointer(kDefaultPointer);
+    rt::Screen().SetMousePointer(frame::kDefaultPointer);
     frame::PublishAppState(-1, 0);
     frame::SetMenuHelpContext(0, 0, 0, 0);
   } catch (const rt::BasicError&) {
-    RT_TRY(rt::Screen().SetMousePointer(kDefaultPointer));
+    RT_TRY(rt::Screen().SetMousePointer(frame::kDefaultPointer));
     ShutDown();
   }
 }

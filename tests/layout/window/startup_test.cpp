@@ -57,6 +57,14 @@ class LayoutEditorStartup : public ::testing::Test {
   }
   void TearDown() override { KRN_ResetForTests(); }
 
+  // The editor up on an open design, in a normal window.
+  void StartNormal(Class& cls) {
+    OpenDesign();
+    WriteProfile(kProfile);
+    cls->SetSeverPath(program);
+    int16_t mode = 0;
+    ASSERT_TRUE(cls->Load(mode));
+  }
   void WriteProfile(const char* text) { std::ofstream(program + "/LAYFSI.MEN", std::ios::binary) << text; }
   static void OpenDesign() { ASSERT_NE(DB_CreateDataBase("BOARD", "MAIN", "PAGE1"), 0); }
   static std::vector<std::string> BoxTexts() {
@@ -154,12 +162,8 @@ TEST_F(LayoutEditorStartup, SecondInstanceIsRefused) {
 }
 
 TEST_F(LayoutEditorStartup, ReleaseClosesDuringACommand) {
-  OpenDesign();
-  WriteProfile(kProfile);
   Class cls(sink);
-  cls->SetSeverPath(program);
-  int16_t mode = 0;
-  ASSERT_TRUE(cls->Load(mode));
+  StartNormal(cls);
   layed::Command().CommandState = 99;
   rt::TheUser().Close(rt::Default<layed::LAYMAIN>());  // the close box is refused
   EXPECT_TRUE(rt::Default<layed::LAYMAIN>().Loaded());
@@ -170,12 +174,8 @@ TEST_F(LayoutEditorStartup, ReleaseClosesDuringACommand) {
 }
 
 TEST_F(LayoutEditorStartup, HostRequests) {
-  OpenDesign();
-  WriteProfile(kProfile);
   Class cls(sink);
-  cls->SetSeverPath(program);
-  int16_t mode = 0;
-  ASSERT_TRUE(cls->Load(mode));
+  StartNormal(cls);
   layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
   main.AP_Shell("QRTLAYRT", 0);
   main.AP_SendCmd("QRTLIBSC", "QRTLIBSC,SD");
