@@ -5,7 +5,6 @@
 
 extern "C" {
 
-int32_t E_PrintScaleSetupDialog(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, PrintScaleRecord&, int32_t) { return 0; }
 
 
 
