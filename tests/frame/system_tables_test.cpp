@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
+#include "frame/kernel_names.h"
 #include "frame/system_tables.h"
 #include "kernel.h"
 #include "kernel_test.h"
@@ -116,6 +118,32 @@ TEST_F(SystemTables, ComponentSideLayersRestoreTheMask) {
   EXPECT_EQ(Visibility(), (std::array<uint16_t, 2>{5, 0}));
   frame::SetComponentSideLayers(0, 1);
   EXPECT_EQ(Visibility(), (std::array<uint16_t, 2>{0x1234, 0x8765}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemTables, NextFreeNames) {
+  ASSERT_NE(N_CreateNet(0, 0, "N$1"), 0);
+  ASSERT_NE(N_CreateNet(0, 0, "N$3"), 0);
+  struct Case {
+    std::string prefix;
+    int32_t error;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"N$", 0, "N$2"},
+      {"GND", 0, "GND1"},
+      {std::string(300, 'P'), 1, std::string(300, 'P')},  // too long a prefix: no name
+  };
+  for (const Case& c : cases) {
+    int32_t error = -1;
+    std::string name = "old";
+    frame::GetNextFreeName(error, DB_NetMap(), c.prefix, name);
+    EXPECT_EQ(error, c.error) << c.prefix;
+    EXPECT_EQ(name, c.name) << c.prefix;
+  }
 }
 
 }  // namespace
