@@ -3,6 +3,7 @@
 
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -19,6 +20,7 @@ int32_t OA_Object(int32_t array, int32_t index) {
 }
 
 int32_t OA_Add(int32_t array, int32_t item) {
+    GeometryChanged();
     return Guard(0, [&] {
         ItemArray* a = ItemArrayOfHandle(array);
         if (a == nullptr) return 0;
@@ -32,6 +34,7 @@ int32_t OA_Add(int32_t array, int32_t item) {
 }
 
 int32_t OA_Delete(int32_t array, int32_t index) {
+    GeometryChanged();
     ItemArray* a = ItemArrayOfHandle(array);
     if (a == nullptr || a->at(index) == nullptr) return 0;
     a->items.erase(a->items.begin() + (index - 1));

@@ -4,6 +4,7 @@
 #include "kernel/kernel_state.h"
 #include "kernel/lookup.h"
 #include "kernel/trace_links.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -32,6 +33,7 @@ int32_t TakeHeapId(Design& d, int32_t heapKind, int32_t id) {
 extern "C" {
 
 int32_t T_CreateBendPoint(int32_t id, int32_t status, int32_t x, int32_t y) {
+    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr) return 0;
@@ -78,6 +80,7 @@ int32_t V_ReadVia(int32_t id, ViaRecord& r) {
 }
 
 int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t padStack, int32_t layerMask) {
+    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || id < 0) return 0;
@@ -96,6 +99,7 @@ int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t pa
 }
 
 int32_t V_ChangeViaPadStack(int32_t via, int32_t padStack) {
+    GeometryChanged();
     Via* v = ViaOf(via);
     if (v == nullptr) return 0;
     v->padStack = padStack;
@@ -103,6 +107,7 @@ int32_t V_ChangeViaPadStack(int32_t via, int32_t padStack) {
 }
 
 int32_t V_ChangeViaLayMask(int32_t via, int32_t mask) {
+    GeometryChanged();
     Via* v = ViaOf(via);
     if (v == nullptr) return 0;
     v->layerMask = ViaMask(mask);

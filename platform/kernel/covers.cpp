@@ -222,7 +222,7 @@ int32_t T_CoverTrace(int32_t x, int32_t y, int32_t d, int32_t& seg) {
     if (design == nullptr) return Start(c.traces, {}, nullptr);
     const bool thin = Thin();
     std::vector<Ranked> ranked;
-    for (Trace* t : index::TraceCandidates(*design, x, y, d)) {
+    for (Trace* t : index::TracesIn(*design, index::Around(x, y, d))) {
         int32_t end = 0;
         const double dist = TraceDistance(c.lastPoint, *design, *t, Aperture(d), thin, end);
         if (dist < kFar) ranked.push_back({dist, t->id, end});
@@ -261,7 +261,7 @@ int32_t V_CoverVia(int32_t x, int32_t y, int32_t d) {
     Design* design = Open();
     std::vector<Ranked> ranked;
     if (design != nullptr)
-        for (Via* v : index::ViaCandidates(*design, x, y, d)) {
+        for (Via* v : index::ViasIn(*design, index::Around(x, y, d))) {
             const double dist = ViaDistance(At(x, y), *design, *v);
             if (dist <= Aperture(d)) ranked.push_back({dist, v->id, 0});
         }
@@ -277,7 +277,7 @@ int32_t T_CoverBendPoint(int32_t x, int32_t y, int32_t d) {
     Design* design = Open();
     std::vector<Ranked> ranked;
     if (design != nullptr)
-        for (BendPoint* b : index::BendPointCandidates(*design, x, y, d)) {
+        for (BendPoint* b : index::BendPointsIn(*design, index::Around(x, y, d))) {
             const double dist = std::hypot(static_cast<double>(x) - b->x, static_cast<double>(y) - b->y);
             if (dist <= Aperture(d)) ranked.push_back({dist, b->id, 0});
         }
@@ -293,7 +293,7 @@ int32_t L_CoverComponent(int32_t x, int32_t y, int32_t a, int32_t& entry) {
     Design* design = Open();
     std::vector<Ranked> ranked;
     if (design != nullptr)
-        for (LayoutComponent* comp : index::ComponentCandidates(*design, x, y, a)) {
+        for (LayoutComponent* comp : index::ComponentsIn(*design, index::Around(x, y, a))) {
             int32_t k = 0;
             const double dist = ComponentDistance(At(x, y), *design, *comp, Aperture(a), k);
             if (dist < kFar) ranked.push_back({dist, comp->id, k});

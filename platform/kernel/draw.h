@@ -14,6 +14,7 @@
 
 #include "kernel_records.h"
 #include "kernel/placement.h"
+#include "kernel/spatial_index.h"
 #include "runtime/surface.h"
 
 namespace krn::draw {
@@ -76,6 +77,23 @@ int32_t LayerColourCode(int32_t layer);
 // -1 for an item that is no layout item (shown whatever the layers), -2 when
 // it is not shown (hidden layer, or a surface pad's item off layer 2).
 int32_t ShownLayer(const Item& item, const Placement& t, bool surfacePad);
+
+// The world area a culled whole-map draw takes its objects from: the current
+// context's visible area grown by a margin; false (draw everything) while
+// recording or without a context.
+bool CullArea(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2);
+
+// Calls f for the members of a map that a whole-map draw takes, in walk
+// order: those the spatial index finds in the cull area, or every member.
+template <class T, class InArea, class F>
+void ForEachDrawn(const ObjMap& map, const Design& d, InArea&& inArea, F&& f) {
+    int64_t x1, y1, x2, y2;
+    if (CullArea(x1, y1, x2, y2)) {
+        for (T* o : inArea(d, index::Area{x1, y1, x2, y2})) f(*o);
+        return;
+    }
+    map.forEach([&](Object& o) { f(static_cast<T&>(o)); });
+}
 
 // Draws or records one shape.
 void Emit(const Prim& p);

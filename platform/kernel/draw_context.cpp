@@ -167,6 +167,19 @@ void DrawOnSurface(int32_t hdc, const Prim& p, int32_t zoom) {
     }
 }
 
+bool CullArea(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2) {
+    const Context* c = Current();
+    if (c == nullptr || Recording()) return false;
+    // The view's half extents plus 16 pixels for one-pixel minimum widths and node squares.
+    const ViewRecord& v = c->view;
+    const int64_t z = v.zoom, hx = (int64_t{v.width} / 2 + 16) * z, hy = (int64_t{v.height} / 2 + 16) * z;
+    x1 = v.centreX - hx;
+    x2 = v.centreX + hx;
+    y1 = v.centreY - hy;
+    y2 = v.centreY + hy;
+    return true;
+}
+
 void Emit(const Prim& p) {
     if (p.points.empty()) return;
     if (Recording()) {

@@ -233,8 +233,8 @@ int32_t L_DrawAllComponents(int32_t mask) {
     Design* d = Open();
     if (d == nullptr || !CanDraw()) return 0;
     DrawScope scope(Note("L_DrawAllComponents", {mask}));
-    d->layoutComponents.forEach([&](Object& o) {
-        if (MatchAllBits(o.status, mask)) DrawComponent(*d, static_cast<LayoutComponent&>(o));
+    ForEachDrawn<LayoutComponent>(d->layoutComponents, *d, index::ComponentsIn, [&](LayoutComponent& c) {
+        if (MatchAllBits(c.status, mask)) DrawComponent(*d, c);
     });
     return 1;
 }
@@ -314,8 +314,8 @@ int32_t V_DrawAllVias(int32_t mask) {
     Design* d = Open();
     if (d == nullptr || !CanDraw()) return 0;
     DrawScope scope(Note("V_DrawAllVias", {mask}));
-    d->vias.forEach([&](Object& o) {
-        if (MatchAllBits(o.status, mask)) DrawVia(*d, static_cast<Via&>(o));
+    ForEachDrawn<Via>(d->vias, *d, index::ViasIn, [&](Via& v) {
+        if (MatchAllBits(v.status, mask)) DrawVia(*d, v);
     });
     return 1;
 }

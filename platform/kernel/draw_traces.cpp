@@ -102,8 +102,8 @@ int32_t T_DrawAllTraceMask(int32_t value, int32_t mask) {
     Design* d = Open();
     if (d == nullptr || !CanDraw()) return 0;
     DrawScope scope(Note("T_DrawAllTraceMask", {value, mask}));
-    d->traces.forEach([&](Object& o) {
-        if (MatchValue(o.status, value, mask)) DrawMatching(*d, static_cast<Trace&>(o), -1);
+    ForEachDrawn<Trace>(d->traces, *d, index::TracesIn, [&](Trace& t) {
+        if (MatchValue(t.status, value, mask)) DrawMatching(*d, t, -1);
     });
     return 1;
 }

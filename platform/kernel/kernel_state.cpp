@@ -1,6 +1,7 @@
 #include "kernel/kernel_state.h"
 
 #include "kernel/draw.h"
+#include "kernel/spatial_index.h"
 #include "kernel/system_tables.h"
 #include "kernel_test.h"
 
@@ -19,6 +20,7 @@ void ReplaceDesign(std::unique_ptr<Design> next) {
     s.storeStack.clear();
     SetDefaultTables();
     s.design = std::move(next);
+    GeometryChanged();
 }
 
 }  // namespace krn

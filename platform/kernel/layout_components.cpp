@@ -4,6 +4,7 @@
 #include "kernel/kernel_state.h"
 #include "kernel/lookup.h"
 #include "kernel/placement.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -53,6 +54,7 @@ int32_t L_ReadComponent(int32_t id, LayoutComponentRecord& r) {
 
 int32_t L_CreateComponent(int32_t id, const char* name, int32_t status, int32_t partId, int32_t packageId,
                           int32_t itemMask, int32_t x, int32_t y, int32_t rotation) {
+    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || id < 0 || !IsPackage(*d, packageId)) return 0;
@@ -106,6 +108,7 @@ int32_t L_DeleteSchCompIdArray(int32_t comp) {
 }
 
 int32_t L_ChangeCompDispAttr(int32_t comp, int32_t rotation, int32_t side) {
+    GeometryChanged();
     LayoutComponent* c = CompOf(comp);
     if (c == nullptr) return 0;
     c->rotation = G_AngleAdj(rotation);
@@ -128,6 +131,7 @@ int32_t L_ChangeCompDevice(int32_t comp, int32_t part) {
 }
 
 int32_t L_ChangeCompSymbol(int32_t comp, int32_t package) {
+    GeometryChanged();
     LayoutComponent* c = CompOf(comp);
     if (c == nullptr || !IsPackage(*Open(), package)) return 0;
     c->package = package;

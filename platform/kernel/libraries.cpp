@@ -8,6 +8,7 @@
 #include "kernel/design_json.h"
 #include "kernel/file_io.h"
 #include "kernel/kernel_state.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -248,6 +249,7 @@ int32_t E_CloseLibrary(int32_t lib) {
 }
 
 int32_t S_LoadSymbol(int32_t id, int32_t libItem) {
+    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         const LibraryEntry* e = EntryOf(libItem, KRN_LIBRARY_SYMBOLS);

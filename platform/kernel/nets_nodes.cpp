@@ -3,6 +3,7 @@
 #include "kernel/kernel_state.h"
 #include "kernel/lookup.h"
 #include "kernel/trace_links.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -102,6 +103,7 @@ int32_t N_ReadNode(int32_t net, int32_t node, NodeRecord& r) {
 
 int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int32_t schEntry, int32_t layComp,
                      int32_t layEntry) {
+    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         Net* n = NetOf(net);
@@ -127,6 +129,7 @@ int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int32_t schEntr
 }
 
 int32_t N_ChangeNode(int32_t net, int32_t node, int32_t comp, int32_t entry) {
+    GeometryChanged();
     return Guard(0, [&] {
         Node* n = NodeOf(net, node);
         if (n == nullptr) return 0;

@@ -4,6 +4,7 @@
 
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -131,6 +132,7 @@ int32_t OM_FindNextFreeNumSuffix(int32_t map, const char* prefix, char* buffer) 
 }
 
 int32_t OM_Delete(int32_t map, int32_t id) {
+    GeometryChanged();
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr) return 0;
@@ -139,6 +141,7 @@ int32_t OM_Delete(int32_t map, int32_t id) {
 }
 
 int32_t OM_DeleteAll(int32_t map) {
+    GeometryChanged();
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr) return 0;
@@ -149,6 +152,7 @@ int32_t OM_DeleteAll(int32_t map) {
 }
 
 int32_t OM_Add(int32_t map, int32_t handle, int32_t number) {
+    GeometryChanged();
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr || m->mapKind != MapKind::PadStacks) return 0;
@@ -166,6 +170,7 @@ int32_t OM_Add(int32_t map, int32_t handle, int32_t number) {
 }
 
 int32_t OM_ChangeId(int32_t map, int32_t oldId, int32_t newId) {
+    GeometryChanged();
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr) return 0;

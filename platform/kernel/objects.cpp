@@ -1,6 +1,7 @@
 // O_ generic objects: status, names, positions and pages through handles.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -36,7 +37,9 @@ extern "C" {
 int32_t O_Mask(int32_t handle, int32_t value, int32_t mask) {
     int32_t* status = StatusWord(Live(handle));
     if (status == nullptr) return 0;
+    const int32_t before = *status;
     *status = ApplyMask(*status, value, mask);
+    if (((before ^ *status) & KRN_COMP_SOLDER_SIDE) != 0 && HandleAs<LayoutComponent>(handle) != nullptr) GeometryChanged();
     return 1;
 }
 
@@ -69,6 +72,7 @@ int32_t O_Rename(int32_t handle, const char* name) {
 }
 
 int32_t O_ChangePosition(int32_t handle, int32_t x, int32_t y) {
+    GeometryChanged();
     Handled* h = Live(handle);
     if (h == nullptr) return 0;
     auto move = [&](auto* o) {

@@ -1,26 +1,211 @@
 #include "kernel/spatial_index.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "kernel/cover_geometry.h"
+#include "kernel/kernel_state.h"
+#include "kernel/placement.h"
+#include "kernel/trace_links.h"
+
+namespace krn {
+
+namespace {
+
+uint64_t g_epoch = 1;
+
+}  // namespace
+
+void GeometryChanged() { ++g_epoch; }
+
+}  // namespace krn
+
 namespace krn::index {
 
 namespace {
 
-template <class T>
-std::vector<T*> All(const ObjMap& map) {
-    std::vector<T*> out;
-    out.reserve(static_cast<size_t>(map.count()));
-    map.forEach([&](Object& o) { out.push_back(static_cast<T*>(&o)); });
-    return out;
+constexpr int kCellShift = 20;
+constexpr int64_t kMaxCells = 64;
+
+int64_t Cell(int64_t v) { return v >> kCellShift; }
+uint64_t Key(int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+}
+
+// Walk order: positive ids ascending, then -1, -2, ...
+int64_t WalkKey(int32_t id) { return id > 0 ? id : (int64_t{1} << 32) - id; }
+
+class Grid {
+public:
+    void clear() {
+        cells_.clear();
+        large_.clear();
+    }
+    void add(Object* o, const cover::Box& b) {
+        if (b.empty()) return;
+        const int64_t cx1 = Cell(static_cast<int64_t>(std::floor(b.x1))), cx2 = Cell(static_cast<int64_t>(std::ceil(b.x2)));
+        const int64_t cy1 = Cell(static_cast<int64_t>(std::floor(b.y1))), cy2 = Cell(static_cast<int64_t>(std::ceil(b.y2)));
+        if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > kMaxCells) {
+            large_.push_back(o);
+            return;
+        }
+        for (int64_t cx = cx1; cx <= cx2; ++cx)
+            for (int64_t cy = cy1; cy <= cy2; ++cy) {
+                std::vector<Object*>& cell = cells_[Key(cx, cy)];
+                if (cell.empty() || cell.back() != o) cell.push_back(o);
+            }
+    }
+    template <class T>
+    std::vector<T*> query(const Area& a) const {
+        std::vector<T*> out(large_.size());
+        std::transform(large_.begin(), large_.end(), out.begin(), [](Object* o) { return static_cast<T*>(o); });
+        const int64_t cx1 = Cell(a.x1), cx2 = Cell(a.x2), cy1 = Cell(a.y1), cy2 = Cell(a.y2);
+        if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > static_cast<int64_t>(cells_.size()) * 4 + 64) {
+            // A query larger than the index: every cell.
+            for (const auto& [key, cell] : cells_)
+                for (Object* o : cell) out.push_back(static_cast<T*>(o));
+        } else {
+            for (int64_t cx = cx1; cx <= cx2; ++cx)
+                for (int64_t cy = cy1; cy <= cy2; ++cy) {
+                    const auto it = cells_.find(Key(cx, cy));
+                    if (it == cells_.end()) continue;
+                    for (Object* o : it->second) out.push_back(static_cast<T*>(o));
+                }
+        }
+        std::sort(out.begin(), out.end(), [](const T* p, const T* q) { return WalkKey(p->id) < WalkKey(q->id); });
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+private:
+    std::unordered_map<uint64_t, std::vector<Object*>> cells_;
+    std::vector<Object*> large_;
+};
+
+struct Index {
+    uint64_t epoch = 0;
+    const Design* design = nullptr;
+    Grid traces, vias, bends, components;
+};
+
+Index& I() {
+    static Index* index = new Index();  // lives as long as the process
+    return *index;
+}
+
+void Grow(cover::Box& b, double by) {
+    if (b.empty()) return;
+    b.x1 -= by;
+    b.y1 -= by;
+    b.x2 += by;
+    b.y2 += by;
+}
+
+// An item's frame with its width, gap and, for texts, the descenders.
+cover::Box DrawnFrame(const Item& item, const Placement& t) {
+    cover::Box b = cover::ItemFrame(item, t);
+    double grow = std::max(item.width, 0) / 2.0 + std::max(item.gap, 0) + 1;
+    if (item.itemKind == KRN_ITEM_TEXT) grow += 2.0 * std::abs(static_cast<double>(item.shape[1])) + std::abs(static_cast<double>(item.shape[0]));
+    Grow(b, grow);
+    return b;
+}
+
+void AddPadItems(cover::Box& b, const PadStack& ps, const Placement& t) {
+    for (const auto& item : ps.items.items)
+        if ((item->status & KRN_PAD_ITEM) != 0) b.add(DrawnFrame(*item, t));
+}
+
+void IndexTrace(Grid& g, const Design& d, Trace& t) {
+    size_t prev = SIZE_MAX;
+    const TraceVertexRecord* arc = nullptr;
+    for (size_t i = 0; i < t.records.size(); ++i) {
+        const TraceVertexRecord& r = t.records[i];
+        if (r.isArc()) {
+            arc = &r;
+            continue;
+        }
+        if (prev != SIZE_MAX) {
+            const Point2 a = RecordPosition(d, t, prev), b = RecordPosition(d, t, i);
+            cover::Box box;
+            box.add(a.x, a.y);
+            box.add(b.x, b.y);
+            if (arc != nullptr) {
+                const double cx = static_cast<double>(a.x) + arc->centreDx(), cy = static_cast<double>(a.y) + arc->centreDy();
+                const double radius = std::abs(static_cast<double>(arc->radius()));
+                box.add(cx - radius, cy - radius);
+                box.add(cx + radius, cy + radius);
+            }
+            const TraceVertexRecord& start = t.records[prev];
+            Grow(box, std::max(start.width, 0) / 2.0 + std::max(start.gap, 0) + 1);
+            g.add(&t, box);
+        }
+        prev = i;
+        arc = nullptr;
+    }
+}
+
+cover::Box ViaFrame(const Design& d, const Via& v) {
+    Placement t;
+    t.compX = v.x;
+    t.compY = v.y;
+    cover::Box b;
+    if (const auto* ps = As<PadStack>(d.padStacks.find(v.padStack))) {
+        AddPadItems(b, *ps, t);
+        b.add(v.x - std::abs(static_cast<double>(ps->hole)), v.y - std::abs(static_cast<double>(ps->hole)));
+        b.add(v.x + std::abs(static_cast<double>(ps->hole)), v.y + std::abs(static_cast<double>(ps->hole)));
+    }
+    b.add(v.x - 2.0, v.y - 2.0);
+    b.add(v.x + 2.0, v.y + 2.0);
+    return b;
+}
+
+cover::Box ComponentFrame(const Design& d, const LayoutComponent& c) {
+    const Placement t = ComponentPlacement(c);
+    cover::Box b;
+    b.add(c.x, c.y);
+    if (const Symbol* s = PackageOf(d, c)) {
+        for (const auto& item : s->items.items) b.add(DrawnFrame(*item, t));
+        for (const Entry& e : s->entries) {
+            const Placement pad = WithPad(t, e.x, e.y, e.rotation);
+            const Point2 at = PlacePoint(pad, 0, 0);
+            b.add(at.x, at.y);
+            if (const auto* ps = As<PadStack>(s->padStacks.find(e.w5))) AddPadItems(b, *ps, pad);
+        }
+    }
+    for (const auto& item : c.texts.items) b.add(DrawnFrame(*item, t));
+    return b;
+}
+
+const Index& Fresh(const Design& d) {
+    Index& index = I();
+    if (index.epoch == g_epoch && index.design == &d) return index;
+    index.traces.clear();
+    index.vias.clear();
+    index.bends.clear();
+    index.components.clear();
+    d.traces.forEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
+    d.vias.forEach([&](Object& o) { index.vias.add(&o, ViaFrame(d, static_cast<const Via&>(o))); });
+    d.bendPoints.forEach([&](Object& o) {
+        const auto& b = static_cast<const BendPoint&>(o);
+        cover::Box box;
+        box.add(b.x, b.y);
+        index.bends.add(&o, box);
+    });
+    d.layoutComponents.forEach(
+        [&](Object& o) { index.components.add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o))); });
+    index.epoch = g_epoch;
+    index.design = &d;
+    return index;
 }
 
 }  // namespace
 
-std::vector<Trace*> TraceCandidates(const Design& d, int32_t, int32_t, int32_t) { return All<Trace>(d.traces); }
-std::vector<Via*> ViaCandidates(const Design& d, int32_t, int32_t, int32_t) { return All<Via>(d.vias); }
-std::vector<BendPoint*> BendPointCandidates(const Design& d, int32_t, int32_t, int32_t) {
-    return All<BendPoint>(d.bendPoints);
-}
-std::vector<LayoutComponent*> ComponentCandidates(const Design& d, int32_t, int32_t, int32_t) {
-    return All<LayoutComponent>(d.layoutComponents);
+std::vector<Trace*> TracesIn(const Design& d, const Area& a) { return Fresh(d).traces.query<Trace>(a); }
+std::vector<Via*> ViasIn(const Design& d, const Area& a) { return Fresh(d).vias.query<Via>(a); }
+std::vector<BendPoint*> BendPointsIn(const Design& d, const Area& a) { return Fresh(d).bends.query<BendPoint>(a); }
+std::vector<LayoutComponent*> ComponentsIn(const Design& d, const Area& a) {
+    return Fresh(d).components.query<LayoutComponent>(a);
 }
 
 }  // namespace krn::index

@@ -1,6 +1,10 @@
-// Candidates of the cover functions near a point: every object whose shape
-// may lie within the aperture of (x, y). The cover functions test each
-// candidate exactly.
+// The spatial index of traces (per segment), vias, bend points and layout
+// components: a uniform grid of square cells of 2^20 database units, a hash
+// map from cell to the objects whose frame (grown by half the width and the
+// gap) meets it, and a list of large objects every query scans.
+//
+// Every change of the geometry of an indexed object calls GeometryChanged;
+// the next query rebuilds the index from the open design (O(n)).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +12,30 @@
 
 #include "kernel/design_store.h"
 
+namespace krn {
+
+// Marks the index stale: a record, position, rotation, side, package, pad
+// stack, item or entry changed, or objects came or went.
+void GeometryChanged();
+
+}  // namespace krn
+
 namespace krn::index {
 
-std::vector<Trace*> TraceCandidates(const Design& d, int32_t x, int32_t y, int32_t aperture);
-std::vector<Via*> ViaCandidates(const Design& d, int32_t x, int32_t y, int32_t aperture);
-std::vector<BendPoint*> BendPointCandidates(const Design& d, int32_t x, int32_t y, int32_t aperture);
-std::vector<LayoutComponent*> ComponentCandidates(const Design& d, int32_t x, int32_t y, int32_t aperture);
+// World box, closed.
+struct Area {
+    int64_t x1, y1, x2, y2;
+};
+
+// The objects whose frame may meet the area, each once, in walk order.
+std::vector<Trace*> TracesIn(const Design& d, const Area& a);
+std::vector<Via*> ViasIn(const Design& d, const Area& a);
+std::vector<BendPoint*> BendPointsIn(const Design& d, const Area& a);
+std::vector<LayoutComponent*> ComponentsIn(const Design& d, const Area& a);
+
+inline Area Around(int32_t x, int32_t y, int32_t aperture) {
+    const int64_t r = aperture < 0 ? 0 : aperture;
+    return {x - r, y - r, x + r, y + r};
+}
 
 }  // namespace krn::index

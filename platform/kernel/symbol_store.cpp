@@ -2,6 +2,7 @@
 // pad-stack maps, and the pad stacks' own words.
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -80,6 +81,7 @@ int32_t S_ReadPadStack(int32_t handle, PadStackRecord& r) {
 }
 
 int32_t S_ChangePadStackHole(int32_t handle, int32_t diameter, int32_t category) {
+    GeometryChanged();
     PadStack* ps = PadStackOf(handle);
     if (ps == nullptr) return 0;
     ps->hole = diameter;

@@ -4,6 +4,7 @@
 #include "kernel/kernel_state.h"
 #include "kernel/lookup.h"
 #include "kernel/placement.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -81,6 +82,7 @@ int32_t S_ReadSymbol(int32_t id, SymbolRecord& r) {
 }
 
 int32_t S_CopySymbol(int32_t source, int32_t target) {
+    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         Symbol* from = SymbolOf(source);
@@ -117,6 +119,7 @@ int32_t S_ReadEntry(int32_t id, int32_t k, SymbolEntryRecord& r) {
 }
 
 int32_t S_InsertEntry(int32_t id, int32_t after, int32_t x, int32_t y) {
+    GeometryChanged();
     return Guard(0, [&] {
         Symbol* s = SymbolOf(id);
         if (s == nullptr || after < 0 || after > static_cast<int32_t>(s->entries.size())) return 0;
@@ -129,6 +132,7 @@ int32_t S_InsertEntry(int32_t id, int32_t after, int32_t x, int32_t y) {
 }
 
 int32_t S_ChangeEntryPA(int32_t id, int32_t k, int32_t comp, int32_t pin, int32_t net) {
+    GeometryChanged();
     Entry* e = EntryOf(id, k);
     if (e == nullptr) return 0;
     e->w5 = comp;
@@ -185,6 +189,7 @@ int32_t I_ChangeItemLink(int32_t item, int32_t link) {
 }
 
 int32_t I_ChangeItemGap(int32_t item, int32_t gap) {
+    GeometryChanged();
     Item* it = ItemOf(item);
     if (it == nullptr) return 0;
     it->gap = gap;
@@ -192,6 +197,7 @@ int32_t I_ChangeItemGap(int32_t item, int32_t gap) {
 }
 
 int32_t I_ChangeItemXY(int32_t item, const ItemRecord& r) {
+    GeometryChanged();
     Item* it = ItemOf(item);
     if (it == nullptr) return 0;
     it->x = r.x;
@@ -207,6 +213,7 @@ int32_t I_ChangeItemXY(int32_t item, const ItemRecord& r) {
 }
 
 int32_t I_ChangeItemAttr(int32_t item, int32_t status, int32_t layerByte, int32_t style, int32_t width) {
+    GeometryChanged();
     Item* it = ItemOf(item);
     if (it == nullptr) return 0;
     it->status = status;
@@ -217,6 +224,7 @@ int32_t I_ChangeItemAttr(int32_t item, int32_t status, int32_t layerByte, int32_
 }
 
 int32_t I_ChangeTextSize(int32_t item, int32_t a, int32_t b) {
+    GeometryChanged();
     Item* it = ItemOf(item);
     if (it == nullptr || it->itemKind != KRN_ITEM_TEXT) return 0;
     it->shape[0] = a;

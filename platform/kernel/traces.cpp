@@ -4,6 +4,7 @@
 #include "kernel/kernel_state.h"
 #include "kernel/lookup.h"
 #include "kernel/trace_links.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -182,6 +183,7 @@ int32_t T_ReadRecord(int32_t trace, int32_t index, TraceVertexRecord& r) {
 }
 
 int32_t T_InsertRecord(int32_t trace, int32_t position, int32_t flags, int32_t ref, int32_t layer, int32_t width) {
+    GeometryChanged();
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         if (t == nullptr || !OneVertexKind(flags) || (flags & KRN_REC_ARC) != 0) return 0;
@@ -200,6 +202,7 @@ int32_t T_InsertRecord(int32_t trace, int32_t position, int32_t flags, int32_t r
 
 int32_t T_InsertArcRecord(int32_t trace, int32_t position, int32_t flags, int32_t centreDx, int32_t centreDy,
                           int32_t radius) {
+    GeometryChanged();
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         if (t == nullptr || radius < 1) return 0;
@@ -216,6 +219,7 @@ int32_t T_InsertArcRecord(int32_t trace, int32_t position, int32_t flags, int32_
 }
 
 int32_t T_DeleteRecord(int32_t trace, int32_t index) {
+    GeometryChanged();
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         if (RecordOf(t, index) == nullptr) return 0;
@@ -229,6 +233,7 @@ int32_t T_DeleteRecord(int32_t trace, int32_t index) {
 }
 
 int32_t T_ChangeRecordRef(int32_t trace, int32_t index, int32_t id) {
+    GeometryChanged();
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         TraceVertexRecord* r = RecordOf(t, index);
@@ -239,18 +244,22 @@ int32_t T_ChangeRecordRef(int32_t trace, int32_t index, int32_t id) {
 }
 
 int32_t T_ChangeRecordLayer(int32_t trace, int32_t index, int32_t value) {
+    GeometryChanged();
     return SetVertexWord(trace, index, &TraceVertexRecord::layer, value & 31);
 }
 
 int32_t T_ChangeRecordWidth(int32_t trace, int32_t index, int32_t value) {
+    GeometryChanged();
     return SetVertexWord(trace, index, &TraceVertexRecord::width, value);
 }
 
 int32_t T_ChangeRecordGap(int32_t trace, int32_t index, int32_t value) {
+    GeometryChanged();
     return SetVertexWord(trace, index, &TraceVertexRecord::gap, value);
 }
 
 int32_t T_MaskRecord(int32_t trace, int32_t index, int32_t value, int32_t mask) {
+    GeometryChanged();
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         TraceVertexRecord* r = RecordOf(t, index);

@@ -205,3 +205,79 @@ TEST_F(Covers, AGeneratedBoardGivesTheSameHitsAsABruteForceScan) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each change of geometry is seen by the next cover: the object is hit at its
+// new place and no longer at its old one.
+TEST_F(Covers, ChangesOfGeometryAreSeenByTheNextCover) {
+    BuildBoard();
+    int32_t entry = 0, seg = 0;
+    ASSERT_EQ(L_CoverComponent(200000, 600000, 0, entry), 1);  // U1 pad 1
+    ASSERT_EQ(T_CoverTrace(450000, 600000, 0, seg), 1);
+    struct Case {
+        const char* what;
+        void (*change)();
+        int32_t (*hitNew)();
+        int32_t (*hitOld)();
+    } cases[] = {
+        {"component moved", [] { O_ChangePosition(L_Component(1), 200000, 5000000); },
+         [] { int32_t e = 0; return L_CoverComponent(200000, 5000000, 0, e); },
+         [] { int32_t e = 0; return L_CoverComponent(200000, 600000, 0, e); }},
+        {"component to the other side", [] { O_Mask(L_Component(1), KRN_COMP_SOLDER_SIDE, KRN_COMP_SOLDER_SIDE); },
+         [] { int32_t e = 0; return L_CoverComponent(-54000, 5000000, 0, e); },
+         [] { int32_t e = 0; return L_CoverComponent(454000, 5000000, 0, e); }},
+        {"component turned", [] { L_ChangeCompDispAttr(1, 90000, 0); },
+         [] { int32_t e = 0; return L_CoverComponent(200000, 5254000, 0, e); },
+         [] { int32_t e = 0; return L_CoverComponent(-54000, 5000000, 0, e); }},
+        {"bend point moved", [] { O_ChangePosition(T_BendPoint(1), 700000, 7000000); },
+         [] { int32_t s = 0; return T_CoverTrace(700000, 7000000, 0, s); },
+         [] { int32_t s = 0; return T_CoverTrace(450000, 600000, 0, s); }},
+        {"record deleted", [] { T_DeleteRecord(1, 1); },
+         [] { int32_t s = 0; return T_CoverTrace(700000, 7000000, 0, s); },
+         [] { int32_t s = 0; return T_CoverTrace(450000, 3800000, 0, s); }},
+        {"via deleted", [] { OM_Delete(DB_ViaMap(), 1); },
+         [] { return V_CoverVia(850000, 450000, 0) == 0 ? 1 : 0; }, [] { return 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NE(c.hitNew(), 0);
+        EXPECT_EQ(c.hitOld(), 0);
+    }
+}
+
+// Many small components and traces; a view onto a part of the board culls
+// what lies outside, and shows exactly what a view of the whole board shows there.
+TEST_F(Covers, ACulledDrawEqualsAnUnculledOnePixelForPixel) {
+    BuildBoard();
+    for (int32_t i = 0; i < 200; ++i) {
+        const int32_t x = (i % 20) * 300000 - 2000000, y = (i / 20) * 300000 - 1000000;
+        ASSERT_EQ(L_CreateComponent(0, ("R" + std::to_string(i)).c_str(), 1, 0, 1, 1, x, y, (i % 4) * 90000), i + 3);
+        ASSERT_EQ(T_CreateTrace(0, 1, 1), i + 2);
+        T_InsertRecord(i + 2, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 2 + i % 28, 20000 + i * 100);
+        T_InsertRecord(i + 2, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x + 900000, y + 250000), 2 + i % 28, 20000);
+        V_CreateVia(0, 1, x + 150000, y - 90000, 1, -1);
+    }
+    const int32_t z = 4000;
+    const int32_t part = Surface(120, 80), whole = Surface(2000, 1200);
+    for (int32_t mode : {4, 5}) {
+        SCOPED_TRACE(mode);
+        rt::gdi::ClearSurface(part, 0);
+        rt::gdi::ClearSurface(whole, 0);
+        ASSERT_EQ(G_OpenDC(part, View(z, 120, 80, 510000, 210000, mode)), 1);
+        DrawBoard();
+        G_CloseDC();
+        ASSERT_EQ(G_OpenDC(whole, View(z, 2000, 1200, 510000, 210000, mode)), 1);
+        DrawBoard();
+        G_CloseDC();
+        const std::vector<uint32_t> a = Pixels(part), b = Pixels(whole);
+        int differ = 0;
+        for (int32_t y = 0; y < 80; ++y)
+            for (int32_t x = 0; x < 120; ++x) differ += a[y * 120 + x] != b[(y + 560) * 2000 + x + 940];
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(CountNot(a, 0), 1000);
+    }
+}
+
+}  // namespace
