@@ -2,6 +2,7 @@
 // arcs, polygons, circles and placed items, in doubles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -30,6 +31,25 @@ double TraceSegmentDistance(P p, Point2 a, Point2 b, const TraceVertexRecord* ar
 // The drawn shape of an item placed by t: lines and outlines widened by half
 // the width unless thin, filled shapes (and pads) as areas, a text as its box.
 double ItemDistance(P p, const Item& item, const Placement& t, bool thin, bool pad);
+
+// Calls f(start, end, arc) for each segment of a trace: the 0-based indexes
+// of its two vertex records and the arc record between them (nullptr for a
+// straight segment).
+template <class F>
+void ForEachSegment(const Trace& t, F&& f) {
+    size_t prev = SIZE_MAX;
+    const TraceVertexRecord* arc = nullptr;
+    for (size_t i = 0; i < t.records.size(); ++i) {
+        const TraceVertexRecord& r = t.records[i];
+        if (r.isArc()) {
+            arc = &r;
+            continue;
+        }
+        if (prev != SIZE_MAX) f(prev, i, arc);
+        prev = i;
+        arc = nullptr;
+    }
+}
 
 // An axis-parallel box, growing.
 struct Box {

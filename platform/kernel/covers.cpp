@@ -92,28 +92,17 @@ double PadDistance(P p, const PadStack& ps, const Placement& t, bool& shown) {
 
 double TraceDistance(P p, const Design& d, const Trace& t, double aperture, bool thin, int32_t& segmentEnd) {
     double best = kFar;
-    size_t prev = SIZE_MAX;
-    const TraceVertexRecord* arc = nullptr;
-    for (size_t i = 0; i < t.records.size(); ++i) {
-        const TraceVertexRecord& r = t.records[i];
-        if (r.isArc()) {
-            arc = &r;
-            continue;
+    ForEachSegment(t, [&](size_t start, size_t end, const TraceVertexRecord* arc) {
+        const TraceVertexRecord& r = t.records[start];
+        if (t.id != -1 && !draw::LayerShown(r.layer & 31)) return;
+        const double half = thin ? 0 : std::max(r.width, 0) / 2.0;
+        const double dist =
+            std::max(0.0, TraceSegmentDistance(p, RecordPosition(d, t, start), RecordPosition(d, t, end), arc) - half);
+        if (dist <= aperture && dist < best) {
+            best = dist;
+            segmentEnd = static_cast<int32_t>(end) + 1;
         }
-        if (prev != SIZE_MAX) {
-            const TraceVertexRecord& start = t.records[prev];
-            if (t.id == -1 || draw::LayerShown(start.layer & 31)) {
-                const double half = thin ? 0 : std::max(start.width, 0) / 2.0;
-                const double dist = std::max(0.0, TraceSegmentDistance(p, RecordPosition(d, t, prev), RecordPosition(d, t, i), arc) - half);
-                if (dist <= aperture && dist < best) {
-                    best = dist;
-                    segmentEnd = static_cast<int32_t>(i) + 1;
-                }
-            }
-        }
-        prev = i;
-        arc = nullptr;
-    }
+    });
     return best;
 }
 

@@ -36,6 +36,11 @@ uint64_t Key(int64_t cx, int64_t cy) {
 // Walk order: positive ids ascending, then -1, -2, ...
 int64_t WalkKey(int32_t id) { return id > 0 ? id : (int64_t{1} << 32) - id; }
 
+bool Meets(const cover::Box& b, const Area& a) {
+    return b.x1 <= static_cast<double>(a.x2) && b.x2 >= static_cast<double>(a.x1) && b.y1 <= static_cast<double>(a.y2) &&
+           b.y2 >= static_cast<double>(a.y1);
+}
+
 class Grid {
 public:
     void clear() {
@@ -47,30 +52,30 @@ public:
         const int64_t cx1 = Cell(static_cast<int64_t>(std::floor(b.x1))), cx2 = Cell(static_cast<int64_t>(std::ceil(b.x2)));
         const int64_t cy1 = Cell(static_cast<int64_t>(std::floor(b.y1))), cy2 = Cell(static_cast<int64_t>(std::ceil(b.y2)));
         if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > kMaxCells) {
-            large_.push_back(o);
+            large_.push_back({o, b});
             return;
         }
         for (int64_t cx = cx1; cx <= cx2; ++cx)
-            for (int64_t cy = cy1; cy <= cy2; ++cy) {
-                std::vector<Object*>& cell = cells_[Key(cx, cy)];
-                if (cell.empty() || cell.back() != o) cell.push_back(o);
-            }
+            for (int64_t cy = cy1; cy <= cy2; ++cy) cells_[Key(cx, cy)].push_back({o, b});
     }
+    // The objects with a frame meeting the area, each once, in walk order.
     template <class T>
     std::vector<T*> query(const Area& a) const {
-        std::vector<T*> out(large_.size());
-        std::transform(large_.begin(), large_.end(), out.begin(), [](Object* o) { return static_cast<T*>(o); });
+        std::vector<T*> out;
+        auto take = [&](const std::vector<Entry>& entries) {
+            for (const Entry& e : entries)
+                if (Meets(e.frame, a) && (out.empty() || out.back() != e.object)) out.push_back(static_cast<T*>(e.object));
+        };
+        take(large_);
         const int64_t cx1 = Cell(a.x1), cx2 = Cell(a.x2), cy1 = Cell(a.y1), cy2 = Cell(a.y2);
         if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > static_cast<int64_t>(cells_.size()) * 4 + 64) {
             // A query larger than the index: every cell.
-            for (const auto& [key, cell] : cells_)
-                for (Object* o : cell) out.push_back(static_cast<T*>(o));
+            for (const auto& [key, cell] : cells_) take(cell);
         } else {
             for (int64_t cx = cx1; cx <= cx2; ++cx)
                 for (int64_t cy = cy1; cy <= cy2; ++cy) {
                     const auto it = cells_.find(Key(cx, cy));
-                    if (it == cells_.end()) continue;
-                    for (Object* o : it->second) out.push_back(static_cast<T*>(o));
+                    if (it != cells_.end()) take(it->second);
                 }
         }
         std::sort(out.begin(), out.end(), [](const T* p, const T* q) { return WalkKey(p->id) < WalkKey(q->id); });
@@ -79,8 +84,13 @@ public:
     }
 
 private:
-    std::unordered_map<uint64_t, std::vector<Object*>> cells_;
-    std::vector<Object*> large_;
+    // An object (a trace once per segment) with its frame.
+    struct Entry {
+        Object* object;
+        cover::Box frame;
+    };
+    std::unordered_map<uint64_t, std::vector<Entry>> cells_;
+    std::vector<Entry> large_;
 };
 
 struct Index {
@@ -117,32 +127,21 @@ void AddPadItems(cover::Box& b, const PadStack& ps, const Placement& t) {
 }
 
 void IndexTrace(Grid& g, const Design& d, Trace& t) {
-    size_t prev = SIZE_MAX;
-    const TraceVertexRecord* arc = nullptr;
-    for (size_t i = 0; i < t.records.size(); ++i) {
-        const TraceVertexRecord& r = t.records[i];
-        if (r.isArc()) {
-            arc = &r;
-            continue;
+    cover::ForEachSegment(t, [&](size_t start, size_t end, const TraceVertexRecord* arc) {
+        const Point2 a = RecordPosition(d, t, start), b = RecordPosition(d, t, end);
+        cover::Box box;
+        box.add(a.x, a.y);
+        box.add(b.x, b.y);
+        if (arc != nullptr) {
+            const double cx = static_cast<double>(a.x) + arc->centreDx(), cy = static_cast<double>(a.y) + arc->centreDy();
+            const double radius = std::abs(static_cast<double>(arc->radius()));
+            box.add(cx - radius, cy - radius);
+            box.add(cx + radius, cy + radius);
         }
-        if (prev != SIZE_MAX) {
-            const Point2 a = RecordPosition(d, t, prev), b = RecordPosition(d, t, i);
-            cover::Box box;
-            box.add(a.x, a.y);
-            box.add(b.x, b.y);
-            if (arc != nullptr) {
-                const double cx = static_cast<double>(a.x) + arc->centreDx(), cy = static_cast<double>(a.y) + arc->centreDy();
-                const double radius = std::abs(static_cast<double>(arc->radius()));
-                box.add(cx - radius, cy - radius);
-                box.add(cx + radius, cy + radius);
-            }
-            const TraceVertexRecord& start = t.records[prev];
-            Grow(box, std::max(start.width, 0) / 2.0 + std::max(start.gap, 0) + 1);
-            g.add(&t, box);
-        }
-        prev = i;
-        arc = nullptr;
-    }
+        const TraceVertexRecord& r = t.records[start];
+        Grow(box, std::max(r.width, 0) / 2.0 + std::max(r.gap, 0) + 1);
+        g.add(&t, box);
+    });
 }
 
 cover::Box ViaFrame(const Design& d, const Via& v) {
