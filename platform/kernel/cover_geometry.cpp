@@ -156,11 +156,24 @@ Box ItemFrame(const Item& item, const Placement& t) {
         case KRN_ITEM_RECTANGLE:
             addAll(RectangleCorners(r));
             break;
-        case KRN_ITEM_CIRCLE:
-        case KRN_ITEM_ARC: {
+        case KRN_ITEM_CIRCLE: {
             const double radius = std::abs(static_cast<double>(r.shape1));
             b.add(at.x - radius, at.y - radius);
             b.add(at.x + radius, at.y + radius);
+            break;
+        }
+        case KRN_ITEM_ARC: {
+            // Its ends and every axis extreme inside the sweep.
+            const double radius = std::abs(static_cast<double>(r.shape1));
+            int32_t start = r.shape2, sweep = r.shape3;
+            G_ArcNormalize(start, sweep);
+            const double a = start * kMilliToRad, w = sweep * kMilliToRad;
+            b.add(at.x + radius * std::cos(a), at.y + radius * std::sin(a));
+            b.add(at.x + radius * std::cos(a + w), at.y + radius * std::sin(a + w));
+            for (int k = 0; k < 8; ++k) {
+                const double extreme = k * std::numbers::pi / 2;
+                if (Norm(extreme - a) <= w) b.add(at.x + radius * std::cos(extreme), at.y + radius * std::sin(extreme));
+            }
             break;
         }
         case KRN_ITEM_TEXT:
