@@ -383,3 +383,56 @@ TEST_F(Drawing, APagesWiringIsDrawnByItsPseudoIdWhileAnotherPageIsCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Relief items (status 0, byte 0xBF) and a pad stack's name text (status 2)
+// are not part of the pad; I_DrawItem draws a relief item whatever the layers.
+TEST_F(Drawing, PadsAreDrawnFromTheirPadItemsOnly) {
+    BuildBoard();
+    const int32_t pad = OM_Object(S_SymbolPadStackMap(1), 1);
+    ItemRecord relief;
+    relief.kind = KRN_ITEM_CIRCLE;
+    relief.status = 0;
+    relief.layerByte = 0xBF;
+    relief.width = 8000;
+    relief.shape1 = 100000;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(pad), I_MakeItem(relief)), 0);
+    ASSERT_NE(OA_Add(S_PadStackItemArray(pad), I_MakeText(0, -90000, 0, 5000, 5000, "PAD", 2, 98, 2000)), 0);
+    const int32_t hdc = Surface(300, 200);
+    ASSERT_EQ(G_OpenDC(hdc, View(5000, 300, 200, 700000, 450000, 4)), 1);
+    ASSERT_EQ(L_DrawComponent(1), 1);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 270711, 670711), kBlack);  // where U1's relief ring would be
+    EXPECT_NE(rt::gdi::GetPixel(hdc, 200000, 600000), kBlack);  // the pad
+    ShowLayers(1u << 2);
+    rt::gdi::ClearSurface(hdc, 0);
+    S_SetCompLocation(200000, 600000, 0, 0);
+    ASSERT_EQ(I_DrawItem(OA_Object(S_PadStackItemArray(pad), 3)), 1);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 270711, 670711), 0xFFFFFFu);  // code 0xBF: element 63 inverted
+    S_SetCompLocation(0, 0, 0, 0);
+}
+
+TEST_F(Drawing, CursorsAndThickPensKeepTheirProtocol) {
+    const int32_t cross = G_SelectCur(1), box = G_SelectCur(2);
+    EXPECT_GT(cross, 0);
+    EXPECT_GT(box, 0);
+    EXPECT_NE(cross, box);
+    EXPECT_EQ(G_SelectCur(1), cross);
+    EXPECT_EQ(G_SelectCur(3), 0);
+    EXPECT_EQ(G_DelCur(cross), 0);
+    const int32_t hdc = Surface(40, 40);
+    ASSERT_EQ(G_OpenDC(hdc, View(10, 40, 40)), 1);
+    EXPECT_EQ(G_FreeThickPen(0, 0), 1);
+    G_SetWidth(50);  // 5 pixels
+    for (int32_t colour : {4, 4, 12}) {
+        G_SetColor(colour);
+        G_Line(0, 0, 100, 0);
+    }
+    G_SetWidth(1);
+    G_Line(0, 0, 100, 100);
+    EXPECT_EQ(G_GetThickPens(), 2);
+    EXPECT_EQ(G_FreeThickPen(0, 0), 1);
+    EXPECT_EQ(G_GetThickPens(), 0);
+}
+
+}  // namespace
