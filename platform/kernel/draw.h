@@ -118,6 +118,9 @@ struct Look {
 };
 enum class Fill : uint8_t { None, Solid, Background };
 
+// The look of the pen state (G_ primitives): its colour, width and pattern.
+Look PenLook();
+
 void StrokePath(const Look& look, std::vector<rt::gdi::Point> points);
 // A closed shape: outlined with the look, filled with its colour (Solid) or
 // with the background and no outline (Background).

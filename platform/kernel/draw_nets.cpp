@@ -183,12 +183,9 @@ int32_t B_DrawAllRecords(int32_t branch, int32_t mask) {
     const auto* one = pageWiring ? nullptr : Member<Branch>(&Design::branches, branch);
     if (!pageWiring && one == nullptr) return 0;
     DrawScope scope(Note("B_DrawAllRecords", {branch, mask}));
-    const PenState& pen = Pen();
-    Look look;
-    look.colour = ShapeColour(pen.colour);
+    Look look = PenLook();  // one pixel wide
     look.onePixel = true;
-    const int32_t pattern = pen.style & 15;
-    look.style = pattern >= 1 && pattern <= 4 ? pattern : rt::gdi::PS_SOLID;
+    look.extraPixels = 0;
     auto draw = [&](const Branch& b, bool every) {
         for (size_t i = 0; i + 1 < b.vertices.size(); ++i)
             if (every || MatchAllBits(b.vertices[i].status, mask))
@@ -211,12 +208,9 @@ int32_t N_DrawNetRatsnest(int32_t net, int32_t kind, int32_t flag) {
     if (n == nullptr || !CanDraw()) return 0;
     DrawScope scope(Note("N_DrawNetRatsnest", {net, kind, flag}));
     if (flag == 0) return 1;
-    const PenState& pen = Pen();
-    Look look;
-    look.colour = ShapeColour(pen.colour);
+    Look look = PenLook();  // one pixel wide
     look.onePixel = true;
-    const int32_t pattern = pen.style & 15;
-    look.style = pattern >= 1 && pattern <= 4 ? pattern : rt::gdi::PS_SOLID;
+    look.extraPixels = 0;
     for (const auto& [a, b] : Ratsnest(*Open(), *n, State().nodeView)) StrokePath(look, {{a.x, a.y}, {b.x, b.y}});
     return 1;
 }

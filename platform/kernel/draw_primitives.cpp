@@ -41,18 +41,6 @@ void Closed(const Look& look, Prim p, Fill fill) {
     Emit(p);
 }
 
-// The look of the pen state for G_ primitives.
-Look PenLook() {
-    const PenState& s = Pen();
-    Look look;
-    look.colour = ShapeColour(s.colour);
-    look.width = s.width;
-    const int32_t pattern = s.style & 15;
-    look.style = pattern >= 1 && pattern <= 4 ? pattern : rt::gdi::PS_SOLID;
-    look.extraPixels = (s.style & 32) != 0 ? 2 : 0;
-    return look;
-}
-
 Fill PenFill() {
     const int32_t style = Pen().style;
     if ((style & 16) != 0) return Fill::Solid;
@@ -67,6 +55,17 @@ Point At(double x, double y) {
 constexpr double kRadiansPerMilliDegree = std::numbers::pi / 180000.0;
 
 }  // namespace
+
+Look PenLook() {
+    const PenState& s = Pen();
+    Look look;
+    look.colour = ShapeColour(s.colour);
+    look.width = s.width;
+    const int32_t pattern = s.style & 15;
+    look.style = pattern >= 1 && pattern <= 4 ? pattern : rt::gdi::PS_SOLID;
+    look.extraPixels = (s.style & 32) != 0 ? 2 : 0;
+    return look;
+}
 
 void StrokePath(const Look& look, std::vector<Point> points) {
     Prim p = Base(look);

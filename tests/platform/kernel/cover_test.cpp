@@ -135,25 +135,11 @@ TEST_F(Covers, AGeneratedBoardGivesTheSameHitsAsABruteForceScan) {
     ASSERT_EQ(O_Mask(S_Symbol(1), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK), 1);
     const int32_t pad = S_MakePadStack();
     S_ChangePadStackHole(pad, 10000, 0);
-    ItemRecord disc;
-    disc.kind = KRN_ITEM_CIRCLE;
-    disc.status = KRN_PAD_ITEM;
-    disc.layerByte = 96 + 2;
-    disc.style = KRN_ITEM_FILLED;
-    disc.shape1 = 20000;
-    OA_Add(S_PadStackItemArray(pad), I_MakeItem(disc));
+    AddPadDisc(pad, 96 + 2, 20000);
     OM_Add(S_SymbolPadStackMap(1), pad, 1);
     S_InsertEntry(1, 0, 50000, 0);
     S_ChangeEntryPA(1, 1, 1, 0, 0);
-    ItemRecord body;
-    body.kind = KRN_ITEM_RECTANGLE;
-    body.status = 1;
-    body.layerByte = 96;
-    body.x = -30000;
-    body.y = -20000;
-    body.shape1 = 60000;
-    body.shape2 = 40000;
-    OA_Add(S_SymbolItemArray(1), I_MakeItem(body));
+    AddRectangle(1, 96, -30000, -20000, 60000, 40000, 0);
     std::mt19937 rng(7);
     std::uniform_int_distribution<int32_t> coord(0, 20000000);
     struct Comp {

@@ -43,6 +43,31 @@ protected:
         return n;
     }
 
+    // A filled round pad item of a pad stack on a layout layer.
+    static void AddPadDisc(int32_t padStack, uint8_t layerByte, int32_t radius) {
+        ItemRecord disc;
+        disc.kind = KRN_ITEM_CIRCLE;
+        disc.status = KRN_PAD_ITEM;
+        disc.layerByte = layerByte;
+        disc.style = KRN_ITEM_FILLED;
+        disc.shape1 = radius;
+        ASSERT_NE(OA_Add(S_PadStackItemArray(padStack), I_MakeItem(disc)), 0);
+    }
+
+    // An outlined or filled rectangle item of a symbol, from its corner.
+    static void AddRectangle(int32_t symbol, uint8_t layerByte, int32_t x, int32_t y, int32_t w, int32_t h, int32_t width) {
+        ItemRecord r;
+        r.kind = KRN_ITEM_RECTANGLE;
+        r.status = 1;
+        r.layerByte = layerByte;
+        r.width = width;
+        r.x = x;
+        r.y = y;
+        r.shape1 = w;
+        r.shape2 = h;
+        ASSERT_NE(OA_Add(S_SymbolItemArray(symbol), I_MakeItem(r)), 0);
+    }
+
     static void ShowLayers(uint32_t bits) { std::memcpy(E_SysTable(11), &bits, 4); }
 
     // A small board: a package of two through-hole pads (round on layers 2
@@ -56,42 +81,20 @@ protected:
         const int32_t pad = S_MakePadStack();
         ASSERT_NE(pad, 0);
         ASSERT_EQ(S_ChangePadStackHole(pad, 80000, 0), 1);
-        for (uint8_t layer : {uint8_t{96 + 2}, uint8_t{96 + 29}}) {
-            ItemRecord disc;
-            disc.kind = KRN_ITEM_CIRCLE;
-            disc.status = KRN_PAD_ITEM;
-            disc.layerByte = layer;
-            disc.style = KRN_ITEM_FILLED;
-            disc.shape1 = 60000;
-            ASSERT_NE(OA_Add(S_PadStackItemArray(pad), I_MakeItem(disc)), 0);
-        }
+        AddPadDisc(pad, 96 + 2, 60000);
+        AddPadDisc(pad, 96 + 29, 60000);
         ASSERT_EQ(OM_Add(S_SymbolPadStackMap(1), pad, 1), 1);
         ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
         ASSERT_EQ(S_InsertEntry(1, 1, 254000, 0), 2);
         ASSERT_EQ(S_ChangeEntryPA(1, 1, 1, 0, 0), 1);
         ASSERT_EQ(S_ChangeEntryPA(1, 2, 1, 0, 0), 1);
-        ItemRecord silk;
-        silk.kind = KRN_ITEM_RECTANGLE;
-        silk.status = 1;
-        silk.layerByte = 96;
-        silk.width = 12000;
-        silk.x = -100000;
-        silk.y = -100000;
-        silk.shape1 = 454000;
-        silk.shape2 = 200000;
-        ASSERT_NE(OA_Add(S_SymbolItemArray(1), I_MakeItem(silk)), 0);
+        AddRectangle(1, 96, -100000, -100000, 454000, 200000, 12000);
         ASSERT_EQ(L_CreateComponent(0, "U1", 1, 0, 1, 1, 200000, 600000, 0), 1);
         ASSERT_EQ(L_CreateComponent(0, "U2", 1 | KRN_COMP_SOLDER_SIDE, 0, 1, 1, 1100000, 300000, 90000), 2);
         ASSERT_NE(OA_Add(L_CompTextArray(1), I_MakeText(-100000, 120000, 0, 10000, 10000, "U1", 2, 96, 5000)), 0);
 
         const int32_t viaPad = S_MakePadStack();
-        ItemRecord ring;
-        ring.kind = KRN_ITEM_CIRCLE;
-        ring.status = KRN_PAD_ITEM;
-        ring.layerByte = 96 + 2;
-        ring.style = KRN_ITEM_FILLED;
-        ring.shape1 = 30000;
-        ASSERT_NE(OA_Add(S_PadStackItemArray(viaPad), I_MakeItem(ring)), 0);
+        AddPadDisc(viaPad, 96 + 2, 30000);
         ASSERT_EQ(OM_Add(DB_PadStackMap(), viaPad, 1), 1);
 
         ASSERT_EQ(N_CreateNet(0, 0, "SIG"), 1);
