@@ -66,9 +66,12 @@ void QrtInpBG::Form_Load() {
     SetLeft(std::abs(Width() - screenWidth) / 2);
     return;
   }
-  rt::Form& main = MainForm().Window();
-  double top = main.Top();
-  double left = main.Left();
+  double top = 0;
+  double left = 0;
+  if (HasMainForm()) {
+    top = MainForm().Window().Top();
+    left = MainForm().Window().Left();
+  }
   if (top + Height() > screenHeight) top = screenHeight - Height();
   if (left + Width() > screenWidth) left = screenWidth - Width();
   SetTop(top);

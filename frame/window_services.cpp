@@ -111,11 +111,9 @@ void SetupForm(rt::Form& form) {
   std::vector<rt::Control*> controls;
   RT_TRY(controls = form.Controls());
   for (rt::Control* c : controls) {
-    // An empty face (some East Asian languages) fails the font assignments,
+    // Without a face (some East Asian languages) the font assignments fail
     // and the control keeps the font of its design.
-    if (g_font.name.empty() || g_font.size == 0) {
-      RT_TRY(rt::Raise(380));
-    } else {
+    if (!g_font.name.empty() && g_font.size != 0) {
       RT_TRY(c->SetFontName(g_font.name));
       RT_TRY(c->SetFont(font));
     }
