@@ -9,6 +9,7 @@
 
 #include "host.h"
 #include "runtime/errors.h"
+#include "runtime/forms.h"
 #include "runtime/project.h"
 
 namespace rt {
@@ -30,20 +31,27 @@ class HostClass : public host::ComClass {
   // Raised for every NotifyClass of the library's windows.
   void Relay(std::string& Aname, std::string& sCommand);
 
+  // Connects a handler to an event of one of the library's windows; it runs
+  // only while this object lives (the window may outlive it).
+  template <class... A, class Fn>
+  void ConnectWhileAlive(rt::Event<A...>& event, Fn handler) {
+    std::weak_ptr<HostClass*> self = self_;
+    event.connect([self, handler](A... args) {
+      if (self.lock()) handler(args...);
+    });
+  }
+  // A window's NotifyClass reaches the host as NotifyServer.
+  template <class W>
+  void BindNotifyClass(W& window) {
+    ConnectWhileAlive(window.NotifyClass, [this](std::string& a, std::string& c) { Relay(a, c); });
+  }
+
  protected:
   virtual rt::Form& MainWindowForm() = 0;
   // Hands a command to the main window's AP_ExeCmd.
   virtual void ExecuteCommand(std::string& sCommand) = 0;
   // The answer of the library search application (steps after the checks).
   virtual void LibrarySearchAnswer(std::string& sCommand) { (void)sCommand; }
-  // Connects a window's NotifyClass to this object while it lives.
-  template <class W>
-  void BindNotifyClass(W& window) {
-    std::weak_ptr<HostClass*> self = self_;
-    window.NotifyClass.connect([self](std::string& a, std::string& c) {
-      if (auto p = self.lock()) (*p)->Relay(a, c);
-    });
-  }
   // Class creation: the main window object is made (not loaded) and its
   // NotifyClass reaches the host through this object.
   template <class F>

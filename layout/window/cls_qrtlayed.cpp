@@ -1,7 +1,10 @@
 #include "layout/window/cls_qrtlayed.h"
 
 #include "frame/library.h"
+#include "frame/text_routines.h"
+#include "layout/window/library_dialogs.h"
 #include "layout/window/laymain.h"
+#include "runtime/basic.h"
 #include "runtime/project.h"
 
 namespace layed {
@@ -9,6 +12,7 @@ namespace layed {
 clsQrtlayed::clsQrtlayed() {
   frame::UseLibrary(frame::kLayoutEditor);
   BindMainWindow<LAYMAIN>();
+  if (LibraryDialogs().bind) LibraryDialogs().bind(*this);
 }
 
 clsQrtlayed::~clsQrtlayed() {
@@ -22,8 +26,15 @@ rt::Form& clsQrtlayed::MainWindowForm() { return rt::Default<LAYMAIN>(); }
 void clsQrtlayed::ExecuteCommand(std::string& sCommand) { rt::Default<LAYMAIN>().AP_ExeCmd(sCommand); }
 
 void clsQrtlayed::LibrarySearchAnswer(std::string& sCommand) {
-  // The library dialogs take the answer once they exist in this library.
-  (void)sCommand;
+  if (openLibraryDialog_.empty() || sCommand.empty() || !LibraryDialogs().takeName) return;
+  frame::SplitCommaList(sCommand);
+  if (frame::Split().Count() < 1) return;
+  LibraryDialogs().takeName(openLibraryDialog_, rt::Trim(frame::SplitTexts(1)));
+}
+
+LibraryDialogLinks& LibraryDialogs() {
+  static LibraryDialogLinks links;
+  return links;
 }
 
 }  // namespace layed

@@ -16,6 +16,11 @@ class clsQrtlayed : public frame::HostClass {
   // package-library dialog is, "" otherwise.
   const std::string& OpenLibraryDialog() const { return openLibraryDialog_; }
 
+  // Events of the library dialogs.
+  void PartDialogInitialise() { openLibraryDialog_ = "PART"; }
+  void SymbolDialogInitialise() { openLibraryDialog_ = "SYMBOL"; }
+  void LibraryDialogTerminate() { openLibraryDialog_.clear(); }
+
  protected:
   rt::Form& MainWindowForm() override;
   void ExecuteCommand(std::string& sCommand) override;
