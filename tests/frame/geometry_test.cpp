@@ -1,7 +1,11 @@
-// Turn direction, vector angle and length, projection onto a segment.
+// Turn direction, vector angle and length, projection onto a segment;
+// lengths shown in the display unit.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "frame/geometry.h"
+#include "frame/startup_defaults.h"
 
 namespace {
 
@@ -56,6 +60,27 @@ TEST(Geometry, ProjectPointOnSegment) {
     EXPECT_EQ(x, c.ex) << c.x << "," << c.y;
     EXPECT_EQ(y, c.ey) << c.x << "," << c.y;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupDefaults, LengthsInTheDisplayUnit) {
+  frame::InitStartupDefaults();
+  frame::InitDefaultSettings();
+  EXPECT_EQ(frame::FormatLength(1270000), "0.5000\"");
+  frame::Startup().displayUnit = 1;
+  EXPECT_EQ(frame::FormatLength(1270000), "12.700mm");
+  EXPECT_EQ(frame::FormatLength(-25400), "-0.254mm");
+  frame::Startup().displayUnit = 0;
+  EXPECT_EQ(frame::Startup().currentLayers, (std::array<int32_t, 2>{2, 29}));
+  // A dialog's change is undone by the next initialisation.
+  frame::Defaults().arcRadiusList[0] = 1;
+  frame::Defaults().placementGridPresets[1] = 1;
+  frame::InitDefaultSettings();
+  EXPECT_EQ(frame::Defaults().arcRadiusList[0], 157480);
+  EXPECT_EQ(frame::Defaults().placementGridPresets[1], 1270000);
 }
 
 }  // namespace
