@@ -1,6 +1,7 @@
 // Id heaps of bend points (1), junctions (2) and net nodes (3).
 #include "kernel.h"
 #include "kernel/kernel_state.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -36,6 +37,7 @@ int32_t GetFreeID(int32_t kind) {
 }
 
 int32_t AddToHeap(int32_t map, int32_t id, int32_t kind) {
+    GeometryChanged();  // the object it disposes leaves the spatial index
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || !ValidKind(kind)) return 0;

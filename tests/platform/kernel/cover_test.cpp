@@ -222,6 +222,8 @@ TEST_F(Covers, ChangesOfGeometryAreSeenByTheNextCover) {
         {"record deleted", [] { T_DeleteRecord(1, 1); },
          [] { int32_t s = 0; return T_CoverTrace(700000, 7000000, 0, s); },
          [] { int32_t s = 0; return T_CoverTrace(450000, 3800000, 0, s); }},
+        {"bend point given back to its heap", [] { AddToHeap(0, 1, KRN_HEAP_BEND_POINTS); },
+         [] { return T_CoverBendPoint(700000, 7000000, 0) == 0 ? 1 : 0; }, [] { return 0; }},
         {"via deleted", [] { OM_Delete(DB_ViaMap(), 1); },
          [] { return V_CoverVia(850000, 450000, 0) == 0 ? 1 : 0; }, [] { return 0; }},
     };
