@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "draw_fixture.h"
+#include "runtime/forms.h"
+#include "runtime/screen.h"
 
 namespace {
 
@@ -433,6 +435,41 @@ TEST_F(Drawing, CursorsAndThickPensKeepTheirProtocol) {
     EXPECT_EQ(G_GetThickPens(), 2);
     EXPECT_EQ(G_FreeThickPen(0, 0), 1);
     EXPECT_EQ(G_GetThickPens(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drawing, ANewContextDrawsTextsUnmirroredAndScreenCopiesGoToTheClipboard) {
+    const int32_t plain = Surface(80, 40), after = Surface(80, 40);
+    G_SetTextMode(0, 2, 2);
+    ASSERT_EQ(G_OpenDC(plain, View(1, 80, 40)), 1);
+    ASSERT_EQ(G_Text(-30, -5, "FL"), 1);
+    G_CloseDC();
+    G_SetTextMirror(-1);
+    ASSERT_EQ(G_OpenDC(after, View(1, 80, 40)), 1);
+    ASSERT_EQ(G_Text(-30, -5, "FL"), 1);
+    EXPECT_GT(CountNot(Pixels(plain), kBlack), 20);
+    EXPECT_EQ(Pixels(after), Pixels(plain));
+    G_SetTextMirror(-1);
+    rt::gdi::ClearSurface(after, 0);
+    G_Text(-30, -5, "FL");
+    EXPECT_NE(Pixels(after), Pixels(plain));
+    G_CloseDC();
+
+    // The screen: one window showing the plain text at (100, 50).
+    const auto previous = rt::gdi::SetScreenComposer([plain] {
+        return std::vector<rt::gdi::ScreenWindow>{{{100, 50, 180, 90}, {0, 0, 1024, 768}, 0, plain}};
+    });
+    EXPECT_EQ(G_CopyScreen(0, 100, 50, 100, 90), 0);  // empty
+    ASSERT_EQ(G_CopyScreen(0, 100, 50, 180, 90), 1);
+    const rt::Picture picture = rt::Clipboard().GetData(8);
+    EXPECT_EQ(picture.WidthPx(), 80);
+    EXPECT_EQ(picture.HeightPx(), 40);
+    EXPECT_EQ(picture.Pixels(), Pixels(plain));
+    EXPECT_TRUE(rt::Clipboard().GetFormat(2));
+    rt::gdi::SetScreenComposer(previous);
 }
 
 }  // namespace
