@@ -69,7 +69,6 @@ int32_t G_DrawBitmap(int32_t, int32_t hDC, int32_t x1, int32_t yTop, int32_t x2,
     const ViewRecord* target = SurfaceView(hDC);
     if (source == nullptr || target == nullptr || !ContextOpenOn(hDC)) return 0;
     const ViewRecord sv = *source, tv = *target;
-    DrawScope scope(Note("G_DrawBitmap", {0, hDC, x1, yTop, x2, yBottom}));
     // The bitmap pixels whose centres lie inside the world rectangle.
     rt::gdi::Point corners[2] = {{std::min(x1, x2), std::min(yTop, yBottom)}, {std::max(x1, x2), std::max(yTop, yBottom)}};
     const auto a = rt::gdi::ToDevice(bm, corners[0].x, corners[0].y);
@@ -84,6 +83,7 @@ int32_t G_DrawBitmap(int32_t, int32_t hDC, int32_t x1, int32_t yTop, int32_t x2,
     const int64_t dy1 = WorldToEdgeY(tv, EdgeToWorldY(sv, static_cast<double>(by1)));
     auto fits = [](int64_t v) { return v > -1000000000 && v < 1000000000; };
     if (!fits(dx0) || !fits(dx1) || !fits(dy0) || !fits(dy1)) return 0;
+    rt::gdi::DrawLogNote(hDC, Note("G_DrawBitmap", {0, hDC, x1, yTop, x2, yBottom}));
     const int32_t r = rt::gdi::StretchBlt(hDC, static_cast<int32_t>(dx0), static_cast<int32_t>(dy0),
                                           static_cast<int32_t>(dx1 - dx0), static_cast<int32_t>(dy1 - dy0), bm,
                                           static_cast<int32_t>(bx0), static_cast<int32_t>(by0),
