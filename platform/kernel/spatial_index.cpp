@@ -159,18 +159,38 @@ cover::Box ViaFrame(const Design& d, const Via& v) {
     return b;
 }
 
-cover::Box ComponentFrame(const Design& d, const LayoutComponent& c) {
+// A package's drawn frame in its own coordinates: items, pads and entry positions.
+cover::Box PackageFrame(const Symbol& s) {
+    const Placement none;
+    cover::Box b;
+    b.add(0, 0);
+    for (const auto& item : s.items.items) b.add(DrawnFrame(*item, none));
+    for (const Entry& e : s.entries) {
+        b.add(e.x, e.y);
+        if (const auto* ps = As<PadStack>(s.padStacks.find(e.w5))) AddPadItems(b, *ps, WithPad(none, e.x, e.y, e.rotation));
+    }
+    return b;
+}
+
+// The package frame's corners placed with the component (a box holding the
+// turned box), grown by the rounding of placed points; the texts one by one.
+cover::Box ComponentFrame(const Design& d, const LayoutComponent& c, std::unordered_map<const Symbol*, cover::Box>& packages) {
     const Placement t = ComponentPlacement(c);
     cover::Box b;
     b.add(c.x, c.y);
     if (const Symbol* s = PackageOf(d, c)) {
-        for (const auto& item : s->items.items) b.add(DrawnFrame(*item, t));
-        for (const Entry& e : s->entries) {
-            const Placement pad = WithPad(t, e.x, e.y, e.rotation);
-            const Point2 at = PlacePoint(pad, 0, 0);
-            b.add(at.x, at.y);
-            if (const auto* ps = As<PadStack>(s->padStacks.find(e.w5))) AddPadItems(b, *ps, pad);
-        }
+        auto it = packages.find(s);
+        if (it == packages.end()) it = packages.emplace(s, PackageFrame(*s)).first;
+        const cover::Box& local = it->second;
+        cover::Box placed;
+        for (const double x : {local.x1, local.x2})
+            for (const double y : {local.y1, local.y2}) {
+                const Point2 p = PlacePoint(t, static_cast<int32_t>(std::clamp(x, -2.1e9, 2.1e9)),
+                                            static_cast<int32_t>(std::clamp(y, -2.1e9, 2.1e9)));
+                placed.add(p.x, p.y);
+            }
+        Grow(placed, 4);
+        b.add(placed);
     }
     for (const auto& item : c.texts.items) b.add(DrawnFrame(*item, t));
     return b;
@@ -191,8 +211,10 @@ const Index& Fresh(const Design& d) {
         box.add(b.x, b.y);
         index.bends.add(&o, box);
     });
-    d.layoutComponents.forEach(
-        [&](Object& o) { index.components.add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o))); });
+    std::unordered_map<const Symbol*, cover::Box> packages;
+    d.layoutComponents.forEach([&](Object& o) {
+        index.components.add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), packages));
+    });
     index.epoch = g_epoch;
     index.design = &d;
     return index;

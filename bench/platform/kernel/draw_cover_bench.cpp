@@ -121,6 +121,20 @@ void CoverTraceAtPoint(benchmark::State& state) {
     }
 }
 
+// A component moved before each cover: the index is rebuilt for the cover.
+void CoverAfterAMove(benchmark::State& state) {
+    const Board& b = OpenGeneratedBoard();
+    const auto probes = Probes(b);
+    size_t i = 0;
+    int32_t entry = 0;
+    const int32_t handle = L_Component(1);
+    for (auto _ : state) {
+        O_ChangePosition(handle, kPitch + static_cast<int32_t>(i % 2), 0);
+        const auto& p = probes[i++ % probes.size()];
+        benchmark::DoNotOptimize(L_CoverComponent(p.first, p.second, 2540, entry));
+    }
+}
+
 // A box selection of about 5 x 5 components: every component whose pads
 // lie in the box, as an editor selects them.
 void BoxSelection(benchmark::State& state) {
@@ -164,5 +178,6 @@ void FullRedrawAtBoardZoom(benchmark::State& state) {
 
 BENCHMARK(CoverComponentAtPoint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CoverTraceAtPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CoverAfterAMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BoxSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRedrawAtBoardZoom)->Unit(benchmark::kMillisecond);
