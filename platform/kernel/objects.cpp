@@ -72,12 +72,12 @@ int32_t O_Rename(int32_t handle, const char* name) {
 }
 
 int32_t O_ChangePosition(int32_t handle, int32_t x, int32_t y) {
-    GeometryChanged();
     Handled* h = Live(handle);
     if (h == nullptr) return 0;
     auto move = [&](auto* o) {
         o->x = x;
         o->y = y;
+        GeometryMoved(*o);
         return 1;
     };
     switch (h->kind()) {

@@ -46,6 +46,20 @@ public:
     void clear() {
         cells_.clear();
         large_.clear();
+        where_.clear();
+    }
+    // Takes every entry of the object out.
+    void remove(Object* o) {
+        auto gone = [o](const Entry& e) { return e.object == o; };
+        const auto it = where_.find(o);
+        if (it != where_.end()) {
+            for (uint64_t key : it->second) {
+                const auto cell = cells_.find(key);
+                if (cell != cells_.end()) std::erase_if(cell->second, gone);
+            }
+            where_.erase(it);
+        }
+        std::erase_if(large_, gone);
     }
     void add(Object* o, const cover::Box& b) {
         if (b.empty()) return;
@@ -55,8 +69,12 @@ public:
             large_.push_back({o, b});
             return;
         }
+        std::vector<uint64_t>& keys = where_[o];
         for (int64_t cx = cx1; cx <= cx2; ++cx)
-            for (int64_t cy = cy1; cy <= cy2; ++cy) cells_[Key(cx, cy)].push_back({o, b});
+            for (int64_t cy = cy1; cy <= cy2; ++cy) {
+                cells_[Key(cx, cy)].push_back({o, b});
+                keys.push_back(Key(cx, cy));
+            }
     }
     // The objects with a frame meeting the area, each once, in walk order.
     template <class T>
@@ -91,12 +109,15 @@ private:
     };
     std::unordered_map<uint64_t, std::vector<Entry>> cells_;
     std::vector<Entry> large_;
+    std::unordered_map<Object*, std::vector<uint64_t>> where_;  // the cells of each object
 };
 
 struct Index {
     uint64_t epoch = 0;
     const Design* design = nullptr;
     Grid traces, vias, bends, components;
+    std::unordered_map<const Symbol*, cover::Box> packages;  // package frames in their own coordinates
+    std::vector<Object*> moved;                               // to index again before the next query
 };
 
 Index& I() {
@@ -196,24 +217,70 @@ cover::Box ComponentFrame(const Design& d, const LayoutComponent& c, std::unorde
     return b;
 }
 
+cover::Box PointFrame(const BendPoint& b) {
+    cover::Box box;
+    box.add(b.x, b.y);
+    return box;
+}
+
+// Indexes the moved objects again, and the traces whose records follow them.
+void Reindex(Index& index, const Design& d) {
+    std::vector<Object*> moved = std::move(index.moved);
+    index.moved.clear();
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    Design& links = const_cast<Design&>(d);  // its connectivity index is a cache built on first use
+    std::vector<Trace*> traces;
+    auto follow = [&](int32_t kind, int32_t id) {
+        if (const auto* linked = LinkedTraces(links, kind, id))
+            for (const auto& [trace, count] : *linked) traces.push_back(trace);
+    };
+    for (Object* o : moved) {
+        switch (o->kind()) {
+            case Kind::BendPoint:
+                index.bends.remove(o);
+                index.bends.add(o, PointFrame(static_cast<const BendPoint&>(*o)));
+                follow(KRN_REC_BEND, o->id);
+                break;
+            case Kind::Via:
+                index.vias.remove(o);
+                index.vias.add(o, ViaFrame(d, static_cast<const Via&>(*o)));
+                follow(KRN_REC_VIA, o->id);
+                break;
+            case Kind::LayoutComponent:
+                index.components.remove(o);
+                index.components.add(o, ComponentFrame(d, static_cast<const LayoutComponent&>(*o), index.packages));
+                for (int32_t node : NodesOnPin(links, KRN_VIEW_LAYOUT, o->id, 0)) follow(KRN_REC_NODE, node);
+                break;
+            default:
+                break;
+        }
+    }
+    std::sort(traces.begin(), traces.end());
+    traces.erase(std::unique(traces.begin(), traces.end()), traces.end());
+    for (Trace* t : traces) {
+        index.traces.remove(t);
+        IndexTrace(index.traces, d, *t);
+    }
+}
+
 const Index& Fresh(const Design& d) {
     Index& index = I();
-    if (index.epoch == g_epoch && index.design == &d) return index;
+    if (index.epoch == g_epoch && index.design == &d) {
+        if (!index.moved.empty()) Reindex(index, d);
+        return index;
+    }
     index.traces.clear();
     index.vias.clear();
     index.bends.clear();
     index.components.clear();
+    index.packages.clear();
+    index.moved.clear();
     d.traces.forEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
     d.vias.forEach([&](Object& o) { index.vias.add(&o, ViaFrame(d, static_cast<const Via&>(o))); });
-    d.bendPoints.forEach([&](Object& o) {
-        const auto& b = static_cast<const BendPoint&>(o);
-        cover::Box box;
-        box.add(b.x, b.y);
-        index.bends.add(&o, box);
-    });
-    std::unordered_map<const Symbol*, cover::Box> packages;
+    d.bendPoints.forEach([&](Object& o) { index.bends.add(&o, PointFrame(static_cast<const BendPoint&>(o))); });
     d.layoutComponents.forEach([&](Object& o) {
-        index.components.add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), packages));
+        index.components.add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), index.packages));
     });
     index.epoch = g_epoch;
     index.design = &d;
@@ -230,3 +297,13 @@ std::vector<LayoutComponent*> ComponentsIn(const Design& d, const Area& a) {
 }
 
 }  // namespace krn::index
+
+namespace krn {
+
+void GeometryMoved(Object& o) {
+    if (o.kind() != Kind::BendPoint && o.kind() != Kind::Via && o.kind() != Kind::LayoutComponent) return;
+    index::Index& index = index::I();
+    if (index.epoch == g_epoch && index.design == Open() && index.design != nullptr) index.moved.push_back(&o);
+}
+
+}  // namespace krn

@@ -3,8 +3,10 @@
 // map from cell to the objects whose frame (grown by half the width and the
 // gap) meets it, and a list of large objects every query scans.
 //
-// Every change of the geometry of an indexed object calls GeometryChanged;
-// the next query rebuilds the index from the open design (O(n)).
+// A move of a component, via or bend point calls GeometryMoved: the next
+// query indexes that object and the traces that follow it again. Every other
+// change of the geometry of an indexed object calls GeometryChanged: the next
+// query rebuilds the index from the open design (O(n)).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@ namespace krn {
 // Marks the index stale: a record, position, rotation, side, package, pad
 // stack, item or entry changed, or objects came or went.
 void GeometryChanged();
+// An object moved: it (and the traces whose records follow it) is indexed
+// again before the next query.
+void GeometryMoved(Object& o);
 
 }  // namespace krn
 
