@@ -252,6 +252,9 @@ void Reindex(Index& index, const Design& d) {
                 index.components.add(o, ComponentFrame(d, static_cast<const LayoutComponent&>(*o), index.packages));
                 for (int32_t node : NodesOnPin(links, KRN_VIEW_LAYOUT, o->id, 0)) follow(KRN_REC_NODE, node);
                 break;
+            case Kind::Trace:
+                traces.push_back(static_cast<Trace*>(o));
+                break;
             default:
                 break;
         }
@@ -304,6 +307,13 @@ void GeometryMoved(Object& o) {
     if (o.kind() != Kind::BendPoint && o.kind() != Kind::Via && o.kind() != Kind::LayoutComponent) return;
     index::Index& index = index::I();
     if (index.epoch == g_epoch && index.design == Open() && index.design != nullptr) index.moved.push_back(&o);
+}
+
+void TraceChanged(int32_t id) {
+    const Design* d = Open();
+    index::Index& index = index::I();
+    if (d == nullptr || index.epoch != g_epoch || index.design != d) return;
+    if (Object* t = d->traces.find(id)) index.moved.push_back(t);
 }
 
 }  // namespace krn

@@ -22,6 +22,8 @@ void GeometryChanged();
 // An object moved: it (and the traces whose records follow it) is indexed
 // again before the next query.
 void GeometryMoved(Object& o);
+// The records of a trace changed: it is indexed again before the next query.
+void TraceChanged(int32_t id);
 
 }  // namespace krn
 

@@ -183,7 +183,7 @@ int32_t T_ReadRecord(int32_t trace, int32_t index, TraceVertexRecord& r) {
 }
 
 int32_t T_InsertRecord(int32_t trace, int32_t position, int32_t flags, int32_t ref, int32_t layer, int32_t width) {
-    GeometryChanged();
+    TraceChanged(trace);
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         if (t == nullptr || !OneVertexKind(flags) || (flags & KRN_REC_ARC) != 0) return 0;
@@ -202,7 +202,7 @@ int32_t T_InsertRecord(int32_t trace, int32_t position, int32_t flags, int32_t r
 
 int32_t T_InsertArcRecord(int32_t trace, int32_t position, int32_t flags, int32_t centreDx, int32_t centreDy,
                           int32_t radius) {
-    GeometryChanged();
+    TraceChanged(trace);
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         if (t == nullptr || radius < 1) return 0;
@@ -219,7 +219,7 @@ int32_t T_InsertArcRecord(int32_t trace, int32_t position, int32_t flags, int32_
 }
 
 int32_t T_DeleteRecord(int32_t trace, int32_t index) {
-    GeometryChanged();
+    TraceChanged(trace);
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         if (RecordOf(t, index) == nullptr) return 0;
@@ -233,7 +233,7 @@ int32_t T_DeleteRecord(int32_t trace, int32_t index) {
 }
 
 int32_t T_ChangeRecordRef(int32_t trace, int32_t index, int32_t id) {
-    GeometryChanged();
+    TraceChanged(trace);
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         TraceVertexRecord* r = RecordOf(t, index);
@@ -244,22 +244,22 @@ int32_t T_ChangeRecordRef(int32_t trace, int32_t index, int32_t id) {
 }
 
 int32_t T_ChangeRecordLayer(int32_t trace, int32_t index, int32_t value) {
-    GeometryChanged();
+    TraceChanged(trace);
     return SetVertexWord(trace, index, &TraceVertexRecord::layer, value & 31);
 }
 
 int32_t T_ChangeRecordWidth(int32_t trace, int32_t index, int32_t value) {
-    GeometryChanged();
+    TraceChanged(trace);
     return SetVertexWord(trace, index, &TraceVertexRecord::width, value);
 }
 
 int32_t T_ChangeRecordGap(int32_t trace, int32_t index, int32_t value) {
-    GeometryChanged();
+    TraceChanged(trace);
     return SetVertexWord(trace, index, &TraceVertexRecord::gap, value);
 }
 
 int32_t T_MaskRecord(int32_t trace, int32_t index, int32_t value, int32_t mask) {
-    GeometryChanged();
+    TraceChanged(trace);
     return Guard(0, [&] {
         Trace* t = TraceOf(trace);
         TraceVertexRecord* r = RecordOf(t, index);
