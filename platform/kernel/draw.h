@@ -39,7 +39,7 @@ struct Prim {
     int32_t rop = rt::gdi::R2_COPYPEN;
 };
 
-// The pen state of §20.3 (process-wide).
+// The pen state (process-wide).
 struct PenState {
     int32_t mode = KRN_DRAW_DRAW;
     int32_t colour = 15;
@@ -62,7 +62,7 @@ bool CanDraw();
 // context's, 1 when none).
 int32_t Zoom();
 
-// Colour codes of §20.5 resolved through the design's tables at this moment.
+// Colour codes resolved through the design's tables at this moment.
 COLORREF ResolveColour(int32_t code);
 // The background of the current context (white on a printer page).
 COLORREF Background();
