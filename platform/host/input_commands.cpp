@@ -214,18 +214,12 @@ void Resize(JobRunner& r, const Command& c) {
 // A key code, or a key name in braces as in the key notation ("{F10}").
 int16_t KeyCode(JobRunner& r, const Command& c) {
   if (c.args[0].kind == Token::Word) return Short(r, c, 0, "the key code");
-  std::string name = r.Text(c, 0);
-  for (char& ch : name)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  static const std::map<std::string, int16_t> keys{
-      {"{ENTER}", 13}, {"{TAB}", 9},   {"{ESC}", 27},   {"{BS}", 8},     {"{DEL}", 46},   {"{INS}", 45},
-      {"{HOME}", 36},  {"{END}", 35},  {"{PGUP}", 33},  {"{PGDN}", 34},  {"{UP}", 38},    {"{DOWN}", 40},
-      {"{LEFT}", 37},  {"{RIGHT}", 39}, {"{F1}", 112},  {"{F2}", 113},   {"{F3}", 114},   {"{F4}", 115},
-      {"{F5}", 116},   {"{F6}", 117},  {"{F7}", 118},   {"{F8}", 119},   {"{F9}", 120},   {"{F10}", 121},
-      {"{F11}", 122},  {"{F12}", 123}};
-  const auto it = keys.find(name);
-  if (it == keys.end()) r.ScriptError("unknown key " + name);
-  return it->second;
+  const std::string name = r.Text(c, 0);
+  const int16_t key = name.size() > 2 && name.front() == '{' && name.back() == '}'
+                          ? rt::KeyCodeOfName(std::string_view(name).substr(1, name.size() - 2))
+                          : 0;
+  if (key == 0) r.ScriptError("unknown key " + name);
+  return key;
 }
 
 void AsyncKey(JobRunner& r, const Command& c) {

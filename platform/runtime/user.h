@@ -300,6 +300,10 @@ Form* FindLoadedForm(std::string_view name);
 // Finds a control or menu of a form by "CONTROL" or "CONTROL(INDEX)".
 Control* FindControl(const Form& form, std::string_view name);
 
+// The key code of a key name of the key notation without its braces ("F10",
+// "pgdn", "Enter"; letter case does not count); 0 for a name it does not know.
+int16_t KeyCodeOfName(std::string_view name);
+
 // A ScriptFault whose message names `what` and the state of the screen and
 // the queues.
 [[noreturn]] void Fault(const std::string& what);

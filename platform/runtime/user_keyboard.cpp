@@ -274,13 +274,6 @@ void DeliverStroke(User& u, const Stroke& s) {
 // The SendKeys notation: characters, + ^ % modifiers, ~ Enter, {NAME},
 // {KEY n}, groups in parentheses.
 std::vector<Stroke> ParseKeys(std::string_view text) {
-  static const std::pair<const char*, int16_t> kNames[] = {
-      {"ENTER", 13}, {"TAB", 9},    {"ESC", 27},    {"ESCAPE", 27}, {"BS", 8},    {"BACKSPACE", 8},
-      {"BKSP", 8},   {"DEL", 46},   {"DELETE", 46}, {"INS", 45},    {"INSERT", 45}, {"HOME", 36},
-      {"END", 35},   {"PGUP", 33},  {"PGDN", 34},   {"UP", 38},     {"DOWN", 40}, {"LEFT", 37},
-      {"RIGHT", 39}, {"F1", 112},   {"F2", 113},    {"F3", 114},    {"F4", 115},  {"F5", 116},
-      {"F6", 117},   {"F7", 118},   {"F8", 119},    {"F9", 120},    {"F10", 121}, {"F11", 122},
-      {"F12", 123}};
   std::vector<Stroke> out;
   int16_t pending = 0;   // modifiers for the next key
   std::vector<int16_t> groups;  // modifiers of open groups
@@ -321,13 +314,11 @@ std::vector<Stroke> ParseKeys(std::string_view text) {
       if (name.size() == 1 && std::strchr("+^%~(){}", name[0])) {
         s = StrokeOfChar(static_cast<unsigned char>(name[0]));
       } else {
-        std::string up = UCase(name);
         bool ok = false;
-        for (auto& [n, vk] : kNames)
-          if (up == n) {
-            s = {vk, 0, CharOfKey(vk, 0)};
-            ok = true;
-          }
+        if (const int16_t vk = KeyCodeOfName(name); vk != 0) {
+          s = {vk, 0, CharOfKey(vk, 0)};
+          ok = true;
+        }
         if (!ok && name.size() == 1) {
           s = StrokeOfChar(static_cast<unsigned char>(name[0]));
           ok = true;
@@ -358,6 +349,20 @@ void FocusForTyping(Control& c) {
 }
 
 }  // namespace
+
+int16_t KeyCodeOfName(std::string_view name) {
+  static const std::pair<const char*, int16_t> kNames[] = {
+    {"ENTER", 13}, {"TAB", 9},    {"ESC", 27},    {"ESCAPE", 27}, {"BS", 8},    {"BACKSPACE", 8},
+    {"BKSP", 8},   {"DEL", 46},   {"DELETE", 46}, {"INS", 45},    {"INSERT", 45}, {"HOME", 36},
+    {"END", 35},   {"PGUP", 33},  {"PGDN", 34},   {"UP", 38},     {"DOWN", 40}, {"LEFT", 37},
+    {"RIGHT", 39}, {"F1", 112},   {"F2", 113},    {"F3", 114},    {"F4", 115},  {"F5", 116},
+    {"F6", 117},   {"F7", 118},   {"F8", 119},    {"F9", 120},    {"F10", 121}, {"F11", 122},
+    {"F12", 123}};
+  const std::string up = UCase(std::string(name));
+  for (const auto& [n, vk] : kNames)
+    if (up == n) return vk;
+  return 0;
+}
 
 int16_t KeyCharacter(int16_t vk, int16_t shift) { return CharOfKey(vk, shift); }
 
