@@ -8,6 +8,7 @@
 #include "runtime/basic.h"
 #include "runtime/errors.h"
 #include "runtime/project.h"
+#include "runtime/screen.h"
 
 namespace frame {
 
@@ -60,6 +61,16 @@ void HostWindow::FinishShutdown() {
   std::string command = "SHUTDOWN";
   NotifyClass.raise(sender, command);
   SetMainForm(nullptr);
+}
+
+void HostWindow::AbandonStartup() {
+  RT_TRY(rt::Screen().SetMousePointer(kDefaultPointer));
+  ShutDown();
+}
+
+void HostWindow::UnloadFrame() {
+  if (!ExitAnyWay) ReleaseFrameResources();
+  FinishShutdown();
 }
 
 }  // namespace frame

@@ -45,6 +45,12 @@ class HostWindow : public rt::Form, public MainWindow {
   void ReleaseFrameResources();
   // The last step of every unload: "SHUTDOWN" to the host.
   void FinishShutdown();
+  // A start-up that failed: the default mouse pointer back, the window
+  // unloaded.
+  void AbandonStartup();
+  // The unload of a window that holds nothing else: the frame's resources
+  // released unless start-up was refused, then FinishShutdown.
+  void UnloadFrame();
 };
 
 }  // namespace frame

@@ -55,8 +55,7 @@ void POSTMAIN::Form_Load() {
     ViewPicture.SetEnabled(true);
     frame::SetMenuHelpContext(0, 0, 0, 0);
   } catch (const rt::BasicError&) {
-    RT_TRY(rt::Screen().SetMousePointer(frame::kDefaultPointer));
-    ShutDown();
+    AbandonStartup();
   }
 }
 
@@ -70,8 +69,7 @@ bool POSTMAIN::LoadZoomModesAndMenuProfile() {
 
 void POSTMAIN::Form_Unload(int16_t& cancel) {
   (void)cancel;
-  if (!ExitAnyWay) ReleaseFrameResources();
-  FinishShutdown();
+  UnloadFrame();
 }
 
 }  // namespace layps

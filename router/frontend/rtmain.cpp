@@ -49,15 +49,13 @@ void RTMAIN::Form_Load() {
     frame::PublishAppState(-1, 0);
     frame::SetMenuHelpContext(0, 0, 0, 0);
   } catch (const rt::BasicError&) {
-    RT_TRY(rt::Screen().SetMousePointer(frame::kDefaultPointer));
-    ShutDown();
+    AbandonStartup();
   }
 }
 
 void RTMAIN::Form_Unload(int16_t& cancel) {
   (void)cancel;
-  if (!ExitAnyWay) ReleaseFrameResources();
-  FinishShutdown();
+  UnloadFrame();
 }
 
 }  // namespace layrt
