@@ -10,7 +10,7 @@ class Bitmaps : public DrawTest {
 protected:
     void SetUp() override {
         DrawTest::SetUp();
-        ASSERT_EQ(DB_CreateDataBase("Pictures", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign("Pictures"));
     }
     static int32_t Object(const char* name, const std::vector<uint8_t>& bytes) {
         const int32_t id = F_CreateFile(0, name);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(DesignFiles, ANewDesignRoundTrips) {
 }
 
 TEST_F(DesignFiles, EveryByteValueSurvivesInNamesAndFileObjects) {
-    ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+    ASSERT_TRUE(NewDesign());
     std::string name;
     for (int c = 1; c < 256; ++c)
         if (c != ' ') name.push_back(static_cast<char>(c));

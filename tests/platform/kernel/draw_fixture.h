@@ -1,10 +1,12 @@
 // Common ground of the drawing tests: surfaces that are freed after the test,
 // view records, pixel images and a small board built through the kernel.
+// The pad discs come from design_builders.h.
 #pragma once
 
 #include <cstring>
 #include <vector>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 #include "runtime/surface.h"
 
@@ -43,28 +45,10 @@ protected:
         return n;
     }
 
-    // A filled round pad item of a pad stack on a layout layer.
-    static void AddPadDisc(int32_t padStack, uint8_t layerByte, int32_t radius) {
-        ItemRecord disc;
-        disc.kind = KRN_ITEM_CIRCLE;
-        disc.status = KRN_PAD_ITEM;
-        disc.layerByte = layerByte;
-        disc.style = KRN_ITEM_FILLED;
-        disc.shape1 = radius;
-        ASSERT_NE(OA_Add(S_PadStackItemArray(padStack), I_MakeItem(disc)), 0);
-    }
-
     // An outlined or filled rectangle item of a symbol, from its corner.
     static void AddRectangle(int32_t symbol, uint8_t layerByte, int32_t x, int32_t y, int32_t w, int32_t h, int32_t width) {
-        ItemRecord r;
-        r.kind = KRN_ITEM_RECTANGLE;
-        r.status = 1;
-        r.layerByte = layerByte;
+        ItemRecord r = MakeItemRecord(KRN_ITEM_RECTANGLE, x, y, layerByte, 0, w, h);
         r.width = width;
-        r.x = x;
-        r.y = y;
-        r.shape1 = w;
-        r.shape2 = h;
         ASSERT_NE(OA_Add(S_SymbolItemArray(symbol), I_MakeItem(r)), 0);
     }
 
@@ -75,7 +59,7 @@ protected:
     // and on the solder side), a net joining pin 1 of each through a bend
     // point and an arc, a via, a layout text and a board outline.
     static void BuildBoard() {
-        ASSERT_EQ(DB_CreateDataBase("Board", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign("Board"));
         ASSERT_EQ(S_CreateSymbol(1, "PKG"), 1);
         ASSERT_EQ(O_Mask(S_Symbol(1), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK), 1);
         const int32_t pad = S_MakePadStack();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -70,14 +71,8 @@ std::string Report() {
 }
 
 TEST_F(FamiliesPersistence, ADesignBuiltByCallsReadsTheSameAfterSaveAndLoad) {
-    ASSERT_EQ(DB_CreateDataBase("Built", "MAINHIER", "MAINPAGE"), 1);
-    ASSERT_EQ(S_CreateSymbol(1, "PKG"), 1);
-    ASSERT_EQ(S_CreateSymbol(2, "GATE"), 2);
-    ASSERT_EQ(O_Mask(S_Symbol(2), KRN_SYMBOL_SCHEMATIC, KRN_SYMBOL_KIND_MASK), 1);
-    for (int32_t k = 0; k < 3; ++k) {
-        ASSERT_EQ(S_InsertEntry(1, k, 2540 * k, 1270), k + 1);
-        ASSERT_EQ(S_InsertEntry(2, k, 0, -1000 * k), k + 1);
-    }
+    ASSERT_TRUE(NewDesign("Built"));
+    ASSERT_NO_FATAL_FAILURE(AddPackageAndGate(2540, 1270, 1000));
     ASSERT_EQ(S_ChangeEntryPA(2, 2, 150, -250, 90000), 1);
     ASSERT_EQ(S_ChangeEntryAttr(2, 2, "IN\x80", -1), 1);
     ASSERT_EQ(S_ChangeEntrySimName(2, 2, "SIM"), 1);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -11,7 +12,7 @@ class FileObjects : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign());
     }
     static std::string Contents(int32_t id) {
         std::string out(static_cast<size_t>(F_GetLength(id)), '\0');

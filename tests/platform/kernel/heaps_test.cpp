@@ -1,6 +1,7 @@
 // Id heaps of bend points, junctions and nodes.
 #include <vector>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -9,7 +10,7 @@ class Heaps : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign());
     }
     static std::vector<int32_t> Take(int32_t kind, int n) {
         std::vector<int32_t> ids;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -11,15 +12,9 @@ class Nodes : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign());
         // A package of three pads and a schematic symbol of three pins.
-        ASSERT_EQ(S_CreateSymbol(1, "PKG"), 1);
-        ASSERT_EQ(S_CreateSymbol(2, "GATE"), 2);
-        ASSERT_EQ(O_Mask(S_Symbol(2), KRN_SYMBOL_SCHEMATIC, KRN_SYMBOL_KIND_MASK), 1);
-        for (int32_t k = 0; k < 3; ++k) {
-            ASSERT_EQ(S_InsertEntry(1, k, 1000 * k, 0), k + 1);
-            ASSERT_EQ(S_InsertEntry(2, k, 0, -100 * k), k + 1);
-        }
+        ASSERT_NO_FATAL_FAILURE(AddPackageAndGate(1000, 0, 100));
         ASSERT_EQ(L_CreateComponent(0, "U1", 1, 0, 1, 1, 10000, 20000, 0), 1);
         ASSERT_EQ(C_CreateComponent(0, "U1", 1, 0, 2, 1, 500, 600, 0), 1);
         ASSERT_EQ(N_CreateNet(0, 4, "A"), 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kernel/design_store.h"
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ class ObjectModel : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign());
     }
     int32_t Symbols() { return DB_SymbMap(); }
 };
@@ -40,7 +41,7 @@ TEST_F(ObjectModel, WalkOrderAndCursorsSurviveChangesDuringTheWalk) {
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.what);
         KRN_ResetForTests();
-        ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign());
         for (int32_t id : {5, 1, 3, -1, -2}) ASSERT_EQ(S_CreateSymbol(id, "S"), id);
         std::vector<int32_t> visited;
         int32_t cursor = OM_GetFirst(Symbols());
@@ -350,13 +351,10 @@ TEST_F(ObjectModel, MaskSettingRule) {
 
 TEST_F(ObjectModel, ItemArraysAndLinks) {
     const int32_t array = S_SymbolItemArray(S_CreateSymbol(0, "S"));
-    ItemRecord line;
-    line.kind = KRN_ITEM_LINE;
+    ItemRecord line = MakeItemRecord(KRN_ITEM_LINE, 0, 0, 96, 0, 1000, 0);
     line.status = 8;
     line.link = 3;
     line.gap = 250;
-    line.layerByte = 96;
-    line.shape1 = 1000;
     const int32_t item = I_MakeItem(line);
     ASSERT_NE(item, 0);
     ASSERT_EQ(OA_Add(array, item), 1);

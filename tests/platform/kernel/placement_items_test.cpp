@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ class Placed : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign());
         ASSERT_EQ(S_CreateSymbol(1, "PKG"), 1);
     }
     // An item filed into symbol 1, its handle.
@@ -47,21 +48,6 @@ protected:
                                  : I_MakeItem(r);
         const int32_t index = OA_Add(S_SymbolItemArray(1), item);
         return S_SymbolItem(1, index);
-    }
-    static ItemRecord Item(int32_t kind, int32_t x, int32_t y, uint8_t layer, int32_t rotation, int32_t s1, int32_t s2,
-                           int32_t s3 = 0, int32_t s4 = 0) {
-        ItemRecord r;
-        r.kind = kind;
-        r.status = 1;
-        r.x = x;
-        r.y = y;
-        r.layerByte = layer;
-        r.rotation = rotation;
-        r.shape1 = s1;
-        r.shape2 = s2;
-        r.shape3 = s3;
-        r.shape4 = s4;
-        return r;
     }
 };
 
@@ -75,14 +61,15 @@ struct AbsCase {
 
 TEST_F(Placed, ReadItemAbsPlacesEveryKindRotatedAndMirrored) {
     using R = ItemRecord;
-    const R line = Item(KRN_ITEM_LINE, 1000, 0, 98, 0, 500, 0);
-    const R tri = Item(KRN_ITEM_TRIANGLE, 0, 0, 98, 0, 1000, 0, 0, 1000);
-    const R rect = Item(KRN_ITEM_RECTANGLE, 0, 0, 98, 30000, 2000, 1000);
-    const R circle = Item(KRN_ITEM_CIRCLE, 1000, 2000, 98, 0, 700, 0);
-    const R arc = Item(KRN_ITEM_ARC, 0, 1000, 98, 0, 1000, 10000, 90000);
-    const R topText = Item(KRN_ITEM_TEXT, 0, 0, 96 + 2, 10000, 500, 500);
-    const R bottomText = Item(KRN_ITEM_TEXT, 0, 0, 96 + 29, 10000, 500, 500);
-    const R templateText = Item(KRN_ITEM_TEXT, 0, 0, 200, 10000, 500, 500);  // no layout layer: never mirrored itself
+    const R line = MakeItemRecord(KRN_ITEM_LINE, 1000, 0, 98, 0, 500, 0);
+    const R tri = MakeItemRecord(KRN_ITEM_TRIANGLE, 0, 0, 98, 0, 1000, 0, 0, 1000);
+    const R rect = MakeItemRecord(KRN_ITEM_RECTANGLE, 0, 0, 98, 30000, 2000, 1000);
+    const R circle = MakeItemRecord(KRN_ITEM_CIRCLE, 1000, 2000, 98, 0, 700, 0);
+    const R arc = MakeItemRecord(KRN_ITEM_ARC, 0, 1000, 98, 0, 1000, 10000, 90000);
+    const R topText = MakeItemRecord(KRN_ITEM_TEXT, 0, 0, 96 + 2, 10000, 500, 500);
+    const R bottomText = MakeItemRecord(KRN_ITEM_TEXT, 0, 0, 96 + 29, 10000, 500, 500);
+    // No layout layer: never mirrored itself.
+    const R templateText = MakeItemRecord(KRN_ITEM_TEXT, 0, 0, 200, 10000, 500, 500);
     const std::vector<AbsCase> cases = {
         // Quarter turn of the component about (100000, 200000).
         {"line, 90", 100000, 200000, 90000, 0, 0, 0, 0, line, 100000, 201000, 0, 0, 500, 0, 0},
@@ -271,18 +258,19 @@ struct FrameCase {
 
 TEST_F(Placed, FramesOfEveryKindWithoutWidths) {
     const std::vector<FrameCase> cases = {
-        {"line", Item(KRN_ITEM_LINE, 100, 200, 98, 0, -300, 50), {-200, 200, 100, 250}},
-        {"triangle", Item(KRN_ITEM_TRIANGLE, 0, 0, 98, 0, 1000, 500, -200, 800), {-200, 0, 1000, 800}},
-        {"rectangle turned 90", Item(KRN_ITEM_RECTANGLE, 0, 0, 98, 90000, 2000, 1000), {-1000, 0, 0, 2000}},
-        {"rectangle with a negative width", Item(KRN_ITEM_RECTANGLE, 0, 0, 98, 0, -2000, 1000), {-2000, 0, 0, 1000}},
-        {"circle", Item(KRN_ITEM_CIRCLE, 10, 20, 98, 0, 5, 0), {5, 15, 15, 25}},
+        {"line", MakeItemRecord(KRN_ITEM_LINE, 100, 200, 98, 0, -300, 50), {-200, 200, 100, 250}},
+        {"triangle", MakeItemRecord(KRN_ITEM_TRIANGLE, 0, 0, 98, 0, 1000, 500, -200, 800), {-200, 0, 1000, 800}},
+        {"rectangle turned 90", MakeItemRecord(KRN_ITEM_RECTANGLE, 0, 0, 98, 90000, 2000, 1000), {-1000, 0, 0, 2000}},
+        {"rectangle with a negative width", MakeItemRecord(KRN_ITEM_RECTANGLE, 0, 0, 98, 0, -2000, 1000),
+         {-2000, 0, 0, 1000}},
+        {"circle", MakeItemRecord(KRN_ITEM_CIRCLE, 10, 20, 98, 0, 5, 0), {5, 15, 15, 25}},
         // 45 to 135 degrees passes the top extreme.
-        {"arc over the top", Item(KRN_ITEM_ARC, 0, 0, 98, 0, 1000, 45000, 90000), {-707, 707, 707, 1000}},
+        {"arc over the top", MakeItemRecord(KRN_ITEM_ARC, 0, 0, 98, 0, 1000, 45000, 90000), {-707, 707, 707, 1000}},
         // 315 through 0 to 45 passes the right extreme.
-        {"arc over zero", Item(KRN_ITEM_ARC, 0, 0, 98, 0, 1000, 315000, 90000), {707, -707, 1000, 707}},
+        {"arc over zero", MakeItemRecord(KRN_ITEM_ARC, 0, 0, 98, 0, 1000, 315000, 90000), {707, -707, 1000, 707}},
         // Two cells of 6a by 6b.
-        {"text", Item(KRN_ITEM_TEXT, 100, 100, 98, 0, 10, 20), {100, 100, 220, 220}},
-        {"text on a bottom layer", Item(KRN_ITEM_TEXT, 100, 100, 96 + 29, 0, 10, 20), {100, -20, 220, 100}},
+        {"text", MakeItemRecord(KRN_ITEM_TEXT, 100, 100, 98, 0, 10, 20), {100, 100, 220, 220}},
+        {"text on a bottom layer", MakeItemRecord(KRN_ITEM_TEXT, 100, 100, 96 + 29, 0, 10, 20), {100, -20, 220, 100}},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,7 +291,7 @@ TEST_F(Placed, EntryFramesSpanTheEntryPositionsOfAGridPackage) {
     int32_t k = 0;
     for (int32_t row = 0; row < 2; ++row)
         for (int32_t col = 0; col < 3; ++col) k = S_InsertEntry(1, k, col * 2540, -row * 5080);
-    AddItem(Item(KRN_ITEM_RECTANGLE, -5000, -10000, 98, 0, 20000, 15000));
+    AddItem(MakeItemRecord(KRN_ITEM_RECTANGLE, -5000, -10000, 98, 0, 20000, 15000));
     int32_t f[4];
     ASSERT_EQ(S_FrameSymbolEntries(1, -1, f), 1);
     EXPECT_EQ(std::vector<int32_t>(f, f + 4), (std::vector<int32_t>{0, -5080, 5080, 0}));
@@ -350,12 +338,12 @@ TEST_F(Placed, CoverRectangleTable) {
 }
 
 TEST_F(Placed, MadeItemsKeepLinkAndGap) {
-    ItemRecord r = Item(KRN_ITEM_LINE, 0, 0, 96, 0, 1000, 0);
+    ItemRecord r = MakeItemRecord(KRN_ITEM_LINE, 0, 0, 96, 0, 1000, 0);
     r.status = 8 | 64;
     r.link = 17;
     r.gap = 250;
     const int32_t array = S_SymbolItemArray(1);
-    ASSERT_EQ(OA_Add(array, I_MakeItem(Item(KRN_ITEM_LINE, 0, 0, 96, 0, 5, 5))), 1);
+    ASSERT_EQ(OA_Add(array, I_MakeItem(MakeItemRecord(KRN_ITEM_LINE, 0, 0, 96, 0, 5, 5))), 1);
     ASSERT_EQ(OA_Add(array, I_MakeItem(r)), 2);
     EXPECT_EQ(IA_SearchMaskLink(array, 1, 72, 17), 2);
     ItemRecord back;

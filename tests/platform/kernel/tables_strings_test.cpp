@@ -1,6 +1,7 @@
 // System tables, text sizes, layers and the process-wide string settings.
 #include <cstring>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ int32_t TextSize(int32_t entry, int32_t word) {
 }
 
 TEST_F(Tables, DefaultsOfANewDesign) {
-    ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+    ASSERT_TRUE(NewDesign());
     struct WordCase {
         int32_t table, word, value;
     };
@@ -105,7 +106,7 @@ TEST_F(Tables, IndexOutsideItsListIsRepairedOnLoad) {
 }
 
 TEST_F(Tables, LayersOfANewDesign) {
-    ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+    ASSERT_TRUE(NewDesign());
     const int32_t layers = DB_LayerArray();
     struct Case {
         int32_t layer;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -10,7 +11,7 @@ class TextPens : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign());
     }
     static std::vector<PenRecord> Records(int32_t id) {
         std::vector<PenRecord> out;

@@ -3,6 +3,7 @@
 // references, marking around an object, record searches and frames.
 #include <vector>
 
+#include "design_builders.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -11,7 +12,7 @@ class Traces : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+        ASSERT_TRUE(NewDesign());
         ASSERT_EQ(N_CreateNet(1, 4, "N1"), 1);
         trace_ = T_CreateTrace(0, 1, 1);
         ASSERT_EQ(trace_, 1);
