@@ -20,7 +20,6 @@ int32_t OA_Object(int32_t array, int32_t index) {
 }
 
 int32_t OA_Add(int32_t array, int32_t item) {
-    GeometryChanged();
     return Guard(0, [&] {
         ItemArray* a = ItemArrayOfHandle(array);
         if (a == nullptr) return 0;
@@ -29,15 +28,17 @@ int32_t OA_Add(int32_t array, int32_t item) {
         if (it == d.looseItems.end()) return 0;
         std::unique_ptr<Item> owned = std::move(it->second);
         d.looseItems.erase(it);
-        return a->add(std::move(owned));
+        const int32_t index = a->add(std::move(owned));
+        ItemsChanged(a);
+        return index;
     });
 }
 
 int32_t OA_Delete(int32_t array, int32_t index) {
-    GeometryChanged();
     ItemArray* a = ItemArrayOfHandle(array);
     if (a == nullptr || a->at(index) == nullptr) return 0;
     a->items.erase(a->items.begin() + (index - 1));
+    ItemsChanged(a);
     return 1;
 }
 

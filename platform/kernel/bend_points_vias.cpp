@@ -33,7 +33,6 @@ int32_t TakeHeapId(Design& d, int32_t heapKind, int32_t id) {
 extern "C" {
 
 int32_t T_CreateBendPoint(int32_t id, int32_t status, int32_t x, int32_t y) {
-    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr) return 0;
@@ -44,7 +43,7 @@ int32_t T_CreateBendPoint(int32_t id, int32_t status, int32_t x, int32_t y) {
         b->status = status;
         b->x = x;
         b->y = y;
-        d->bendPoints.insert(std::move(b));
+        GeometryMoved(*d->bendPoints.insert(std::move(b)));
         return id;
     });
 }
@@ -80,7 +79,6 @@ int32_t V_ReadVia(int32_t id, ViaRecord& r) {
 }
 
 int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t padStack, int32_t layerMask) {
-    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || id < 0) return 0;
@@ -93,24 +91,24 @@ int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t pa
         v->y = y;
         v->padStack = padStack;
         v->layerMask = ViaMask(layerMask);
-        d->vias.insert(std::move(v));
+        GeometryMoved(*d->vias.insert(std::move(v)));
         return id;
     });
 }
 
 int32_t V_ChangeViaPadStack(int32_t via, int32_t padStack) {
-    GeometryChanged();
     Via* v = ViaOf(via);
     if (v == nullptr) return 0;
     v->padStack = padStack;
+    GeometryMoved(*v);
     return 1;
 }
 
 int32_t V_ChangeViaLayMask(int32_t via, int32_t mask) {
-    GeometryChanged();
     Via* v = ViaOf(via);
     if (v == nullptr) return 0;
     v->layerMask = ViaMask(mask);
+    GeometryMoved(*v);
     return 1;
 }
 

@@ -301,9 +301,9 @@ int32_t N_CoverNode(int32_t x, int32_t y, int32_t a, int32_t& net) {
     const int32_t view = State().nodeView;
     double best = kFar;
     const Node* hit = nullptr;
-    for (const auto& [id, node] : design->nodesById) {
+    for (const Node* node : index::NodesIn(*design, view, index::Around(x, y, a))) {
         const double dist = NodeDistance(At(x, y), *design, *node, view);
-        if (dist <= Aperture(a) && (dist < best || (dist == best && id < hit->id))) {
+        if (dist <= Aperture(a) && dist < best) {  // the index gives ascending ids: ties keep the lower
             best = dist;
             hit = node;
         }

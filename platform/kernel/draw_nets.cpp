@@ -1,6 +1,7 @@
 // Drawing of nodes (7 x 7 pixel squares) and of a net's ratsnest: the
 // connections still to be made, a minimum spanning tree over the groups of
 // nodes already joined by the net's traces.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -170,7 +171,19 @@ int32_t N_DrawAllNodes(int32_t mask) {
     Design* d = Open();
     if (d == nullptr || !CanDraw()) return 0;
     DrawScope scope(Note("N_DrawAllNodes", {mask}));
-    d->nets.forEach([&](Object& o) { DrawNetNodes(*d, static_cast<Net&>(o), mask); });
+    int64_t x1, y1, x2, y2;
+    if (!CullArea(x1, y1, x2, y2)) {
+        d->nets.forEach([&](Object& o) { DrawNetNodes(*d, static_cast<Net&>(o), mask); });
+        return 1;
+    }
+    // The nodes near the visible area, in the order of the full walk: by net, then by node.
+    std::vector<Node*> nodes = index::NodesIn(*d, State().nodeView, index::Area{x1, y1, x2, y2});
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [](const Node* a, const Node* b) { return index::WalkKey(a->net->id) < index::WalkKey(b->net->id); });
+    for (const Node* n : nodes) {
+        Point2 at;
+        if (MatchAllBits(n->status, mask) && NodePosition(*d, *n, State().nodeView, at)) DrawNode(*n, at);
+    }
     return 1;
 }
 

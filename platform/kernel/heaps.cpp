@@ -37,7 +37,6 @@ int32_t GetFreeID(int32_t kind) {
 }
 
 int32_t AddToHeap(int32_t map, int32_t id, int32_t kind) {
-    GeometryChanged();  // the object it disposes leaves the spatial index
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || !ValidKind(kind)) return 0;
@@ -47,10 +46,13 @@ int32_t AddToHeap(int32_t map, int32_t id, int32_t kind) {
         if (kind == KRN_HEAP_NODES) {
             // The node of the net whose node map is map.
             ObjMap* nodes = MapOfHandle(map);
-            if (nodes != nullptr && nodes->mapKind == MapKind::Nodes && nodes->find(id) != nullptr)
+            if (nodes != nullptr && nodes->mapKind == MapKind::Nodes && nodes->find(id) != nullptr) {
+                GeometryRemoved(*nodes->find(id));
                 existed = DeleteMember(*d, *nodes, id) ? 1 : 0;
+            }
         } else {
             ObjMap& m = kind == KRN_HEAP_BEND_POINTS ? d->bendPoints : d->junctions;
+            if (Object* o = m.find(id)) GeometryRemoved(*o);
             existed = DeleteMember(*d, m, id) ? 1 : 0;
         }
         heap.give(id);

@@ -54,7 +54,6 @@ int32_t L_ReadComponent(int32_t id, LayoutComponentRecord& r) {
 
 int32_t L_CreateComponent(int32_t id, const char* name, int32_t status, int32_t partId, int32_t packageId,
                           int32_t itemMask, int32_t x, int32_t y, int32_t rotation) {
-    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         if (d == nullptr || id < 0 || !IsPackage(*d, packageId)) return 0;
@@ -72,7 +71,7 @@ int32_t L_CreateComponent(int32_t id, const char* name, int32_t status, int32_t 
         c->x = x;
         c->y = y;
         c->rotation = G_AngleAdj(rotation);
-        d->layoutComponents.insert(std::move(c));
+        GeometryMoved(*d->layoutComponents.insert(std::move(c)));
         return id;
     });
 }
@@ -108,9 +107,9 @@ int32_t L_DeleteSchCompIdArray(int32_t comp) {
 }
 
 int32_t L_ChangeCompDispAttr(int32_t comp, int32_t rotation, int32_t side) {
-    GeometryChanged();
     LayoutComponent* c = CompOf(comp);
     if (c == nullptr) return 0;
+    GeometryMoved(*c);
     c->rotation = G_AngleAdj(rotation);
     c->status = ApplyMask(c->status, side != 0 ? KRN_COMP_SOLDER_SIDE : 0, KRN_COMP_SOLDER_SIDE);
     return 1;
@@ -131,10 +130,10 @@ int32_t L_ChangeCompDevice(int32_t comp, int32_t part) {
 }
 
 int32_t L_ChangeCompSymbol(int32_t comp, int32_t package) {
-    GeometryChanged();
     LayoutComponent* c = CompOf(comp);
     if (c == nullptr || !IsPackage(*Open(), package)) return 0;
     c->package = package;
+    GeometryMoved(*c);
     return 1;
 }
 

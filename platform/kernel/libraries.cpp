@@ -249,7 +249,6 @@ int32_t E_CloseLibrary(int32_t lib) {
 }
 
 int32_t S_LoadSymbol(int32_t id, int32_t libItem) {
-    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         const LibraryEntry* e = EntryOf(libItem, KRN_LIBRARY_SYMBOLS);
@@ -260,7 +259,7 @@ int32_t S_LoadSymbol(int32_t id, int32_t libItem) {
         std::unique_ptr<Symbol> s = r.symbol(e->content, false);
         s->id = id;
         s->name = d->intern(e->name);
-        d->symbols.insert(std::move(s));
+        SymbolChanged(static_cast<const Symbol&>(*d->symbols.insert(std::move(s))));
         return id;
     });
 }

@@ -103,7 +103,6 @@ int32_t N_ReadNode(int32_t net, int32_t node, NodeRecord& r) {
 
 int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int32_t schEntry, int32_t layComp,
                      int32_t layEntry) {
-    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         Net* n = NetOf(net);
@@ -124,12 +123,12 @@ int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int32_t schEntr
         Node* raw = static_cast<Node*>(n->nodes.insert(std::move(created)));
         d->nodesById[node] = raw;
         IndexNodePins(*d, *raw);
+        GeometryMoved(*raw);
         return node;
     });
 }
 
 int32_t N_ChangeNode(int32_t net, int32_t node, int32_t comp, int32_t entry) {
-    GeometryChanged();
     return Guard(0, [&] {
         Node* n = NodeOf(net, node);
         if (n == nullptr) return 0;
@@ -145,6 +144,7 @@ int32_t N_ChangeNode(int32_t net, int32_t node, int32_t comp, int32_t entry) {
             n->schEntry = entry;
         }
         IndexNodePins(d, *n);
+        GeometryMoved(*n);
         return 1;
     });
 }

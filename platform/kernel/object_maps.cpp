@@ -132,27 +132,28 @@ int32_t OM_FindNextFreeNumSuffix(int32_t map, const char* prefix, char* buffer) 
 }
 
 int32_t OM_Delete(int32_t map, int32_t id) {
-    GeometryChanged();
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr) return 0;
+        if (Object* o = m->find(id)) GeometryRemoved(*o);
         return DeleteMember(*Open(), *m, id) ? 1 : 0;
     });
 }
 
 int32_t OM_DeleteAll(int32_t map) {
-    GeometryChanged();
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr) return 0;
         Design& d = *Open();
-        for (Object* o : m->members()) DeleteMember(d, *m, o->id);
+        for (Object* o : m->members()) {
+            GeometryRemoved(*o);
+            DeleteMember(d, *m, o->id);
+        }
         return 1;
     });
 }
 
 int32_t OM_Add(int32_t map, int32_t handle, int32_t number) {
-    GeometryChanged();
     return Guard(0, [&] {
         ObjMap* m = MapOfHandle(map);
         if (m == nullptr || m->mapKind != MapKind::PadStacks) return 0;
@@ -164,7 +165,7 @@ int32_t OM_Add(int32_t map, int32_t handle, int32_t number) {
         std::unique_ptr<PadStack> ps = std::move(it->second);
         d.loosePadStacks.erase(it);
         ps->id = number;
-        m->insert(std::move(ps));
+        PadStackChanged(static_cast<const PadStack&>(*m->insert(std::move(ps))));
         return number;
     });
 }

@@ -39,7 +39,8 @@ int32_t O_Mask(int32_t handle, int32_t value, int32_t mask) {
     if (status == nullptr) return 0;
     const int32_t before = *status;
     *status = ApplyMask(*status, value, mask);
-    if (((before ^ *status) & KRN_COMP_SOLDER_SIDE) != 0 && HandleAs<LayoutComponent>(handle) != nullptr) GeometryChanged();
+    if (((before ^ *status) & KRN_COMP_SOLDER_SIDE) != 0)
+        if (auto* c = HandleAs<LayoutComponent>(handle)) GeometryMoved(*c);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "kernel/kernel_state.h"
 #include "kernel/lookup.h"
 #include "kernel/placement.h"
+#include "kernel/spatial_index.h"
 
 using namespace krn;
 
@@ -74,7 +75,7 @@ int32_t C_CreateComponent(int32_t id, const char* name, int32_t status, int32_t 
         c->y = y;
         c->rotation = G_AngleAdj(rotation);
         c->page = d->currentPage;
-        d->schematicComponents.insert(std::move(c));
+        GeometryMoved(*d->schematicComponents.insert(std::move(c)));  // nodes naming its id take their place
         return id;
     });
 }

@@ -33,9 +33,6 @@ uint64_t Key(int64_t cx, int64_t cy) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
 }
 
-// Walk order: positive ids ascending, then -1, -2, ...
-int64_t WalkKey(int32_t id) { return id > 0 ? id : (int64_t{1} << 32) - id; }
-
 bool Meets(const cover::Box& b, const Area& a) {
     return b.x1 <= static_cast<double>(a.x2) && b.x2 >= static_cast<double>(a.x1) && b.y1 <= static_cast<double>(a.y2) &&
            b.y2 >= static_cast<double>(a.y1);
@@ -116,6 +113,7 @@ struct Index {
     uint64_t epoch = 0;
     const Design* design = nullptr;
     Grid traces, vias, bends, components;
+    Grid nodes[2];                                            // by view: schematic, layout
     std::unordered_map<const Symbol*, cover::Box> packages;  // package frames in their own coordinates
     std::vector<Object*> moved;                               // to index again before the next query
 };
@@ -223,7 +221,29 @@ cover::Box PointFrame(const BendPoint& b) {
     return box;
 }
 
-// Indexes the moved objects again, and the traces whose records follow them.
+// A node's position in the view, with its pin's pad in the layout view.
+cover::Box NodeFrame(const Design& d, const Node& n, int32_t view) {
+    cover::Box b;
+    Point2 at;
+    if (!NodePosition(d, n, view, at)) return b;
+    b.add(at.x, at.y);
+    if (view != KRN_VIEW_LAYOUT) return b;
+    const auto* c = As<LayoutComponent>(d.layoutComponents.find(n.layComp));
+    const Symbol* s = c ? PackageOf(d, *c) : nullptr;
+    if (s == nullptr || n.layEntry < 1 || n.layEntry > static_cast<int32_t>(s->entries.size())) return b;
+    const Entry& e = s->entries[static_cast<size_t>(n.layEntry) - 1];
+    if (const auto* ps = As<PadStack>(s->padStacks.find(e.w5))) AddPadItems(b, *ps, WithPad(ComponentPlacement(*c), e.x, e.y, e.rotation));
+    return b;
+}
+
+void IndexNode(Index& index, const Design& d, Node& n) {
+    for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT}) {
+        index.nodes[view].remove(&n);
+        index.nodes[view].add(&n, NodeFrame(d, n, view));
+    }
+}
+
+// Indexes the moved objects again, and the traces and nodes whose positions follow them.
 void Reindex(Index& index, const Design& d) {
     std::vector<Object*> moved = std::move(index.moved);
     index.moved.clear();
@@ -231,9 +251,16 @@ void Reindex(Index& index, const Design& d) {
     moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
     Design& links = const_cast<Design&>(d);  // its connectivity index is a cache built on first use
     std::vector<Trace*> traces;
+    std::vector<Node*> nodes;
     auto follow = [&](int32_t kind, int32_t id) {
         if (const auto* linked = LinkedTraces(links, kind, id))
             for (const auto& [trace, count] : *linked) traces.push_back(trace);
+    };
+    auto pins = [&](int32_t view, int32_t comp) {
+        for (int32_t node : NodesOnPin(links, view, comp, 0)) {
+            const auto it = d.nodesById.find(node);
+            if (it != d.nodesById.end()) nodes.push_back(it->second);
+        }
     };
     for (Object* o : moved) {
         switch (o->kind()) {
@@ -250,7 +277,13 @@ void Reindex(Index& index, const Design& d) {
             case Kind::LayoutComponent:
                 index.components.remove(o);
                 index.components.add(o, ComponentFrame(d, static_cast<const LayoutComponent&>(*o), index.packages));
-                for (int32_t node : NodesOnPin(links, KRN_VIEW_LAYOUT, o->id, 0)) follow(KRN_REC_NODE, node);
+                pins(KRN_VIEW_LAYOUT, o->id);
+                break;
+            case Kind::SchematicComponent:
+                pins(KRN_VIEW_SCHEMATIC, o->id);
+                break;
+            case Kind::Node:
+                nodes.push_back(static_cast<Node*>(o));
                 break;
             case Kind::Trace:
                 traces.push_back(static_cast<Trace*>(o));
@@ -258,6 +291,12 @@ void Reindex(Index& index, const Design& d) {
             default:
                 break;
         }
+    }
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    for (Node* n : nodes) {
+        IndexNode(index, d, *n);
+        follow(KRN_REC_NODE, n->id);
     }
     std::sort(traces.begin(), traces.end());
     traces.erase(std::unique(traces.begin(), traces.end()), traces.end());
@@ -277,6 +316,7 @@ const Index& Fresh(const Design& d) {
     index.vias.clear();
     index.bends.clear();
     index.components.clear();
+    for (Grid& g : index.nodes) g.clear();
     index.packages.clear();
     index.moved.clear();
     d.traces.forEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
@@ -285,6 +325,7 @@ const Index& Fresh(const Design& d) {
     d.layoutComponents.forEach([&](Object& o) {
         index.components.add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), index.packages));
     });
+    for (const auto& [id, node] : d.nodesById) IndexNode(index, d, *node);
     index.epoch = g_epoch;
     index.design = &d;
     return index;
@@ -298,22 +339,137 @@ std::vector<BendPoint*> BendPointsIn(const Design& d, const Area& a) { return Fr
 std::vector<LayoutComponent*> ComponentsIn(const Design& d, const Area& a) {
     return Fresh(d).components.query<LayoutComponent>(a);
 }
+std::vector<Node*> NodesIn(const Design& d, int32_t view, const Area& a) {
+    return Fresh(d).nodes[view == KRN_VIEW_LAYOUT ? KRN_VIEW_LAYOUT : KRN_VIEW_SCHEMATIC].query<Node>(a);
+}
 
 }  // namespace krn::index
 
 namespace krn {
 
-void GeometryMoved(Object& o) {
-    if (o.kind() != Kind::BendPoint && o.kind() != Kind::Via && o.kind() != Kind::LayoutComponent) return;
+// The index of the open design when it is current (nullptr: a rebuild is due anyway).
+index::Index* Current() {
     index::Index& index = index::I();
-    if (index.epoch == g_epoch && index.design == Open() && index.design != nullptr) index.moved.push_back(&o);
+    const Design* d = Open();
+    return d != nullptr && index.epoch == g_epoch && index.design == d ? &index : nullptr;
+}
+
+void GeometryMoved(Object& o) {
+    switch (o.kind()) {
+        case Kind::BendPoint: case Kind::Via: case Kind::LayoutComponent: case Kind::SchematicComponent:
+        case Kind::Node: case Kind::Trace:
+            if (index::Index* index = Current()) index->moved.push_back(&o);
+            break;
+        default:
+            break;
+    }
 }
 
 void TraceChanged(int32_t id) {
-    const Design* d = Open();
-    index::Index& index = index::I();
-    if (d == nullptr || index.epoch != g_epoch || index.design != d) return;
-    if (Object* t = d->traces.find(id)) index.moved.push_back(t);
+    if (Object* t = Current() ? Open()->traces.find(id) : nullptr) GeometryMoved(*t);
+}
+
+void SymbolChanged(const Symbol& s) {
+    index::Index* index = Current();
+    if (index == nullptr) return;
+    index->packages.erase(&s);
+    const Design& d = *Open();
+    d.layoutComponents.forEach([&](Object& o) {
+        if (PackageOf(d, static_cast<const LayoutComponent&>(o)) == &s) index->moved.push_back(&o);
+    });
+    d.schematicComponents.forEach([&](Object& o) {
+        if (static_cast<const SchematicComponent&>(o).symbol == s.id) index->moved.push_back(&o);
+    });
+}
+
+void PadStackChanged(const PadStack& ps) {
+    index::Index* index = Current();
+    if (index == nullptr || ps.map == nullptr) return;
+    const Design& d = *Open();
+    if (ps.map == &d.padStacks) {
+        d.vias.forEach([&](Object& o) {
+            if (static_cast<const Via&>(o).padStack == ps.id) index->moved.push_back(&o);
+        });
+        return;
+    }
+    d.symbols.forEach([&](Object& o) {
+        const auto& s = static_cast<const Symbol&>(o);
+        if (&s.padStacks == ps.map) SymbolChanged(s);
+    });
+}
+
+void ItemsChanged(const ItemArray* owner) {
+    if (owner == nullptr || Current() == nullptr) return;
+    const ItemArray& items = *owner;
+    const Design& d = *Open();
+    bool found = false;
+    auto padStacks = [&](const ObjMap& map) {
+        map.forEach([&](Object& o) {
+            const auto& ps = static_cast<const PadStack&>(o);
+            if (&ps.items == &items) {
+                PadStackChanged(ps);
+                found = true;
+            }
+        });
+    };
+    padStacks(d.padStacks);
+    d.symbols.forEach([&](Object& o) {
+        const auto& s = static_cast<const Symbol&>(o);
+        if (found) return;
+        if (&s.items == &items) {
+            SymbolChanged(s);
+            found = true;
+        } else {
+            padStacks(s.padStacks);
+        }
+    });
+    if (!found)
+        d.layoutComponents.forEach([&](Object& o) {
+            if (&static_cast<const LayoutComponent&>(o).texts == &items) GeometryMoved(o);
+        });
+}
+
+void GeometryRemoved(Object& o) {
+    index::Index* index = Current();
+    if (index == nullptr) return;
+    auto drop = [&](Object& gone) {
+        std::erase(index->moved, &gone);
+        index->traces.remove(&gone);
+        index->vias.remove(&gone);
+        index->bends.remove(&gone);
+        index->components.remove(&gone);
+        for (index::Grid& g : index->nodes) g.remove(&gone);
+    };
+    switch (o.kind()) {
+        case Kind::Trace: case Kind::Via: case Kind::BendPoint: case Kind::Node:
+            drop(o);  // the traces through a via, bend point or node keep its last position
+            break;
+        case Kind::LayoutComponent: case Kind::SchematicComponent: {
+            // Its nodes lose their place in its view.
+            const bool layout = o.kind() == Kind::LayoutComponent;
+            drop(o);
+            Design& d = *Open();
+            for (int32_t node : NodesOnPin(d, layout ? KRN_VIEW_LAYOUT : KRN_VIEW_SCHEMATIC, o.id, 0)) {
+                const auto it = d.nodesById.find(node);
+                if (it != d.nodesById.end()) index->moved.push_back(it->second);
+            }
+            break;
+        }
+        case Kind::Net:
+            static_cast<Net&>(o).nodes.forEach([&](Object& node) { drop(node); });
+            break;
+        case Kind::Symbol:
+            SymbolChanged(static_cast<const Symbol&>(o));
+            break;
+        case Kind::PadStack:
+            PadStackChanged(static_cast<const PadStack&>(o));
+            break;
+        case Kind::Bus: case Kind::Branch: case Kind::Junction: case Kind::File:
+            break;
+        default:
+            GeometryChanged();
+            break;
+    }
 }
 
 }  // namespace krn

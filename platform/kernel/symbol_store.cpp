@@ -81,9 +81,9 @@ int32_t S_ReadPadStack(int32_t handle, PadStackRecord& r) {
 }
 
 int32_t S_ChangePadStackHole(int32_t handle, int32_t diameter, int32_t category) {
-    GeometryChanged();
     PadStack* ps = PadStackOf(handle);
     if (ps == nullptr) return 0;
+    PadStackChanged(*ps);
     ps->hole = diameter;
     ps->category = category;
     return 1;

@@ -82,7 +82,6 @@ int32_t S_ReadSymbol(int32_t id, SymbolRecord& r) {
 }
 
 int32_t S_CopySymbol(int32_t source, int32_t target) {
-    GeometryChanged();
     return Guard(0, [&] {
         Design* d = Open();
         Symbol* from = SymbolOf(source);
@@ -106,7 +105,7 @@ int32_t S_CopySymbol(int32_t source, int32_t target) {
             CopyItems(ps.items, copy->items);
             to->padStacks.insert(std::move(copy));
         });
-        d->symbols.insert(std::move(to));
+        SymbolChanged(static_cast<const Symbol&>(*d->symbols.insert(std::move(to))));
         return target;
     });
 }
@@ -119,10 +118,10 @@ int32_t S_ReadEntry(int32_t id, int32_t k, SymbolEntryRecord& r) {
 }
 
 int32_t S_InsertEntry(int32_t id, int32_t after, int32_t x, int32_t y) {
-    GeometryChanged();
     return Guard(0, [&] {
         Symbol* s = SymbolOf(id);
         if (s == nullptr || after < 0 || after > static_cast<int32_t>(s->entries.size())) return 0;
+        SymbolChanged(*s);
         Entry e;
         e.x = x;
         e.y = y;
@@ -132,9 +131,9 @@ int32_t S_InsertEntry(int32_t id, int32_t after, int32_t x, int32_t y) {
 }
 
 int32_t S_ChangeEntryPA(int32_t id, int32_t k, int32_t comp, int32_t pin, int32_t net) {
-    GeometryChanged();
     Entry* e = EntryOf(id, k);
     if (e == nullptr) return 0;
+    if (Symbol* s = SymbolOf(id)) SymbolChanged(*s);
     e->w5 = comp;
     e->w6 = pin;
     e->w7 = net;
@@ -189,16 +188,16 @@ int32_t I_ChangeItemLink(int32_t item, int32_t link) {
 }
 
 int32_t I_ChangeItemGap(int32_t item, int32_t gap) {
-    GeometryChanged();
     Item* it = ItemOf(item);
+    if (it != nullptr) ItemsChanged(it->owner);
     if (it == nullptr) return 0;
     it->gap = gap;
     return 1;
 }
 
 int32_t I_ChangeItemXY(int32_t item, const ItemRecord& r) {
-    GeometryChanged();
     Item* it = ItemOf(item);
+    if (it != nullptr) ItemsChanged(it->owner);
     if (it == nullptr) return 0;
     it->x = r.x;
     it->y = r.y;
@@ -213,8 +212,8 @@ int32_t I_ChangeItemXY(int32_t item, const ItemRecord& r) {
 }
 
 int32_t I_ChangeItemAttr(int32_t item, int32_t status, int32_t layerByte, int32_t style, int32_t width) {
-    GeometryChanged();
     Item* it = ItemOf(item);
+    if (it != nullptr) ItemsChanged(it->owner);
     if (it == nullptr) return 0;
     it->status = status;
     it->layer = static_cast<uint8_t>(layerByte);
@@ -224,8 +223,8 @@ int32_t I_ChangeItemAttr(int32_t item, int32_t status, int32_t layerByte, int32_
 }
 
 int32_t I_ChangeTextSize(int32_t item, int32_t a, int32_t b) {
-    GeometryChanged();
     Item* it = ItemOf(item);
+    if (it != nullptr) ItemsChanged(it->owner);
     if (it == nullptr || it->itemKind != KRN_ITEM_TEXT) return 0;
     it->shape[0] = a;
     it->shape[1] = b;
