@@ -364,8 +364,6 @@ int16_t KeyCodeOfName(std::string_view name) {
   return 0;
 }
 
-int16_t KeyCharacter(int16_t vk, int16_t shift) { return CharOfKey(vk, shift); }
-
 void User::Key(int16_t keyCode, int16_t shift) {
   Act([this, keyCode, shift] { DeliverStroke(*this, {keyCode, shift, CharOfKey(keyCode, shift)}); });
 }
