@@ -3,6 +3,7 @@
 // reference, component texts, and a generated board against a brute-force scan.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <tuple>
 
@@ -128,7 +129,8 @@ TEST_F(Covers, ArrayItemsAndNodes) {
 }
 
 // A generated board: components with one round pad and a rectangular body,
-// checked against a scan written out here.
+// a node on the pad of every third one, checked against a scan written out
+// here; then again after components and nodes came and went.
 TEST_F(Covers, AGeneratedBoardGivesTheSameHitsAsABruteForceScan) {
     ASSERT_EQ(DB_CreateDataBase("Big", "MAINHIER", "MAINPAGE"), 1);
     ASSERT_EQ(S_CreateSymbol(1, "PKG"), 1);
@@ -140,23 +142,34 @@ TEST_F(Covers, AGeneratedBoardGivesTheSameHitsAsABruteForceScan) {
     S_InsertEntry(1, 0, 50000, 0);
     S_ChangeEntryPA(1, 1, 1, 0, 0);
     AddRectangle(1, 96, -30000, -20000, 60000, 40000, 0);
+    ASSERT_EQ(N_CreateNet(0, 0, "N"), 1);
+    N_SetNodeView(KRN_VIEW_LAYOUT);
     std::mt19937 rng(7);
     std::uniform_int_distribution<int32_t> coord(0, 20000000);
     struct Comp {
         int32_t id, x, y, rotation;
+        bool node;  // node id = component id, on pad 1
     };
-    std::vector<Comp> comps;
-    const int32_t n = 30000;
-    for (int32_t i = 1; i <= n; ++i) {
-        const Comp c{i, coord(rng), coord(rng), 90000 * static_cast<int32_t>(rng() % 4)};
+    std::map<int32_t, Comp> comps;  // the live components
+    std::vector<Comp> gone;
+    auto create = [&](int32_t i) {
+        const Comp c{i, coord(rng), coord(rng), 90000 * static_cast<int32_t>(rng() % 4), i % 3 == 0};
         ASSERT_EQ(L_CreateComponent(i, ("C" + std::to_string(i)).c_str(), 1, 0, 1, 1, c.x, c.y, c.rotation), i);
-        comps.push_back(c);
-    }
+        if (c.node) {
+            ASSERT_EQ(N_CreateNode(1, i, 0, 0, i, 1), i);
+        }
+        comps[i] = c;
+    };
+    const int32_t n = 30000;
+    for (int32_t i = 1; i <= n; ++i) create(i);
+    auto padAt = [](const Comp& c) {
+        const double q = c.rotation * M_PI / 180000.0;
+        return std::pair(c.x + std::round(50000 * std::cos(q)), c.y + std::round(50000 * std::sin(q)));
+    };
     auto expected = [&](int32_t x, int32_t y, int32_t a) {
         std::vector<std::tuple<double, int32_t, int32_t>> hits;
-        for (const Comp& c : comps) {
-            const double q = c.rotation * M_PI / 180000.0;
-            const double px = c.x + std::round(50000 * std::cos(q)), py = c.y + std::round(50000 * std::sin(q));
+        for (const auto& [id, c] : comps) {
+            const auto [px, py] = padAt(c);
             const double dp = std::max(0.0, std::hypot(x - px, y - py) - 20000);
             if (dp <= a) {
                 hits.emplace_back(dp, c.id, 1);
@@ -172,21 +185,61 @@ TEST_F(Covers, AGeneratedBoardGivesTheSameHitsAsABruteForceScan) {
         std::sort(hits.begin(), hits.end());
         return hits;
     };
+    auto expectedNode = [&](int32_t x, int32_t y, int32_t a) {
+        std::pair<double, int32_t> best{INFINITY, 0};
+        for (const auto& [id, c] : comps) {
+            if (!c.node) continue;
+            const auto [px, py] = padAt(c);
+            const double dp = std::max(0.0, std::hypot(x - px, y - py) - 20000);
+            if (dp <= a) best = std::min(best, std::pair(dp, id));
+        }
+        return best.second;
+    };
     std::uniform_int_distribution<int32_t> aperture(0, 60000);
-    for (int probe = 0; probe < 60; ++probe) {
-        const Comp& near = comps[rng() % comps.size()];
+    auto probe = [&](const Comp& near) {
         const int32_t x = near.x + static_cast<int32_t>(rng() % 120000) - 60000;
         const int32_t y = near.y + static_cast<int32_t>(rng() % 120000) - 60000;
         const int32_t a = aperture(rng);
+        SCOPED_TRACE(testing::Message() << x << "," << y << " a " << a);
         const auto want = expected(x, y, a);
         int32_t entry = -1;
         std::vector<std::pair<int32_t, int32_t>> got;
         for (int32_t id = L_CoverComponent(x, y, a, entry); id != 0; id = L_CoverNextComponent()) got.emplace_back(id, entry);
-        ASSERT_EQ(got.size(), want.size()) << x << "," << y << " a " << a;
+        ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].first, std::get<1>(want[i])) << i;
             EXPECT_EQ(got[i].second, std::get<2>(want[i])) << i;
         }
+        int32_t net = 0;
+        const int32_t node = N_CoverNode(x, y, a, net);
+        EXPECT_EQ(node, expectedNode(x, y, a));
+        EXPECT_EQ(net, node != 0 ? 1 : 0);
+    };
+    auto live = [&] {
+        auto it = comps.begin();
+        std::advance(it, rng() % comps.size());
+        return it->second;
+    };
+    for (int i = 0; i < 60; ++i) probe(live());
+
+    // Components deleted (with or without their node), nodes deleted, new
+    // components with nodes: the index follows each without a rebuild.
+    for (int i = 0; i < 400; ++i) {
+        Comp c = live();
+        if (i % 2 == 0 && c.node) {
+            ASSERT_EQ(OM_Delete(N_NodeMap(1), c.id), 1);
+            comps[c.id].node = false;
+            if (i % 4 == 0) continue;
+        }
+        ASSERT_EQ(OM_Delete(DB_LayCompMap(), c.id), 1);
+        comps.erase(c.id);
+        gone.push_back(c);
+    }
+    for (int32_t i = n + 1; i <= n + 300; ++i) create(i);
+    for (int i = 0; i < 40; ++i) {
+        probe(live());
+        probe(comps.at(n + 1 + static_cast<int32_t>(rng() % 300)));
+        probe(gone[rng() % gone.size()]);
     }
 }
 
@@ -235,6 +288,15 @@ TEST_F(Covers, ChangesOfGeometryAreSeenByTheNextCover) {
          [] { return T_CoverBendPoint(700000, 7000000, 0) == 0 ? 1 : 0; }, [] { return 0; }},
         {"via deleted", [] { OM_Delete(DB_ViaMap(), 1); },
          [] { return V_CoverVia(850000, 450000, 0) == 0 ? 1 : 0; }, [] { return 0; }},
+        {"package pad grown: its users and their nodes", [] { AddPadDisc(OM_Object(S_SymbolPadStackMap(1), 1), 96 + 2, 200000); },
+         [] { int32_t e = 0, net = 0; return L_CoverComponent(950000, 300000, 0, e) == 2 && N_CoverNode(950000, 300000, 0, net) == 2 ? 1 : 0; },
+         [] { return 0; }},
+        {"component deleted: it and its node", [] { OM_Delete(DB_LayCompMap(), 2); },
+         [] { int32_t e = 0, net = 0; return L_CoverComponent(950000, 300000, 0, e) + N_CoverNode(1100000, 300000, 0, net) == 0 ? 1 : 0; },
+         [] { return 0; }},
+        {"node created on a new component", [] { L_CreateComponent(7, "U7", 1, 0, 1, 1, 3000000, 3000000, 0); N_CreateNode(1, 9, 0, 0, 7, 2); },
+         [] { int32_t net = 0; return N_CoverNode(3254000, 3000000, 0, net) == 9 ? 1 : 0; },
+         [] { int32_t net = 0; return N_CoverNode(3000000, 3000000, 0, net); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +306,7 @@ TEST_F(Covers, ChangesOfGeometryAreSeenByTheNextCover) {
     }
 }
 
-// Many small components and traces; a view onto a part of the board culls
+// Many small components with nodes, and traces; a view onto a part of the board culls
 // what lies outside, and shows exactly what a view of the whole board shows there.
 TEST_F(Covers, ACulledDrawEqualsAnUnculledOnePixelForPixel) {
     BuildBoard();
@@ -255,6 +317,7 @@ TEST_F(Covers, ACulledDrawEqualsAnUnculledOnePixelForPixel) {
         T_InsertRecord(i + 2, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 2 + i % 28, 20000 + i * 100);
         T_InsertRecord(i + 2, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x + 900000, y + 250000), 2 + i % 28, 20000);
         V_CreateVia(0, 1, x + 150000, y - 90000, 1, -1);
+        ASSERT_EQ(N_CreateNode(1, i + 4, 0, 0, i + 3, 1 + i % 2), i + 4);
     }
     const int32_t z = 4000;
     const int32_t part = Surface(120, 80), whole = Surface(2000, 1200);
@@ -264,9 +327,11 @@ TEST_F(Covers, ACulledDrawEqualsAnUnculledOnePixelForPixel) {
         rt::gdi::ClearSurface(whole, 0);
         ASSERT_EQ(G_OpenDC(part, View(z, 120, 80, 510000, 210000, mode)), 1);
         DrawBoard();
+        N_DrawAllNodes(0);
         G_CloseDC();
         ASSERT_EQ(G_OpenDC(whole, View(z, 2000, 1200, 510000, 210000, mode)), 1);
         DrawBoard();
+        N_DrawAllNodes(0);
         G_CloseDC();
         const std::vector<uint32_t> a = Pixels(part), b = Pixels(whole);
         int differ = 0;
