@@ -65,11 +65,11 @@ const Board& OpenGeneratedBoard() {
     OA_Add(S_SymbolItemArray(1), I_MakeItem(silk));
     for (int32_t c = 1; c <= n; ++c) {
         const int32_t x = (c % kColumns) * kPitch, y = (c / kColumns) * kPitch;
-        const std::string name = "U" + std::to_string(c);
+        const std::string number = std::to_string(c), name = "U" + number;
         L_CreateComponent(c, name.c_str(), 1, 0, 1, 1, x, y, 0);
         OA_Add(L_CompTextArray(c), I_MakeText(0, 110000, 0, 3000, 3000, name.c_str(), 2, 96, 1000));
         if (c % 2 == 1) {
-            const int32_t net = N_CreateNet(0, 0, ("N" + std::to_string(c)).c_str());
+            const int32_t net = N_CreateNet(0, 0, ("N" + number).c_str());
             N_CreateNode(net, c, 0, 0, c, 1);
             N_CreateNode(net, c + 1, 0, 0, c + 1, 1);
         }
@@ -99,6 +99,18 @@ std::vector<std::pair<int32_t, int32_t>> Probes(const Board& b) {
     return out;
 }
 
+// Points near the first pins, which carry the nodes.
+std::vector<std::pair<int32_t, int32_t>> PinProbes(const Board& b) {
+    std::mt19937 random(2);
+    std::uniform_int_distribution<int32_t> pick(1, b.components), jitter(-10000, 10000);
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (int i = 0; i < 1024; ++i) {
+        const int32_t c = pick(random);
+        out.emplace_back((c % kColumns) * kPitch + jitter(random), (c / kColumns) * kPitch + jitter(random));
+    }
+    return out;
+}
+
 void CoverComponentAtPoint(benchmark::State& state) {
     const Board& b = OpenGeneratedBoard();
     const auto probes = Probes(b);
@@ -121,7 +133,35 @@ void CoverTraceAtPoint(benchmark::State& state) {
     }
 }
 
-// A component moved before each cover: the index is rebuilt for the cover.
+// The node under a point near a pin (layout view: its pad).
+void CoverNodeAtPoint(benchmark::State& state) {
+    const Board& b = OpenGeneratedBoard();
+    const auto probes = PinProbes(b);
+    size_t i = 0;
+    int32_t net = 0;
+    for (auto _ : state) {
+        const auto& p = probes[i++ % probes.size()];
+        benchmark::DoNotOptimize(N_CoverNode(p.first, p.second, 2540, net));
+    }
+}
+
+// A component created, a cover, the component deleted: the index takes in
+// and gives up that component only.
+void CoverAfterACreationAndADeletion(benchmark::State& state) {
+    const Board& b = OpenGeneratedBoard();
+    const auto probes = Probes(b);
+    size_t i = 0;
+    int32_t entry = 0;
+    const int32_t spare = b.components + 1;
+    for (auto _ : state) {
+        L_CreateComponent(spare, "SPARE", 1, 0, 1, 1, kPitch / 2, kPitch / 2, 0);
+        const auto& p = probes[i++ % probes.size()];
+        benchmark::DoNotOptimize(L_CoverComponent(p.first, p.second, 2540, entry));
+        OM_Delete(DB_LayCompMap(), spare);
+    }
+}
+
+// A component moved before each cover: the index takes in that component and its traces again.
 void CoverAfterAMove(benchmark::State& state) {
     const Board& b = OpenGeneratedBoard();
     const auto probes = Probes(b);
@@ -178,6 +218,8 @@ void FullRedrawAtBoardZoom(benchmark::State& state) {
 
 BENCHMARK(CoverComponentAtPoint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CoverTraceAtPoint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CoverAfterAMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(CoverNodeAtPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CoverAfterAMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CoverAfterACreationAndADeletion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BoxSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRedrawAtBoardZoom)->Unit(benchmark::kMillisecond);
