@@ -87,92 +87,70 @@ const Board& OpenGeneratedBoard() {
     return board;
 }
 
-// Points near random components.
-std::vector<std::pair<int32_t, int32_t>> Probes(const Board& b) {
-    std::mt19937 random(1);
-    std::uniform_int_distribution<int32_t> pick(1, b.components), jitter(-60000, 160000);
-    std::vector<std::pair<int32_t, int32_t>> out;
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+
+// Points near random components: offsets drawn from [lo, hi], the y offset divided by yDivisor.
+Points Probes(const Board& b, uint32_t seed = 1, int32_t lo = -60000, int32_t hi = 160000, int32_t yDivisor = 2) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int32_t> pick(1, b.components), jitter(lo, hi);
+    Points out;
     for (int i = 0; i < 1024; ++i) {
         const int32_t c = pick(random);
-        out.emplace_back((c % kColumns) * kPitch + jitter(random), (c / kColumns) * kPitch + jitter(random) / 2);
+        out.emplace_back((c % kColumns) * kPitch + jitter(random), (c / kColumns) * kPitch + jitter(random) / yDivisor);
     }
     return out;
 }
 
-// Points near the first pins, which carry the nodes.
-std::vector<std::pair<int32_t, int32_t>> PinProbes(const Board& b) {
-    std::mt19937 random(2);
-    std::uniform_int_distribution<int32_t> pick(1, b.components), jitter(-10000, 10000);
-    std::vector<std::pair<int32_t, int32_t>> out;
-    for (int i = 0; i < 1024; ++i) {
-        const int32_t c = pick(random);
-        out.emplace_back((c % kColumns) * kPitch + jitter(random), (c / kColumns) * kPitch + jitter(random));
+// One cover per iteration, at the points in turn.
+template <class Cover>
+void CoverEach(benchmark::State& state, const Points& probes, Cover&& cover) {
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& p = probes[i++ % probes.size()];
+        benchmark::DoNotOptimize(cover(p.first, p.second));
     }
-    return out;
 }
 
 void CoverComponentAtPoint(benchmark::State& state) {
-    const Board& b = OpenGeneratedBoard();
-    const auto probes = Probes(b);
-    size_t i = 0;
     int32_t entry = 0;
-    for (auto _ : state) {
-        const auto& p = probes[i++ % probes.size()];
-        benchmark::DoNotOptimize(L_CoverComponent(p.first, p.second, 2540, entry));
-    }
+    CoverEach(state, Probes(OpenGeneratedBoard()), [&](int32_t x, int32_t y) { return L_CoverComponent(x, y, 2540, entry); });
 }
 
 void CoverTraceAtPoint(benchmark::State& state) {
-    const Board& b = OpenGeneratedBoard();
-    const auto probes = Probes(b);
-    size_t i = 0;
     int32_t seg = 0;
-    for (auto _ : state) {
-        const auto& p = probes[i++ % probes.size()];
-        benchmark::DoNotOptimize(T_CoverTrace(p.first, p.second, 2540, seg));
-    }
+    CoverEach(state, Probes(OpenGeneratedBoard()), [&](int32_t x, int32_t y) { return T_CoverTrace(x, y, 2540, seg); });
 }
 
-// The node under a point near a pin (layout view: its pad).
+// The node under a point near a first pin, which carries the node (layout view: its pad).
 void CoverNodeAtPoint(benchmark::State& state) {
-    const Board& b = OpenGeneratedBoard();
-    const auto probes = PinProbes(b);
-    size_t i = 0;
     int32_t net = 0;
-    for (auto _ : state) {
-        const auto& p = probes[i++ % probes.size()];
-        benchmark::DoNotOptimize(N_CoverNode(p.first, p.second, 2540, net));
-    }
+    CoverEach(state, Probes(OpenGeneratedBoard(), 2, -10000, 10000, 1),
+              [&](int32_t x, int32_t y) { return N_CoverNode(x, y, 2540, net); });
 }
 
 // A component created, a cover, the component deleted: the index takes in
 // and gives up that component only.
 void CoverAfterACreationAndADeletion(benchmark::State& state) {
     const Board& b = OpenGeneratedBoard();
-    const auto probes = Probes(b);
-    size_t i = 0;
-    int32_t entry = 0;
     const int32_t spare = b.components + 1;
-    for (auto _ : state) {
+    int32_t entry = 0;
+    CoverEach(state, Probes(b), [&](int32_t x, int32_t y) {
         L_CreateComponent(spare, "SPARE", 1, 0, 1, 1, kPitch / 2, kPitch / 2, 0);
-        const auto& p = probes[i++ % probes.size()];
-        benchmark::DoNotOptimize(L_CoverComponent(p.first, p.second, 2540, entry));
+        const int32_t hit = L_CoverComponent(x, y, 2540, entry);
         OM_Delete(DB_LayCompMap(), spare);
-    }
+        return hit;
+    });
 }
 
 // A component moved before each cover: the index takes in that component and its traces again.
 void CoverAfterAMove(benchmark::State& state) {
-    const Board& b = OpenGeneratedBoard();
-    const auto probes = Probes(b);
-    size_t i = 0;
-    int32_t entry = 0;
+    const Points probes = Probes(OpenGeneratedBoard());
     const int32_t handle = L_Component(1);
-    for (auto _ : state) {
-        O_ChangePosition(handle, kPitch + static_cast<int32_t>(i % 2), 0);
-        const auto& p = probes[i++ % probes.size()];
-        benchmark::DoNotOptimize(L_CoverComponent(p.first, p.second, 2540, entry));
-    }
+    int32_t entry = 0, step = 0;
+    CoverEach(state, probes, [&](int32_t x, int32_t y) {
+        O_ChangePosition(handle, kPitch + (step++ % 2), 0);
+        return L_CoverComponent(x, y, 2540, entry);
+    });
 }
 
 // A box selection of about 5 x 5 components: every component whose pads
