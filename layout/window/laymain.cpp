@@ -114,8 +114,7 @@ void LAYMAIN::Form_Load() {
     F_PicView.SetEnabled(true);
     frame::SetMenuHelpContext(0, 0, 0, 0);
   } catch (const rt::BasicError&) {
-    RT_TRY(rt::Screen().SetMousePointer(frame::kDefaultPointer));
-    ShutDown();
+    AbandonStartup();
   }
 }
 
