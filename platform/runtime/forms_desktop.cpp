@@ -1,8 +1,10 @@
 // The process-wide window state: the guarded event dispatcher, activation and
 // focus, pending paints and what a closed window uncovers.
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "runtime/controls.h"
 #include "runtime/dialogs.h"
@@ -31,6 +33,12 @@ Desktop& Desktop::Get() {
     ConfigureScreen(*desk);
     return desk;
   }();
+#ifndef NDEBUG
+  // Like the window system it stands for, the runtime is driven from one
+  // thread: the user-interface thread that first touched a window.
+  static const std::thread::id uiThread = std::this_thread::get_id();
+  assert(std::this_thread::get_id() == uiThread && "runtime used off its user-interface thread");
+#endif
   return *d;
 }
 

@@ -2,6 +2,8 @@
 // implicit loading and the design reset.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/platform/runtime/forms_test_forms.h"
 
 RT_PROJECT("RuntimeTest", "Runtime Test")
@@ -289,6 +291,21 @@ TEST(FormsLifecycle, AnErrorLeavingAHandlerIsShownAndRecorded) {
   EXPECT_EQ(rt::TheUser().Boxes()[0].title, "Runtime Test");
   EXPECT_EQ(rt::TheUser().Boxes()[0].how, "automatic");
   rt::testing::Fixture::ExpectUnhandled(11);
+}
+
+TEST(FormsLifecycleDeathTest, AWindowTouchedFromAnotherThreadStopsADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the thread check is a debug-build assertion";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        rt::Screen().Width();  // this thread becomes the user-interface thread
+        std::thread other([] { rt::Screen().Width(); });
+        other.join();
+      },
+      "user-interface thread");
+#endif
 }
 
 }  // namespace
