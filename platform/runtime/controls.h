@@ -358,8 +358,6 @@ class PictureBox : public Control {
   bool RawAutoRedraw() const { return p_.autoRedraw; }
   const Picture& RawPicture() const { return p_.picture; }
   void CreateSurfaceNow();
-  int64_t ClientW() const { return ClientWidthPx(); }
-  int64_t ClientH() const { return ClientHeightPx(); }
   // Applies a sizing frame added through the style word.
   void ApplyFrameChange();
 

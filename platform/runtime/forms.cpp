@@ -378,7 +378,6 @@ void Form::DoLoad() {
       pb->CreateSurfaceNow();
   project_.forms_.forms_.push_back(this);
   d.loaded.push_back(this);
-  loadSeq_ = ++d.seq;
   for (Control* c : controls_) c->OnFormLoaded();
   struct Done {
     Form* f;

@@ -446,7 +446,6 @@ class Form : public Window {
   int32_t MenuBarPx() const;
   void DoLoad();
   void DoUnload(int16_t mode, bool ignoreCancel = false);
-  bool Unloading() const { return unloading_; }
   Control* RawActiveControl() const { return activeControl_; }
   void SetRawActiveControl(Control* c) { activeControl_ = c; }
   const std::vector<Control*>& AllControls() const { return controls_; }
@@ -463,10 +462,8 @@ class Form : public Window {
   int32_t RawBackColor() const { return p_.backColor; }
   const Picture& RawPicture() const { return p_.picture; }
   const std::string& RawTag() const { return p_.tag; }
-  const Font& RawFont() const { return p_.font; }
   bool Topmost() const { return topmost_; }
   void SetTopmost(bool t) { topmost_ = t; }
-  int64_t LoadSeq() const { return loadSeq_; }
   int64_t ShowSeq() const { return showSeq_; }
   bool Shown() const { return loaded_ && visible_; }
   // Shows (visible, Resize on the first show, activation, paints) without
@@ -521,7 +518,6 @@ class Form : public Window {
   bool firstShowDone_ = false;
   bool topmost_ = false;
   bool resetting_ = false;
-  int64_t loadSeq_ = 0;
   int64_t showSeq_ = 0;
   friend class Object;
   friend class Control;

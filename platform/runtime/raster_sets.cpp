@@ -132,12 +132,6 @@ void SpanSet::Normalize() {
   spans_.resize(w + 1);
 }
 
-int64_t SpanSet::PixelCount() const {
-  int64_t n = 0;
-  for (const Span& s : spans_) n += s.x1 - s.x0 + 1;
-  return n;
-}
-
 bool PatternOn(int32_t style, int64_t index) {
   static constexpr int kDash[] = {18, 6};
   static constexpr int kDot[] = {3, 3};

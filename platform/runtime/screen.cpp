@@ -58,8 +58,6 @@ void SetScreenSize(int32_t widthPx, int32_t heightPx) {
   Desktop::Get().screenW = widthPx;
   Desktop::Get().screenH = heightPx;
 }
-int32_t ScreenWidthPx() { return Desktop::Get().screenW; }
-int32_t ScreenHeightPx() { return Desktop::Get().screenH; }
 
 int32_t RegisterCursor(std::string_view name) {
   auto& c = Cursors();

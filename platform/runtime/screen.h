@@ -55,8 +55,6 @@ void WaitWhile(std::function<bool()> waiting, std::string_view what);
 
 // The screen size in pixels (default 1024 x 768).
 void SetScreenSize(int32_t widthPx, int32_t heightPx);
-int32_t ScreenWidthPx();
-int32_t ScreenHeightPx();
 // Pump limits: idle pumps before WaitWhile faults, and consecutive empty
 // pumps before DoEvents faults.
 void SetPumpLimits(int64_t idle, int64_t total);

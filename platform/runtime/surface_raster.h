@@ -37,7 +37,6 @@ class SpanSet {
   const std::vector<Span>& Spans() const { return spans_; }
   bool Empty() const { return spans_.empty(); }
   void Clear() { spans_.clear(); }
-  int64_t PixelCount() const;
 
  private:
   std::vector<Span> spans_;

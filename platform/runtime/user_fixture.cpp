@@ -33,7 +33,6 @@ void ResetScreenState() {
   ResetCursors();
   ResetWindowServices();
   SetPumpLimits(1000, 50000000);
-  TheUser().Reset();
 }
 
 void BeginForms() { ResetScreenState(); }
