@@ -136,6 +136,39 @@ bool IsOpen(const std::string& linuxPath) {
 void SetInjectedOpenError(std::string pattern, int32_t error) { Faults().push_back({std::move(pattern), error}); }
 void ClearInjectedOpenErrors() { Faults().clear(); }
 
+int32_t ReplaceFile(const std::string& linuxPath, std::string_view data) {
+  size_t slash = linuxPath.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : linuxPath.substr(0, slash));
+  std::string name = linuxPath.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string temp = folder + "/." + name + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return 75;
+  int32_t error = 0;
+  for (size_t done = 0; !error && done < data.size();) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error = (n < 0 && errno == ENOSPC) ? 61 : 75;
+    else done += static_cast<size_t>(n);
+  }
+  struct stat st;
+  mode_t mode;
+  if (::stat(linuxPath.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (!error && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) error = errno == ENOSPC ? 61 : 75;
+  if (::close(fd) != 0 && !error) error = errno == ENOSPC ? 61 : 75;
+  // An injected fault strikes here, after the new content was written, so a
+  // test sees that nothing of it reaches the file.
+  if (!error) error = InjectedOpenError(linuxPath);
+  if (!error && ::rename(temp.c_str(), linuxPath.c_str()) != 0) error = 75;
+  if (error) ::unlink(temp.c_str());
+  return error;
+}
+
 }  // namespace detail
 
 FileTable::~FileTable() {

@@ -108,6 +108,11 @@ void SetInjectedOpenError(std::string pattern, int32_t error);
 void ClearInjectedOpenErrors();
 // Whether any library has this Linux file open.
 bool IsOpen(const std::string& linuxPath);
+// Writes `data` to a temporary file beside the Linux path and renames it over
+// it, keeping an existing file's permissions. Returns 0, or the Basic error
+// (61 disk full, an injected fault for the path, else 75); on failure the old
+// file is untouched.
+int32_t ReplaceFile(const std::string& linuxPath, std::string_view data);
 }  // namespace detail
 
 inline FileTable& ThisFiles() { return detail::FilesOf(&ThisProject()); }

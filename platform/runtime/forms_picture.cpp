@@ -36,21 +36,8 @@ void SavePicture(const Picture& picture, std::string_view path) {
   std::filesystem::path target(linux);
   std::error_code ec;
   if (!std::filesystem::is_directory(target.parent_path().empty() ? "." : target.parent_path(), ec)) Raise(76);
-  std::string temp = linux + ".tmp-save";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) Raise(75);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      Raise(61);
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    Raise(75);
+  if (int32_t error = detail::ReplaceFile(linux, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+    Raise(error);
   }
 }
 

@@ -156,36 +156,6 @@ Located Locate(const std::vector<Line>& lines, std::string_view section, const c
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-// Writes `data` to a temporary file beside `path` and renames it over it.
-bool ReplaceFile(const std::string& path, const std::string& data, bool existed, mode_t mode) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < data.size();) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (!existed) {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  // An injected fault strikes here, after the new content was written, so a
-  // test sees that nothing of it reaches the settings file.
-  ok = ok && rt::detail::InjectedOpenError(path) == 0;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
@@ -224,8 +194,6 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
   int err = 0;
   std::optional<std::string> data = ReadAll(path, &err);
   if (!data && err != ENOENT) return 0;
-  struct stat st;
-  mode_t mode = (data && ::stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0;
 
   std::vector<Line> lines = data ? SplitLines(*data) : std::vector<Line>();
   Located at = Locate(lines, section, key);
@@ -265,7 +233,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
 
   std::string out;
   for (const Line& l : lines) out += l.bytes + l.end;
-  return ReplaceFile(path, out, data.has_value(), mode) ? 1 : 0;
+  return rt::detail::ReplaceFile(path, out) == 0 ? 1 : 0;
 }
 
 }  // namespace win
