@@ -327,8 +327,9 @@ int32_t L_CoverCompText(int32_t mask, int32_t x, int32_t y, int32_t a, int32_t& 
     if (design == nullptr) return 0;
     double best = kFar;
     int32_t bestComp = 0, bestIndex = 0;
-    design->layoutComponents.forEach([&](Object& o) {
-        const auto& c = static_cast<const LayoutComponent&>(o);
+    // A component's frame in the index holds its texts.
+    for (const LayoutComponent* comp : index::ComponentsIn(*design, index::Around(x, y, a))) {
+        const LayoutComponent& c = *comp;
         const Placement t = ComponentPlacement(c);
         for (int32_t i = 1; i <= c.texts.count(); ++i) {
             const Item& item = *c.texts.at(i);
@@ -340,7 +341,7 @@ int32_t L_CoverCompText(int32_t mask, int32_t x, int32_t y, int32_t a, int32_t& 
                 bestIndex = i;
             }
         }
-    });
+    }
     if (bestIndex == 0) return 0;
     component = bestComp;
     return bestIndex;

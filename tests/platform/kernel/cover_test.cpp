@@ -94,6 +94,8 @@ TEST_F(Covers, AWalkWritesEachHitThroughTheFirstCallsReference) {
 
 TEST_F(Covers, ComponentTextsAreFoundWhereTheyAreDrawn) {
     BuildBoard();
+    int32_t comp = 0;
+    ASSERT_EQ(L_CoverCompText(2, 0, 0, 0, comp), 0);  // the index is built before the text comes
     ASSERT_NE(OA_Add(L_CompTextArray(2), I_MakeText(0, 120000, 0, 10000, 10000, "U2", 2, 96, 5000)), 0);
     S_SetCompLocation(0, 0, 0, 0);
     // Draw U2's name alone and take a pixel of it as the point to pick.
@@ -105,7 +107,6 @@ TEST_F(Covers, ComponentTextsAreFoundWhereTheyAreDrawn) {
     ASSERT_NE(it, px.end());
     int32_t point[2] = {static_cast<int32_t>((it - px.begin()) % 300), static_cast<int32_t>((it - px.begin()) / 300)};
     ASSERT_EQ(G_DPtoLP(point), 1);
-    int32_t comp = 0;
     EXPECT_EQ(L_CoverCompText(2, point[0], point[1], 5000, comp), 1);
     EXPECT_EQ(comp, 2);
     comp = 0;
