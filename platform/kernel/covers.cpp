@@ -114,19 +114,18 @@ double ViaDistance(P p, const Design& d, const Via& v) {
     const uint32_t mask = static_cast<uint32_t>(v.layerMask);
     double best = kFar;
     bool anyPad = false, anyLayer = false;
+    if (ps != nullptr)
+        for (const auto& item : ps->items.items) anyPad = anyPad || (item->status & KRN_PAD_ITEM) != 0;
     for (int32_t layer = 0; layer < 32; ++layer) {
         if ((mask >> layer & 1u) == 0 || !draw::LayerShown(layer)) continue;
         anyLayer = true;
-        if (ps == nullptr) continue;
+        if (!anyPad) continue;
         for (const auto& item : ps->items.items) {
             if ((item->status & KRN_PAD_ITEM) == 0) continue;
-            anyPad = true;
             if (IsLayoutLayerByte(item->layer) && (item->layer & 31) != layer) continue;
             best = std::min(best, ItemDistance(p, *item, t, false, true));
         }
     }
-    if (ps != nullptr)
-        for (const auto& item : ps->items.items) anyPad = anyPad || (item->status & KRN_PAD_ITEM) != 0;
     if (!anyPad && anyLayer) {
         const double r = std::max(ps ? ps->hole : 0, 1);
         best = std::max(0.0, std::hypot(p.x - v.x, p.y - v.y) - r);
