@@ -7,8 +7,8 @@
 // lines without a number before "=" are skipped; the first line of a number
 // counts). It is the file named by the environment variable
 // QARTO32_MESSAGES, else "QRTLOCAL32_<LCID>.MSG" beside the library, where
-// <LCID> is the runtime's user locale as four hexadecimal digits ("0407"). Each catalogue file is read once, at the first call that
-// needs it.
+// <LCID> is the runtime's user locale as four hexadecimal digits ("0407").
+// Each catalogue file is read once, at the first call that needs it.
 #pragma once
 
 #include <cstdint>

@@ -21,15 +21,22 @@ std::string UserLcid() {
   return text;
 }
 
-std::string CataloguePath() {
-  if (const char* v = std::getenv("QARTO32_MESSAGES"); v != nullptr && *v != '\0') return v;
+// The folder this library was loaded from; "" when it cannot be told.
+std::string LibraryFolder() {
   Dl_info info{};
   if (::dladdr(reinterpret_cast<const void*>(&L32_Object_GetMessage), &info) == 0 || info.dli_fname == nullptr)
     return {};
-  std::string dir = info.dli_fname;
-  const auto slash = dir.rfind('/');
-  dir = slash == std::string::npos ? "." : dir.substr(0, slash);
-  return dir + "/QRTLOCAL32_" + UserLcid() + ".MSG";
+  const std::string file = info.dli_fname;
+  const auto slash = file.rfind('/');
+  return slash == std::string::npos ? "." : file.substr(0, slash);
+}
+
+std::string CataloguePath() {
+  if (const char* v = std::getenv("QARTO32_MESSAGES"); v != nullptr && *v != '\0') return v;
+  // Asked for every text shown: the library's folder is looked up once.
+  static const std::string folder = LibraryFolder();
+  if (folder.empty()) return {};
+  return folder + "/QRTLOCAL32_" + UserLcid() + ".MSG";
 }
 
 using Catalogue = std::unordered_map<int32_t, std::string>;
