@@ -91,8 +91,8 @@ void BoardToScale(JobRunner& r, rt::PictureBox& pic, const std::string& path, do
   if (std::abs(bx) > 2147483647.0 || std::abs(by) > 2147483647.0) r.ScriptError("the board point is out of range");
   const auto d = rt::gdi::ToDevice(hdc, static_cast<int32_t>(std::lround(bx)), static_cast<int32_t>(std::lround(by)));
   if (!d) r.ScriptError(path + ": the board point has no pixel");
-  x = static_cast<float>(pic.TwipsToUnitsX(static_cast<double>(d->x) * 15.0, true));
-  y = static_cast<float>(pic.TwipsToUnitsY(static_cast<double>(d->y) * 15.0, true));
+  x = static_cast<float>(pic.TwipsToUnitsX(d->x * static_cast<double>(rt::Screen().TwipsPerPixelX()), true));
+  y = static_cast<float>(pic.TwipsToUnitsY(d->y * static_cast<double>(rt::Screen().TwipsPerPixelY()), true));
 }
 
 void ClickBoard(JobRunner& r, const Command& c) {
