@@ -488,6 +488,8 @@ class ListControl : public Control {
   virtual bool IsCombo() const { return false; }
   virtual void Cleared() {}
   void CheckIndex(int32_t i, int32_t error) const;
+  // Orders names as a sorted list orders its items.
+  static void SortLikeList(std::vector<std::string>& names);
   struct L {
     std::vector<Item> items;
     int32_t listIndex = -1;

@@ -15,18 +15,6 @@ namespace rt {
 
 namespace {
 
-int CompareSorted(const std::string& a, const std::string& b) {
-  std::string x = a, y = b;
-  for (auto* s : {&x, &y})
-    for (char& c : *s)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return x.compare(y);
-}
-
-void SortLikeList(std::vector<std::string>& v) {
-  std::stable_sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) { return CompareSorted(a, b) < 0; });
-}
-
 std::string DriveEntry(char letter) {
   char lower = static_cast<char>(letter - 'A' + 'a');
   return std::string(1, lower) + ": [DRIVE_" + std::string(1, letter) + "]";

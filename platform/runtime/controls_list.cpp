@@ -21,6 +21,11 @@ int CompareSorted(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
+void ListControl::SortLikeList(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return CompareSorted(a, b) < 0; });
+}
+
 void ListControl::CheckIndex(int32_t i, int32_t error) const {
   if (i < 0 || i >= static_cast<int32_t>(l_.items.size())) Raise(error);
 }
