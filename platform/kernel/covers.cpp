@@ -141,7 +141,7 @@ double ComponentDistance(P p, const Design& d, const LayoutComponent& c, double 
     entry = 0;
     for (size_t k = 0; k < s->entries.size(); ++k) {
         const Entry& e = s->entries[k];
-        const auto* ps = As<PadStack>(s->padStacks.find(e.w5));
+        const PadStack* ps = EntryPad(*s, e);
         if (ps == nullptr) continue;
         bool shown = false;
         const double dist = PadDistance(p, *ps, WithPad(t, e.x, e.y, e.rotation), shown);
@@ -163,17 +163,11 @@ double ComponentDistance(P p, const Design& d, const LayoutComponent& c, double 
 double NodeDistance(P p, const Design& d, const Node& n, int32_t view) {
     Point2 at;
     if (!NodePosition(d, n, view, at)) return kFar;
-    if (view == KRN_VIEW_LAYOUT) {
-        const auto* c = As<LayoutComponent>(d.layoutComponents.find(n.layComp));
-        const Symbol* s = c ? PackageOf(d, *c) : nullptr;
-        if (s != nullptr && n.layEntry >= 1 && n.layEntry <= static_cast<int32_t>(s->entries.size())) {
-            const Entry& e = s->entries[n.layEntry - 1];
-            if (const auto* ps = As<PadStack>(s->padStacks.find(e.w5))) {
-                bool shown = false;
-                const double dist = PadDistance(p, *ps, WithPad(ComponentPlacement(*c), e.x, e.y, e.rotation), shown);
-                if (dist < kFar) return dist;
-            }
-        }
+    Placement t;
+    if (const PadStack* ps = view == KRN_VIEW_LAYOUT ? NodePad(d, n, t) : nullptr) {
+        bool shown = false;
+        const double dist = PadDistance(p, *ps, t, shown);
+        if (dist < kFar) return dist;
     }
     return std::hypot(p.x - at.x, p.y - at.y);
 }

@@ -105,8 +105,6 @@ void DrawPad(const PadStack& ps, const Placement& t) {
         if ((item->status & KRN_PAD_ITEM) != 0) DrawItemOnLayers(*item, t, role);
 }
 
-const PadStack* EntryPad(const Symbol& s, const Entry& e) { return As<PadStack>(s.padStacks.find(e.w5)); }
-
 bool IsPackage(const Symbol& s) { return (s.status & 2) != 0; }
 
 // A schematic pin: a cross five pixels wide in the pen colour.

@@ -187,7 +187,7 @@ int32_t L_FrameCompEntries(int32_t comp, int32_t* frame) {
     if (!PlacedPackage(comp, c, s, placed)) return 0;
     Box box;
     for (const Entry& e : s->entries) {
-        const auto* ps = As<PadStack>(s->padStacks.find(e.w5));
+        const PadStack* ps = EntryPad(*s, e);
         Box pad;
         if (ps != nullptr) AddItems(pad, ps->items, WithPad(placed, e.x, e.y, e.rotation), KRN_PAD_ITEM);
         int32_t f[4];

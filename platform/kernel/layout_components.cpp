@@ -23,6 +23,17 @@ namespace krn {
 
 Symbol* PackageOf(const Design& d, const LayoutComponent& c) { return As<Symbol>(d.symbols.find(c.package)); }
 
+const PadStack* EntryPad(const Symbol& s, const Entry& e) { return As<PadStack>(s.padStacks.find(e.w5)); }
+
+const PadStack* NodePad(const Design& d, const Node& n, Placement& t) {
+    const auto* c = As<LayoutComponent>(d.layoutComponents.find(n.layComp));
+    const Symbol* s = c ? PackageOf(d, *c) : nullptr;
+    if (s == nullptr || n.layEntry < 1 || n.layEntry > static_cast<int32_t>(s->entries.size())) return nullptr;
+    const Entry& e = s->entries[static_cast<size_t>(n.layEntry) - 1];
+    t = WithPad(ComponentPlacement(*c), e.x, e.y, e.rotation);
+    return EntryPad(*s, e);
+}
+
 const Entry* PlacedLayoutEntry(const Design& d, const LayoutComponent& c, int32_t k, Point2& at) {
     const Symbol* s = PackageOf(d, c);
     if (s == nullptr || k < 1 || k > static_cast<int32_t>(s->entries.size())) return nullptr;

@@ -58,6 +58,11 @@ void ReadEntryRecord(const Entry& e, SymbolEntryRecord& r);
 int32_t ReadPlacedEntry(const Entry* e, const Point2& at, SymbolEntryRecord& r);
 // The package of a layout component, nullptr when it is missing.
 Symbol* PackageOf(const Design& d, const LayoutComponent& c);
+// The pad stack of a symbol's entry, nullptr when it has none.
+const PadStack* EntryPad(const Symbol& s, const Entry& e);
+// The pad stack of a node's pin in the layout view and the pad's placement;
+// nullptr when the node has no component, pin or pad there.
+const PadStack* NodePad(const Design& d, const Node& n, Placement& t);
 // Entry k (1-based) of a component's package and its board position;
 // nullptr when the package is missing or k is out of range.
 const Entry* PlacedLayoutEntry(const Design& d, const LayoutComponent& c, int32_t k, Point2& at);

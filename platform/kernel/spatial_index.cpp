@@ -186,7 +186,7 @@ cover::Box PackageFrame(const Symbol& s) {
     for (const auto& item : s.items.items) b.add(DrawnFrame(*item, none));
     for (const Entry& e : s.entries) {
         b.add(e.x, e.y);
-        if (const auto* ps = As<PadStack>(s.padStacks.find(e.w5))) AddPadItems(b, *ps, WithPad(none, e.x, e.y, e.rotation));
+        if (const PadStack* ps = EntryPad(s, e)) AddPadItems(b, *ps, WithPad(none, e.x, e.y, e.rotation));
     }
     return b;
 }
@@ -227,12 +227,8 @@ cover::Box NodeFrame(const Design& d, const Node& n, int32_t view) {
     Point2 at;
     if (!NodePosition(d, n, view, at)) return b;
     b.add(at.x, at.y);
-    if (view != KRN_VIEW_LAYOUT) return b;
-    const auto* c = As<LayoutComponent>(d.layoutComponents.find(n.layComp));
-    const Symbol* s = c ? PackageOf(d, *c) : nullptr;
-    if (s == nullptr || n.layEntry < 1 || n.layEntry > static_cast<int32_t>(s->entries.size())) return b;
-    const Entry& e = s->entries[static_cast<size_t>(n.layEntry) - 1];
-    if (const auto* ps = As<PadStack>(s->padStacks.find(e.w5))) AddPadItems(b, *ps, WithPad(ComponentPlacement(*c), e.x, e.y, e.rotation));
+    Placement t;
+    if (const PadStack* ps = view == KRN_VIEW_LAYOUT ? NodePad(d, n, t) : nullptr) AddPadItems(b, *ps, t);
     return b;
 }
 
