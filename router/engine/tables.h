@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "kernel_records.h"
+
 namespace lrt {
 
 constexpr int32_t kCompCapacity = 6000;          // component ids 1..5999
@@ -18,8 +20,8 @@ constexpr int32_t kPadStackCapacity = 1000;      // pad stacks 1..999
 constexpr int32_t kPadStackItemCapacity = 8000;  // item 1 is the point item
 constexpr int32_t kPadStackMapWords = 1000;
 constexpr int32_t kViaTypeEntries = 8;           // via types 1..7
-constexpr int32_t kFirstCopperLayer = 2;
-constexpr int32_t kLastCopperLayer = 29;
+constexpr int32_t kFirstCopperLayer = KRN_LAYER_COMPONENT_SIDE;
+constexpr int32_t kLastCopperLayer = KRN_LAYER_SOLDER_SIDE;
 
 struct CompEntry {
   int32_t x, y;

@@ -10,14 +10,12 @@ namespace lrt {
 
 namespace {
 
-constexpr int32_t kKernelRectangle = 3;
-constexpr int32_t kKernelCircle = 4;
 constexpr int32_t kViaTypes = 7;
 
 // The copper layer of a pad item, or 0: only layout items (layer byte
 // 96..127) with a status are pad items; relief items and names are not.
 int32_t PadItemLayer(const ItemRecord& r) {
-  if (r.status == 0 || (r.layerByte & 0xE0) != 0x60) return 0;
+  if (r.status == 0 || (r.layerByte & 0xE0) != KRN_LAYOUT_LAYER_BYTE) return 0;
   const int32_t layer = r.layerByte & 31;
   return layer >= kFirstCopperLayer && layer <= kLastCopperLayer ? layer : 0;
 }
@@ -25,8 +23,8 @@ int32_t PadItemLayer(const ItemRecord& r) {
 // A rectangle's larger side, so that a via is never taken smaller than its
 // pad; twice a circle's radius.
 int32_t ItemDiameter(int32_t kind, const ItemRecord& r) {
-  if (kind == kKernelRectangle) return std::max(std::abs(r.shape1), std::abs(r.shape2));
-  if (kind == kKernelCircle) return 2 * std::abs(r.shape1);
+  if (kind == KRN_ITEM_RECTANGLE) return std::max(std::abs(r.shape1), std::abs(r.shape2));
+  if (kind == KRN_ITEM_CIRCLE) return 2 * std::abs(r.shape1);
   return 0;
 }
 

@@ -29,9 +29,9 @@ class ViaTypesTest : public lrt_test::EngineState {
     for (int32_t layer : layers) {
       ItemRecord r;
       r.kind = kind;
-      r.status = 1;
-      r.layerByte = static_cast<uint8_t>(96 + layer);
-      r.style = 0x10;
+      r.status = KRN_PAD_ITEM;
+      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+      r.style = KRN_ITEM_FILLED;
       r.shape1 = size;
       r.shape2 = size / 2;
       ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
@@ -49,12 +49,13 @@ TEST_F(ViaTypesTest, EveryTypeNamesItsPadStack) {
 }
 
 TEST_F(ViaTypesTest, DiametersPerLayerAndTheLargest) {
-  AddViaPadStack(1, 4, 15000, {2, 15});        // circles: twice the radius
-  AddViaPadStack(3, 3, 40000, {2, 29, 31});    // rectangles; layer 31 is no copper layer
+  AddViaPadStack(1, KRN_ITEM_CIRCLE, 15000, {2, 15});         // twice the radius
+  AddViaPadStack(3, KRN_ITEM_RECTANGLE, 40000, {2, 29, 31});  // layer 31 is no copper layer
   // A heat-relief item of via 1 is no pad.
   ItemRecord relief;
-  relief.kind = 4;
-  relief.layerByte = 0xBF;
+  relief.kind = KRN_ITEM_CIRCLE;
+  relief.status = KRN_PAD_ITEM;
+  relief.layerByte = KRN_RELIEF_LAYER_BYTE;
   relief.shape1 = 99999;
   ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1)), I_MakeItem(relief)), 0);
   ASSERT_EQ(BuildViaTypeTable(), 1);
