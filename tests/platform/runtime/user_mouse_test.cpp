@@ -154,6 +154,12 @@ TEST(UserMouse, PicturesAndTheClipboard) {
   rt::Picture back = rt::LoadPicture("c:\\PIC.BMP");
   EXPECT_EQ(back.Pixels(), p.Pixels());
   EXPECT_NE(back.Handle(), p.Handle());
+  // A save that fails after writing leaves the old picture and no temporary file.
+  rt::testing::Fixture::FailFileOpen("pic.bmp", 61);
+  EXPECT_EQ(ErrorOf([] { rt::SavePicture(rt::Picture::FromPixels(1, 1, {7}), "C:\\pic.bmp"); }), 61);
+  EXPECT_EQ(rt::LoadPicture("C:\\pic.bmp").Pixels(), p.Pixels());
+  for (const auto& e : std::filesystem::directory_iterator(rt::testing::Fixture::DriveC()))
+    EXPECT_EQ(e.path().filename().string().find(".pic.bmp"), std::string::npos) << e.path();
   {
     std::ofstream(rt::testing::Fixture::DriveC() + "/text.bmp") << "not a bitmap";
   }
