@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "host/protocol/text_fields.h"
 #include "runtime/basic.h"
 #include "runtime/errors.h"
 #include "runtime/user.h"
@@ -87,10 +88,7 @@ std::string JobRunner::Text(const Command& c, size_t i) {
 std::string JobRunner::Word(const Command& c, size_t i) {
   if (!Has(c, i)) return {};
   if (c.args[i].kind != Token::Word) return {};
-  std::string w = c.args[i].text;
-  for (char& ch : w)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return w;
+  return Lower(c.args[i].text);
 }
 
 double JobRunner::ParseNumber(const std::string& t, const std::string& what) {

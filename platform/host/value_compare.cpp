@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/job_runner.h"
+#include "host/protocol/text_fields.h"
 #include "runtime/basic.h"
 #include "runtime/errors.h"
 #include "runtime/forms.h"
@@ -58,9 +59,7 @@ bool Condition::Holds() const {
 Condition ParseCondition(JobRunner& r, const std::vector<Token>& tokens) {
   Condition c;
   c.path = SplitObjectPath(r, tokens.at(0).text, true);
-  c.op = tokens.at(1).text;
-  for (char& ch : c.op)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  c.op = Lower(tokens.at(1).text);
   if (!IsOperator(c.op)) r.ScriptError("unknown operator " + tokens.at(1).text);
   c.value = tokens.at(2).kind == Token::String ? rt::FromUtf8(tokens.at(2).text) : tokens.at(2).text;
   return c;
