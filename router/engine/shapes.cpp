@@ -187,7 +187,10 @@ bool EdgesIntersect(Pt a1, Pt a2, Pt b1, Pt b2, int64_t d) {
       // Collinear: the later start lies on both when they overlap.
       x = a1.x >= b1.x ? Crossing{a1.x, a1.y} : Crossing{b1.x, b1.y};
     } else {
-      return false;
+      // Parallel lines never cross, but two edges side by side can lie within
+      // the tolerance; parallel edges come nearest at an end point of one.
+      return PointNearEdge(a1, b1, b2, d) || PointNearEdge(a2, b1, b2, d) || PointNearEdge(b1, a1, a2, d) ||
+             PointNearEdge(b2, a1, a2, d);
     }
   }
   return CrossingNearBoth(x, boxA, boxB, d);

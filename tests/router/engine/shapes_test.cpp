@@ -71,7 +71,10 @@ TEST(Shapes, EdgesMeeting) {
       {{0, 0}, {30, 10}, {0, 10}, {30, 0}, 0, true},    // two general slopes crossing
       {{0, 0}, {30, 10}, {60, 20}, {90, 30}, 0, false}, // collinear, apart
       {{0, 0}, {30, 10}, {15, 5}, {90, 30}, 0, true},   // collinear, overlapping
-      {{0, 0}, {30, 10}, {0, 5}, {30, 15}, 0, false},   // parallel
+      {{0, 0}, {30, 10}, {0, 5}, {30, 15}, 0, false},   // parallel, 4.74 apart
+      {{0, 0}, {30, 10}, {0, 5}, {30, 15}, 5, true},
+      {{0, 0}, {30, 10}, {0, 5}, {30, 15}, 3, false},
+      {{0, 0}, {30, 10}, {36, 16}, {66, 26}, 5, false},  // 3.79 apart, but beyond each other's ends
       {{7, 8}, {7, 8}, {0, 0}, {10, 10}, 0, true},      // a point edge 0.71 from a diagonal
       {{7, 9}, {7, 9}, {0, 0}, {10, 10}, 0, false},  // 1.41 away
       {{3, 3}, {8, 2}, {8, 2}, {20, 20}, 0, true},      // shared end point
