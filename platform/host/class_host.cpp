@@ -178,37 +178,30 @@ bool ClassHost::Create(const std::string& progId, const std::string& aliasIn, st
   return true;
 }
 
-namespace {
-std::string NotCreated(const std::string& alias) { return "no class has been created as " + alias; }
-}  // namespace
+std::shared_ptr<ClassHost::Object> ClassHost::Need(const std::string& alias, std::string& error) const {
+  auto o = Find(alias);
+  if (!o) error = "no class has been created as " + alias;
+  return o;
+}
 
 bool ClassHost::SetSeverPath(const std::string& alias, const std::string& path, std::string& error) {
-  auto o = Find(alias);
-  if (!o) {
-    error = NotCreated(alias);
-    return false;
-  }
+  auto o = Need(alias, error);
+  if (!o) return false;
   CallReference hold(o->cls);
   return Guarded([&] { o->cls->SetSeverPath(path); }, o->registryName + ".SeverPath");
 }
 
 bool ClassHost::GetSeverPath(const std::string& alias, std::string& path, std::string& error) {
-  auto o = Find(alias);
-  if (!o) {
-    error = NotCreated(alias);
-    return false;
-  }
+  auto o = Need(alias, error);
+  if (!o) return false;
   CallReference hold(o->cls);
   return Guarded([&] { path = o->cls->SeverPath(); }, o->registryName + ".SeverPath");
 }
 
 bool ClassHost::Load(const std::string& alias, int16_t mode, bool& result, std::string& error) {
   result = false;
-  auto o = Find(alias);
-  if (!o) {
-    error = NotCreated(alias);
-    return false;
-  }
+  auto o = Need(alias, error);
+  if (!o) return false;
   {
     CallReference hold(o->cls);
     int16_t iMode = mode;
@@ -220,22 +213,16 @@ bool ClassHost::Load(const std::string& alias, int16_t mode, bool& result, std::
 
 bool ClassHost::NotifyMe(const std::string& alias, const std::string& Aname, const std::string& command,
                          std::string& error) {
-  auto o = Find(alias);
-  if (!o) {
-    error = NotCreated(alias);
-    return false;
-  }
+  auto o = Need(alias, error);
+  if (!o) return false;
   CallReference hold(o->cls);
   std::string a = Aname, c = command;
   return Guarded([&] { o->cls->NotifyMe(a, c); }, o->registryName + ".NotifyMe");
 }
 
 bool ClassHost::Release(const std::string& alias, std::string& error) {
-  auto o = Find(alias);
-  if (!o) {
-    error = NotCreated(alias);
-    return false;
-  }
+  auto o = Need(alias, error);
+  if (!o) return false;
   objects_.erase(std::find(objects_.begin(), objects_.end(), o));
   // Out of the table first: a "SHUTDOWN" raised by the release finds nothing
   // left to release. The record lives on until the class is gone.

@@ -106,6 +106,8 @@ class ClassHost {
   void SetRunning(Object& o, bool running);
   void Note(std::string text);
   std::shared_ptr<Object> Find(const std::string& alias) const;
+  // Find, or null with `error` naming the alias nothing was created as.
+  std::shared_ptr<Object> Need(const std::string& alias, std::string& error) const;
   bool Guarded(const std::function<void()>& call, const std::string& where);
 
   std::string registryFile_;
