@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -52,15 +53,18 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A temporary file of its own beside the target: a file of the user's is
+    // never overwritten, and two writers do not share one.
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string temp = folder + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = "Cannot write \"" + path + "\": " + Cause(errno);
         return false;
     }
-    auto failWith = [&](const char* what, int err) {
-        error = std::string(what) + " \"" + path + "\": " + Cause(err);
-        ::close(fd);
+    auto failWith = [&](const char* what, const std::string& cause) {
+        error = std::string(what) + " \"" + path + "\": " + cause;
         ::unlink(temp.c_str());
         return false;
     };
@@ -69,26 +73,32 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return failWith("Cannot write", errno);
+            const int err = errno;
+            ::close(fd);
+            return failWith("Cannot write", Cause(err));
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return failWith("Cannot write", errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        error = "Cannot write \"" + path + "\": " + Cause(err);
-        return false;
+    // The replaced file keeps its permissions; a new one gets the usual ones.
+    struct stat st;
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         const int err = errno;
-        ::unlink(temp.c_str());
-        error = "Cannot replace \"" + path + "\": " + Cause(err);
-        return false;
+        ::close(fd);
+        return failWith("Cannot write", Cause(err));
     }
+    if (::close(fd) != 0) return failWith("Cannot write", Cause(errno));
+    // A fault injected for the file strikes after the new content was written.
+    if (const int32_t injected = rt::detail::InjectedOpenError(path)) return failWith("Cannot write", rt::ErrorDescription(injected));
+    if (::rename(temp.c_str(), path.c_str()) != 0) return failWith("Cannot replace", Cause(errno));
     // The new name reaches the disk with the folder's entry.
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

@@ -1,5 +1,6 @@
 // Design files: byte-identical round trips, refused files that leave the
 // open design as it was, and saves that never damage the file already there.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -7,6 +8,7 @@
 
 #include "design_builders.h"
 #include "kernel_fixture.h"
+#include "runtime/files.h"
 
 namespace {
 
@@ -161,18 +163,32 @@ TEST_F(DesignFiles, AFailedSaveLeavesTheOldFile) {
     LoadFixture();
     const std::string path = Path("design.json");
     WriteFile(path, "the old design");
-    // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory(path + ".tmp");
+    WriteFile(path + ".tmp", "a file of the user's");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = files();
+    // A fault after the new content was written.
+    rt::testing::Fixture::FailFileOpen("design.json", 75);
     EXPECT_EQ(DB_SaveDataBase(path.c_str()), 0);
     EXPECT_NE(std::string(DB_GetLastError()).find("design.json"), std::string::npos) << DB_GetLastError();
     EXPECT_EQ(ReadFile(path), "the old design");
-    std::filesystem::remove(path + ".tmp");
+    EXPECT_EQ(files(), before);
+    rt::detail::ClearInjectedOpenErrors();
     // Nor in a folder that does not exist.
     EXPECT_EQ(DB_SaveDataBase(Path("no/such/folder/design.json").c_str()), 0);
-    // A save that works replaces the file and leaves no temporary file.
+    // A save that works replaces the file, keeps its permissions, leaves no
+    // temporary file and does not touch the user's file of the same name with ".tmp".
     EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
     EXPECT_EQ(ReadFile(path), ReadFile(FixturePath("every_kind.json")));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(ReadFile(path + ".tmp"), "a file of the user's");
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_EQ(DB_DiscardDataBase(), 1);
     EXPECT_EQ(DB_SaveDataBase(path.c_str()), 0) << "no design open";
 }

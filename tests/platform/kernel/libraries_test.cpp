@@ -188,7 +188,7 @@ TEST_F(Libraries, AFailedWriteLeavesTheOldFile) {
     const int32_t item = E_OpenLibToWrite(lib, "NEW");
     ASSERT_EQ(S_SaveSymbol(-202, item), 1);
     ASSERT_EQ(E_CloseLibWrite(item), 1);
-    std::filesystem::create_directory(path + ".tmp");
+    rt::testing::Fixture::FailFileOpen("symbols.lib", 75);
     EXPECT_EQ(E_CloseLibrary(lib), 0);
     EXPECT_NE(std::string(DB_GetLastError()).find("symbols.lib"), std::string::npos) << DB_GetLastError();
     EXPECT_EQ(ReadFile(path), old);
