@@ -140,18 +140,22 @@ void PrepareDriveC(std::ostream& err) {
   }
 }
 
+// Registers (enter) or unregisters one class library; false with the reason
+// written to `err`.
+bool Registration(ClassHost& classes, const std::string& path, bool enter, std::ostream& err) {
+  std::string error;
+  if (enter ? classes.RegisterLibrary(path, error) : classes.UnregisterLibrary(path, error)) return true;
+  err << "qarto32: " << error << "\n";
+  return false;
+}
+
 // Registers the suite's libraries that lie beside the program, as an
 // installation would; returns how many could not be registered.
 int RegisterSuiteBeside(ClassHost& classes, std::ostream& err) {
   int failed = 0;
   for (const char* file : {"libqrtlayed.so", "libqrtlayps.so", "libqrtlayrt.so"}) {
     const fs::path lib = ProgramFolder() / file;
-    if (!fs::exists(lib)) continue;
-    std::string error;
-    if (!classes.RegisterLibrary(lib.string(), error)) {
-      err << "qarto32: " << error << "\n";
-      ++failed;
-    }
+    if (fs::exists(lib) && !Registration(classes, lib.string(), true, err)) ++failed;
   }
   return failed;
 }
@@ -218,20 +222,10 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   ClassHost classes(registry, Services(err));
   if (registering) {
     int failed = 0;
-    for (const auto& lib : o.registerLibs) {
-      std::string error;
-      if (!classes.RegisterLibrary(fs::absolute(lib).string(), error)) {
-        err << "qarto32: " << error << "\n";
-        ++failed;
-      }
-    }
-    for (const auto& lib : o.unregisterLibs) {
-      std::string error;
-      if (!classes.UnregisterLibrary(fs::absolute(lib).string(), error)) {
-        err << "qarto32: " << error << "\n";
-        ++failed;
-      }
-    }
+    for (const auto& lib : o.registerLibs)
+      if (!Registration(classes, fs::absolute(lib).string(), true, err)) ++failed;
+    for (const auto& lib : o.unregisterLibs)
+      if (!Registration(classes, fs::absolute(lib).string(), false, err)) ++failed;
     if (o.script.empty()) return failed > 0 ? 1 : 0;
   }
 
