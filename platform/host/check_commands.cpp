@@ -160,22 +160,6 @@ void Png(JobRunner& r, const Command& c) {
   if (rt::gdi::WritePng(w.hDC(), linux) == 0) r.Failure("png: cannot write " + file + " from " + path);
 }
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
-}
-
 void ClipboardBmp(JobRunner& r, const Command& c) {
   const std::string file = r.Text(c, 0);
   std::string linux;
@@ -186,7 +170,9 @@ void ClipboardBmp(JobRunner& r, const Command& c) {
   }
   const rt::Picture p = rt::Clipboard().GetData(2);
   const rt::gdi::Image image{p.WidthPx(), p.HeightPx(), p.Pixels()};
-  if (!WriteBytes(linux, rt::gdi::EncodeBmp24(image))) r.Failure("clipboard-bmp: cannot write " + file);
+  const std::vector<uint8_t> bytes = rt::gdi::EncodeBmp24(image);
+  if (rt::detail::ReplaceFile(linux, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) != 0)
+    r.Failure("clipboard-bmp: cannot write " + file);
 }
 
 void PrintPng(JobRunner& r, const Command& c) {
