@@ -171,7 +171,7 @@ void ClipboardBmp(JobRunner& r, const Command& c) {
   const rt::Picture p = rt::Clipboard().GetData(2);
   const rt::gdi::Image image{p.WidthPx(), p.HeightPx(), p.Pixels()};
   const std::vector<uint8_t> bytes = rt::gdi::EncodeBmp24(image);
-  if (rt::detail::ReplaceFile(linux, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) != 0)
+  if (rt::ReplaceFile(linux, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) != 0)
     r.Failure("clipboard-bmp: cannot write " + file);
 }
 

@@ -1,6 +1,7 @@
 // Basic file numbers: Open, Close, sequential text, Write #, Get and Put.
 #include "runtime/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,20 +137,32 @@ bool IsOpen(const std::string& linuxPath) {
 void SetInjectedOpenError(std::string pattern, int32_t error) { Faults().push_back({std::move(pattern), error}); }
 void ClearInjectedOpenErrors() { Faults().clear(); }
 
-int32_t ReplaceFile(const std::string& linuxPath, std::string_view data) {
+}  // namespace detail
+
+int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::string* cause) {
   size_t slash = linuxPath.rfind('/');
   std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : linuxPath.substr(0, slash));
   std::string name = linuxPath.substr(slash == std::string::npos ? 0 : slash + 1);
   std::string temp = folder + "/." + name + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return 75;
   int32_t error = 0;
+  auto fail = [&](int err) {
+    if (!error) {
+      error = err == ENOSPC ? 61 : 75;
+      if (cause) *cause = std::strerror(err);
+    }
+  };
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    fail(errno);
+    return error;
+  }
   for (size_t done = 0; !error && done < data.size();) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = (n < 0 && errno == ENOSPC) ? 61 : 75;
+    if (n <= 0) fail(n < 0 ? errno : EIO);
     else done += static_cast<size_t>(n);
   }
+  // The replaced file keeps its permissions; a new one gets the usual ones.
   struct stat st;
   mode_t mode;
   if (::stat(linuxPath.c_str(), &st) == 0) {
@@ -159,17 +172,27 @@ int32_t ReplaceFile(const std::string& linuxPath, std::string_view data) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (!error && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) error = errno == ENOSPC ? 61 : 75;
-  if (::close(fd) != 0 && !error) error = errno == ENOSPC ? 61 : 75;
+  if (!error && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) fail(errno);
+  if (::close(fd) != 0) fail(errno);
   // An injected fault strikes here, after the new content was written, so a
   // test sees that nothing of it reaches the file.
-  if (!error) error = InjectedOpenError(linuxPath);
-  if (!error && ::rename(temp.c_str(), linuxPath.c_str()) != 0) error = 75;
-  if (error) ::unlink(temp.c_str());
-  return error;
+  if (!error) {
+    error = detail::InjectedOpenError(linuxPath);
+    if (error && cause) *cause = ErrorDescription(error);
+  }
+  if (!error && ::rename(temp.c_str(), linuxPath.c_str()) != 0) fail(errno);
+  if (error) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  // The new name reaches the disk with the folder's entry.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return 0;
 }
-
-}  // namespace detail
 
 FileTable::~FileTable() {
   for (Entry*& e : entries_) {

@@ -108,12 +108,14 @@ void SetInjectedOpenError(std::string pattern, int32_t error);
 void ClearInjectedOpenErrors();
 // Whether any library has this Linux file open.
 bool IsOpen(const std::string& linuxPath);
-// Writes `data` to a temporary file beside the Linux path and renames it over
-// it, keeping an existing file's permissions. Returns 0, or the Basic error
-// (61 disk full, an injected fault for the path, else 75); on failure the old
-// file is untouched.
-int32_t ReplaceFile(const std::string& linuxPath, std::string_view data);
 }  // namespace detail
+
+// The one atomic file writer of the system: writes `data` to a temporary file
+// of its own beside the Linux path, flushes it and renames it over the path,
+// keeping an existing file's permissions. Returns 0, or the Basic error (61 disk full, an injected fault for the path,
+// else 75) with the system's cause in `cause` when given; on failure the old
+// file is untouched and no temporary file is left.
+int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::string* cause = nullptr);
 
 inline FileTable& ThisFiles() { return detail::FilesOf(&ThisProject()); }
 

@@ -36,7 +36,7 @@ void SavePicture(const Picture& picture, std::string_view path) {
   std::filesystem::path target(linux);
   std::error_code ec;
   if (!std::filesystem::is_directory(target.parent_path().empty() ? "." : target.parent_path(), ec)) Raise(76);
-  if (int32_t error = detail::ReplaceFile(linux, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+  if (int32_t error = ReplaceFile(linux, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
     Raise(error);
   }
 }

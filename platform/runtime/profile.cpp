@@ -233,7 +233,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
 
   std::string out;
   for (const Line& l : lines) out += l.bytes + l.end;
-  return rt::detail::ReplaceFile(path, out) == 0 ? 1 : 0;
+  return rt::ReplaceFile(path, out) == 0 ? 1 : 0;
 }
 
 }  // namespace win
