@@ -25,6 +25,7 @@ void CloseBoard(int32_t keep) {
     for (int32_t id = 1; id < e.nets.Capacity(); ++id) DestroyCopperAreas(e.nets[id].copperAreas);
   }
   e.error = ErrorState{};
+  e.mergeNet1 = e.mergeNet2 = 0;  // the nets a load found merged belong to that board
 
   e.vertices.table.Release();
   e.vertices.freeHead = 0;
