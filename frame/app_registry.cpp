@@ -1,9 +1,9 @@
 #include "frame/app_registry.h"
 
+#include "frame/error_table.h"
 #include "frame/library.h"
 #include "frame/message_box.h"
 #include "frame/messages.h"
-#include "frame/error_table.h"
 #include "frame/text_routines.h"
 #include "kernel.h"
 #include "runtime/basic.h"
@@ -63,7 +63,8 @@ void PublishAppState(int32_t up, int32_t busy) {
   std::string text;
   if (up != 0) {
     rt::Form& m = MainForm().Window();
-    text = FormatAppState(m.Caption(), m.WindowState(), g_registry.editDialogOpen, busy, g_registry.modalDepth);
+    text =
+        FormatAppState(m.Caption(), m.WindowState(), g_registry.editDialogOpen, busy, g_registry.modalDepth);
   }
   E_SetString(Library().registryName.c_str(), text.c_str());
 }

@@ -12,10 +12,10 @@ namespace frame {
 struct AppRegistry {
   std::vector<std::string> names{std::string()};  // 1..count, as read (not trimmed)
   int32_t count = 0;
-  int32_t ownIndex = 0;         // the library's own entry, 0 when not listed
-  int32_t windowMessage = 0;    // the suite's registered window message, where used
-  int32_t editDialogOpen = 0;   // field 3 of the state string
-  int32_t modalDepth = 0;       // field 5: modal dialogs open
+  int32_t ownIndex = 0;        // the library's own entry, 0 when not listed
+  int32_t windowMessage = 0;   // the suite's registered window message, where used
+  int32_t editDialogOpen = 0;  // field 3 of the state string
+  int32_t modalDepth = 0;      // field 5: modal dialogs open
 };
 AppRegistry& Registry();
 

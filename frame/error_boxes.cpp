@@ -17,7 +17,8 @@ bool AskYesNo(const std::string& question) {
 }
 
 void ReportReadError(const std::string& fileName) {
-  ShowMessageBox(GetMessageText("Can't read file: ", "99365") + fileName, kIconExclamation, rt::Err().Description());
+  ShowMessageBox(GetMessageText("Can't read file: ", "99365") + fileName, kIconExclamation,
+                 rt::Err().Description());
 }
 
 void ReportWriteError(const std::string& fileName) {

@@ -63,7 +63,10 @@ const Row kRows[] = {
     {33, Place::After, N, {{"Next Text Edit - Pin Not Found: ", "99937"}}},
     {34, Place::After, E, {{"Can't create node: ", "99313"}}},
     {35, Place::After, E, {{"Cant't create Net: ", "99396"}}},
-    {36, Place::Between, E, {{"Some nodes in Net: ", "991239"}, {" are schematic only - can't split", "99213"}}},
+    {36,
+     Place::Between,
+     E,
+     {{"Some nodes in Net: ", "991239"}, {" are schematic only - can't split", "99213"}}},
     {40, Place::None, E, {{"Can't create Pad Stack for Vias", "99315"}}},
     {41, Place::None, E, {{"Can't create Via Pad Stack Item", "99333"}}},
     {50, Place::None, E, {{"Can't create Trace", "99329"}}},
@@ -94,7 +97,9 @@ const Row kRows[] = {
     {106, Place::None, E, {{"Use Qarto32's Circle Draw option to Draw Circle", "14223"}}},
     {107, Place::None, E, {{"Board Size is bigger than Qarto32's Board size Limit", "14224"}}},
     {108, Place::NewLine, E, {{"Board outline is not closed at", "14225"}}},
-    {109, Place::Lines, E,
+    {109,
+     Place::Lines,
+     E,
      {{"Unit is Not Matching", "14226"},
       {"Supporting Units are", "14227"},
       {" 'Decimal' And 'Engineering' for Length and", "14228"},
@@ -107,8 +112,14 @@ const Row kRows[] = {
     {302, Place::Before, N, {{"Copper Pour Areas not allowed on Silkscreen layer ", "15519"}}},
     {303, Place::Before, N, {{"Copper Pour Areas must have net assignemnt ", "15520"}}},
     {304, Place::Before, N, {{"Copper Pour Area to complex ", "15521"}}},
-    {1000, Place::Break, C, {{"Placement cannot be completed", "991051"}, {"Check Board Size & Placement Patterns.", "99406"}}},
-    {1001, Place::Break, C, {{"Placement cannot be completed", "991051"}, {"Check Board Size & Placement Patterns.", "99406"}}},
+    {1000,
+     Place::Break,
+     C,
+     {{"Placement cannot be completed", "991051"}, {"Check Board Size & Placement Patterns.", "99406"}}},
+    {1001,
+     Place::Break,
+     C,
+     {{"Placement cannot be completed", "991051"}, {"Check Board Size & Placement Patterns.", "99406"}}},
     {1002, Place::None, C, {{"No component to place", "991465"}}},
 };
 
@@ -120,7 +131,6 @@ const Row* FindRow(int32_t code) {
   }
   return nullptr;
 }
-
 
 }  // namespace
 

@@ -10,7 +10,8 @@
 
 namespace frame {
 
-HostClass::HostClass() : self_(std::make_shared<HostClass*>(this)), instance_(rt::ThisProject().AddInstance()) {}
+HostClass::HostClass()
+    : self_(std::make_shared<HostClass*>(this)), instance_(rt::ThisProject().AddInstance()) {}
 
 HostClass::~HostClass() = default;
 

@@ -8,7 +8,6 @@
 #include "frame/library.h"
 #include "runtime/forms.h"
 
-
 namespace frame {
 
 // Start-up stops with this error after a refusal; no message is shown for it.

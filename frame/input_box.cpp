@@ -105,7 +105,8 @@ void QrtInpBG::InpCancel_Click() {
   Unload();
 }
 
-std::string ShowInputBox(const std::string& prompt, const std::string& heading, const std::string& defaultText) {
+std::string ShowInputBox(const std::string& prompt, const std::string& heading,
+                         const std::string& defaultText) {
   QrtInpBG& box = rt::Default<QrtInpBG>();
   box.InpPrompt.SetText(rt::Trim(heading).empty() ? prompt : heading + "\r\n" + prompt);
   box.InpText.SetText(defaultText);

@@ -27,7 +27,8 @@ class QrtInpBG : public rt::Form {
 };
 
 // The trimmed answer; "" when cancelled or left blank.
-std::string ShowInputBox(const std::string& prompt, const std::string& heading, const std::string& defaultText);
+std::string ShowInputBox(const std::string& prompt, const std::string& heading,
+                         const std::string& defaultText);
 // True when F10 is down now or was pressed since the previous query.
 bool CheckAbortKey();
 

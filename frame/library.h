@@ -13,10 +13,10 @@ class Form;
 namespace frame {
 
 struct LibraryProfile {
-  std::string registryName;     // "QRTLAYED": state string key, own entry of "AllAps"
-  std::string fileName;         // the library's file name without extension (help file)
-  std::string menuProfile;      // "LAYFSI.MEN"
-  bool lineEndOnWrite = true;   // WriteFileLine adds CR LF (the post-processor's callers add their own)
+  std::string registryName;       // "QRTLAYED": state string key, own entry of "AllAps"
+  std::string fileName;           // the library's file name without extension (help file)
+  std::string menuProfile;        // "LAYFSI.MEN"
+  bool lineEndOnWrite = true;     // WriteFileLine adds CR LF (the post-processor's callers add their own)
   bool registersMessage = false;  // LoadAppRegistry registers the suite's window message
   // Shows the library's message for an unreadable menu profile; empty: the
   // numbered error 8 "Cant Read Menu Profile".

@@ -42,11 +42,13 @@ std::string& CurrentFileName() { return g_currentFile; }
 
 void ReadIniFileName() { g_settings.iniFilePath = ReadCString(E_GetString("IniFile")); }
 
-std::string ReadIniString(const std::string& section, const std::string& key, const std::string& defaultValue) {
+std::string ReadIniString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) {
   CurrentFileName() = g_settings.iniFilePath;
   char* buffer = TextBuffer();
-  const auto n = static_cast<int32_t>(win::GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
-                                                  kTextBufferSize, g_settings.iniFilePath.c_str()));
+  const auto n = static_cast<int32_t>(
+      win::GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
+                                    kTextBufferSize, g_settings.iniFilePath.c_str()));
   if (n <= 0) return std::string();
   return std::string(buffer, static_cast<size_t>(n < kTextBufferSize ? n : kTextBufferSize - 1));
 }

@@ -45,7 +45,8 @@ std::string& CurrentFileName();
 void ReadIniFileName();
 // The value of a key of the settings file (at most 1,023 characters), the
 // default when the file, section or key is missing.
-std::string ReadIniString(const std::string& section, const std::string& key, const std::string& defaultValue);
+std::string ReadIniString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue);
 void ReadDirectories();
 void ReadLibraryLists();
 void ReadShortcutKeys();

@@ -101,43 +101,38 @@ typedef int32_t (*QrtCanUnloadNowFn)(void);
 // (default-constructible, derived from host::ComClass) under `PROGID`. Use it
 // once, at namespace scope, in one source file of the library; the library
 // links qrthostproto. A class whose construction fails gives a null object.
-#define QRT_COM_SERVER(PROGID, Cls)                                                      \
-  namespace {                                                                            \
-  int32_t qrt_live_objects = 0;                                                          \
-  struct QrtCountedClass final : Cls {                                                   \
-    QrtCountedClass() { ++qrt_live_objects; }                                            \
-    ~QrtCountedClass() override { --qrt_live_objects; }                                  \
-  };                                                                                     \
-  }                                                                                      \
-  extern "C" __attribute__((visibility("default"))) int32_t DllRegisterServer(           \
-      const char* registryFile) {                                                        \
-    try {                                                                                \
-      const std::string self =                                                           \
-          host::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer));        \
-      return host::RegisterClassFile(registryFile, PROGID, self.c_str());                \
-    } catch (const std::exception&) {                                                    \
-      return 0;                                                                          \
-    }                                                                                    \
-  }                                                                                      \
-  extern "C" __attribute__((visibility("default"))) int32_t DllUnregisterServer(         \
-      const char* registryFile) {                                                        \
-    try {                                                                                \
-      const std::string self =                                                           \
-          host::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer));        \
-      return host::UnregisterClassFile(registryFile, self.c_str());                      \
-    } catch (const std::exception&) {                                                    \
-      return 0;                                                                          \
-    }                                                                                    \
-  }                                                                                      \
-  extern "C" __attribute__((visibility("default"))) host::ComClass* DllGetClassObject(   \
-      const char* progId) {                                                              \
-    try {                                                                                \
-      if (progId == nullptr || !host::SameProgId(progId, PROGID)) return nullptr;        \
-      return new QrtCountedClass();                                                      \
-    } catch (const std::exception&) {                                                    \
-      return nullptr;                                                                    \
-    }                                                                                    \
-  }                                                                                      \
-  extern "C" __attribute__((visibility("default"))) int32_t DllCanUnloadNow() {          \
-    return qrt_live_objects == 0 ? 1 : 0;                                                \
+#define QRT_COM_SERVER(PROGID, Cls)                                                                         \
+  namespace {                                                                                               \
+  int32_t qrt_live_objects = 0;                                                                             \
+  struct QrtCountedClass final : Cls {                                                                      \
+    QrtCountedClass() { ++qrt_live_objects; }                                                               \
+    ~QrtCountedClass() override { --qrt_live_objects; }                                                     \
+  };                                                                                                        \
+  }                                                                                                         \
+  extern "C" __attribute__((visibility("default"))) int32_t DllRegisterServer(const char* registryFile) {   \
+    try {                                                                                                   \
+      const std::string self = host::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer));      \
+      return host::RegisterClassFile(registryFile, PROGID, self.c_str());                                   \
+    } catch (const std::exception&) {                                                                       \
+      return 0;                                                                                             \
+    }                                                                                                       \
+  }                                                                                                         \
+  extern "C" __attribute__((visibility("default"))) int32_t DllUnregisterServer(const char* registryFile) { \
+    try {                                                                                                   \
+      const std::string self = host::LibraryPathOf(reinterpret_cast<const void*>(&DllRegisterServer));      \
+      return host::UnregisterClassFile(registryFile, self.c_str());                                         \
+    } catch (const std::exception&) {                                                                       \
+      return 0;                                                                                             \
+    }                                                                                                       \
+  }                                                                                                         \
+  extern "C" __attribute__((visibility("default"))) host::ComClass* DllGetClassObject(const char* progId) { \
+    try {                                                                                                   \
+      if (progId == nullptr || !host::SameProgId(progId, PROGID)) return nullptr;                           \
+      return new QrtCountedClass();                                                                         \
+    } catch (const std::exception&) {                                                                       \
+      return nullptr;                                                                                       \
+    }                                                                                                       \
+  }                                                                                                         \
+  extern "C" __attribute__((visibility("default"))) int32_t DllCanUnloadNow() {                             \
+    return qrt_live_objects == 0 ? 1 : 0;                                                                   \
   }

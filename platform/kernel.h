@@ -188,7 +188,8 @@ int32_t T_DrawRecords(int32_t trace, int32_t first, int32_t count);
 int32_t T_DrawAllRecords(int32_t trace, int32_t mask);
 int32_t T_DrawAllTraceMask(int32_t value, int32_t mask);
 int32_t T_ReadRecord(int32_t trace, int32_t index, TraceVertexRecord& r);
-int32_t T_InsertRecord(int32_t trace, int32_t position, int32_t flags, int32_t ref, int32_t layer, int32_t width);
+int32_t T_InsertRecord(int32_t trace, int32_t position, int32_t flags, int32_t ref, int32_t layer,
+                       int32_t width);
 int32_t T_InsertArcRecord(int32_t trace, int32_t position, int32_t flags, int32_t centreDx, int32_t centreDy,
                           int32_t radius);
 int32_t T_DeleteRecord(int32_t trace, int32_t index);
@@ -201,8 +202,8 @@ int32_t T_MaskTraceRecords(int32_t trace, int32_t value, int32_t mask);
 int32_t T_MaskAllRecords(int32_t value, int32_t mask);
 int32_t T_MaskSelRecords(int32_t kind, int32_t id, int32_t tv, int32_t tm, int32_t rv, int32_t rm, int32_t v3,
                          int32_t m3);
-int32_t T_MaskNodeRecords(int32_t comp, int32_t entry, int32_t tv, int32_t tm, int32_t rv, int32_t rm, int32_t v3,
-                          int32_t m3);
+int32_t T_MaskNodeRecords(int32_t comp, int32_t entry, int32_t tv, int32_t tm, int32_t rv, int32_t rm,
+                          int32_t v3, int32_t m3);
 int32_t T_SearchRecordMaskRef(int32_t trace, int32_t start, int32_t mask, int32_t ref, TraceVertexRecord& r);
 int32_t T_CreateBendPoint(int32_t id, int32_t status, int32_t x, int32_t y);
 int32_t T_ReadBendPoint(int32_t id, BendPointRecord& r);
@@ -260,8 +261,8 @@ int32_t S_FramePadStack(int32_t handle, int32_t mask, int32_t* frame);
 int32_t I_ReadItem(int32_t item, ItemRecord& r);
 int32_t I_ReadItemAbs(int32_t item, ItemRecord& r);
 int32_t I_MakeItem(const ItemRecord& r);
-int32_t I_MakeText(int32_t x, int32_t y, int32_t rotation, int32_t a, int32_t b, const char* text, int32_t status,
-                   int32_t layerByte, int32_t width);
+int32_t I_MakeText(int32_t x, int32_t y, int32_t rotation, int32_t a, int32_t b, const char* text,
+                   int32_t status, int32_t layerByte, int32_t width);
 int32_t I_MakeCircle(int32_t x, int32_t y, int32_t radius, int32_t width, int32_t layerByte, int32_t style,
                      int32_t status);
 int32_t I_ChangeItemLink(int32_t item, int32_t link);
@@ -278,7 +279,8 @@ int32_t I_LPtoAP(int32_t* point);
 int32_t B_Branch(int32_t id);
 int32_t B_ReadBranch(int32_t id, BranchRecord& r);
 int32_t B_ReadRecord(int32_t branch, int32_t index, BranchVertexRecord& r);
-int32_t B_SearchRecordMaskRef(int32_t branch, int32_t start, int32_t mask, int32_t ref, BranchVertexRecord& r);
+int32_t B_SearchRecordMaskRef(int32_t branch, int32_t start, int32_t mask, int32_t ref,
+                              BranchVertexRecord& r);
 int32_t B_DeleteRecord(int32_t branch, int32_t index);
 int32_t B_ChangeRecordRef(int32_t branch, int32_t index, int32_t id);
 int32_t B_MaskRecord(int32_t branch, int32_t index, int32_t value, int32_t mask);
@@ -287,8 +289,8 @@ int32_t B_SearchNetPage(int32_t& cursor, int32_t kind, int32_t net, int32_t page
 int32_t B_FindNetPage(int32_t kind, int32_t net, int32_t page);
 int32_t B_BranchTextArray(int32_t branch);
 int32_t B_BranchText(int32_t branch, int32_t index);
-int32_t B_MaskNodeRecords(int32_t comp, int32_t entry, int32_t wv, int32_t wm, int32_t rv, int32_t rm, int32_t v3,
-                          int32_t m3);
+int32_t B_MaskNodeRecords(int32_t comp, int32_t entry, int32_t wv, int32_t wm, int32_t rv, int32_t rm,
+                          int32_t v3, int32_t m3);
 int32_t B_MaskSelRecords(int32_t kind, int32_t id, int32_t wv, int32_t wm, int32_t rv, int32_t rm, int32_t v3,
                          int32_t m3);
 int32_t B_FrameBranchLines(int32_t branch, int32_t selector, int32_t* frame);

@@ -11,26 +11,26 @@
 // ---------------------------------------------------------------------------
 // Results, cursors, limits
 
-constexpr int32_t KRN_END_CURSOR = INT32_MIN;     // cursor after the last member of a walk
-constexpr int32_t KRN_MAX_NAME = 255;             // names are cut to this many bytes
-constexpr int32_t KRN_MAX_TEXT = 1023;            // texts and string-setting values
-constexpr int32_t KRN_NAME_BUFFER = 1024;         // caller buffer of OM_FindNextFreeNumSuffix
+constexpr int32_t KRN_END_CURSOR = INT32_MIN;  // cursor after the last member of a walk
+constexpr int32_t KRN_MAX_NAME = 255;          // names are cut to this many bytes
+constexpr int32_t KRN_MAX_TEXT = 1023;         // texts and string-setting values
+constexpr int32_t KRN_NAME_BUFFER = 1024;      // caller buffer of OM_FindNextFreeNumSuffix
 constexpr int64_t KRN_FILE_OBJECT_LIMIT = 64LL * 1024 * 1024;
-constexpr uint32_t KRN_CLR_INVALID = 0xFFFFFFFFu; // G_GetPixel: no colour
+constexpr uint32_t KRN_CLR_INVALID = 0xFFFFFFFFu;  // G_GetPixel: no colour
 
 // ---------------------------------------------------------------------------
 // Status bits the kernel itself gives a meaning
 
-constexpr int32_t KRN_COMP_SHOWN = 1;          // layout component: shown/present (callers')
-constexpr int32_t KRN_COMP_SOLDER_SIDE = 2;    // layout component: mirrored
+constexpr int32_t KRN_COMP_SHOWN = 1;        // layout component: shown/present (callers')
+constexpr int32_t KRN_COMP_SOLDER_SIDE = 2;  // layout component: mirrored
 constexpr int32_t KRN_SYMBOL_KIND_MASK = 3;
-constexpr int32_t KRN_SYMBOL_SCHEMATIC = 1;    // value 1 under mask 3
-constexpr int32_t KRN_SYMBOL_PACKAGE = 2;      // value 2 under mask 2
+constexpr int32_t KRN_SYMBOL_SCHEMATIC = 1;  // value 1 under mask 3
+constexpr int32_t KRN_SYMBOL_PACKAGE = 2;    // value 2 under mask 2
 constexpr int32_t KRN_PART_IN_DESIGN = 1;
-constexpr int32_t KRN_NET_CLASS_MASK = 15;     // 1 dialog-made, 2 power, 4 named, 8 bus member
+constexpr int32_t KRN_NET_CLASS_MASK = 15;  // 1 dialog-made, 2 power, 4 named, 8 bus member
 constexpr int32_t KRN_NODE_HIGHLIGHT = 1;
 constexpr int32_t KRN_NODE_TRACE_END = 4;
-constexpr int32_t KRN_PAD_ITEM = 1;            // pad-stack item that forms the pad
+constexpr int32_t KRN_PAD_ITEM = 1;  // pad-stack item that forms the pad
 constexpr int32_t KRN_BRANCH_BUS = 2;
 constexpr int32_t KRN_SELECTED = 256;
 
@@ -63,7 +63,7 @@ constexpr int32_t KRN_LAYER_COUNT = 32;
 constexpr int32_t KRN_LAYER_TOP_SILK = 0;
 constexpr int32_t KRN_LAYER_COMPONENT_SIDE = 2;
 constexpr int32_t KRN_LAYER_SOLDER_SIDE = 29;
-constexpr int32_t KRN_LAYER_ALL = 63;          // selector of T_FrameTraceLines
+constexpr int32_t KRN_LAYER_ALL = 63;  // selector of T_FrameTraceLines
 constexpr int32_t KRN_LAYER_TYPE_OTHER = 0;
 constexpr int32_t KRN_LAYER_TYPE_COPPER = 1;
 constexpr int32_t KRN_LAYER_TYPE_SILK = 2;
@@ -86,19 +86,19 @@ constexpr int32_t KRN_LIB_READ = 0;
 constexpr int32_t KRN_LIB_WRITE = -1;
 
 // System tables (E_SysTable) and their sizes in bytes
-constexpr int32_t KRN_TABLE_PALETTE = 0;        // 128
-constexpr int32_t KRN_TABLE_ELEMENTS = 1;       // 64
-constexpr int32_t KRN_TABLE_LAYER_COLOURS = 2;  // 32
-constexpr int32_t KRN_TABLE_DISPLAY_GRID = 5;   // 56
-constexpr int32_t KRN_TABLE_SNAP_GRID = 6;      // 56
-constexpr int32_t KRN_TABLE_ANGLE_SNAP = 7;     // 28
-constexpr int32_t KRN_TABLE_PICK_APERTURE = 8;  // 20
-constexpr int32_t KRN_TABLE_LINE_WIDTHS = 9;    // 192
-constexpr int32_t KRN_TABLE_GAPS = 10;          // 12
-constexpr int32_t KRN_TABLE_LAYER_SHOWN = 11;   // 4
-constexpr int32_t KRN_TABLE_HELP = 12;          // 2048
-constexpr int32_t KRN_TABLE_VIEW_LOCK = 17;     // 16
-constexpr int32_t KRN_TABLE_ZOOM = 21;          // 128
+constexpr int32_t KRN_TABLE_PALETTE = 0;            // 128
+constexpr int32_t KRN_TABLE_ELEMENTS = 1;           // 64
+constexpr int32_t KRN_TABLE_LAYER_COLOURS = 2;      // 32
+constexpr int32_t KRN_TABLE_DISPLAY_GRID = 5;       // 56
+constexpr int32_t KRN_TABLE_SNAP_GRID = 6;          // 56
+constexpr int32_t KRN_TABLE_ANGLE_SNAP = 7;         // 28
+constexpr int32_t KRN_TABLE_PICK_APERTURE = 8;      // 20
+constexpr int32_t KRN_TABLE_LINE_WIDTHS = 9;        // 192
+constexpr int32_t KRN_TABLE_GAPS = 10;              // 12
+constexpr int32_t KRN_TABLE_LAYER_SHOWN = 11;       // 4
+constexpr int32_t KRN_TABLE_HELP = 12;              // 2048
+constexpr int32_t KRN_TABLE_VIEW_LOCK = 17;         // 16
+constexpr int32_t KRN_TABLE_ZOOM = 21;              // 128
 constexpr int32_t KRN_TEXT_SIZE_TABLE_BYTES = 384;  // 32 entries of (A, B, C)
 
 // ---------------------------------------------------------------------------
@@ -129,206 +129,206 @@ constexpr int32_t KRN_COLOUR_HIGHLIGHT = 223;
 // Records
 
 struct LayoutComponentRecord {
-    int32_t status = 0;
-    const char* name = nullptr;
-    int32_t x = 0, y = 0;
-    int32_t rotation = 0;
-    int32_t packageId = 0;
-    int32_t partId = 0;
-    int32_t itemMask = 0;
-    int32_t gateCount = 0;
+  int32_t status = 0;
+  const char* name = nullptr;
+  int32_t x = 0, y = 0;
+  int32_t rotation = 0;
+  int32_t packageId = 0;
+  int32_t partId = 0;
+  int32_t itemMask = 0;
+  int32_t gateCount = 0;
 };
 
 struct SchematicComponentRecord {
-    int32_t status = 0;
-    const char* name = nullptr;
-    int32_t x = 0, y = 0;
-    int32_t symbolId = 0;
-    int32_t partId = 0;
-    int32_t layoutComponentId = 0;
-    int32_t gateNumber = 0;
-    int32_t pageId = 0;
-    int32_t reserved9 = 0;
-    int32_t rotation = 0;
-    int32_t itemMask = 0;
+  int32_t status = 0;
+  const char* name = nullptr;
+  int32_t x = 0, y = 0;
+  int32_t symbolId = 0;
+  int32_t partId = 0;
+  int32_t layoutComponentId = 0;
+  int32_t gateNumber = 0;
+  int32_t pageId = 0;
+  int32_t reserved9 = 0;
+  int32_t rotation = 0;
+  int32_t itemMask = 0;
 };
 
 struct DeviceRecord {
-    int32_t status = 0;
-    const char* name = nullptr;
-    const char* prefix = nullptr;
-    const char* packageText = nullptr;  // package name, then attribute values separated by byte 128
-    int32_t supplyPinCount = 0;
-    int32_t gateCount = 0;
+  int32_t status = 0;
+  const char* name = nullptr;
+  const char* prefix = nullptr;
+  const char* packageText = nullptr;  // package name, then attribute values separated by byte 128
+  int32_t supplyPinCount = 0;
+  int32_t gateCount = 0;
 };
 
 struct DeviceGroupRecord {
-    const char* gateName = nullptr;
-    const char* symbolName = nullptr;
-    int32_t pinCount = 0;
+  const char* gateName = nullptr;
+  const char* symbolName = nullptr;
+  int32_t pinCount = 0;
 };
 
 struct DevicePinRecord {
-    int32_t pinNumber = 0;
-    const char* pinName = nullptr;  // supply pin: its net's name
+  int32_t pinNumber = 0;
+  const char* pinName = nullptr;  // supply pin: its net's name
 };
 
 struct SymbolRecord {
-    int32_t status = 0;
-    int32_t entryCount = 0;
-    int32_t reserved2 = 0, reserved3 = 0, reserved4 = 0;
-    int32_t roundSize = 0;
+  int32_t status = 0;
+  int32_t entryCount = 0;
+  int32_t reserved2 = 0, reserved3 = 0, reserved4 = 0;
+  int32_t roundSize = 0;
 };
 
 // Word 4 is two fields: packages use rotation, schematic symbols and the
 // heat-relief symbol use pinName. Words 5..7 mean per symbol kind:
 // package pad-stack number / pin-number text offset / owner component, pin, net.
 struct SymbolEntryRecord {
-    int32_t status = 0;
-    int32_t flags = 0;
-    int32_t x = 0, y = 0;
-    int32_t rotation = 0;
-    const char* pinName = nullptr;
-    int32_t padStackIndex = 0;  // word 5
-    int32_t textOffsetY = 0;    // word 6
-    int32_t textRotation = 0;   // word 7
-    int32_t type = 0;           // word 8
-    int32_t reserved9 = 0;
+  int32_t status = 0;
+  int32_t flags = 0;
+  int32_t x = 0, y = 0;
+  int32_t rotation = 0;
+  const char* pinName = nullptr;
+  int32_t padStackIndex = 0;  // word 5
+  int32_t textOffsetY = 0;    // word 6
+  int32_t textRotation = 0;   // word 7
+  int32_t type = 0;           // word 8
+  int32_t reserved9 = 0;
 };
 
 struct PadStackRecord {
-    int32_t status = 0;
-    int32_t holeDiameter = 0;
-    int32_t holeCategory = 0;
+  int32_t status = 0;
+  int32_t holeDiameter = 0;
+  int32_t holeCategory = 0;
 };
 
 struct ItemRecord {
-    int32_t kind = 0;
-    int32_t status = 0;
-    int32_t link = 0;
-    int32_t x = 0, y = 0;
-    uint8_t layerByte = 0;
-    uint8_t style = 0;
-    uint16_t reserved = 0;
-    int32_t width = 0;
-    int32_t gap = 0;
-    int32_t rotation = 0;
-    int32_t shape1 = 0, shape2 = 0, shape3 = 0, shape4 = 0;
-    const char* text = nullptr;
+  int32_t kind = 0;
+  int32_t status = 0;
+  int32_t link = 0;
+  int32_t x = 0, y = 0;
+  uint8_t layerByte = 0;
+  uint8_t style = 0;
+  uint16_t reserved = 0;
+  int32_t width = 0;
+  int32_t gap = 0;
+  int32_t rotation = 0;
+  int32_t shape1 = 0, shape2 = 0, shape3 = 0, shape4 = 0;
+  const char* text = nullptr;
 };
 
 struct NetRecord {
-    int32_t status = 0;  // the class bits only
-    const char* name = nullptr;
-    int32_t nodeCount = 0;
+  int32_t status = 0;  // the class bits only
+  const char* name = nullptr;
+  int32_t nodeCount = 0;
 };
 
 struct NodeRecord {
-    int32_t status = 0;
-    int32_t schComponentId = 0;
-    int32_t schEntry = 0;
-    int32_t layoutComponentId = 0;
-    int32_t layoutEntry = 0;
-    int32_t x = 0, y = 0;
+  int32_t status = 0;
+  int32_t schComponentId = 0;
+  int32_t schEntry = 0;
+  int32_t layoutComponentId = 0;
+  int32_t layoutEntry = 0;
+  int32_t x = 0, y = 0;
 };
 
 struct BusRecord {
-    int32_t status = 0;
-    const char* name = nullptr;
-    int32_t memberCount = 0;
+  int32_t status = 0;
+  const char* name = nullptr;
+  int32_t memberCount = 0;
 };
 
 struct TraceRecord {
-    int32_t status = 0;
-    int32_t netId = 0;
-    int32_t recordCount = 0;
+  int32_t status = 0;
+  int32_t netId = 0;
+  int32_t recordCount = 0;
 };
 
 // A vertex record (kind 2, 4 or 8 in flags) or an arc record (0x10, plus 0x20
 // when clockwise); an arc record holds the centre offset and radius in words 1..3.
 struct TraceVertexRecord {
-    int32_t flags = 0;
-    int32_t ref = 0;
-    int32_t layer = 0;
-    int32_t width = 0;
-    int32_t gap = 0;
-    int32_t x = 0, y = 0;
+  int32_t flags = 0;
+  int32_t ref = 0;
+  int32_t layer = 0;
+  int32_t width = 0;
+  int32_t gap = 0;
+  int32_t x = 0, y = 0;
 
-    int32_t kind() const { return flags & KRN_REC_KIND_MASK; }
-    bool isArc() const { return (flags & KRN_REC_ARC) != 0; }
-    int32_t centreDx() const { return ref; }
-    int32_t centreDy() const { return layer; }
-    int32_t radius() const { return width; }
+  int32_t kind() const { return flags & KRN_REC_KIND_MASK; }
+  bool isArc() const { return (flags & KRN_REC_ARC) != 0; }
+  int32_t centreDx() const { return ref; }
+  int32_t centreDy() const { return layer; }
+  int32_t radius() const { return width; }
 };
 
 struct BendPointRecord {
-    int32_t status = 0;
-    int32_t x = 0, y = 0;
-    int32_t reserved3 = 0, reserved4 = 0;
+  int32_t status = 0;
+  int32_t x = 0, y = 0;
+  int32_t reserved3 = 0, reserved4 = 0;
 };
 
 struct ViaRecord {
-    int32_t status = 0;
-    int32_t x = 0, y = 0;
-    int32_t layerMask = 0;
-    int32_t padStack = 0;
+  int32_t status = 0;
+  int32_t x = 0, y = 0;
+  int32_t layerMask = 0;
+  int32_t padStack = 0;
 };
 
 struct JunctionRecord {
-    int32_t status = 0;
-    int32_t x = 0, y = 0;
-    int32_t reserved3 = 0;
+  int32_t status = 0;
+  int32_t x = 0, y = 0;
+  int32_t reserved3 = 0;
 };
 
 struct BranchRecord {
-    int32_t status = 0;
-    int32_t netId = 0;
-    int32_t pageId = 0;
-    int32_t recordCount = 0;
+  int32_t status = 0;
+  int32_t netId = 0;
+  int32_t pageId = 0;
+  int32_t recordCount = 0;
 };
 
 struct BranchVertexRecord {
-    int32_t status = 0;
-    int32_t refId = 0;
-    int32_t x = 0, y = 0;
+  int32_t status = 0;
+  int32_t refId = 0;
+  int32_t x = 0, y = 0;
 };
 
 struct PageRecord {
-    int32_t status = 0;
-    int32_t number = 0;
-    int32_t centreX = 0, centreY = 0;
-    int32_t width = 0, height = 0;
+  int32_t status = 0;
+  int32_t number = 0;
+  int32_t centreX = 0, centreY = 0;
+  int32_t width = 0, height = 0;
 };
 
 struct ViewRecord {
-    int32_t zoom = 0;  // database units per pixel
-    int32_t width = 0, height = 0;
-    int32_t centreX = 0, centreY = 0;  // world point at the picture's centre, y up
-    int32_t drawMode = 0;
+  int32_t zoom = 0;  // database units per pixel
+  int32_t width = 0, height = 0;
+  int32_t centreX = 0, centreY = 0;  // world point at the picture's centre, y up
+  int32_t drawMode = 0;
 };
 
 struct PrintScaleRecord {
-    int32_t numerator = 0;
-    int32_t denominator = 0;
-    ViewRecord view;
-    int32_t sheetsAcross = 0, sheetsDown = 0;
-    int32_t xStep = 0, yStep = 0;
+  int32_t numerator = 0;
+  int32_t denominator = 0;
+  ViewRecord view;
+  int32_t sheetsAcross = 0, sheetsDown = 0;
+  int32_t xStep = 0, yStep = 0;
 };
 
 // One record of the pen streams G_EnumerateText writes into file objects.
 struct PenRecord {
-    uint8_t pen = 0;  // 0 move, 1 draw
-    uint8_t zero[3] = {0, 0, 0};
-    int32_t x = 0, y = 0;
+  uint8_t pen = 0;  // 0 move, 1 draw
+  uint8_t zero[3] = {0, 0, 0};
+  int32_t x = 0, y = 0;
 };
 
 struct BitmapIndexEntry {
-    int32_t fileObject = 0;
-    int32_t x = 0, y = 0;  // left, top
-    int32_t layer = 0;     // -1 all layers (layout) or page, 0 all pages
-    int32_t hierarchy = 0;
-    int32_t viewKind = 0;  // 1 layout, 0 schematic, -1 preview
-    int32_t reserved[7] = {0, 0, 0, 0, 0, 0, 0};
+  int32_t fileObject = 0;
+  int32_t x = 0, y = 0;  // left, top
+  int32_t layer = 0;     // -1 all layers (layout) or page, 0 all pages
+  int32_t hierarchy = 0;
+  int32_t viewKind = 0;  // 1 layout, 0 schematic, -1 preview
+  int32_t reserved[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
 static_assert(sizeof(ViewRecord) == 24);

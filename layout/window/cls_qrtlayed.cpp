@@ -2,8 +2,8 @@
 
 #include "frame/library.h"
 #include "frame/text_routines.h"
-#include "layout/window/library_dialogs.h"
 #include "layout/window/laymain.h"
+#include "layout/window/library_dialogs.h"
 #include "runtime/basic.h"
 #include "runtime/project.h"
 

@@ -64,12 +64,18 @@ void CheckForm(JobRunner& r, const Command& c) {
   const rt::Form* f = rt::FindLoadedForm(name);
   const bool shown = f != nullptr && f->Shown();
   bool ok = false;
-  if (state == "loaded") ok = f != nullptr;
-  else if (state == "unloaded") ok = f == nullptr;
-  else if (state == "visible") ok = shown;
-  else if (state == "hidden") ok = f != nullptr && !shown;
-  else if (state == "active") ok = f != nullptr && rt::Screen().ActiveForm() == f;
-  else r.ScriptError("check form FORM loaded|unloaded|visible|hidden|active");
+  if (state == "loaded")
+    ok = f != nullptr;
+  else if (state == "unloaded")
+    ok = f == nullptr;
+  else if (state == "visible")
+    ok = shown;
+  else if (state == "hidden")
+    ok = f != nullptr && !shown;
+  else if (state == "active")
+    ok = f != nullptr && rt::Screen().ActiveForm() == f;
+  else
+    r.ScriptError("check form FORM loaded|unloaded|visible|hidden|active");
   if (!ok)
     r.Failure("check failed: form " + name + " " + state + "; it is " +
               (f == nullptr ? "unloaded"
@@ -101,7 +107,8 @@ void CheckFile(JobRunner& r, const Command& c) {
 }
 
 void CheckFiles(JobRunner& r, const Command& c) {
-  if (c.args.size() != 5 || r.Word(c, 2) != "count") r.ScriptError("check files \"pattern\" count OPERATOR N");
+  if (c.args.size() != 5 || r.Word(c, 2) != "count")
+    r.ScriptError("check files \"pattern\" count OPERATOR N");
   const std::string pattern = r.Text(c, 1);
   const int32_t expected = r.Int(c, 4, "the count");
   std::string linux;
@@ -123,7 +130,8 @@ void CheckRecords(JobRunner& r, const Command& c) {
       if (b.prompt.find(text) != std::string::npos || b.title.find(text) != std::string::npos) return;
     std::string seen;
     for (const auto& b : U().Boxes()) seen += (seen.empty() ? "" : ", ") + Quoted(b.prompt);
-    r.Failure("check failed: no message box holds " + Quoted(text) + "; boxes: " + (seen.empty() ? "none" : seen));
+    r.Failure("check failed: no message box holds " + Quoted(text) +
+              "; boxes: " + (seen.empty() ? "none" : seen));
     return;
   }
   if (c.args.size() != 3) r.ScriptError("check " + what + " OPERATOR N");
@@ -137,19 +145,27 @@ void CheckNoErrors(JobRunner& r, const Command& c) {
   if (errors.empty()) return;
   std::string list;
   for (const auto& e : errors)
-    list += "\n  run-time error " + std::to_string(e.number) + " (" + rt::ToUtf8(e.description) + ") in " + e.where;
+    list += "\n  run-time error " + std::to_string(e.number) + " (" + rt::ToUtf8(e.description) + ") in " +
+            e.where;
   r.Failure("check failed: unhandled run-time errors:" + list);
 }
 
 void Check(JobRunner& r, const Command& c) {
   const std::string first = r.Word(c, 0);
-  if (first == "form") CheckForm(r, c);
-  else if (first == "string") CheckString(r, c);
-  else if (first == "file") CheckFile(r, c);
-  else if (first == "files") CheckFiles(r, c);
-  else if (first == "boxes" || first == "box-count" || first == "beeps") CheckRecords(r, c);
-  else if (first == "no-errors") CheckNoErrors(r, c);
-  else CheckProperty(r, c);
+  if (first == "form")
+    CheckForm(r, c);
+  else if (first == "string")
+    CheckString(r, c);
+  else if (first == "file")
+    CheckFile(r, c);
+  else if (first == "files")
+    CheckFiles(r, c);
+  else if (first == "boxes" || first == "box-count" || first == "beeps")
+    CheckRecords(r, c);
+  else if (first == "no-errors")
+    CheckNoErrors(r, c);
+  else
+    CheckProperty(r, c);
 }
 
 void Png(JobRunner& r, const Command& c) {

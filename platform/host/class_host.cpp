@@ -125,8 +125,8 @@ bool ClassHost::Registration(const std::string& path, bool enter, std::string& e
     ok = enter ? lib->registerServer(registryFile_.c_str()) : lib->unregisterServer(registryFile_.c_str());
   };
   if (!Guarded(call, path + (enter ? " register" : " unregister")) || ok == 0) {
-    error = "the library " + path + (enter ? " could not register itself in " : " could not unregister itself from ") +
-            registryFile_;
+    error = "the library " + path +
+            (enter ? " could not register itself in " : " could not unregister itself from ") + registryFile_;
     return false;
   }
   return true;
@@ -324,7 +324,8 @@ void ClassHost::StartLibrary(const std::string& registryName, int16_t mode) {
     if (entries)
       for (const auto& e : *entries)
         if (RegistryNameOf(e.progId) == registryName) progId = e.progId;
-    if (progId.empty() && entries) error = "no class of " + registryName + " is registered in " + registryFile_;
+    if (progId.empty() && entries)
+      error = "no class of " + registryName + " is registered in " + registryFile_;
     if (progId.empty() || !Create(progId, registryName, error)) {
       ++failures_;
       Note("cannot start " + registryName + ": " + error);

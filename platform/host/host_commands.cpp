@@ -65,7 +65,8 @@ void MakeFolder(JobRunner& r, const Command& c) {
   }
   std::error_code ec;
   fs::create_directories(linux, ec);
-  if (ec || !fs::is_directory(linux)) r.Failure("mkdir " + path + ": " + (ec ? ec.message() : "not a folder"));
+  if (ec || !fs::is_directory(linux))
+    r.Failure("mkdir " + path + ": " + (ec ? ec.message() : "not a folder"));
 }
 
 void Create(JobRunner& r, const Command& c) {
@@ -97,7 +98,8 @@ void Load(JobRunner& r, const Command& c) {
   bool expected = true;
   if (JobRunner::Has(c, 2)) {
     const std::string v = r.Word(c, 3);
-    if (r.Word(c, 2) != "expect" || (v != "false" && v != "true")) r.ScriptError("load ALIAS MODE [expect false]");
+    if (r.Word(c, 2) != "expect" || (v != "false" && v != "true"))
+      r.ScriptError("load ALIAS MODE [expect false]");
     expected = v == "true";
   }
   std::string error;

@@ -71,7 +71,8 @@ struct Options {
 // "HEX" or "HEX,HEX": the system and the user locale.
 bool ParseLcid(const std::string& text, uint32_t& system, uint32_t& user) {
   const auto hex = [](const std::string& t, uint32_t& out) {
-    if (t.empty() || t.size() > 8 || t.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    if (t.empty() || t.size() > 8 || t.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return false;
     out = static_cast<uint32_t>(std::stoul(t, nullptr, 16));
     return out != 0;
   };
@@ -102,7 +103,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& e
     } else if (a == "--lcid") {
       if (!value(o.lcid)) return false;
       if (!ParseLcid(o.lcid, o.systemLcid, o.userLcid)) {
-        err << "qarto32: --lcid takes one or two hexadecimal locale ids (0407 or 0409,0407), not " << o.lcid << "\n";
+        err << "qarto32: --lcid takes one or two hexadecimal locale ids (0407 or 0409,0407), not " << o.lcid
+            << "\n";
         return false;
       }
     } else if (a == "--registry") {
@@ -174,15 +176,22 @@ HostServices Services(std::ostream& err) {
     rt::TheUser().Queued().HostCall(std::move(action), std::move(label));
   };
   s.guard = [](const std::function<void()>& call, const std::string& where) {
-    return rt::GuardExport([&] { call(); return true; }, false, where);
+    return rt::GuardExport(
+        [&] {
+          call();
+          return true;
+        },
+        false, where);
   };
   s.activate = [s](const std::string& name) {
     rt::Form* f = MainFormOf(name);
     if (f == nullptr) return;
-    s.guard([f] {
-      if (f->WindowState() == 1) f->SetWindowState(0);
-      f->Show(0);
-    }, name + " activate");
+    s.guard(
+        [f] {
+          if (f->WindowState() == 1) f->SetWindowState(0);
+          f->Show(0);
+        },
+        name + " activate");
   };
   s.note = [&err](const std::string& text) {
     rt::RecordNote(text);

@@ -88,8 +88,10 @@ void BoardToScale(JobRunner& r, rt::PictureBox& pic, const std::string& path, do
   const int32_t hdc = pic.hDC();
   if (rt::gdi::GetMapMode(hdc) <= 1)
     r.ScriptError(path + " shows no board: no drawing context has set a mapping on it");
-  if (std::abs(bx) > 2147483647.0 || std::abs(by) > 2147483647.0) r.ScriptError("the board point is out of range");
-  const auto d = rt::gdi::ToDevice(hdc, static_cast<int32_t>(std::lround(bx)), static_cast<int32_t>(std::lround(by)));
+  if (std::abs(bx) > 2147483647.0 || std::abs(by) > 2147483647.0)
+    r.ScriptError("the board point is out of range");
+  const auto d =
+      rt::gdi::ToDevice(hdc, static_cast<int32_t>(std::lround(bx)), static_cast<int32_t>(std::lround(by)));
   if (!d) r.ScriptError(path + ": the board point has no pixel");
   x = static_cast<float>(pic.TwipsToUnitsX(d->x * static_cast<double>(rt::Screen().TwipsPerPixelX()), true));
   y = static_cast<float>(pic.TwipsToUnitsY(d->y * static_cast<double>(rt::Screen().TwipsPerPixelY()), true));
@@ -134,7 +136,8 @@ void Set(JobRunner& r, const Command& c) {
   const std::string path = r.Text(c, 0), value = r.Text(c, 1);
   auto& control = NeedKind<rt::Control>(r, path, "a control");
   if (auto* box = dynamic_cast<rt::CheckBox*>(&control)) {
-    if (value != "0" && value != "1") r.ScriptError("a check box is set to 0 or 1 by a click, not \"" + value + "\"");
+    if (value != "0" && value != "1")
+      r.ScriptError("a check box is set to 0 or 1 by a click, not \"" + value + "\"");
     for (int i = 0; i < 2 && box->Value() != std::stoi(value); ++i) U().Click(*box);
     if (box->Value() != std::stoi(value)) r.Failure(path + " did not take the value " + value);
   } else if (auto* option = dynamic_cast<rt::OptionButton*>(&control)) {
@@ -168,11 +171,16 @@ void Scroll(JobRunner& r, const Command& c) {
   auto& bar = NeedKind<rt::ScrollBar>(r, r.Text(c, 0), "a scroll bar");
   const std::string a = r.Word(c, 1);
   rt::ScrollAction action{};
-  if (a == "lineup") action = rt::ScrollAction::LineUp;
-  else if (a == "linedown") action = rt::ScrollAction::LineDown;
-  else if (a == "pageup") action = rt::ScrollAction::PageUp;
-  else if (a == "pagedown") action = rt::ScrollAction::PageDown;
-  else r.ScriptError("scroll PATH lineup|linedown|pageup|pagedown");
+  if (a == "lineup")
+    action = rt::ScrollAction::LineUp;
+  else if (a == "linedown")
+    action = rt::ScrollAction::LineDown;
+  else if (a == "pageup")
+    action = rt::ScrollAction::PageUp;
+  else if (a == "pagedown")
+    action = rt::ScrollAction::PageDown;
+  else
+    r.ScriptError("scroll PATH lineup|linedown|pageup|pagedown");
   U().Scroll(bar, action);
 }
 
@@ -199,10 +207,14 @@ void Window(JobRunner& r, const Command& c) {
   auto& form = NeedForm(r, r.Text(c, 0));
   const std::string s = r.Word(c, 1);
   int16_t state = 0;
-  if (s == "normal") state = 0;
-  else if (s == "minimized") state = 1;
-  else if (s == "maximized") state = 2;
-  else r.ScriptError("window FORM normal|minimized|maximized");
+  if (s == "normal")
+    state = 0;
+  else if (s == "minimized")
+    state = 1;
+  else if (s == "maximized")
+    state = 2;
+  else
+    r.ScriptError("window FORM normal|minimized|maximized");
   U().SetWindowState(form, state);
 }
 
@@ -237,8 +249,8 @@ void Answer(JobRunner& r, const Command& c) {
   const std::string second = r.Word(c, 1);
   const bool always = c.prefix == Command::Always;
   if (kind == "box") {
-    static const std::map<std::string, int32_t> results{{"ok", 1},    {"cancel", 2}, {"abort", 3}, {"retry", 4},
-                                                        {"ignore", 5}, {"yes", 6},    {"no", 7}};
+    static const std::map<std::string, int32_t> results{
+        {"ok", 1}, {"cancel", 2}, {"abort", 3}, {"retry", 4}, {"ignore", 5}, {"yes", 6}, {"no", 7}};
     const auto it = results.find(second);
     if (it == results.end()) r.ScriptError("answer box ok|cancel|abort|retry|ignore|yes|no [\"text\"]");
     const std::string expected = JobRunner::Has(c, 2) ? r.Text(c, 2) : "";
@@ -259,10 +271,14 @@ void Answer(JobRunner& r, const Command& c) {
     U().AnswerPopup(item, index, expected);
   } else if (kind == "file") {
     if (JobRunner::Has(c, 2)) r.ScriptError("answer file \"path\"|default|cancel");
-    if (c.args[1].kind == Token::String) U().AnswerFile(r.Text(c, 1));
-    else if (second == "default") U().AnswerFileDefault();
-    else if (second == "cancel") U().CancelFile();
-    else r.ScriptError("answer file \"path\"|default|cancel");
+    if (c.args[1].kind == Token::String)
+      U().AnswerFile(r.Text(c, 1));
+    else if (second == "default")
+      U().AnswerFileDefault();
+    else if (second == "cancel")
+      U().CancelFile();
+    else
+      r.ScriptError("answer file \"path\"|default|cancel");
   } else if (kind == "printer") {
     if (second == "cancel" && !JobRunner::Has(c, 2)) {
       U().CancelPrinter();
@@ -272,9 +288,12 @@ void Answer(JobRunner& r, const Command& c) {
     }
   } else if (kind == "input") {
     if (JobRunner::Has(c, 2)) r.ScriptError("answer input \"text\"|cancel");
-    if (c.args[1].kind == Token::String) U().AnswerInput(r.Text(c, 1));
-    else if (second == "cancel") U().CancelInput();
-    else r.ScriptError("answer input \"text\"|cancel");
+    if (c.args[1].kind == Token::String)
+      U().AnswerInput(r.Text(c, 1));
+    else if (second == "cancel")
+      U().CancelInput();
+    else
+      r.ScriptError("answer input \"text\"|cancel");
   } else {
     r.ScriptError("answer box|popup|file|printer|input ...");
   }
@@ -283,7 +302,8 @@ void Answer(JobRunner& r, const Command& c) {
 void WhenShown(JobRunner& r, const Command& c) {
   const std::string form = r.Text(c, 0);
   auto block = std::make_shared<std::vector<Command>>(c.block);
-  U().OnShown(form, [&r, block](rt::Form&) { r.RunDelivered(*block); }, c.verb == "always-when-shown");
+  U().OnShown(
+      form, [&r, block](rt::Form&) { r.RunDelivered(*block); }, c.verb == "always-when-shown");
 }
 
 void Pump(JobRunner& r, const Command& c) {
@@ -295,11 +315,19 @@ void Pump(JobRunner& r, const Command& c) {
 void WaitForm(JobRunner& r, const Command& c) {
   const std::string name = r.Text(c, 0);
   if (c.verb == "wait-shown") {
-    rt::WaitWhile([name] { rt::Form* f = rt::FindLoadedForm(name); return f == nullptr || !f->Shown(); },
-                  "wait-shown " + name);
+    rt::WaitWhile(
+        [name] {
+          rt::Form* f = rt::FindLoadedForm(name);
+          return f == nullptr || !f->Shown();
+        },
+        "wait-shown " + name);
   } else {
-    rt::WaitWhile([name] { rt::Form* f = rt::FindLoadedForm(name); return f != nullptr && f->Shown(); },
-                  "wait-closed " + name);
+    rt::WaitWhile(
+        [name] {
+          rt::Form* f = rt::FindLoadedForm(name);
+          return f != nullptr && f->Shown();
+        },
+        "wait-closed " + name);
   }
 }
 

@@ -92,9 +92,9 @@ class JobRunner {
   std::vector<std::string> files_;  // the script being run, innermost last
   int32_t line_ = 0;
   int32_t failures_ = 0;
-  int32_t delivered_ = 0;       // depth of runs inside delivered items
-  std::string pendingError_;    // a script error that ends the run as a fault
-  std::string faultWhere_;      // where a script fault was raised
+  int32_t delivered_ = 0;     // depth of runs inside delivered items
+  std::string pendingError_;  // a script error that ends the run as a fault
+  std::string faultWhere_;    // where a script fault was raised
   bool allowErrors_ = false;
   bool stopped_ = false;
   std::string designPath_;

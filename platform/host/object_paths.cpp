@@ -24,7 +24,8 @@ ObjectPath SplitObjectPath(JobRunner& r, const std::string& text, bool withPrope
   for (const auto& p : parts) ok = ok && !p.empty();
   if (!ok)
     r.ScriptError("\"" + text + "\" is no " +
-                  (withProperty ? std::string("FORM[.CONTROL].PROPERTY") : std::string("FORM[.CONTROL]")) + " path");
+                  (withProperty ? std::string("FORM[.CONTROL].PROPERTY") : std::string("FORM[.CONTROL]")) +
+                  " path");
   ObjectPath path;
   path.form = parts[0];
   if (withProperty) {

@@ -20,34 +20,70 @@ struct Arity {
 // checks the keywords among them).
 const std::map<std::string, Arity>& Verbs() {
   static const std::map<std::string, Arity> verbs{
-      {"new-design", {0, 1}},     {"open", {1, 1}},          {"save", {0, 1}},
-      {"set-string", {2, 2}},     {"mkdir", {1, 1}},         {"create", {1, 3}},
-      {"severpath", {2, 2}},      {"load", {2, 4}},          {"notify", {3, 3}},
-      {"send", {1, 2}},           {"release", {1, 1}},       {"menu", {1, 1}},
-      {"click", {1, 3}},          {"dblclick", {1, 1}},      {"click-at", {3, 5}},
-      {"mouse", {6, 6}},          {"click-board", {3, 5}},   {"move-board", {3, 5}},
-      {"drag-board", {5, 7}},     {"type", {2, 2}},          {"keys", {1, 1}},
-      {"set", {2, 2}},            {"choose", {2, 2}},        {"scroll", {2, 2}},
-      {"grid", {3, 3}},           {"grid-drag", {5, 5}},     {"grid-dblclick", {3, 3}},
-      {"close", {1, 1}},          {"activate", {1, 1}},      {"window", {2, 2}},
-      {"resize", {3, 3}},         {"async-key", {1, 3}},     {"advance", {1, 1}},
-      {"answer", {2, 3}},         {"when-shown", {1, 1, true}}, {"always-when-shown", {1, 1, true}},
-      {"pump", {0, 1}},           {"settle", {0, 0}},        {"wait-shown", {1, 1}},
-      {"wait-closed", {1, 1}},    {"check", {1, 5}},         {"clear", {1, 1}},
-      {"png", {2, 2}},            {"clipboard-bmp", {1, 1}}, {"print-png", {3, 3}},
-      {"clipboard-load", {1, 1}}, {"clipboard-text", {1, 1}}, {"log", {1, 1}},
-      {"allow-errors", {0, 0}},   {"include", {1, 1}},       {"stop", {0, 0}},
+      {"new-design", {0, 1}},
+      {"open", {1, 1}},
+      {"save", {0, 1}},
+      {"set-string", {2, 2}},
+      {"mkdir", {1, 1}},
+      {"create", {1, 3}},
+      {"severpath", {2, 2}},
+      {"load", {2, 4}},
+      {"notify", {3, 3}},
+      {"send", {1, 2}},
+      {"release", {1, 1}},
+      {"menu", {1, 1}},
+      {"click", {1, 3}},
+      {"dblclick", {1, 1}},
+      {"click-at", {3, 5}},
+      {"mouse", {6, 6}},
+      {"click-board", {3, 5}},
+      {"move-board", {3, 5}},
+      {"drag-board", {5, 7}},
+      {"type", {2, 2}},
+      {"keys", {1, 1}},
+      {"set", {2, 2}},
+      {"choose", {2, 2}},
+      {"scroll", {2, 2}},
+      {"grid", {3, 3}},
+      {"grid-drag", {5, 5}},
+      {"grid-dblclick", {3, 3}},
+      {"close", {1, 1}},
+      {"activate", {1, 1}},
+      {"window", {2, 2}},
+      {"resize", {3, 3}},
+      {"async-key", {1, 3}},
+      {"advance", {1, 1}},
+      {"answer", {2, 3}},
+      {"when-shown", {1, 1, true}},
+      {"always-when-shown", {1, 1, true}},
+      {"pump", {0, 1}},
+      {"settle", {0, 0}},
+      {"wait-shown", {1, 1}},
+      {"wait-closed", {1, 1}},
+      {"check", {1, 5}},
+      {"clear", {1, 1}},
+      {"png", {2, 2}},
+      {"clipboard-bmp", {1, 1}},
+      {"print-png", {3, 3}},
+      {"clipboard-load", {1, 1}},
+      {"clipboard-text", {1, 1}},
+      {"log", {1, 1}},
+      {"allow-errors", {0, 0}},
+      {"include", {1, 1}},
+      {"stop", {0, 0}},
   };
   return verbs;
 }
 
-const std::vector<std::string> kOperators{"=", "<>", "<", "<=", ">", ">=", "contains", "starts-with", "ends-with"};
+const std::vector<std::string> kOperators{"=",  "<>",       "<",           "<=",       ">",
+                                          ">=", "contains", "starts-with", "ends-with"};
 
 bool IsInteger(const std::string& s) {
   if (s.empty()) return false;
   size_t i = (s[0] == '-') ? 1 : 0;
   if (i == s.size()) return false;
-  return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 class Parser {
@@ -99,17 +135,20 @@ class Parser {
   // Reads the prefixes, then the verb and its arguments.
   bool Prefixed(const std::vector<Token>& t, Command& c) {
     size_t k = 0;
-    const auto word = [&](size_t at) { return at < t.size() && t[at].kind == Token::Word ? Lower(t[at].text) : ""; };
+    const auto word = [&](size_t at) {
+      return at < t.size() && t[at].kind == Token::Word ? Lower(t[at].text) : "";
+    };
     const std::string first = word(0);
     if (first == "after") {
-      if (!IsInteger(word(1)) || std::stol(t[1].text) < 0) return Failed(c.line, "\"after\" needs a number of pumps");
+      if (!IsInteger(word(1)) || std::stol(t[1].text) < 0)
+        return Failed(c.line, "\"after\" needs a number of pumps");
       c.prefix = Command::After;
       c.afterPumps = static_cast<int32_t>(std::stol(t[1].text));
       k = 2;
     } else if (first == "when") {
       if (t.size() < 5 || t[1].kind != Token::Word || t[2].kind != Token::Word ||
-          !IsOperator(Lower(t[2].text)) ||
-          t[3].kind == Token::Open || t[3].kind == Token::Close || word(4) != "do")
+          !IsOperator(Lower(t[2].text)) || t[3].kind == Token::Open || t[3].kind == Token::Close ||
+          word(4) != "do")
         return Failed(c.line, "\"when\" needs PATH.PROPERTY OPERATOR VALUE do COMMAND");
       c.prefix = Command::When;
       c.condition.assign(t.begin() + 1, t.begin() + 4);
@@ -138,9 +177,9 @@ class Parser {
         return Failed(c.line, "a brace may only open a block of when-shown or close it alone on a line");
     const int n = static_cast<int>(args.size());
     if (n < v->second.min || n > v->second.max) {
-      std::string expect = v->second.min == v->second.max ? std::to_string(v->second.min)
-                                                          : std::to_string(v->second.min) + " to " +
-                                                                std::to_string(v->second.max);
+      std::string expect = v->second.min == v->second.max
+                               ? std::to_string(v->second.min)
+                               : std::to_string(v->second.min) + " to " + std::to_string(v->second.max);
       return Failed(c.line, "\"" + c.verb + "\" takes " + expect + " argument(s), not " + std::to_string(n));
     }
     c.args = std::move(args);
@@ -162,7 +201,9 @@ class Parser {
 
 }  // namespace
 
-bool IsOperator(const std::string& op) { return std::find(kOperators.begin(), kOperators.end(), op) != kOperators.end(); }
+bool IsOperator(const std::string& op) {
+  return std::find(kOperators.begin(), kOperators.end(), op) != kOperators.end();
+}
 
 std::optional<std::vector<Token>> LexLine(const std::string& line, std::string& error) {
   std::vector<Token> tokens;
@@ -200,7 +241,8 @@ std::optional<std::vector<Token>> LexLine(const std::string& line, std::string& 
       ++i;
     } else {
       std::string word;
-      while (i < line.size() && !IsBlank(line[i]) && line[i] != '"' && line[i] != '{' && line[i] != '}') word += line[i++];
+      while (i < line.size() && !IsBlank(line[i]) && line[i] != '"' && line[i] != '{' && line[i] != '}')
+        word += line[i++];
       tokens.push_back(Token{Token::Word, std::move(word)});
     }
   }

@@ -17,13 +17,13 @@ struct Token {
 
 struct Command {
   int32_t line = 0;
-  std::string verb;                // lower case as written ("click", "answer", ...)
-  std::vector<Token> args;         // everything after the verb, block braces excluded
+  std::string verb;         // lower case as written ("click", "answer", ...)
+  std::vector<Token> args;  // everything after the verb, block braces excluded
   // Prefixes: "after N", "when CONDITION do", "always".
   enum Prefix { None, After, When, Always } prefix = None;
   int32_t afterPumps = 0;
-  std::vector<Token> condition;    // path.property, operator, value
-  std::vector<Command> block;      // when-shown and always-when-shown
+  std::vector<Token> condition;  // path.property, operator, value
+  std::vector<Command> block;    // when-shown and always-when-shown
 };
 
 struct ScriptError {

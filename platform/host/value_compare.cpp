@@ -31,10 +31,13 @@ bool Compare(const std::string& actual, const std::string& op, const std::string
   if (op == "contains") return actual.find(expected) != std::string::npos;
   if (op == "starts-with") return actual.compare(0, expected.size(), expected) == 0;
   if (op == "ends-with")
-    return actual.size() >= expected.size() && actual.compare(actual.size() - expected.size(), expected.size(), expected) == 0;
+    return actual.size() >= expected.size() &&
+           actual.compare(actual.size() - expected.size(), expected.size(), expected) == 0;
   double a = 0, e = 0;
   const bool numeric = AsNumber(actual, a) && AsNumber(expected, e);
-  const int order = numeric ? (a < e ? -1 : (a > e ? 1 : 0)) : actual.compare(expected) < 0 ? -1 : (actual == expected ? 0 : 1);
+  const int order = numeric                        ? (a < e ? -1 : (a > e ? 1 : 0))
+                    : actual.compare(expected) < 0 ? -1
+                                                   : (actual == expected ? 0 : 1);
   if (op == "=") return order == 0;
   if (op == "<>") return order != 0;
   if (op == "<") return order < 0;

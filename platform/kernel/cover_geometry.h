@@ -15,7 +15,7 @@ namespace krn::cover {
 constexpr double kFar = std::numeric_limits<double>::infinity();
 
 struct P {
-    double x = 0, y = 0;
+  double x = 0, y = 0;
 };
 
 double SegmentDistance(P p, P a, P b);
@@ -37,27 +37,27 @@ double ItemDistance(P p, const Item& item, const Placement& t, bool thin, bool p
 // straight segment).
 template <class F>
 void ForEachSegment(const Trace& t, F&& f) {
-    size_t prev = SIZE_MAX;
-    const TraceVertexRecord* arc = nullptr;
-    for (size_t i = 0; i < t.records.size(); ++i) {
-        const TraceVertexRecord& r = t.records[i];
-        if (r.isArc()) {
-            arc = &r;
-            continue;
-        }
-        if (prev != SIZE_MAX) f(prev, i, arc);
-        prev = i;
-        arc = nullptr;
+  size_t prev = SIZE_MAX;
+  const TraceVertexRecord* arc = nullptr;
+  for (size_t i = 0; i < t.records.size(); ++i) {
+    const TraceVertexRecord& r = t.records[i];
+    if (r.isArc()) {
+      arc = &r;
+      continue;
     }
+    if (prev != SIZE_MAX) f(prev, i, arc);
+    prev = i;
+    arc = nullptr;
+  }
 }
 
 // An axis-parallel box, growing.
 struct Box {
-    double x1 = kFar, y1 = kFar, x2 = -kFar, y2 = -kFar;
-    bool empty() const { return x1 > x2; }
-    void add(double x, double y);
-    void add(const Box& b);
-    double distance(P p) const;  // 0 inside
+  double x1 = kFar, y1 = kFar, x2 = -kFar, y2 = -kFar;
+  bool empty() const { return x1 > x2; }
+  void add(double x, double y);
+  void add(const Box& b);
+  double distance(P p) const;  // 0 inside
 };
 // The frame of a placed item without widths.
 Box ItemFrame(const Item& item, const Placement& t);

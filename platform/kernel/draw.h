@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel_records.h"
 #include "kernel/placement.h"
 #include "kernel/spatial_index.h"
+#include "kernel_records.h"
 #include "runtime/surface.h"
 
 namespace krn::draw {
@@ -24,33 +24,33 @@ using rt::gdi::COLORREF;
 // One shape in world coordinates, with everything resolved that a surface
 // needs to draw it.
 struct Prim {
-    enum class Shape : uint8_t { Polyline, Polygon, Circle, Dot };
-    Shape shape = Shape::Polyline;
-    std::vector<rt::gdi::Point> points;  // the centre for a circle
-    int32_t radius = 0;
-    COLORREF colour = 0;        // pen colour
-    int32_t width = 0;          // world units, turned into pixels by the zoom
-    bool onePixel = true;       // the pen is one pixel whatever the zoom
-    int32_t extraPixels = 0;    // added to the pen's pixel width
-    int32_t style = rt::gdi::PS_SOLID;
-    bool filled = false;        // closed shapes: filled with fill
-    bool outlined = true;       // closed shapes: outline drawn with the pen
-    COLORREF fill = 0;
-    int32_t rop = rt::gdi::R2_COPYPEN;
+  enum class Shape : uint8_t { Polyline, Polygon, Circle, Dot };
+  Shape shape = Shape::Polyline;
+  std::vector<rt::gdi::Point> points;  // the centre for a circle
+  int32_t radius = 0;
+  COLORREF colour = 0;      // pen colour
+  int32_t width = 0;        // world units, turned into pixels by the zoom
+  bool onePixel = true;     // the pen is one pixel whatever the zoom
+  int32_t extraPixels = 0;  // added to the pen's pixel width
+  int32_t style = rt::gdi::PS_SOLID;
+  bool filled = false;   // closed shapes: filled with fill
+  bool outlined = true;  // closed shapes: outline drawn with the pen
+  COLORREF fill = 0;
+  int32_t rop = rt::gdi::R2_COPYPEN;
 };
 
 // The pen state (process-wide).
 struct PenState {
-    int32_t mode = KRN_DRAW_DRAW;
-    int32_t colour = 15;
-    int32_t style = 0;
-    int32_t width = 1;
+  int32_t mode = KRN_DRAW_DRAW;
+  int32_t colour = 15;
+  int32_t style = 0;
+  int32_t width = 1;
 };
 PenState& Pen();
 
 struct Context {
-    int32_t hdc = 0;
-    ViewRecord view;
+  int32_t hdc = 0;
+  ViewRecord view;
 };
 
 // The current context, nullptr when none is open.
@@ -87,12 +87,12 @@ bool CullArea(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2);
 // order: those the spatial index finds in the cull area, or every member.
 template <class T, class InArea, class F>
 void ForEachDrawn(const ObjMap& map, const Design& d, InArea&& inArea, F&& f) {
-    int64_t x1, y1, x2, y2;
-    if (CullArea(x1, y1, x2, y2)) {
-        for (T* o : inArea(d, index::Area{x1, y1, x2, y2})) f(*o);
-        return;
-    }
-    map.forEach([&](Object& o) { f(static_cast<T&>(o)); });
+  int64_t x1, y1, x2, y2;
+  if (CullArea(x1, y1, x2, y2)) {
+    for (T* o : inArea(d, index::Area{x1, y1, x2, y2})) f(*o);
+    return;
+  }
+  map.forEach([&](Object& o) { f(static_cast<T&>(o)); });
 }
 
 // Draws or records one shape.
@@ -110,11 +110,11 @@ std::vector<rt::gdi::Point> FlattenArc(double cx, double cy, double r, double st
 
 // How a line is drawn: colour, width and pattern.
 struct Look {
-    COLORREF colour = 0;
-    int32_t width = 0;      // world units
-    bool onePixel = false;  // one pixel whatever the width
-    int32_t style = rt::gdi::PS_SOLID;
-    int32_t extraPixels = 0;
+  COLORREF colour = 0;
+  int32_t width = 0;      // world units
+  bool onePixel = false;  // one pixel whatever the width
+  int32_t style = rt::gdi::PS_SOLID;
+  int32_t extraPixels = 0;
 };
 enum class Fill : uint8_t { None, Solid, Background };
 
@@ -133,14 +133,14 @@ void TextShape(const Look& look, int32_t x, int32_t y, int32_t rotation, int32_t
 // Brackets one kernel drawing call: the draw-log note, the surface's state
 // saved and restored. Does nothing while recording or without a context.
 class DrawScope {
-public:
-    explicit DrawScope(const std::string& note);
-    ~DrawScope();
-    DrawScope(const DrawScope&) = delete;
-    DrawScope& operator=(const DrawScope&) = delete;
+ public:
+  explicit DrawScope(const std::string& note);
+  ~DrawScope();
+  DrawScope(const DrawScope&) = delete;
+  DrawScope& operator=(const DrawScope&) = delete;
 
-private:
-    int32_t hdc_ = 0;
+ private:
+  int32_t hdc_ = 0;
 };
 
 // Helpers for notes: "NAME(a, b, c)".

@@ -12,25 +12,25 @@
 namespace krn {
 
 struct Placement {
-    int32_t compX = 0, compY = 0, compRotation = 0, compSide = 0;
-    int32_t padX = 0, padY = 0, padRotation = 0;
+  int32_t compX = 0, compY = 0, compRotation = 0, compSide = 0;
+  int32_t padX = 0, padY = 0, padRotation = 0;
 };
 
 // Rotation, size words and mirror flag of the next G_Text / G_EnumerateText.
 struct TextMode {
-    int32_t rotation = 0, a = 0, b = 0;
-    bool mirrored = false;
+  int32_t rotation = 0, a = 0, b = 0;
+  bool mirrored = false;
 };
 
 struct KernelState {
-    std::unique_ptr<Design> design;
-    std::string lastError;
-    int64_t fileObjectLimit = KRN_FILE_OBJECT_LIMIT;
-    int32_t nodeView = 0;
-    Placement placement;
-    std::vector<std::pair<Placement, int32_t>> storeStack;  // transform and node view
-    TextMode textMode;
-    int32_t penObjectSequence = 0;  // numbers the "@@PEN" file objects
+  std::unique_ptr<Design> design;
+  std::string lastError;
+  int64_t fileObjectLimit = KRN_FILE_OBJECT_LIMIT;
+  int32_t nodeView = 0;
+  Placement placement;
+  std::vector<std::pair<Placement, int32_t>> storeStack;  // transform and node view
+  TextMode textMode;
+  int32_t penObjectSequence = 0;  // numbers the "@@PEN" file objects
 };
 
 KernelState& State();
@@ -48,12 +48,12 @@ void ReplaceDesign(std::unique_ptr<Design> next);
 // std::exception) passes through.
 template <class R, class F>
 R Guard(R fail, F&& body) noexcept(false) {
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        SetLastError(e.what());
-        return fail;
-    }
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    SetLastError(e.what());
+    return fail;
+  }
 }
 
 }  // namespace krn

@@ -10,8 +10,8 @@
 namespace krn {
 
 struct Point2 {
-    int32_t x = 0, y = 0;
-    friend bool operator==(const Point2&, const Point2&) = default;
+  int32_t x = 0, y = 0;
+  friend bool operator==(const Point2&, const Point2&) = default;
 };
 
 // Doubles to integers: to the nearest, halves to the even neighbour,
@@ -43,7 +43,7 @@ Placement WithPad(Placement t, int32_t x, int32_t y, int32_t rotation);
 inline bool IsLayoutLayerByte(uint8_t b) { return b >= 96 && b <= 127; }
 // The stored mirror flag of a text item: a layout text on a layer 16..31.
 inline bool StoredTextMirror(const Item& item) {
-    return IsLayoutLayerByte(item.layer) && (item.layer & 31) >= 16;
+  return IsLayoutLayerByte(item.layer) && (item.layer & 31) >= 16;
 }
 
 // The item as placed: position, offsets and angles transformed, sizes and

@@ -45,7 +45,7 @@ namespace krn::index {
 
 // World box, closed.
 struct Area {
-    int64_t x1, y1, x2, y2;
+  int64_t x1, y1, x2, y2;
 };
 
 // The objects whose frame may meet the area, each once, in walk order.
@@ -60,8 +60,8 @@ std::vector<Node*> NodesIn(const Design& d, int32_t view, const Area& a);
 inline int64_t WalkKey(int32_t id) { return id > 0 ? id : (int64_t{1} << 32) - id; }
 
 inline Area Around(int32_t x, int32_t y, int32_t aperture) {
-    const int64_t r = aperture < 0 ? 0 : aperture;
-    return {x - r, y - r, x + r, y + r};
+  const int64_t r = aperture < 0 ? 0 : aperture;
+  return {x - r, y - r, x + r, y + r};
 }
 
 }  // namespace krn::index

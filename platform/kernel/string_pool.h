@@ -9,14 +9,14 @@
 namespace krn {
 
 class StringPool {
-public:
-    // A NUL-terminated copy of s owned by the pool ("" is shared).
-    const char* intern(std::string_view s);
+ public:
+  // A NUL-terminated copy of s owned by the pool ("" is shared).
+  const char* intern(std::string_view s);
 
-private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t used_ = 0;
-    size_t capacity_ = 0;
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t used_ = 0;
+  size_t capacity_ = 0;
 };
 
 }  // namespace krn

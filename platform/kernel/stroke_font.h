@@ -41,24 +41,24 @@ namespace krn::font {
 
 // A board point in database units.
 struct Point {
-    int32_t x = 0;
-    int32_t y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
+  int32_t x = 0;
+  int32_t y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
 };
 
 // Where and how a text sits on the board.
 struct Placement {
-    int32_t x = 0, y = 0;    // anchor: left end of the baseline
-    int32_t rotation = 0;    // MilliDegree; any value, taken modulo 360,000
-    int32_t a = 0, b = 0;    // size words: cells are 6a wide, 6b high
-    bool mirrored = false;   // reflected in the horizontal line through the anchor
+  int32_t x = 0, y = 0;   // anchor: left end of the baseline
+  int32_t rotation = 0;   // MilliDegree; any value, taken modulo 360,000
+  int32_t a = 0, b = 0;   // size words: cells are 6a wide, 6b high
+  bool mirrored = false;  // reflected in the horizontal line through the anchor
 };
 
 // Width and height of a text of n cells.
 struct Size {
-    int32_t width = 0;
-    int32_t height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
+  int32_t width = 0;
+  int32_t height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
 };
 
 // (n * 6a, 6b); width 0 for n <= 0. Values beyond the int32_t range are
@@ -86,11 +86,11 @@ std::vector<uint8_t> PenRecords(const std::vector<Polyline>& strokes);
 
 // A glyph in Hershey units (y down), for checks and previews.
 struct GlyphPoint {
-    double x = 0;
-    double y = 0;
+  double x = 0;
+  double y = 0;
 };
 struct Glyph {
-    std::vector<std::vector<GlyphPoint>> strokes;  // empty: no strokes
+  std::vector<std::vector<GlyphPoint>> strokes;  // empty: no strokes
 };
 const Glyph& GlyphOf(unsigned char code);
 
@@ -98,16 +98,16 @@ const Glyph& GlyphOf(unsigned char code);
 // tools/make_stroke_font.py; do not edit it by hand).
 namespace table {
 struct TablePoint {
-    int8_t x, y;
+  int8_t x, y;
 };
 struct TableStroke {
-    uint16_t first;  // index into kPoints
-    uint16_t count;
+  uint16_t first;  // index into kPoints
+  uint16_t count;
 };
 struct TableGlyph {
-    int8_t left, right;  // the font's bounds, kept for reference
-    uint16_t first;      // index into kStrokes
-    uint16_t count;
+  int8_t left, right;  // the font's bounds, kept for reference
+  uint16_t first;      // index into kStrokes
+  uint16_t count;
 };
 inline constexpr int kFirstCode = 32;
 inline constexpr int kGlyphCount = 95;  // codes 32..126

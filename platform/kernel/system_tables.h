@@ -10,8 +10,8 @@
 namespace krn {
 
 struct TableInfo {
-    int32_t number;
-    int32_t bytes;
+  int32_t number;
+  int32_t bytes;
 };
 
 // The tables E_SysTable serves, in ascending number.

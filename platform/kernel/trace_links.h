@@ -15,10 +15,10 @@
 namespace krn {
 
 struct TraceLinks {
-    // (kind bit, referenced id) -> the traces with such records and how many each holds.
-    std::unordered_map<int64_t, std::unordered_map<Trace*, int32_t>> refs;
-    // (view, component, entry) -> the ids of the nodes on that pin, lowest first.
-    std::map<std::tuple<int32_t, int32_t, int32_t>, std::set<int32_t>> pins;
+  // (kind bit, referenced id) -> the traces with such records and how many each holds.
+  std::unordered_map<int64_t, std::unordered_map<Trace*, int32_t>> refs;
+  // (view, component, entry) -> the ids of the nodes on that pin, lowest first.
+  std::map<std::tuple<int32_t, int32_t, int32_t>, std::set<int32_t>> pins;
 };
 
 // The vertex kind of a record (2, 4 or 8), 0 for arc records and records without a kind.

@@ -24,7 +24,8 @@ std::string UserLcid() {
 // The folder this library was loaded from; "" when it cannot be told.
 std::string LibraryFolder() {
   Dl_info info{};
-  if (::dladdr(reinterpret_cast<const void*>(&L32_Object_GetMessage), &info) == 0 || info.dli_fname == nullptr)
+  if (::dladdr(reinterpret_cast<const void*>(&L32_Object_GetMessage), &info) == 0 ||
+      info.dli_fname == nullptr)
     return {};
   const std::string file = info.dli_fname;
   const auto slash = file.rfind('/');
@@ -53,7 +54,8 @@ Catalogue Read(const std::string& path) {
     const std::string key = line.substr(0, eq);
     char* end = nullptr;
     const long number = std::strtol(key.c_str(), &end, 10);
-    if (end == key.c_str() || key.find_first_not_of(" \t", static_cast<size_t>(end - key.c_str())) != std::string::npos ||
+    if (end == key.c_str() ||
+        key.find_first_not_of(" \t", static_cast<size_t>(end - key.c_str())) != std::string::npos ||
         number < INT32_MIN || number > INT32_MAX)
       continue;
     texts.emplace(static_cast<int32_t>(number), line.substr(eq + 1));

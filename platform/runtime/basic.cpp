@@ -233,10 +233,14 @@ double ValRadix(std::string_view s, size_t i, int radix, size_t* end) {
   for (i = SkipBlanks(s, i); i < s.size(); i = SkipBlanks(s, i + 1)) {
     char c = s[i];
     int d;
-    if (IsDigit(c)) d = c - '0';
-    else if (radix == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (radix == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
+    if (IsDigit(c))
+      d = c - '0';
+    else if (radix == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (radix == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      break;
     if (d >= radix) break;
     if (v != 0 || d != 0 || digits > 0) ++digits;
     v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
@@ -345,14 +349,17 @@ std::string Format(double value, std::string_view mask) {
     std::string all = integer + fraction;
     int k = static_cast<int>(all.size()) - 1;
     for (; k >= 0 && all[static_cast<size_t>(k)] == '9'; --k) all[static_cast<size_t>(k)] = '0';
-    if (k >= 0) ++all[static_cast<size_t>(k)];
-    else all.insert(all.begin(), '1');
+    if (k >= 0)
+      ++all[static_cast<size_t>(k)];
+    else
+      all.insert(all.begin(), '1');
     integer = all.substr(0, all.size() - decimals);
     fraction = all.substr(all.size() - decimals);
   }
   size_t nz = integer.find_first_not_of('0');
   integer = nz == std::string::npos ? std::string() : integer.substr(nz);
-  if (integer.size() < static_cast<size_t>(zeros)) integer.insert(0, static_cast<size_t>(zeros) - integer.size(), '0');
+  if (integer.size() < static_cast<size_t>(zeros))
+    integer.insert(0, static_cast<size_t>(zeros) - integer.size(), '0');
   while (fraction.size() > static_cast<size_t>(f0) && fraction.back() == '0') fraction.pop_back();
 
   std::string out;

@@ -24,13 +24,13 @@ inline constexpr int16_t False = 0;
 // ---------------------------------------------------------------------------
 // Numbers and rounding (halves to the even neighbour unless said otherwise)
 
-int32_t CLng(double x);                        // error 6 outside the Long range or NaN
-int16_t CInt(double x);                        // error 6 outside the Integer range or NaN
-double Round(double x, int32_t digits = 0);    // x * 10^digits to even, / 10^digits
-float CSng(double x);                          // error 6 above FLT_MAX or NaN
+int32_t CLng(double x);                      // error 6 outside the Long range or NaN
+int16_t CInt(double x);                      // error 6 outside the Integer range or NaN
+double Round(double x, int32_t digits = 0);  // x * 10^digits to even, / 10^digits
+float CSng(double x);                        // error 6 above FLT_MAX or NaN
 inline double Sng(double x) { return static_cast<double>(static_cast<float>(x)); }
-double Fix(double x);                          // toward 0
-double Int(double x);                          // floor
+double Fix(double x);  // toward 0
+double Int(double x);  // floor
 // Basic "\" and Mod on Longs: the quotient truncated toward 0, the remainder
 // with the sign of a; error 11 when b = 0.
 int32_t IDivLong(int32_t a, int32_t b);
@@ -44,39 +44,44 @@ int32_t LongOperand(T v) {
     return CLng(static_cast<double>(v));
   } else {
     if constexpr (sizeof(T) >= sizeof(int32_t)) {
-      if (v > static_cast<T>(INT32_MAX) || (std::is_signed_v<T> && static_cast<int64_t>(v) < INT32_MIN)) Raise(6);
+      if (v > static_cast<T>(INT32_MAX) || (std::is_signed_v<T> && static_cast<int64_t>(v) < INT32_MIN))
+        Raise(6);
     }
     return static_cast<int32_t>(v);
   }
 }
 template <class A, class B>
-int32_t IDiv(A a, B b) { return IDivLong(LongOperand(a), LongOperand(b)); }
+int32_t IDiv(A a, B b) {
+  return IDivLong(LongOperand(a), LongOperand(b));
+}
 template <class A, class B>
-int32_t Mod(A a, B b) { return ModLong(LongOperand(a), LongOperand(b)); }
-int32_t ClampLng(double x);                    // to even, saturated; NaN gives 0
-int32_t WrapAdd(int32_t a, int32_t b);         // two's-complement wrap-around
+int32_t Mod(A a, B b) {
+  return ModLong(LongOperand(a), LongOperand(b));
+}
+int32_t ClampLng(double x);             // to even, saturated; NaN gives 0
+int32_t WrapAdd(int32_t a, int32_t b);  // two's-complement wrap-around
 int32_t WrapSub(int32_t a, int32_t b);
 int32_t WrapMul(int32_t a, int32_t b);
 
-double Sqr(double x);                          // error 5 below 0
-double Log(double x);                          // error 5 at or below 0
+double Sqr(double x);  // error 5 below 0
+double Log(double x);  // error 5 at or below 0
 double Exp(double x);
 double Atn(double x);
 double Sin(double x);
 double Cos(double x);
 double Tan(double x);
 double Abs(double x);
-int32_t Abs(int32_t x);                        // error 6 for the smallest Long
+int32_t Abs(int32_t x);  // error 6 for the smallest Long
 int32_t Sgn(double x);
 
 // ---------------------------------------------------------------------------
 // Number to text
 
-std::string Str(int32_t n);       // " 5", "-5"
-std::string Str(double x);        // 15 significant digits, " .5", " 1E-05"
-std::string StrSng(float x);      // 7 significant digits
-std::string CStr(int32_t n);      // no leading blank
-std::string CStr(double x);       // "0.5", locale decimal separator
+std::string Str(int32_t n);   // " 5", "-5"
+std::string Str(double x);    // 15 significant digits, " .5", " 1E-05"
+std::string StrSng(float x);  // 7 significant digits
+std::string CStr(int32_t n);  // no leading blank
+std::string CStr(double x);   // "0.5", locale decimal separator
 std::string CStrSng(float x);
 // A Single is written with its own 7 digits, as Basic writes a Single.
 inline std::string Str(float x) { return StrSng(x); }
@@ -121,7 +126,7 @@ void MidAssign(std::string& s, int32_t start, std::string_view text);
 int32_t InStr(std::string_view s, std::string_view find);
 int32_t InStr(int32_t start, std::string_view s, std::string_view find);
 int32_t InStrRev(std::string_view s, std::string_view find);
-std::string Trim(std::string_view s);   // blanks (32) only
+std::string Trim(std::string_view s);  // blanks (32) only
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string UCase(std::string_view s);  // a-z and the Windows-1252 letters
@@ -181,9 +186,13 @@ class FixedStr {
 
 static_assert(std::endian::native == std::endian::little, "packed records are little-endian");
 template <class T>
-constexpr T ToLE(T v) { return v; }
+constexpr T ToLE(T v) {
+  return v;
+}
 template <class T>
-constexpr T FromLE(T v) { return v; }
+constexpr T FromLE(T v) {
+  return v;
+}
 
 // ---------------------------------------------------------------------------
 // Arrays with bounds

@@ -193,7 +193,8 @@ bool Like(std::string_view name, std::string_view pattern) {
   size_t pos = 0;
   while (true) {
     size_t semi = pattern.find(';', pos);
-    std::string_view one = pattern.substr(pos, semi == std::string_view::npos ? std::string_view::npos : semi - pos);
+    std::string_view one =
+        pattern.substr(pos, semi == std::string_view::npos ? std::string_view::npos : semi - pos);
     if (!one.empty() && MatchOne(name, one)) return true;
     if (semi == std::string_view::npos) return false;
     pos = semi + 1;
@@ -207,11 +208,10 @@ namespace {
 
 // Unicode code points of 0x80..0x9F; the five unassigned bytes map to the C1
 // controls of the same value, as Windows converts them.
-constexpr char32_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char32_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char ToCp1252(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);

@@ -16,50 +16,49 @@
 namespace rt {
 
 // Design-state plumbing of a kind whose properties live in `p_` (design copy `d_`).
-#define RT_KIND_STATE(Base)                                                     \
- public:                                                                        \
-  void SaveDesign() override {                                                  \
-    Base::SaveDesign();                                                         \
-    d_ = p_;                                                                    \
-  }                                                                             \
-  void RestoreDesign() override {                                               \
-    Base::RestoreDesign();                                                      \
-    p_ = d_;                                                                    \
-  }                                                                             \
-  void CopyFrom(const Control& o) override {                                    \
-    Base::CopyFrom(o);                                                          \
-    if (auto* k = dynamic_cast<const std::remove_cvref_t<decltype(*this)>*>(&o)) \
-      p_ = k->p_;                                                               \
+#define RT_KIND_STATE(Base)                                                                  \
+ public:                                                                                     \
+  void SaveDesign() override {                                                               \
+    Base::SaveDesign();                                                                      \
+    d_ = p_;                                                                                 \
+  }                                                                                          \
+  void RestoreDesign() override {                                                            \
+    Base::RestoreDesign();                                                                   \
+    p_ = d_;                                                                                 \
+  }                                                                                          \
+  void CopyFrom(const Control& o) override {                                                 \
+    Base::CopyFrom(o);                                                                       \
+    if (auto* k = dynamic_cast<const std::remove_cvref_t<decltype(*this)>*>(&o)) p_ = k->p_; \
   }
 
-#define RT_MOUSE_EVENTS                                           \
-  MouseEvent MouseDown{this, "MouseDown"};                        \
-  MouseEvent MouseMove{this, "MouseMove"};                        \
-  MouseEvent MouseUp{this, "MouseUp"};                            \
-  MouseEvent* MouseDownEvent() override { return &MouseDown; }    \
-  MouseEvent* MouseMoveEvent() override { return &MouseMove; }    \
+#define RT_MOUSE_EVENTS                                        \
+  MouseEvent MouseDown{this, "MouseDown"};                     \
+  MouseEvent MouseMove{this, "MouseMove"};                     \
+  MouseEvent MouseUp{this, "MouseUp"};                         \
+  MouseEvent* MouseDownEvent() override { return &MouseDown; } \
+  MouseEvent* MouseMoveEvent() override { return &MouseMove; } \
   MouseEvent* MouseUpEvent() override { return &MouseUp; }
 
-#define RT_KEY_EVENTS                                                \
-  KeyEvent KeyDown{this, "KeyDown"};                                 \
-  KeyPressEvent KeyPress{this, "KeyPress"};                          \
-  KeyEvent KeyUp{this, "KeyUp"};                                     \
-  KeyEvent* KeyDownEvent() override { return &KeyDown; }             \
-  KeyPressEvent* KeyPressEvent_() override { return &KeyPress; }     \
+#define RT_KEY_EVENTS                                            \
+  KeyEvent KeyDown{this, "KeyDown"};                             \
+  KeyPressEvent KeyPress{this, "KeyPress"};                      \
+  KeyEvent KeyUp{this, "KeyUp"};                                 \
+  KeyEvent* KeyDownEvent() override { return &KeyDown; }         \
+  KeyPressEvent* KeyPressEvent_() override { return &KeyPress; } \
   KeyEvent* KeyUpEvent() override { return &KeyUp; }
 
-#define RT_FOCUS_EVENTS                                          \
-  Event<> GotFocus{this, "GotFocus"};                            \
-  Event<> LostFocus{this, "LostFocus"};                          \
-  Event<>* GotFocusEvent() override { return &GotFocus; }        \
+#define RT_FOCUS_EVENTS                                   \
+  Event<> GotFocus{this, "GotFocus"};                     \
+  Event<> LostFocus{this, "LostFocus"};                   \
+  Event<>* GotFocusEvent() override { return &GotFocus; } \
   Event<>* LostFocusEvent() override { return &LostFocus; }
 
-#define RT_CLICK_EVENT                                   \
-  Event<> Click{this, "Click"};                          \
+#define RT_CLICK_EVENT          \
+  Event<> Click{this, "Click"}; \
   Event<>* ClickEvent() override { return &Click; }
 
-#define RT_DBLCLICK_EVENT                                      \
-  Event<> DblClick{this, "DblClick"};                          \
+#define RT_DBLCLICK_EVENT             \
+  Event<> DblClick{this, "DblClick"}; \
   Event<>* DblClickEvent() override { return &DblClick; }
 
 // Caption, font and colours shared by most kinds.
@@ -70,47 +69,72 @@ struct Appearance {
   int32_t foreColor = static_cast<int32_t>(0x80000012);
 };
 
-#define RT_CAPTION                                                                       \
- public:                                                                                 \
-  bool HasCaption() const override { return true; }                                      \
-  const std::string& Caption() const override { T(); return a_.caption; }               \
-  void SetCaption(std::string s) override { T(); a_.caption = std::move(s); }
+#define RT_CAPTION                                  \
+ public:                                            \
+  bool HasCaption() const override { return true; } \
+  const std::string& Caption() const override {     \
+    T();                                            \
+    return a_.caption;                              \
+  }                                                 \
+  void SetCaption(std::string s) override {         \
+    T();                                            \
+    a_.caption = std::move(s);                      \
+  }
 
-#define RT_APPEARANCE                                                                    \
- public:                                                                                 \
-  bool HasFont() const override { return true; }                                         \
-  const Font& GetFont() const override { T(); return a_.font; }                          \
-  void SetFont(const Font& f) override { T(); a_.font = f; }                             \
-  int32_t BackColor() const { T(); return a_.backColor; }                                \
-  void SetBackColor(int32_t c) { T(); a_.backColor = c; AppearanceChanged(); }           \
-  int32_t ForeColor() const { T(); return a_.foreColor; }                                \
-  void SetForeColor(int32_t c) { T(); a_.foreColor = c; }                                \
-  const Appearance& RawAppearance() const { return a_; }                                 \
-                                                                                         \
- protected:                                                                              \
-  Appearance a_, aDesign_;                                                               \
-  void SaveAppearance() { aDesign_ = a_; }                                               \
+#define RT_APPEARANCE                                    \
+ public:                                                 \
+  bool HasFont() const override { return true; }         \
+  const Font& GetFont() const override {                 \
+    T();                                                 \
+    return a_.font;                                      \
+  }                                                      \
+  void SetFont(const Font& f) override {                 \
+    T();                                                 \
+    a_.font = f;                                         \
+  }                                                      \
+  int32_t BackColor() const {                            \
+    T();                                                 \
+    return a_.backColor;                                 \
+  }                                                      \
+  void SetBackColor(int32_t c) {                         \
+    T();                                                 \
+    a_.backColor = c;                                    \
+    AppearanceChanged();                                 \
+  }                                                      \
+  int32_t ForeColor() const {                            \
+    T();                                                 \
+    return a_.foreColor;                                 \
+  }                                                      \
+  void SetForeColor(int32_t c) {                         \
+    T();                                                 \
+    a_.foreColor = c;                                    \
+  }                                                      \
+  const Appearance& RawAppearance() const { return a_; } \
+                                                         \
+ protected:                                              \
+  Appearance a_, aDesign_;                               \
+  void SaveAppearance() { aDesign_ = a_; }               \
   void RestoreAppearance() { a_ = aDesign_; }
 
 // A kind with appearance: its state plumbing also keeps the appearance.
-#define RT_KIND_STATE_A(Base)                                                   \
- public:                                                                        \
-  void SaveDesign() override {                                                  \
-    Base::SaveDesign();                                                         \
-    d_ = p_;                                                                    \
-    SaveAppearance();                                                           \
-  }                                                                             \
-  void RestoreDesign() override {                                               \
-    Base::RestoreDesign();                                                      \
-    p_ = d_;                                                                    \
-    RestoreAppearance();                                                        \
-  }                                                                             \
-  void CopyFrom(const Control& o) override {                                    \
-    Base::CopyFrom(o);                                                          \
+#define RT_KIND_STATE_A(Base)                                                      \
+ public:                                                                           \
+  void SaveDesign() override {                                                     \
+    Base::SaveDesign();                                                            \
+    d_ = p_;                                                                       \
+    SaveAppearance();                                                              \
+  }                                                                                \
+  void RestoreDesign() override {                                                  \
+    Base::RestoreDesign();                                                         \
+    p_ = d_;                                                                       \
+    RestoreAppearance();                                                           \
+  }                                                                                \
+  void CopyFrom(const Control& o) override {                                       \
+    Base::CopyFrom(o);                                                             \
     if (auto* k = dynamic_cast<const std::remove_cvref_t<decltype(*this)>*>(&o)) { \
-      p_ = k->p_;                                                               \
-      a_ = k->a_;                                                               \
-    }                                                                           \
+      p_ = k->p_;                                                                  \
+      a_ = k->a_;                                                                  \
+    }                                                                              \
   }
 
 // ---------------------------------------------------------------------------
@@ -122,16 +146,46 @@ class Label : public Control {
  public:
   using Control::Control;
   const char* Kind() const override { return "Label"; }
-  int16_t Alignment() const { T(); return p_.alignment; }
-  void SetAlignment(int16_t a) { T(); p_.alignment = a; }
-  bool AutoSize() const { T(); return p_.autoSize; }
-  void SetAutoSize(bool v) { T(); p_.autoSize = v; }
-  bool WordWrap() const { T(); return p_.wordWrap; }
-  void SetWordWrap(bool v) { T(); p_.wordWrap = v; }
-  int16_t BackStyle() const { T(); return p_.backStyle; }
-  void SetBackStyle(int16_t v) { T(); p_.backStyle = v; }
-  int16_t BorderStyle() const { T(); return p_.borderStyle; }
-  void SetBorderStyle(int16_t v) { T(); p_.borderStyle = v; }
+  int16_t Alignment() const {
+    T();
+    return p_.alignment;
+  }
+  void SetAlignment(int16_t a) {
+    T();
+    p_.alignment = a;
+  }
+  bool AutoSize() const {
+    T();
+    return p_.autoSize;
+  }
+  void SetAutoSize(bool v) {
+    T();
+    p_.autoSize = v;
+  }
+  bool WordWrap() const {
+    T();
+    return p_.wordWrap;
+  }
+  void SetWordWrap(bool v) {
+    T();
+    p_.wordWrap = v;
+  }
+  int16_t BackStyle() const {
+    T();
+    return p_.backStyle;
+  }
+  void SetBackStyle(int16_t v) {
+    T();
+    p_.backStyle = v;
+  }
+  int16_t BorderStyle() const {
+    T();
+    return p_.borderStyle;
+  }
+  void SetBorderStyle(int16_t v) {
+    T();
+    p_.borderStyle = v;
+  }
   RT_CLICK_EVENT
   RT_DBLCLICK_EVENT
   RT_MOUSE_EVENTS
@@ -155,26 +209,71 @@ class TextBox : public Control {
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
 
-  const std::string& Text() const { T(); return p_.text; }
+  const std::string& Text() const {
+    T();
+    return p_.text;
+  }
   void SetText(std::string s);
-  int32_t SelStart() const { T(); return p_.selStart; }
+  int32_t SelStart() const {
+    T();
+    return p_.selStart;
+  }
   void SetSelStart(int32_t v);
-  int32_t SelLength() const { T(); return p_.selLength; }
+  int32_t SelLength() const {
+    T();
+    return p_.selLength;
+  }
   void SetSelLength(int32_t v);
   std::string SelText() const;
   void SetSelText(std::string s);
-  int32_t MaxLength() const { T(); return p_.maxLength; }
-  void SetMaxLength(int32_t v) { T(); p_.maxLength = v; }
-  bool MultiLine() const { T(); return p_.multiLine; }
-  void SetMultiLine(bool v) { T(); p_.multiLine = v; }
-  int16_t ScrollBars() const { T(); return p_.scrollBars; }
-  void SetScrollBars(int16_t v) { T(); p_.scrollBars = v; }
-  bool Locked() const { T(); return p_.locked; }
-  void SetLocked(bool v) { T(); p_.locked = v; }
-  bool HideSelection() const { T(); return p_.hideSelection; }
-  void SetHideSelection(bool v) { T(); p_.hideSelection = v; }
-  int16_t Alignment() const { T(); return p_.alignment; }
-  void SetAlignment(int16_t v) { T(); p_.alignment = v; }
+  int32_t MaxLength() const {
+    T();
+    return p_.maxLength;
+  }
+  void SetMaxLength(int32_t v) {
+    T();
+    p_.maxLength = v;
+  }
+  bool MultiLine() const {
+    T();
+    return p_.multiLine;
+  }
+  void SetMultiLine(bool v) {
+    T();
+    p_.multiLine = v;
+  }
+  int16_t ScrollBars() const {
+    T();
+    return p_.scrollBars;
+  }
+  void SetScrollBars(int16_t v) {
+    T();
+    p_.scrollBars = v;
+  }
+  bool Locked() const {
+    T();
+    return p_.locked;
+  }
+  void SetLocked(bool v) {
+    T();
+    p_.locked = v;
+  }
+  bool HideSelection() const {
+    T();
+    return p_.hideSelection;
+  }
+  void SetHideSelection(bool v) {
+    T();
+    p_.hideSelection = v;
+  }
+  int16_t Alignment() const {
+    T();
+    return p_.alignment;
+  }
+  void SetAlignment(int16_t v) {
+    T();
+    p_.alignment = v;
+  }
 
   Event<> Change{this, "Change"};
   RT_KEY_EVENTS
@@ -212,11 +311,20 @@ class CommandButton : public Control {
   const char* Kind() const override { return "CommandButton"; }
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
-  bool Default() const { T(); return p_.isDefault; }
+  bool Default() const {
+    T();
+    return p_.isDefault;
+  }
   void SetDefault(bool v);
-  bool Cancel() const { T(); return p_.isCancel; }
+  bool Cancel() const {
+    T();
+    return p_.isCancel;
+  }
   void SetCancel(bool v);
-  bool Value() const { T(); return false; }
+  bool Value() const {
+    T();
+    return false;
+  }
   void SetValue(bool v);
   RT_CLICK_EVENT
   RT_FOCUS_EVENTS
@@ -242,7 +350,10 @@ class CheckBox : public Control {
   const char* Kind() const override { return "CheckBox"; }
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
-  int16_t Value() const { T(); return p_.value; }
+  int16_t Value() const {
+    T();
+    return p_.value;
+  }
   void SetValue(int32_t v);
   void UserPress() override;
   RT_CLICK_EVENT
@@ -266,7 +377,10 @@ class OptionButton : public Control {
   const char* Kind() const override { return "OptionButton"; }
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
-  bool Value() const { T(); return p_.value; }
+  bool Value() const {
+    T();
+    return p_.value;
+  }
   void SetValue(bool v);
   void UserPress() override;
   RT_CLICK_EVENT
@@ -306,8 +420,14 @@ class SSFrame : public Frame {
  public:
   using Frame::Frame;
   const char* Kind() const override { return "SSFrame"; }
-  int32_t ShadowColor() const { T(); return shadowColor_; }
-  void SetShadowColor(int32_t c) { T(); shadowColor_ = c; }
+  int32_t ShadowColor() const {
+    T();
+    return shadowColor_;
+  }
+  void SetShadowColor(int32_t c) {
+    T();
+    shadowColor_ = c;
+  }
 
  private:
   int32_t shadowColor_ = 0x808080;
@@ -324,18 +444,39 @@ class PictureBox : public Control {
   bool HasScale() const override { return true; }
   int32_t BorderPx() const override { return p_.borderStyle == 1 ? 2 : 0; }
 
-  bool AutoRedraw() const { T(); return p_.autoRedraw; }
+  bool AutoRedraw() const {
+    T();
+    return p_.autoRedraw;
+  }
   void SetAutoRedraw(bool v);
   void AppearanceChanged() override;
-  const Picture& GetPicture() const { T(); return p_.picture; }
+  const Picture& GetPicture() const {
+    T();
+    return p_.picture;
+  }
   void SetPicture(Picture p);
   Picture Image() const;
-  int16_t BorderStyle() const { T(); return p_.borderStyle; }
+  int16_t BorderStyle() const {
+    T();
+    return p_.borderStyle;
+  }
   void SetBorderStyle(int16_t v);
-  float CurrentX() const { T(); return p_.currentX; }
-  void SetCurrentX(double v) { T(); p_.currentX = static_cast<float>(v); }
-  float CurrentY() const { T(); return p_.currentY; }
-  void SetCurrentY(double v) { T(); p_.currentY = static_cast<float>(v); }
+  float CurrentX() const {
+    T();
+    return p_.currentX;
+  }
+  void SetCurrentX(double v) {
+    T();
+    p_.currentX = static_cast<float>(v);
+  }
+  float CurrentY() const {
+    T();
+    return p_.currentY;
+  }
+  void SetCurrentY(double v) {
+    T();
+    p_.currentY = static_cast<float>(v);
+  }
   void Cls();
   void Refresh() override;
   void SetVisible(bool v) override;
@@ -388,9 +529,15 @@ class SSTab : public Control {
   bool HasCaption() const override { return true; }
   const std::string& Caption() const override;
   void SetCaption(std::string s) override;
-  int16_t Tabs() const { T(); return static_cast<int16_t>(p_.pages.size()); }
+  int16_t Tabs() const {
+    T();
+    return static_cast<int16_t>(p_.pages.size());
+  }
   void SetTabs(int16_t n);
-  int16_t Tab() const { T(); return p_.tab; }
+  int16_t Tab() const {
+    T();
+    return p_.tab;
+  }
   void SetTab(int16_t t);
   std::string TabCaption(int16_t i) const;
   void SetTabCaption(int16_t i, std::string s);
@@ -440,19 +587,37 @@ class ListControl : public Control {
   void Clear();
   std::string List(int32_t i) const;
   void SetList(int32_t i, std::string s);
-  int32_t ListCount() const { T(); return static_cast<int32_t>(l_.items.size()); }
-  int32_t ListIndex() const { T(); return l_.listIndex; }
+  int32_t ListCount() const {
+    T();
+    return static_cast<int32_t>(l_.items.size());
+  }
+  int32_t ListIndex() const {
+    T();
+    return l_.listIndex;
+  }
   void SetListIndex(int32_t i);
-  int32_t NewIndex() const { T(); return l_.newIndex; }
+  int32_t NewIndex() const {
+    T();
+    return l_.newIndex;
+  }
   int32_t ItemData(int32_t i) const;
   void SetItemData(int32_t i, int32_t v);
-  int32_t TopIndex() const { T(); return l_.topIndex; }
+  int32_t TopIndex() const {
+    T();
+    return l_.topIndex;
+  }
   void SetTopIndex(int32_t i);
   bool Selected(int32_t i) const;
   void SetSelected(int32_t i, bool v);
   int32_t SelCount() const;
-  bool Sorted() const { T(); return l_.sorted; }
-  void SetSorted(bool v) { T(); l_.sorted = v; }
+  bool Sorted() const {
+    T();
+    return l_.sorted;
+  }
+  void SetSorted(bool v) {
+    T();
+    l_.sorted = v;
+  }
   virtual std::string Text() const;
   const std::vector<int32_t>& TabStops() const { return l_.tabStops; }
   void SetTabStops(std::vector<int32_t> stops) { l_.tabStops = std::move(stops); }
@@ -504,10 +669,22 @@ class ListBox : public ListControl {
  public:
   using ListControl::ListControl;
   const char* Kind() const override { return "ListBox"; }
-  int16_t MultiSelect() const { T(); return multiSelect_; }
-  void SetMultiSelect(int16_t v) { T(); multiSelect_ = v; }
-  int16_t Columns() const { T(); return columns_; }
-  void SetColumns(int16_t v) { T(); columns_ = v; }
+  int16_t MultiSelect() const {
+    T();
+    return multiSelect_;
+  }
+  void SetMultiSelect(int16_t v) {
+    T();
+    multiSelect_ = v;
+  }
+  int16_t Columns() const {
+    T();
+    return columns_;
+  }
+  void SetColumns(int16_t v) {
+    T();
+    columns_ = v;
+  }
   RT_MOUSE_EVENTS
   // A user click on item i with the shift state (multi-select rules).
   void UserSelect(int32_t i, int16_t shift);
@@ -522,8 +699,14 @@ class ComboBox : public ListControl {
  public:
   using ListControl::ListControl;
   const char* Kind() const override { return "ComboBox"; }
-  int16_t Style() const { T(); return style_; }
-  void SetStyle(int16_t v) { T(); style_ = v; }
+  int16_t Style() const {
+    T();
+    return style_;
+  }
+  void SetStyle(int16_t v) {
+    T();
+    style_ = v;
+  }
   std::string Text() const override;
   void SetText(std::string s);
   Event<> Change{this, "Change"};
@@ -555,15 +738,30 @@ class ScrollBar : public Control {
   using Control::Control;
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
-  int16_t Min() const { T(); return p_.min; }
+  int16_t Min() const {
+    T();
+    return p_.min;
+  }
   void SetMin(int32_t v);
-  int16_t Max() const { T(); return p_.max; }
+  int16_t Max() const {
+    T();
+    return p_.max;
+  }
   void SetMax(int32_t v);
-  int16_t Value() const { T(); return p_.value; }
+  int16_t Value() const {
+    T();
+    return p_.value;
+  }
   void SetValue(int32_t v);
-  int16_t SmallChange() const { T(); return p_.smallChange; }
+  int16_t SmallChange() const {
+    T();
+    return p_.smallChange;
+  }
   void SetSmallChange(int32_t v);
-  int16_t LargeChange() const { T(); return p_.largeChange; }
+  int16_t LargeChange() const {
+    T();
+    return p_.largeChange;
+  }
   void SetLargeChange(int32_t v);
   Event<> Change{this, "Change"};
   Event<> Scroll{this, "Scroll"};
@@ -602,7 +800,10 @@ class Timer : public Control {
   using Control::Control;
   ~Timer() override;
   const char* Kind() const override { return "Timer"; }
-  int32_t Interval() const { T(); return p_.interval; }
+  int32_t Interval() const {
+    T();
+    return p_.interval;
+  }
   void SetInterval(int32_t ms);
   void SetEnabled(bool v) override;
   // The Timer event (a member cannot share the class's name).
@@ -629,16 +830,43 @@ class SSRibbon : public Control {
   using Control::Control;
   const char* Kind() const override { return "SSRibbon"; }
   bool Windowed() const override { return true; }
-  bool Value() const { T(); return p_.value; }
+  bool Value() const {
+    T();
+    return p_.value;
+  }
   void SetValue(bool v);
-  int16_t GroupNumber() const { T(); return p_.groupNumber; }
-  void SetGroupNumber(int16_t g) { T(); p_.groupNumber = g; }
-  bool GroupAllowAllUp() const { T(); return p_.groupAllowAllUp; }
-  void SetGroupAllowAllUp(bool v) { T(); p_.groupAllowAllUp = v; }
-  const Picture& GetPicture() const { T(); return p_.picture; }
-  void SetPicture(Picture p) { T(); p_.picture = std::move(p); }
-  const Picture& PictureDn() const { T(); return p_.pictureDn; }
-  void SetPictureDn(Picture p) { T(); p_.pictureDn = std::move(p); }
+  int16_t GroupNumber() const {
+    T();
+    return p_.groupNumber;
+  }
+  void SetGroupNumber(int16_t g) {
+    T();
+    p_.groupNumber = g;
+  }
+  bool GroupAllowAllUp() const {
+    T();
+    return p_.groupAllowAllUp;
+  }
+  void SetGroupAllowAllUp(bool v) {
+    T();
+    p_.groupAllowAllUp = v;
+  }
+  const Picture& GetPicture() const {
+    T();
+    return p_.picture;
+  }
+  void SetPicture(Picture p) {
+    T();
+    p_.picture = std::move(p);
+  }
+  const Picture& PictureDn() const {
+    T();
+    return p_.pictureDn;
+  }
+  void SetPictureDn(Picture p) {
+    T();
+    p_.pictureDn = std::move(p);
+  }
   void SetDisplayProperty(int32_t n, int32_t v);
   int32_t DisplayProperty(int32_t n) const;
   Event<int16_t> Click{this, "Click"};
@@ -662,12 +890,27 @@ class Image : public Control {
  public:
   using Control::Control;
   const char* Kind() const override { return "Image"; }
-  const Picture& GetPicture() const { T(); return p_.picture; }
+  const Picture& GetPicture() const {
+    T();
+    return p_.picture;
+  }
   void SetPicture(Picture p);
-  bool Stretch() const { T(); return p_.stretch; }
-  void SetStretch(bool v) { T(); p_.stretch = v; }
-  int16_t BorderStyle() const { T(); return p_.borderStyle; }
-  void SetBorderStyle(int16_t v) { T(); p_.borderStyle = v; }
+  bool Stretch() const {
+    T();
+    return p_.stretch;
+  }
+  void SetStretch(bool v) {
+    T();
+    p_.stretch = v;
+  }
+  int16_t BorderStyle() const {
+    T();
+    return p_.borderStyle;
+  }
+  void SetBorderStyle(int16_t v) {
+    T();
+    p_.borderStyle = v;
+  }
   RT_CLICK_EVENT
   RT_MOUSE_EVENTS
 
@@ -684,20 +927,62 @@ class Shape : public Control {
  public:
   using Control::Control;
   const char* Kind() const override { return "Shape"; }
-  int16_t GetShape() const { T(); return p_.shape; }
-  void SetShape(int16_t v) { T(); p_.shape = v; }
-  int32_t FillColor() const { T(); return p_.fillColor; }
-  void SetFillColor(int32_t v) { T(); p_.fillColor = v; }
-  int16_t FillStyle() const { T(); return p_.fillStyle; }
-  void SetFillStyle(int16_t v) { T(); p_.fillStyle = v; }
-  int32_t BackColor() const { T(); return p_.backColor; }
-  void SetBackColor(int32_t v) { T(); p_.backColor = v; }
-  int16_t BackStyle() const { T(); return p_.backStyle; }
-  void SetBackStyle(int16_t v) { T(); p_.backStyle = v; }
-  int32_t BorderColor() const { T(); return p_.borderColor; }
-  void SetBorderColor(int32_t v) { T(); p_.borderColor = v; }
-  int16_t BorderWidth() const { T(); return p_.borderWidth; }
-  void SetBorderWidth(int16_t v) { T(); p_.borderWidth = v; }
+  int16_t GetShape() const {
+    T();
+    return p_.shape;
+  }
+  void SetShape(int16_t v) {
+    T();
+    p_.shape = v;
+  }
+  int32_t FillColor() const {
+    T();
+    return p_.fillColor;
+  }
+  void SetFillColor(int32_t v) {
+    T();
+    p_.fillColor = v;
+  }
+  int16_t FillStyle() const {
+    T();
+    return p_.fillStyle;
+  }
+  void SetFillStyle(int16_t v) {
+    T();
+    p_.fillStyle = v;
+  }
+  int32_t BackColor() const {
+    T();
+    return p_.backColor;
+  }
+  void SetBackColor(int32_t v) {
+    T();
+    p_.backColor = v;
+  }
+  int16_t BackStyle() const {
+    T();
+    return p_.backStyle;
+  }
+  void SetBackStyle(int16_t v) {
+    T();
+    p_.backStyle = v;
+  }
+  int32_t BorderColor() const {
+    T();
+    return p_.borderColor;
+  }
+  void SetBorderColor(int32_t v) {
+    T();
+    p_.borderColor = v;
+  }
+  int16_t BorderWidth() const {
+    T();
+    return p_.borderWidth;
+  }
+  void SetBorderWidth(int16_t v) {
+    T();
+    p_.borderWidth = v;
+  }
 
  private:
   struct P {
@@ -717,11 +1002,20 @@ class PictureClip : public Control {
  public:
   using Control::Control;
   const char* Kind() const override { return "PictureClip"; }
-  const Picture& GetPicture() const { T(); return p_.picture; }
+  const Picture& GetPicture() const {
+    T();
+    return p_.picture;
+  }
   void SetPicture(Picture p);
-  int16_t Rows() const { T(); return p_.rows; }
+  int16_t Rows() const {
+    T();
+    return p_.rows;
+  }
   void SetRows(int16_t v);
-  int16_t Cols() const { T(); return p_.cols; }
+  int16_t Cols() const {
+    T();
+    return p_.cols;
+  }
   void SetCols(int16_t v);
   int32_t CellWidth() const;
   int32_t CellHeight() const;
@@ -747,13 +1041,28 @@ class Grid : public Control {
   using Control::Control;
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
-  int32_t Rows() const { T(); return static_cast<int32_t>(g_cells_.size()); }
-  int32_t Cols() const { T(); return gs_.cols; }
-  int32_t Row() const { T(); return gs_.row; }
+  int32_t Rows() const {
+    T();
+    return static_cast<int32_t>(g_cells_.size());
+  }
+  int32_t Cols() const {
+    T();
+    return gs_.cols;
+  }
+  int32_t Row() const {
+    T();
+    return gs_.row;
+  }
   void SetRow(int32_t r);
-  int32_t Col() const { T(); return gs_.col; }
+  int32_t Col() const {
+    T();
+    return gs_.col;
+  }
   void SetCol(int32_t c);
-  int32_t TopRow() const { T(); return gs_.topRow; }
+  int32_t TopRow() const {
+    T();
+    return gs_.topRow;
+  }
   void SetTopRow(int32_t r);
   void Refresh() override;
 
@@ -795,9 +1104,15 @@ class MSGrid : public Grid {
   const char* Kind() const override { return "MSGrid"; }
   void SetRows(int32_t n);
   void SetCols(int32_t n);
-  int32_t FixedRows() const { T(); return m_.fixedRows; }
+  int32_t FixedRows() const {
+    T();
+    return m_.fixedRows;
+  }
   void SetFixedRows(int32_t n);
-  int32_t FixedCols() const { T(); return m_.fixedCols; }
+  int32_t FixedCols() const {
+    T();
+    return m_.fixedCols;
+  }
   void SetFixedCols(int32_t n);
   std::string Text() const;
   void SetText(std::string s);
@@ -811,22 +1126,55 @@ class MSGrid : public Grid {
   void SetColAlignment(int32_t c, int16_t a);
   int16_t FixedAlignment(int32_t c) const;
   void SetFixedAlignment(int32_t c, int16_t a);
-  int32_t LeftCol() const { T(); return m_.leftCol; }
+  int32_t LeftCol() const {
+    T();
+    return m_.leftCol;
+  }
   void SetLeftCol(int32_t c);
-  int32_t SelStartRow() const { T(); return m_.selStartRow; }
+  int32_t SelStartRow() const {
+    T();
+    return m_.selStartRow;
+  }
   void SetSelStartRow(int32_t r);
-  int32_t SelEndRow() const { T(); return m_.selEndRow; }
+  int32_t SelEndRow() const {
+    T();
+    return m_.selEndRow;
+  }
   void SetSelEndRow(int32_t r);
-  int32_t SelStartCol() const { T(); return m_.selStartCol; }
+  int32_t SelStartCol() const {
+    T();
+    return m_.selStartCol;
+  }
   void SetSelStartCol(int32_t c);
-  int32_t SelEndCol() const { T(); return m_.selEndCol; }
+  int32_t SelEndCol() const {
+    T();
+    return m_.selEndCol;
+  }
   void SetSelEndCol(int32_t c);
-  int16_t HighLight() const { T(); return m_.highLight; }
-  void SetHighLight(int16_t v) { T(); m_.highLight = v; }
-  bool GridLines() const { T(); return m_.gridLines; }
-  void SetGridLines(bool v) { T(); m_.gridLines = v; }
-  int16_t ScrollBars() const { T(); return m_.scrollBars; }
-  void SetScrollBars(int16_t v) { T(); m_.scrollBars = v; }
+  int16_t HighLight() const {
+    T();
+    return m_.highLight;
+  }
+  void SetHighLight(int16_t v) {
+    T();
+    m_.highLight = v;
+  }
+  bool GridLines() const {
+    T();
+    return m_.gridLines;
+  }
+  void SetGridLines(bool v) {
+    T();
+    m_.gridLines = v;
+  }
+  int16_t ScrollBars() const {
+    T();
+    return m_.scrollBars;
+  }
+  void SetScrollBars(int16_t v) {
+    T();
+    m_.scrollBars = v;
+  }
   void AddItem(std::string text, int32_t index = -1);
   void RemoveItem(int32_t index);
   void Clear();
@@ -872,7 +1220,10 @@ class QartoGrid : public Grid {
   void SetText(std::string s);
   void SetTextAt(int32_t r, int32_t c, std::string s);
   std::string TextAt(int32_t r, int32_t c) const;
-  int32_t RowHeight(int32_t) const { T(); return 240; }
+  int32_t RowHeight(int32_t) const {
+    T();
+    return 240;
+  }
   void AddItem(std::string text, int32_t index);
   void RemoveItem(int32_t index);
   void Init() { T(); }
@@ -900,7 +1251,10 @@ class DirListBox : public ListControl {
  public:
   using ListControl::ListControl;
   const char* Kind() const override { return "DirListBox"; }
-  const std::string& Path() const { T(); return path_; }
+  const std::string& Path() const {
+    T();
+    return path_;
+  }
   void SetPath(std::string s);
   // List(-1) is Path, List(-2) its parent and so on up to the root.
   std::string List(int32_t i) const;
@@ -918,23 +1272,59 @@ class FileListBox : public ListControl {
  public:
   using ListControl::ListControl;
   const char* Kind() const override { return "FileListBox"; }
-  const std::string& Path() const { T(); return path_; }
+  const std::string& Path() const {
+    T();
+    return path_;
+  }
   void SetPath(std::string s);
-  const std::string& Pattern() const { T(); return pattern_; }
+  const std::string& Pattern() const {
+    T();
+    return pattern_;
+  }
   void SetPattern(std::string s);
   std::string FileName() const;
   void SetFileName(std::string s);
   void Refresh() override;
-  bool Archive() const { T(); return flags_[0]; }
-  void SetArchive(bool v) { T(); flags_[0] = v; }
-  bool Hidden() const { T(); return flags_[1]; }
-  void SetHidden(bool v) { T(); flags_[1] = v; }
-  bool ReadOnly() const { T(); return flags_[2]; }
-  void SetReadOnly(bool v) { T(); flags_[2] = v; }
-  bool System() const { T(); return flags_[3]; }
-  void SetSystem(bool v) { T(); flags_[3] = v; }
-  bool Normal() const { T(); return flags_[4]; }
-  void SetNormal(bool v) { T(); flags_[4] = v; }
+  bool Archive() const {
+    T();
+    return flags_[0];
+  }
+  void SetArchive(bool v) {
+    T();
+    flags_[0] = v;
+  }
+  bool Hidden() const {
+    T();
+    return flags_[1];
+  }
+  void SetHidden(bool v) {
+    T();
+    flags_[1] = v;
+  }
+  bool ReadOnly() const {
+    T();
+    return flags_[2];
+  }
+  void SetReadOnly(bool v) {
+    T();
+    flags_[2] = v;
+  }
+  bool System() const {
+    T();
+    return flags_[3];
+  }
+  void SetSystem(bool v) {
+    T();
+    flags_[3] = v;
+  }
+  bool Normal() const {
+    T();
+    return flags_[4];
+  }
+  void SetNormal(bool v) {
+    T();
+    flags_[4] = v;
+  }
   Event<> PathChange{this, "PathChange"};
   Event<> PatternChange{this, "PatternChange"};
   RT_MOUSE_EVENTS
@@ -962,14 +1352,38 @@ class Menu : public Control {
   const char* Kind() const override { return "Menu"; }
   bool IsMenu() const override { return true; }
   bool HasCaption() const override { return true; }
-  const std::string& Caption() const override { T(); return p_.caption; }
-  void SetCaption(std::string s) override { T(); p_.caption = std::move(s); }
-  bool Checked() const { T(); return p_.checked; }
-  void SetChecked(bool v) { T(); p_.checked = v; }
-  void SetVisible(bool v) override { T(); visible_ = v; }
-  void SetEnabled(bool v) override { T(); enabled_ = v; }
-  Shortcut GetShortcut() const { T(); return p_.shortcut; }
-  void SetShortcut(int16_t keyCode, int16_t shift = 0) { T(); p_.shortcut = {keyCode, shift}; }
+  const std::string& Caption() const override {
+    T();
+    return p_.caption;
+  }
+  void SetCaption(std::string s) override {
+    T();
+    p_.caption = std::move(s);
+  }
+  bool Checked() const {
+    T();
+    return p_.checked;
+  }
+  void SetChecked(bool v) {
+    T();
+    p_.checked = v;
+  }
+  void SetVisible(bool v) override {
+    T();
+    visible_ = v;
+  }
+  void SetEnabled(bool v) override {
+    T();
+    enabled_ = v;
+  }
+  Shortcut GetShortcut() const {
+    T();
+    return p_.shortcut;
+  }
+  void SetShortcut(int16_t keyCode, int16_t shift = 0) {
+    T();
+    p_.shortcut = {keyCode, shift};
+  }
   RT_CLICK_EVENT
 
   // --- for the runtime

@@ -89,8 +89,7 @@ void TextBox::KeyAction(int16_t& keyCode, int16_t) {
       p_.selStart = len;
       p_.selLength = 0;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -260,7 +259,6 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::SetVisible(bool v) { Control::SetVisible(v); }
-
 
 Picture PictureBox::Image() const {
   T();

@@ -144,7 +144,8 @@ void ListControl::SetSelected(int32_t i, bool v) {
 int32_t ListControl::SelCount() const {
   T();
   if (!MultiSelecting(*this)) return l_.listIndex >= 0 ? 1 : 0;
-  return static_cast<int32_t>(std::count_if(l_.items.begin(), l_.items.end(), [](auto& it) { return it.selected; }));
+  return static_cast<int32_t>(
+      std::count_if(l_.items.begin(), l_.items.end(), [](auto& it) { return it.selected; }));
 }
 
 std::string ListControl::RawText() const {

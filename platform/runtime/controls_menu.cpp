@@ -44,8 +44,9 @@ void Form::PopupMenu(Menu& menu, int32_t flags, std::optional<double> x, std::op
   if (!loaded_) return;
   std::vector<Menu*> items;
   Collect(menu, items);
-  std::string question = "Popup menu " + menu.Path() + " at (" + std::to_string(sx) + "," + std::to_string(sy) +
-                         ") offering " + (items.empty() ? std::string("nothing") : Offered(items));
+  std::string question = "Popup menu " + menu.Path() + " at (" + std::to_string(sx) + "," +
+                         std::to_string(sy) + ") offering " +
+                         (items.empty() ? std::string("nothing") : Offered(items));
   User& u = TheUser();
   auto& q = u.AnswerQueue("popup");
   if (q.empty()) Fault(question + " has no scripted answer");

@@ -171,7 +171,8 @@ void SSRibbon::Press() {
     for (Control* c : ContainerObject()->Children())
       if (auto* r = dynamic_cast<SSRibbon*>(c))
         if (r != this && r->p_.groupNumber == p_.groupNumber && r->p_.value) group.push_back(r);
-    std::stable_sort(group.begin(), group.end(), [](SSRibbon* a, SSRibbon* b) { return a->Index() < b->Index(); });
+    std::stable_sort(group.begin(), group.end(),
+                     [](SSRibbon* a, SSRibbon* b) { return a->Index() < b->Index(); });
     for (SSRibbon* r : group) {
       r->p_.value = false;
       r->Click.raise(0);
@@ -281,7 +282,8 @@ Picture PictureClip::GraphicCell(int32_t i) const {
     const auto& src = p_.picture.Pixels();
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x)
-        px[static_cast<size_t>(y * w + x)] = src[static_cast<size_t>((cy + y) * p_.picture.WidthPx() + cx + x)];
+        px[static_cast<size_t>(y * w + x)] =
+            src[static_cast<size_t>((cy + y) * p_.picture.WidthPx() + cx + x)];
   }
   Picture pic = Picture::FromPixels(w, h, std::move(px));
   cells_.emplace_back(i, pic);

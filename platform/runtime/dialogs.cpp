@@ -67,10 +67,13 @@ void RecordBox(const std::string& library, const std::string& form, const std::s
 
 }  // namespace
 
-int32_t AskBox(const std::string& library, const std::string& prompt, int32_t buttons, const std::string& title) {
+int32_t AskBox(const std::string& library, const std::string& prompt, int32_t buttons,
+               const std::string& title) {
   User& u = TheUser();
   std::vector<int32_t> allowed = ButtonsOf(buttons & 7);
-  auto isAllowed = [&allowed](int32_t r) { return std::find(allowed.begin(), allowed.end(), r) != allowed.end(); };
+  auto isAllowed = [&allowed](int32_t r) {
+    return std::find(allowed.begin(), allowed.end(), r) != allowed.end();
+  };
   std::string form = ActiveFormName();
   for (auto& s : u.StandingBoxes())
     if (isAllowed(s.result) && Fits(s, prompt, title)) {
@@ -101,8 +104,8 @@ int32_t AskBox(const std::string& library, const std::string& prompt, int32_t bu
 }
 
 void ShowAutomaticBox(const std::string& prompt, int32_t buttons, const std::string& title, Form* form) {
-  RecordBox(form ? form->OwnerProject().Name() : std::string(), form ? form->Name() : ActiveFormName(), prompt,
-            title, buttons, 1, "automatic");
+  RecordBox(form ? form->OwnerProject().Name() : std::string(), form ? form->Name() : ActiveFormName(),
+            prompt, title, buttons, 1, "automatic");
 }
 
 std::string AskInput(const std::string& library, const std::string& prompt, const std::string& title,
@@ -162,7 +165,8 @@ void CommonDialog::AskFile(bool save) {
     return;
   }
   std::string path = a.useDefault ? p_.fileName : a.text;
-  std::string name = path.substr(path.find_last_of("\\/") == std::string::npos ? 0 : path.find_last_of("\\/") + 1);
+  std::string name =
+      path.substr(path.find_last_of("\\/") == std::string::npos ? 0 : path.find_last_of("\\/") + 1);
   if (name.find_first_of("*?") != std::string::npos || name.empty())
     Fault(question + ": the name \"" + path + "\" is not a file a dialog could return");
   if (IsRelative(path)) {
@@ -215,9 +219,9 @@ void CommonDialog::ShowPrinter() {
   }
   p_.copies = static_cast<int16_t>(a.result);
   p_.orientation = static_cast<int16_t>(a.index);
-  u.PrinterDialogs().Add(QuestionRecord{0, library, OwnerForm().Name(), question,
-                                        std::to_string(a.result) + " copies, orientation " + std::to_string(a.index),
-                                        true});
+  u.PrinterDialogs().Add(
+      QuestionRecord{0, library, OwnerForm().Name(), question,
+                     std::to_string(a.result) + " copies, orientation " + std::to_string(a.index), true});
 }
 
 }  // namespace rt

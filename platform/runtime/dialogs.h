@@ -19,7 +19,8 @@ constexpr int32_t vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoC
                   vbDefaultButton2 = 256, vbDefaultButton3 = 512, vbSystemModal = 4096;
 
 // The box of the calling library: an empty title becomes `defaultTitle`.
-int32_t AskBox(const std::string& library, const std::string& prompt, int32_t buttons, const std::string& title);
+int32_t AskBox(const std::string& library, const std::string& prompt, int32_t buttons,
+               const std::string& title);
 // A box answered automatically with OK (run-time error boxes).
 void ShowAutomaticBox(const std::string& prompt, int32_t buttons, const std::string& title, Form* form);
 std::string AskInput(const std::string& library, const std::string& prompt, const std::string& title,
@@ -40,32 +41,110 @@ class CommonDialog : public Control {
  public:
   using Control::Control;
   const char* Kind() const override { return "CommonDialog"; }
-  const std::string& DialogTitle() const { T(); return p_.dialogTitle; }
-  void SetDialogTitle(std::string s) { T(); p_.dialogTitle = std::move(s); }
-  const std::string& FileName() const { T(); return p_.fileName; }
-  void SetFileName(std::string s) { T(); p_.fileName = std::move(s); }
-  const std::string& FileTitle() const { T(); return p_.fileTitle; }
-  const std::string& Filter() const { T(); return p_.filter; }
-  void SetFilter(std::string s) { T(); p_.filter = std::move(s); }
-  int16_t FilterIndex() const { T(); return p_.filterIndex; }
-  void SetFilterIndex(int16_t i) { T(); p_.filterIndex = i; }
-  const std::string& DefaultExt() const { T(); return p_.defaultExt; }
-  void SetDefaultExt(std::string s) { T(); p_.defaultExt = std::move(s); }
-  const std::string& InitDir() const { T(); return p_.initDir; }
-  void SetInitDir(std::string s) { T(); p_.initDir = std::move(s); }
-  int32_t Flags() const { T(); return p_.flags; }
-  void SetFlags(int32_t f) { T(); p_.flags = f; }
-  bool CancelError() const { T(); return p_.cancelError; }
-  void SetCancelError(bool v) { T(); p_.cancelError = v; }
-  int16_t Copies() const { T(); return p_.copies; }
-  void SetCopies(int16_t v) { T(); p_.copies = v; }
-  int16_t Orientation() const { T(); return p_.orientation; }
-  void SetOrientation(int16_t v) { T(); p_.orientation = v; }
-  int16_t FromPage() const { T(); return p_.fromPage; }
-  void SetFromPage(int16_t v) { T(); p_.fromPage = v; }
-  int16_t ToPage() const { T(); return p_.toPage; }
-  void SetToPage(int16_t v) { T(); p_.toPage = v; }
-  int16_t Action() const { T(); return p_.action; }
+  const std::string& DialogTitle() const {
+    T();
+    return p_.dialogTitle;
+  }
+  void SetDialogTitle(std::string s) {
+    T();
+    p_.dialogTitle = std::move(s);
+  }
+  const std::string& FileName() const {
+    T();
+    return p_.fileName;
+  }
+  void SetFileName(std::string s) {
+    T();
+    p_.fileName = std::move(s);
+  }
+  const std::string& FileTitle() const {
+    T();
+    return p_.fileTitle;
+  }
+  const std::string& Filter() const {
+    T();
+    return p_.filter;
+  }
+  void SetFilter(std::string s) {
+    T();
+    p_.filter = std::move(s);
+  }
+  int16_t FilterIndex() const {
+    T();
+    return p_.filterIndex;
+  }
+  void SetFilterIndex(int16_t i) {
+    T();
+    p_.filterIndex = i;
+  }
+  const std::string& DefaultExt() const {
+    T();
+    return p_.defaultExt;
+  }
+  void SetDefaultExt(std::string s) {
+    T();
+    p_.defaultExt = std::move(s);
+  }
+  const std::string& InitDir() const {
+    T();
+    return p_.initDir;
+  }
+  void SetInitDir(std::string s) {
+    T();
+    p_.initDir = std::move(s);
+  }
+  int32_t Flags() const {
+    T();
+    return p_.flags;
+  }
+  void SetFlags(int32_t f) {
+    T();
+    p_.flags = f;
+  }
+  bool CancelError() const {
+    T();
+    return p_.cancelError;
+  }
+  void SetCancelError(bool v) {
+    T();
+    p_.cancelError = v;
+  }
+  int16_t Copies() const {
+    T();
+    return p_.copies;
+  }
+  void SetCopies(int16_t v) {
+    T();
+    p_.copies = v;
+  }
+  int16_t Orientation() const {
+    T();
+    return p_.orientation;
+  }
+  void SetOrientation(int16_t v) {
+    T();
+    p_.orientation = v;
+  }
+  int16_t FromPage() const {
+    T();
+    return p_.fromPage;
+  }
+  void SetFromPage(int16_t v) {
+    T();
+    p_.fromPage = v;
+  }
+  int16_t ToPage() const {
+    T();
+    return p_.toPage;
+  }
+  void SetToPage(int16_t v) {
+    T();
+    p_.toPage = v;
+  }
+  int16_t Action() const {
+    T();
+    return p_.action;
+  }
   void SetAction(int16_t a);
   void ShowOpen();
   void ShowSave();

@@ -21,7 +21,7 @@ namespace rt {
 struct FileTable::Entry {
   FILE* f = nullptr;
   OpenMode mode = OpenMode::Input;
-  std::string path;            // the Linux path
+  std::string path;  // the Linux path
   dev_t dev = 0;
   ino_t ino = 0;
   int64_t recordLength = 128;  // Random mode
@@ -33,13 +33,20 @@ int32_t FileErrorNumber(int err) {
   switch (err) {
     case ENOENT: return 53;
     case ENOTDIR: return 76;
-    case EACCES: case EPERM: case EROFS: case EISDIR: return 75;
-    case ENOSPC: case EDQUOT: case EFBIG: return 61;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return 75;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 61;
     case EIO: return 57;
-    case EBUSY: case ETXTBSY: return 70;
+    case EBUSY:
+    case ETXTBSY: return 70;
     case EEXIST: return 58;
     case EXDEV: return 74;
-    case EMFILE: case ENFILE: return 67;
+    case EMFILE:
+    case ENFILE: return 67;
     case ENAMETOOLONG: return 52;
     default: return 75;
   }
@@ -134,7 +141,9 @@ bool IsOpen(const std::string& linuxPath) {
   return false;
 }
 
-void SetInjectedOpenError(std::string pattern, int32_t error) { Faults().push_back({std::move(pattern), error}); }
+void SetInjectedOpenError(std::string pattern, int32_t error) {
+  Faults().push_back({std::move(pattern), error});
+}
 void ClearInjectedOpenErrors() { Faults().clear(); }
 
 }  // namespace detail
@@ -159,8 +168,10 @@ int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::st
   for (size_t done = 0; !error && done < data.size();) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(n < 0 ? errno : EIO);
-    else done += static_cast<size_t>(n);
+    if (n <= 0)
+      fail(n < 0 ? errno : EIO);
+    else
+      done += static_cast<size_t>(n);
   }
   // The replaced file keeps its permissions; a new one gets the usual ones.
   struct stat st;
@@ -314,14 +325,16 @@ std::string FileTable::InputField(int16_t n) {
     }
   };
   if (c == '"') {
-    for (c = std::fgetc(e.f); c != EOF && c != '"'; c = std::fgetc(e.f)) field.push_back(static_cast<char>(c));
+    for (c = std::fgetc(e.f); c != EOF && c != '"'; c = std::fgetc(e.f))
+      field.push_back(static_cast<char>(c));
     // Skip to the separator after the closing quote and consume it.
     if (c == '"') c = std::fgetc(e.f);
     while (c != EOF && c != ',' && c != '\r' && c != '\n') c = std::fgetc(e.f);
     endOfLine(c);
     return field;
   }
-  for (; c != EOF && c != ',' && c != '\r' && c != '\n'; c = std::fgetc(e.f)) field.push_back(static_cast<char>(c));
+  for (; c != EOF && c != ',' && c != '\r' && c != '\n'; c = std::fgetc(e.f))
+    field.push_back(static_cast<char>(c));
   endOfLine(c);
   return RTrim(field);
 }

@@ -48,11 +48,11 @@ enum class OpenMode { Input, Output, Append, Binary, Random };
 
 // One field of Write #: a text (written in quotes) or a number.
 struct WriteField {
-  WriteField(std::string_view s) : value(std::string(s)) {}   // NOLINT
-  WriteField(const char* s) : value(std::string(s)) {}        // NOLINT
-  WriteField(const std::string& s) : value(s) {}              // NOLINT
-  WriteField(double x) : value(x) {}                          // NOLINT
-  WriteField(int32_t x) : value(static_cast<double>(x)) {}    // NOLINT
+  WriteField(std::string_view s) : value(std::string(s)) {}  // NOLINT
+  WriteField(const char* s) : value(std::string(s)) {}       // NOLINT
+  WriteField(const std::string& s) : value(s) {}             // NOLINT
+  WriteField(double x) : value(x) {}                         // NOLINT
+  WriteField(int32_t x) : value(static_cast<double>(x)) {}   // NOLINT
   std::variant<std::string, double> value;
 };
 
@@ -112,9 +112,9 @@ bool IsOpen(const std::string& linuxPath);
 
 // The one atomic file writer of the system: writes `data` to a temporary file
 // of its own beside the Linux path, flushes it and renames it over the path,
-// keeping an existing file's permissions. Returns 0, or the Basic error (61 disk full, an injected fault for the path,
-// else 75) with the system's cause in `cause` when given; on failure the old
-// file is untouched and no temporary file is left.
+// keeping an existing file's permissions. Returns 0, or the Basic error (61 disk full, an injected fault for
+// the path, else 75) with the system's cause in `cause` when given; on failure the old file is untouched and
+// no temporary file is left.
 int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::string* cause = nullptr);
 
 inline FileTable& ThisFiles() { return detail::FilesOf(&ThisProject()); }
@@ -131,8 +131,12 @@ inline double InputNumber(int16_t n) { return ThisFiles().InputNumber(n); }
 inline std::string InputChars(int16_t n, int32_t count) { return ThisFiles().InputChars(n, count); }
 inline void Print(int16_t n, std::string_view text) { ThisFiles().Print(n, text); }
 inline void PrintLine(int16_t n, std::string_view text) { ThisFiles().PrintLine(n, text); }
-inline void WriteFields(int16_t n, std::initializer_list<WriteField> fields) { ThisFiles().WriteFields(n, fields); }
-inline void Get(int16_t n, int64_t position, void* data, size_t size) { ThisFiles().Get(n, position, data, size); }
+inline void WriteFields(int16_t n, std::initializer_list<WriteField> fields) {
+  ThisFiles().WriteFields(n, fields);
+}
+inline void Get(int16_t n, int64_t position, void* data, size_t size) {
+  ThisFiles().Get(n, position, data, size);
+}
 inline void Put(int16_t n, int64_t position, const void* data, size_t size) {
   ThisFiles().Put(n, position, data, size);
 }

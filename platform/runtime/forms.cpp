@@ -374,8 +374,7 @@ void Form::DoLoad() {
     if (c->Windowed()) c->hwnd_ = d.nextHwnd++;
   hdc_ = CreateWindowSurfaceFor(*this, ClientWidthPx(), ClientHeightPx());
   for (Control* c : controls_)
-    if (auto* pb = dynamic_cast<PictureBox*>(c))
-      pb->CreateSurfaceNow();
+    if (auto* pb = dynamic_cast<PictureBox*>(c)) pb->CreateSurfaceNow();
   project_.forms_.forms_.push_back(this);
   d.loaded.push_back(this);
   for (Control* c : controls_) c->OnFormLoaded();
@@ -541,56 +540,143 @@ void Form::SetFocus() {
 
 void Form::ZOrder(int16_t) { T(); }
 
-const std::string& Form::Caption() const { T(); return p_.caption; }
-void Form::SetCaption(std::string s) { T(); p_.caption = std::move(s); }
-const std::string& Form::Tag() const { T(); return p_.tag; }
-void Form::SetTag(std::string s) { T(); p_.tag = std::move(s); }
-int16_t Form::WindowState() const { T(); return p_.windowState; }
-bool Form::KeyPreview() const { T(); return p_.keyPreview; }
-void Form::SetKeyPreview(bool v) { T(); p_.keyPreview = v; }
-int16_t Form::MousePointer() const { T(); return p_.mousePointer; }
-int16_t Form::BorderStyle() const { T(); return p_.borderStyle; }
-bool Form::ControlBox() const { T(); return p_.controlBox; }
-void Form::SetControlBox(bool v) { T(); p_.controlBox = v; }
-bool Form::MinButton() const { T(); return p_.minButton; }
-void Form::SetMinButton(bool v) { T(); p_.minButton = v; }
-bool Form::MaxButton() const { T(); return p_.maxButton; }
-void Form::SetMaxButton(bool v) { T(); p_.maxButton = v; }
-bool Form::ShowInTaskbar() const { T(); return p_.showInTaskbar; }
-void Form::SetShowInTaskbar(bool v) { T(); p_.showInTaskbar = v; }
-const Picture& Form::Icon() const { T(); return p_.icon; }
-void Form::SetIcon(Picture p) { T(); p_.icon = std::move(p); }
-int32_t Form::BackColor() const { T(); return p_.backColor; }
+const std::string& Form::Caption() const {
+  T();
+  return p_.caption;
+}
+void Form::SetCaption(std::string s) {
+  T();
+  p_.caption = std::move(s);
+}
+const std::string& Form::Tag() const {
+  T();
+  return p_.tag;
+}
+void Form::SetTag(std::string s) {
+  T();
+  p_.tag = std::move(s);
+}
+int16_t Form::WindowState() const {
+  T();
+  return p_.windowState;
+}
+bool Form::KeyPreview() const {
+  T();
+  return p_.keyPreview;
+}
+void Form::SetKeyPreview(bool v) {
+  T();
+  p_.keyPreview = v;
+}
+int16_t Form::MousePointer() const {
+  T();
+  return p_.mousePointer;
+}
+int16_t Form::BorderStyle() const {
+  T();
+  return p_.borderStyle;
+}
+bool Form::ControlBox() const {
+  T();
+  return p_.controlBox;
+}
+void Form::SetControlBox(bool v) {
+  T();
+  p_.controlBox = v;
+}
+bool Form::MinButton() const {
+  T();
+  return p_.minButton;
+}
+void Form::SetMinButton(bool v) {
+  T();
+  p_.minButton = v;
+}
+bool Form::MaxButton() const {
+  T();
+  return p_.maxButton;
+}
+void Form::SetMaxButton(bool v) {
+  T();
+  p_.maxButton = v;
+}
+bool Form::ShowInTaskbar() const {
+  T();
+  return p_.showInTaskbar;
+}
+void Form::SetShowInTaskbar(bool v) {
+  T();
+  p_.showInTaskbar = v;
+}
+const Picture& Form::Icon() const {
+  T();
+  return p_.icon;
+}
+void Form::SetIcon(Picture p) {
+  T();
+  p_.icon = std::move(p);
+}
+int32_t Form::BackColor() const {
+  T();
+  return p_.backColor;
+}
 void Form::SetBackColor(int32_t c) {
   T();
   p_.backColor = c;
   EraseWindowSurface(*this);
 }
-int32_t Form::ForeColor() const { T(); return p_.foreColor; }
-void Form::SetForeColor(int32_t c) { T(); p_.foreColor = c; }
-bool Form::AutoRedraw() const { T(); return p_.autoRedraw; }
+int32_t Form::ForeColor() const {
+  T();
+  return p_.foreColor;
+}
+void Form::SetForeColor(int32_t c) {
+  T();
+  p_.foreColor = c;
+}
+bool Form::AutoRedraw() const {
+  T();
+  return p_.autoRedraw;
+}
 void Form::SetAutoRedraw(bool v) {
   T();
   bool was = p_.autoRedraw;
   p_.autoRedraw = v;
   if (was && !v && loaded_) Desktop::Get().Invalidate(this, true);
 }
-const Picture& Form::GetPicture() const { T(); return p_.picture; }
+const Picture& Form::GetPicture() const {
+  T();
+  return p_.picture;
+}
 void Form::SetPicture(Picture p) {
   T();
   p_.picture = std::move(p);
   EraseWindowSurface(*this);
 }
-const Font& Form::GetFont() const { T(); return p_.font; }
-void Form::SetFont(const Font& f) { T(); p_.font = f; }
+const Font& Form::GetFont() const {
+  T();
+  return p_.font;
+}
+void Form::SetFont(const Font& f) {
+  T();
+  p_.font = f;
+}
 void Form::SetFontName(std::string n) {
   T();
   if (n.empty()) Raise(380);
   p_.font.Name = FontFace(n);
 }
-void Form::SetFontSize(float s) { T(); p_.font.Size = s; }
-void Form::SetFontBold(bool b) { T(); p_.font.Bold = b; }
-Control* Form::ActiveControl() const { T(); return activeControl_; }
+void Form::SetFontSize(float s) {
+  T();
+  p_.font.Size = s;
+}
+void Form::SetFontBold(bool b) {
+  T();
+  p_.font.Bold = b;
+}
+Control* Form::ActiveControl() const {
+  T();
+  return activeControl_;
+}
 
 std::vector<Control*> Form::Controls() const {
   T();

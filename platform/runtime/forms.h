@@ -83,7 +83,9 @@ void AppendArg(std::string& s, double v);
 inline void AppendArg(std::string& s, float v) { AppendArg(s, static_cast<double>(v)); }
 inline void AppendArg(std::string& s, const std::string& v) { s += '"' + v + '"'; }
 template <class T>
-void AppendArg(std::string& s, const T&) { s += '?'; }
+void AppendArg(std::string& s, const T&) {
+  s += '?';
+}
 
 template <class... A>
 std::string ArgText(const A&... a) {
@@ -318,20 +320,59 @@ class Window : public Object {
 };
 
 // The scale members of forms and picture boxes.
-#define RT_SCALE_MEMBERS                                                                   \
-  int16_t ScaleMode() const { T(); return ScaleModeImpl(); }                              \
-  void SetScaleMode(int16_t m) { T(); SetScaleModeImpl(m); }                              \
-  float ScaleLeft() const { T(); return ScaleLeftImpl(); }                                \
-  float ScaleTop() const { T(); return ScaleTopImpl(); }                                  \
-  float ScaleWidth() const { T(); return ScaleWidthImpl(); }                              \
-  float ScaleHeight() const { T(); return ScaleHeightImpl(); }                            \
-  void SetScaleLeft(double v) { T(); SetScaleLeftImpl(v); }                               \
-  void SetScaleTop(double v) { T(); SetScaleTopImpl(v); }                                 \
-  void SetScaleWidth(double v) { T(); SetScaleWidthImpl(v); }                             \
-  void SetScaleHeight(double v) { T(); SetScaleHeightImpl(v); }                           \
-  void Scale(double x1, double y1, double x2, double y2) { T(); ScaleImpl(x1, y1, x2, y2); } \
-  float TextWidth(std::string_view s) const { T(); return TextWidthInScale(s); }         \
-  float TextHeight(std::string_view s) const { T(); return TextHeightInScale(s); }
+#define RT_SCALE_MEMBERS                                   \
+  int16_t ScaleMode() const {                              \
+    T();                                                   \
+    return ScaleModeImpl();                                \
+  }                                                        \
+  void SetScaleMode(int16_t m) {                           \
+    T();                                                   \
+    SetScaleModeImpl(m);                                   \
+  }                                                        \
+  float ScaleLeft() const {                                \
+    T();                                                   \
+    return ScaleLeftImpl();                                \
+  }                                                        \
+  float ScaleTop() const {                                 \
+    T();                                                   \
+    return ScaleTopImpl();                                 \
+  }                                                        \
+  float ScaleWidth() const {                               \
+    T();                                                   \
+    return ScaleWidthImpl();                               \
+  }                                                        \
+  float ScaleHeight() const {                              \
+    T();                                                   \
+    return ScaleHeightImpl();                              \
+  }                                                        \
+  void SetScaleLeft(double v) {                            \
+    T();                                                   \
+    SetScaleLeftImpl(v);                                   \
+  }                                                        \
+  void SetScaleTop(double v) {                             \
+    T();                                                   \
+    SetScaleTopImpl(v);                                    \
+  }                                                        \
+  void SetScaleWidth(double v) {                           \
+    T();                                                   \
+    SetScaleWidthImpl(v);                                  \
+  }                                                        \
+  void SetScaleHeight(double v) {                          \
+    T();                                                   \
+    SetScaleHeightImpl(v);                                 \
+  }                                                        \
+  void Scale(double x1, double y1, double x2, double y2) { \
+    T();                                                   \
+    ScaleImpl(x1, y1, x2, y2);                             \
+  }                                                        \
+  float TextWidth(std::string_view s) const {              \
+    T();                                                   \
+    return TextWidthInScale(s);                            \
+  }                                                        \
+  float TextHeight(std::string_view s) const {             \
+    T();                                                   \
+    return TextHeightInScale(s);                           \
+  }
 
 // ---------------------------------------------------------------------------
 // Form
@@ -586,8 +627,14 @@ class Control : public Window {
   // The form was loaded (start values that need the file system, surfaces).
   virtual void OnFormLoaded() {}
   // The user's key action (cursor keys, Delete) and character action.
-  virtual void KeyAction(int16_t& keyCode, int16_t shift) { (void)keyCode; (void)shift; }
-  virtual bool CharAction(int16_t keyAscii) { (void)keyAscii; return false; }
+  virtual void KeyAction(int16_t& keyCode, int16_t shift) {
+    (void)keyCode;
+    (void)shift;
+  }
+  virtual bool CharAction(int16_t keyAscii) {
+    (void)keyAscii;
+    return false;
+  }
   // Events common to the kinds that have them (nullptr when the kind lacks one).
   virtual Event<>* ClickEvent() { return nullptr; }
   virtual Event<>* DblClickEvent() { return nullptr; }
@@ -646,7 +693,8 @@ class ControlArray {
   ControlArray(Object* container, std::string name, int16_t lbound, int16_t ubound)
       : ControlArray(Place{container, -1}, std::move(name), lbound, ubound) {}
   ControlArray(SSTab* tab, int16_t page, std::string name, int16_t lbound, int16_t ubound);
-  ControlArray(Place place, std::string name, int16_t lbound, int16_t ubound) : place_(place), name_(std::move(name)) {
+  ControlArray(Place place, std::string name, int16_t lbound, int16_t ubound)
+      : place_(place), name_(std::move(name)) {
     detail_RegisterReset(*place_.container, [this] { DropRuntimeElements(); });
     for (int32_t i = lbound; i <= ubound; ++i)
       elements_.emplace(static_cast<int16_t>(i), std::make_unique<K>(place_, name_, static_cast<int16_t>(i)));
@@ -706,7 +754,10 @@ class ControlArray {
   struct Iter {
     typename std::map<int16_t, std::unique_ptr<K>>::const_iterator it;
     K& operator*() const { return *it->second; }
-    Iter& operator++() { ++it; return *this; }
+    Iter& operator++() {
+      ++it;
+      return *this;
+    }
     bool operator!=(const Iter& o) const { return it != o.it; }
   };
   Iter begin() const { return Iter{elements_.begin()}; }
@@ -741,17 +792,29 @@ void ControlArray<K>::detail_RegisterReset(Object& container, std::function<void
   detail::RegisterArrayReset(container, std::move(reset));
 }
 template <class K>
-void ControlArray<K>::detail_RaiseNoElement(int32_t i) { detail::RaiseNoElement(i); }
+void ControlArray<K>::detail_RaiseNoElement(int32_t i) {
+  detail::RaiseNoElement(i);
+}
 template <class K>
-void ControlArray<K>::detail_RaiseAlreadyLoaded() { detail::RaiseAlreadyLoaded(); }
+void ControlArray<K>::detail_RaiseAlreadyLoaded() {
+  detail::RaiseAlreadyLoaded();
+}
 template <class K>
-void ControlArray<K>::detail_RaiseDesignElement() { detail::RaiseDesignElement(); }
+void ControlArray<K>::detail_RaiseDesignElement() {
+  detail::RaiseDesignElement();
+}
 template <class K>
-void ControlArray<K>::detail_TouchForm(Control& c) { detail::TouchForm(c); }
+void ControlArray<K>::detail_TouchForm(Control& c) {
+  detail::TouchForm(c);
+}
 template <class K>
-void ControlArray<K>::detail_PrepareLoaded(Control& c) { detail::PrepareLoaded(c); }
+void ControlArray<K>::detail_PrepareLoaded(Control& c) {
+  detail::PrepareLoaded(c);
+}
 template <class K>
-void ControlArray<K>::detail_PrepareUnload(Control& c) { detail::PrepareUnload(c); }
+void ControlArray<K>::detail_PrepareUnload(Control& c) {
+  detail::PrepareUnload(c);
+}
 
 // ---------------------------------------------------------------------------
 // Runtime-wide helpers used by the other headers

@@ -12,7 +12,8 @@ namespace rt {
 
 Control::Control(Object* container, std::string name) : Control(Place{container, -1}, std::move(name), -1) {}
 
-Control::Control(SSTab* tab, int16_t page, std::string name) : Control(Place{tab, page}, std::move(name), -1) {}
+Control::Control(SSTab* tab, int16_t page, std::string name)
+    : Control(Place{tab, page}, std::move(name), -1) {}
 
 Control::Control(Place place, std::string name, int16_t index)
     : Window(&place.container->OwnerForm(), place, std::move(name), index) {
@@ -39,16 +40,46 @@ Control::~Control() {
 
 void Control::NotSupported() const { Raise(438); }
 
-const std::string& Control::Tag() const { T(); return c_.tag; }
-void Control::SetTag(std::string s) { T(); c_.tag = std::move(s); }
-int16_t Control::TabIndex() const { T(); return c_.tabIndex; }
-void Control::SetTabIndex(int16_t i) { T(); c_.tabIndex = i; }
-bool Control::TabStop() const { T(); return c_.tabStop; }
-void Control::SetTabStop(bool b) { T(); c_.tabStop = b; }
-const std::string& Control::ToolTipText() const { T(); return c_.toolTip; }
-void Control::SetToolTipText(std::string s) { T(); c_.toolTip = std::move(s); }
-int16_t Control::MousePointer() const { T(); return c_.mousePointer; }
-void Control::SetMousePointer(int16_t m) { T(); c_.mousePointer = m; }
+const std::string& Control::Tag() const {
+  T();
+  return c_.tag;
+}
+void Control::SetTag(std::string s) {
+  T();
+  c_.tag = std::move(s);
+}
+int16_t Control::TabIndex() const {
+  T();
+  return c_.tabIndex;
+}
+void Control::SetTabIndex(int16_t i) {
+  T();
+  c_.tabIndex = i;
+}
+bool Control::TabStop() const {
+  T();
+  return c_.tabStop;
+}
+void Control::SetTabStop(bool b) {
+  T();
+  c_.tabStop = b;
+}
+const std::string& Control::ToolTipText() const {
+  T();
+  return c_.toolTip;
+}
+void Control::SetToolTipText(std::string s) {
+  T();
+  c_.toolTip = std::move(s);
+}
+int16_t Control::MousePointer() const {
+  T();
+  return c_.mousePointer;
+}
+void Control::SetMousePointer(int16_t m) {
+  T();
+  c_.mousePointer = m;
+}
 
 void Control::SetVisible(bool v) {
   T();

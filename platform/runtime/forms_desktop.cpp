@@ -181,7 +181,8 @@ bool Desktop::AcceptsInput(const Form* f) const {
 std::vector<Form*> Desktop::StackingOrder() const {
   std::vector<Form*> normal, topmost;
   for (Form* f : activation)
-    if (f->Loaded() && f->RawVisible() && f->RawWindowState() != 1) (f->Topmost() ? topmost : normal).push_back(f);
+    if (f->Loaded() && f->RawVisible() && f->RawWindowState() != 1)
+      (f->Topmost() ? topmost : normal).push_back(f);
   // Forms shown but never activated lie below the activated ones.
   std::vector<Form*> out;
   for (Form* f : loaded)
@@ -240,7 +241,8 @@ bool Desktop::PaintDeliverable(const Window* w) const {
 }
 
 bool Desktop::AnyDeliverablePaint() const {
-  return std::any_of(paints.begin(), paints.end(), [this](const Pending& p) { return PaintDeliverable(p.window); });
+  return std::any_of(paints.begin(), paints.end(),
+                     [this](const Pending& p) { return PaintDeliverable(p.window); });
 }
 
 void Desktop::ErasePaint(Window* w, bool erase) {

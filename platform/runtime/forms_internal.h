@@ -16,7 +16,7 @@ struct Desktop {
   static Desktop& Get();
 
   int32_t nextHwnd = 0x00010000;
-  int64_t seq = 0;  // load, show and z sequence numbers
+  int64_t seq = 0;                // load, show and z sequence numbers
   std::vector<Form*> loaded;      // process-wide load order
   std::vector<Form*> activation;  // activation order, most recent last
   Form* active = nullptr;

@@ -35,7 +35,8 @@ void SavePicture(const Picture& picture, std::string_view path) {
   std::vector<uint8_t> bytes = gdi::EncodeBmp24(img);
   std::filesystem::path target(linux);
   std::error_code ec;
-  if (!std::filesystem::is_directory(target.parent_path().empty() ? "." : target.parent_path(), ec)) Raise(76);
+  if (!std::filesystem::is_directory(target.parent_path().empty() ? "." : target.parent_path(), ec))
+    Raise(76);
   if (int32_t error = ReplaceFile(linux, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
     Raise(error);
   }

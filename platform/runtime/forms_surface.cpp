@@ -9,7 +9,8 @@
 namespace rt {
 
 static gdi::COLORREF BackOf(const Window& w) {
-  if (auto* f = dynamic_cast<const Form*>(&w)) return static_cast<gdi::COLORREF>(ResolveColor(f->RawBackColor()));
+  if (auto* f = dynamic_cast<const Form*>(&w))
+    return static_cast<gdi::COLORREF>(ResolveColor(f->RawBackColor()));
   if (auto* pb = dynamic_cast<const PictureBox*>(&w))
     return static_cast<gdi::COLORREF>(ResolveColor(pb->RawAppearance().backColor));
   return 0xFFFFFF;
@@ -59,7 +60,9 @@ void EraseWindowSurface(Window& w) {
 namespace {
 
 gdi::Rect ToRect(const Window::RectPx& r) {
-  auto c = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+  auto c = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+  };
   return {c(r.left), c(r.top), c(r.right), c(r.bottom)};
 }
 
@@ -83,7 +86,8 @@ std::vector<gdi::ScreenWindow> ComposeScreen() {
     for (Control* c : f->AllControls())
       if (auto* pb = dynamic_cast<PictureBox*>(c))
         if (pb->EffectivelyVisible()) pics.push_back(pb);
-    std::stable_sort(pics.begin(), pics.end(), [](PictureBox* a, PictureBox* b) { return ControlAbove(b, a); });
+    std::stable_sort(pics.begin(), pics.end(),
+                     [](PictureBox* a, PictureBox* b) { return ControlAbove(b, a); });
     for (PictureBox* pb : pics) {
       gdi::Rect clip = client;
       for (Object* o = pb->ContainerObject(); o && o != f; o = o->ContainerObject())

@@ -122,8 +122,8 @@ void ResetGlobalMemory() { S() = State(); }
 
 void EndGlobalMemory(std::vector<std::string>& /*failures*/) { ResetGlobalMemory(); }
 
-const bool kPart = rt::testing::detail::RegisterFixturePart(
-    {"global memory", 10, ResetGlobalMemory, EndGlobalMemory});
+const bool kPart =
+    rt::testing::detail::RegisterFixturePart({"global memory", 10, ResetGlobalMemory, EndGlobalMemory});
 
 }  // namespace
 

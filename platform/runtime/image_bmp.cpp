@@ -152,7 +152,9 @@ std::optional<Image> DecodeBmp(const std::vector<uint8_t>& bytes) {
   return DecodeInfo(bytes.data() + 14, bytes.size() - 14, offset - 14);
 }
 
-std::optional<Image> DecodeDib(const std::vector<uint8_t>& bytes) { return DecodeInfo(bytes.data(), bytes.size(), 0); }
+std::optional<Image> DecodeDib(const std::vector<uint8_t>& bytes) {
+  return DecodeInfo(bytes.data(), bytes.size(), 0);
+}
 
 std::vector<uint8_t> EncodeDib24(const Image& image) {
   std::vector<uint8_t> out;

@@ -56,11 +56,21 @@ uint32_t UserLCID() { return State().user; }
 
 char DecimalSeparator() {
   switch (UserLCID() & 0x3FF) {
-    case 5: case 6: case 7: case 10: case 11: case 12: case 14:
-    case 16: case 19: case 20: case 21: case 22: case 25: case 29:
-      return ',';
-    default:
-      return '.';
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 12:
+    case 14:
+    case 16:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 25:
+    case 29: return ',';
+    default: return '.';
   }
 }
 

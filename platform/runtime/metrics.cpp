@@ -11,16 +11,16 @@ int32_t CharAdvance(unsigned char c) {
   if (c < 32) return 0;
   if (c >= 128) return c == 176 ? 4 : 6;
   static const char* const kByWidth[] = {
-      "",                                  // 0
-      "",                                  // 1
-      "'!,.:;ij|`l",                       // 2
-      " \"()-/[\\]fIrt{}",                 // 3
-      "*cksvxyzJ^",                        // 4
+      "",                                    // 0
+      "",                                    // 1
+      "'!,.:;ij|`l",                         // 2
+      " \"()-/[\\]fIrt{}",                   // 3
+      "*cksvxyzJ^",                          // 4
       "#$+<=>?_~abdeghnopqu0123456789FLTZ",  // 5
-      "ABCDEHKNPRSUVXY&",                  // 6
-      "GOQw",                              // 7
-      "Mm%",                               // 8
-      "W@",                                // 9
+      "ABCDEHKNPRSUVXY&",                    // 6
+      "GOQw",                                // 7
+      "Mm%",                                 // 8
+      "W@",                                  // 9
   };
   for (int32_t w = 2; w <= 9; ++w)
     if (std::strchr(kByWidth[w], static_cast<char>(c))) return w;

@@ -83,12 +83,14 @@ bool Forbidden(char c, bool wildcardsAllowed) {
   unsigned char u = static_cast<unsigned char>(c);
   if (u < 32) return true;
   switch (c) {
-    case '<': case '>': case ':': case '"': case '|':
-      return true;
-    case '?': case '*':
-      return !wildcardsAllowed;
-    default:
-      return false;
+    case '<':
+    case '>':
+    case ':':
+    case '"':
+    case '|': return true;
+    case '?':
+    case '*': return !wildcardsAllowed;
+    default: return false;
   }
 }
 
@@ -110,7 +112,8 @@ std::string DriveRoot(char letter) {
 void SetDriveRoot(char letter, std::string linuxFolder) {
   letter = UpperLetter(letter);
   if (letter < 'A' || letter > 'Z') Raise(5);
-  TheDrives().roots[static_cast<size_t>(letter - 'A')] = linuxFolder.empty() ? std::string() : WithoutTrailingSlash(linuxFolder);
+  TheDrives().roots[static_cast<size_t>(letter - 'A')] =
+      linuxFolder.empty() ? std::string() : WithoutTrailingSlash(linuxFolder);
   if (letter == 'C') TheDrives().cCreated = false;
 }
 

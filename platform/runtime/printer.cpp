@@ -15,9 +15,9 @@ namespace rt::printing {
 
 Paper PaperOf(int32_t paperSize) {
   switch (paperSize) {
-    case 1: return Paper{2550, 3300, 612.0, 792.0};             // letter
-    case 8: return Paper{3508, 4961, 841.89, 1190.55};          // A3
-    default: return Paper{2480, 3508, 595.28, 841.89};          // A4
+    case 1: return Paper{2550, 3300, 612.0, 792.0};     // letter
+    case 8: return Paper{3508, 4961, 841.89, 1190.55};  // A3
+    default: return Paper{2480, 3508, 595.28, 841.89};  // A4
   }
 }
 
@@ -184,7 +184,8 @@ using namespace rt::printing;
 
 int32_t PrinterObject::hDC() {
   PrinterState& s = S();
-  if (!s.hdc || !gdi::detail::FindQuiet(s.hdc)) s.hdc = gdi::detail::CreateSurface(gdi::kPrinterPage, PageWidth(), PageHeight(), 0).handle;
+  if (!s.hdc || !gdi::detail::FindQuiet(s.hdc))
+    s.hdc = gdi::detail::CreateSurface(gdi::kPrinterPage, PageWidth(), PageHeight(), 0).handle;
   return s.hdc;
 }
 
@@ -345,7 +346,8 @@ int32_t RenderPagePng(int32_t job, int32_t page, const std::string& path) {
   if (page < 1 || page > static_cast<int32_t>(doc.pages.size())) return 0;
   const int32_t w = doc.sheetWidth - 2 * kPageOffset, h = doc.sheetHeight - 2 * kPageOffset;
   gdi::detail::Raster raster(w, h, 0xFFFFFF);
-  for (const gdi::detail::DeviceOp& op : doc.pages[size_t(page) - 1]) gdi::detail::RenderOp(op, raster, nullptr);
+  for (const gdi::detail::DeviceOp& op : doc.pages[size_t(page) - 1])
+    gdi::detail::RenderOp(op, raster, nullptr);
   gdi::Image img;
   img.width = w;
   img.height = h;

@@ -11,7 +11,7 @@ namespace rt::printing {
 
 // Paper at 300 dots per inch, portrait.
 struct Paper {
-  int32_t sheetWidth = 0, sheetHeight = 0;  // pixels
+  int32_t sheetWidth = 0, sheetHeight = 0;   // pixels
   double pointsWidth = 0, pointsHeight = 0;  // PDF points
 };
 Paper PaperOf(int32_t paperSize);
@@ -21,7 +21,7 @@ constexpr int32_t kPageOffset = 50;  // the unprintable margin on every side, pi
 
 struct Document {
   PrintJob record;
-  int32_t sheetWidth = 0, sheetHeight = 0;  // pixels, oriented
+  int32_t sheetWidth = 0, sheetHeight = 0;   // pixels, oriented
   double pointsWidth = 0, pointsHeight = 0;  // oriented
   std::vector<std::vector<gdi::detail::DeviceOp>> pages;
 };

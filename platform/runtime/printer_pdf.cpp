@@ -39,7 +39,8 @@ void Stroke(cairo_t* cr, const gdi::Pen& pen) {
   cairo_set_line_width(cr, w);
   cairo_set_line_cap(cr, pen.cap == gdi::PenCap::Flat ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  static const double kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6}, kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+  static const double kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                      kDashDotDot[] = {9, 3, 3, 3, 3, 3};
   if (pen.width <= 1) {
     switch (pen.style) {
       case gdi::PS_DASH: cairo_set_dash(cr, kDash, 2, 0); break;

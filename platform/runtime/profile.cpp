@@ -179,11 +179,13 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
   return static_cast<DWORD>(n);
 }
 
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName) {
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName) {
   if (!section || HasLineBreak(section) || std::strchr(section, ']')) return 0;
   if (key) {
     std::string_view k = TrimBlanksTabs(key);
-    if (HasLineBreak(key) || std::strchr(key, '=') || (!k.empty() && (k.front() == ';' || k.front() == '['))) {
+    if (HasLineBreak(key) || std::strchr(key, '=') ||
+        (!k.empty() && (k.front() == ';' || k.front() == '['))) {
       return 0;
     }
   }

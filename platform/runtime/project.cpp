@@ -32,8 +32,7 @@ Project::Project(std::string name, std::string title, const void* anchor)
 Project::~Project() {
   try {
     CloseAll();
-  } catch (const ScriptFault&) {
-  }
+  } catch (const ScriptFault&) {}
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }

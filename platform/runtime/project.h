@@ -125,9 +125,13 @@ F& Default() {
   }));
 }
 template <class F>
-bool Release() { return ThisProject().ReleaseDefault(typeid(F)); }
+bool Release() {
+  return ThisProject().ReleaseDefault(typeid(F));
+}
 template <class F>
-bool Exists() { return ThisProject().FindDefault(typeid(F)) != nullptr; }
+bool Exists() {
+  return ThisProject().FindDefault(typeid(F)) != nullptr;
+}
 
 }  // namespace rt
 

@@ -10,7 +10,8 @@ namespace rt::gdi {
 COLORREF ApplyRop2(int32_t rop, COLORREF pen, COLORREF dst) {
   // Bit (2P + D) of rop - 1 is the result for pen bit P and surface bit D.
   const uint32_t r = static_cast<uint32_t>(rop - 1);
-  const uint32_t m0 = (r & 1) ? ~0u : 0u, m1 = (r & 2) ? ~0u : 0u, m2 = (r & 4) ? ~0u : 0u, m3 = (r & 8) ? ~0u : 0u;
+  const uint32_t m0 = (r & 1) ? ~0u : 0u, m1 = (r & 2) ? ~0u : 0u, m2 = (r & 4) ? ~0u : 0u,
+                 m3 = (r & 8) ? ~0u : 0u;
   const uint32_t result = (~pen & ~dst & m0) | (~pen & dst & m1) | (pen & ~dst & m2) | (pen & dst & m3);
   return result & 0xFFFFFFu;
 }
@@ -43,11 +44,19 @@ void ApplySpans(Raster& raster, const SpanSet& set, int32_t rop, COLORREF colour
     COLORREF* p = raster.Row(s.y) + x0;
     COLORREF* e = raster.Row(s.y) + x1 + 1;
     switch (rop) {
-      case R2_COPYPEN: for (; p < e; ++p) *p = colour; break;
-      case R2_XORPEN: for (; p < e; ++p) *p ^= colour; break;
-      case R2_NOT: for (; p < e; ++p) *p ^= 0xFFFFFFu; break;
+      case R2_COPYPEN:
+        for (; p < e; ++p) *p = colour;
+        break;
+      case R2_XORPEN:
+        for (; p < e; ++p) *p ^= colour;
+        break;
+      case R2_NOT:
+        for (; p < e; ++p) *p ^= 0xFFFFFFu;
+        break;
       case R2_NOP: break;
-      default: for (; p < e; ++p) *p = ApplyRop2(rop, colour, *p); break;
+      default:
+        for (; p < e; ++p) *p = ApplyRop2(rop, colour, *p);
+        break;
     }
     if (touched) touched->Grow(x0, x1, s.y);
   }
@@ -63,7 +72,9 @@ int32_t FloodFillRaster(Raster& raster, int64_t x, int64_t y, COLORREF colour, i
   // Decide the region first (the fill colour may belong to it), then paint.
   const int64_t bw = area.r - area.l + 1, bh = area.b - area.t + 1;
   std::vector<uint8_t> seen(static_cast<size_t>(bw * bh), 0);
-  auto mark = [&](int64_t px, int64_t py) -> uint8_t& { return seen[static_cast<size_t>((py - area.t) * bw + (px - area.l))]; };
+  auto mark = [&](int64_t px, int64_t py) -> uint8_t& {
+    return seen[static_cast<size_t>((py - area.t) * bw + (px - area.l))];
+  };
   std::vector<std::pair<int64_t, int64_t>> stack{{x, y}};
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();

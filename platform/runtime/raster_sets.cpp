@@ -114,7 +114,8 @@ void SpanSet::Normalize() {
     std::vector<uint32_t> fill(start.begin(), start.end() - 1);
     for (const Span& sp : spans_) sorted_[fill[size_t(sp.y - ymin)]++] = sp;
     for (size_t r = 0; r < rows; ++r)
-      if (start[r + 1] - start[r] > 1) std::sort(sorted_.begin() + start[r], sorted_.begin() + start[r + 1], byX);
+      if (start[r + 1] - start[r] > 1)
+        std::sort(sorted_.begin() + start[r], sorted_.begin() + start[r + 1], byX);
     spans_.swap(sorted_);
   } else {
     std::sort(spans_.begin(), spans_.end(),
@@ -313,7 +314,9 @@ bool PreClip(DevicePoint& a, DevicePoint& b, const Box& box, int64_t margin) {
   return true;
 }
 
-bool Huge(const DevicePoint& p) { return p.x > kExactLimit || p.x < -kExactLimit || p.y > kExactLimit || p.y < -kExactLimit; }
+bool Huge(const DevicePoint& p) {
+  return p.x > kExactLimit || p.x < -kExactLimit || p.y > kExactLimit || p.y < -kExactLimit;
+}
 
 }  // namespace
 
@@ -502,7 +505,8 @@ void CircleOutline(DevicePoint c, int64_t r, int64_t width, const Box& clip, Spa
   OutlineRing(c, r, width, clip, out);
 }
 
-void ArcOutline(DevicePoint c, int64_t r, int64_t width, DevicePoint s, DevicePoint e, const Box& clip, SpanSet& out) {
+void ArcOutline(DevicePoint c, int64_t r, int64_t width, DevicePoint s, DevicePoint e, const Box& clip,
+                SpanSet& out) {
   SpanSet ring;
   OutlineRing(c, r, width, clip, ring);
   const i128 sx = s.x - c.x, sy = -(s.y - c.y), ex = e.x - c.x, ey = -(e.y - c.y);

@@ -12,11 +12,15 @@ namespace rt {
 namespace {
 const std::vector<std::string>& DefaultFonts() {
   static const std::vector<std::string> fonts = {
-      "MS Sans Serif", "Arial", "System", "Courier New", "Times New Roman",
+      "MS Sans Serif",
+      "Arial",
+      "System",
+      "Courier New",
+      "Times New Roman",
       "\xE6\x96\xB0\xE7\xB4\xB0\xE6\x98\x8E\xE9\xAB\x94",  // traditional Chinese
       "\xE5\xAE\x8B\xE4\xBD\x93",                          // simplified Chinese
       "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF",  // Japanese
-      "\xEA\xB5\xB4\xEB\xA6\xBC",                          // Korean
+      "\xEA\xB5\xB4\xEB\xA6\xBC",                                                               // Korean
   };
   return fonts;
 }

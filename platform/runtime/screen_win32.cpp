@@ -222,7 +222,8 @@ BOOL WinHelpA(HWND hwnd, const char* file, UINT command, const char* data) {
 }
 
 BOOL WinHelpA(HWND hwnd, const char* file, UINT command, int32_t data) {
-  rt::RecordHelp("WinHelpA", hwnd, file ? file : "", static_cast<int32_t>(command), std::to_string(data), false);
+  rt::RecordHelp("WinHelpA", hwnd, file ? file : "", static_cast<int32_t>(command), std::to_string(data),
+                 false);
   return 1;
 }
 
@@ -293,7 +294,9 @@ int16_t GetAsyncKeyState(int32_t vk) {
   return result;
 }
 
-int32_t LoadCursorA(int32_t, int32_t id) { return rt::RegisterCursor("standard cursor " + std::to_string(id)); }
+int32_t LoadCursorA(int32_t, int32_t id) {
+  return rt::RegisterCursor("standard cursor " + std::to_string(id));
+}
 
 BOOL SystemParametersInfoA(UINT action, UINT, void* data, UINT) {
   if (action != SPI_GETICONTITLELOGFONT || !data) return 0;

@@ -52,7 +52,13 @@ struct Rect {
 
 // ---- Handles and kinds ----------------------------------------------------
 
-enum SurfaceKindCode : int32_t { kNoSurface = 0, kWindowSurface = 1, kMemorySurface = 2, kPrinterPage = 3, kXorLayer = 4 };
+enum SurfaceKindCode : int32_t {
+  kNoSurface = 0,
+  kWindowSurface = 1,
+  kMemorySurface = 2,
+  kPrinterPage = 3,
+  kXorLayer = 4
+};
 
 constexpr int32_t kMaxSurfaceSide = 32767;
 constexpr int64_t kMaxSurfacePixels = 67108864;  // 2^26
@@ -100,7 +106,14 @@ std::optional<DevicePoint> ToDevice(HDC hdc, int32_t x, int32_t y);
 
 // ---- Drawing state ------------------------------------------------------------
 
-enum PenStyle : int32_t { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
+enum PenStyle : int32_t {
+  PS_SOLID = 0,
+  PS_DASH = 1,
+  PS_DOT = 2,
+  PS_DASHDOT = 3,
+  PS_DASHDOTDOT = 4,
+  PS_NULL = 5
+};
 enum class PenCap : int32_t { Round = 0, Flat = 1 };
 
 struct Pen {
@@ -116,8 +129,22 @@ struct Brush {
 };
 
 enum Rop2 : int32_t {
-  R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT, R2_XORPEN, R2_NOTMASKPEN,
-  R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN, R2_COPYPEN, R2_MERGEPENNOT, R2_MERGEPEN, R2_WHITE
+  R2_BLACK = 1,
+  R2_NOTMERGEPEN,
+  R2_MASKNOTPEN,
+  R2_NOTCOPYPEN,
+  R2_MASKPENNOT,
+  R2_NOT,
+  R2_XORPEN,
+  R2_NOTMASKPEN,
+  R2_MASKPEN,
+  R2_NOTXORPEN,
+  R2_NOP,
+  R2_MERGENOTPEN,
+  R2_COPYPEN,
+  R2_MERGEPENNOT,
+  R2_MERGEPEN,
+  R2_WHITE
 };
 constexpr int32_t ALTERNATE = 1;
 constexpr int32_t WINDING = 2;
@@ -141,7 +168,13 @@ int32_t RestoreState(HDC hdc);  // pops; 0 when nothing is saved
 // ---- GDI objects -------------------------------------------------------------
 
 enum StockObjectCode : int32_t {
-  WHITE_BRUSH = 0, BLACK_BRUSH = 4, NULL_BRUSH = 5, NULL_PEN = 8, ANSI_VAR_FONT = 12, SYSTEM_FONT = 13, DEFAULT_GUI_FONT = 17
+  WHITE_BRUSH = 0,
+  BLACK_BRUSH = 4,
+  NULL_BRUSH = 5,
+  NULL_PEN = 8,
+  ANSI_VAR_FONT = 12,
+  SYSTEM_FONT = 13,
+  DEFAULT_GUI_FONT = 17
 };
 HGDIOBJ CreateSolidBrush(COLORREF colour);
 HGDIOBJ CreatePen(int32_t style, int32_t width, COLORREF colour);
@@ -176,8 +209,8 @@ COLORREF GetPixel(HDC hdc, int32_t x, int32_t y);
 // ---- Blits and images ------------------------------------------------------------
 
 constexpr uint32_t SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6, SRCINVERT = 0x00660046,
-                   NOTSRCCOPY = 0x00330008, DSTINVERT = 0x00550009, PATCOPY = 0x00F00021, PATINVERT = 0x005A0049,
-                   BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
+                   NOTSRCCOPY = 0x00330008, DSTINVERT = 0x00550009, PATCOPY = 0x00F00021,
+                   PATINVERT = 0x005A0049, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
 
 // Width, height and COLORREF pixels row by row from the top.
 struct Image {
@@ -188,9 +221,10 @@ struct Image {
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 
-int32_t BitBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy, uint32_t rop3);
-int32_t StretchBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy, int32_t sw,
-                   int32_t sh, uint32_t rop3);
+int32_t BitBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+               uint32_t rop3);
+int32_t StretchBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                   int32_t sw, int32_t sh, uint32_t rop3);
 int32_t DrawImage(HDC hdc, const Image& image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop3);
 // A copy of a window, memory or layer surface's raster.
 std::optional<Image> SurfaceImage(HDC hdc);
@@ -208,8 +242,8 @@ std::optional<Image> ReadPng(const std::string& path);
 // The screen as forms see it: a window placed on the screen with what fills
 // it. Listed bottom to top; clip is where it may show (its containers).
 struct ScreenWindow {
-  Rect place;       // screen pixels, half-open
-  Rect clip;        // screen pixels, half-open
+  Rect place;  // screen pixels, half-open
+  Rect clip;   // screen pixels, half-open
   COLORREF back = 0;
   HDC surface = 0;  // 0: filled with back only
 };
@@ -242,9 +276,9 @@ struct DrawLogRecord {
   std::vector<Point> logical;
   std::vector<DevicePoint> device;
   int64_t radius = 0;
-  HDC source = 0;        // blits
-  int32_t tag = 0;       // the layer's tag (metafile handle) for primitives drawn in a layer
-  std::string text;      // notes
+  HDC source = 0;    // blits
+  int32_t tag = 0;   // the layer's tag (metafile handle) for primitives drawn in a layer
+  std::string text;  // notes
 };
 
 // hdc may be kAllSurfaces: every surface, present and future.
@@ -258,8 +292,14 @@ std::string FormatDrawLogRecord(const DrawLogRecord& record);
 // ---- Device capabilities ------------------------------------------------------------
 
 enum DeviceCapsIndex : int32_t {
-  HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111,
-  PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113
+  HORZRES = 8,
+  VERTRES = 10,
+  LOGPIXELSX = 88,
+  LOGPIXELSY = 90,
+  PHYSICALWIDTH = 110,
+  PHYSICALHEIGHT = 111,
+  PHYSICALOFFSETX = 112,
+  PHYSICALOFFSETY = 113
 };
 int32_t GetDeviceCaps(HDC hdc, int32_t index);
 
@@ -314,26 +354,36 @@ int32_t SetPair(HDC hdc, int32_t x, int32_t y, P* prev, F f) {
 
 template <class P>
 int32_t LPtoDP(HDC hdc, P* points, int32_t n) {
-  return surface_detail::ConvertPoints(hdc, points, n, [](HDC h, rt::gdi::Point* p, int32_t k) { return rt::gdi::LPtoDP(h, p, k); });
+  return surface_detail::ConvertPoints(
+      hdc, points, n, [](HDC h, rt::gdi::Point* p, int32_t k) { return rt::gdi::LPtoDP(h, p, k); });
 }
 template <class P>
 int32_t DPtoLP(HDC hdc, P* points, int32_t n) {
-  return surface_detail::ConvertPoints(hdc, points, n, [](HDC h, rt::gdi::Point* p, int32_t k) { return rt::gdi::DPtoLP(h, p, k); });
+  return surface_detail::ConvertPoints(
+      hdc, points, n, [](HDC h, rt::gdi::Point* p, int32_t k) { return rt::gdi::DPtoLP(h, p, k); });
 }
 template <class P = rt::gdi::Point>
 int32_t SetWindowOrgEx(HDC hdc, int32_t x, int32_t y, P* prev = nullptr) {
-  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) { return rt::gdi::SetWindowOrgEx(h, a, b, o); });
+  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) {
+    return rt::gdi::SetWindowOrgEx(h, a, b, o);
+  });
 }
 template <class P = rt::gdi::Point>
 int32_t SetWindowExtEx(HDC hdc, int32_t x, int32_t y, P* prev = nullptr) {
-  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) { return rt::gdi::SetWindowExtEx(h, a, b, o); });
+  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) {
+    return rt::gdi::SetWindowExtEx(h, a, b, o);
+  });
 }
 template <class P = rt::gdi::Point>
 int32_t SetViewportOrgEx(HDC hdc, int32_t x, int32_t y, P* prev = nullptr) {
-  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) { return rt::gdi::SetViewportOrgEx(h, a, b, o); });
+  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) {
+    return rt::gdi::SetViewportOrgEx(h, a, b, o);
+  });
 }
 template <class P = rt::gdi::Point>
 int32_t SetViewportExtEx(HDC hdc, int32_t x, int32_t y, P* prev = nullptr) {
-  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) { return rt::gdi::SetViewportExtEx(h, a, b, o); });
+  return surface_detail::SetPair(hdc, x, y, prev, [](HDC h, int32_t a, int32_t b, rt::gdi::Point* o) {
+    return rt::gdi::SetViewportExtEx(h, a, b, o);
+  });
 }
 }  // namespace win

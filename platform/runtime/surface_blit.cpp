@@ -101,8 +101,8 @@ bool BlitSource(HDC src, uint32_t rop3, SourcePixel& source, std::shared_ptr<Ima
 
 }  // namespace
 
-int32_t StretchBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy, int32_t sw,
-                   int32_t sh, uint32_t rop3) {
+int32_t StretchBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+                   int32_t sw, int32_t sh, uint32_t rop3) {
   Surface* d = Find(dst);
   SourcePixel source;
   std::shared_ptr<Image> keep;
@@ -110,7 +110,8 @@ int32_t StretchBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src,
   return Blit(*d, x, y, w, h, source, sx, sy, sw, sh, rop3, src, "STRETCHBLT");
 }
 
-int32_t BitBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy, uint32_t rop3) {
+int32_t BitBlt(HDC dst, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32_t sx, int32_t sy,
+               uint32_t rop3) {
   Surface* d = Find(dst);
   if (!d || w <= 0 || h <= 0) return 0;
   SourcePixel source;

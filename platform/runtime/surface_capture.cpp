@@ -29,8 +29,10 @@ std::optional<Image> CaptureScreen(int32_t l, int32_t t, int32_t r, int32_t b) {
   img.pixels.assign(size_t(img.width) * img.height, 0);
   if (!Composer()) return img;
   for (const ScreenWindow& w : Composer()()) {
-    const int32_t x0 = std::max({l, w.place.left, w.clip.left}), x1 = std::min({r, w.place.right, w.clip.right});
-    const int32_t y0 = std::max({t, w.place.top, w.clip.top}), y1 = std::min({b, w.place.bottom, w.clip.bottom});
+    const int32_t x0 = std::max({l, w.place.left, w.clip.left}),
+                  x1 = std::min({r, w.place.right, w.clip.right});
+    const int32_t y0 = std::max({t, w.place.top, w.clip.top}),
+                  y1 = std::min({b, w.place.bottom, w.clip.bottom});
     const detail::Surface* s = w.surface ? detail::FindQuiet(w.surface) : nullptr;
     for (int32_t y = y0; y < y1; ++y) {
       for (int32_t x = x0; x < x1; ++x) {

@@ -43,9 +43,7 @@ const char* StyleName(int32_t style) {
 
 bool DrawLogDefault() { return Config().allOn; }
 
-void ResetDrawLogDefault() {
-  Config().sequence = 0;
-}
+void ResetDrawLogDefault() { Config().sequence = 0; }
 
 Surface& LogOwner(Surface& s) {
   if (s.kind == kXorLayer)
@@ -107,8 +105,8 @@ std::string FormatDrawLogRecord(const DrawLogRecord& r) {
     std::snprintf(buf, sizeof buf, " tag=%08X", static_cast<unsigned>(r.tag));
     out += buf;
   } else {
-    std::snprintf(buf, sizeof buf, " rop=%d pen=%06X/%d/%s/%s", r.rop, static_cast<unsigned>(r.pen.colour), r.pen.width,
-                  StyleName(r.pen.style), r.pen.cap == PenCap::Round ? "round" : "flat");
+    std::snprintf(buf, sizeof buf, " rop=%d pen=%06X/%d/%s/%s", r.rop, static_cast<unsigned>(r.pen.colour),
+                  r.pen.width, StyleName(r.pen.style), r.pen.cap == PenCap::Round ? "round" : "flat");
     out += buf;
     if (r.brush.hollow) {
       out += " brush=hollow";

@@ -45,7 +45,7 @@ struct DeviceOp {
   Pen pen;
   Brush brush;
   int32_t fillMode = ALTERNATE;
-  Box clip;  // surface and clip rectangle, inclusive
+  Box clip;                      // surface and clip rectangle, inclusive
   std::vector<DevicePoint> pts;  // Arc: centre, start, end; Circle: centre
   int64_t radius = 0;
   COLORREF colour = 0;  // SetPixel, FillRect

@@ -95,10 +95,18 @@ auto ViewExt = [](Mapping& m) { return std::pair{&m.vex, &m.vey}; };
 
 }  // namespace
 
-int32_t SetWindowOrgEx(HDC hdc, int32_t x, int32_t y, Point* prev) { return SetPair(hdc, prev, false, x, y, WindowOrg); }
-int32_t SetWindowExtEx(HDC hdc, int32_t x, int32_t y, Point* prev) { return SetPair(hdc, prev, true, x, y, WindowExt); }
-int32_t SetViewportOrgEx(HDC hdc, int32_t x, int32_t y, Point* prev) { return SetPair(hdc, prev, false, x, y, ViewOrg); }
-int32_t SetViewportExtEx(HDC hdc, int32_t x, int32_t y, Point* prev) { return SetPair(hdc, prev, true, x, y, ViewExt); }
+int32_t SetWindowOrgEx(HDC hdc, int32_t x, int32_t y, Point* prev) {
+  return SetPair(hdc, prev, false, x, y, WindowOrg);
+}
+int32_t SetWindowExtEx(HDC hdc, int32_t x, int32_t y, Point* prev) {
+  return SetPair(hdc, prev, true, x, y, WindowExt);
+}
+int32_t SetViewportOrgEx(HDC hdc, int32_t x, int32_t y, Point* prev) {
+  return SetPair(hdc, prev, false, x, y, ViewOrg);
+}
+int32_t SetViewportExtEx(HDC hdc, int32_t x, int32_t y, Point* prev) {
+  return SetPair(hdc, prev, true, x, y, ViewExt);
+}
 int32_t GetWindowOrgEx(HDC hdc, Point* out) { return GetPair(hdc, out, WindowOrg); }
 int32_t GetWindowExtEx(HDC hdc, Point* out) { return GetPair(hdc, out, WindowExt); }
 int32_t GetViewportOrgEx(HDC hdc, Point* out) { return GetPair(hdc, out, ViewOrg); }

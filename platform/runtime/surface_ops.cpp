@@ -26,19 +26,20 @@ void OpSets(const DeviceOp& op, SpanSet* fill, SpanSet* outline) {
       if (outline && penOn) CircleOutline(op.pts[0], op.radius, op.pen.width, clip, *outline);
       break;
     case OpKind::Arc:
-      if (outline && penOn) ArcOutline(op.pts[0], op.radius, op.pen.width, op.pts[1], op.pts[2], clip, *outline);
+      if (outline && penOn)
+        ArcOutline(op.pts[0], op.radius, op.pen.width, op.pts[1], op.pts[2], clip, *outline);
       break;
     case OpKind::Dot:
     case OpKind::SetPixel:
-      if (outline && clip.Contains(op.pts[0].x, op.pts[0].y)) outline->Add(op.pts[0].y, op.pts[0].x, op.pts[0].x);
+      if (outline && clip.Contains(op.pts[0].x, op.pts[0].y))
+        outline->Add(op.pts[0].y, op.pts[0].x, op.pts[0].x);
       break;
     case OpKind::FillRect:
       if (fill)
         for (int64_t y = clip.t; y <= clip.b; ++y) fill->Add(y, clip.l, clip.r);
       break;
     case OpKind::Blit:
-    case OpKind::Group:
-      break;
+    case OpKind::Group: break;
   }
   if (fill) fill->Normalize();
   if (outline) outline->Normalize();
@@ -46,11 +47,17 @@ void OpSets(const DeviceOp& op, SpanSet* fill, SpanSet* outline) {
 
 bool KnownRop3(uint32_t rop3) {
   switch (rop3) {
-    case SRCCOPY: case SRCPAINT: case SRCAND: case SRCINVERT: case NOTSRCCOPY:
-    case DSTINVERT: case PATCOPY: case PATINVERT: case BLACKNESS: case WHITENESS:
-      return true;
-    default:
-      return false;
+    case SRCCOPY:
+    case SRCPAINT:
+    case SRCAND:
+    case SRCINVERT:
+    case NOTSRCCOPY:
+    case DSTINVERT:
+    case PATCOPY:
+    case PATINVERT:
+    case BLACKNESS:
+    case WHITENESS: return true;
+    default: return false;
   }
 }
 

@@ -19,7 +19,9 @@ DeviceOp BaseOp(const Surface& s, OpKind kind) {
   return op;
 }
 
-DevicePoint Map(const Surface& s, int32_t x, int32_t y) { return DevicePoint{MapX(s.st.map, x), MapY(s.st.map, y)}; }
+DevicePoint Map(const Surface& s, int32_t x, int32_t y) {
+  return DevicePoint{MapX(s.st.map, x), MapY(s.st.map, y)};
+}
 
 // An operation at mapped points with its log record (points logged only
 // while the log is on).

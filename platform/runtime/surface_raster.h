@@ -60,7 +60,8 @@ void PolygonFill(const std::vector<DevicePoint>& pts, int32_t fillMode, const Bo
 void CircleFill(DevicePoint c, int64_t r, const Box& clip, SpanSet& out);
 void CircleOutline(DevicePoint c, int64_t r, int64_t width, const Box& clip, SpanSet& out);
 // The outline limited to the directions from S to E counter-clockwise on the screen.
-void ArcOutline(DevicePoint c, int64_t r, int64_t width, DevicePoint s, DevicePoint e, const Box& clip, SpanSet& out);
+void ArcOutline(DevicePoint c, int64_t r, int64_t width, DevicePoint s, DevicePoint e, const Box& clip,
+                SpanSet& out);
 
 // A W x H raster of COLORREF values.
 class Raster {

@@ -46,7 +46,9 @@ Surface* Find(HDC h) {
 
 Box SurfaceBox(const Surface& s) {
   Box b{0, 0, int64_t(s.width) - 1, int64_t(s.height) - 1};
-  if (s.st.clipped) b = b.Intersect(Box{s.st.clip.left, s.st.clip.top, int64_t(s.st.clip.right) - 1, int64_t(s.st.clip.bottom) - 1});
+  if (s.st.clipped)
+    b = b.Intersect(
+        Box{s.st.clip.left, s.st.clip.top, int64_t(s.st.clip.right) - 1, int64_t(s.st.clip.bottom) - 1});
   return b;
 }
 

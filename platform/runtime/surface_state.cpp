@@ -179,7 +179,8 @@ HGDIOBJ CreateSolidBrush(COLORREF colour) {
 HGDIOBJ CreatePen(int32_t style, int32_t width, COLORREF colour) {
   GdiObject o;
   o.type = ObjType::Pen;
-  o.pen = Pen{colour & 0xFFFFFFu, width, (style >= PS_SOLID && style <= PS_NULL) ? style : PS_SOLID, PenCap::Round};
+  o.pen = Pen{colour & 0xFFFFFFu, width, (style >= PS_SOLID && style <= PS_NULL) ? style : PS_SOLID,
+              PenCap::Round};
   const HGDIOBJ h = Objs().next++;
   Objs().created.emplace(h, o);
   return h;

@@ -18,9 +18,9 @@ namespace detail {
 
 struct FixturePart {
   const char* name;
-  int order;                                         // begin ascending, end descending
-  void (*begin)();                                   // reset to the defaults
-  void (*end)(std::vector<std::string>& failures);   // check, then release what remains
+  int order;                                        // begin ascending, end descending
+  void (*begin)();                                  // reset to the defaults
+  void (*end)(std::vector<std::string>& failures);  // check, then release what remains
 };
 // Returns true so that a part can register from a namespace-scope initialiser.
 bool RegisterFixturePart(const FixturePart& part);

@@ -39,8 +39,8 @@ void RecordHelp(std::string source, int32_t hwnd, std::string file, int32_t comm
 }
 void Beep() {
   auto& d = Desktop::Get();
-  TheUser().Beeps().Add(
-      BeepRecord{0, d.active ? d.active->Name() : std::string(), d.eventChain.empty() ? "" : d.eventChain.back()});
+  TheUser().Beeps().Add(BeepRecord{0, d.active ? d.active->Name() : std::string(),
+                                   d.eventChain.empty() ? "" : d.eventChain.back()});
 }
 
 const std::vector<UnhandledError>& User::UnhandledErrors() const { return rt::UnhandledErrors(); }
@@ -407,13 +407,15 @@ void User::Resize(Window& w, float width, float height) {
   Act([&w, width, height] {
     if (auto* f = dynamic_cast<Form*>(&w)) {
       CheckFormInput(*f, "resize " + f->Name());
-      if (f->RawBorderStyle() != 2 && f->RawBorderStyle() != 5) Fault("Form " + f->Name() + " has no sizable border");
+      if (f->RawBorderStyle() != 2 && f->RawBorderStyle() != 5)
+        Fault("Form " + f->Name() + " has no sizable border");
       f->Move(f->LeftTwips(), f->TopTwips(), width, height);
       return;
     }
     auto& c = dynamic_cast<Control&>(w);
     CheckControlInput(c, "resize " + c.Path());
-    if (!(c.StyleWord() & 0x40000) || c.ExtraFramePx() == 0) Fault("Control " + c.Path() + " has no sizing frame");
+    if (!(c.StyleWord() & 0x40000) || c.ExtraFramePx() == 0)
+      Fault("Control " + c.Path() + " has no sizing frame");
     c.Move(c.Left(), c.Top(), width, height);
   });
 }
@@ -454,7 +456,8 @@ void CheckFormInput(Form& f, const std::string& what) {
 
 void CheckControlInput(Control& c, const std::string& what) {
   CheckFormInput(c.OwnerForm(), what);
-  if (c.OwnerForm().RawWindowState() == 1) Fault("Cannot " + what + ": form " + c.OwnerForm().Name() + " is minimised");
+  if (c.OwnerForm().RawWindowState() == 1)
+    Fault("Cannot " + what + ": form " + c.OwnerForm().Name() + " is minimised");
   if (!c.EffectivelyVisible()) Fault("Cannot " + what + ": " + c.Path() + " is not visible");
   if (!c.EffectivelyEnabled()) Fault("Cannot " + what + ": " + c.Path() + " is disabled");
 }

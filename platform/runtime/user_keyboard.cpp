@@ -82,7 +82,8 @@ Stroke StrokeOfChar(unsigned char c) {
     default: break;
   }
   static const char* shifted = ")!@#$%^&*(";
-  if (const char* p = std::strchr(shifted, c); p && c) return {static_cast<int16_t>(48 + (p - shifted)), kShift, c};
+  if (const char* p = std::strchr(shifted, c); p && c)
+    return {static_cast<int16_t>(48 + (p - shifted)), kShift, c};
   switch (c) {
     case '_': return {189, kShift, c};
     case ':': return {186, kShift, c};
@@ -98,9 +99,7 @@ Stroke StrokeOfChar(unsigned char c) {
   }
 }
 
-bool StillActive(Form* f) {
-  return f->Loaded() && f->RawVisible() && Desktop::Get().active == f;
-}
+bool StillActive(Form* f) { return f->Loaded() && f->RawVisible() && Desktop::Get().active == f; }
 
 Menu* FindShortcut(Form* f, int16_t vk, int16_t shift, bool& found) {
   found = false;
@@ -139,7 +138,8 @@ void MoveTab(Form* f, bool back) {
   if (it == order.end())
     i = back ? n - 1 : 0;
   else
-    i = back ? (static_cast<size_t>(it - order.begin()) + n - 1) % n : (static_cast<size_t>(it - order.begin()) + 1) % n;
+    i = back ? (static_cast<size_t>(it - order.begin()) + n - 1) % n
+             : (static_cast<size_t>(it - order.begin()) + 1) % n;
   Desktop::Get().MoveFocus(f, order[i]);
 }
 
@@ -275,7 +275,7 @@ void DeliverStroke(User& u, const Stroke& s) {
 // {KEY n}, groups in parentheses.
 std::vector<Stroke> ParseKeys(std::string_view text) {
   std::vector<Stroke> out;
-  int16_t pending = 0;   // modifiers for the next key
+  int16_t pending = 0;          // modifiers for the next key
   std::vector<int16_t> groups;  // modifiers of open groups
   auto active = [&]() {
     int16_t m = pending;
@@ -291,18 +291,35 @@ std::vector<Stroke> ParseKeys(std::string_view text) {
   };
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '+') { pending |= kShift; continue; }
-    if (c == '^') { pending |= kCtrl; continue; }
-    if (c == '%') { pending |= kAlt; continue; }
-    if (c == '(') { groups.push_back(pending); pending = 0; continue; }
+    if (c == '+') {
+      pending |= kShift;
+      continue;
+    }
+    if (c == '^') {
+      pending |= kCtrl;
+      continue;
+    }
+    if (c == '%') {
+      pending |= kAlt;
+      continue;
+    }
+    if (c == '(') {
+      groups.push_back(pending);
+      pending = 0;
+      continue;
+    }
     if (c == ')') {
       if (!groups.empty()) groups.pop_back();
       continue;
     }
-    if (c == '~') { emit({13, 0, 13}); continue; }
+    if (c == '~') {
+      emit({13, 0, 13});
+      continue;
+    }
     if (c == '{') {
       size_t close = text.find('}', i + 2);
-      if (close == std::string_view::npos) Fault("Bad key text \"" + std::string(text) + "\": unclosed brace");
+      if (close == std::string_view::npos)
+        Fault("Bad key text \"" + std::string(text) + "\": unclosed brace");
       std::string name(text.substr(i + 1, close - i - 1));
       i = close;
       int32_t repeat = 1;
@@ -352,12 +369,12 @@ void FocusForTyping(Control& c) {
 
 int16_t KeyCodeOfName(std::string_view name) {
   static const std::pair<const char*, int16_t> kNames[] = {
-    {"ENTER", 13}, {"TAB", 9},    {"ESC", 27},    {"ESCAPE", 27}, {"BS", 8},    {"BACKSPACE", 8},
-    {"BKSP", 8},   {"DEL", 46},   {"DELETE", 46}, {"INS", 45},    {"INSERT", 45}, {"HOME", 36},
-    {"END", 35},   {"PGUP", 33},  {"PGDN", 34},   {"UP", 38},     {"DOWN", 40}, {"LEFT", 37},
-    {"RIGHT", 39}, {"F1", 112},   {"F2", 113},    {"F3", 114},    {"F4", 115},  {"F5", 116},
-    {"F6", 117},   {"F7", 118},   {"F8", 119},    {"F9", 120},    {"F10", 121}, {"F11", 122},
-    {"F12", 123}};
+      {"ENTER", 13}, {"TAB", 9},   {"ESC", 27},    {"ESCAPE", 27}, {"BS", 8},      {"BACKSPACE", 8},
+      {"BKSP", 8},   {"DEL", 46},  {"DELETE", 46}, {"INS", 45},    {"INSERT", 45}, {"HOME", 36},
+      {"END", 35},   {"PGUP", 33}, {"PGDN", 34},   {"UP", 38},     {"DOWN", 40},   {"LEFT", 37},
+      {"RIGHT", 39}, {"F1", 112},  {"F2", 113},    {"F3", 114},    {"F4", 115},    {"F5", 116},
+      {"F6", 117},   {"F7", 118},  {"F8", 119},    {"F9", 120},    {"F10", 121},   {"F11", 122},
+      {"F12", 123}};
   const std::string up = UCase(std::string(name));
   for (const auto& [n, vk] : kNames)
     if (up == n) return vk;

@@ -84,7 +84,8 @@ void HitCheck(const Control& c, double x, double y) {
   ScreenPoint p = ToScreen(c, x, y);
   if (!c.ClientRectPx().Contains(p.x, p.y))
     Fault("The point " + PointText(c, x, y) + " lies on the control's frame");
-  for (const Object* o = c.ContainerObject(); o; o = dynamic_cast<const Control*>(o) ? o->ContainerObject() : nullptr) {
+  for (const Object* o = c.ContainerObject(); o;
+       o = dynamic_cast<const Control*>(o) ? o->ContainerObject() : nullptr) {
     auto* w = dynamic_cast<const Window*>(o);
     if (w && !w->ClientRectPx().Contains(p.x, p.y))
       Fault("The point " + PointText(c, x, y) + " lies outside the container " + o->Path());
@@ -134,7 +135,8 @@ bool ClickSequence(Control& c, int16_t button, int16_t shift, float x, float y) 
   if (!FormStillHas(c)) return false;
   if (auto* e = c.MouseUpEvent()) e->raise(button, shift, x, y);
   if (!FormStillHas(c)) return false;
-  bool clickable = !dynamic_cast<SSRibbon*>(&c) && !dynamic_cast<ListControl*>(&c) && !dynamic_cast<SSTab*>(&c);
+  bool clickable =
+      !dynamic_cast<SSRibbon*>(&c) && !dynamic_cast<ListControl*>(&c) && !dynamic_cast<SSTab*>(&c);
   if (clickable)
     if (auto* e = c.ClickEvent()) e->raise();
   return FormStillHas(c);
@@ -243,7 +245,8 @@ void User::MouseUp(Control& c, int16_t button, int16_t shift, float x, float y) 
     }
     MoveCursor(c, x, y);
     if (auto* e = c.MouseUpEvent()) e->raise(button, shift, x, y);
-    if (captured && inside && FormStillHas(c) && !dynamic_cast<SSRibbon*>(&c) && !dynamic_cast<ListControl*>(&c))
+    if (captured && inside && FormStillHas(c) && !dynamic_cast<SSRibbon*>(&c) &&
+        !dynamic_cast<ListControl*>(&c))
       if (auto* e = c.ClickEvent()) e->raise();
   });
 }
@@ -265,7 +268,8 @@ void User::ClickMenu(Menu& m) {
       if (!m.OwnerForm().Loaded()) return;
     }
     if (!m.RawVisible() || !m.RawEnabled())
-      Fault("Cannot choose the menu item " + m.Path() + ": it is " + (m.RawVisible() ? "disabled" : "hidden"));
+      Fault("Cannot choose the menu item " + m.Path() + ": it is " +
+            (m.RawVisible() ? "disabled" : "hidden"));
     m.Click.raise();
   });
 }

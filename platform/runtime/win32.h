@@ -35,7 +35,7 @@ LPVOID GlobalLock(HGLOBAL h);
 BOOL GlobalUnlock(HGLOBAL h);  // non-zero while still locked
 HGLOBAL GlobalReAlloc(HGLOBAL h, SIZE_T bytes, UINT flags);
 SIZE_T GlobalSize(HGLOBAL h);
-HGLOBAL GlobalFree(HGLOBAL h);  // null on success, h for an unknown handle
+HGLOBAL GlobalFree(HGLOBAL h);    // null on success, h for an unknown handle
 UINT GlobalLockCount(HGLOBAL h);  // for tests: the locks held on the block
 SIZE_T GlobalBlocksAlive();       // for tests: blocks not freed
 
@@ -46,7 +46,8 @@ SIZE_T GlobalBlocksAlive();       // for tests: blocks not freed
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
                                DWORD size, const char* fileName);
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName);
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName);
 
 // ---- Locale ------------------------------------------------------------------------
 
@@ -83,7 +84,8 @@ BOOL TranslateCharsetInfo(const DWORD* bits, CHARSETINFO* info, DWORD flags);
 namespace rt {
 class Project;
 __attribute__((visibility("hidden"))) Project& ThisProject();
-int32_t AskBox(const std::string& library, const std::string& prompt, int32_t buttons, const std::string& title);
+int32_t AskBox(const std::string& library, const std::string& prompt, int32_t buttons,
+               const std::string& title);
 const std::string& ProjectName(const Project& p);
 }  // namespace rt
 

@@ -15,11 +15,20 @@ int CodePageBit(LCID lcid) {
   const unsigned language = lcid & 0x3FF;
   const unsigned sublanguage = (lcid >> 10) & 0x3F;
   switch (language) {
-    case 0x09: case 0x07: case 0x0C: case 0x0A: case 0x10: case 0x13:
-    case 0x16: case 0x06: case 0x1D: case 0x14: case 0x0B:
-      return 0;   // Latin
-    case 0x15: case 0x05: case 0x0E:
-      return 1;   // Central European
+    case 0x09:
+    case 0x07:
+    case 0x0C:
+    case 0x0A:
+    case 0x10:
+    case 0x13:
+    case 0x16:
+    case 0x06:
+    case 0x1D:
+    case 0x14:
+    case 0x0B: return 0;  // Latin
+    case 0x15:
+    case 0x05:
+    case 0x0E: return 1;   // Central European
     case 0x19: return 2;   // Cyrillic
     case 0x08: return 3;   // Greek
     case 0x1F: return 4;   // Turkish
@@ -32,8 +41,7 @@ int CodePageBit(LCID lcid) {
       if (sublanguage == 2) return 18;  // Chinese simplified
       if (sublanguage == 1) return 20;  // Chinese traditional
       return -1;
-    default:
-      return -1;
+    default: return -1;
   }
 }
 
@@ -43,8 +51,8 @@ struct Charset {
   UINT codePage;
 };
 constexpr Charset kCharsets[] = {
-    {0, 0, 1252},    {1, 238, 1250}, {2, 204, 1251}, {3, 161, 1253}, {4, 162, 1254},  {5, 177, 1255},
-    {6, 178, 1256},  {16, 222, 874}, {17, 128, 932}, {18, 134, 936}, {19, 129, 949}, {20, 136, 950},
+    {0, 0, 1252},   {1, 238, 1250}, {2, 204, 1251}, {3, 161, 1253}, {4, 162, 1254}, {5, 177, 1255},
+    {6, 178, 1256}, {16, 222, 874}, {17, 128, 932}, {18, 134, 936}, {19, 129, 949}, {20, 136, 950},
 };
 
 }  // namespace

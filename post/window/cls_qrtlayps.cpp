@@ -11,9 +11,7 @@ clsQrtlayps::clsQrtlayps() {
   BindMainWindow<POSTMAIN>();
 }
 
-clsQrtlayps::~clsQrtlayps() {
-  CloseMainWindow<POSTMAIN>();
-}
+clsQrtlayps::~clsQrtlayps() { CloseMainWindow<POSTMAIN>(); }
 
 rt::Form& clsQrtlayps::MainWindowForm() { return rt::Default<POSTMAIN>(); }
 

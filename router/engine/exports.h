@@ -61,6 +61,7 @@ LRT_EXPORT int32_t LRT_LoadExpandStep(int32_t relative, int32_t step, int32_t di
 LRT_EXPORT int32_t LRT_SetShiftParam(int32_t value);
 LRT_EXPORT int32_t LRT_SetSegmentationParam(int32_t value);
 LRT_EXPORT int32_t LRT_SetMaskOneWORD(int32_t* value, const int32_t* mask, int32_t layer);
-LRT_EXPORT int32_t LRT_SetMaskTwoWORD(int32_t* value, const int32_t* mask1, const int32_t* mask2, int32_t layer);
+LRT_EXPORT int32_t LRT_SetMaskTwoWORD(int32_t* value, const int32_t* mask1, const int32_t* mask2,
+                                      int32_t layer);
 LRT_EXPORT int32_t LRT_GetMaskOneWORD(const int32_t* value, int32_t* mask, int32_t layer);
 LRT_EXPORT int32_t LRT_GetMaskTwoWORD(const int32_t* value, int32_t* mask1, int32_t* mask2, int32_t layer);

@@ -23,18 +23,20 @@ int64_t TimesSqrt2(int64_t v) { return v * 71 / 50; }
 int64_t Half(int32_t width) { return width / 2; }
 
 // Truncated product of a coordinate with a table value, scaled back.
-int64_t ScaledTerm(double coordinate, int32_t table) { return static_cast<int64_t>(coordinate * table * 0.00001); }
+int64_t ScaledTerm(double coordinate, int32_t table) {
+  return static_cast<int64_t>(coordinate * table * 0.00001);
+}
 
 }  // namespace
 
 const int32_t kSineTable[91] = {
-    0,     1745,  3490,  5234,  6976,  8716,  10453, 12187, 13917, 15643, 17365, 19081, 20791, 22495,
-    24192, 25882, 27564, 29237, 30902, 32557, 34202, 35837, 37461, 39073, 40674, 42262, 43837, 45399,
-    46947, 48481, 50000, 51504, 52992, 54464, 55919, 57358, 58779, 60182, 61566, 62932, 64279, 65606,
-    66913, 68200, 69466, 70711, 71934, 73135, 74314, 75471, 76604, 77715, 78801, 79864, 80902, 81915,
-    82904, 83867, 84805, 85717, 86603, 87462, 88295, 89101, 89879, 90631, 91355, 92050, 92718, 93358,
-    93969, 94552, 95106, 95630, 96126, 96593, 97030, 97437, 97815, 98163, 98481, 98769, 99027, 99255,
-    99452, 99619, 99756, 99863, 99939, 99985, 100000};
+    0,     1745,  3490,  5234,  6976,  8716,  10453, 12187, 13917, 15643, 17365, 19081, 20791,
+    22495, 24192, 25882, 27564, 29237, 30902, 32557, 34202, 35837, 37461, 39073, 40674, 42262,
+    43837, 45399, 46947, 48481, 50000, 51504, 52992, 54464, 55919, 57358, 58779, 60182, 61566,
+    62932, 64279, 65606, 66913, 68200, 69466, 70711, 71934, 73135, 74314, 75471, 76604, 77715,
+    78801, 79864, 80902, 81915, 82904, 83867, 84805, 85717, 86603, 87462, 88295, 89101, 89879,
+    90631, 91355, 92050, 92718, 93358, 93969, 94552, 95106, 95630, 96126, 96593, 97030, 97437,
+    97815, 98163, 98481, 98769, 99027, 99255, 99452, 99619, 99756, 99863, 99939, 99985, 100000};
 
 int32_t SegmentDirection(const Segment& s) {
   const int64_t dx = int64_t{s.x1} - s.x0, dy = int64_t{s.y1} - s.y0;
@@ -86,14 +88,38 @@ void PointInSegmentFrame(int32_t& px, int32_t& py, const Segment& s) {
   const int64_t dx = int64_t{px} - s.x0, dy = int64_t{py} - s.y0;
   int64_t across = 0, along = 0;
   switch (SegmentDirection(s)) {
-    case 0: across = -dy; along = dx; break;
-    case 1: across = (dx - dy) / 2; along = (dx + dy) / 2; break;
-    case 2: across = dx; along = dy; break;
-    case 3: across = (dx + dy) / 2; along = (dx - dy) / 2; break;
-    case 4: across = dy; along = -dx; break;
-    case 5: across = (dy - dx) / 2; along = -(dx + dy) / 2; break;
-    case 6: across = -dx; along = -dy; break;
-    default: across = -(dx + dy) / 2; along = (dy - dx) / 2; break;
+    case 0:
+      across = -dy;
+      along = dx;
+      break;
+    case 1:
+      across = (dx - dy) / 2;
+      along = (dx + dy) / 2;
+      break;
+    case 2:
+      across = dx;
+      along = dy;
+      break;
+    case 3:
+      across = (dx + dy) / 2;
+      along = (dx - dy) / 2;
+      break;
+    case 4:
+      across = dy;
+      along = -dx;
+      break;
+    case 5:
+      across = (dy - dx) / 2;
+      along = -(dx + dy) / 2;
+      break;
+    case 6:
+      across = -dx;
+      along = -dy;
+      break;
+    default:
+      across = -(dx + dy) / 2;
+      along = (dy - dx) / 2;
+      break;
   }
   px = Clamp32(across);
   py = Clamp32(along);
@@ -106,9 +132,18 @@ void RotateOffset(int32_t& x, int32_t& y, int32_t angle, int32_t mirror) {
     const double dx = static_cast<double>(x), dy = static_cast<double>(y);
     double b = dx, c = dy;
     switch (angle / 90) {
-      case 1: b = -dy; c = dx; break;
-      case 2: b = -dx; c = -dy; break;
-      case 3: b = dy; c = -dx; break;
+      case 1:
+        b = -dy;
+        c = dx;
+        break;
+      case 2:
+        b = -dx;
+        c = -dy;
+        break;
+      case 3:
+        b = dy;
+        c = -dx;
+        break;
       default: break;
     }
     const int32_t t = angle % 90;
@@ -121,7 +156,9 @@ void RotateOffset(int32_t& x, int32_t& y, int32_t angle, int32_t mirror) {
   if (mirror) x = Clamp32(-int64_t{x});
 }
 
-void RotateCorner(int32_t* record, int32_t angle, int32_t mirror) { RotateOffset(record[0], record[1], angle, mirror); }
+void RotateCorner(int32_t* record, int32_t angle, int32_t mirror) {
+  RotateOffset(record[0], record[1], angle, mirror);
+}
 
 void TransformPadPoint(int32_t& x, int32_t& y, int32_t angle, int32_t mirror, int32_t ox, int32_t oy) {
   RotateOffset(x, y, angle, 0);

@@ -19,8 +19,8 @@ constexpr int kAxisWords = 6, kPowerLayerWords = 39, kSignalLayerWords = 72;
 constexpr int kFanWords = 5;
 
 int32_t Saturate(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 uint32_t Bit(int32_t layer) { return uint32_t{1} << layer; }
@@ -126,7 +126,8 @@ int32_t LRT_SetRParameters(const int32_t* layers) {
   });
 }
 
-int32_t LRT_SetWidViaParameters(int32_t powerWidth, int32_t powerVia, int32_t signalWidth, int32_t signalVia) {
+int32_t LRT_SetWidViaParameters(int32_t powerWidth, int32_t powerVia, int32_t signalWidth,
+                                int32_t signalVia) {
   return Guard("LRT_SetWidViaParameters", [&] {
     Parameters& p = Ctx().params;
     p.powerWidth = powerWidth;
@@ -169,7 +170,8 @@ int32_t LRT_SetEnableForNet(int32_t power, int32_t signal) {
 }
 
 int32_t LRT_SetFanOutsEnableDisable(int32_t power, int32_t signal) {
-  return Guard("LRT_SetFanOutsEnableDisable", [&] { return SetNetFlagByClass(kNetFanout, true, power, signal); });
+  return Guard("LRT_SetFanOutsEnableDisable",
+               [&] { return SetNetFlagByClass(kNetFanout, true, power, signal); });
 }
 
 int32_t LRT_SetWrongLayers(int32_t percentage) {

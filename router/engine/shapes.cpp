@@ -30,7 +30,8 @@ bool BoxesWithin(const BoxRecord& a, const BoxRecord& b, int64_t gap) {
 
 // (b - a) x (c - a), exactly.
 __int128 Cross(Pt a, Pt b, Pt c) {
-  return __int128{int64_t{b.x} - a.x} * (int64_t{c.y} - a.y) - __int128{int64_t{b.y} - a.y} * (int64_t{c.x} - a.x);
+  return __int128{int64_t{b.x} - a.x} * (int64_t{c.y} - a.y) -
+         __int128{int64_t{b.y} - a.y} * (int64_t{c.x} - a.x);
 }
 
 bool AxisLike(int32_t c) { return c == kEdgePoint || c == kEdgeVertical || c == kEdgeHorizontal; }
@@ -93,7 +94,8 @@ bool PolygonBox(PointsView polygon, BoxRecord& box) {
   box = PointsBox(polygon.points[0], polygon.points[0]);
   for (int32_t i = 1; i < polygon.count; ++i) {
     const Pt& p = polygon.points[i];
-    box = BoxRecord{std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+    box =
+        BoxRecord{std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
   }
   return true;
 }
@@ -141,8 +143,7 @@ bool PointNearEdge(Pt p, Pt e1, Pt e2, int64_t d) {
       const double distance = std::fabs(static_cast<double>(n)) / std::sqrt(dx * dx + dy * dy);
       return double(d) >= std::trunc(distance);
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
@@ -224,12 +225,16 @@ bool PolygonTouchesLine(Pt l1, Pt l2, PointsView polygon, int64_t d) {
   return AnyEdge(polygon, [&](Pt a, Pt b) { return EdgesIntersect(l1, l2, a, b, d); });
 }
 
-bool QuadTouchesLine(Pt l1, Pt l2, const Pt* quad, int64_t d) { return PolygonTouchesLine(l1, l2, QuadView(quad), d); }
+bool QuadTouchesLine(Pt l1, Pt l2, const Pt* quad, int64_t d) {
+  return PolygonTouchesLine(l1, l2, QuadView(quad), d);
+}
 
 bool PolygonsTouch(PointsView p, PointsView q) {
   BoxRecord bp{}, bq{};
   if (!PolygonBox(p, bp) || !PolygonBox(q, bq) || !BoxesWithin(bp, bq, 1)) return false;
-  if (AnyEdge(p, [&](Pt a1, Pt a2) { return AnyEdge(q, [&](Pt b1, Pt b2) { return EdgesIntersect(a1, a2, b1, b2, 1); }); }))
+  if (AnyEdge(p, [&](Pt a1, Pt a2) {
+        return AnyEdge(q, [&](Pt b1, Pt b2) { return EdgesIntersect(a1, a2, b1, b2, 1); });
+      }))
     return true;
   // Either may lie wholly inside the other.
   return AnyPoint(q, [&](Pt x) { return PointInPolygon(x, p, 1); }) ||
@@ -294,13 +299,14 @@ bool MakeItemShape(Shape& out, const PadStackItemEntry& item, int32_t mirror, in
       out.p[1] = place(item.c, item.d);
       out.width = item.e;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 bool ShapesIntersect(const Shape& s, const Shape& t) {
-  auto isQuad = [](const Shape& x) { return x.kind == kKindQuadFromRectangle || x.kind == kKindQuadFromSquare; };
+  auto isQuad = [](const Shape& x) {
+    return x.kind == kKindQuadFromRectangle || x.kind == kKindQuadFromSquare;
+  };
   auto group = [&](const Shape& x) {
     if (x.kind == kKindCircle) return 0;
     if (x.kind == kKindLine) return 1;
@@ -337,8 +343,14 @@ bool ShapeInsidePolygon(const Shape& s, PointsView polygon) {
   switch (s.kind) {
     case kKindCircle: {
       const int32_t x = s.p[0].x, y = s.p[0].y, r = s.radius, t = s.radius / 3;
-      return inside({{x - t, y - r}, {x - r, y - t}, {x - r, y + t}, {x - t, y + r},
-                     {x + t, y + r}, {x + r, y + t}, {x + r, y - t}, {x + t, y - r}});
+      return inside({{x - t, y - r},
+                     {x - r, y - t},
+                     {x - r, y + t},
+                     {x - t, y + r},
+                     {x + t, y + r},
+                     {x + r, y + t},
+                     {x + r, y - t},
+                     {x + t, y - r}});
     }
     case kKindLine: return inside({s.p[0], s.p[1]});
     case kKindQuadFromRectangle:

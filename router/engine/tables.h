@@ -10,16 +10,16 @@
 
 namespace lrt {
 
-constexpr int32_t kCompCapacity = 6000;          // component ids 1..5999
-constexpr int32_t kNodeCapacity = 32000;         // nodes 1..31999
-constexpr int32_t kNetCapacity = 4000;           // net ids 1..3999
-constexpr int32_t kSymbCapacity = 1000;          // footprint ids 1..999
-constexpr int32_t kSEntryCapacity = 2000;        // footprint entries, at most 1998
+constexpr int32_t kCompCapacity = 6000;    // component ids 1..5999
+constexpr int32_t kNodeCapacity = 32000;   // nodes 1..31999
+constexpr int32_t kNetCapacity = 4000;     // net ids 1..3999
+constexpr int32_t kSymbCapacity = 1000;    // footprint ids 1..999
+constexpr int32_t kSEntryCapacity = 2000;  // footprint entries, at most 1998
 constexpr int32_t kSEntryLimit = 1998;
 constexpr int32_t kPadStackCapacity = 1000;      // pad stacks 1..999
 constexpr int32_t kPadStackItemCapacity = 8000;  // item 1 is the point item
 constexpr int32_t kPadStackMapWords = 1000;
-constexpr int32_t kViaTypeEntries = 8;           // via types 1..7
+constexpr int32_t kViaTypeEntries = 8;  // via types 1..7
 constexpr int32_t kFirstCopperLayer = KRN_LAYER_COMPONENT_SIDE;
 constexpr int32_t kLastCopperLayer = KRN_LAYER_SOLDER_SIDE;
 
@@ -57,9 +57,9 @@ struct NodeEntry {
   int32_t padStack;     // PadStackEntry index
   int32_t routedPath;   // first vertex of the routed path
   int32_t nextInNet;
-  int32_t group;        // PinGroup number
-  int32_t fanoutPath;   // first vertex of the fanout path
-  int32_t hardLink;     // group of nodes joined by copper areas
+  int32_t group;       // PinGroup number
+  int32_t fanoutPath;  // first vertex of the fanout path
+  int32_t hardLink;    // group of nodes joined by copper areas
 };
 
 // A counted array on the heap, grown by re-allocation one element at a time.

@@ -164,20 +164,17 @@ void RemoveVertex(int32_t v, int32_t pin) {
 }
 
 int32_t NextLiveVertex(int32_t v) {
-  for (v = V(v).next; v && (V(v).flags & kVertexDeleted); v = V(v).next) {
-  }
+  for (v = V(v).next; v && (V(v).flags & kVertexDeleted); v = V(v).next) {}
   return v;
 }
 
 int32_t PrevLiveVertex(int32_t v) {
-  for (v = V(v).prev; v && (V(v).flags & kVertexDeleted); v = V(v).prev) {
-  }
+  for (v = V(v).prev; v && (V(v).flags & kVertexDeleted); v = V(v).prev) {}
   return v;
 }
 
 int32_t NextOldVertex(int32_t v) {
-  for (v = V(v).next; v && (V(v).flags & kVertexNew); v = V(v).next) {
-  }
+  for (v = V(v).next; v && (V(v).flags & kVertexNew); v = V(v).next) {}
   return v;
 }
 
@@ -260,14 +257,17 @@ int32_t MovedPathsInsideBoard(int32_t pin) {
   const int64_t x0 = p.board.x0 + margin, y0 = p.board.y0 + margin;
   const int64_t x1 = p.board.x1 - margin, y1 = p.board.y1 - margin;
   auto inside = [&](int32_t v) { return V(v).x >= x0 && V(v).x <= x1 && V(v).y >= y0 && V(v).y <= y1; };
-  return AllMovedPaths(pin, [&](int32_t listed) {
-    for (int32_t head : {Node(listed).routedPath, Node(listed).fanoutPath}) {
-      if (!head) continue;
-      for (int32_t v = NextLiveVertex(head); v; v = NextLiveVertex(v))
-        if (!inside(v)) return false;
-    }
-    return true;
-  }) ? 1 : 0;
+  return AllMovedPaths(pin,
+                       [&](int32_t listed) {
+                         for (int32_t head : {Node(listed).routedPath, Node(listed).fanoutPath}) {
+                           if (!head) continue;
+                           for (int32_t v = NextLiveVertex(head); v; v = NextLiveVertex(v))
+                             if (!inside(v)) return false;
+                         }
+                         return true;
+                       })
+             ? 1
+             : 0;
 }
 
 int32_t MovedPathsOrthogonal(int32_t pin) {

@@ -30,7 +30,8 @@ class AppRegistryTest : public ::testing::Test {
 };
 
 TEST_F(AppRegistryTest, StateStrings) {
-  EXPECT_EQ(frame::FormatAppState("Qarto32 - Layout Design", 2, 0, 0, 0), "Qarto32 - Layout Design, 2, 0, 0, 0");
+  EXPECT_EQ(frame::FormatAppState("Qarto32 - Layout Design", 2, 0, 0, 0),
+            "Qarto32 - Layout Design, 2, 0, 0, 0");
   EXPECT_EQ(frame::FormatAppState("Post", 0, -1, 15, 1), "Post, 0,-1, 15, 1");
   struct Case {
     const char* text;
@@ -75,8 +76,12 @@ TEST_F(AppRegistryTest, BusyCheck) {
       {"QRTLAYED,QRTLAYPS,QRTLAYRT", {{"QRTLAYPS", "1", "Post, 2, 0,-1, 0"}}, 0, 1, "Post", true},
       {"QRTLAYED,QRTLAYPS,QRTLAYRT", {{"QRTLAYPS", "1", "Post, 2, 0,-1, 0"}}, -1, 1, "Post", false},
       // The first busy application in "AllAps" order is the one reported.
-      {"QRTLAYRT,QRTLAYPS", {{"QRTLAYPS", "1", "Post, 2, 0, 0, 1"}, {"QRTLAYRT", " 1 ", "Router, 0,-1, 0, 0"}}, 0, 1,
-       "Router", true},
+      {"QRTLAYRT,QRTLAYPS",
+       {{"QRTLAYPS", "1", "Post, 2, 0, 0, 1"}, {"QRTLAYRT", " 1 ", "Router, 0,-1, 0, 0"}},
+       0,
+       1,
+       "Router",
+       true},
       // Running flag gone: the stale state string does not count.
       {"QRTLAYED,QRTLAYPS", {{"QRTLAYPS", nullptr, "Post, 2, 0,-1, 0"}}, 0, 0, "", false},
       {"QRTLAYED,QRTLAYPS", {{"QRTLAYPS", "0", "Post, 2, 0,-1, 0"}}, 0, 0, "", false},

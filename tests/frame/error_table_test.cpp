@@ -27,10 +27,12 @@ TEST(ErrorTable, TextsAndIcons) {
       {300, "", "Kupfer", frame::kIconNone},  // 15517 has a text; the name goes before
       {108, "10.0,20.0", "Board outline is not closed at\n10.0,20.0", frame::kIconExclamation},
       {109, "x",
-       "Unit is Not Matching\nSupporting Units are\n 'Decimal' And 'Engineering' for Length and\n 'Decimal Degrees' for "
+       "Unit is Not Matching\nSupporting Units are\n 'Decimal' And 'Engineering' for Length and\n 'Decimal "
+       "Degrees' for "
        "Angles",
        frame::kIconExclamation},
-      {1001, "x", "Placement cannot be completed\r\nCheck Board Size & Placement Patterns.", frame::kIconCritical},
+      {1001, "x", "Placement cannot be completed\r\nCheck Board Size & Placement Patterns.",
+       frame::kIconCritical},
       {1002, "", "No component to place", frame::kIconCritical},
   };
   for (const Case& c : cases) {

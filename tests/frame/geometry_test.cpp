@@ -35,9 +35,10 @@ TEST(Geometry, VectorAngleAndLength) {
   struct Case {
     double dx, dy, angle;
   };
-  const Case cases[] = {{0, 0, 90},  {-1, 0, 180}, {1, -1, 315}, {0, -3, 270},
-                        {1, 1, 45},  {-1, -1, 225}, {1, 0, 0},    {-1, 1, 135}};
-  for (const Case& c : cases) EXPECT_NEAR(frame::GetVectorAngle(c.dx, c.dy), c.angle, 1e-9) << c.dx << "," << c.dy;
+  const Case cases[] = {{0, 0, 90}, {-1, 0, 180},  {1, -1, 315}, {0, -3, 270},
+                        {1, 1, 45}, {-1, -1, 225}, {1, 0, 0},    {-1, 1, 135}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(frame::GetVectorAngle(c.dx, c.dy), c.angle, 1e-9) << c.dx << "," << c.dy;
   EXPECT_EQ(frame::GetVectorLength(3, -4), 5);
 }
 
@@ -47,11 +48,11 @@ TEST(Geometry, ProjectPointOnSegment) {
   };
   const Case cases[] = {
       {5, 7, 0, 0, 10, 0, 5, 0},
-      {-3, 4, 0, 0, 10, 0, -3, 4},    // foot before the start
-      {13, 4, 0, 0, 10, 0, 13, 4},    // foot beyond the end
-      {5, 7, 3, 3, 3, 3, 5, 7},       // a segment of length 0
-      {1, 0, 0, 0, 4, 4, 0, 0},       // foot at (0.5, 0.5): halves to even
-      {3, 0, 0, 0, 4, 4, 2, 2},       // foot at (1.5, 1.5)
+      {-3, 4, 0, 0, 10, 0, -3, 4},                   // foot before the start
+      {13, 4, 0, 0, 10, 0, 13, 4},                   // foot beyond the end
+      {5, 7, 3, 3, 3, 3, 5, 7},                      // a segment of length 0
+      {1, 0, 0, 0, 4, 4, 0, 0},                      // foot at (0.5, 0.5): halves to even
+      {3, 0, 0, 0, 4, 4, 2, 2},                      // foot at (1.5, 1.5)
       {0, 10, -2000000000, 0, 2000000000, 0, 0, 0},  // no overflow in the products
   };
   for (const Case& c : cases) {

@@ -75,7 +75,7 @@ TEST_F(InputBox, Placement) {
   };
   const float sw = 15360, sh = 11520;  // the screen in twips
   const Case cases[] = {
-      {600, 900, 0, 600, 900},                           // at the main window's corner
+      {600, 900, 0, 600, 900},                          // at the main window's corner
       {14000, 11000, 0, sw - 8070, sh - 1215},          // kept on the screen
       {600, 900, 1, (sw - 8070) / 2, (sh - 1215) / 2},  // centred while a dialog is open
   };

@@ -38,10 +38,10 @@ TEST_F(SettingsFile, ShortcutTable) {
     std::vector<frame::ShortcutTool> expected;
   };
   const Case cases[] = {
-      {"1=3,2\r\n2=\r\n3=4,1\r\n", {{3, 2}, {4, 1}}},  // an empty value is skipped
-      {"1=5\r\n2=2,10\r\n", {{2, 10}}},                // one field is skipped
+      {"1=3,2\r\n2=\r\n3=4,1\r\n", {{3, 2}, {4, 1}}},           // an empty value is skipped
+      {"1=5\r\n2=2,10\r\n", {{2, 10}}},                         // one field is skipped
       {"1=12,0\r\n2=1,11\r\n3=-1,0\r\n4=11,0\r\n", {{11, 0}}},  // out of range is skipped
-      {"1=1.5,2.5\r\n2=none\r\n3=7,7\r\n", {{2, 2}}},  // halves to even; "none" ends
+      {"1=1.5,2.5\r\n2=none\r\n3=7,7\r\n", {{2, 2}}},           // halves to even; "none" ends
       {"", {}},
   };
   for (const Case& c : cases) {

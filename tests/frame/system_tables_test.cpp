@@ -42,11 +42,11 @@ TEST_F(SystemTables, CurrentValuesFromTheIndexes) {
   Put(6, 9, 40000);
   Put(7, 0, 6);
   Put(7, 6, 2500);
-  Put(9, 0, 30000);   // entry 0's width
-  Put(9, 3, 40000);   // entry 1's width; words 1 and 2 are not read
+  Put(9, 0, 30000);  // entry 0's width
+  Put(9, 3, 40000);  // entry 1's width; words 1 and 2 are not read
   Put(10, 0, 17000);
   Put(21, 0, 3);
-  Put(21, 3, 0);      // an indexed zoom of 0 gives 12,700
+  Put(21, 3, 0);  // an indexed zoom of 0 gives 12,700
   frame::LoadSystemTables();
   const frame::SystemTables& t = frame::Tables();
   EXPECT_EQ(t.gridStep, 50800);
@@ -58,7 +58,8 @@ TEST_F(SystemTables, CurrentValuesFromTheIndexes) {
   EXPECT_EQ(t.defaultZoom, 12700);
   EXPECT_EQ(t.highlightColour, 223);
   // Display element 63's colour is the palette value at its index.
-  EXPECT_EQ(t.displayColours[63].colour, t.paletteColours[static_cast<size_t>(t.displayColours[63].paletteIndex)]);
+  EXPECT_EQ(t.displayColours[63].colour,
+            t.paletteColours[static_cast<size_t>(t.displayColours[63].paletteIndex)]);
 }
 
 TEST_F(SystemTables, IndexesOutsideTheirListsTakeTheDefaults) {
@@ -100,7 +101,7 @@ TEST_F(SystemTables, LayerTableAndVisibility) {
   EXPECT_EQ(Visibility()[1], 0x2010);
   frame::SetLayerVisibility(20, -1);  // anything but 1 clears
   EXPECT_EQ(Visibility()[1], 0x2000);
-  EXPECT_EQ(layers[20].Shown, 0);     // the layer table is not changed
+  EXPECT_EQ(layers[20].Shown, 0);  // the layer table is not changed
 
   frame::LayerTable()[1].Shown = -1;
   frame::LayerTable()[31].Shown = 1;

@@ -20,7 +20,9 @@ class TestMain : public rt::Form, public frame::MainWindow {
   rt::PictureBox View{this, "View"};
 
   rt::Form& Window() override { return *this; }
-  void AP_SendCmd(std::string Aname, std::string sCommand) override { calls.push_back(Aname + "|" + sCommand); }
+  void AP_SendCmd(std::string Aname, std::string sCommand) override {
+    calls.push_back(Aname + "|" + sCommand);
+  }
   void AP_SendCmdAll(std::string sCommand) override { calls.push_back("QRTLAYED|" + sCommand); }
   void AP_Shell(std::string sFileName, int16_t iMode) override {
     if (shellFails) rt::Raise(5);

@@ -76,14 +76,15 @@ TEST(MessageText, LookupKeepsTheDefaultsBlanks) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Net/Bus: ", "99930", "Netz/Bus: "},             // catalogue "  Netz/Bus:" trimmed, one trailing blank
-      {"  Net ", "99930", "  Netz/Bus: "},              // two leading, one trailing
-      {"Layout Design", "99814 ", "Layout Entwurf"},    // a trailing blank in the number
-      {"Function not aplicable", "15517", "Kupfer"},    // catalogue blanks are dropped
+      {"Net/Bus: ", "99930", "Netz/Bus: "},           // catalogue "  Netz/Bus:" trimmed, one trailing blank
+      {"  Net ", "99930", "  Netz/Bus: "},            // two leading, one trailing
+      {"Layout Design", "99814 ", "Layout Entwurf"},  // a trailing blank in the number
+      {"Function not aplicable", "15517", "Kupfer"},  // catalogue blanks are dropped
       {"Cant Read Menu Profile", "99394", "Cant Read Menu Profile"},  // no entry: the default
-      {" Current ", "", " Current "},                   // no number: the default
+      {" Current ", "", " Current "},                                 // no number: the default
   };
-  for (const Case& c : cases) EXPECT_EQ(frame::GetMessageText(c.defaultText, c.number), c.expected) << c.number;
+  for (const Case& c : cases)
+    EXPECT_EQ(frame::GetMessageText(c.defaultText, c.number), c.expected) << c.number;
   EXPECT_EQ(frame::GetYesNoText(-1), "Ja");
   EXPECT_EQ(frame::GetYesNoText(0), "No ");
 }

@@ -151,7 +151,7 @@ TEST(DialogRoutines, CenterForm) {
   // The default screen is 15,360 x 11,520 twips.
   const Case cases[] = {
       {3000, 2000, 6180, 4760},
-      {16000, 2000, 0, 4760},   // wider than the screen: at 0, not outside it
+      {16000, 2000, 0, 4760},  // wider than the screen: at 0, not outside it
       {3000, 12000, 6180, 0},
   };
   for (const Case& c : cases) {

@@ -16,7 +16,8 @@ using namespace lrt;
 
 std::vector<Segment> RandomSegments(int32_t n) {
   std::mt19937 g(1);
-  std::uniform_int_distribution<int32_t> pos(-5000000, 5000000), len(0, 2000000), width(0, 100000), code(0, 3);
+  std::uniform_int_distribution<int32_t> pos(-5000000, 5000000), len(0, 2000000), width(0, 100000),
+      code(0, 3);
   std::vector<Segment> out;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t k = code(g), l = len(g);

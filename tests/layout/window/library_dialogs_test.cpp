@@ -26,7 +26,9 @@ class PartDialog : public Dialog {};
 class SymbolDialog : public Dialog {};
 
 struct Sink : host::NotifySink {
-  void NotifyServer(std::string& Aname, std::string& sCommand) override { received.push_back(Aname + "|" + sCommand); }
+  void NotifyServer(std::string& Aname, std::string& sCommand) override {
+    received.push_back(Aname + "|" + sCommand);
+  }
   std::vector<std::string> received;
 };
 
@@ -80,8 +82,8 @@ TEST_F(LibraryDialogs, AnswersGoToTheActiveDialog) {
       {"SYMBOL", " qrtlibsc ", " SO-14 ", "SYMBOL:SO-14"},
       {"PART", "QRTLIBSC", " 74HC00 ,QRTLAYED", "PART:74HC00"},
       {"PART", "QRTLIBSC", "74HC00,SD,1", "PART:74HC00"},  // three fields are an answer
-      {"PART", "QRTLAYPS", "74HC00,XX", nullptr},         // not the library search
-      {"", "QRTLIBSC", "74HC00,XX", nullptr},             // no dialog active
+      {"PART", "QRTLAYPS", "74HC00,XX", nullptr},          // not the library search
+      {"", "QRTLIBSC", "74HC00,XX", nullptr},              // no dialog active
       {"PART", "QRTLIBSC", "", nullptr},
   };
   for (const Case& c : cases) {

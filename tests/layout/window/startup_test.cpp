@@ -21,7 +21,9 @@
 namespace {
 
 struct Sink : host::NotifySink {
-  void NotifyServer(std::string& Aname, std::string& sCommand) override { received.push_back(Aname + "|" + sCommand); }
+  void NotifyServer(std::string& Aname, std::string& sCommand) override {
+    received.push_back(Aname + "|" + sCommand);
+  }
   std::vector<std::string> received;
 };
 
@@ -127,7 +129,8 @@ TEST_F(LayoutEditorStartup, ProfileWithoutEndFailsWithTwoBoxes) {
   cls->SetSeverPath(program);
   int16_t mode = 0;
   EXPECT_FALSE(cls->Load(mode));
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Can't read file: " + program + "\\LAYFSI.MEN", "Cant Read Menu Profile"}));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Can't read file: " + program + "\\LAYFSI.MEN",
+                                                  "Cant Read Menu Profile"}));
   EXPECT_EQ(rt::TheUser().Boxes()[0].title, "Input past end of file");
   EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
 }

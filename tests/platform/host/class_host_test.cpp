@@ -83,9 +83,7 @@ class ClassHostTest : public ::testing::Test {
 
 TEST(RegistryFile, RegisterReplaceUnregister) {
   const fs::path file = fs::temp_directory_path() / ("qarto32_reg_" + std::to_string(::getpid()));
-  {
-    std::ofstream(file) << "# comment\nnot a line\n=nothing\nOther.cls = /lib/other.so \n";
-  }
+  { std::ofstream(file) << "# comment\nnot a line\n=nothing\nOther.cls = /lib/other.so \n"; }
   const std::string f = file.string();
   ASSERT_EQ(host::RegisterClassFile(f.c_str(), "Qrtlayed.clsQrtlayed", "/a/liblayed.so"), 1);
   ASSERT_EQ(host::RegisterClassFile(f.c_str(), "QRTLAYED.CLSQRTLAYED", "/b/liblayed.so"), 1);

@@ -39,17 +39,23 @@ class JobLanguage : public ::testing::Test {
     fs::create_directories(dir / "c");
     fs::copy(std::string(QRT_SOURCE_DIR) + "/tests/platform/host/jobs", dir / "jobs");
     registry = (dir / "classes.reg").string();
-    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayps.clsQrtlayps", (kBin + "libtestcom_forms.so").c_str()), 1);
-    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayrt.clsQrtlayrt", (kBin + "libtestcom_layrt.so").c_str()), 1);
-    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Bare.clsBare", (kBin + "libtestcom_bare.so").c_str()), 1);
+    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayps.clsQrtlayps",
+                                      (kBin + "libtestcom_forms.so").c_str()),
+              1);
+    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayrt.clsQrtlayrt",
+                                      (kBin + "libtestcom_layrt.so").c_str()),
+              1);
+    ASSERT_EQ(
+        host::RegisterClassFile(registry.c_str(), "Bare.clsBare", (kBin + "libtestcom_bare.so").c_str()), 1);
   }
   void TearDown() override { fs::remove_all(dir); }
 
   Outcome RunScript(const std::string& script) { return RunPath(dir / "jobs" / script); }
   Outcome RunPath(const fs::path& script) {
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string cmd = kBin + "qarto32 --registry '" + registry + "' --drive-c '" + (dir / "c").string() +
-                            "' '" + script.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string cmd = kBin + "qarto32 --registry '" + registry + "' --drive-c '" +
+                            (dir / "c").string() + "' '" + script.string() + "' >'" + out.string() + "' 2>'" +
+                            err.string() + "'";
     Outcome r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -93,11 +99,14 @@ TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
       {"syntax_error.qjs", 2, {"syntax_error.qjs:3: error: unknown command \"clik\""}, ""},
       {"unknown_form.qjs", 2, {"unknown_form.qjs:2: error: the form NOFORM is not loaded"}, ""},
       {"board_without_mapping.qjs", 2, {"board_without_mapping.qjs:3: error:", "no drawing context"}, ""},
-      {"failed_check.qjs", 1,
-       {"failed_check.qjs:2: check failed: string AllAps = \"nothing\"; actual \"QRTLAYED,QRTLAYPS,QRTLAYRT\"",
+      {"failed_check.qjs",
+       1,
+       {"failed_check.qjs:2: check failed: string AllAps = \"nothing\"; actual "
+        "\"QRTLAYED,QRTLAYPS,QRTLAYRT\"",
         "failed_check.qjs:3: cannot open the design missing.qdb"},
        "the run went on\n"},
-      {"bad_library.qjs", 1,
+      {"bad_library.qjs",
+       1,
        {"bad_library.qjs:1: create Nothing.clsNothing: the class Nothing.clsNothing is not registered",
         "bad_library.qjs:2: create Bare.clsBare: the library", "lacks the entry point DllRegisterServer",
         "bad_library.qjs:3: load: no class has been created as NOTHING"},
@@ -111,7 +120,8 @@ TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
   for (const auto& c : cases) {
     const Outcome r = RunScript(c.script);
     EXPECT_EQ(r.status, c.status) << c.script << "\n" << r.err;
-    for (const auto& e : c.err) EXPECT_NE(r.err.find(e), std::string::npos) << c.script << ": " << e << "\n" << r.err;
+    for (const auto& e : c.err)
+      EXPECT_NE(r.err.find(e), std::string::npos) << c.script << ": " << e << "\n" << r.err;
     EXPECT_EQ(r.out, c.out) << c.script;
   }
 }
@@ -121,11 +131,14 @@ TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
 TEST_F(JobLanguage, ExampleJobRuns) {
   fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir / "examples", fs::copy_options::recursive);
   fs::remove_all(dir / "examples" / "out");
-  ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()), 1);
+  ASSERT_EQ(
+      host::RegisterClassFile(registry.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
+      1);
   const Outcome r = RunPath(dir / "examples" / "jobs" / "example.qjs");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\nThe layout editor has closed\n"
+            "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\nThe layout editor "
+            "has closed\n"
             "Saved it as ..\\out\\EXAMPLE.QDB\n");
   EXPECT_GT(fs::file_size(dir / "examples" / "out" / "EXAMPLE.QDB"), 0u);
 }
@@ -134,19 +147,23 @@ TEST_F(JobLanguage, UsageAndRegistration) {
   const fs::path out = dir / "usage";
   EXPECT_EQ(std::system((kBin + "qarto32 --help >'" + out.string() + "'").c_str()), 0);
   EXPECT_NE(ReadFile(out).find("Usage: qarto32"), std::string::npos);
-  for (const char* wrong : {"--no-such-option", "--lcid 04x7 x.qjs", "--lcid 0409, x.qjs", "--registry", "a.qjs b.qjs"}) {
+  for (const char* wrong :
+       {"--no-such-option", "--lcid 04x7 x.qjs", "--lcid 0409, x.qjs", "--registry", "a.qjs b.qjs"}) {
     const int bad = std::system((kBin + "qarto32 " + wrong + " 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(bad), 2) << wrong;
   }
-  const int missing = std::system((kBin + "qarto32 --registry '" + registry + "' " + (dir / "none.qjs").string() +
-                                   " 2>/dev/null").c_str());
+  const int missing = std::system(
+      (kBin + "qarto32 --registry '" + registry + "' " + (dir / "none.qjs").string() + " 2>/dev/null")
+          .c_str());
   EXPECT_EQ(WEXITSTATUS(missing), 2);
   const std::string reg = (dir / "fresh.reg").string();
-  const int ok = std::system((kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_layrt.so").c_str());
+  const int ok = std::system(
+      (kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_layrt.so").c_str());
   EXPECT_EQ(WEXITSTATUS(ok), 0);
   EXPECT_NE(ReadFile(reg).find("Qrtlayrt.clsQrtlayrt=" + kBin + "libtestcom_layrt.so"), std::string::npos);
   const int refused = std::system(
-      (kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_bare.so 2>/dev/null").c_str());
+      (kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_bare.so 2>/dev/null")
+          .c_str());
   EXPECT_EQ(WEXITSTATUS(refused), 1);
 }
 

@@ -22,8 +22,8 @@ TEST(MessageCatalogue, TextsByNumber) {
       {99394, "Men\xfcprofil nicht lesbar"},  // Windows-1252 bytes, CR dropped
       {99593, "E&xit alt"},                   // the first line of a number counts
       {15, "  blanks kept "},
-      {99999, ""},                            // an empty text is an entry
-      {12, nullptr},                          // "x12" and "12x" are no numbers
+      {99999, ""},    // an empty text is an entry
+      {12, nullptr},  // "x12" and "12x" are no numbers
       {1, nullptr},
       {0, nullptr},
   };

@@ -17,10 +17,21 @@ using rt::testing::Fixture;
 constexpr int32_t kOverflow = 6;
 
 TEST(BasicRounding, HalvesGoToTheEvenNeighbour) {
-  struct Row { double x; int32_t expected; };
+  struct Row {
+    double x;
+    int32_t expected;
+  };
   const Row rows[] = {
-      {0.5, 0},   {-0.5, 0},  {1.5, 2},   {-1.5, -2}, {2.5, 2}, {-2.5, -2},
-      {2.4999, 2}, {2.5001, 3}, {2147483647.4, 2147483647}, {-2147483648.4, -2147483647 - 1},
+      {0.5, 0},
+      {-0.5, 0},
+      {1.5, 2},
+      {-1.5, -2},
+      {2.5, 2},
+      {-2.5, -2},
+      {2.4999, 2},
+      {2.5001, 3},
+      {2147483647.4, 2147483647},
+      {-2147483648.4, -2147483647 - 1},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(rt::CLng(r.x), r.expected) << r.x;
@@ -63,9 +74,11 @@ TEST(BasicRounding, SinglePrecisionSteps) {
 }
 
 TEST(BasicArithmetic, IntegerDivisionAndRemainder) {
-  struct Row { int32_t a, b, quotient, remainder; };
-  const Row rows[] = {{7, 2, 3, 1}, {-7, 2, -3, -1}, {7, -2, -3, 1}, {-7, -2, 3, -1}, {0, 5, 0, 0},
-                      {-2147483647 - 1, -1, 0, 0}};
+  struct Row {
+    int32_t a, b, quotient, remainder;
+  };
+  const Row rows[] = {{7, 2, 3, 1},    {-7, 2, -3, -1}, {7, -2, -3, 1},
+                      {-7, -2, 3, -1}, {0, 5, 0, 0},    {-2147483647 - 1, -1, 0, 0}};
   for (const Row& r : rows) {
     if (r.b == -1) {
       EXPECT_EQ(ErrorOf([&] { rt::IDiv(r.a, r.b); }), kOverflow);
@@ -161,11 +174,14 @@ TEST(BasicNumberText, CStrWritesTheUserLocaleSeparatorAndStrNever) {
 
 TEST(BasicLocale, DecimalCommaLanguages) {
   Fixture fx;
-  struct Row { uint32_t lcid; char sep; };
-  const Row rows[] = {{0x0409, '.'}, {0x0809, '.'}, {0x0407, ','}, {0x0c07, ','}, {0x040c, ','}, {0x0410, ','},
-                      {0x0413, ','}, {0x0416, ','}, {0x041d, ','}, {0x0406, ','}, {0x0414, ','}, {0x040b, ','},
-                      {0x0415, ','}, {0x0405, ','}, {0x040e, ','}, {0x0419, ','}, {0x040a, ','}, {0x0411, '.'},
-                      {0x0804, '.'}, {0x0408, '.'}};
+  struct Row {
+    uint32_t lcid;
+    char sep;
+  };
+  const Row rows[] = {{0x0409, '.'}, {0x0809, '.'}, {0x0407, ','}, {0x0c07, ','}, {0x040c, ','},
+                      {0x0410, ','}, {0x0413, ','}, {0x0416, ','}, {0x041d, ','}, {0x0406, ','},
+                      {0x0414, ','}, {0x040b, ','}, {0x0415, ','}, {0x0405, ','}, {0x040e, ','},
+                      {0x0419, ','}, {0x040a, ','}, {0x0411, '.'}, {0x0804, '.'}, {0x0408, '.'}};
   for (const Row& r : rows) {
     fx.SetLocale(0x0409, r.lcid);
     EXPECT_EQ(rt::DecimalSeparator(), r.sep) << std::hex << r.lcid;
@@ -175,15 +191,40 @@ TEST(BasicLocale, DecimalCommaLanguages) {
 }
 
 TEST(BasicTextToNumber, ValAndValLocale) {
-  struct Row { const char* text; double val; double valLocale; };
+  struct Row {
+    const char* text;
+    double val;
+    double valLocale;
+  };
   const Row rows[] = {
-      {"1,5", 1, 1.5},      {"1.5", 1.5, 1.5},     {"2,5,1", 2, 2.5},   {"12,5", 12, 12.5},
-      {"", 0, 0},           {"12mm", 12, 12},      {"2.54mm", 2.54, 2.54}, {" 1 2 3", 123, 123},
-      {"-.5", -0.5, -0.5},  {"1.5e", 1.5, 1.5},    {"1d2", 100, 100},   {"1,2.3", 1, 1.2},
-      {"  0,05\"", 0, 0.05}, {"abc", 0, 0},        {"\t7\n8", 78, 78},  {"1.2.3", 1.2, 1.2},
-      {"1E-2x", 0.01, 0.01}, {"+ 4", 4, 4},        {"1e 3", 1000, 1000}, {"5\r6", 5, 5},
-      {"1e-400", 0, 0},     {"&HFF", 255, 255},    {"&HFFFF", -1, -1},  {"&H10000", 65536, 65536},
-      {"&O17", 15, 15},     {".", 0, 0},           {"-", 0, 0},         {"e5", 0, 0},
+      {"1,5", 1, 1.5},
+      {"1.5", 1.5, 1.5},
+      {"2,5,1", 2, 2.5},
+      {"12,5", 12, 12.5},
+      {"", 0, 0},
+      {"12mm", 12, 12},
+      {"2.54mm", 2.54, 2.54},
+      {" 1 2 3", 123, 123},
+      {"-.5", -0.5, -0.5},
+      {"1.5e", 1.5, 1.5},
+      {"1d2", 100, 100},
+      {"1,2.3", 1, 1.2},
+      {"  0,05\"", 0, 0.05},
+      {"abc", 0, 0},
+      {"\t7\n8", 78, 78},
+      {"1.2.3", 1.2, 1.2},
+      {"1E-2x", 0.01, 0.01},
+      {"+ 4", 4, 4},
+      {"1e 3", 1000, 1000},
+      {"5\r6", 5, 5},
+      {"1e-400", 0, 0},
+      {"&HFF", 255, 255},
+      {"&HFFFF", -1, -1},
+      {"&H10000", 65536, 65536},
+      {"&O17", 15, 15},
+      {".", 0, 0},
+      {"-", 0, 0},
+      {"e5", 0, 0},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(rt::Val(r.text), r.val) << '"' << r.text << '"';
@@ -202,7 +243,12 @@ TEST(BasicErrors, TryAndGuardExport) {
   EXPECT_EQ(rt::Try([] { throw std::out_of_range("x"); }), 9);
   EXPECT_EQ(rt::Try([] {}), 0);
   int32_t a = 0, b = 0;
-  EXPECT_EQ(RT_TRY({ int32_t x = 1, y = 2; a = x; b = y / rt::IDiv(b, b); }), 11);
+  EXPECT_EQ(RT_TRY({
+              int32_t x = 1, y = 2;
+              a = x;
+              b = y / rt::IDiv(b, b);
+            }),
+            11);
   EXPECT_EQ(a, 1);  // the statements before the error ran
   rt::Err().Clear();
   EXPECT_EQ(rt::Err().Number(), 0);

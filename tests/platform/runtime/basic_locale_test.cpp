@@ -24,7 +24,10 @@ TEST(Locale, IdentifiersAreTheConfiguredOnes) {
 
 TEST(Locale, ConfiguredByTheEnvironment) {
   Fixture fx;
-  struct Row { const char* setting; win::LCID system, user; };
+  struct Row {
+    const char* setting;
+    win::LCID system, user;
+  };
   const Row rows[] = {
       {"0407", 0x0407, 0x0407}, {"411,0409", 0x0411, 0x0409}, {"20804,0804", 0x20804, 0x0804},
       {"", 0x0409, 0x0409},     {"German", 0x0409, 0x0409},   {"0407,x", 0x0409, 0x0409},
@@ -37,17 +40,22 @@ TEST(Locale, ConfiguredByTheEnvironment) {
     EXPECT_EQ(win::GetSystemDefaultLCID(), r.system) << r.setting;
     EXPECT_EQ(win::GetUserDefaultLCID(), r.user) << r.setting;
   }
-  if (old) ::setenv("QARTO32_LCID", saved.c_str(), 1);
-  else ::unsetenv("QARTO32_LCID");
+  if (old)
+    ::setenv("QARTO32_LCID", saved.c_str(), 1);
+  else
+    ::unsetenv("QARTO32_LCID");
   rt::ResetLocale();
 }
 
 TEST(Locale, LanguageToCharacterSet) {
   Fixture fx;
-  struct Row { win::LCID lcid; win::UINT charset; };
+  struct Row {
+    win::LCID lcid;
+    win::UINT charset;
+  };
   const Row rows[] = {
-      {0x0409, 0},   {0x0407, 0},   {0x040c, 0},   {0x0415, 238}, {0x0405, 238}, {0x0419, 204},
-      {0x0408, 161}, {0x041f, 162}, {0x040d, 177}, {0x0401, 178}, {0x041e, 222}, {0x0411, 128},
+      {0x0409, 0},   {0x0407, 0},   {0x040c, 0},   {0x0415, 238},  {0x0405, 238}, {0x0419, 204},
+      {0x0408, 161}, {0x041f, 162}, {0x040d, 177}, {0x0401, 178},  {0x041e, 222}, {0x0411, 128},
       {0x0804, 134}, {0x0412, 129}, {0x0404, 136}, {0x20411, 128},
   };
   for (const Row& r : rows) {

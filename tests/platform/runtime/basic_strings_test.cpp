@@ -10,11 +10,14 @@ namespace {
 
 using basic_test::ErrorOf;
 TEST(BasicStrings, BoundariesOfLeftRightMid) {
-  struct Row { std::string got; const char* expected; };
+  struct Row {
+    std::string got;
+    const char* expected;
+  };
   const Row rows[] = {
-      {rt::Left("abc", 5), "abc"},   {rt::Left("abc", 0), ""},     {rt::Right("abc", 2), "bc"},
-      {rt::Right("abc", 9), "abc"},  {rt::Mid("abc", 2), "bc"},    {rt::Mid("abc", 4), ""},
-      {rt::Mid("abc", 9, 2), ""},    {rt::Mid("abcdef", 2, 3), "bcd"}, {rt::Mid("abc", 3, 9), "c"},
+      {rt::Left("abc", 5), "abc"},  {rt::Left("abc", 0), ""},         {rt::Right("abc", 2), "bc"},
+      {rt::Right("abc", 9), "abc"}, {rt::Mid("abc", 2), "bc"},        {rt::Mid("abc", 4), ""},
+      {rt::Mid("abc", 9, 2), ""},   {rt::Mid("abcdef", 2, 3), "bcd"}, {rt::Mid("abc", 3, 9), "c"},
       {rt::Mid("abc", 1, 0), ""},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.expected);
@@ -26,7 +29,13 @@ TEST(BasicStrings, BoundariesOfLeftRightMid) {
 }
 
 TEST(BasicStrings, MidStatementNeverChangesTheLength) {
-  struct Row { const char* s; int32_t start; int32_t n; const char* text; const char* expected; };
+  struct Row {
+    const char* s;
+    int32_t start;
+    int32_t n;
+    const char* text;
+    const char* expected;
+  };
   const Row rows[] = {
       {"abcdef", 2, 3, "XYZW", "aXYZef"},
       {"abcdef", 5, 9, "XYZ", "abcdXY"},
@@ -46,12 +55,15 @@ TEST(BasicStrings, MidStatementNeverChangesTheLength) {
 }
 
 TEST(BasicStrings, Searching) {
-  struct Row { int32_t got; int32_t expected; };
+  struct Row {
+    int32_t got;
+    int32_t expected;
+  };
   const Row rows[] = {
-      {rt::InStr("abcabc", "c"), 3},       {rt::InStr(4, "abcabc", "c"), 6},  {rt::InStr(7, "abcabc", "c"), 0},
-      {rt::InStr("abc", ""), 1},           {rt::InStr(3, "abc", ""), 3},      {rt::InStr(4, "abc", ""), 0},
-      {rt::InStr("abc", "C"), 0},          {rt::InStr("", "a"), 0},           {rt::InStr("abc", "abcd"), 0},
-      {rt::InStrRev("abcabc", "bc"), 5},   {rt::InStrRev("abc", "x"), 0},     {rt::InStrRev("abc", ""), 3},
+      {rt::InStr("abcabc", "c"), 3},     {rt::InStr(4, "abcabc", "c"), 6}, {rt::InStr(7, "abcabc", "c"), 0},
+      {rt::InStr("abc", ""), 1},         {rt::InStr(3, "abc", ""), 3},     {rt::InStr(4, "abc", ""), 0},
+      {rt::InStr("abc", "C"), 0},        {rt::InStr("", "a"), 0},          {rt::InStr("abc", "abcd"), 0},
+      {rt::InStrRev("abcabc", "bc"), 5}, {rt::InStrRev("abc", "x"), 0},    {rt::InStrRev("abc", ""), 3},
   };
   for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].got, rows[i].expected) << "row " << i;
   EXPECT_EQ(ErrorOf([] { rt::InStr(0, "abc", "a"); }), 5);
@@ -67,8 +79,12 @@ TEST(BasicStrings, TrimRemovesBlanksOnly) {
 TEST(BasicStrings, Windows1252CaseMapping) {
   // a-z, the accented letters, the divide sign that is not a letter, s/oe/z
   // caron and y diaeresis whose capitals lie below 0xA0, sharp s unchanged.
-  const std::string lower = "az\xE0\xE9\xFE\xF7\x9A\x9C\x9E\xFF\xDF" "1!";
-  const std::string upper = "AZ\xC0\xC9\xDE\xF7\x8A\x8C\x8E\x9F\xDF" "1!";
+  const std::string lower =
+      "az\xE0\xE9\xFE\xF7\x9A\x9C\x9E\xFF\xDF"
+      "1!";
+  const std::string upper =
+      "AZ\xC0\xC9\xDE\xF7\x8A\x8C\x8E\x9F\xDF"
+      "1!";
   EXPECT_EQ(rt::UCase(lower), upper);
   EXPECT_EQ(rt::LCase(upper), lower);
   EXPECT_EQ(rt::UCase("\xD7"), "\xD7");
@@ -100,12 +116,24 @@ TEST(BasicStrings, NamesAndPatternsIgnoreCase) {
   EXPECT_TRUE(rt::StrEqualNoCase("LayFSI.men", "LAYFSI.MEN"));
   EXPECT_FALSE(rt::StrEqualNoCase("a", "ab"));
   EXPECT_FALSE(rt::StrEqualNoCase("\xE0", "\xC0"));  // ASCII folding only
-  struct Row { const char* name; const char* pattern; bool match; };
+  struct Row {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
   const Row rows[] = {
-      {"board.GBR", "*.gbr", true},  {"board.gbr", "*.drl", false}, {"a.b.c", "*.c", true},
-      {"ab", "a?", true},            {"a", "a?", false},            {"noext", "*.*", true},
-      {"x.ELB", "*.txt;*.elb", true}, {"x.elb", "*.txt;*.doc", false}, {"abc", "a*c*", true},
-      {"abcd", "a*c", false},        {"", "*", true},               {"FILE1.TXT", "file?.txt", true},
+      {"board.GBR", "*.gbr", true},
+      {"board.gbr", "*.drl", false},
+      {"a.b.c", "*.c", true},
+      {"ab", "a?", true},
+      {"a", "a?", false},
+      {"noext", "*.*", true},
+      {"x.ELB", "*.txt;*.elb", true},
+      {"x.elb", "*.txt;*.doc", false},
+      {"abc", "a*c*", true},
+      {"abcd", "a*c", false},
+      {"", "*", true},
+      {"FILE1.TXT", "file?.txt", true},
   };
   for (const Row& r : rows) EXPECT_EQ(rt::Like(r.name, r.pattern), r.match) << r.name << " " << r.pattern;
 }
@@ -115,7 +143,9 @@ TEST(BasicStrings, Utf8RoundTrip) {
   EXPECT_EQ(rt::ToUtf8("25\xB0 \xE4\x80"), "25\xC2\xB0 \xC3\xA4\xE2\x82\xAC");
   EXPECT_EQ(rt::FromUtf8("\xE4\xB8\xAD"), "?");  // outside Windows-1252
   EXPECT_EQ(rt::FromUtf8("a\xC3"), "a?");        // cut sequence
-  EXPECT_EQ(rt::FromUtf8("\xFF" "b"), "?b");
+  EXPECT_EQ(rt::FromUtf8("\xFF"
+                         "b"),
+            "?b");
 }
 
 TEST(BasicFixedStrings, TruncateAndPad) {

@@ -15,8 +15,8 @@ class Panel : public rt::Form {
   Panel() : rt::Form("Panel") {
     Move(0, 0, 9000, 7000);
     int y = 100;
-    for (rt::Control* c : std::initializer_list<rt::Control*>{&Box, &Check, &OptA, &OptB, &List, &Combo, &ListCombo,
-                                                              &Scroll, &Grid, &QGrid, &Tab}) {
+    for (rt::Control* c : std::initializer_list<rt::Control*>{&Box, &Check, &OptA, &OptB, &List, &Combo,
+                                                              &ListCombo, &Scroll, &Grid, &QGrid, &Tab}) {
       c->Move(100, y, 2500, 400);
       y += 500;
     }
@@ -78,12 +78,14 @@ TEST(ControlsEvents, ACodeAssignmentMadeTwiceRaisesItsEventOnce) {
       {"scroll", [](Panel& p) { p.Scroll.SetValue(4); }, {"Panel.Scroll.Change"}},
       {"ribbon", [](Panel& p) { p.Rib(1).SetValue(true); }, {"Panel.Rib(1).Click(-1)"}},
       {"tab", [](Panel& p) { p.Tab.SetTab(2); }, {"Panel.Tab.Click(0)"}},
-      {"grid", [](Panel& p) {
+      {"grid",
+       [](Panel& p) {
          p.Grid.SetRow(2);
          p.Grid.SetTextMatrix(1, 1, "cell");
          p.QGrid.SetRow(2);
          p.QGrid.SetTextAt(1, 1, "cell");
-       }, {}},
+       },
+       {}},
   };
   for (auto& c : cases) {
     rt::testing::Fixture fx;
@@ -149,8 +151,9 @@ TEST(ControlsEvents, AUserClickRunsFocusMouseValueAndClickInOrder) {
   // A ribbon's Click comes with the change, before MouseUp.
   size_t t1 = Mark();
   rt::TheUser().Click(p.Rib(0));
-  EXPECT_EQ(TraceFrom(t1, {"Panel.Rib"}), (Lines{"Panel.Rib(0).MouseMove(0,0,200,200)", "Panel.Rib(0).MouseDown(1,0,200,200)",
-                                                "Panel.Rib(0).Click(-1)", "Panel.Rib(0).MouseUp(1,0,200,200)"}));
+  EXPECT_EQ(TraceFrom(t1, {"Panel.Rib"}),
+            (Lines{"Panel.Rib(0).MouseMove(0,0,200,200)", "Panel.Rib(0).MouseDown(1,0,200,200)",
+                   "Panel.Rib(0).Click(-1)", "Panel.Rib(0).MouseUp(1,0,200,200)"}));
   size_t t2 = Mark();
   rt::TheUser().Click(p.Rib(1));
   EXPECT_EQ(TraceFrom(t2, {"Panel.Rib(0).Click", "Panel.Rib(1).Click"}),
@@ -186,8 +189,8 @@ TEST(ControlsEvents, GridDoubleClickOrderAndTheHandlersThatStopIt) {
     });
     size_t t0 = Mark();
     rt::TheUser().GridDblClick(p.Grid, 2, 1);
-    Lines events = TraceFrom(t0, {"Panel.Grid.MouseDown", "Panel.Grid.MouseUp", "Panel.Grid.Click",
-                                  "Panel.Grid.DblClick"});
+    Lines events = TraceFrom(
+        t0, {"Panel.Grid.MouseDown", "Panel.Grid.MouseUp", "Panel.Grid.Click", "Panel.Grid.DblClick"});
     for (auto& e : events) e = e.substr(0, e.find('('));
     if (variant == 1) {
       EXPECT_EQ(events, (Lines{"Panel.Grid.MouseDown", "Panel.Grid.MouseUp", "Panel.Grid.Click"}));

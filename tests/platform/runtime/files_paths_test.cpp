@@ -31,21 +31,24 @@ TEST(Paths, WindowsPathsToLinuxPaths) {
   Touch(c + "/Qarto32/SYS/dup.txt");
   fs::create_directories(c + "/Qarto32/JOB");
   const std::string cwd = fs::current_path().string();
-  struct Row { const char* windows; std::string linux_; };
+  struct Row {
+    const char* windows;
+    std::string linux_;
+  };
   const Row rows[] = {
       {"C:\\Qarto32\\SYS\\LAYFSI.MEN", c + "/Qarto32/SYS/layfsi.men"},
       {"c:\\qarto32\\sys\\layfsi.men", c + "/Qarto32/SYS/layfsi.men"},
-      {"\\QARTO32\\SYS\\LAYFSI.MEN", c + "/Qarto32/SYS/layfsi.men"},           // root of the current drive
-      {"C:qarto32\\sys", c + "/Qarto32/SYS"},                                   // "C:foo" is "C:\foo"
+      {"\\QARTO32\\SYS\\LAYFSI.MEN", c + "/Qarto32/SYS/layfsi.men"},  // root of the current drive
+      {"C:qarto32\\sys", c + "/Qarto32/SYS"},                         // "C:foo" is "C:\foo"
       {"C:\\Qarto32\\JOB\\..\\SYS\\.\\layfsi.men", c + "/Qarto32/SYS/layfsi.men"},
-      {"C:\\..\\..\\Qarto32", c + "/Qarto32"},                                  // never above the drive
-      {"C:\\Qarto32\\JOB\\\\Out.GBR", c + "/Qarto32/JOB/Out.GBR"},              // a new name as written
+      {"C:\\..\\..\\Qarto32", c + "/Qarto32"},                      // never above the drive
+      {"C:\\Qarto32\\JOB\\\\Out.GBR", c + "/Qarto32/JOB/Out.GBR"},  // a new name as written
       {"C:\\QARTO32\\NewDir\\New.TXT", c + "/Qarto32/NewDir/New.TXT"},
-      {"C:\\qarto32\\sys\\Dup.TXT", c + "/Qarto32/SYS/DUP.txt"},                // first in byte order
+      {"C:\\qarto32\\sys\\Dup.TXT", c + "/Qarto32/SYS/DUP.txt"},  // first in byte order
       {"C:\\", c},
       {"C:/Qarto32/sys", c + "/Qarto32/SYS"},
-      {"/usr/Lib", "/usr/lib"},                                                 // a Linux path stays one
-      {"sub\\x.job", cwd + "/sub/x.job"},                                       // relative to the process
+      {"/usr/Lib", "/usr/lib"},            // a Linux path stays one
+      {"sub\\x.job", cwd + "/sub/x.job"},  // relative to the process
       {"..\\out", fs::path(cwd).parent_path().string() + "/out"},
   };
   for (const Row& r : rows) EXPECT_EQ(rt::MapPath(r.windows), r.linux_) << r.windows;
@@ -53,9 +56,13 @@ TEST(Paths, WindowsPathsToLinuxPaths) {
 
 TEST(Paths, UnmappableNamesRaiseBasicErrors) {
   Fixture fx;
-  struct Row { const char* path; rt::PathUse use; int32_t error; };
+  struct Row {
+    const char* path;
+    rt::PathUse use;
+    int32_t error;
+  };
   const Row rows[] = {
-      {"D:\\x", rt::PathUse::File, 68},          // drive not mapped
+      {"D:\\x", rt::PathUse::File, 68},  // drive not mapped
       {"\\\\server\\share\\x", rt::PathUse::File, 76},
       {"//server/share", rt::PathUse::File, 76},
       {"C:\\a<b", rt::PathUse::File, 52},
@@ -78,7 +85,10 @@ TEST(Paths, FurtherDrivesAndTheWindowsForm) {
   fs::create_directories(d + "/Lib");
   rt::SetDriveRoot('d', d);
   EXPECT_EQ(rt::MapPath("d:\\lib\\x.LIB"), d + "/Lib/x.LIB");
-  struct Row { std::string linux_; std::string windows; };
+  struct Row {
+    std::string linux_;
+    std::string windows;
+  };
   const Row rows[] = {
       {fx.DriveC(), "C:\\"},
       {fx.DriveC() + "/Qarto32/JOB/a.job", "C:\\Qarto32\\JOB\\a.job"},
@@ -97,12 +107,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:

@@ -187,7 +187,11 @@ TEST(FileStatements, ErrorsOfOpenAndModes) {
   rt::FileTable& b = lib.B();
   a.Open("C:\\in.txt", OpenMode::Input, 1);
   a.Open("C:\\out.txt", OpenMode::Output, 2);
-  struct Row { const char* what; std::function<void()> statement; int32_t error; };
+  struct Row {
+    const char* what;
+    std::function<void()> statement;
+    int32_t error;
+  };
   const Row rows[] = {
       {"missing file", [&] { a.Open("C:\\none.txt", OpenMode::Input, 5); }, 53},
       {"missing folder", [&] { a.Open("C:\\NoFolder\\x.txt", OpenMode::Output, 5); }, 76},
@@ -244,7 +248,7 @@ TEST(FileStatements, NamesKillAndDir) {
   lib.A().Open("C:\\out\\Renamed.txt", OpenMode::Input, 1);
   EXPECT_EQ(ErrorOf([] { rt::Kill("C:\\out\\renamed.txt"); }), 75);  // open in this process
   lib.A().Close(1);
-  EXPECT_EQ(ErrorOf([] { rt::Kill("C:\\out\\Sub.gbr"); }), 75);       // a folder
+  EXPECT_EQ(ErrorOf([] { rt::Kill("C:\\out\\Sub.gbr"); }), 75);  // a folder
   EXPECT_EQ(ErrorOf([] { rt::Kill("C:\\out\\*.drl"); }), 53);
   EXPECT_EQ(ErrorOf([] { rt::Kill("C:\\out\\none.txt"); }), 53);
   rt::Kill("C:\\out\\*.gbr");  // every matching file, no folder

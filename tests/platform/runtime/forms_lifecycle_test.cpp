@@ -12,8 +12,8 @@ namespace {
 
 using forms_test::Dlg;
 using forms_test::ErrorOf;
-using forms_test::FaultOf;
 using forms_test::Far;
+using forms_test::FaultOf;
 using forms_test::Main;
 using forms_test::Mark;
 using forms_test::TraceFrom;
@@ -40,8 +40,8 @@ TEST(FormsLifecycle, ShowOfUnloadedHiddenAndVisibleForms) {
   size_t t2 = Mark();
   d.Show();
   m.Show();
-  EXPECT_EQ(TraceFrom(t2, kFormEvents), (Lines{"Dlg.Field.LostFocus", "Dlg.Deactivate", "Main.Activate",
-                                               "Main.Text1.GotFocus"}));
+  EXPECT_EQ(TraceFrom(t2, kFormEvents),
+            (Lines{"Dlg.Field.LostFocus", "Dlg.Deactivate", "Main.Activate", "Main.Text1.GotFocus"}));
   d.Hide();
   size_t t3 = Mark();
   d.Show();
@@ -62,7 +62,8 @@ TEST(FormsLifecycle, ModalShowReturnsOnHideAndOnUnloadAndReactivates) {
     });
     size_t t0 = Mark();
     d.Show(1);
-    Lines tail = TraceFrom(t0, {"Main.Activate", "Main.Text1", "Main.Deactivate", "Dlg.Activate", "Dlg.Deactivate"});
+    Lines tail =
+        TraceFrom(t0, {"Main.Activate", "Main.Text1", "Main.Deactivate", "Dlg.Activate", "Dlg.Deactivate"});
     ASSERT_GE(tail.size(), 2u);
     EXPECT_EQ(Lines(tail.end() - 2, tail.end()), (Lines{"Main.Activate", "Main.Text1.GotFocus"}));
     if (byUnload) {
@@ -182,8 +183,8 @@ TEST(FormsLifecycle, HideOfTheActiveFormActivatesThePreviousOne) {
   f.Show();
   size_t t0 = Mark();
   f.Hide();
-  EXPECT_EQ(TraceFrom(t0, kFormEvents), (Lines{"Far.Close.LostFocus", "Far.Deactivate", "Main.Activate",
-                                               "Main.Text1.GotFocus"}));
+  EXPECT_EQ(TraceFrom(t0, kFormEvents),
+            (Lines{"Far.Close.LostFocus", "Far.Deactivate", "Main.Activate", "Main.Text1.GotFocus"}));
 }
 
 class OtherLibraryForm : public rt::Form {

@@ -69,7 +69,8 @@ TEST(FormsPaint, RefreshOnAHiddenFormWaitsForTheFirstShow) {
   EXPECT_EQ(TraceFrom(t0, {"Main.Pic.Paint"}), Lines{"Main.Pic.Paint"});
   size_t t1 = Mark();
   m.Pic.Refresh();
-  EXPECT_EQ(TraceFrom(t1, {"Main.Pic.Paint"}), Lines{"Main.Pic.Paint"}) << "Refresh paints at once when shown";
+  EXPECT_EQ(TraceFrom(t1, {"Main.Pic.Paint"}), Lines{"Main.Pic.Paint"})
+      << "Refresh paints at once when shown";
 }
 
 TEST(FormsPaint, NegativeSizesRaise380AndChangeNothing) {

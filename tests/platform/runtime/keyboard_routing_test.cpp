@@ -64,8 +64,8 @@ TEST(KeyboardRouting, PreviewOrderAndZeroedCodes) {
   size_t t0 = Mark();
   rt::TheUser().Key('A', 1);
   EXPECT_EQ(TraceFrom(t0, {"Keys.KeyDown", "Keys.KeyPress", "Keys.KeyUp", "Keys.Field.Key"}),
-            (Lines{"Keys.KeyDown(65,1)", "Keys.Field.KeyDown(65,1)", "Keys.KeyPress(65)", "Keys.Field.KeyPress(65)",
-                   "Keys.KeyUp(65,1)", "Keys.Field.KeyUp(65,1)"}));
+            (Lines{"Keys.KeyDown(65,1)", "Keys.Field.KeyDown(65,1)", "Keys.KeyPress(65)",
+                   "Keys.Field.KeyPress(65)", "Keys.KeyUp(65,1)", "Keys.Field.KeyUp(65,1)"}));
   EXPECT_EQ(k.Field.Text(), "A");
   // KeyCode 0 keeps the key from the control but not its character.
   k.KeyDown.connect([](int16_t& code, int16_t) { code = 0; });
@@ -94,7 +94,8 @@ TEST(KeyboardRouting, MenuShortcutsReplaceKeyDownAndKeyPressButNotKeyUp) {
   auto& k = Shown(true);
   size_t t0 = Mark();
   rt::TheUser().Key(83, 2);
-  EXPECT_EQ(TraceFrom(t0, {"Keys."}), (Lines{"Keys.M_Save.Click", "Keys.KeyUp(83,2)", "Keys.Field.KeyUp(83,2)"}));
+  EXPECT_EQ(TraceFrom(t0, {"Keys."}),
+            (Lines{"Keys.M_Save.Click", "Keys.KeyUp(83,2)", "Keys.Field.KeyUp(83,2)"}));
   // A disabled item, or an item under a disabled menu, does nothing.
   k.M_Edit.SetEnabled(false);
   size_t t1 = Mark();
@@ -136,8 +137,9 @@ TEST(KeyboardRouting, TabOrderAndLostFocusBeforeAButtonsClick) {
   size_t t0 = Mark();
   rt::TheUser().Key(9);
   rt::TheUser().Key(9, 1);
-  EXPECT_EQ(TraceFrom(t0, {"Keys.Field.", "Keys.Memo."}),
-            (Lines{"Keys.Field.LostFocus", "Keys.Memo.GotFocus", "Keys.Memo.LostFocus", "Keys.Field.GotFocus"}));
+  EXPECT_EQ(
+      TraceFrom(t0, {"Keys.Field.", "Keys.Memo."}),
+      (Lines{"Keys.Field.LostFocus", "Keys.Memo.GotFocus", "Keys.Memo.LostFocus", "Keys.Field.GotFocus"}));
   size_t t1 = Mark();
   rt::TheUser().Click(k.OK);
   Lines seq = TraceFrom(t1, {"Keys.Field.LostFocus", "Keys.OK.Click"});

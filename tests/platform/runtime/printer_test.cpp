@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "runtime/errors.h"
@@ -18,13 +18,13 @@ using surface_test::RunCommand;
 
 namespace {
 
-
 std::string PrintFolder() { return rt::testing::Fixture::DriveC() + "/PRINT"; }
 
 int CountPdfs() {
   int n = 0;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(PrintFolder(), ec)) n += e.path().extension() == ".pdf";
+  for (const auto& e : std::filesystem::directory_iterator(PrintFolder(), ec))
+    n += e.path().extension() == ".pdf";
   return n;
 }
 
@@ -84,7 +84,7 @@ TEST(Printer, AbortAndKillWriteNothing) {
   printer.Print("");
   g::Line(printer.hDC(), 0, 0, 10, 10);
   EXPECT_EQ(win::AbortDoc(printer.hDC()), 1);
-  printer.EndDoc();  // after an abort only resets
+  printer.EndDoc();                           // after an abort only resets
   g::Rectangle(printer.hDC(), 0, 0, 10, 10);  // drawing starts a new document
   printer.KillDoc();
   EXPECT_EQ(CountPdfs(), 0);
@@ -101,8 +101,9 @@ TEST(Printer, PagePropertiesBeforeTheFirstPageAndWithinIt) {
   struct Caps {
     int32_t index, portrait, landscape;
   };
-  const Caps caps[] = {{g::HORZRES, 2380, 3408},      {g::VERTRES, 3408, 2380},      {g::LOGPIXELSX, 300, 300},
-                       {g::PHYSICALWIDTH, 2480, 3508}, {g::PHYSICALHEIGHT, 3508, 2480}, {g::PHYSICALOFFSETX, 50, 50}};
+  const Caps caps[] = {{g::HORZRES, 2380, 3408},        {g::VERTRES, 3408, 2380},
+                       {g::LOGPIXELSX, 300, 300},       {g::PHYSICALWIDTH, 2480, 3508},
+                       {g::PHYSICALHEIGHT, 3508, 2480}, {g::PHYSICALOFFSETX, 50, 50}};
   for (const Caps& c : caps) EXPECT_EQ(g::GetDeviceCaps(dc, c.index), c.portrait) << c.index;
   printer.SetOrientation(2);
   for (const Caps& c : caps) EXPECT_EQ(g::GetDeviceCaps(dc, c.index), c.landscape) << c.index;
@@ -139,7 +140,8 @@ TEST(Printer, RenderedPageIsExactlyTheRasterOfItsDrawing) {
   rt::testing::Fixture fixture;
   rt::PrinterObject& printer = rt::Printer();
   const g::HDC page = printer.hDC();
-  const g::HDC mem = g::CreateMemorySurface(g::GetDeviceCaps(page, g::HORZRES), g::GetDeviceCaps(page, g::VERTRES));
+  const g::HDC mem =
+      g::CreateMemorySurface(g::GetDeviceCaps(page, g::HORZRES), g::GetDeviceCaps(page, g::VERTRES));
   const int32_t tag = g::NewMetafileHandle();
   auto draw = [tag](g::HDC dc) {
     g::SetMapMode(dc, g::MM_ANISOTROPIC);

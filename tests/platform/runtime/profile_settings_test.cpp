@@ -37,25 +37,30 @@ TEST(Profile, ReadsAsWindowsReads) {
   Fixture fx;
   fs::copy_file(Fixtures() + "profile_read.ini", fx.DriveC() + "/Settings.INI");
   const char* file = "C:\\settings.ini";
-  struct Row { const char* section; const char* key; const char* def; const char* expected; };
+  struct Row {
+    const char* section;
+    const char* key;
+    const char* def;
+    const char* expected;
+  };
   const Row rows[] = {
       {"Paths", "LibDir", "d", "C:\\Qarto32\\LIB"},
-      {"PATHS", "libdir", "d", "C:\\Qarto32\\LIB"},          // names ignore case
-      {"Paths", "JobDir", "d", "\\Qarto32\\JOB"},             // double quotes removed
-      {"Paths", "Quoted", "d", "single"},                     // single quotes removed
-      {"Paths", "Mismatch", "d", "\"open"},                   // only a matching pair
-      {"Paths", "Empty", "d", ""},                            // empty, not the default
+      {"PATHS", "libdir", "d", "C:\\Qarto32\\LIB"},  // names ignore case
+      {"Paths", "JobDir", "d", "\\Qarto32\\JOB"},    // double quotes removed
+      {"Paths", "Quoted", "d", "single"},            // single quotes removed
+      {"Paths", "Mismatch", "d", "\"open"},          // only a matching pair
+      {"Paths", "Empty", "d", ""},                   // empty, not the default
       {"Paths", "Blank", "d", ""},
-      {"Paths", "Commented", "def  ", "def"},                 // default loses its trailing blanks
+      {"Paths", "Commented", "def  ", "def"},  // default loses its trailing blanks
       {"Paths", "Indented", "d", "d"},
       {"Paths", "no equals sign here", "d", "d"},
       {"Paths", "Tabbed", "d", "tab value"},
       {"Paths", "Spaced Key", "d", "x = y"},
-      {"Paths", "dup", "d", "first"},                         // the first of duplicate keys
-      {"Paths", "Other", "d", "d"},                           // only in the second [paths]
-      {"Paths", "orphan", "d", "d"},                          // before the first section
-      {"Units", "Scale", "d", "2"},                           // " 2" is read as "2"
-      {"units", "Mode", "d", "cr only"},                      // CR-only line ends
+      {"Paths", "dup", "d", "first"},     // the first of duplicate keys
+      {"Paths", "Other", "d", "d"},       // only in the second [paths]
+      {"Paths", "orphan", "d", "d"},      // before the first section
+      {"Units", "Scale", "d", "2"},       // " 2" is read as "2"
+      {"units", "Mode", "d", "cr only"},  // CR-only line ends
       {"Last", "NoEnd", "d", "at the end"},
       {"Missing", "LibDir", "  x  ", "  x"},
       {"Paths", "Missing", nullptr, ""},
@@ -167,7 +172,12 @@ TEST(Profile, FailedWritesReturnZeroAndLeaveTheFile) {
   const fs::path file = fx.DriveC() + "/keep.ini";
   fs::copy_file(Fixtures() + "profile_write.ini", file);
   const std::string original = ReadBytes(file);
-  struct Row { const char* section; const char* key; const char* value; const char* file; };
+  struct Row {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* file;
+  };
   const Row rows[] = {
       {"Main", "k", "v", ""},
       {"Main", "k", "v", nullptr},
@@ -178,7 +188,7 @@ TEST(Profile, FailedWritesReturnZeroAndLeaveTheFile) {
       {"Main", "a=b", "v", "C:\\keep.ini"},
       {"Ma]in", "k", "v", "C:\\keep.ini"},
       {"Main", "[k]", "v", "C:\\keep.ini"},
-      {"Main", "k", "v", "C:\\keep.ini\\sub.ini"},   // a file where a folder must be
+      {"Main", "k", "v", "C:\\keep.ini\\sub.ini"},  // a file where a folder must be
   };
   for (const Row& r : rows) {
     EXPECT_EQ(win::WritePrivateProfileStringA(r.section, r.key, r.value, r.file), 0)

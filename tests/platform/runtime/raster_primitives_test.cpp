@@ -20,7 +20,8 @@ g::HDC PatternedSurface(int32_t w, int32_t h) {
   img.width = w;
   img.height = h;
   for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) img.pixels.push_back((uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) & 0xFFFFFF);
+    for (int32_t x = 0; x < w; ++x)
+      img.pixels.push_back((uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) & 0xFFFFFF);
   g::HDC dc = g::CreateMemorySurface(w, h);
   g::DrawImage(dc, img, 0, 0, w, h, g::SRCCOPY);
   return dc;
@@ -58,12 +59,32 @@ std::vector<Shape> Shapes() {
       {"thin line", thin, hollow, 1, [](g::HDC d) { g::Line(d, 1, 2, 37, 29); }},
       {"steep thin line", thin, hollow, 1, [](g::HDC d) { g::Line(d, 30, 39, 27, 0); }},
       {"dashed line", {0x00FF00, 1, g::PS_DASH}, hollow, 1, [](g::HDC d) { g::Line(d, 0, 5, 39, 33); }},
-      {"dash-dot-dot polyline", {0x00FF00, 1, g::PS_DASHDOTDOT}, hollow, 1, [](g::HDC d) { g::Polyline(d, kZigzag, 5); }},
+      {"dash-dot-dot polyline",
+       {0x00FF00, 1, g::PS_DASHDOTDOT},
+       hollow,
+       1,
+       [](g::HDC d) { g::Polyline(d, kZigzag, 5); }},
       {"dotted polyline", {0x00FF00, 0, g::PS_DOT}, hollow, 1, [](g::HDC d) { g::Polyline(d, kZigzag, 5); }},
-      {"wide round line", {0xFF0000, 7, g::PS_SOLID, g::PenCap::Round}, hollow, 1, [](g::HDC d) { g::Line(d, 4, 30, 33, 6); }},
-      {"wide flat line", {0xFF0000, 6, g::PS_SOLID, g::PenCap::Flat}, hollow, 1, [](g::HDC d) { g::Line(d, 4, 30, 33, 6); }},
-      {"wide flat polyline", {0xFF00FF, 5, g::PS_SOLID, g::PenCap::Flat}, hollow, 1, [](g::HDC d) { g::Polyline(d, kZigzag, 5); }},
-      {"wide round polyline", {0xFF00FF, 4, g::PS_SOLID, g::PenCap::Round}, hollow, 1, [](g::HDC d) { g::Polyline(d, kZigzag, 5); }},
+      {"wide round line",
+       {0xFF0000, 7, g::PS_SOLID, g::PenCap::Round},
+       hollow,
+       1,
+       [](g::HDC d) { g::Line(d, 4, 30, 33, 6); }},
+      {"wide flat line",
+       {0xFF0000, 6, g::PS_SOLID, g::PenCap::Flat},
+       hollow,
+       1,
+       [](g::HDC d) { g::Line(d, 4, 30, 33, 6); }},
+      {"wide flat polyline",
+       {0xFF00FF, 5, g::PS_SOLID, g::PenCap::Flat},
+       hollow,
+       1,
+       [](g::HDC d) { g::Polyline(d, kZigzag, 5); }},
+      {"wide round polyline",
+       {0xFF00FF, 4, g::PS_SOLID, g::PenCap::Round},
+       hollow,
+       1,
+       [](g::HDC d) { g::Polyline(d, kZigzag, 5); }},
       {"star alternate", thin, red, g::ALTERNATE, [](g::HDC d) { g::Polygon(d, kStar, 5); }},
       {"star winding wide", {0x123456, 3}, red, g::WINDING, [](g::HDC d) { g::Polygon(d, kStar, 5); }},
       {"rectangle", thin, red, 1, [](g::HDC d) { g::Rectangle(d, 5, 6, 30, 25); }},
@@ -74,7 +95,10 @@ std::vector<Shape> Shapes() {
       {"zero-length wide round line", {0xFF0000, 8}, hollow, 1, [](g::HDC d) { g::Line(d, 20, 20, 20, 20); }},
       {"zero-radius wide circle", {0xFF0000, 6}, hollow, 1, [](g::HDC d) { g::Circle(d, 8, 30, 0); }},
       {"dots", thin, hollow, 1, [](g::HDC d) { g::Dot(d, 3, 3), g::Dot(d, 20, 20); }},
-      {"flat degenerate polygon", {0, 1, g::PS_NULL}, red, 1,
+      {"flat degenerate polygon",
+       {0, 1, g::PS_NULL},
+       red,
+       1,
        [](g::HDC d) {
          const g::Point line[] = {{2, 2}, {20, 20}, {38, 38}};
          g::Polygon(d, line, 3);
@@ -168,11 +192,21 @@ TEST(RasterPrimitives, SmallShapesHaveExactlyTheirPixels) {
   const g::Brush hollow{0, true}, black{0, false};
   const g::Pen nullPen{0, 1, g::PS_NULL};
   const Case cases[] = {
-      {"thin line leaves out its end point", 6, 3, {0, 1}, hollow, [](g::HDC d) { g::Line(d, 0, 0, 5, 2); },
+      {"thin line leaves out its end point",
+       6,
+       3,
+       {0, 1},
+       hollow,
+       [](g::HDC d) { g::Line(d, 0, 0, 5, 2); },
        "XX....\n"
        "..XX..\n"
        "....X.\n"},
-      {"thin circle of radius 2", 5, 5, {0, 1}, hollow, [](g::HDC d) { g::Circle(d, 2, 2, 2); },
+      {"thin circle of radius 2",
+       5,
+       5,
+       {0, 1},
+       hollow,
+       [](g::HDC d) { g::Circle(d, 2, 2, 2); },
        ".XXX.\n"
        "X...X\n"
        "X...X\n"
@@ -184,7 +218,11 @@ TEST(RasterPrimitives, SmallShapesHaveExactlyTheirPixels) {
        ".XXXXX.\n"
        "..XXX..\n"
        "...X...\n"},
-      {"wide flat corner joined by a disc", 8, 8, {0, 3, g::PS_SOLID, g::PenCap::Flat}, hollow,
+      {"wide flat corner joined by a disc",
+       8,
+       8,
+       {0, 3, g::PS_SOLID, g::PenCap::Flat},
+       hollow,
        [](g::HDC d) {
          const g::Point corner[] = {{1, 5}, {5, 5}, {5, 1}};
          g::Polyline(d, corner, 3);
@@ -197,13 +235,23 @@ TEST(RasterPrimitives, SmallShapesHaveExactlyTheirPixels) {
        ".XXXXXX.\n"
        ".XXXXXX.\n"
        "........\n"},
-      {"wide line, round caps", 9, 5, {0, 3, g::PS_SOLID, g::PenCap::Round}, hollow, [](g::HDC d) { g::Line(d, 2, 2, 6, 2); },
+      {"wide line, round caps",
+       9,
+       5,
+       {0, 3, g::PS_SOLID, g::PenCap::Round},
+       hollow,
+       [](g::HDC d) { g::Line(d, 2, 2, 6, 2); },
        ".........\n"
        ".XXXXXXX.\n"
        ".XXXXXXX.\n"
        ".XXXXXXX.\n"
        ".........\n"},
-      {"wide line, flat caps", 9, 5, {0, 3, g::PS_SOLID, g::PenCap::Flat}, hollow, [](g::HDC d) { g::Line(d, 2, 2, 6, 2); },
+      {"wide line, flat caps",
+       9,
+       5,
+       {0, 3, g::PS_SOLID, g::PenCap::Flat},
+       hollow,
+       [](g::HDC d) { g::Line(d, 2, 2, 6, 2); },
        ".........\n"
        "..XXXXX..\n"
        "..XXXXX..\n"
@@ -220,21 +268,40 @@ TEST(RasterPrimitives, SmallShapesHaveExactlyTheirPixels) {
        "XX....\n"
        "X.....\n"
        "......\n"},
-      {"rectangle outline touches each corner once", 6, 5, {0, 1}, hollow, [](g::HDC d) { g::Rectangle(d, 1, 1, 4, 3); },
+      {"rectangle outline touches each corner once",
+       6,
+       5,
+       {0, 1},
+       hollow,
+       [](g::HDC d) { g::Rectangle(d, 1, 1, 4, 3); },
        "......\n"
        ".XXXX.\n"
        ".X..X.\n"
        ".XXXX.\n"
        "......\n"},
-      {"dashed line: 18 on, 6 off", 30, 1, {0, 1, g::PS_DASH}, hollow, [](g::HDC d) { g::Line(d, 0, 0, 30, 0); },
+      {"dashed line: 18 on, 6 off",
+       30,
+       1,
+       {0, 1, g::PS_DASH},
+       hollow,
+       [](g::HDC d) { g::Line(d, 0, 0, 30, 0); },
        "XXXXXXXXXXXXXXXXXX......XXXXXX\n"},
-      {"dotted polyline: the pattern runs on across vertices", 12, 1, {0, 1, g::PS_DOT}, hollow,
+      {"dotted polyline: the pattern runs on across vertices",
+       12,
+       1,
+       {0, 1, g::PS_DOT},
+       hollow,
        [](g::HDC d) {
          const g::Point run[] = {{0, 0}, {5, 0}, {12, 0}};
          g::Polyline(d, run, 3);
        },
        "XXX...XXX...\n"},
-      {"quarter arc from east to north", 7, 7, {0, 1}, hollow, [](g::HDC d) { g::Arc(d, 3, 3, 3, 6, 3, 3, 0); },
+      {"quarter arc from east to north",
+       7,
+       7,
+       {0, 1},
+       hollow,
+       [](g::HDC d) { g::Arc(d, 3, 3, 3, 6, 3, 3, 0); },
        "...XX..\n"
        ".....X.\n"
        "......X\n"
@@ -371,7 +438,8 @@ TEST(RasterPrimitives, WideSegmentsAndRingsMatchTheirDefinitionsPixelForPixel) {
     return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(n));
   };
   // The definitions, tested directly on every pixel.
-  auto inSegment = [](int64_t px, int64_t py, int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t w, bool flat) {
+  auto inSegment = [](int64_t px, int64_t py, int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t w,
+                      bool flat) {
     const int64_t dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
     const int64_t t = (px - ax) * dx + (py - ay) * dy;
     if (flat) {
@@ -404,14 +472,15 @@ TEST(RasterPrimitives, WideSegmentsAndRingsMatchTheirDefinitionsPixelForPixel) {
     if (ring)
       g::Circle(dc, static_cast<int32_t>(ax), static_cast<int32_t>(ay), static_cast<int32_t>(r));
     else
-      g::Line(dc, static_cast<int32_t>(ax), static_cast<int32_t>(ay), static_cast<int32_t>(bx), static_cast<int32_t>(by));
+      g::Line(dc, static_cast<int32_t>(ax), static_cast<int32_t>(ay), static_cast<int32_t>(bx),
+              static_cast<int32_t>(by));
     const g::Image img = *g::SurfaceImage(dc);
     for (int32_t y = 0; y < 48; ++y) {
       for (int32_t x = 0; x < 48; ++x) {
         const bool expected = ring ? inRing(x, y, ax, ay, r, w) : inSegment(x, y, ax, ay, bx, by, w, flat);
         ASSERT_EQ(img.At(x, y) == 0, expected)
-            << (ring ? "ring" : "segment") << " (" << ax << "," << ay << ")-(" << bx << "," << by << ") r " << r
-            << " w " << w << (flat ? " flat" : " round") << " at " << x << "," << y;
+            << (ring ? "ring" : "segment") << " (" << ax << "," << ay << ")-(" << bx << "," << by << ") r "
+            << r << " w " << w << (flat ? " flat" : " round") << " at " << x << "," << y;
       }
     }
   }
@@ -454,7 +523,8 @@ TEST(RasterPrimitives, PolygonFillsMatchTheirDefinitionPixelForPixel) {
           if (a.y > y && b.y <= y && cross < 0) --winding;
         }
         const bool inside = mode == g::WINDING ? winding != 0 : (winding % 2) != 0;
-        ASSERT_EQ(img.At(x, y) == 0, onEdge || inside) << "polygon " << i << " mode " << mode << " at " << x << "," << y;
+        ASSERT_EQ(img.At(x, y) == 0, onEdge || inside)
+            << "polygon " << i << " mode " << mode << " at " << x << "," << y;
       }
     }
   }

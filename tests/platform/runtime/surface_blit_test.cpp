@@ -116,7 +116,7 @@ TEST(SurfaceState, NewSurfacesAndTheirLimits) {
     int32_t w, h;
     bool made;
   };
-  const Case cases[] = {{0, 5, false},       {5, 0, false},    {32768, 1, false}, {1, 32768, false},
+  const Case cases[] = {{0, 5, false},       {5, 0, false},    {32768, 1, false},  {1, 32768, false},
                         {8193, 8192, false}, {32767, 1, true}, {8192, 8192, true}, {1, 1, true}};
   for (const Case& c : cases) {
     const g::HDC dc = g::CreateMemorySurface(c.w, c.h, 0);
@@ -204,9 +204,9 @@ TEST(SurfaceState, ScreenCaptureShowsTheUppermostWindow) {
   g::HDC picture = g::CreateWindowSurface(0x10002, 4, 4, 0x0000FF);
   g::ScreenComposer previous = g::SetScreenComposer([picture] {
     return std::vector<g::ScreenWindow>{
-        {{0, 0, 10, 10}, {0, 0, 10, 10}, 0xC0C0C0, 0},         // the active main window
-        {{2, 2, 6, 6}, {0, 0, 10, 10}, 0, picture},              // its picture box
-        {{5, 5, 12, 12}, {5, 5, 12, 12}, 0x00FF00, 0},           // a topmost window over both
+        {{0, 0, 10, 10}, {0, 0, 10, 10}, 0xC0C0C0, 0},  // the active main window
+        {{2, 2, 6, 6}, {0, 0, 10, 10}, 0, picture},     // its picture box
+        {{5, 5, 12, 12}, {5, 5, 12, 12}, 0x00FF00, 0},  // a topmost window over both
     };
   });
   const std::optional<g::Image> img = g::CaptureScreen(0, 0, 12, 12);

@@ -35,12 +35,14 @@ TEST(SurfaceCapture, ATopmostFormShowsOverTheActiveMainWindow) {
   g::FillRect(m.Pic.hDC(), g::Rect{0, 0, 1000, 1000}, 0x0000FF);
   const win::POINT under = ScreenPoint(d.hWnd(), 2, 2);
   const win::POINT open = ScreenPoint(m.Pic.hWnd(), 1, 1);
-  win::SetWindowPos(d.hWnd(), win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+  win::SetWindowPos(d.hWnd(), win::HWND_TOPMOST, 0, 0, 0, 0,
+                    win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
   win::SetWindowPos(m.hWnd(), 0, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER);
   EXPECT_EQ(rt::Screen().ActiveForm(), &m);
   EXPECT_EQ(ScreenPixel(under), 0xFF0000u) << "the topmost dialog stays over the active main window";
   EXPECT_EQ(ScreenPixel(open), 0x0000FFu) << "the picture's raster where nothing covers it";
-  win::SetWindowPos(d.hWnd(), win::HWND_NOTOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+  win::SetWindowPos(d.hWnd(), win::HWND_NOTOPMOST, 0, 0, 0, 0,
+                    win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
   win::SetWindowPos(m.hWnd(), 0, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER);
   EXPECT_NE(ScreenPixel(under), 0xFF0000u) << "without topmost the active main window is uppermost";
   d.Unload();

@@ -24,7 +24,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-
 // A PNG reader written apart from libpng: prints "w h" and then every pixel
 // as RRGGBB (8-bit RGB, the five row filters).
 const char* kPythonPngReader = R"(
@@ -104,11 +103,21 @@ TEST(SurfaceImage, EveryBmpVariantDecodesAndReEncodes) {
     const std::vector<g::COLORREF>* pixels;  // nullptr: refused
   };
   const Case cases[] = {
-      {"bmp1.bmp", &kMono},          {"bmp4.bmp", &kFull},          {"bmp8.bmp", &kFull},
-      {"bmp16_555.bmp", &kPure},     {"bmp16_565.bmp", &kPure},     {"bmp24.bmp", &kFull},
-      {"bmp24_topdown.bmp", &kFull}, {"bmp24_v5.bmp", &kFull},      {"bmp32.bmp", &kFull},
-      {"bmp32_bitfields.bmp", &kFull}, {"core24.bmp", &kFull},     {"core8.bmp", &kFull},
-      {"refused_rle8.bmp", nullptr}, {"refused_width0.bmp", nullptr}, {"refused_truncated.bmp", nullptr},
+      {"bmp1.bmp", &kMono},
+      {"bmp4.bmp", &kFull},
+      {"bmp8.bmp", &kFull},
+      {"bmp16_555.bmp", &kPure},
+      {"bmp16_565.bmp", &kPure},
+      {"bmp24.bmp", &kFull},
+      {"bmp24_topdown.bmp", &kFull},
+      {"bmp24_v5.bmp", &kFull},
+      {"bmp32.bmp", &kFull},
+      {"bmp32_bitfields.bmp", &kFull},
+      {"core24.bmp", &kFull},
+      {"core8.bmp", &kFull},
+      {"refused_rle8.bmp", nullptr},
+      {"refused_width0.bmp", nullptr},
+      {"refused_truncated.bmp", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -46,7 +46,8 @@ TEST(SurfaceMapping, RoundTripsWithMirroredExtentsAndWorldSizedCoordinates) {
       {"zoom 254 mirrored", {1000000, -3000000}, {254, 254}, {400, 300}, {-1, -1}},
       {"zoom 3 odd size", {17, 23}, {3, 3}, {101, 75}, {1, -1}},
   };
-  const g::Point points[] = {{0, 0}, {220000000, -220000000}, {-220000000, 220000000}, {12345, -6789}, {-1, 1}};
+  const g::Point points[] = {
+      {0, 0}, {220000000, -220000000}, {-220000000, 220000000}, {12345, -6789}, {-1, 1}};
   g::HDC dc = g::CreateMemorySurface(1024, 768);
   for (const Mapping& m : mappings) {
     SCOPED_TRACE(m.name);

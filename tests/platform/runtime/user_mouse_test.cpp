@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 class ViewForm : public rt::Form {
  public:
   ViewForm() : rt::Form("ViewForm") {
-    Move(0, 0, 9000, 6000);  // 600 x 400 pixels, client at (4, 22)
+    Move(0, 0, 9000, 6000);           // 600 x 400 pixels, client at (4, 22)
     View.Move(150, 150, 4500, 3000);  // client 296 x 196 at (16, 34)
     View.SetScaleMode(3);
     Port.Move(3750, 150, 1500, 1500);
@@ -60,7 +60,8 @@ TEST(UserMouse, PointsMustHitTheirControlAsARealMouseWould) {
       EXPECT_EQ(fault, "") << c.x;
   }
   v.Port.ZOrder(1);
-  EXPECT_EQ(FaultOf([&] { rt::TheUser().ClickAt(v.View, 1, 0, 280, 20); }), "") << "sent back, the view takes it";
+  EXPECT_EQ(FaultOf([&] { rt::TheUser().ClickAt(v.View, 1, 0, 280, 20); }), "")
+      << "sent back, the view takes it";
 }
 
 TEST(UserMouse, TheMoveBeforeAClickCarriesTheShiftState) {
@@ -120,7 +121,8 @@ TEST(UserMouse, CursorMovesByCodeReachTheWindowUnderThePoint) {
   target = 0;
   size_t t1 = Mark();
   EXPECT_EQ(FaultOf([&] { rt::TheUser().Key(40, 1); }), "");
-  EXPECT_EQ(TraceFrom(t1, {"ViewForm.View.MouseMove", "dropped"}), Lines{"dropped cursor move to ViewForm.View"});
+  EXPECT_EQ(TraceFrom(t1, {"ViewForm.View.MouseMove", "dropped"}),
+            Lines{"dropped cursor move to ViewForm.View"});
 }
 
 TEST(UserMouse, TheScreenImageShowsTheTopmostFormAbove) {
@@ -160,9 +162,7 @@ TEST(UserMouse, PicturesAndTheClipboard) {
   EXPECT_EQ(rt::LoadPicture("C:\\pic.bmp").Pixels(), p.Pixels());
   for (const auto& e : std::filesystem::directory_iterator(rt::testing::Fixture::DriveC()))
     EXPECT_EQ(e.path().filename().string().find(".pic.bmp"), std::string::npos) << e.path();
-  {
-    std::ofstream(rt::testing::Fixture::DriveC() + "/text.bmp") << "not a bitmap";
-  }
+  { std::ofstream(rt::testing::Fixture::DriveC() + "/text.bmp") << "not a bitmap"; }
   EXPECT_EQ(ErrorOf([] { rt::LoadPicture("C:\\text.bmp"); }), 481);
   rt::Clipboard().Clear();
   EXPECT_TRUE(rt::Clipboard().GetData().Empty());

@@ -46,7 +46,12 @@ TEST(UserQuestions, EveryQuestionWithoutAnAnswerFaultsNamingIt) {
   std::vector<Case> cases = {
       {"box", [](Asker&) { rt::MsgBox("Replace Existing File?", rt::vbYesNo); }, "Replace Existing File?"},
       {"popup", [](Asker& a) { a.PopupMenu(a.M_Pop); }, "Asker.M_Pop"},
-      {"open", [](Asker& a) { a.Files.SetDialogTitle("Load design"); a.Files.ShowOpen(); }, "Load design"},
+      {"open",
+       [](Asker& a) {
+         a.Files.SetDialogTitle("Load design");
+         a.Files.ShowOpen();
+       },
+       "Load design"},
       {"printer", [](Asker& a) { a.Files.ShowPrinter(); }, "Printer dialog"},
       {"input", [](Asker&) { rt::InputBox("Net name"); }, "Net name"},
       {"modal form", [](Asker&) { rt::Default<Dlg>().Show(1); }, "modal form Dlg"},

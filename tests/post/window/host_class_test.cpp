@@ -19,7 +19,9 @@
 namespace {
 
 struct Sink : host::NotifySink {
-  void NotifyServer(std::string& Aname, std::string& sCommand) override { received.push_back(Aname + "|" + sCommand); }
+  void NotifyServer(std::string& Aname, std::string& sCommand) override {
+    received.push_back(Aname + "|" + sCommand);
+  }
   std::vector<std::string> received;
 };
 
@@ -63,8 +65,8 @@ TEST_F(PostProcessorClass, LoadsWithItsProfileAndTellsItsName) {
   std::string ex = "QRTLAYPS,EX";
   c->NotifyMe(aname, ex);
   EXPECT_FALSE(main.Loaded());
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTSPCVR|SHELL,0,C:\\JOB\\REPORT.TXT", "QRTLAYPS|All,RD",
-                                                     "QRTLAYPS|SHUTDOWN"}));
+  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTSPCVR|SHELL,0,C:\\JOB\\REPORT.TXT",
+                                                     "QRTLAYPS|All,RD", "QRTLAYPS|SHUTDOWN"}));
   c->Release();
 }
 

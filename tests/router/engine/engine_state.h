@@ -38,7 +38,8 @@ class EngineState : public ::testing::Test {
   // The prev links agree with the next links.
   static void ExpectLinked(int32_t first) {
     int32_t prev = 0;
-    for (int32_t v = first; v; prev = v, v = lrt::V(v).next) EXPECT_EQ(lrt::V(v).prev, prev) << "vertex " << v;
+    for (int32_t v = first; v; prev = v, v = lrt::V(v).next)
+      EXPECT_EQ(lrt::V(v).prev, prev) << "vertex " << v;
   }
 
   static constexpr int32_t kPins = 8;

@@ -22,7 +22,7 @@ TEST(Geometry, DirectionCodes) {
   struct Case {
     int32_t dx, dy, code;
   };
-  const Case cases[] = {{0, 0, 0}, {5, 0, 0}, {10, 3, 1}, {0, 4, 2}, {-1, 9, 3},
+  const Case cases[] = {{0, 0, 0},  {5, 0, 0},    {10, 3, 1}, {0, 4, 2},  {-1, 9, 3},
                         {-7, 0, 4}, {-10, -3, 5}, {0, -2, 6}, {3, -10, 7}};
   for (const Case& c : cases) EXPECT_EQ(SegmentDirection(Seg(100, 100, 100 + c.dx, 100 + c.dy)), c.code);
   // Far apart end points do not overflow.
@@ -58,9 +58,9 @@ TEST(Geometry, PointInSegmentFrame) {
     int32_t across, along;
   };
   const Case cases[] = {
-      {1, 0, 10, -3, 3, 10},  {1, 1, 10, 4, 3, 7},     {0, 1, 3, 10, 3, 10},    {-1, 1, -4, 10, 3, -7},
-      {-1, 0, -10, 3, 3, 10}, {-1, -1, -10, -4, 3, 7}, {0, -1, -3, -10, 3, 10}, {1, -1, 4, -10, 3, -7},
-      {1, 1, 3, 0, 1, 1},  // halves truncate toward zero
+      {1, 0, 10, -3, 3, 10},   {1, 1, 10, 4, 3, 7},    {0, 1, 3, 10, 3, 10},
+      {-1, 1, -4, 10, 3, -7},  {-1, 0, -10, 3, 3, 10}, {-1, -1, -10, -4, 3, 7},
+      {0, -1, -3, -10, 3, 10}, {1, -1, 4, -10, 3, -7}, {1, 1, 3, 0, 1, 1},  // halves truncate toward zero
   };
   for (const Case& c : cases) {
     const Segment s = Seg(1000, 2000, 1000 + 50 * c.dx, 2000 + 50 * c.dy);
@@ -77,9 +77,9 @@ TEST(Geometry, Rotation) {
     int32_t rx, ry;
   };
   const Case cases[] = {
-      {1000, 0, 90, 0, 0, 1000},    {1000, 0, 45, 0, 707, 707},  {1000, 0, 0, 1, -1000, 0},
-      {1000, 0, 180, 0, -1000, 0},  {1000, 0, 270, 0, 0, -1000}, {1000, 0, 450, 0, 0, 1000},
-      {1000, 0, 135, 1, 707, 707},  {300, 400, 30, 0, 59, 496},  {-1000, 0, 45, 0, -707, -707},
+      {1000, 0, 90, 0, 0, 1000},   {1000, 0, 45, 0, 707, 707},  {1000, 0, 0, 1, -1000, 0},
+      {1000, 0, 180, 0, -1000, 0}, {1000, 0, 270, 0, 0, -1000}, {1000, 0, 450, 0, 0, 1000},
+      {1000, 0, 135, 1, 707, 707}, {300, 400, 30, 0, 59, 496},  {-1000, 0, 45, 0, -707, -707},
   };
   for (const Case& c : cases) {
     int32_t x = c.x, y = c.y;
@@ -97,7 +97,8 @@ TEST(Geometry, Rotation) {
   EXPECT_EQ(x, 4900);
   BoxRecord box{0, 0, 100, 50};
   RotateBox(box, 90, 0, 1000, 0);
-  EXPECT_EQ(std::vector<int32_t>({box.x0, box.y0, box.x1, box.y1}), std::vector<int32_t>({950, 0, 1000, 100}));
+  EXPECT_EQ(std::vector<int32_t>({box.x0, box.y0, box.x1, box.y1}),
+            std::vector<int32_t>({950, 0, 1000, 100}));
   EXPECT_EQ(kSineTable[45], 70711);
   EXPECT_EQ(kSineTable[1], 1745);
 }
@@ -125,16 +126,21 @@ Poly ClipHalfPlane(const Poly& p, double a, double b, double c) {  // keep a x +
 }
 
 struct Region {
-  double x0, y0, x1, y1;   // grown box
-  int32_t code;            // 1 rising, 7 falling, else axis-parallel
-  double c;                // x - y (rising) or x + y (falling) along the line
-  double band;             // band half width across the line
+  double x0, y0, x1, y1;  // grown box
+  int32_t code;           // 1 rising, 7 falling, else axis-parallel
+  double c;               // x - y (rising) or x + y (falling) along the line
+  double band;            // band half width across the line
 };
 
 Region RegionOf(const Segment& s, double bandScale, double bandExtra) {
   const double h = s.width / 2;
-  Region r{std::min(s.x0, s.x1) - h, std::min(s.y0, s.y1) - h, std::max(s.x0, s.x1) + h,
-           std::max(s.y0, s.y1) + h, DirectionOf(s), 0, 0};
+  Region r{std::min(s.x0, s.x1) - h,
+           std::min(s.y0, s.y1) - h,
+           std::max(s.x0, s.x1) + h,
+           std::max(s.y0, s.y1) + h,
+           DirectionOf(s),
+           0,
+           0};
   r.band = (h + bandExtra) * bandScale;
   r.c = r.code == 1 ? double(s.x0) - s.y0 : double(s.x0) + s.y0;
   return r;
@@ -199,9 +205,9 @@ TEST(Geometry, WidenedSegmentsOverlapAsTheirRegionsDo) {
           ++allowed;
           continue;
         }
-        ASSERT_EQ(got, exact ? 1 : 0) << "a (" << a.x0 << "," << a.y0 << ")-(" << a.x1 << "," << a.y1 << ") w"
-                                      << a.width << " b (" << b.x0 << "," << b.y0 << ")-(" << b.x1 << ","
-                                      << b.y1 << ") w" << b.width;
+        ASSERT_EQ(got, exact ? 1 : 0)
+            << "a (" << a.x0 << "," << a.y0 << ")-(" << a.x1 << "," << a.y1 << ") w" << a.width << " b ("
+            << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ") w" << b.width;
         EXPECT_EQ(ShapesOverlap(b, a), got);
       }
     }
@@ -233,7 +239,8 @@ TEST(Geometry, OverlapEdgeCases) {
   odd.kind = 4;
   EXPECT_EQ(ShapesOverlap(odd, norm(Seg(0, 0, 10, 0, 4))), 0);
   // Coordinates far apart do not overflow.
-  EXPECT_EQ(ShapesOverlap(norm(Seg(-2000000000, 0, 2000000000, 0, 2)), norm(Seg(0, -1, 0, 2000000000, 2))), 1);
+  EXPECT_EQ(ShapesOverlap(norm(Seg(-2000000000, 0, 2000000000, 0, 2)), norm(Seg(0, -1, 0, 2000000000, 2))),
+            1);
   EXPECT_EQ(BoxesOverlap(BoxRecord{0, 0, 10, 10}, BoxRecord{10, 10, 20, 20}), 1);
   EXPECT_EQ(BoxesTouch(BoxRecord{0, 0, 10, 10}, BoxRecord{11, 0, 20, 20}), 0);
 }

@@ -46,7 +46,7 @@ TEST_F(ParametersTest, WrongDirectionLimitByPercentage) {
   struct Case {
     int32_t percentage, limit;
   };
-  const Case cases[] = {{0, 81280000}, {1, 5080000}, {10, 5080000}, {11, 2540000}, {45, 889000},
+  const Case cases[] = {{0, 81280000}, {1, 5080000},  {10, 5080000}, {11, 2540000}, {45, 889000},
                         {55, 635000},  {100, 127000}, {101, 127000}, {-1, 127000}};
   for (const Case& c : cases) {
     LRT_SetWrongLayers(c.percentage);
@@ -62,8 +62,12 @@ TEST_F(ParametersTest, DirectionsAndTheirLimits) {
     int32_t xLimit, yLimit, bend;
   };
   const Case cases[] = {
-      {8, 508000, 254000, 508000, 0, 1}, {4, 508000, 254000, 0, 254000, 1}, {12, 508000, 254000, 0, 0, 1},
-      {3, -1, 5, kNone, 5, 1},           {2, kNone, 7, kNone, 7, 1},        {0, 9, 9, 0, 0, 0},
+      {8, 508000, 254000, 508000, 0, 1},
+      {4, 508000, 254000, 0, 254000, 1},
+      {12, 508000, 254000, 0, 0, 1},
+      {3, -1, 5, kNone, 5, 1},
+      {2, kNone, 7, kNone, 7, 1},
+      {0, 9, 9, 0, 0, 0},
       {1, 9, 9, 0, 0, 0},
   };
   for (const Case& c : cases) {

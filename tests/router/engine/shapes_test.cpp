@@ -21,8 +21,8 @@ TEST(Shapes, EdgeClasses) {
     Pt first;
   };
   const Case cases[] = {
-      {{5, 5}, {5, 5}, 1, {5, 5}},     {{5, 9}, {5, 1}, 2, {5, 1}},   {{9, 5}, {1, 5}, 4, {1, 5}},
-      {{9, 9}, {1, 1}, 8, {1, 1}},     {{0, 0}, {10, 3}, 32, {0, 0}}, {{10, 0}, {0, 10}, 16, {0, 10}},
+      {{5, 5}, {5, 5}, 1, {5, 5}},    {{5, 9}, {5, 1}, 2, {5, 1}},   {{9, 5}, {1, 5}, 4, {1, 5}},
+      {{9, 9}, {1, 1}, 8, {1, 1}},    {{0, 0}, {10, 3}, 32, {0, 0}}, {{10, 0}, {0, 10}, 16, {0, 10}},
       {{0, 10}, {3, 0}, 64, {0, 10}},
   };
   for (const Case& c : cases) {
@@ -39,11 +39,16 @@ TEST(Shapes, PointsNearEdges) {
     bool near;
   };
   const Case cases[] = {
-      {{5, 3}, {0, 0}, {10, 0}, 3, true},      {{5, 4}, {0, 0}, {10, 0}, 3, false},
-      {{13, 0}, {0, 0}, {10, 0}, 3, true},     {{14, 0}, {0, 0}, {10, 0}, 3, false},
-      {{10, 0}, {0, 0}, {10, 10}, 7, true},    {{10, 0}, {0, 0}, {10, 10}, 6, false},  // 10 x 0.7071
-      {{0, 0}, {0, 10}, {10, 0}, 7, true},     {{-3, -3}, {0, 0}, {10, 10}, 3, true},  // beyond the end, on the line
-      {{0, 10}, {0, 0}, {30, 10}, 9, true},    {{0, 10}, {0, 0}, {30, 10}, 8, false},  // 9.48 truncated to 9
+      {{5, 3}, {0, 0}, {10, 0}, 3, true},
+      {{5, 4}, {0, 0}, {10, 0}, 3, false},
+      {{13, 0}, {0, 0}, {10, 0}, 3, true},
+      {{14, 0}, {0, 0}, {10, 0}, 3, false},
+      {{10, 0}, {0, 0}, {10, 10}, 7, true},
+      {{10, 0}, {0, 0}, {10, 10}, 6, false},  // 10 x 0.7071
+      {{0, 0}, {0, 10}, {10, 0}, 7, true},
+      {{-3, -3}, {0, 0}, {10, 10}, 3, true},  // beyond the end, on the line
+      {{0, 10}, {0, 0}, {30, 10}, 9, true},
+      {{0, 10}, {0, 0}, {30, 10}, 8, false},  // 9.48 truncated to 9
   };
   for (const Case& c : cases)
     EXPECT_EQ(PointNearEdge(c.p, c.e1, c.e2, c.d), c.near) << c.p.x << "," << c.p.y << " d " << c.d;
@@ -59,32 +64,32 @@ TEST(Shapes, EdgesMeeting) {
     bool meet;
   };
   const Case cases[] = {
-      {{0, 0}, {10, 0}, {5, 0}, {20, 0}, 0, true},      // collinear horizontal
+      {{0, 0}, {10, 0}, {5, 0}, {20, 0}, 0, true},  // collinear horizontal
       {{0, 0}, {10, 0}, {11, 0}, {20, 0}, 0, false},
-      {{0, 0}, {10, 10}, {0, 10}, {10, 0}, 0, true},    // crossing diagonals
-      {{0, 0}, {10, 10}, {20, 0}, {15, 5}, 0, false},   // lines cross beyond both
-      {{0, 0}, {10, 10}, {1, 0}, {11, 10}, 1, true},    // parallel rising, 1 apart along x
+      {{0, 0}, {10, 10}, {0, 10}, {10, 0}, 0, true},   // crossing diagonals
+      {{0, 0}, {10, 10}, {20, 0}, {15, 5}, 0, false},  // lines cross beyond both
+      {{0, 0}, {10, 10}, {1, 0}, {11, 10}, 1, true},   // parallel rising, 1 apart along x
       {{0, 0}, {10, 10}, {2, 0}, {12, 10}, 1, false},
-      {{5, -5}, {5, 5}, {0, 0}, {10, 10}, 0, true},     // vertical against a rising diagonal
-      {{5, -5}, {5, 5}, {0, 10}, {10, 0}, 0, true},     // ... and a falling one
-      {{5, -5}, {5, 5}, {0, 1}, {30, 11}, 0, true},     // vertical against a general slope
-      {{0, 0}, {30, 10}, {0, 10}, {30, 0}, 0, true},    // two general slopes crossing
-      {{0, 0}, {30, 10}, {60, 20}, {90, 30}, 0, false}, // collinear, apart
-      {{0, 0}, {30, 10}, {15, 5}, {90, 30}, 0, true},   // collinear, overlapping
-      {{0, 0}, {30, 10}, {0, 5}, {30, 15}, 0, false},   // parallel, 4.74 apart
+      {{5, -5}, {5, 5}, {0, 0}, {10, 10}, 0, true},      // vertical against a rising diagonal
+      {{5, -5}, {5, 5}, {0, 10}, {10, 0}, 0, true},      // ... and a falling one
+      {{5, -5}, {5, 5}, {0, 1}, {30, 11}, 0, true},      // vertical against a general slope
+      {{0, 0}, {30, 10}, {0, 10}, {30, 0}, 0, true},     // two general slopes crossing
+      {{0, 0}, {30, 10}, {60, 20}, {90, 30}, 0, false},  // collinear, apart
+      {{0, 0}, {30, 10}, {15, 5}, {90, 30}, 0, true},    // collinear, overlapping
+      {{0, 0}, {30, 10}, {0, 5}, {30, 15}, 0, false},    // parallel, 4.74 apart
       {{0, 0}, {30, 10}, {0, 5}, {30, 15}, 5, true},
       {{0, 0}, {30, 10}, {0, 5}, {30, 15}, 3, false},
       {{0, 0}, {30, 10}, {36, 16}, {66, 26}, 5, false},  // 3.79 apart, but beyond each other's ends
-      {{7, 8}, {7, 8}, {0, 0}, {10, 10}, 0, true},      // a point edge 0.71 from a diagonal
-      {{7, 9}, {7, 9}, {0, 0}, {10, 10}, 0, false},  // 1.41 away
-      {{3, 3}, {8, 2}, {8, 2}, {20, 20}, 0, true},      // shared end point
+      {{7, 8}, {7, 8}, {0, 0}, {10, 10}, 0, true},       // a point edge 0.71 from a diagonal
+      {{7, 9}, {7, 9}, {0, 0}, {10, 10}, 0, false},      // 1.41 away
+      {{3, 3}, {8, 2}, {8, 2}, {20, 20}, 0, true},       // shared end point
       {{-2000000000, 0}, {2000000000, 1}, {-2000000000, 1}, {2000000000, 3}, 0, false},  // crossing far away
       {{-5, -2000000000}, {5, 2000000000}, {-2000000000, 0}, {2000000000, 1}, 0, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EdgesIntersect(c.a1, c.a2, c.b1, c.b2, c.d), c.meet)
-        << "(" << c.a1.x << "," << c.a1.y << ")-(" << c.a2.x << "," << c.a2.y << ") against (" << c.b1.x << ","
-        << c.b1.y << ")-(" << c.b2.x << "," << c.b2.y << ")";
+        << "(" << c.a1.x << "," << c.a1.y << ")-(" << c.a2.x << "," << c.a2.y << ") against (" << c.b1.x
+        << "," << c.b1.y << ")-(" << c.b2.x << "," << c.b2.y << ")";
     EXPECT_EQ(EdgesIntersect(c.b1, c.b2, c.a1, c.a2, c.d), c.meet);
   }
 }
@@ -99,15 +104,12 @@ TEST(Shapes, PointsInPolygons) {
     bool inside;
   };
   const Case cases[] = {
-      {&diamond, {5, 10}, 0, true},    // the ray runs through a corner
-      {&diamond, {10, 10}, 0, true},
-      {&diamond, {1, 1}, 0, false},
-      {&diamond, {3, 4}, 3, true},     // near an edge: inside without counting
-      {&diamond, {25, 10}, 0, false},
-      {&notch, {15, 20}, 0, false},    // in the notch
-      {&notch, {5, 20}, 0, true},
-      {&notch, {5, 10}, 0, true},      // the ray runs along a horizontal edge
-      {&notch, {15, 10}, 0, true},     // on the edge
+      {&diamond, {5, 10}, 0, true},  // the ray runs through a corner
+      {&diamond, {10, 10}, 0, true},  {&diamond, {1, 1}, 0, false},
+      {&diamond, {3, 4}, 3, true},                                   // near an edge: inside without counting
+      {&diamond, {25, 10}, 0, false}, {&notch, {15, 20}, 0, false},  // in the notch
+      {&notch, {5, 20}, 0, true},     {&notch, {5, 10}, 0, true},    // the ray runs along a horizontal edge
+      {&notch, {15, 10}, 0, true},                                   // on the edge
       {&notch, {-1, 10}, 0, false},
   };
   for (const Case& c : cases)
@@ -141,7 +143,8 @@ TEST(Shapes, PointInPolygonAgreesWithTheWindingNumber) {
         const Pt a = poly[i], b = poly[(i + 1) % n];
         // Distances are truncated: a point less than 1 from an edge is on it.
         const double len = std::hypot(double(b.x - a.x), double(b.y - a.y));
-        const double t = std::clamp(((p.x - a.x) * double(b.x - a.x) + (p.y - a.y) * double(b.y - a.y)) / (len * len), 0.0, 1.0);
+        const double t = std::clamp(
+            ((p.x - a.x) * double(b.x - a.x) + (p.y - a.y) * double(b.y - a.y)) / (len * len), 0.0, 1.0);
         if (std::hypot(a.x + t * (b.x - a.x) - p.x, a.y + t * (b.y - a.y) - p.y) < 1) onEdge = true;
       }
       if (onEdge) continue;
@@ -153,7 +156,8 @@ TEST(Shapes, PointInPolygonAgreesWithTheWindingNumber) {
                                2 * M_PI);
       }
       const bool inside = std::lround(turn / (2 * M_PI)) % 2 != 0;
-      ASSERT_EQ(PointInPolygon(p, View(poly), 0), inside) << "round " << round << " point " << p.x << "," << p.y;
+      ASSERT_EQ(PointInPolygon(p, View(poly), 0), inside)
+          << "round " << round << " point " << p.x << "," << p.y;
     }
   }
 }

@@ -25,7 +25,7 @@ TEST(EngineTables, InsertValueOnceAndAddPairOnce) {
       {{1, 2, 3}, 9, 4, {1, 2, 3, 9}},  // the new count: its last place
       {{1, 2, 3}, 9, 5, {1, 2, 3, 9}},  // beyond: at the end
       {{1, 2, 3}, 9, 0, {1, 2, 3, 9}},
-      {{1, 2, 3}, 2, 1, {1, 2, 3}},     // present: unchanged
+      {{1, 2, 3}, 2, 1, {1, 2, 3}},  // present: unchanged
       {{}, 9, 1, {9}},
   };
   for (const Case& c : cases) {
@@ -67,8 +67,7 @@ TEST_F(ErrorStateTest, TheFirstFailureIsTheOneReported) {
   // A growth that fails deep inside an edit: the callers return 0 without
   // touching the codes, and both error exports report them, each in its order.
   Ctx().vertices.blocks = kVertexMaxBlocks;
-  while (AllocVertex()) {
-  }
+  while (AllocVertex()) {}
   EXPECT_EQ(StartPinPath(1, 0, 0, 0, 1, 2), 0);
   FailReason(kReasonGrow);  // a step that sets only the reason keeps the location
   int32_t location = 0, reason = 0;
@@ -97,7 +96,8 @@ TEST_F(ErrorStateTest, QueriesOfTheLoadedTables) {
   EXPECT_EQ(LRT_DBaseGetComp(&count, &bytes), 7 * 24);
   EXPECT_EQ(count, 3);
   LRT_DBaseGetNet(&count, &pins, &bytes);
-  EXPECT_EQ(std::vector<int32_t>({count, pins, bytes}), std::vector<int32_t>({2, 5, static_cast<int32_t>(4 * sizeof(NetEntry))}));
+  EXPECT_EQ(std::vector<int32_t>({count, pins, bytes}),
+            std::vector<int32_t>({2, 5, static_cast<int32_t>(4 * sizeof(NetEntry))}));
   LRT_DBaseGetNode(&count, &bytes);
   EXPECT_EQ(count, kPins);
   EXPECT_EQ(bytes, (kPins + 1) * 60);

@@ -23,7 +23,8 @@ class ViaTypesTest : public lrt_test::EngineState {
     KRN_ResetForTests();
   }
   // A via pad stack under `number` with one item of `kind` on each layer.
-  static void AddViaPadStack(int32_t number, int32_t kind, int32_t size, std::initializer_list<int32_t> layers) {
+  static void AddViaPadStack(int32_t number, int32_t kind, int32_t size,
+                             std::initializer_list<int32_t> layers) {
     const int32_t stack = S_MakePadStack();
     ASSERT_EQ(OM_Add(DB_PadStackMap(), stack, number), number);
     for (int32_t layer : layers) {

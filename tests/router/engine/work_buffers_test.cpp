@@ -147,7 +147,7 @@ TEST_F(WorkBuffersTest, ConflictNodePool) {
   ResetConflictNodes();
   const int32_t a = AllocConflictNode(), b = AllocConflictNode(), d = AllocConflictNode();
   int32_t head = a;
-  InsertConflictNodeAfter(a, d);  // a d
+  InsertConflictNodeAfter(a, d);         // a d
   InsertConflictNodeBefore(a, b, head);  // b a d
   EXPECT_EQ(head, b);
   std::vector<int32_t> order;

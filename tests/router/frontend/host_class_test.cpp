@@ -18,7 +18,9 @@
 namespace {
 
 struct Sink : host::NotifySink {
-  void NotifyServer(std::string& Aname, std::string& sCommand) override { received.push_back(Aname + "|" + sCommand); }
+  void NotifyServer(std::string& Aname, std::string& sCommand) override {
+    received.push_back(Aname + "|" + sCommand);
+  }
   std::vector<std::string> received;
 };
 

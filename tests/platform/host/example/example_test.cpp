@@ -57,7 +57,8 @@ TEST(Example, IsAPlacedUnroutedBoardFromItsLibraries) {
     ASSERT_EQ(L_FrameCompItems(id, items.data()), 1) << name;
     const Frame whole{std::min(pads[0], items[0]), std::min(pads[1], items[1]), std::max(pads[2], items[2]),
                       std::max(pads[3], items[3])};
-    EXPECT_TRUE(whole[0] > board[0] && whole[1] > board[1] && whole[2] < board[2] && whole[3] < board[3]) << name;
+    EXPECT_TRUE(whole[0] > board[0] && whole[1] > board[1] && whole[2] < board[2] && whole[3] < board[3])
+        << name;
     for (const auto& [other, frame] : bodies) EXPECT_FALSE(Overlap(whole, frame)) << name << " on " << other;
     bodies[name] = whole;
     LayoutComponentRecord c{};

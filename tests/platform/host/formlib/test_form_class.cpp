@@ -150,7 +150,8 @@ class TESTMAIN : public rt::Form {
     L_Items.Click.connect([this] { Say("item " + L_Items.List(L_Items.ListIndex())); });
     C_Pick.Click.connect([this] { Say("pick " + C_Pick.List(C_Pick.ListIndex())); });
     S_Bar.Change.connect([this] { Say("bar " + std::to_string(S_Bar.Value())); });
-    G_Grid.Click.connect([this] { Say("cell " + std::to_string(G_Grid.Row()) + "," + std::to_string(G_Grid.Col())); });
+    G_Grid.Click.connect(
+        [this] { Say("cell " + std::to_string(G_Grid.Row()) + "," + std::to_string(G_Grid.Col())); });
     G_Grid.DblClick.connect([this] { Say("double cell"); });
     P_View.MouseDown.connect([this](int16_t b, int16_t s, float x, float y) { Mouse("D", b, s, x, y); });
     P_View.MouseMove.connect([this](int16_t b, int16_t s, float x, float y) { Mouse("M", b, s, x, y); });
