@@ -11,16 +11,35 @@ function(qrt_add_subdirectories)
   endforeach()
 endfunction()
 
-# Sources of a folder (not recursive).
+# Sources of a folder and of its sub-folders, except sub-folders that are
+# targets of their own (they have a CMakeLists.txt).
 function(qrt_glob_sources out)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB_RECURSE _lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  set(_src)
+  foreach(f IN LISTS _all)
+    set(_keep TRUE)
+    foreach(l IN LISTS _lists)
+      get_filename_component(_d ${l} DIRECTORY)
+      string(FIND "${f}" "${_d}/" _at)
+      if(_at EQUAL 0)
+        set(_keep FALSE)
+      endif()
+    endforeach()
+    if(_keep)
+      list(APPEND _src ${f})
+    endif()
+  endforeach()
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
-# Include roots: the tree itself (frame/..., layout/...) and platform/
-# (kernel.h, runtime/basic.h, host.h, ...).
+# One include root: the repository itself. Every include names the header's
+# path in the tree (platform/runtime/forms/forms.h, frame/settings.h, ...).
+# Every target that compiles our sources comes through here, so it is also
+# where each is put behind the check of private headers (qrt_check_includes).
 function(qrt_common_includes target)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY QRT_TARGETS ${target})
 endfunction()
 
 # A subsystem folder as a static library, compiled into each deliverable that
@@ -84,4 +103,34 @@ function(qrt_bench name)
   qrt_common_includes(${name})
   target_compile_definitions(${name} PRIVATE QRT_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Marks headers of the current folder as private to it: only its own sources
+# and its tests and benchmarks (tests/<folder>, bench/<folder>) may include
+# them. Patterns are relative to the folder; "**/" matches any depth.
+function(qrt_private_headers)
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(p IN LISTS ARGN)
+    set_property(GLOBAL APPEND PROPERTY QRT_PRIVATE_HEADER_RULES "${_folder}\t${p}")
+  endforeach()
+endfunction()
+
+# The build step that refuses an include of another target's private header.
+# It runs at every build (a scan of the tree takes a fraction of a second),
+# before any target compiles.
+function(qrt_check_includes)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_property(_rules GLOBAL PROPERTY QRT_PRIVATE_HEADER_RULES)
+  string(REPLACE ";" "\n" _text "${_rules}")
+  file(WRITE ${CMAKE_BINARY_DIR}/private_headers.txt "${_text}\n")
+  add_custom_target(qrt_check_includes ALL
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_includes.py
+            ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/private_headers.txt
+            ${CMAKE_BINARY_DIR}/private_headers.ok
+    COMMENT "Checking includes of private headers"
+    VERBATIM)
+  get_property(_targets GLOBAL PROPERTY QRT_TARGETS)
+  foreach(t IN LISTS _targets)
+    add_dependencies(${t} qrt_check_includes)
+  endforeach()
 endfunction()

@@ -5,11 +5,11 @@
 #include "frame/message_box.h"
 #include "frame/messages.h"
 #include "frame/text_routines.h"
-#include "kernel.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/forms.h"
-#include "runtime/win32.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace frame {
 

@@ -3,7 +3,7 @@
 #include "frame/error_table.h"
 #include "frame/library.h"
 #include "frame/text_routines.h"
-#include "kernel.h"
+#include "platform/kernel.h"
 
 namespace frame {
 

@@ -2,10 +2,10 @@
 
 #include "frame/app_registry.h"
 #include "frame/window_services.h"
-#include "runtime/controls.h"
-#include "runtime/forms.h"
-#include "runtime/screen.h"
-#include "runtime/win32.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/win32/screen.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace frame {
 

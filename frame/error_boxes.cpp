@@ -3,7 +3,7 @@
 #include "frame/error_table.h"
 #include "frame/message_box.h"
 #include "frame/messages.h"
-#include "runtime/errors.h"
+#include "platform/runtime/basic/errors.h"
 
 namespace frame {
 

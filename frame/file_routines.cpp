@@ -3,8 +3,8 @@
 #include "frame/error_table.h"
 #include "frame/library.h"
 #include "frame/settings.h"
-#include "runtime/errors.h"
-#include "runtime/files.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/files/files.h"
 
 namespace frame {
 

@@ -3,10 +3,10 @@
 #include "frame/library.h"
 #include "frame/message_box.h"
 #include "frame/settings.h"
-#include "kernel.h"
-#include "runtime/basic.h"
-#include "runtime/forms.h"
-#include "runtime/win32.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace frame {
 

@@ -3,10 +3,10 @@
 #include "frame/settings.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/forms.h"
-#include "runtime/screen.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/win32/screen.h"
 
 namespace frame {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "host.h"
-#include "runtime/errors.h"
-#include "runtime/forms.h"
-#include "runtime/project.h"
+#include "platform/host.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/forms/project.h"
 
 namespace rt {
 class Form;

@@ -4,11 +4,11 @@
 #include "frame/help.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
-#include "kernel.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/project.h"
-#include "runtime/screen.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/win32/screen.h"
 
 namespace frame {
 

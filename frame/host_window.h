@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frame/library.h"
-#include "runtime/forms.h"
+#include "platform/runtime/forms/forms.h"
 
 namespace frame {
 

@@ -6,10 +6,10 @@
 #include "frame/help.h"
 #include "frame/library.h"
 #include "frame/window_services.h"
-#include "runtime/basic.h"
-#include "runtime/project.h"
-#include "runtime/screen.h"
-#include "runtime/win32.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/win32/screen.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace frame {
 

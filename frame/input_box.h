@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "runtime/controls.h"
-#include "runtime/forms.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/forms/forms.h"
 
 namespace frame {
 

@@ -1,6 +1,6 @@
 #include "frame/library.h"
 
-#include "runtime/errors.h"
+#include "platform/runtime/basic/errors.h"
 
 namespace frame {
 

@@ -1,8 +1,8 @@
 #include "frame/menu_profile.h"
 
 #include "frame/text_routines.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
 
 namespace frame {
 

@@ -1,6 +1,6 @@
 #include "frame/message_box.h"
 
-#include "runtime/dialogs.h"
+#include "platform/runtime/dialogs/dialogs.h"
 
 namespace frame {
 

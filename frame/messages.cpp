@@ -2,7 +2,7 @@
 
 #include "frame/text_routines.h"
 #include "platform/messages.h"
-#include "runtime/basic.h"
+#include "platform/runtime/basic/basic.h"
 
 namespace frame {
 

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "frame/text_routines.h"
-#include "kernel.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/win32.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace frame {
 

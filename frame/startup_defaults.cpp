@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "frame/messages.h"
-#include "runtime/basic.h"
+#include "platform/runtime/basic/basic.h"
 
 namespace frame {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "frame/text_routines.h"
-#include "kernel.h"
+#include "platform/kernel.h"
 
 namespace frame {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "frame/messages.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
 
 namespace frame {
 

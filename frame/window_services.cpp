@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "frame/messages.h"
-#include "runtime/basic.h"
-#include "runtime/controls.h"
-#include "runtime/errors.h"
-#include "runtime/forms.h"
-#include "runtime/project.h"
-#include "runtime/screen.h"
-#include "runtime/surface.h"
-#include "runtime/win32.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/win32/screen.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace frame {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "kernel_records.h"
+#include "platform/kernel_records.h"
 
 extern "C" {
 

@@ -5,7 +5,7 @@ Usage: make_stroke_font.py [FONT.jhf [OUTPUT.cpp]]
 
 FONT defaults to the Roman simplex font of Debian's hershey-fonts-data
 (/usr/share/hershey-fonts/rowmans.jhf), OUTPUT to
-platform/kernel/stroke_font_table.cpp of this tree. The table is committed;
+platform/kernel/font/stroke_font_table.cpp of this tree. The table is committed;
 nothing reads the font at run time. Standard library only.
 
 A JHF record holds the glyph number in columns 1..5, the number of coordinate
@@ -25,7 +25,7 @@ FIRST_CODE = 32
 LAST_CODE = 126
 DEFAULT_FONT = "/usr/share/hershey-fonts/rowmans.jhf"
 DEFAULT_OUTPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                              "platform", "kernel", "stroke_font_table.cpp")
+                              "platform", "kernel", "font", "stroke_font_table.cpp")
 
 
 class FontError(Exception):
@@ -110,7 +110,7 @@ def render(glyphs, source_name, digest):
     out.append("// Do not edit: run the script again.")
     out.append("// clang-format off")
     out.append("")
-    out.append('#include "kernel/stroke_font.h"')
+    out.append('#include "platform/kernel/font/stroke_font.h"')
     out.append("")
     out.append("namespace krn::font::table {")
     out.append("")

@@ -4,8 +4,8 @@
 #include "frame/text_routines.h"
 #include "layout/window/laymain.h"
 #include "layout/window/library_dialogs.h"
-#include "runtime/basic.h"
-#include "runtime/project.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/forms/project.h"
 
 namespace layed {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "frame/host_window.h"
-#include "runtime/controls.h"
-#include "runtime/forms.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/forms/forms.h"
 
 namespace layed {
 

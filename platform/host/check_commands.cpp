@@ -6,18 +6,18 @@
 #include <iterator>
 #include <ostream>
 
-#include "host/job_runner.h"
-#include "host/object_paths.h"
-#include "host/value_compare.h"
-#include "kernel.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/files.h"
-#include "runtime/forms.h"
-#include "runtime/printer.h"
-#include "runtime/screen.h"
-#include "runtime/surface.h"
-#include "runtime/user.h"
+#include "platform/host/job_runner.h"
+#include "platform/host/object_paths.h"
+#include "platform/host/value_compare.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/files/files.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/printer/printer.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
 
 namespace host {
 namespace {

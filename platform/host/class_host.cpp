@@ -1,4 +1,4 @@
-#include "host/class_host.h"
+#include "platform/host/class_host.h"
 
 #include <dlfcn.h>
 
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "host/protocol/registry_file.h"
-#include "host/protocol/text_fields.h"
+#include "platform/host/protocol/registry_file.h"
+#include "platform/host/protocol/text_fields.h"
 
 namespace host {
 

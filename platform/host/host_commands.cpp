@@ -4,11 +4,11 @@
 #include <ostream>
 #include <system_error>
 
-#include "host/job_runner.h"
-#include "kernel.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/files.h"
+#include "platform/host/job_runner.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/files/files.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/host_program.h"
+#include "platform/host/host_program.h"
 
 #include <unistd.h>
 
@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <ostream>
 
-#include "host/class_host.h"
-#include "host/job_runner.h"
-#include "host/protocol/registry_file.h"
-#include "host/protocol/text_fields.h"
-#include "kernel.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/files.h"
-#include "runtime/forms.h"
-#include "runtime/project.h"
-#include "runtime/user.h"
+#include "platform/host/class_host.h"
+#include "platform/host/job_runner.h"
+#include "platform/host/protocol/registry_file.h"
+#include "platform/host/protocol/text_fields.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/files/files.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/user/user.h"
 
 RT_PROJECT("qarto32", "Qarto32")
 

@@ -5,14 +5,14 @@
 #include <map>
 #include <memory>
 
-#include "host/job_runner.h"
-#include "host/object_paths.h"
-#include "host/value_compare.h"
-#include "runtime/controls.h"
-#include "runtime/forms.h"
-#include "runtime/screen.h"
-#include "runtime/surface.h"
-#include "runtime/user.h"
+#include "platform/host/job_runner.h"
+#include "platform/host/object_paths.h"
+#include "platform/host/value_compare.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/job_runner.h"
+#include "platform/host/job_runner.h"
 
 #include <unistd.h>
 
@@ -10,10 +10,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "host/protocol/text_fields.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/user.h"
+#include "platform/host/protocol/text_fields.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/user/user.h"
 
 namespace host {
 

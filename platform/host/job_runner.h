@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/class_host.h"
-#include "host/script_parser.h"
+#include "platform/host/class_host.h"
+#include "platform/host/script_parser.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
-#include "host/object_paths.h"
+#include "platform/host/object_paths.h"
 
-#include "host/job_runner.h"
-#include "runtime/controls.h"
-#include "runtime/forms.h"
-#include "runtime/user.h"
+#include "platform/host/job_runner.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/user/user.h"
 
 namespace host {
 

@@ -1,10 +1,10 @@
-#include "host/script_parser.h"
+#include "platform/host/script_parser.h"
 
 #include <algorithm>
 #include <map>
 #include <sstream>
 
-#include "host/protocol/text_fields.h"
+#include "platform/host/protocol/text_fields.h"
 
 namespace host {
 namespace {

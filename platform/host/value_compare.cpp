@@ -1,15 +1,15 @@
-#include "host/value_compare.h"
+#include "platform/host/value_compare.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
-#include "host/job_runner.h"
-#include "host/protocol/text_fields.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/forms.h"
-#include "runtime/user.h"
+#include "platform/host/job_runner.h"
+#include "platform/host/protocol/text_fields.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/user/user.h"
 
 namespace host {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/object_paths.h"
-#include "host/script_parser.h"
+#include "platform/host/object_paths.h"
+#include "platform/host/script_parser.h"
 
 namespace host {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "messages.h"
-#include "runtime/basic.h"
+#include "platform/messages.h"
+#include "platform/runtime/basic/basic.h"
 
 namespace {
 

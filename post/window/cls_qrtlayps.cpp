@@ -1,8 +1,8 @@
 #include "post/window/cls_qrtlayps.h"
 
 #include "frame/library.h"
+#include "platform/runtime/forms/project.h"
 #include "post/window/postmain.h"
-#include "runtime/project.h"
 
 namespace layps {
 

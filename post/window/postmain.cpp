@@ -6,11 +6,11 @@
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/window_services.h"
-#include "kernel.h"
-#include "runtime/basic.h"
-#include "runtime/errors.h"
-#include "runtime/project.h"
-#include "runtime/screen.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/win32/screen.h"
 
 namespace layps {
 

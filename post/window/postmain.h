@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frame/host_window.h"
-#include "runtime/controls.h"
+#include "platform/runtime/controls/controls.h"
 
 namespace layps {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/errors.h"
+#include "platform/runtime/basic/errors.h"
 
 namespace lrt {
 

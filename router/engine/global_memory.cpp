@@ -1,6 +1,6 @@
 #include "router/engine/global_memory.h"
 
-#include "runtime/win32.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace lrt {
 

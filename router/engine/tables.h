@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "kernel_records.h"
+#include "platform/kernel_records.h"
 
 namespace lrt {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "kernel.h"
+#include "platform/kernel.h"
 #include "router/engine/engine.h"
 
 namespace lrt {

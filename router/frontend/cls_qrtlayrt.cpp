@@ -1,8 +1,8 @@
 #include "router/frontend/cls_qrtlayrt.h"
 
 #include "frame/library.h"
+#include "platform/runtime/forms/project.h"
 #include "router/frontend/rtmain.h"
-#include "runtime/project.h"
 
 namespace layrt {
 

@@ -6,8 +6,8 @@
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/window_services.h"
-#include "runtime/errors.h"
-#include "runtime/screen.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/win32/screen.h"
 
 namespace layrt {
 

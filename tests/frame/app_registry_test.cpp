@@ -5,11 +5,11 @@
 
 #include "frame/app_registry.h"
 #include "frame/library.h"
-#include "kernel.h"
-#include "kernel_test.h"
-#include "runtime/testing.h"
-#include "runtime/user.h"
-#include "test_main_window.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "tests/frame/test_main_window.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "frame/help.h"
 #include "frame/menu_profile.h"
 #include "frame/settings.h"
-#include "kernel.h"
-#include "kernel_test.h"
-#include "runtime/testing.h"
-#include "runtime/user.h"
-#include "test_main_window.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "tests/frame/test_main_window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // defaults.
 #include <cstdlib>
 
-#include "runtime/project.h"
+#include "platform/runtime/forms/project.h"
 
 RT_PROJECT("FrameTest", "Qarto32 - Frame Test")
 

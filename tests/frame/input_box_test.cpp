@@ -5,9 +5,9 @@
 
 #include "frame/app_registry.h"
 #include "frame/input_box.h"
-#include "runtime/testing.h"
-#include "runtime/user.h"
-#include "test_main_window.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "tests/frame/test_main_window.h"
 
 namespace {
 

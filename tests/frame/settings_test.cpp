@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "frame/settings.h"
-#include "kernel.h"
-#include "kernel_test.h"
-#include "runtime/testing.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
 
 namespace {
 

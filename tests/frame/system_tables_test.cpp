@@ -8,8 +8,8 @@
 
 #include "frame/kernel_names.h"
 #include "frame/system_tables.h"
-#include "kernel.h"
-#include "kernel_test.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
 
 namespace {
 

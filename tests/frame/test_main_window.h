@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "frame/library.h"
-#include "runtime/controls.h"
-#include "runtime/forms.h"
-#include "runtime/project.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/forms/project.h"
 
 namespace frame_test {
 

@@ -7,7 +7,7 @@
 
 #include "frame/messages.h"
 #include "frame/text_routines.h"
-#include "runtime/errors.h"
+#include "platform/runtime/basic/errors.h"
 
 namespace {
 

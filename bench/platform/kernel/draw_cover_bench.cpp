@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "kernel.h"
-#include "kernel_test.h"
-#include "runtime/surface.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/surface/surface.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kernel.h"
-#include "kernel_test.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
 
 namespace {
 

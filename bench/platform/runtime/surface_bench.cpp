@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/surface.h"
+#include "platform/runtime/surface/surface.h"
 
 namespace g = rt::gdi;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_program.h"
+#include "platform/host/host_program.h"
 
 int main(int argc, char** argv) {
   try {

@@ -1,4 +1,4 @@
-#include "host/protocol/registry_file.h"
+#include "platform/host/protocol/registry_file.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "host.h"
-#include "host/protocol/text_fields.h"
+#include "platform/host.h"
+#include "platform/host/protocol/text_fields.h"
 
 namespace host {
 namespace {

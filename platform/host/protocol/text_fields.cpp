@@ -1,4 +1,4 @@
-#include "host/protocol/text_fields.h"
+#include "platform/host/protocol/text_fields.h"
 
 namespace host {
 

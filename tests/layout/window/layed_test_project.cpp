@@ -1,4 +1,4 @@
 // The layout editor's runtime project, as its library defines it.
-#include "runtime/project.h"
+#include "platform/runtime/forms/project.h"
 
 RT_PROJECT("Qrtlayed", "Qarto32 - Layout Design")

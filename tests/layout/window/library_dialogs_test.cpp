@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel_test.h"
 #include "layout/window/cls_qrtlayed.h"
 #include "layout/window/library_dialogs.h"
-#include "runtime/forms.h"
-#include "runtime/project.h"
-#include "runtime/testing.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 
 #include "frame/menu_profile.h"
 #include "frame/settings.h"
-#include "kernel.h"
-#include "kernel_test.h"
 #include "layout/window/cls_qrtlayed.h"
 #include "layout/window/command_state.h"
 #include "layout/window/laymain.h"
-#include "runtime/project.h"
-#include "runtime/testing.h"
-#include "runtime/user.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The class protocol seen from the host: registry file, creation by program
 // id, members, routing of NotifyServer commands, "SHELL" and "SHUTDOWN".
-#include "host/class_host.h"
+#include "platform/host/class_host.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <map>
 
-#include "host/protocol/registry_file.h"
+#include "platform/host/protocol/registry_file.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host.h"
+#include "platform/host.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // Lexing and parsing of job scripts: tokens, blocks, prefixes and the errors
 // that name their line.
-#include "host/script_parser.h"
+#include "platform/host/script_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Comparisons of checks and conditions: numeric when both sides are numbers.
-#include "host/value_compare.h"
+#include "platform/host/value_compare.h"
 
 #include <gtest/gtest.h>
 

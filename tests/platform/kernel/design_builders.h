@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "kernel.h"
+#include "platform/kernel.h"
 
 // A fresh design with the usual hierarchy and page names; use it as
 // ASSERT_TRUE(NewDesign()) so that a refusal stops the caller.

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "design_builders.h"
-#include "kernel_fixture.h"
-#include "runtime/surface.h"
+#include "platform/runtime/surface/surface.h"
+#include "tests/platform/kernel/design_builders.h"
+#include "tests/platform/kernel/kernel_fixture.h"
 
 class DrawTest : public KernelTest {
  protected:

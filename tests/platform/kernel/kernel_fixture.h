@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "kernel.h"
-#include "kernel_test.h"
-#include "runtime/testing.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
 
 class KernelTest : public ::testing::Test {
  protected:

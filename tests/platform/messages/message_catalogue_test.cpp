@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "messages.h"
-#include "runtime/basic.h"
+#include "platform/messages.h"
+#include "platform/runtime/basic/basic.h"
 
 namespace {
 

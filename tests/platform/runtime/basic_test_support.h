@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/errors.h"
+#include "platform/runtime/basic/errors.h"
 
 namespace basic_test {
 

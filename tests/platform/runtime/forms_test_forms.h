@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/controls.h"
-#include "runtime/dialogs.h"
-#include "runtime/forms.h"
-#include "runtime/project.h"
-#include "runtime/screen.h"
-#include "runtime/testing.h"
-#include "runtime/user.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/dialogs/dialogs.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
 
 namespace forms_test {
 

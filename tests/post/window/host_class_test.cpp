@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "frame/app_registry.h"
-#include "kernel.h"
-#include "kernel_test.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
-#include "runtime/project.h"
-#include "runtime/testing.h"
-#include "runtime/user.h"
 
 namespace {
 

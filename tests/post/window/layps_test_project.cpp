@@ -1,4 +1,4 @@
 // The post-processor's runtime project, as its library defines it.
-#include "runtime/project.h"
+#include "platform/runtime/forms/project.h"
 
 RT_PROJECT("Qrtlayps", "Qarto32 - Postprocessing")

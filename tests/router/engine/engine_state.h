@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/runtime/testing/testing.h"
 #include "router/engine/engine.h"
-#include "runtime/testing.h"
 
 namespace lrt_test {
 

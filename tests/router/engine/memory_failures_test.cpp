@@ -2,9 +2,9 @@
 // location with reason 1, 2 or 3 and keeps what it already had.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/win32/win32.h"
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
-#include "runtime/win32.h"
 #include "tests/router/engine/engine_state.h"
 
 namespace {

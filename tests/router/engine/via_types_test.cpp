@@ -1,8 +1,8 @@
 // The via-type table read from the design's via pad stacks.
 #include <gtest/gtest.h>
 
-#include "kernel.h"
-#include "kernel_test.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
 #include "router/engine/engine.h"
 #include "router/engine/via_types.h"
 #include "tests/router/engine/engine_state.h"

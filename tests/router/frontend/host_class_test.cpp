@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel.h"
-#include "kernel_test.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
 #include "router/frontend/cls_qrtlayrt.h"
 #include "router/frontend/rtmain.h"
-#include "runtime/project.h"
-#include "runtime/testing.h"
-#include "runtime/user.h"
 
 namespace {
 

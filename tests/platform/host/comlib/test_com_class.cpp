@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host.h"
-#include "host/protocol/text_fields.h"
+#include "platform/host.h"
+#include "platform/host/protocol/text_fields.h"
 
 namespace {
 

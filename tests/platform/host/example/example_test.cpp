@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel.h"
-#include "kernel_records.h"
+#include "platform/kernel.h"
+#include "platform/kernel_records.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 // L_Mouse), which the scripts check. TESTDLG is a modal dialog.
 #include <string>
 
-#include "host.h"
-#include "host/protocol/text_fields.h"
-#include "runtime/controls.h"
-#include "runtime/dialogs.h"
-#include "runtime/errors.h"
-#include "runtime/forms.h"
-#include "runtime/printer.h"
-#include "runtime/project.h"
-#include "runtime/screen.h"
-#include "runtime/surface.h"
+#include "platform/host.h"
+#include "platform/host/protocol/text_fields.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/dialogs/dialogs.h"
+#include "platform/runtime/forms/forms.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/printer/printer.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/win32/screen.h"
 
 RT_PROJECT("Qrtlayps", "Host Test")
 

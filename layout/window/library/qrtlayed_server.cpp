@@ -1,9 +1,0 @@
-// The layout editor's class library: its runtime project and its entry
-// points.
-#include "host.h"
-#include "layout/window/cls_qrtlayed.h"
-#include "runtime/project.h"
-
-RT_PROJECT("Qrtlayed", "Qarto32 - Layout Design")
-
-QRT_COM_SERVER("Qrtlayed.clsQrtlayed", layed::clsQrtlayed)

@@ -1,0 +1,78 @@
+// Id heaps of bend points (1), junctions (2) and net nodes (3).
+#include "platform/kernel.h"
+#include "platform/kernel/index/spatial_index.h"
+#include "platform/kernel/store/kernel_state.h"
+
+using namespace krn;
+
+namespace {
+
+bool ValidKind(int32_t kind) { return kind >= KRN_HEAP_BEND_POINTS && kind <= KRN_HEAP_NODES; }
+
+std::vector<int32_t> LiveIds(const Design& d, int32_t kind) {
+  std::vector<int32_t> ids;
+  if (kind == KRN_HEAP_NODES) {
+    for (const auto& [id, node] : d.nodesById) ids.push_back(id);
+  } else {
+    const ObjMap& m = kind == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions;
+    m.forEach([&](Object& o) { ids.push_back(o.id); });
+  }
+  return ids;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t GetFreeID(int32_t kind) {
+  Design* d = Open();
+  if (d == nullptr || !ValidKind(kind)) return 0;
+  IdHeap& heap = d->heap(kind);
+  // The heap is kept consistent; the loop only guards against a live id
+  // slipping in through an explicit creation the heap did not see.
+  for (;;) {
+    const int32_t id = heap.take();
+    if (id == 0 || !d->liveHeapId(kind, id)) return id;
+  }
+}
+
+int32_t AddToHeap(int32_t map, int32_t id, int32_t kind) {
+  return Guard(0, [&] {
+    Design* d = Open();
+    if (d == nullptr || !ValidKind(kind)) return 0;
+    IdHeap& heap = d->heap(kind);
+    if (id < 1 || id > heap.high()) return 0;
+    int32_t existed = 0;
+    if (kind == KRN_HEAP_NODES) {
+      // The node of the net whose node map is map.
+      ObjMap* nodes = MapOfHandle(map);
+      if (nodes != nullptr && nodes->mapKind == MapKind::Nodes && nodes->find(id) != nullptr) {
+        GeometryRemoved(*nodes->find(id));
+        existed = DeleteMember(*d, *nodes, id) ? 1 : 0;
+      }
+    } else {
+      ObjMap& m = kind == KRN_HEAP_BEND_POINTS ? d->bendPoints : d->junctions;
+      if (Object* o = m.find(id)) GeometryRemoved(*o);
+      existed = DeleteMember(*d, m, id) ? 1 : 0;
+    }
+    heap.give(id);
+    return existed;
+  });
+}
+
+int32_t MakeHeap(int32_t kind, int32_t flag) {
+  (void)flag;  // after a load (-1) and after bulk deletions (0) the rebuild is the same
+  return Guard(0, [&] {
+    Design* d = Open();
+    if (d == nullptr || !ValidKind(kind)) return 0;
+    d->heap(kind).rebuild(LiveIds(*d, kind));
+    return 1;
+  });
+}
+
+int32_t SaveHeap(int32_t kind) {
+  // The heaps are saved with the design whether or not this is called.
+  return ValidKind(kind) ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,94 @@
+// The objects of a design as JSON values: the one reader and writer used by
+// design files and library files.
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/files/json_text.h"
+#include "platform/kernel/store/design_store.h"
+
+namespace krn {
+
+// A file that cannot be taken: the text names the place (JSON path) and the fault.
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads values into a target design (its string pool and, for whole
+// designs, its maps), checking every value; fail() throws LoadError with
+// the JSON path of the value being read.
+class JsonReader {
+ public:
+  explicit JsonReader(Design& target) : d(target) {}
+
+  class Scope {
+   public:
+    Scope(JsonReader& r, std::string step) : r_(r) { r_.path_.push_back(std::move(step)); }
+    Scope(JsonReader& r, size_t index) : Scope(r, std::to_string(index)) {}
+    ~Scope() { r_.path_.pop_back(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    JsonReader& r_;
+  };
+
+  [[noreturn]] void fail(const std::string& message) const;
+  // fail() with the key (or index) appended to the path.
+  [[noreturn]] void failAt(const std::string& step, const std::string& message);
+  std::string where() const;
+
+  const Json& object(const Json& v);
+  const Json& member(const Json& obj, const char* key);
+  const Json* optionalMember(const Json& obj, const char* key);
+  const Json& arrayMember(const Json& obj, const char* key);
+  int32_t integer(const Json& v);
+  int32_t intMember(const Json& obj, const char* key);
+  int32_t intRange(const Json& obj, const char* key, int32_t lo, int32_t hi);
+  std::string bytes(const Json& v);                                         // a string value as bytes
+  const char* nameMember(const Json& obj, const char* key);                 // pooled, normalized
+  const char* textMember(const Json& obj, const char* key, bool optional);  // pooled, at most 1,023 bytes
+
+  // The "id" of an object whose kind allows every id but 0.
+  int32_t nonZeroId(const Json& obj);
+
+  std::unique_ptr<Item> item(const Json& v);
+  void items(const Json& obj, const char* key, ItemArray& into);
+  std::unique_ptr<PadStack> padStack(const Json& v);
+  std::unique_ptr<Symbol> symbol(const Json& v, bool withId);
+  std::unique_ptr<Part> part(const Json& v, bool withId);
+
+  Design& d;
+  std::vector<std::string> repairs;
+
+ private:
+  std::vector<std::string> path_;
+};
+
+Json WriteItem(const Item& item);
+Json WriteSymbol(const Symbol& s, bool withId);
+Json WritePart(const Part& p, bool withId);
+
+// The design file: the open design with the tables of the process-wide blocks.
+Json WriteDesign(const Design& d);
+
+// Tables read from a design file, copied into the blocks when the design opens.
+struct StagedTables {
+  std::map<int32_t, std::vector<uint8_t>> tables;  // every table, defaults for missing ones
+  std::vector<uint8_t> textSizes;
+};
+
+// Reads a whole design document into an empty design; throws LoadError.
+StagedTables ReadDesign(const Json& document, JsonReader& r);
+
+// Parses a file's text; a syntax error becomes a LoadError naming line and column.
+Json ParseDocument(const std::string& text);
+
+constexpr int32_t kDesignFormatVersion = 1;
+constexpr int32_t kLibraryFormatVersion = 1;
+
+}  // namespace krn

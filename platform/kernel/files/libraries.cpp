@@ -1,0 +1,286 @@
+// Part and symbol libraries: JSON files of named items, read into the design
+// and written back atomically.
+#include <unistd.h>
+#include <deque>
+#include <optional>
+
+#include "platform/kernel.h"
+#include "platform/kernel/files/design_json.h"
+#include "platform/kernel/files/file_io.h"
+#include "platform/kernel/index/spatial_index.h"
+#include "platform/kernel/store/kernel_state.h"
+
+using namespace krn;
+
+namespace krn {
+
+namespace {
+
+constexpr const char* kLibraryFormat = "QRT-LIBRARY";
+
+class Library;
+
+// An item handle: an item read from the library, or one being written.
+class LibraryItem : public Handled {
+ public:
+  static constexpr Kind kKind = Kind::LibraryItem;
+  LibraryItem(Library& owner, std::string itemName, bool isPending)
+      : Handled(kKind), library(owner), name(std::move(itemName)), pending(isPending) {}
+  Library& library;
+  std::string name;
+  bool pending;
+  std::optional<Json> content;  // what S_SaveSymbol put into a pending item
+};
+
+struct LibraryEntry {
+  std::string name;  // bytes, as compared and listed
+  Json content;      // the "symbol" or "part" value
+};
+
+class Library : public Handled {
+ public:
+  static constexpr Kind kKind = Kind::Library;
+  Library() : Handled(kKind) {}
+  std::string path;  // mapped
+  std::string kind;
+  bool writable = false;
+  bool changed = false;
+  std::deque<LibraryEntry> entries;  // directory order; names stay put while open
+  std::deque<std::unique_ptr<LibraryItem>> itemHandles;
+
+  const char* contentKey() const { return kind == KRN_LIBRARY_PARTS ? "part" : "symbol"; }
+  LibraryEntry* find(std::string_view name) {
+    for (LibraryEntry& e : entries)
+      if (e.name == name) return &e;
+    return nullptr;
+  }
+};
+
+std::vector<std::unique_ptr<Library>>& Libraries() {
+  static auto* libraries = new std::vector<std::unique_ptr<Library>>();
+  return *libraries;
+}
+
+Library* LibraryOf(int32_t handle) { return HandleAs<Library>(handle); }
+
+// Reads and checks a library file; every item must read as its kind's object.
+void ReadLibrary(const std::string& text, Library& lib) {
+  Design scratch;
+  JsonReader r(scratch);
+  const Json doc = ParseDocument(text);
+  r.object(doc);
+  const Json& format = r.member(doc, "format");
+  if (!format.is_string() || format.get<std::string>() != kLibraryFormat) {
+    JsonReader::Scope s(r, "format");
+    r.fail("this is no library file (format \"QRT-LIBRARY\" expected)");
+  }
+  const int32_t version = r.intMember(doc, "version");
+  if (version > kLibraryFormatVersion || version < 1) {
+    JsonReader::Scope s(r, "version");
+    r.fail("the library has version " + std::to_string(version) + ", which this program does not read");
+  }
+  const Json& kind = r.member(doc, "kind");
+  if (!kind.is_string() || kind.get<std::string>() != lib.kind) {
+    JsonReader::Scope s(r, "kind");
+    r.fail("the library is not of kind \"" + lib.kind + "\"");
+  }
+  const Json& items = r.arrayMember(doc, "items");
+  JsonReader::Scope s(r, "items");
+  for (size_t i = 0; i < items.size(); ++i) {
+    JsonReader::Scope e(r, i);
+    const Json& item = r.object(items[i]);
+    const Json& nameValue = r.member(item, "name");
+    std::string name;
+    {
+      JsonReader::Scope k(r, "name");
+      name = NormalizeName(r.bytes(nameValue));
+    }
+    const Json& content = r.member(item, lib.contentKey());
+    {
+      JsonReader::Scope k(r, lib.contentKey());
+      if (lib.kind == KRN_LIBRARY_PARTS) {
+        r.part(content, false);
+      } else {
+        r.symbol(content, false);
+      }
+    }
+    if (lib.find(name) != nullptr) r.fail("the item name \"" + name + "\" appears twice");
+    lib.entries.push_back(LibraryEntry{name, content});
+  }
+}
+
+std::string WriteLibrary(const Library& lib) {
+  Json doc = Json::object();
+  doc["format"] = kLibraryFormat;
+  doc["version"] = kLibraryFormatVersion;
+  doc["kind"] = lib.kind;
+  Json items = Json::array();
+  for (const LibraryEntry& e : lib.entries) {
+    Json item = Json::object();
+    item["name"] = BytesToUtf8(e.name);
+    item[lib.contentKey()] = e.content;
+    items.push_back(std::move(item));
+  }
+  doc["items"] = std::move(items);
+  return FormatJson(doc);
+}
+
+// The library entry a read item handle names, or nullptr.
+const LibraryEntry* EntryOf(int32_t itemHandle, const char* kind) {
+  LibraryItem* item = HandleAs<LibraryItem>(itemHandle);
+  if (item == nullptr || item->pending || item->library.kind != kind) return nullptr;
+  return item->library.find(item->name);
+}
+
+}  // namespace
+
+void CloseAllLibraries() { Libraries().clear(); }
+
+}  // namespace krn
+
+extern "C" {
+
+int32_t E_OpenLibrary(const char* path, const char* kind, int32_t mode) {
+  return Guard(0, [&] {
+    const std::string k(kind ? kind : "");
+    if (k != KRN_LIBRARY_PARTS && k != KRN_LIBRARY_SYMBOLS) {
+      SetLastError("Unknown library kind \"" + k + "\"");
+      return 0;
+    }
+    if (mode != KRN_LIB_READ && mode != KRN_LIB_WRITE) {
+      SetLastError("Unknown library mode " + std::to_string(mode));
+      return 0;
+    }
+    auto lib = std::make_unique<Library>();
+    lib->path = MapKernelPath(path);
+    lib->kind = k;
+    lib->writable = mode == KRN_LIB_WRITE;
+    std::string text, error;
+    if (ReadWholeFile(lib->path, text, error)) {
+      try {
+        ReadLibrary(text, *lib);
+      } catch (const LoadError& e) {
+        SetLastError("\"" + lib->path + "\": " + e.what());
+        return 0;
+      }
+    } else if (!lib->writable || ::access(lib->path.c_str(), F_OK) == 0) {
+      SetLastError(error);
+      return 0;
+    }
+    const int32_t handle = lib->handle();
+    Libraries().push_back(std::move(lib));
+    return handle;
+  });
+}
+
+const char* E_GetLibDirName(int32_t lib, int32_t i) {
+  Library* l = LibraryOf(lib);
+  if (l == nullptr || i < 0 || static_cast<size_t>(i) >= l->entries.size()) return nullptr;
+  return l->entries[static_cast<size_t>(i)].name.c_str();
+}
+
+int32_t E_OpenLibToRead(int32_t lib, const char* name) {
+  return Guard(0, [&] {
+    Library* l = LibraryOf(lib);
+    if (l == nullptr) return 0;
+    LibraryEntry* e = l->find(NormalizeName(name));
+    if (e == nullptr) return 0;
+    for (const auto& h : l->itemHandles)
+      if (!h->pending && h->name == e->name) return h->handle();
+    l->itemHandles.push_back(std::make_unique<LibraryItem>(*l, e->name, false));
+    return l->itemHandles.back()->handle();
+  });
+}
+
+int32_t E_OpenLibToWrite(int32_t lib, const char* name) {
+  return Guard(0, [&] {
+    Library* l = LibraryOf(lib);
+    const std::string n = NormalizeName(name);
+    if (l == nullptr || !l->writable || n.empty()) return 0;
+    l->itemHandles.push_back(std::make_unique<LibraryItem>(*l, n, true));
+    return l->itemHandles.back()->handle();
+  });
+}
+
+int32_t S_SaveSymbol(int32_t id, int32_t libItemWrite) {
+  return Guard(0, [&] {
+    Design* d = Open();
+    LibraryItem* item = HandleAs<LibraryItem>(libItemWrite);
+    Symbol* s = d ? As<Symbol>(d->symbols.find(id)) : nullptr;
+    if (s == nullptr || item == nullptr || !item->pending || item->library.kind != KRN_LIBRARY_SYMBOLS)
+      return 0;
+    item->content = WriteSymbol(*s, false);
+    return 1;
+  });
+}
+
+int32_t E_CloseLibWrite(int32_t pendingItem) {
+  return Guard(0, [&] {
+    LibraryItem* item = HandleAs<LibraryItem>(pendingItem);
+    if (item == nullptr || !item->pending) return 0;
+    Library& l = item->library;
+    if (item->content) {
+      if (LibraryEntry* e = l.find(item->name)) {
+        e->content = std::move(*item->content);
+      } else {
+        l.entries.push_back(LibraryEntry{item->name, std::move(*item->content)});
+      }
+      l.changed = true;
+    }
+    std::erase_if(l.itemHandles, [&](const auto& h) { return h.get() == item; });
+    return 1;
+  });
+}
+
+int32_t E_CloseLibrary(int32_t lib) {
+  return Guard(0, [&] {
+    Library* l = LibraryOf(lib);
+    if (l == nullptr) return 0;
+    int32_t result = 1;
+    if (l->writable && l->changed) {
+      std::string error;
+      if (!WriteFileAtomically(l->path, WriteLibrary(*l), error)) {
+        SetLastError(error);
+        result = 0;
+      }
+    }
+    std::erase_if(Libraries(), [&](const auto& p) { return p.get() == l; });
+    return result;
+  });
+}
+
+int32_t S_LoadSymbol(int32_t id, int32_t libItem) {
+  return Guard(0, [&] {
+    Design* d = Open();
+    const LibraryEntry* e = EntryOf(libItem, KRN_LIBRARY_SYMBOLS);
+    if (d == nullptr || e == nullptr) return 0;
+    id = d->symbols.idForNew(id);
+    if (id == 0) return 0;
+    JsonReader r(*d);
+    std::unique_ptr<Symbol> s = r.symbol(e->content, false);
+    s->id = id;
+    s->name = d->intern(e->name);
+    SymbolChanged(static_cast<const Symbol&>(*d->symbols.insert(std::move(s))));
+    return id;
+  });
+}
+
+int32_t D_LoadDevice(int32_t id, int32_t libItem) {
+  return Guard(0, [&] {
+    Design* d = Open();
+    const LibraryEntry* e = EntryOf(libItem, KRN_LIBRARY_PARTS);
+    if (d == nullptr || e == nullptr) return 0;
+    id = d->parts.idForNew(id);
+    if (id == 0) return 0;
+    JsonReader r(*d);
+    std::unique_ptr<Part> p = r.part(e->content, false);
+    p->name = d->intern(e->name);
+    if (d->parts.nameTaken(p->name)) return 0;
+    p->id = id;
+    p->status |= KRN_PART_IN_DESIGN;
+    d->parts.insert(std::move(p));
+    return id;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,484 @@
+#include "platform/kernel/store/design_store.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/kernel/store/kernel_state.h"
+
+namespace krn {
+
+// ---------------------------------------------------------------------------
+// Handles
+
+namespace {
+
+// Handles start far above the ids callers use, so that an id passed where a
+// handle belongs finds nothing instead of some other object.
+constexpr int32_t kFirstHandle = 0x01000000;
+
+struct HandleRegistry {
+  int32_t next = kFirstHandle;
+  std::unordered_map<int32_t, Handled*> live;
+};
+
+HandleRegistry& Registry() {
+  static HandleRegistry* registry = new HandleRegistry();  // outlives every static design
+  return *registry;
+}
+
+}  // namespace
+
+Handled::Handled(Kind kind) : kind_(kind) {
+  HandleRegistry& r = Registry();
+  if (r.next == INT32_MAX) throw std::runtime_error("The kernel ran out of handles");
+  handle_ = r.next++;
+  r.live.emplace(handle_, this);
+}
+
+Handled::~Handled() { Registry().live.erase(handle_); }
+
+Handled* FindHandle(int32_t handle) {
+  if (handle <= 0) return nullptr;
+  auto& live = Registry().live;
+  auto it = live.find(handle);
+  return it == live.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+std::string_view NameView(std::string_view s) {
+  auto trimRight = [](std::string_view v) {
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  };
+  s = trimRight(s);
+  if (s.size() > static_cast<size_t>(KRN_MAX_NAME)) s = trimRight(s.substr(0, KRN_MAX_NAME));
+  return s;
+}
+
+std::string NormalizeName(std::string_view s) { return std::string(NameView(s)); }
+
+std::string NormalizeName(const char* name) { return NormalizeName(std::string_view(name ? name : "")); }
+
+std::string_view CutText(const char* text) {
+  std::string_view s(text ? text : "");
+  if (s.size() > static_cast<size_t>(KRN_MAX_TEXT)) s = s.substr(0, KRN_MAX_TEXT);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Items and arrays
+
+void Item::read(ItemRecord& r) const {
+  r.kind = itemKind;
+  r.status = status;
+  r.link = link;
+  r.x = x;
+  r.y = y;
+  r.layerByte = layer;
+  r.style = style;
+  r.reserved = 0;
+  r.width = width;
+  r.gap = gap;
+  r.rotation = rotation;
+  r.shape1 = shape[0];
+  r.shape2 = shape[1];
+  r.shape3 = shape[2];
+  r.shape4 = shape[3];
+  r.text = text;
+}
+
+Item* ItemArray::at(int32_t index) const {
+  if (index < 1 || index > count()) return nullptr;
+  return items[static_cast<size_t>(index - 1)].get();
+}
+
+int32_t ItemArray::element(int32_t index) const {
+  Item* item = at(index);
+  return item ? item->handle() : 0;
+}
+
+int32_t ItemArray::add(std::unique_ptr<Item> item) {
+  item->owner = this;
+  items.push_back(std::move(item));
+  return count();
+}
+
+int32_t GateArray::element(int32_t index) const {
+  if (index < 1 || index > count()) return 0;
+  return gates[static_cast<size_t>(index - 1)]->handle();
+}
+
+int32_t LayerArray::element(int32_t index) const {
+  if (index < 1 || index > count()) return 0;
+  return layers[static_cast<size_t>(index - 1)]->handle();
+}
+
+int32_t EntryArray::count() const { return static_cast<int32_t>(owner_.entries.size()); }
+
+Symbol::Symbol()
+    : Object(kKind), entryArray(*this), padStacks(MapKind::PadStacks, Kind::PadStack, false, false) {}
+
+Net::Net() : Object(kKind), nodes(MapKind::Nodes, Kind::Node, false, false) {}
+
+// ---------------------------------------------------------------------------
+// Maps
+
+ObjMap::ObjMap(MapKind mk, Kind member, bool isNamed, bool unique)
+    : Handled(kKind), mapKind(mk), memberKind(member), named(isNamed), uniqueNames(unique) {}
+
+ObjMap::~ObjMap() = default;
+
+int64_t ObjMap::WalkKey(int32_t id) {
+  return id >= 0 ? id : static_cast<int64_t>(INT32_MAX) - static_cast<int64_t>(id);
+}
+
+int32_t ObjMap::IdOfWalkKey(int64_t key) {
+  return key <= INT32_MAX ? static_cast<int32_t>(key) : static_cast<int32_t>(INT32_MAX - key);
+}
+
+Object* ObjMap::find(int32_t id) const {
+  if (id > 0) {
+    const auto i = static_cast<size_t>(id);
+    if (i < positive_.size()) return positive_[i].get();
+    auto it = sparse_.find(id);
+    return it == sparse_.end() ? nullptr : it->second.get();
+  }
+  if (id < 0 && id != INT32_MIN) {
+    auto it = negative_.find(-id);
+    return it == negative_.end() ? nullptr : it->second.get();
+  }
+  return nullptr;
+}
+
+int32_t ObjMap::nextPositive(int32_t after) const {
+  size_t bit = static_cast<size_t>(after) + 1;
+  size_t word = bit / 64;
+  if (word < occupied_.size()) {
+    uint64_t w = occupied_[word] & (~uint64_t{0} << (bit % 64));
+    while (true) {
+      if (w != 0) return static_cast<int32_t>(word * 64 + static_cast<size_t>(std::countr_zero(w)));
+      if (++word >= occupied_.size()) break;
+      w = occupied_[word];
+    }
+  }
+  auto it = sparse_.upper_bound(after);
+  return it == sparse_.end() ? 0 : it->first;
+}
+
+Object* ObjMap::next(int32_t& cursor) const {
+  if (cursor == KRN_END_CURSOR) return nullptr;
+  if (cursor >= 0) {
+    const int32_t id = nextPositive(cursor);
+    if (id != 0) {
+      cursor = id;
+      return find(id);
+    }
+    if (!negative_.empty()) {
+      auto it = negative_.begin();
+      cursor = it->second->id;
+      return it->second.get();
+    }
+  } else {
+    auto it = negative_.upper_bound(-cursor);
+    if (it != negative_.end()) {
+      cursor = it->second->id;
+      return it->second.get();
+    }
+  }
+  cursor = KRN_END_CURSOR;
+  return nullptr;
+}
+
+int32_t ObjMap::lowestFreeId() const {
+  int32_t id = freeHint_ < 1 ? 1 : freeHint_;
+  while (static_cast<size_t>(id) < positive_.size() && positive_[static_cast<size_t>(id)]) ++id;
+  if (static_cast<size_t>(id) >= positive_.size()) {
+    // Above the dense part: the first gap in the sparse ids.
+    for (auto it = sparse_.lower_bound(id); it != sparse_.end() && it->first == id; ++it) {
+      if (id == INT32_MAX) return 0;
+      ++id;
+    }
+  }
+  freeHint_ = id;
+  return id;
+}
+
+int32_t ObjMap::idForNew(int32_t requested) const {
+  if (requested == KRN_END_CURSOR) return 0;
+  if (requested == 0) return lowestFreeId();
+  return find(requested) == nullptr ? requested : 0;
+}
+
+Object* ObjMap::insert(std::unique_ptr<Object> object) {
+  const int32_t id = object->id;
+  Object* raw = object.get();
+  raw->map = this;
+  if (id > 0) {
+    const auto i = static_cast<size_t>(id);
+    if (i >= positive_.size()) growDense(i);
+    if (i < positive_.size()) {
+      positive_[i] = std::move(object);
+      occupied_[i / 64] |= uint64_t{1} << (i % 64);
+    } else {
+      sparse_[id] = std::move(object);
+    }
+    if (id == freeHint_) freeHint_ = id + 1;
+  } else {
+    negative_[-id] = std::move(object);
+  }
+  ++count_;
+  if (named) indexName(*raw);
+  return raw;
+}
+
+void ObjMap::growDense(size_t id) {
+  // The dense part grows only while it stays at least a quarter full, so a
+  // map of a few members with large ids (the nodes of one net, numbered in
+  // the whole design) keeps them in the sparse part.
+  const size_t limit = std::max<size_t>(64, 4 * (static_cast<size_t>(count_) + 1));
+  if (id >= limit) return;
+  size_t size = positive_.empty() ? 64 : positive_.size();
+  while (size <= id) size *= 2;
+  positive_.resize(size);
+  occupied_.resize((size + 63) / 64, 0);
+  // Sparse members that now fall into the dense part move there.
+  while (!sparse_.empty() && static_cast<size_t>(sparse_.begin()->first) < size) {
+    auto it = sparse_.begin();
+    const auto i = static_cast<size_t>(it->first);
+    positive_[i] = std::move(it->second);
+    occupied_[i / 64] |= uint64_t{1} << (i % 64);
+    sparse_.erase(it);
+  }
+}
+
+std::unique_ptr<Object> ObjMap::remove(int32_t id) {
+  Object* o = find(id);
+  if (o == nullptr) return nullptr;
+  if (named) unindexName(*o);
+  std::unique_ptr<Object> out;
+  if (id > 0) {
+    const auto i = static_cast<size_t>(id);
+    if (i < positive_.size()) {
+      out = std::move(positive_[i]);
+      occupied_[i / 64] &= ~(uint64_t{1} << (i % 64));
+    } else {
+      auto it = sparse_.find(id);
+      out = std::move(it->second);
+      sparse_.erase(it);
+    }
+    if (id < freeHint_) freeHint_ = id;
+  } else {
+    auto it = negative_.find(-id);
+    out = std::move(it->second);
+    negative_.erase(it);
+  }
+  --count_;
+  out->map = nullptr;
+  return out;
+}
+
+bool ObjMap::changeId(int32_t oldId, int32_t newId) {
+  if (newId == 0 || newId == INT32_MIN || find(newId) != nullptr) return false;
+  std::unique_ptr<Object> o = remove(oldId);
+  if (!o) return false;
+  o->id = newId;
+  insert(std::move(o));
+  return true;
+}
+
+void ObjMap::indexName(const Object& o) {
+  std::vector<int64_t>& keys = names_.try_emplace(o.name).first->second;
+  const int64_t key = WalkKey(o.id);
+  keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
+}
+
+void ObjMap::unindexName(const Object& o) {
+  auto it = names_.find(std::string_view(o.name));
+  if (it == names_.end()) return;
+  std::erase(it->second, WalkKey(o.id));
+  if (it->second.empty()) names_.erase(it);
+}
+
+bool ObjMap::nameTaken(std::string_view name, const Object* except) const {
+  if (name.empty()) return false;
+  auto it = names_.find(name);
+  if (it == names_.end()) return false;
+  for (int64_t key : it->second)
+    if (except == nullptr || IdOfWalkKey(key) != except->id) return true;
+  return false;
+}
+
+Object* ObjMap::nextNamed(std::string_view name, int32_t& cursor) const {
+  if (cursor == KRN_END_CURSOR) return nullptr;
+  if (named) {
+    auto it = names_.find(name);
+    if (it != names_.end()) {
+      auto k = std::upper_bound(it->second.begin(), it->second.end(), WalkKey(cursor));
+      if (k != it->second.end()) {
+        cursor = IdOfWalkKey(*k);
+        return find(cursor);
+      }
+    }
+    cursor = KRN_END_CURSOR;
+    return nullptr;
+  }
+  // Members without names all read as "".
+  if (!name.empty()) {
+    cursor = KRN_END_CURSOR;
+    return nullptr;
+  }
+  return next(cursor);
+}
+
+void ObjMap::setName(Object& object, const char* pooledName) {
+  if (named && object.map == this) unindexName(object);
+  object.name = pooledName;
+  if (named && object.map == this) indexName(object);
+}
+
+std::vector<Object*> ObjMap::members() const {
+  std::vector<Object*> out;
+  out.reserve(static_cast<size_t>(count_));
+  forEach([&](Object& o) { out.push_back(&o); });
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The design
+
+Design::Design() = default;
+
+Design::~Design() {
+  // Nodes point into nets; clear the index before the maps go.
+  nodesById.clear();
+}
+
+ObjMap* Design::mapOf(MapKind mk) {
+  switch (mk) {
+    case MapKind::Hierarchies: return &hierarchies;
+    case MapKind::Pages: return &pages;
+    case MapKind::Parts: return &parts;
+    case MapKind::Symbols: return &symbols;
+    case MapKind::PadStacks: return &padStacks;
+    case MapKind::LayoutComponents: return &layoutComponents;
+    case MapKind::SchematicComponents: return &schematicComponents;
+    case MapKind::Nets: return &nets;
+    case MapKind::Buses: return &buses;
+    case MapKind::Branches: return &branches;
+    case MapKind::Junctions: return &junctions;
+    case MapKind::Traces: return &traces;
+    case MapKind::BendPoints: return &bendPoints;
+    case MapKind::Vias: return &vias;
+    case MapKind::Files: return &files;
+    case MapKind::Nodes: return nullptr;
+  }
+  return nullptr;
+}
+
+int32_t Design::largestLiveId(int32_t heapKind) const {
+  int32_t largest = 0;
+  if (heapKind == KRN_HEAP_BEND_POINTS || heapKind == KRN_HEAP_JUNCTIONS) {
+    const ObjMap& m = heapKind == KRN_HEAP_BEND_POINTS ? bendPoints : junctions;
+    m.forEach([&](Object& o) { largest = std::max(largest, o.id); });
+  } else if (heapKind == KRN_HEAP_NODES) {
+    for (const auto& [id, node] : nodesById) largest = std::max(largest, id);
+  }
+  return largest;
+}
+
+bool Design::liveHeapId(int32_t heapKind, int32_t id) const {
+  switch (heapKind) {
+    case KRN_HEAP_BEND_POINTS: return bendPoints.find(id) != nullptr;
+    case KRN_HEAP_JUNCTIONS: return junctions.find(id) != nullptr;
+    case KRN_HEAP_NODES: return nodesById.count(id) != 0;
+    default: return false;
+  }
+}
+
+void Design::setDefaultLayers() {
+  static const char* const kFixed[KRN_LAYER_COUNT] = {
+      "Top Silk", "Top Mask",    "Component Side", nullptr,      nullptr, nullptr, nullptr,
+      nullptr,    nullptr,       nullptr,          nullptr,      nullptr, nullptr, nullptr,
+      nullptr,    nullptr,       nullptr,          nullptr,      nullptr, nullptr, nullptr,
+      nullptr,    nullptr,       nullptr,          nullptr,      nullptr, nullptr, nullptr,
+      nullptr,    "Solder Side", "Bottom Mask",    "Bottom Silk"};
+  layers.layers.clear();
+  for (int32_t n = 0; n < KRN_LAYER_COUNT; ++n) {
+    auto layer = std::make_unique<Layer>();
+    layer->id = n;
+    if (kFixed[n] != nullptr) {
+      layer->name = intern(kFixed[n]);
+    } else {
+      layer->name = intern("Inner " + std::to_string(n - 2));
+    }
+    switch (n) {
+      case 0:
+      case 31: layer->status = KRN_LAYER_TYPE_SILK; break;
+      case 1:
+      case 30: layer->status = KRN_LAYER_TYPE_MASK; break;
+      default: layer->status = KRN_LAYER_TYPE_COPPER; break;
+    }
+    layers.layers.push_back(std::move(layer));
+  }
+}
+
+void Design::initNew(const char* name, const char* hierarchy, const char* page) {
+  self.name = internName(name);
+  auto h = std::make_unique<Hierarchy>();
+  h->id = 1;
+  h->name = internName(hierarchy);
+  hierarchies.insert(std::move(h));
+  auto p = std::make_unique<Page>();
+  p->id = 1;
+  p->number = 1;
+  p->name = internName(page);
+  pages.insert(std::move(p));
+  currentHierarchy = 1;
+  currentPage = 1;
+  setDefaultLayers();
+}
+
+// ---------------------------------------------------------------------------
+// Deletion
+
+bool DeleteMember(Design& d, ObjMap& map, int32_t id) {
+  Object* o = map.find(id);
+  if (o == nullptr) return false;
+  if (&map == &d.hierarchies && id == d.currentHierarchy) return false;
+  if (&map == &d.pages && id == d.currentPage) return false;
+  BeforeDeleteMember(d, *o);
+  if (Net* net = As<Net>(o)) {
+    net->nodes.forEach([&](Object& node) { d.nodesById.erase(node.id); });
+    d.buses.forEach([&](Object& b) {
+      auto& members = static_cast<Bus&>(b).members;
+      std::erase(members, id);
+    });
+  } else if (o->kind() == Kind::Node) {
+    d.nodesById.erase(id);
+  }
+  map.remove(id);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Handles of containers in the open design
+
+ObjMap* MapOfHandle(int32_t handle) {
+  if (Open() == nullptr) return nullptr;
+  return HandleAs<ObjMap>(handle);
+}
+
+Array* ArrayOfHandle(int32_t handle) {
+  if (Open() == nullptr) return nullptr;
+  return HandleAs<Array>(handle);
+}
+
+ItemArray* ItemArrayOfHandle(int32_t handle) {
+  Array* a = ArrayOfHandle(handle);
+  return a != nullptr && a->arrayKind == ArrayKind::Items ? static_cast<ItemArray*>(a) : nullptr;
+}
+
+}  // namespace krn

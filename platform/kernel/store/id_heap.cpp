@@ -1,0 +1,103 @@
+#include "platform/kernel/store/id_heap.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace krn {
+
+void IdHeap::addRange(int32_t first, int32_t last) {
+  if (first > last) return;
+  // Merge with neighbours so the ranges stay disjoint and maximal.
+  auto it = free_.upper_bound(first);
+  if (it != free_.begin()) {
+    auto prev = std::prev(it);
+    if (static_cast<int64_t>(prev->second) + 1 >= first) {
+      first = prev->first;
+      last = std::max(last, prev->second);
+      free_.erase(prev);
+    }
+  }
+  it = free_.lower_bound(first);
+  while (it != free_.end() && static_cast<int64_t>(it->first) <= static_cast<int64_t>(last) + 1) {
+    last = std::max(last, it->second);
+    it = free_.erase(it);
+  }
+  free_[first] = last;
+}
+
+int32_t IdHeap::take() {
+  if (!free_.empty()) {
+    auto it = free_.begin();
+    const int32_t id = it->first;
+    const int32_t last = it->second;
+    free_.erase(it);
+    if (id < last) free_[id + 1] = last;
+    return id;
+  }
+  if (high_ == INT32_MAX) return 0;
+  return ++high_;
+}
+
+void IdHeap::takeExplicit(int32_t id) {
+  if (id < 1) return;
+  if (id > high_) {
+    addRange(high_ + 1, id - 1);
+    high_ = id;
+    return;
+  }
+  auto it = free_.upper_bound(id);
+  if (it == free_.begin()) return;
+  --it;
+  if (it->second < id) return;
+  const int32_t first = it->first;
+  const int32_t last = it->second;
+  free_.erase(it);
+  if (first < id) free_[first] = id - 1;
+  if (id < last) free_[id + 1] = last;
+}
+
+bool IdHeap::give(int32_t id) {
+  if (id < 1 || id > high_) return false;
+  addRange(id, id);
+  return true;
+}
+
+bool IdHeap::isFree(int32_t id) const {
+  if (id > high_) return true;
+  if (id < 1) return false;
+  auto it = free_.upper_bound(id);
+  if (it == free_.begin()) return false;
+  --it;
+  return it->second >= id;
+}
+
+void IdHeap::rebuild(const std::vector<int32_t>& liveIds) {
+  std::vector<int32_t> ids;
+  ids.reserve(liveIds.size());
+  for (int32_t id : liveIds)
+    if (id > 0) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  free_.clear();
+  high_ = ids.empty() ? 0 : ids.back();
+  int32_t next = 1;
+  for (int32_t id : ids) {
+    if (id > next) addRange(next, id - 1);
+    next = id + 1;
+  }
+}
+
+void IdHeap::set(int32_t high, const std::vector<int32_t>& freeIds) {
+  free_.clear();
+  high_ = std::max(high, 0);
+  for (int32_t id : freeIds)
+    if (id >= 1 && id <= high_) addRange(id, id);
+}
+
+std::vector<int32_t> IdHeap::freeIds() const {
+  std::vector<int32_t> out;
+  for (const auto& [first, last] : free_)
+    for (int64_t id = first; id <= last; ++id) out.push_back(static_cast<int32_t>(id));
+  return out;
+}
+
+}  // namespace krn

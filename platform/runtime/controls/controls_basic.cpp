@@ -1,0 +1,344 @@
+// Text boxes, buttons, check and option buttons, picture boxes, tab controls
+// and menus.
+#include <algorithm>
+
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/forms/forms_internal.h"
+#include "platform/runtime/forms/metrics.h"
+
+namespace rt {
+
+// ---------------------------------------------------------------------------
+// TextBox
+
+void TextBox::SetText(std::string s) {
+  T();
+  if (s == p_.text) return;
+  p_.text = std::move(s);
+  p_.selStart = 0;
+  p_.selLength = 0;
+  Change.raise();
+}
+
+void TextBox::SetSelStart(int32_t v) {
+  T();
+  if (v < 0) Raise(380);
+  p_.selStart = std::min<int32_t>(v, static_cast<int32_t>(p_.text.size()));
+  p_.selLength = 0;
+}
+
+void TextBox::SetSelLength(int32_t v) {
+  T();
+  if (v < 0) Raise(380);
+  p_.selLength = std::min<int32_t>(v, static_cast<int32_t>(p_.text.size()) - p_.selStart);
+}
+
+std::string TextBox::SelText() const {
+  T();
+  return p_.text.substr(static_cast<size_t>(p_.selStart), static_cast<size_t>(p_.selLength));
+}
+
+void TextBox::ReplaceSelection(std::string_view s) {
+  std::string t = p_.text;
+  t.replace(static_cast<size_t>(p_.selStart), static_cast<size_t>(p_.selLength), s);
+  int32_t caret = p_.selStart + static_cast<int32_t>(s.size());
+  bool changed = t != p_.text;
+  p_.text = std::move(t);
+  p_.selStart = caret;
+  p_.selLength = 0;
+  if (changed) Change.raise();
+}
+
+void TextBox::SetSelText(std::string s) {
+  T();
+  ReplaceSelection(s);
+}
+
+void TextBox::TypeText(std::string_view s) {
+  if (p_.locked) return;
+  if (p_.maxLength > 0) {
+    int32_t room = p_.maxLength - static_cast<int32_t>(p_.text.size()) + p_.selLength;
+    if (room <= 0) return;
+    s = s.substr(0, static_cast<size_t>(room));
+  }
+  ReplaceSelection(s);
+}
+
+void TextBox::KeyAction(int16_t& keyCode, int16_t) {
+  int32_t len = static_cast<int32_t>(p_.text.size());
+  switch (keyCode) {
+    case 46:  // Delete
+      if (p_.locked) return;
+      if (p_.selLength == 0 && p_.selStart < len) p_.selLength = 1;
+      ReplaceSelection("");
+      break;
+    case 37:
+      p_.selStart = std::max(0, p_.selStart - 1);
+      p_.selLength = 0;
+      break;
+    case 39:
+      p_.selStart = std::min(len, p_.selStart + p_.selLength + (p_.selLength ? 0 : 1));
+      p_.selLength = 0;
+      break;
+    case 36:
+      p_.selStart = 0;
+      p_.selLength = 0;
+      break;
+    case 35:
+      p_.selStart = len;
+      p_.selLength = 0;
+      break;
+    default: break;
+  }
+}
+
+bool TextBox::CharAction(int16_t keyAscii) {
+  if (keyAscii == 8) {
+    if (p_.locked) return true;
+    if (p_.selLength == 0 && p_.selStart > 0) {
+      --p_.selStart;
+      p_.selLength = 1;
+    }
+    ReplaceSelection("");
+    return true;
+  }
+  if (keyAscii == 13 || keyAscii == 10) {
+    if (!p_.multiLine) return false;
+    TypeText("\r\n");
+    return true;
+  }
+  if (keyAscii < 32) return false;
+  TypeText(std::string(1, static_cast<char>(keyAscii)));
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// CommandButton
+
+void CommandButton::SetDefault(bool v) {
+  T();
+  if (v)
+    for (Control* c : OwnerForm().AllControls())
+      if (auto* b = dynamic_cast<CommandButton*>(c)) b->p_.isDefault = false;
+  p_.isDefault = v;
+}
+
+void CommandButton::SetCancel(bool v) {
+  T();
+  if (v)
+    for (Control* c : OwnerForm().AllControls())
+      if (auto* b = dynamic_cast<CommandButton*>(c)) b->p_.isCancel = false;
+  p_.isCancel = v;
+}
+
+void CommandButton::SetValue(bool v) {
+  T();
+  if (v) Click.raise();
+}
+
+bool CommandButton::CharAction(int16_t keyAscii) {
+  if (keyAscii == 32 || keyAscii == 13) {
+    Click.raise();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// CheckBox, OptionButton
+
+void CheckBox::SetValue(int32_t v) {
+  T();
+  if (v < 0 || v > 2) Raise(380);
+  if (v == p_.value) return;
+  p_.value = static_cast<int16_t>(v);
+  Click.raise();
+}
+
+void CheckBox::UserPress() { p_.value = p_.value == 0 ? 1 : 0; }
+
+bool CheckBox::CharAction(int16_t keyAscii) {
+  if (keyAscii != 32) return false;
+  UserPress();
+  Click.raise();
+  return true;
+}
+
+void OptionButton::ReleaseOthers() {
+  for (Control* c : ContainerObject()->Children())
+    if (auto* o = dynamic_cast<OptionButton*>(c))
+      if (o != this) o->p_.value = false;
+}
+
+void OptionButton::SetValue(bool v) {
+  T();
+  if (!v) {
+    p_.value = false;
+    return;
+  }
+  if (p_.value) return;
+  ReleaseOthers();
+  p_.value = true;
+  Click.raise();
+}
+
+void OptionButton::UserPress() {
+  ReleaseOthers();
+  p_.value = true;
+}
+
+bool OptionButton::CharAction(int16_t keyAscii) {
+  if (keyAscii != 32) return false;
+  UserPress();
+  Click.raise();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// PictureBox
+
+void PictureBox::CreateSurfaceNow() {
+  SetRawHDC(CreateWindowSurfaceFor(*this, ClientWidthPx(), ClientHeightPx()));
+}
+
+void PictureBox::ClientSizeChanged() {
+  ResizeWindowSurfaceFor(*this, ClientWidthPx(), ClientHeightPx());
+  if (OwnerForm().Loaded()) Desktop::Get().Invalidate(this, true);
+}
+
+void PictureBox::SetAutoRedraw(bool v) {
+  T();
+  bool was = p_.autoRedraw;
+  p_.autoRedraw = v;
+  if (was && !v) Desktop::Get().Invalidate(this, true);
+}
+
+void PictureBox::AppearanceChanged() { EraseWindowSurface(*this); }
+
+void PictureBox::SetPicture(Picture p) {
+  T();
+  p_.picture = std::move(p);
+  EraseWindowSurface(*this);
+}
+
+void PictureBox::SetBorderStyle(int16_t v) {
+  T();
+  if (v < 0 || v > 1) Raise(380);
+  int64_t w = ClientWidthPx(), h = ClientHeightPx();
+  p_.borderStyle = v;
+  if (w != ClientWidthPx() || h != ClientHeightPx()) {
+    ClientSizeChanged();
+    Resize.raise();
+  }
+}
+
+void PictureBox::ApplyFrameChange() {
+  int32_t want = (StyleWord() & 0x40000) ? 4 : 0;
+  if (want == ExtraFramePx()) return;
+  int64_t w = ClientWidthPx(), h = ClientHeightPx();
+  SetExtraFramePx(want);
+  if (w != ClientWidthPx() || h != ClientHeightPx()) {
+    ClientSizeChanged();
+    Resize.raise();
+  }
+}
+
+void PictureBox::Cls() {
+  T();
+  p_.currentX = p_.currentY = 0;
+  EraseWindowSurface(*this);
+}
+
+void PictureBox::Refresh() {
+  T();
+  if (p_.autoRedraw) return;
+  auto& d = Desktop::Get();
+  d.Invalidate(this, true);
+  d.DeliverPaint(this);
+}
+
+void PictureBox::SetVisible(bool v) { Control::SetVisible(v); }
+
+Picture PictureBox::Image() const {
+  T();
+  return SurfacePicture(*this);
+}
+
+// ---------------------------------------------------------------------------
+// SSTab
+
+const SSTab::PageState& SSTab::PageAt(int16_t i) const {
+  if (i < 0 || i >= static_cast<int16_t>(p_.pages.size())) Raise(380);
+  return p_.pages[static_cast<size_t>(i)];
+}
+const SSTab::PageState& SSTab::RawPage(int16_t i) const { return PageAt(i); }
+
+const std::string& SSTab::Caption() const {
+  T();
+  return PageAt(p_.tab).caption;
+}
+void SSTab::SetCaption(std::string s) {
+  T();
+  p_.pages[static_cast<size_t>(p_.tab)].caption = std::move(s);
+}
+void SSTab::SetTabs(int16_t n) {
+  T();
+  if (n < 1) Raise(380);
+  p_.pages.resize(static_cast<size_t>(n));
+  if (p_.tab >= n) p_.tab = static_cast<int16_t>(n - 1);
+}
+void SSTab::SetTab(int16_t t) {
+  T();
+  PageAt(t);
+  if (t == p_.tab) return;
+  int16_t prev = p_.tab;
+  p_.tab = t;
+  LoseFocusIfGone();
+  Click.raise(prev);
+}
+std::string SSTab::TabCaption(int16_t i) const {
+  T();
+  return PageAt(i).caption;
+}
+void SSTab::SetTabCaption(int16_t i, std::string s) {
+  T();
+  PageAt(i);
+  p_.pages[static_cast<size_t>(i)].caption = std::move(s);
+}
+bool SSTab::TabEnabled(int16_t i) const {
+  T();
+  return PageAt(i).enabled;
+}
+void SSTab::SetTabEnabled(int16_t i, bool v) {
+  T();
+  PageAt(i);
+  p_.pages[static_cast<size_t>(i)].enabled = v;
+}
+bool SSTab::TabVisible(int16_t i) const {
+  T();
+  return PageAt(i).visible;
+}
+void SSTab::SetTabVisible(int16_t i, bool v) {
+  T();
+  PageAt(i);
+  p_.pages[static_cast<size_t>(i)].visible = v;
+}
+
+// ---------------------------------------------------------------------------
+// Menu
+
+std::vector<Menu*> Menu::Items() const {
+  std::vector<Menu*> out;
+  for (Control* c : Children())
+    if (auto* m = dynamic_cast<Menu*>(c)) out.push_back(m);
+  return out;
+}
+
+bool Menu::Reachable() const {
+  for (const Menu* m = this; m; m = m->ParentMenu())
+    if (!m->RawVisible() || !m->RawEnabled()) return false;
+  return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,109 @@
+// Pictures kept in the design: measured and shown only when the runtime's
+// decoder takes them, placed at 25,000 units per pixel, framed by view kind.
+#include <cstring>
+
+#include "tests/platform/kernel/draw_fixture.h"
+
+namespace {
+
+class Bitmaps : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    ASSERT_TRUE(NewDesign("Pictures"));
+  }
+  static int32_t Object(const char* name, const std::vector<uint8_t>& bytes) {
+    const int32_t id = F_CreateFile(0, name);
+    F_Write(id, bytes.data(), static_cast<int32_t>(bytes.size()));
+    F_Seek(id, 0, 0);
+    return id;
+  }
+  // A 3 x 2 picture: top row red, green, blue; bottom row white.
+  static std::vector<uint8_t> Bmp() {
+    rt::gdi::Image image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    return rt::gdi::EncodeBmp24(image);
+  }
+};
+
+TEST_F(Bitmaps, OnlyPicturesTheDecoderTakesAreMeasuredAndShown) {
+  std::vector<uint8_t> compressed = Bmp();
+  compressed[30] = 1;  // BI_RLE8
+  std::vector<uint8_t> truncated = Bmp();
+  truncated.resize(40);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool good;
+  } cases[] = {{"24-bit", Bmp(), true},
+               {"compressed", compressed, false},
+               {"truncated", truncated, false},
+               {"no picture", {'h', 'e', 'l', 'l', 'o'}, false}};
+  const int32_t hdc = Surface(10, 10);
+  int32_t n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rt::gdi::DecodeBmp(c.bytes).has_value(), c.good);
+    const int32_t id = Object(("BM_" + std::to_string(++n)).c_str(), c.bytes);
+    int32_t w = -1, h = -1;
+    EXPECT_EQ(GetBmpDim(id, w, h), c.good ? 1 : 0);
+    if (c.good) {
+      EXPECT_EQ(w, 3);
+      EXPECT_EQ(h, 2);
+    } else {
+      EXPECT_EQ(w, -1);
+    }
+    const int32_t entry[13] = {id, 2, 3, 0, 1, -1};
+    EXPECT_EQ(ShowDib(0, hdc, entry), c.good ? 1 : 0);
+  }
+  EXPECT_EQ(rt::gdi::GetPixel(hdc, 2, 3), 0x0000FFu);  // a preview: device pixels
+  EXPECT_EQ(rt::gdi::GetPixel(hdc, 4, 4), 0xFFFFFFu);
+}
+
+TEST_F(Bitmaps, APictureIsPlacedAtTwentyFiveThousandUnitsPerPixel) {
+  const int32_t id = Object("BM_A", Bmp());
+  for (int32_t mirror : {0, 1}) {
+    SCOPED_TRACE(mirror);
+    const int32_t hdc = Surface(20, 20);
+    const int32_t entry[13] = {id, 0, 0, -1, 1, 1};
+    EXPECT_EQ(ShowDib(0, hdc, entry), 0);  // no context on the surface
+    ASSERT_EQ(G_OpenDC(hdc, View(12500, 20, 20, 0, 0, 4 | mirror)), 1);
+    ASSERT_EQ(ShowDib(0, hdc, entry), 1);
+    // Each picture pixel covers 2 x 2 view pixels; the top-left corner is at (0, 0).
+    // A mirrored view shows the picture mirrored: each world point keeps its colour.
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 6250, -6250), 0x0000FFu);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 31250, -6250), 0x00FF00u);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 56250, -6250), 0xFF0000u);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 56250, -31250), 0xFFFFFFu);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, 6250, 6250), 0u);
+    EXPECT_EQ(rt::gdi::GetPixel(hdc, -6250, -6250), 0u);
+    G_CloseDC();
+  }
+}
+
+TEST_F(Bitmaps, FrameBitmapsJoinsThePicturesOfAViewKind) {
+  int32_t frame[4] = {7, 7, 7, 7};
+  EXPECT_EQ(FrameBitmaps(1, frame), 0);
+  const int32_t a = Object("BM_A", Bmp());
+  const int32_t bad = Object("BM_BAD", {'x'});
+  const BitmapIndexEntry entries[] = {
+      {a, 100000, 200000, -1, 1, 1, {}},  // 75,000 x 50,000
+      {a, -50000, 0, -1, 1, 1, {}},       // 75,000 x 50,000
+      {a, 9000000, 0, -1, 1, 0, {}},      // another view kind
+      {a, 9000000, 0, -1, 2, 1, {}},      // another hierarchy
+      {bad, 9000000, 0, -1, 1, 1, {}},    // no picture
+  };
+  const int32_t index = F_CreateFile(0, "@Bitmap@");
+  F_Write(index, entries, sizeof entries);
+  EXPECT_EQ(FrameBitmaps(-1, frame), 0);
+  EXPECT_EQ(frame[0], 7);
+  ASSERT_EQ(FrameBitmaps(1, frame), 1);
+  EXPECT_EQ(frame[0], -50000);
+  EXPECT_EQ(frame[1], -50000);
+  EXPECT_EQ(frame[2], 175000);
+  EXPECT_EQ(frame[3], 200000);
+}
+
+}  // namespace

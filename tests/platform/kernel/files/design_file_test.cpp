@@ -1,0 +1,242 @@
+// Design files: byte-identical round trips, refused files that leave the
+// open design as it was, and saves that never damage the file already there.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/files/files.h"
+#include "tests/platform/kernel/design_builders.h"
+#include "tests/platform/kernel/kernel_fixture.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class DesignFiles : public KernelTest {};
+
+TEST_F(DesignFiles, EveryKindRoundTripsByteIdentically) {
+  const std::string fixture = ReadFile(FixturePath("every_kind.json"));
+  LoadFixture();
+  EXPECT_STREQ(DB_GetLastError(), "") << "a kernel-written file needs no repair";
+  const std::string first = Saved();
+  EXPECT_EQ(first, fixture);
+  ASSERT_EQ(DB_LoadDataBase(Path("saved_form.json").c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(Saved(), first);
+  // What loaded is what the file says.
+  EXPECT_STREQ(O_GetName(DB_DataBase()), "Every kind");
+  EXPECT_EQ(DB_CurHier(), 1);
+  EXPECT_EQ(DB_CurPage(), 1);
+  EXPECT_EQ(OM_GetCount(DB_SymbMap()), 4);
+  EXPECT_EQ(OM_GetCount(DB_TraceMap()), 2);
+  EXPECT_NE(OM_Object(DB_TraceMap(), -1), 0);
+  EXPECT_EQ(OM_GetCount(DB_PadStackMap()), 2);
+  EXPECT_EQ(OM_GetCount(S_SymbolPadStackMap(1)), 1);
+  EXPECT_EQ(OA_GetCount(S_SymbolEntryArray(1)), 2);
+  EXPECT_EQ(OA_GetCount(DB_LayoutTextArray()), 2);
+  EXPECT_EQ(OM_FindName(DB_FileMap(), "PLAYER@32"), 1);
+}
+
+TEST_F(DesignFiles, ANewDesignRoundTrips) {
+  ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
+  const std::string first = Saved();
+  ASSERT_EQ(DB_LoadDataBase(Path("saved_form.json").c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(Saved(), first);
+  EXPECT_STREQ(O_GetName(OM_Object(DB_HierarchyMap(), DB_CurHier())), "MAINHIER");
+  EXPECT_STREQ(O_GetName(DB_Page(DB_CurPage())), "MAINPAGE");
+}
+
+TEST_F(DesignFiles, EveryByteValueSurvivesInNamesAndFileObjects) {
+  ASSERT_TRUE(NewDesign());
+  std::string name;
+  for (int c = 1; c < 256; ++c)
+    if (c != ' ') name.push_back(static_cast<char>(c));
+  ASSERT_EQ(S_CreateSymbol(1, name.c_str()), 1);
+  const std::string high = "\x80\xA0\xE9\xFF";
+  ASSERT_EQ(S_CreateSymbol(2, high.c_str()), 2);
+  const int32_t file = F_CreateFile(0, "BYTES");
+  uint8_t bytes[256];
+  for (int i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
+  ASSERT_EQ(F_Write(file, bytes, 256), 256);
+  const std::string path = Path("bytes.json");
+  ASSERT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
+  ASSERT_EQ(DB_LoadDataBase(path.c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(std::string(O_GetName(S_Symbol(1))), name);
+  EXPECT_EQ(std::string(O_GetName(S_Symbol(2))), high);
+  EXPECT_EQ(OM_FindName(DB_SymbMap(), high.c_str()), 2);
+  uint8_t back[300] = {};
+  ASSERT_EQ(F_Read(file, back, 300), 256) << "file objects keep their ids";
+  EXPECT_EQ(std::memcmp(back, bytes, 256), 0);
+}
+
+// A malformed file: a change to the fixture, and what the error must say.
+struct Malformed {
+  const char* what;
+  std::function<void(Json&)> change;  // nullptr: the text below replaces the file
+  const char* text;
+  const char* error;
+};
+
+TEST_F(DesignFiles, MalformedFilesAreRefusedAndChangeNothing) {
+  const std::vector<Malformed> cases = {
+      {"syntax error", nullptr, "{\n \"format\": \"QRT-DESIGN\",\n \"version\": 1,,\n}", "line 3, column 15"},
+      {"empty file", nullptr, "", "line 1, column 1"},
+      {"not a design", [](Json& j) { j["format"] = "QRT-LIBRARY"; }, nullptr, "/format"},
+      {"newer version", [](Json& j) { j["version"] = 2; }, nullptr, "newer"},
+      {"missing key", [](Json& j) { j.erase("vias"); }, nullptr, "missing key \"vias\""},
+      {"missing key in a record", [](Json& j) { j["nets"][0].erase("status"); }, nullptr,
+       "/nets/0: missing key \"status\""},
+      {"duplicate id", [](Json& j) { j["symbols"][1]["id"] = 1; }, nullptr,
+       "/symbols/1/id: the id 1 appears twice"},
+      {"node id used twice", [](Json& j) { j["nets"][1]["nodes"][0]["id"] = 1; }, nullptr,
+       "/nets/1/nodes/0/id: the node id 1 is used twice"},
+      {"two kind bits", [](Json& j) { j["traces"][0]["records"][1][0] = 4 | 8 | 1; }, nullptr,
+       "/traces/0/records/1: the record carries two kind bits"},
+      {"arc and vertex kind", [](Json& j) { j["traces"][1]["records"][2][0] = 0x10 | 4; }, nullptr,
+       "two kind bits"},
+      {"arc of radius 0", [](Json& j) { j["traces"][1]["records"][2][3] = 0; }, nullptr,
+       "/traces/1/records/2: the arc record has a radius below 1"},
+      {"negative net id", [](Json& j) { j["nets"][0]["id"] = -3; }, nullptr,
+       "/nets/0/id: the id -3 is not allowed"},
+      {"negative net of a trace", [](Json& j) { j["traces"][0]["net"] = -2; }, nullptr, "/traces/0/net"},
+      {"negative trace other than the outline", [](Json& j) { j["traces"][0]["id"] = -2; }, nullptr,
+       "/traces/0/id"},
+      {"wrong table size", [](Json& j) { j["systemTables"]["11"] = "//8="; }, nullptr,
+       "system table 11 has 2 bytes, 4 expected"},
+      {"no such table", [](Json& j) { j["systemTables"]["3"] = "AAAA"; }, nullptr, "no system table \"3\""},
+      {"wrong type", [](Json& j) { j["vias"][0]["x"] = "300000"; }, nullptr,
+       "/vias/0/x: an integer is expected"},
+      {"number out of range", [](Json& j) { j["vias"][0]["y"] = 4294967296LL; }, nullptr, "32-bit range"},
+      {"text too long", [](Json& j) { j["layoutTexts"][0]["text"] = std::string(1024, 'T'); }, nullptr,
+       "/layoutTexts/0/text: the text is longer than 1,023 bytes"},
+      {"character above one byte", [](Json& j) { j["nets"][0]["name"] = "\u20AC"; }, nullptr, "/nets/0/name"},
+      {"duplicate unique name", [](Json& j) { j["nets"][1]["name"] = "GND"; }, nullptr,
+       "/nets/1/name: the name \"GND\" appears twice"},
+      {"31 layers", [](Json& j) { j["layers"].erase(31); }, nullptr, "32 layers"},
+      {"missing current page", [](Json& j) { j["currentPage"] = 7; }, nullptr, "no page has the id 7"},
+      {"item kind", [](Json& j) { j["layoutTexts"][1]["kind"] = 7; }, nullptr, "/layoutTexts/1/kind"},
+      {"layer byte", [](Json& j) { j["symbols"][0]["items"][0]["layer"] = 256; }, nullptr,
+       "/symbols/0/items/0/layer"},
+      {"bad base64", [](Json& j) { j["files"][0]["data"] = "AB!="; }, nullptr, "/files/0/data"},
+  };
+  const Json fixture = Json::parse(ReadFile(FixturePath("every_kind.json")));
+  LoadFixture();
+  const std::string before = Saved();
+  for (const Malformed& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    if (c.change) {
+      Json j = fixture;
+      c.change(j);
+      text = j.dump(1);
+    } else {
+      text = c.text;
+    }
+    const std::string path = Path("malformed.json");
+    WriteFile(path, text);
+    EXPECT_EQ(DB_LoadDataBase(path.c_str()), 0);
+    const std::string error = DB_GetLastError();
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find("malformed.json"), std::string::npos) << "the error names the file: " << error;
+    EXPECT_EQ(Saved(), before) << "the open design is unchanged";
+  }
+  EXPECT_EQ(DB_LoadDataBase(Path("missing.json").c_str()), 0);
+  EXPECT_NE(std::string(DB_GetLastError()).find("missing.json"), std::string::npos);
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(DesignFiles, FilesThatNeedRepairLoadAndSayWhat) {
+  Json j = Json::parse(ReadFile(FixturePath("every_kind.json")));
+  j["traces"][0]["records"][0][0] = 3 | 0x20;  // 0x20 on a vertex record
+  j["vias"][1]["layerMask"] = -1;
+  j["symbols"][0].erase("roundSize");
+  j["symbols"][0]["entries"][0].erase("pinName");
+  WriteFile(Path("repair.json"), j.dump(1));
+  ASSERT_EQ(DB_LoadDataBase(Path("repair.json").c_str()), 1) << DB_GetLastError();
+  EXPECT_NE(std::string(DB_GetLastError()).find("/traces/0/records/0: bit 0x20 dropped"), std::string::npos)
+      << DB_GetLastError();
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("[3, 2, 2, 2540, 500, 100000, 200000]"), std::string::npos);
+  EXPECT_NE(saved.find("\"layerMask\": 2147483646, \"padStack\": 3"), std::string::npos);
+  EXPECT_EQ(DB_CreateDataBase("Untitled", "H", "P"), 1);
+}
+
+TEST_F(DesignFiles, AFailedSaveLeavesTheOldFile) {
+  LoadFixture();
+  const std::string path = Path("design.json");
+  WriteFile(path, "the old design");
+  WriteFile(path + ".tmp", "a file of the user's");
+  std::filesystem::permissions(path,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = files();
+  // A fault after the new content was written.
+  rt::testing::Fixture::FailFileOpen("design.json", 75);
+  EXPECT_EQ(DB_SaveDataBase(path.c_str()), 0);
+  EXPECT_NE(std::string(DB_GetLastError()).find("design.json"), std::string::npos) << DB_GetLastError();
+  EXPECT_EQ(ReadFile(path), "the old design");
+  EXPECT_EQ(files(), before);
+  rt::detail::ClearInjectedOpenErrors();
+  // Nor in a folder that does not exist.
+  EXPECT_EQ(DB_SaveDataBase(Path("no/such/folder/design.json").c_str()), 0);
+  // A save that works replaces the file, keeps its permissions, leaves no
+  // temporary file and does not touch the user's file of the same name with ".tmp".
+  EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(ReadFile(path), ReadFile(FixturePath("every_kind.json")));
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(ReadFile(path + ".tmp"), "a file of the user's");
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_EQ(DB_DiscardDataBase(), 1);
+  EXPECT_EQ(DB_SaveDataBase(path.c_str()), 0) << "no design open";
+}
+
+TEST_F(DesignFiles, WindowsPathsNameTheSameFiles) {
+  std::filesystem::create_directories(std::filesystem::path(rt::testing::Fixture::DriveC()) / "Qarto32" /
+                                      "JOB");
+  LoadFixture();
+  ASSERT_EQ(DB_SaveDataBase("\\Qarto32\\JOB\\Qarto32.TMP"), 1) << DB_GetLastError();
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(rt::testing::Fixture::DriveC()) /
+                                      "Qarto32/JOB/Qarto32.TMP"));
+  ASSERT_EQ(DB_CreateDataBase("Untitled", "H", "P"), 1);
+  ASSERT_EQ(DB_LoadDataBase("c:\\QARTO32\\job\\qarto32.tmp"), 1) << DB_GetLastError();
+  EXPECT_STREQ(O_GetName(DB_DataBase()), "Every kind");
+  struct Case {
+    const char* path;
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{"\\\\server\\share\\x.json", "Path not found"}, Case{"Q:\\x.json", "Device unavailable"}}) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(DB_SaveDataBase(c.path), 0);
+    EXPECT_NE(std::string(DB_GetLastError()).find(c.error), std::string::npos) << DB_GetLastError();
+    EXPECT_EQ(DB_LoadDataBase(c.path), 0);
+    EXPECT_NE(std::string(DB_GetLastError()).find(c.path), std::string::npos) << DB_GetLastError();
+    EXPECT_EQ(E_OpenLibrary(c.path, KRN_LIBRARY_SYMBOLS, KRN_LIB_WRITE), 0);
+  }
+  EXPECT_STREQ(O_GetName(DB_DataBase()), "Every kind");
+}
+
+TEST_F(DesignFiles, LoadReplacesTheDesignAndItsPointers) {
+  ASSERT_EQ(DB_CreateDataBase("First", "H", "P"), 1);
+  const char* name = O_GetName(DB_DataBase());
+  EXPECT_STREQ(name, "First");
+  ASSERT_EQ(S_CreateSymbol(1, "OLD"), 1);
+  const char* symbolName = O_GetName(S_Symbol(1));
+  ASSERT_EQ(O_Rename(S_Symbol(1), "RENAMED"), 1);
+  EXPECT_STREQ(symbolName, "OLD") << "a rename leaves the old text in place";
+  ASSERT_EQ(OM_Delete(DB_SymbMap(), 1), 1);
+  EXPECT_STREQ(symbolName, "OLD") << "so does a deletion";
+  LoadFixture();
+  EXPECT_STREQ(O_GetName(DB_DataBase()), "Every kind");
+  EXPECT_EQ(OM_FindName(DB_SymbMap(), "RENAMED"), 0);
+}
+
+}  // namespace

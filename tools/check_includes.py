@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Refuses includes of a target's private headers from outside that target.
+
+Usage: check_includes.py ROOT RULES STAMP
+
+RULES holds one rule per line, "folder<TAB>pattern": a header of the tree whose
+path matches folder/pattern ("*" within one folder, "**/" for any depth of
+sub-folders) is private to folder. Only sources under folder/, tests/folder/ and bench/folder/ may include
+it. Every offending include is named with its file and line; the exit status is
+1 when there is one, and STAMP is written only when there is none.
+"""
+import os
+import re
+import sys
+
+SOURCE_DIRS = ("platform", "frame", "layout", "post", "router", "tests", "bench")
+SUFFIXES = (".cpp", ".h", ".c")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def read_rules(path):
+    rules = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line:
+                folder, pattern = line.split("\t")
+                rules.append((folder, pattern_regex(pattern)))
+    return rules
+
+
+def pattern_regex(pattern):
+    out = ""
+    i = 0
+    while i < len(pattern):
+        if pattern.startswith("**/", i):
+            out += "(?:[^/]+/)*"
+            i += 3
+        elif pattern[i] == "*":
+            out += "[^/]*"
+            i += 1
+        else:
+            out += re.escape(pattern[i])
+            i += 1
+    return re.compile(out + r"\Z")
+
+
+def owner(header, rules):
+    for folder, regex in rules:
+        if header.startswith(folder + "/") and regex.match(header[len(folder) + 1:]):
+            return folder
+    return None
+
+
+def allowed(source, folder):
+    return any(source.startswith(prefix + folder + "/") for prefix in ("", "tests/", "bench/"))
+
+
+def main(argv):
+    root, rules_path, stamp = argv[1], argv[2], argv[3]
+    rules = read_rules(rules_path)
+    faults = []
+    for top in SOURCE_DIRS:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if not name.endswith(SUFFIXES):
+                    continue
+                path = os.path.join(dirpath, name)
+                source = os.path.relpath(path, root)
+                with open(path, encoding="latin-1") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        folder = owner(m.group(1), rules)
+                        if folder and not allowed(source, folder):
+                            faults.append(f"{source}:{number}: includes {m.group(1)}, "
+                                          f"which is private to {folder}/")
+    if faults:
+        print("\n".join(faults), file=sys.stderr)
+        return 1
+    with open(stamp, "w", encoding="utf-8") as f:
+        f.write("ok\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
