@@ -9,56 +9,51 @@ Engine& Ctx() {
 
 Engine::~Engine() { DestroyGroups(groups); }
 
-void Attach() {
-  Engine& e = Ctx();
+void Engine::Attach() {
   // A second attach must not lose what a first one loaded.
-  CloseBoard(0);
-  e.params = Parameters{};
-  e.preloadFlag = 0;
-  e.searchStart = 0;
-  e.vertices.blocks = 1;
+  CloseBoard(false);
+  params = Parameters{};
+  preloadFlag = 0;
+  searchStart = 0;
 }
 
-void CloseBoard(int32_t keep) {
-  Engine& e = Ctx();
-  if (e.nets.Locked()) {
-    for (int32_t id = 1; id < e.nets.Capacity(); ++id) DestroyCopperAreas(e.nets[id].copperAreas);
+void Engine::CloseBoard(bool keepNetRows) {
+  if (nets.Locked()) {
+    for (int32_t id = 1; id < nets.Capacity(); ++id) DestroyCopperAreas(nets[id].copperAreas);
   }
-  e.error = ErrorState{};
-  e.mergeNet1 = e.mergeNet2 = 0;  // the nets a load found merged belong to that board
+  error = ErrorState{};
+  mergeNet1 = mergeNet2 = 0;  // the nets a load found merged belong to that board
 
-  e.vertices.table.Release();
-  e.vertices.freeHead = 0;
-  e.bListPool.Release();
-  e.gridCells.Release();
-  e.pListPool.Release();
-  e.comps.Release();
-  e.compCount = 0;
-  e.nets.Release();
-  e.netCount = 0;
-  e.netPins = 0;
-  e.netMaxId = 0;
-  if (!keep) {
-    e.netRows.Release();
-    e.netRowCount = 0;
+  vertices.Release();
+  bListPool.Release();
+  gridCells.Release();
+  pListPool.Release();
+  comps.Release();
+  compCount = 0;
+  nets.Release();
+  netCount = 0;
+  netPins = 0;
+  netMaxId = 0;
+  if (!keepNetRows) {
+    netRows.Release();
+    netRowCount = 0;
   }
-  e.nodes.Release();
-  e.nodeCount = 0;
-  e.padStackItems.Release();
-  e.padStackItemCount = 0;
-  e.padStacks.Release();
-  e.padStackCount = 0;
-  e.padStackMap.Release();
-  e.sentries.Release();
-  e.sentryCount = 0;
-  e.symbs.Release();
-  e.viaTypes.Release();
-  e.moved.count = 0;
+  nodes.Release();
+  nodeCount = 0;
+  padStackItems.Release();
+  padStackItemCount = 0;
+  padStacks.Release();
+  padStackCount = 0;
+  padStackMap.Release();
+  sentries.Release();
+  sentryCount = 0;
+  symbs.Release();
+  viaTypes.Release();
 
-  FreeRouteWorkBuffers();
-  FreeConflictBuffers();
-  DestroyGroups(e.groups);
-  e.outlineRecords.Release();
+  work.FreeRouteWorkBuffers();
+  conflicts.FreeConflictBuffers();
+  DestroyGroups(groups);
+  outlineRecords.Release();
 }
 
 }  // namespace lrt

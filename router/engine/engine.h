@@ -1,5 +1,6 @@
 // The one engine context: every table, pool, buffer and setting of the
-// routing engine, reached by the exports through Ctx().
+// routing engine. Only the exports reach the one instance, through Ctx();
+// the modules take the context, or the part they work on, as a parameter.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +13,6 @@
 #include "router/engine/work_buffers.h"
 
 namespace lrt {
-
-struct VertexStore {
-  Table<Vertex> table;
-  int32_t freeHead = 0;
-  int32_t blocks = 1;
-};
-
-struct MovedPins {
-  int32_t count = 0;
-  int32_t pins[kMovedPinsCapacity + 1] = {};
-};
 
 // A kernel metafile recorded while a connection is routed; -1 when none.
 struct ScratchMetafile {
@@ -54,15 +44,14 @@ struct Engine {
   Table<int32_t> padStackMap;
   Table<ViaTypeEntry> viaTypes;
 
-  VertexStore vertices;
-  MovedPins moved;
+  VertexStore vertices{error};
 
   // Bucket grid: path-list pool, cells, pad-list pool.
   Block bListPool;
   Block gridCells;
   Block pListPool;
 
-  WorkBuffers work;
+  WorkBuffers work{error};
   ConflictBuffers conflicts;
   ScratchMetafile scratch;
   CountedArray<PinGroup*> groups{};
@@ -72,17 +61,18 @@ struct Engine {
   int32_t mergeNet1 = 0, mergeNet2 = 0;
   int32_t preloadFlag = 0;
 
+  Engine() = default;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
   ~Engine();
+
+  // Library attach: every table empty, every parameter at its default.
+  void Attach();
+  // Frees the loaded board; keepNetRows keeps the nets' settings for a reload.
+  void CloseBoard(bool keepNetRows);
 };
 
+// The one instance, for the exports.
 Engine& Ctx();
-
-inline Vertex& V(int32_t v) { return Ctx().vertices.table[v]; }
-inline NodeEntry& Node(int32_t n) { return Ctx().nodes[n]; }
-
-// Library attach: every table empty, every parameter at its default.
-void Attach();
-// Frees the loaded board; keep non-zero keeps the nets' settings for a reload.
-void CloseBoard(int32_t keep);
 
 }  // namespace lrt

@@ -1,28 +1,26 @@
-#include "router/engine/engine.h"
+#include "router/engine/error_state.h"
 
 namespace lrt {
 
-int32_t Fail(int32_t location, uint32_t reason) {
-  Ctx().error = ErrorState{location, reason};
-  return 0;
+bool ErrorState::Fail(int32_t newLocation, uint32_t newReason) {
+  location = newLocation;
+  reason = newReason;
+  return false;
 }
 
-int32_t FailReason(uint32_t reason) {
-  Ctx().error.reason = reason;
-  return 0;
+bool ErrorState::FailReason(uint32_t newReason) {
+  reason = newReason;
+  return false;
 }
 
-int32_t IsFatalReason() {
-  const uint32_t r = Ctx().error.reason;
-  if (r == kReasonCrossesSegment || (r >= kReasonNoPathFirst && r <= kReasonNoPathLast)) return 0;
-  return 1;
+bool ErrorState::IsFatalReason() const {
+  return !(reason == kReasonCrossesSegment || (reason >= kReasonNoPathFirst && reason <= kReasonNoPathLast));
 }
 
-int32_t ClearNonFatalError() {
-  ErrorState& s = Ctx().error;
-  if (s.reason == kReasonVertexStoreFull || s.reason == kReasonBListEmpty) return 0;
-  s = ErrorState{};
-  return 1;
+bool ErrorState::ClearNonFatalError() {
+  if (reason == kReasonVertexStoreFull || reason == kReasonBListEmpty) return false;
+  *this = ErrorState{};
+  return true;
 }
 
 }  // namespace lrt

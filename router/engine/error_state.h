@@ -1,16 +1,11 @@
 // The engine-wide error state: the location code (which step failed) and the
-// reason code (why). A failing step sets both and returns 0; its callers return
-// 0 at once, so the caller of the export reads the first failure.
+// reason code (why). A failing step sets both and fails; its callers fail at
+// once, so the caller of the export reads the first failure.
 #pragma once
 
 #include <cstdint>
 
 namespace lrt {
-
-struct ErrorState {
-  int32_t location = 0;
-  uint32_t reason = 0;
-};
 
 // Location codes: the step that failed.
 enum Location : int32_t {
@@ -146,15 +141,20 @@ enum Reason : uint32_t {
   kReasonObstacleListFull2 = 5001,
 };
 
-// Sets both codes and returns 0, the failure result of every step.
-int32_t Fail(int32_t location, uint32_t reason);
-// Sets only the reason code (the location stays) and returns 0.
-int32_t FailReason(uint32_t reason);
-// 0 when the current reason only leaves a connection unrouted (106, 204..214);
-// 1 for every other value, 0 included.
-int32_t IsFatalReason();
-// Forgets a refusal: with reason 300 or 301 both codes stay and 0 is returned,
-// otherwise both codes become 0 and 1 is returned.
-int32_t ClearNonFatalError();
+struct ErrorState {
+  int32_t location = 0;
+  uint32_t reason = 0;
+
+  // Sets both codes; false, the failure result of every step.
+  bool Fail(int32_t newLocation, uint32_t newReason);
+  // Sets only the reason code (the location stays); false.
+  bool FailReason(uint32_t newReason);
+  // False when the current reason only leaves a connection unrouted (106,
+  // 204..214); true for every other value, 0 included.
+  bool IsFatalReason() const;
+  // Forgets a refusal: with reason 300 or 301 both codes stay and false is
+  // returned, otherwise both codes become 0 and true is returned.
+  bool ClearNonFatalError();
+};
 
 }  // namespace lrt

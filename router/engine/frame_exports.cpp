@@ -37,15 +37,16 @@ int32_t WriteZeroPair(int32_t* count, int32_t* bytes) {
 
 int32_t LRT_DBaseClose(int32_t keep) {
   return Guard("LRT_DBaseClose", [&] {
-    CloseBoard(keep);
+    Ctx().CloseBoard(keep != 0);
     return 1;
   });
 }
 
 int32_t LRT_CloseTempBuffer() {
   return Guard("LRT_CloseTempBuffer", [] {
-    FreeRouteWorkBuffers();
-    FreeConflictBuffers();
+    Engine& e = Ctx();
+    e.work.FreeRouteWorkBuffers();
+    e.conflicts.FreeConflictBuffers();
     return 1;
   });
 }

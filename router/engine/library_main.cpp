@@ -12,8 +12,8 @@ namespace {
 
 int32_t EntryPoint(uint32_t reason) {
   lrt::Guard("DllMain", [&] {
-    if (reason == 1) lrt::Attach();
-    if (reason == 0) lrt::CloseBoard(0);
+    if (reason == 1) lrt::Ctx().Attach();
+    if (reason == 0) lrt::Ctx().CloseBoard(false);
     return 1;
   });
   return 1;

@@ -3,35 +3,37 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "router/engine/engine.h"
-
 namespace lrt {
 
 namespace {
 
+bool Fixed(const NodeEntry& pin) { return (pin.flags & kNodeFixed) != 0; }
+
+}  // namespace
+
 // Chains vertices first..last through their next links, the last ending the
 // list, every other field zero.
-void ChainFree(int32_t first, int32_t last) {
-  for (int32_t i = first; i <= last; ++i) V(i) = Vertex{0, 0, 0, 0, 0, 0, 0, i < last ? i + 1 : 0, 0, 0, 0};
+void VertexStore::ChainFree(int32_t first, int32_t last) {
+  for (int32_t i = first; i <= last; ++i)
+    table_[i] = Vertex{0, 0, 0, 0, 0, 0, 0, i < last ? i + 1 : 0, 0, 0, 0};
 }
 
-int32_t GrowStore() {
-  VertexStore& s = Ctx().vertices;
-  if (s.blocks >= kVertexMaxBlocks) return Fail(kLocVertexStoreGrow, kReasonVertexStoreFull);
-  const int32_t head = s.blocks * kVertexBlock;
+bool VertexStore::GrowStore() {
+  if (blocks_ >= kVertexMaxBlocks) return error_.Fail(kLocVertexStoreGrow, kReasonVertexStoreFull);
+  const int32_t head = blocks_ * kVertexBlock;
   // Head and block count change only once the block is there, so a failed
   // growth leaves the store as it was.
-  if (uint32_t r = s.table.Resize((s.blocks + 1) * kVertexBlock)) return Fail(kLocVertexStoreGrow, r);
-  ++s.blocks;
-  ChainFree(head, s.blocks * kVertexBlock - 1);
-  s.freeHead = head;
-  return 1;
+  if (uint32_t r = table_.Resize((blocks_ + 1) * kVertexBlock)) return error_.Fail(kLocVertexStoreGrow, r);
+  ++blocks_;
+  ChainFree(head, blocks_ * kVertexBlock - 1);
+  freeHead_ = head;
+  return true;
 }
 
-int32_t NewVertex(int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer) {
+int32_t VertexStore::NewVertex(int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer) {
   const int32_t v = AllocVertex();
   if (!v) return 0;
-  Vertex& n = V(v);
+  Vertex& n = table_[v];
   n.x = x;
   n.y = y;
   n.viaType = static_cast<uint8_t>(viaType);
@@ -42,152 +44,150 @@ int32_t NewVertex(int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t 
 }
 
 // Links n between prev and next (either may be 0).
-void LinkBetween(int32_t prev, int32_t n, int32_t next) {
-  V(n).prev = prev;
-  V(n).next = next;
-  if (prev) V(prev).next = n;
-  if (next) V(next).prev = n;
+void VertexStore::LinkBetween(int32_t prev, int32_t n, int32_t next) {
+  table_[n].prev = prev;
+  table_[n].next = next;
+  if (prev) table_[prev].next = n;
+  if (next) table_[next].prev = n;
 }
 
-int32_t LastOf(int32_t v) {
-  while (V(v).next) v = V(v).next;
+int32_t VertexStore::LastOf(int32_t v) const {
+  while (table_[v].next) v = table_[v].next;
   return v;
 }
 
-void SpliceToFreeList(int32_t first) {
-  VertexStore& s = Ctx().vertices;
-  V(LastOf(first)).next = s.freeHead;
-  s.freeHead = first;
+void VertexStore::SpliceToFreeList(int32_t first) {
+  table_[LastOf(first)].next = freeHead_;
+  freeHead_ = first;
 }
-
-bool Fixed(int32_t pin) { return (Node(pin).flags & kNodeFixed) != 0; }
 
 // Calls f on each vertex of the pin's routed path, then of its fanout path;
 // f may remove the vertex it is given.
 template <class F>
-void ForEachPathVertex(int32_t pin, F f) {
-  for (int32_t head : {Node(pin).routedPath, Node(pin).fanoutPath}) {
+void VertexStore::ForEachPathVertex(const NodeEntry& pin, F f) {
+  for (int32_t head : {pin.routedPath, pin.fanoutPath}) {
     for (int32_t v = head; v;) {
-      const int32_t next = V(v).next;
+      const int32_t next = table_[v].next;
       f(v);
       v = next;
     }
   }
 }
 
-}  // namespace
-
-int32_t AllocVertexStore() {
-  VertexStore& s = Ctx().vertices;
-  s.table.Release();
-  s.freeHead = 0;
-  s.blocks = 1;
-  if (uint32_t r = s.table.Allocate(kVertexBlock)) {
-    s.table.Release();
-    return Fail(kLocVertexStoreAlloc, r);
+bool VertexStore::AllocVertexStore() {
+  table_.Release();
+  freeHead_ = 0;
+  blocks_ = 1;
+  if (uint32_t r = table_.Allocate(kVertexBlock)) {
+    table_.Release();
+    return error_.Fail(kLocVertexStoreAlloc, r);
   }
   ChainFree(1, kVertexBlock - 1);
-  s.freeHead = 1;
-  return 1;
+  freeHead_ = 1;
+  return true;
 }
 
-int32_t AllocVertex() {
-  VertexStore& s = Ctx().vertices;
-  if (!s.table.Allocated()) return 0;
-  if (!s.freeHead && !GrowStore()) return 0;
-  const int32_t v = s.freeHead;
-  s.freeHead = V(v).next;
+void VertexStore::Release() {
+  table_.Release();
+  freeHead_ = 0;
+  blocks_ = 1;
+  movedCount_ = 0;
+}
+
+int32_t VertexStore::AllocVertex() {
+  if (!table_.Allocated()) return 0;
+  if (!freeHead_ && !GrowStore()) return 0;
+  const int32_t v = freeHead_;
+  freeHead_ = table_[v].next;
   // Vertices freed as whole paths keep their old fields; a new vertex starts
   // clean so that no stale link survives into preloading or write-back.
-  V(v) = Vertex{};
+  table_[v] = Vertex{};
   return v;
 }
 
-void FreeVertex(int32_t v) {
-  VertexStore& s = Ctx().vertices;
-  Vertex& n = V(v);
+void VertexStore::FreeVertex(int32_t v) {
+  Vertex& n = table_[v];
   n.linkPiece = 0;
   n.linkVertex = 0;
   n.prev = 0;
   n.viaType = 0;
   n.layer = 0;
-  n.next = s.freeHead;
-  s.freeHead = v;
+  n.next = freeHead_;
+  freeHead_ = v;
 }
 
-void FreePinPath(int32_t pin) {
-  NodeEntry& n = Node(pin);
-  if (Fixed(pin) || !n.routedPath) return;
-  SpliceToFreeList(n.routedPath);
-  n.routedPath = 0;
+void VertexStore::FreePinPath(NodeEntry& pin) {
+  if (Fixed(pin) || !pin.routedPath) return;
+  SpliceToFreeList(pin.routedPath);
+  pin.routedPath = 0;
 }
 
-void FreeFanoutPath(int32_t pin) {
-  NodeEntry& n = Node(pin);
-  if (!n.fanoutPath) return;
-  SpliceToFreeList(n.fanoutPath);
-  n.fanoutPath = 0;
+void VertexStore::FreeFanoutPath(NodeEntry& pin) {
+  if (!pin.fanoutPath) return;
+  SpliceToFreeList(pin.fanoutPath);
+  pin.fanoutPath = 0;
 }
 
-int32_t StartPinPath(int32_t pin, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer) {
+int32_t VertexStore::StartPinPath(NodeEntry& pin, int32_t x, int32_t y, int32_t viaType, int32_t width,
+                                  int32_t layer) {
   const int32_t v = NewVertex(x, y, viaType, width, layer);
-  if (v) Node(pin).routedPath = v;
+  if (v) pin.routedPath = v;
   return v;
 }
 
-int32_t InsertVertexAfter(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer) {
+int32_t VertexStore::InsertVertexAfter(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width,
+                                       int32_t layer) {
   const int32_t n = NewVertex(x, y, viaType, width, layer);
-  if (n) LinkBetween(v, n, V(v).next);
+  if (n) LinkBetween(v, n, table_[v].next);
   return n;
 }
 
-int32_t InsertVertexBefore(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer) {
+int32_t VertexStore::InsertVertexBefore(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width,
+                                        int32_t layer) {
   const int32_t n = NewVertex(x, y, viaType, width, layer);
-  if (n) LinkBetween(V(v).prev, n, v);
+  if (n) LinkBetween(table_[v].prev, n, v);
   return n;
 }
 
-void RemoveVertex(int32_t v, int32_t pin) {
-  const int32_t prev = V(v).prev;
-  const int32_t next = V(v).next;
+void VertexStore::RemoveVertex(int32_t v, NodeEntry& pin) {
+  const int32_t prev = table_[v].prev;
+  const int32_t next = table_[v].next;
   if (prev) {
-    V(prev).next = next;
-  } else {
-    NodeEntry& n = Node(pin);
-    if (n.routedPath == v)
-      n.routedPath = next;
-    else if (n.fanoutPath == v)
-      n.fanoutPath = next;
+    table_[prev].next = next;
+  } else if (pin.routedPath == v) {
+    pin.routedPath = next;
+  } else if (pin.fanoutPath == v) {
+    pin.fanoutPath = next;
   }
-  if (next) V(next).prev = prev;
+  if (next) table_[next].prev = prev;
   FreeVertex(v);
 }
 
-int32_t NextLiveVertex(int32_t v) {
-  for (v = V(v).next; v && (V(v).flags & kVertexDeleted); v = V(v).next) {}
+int32_t VertexStore::NextLiveVertex(int32_t v) const {
+  for (v = table_[v].next; v && (table_[v].flags & kVertexDeleted); v = table_[v].next) {}
   return v;
 }
 
-int32_t PrevLiveVertex(int32_t v) {
-  for (v = V(v).prev; v && (V(v).flags & kVertexDeleted); v = V(v).prev) {}
+int32_t VertexStore::PrevLiveVertex(int32_t v) const {
+  for (v = table_[v].prev; v && (table_[v].flags & kVertexDeleted); v = table_[v].prev) {}
   return v;
 }
 
-int32_t NextOldVertex(int32_t v) {
-  for (v = V(v).next; v && (V(v).flags & kVertexNew); v = V(v).next) {}
+int32_t VertexStore::NextOldVertex(int32_t v) const {
+  for (v = table_[v].next; v && (table_[v].flags & kVertexNew); v = table_[v].next) {}
   return v;
 }
 
-int32_t KeptVertexAtOrBefore(int32_t v) {
-  while (v && (V(v).flags & kVertexDeleted)) v = V(v).prev;
+int32_t VertexStore::KeptVertexAtOrBefore(int32_t v) const {
+  while (v && (table_[v].flags & kVertexDeleted)) v = table_[v].prev;
   return v;
 }
 
-void UnmarkPathEnds(int32_t pin) {
-  const int32_t first = Node(pin).routedPath;
+void VertexStore::UnmarkPathEnds(const NodeEntry& pin) {
+  const int32_t first = pin.routedPath;
   if (!first) return;
-  V(first).flags &= static_cast<uint8_t>(~kVertexDeleted);
-  V(LastOf(first)).flags &= static_cast<uint8_t>(~kVertexDeleted);
+  table_[first].flags &= static_cast<uint8_t>(~kVertexDeleted);
+  table_[LastOf(first)].flags &= static_cast<uint8_t>(~kVertexDeleted);
 }
 
 int64_t SegmentLength(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -198,88 +198,80 @@ int64_t SegmentLength(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   return dx;
 }
 
-int32_t CommitPinPaths(int32_t pin) {
-  if (!Node(pin).routedPath && !Node(pin).fanoutPath) return 0;
-  ForEachPathVertex(pin, [pin](int32_t v) {
-    if (V(v).flags & kVertexDeleted)
+bool VertexStore::CommitPinPaths(NodeEntry& pin) {
+  if (!pin.routedPath && !pin.fanoutPath) return false;
+  ForEachPathVertex(pin, [&](int32_t v) {
+    if (table_[v].flags & kVertexDeleted)
       RemoveVertex(v, pin);
-    else if (V(v).flags & kVertexNew)
-      V(v).flags = 0;
+    else if (table_[v].flags & kVertexNew)
+      table_[v].flags = 0;
   });
-  return 1;
-}
-
-int32_t RevertPinPaths(int32_t pin) {
-  if (!Node(pin).routedPath && !Node(pin).fanoutPath) return 0;
-  ForEachPathVertex(pin, [pin](int32_t v) {
-    if (V(v).flags & kVertexNew)
-      RemoveVertex(v, pin);
-    else
-      V(v).flags &= static_cast<uint8_t>(~kVertexDeleted);
-  });
-  return 1;
-}
-
-int32_t AddMovedPin(int32_t pin) {
-  MovedPins& m = Ctx().moved;
-  if (std::find(m.pins, m.pins + m.count, pin) != m.pins + m.count) return 1;
-  if (m.count >= kMovedPinsCapacity) return Fail(kLocMovedPinAdd, kReasonMovedPinsFull);
-  m.pins[m.count++] = pin;
-  return 1;
-}
-
-void ClearMovedPins() { Ctx().moved.count = 0; }
-
-int32_t RevertMovedPins() {
-  const MovedPins& m = Ctx().moved;
-  for (int32_t i = 0; i < m.count; ++i) RevertPinPaths(std::abs(m.pins[i]));
-  return m.count;
-}
-
-namespace {
-
-// Calls f(pin) for the pin and every listed pin; stops at the first false.
-template <class F>
-bool AllMovedPaths(int32_t pin, F f) {
-  if (!f(pin)) return false;
-  const MovedPins& m = Ctx().moved;
-  for (int32_t i = 0; i < m.count; ++i)
-    if (!f(std::abs(m.pins[i]))) return false;
   return true;
 }
 
-}  // namespace
-
-int32_t MovedPathsInsideBoard(int32_t pin) {
-  const Parameters& p = Ctx().params;
-  const int32_t first = Node(pin).routedPath;
-  const int64_t margin = int64_t{p.clearance} + (first ? V(first).width : 0);
-  const int64_t x0 = p.board.x0 + margin, y0 = p.board.y0 + margin;
-  const int64_t x1 = p.board.x1 - margin, y1 = p.board.y1 - margin;
-  auto inside = [&](int32_t v) { return V(v).x >= x0 && V(v).x <= x1 && V(v).y >= y0 && V(v).y <= y1; };
-  return AllMovedPaths(pin,
-                       [&](int32_t listed) {
-                         for (int32_t head : {Node(listed).routedPath, Node(listed).fanoutPath}) {
-                           if (!head) continue;
-                           for (int32_t v = NextLiveVertex(head); v; v = NextLiveVertex(v))
-                             if (!inside(v)) return false;
-                         }
-                         return true;
-                       })
-             ? 1
-             : 0;
+bool VertexStore::RevertPinPaths(NodeEntry& pin) {
+  if (!pin.routedPath && !pin.fanoutPath) return false;
+  ForEachPathVertex(pin, [&](int32_t v) {
+    if (table_[v].flags & kVertexNew)
+      RemoveVertex(v, pin);
+    else
+      table_[v].flags &= static_cast<uint8_t>(~kVertexDeleted);
+  });
+  return true;
 }
 
-int32_t MovedPathsOrthogonal(int32_t pin) {
-  const bool ok = AllMovedPaths(pin, [](int32_t listed) {
-    for (int32_t head : {Node(listed).routedPath, Node(listed).fanoutPath}) {
-      int32_t v = head && (V(head).flags & kVertexDeleted) ? NextLiveVertex(head) : head;
-      for (int32_t n = v ? NextLiveVertex(v) : 0; n; v = n, n = NextLiveVertex(n))
-        if (V(v).x != V(n).x && V(v).y != V(n).y) return false;
+bool VertexStore::AddMovedPin(int32_t pin) {
+  const auto listed = movedPins_.begin(), end = listed + movedCount_;
+  if (std::find(listed, end, pin) != end) return true;
+  if (movedCount_ >= kMovedPinsCapacity) return error_.Fail(kLocMovedPinAdd, kReasonMovedPinsFull);
+  movedPins_[movedCount_++] = pin;
+  return true;
+}
+
+int32_t VertexStore::RevertMovedPins(const Table<NodeEntry>& nodes) {
+  for (int32_t i = 0; i < movedCount_; ++i) RevertPinPaths(nodes[std::abs(movedPins_[i])]);
+  return movedCount_;
+}
+
+// Calls f(pin) for the pin and every listed pin; stops at the first false.
+template <class F>
+bool VertexStore::AllMovedPaths(const Table<NodeEntry>& nodes, int32_t pin, F f) const {
+  if (!f(nodes[pin])) return false;
+  for (int32_t i = 0; i < movedCount_; ++i)
+    if (!f(nodes[std::abs(movedPins_[i])])) return false;
+  return true;
+}
+
+bool VertexStore::MovedPathsInsideBoard(const Table<NodeEntry>& nodes, int32_t pin, const BoardFrame& board,
+                                        int32_t clearance) const {
+  const int32_t first = nodes[pin].routedPath;
+  const int64_t margin = int64_t{clearance} + (first ? table_[first].width : 0);
+  const int64_t x0 = board.x0 + margin, y0 = board.y0 + margin;
+  const int64_t x1 = board.x1 - margin, y1 = board.y1 - margin;
+  auto inside = [&](int32_t v) {
+    const Vertex& n = table_[v];
+    return n.x >= x0 && n.x <= x1 && n.y >= y0 && n.y <= y1;
+  };
+  return AllMovedPaths(nodes, pin, [&](const NodeEntry& listed) {
+    for (int32_t head : {listed.routedPath, listed.fanoutPath}) {
+      if (!head) continue;
+      for (int32_t v = NextLiveVertex(head); v; v = NextLiveVertex(v))
+        if (!inside(v)) return false;
     }
     return true;
   });
-  return ok ? 1 : Fail(kLocMovedOrthogonal, kReasonNotOrthogonal);
+}
+
+bool VertexStore::MovedPathsOrthogonal(const Table<NodeEntry>& nodes, int32_t pin) {
+  const bool ok = AllMovedPaths(nodes, pin, [&](const NodeEntry& listed) {
+    for (int32_t head : {listed.routedPath, listed.fanoutPath}) {
+      int32_t v = head && (table_[head].flags & kVertexDeleted) ? NextLiveVertex(head) : head;
+      for (int32_t n = v ? NextLiveVertex(v) : 0; n; v = n, n = NextLiveVertex(n))
+        if (table_[v].x != table_[n].x && table_[v].y != table_[n].y) return false;
+    }
+    return true;
+  });
+  return ok || error_.Fail(kLocMovedOrthogonal, kReasonNotOrthogonal);
 }
 
 }  // namespace lrt

@@ -4,7 +4,17 @@
 // or reverted; pins whose paths were pushed aside are listed as moved.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "router/engine/error_state.h"
+#include "router/engine/global_memory.h"
+#include "router/engine/parameters.h"
+#include "router/engine/tables.h"
+
+namespace lrt_test {
+class EngineState;
+}
 
 namespace lrt {
 
@@ -29,33 +39,77 @@ constexpr int32_t kVertexBlock = 4000;
 constexpr int32_t kVertexMaxBlocks = 100;
 constexpr int32_t kMovedPinsCapacity = 199;
 
-// Allocates the store anew with one block (location 9 on failure).
-int32_t AllocVertexStore();
-
-int32_t AllocVertex();
-void FreeVertex(int32_t v);
-void FreePinPath(int32_t pin);
-void FreeFanoutPath(int32_t pin);
-
-int32_t StartPinPath(int32_t pin, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
-int32_t InsertVertexAfter(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
-int32_t InsertVertexBefore(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
-void RemoveVertex(int32_t v, int32_t pin);
-
-int32_t NextLiveVertex(int32_t v);
-int32_t PrevLiveVertex(int32_t v);
-int32_t NextOldVertex(int32_t v);
-int32_t KeptVertexAtOrBefore(int32_t v);
-void UnmarkPathEnds(int32_t pin);
 int64_t SegmentLength(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-int32_t CommitPinPaths(int32_t pin);
-int32_t RevertPinPaths(int32_t pin);
+// The store and the moved-path list. Failures are recorded in the engine's
+// error state, given at construction. The paths' heads are the pins' node
+// entries, which the path operations take.
+class VertexStore {
+ public:
+  explicit VertexStore(ErrorState& error) : error_(error) {}
+  VertexStore(const VertexStore&) = delete;
+  VertexStore& operator=(const VertexStore&) = delete;
 
-int32_t AddMovedPin(int32_t pin);
-void ClearMovedPins();
-int32_t RevertMovedPins();
-int32_t MovedPathsInsideBoard(int32_t pin);
-int32_t MovedPathsOrthogonal(int32_t pin);
+  // Allocates the store anew with one block (location 9 on failure).
+  bool AllocVertexStore();
+  // Frees the store and empties the moved-path list.
+  void Release();
+
+  bool Allocated() const { return table_.Allocated(); }
+  int32_t Capacity() const { return table_.Capacity(); }
+  int32_t Blocks() const { return blocks_; }
+  int32_t FreeHead() const { return freeHead_; }
+  Vertex& operator[](int32_t v) const { return table_[v]; }
+
+  int32_t AllocVertex();
+  void FreeVertex(int32_t v);
+  void FreePinPath(NodeEntry& pin);
+  void FreeFanoutPath(NodeEntry& pin);
+
+  int32_t StartPinPath(NodeEntry& pin, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
+  int32_t InsertVertexAfter(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
+  int32_t InsertVertexBefore(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
+  void RemoveVertex(int32_t v, NodeEntry& pin);
+
+  int32_t NextLiveVertex(int32_t v) const;
+  int32_t PrevLiveVertex(int32_t v) const;
+  int32_t NextOldVertex(int32_t v) const;
+  int32_t KeptVertexAtOrBefore(int32_t v) const;
+  void UnmarkPathEnds(const NodeEntry& pin);
+
+  // False when the pin has neither path.
+  bool CommitPinPaths(NodeEntry& pin);
+  bool RevertPinPaths(NodeEntry& pin);
+
+  bool AddMovedPin(int32_t pin);
+  void ClearMovedPins() { movedCount_ = 0; }
+  int32_t MovedCount() const { return movedCount_; }
+  // Reverts the paths of every listed pin; returns the count.
+  int32_t RevertMovedPins(const Table<NodeEntry>& nodes);
+  bool MovedPathsInsideBoard(const Table<NodeEntry>& nodes, int32_t pin, const BoardFrame& board,
+                             int32_t clearance) const;
+  bool MovedPathsOrthogonal(const Table<NodeEntry>& nodes, int32_t pin);
+
+ private:
+  friend class lrt_test::EngineState;  // sets the block count to reach the limit
+
+  void ChainFree(int32_t first, int32_t last);
+  bool GrowStore();
+  int32_t NewVertex(int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
+  void LinkBetween(int32_t prev, int32_t n, int32_t next);
+  int32_t LastOf(int32_t v) const;
+  void SpliceToFreeList(int32_t first);
+  template <class F>
+  void ForEachPathVertex(const NodeEntry& pin, F f);
+  template <class F>
+  bool AllMovedPaths(const Table<NodeEntry>& nodes, int32_t pin, F f) const;
+
+  ErrorState& error_;
+  Table<Vertex> table_;
+  int32_t freeHead_ = 0;
+  int32_t blocks_ = 1;
+  int32_t movedCount_ = 0;
+  std::array<int32_t, kMovedPinsCapacity> movedPins_{};
+};
 
 }  // namespace lrt

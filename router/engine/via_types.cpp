@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "platform/kernel.h"
-#include "router/engine/engine.h"
 
 namespace lrt {
 
@@ -30,11 +29,10 @@ int32_t ItemDiameter(int32_t kind, const ItemRecord& r) {
 
 }  // namespace
 
-int32_t BuildViaTypeTable() {
-  Table<ViaTypeEntry>& table = Ctx().viaTypes;
+bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error) {
   if (uint32_t r = table.Allocate(kViaTypeEntries)) {
     table.Release();
-    return Fail(kLocViaTypeTable, r);
+    return error.Fail(kLocViaTypeTable, r);
   }
   const int32_t map = DB_PadStackMap();
   for (int32_t t = 1; t <= kViaTypes; ++t) {
@@ -50,7 +48,7 @@ int32_t BuildViaTypeTable() {
     entry.word[kViaDiameterWord] =
         *std::max_element(entry.word + kFirstCopperLayer, entry.word + kLastCopperLayer + 1);
   }
-  return 1;
+  return true;
 }
 
 }  // namespace lrt

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
+#include "router/engine/error_state.h"
+#include "router/engine/global_memory.h"
+#include "router/engine/tables.h"
+
 namespace lrt {
 
-// Allocates the table and fills it from the design's pad-stack map; 0 with
-// location 10 and reason 1 or 2 when the table cannot be had.
-int32_t BuildViaTypeTable();
+// Allocates the table and fills it from the design's pad-stack map; false
+// with location 10 and reason 1 or 2 when the table cannot be had.
+bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error);
 
 }  // namespace lrt

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "router/engine/error_state.h"
 #include "router/engine/global_memory.h"
 
 namespace lrt {
+
+struct Engine;
 
 // One point of a point list; entry 0 is the header (capacity, count, spare).
 struct PointEntry {
@@ -17,14 +21,19 @@ struct PointEntry {
 // A view of a point list in a locked block.
 class PointList {
  public:
-  explicit PointList(void* block) : e_(static_cast<PointEntry*>(block)) {}
-  int32_t Capacity() const { return e_[0].x; }
-  int32_t Count() const { return e_[0].y; }
-  void SetCount(int32_t n) { e_[0].y = n; }
-  PointEntry& operator[](int32_t i) const { return e_[i]; }
+  explicit PointList(void* block) : entries_(static_cast<PointEntry*>(block)) {}
+  int32_t Capacity() const { return entries_[0].x; }
+  int32_t Count() const { return entries_[0].y; }
+  void SetCount(int32_t n) { entries_[0].y = n; }
+  PointEntry& operator[](int32_t i) const { return entries_[i]; }
+
+  // True when a point from the second on lies outside the box (its edges
+  // count as inside).
+  bool PolylineLeavesBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+  void SetPolylineLayer(int32_t layer);
 
  private:
-  PointEntry* e_;
+  PointEntry* entries_;
 };
 
 struct ListGroup {
@@ -37,22 +46,44 @@ constexpr ListGroup kSegmentLists{4, 16000, 500};
 constexpr ListGroup kLargePointLists{12, 24000, 2000};
 constexpr ListGroup kSmallLists{2, 8000, 100};
 
-struct WorkBuffers {
-  Block pointLists[kPointLists.lists];
-  Block segmentLists[kSegmentLists.lists];
-  Block largePointLists[kLargePointLists.lists];
-  Block smallLists[kSmallLists.lists];
+// The route work buffers, and the joins of point lists, which fail with the
+// engine's error codes.
+class WorkBuffers {
+ public:
+  explicit WorkBuffers(ErrorState& error) : error_(error) {}
+  WorkBuffers(const WorkBuffers&) = delete;
+  WorkBuffers& operator=(const WorkBuffers&) = delete;
+
+  bool AllocRouteWorkBuffers();
+  void FreeRouteWorkBuffers();
+
+  std::span<Block, kPointLists.lists> PointLists() { return pointLists_; }
+  std::span<Block, kSegmentLists.lists> SegmentLists() { return segmentLists_; }
+  std::span<Block, kLargePointLists.lists> LargePointLists() { return largePointLists_; }
+  std::span<Block, kSmallLists.lists> SmallLists() { return smallLists_; }
+  std::span<const Block, kPointLists.lists> PointLists() const { return pointLists_; }
+  std::span<const Block, kSegmentLists.lists> SegmentLists() const { return segmentLists_; }
+  std::span<const Block, kLargePointLists.lists> LargePointLists() const { return largePointLists_; }
+  std::span<const Block, kSmallLists.lists> SmallLists() const { return smallLists_; }
+
+  bool AppendPolyline(PointList src, PointList dst);
+  bool JoinPolyline(PointList src, PointList dst);
+  bool JoinPolylineReversed(PointList src, PointList dst);
+
+ private:
+  template <class F>
+  void ForEachList(F f);
+
+  ErrorState& error_;
+  Block pointLists_[kPointLists.lists];
+  Block segmentLists_[kSegmentLists.lists];
+  Block largePointLists_[kLargePointLists.lists];
+  Block smallLists_[kSmallLists.lists];
 };
 
-int32_t AllocRouteWorkBuffers();
-void FreeRouteWorkBuffers();
-
-int32_t AppendPolyline(PointList src, PointList dst);
-int32_t JoinPolyline(PointList src, PointList dst);
-int32_t JoinPolylineReversed(PointList src, PointList dst);
-int32_t PolylineLeavesBox(PointList list, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-void SetPolylineLayer(PointList list, int32_t layer);
-int32_t StoreCandidatePath(int32_t pin, PointList list);
+// Turns the list into the pin's routed path, a via where the layer changes;
+// false when a vertex cannot be had.
+bool StoreCandidatePath(Engine& engine, int32_t pin, PointList list);
 
 // Conflict node: seven data words, then next, previous and first child.
 struct ConflictNode {
@@ -61,19 +92,31 @@ struct ConflictNode {
 };
 constexpr int32_t kConflictNodes = 500;  // used 1..499
 
-struct ConflictBuffers {
-  Block first, second, nodeList;
-  Table<ConflictNode> pool;
-  int32_t poolCount = 0;
-};
+class ConflictBuffers {
+ public:
+  Block& First() { return first_; }
+  Block& Second() { return second_; }
+  Block& NodeList() { return nodeList_; }
+  Table<ConflictNode>& Pool() { return pool_; }
+  int32_t PoolCount() const { return poolCount_; }
 
-int32_t AllocConflictNode();
-void ReleaseLastConflictNode();
-void ResetConflictNodes();
-void CopyConflictNode(int32_t src, int32_t dst);
-void InsertConflictNodeAfter(int32_t a, int32_t b);
-void InsertConflictNodeBefore(int32_t a, int32_t b, int32_t& head);
-void LinkConflictNodes(int32_t a, int32_t b);
-void FreeConflictBuffers();
+  // The next node of the pool, cleared; 0 when the pool is used up (the count
+  // stays raised).
+  int32_t AllocConflictNode();
+  void ReleaseLastConflictNode();
+  void ResetConflictNodes() { poolCount_ = 0; }
+  void CopyConflictNode(int32_t src, int32_t dst);
+  void InsertConflictNodeAfter(int32_t a, int32_t b);
+  void InsertConflictNodeBefore(int32_t a, int32_t b, int32_t& head);
+  void LinkConflictNodes(int32_t a, int32_t b);
+  void FreeConflictBuffers();
+
+ private:
+  void LinkConflictNodesAround(int32_t prev, int32_t b, int32_t next);
+
+  Block first_, second_, nodeList_;
+  Table<ConflictNode> pool_;
+  int32_t poolCount_ = 0;
+};
 
 }  // namespace lrt

@@ -64,15 +64,17 @@ void BM_PointInPolygon(benchmark::State& state) {
 BENCHMARK(BM_PointInPolygon)->Arg(16)->Arg(256);
 
 void BM_VertexChurn(benchmark::State& state) {
-  Attach();
-  Ctx().nodes.Allocate(2);
-  AllocVertexStore();
+  Engine& e = Ctx();
+  e.Attach();
+  e.nodes.Allocate(2);
+  VertexStore& store = e.vertices;
+  store.AllocVertexStore();
   for (auto _ : state) {
-    int32_t v = StartPinPath(1, 0, 0, 0, 10, 2);
-    for (int32_t k = 0; k < 50; ++k) v = InsertVertexAfter(v, k, k, 0, 10, 2);
-    FreePinPath(1);
+    int32_t v = store.StartPinPath(e.nodes[1], 0, 0, 0, 10, 2);
+    for (int32_t k = 0; k < 50; ++k) v = store.InsertVertexAfter(v, k, k, 0, 10, 2);
+    store.FreePinPath(e.nodes[1]);
   }
-  CloseBoard(0);
+  e.CloseBoard(false);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 51);
 }
 BENCHMARK(BM_VertexChurn);

@@ -20,7 +20,7 @@ class MemoryFailuresTest : public lrt_test::EngineState {
   }
   // Takes every free vertex of the first block.
   static void UseFirstBlock() {
-    while (Ctx().vertices.freeHead) ASSERT_NE(AllocVertex(), 0);
+    while (Store().FreeHead()) ASSERT_NE(Store().AllocVertex(), 0);
   }
 };
 
@@ -32,35 +32,35 @@ TEST_F(MemoryFailuresTest, VertexStoreAllocation) {
   for (const Case& c : {Case{Fixture::FailGlobalAlloc, 1}, Case{Fixture::FailGlobalLock, 2}}) {
     Ctx().error = ErrorState{};
     c.inject(1);
-    EXPECT_EQ(AllocVertexStore(), 0);
+    EXPECT_EQ(Store().AllocVertexStore(), 0);
     ExpectError(9, c.reason);
-    EXPECT_EQ(AllocVertex(), 0);
+    EXPECT_EQ(Store().AllocVertex(), 0);
   }
-  ASSERT_EQ(AllocVertexStore(), 1);
-  EXPECT_EQ(AllocVertex(), 1);
+  ASSERT_EQ(Store().AllocVertexStore(), 1);
+  EXPECT_EQ(Store().AllocVertex(), 1);
 }
 
 TEST_F(MemoryFailuresTest, AGrowthThatFailsLosesNothing) {
   MakePath(1, {{0, 0}, {50, 0}, {50, 50}});
   UseFirstBlock();
   Fixture::FailGlobalReAlloc(1);
-  EXPECT_EQ(InsertVertexAfter(Node(1).routedPath, 25, 0, 0, 10, 2), 0);
+  EXPECT_EQ(Store().InsertVertexAfter(Node(1).routedPath, 25, 0, 0, 10, 2), 0);
   ExpectError(210, 3);
-  EXPECT_EQ(Ctx().vertices.blocks, 1);
+  EXPECT_EQ(Store().Blocks(), 1);
   EXPECT_EQ(Points(Node(1).routedPath), (lrt_test::Path{{0, 0}, {50, 0}, {50, 50}}));
   // The next request grows the store as if nothing had happened.
-  EXPECT_EQ(AllocVertex(), kVertexBlock);
-  EXPECT_EQ(Ctx().vertices.blocks, 2);
+  EXPECT_EQ(Store().AllocVertex(), kVertexBlock);
+  EXPECT_EQ(Store().Blocks(), 2);
 }
 
 TEST_F(MemoryFailuresTest, AGrownBlockThatCannotBeLockedIsLockedAtTheNextRequest) {
   MakePath(1, {{0, 0}, {50, 0}});
   UseFirstBlock();
   Fixture::FailGlobalLock(1);
-  EXPECT_EQ(AllocVertex(), 0);
+  EXPECT_EQ(Store().AllocVertex(), 0);
   ExpectError(210, 2);
-  EXPECT_EQ(Ctx().vertices.table.Capacity(), 0);  // the store's size is recorded as 0
-  EXPECT_EQ(AllocVertex(), kVertexBlock);
+  EXPECT_EQ(Store().Capacity(), 0);  // the store's size is recorded as 0
+  EXPECT_EQ(Store().AllocVertex(), kVertexBlock);
   EXPECT_EQ(Points(Node(1).routedPath), (lrt_test::Path{{0, 0}, {50, 0}}));
 }
 
@@ -85,17 +85,17 @@ TEST_F(MemoryFailuresTest, WorkBuffers) {
   // The fifth list cannot be allocated: the four before it stay for the
   // next free; a second call completes the set.
   Fixture::FailGlobalAlloc(5);
-  EXPECT_EQ(AllocRouteWorkBuffers(), 0);
+  EXPECT_EQ(Ctx().work.AllocRouteWorkBuffers(), 0);
   ExpectError(11, 1);
-  EXPECT_TRUE(Ctx().work.segmentLists[0].Allocated());
-  EXPECT_FALSE(Ctx().work.segmentLists[1].Allocated());
+  EXPECT_TRUE(Ctx().work.SegmentLists()[0].Allocated());
+  EXPECT_FALSE(Ctx().work.SegmentLists()[1].Allocated());
   Fixture::FailGlobalLock(2);
-  EXPECT_EQ(AllocRouteWorkBuffers(), 0);
+  EXPECT_EQ(Ctx().work.AllocRouteWorkBuffers(), 0);
   ExpectError(11, 2);
-  EXPECT_EQ(AllocRouteWorkBuffers(), 1);
-  EXPECT_EQ(static_cast<int32_t*>(Ctx().work.segmentLists[1].Data())[0], 500);
+  EXPECT_EQ(Ctx().work.AllocRouteWorkBuffers(), 1);
+  EXPECT_EQ(static_cast<int32_t*>(Ctx().work.SegmentLists()[1].Data())[0], 500);
   EXPECT_EQ(LRT_CloseTempBuffer(), 1);
-  CloseBoard(0);
+  Ctx().CloseBoard(false);
   EXPECT_EQ(win::GlobalBlocksAlive(), 0u);
 }
 

@@ -89,7 +89,7 @@ TEST_F(ParametersTest, DirectionsAndTheirLimits) {
 TEST_F(ParametersTest, DefaultsAtAttach) {
   LRT_OptimizeParameters(7, 7, 7);
   LRT_SetClearance(99);
-  Attach();
+  Ctx().Attach();
   EXPECT_EQ(std::vector<int32_t>({P().weightAlong, P().weightAcross, P().weightVia}),
             std::vector<int32_t>({1, 2, 100}));
   EXPECT_EQ(P().clearance, 0);

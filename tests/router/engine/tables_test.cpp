@@ -54,9 +54,9 @@ TEST_F(ErrorStateTest, FatalReasonsAndClearingRefusals) {
   const Case cases[] = {{0, 1, 1},   {106, 0, 1}, {203, 1, 1}, {204, 0, 1}, {209, 0, 1},
                         {214, 0, 1}, {215, 1, 1}, {300, 1, 0}, {301, 1, 0}, {5000, 1, 1}};
   for (const Case& c : cases) {
-    Fail(411, c.reason);
-    EXPECT_EQ(IsFatalReason(), c.fatal) << c.reason;
-    EXPECT_EQ(ClearNonFatalError(), c.cleared) << c.reason;
+    Ctx().error.Fail(411, c.reason);
+    EXPECT_EQ(Ctx().error.IsFatalReason(), c.fatal) << c.reason;
+    EXPECT_EQ(Ctx().error.ClearNonFatalError(), c.cleared) << c.reason;
     const bool kept = c.cleared == 0;
     EXPECT_EQ(Ctx().error.location, kept ? 411 : 0) << c.reason;
     EXPECT_EQ(Ctx().error.reason, kept ? c.reason : 0u) << c.reason;
@@ -66,10 +66,10 @@ TEST_F(ErrorStateTest, FatalReasonsAndClearingRefusals) {
 TEST_F(ErrorStateTest, TheFirstFailureIsTheOneReported) {
   // A growth that fails deep inside an edit: the callers return 0 without
   // touching the codes, and both error exports report them, each in its order.
-  Ctx().vertices.blocks = kVertexMaxBlocks;
-  while (AllocVertex()) {}
-  EXPECT_EQ(StartPinPath(1, 0, 0, 0, 1, 2), 0);
-  FailReason(kReasonGrow);  // a step that sets only the reason keeps the location
+  SetVertexBlocks(kVertexMaxBlocks);
+  while (Store().AllocVertex()) {}
+  EXPECT_EQ(Store().StartPinPath(Node(1), 0, 0, 0, 1, 2), 0);
+  Ctx().error.FailReason(kReasonGrow);  // a step that sets only the reason keeps the location
   int32_t location = 0, reason = 0;
   EXPECT_EQ(LRT_GetError(&location, &reason), 210);
   EXPECT_EQ(location, 210);
@@ -147,17 +147,17 @@ TEST_F(ErrorStateTest, CloseFreesEveryTableAndKeepsNetRowsOnRequest) {
   ASSERT_EQ(Append(group->nodes, 4), 1);
   ASSERT_EQ(Append(e.groups, group), 1);
   ASSERT_EQ(e.netRows.Allocate(64), 0u);
-  ASSERT_EQ(AllocRouteWorkBuffers(), 1);
+  ASSERT_EQ(Ctx().work.AllocRouteWorkBuffers(), 1);
   ASSERT_EQ(e.viaTypes.Allocate(kViaTypeEntries), 0u);
 
   EXPECT_EQ(LRT_DBaseClose(1), 1);
   EXPECT_TRUE(e.netRows.Allocated());
   for (bool allocated : {e.nets.Allocated(), e.nodes.Allocated(), e.viaTypes.Allocated(),
-                         e.vertices.table.Allocated(), e.work.pointLists[0].Allocated()})
+                         e.vertices.Allocated(), e.work.PointLists()[0].Allocated()})
     EXPECT_FALSE(allocated);
   EXPECT_EQ(e.groups.count, 0);
   EXPECT_EQ(e.netCount, 0);
-  EXPECT_EQ(e.vertices.freeHead, 0);
+  EXPECT_EQ(e.vertices.FreeHead(), 0);
 
   EXPECT_EQ(LRT_DBaseClose(0), 1);
   EXPECT_FALSE(e.netRows.Allocated());

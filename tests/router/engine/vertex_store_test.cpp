@@ -15,24 +15,24 @@ class VertexStoreTest : public lrt_test::EngineState {};
 TEST_F(VertexStoreTest, GrowsByBlocksAndStartsAgainAfterAReload) {
   for (int32_t round = 0; round < 2; ++round) {
     int32_t last = 0;
-    for (int32_t i = 1; i <= 3999; ++i) last = AllocVertex();
+    for (int32_t i = 1; i <= 3999; ++i) last = Store().AllocVertex();
     EXPECT_EQ(last, 3999);
-    EXPECT_EQ(Ctx().vertices.table.Capacity(), 4000);
-    EXPECT_EQ(AllocVertex(), 4000);
-    EXPECT_EQ(Ctx().vertices.table.Capacity(), 8000);
-    EXPECT_EQ(Ctx().vertices.blocks, 2);
+    EXPECT_EQ(Store().Capacity(), 4000);
+    EXPECT_EQ(Store().AllocVertex(), 4000);
+    EXPECT_EQ(Store().Capacity(), 8000);
+    EXPECT_EQ(Store().Blocks(), 2);
     // A reload allocates the store anew with one block.
-    CloseBoard(0);
+    Ctx().CloseBoard(false);
     ASSERT_EQ(Ctx().nodes.Allocate(kPins + 1), 0u);
-    ASSERT_EQ(AllocVertexStore(), 1);
+    ASSERT_EQ(Store().AllocVertexStore(), 1);
   }
 }
 
 TEST_F(VertexStoreTest, AFullStoreFailsWithoutLosingWhatItHolds) {
-  Ctx().vertices.blocks = kVertexMaxBlocks;  // as if 100 blocks were in use
+  SetVertexBlocks(kVertexMaxBlocks);  // as if 100 blocks were in use
   MakePath(1, {{0, 0}, {10, 0}});
-  for (int32_t i = 0; i < 3997; ++i) ASSERT_NE(AllocVertex(), 0);
-  EXPECT_EQ(InsertVertexAfter(Node(1).routedPath, 5, 0, 0, 10, 2), 0);
+  for (int32_t i = 0; i < 3997; ++i) ASSERT_NE(Store().AllocVertex(), 0);
+  EXPECT_EQ(Store().InsertVertexAfter(Node(1).routedPath, 5, 0, 0, 10, 2), 0);
   EXPECT_EQ(Ctx().error.location, 210);
   EXPECT_EQ(Ctx().error.reason, 300u);
   EXPECT_EQ(Points(Node(1).routedPath), (Path{{0, 0}, {10, 0}}));
@@ -46,12 +46,12 @@ TEST_F(VertexStoreTest, RevertRestoresTheOldChainExactly) {
   // Three new vertices after the second, the two middle old ones marked deleted.
   int32_t v = second;
   for (int32_t i = 1; i <= 3; ++i) {
-    v = InsertVertexAfter(v, 100 + i, 50, 0, 10, 2);
+    v = Store().InsertVertexAfter(v, 100 + i, 50, 0, 10, 2);
     V(v).flags = kVertexNew;
   }
   V(second).flags |= kVertexDeleted;
   V(V(v).next).flags |= kVertexDeleted;
-  EXPECT_EQ(RevertPinPaths(1), 1);
+  EXPECT_EQ(Store().RevertPinPaths(Node(1)), 1);
   EXPECT_EQ(Points(Node(1).routedPath), before);
   ExpectLinked(Node(1).routedPath);
   for (int32_t w = Node(1).routedPath; w; w = V(w).next) EXPECT_EQ(V(w).flags, 0);
@@ -60,10 +60,10 @@ TEST_F(VertexStoreTest, RevertRestoresTheOldChainExactly) {
 TEST_F(VertexStoreTest, CommitRemovesDeletedAndKeepsNewVertices) {
   MakePath(1, {{0, 0}, {100, 0}, {200, 0}});
   const int32_t first = Node(1).routedPath;
-  const int32_t added = InsertVertexAfter(first, 50, 0, 0, 10, 2);
+  const int32_t added = Store().InsertVertexAfter(first, 50, 0, 0, 10, 2);
   V(added).flags = kVertexNew;
   V(first).flags |= kVertexDeleted;  // the head goes: the path starts at its successor
-  EXPECT_EQ(CommitPinPaths(1), 1);
+  EXPECT_EQ(Store().CommitPinPaths(Node(1)), 1);
   EXPECT_EQ(Points(Node(1).routedPath), (Path{{50, 0}, {100, 0}, {200, 0}}));
   EXPECT_EQ(V(Node(1).routedPath).prev, 0);
   EXPECT_EQ(V(Node(1).routedPath).flags, 0);
@@ -71,23 +71,23 @@ TEST_F(VertexStoreTest, CommitRemovesDeletedAndKeepsNewVertices) {
 
   // Every vertex deleted: no path is left.
   for (int32_t v = Node(1).routedPath; v; v = V(v).next) V(v).flags |= kVertexDeleted;
-  EXPECT_EQ(CommitPinPaths(1), 1);
+  EXPECT_EQ(Store().CommitPinPaths(Node(1)), 1);
   EXPECT_EQ(Node(1).routedPath, 0);
-  EXPECT_EQ(CommitPinPaths(1), 0);
-  EXPECT_EQ(RevertPinPaths(1), 0);
+  EXPECT_EQ(Store().CommitPinPaths(Node(1)), 0);
+  EXPECT_EQ(Store().RevertPinPaths(Node(1)), 0);
 }
 
 TEST_F(VertexStoreTest, RemovingTheFirstVertexMovesTheRightHead) {
   MakePath(1, {{0, 0}, {10, 0}});
-  const int32_t fan = AllocVertex();
-  const int32_t fanNext = InsertVertexAfter(fan, 5, 5, 1, 10, 2);
+  const int32_t fan = Store().AllocVertex();
+  const int32_t fanNext = Store().InsertVertexAfter(fan, 5, 5, 1, 10, 2);
   Node(1).fanoutPath = fan;
   const int32_t routed = Node(1).routedPath;
-  RemoveVertex(fan, 1);
+  Store().RemoveVertex(fan, Node(1));
   EXPECT_EQ(Node(1).fanoutPath, fanNext);
   EXPECT_EQ(Node(1).routedPath, routed);
   EXPECT_EQ(V(fanNext).prev, 0);
-  RemoveVertex(routed, 1);
+  Store().RemoveVertex(routed, Node(1));
   EXPECT_EQ(Points(Node(1).routedPath), (Path{{10, 0}}));
 }
 
@@ -97,14 +97,14 @@ TEST_F(VertexStoreTest, FreedPathsAreReusedCleanAndFixedPinsKeepTheirs) {
   Node(2).flags |= kNodeFixed;
   for (int32_t v = Node(1).routedPath; v; v = V(v).next) V(v).linkPiece = 77;
   const int32_t head = Node(1).routedPath;
-  FreePinPath(1);
-  FreePinPath(2);
+  Store().FreePinPath(Node(1));
+  Store().FreePinPath(Node(2));
   EXPECT_EQ(Node(1).routedPath, 0);
   EXPECT_NE(Node(2).routedPath, 0);
-  EXPECT_EQ(Ctx().vertices.freeHead, head);
+  EXPECT_EQ(Store().FreeHead(), head);
   // The spliced vertices come back first, without the links they carried.
   for (int32_t i = 0; i < 3; ++i) {
-    const int32_t v = AllocVertex();
+    const int32_t v = Store().AllocVertex();
     EXPECT_EQ(V(v).linkPiece, 0);
     EXPECT_EQ(V(v).next, 0);
   }
@@ -118,16 +118,16 @@ TEST_F(VertexStoreTest, WalksSkipMarkedVertices) {
   V(v[2]).flags = kVertexDeleted;
   V(v[3]).flags = kVertexNew | kVertexDeleted;
   V(v[4]).flags = kVertexNew;
-  EXPECT_EQ(NextLiveVertex(v[1]), v[4]);
-  EXPECT_EQ(PrevLiveVertex(v[4]), v[1]);
-  EXPECT_EQ(NextOldVertex(v[1]), v[2]);
-  EXPECT_EQ(NextOldVertex(v[2]), v[5]);
-  EXPECT_EQ(KeptVertexAtOrBefore(v[3]), v[1]);
-  EXPECT_EQ(KeptVertexAtOrBefore(v[4]), v[4]);
+  EXPECT_EQ(Store().NextLiveVertex(v[1]), v[4]);
+  EXPECT_EQ(Store().PrevLiveVertex(v[4]), v[1]);
+  EXPECT_EQ(Store().NextOldVertex(v[1]), v[2]);
+  EXPECT_EQ(Store().NextOldVertex(v[2]), v[5]);
+  EXPECT_EQ(Store().KeptVertexAtOrBefore(v[3]), v[1]);
+  EXPECT_EQ(Store().KeptVertexAtOrBefore(v[4]), v[4]);
   V(v[1]).flags = kVertexDeleted;
-  EXPECT_EQ(KeptVertexAtOrBefore(v[3]), 0);
+  EXPECT_EQ(Store().KeptVertexAtOrBefore(v[3]), 0);
   V(v[5]).flags = kVertexDeleted;
-  UnmarkPathEnds(1);
+  Store().UnmarkPathEnds(Node(1));
   EXPECT_EQ(V(v[1]).flags, 0);
   EXPECT_EQ(V(v[5]).flags, 0);
 }
@@ -140,16 +140,17 @@ TEST_F(VertexStoreTest, SegmentLengthCountsDiagonalsOnce) {
 }
 
 TEST_F(VertexStoreTest, MovedPathList) {
-  EXPECT_EQ(AddMovedPin(3), 1);
-  EXPECT_EQ(AddMovedPin(3), 1);
-  EXPECT_EQ(Ctx().moved.count, 1);
-  for (int32_t pin = 4; Ctx().moved.count < kMovedPinsCapacity; ++pin) ASSERT_EQ(AddMovedPin(pin), 1);
-  EXPECT_EQ(AddMovedPin(100000), 0);
+  EXPECT_EQ(Store().AddMovedPin(3), 1);
+  EXPECT_EQ(Store().AddMovedPin(3), 1);
+  EXPECT_EQ(Store().MovedCount(), 1);
+  for (int32_t pin = 4; Store().MovedCount() < kMovedPinsCapacity; ++pin)
+    ASSERT_EQ(Store().AddMovedPin(pin), 1);
+  EXPECT_EQ(Store().AddMovedPin(100000), 0);
   EXPECT_EQ(Ctx().error.location, 224);
   EXPECT_EQ(Ctx().error.reason, 113u);
-  EXPECT_EQ(Ctx().moved.count, kMovedPinsCapacity);
-  ClearMovedPins();
-  EXPECT_EQ(RevertMovedPins(), 0);
+  EXPECT_EQ(Store().MovedCount(), kMovedPinsCapacity);
+  Store().ClearMovedPins();
+  EXPECT_EQ(Store().RevertMovedPins(Ctx().nodes), 0);
 }
 
 TEST_F(VertexStoreTest, MovedPathsAreRevertedTogetherAndChecked) {
@@ -158,25 +159,25 @@ TEST_F(VertexStoreTest, MovedPathsAreRevertedTogetherAndChecked) {
   MakePath(1, {{100, 100}, {500, 100}});  // width 10: the box is 30..970
   MakePath(2, {{200, 200}, {200, 600}});
   MakePath(3, {{300, 300}, {300, 900}});
-  ASSERT_EQ(AddMovedPin(-2), 1);  // entries are used by absolute value
-  ASSERT_EQ(AddMovedPin(3), 1);
-  EXPECT_EQ(MovedPathsInsideBoard(1), 1);
-  EXPECT_EQ(MovedPathsOrthogonal(1), 1);
+  ASSERT_EQ(Store().AddMovedPin(-2), 1);  // entries are used by absolute value
+  ASSERT_EQ(Store().AddMovedPin(3), 1);
+  EXPECT_EQ(Store().MovedPathsInsideBoard(Ctx().nodes, 1, Ctx().params.board, Ctx().params.clearance), 1);
+  EXPECT_EQ(Store().MovedPathsOrthogonal(Ctx().nodes, 1), 1);
 
   // A pushed vertex of pin 3 leaves the box and makes a diagonal.
-  const int32_t pushed = InsertVertexAfter(Node(3).routedPath, 310, 975, 0, 10, 2);
+  const int32_t pushed = Store().InsertVertexAfter(Node(3).routedPath, 310, 975, 0, 10, 2);
   V(pushed).flags = kVertexNew;
-  EXPECT_EQ(MovedPathsInsideBoard(1), 0);
-  EXPECT_EQ(MovedPathsOrthogonal(1), 0);
+  EXPECT_EQ(Store().MovedPathsInsideBoard(Ctx().nodes, 1, Ctx().params.board, Ctx().params.clearance), 0);
+  EXPECT_EQ(Store().MovedPathsOrthogonal(Ctx().nodes, 1), 0);
   EXPECT_EQ(Ctx().error.location, 106);
   EXPECT_EQ(Ctx().error.reason, 100u);
   // Only live vertices count: deleted, the vertex no longer matters.
   V(pushed).flags |= kVertexDeleted;
-  EXPECT_EQ(MovedPathsInsideBoard(1), 1);
-  EXPECT_EQ(MovedPathsOrthogonal(1), 1);
+  EXPECT_EQ(Store().MovedPathsInsideBoard(Ctx().nodes, 1, Ctx().params.board, Ctx().params.clearance), 1);
+  EXPECT_EQ(Store().MovedPathsOrthogonal(Ctx().nodes, 1), 1);
   V(pushed).flags = kVertexNew;
 
-  EXPECT_EQ(RevertMovedPins(), 2);
+  EXPECT_EQ(Store().RevertMovedPins(Ctx().nodes), 2);
   EXPECT_EQ(Points(Node(3).routedPath), (Path{{300, 300}, {300, 900}}));
 }
 

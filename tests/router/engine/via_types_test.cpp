@@ -41,7 +41,7 @@ class ViaTypesTest : public lrt_test::EngineState {
 };
 
 TEST_F(ViaTypesTest, EveryTypeNamesItsPadStack) {
-  ASSERT_EQ(BuildViaTypeTable(), 1);
+  ASSERT_EQ(BuildViaTypeTable(Ctx().viaTypes, Ctx().error), 1);
   for (int32_t t = 1; t <= 7; ++t) {
     EXPECT_EQ(Ctx().viaTypes[t].word[kViaPadStackWord], t);
     EXPECT_EQ(Ctx().viaTypes[t].word[kViaDiameterWord], 0);
@@ -59,7 +59,7 @@ TEST_F(ViaTypesTest, DiametersPerLayerAndTheLargest) {
   relief.layerByte = KRN_RELIEF_LAYER_BYTE;
   relief.shape1 = 99999;
   ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1)), I_MakeItem(relief)), 0);
-  ASSERT_EQ(BuildViaTypeTable(), 1);
+  ASSERT_EQ(BuildViaTypeTable(Ctx().viaTypes, Ctx().error), 1);
   const ViaTypeEntry& v1 = Ctx().viaTypes[1];
   EXPECT_EQ(v1.word[2], 30000);
   EXPECT_EQ(v1.word[15], 30000);
@@ -74,7 +74,7 @@ TEST_F(ViaTypesTest, DiametersPerLayerAndTheLargest) {
 
 TEST_F(ViaTypesTest, TableThatCannotBeHad) {
   rt::testing::Fixture::FailGlobalLock(1);
-  EXPECT_EQ(BuildViaTypeTable(), 0);
+  EXPECT_EQ(BuildViaTypeTable(Ctx().viaTypes, Ctx().error), 0);
   EXPECT_EQ(Ctx().error.location, 10);
   EXPECT_EQ(Ctx().error.reason, 2u);
   EXPECT_FALSE(Ctx().viaTypes.Allocated());
