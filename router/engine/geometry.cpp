@@ -46,46 +46,46 @@ int32_t SegmentDirection(const Segment& s) {
   return dx < 0 ? 5 : 7;
 }
 
-void NormalizeSegment(Segment& s) {
+Segment NormalizeSegment(Segment s) {
   if (s.x0 == s.x1) {
     if (s.y1 < s.y0) std::swap(s.y0, s.y1);
   } else if (s.x1 < s.x0) {
     std::swap(s.x0, s.x1);
     std::swap(s.y0, s.y1);
   }
+  return s;
 }
 
-void CopyNormalizedSegment(const Segment& from, Segment& to) {
-  to = from;
-  NormalizeSegment(to);
-}
-
-void CopySegment(Segment& to, const Segment& from) {
+Segment CopySegment(const Segment& from, Segment to) {
   to.x0 = from.x0;
   to.y0 = from.y0;
   to.x1 = from.x1;
   to.y1 = from.y1;
   to.width = from.width;
   to.kind = (to.kind & ~0xFF) | (from.kind & 0xFF);
+  return to;
 }
 
-void NormalizeBox(Segment& s) {
+Segment NormalizeBox(Segment s) {
   if (s.x1 < s.x0) std::swap(s.x0, s.x1);
   if (s.y1 < s.y0) std::swap(s.y0, s.y1);
+  return s;
 }
 
-void SegmentBox(const Segment& s, Segment& to) {
+Segment SegmentBox(const Segment& s) {
   const int64_t grow = int64_t{s.width / 2} + s.width % 2;
+  Segment to;
   to.width = s.width;
   to.kind = s.kind;
   to.x0 = Clamp32(std::min(s.x0, s.x1) - grow);
   to.y0 = Clamp32(std::min(s.y0, s.y1) - grow);
   to.x1 = Clamp32(std::max(s.x0, s.x1) + grow);
   to.y1 = Clamp32(std::max(s.y0, s.y1) + grow);
+  return to;
 }
 
-void PointInSegmentFrame(int32_t& px, int32_t& py, const Segment& s) {
-  const int64_t dx = int64_t{px} - s.x0, dy = int64_t{py} - s.y0;
+Point PointInSegmentFrame(Point p, const Segment& s) {
+  const int64_t dx = int64_t{p.x} - s.x0, dy = int64_t{p.y} - s.y0;
   int64_t across = 0, along = 0;
   switch (SegmentDirection(s)) {
     case 0:
@@ -121,15 +121,14 @@ void PointInSegmentFrame(int32_t& px, int32_t& py, const Segment& s) {
       along = (dy - dx) / 2;
       break;
   }
-  px = Clamp32(across);
-  py = Clamp32(along);
+  return Point{Clamp32(across), Clamp32(along)};
 }
 
-void RotateOffset(int32_t& x, int32_t& y, int32_t angle, int32_t mirror) {
+Point RotateOffset(Point p, int32_t angle, bool mirror) {
   angle %= 360;
   if (angle < 0) angle += 360;
   if (angle != 0) {
-    const double dx = static_cast<double>(x), dy = static_cast<double>(y);
+    const double dx = static_cast<double>(p.x), dy = static_cast<double>(p.y);
     double b = dx, c = dy;
     switch (angle / 90) {
       case 1:
@@ -150,39 +149,35 @@ void RotateOffset(int32_t& x, int32_t& y, int32_t angle, int32_t mirror) {
     const int32_t cosine = kSineTable[90 - t], sine = kSineTable[t];
     const int64_t nx = ScaledTerm(b, cosine) + ScaledTerm(-c, sine);
     const int64_t ny = ScaledTerm(c, cosine) + ScaledTerm(b, sine);
-    x = Clamp32(nx);
-    y = Clamp32(ny);
+    p.x = Clamp32(nx);
+    p.y = Clamp32(ny);
   }
-  if (mirror) x = Clamp32(-int64_t{x});
+  if (mirror) p.x = Clamp32(-int64_t{p.x});
+  return p;
 }
 
-void RotateCorner(int32_t* record, int32_t angle, int32_t mirror) {
-  RotateOffset(record[0], record[1], angle, mirror);
+Point TransformPadPoint(Point p, int32_t angle, bool mirror, Point origin) {
+  p = RotateOffset(p, angle, false);
+  return Point{Clamp32(mirror ? int64_t{origin.x} - p.x : int64_t{p.x} + origin.x),
+               Clamp32(int64_t{p.y} + origin.y)};
 }
 
-void TransformPadPoint(int32_t& x, int32_t& y, int32_t angle, int32_t mirror, int32_t ox, int32_t oy) {
-  RotateOffset(x, y, angle, 0);
-  x = Clamp32(mirror ? int64_t{ox} - x : int64_t{x} + ox);
-  y = Clamp32(int64_t{y} + oy);
-}
-
-void RotateBox(BoxRecord& box, int32_t angle, int32_t mirror, int32_t ox, int32_t oy) {
-  const int32_t corners[4][2] = {{box.x0, box.y0}, {box.x0, box.y1}, {box.x1, box.y1}, {box.x1, box.y0}};
-  BoxRecord out{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
-                std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
-  for (const auto& corner : corners) {
-    int32_t p[2] = {corner[0], corner[1]};
-    RotateCorner(p, angle, mirror);
-    const int32_t x = Clamp32(int64_t{p[0]} + ox), y = Clamp32(int64_t{p[1]} + oy);
+BoundingBox RotateBox(const BoundingBox& box, int32_t angle, bool mirror, Point origin) {
+  const Point corners[4] = {{box.x0, box.y0}, {box.x0, box.y1}, {box.x1, box.y1}, {box.x1, box.y0}};
+  BoundingBox out{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+  for (const Point& corner : corners) {
+    const Point p = RotateOffset(corner, angle, mirror);
+    const int32_t x = Clamp32(int64_t{p.x} + origin.x), y = Clamp32(int64_t{p.y} + origin.y);
     out.x0 = std::min(out.x0, x);
     out.y0 = std::min(out.y0, y);
     out.x1 = std::max(out.x1, x);
     out.y1 = std::max(out.y1, y);
   }
-  box = out;
+  return out;
 }
 
-int32_t ShapesOverlap(const Segment& a, const Segment& b) {
+bool ShapesOverlap(const Segment& a, const Segment& b) {
   enum Kind { kAxis, kRising, kFalling, kOther };
   auto kind = [](const Segment& s) {
     switch (DirectionOf(s)) {
@@ -194,7 +189,7 @@ int32_t ShapesOverlap(const Segment& a, const Segment& b) {
     }
   };
   const Kind ka = kind(a), kb = kind(b);
-  if (ka == kOther || kb == kOther) return 0;
+  if (ka == kOther || kb == kOther) return false;
   switch (ka) {
     case kAxis:
       if (kb == kAxis) return AxisSegmentsTouch(a, b);
@@ -211,24 +206,24 @@ int32_t ShapesOverlap(const Segment& a, const Segment& b) {
   }
 }
 
-int32_t AxisSegmentsTouch(const Segment& a, const Segment& b) {
+bool AxisSegmentsTouch(const Segment& a, const Segment& b) {
   const int64_t ha = Half(a.width), hb = Half(b.width);
   return int64_t{a.x1} + ha >= int64_t{b.x0} - hb && int64_t{b.x1} + hb >= int64_t{a.x0} - ha &&
          int64_t{a.y1} + ha >= int64_t{b.y0} - hb && int64_t{b.y1} + hb >= int64_t{a.y0} - ha;
 }
 
-int32_t RisingDiagonalsTouch(const Segment& a, const Segment& b) {
-  if (!AxisSegmentsTouch(a, b)) return 0;
+bool RisingDiagonalsTouch(const Segment& a, const Segment& b) {
+  if (!AxisSegmentsTouch(a, b)) return false;
   const int64_t gap = Abs((int64_t{a.x0} - a.y0) - (int64_t{b.x0} - b.y0));
   return int64_t{a.width} + b.width >= TimesSqrt2(gap);
 }
 
-int32_t FallingDiagonalsTouch(const Segment& a, const Segment& b) {
+bool FallingDiagonalsTouch(const Segment& a, const Segment& b) {
   const int64_t ha = Half(a.width), hb = Half(b.width);
   // For a falling segment y1 is the low end.
   if (!(int64_t{a.x1} + ha >= int64_t{b.x0} - hb && int64_t{b.x1} + hb >= int64_t{a.x0} - ha &&
         int64_t{a.y0} + ha >= int64_t{b.y1} - hb && int64_t{b.y0} + hb >= int64_t{a.y1} - ha))
-    return 0;
+    return false;
   const int64_t gap = Abs((int64_t{b.x0} + b.y0) - (int64_t{a.x1} + a.y1));
   return int64_t{a.width} + b.width >= TimesSqrt2(gap);
 }
@@ -275,21 +270,23 @@ bool Sqrt2TimesAtLeast(int64_t h, int64_t d) {
 
 // Convex outlines whose edges all lie along these four directions meet
 // exactly when their extents overlap along every one of them.
-int32_t BandsOverlap(const Segment& sa, const Segment& sb) {
+bool BandsOverlap(const Segment& sa, const Segment& sb) {
   const BandExtent a = ExtentOf(sa), b = ExtentOf(sb);
   for (int32_t axis = 0; axis < 4; ++axis) {
     const bool stripA = a.stripAxis == axis, stripB = b.stripAxis == axis;
     if (stripA && stripB) {
-      if (!Sqrt2TimesAtLeast(a.h + b.h, Abs(a.c - b.c))) return 0;
+      if (!Sqrt2TimesAtLeast(a.h + b.h, Abs(a.c - b.c))) return false;
     } else if (stripA) {
-      if (!Sqrt2TimesAtLeast(a.h, b.lo[axis] - a.c) || !Sqrt2TimesAtLeast(a.h, a.c - b.hi[axis])) return 0;
+      if (!Sqrt2TimesAtLeast(a.h, b.lo[axis] - a.c) || !Sqrt2TimesAtLeast(a.h, a.c - b.hi[axis]))
+        return false;
     } else if (stripB) {
-      if (!Sqrt2TimesAtLeast(b.h, a.lo[axis] - b.c) || !Sqrt2TimesAtLeast(b.h, b.c - a.hi[axis])) return 0;
+      if (!Sqrt2TimesAtLeast(b.h, a.lo[axis] - b.c) || !Sqrt2TimesAtLeast(b.h, b.c - a.hi[axis]))
+        return false;
     } else if (a.hi[axis] < b.lo[axis] || b.hi[axis] < a.lo[axis]) {
-      return 0;
+      return false;
     }
   }
-  return 1;
+  return true;
 }
 
 }  // namespace
@@ -297,16 +294,16 @@ int32_t BandsOverlap(const Segment& sa, const Segment& sb) {
 // The crossing and the axis-against-diagonal tests work on the same outlines
 // as the parallel tests above: formulas that measure the other segment's reach
 // by its half length alone miss a wide segment lying across a diagonal.
-int32_t CrossingDiagonalsTouch(const Segment& r, const Segment& f) { return BandsOverlap(r, f); }
+bool CrossingDiagonalsTouch(const Segment& r, const Segment& f) { return BandsOverlap(r, f); }
 
-int32_t AxisTouchesRisingDiagonal(const Segment& r, const Segment& s) { return BandsOverlap(r, s); }
+bool AxisTouchesRisingDiagonal(const Segment& r, const Segment& s) { return BandsOverlap(r, s); }
 
-int32_t AxisTouchesFallingDiagonal(const Segment& r, const Segment& s) { return BandsOverlap(r, s); }
+bool AxisTouchesFallingDiagonal(const Segment& r, const Segment& s) { return BandsOverlap(r, s); }
 
-int32_t BoxesOverlap(const BoxRecord& a, const BoxRecord& b) {
+bool BoxesOverlap(const BoundingBox& a, const BoundingBox& b) {
   return a.x1 >= b.x0 && b.x1 >= a.x0 && a.y1 >= b.y0 && b.y1 >= a.y0;
 }
 
-int32_t BoxesTouch(const BoxRecord& a, const BoxRecord& b) { return BoxesOverlap(a, b); }
+bool BoxesTouch(const BoundingBox& a, const BoundingBox& b) { return BoxesOverlap(a, b); }
 
 }  // namespace lrt

@@ -23,13 +23,13 @@ int64_t Truncate(double v) {
 // Boxes whose gap along x or y exceeds `gap` are apart. A tolerance is the
 // largest gap between the two shapes, so the boxes are compared with it once,
 // not each grown by it.
-bool BoxesWithin(const BoxRecord& a, const BoxRecord& b, int64_t gap) {
+bool BoxesWithin(const BoundingBox& a, const BoundingBox& b, int64_t gap) {
   return int64_t{a.x1} + gap >= b.x0 && int64_t{b.x1} + gap >= a.x0 && int64_t{a.y1} + gap >= b.y0 &&
          int64_t{b.y1} + gap >= a.y0;
 }
 
 // (b - a) x (c - a), exactly.
-__int128 Cross(Pt a, Pt b, Pt c) {
+__int128 Cross(Point a, Point b, Point c) {
   return __int128{int64_t{b.x} - a.x} * (int64_t{c.y} - a.y) -
          __int128{int64_t{b.y} - a.y} * (int64_t{c.x} - a.x);
 }
@@ -43,21 +43,21 @@ struct Crossing {
 
 // Where a vertical or horizontal edge (a1, a2) meets the line of the 45-degree
 // edge b (b1 its left end), following the diagonal.
-Crossing AxisAgainst45(Pt a1, int32_t ca, Pt b1, int32_t cb) {
+Crossing AxisAgainst45(Point a1, int32_t ca, Point b1, int32_t cb) {
   const int64_t slope = cb == kEdgeRising45 ? 1 : -1;
   if (ca == kEdgeVertical) return {a1.x, b1.y + (int64_t{a1.x} - b1.x) * slope};
   return {b1.x + (int64_t{a1.y} - b1.y) * slope, a1.y};
 }
 
 // Where a vertical or horizontal edge meets the line of a general edge.
-Crossing AxisAgainstGeneral(Pt a1, int32_t ca, Pt b1, Pt b2) {
+Crossing AxisAgainstGeneral(Point a1, int32_t ca, Point b1, Point b2) {
   const double dx = double(b2.x) - b1.x, dy = double(b2.y) - b1.y;
   if (ca == kEdgeVertical) return {a1.x, Truncate(b1.y + (double(a1.x) - b1.x) * dy / dx)};
   return {Truncate(b1.x + (double(a1.y) - b1.y) * dx / dy), a1.y};
 }
 
-bool CrossingNearBoth(Crossing x, const BoxRecord& a, const BoxRecord& b, int64_t d) {
-  auto near = [&](const BoxRecord& box) {
+bool CrossingNearBoth(Crossing x, const BoundingBox& a, const BoundingBox& b, int64_t d) {
+  auto near = [&](const BoundingBox& box) {
     return x.x >= box.x0 - d && x.x <= box.x1 + d && x.y >= box.y0 - d && x.y <= box.y1 + d;
   };
   return near(a) && near(b);
@@ -75,56 +75,55 @@ bool AnyPoint(PointsView polygon, F f) {
   return std::any_of(polygon.points, polygon.points + polygon.count, f);
 }
 
-PointsView QuadView(const Pt* quad) { return PointsView{4, quad}; }
+PointsView QuadView(Quad quad) { return PointsView{4, quad.data()}; }
 
 }  // namespace
 
-BoxRecord PointsBox(Pt p, Pt q) {
-  return BoxRecord{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+BoundingBox PointsBox(Point p, Point q) {
+  return BoundingBox{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
-BoxRecord QuadBox(const Pt* quad) {
-  BoxRecord box{};
-  PolygonBox(QuadView(quad), box);
+BoundingBox QuadBox(Quad quad) { return *PolygonBox(QuadView(quad)); }
+
+std::optional<BoundingBox> PolygonBox(PointsView polygon) {
+  if (polygon.count <= 0) return std::nullopt;
+  BoundingBox box = PointsBox(polygon.points[0], polygon.points[0]);
+  for (int32_t i = 1; i < polygon.count; ++i) {
+    const Point& p = polygon.points[i];
+    box = BoundingBox{std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+                      std::max(box.y1, p.y)};
+  }
   return box;
 }
 
-bool PolygonBox(PointsView polygon, BoxRecord& box) {
-  if (polygon.count <= 0) return false;
-  box = PointsBox(polygon.points[0], polygon.points[0]);
-  for (int32_t i = 1; i < polygon.count; ++i) {
-    const Pt& p = polygon.points[i];
-    box =
-        BoxRecord{std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
-  }
-  return true;
-}
-
-bool PointInBoxTol(Pt p, const BoxRecord& box, int64_t d) {
+bool PointInBoxTol(Point p, const BoundingBox& box, int64_t d) {
   return box.x0 - d <= p.x && p.x <= box.x1 + d && box.y0 - d <= p.y && p.y <= box.y1 + d;
 }
 
-int32_t ClassifyEdge(Pt& p, Pt& q) {
-  if (p == q) return kEdgePoint;
+OrderedEdge ClassifyEdge(Point p, Point q) {
+  if (p == q) return {p, q, kEdgePoint};
   if (p.x == q.x) {
     if (q.y < p.y) std::swap(p, q);
-    return kEdgeVertical;
+    return {p, q, kEdgeVertical};
   }
   if (q.x < p.x) std::swap(p, q);
-  if (p.y == q.y) return kEdgeHorizontal;
+  if (p.y == q.y) return {p, q, kEdgeHorizontal};
   const int64_t dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
-  if (dy > 0) return dx == dy ? kEdgeRising45 : kEdgeRising;
-  return dx == -dy ? kEdgeFalling45 : kEdgeFalling;
+  if (dy > 0) return {p, q, dx == dy ? kEdgeRising45 : kEdgeRising};
+  return {p, q, dx == -dy ? kEdgeFalling45 : kEdgeFalling};
 }
 
-bool PointsNear(Pt p, Pt q, int64_t d) {
+bool PointsNear(Point p, Point q, int64_t d) {
   if (p.x == q.x) return d >= Abs(int64_t{p.y} - q.y);
   if (p.y == q.y) return d >= Abs(int64_t{p.x} - q.x);
   return double(d) >= std::hypot(double(p.x) - q.x, double(p.y) - q.y);
 }
 
-bool PointNearEdge(Pt p, Pt e1, Pt e2, int64_t d) {
-  const int32_t c = ClassifyEdge(e1, e2);
+bool PointNearEdge(Point p, Point e1, Point e2, int64_t d) {
+  const OrderedEdge edge = ClassifyEdge(e1, e2);
+  e1 = edge.p;
+  e2 = edge.q;
+  const int32_t c = edge.edgeClass;
   if (!PointInBoxTol(p, PointsBox(e1, e2), d)) return false;
   switch (c) {
     case kEdgeRising45:
@@ -147,11 +146,16 @@ bool PointNearEdge(Pt p, Pt e1, Pt e2, int64_t d) {
   }
 }
 
-bool EdgesIntersect(Pt a1, Pt a2, Pt b1, Pt b2, int64_t d) {
-  const BoxRecord boxA = PointsBox(a1, a2), boxB = PointsBox(b1, b2);
+bool EdgesIntersect(Point a1, Point a2, Point b1, Point b2, int64_t d) {
+  const BoundingBox boxA = PointsBox(a1, a2), boxB = PointsBox(b1, b2);
   if (!BoxesWithin(boxA, boxB, d)) return false;
   if (a1 == b1 || a1 == b2 || a2 == b1 || a2 == b2) return true;
-  const int32_t ca = ClassifyEdge(a1, a2), cb = ClassifyEdge(b1, b2);
+  const OrderedEdge a = ClassifyEdge(a1, a2), b = ClassifyEdge(b1, b2);
+  a1 = a.p;
+  a2 = a.q;
+  b1 = b.p;
+  b2 = b.q;
+  const int32_t ca = a.edgeClass, cb = b.edgeClass;
   if (AxisLike(ca) && AxisLike(cb)) return true;
   // A point edge (two equal outline points) against a slanted edge.
   if (ca == kEdgePoint) return PointNearEdge(a1, b1, b2, d);
@@ -197,15 +201,15 @@ bool EdgesIntersect(Pt a1, Pt a2, Pt b1, Pt b2, int64_t d) {
   return CrossingNearBoth(x, boxA, boxB, d);
 }
 
-bool PointInPolygon(Pt p, PointsView polygon, int64_t d) {
-  BoxRecord box{};
-  if (!PolygonBox(polygon, box) || !PointInBoxTol(p, box, d)) return false;
-  if (AnyEdge(polygon, [&](Pt a, Pt b) { return PointNearEdge(p, a, b, d); })) return true;
+bool PointInPolygon(Point p, PointsView polygon, int64_t d) {
+  const std::optional<BoundingBox> box = PolygonBox(polygon);
+  if (!box || !PointInBoxTol(p, *box, d)) return false;
+  if (AnyEdge(polygon, [&](Point a, Point b) { return PointNearEdge(p, a, b, d); })) return true;
   // Crossings of the ray to the right of p, each edge taken half-open in y so
   // that a ray through a corner counts it once, and a corner it only touches
   // zero or two times.
   bool inside = false;
-  AnyEdge(polygon, [&](Pt a, Pt b) {
+  AnyEdge(polygon, [&](Point a, Point b) {
     if ((a.y > p.y) != (b.y > p.y)) {
       const __int128 lhs = __int128{int64_t{p.y} - a.y} * (int64_t{b.x} - a.x);
       const __int128 rhs = __int128{int64_t{p.x} - a.x} * (int64_t{b.y} - a.y);
@@ -216,65 +220,63 @@ bool PointInPolygon(Pt p, PointsView polygon, int64_t d) {
   return inside;
 }
 
-bool PointInQuad(Pt p, const Pt* quad, int64_t d) { return PointInPolygon(p, QuadView(quad), d); }
+bool PointInQuad(Point p, Quad quad, int64_t d) { return PointInPolygon(p, QuadView(quad), d); }
 
-bool PolygonTouchesLine(Pt l1, Pt l2, PointsView polygon, int64_t d) {
-  BoxRecord box{};
-  if (!PolygonBox(polygon, box) || !BoxesWithin(PointsBox(l1, l2), box, d)) return false;
+bool PolygonTouchesLine(Point l1, Point l2, PointsView polygon, int64_t d) {
+  const std::optional<BoundingBox> box = PolygonBox(polygon);
+  if (!box || !BoxesWithin(PointsBox(l1, l2), *box, d)) return false;
   if (PointInPolygon(l1, polygon, d) || PointInPolygon(l2, polygon, d)) return true;
-  return AnyEdge(polygon, [&](Pt a, Pt b) { return EdgesIntersect(l1, l2, a, b, d); });
+  return AnyEdge(polygon, [&](Point a, Point b) { return EdgesIntersect(l1, l2, a, b, d); });
 }
 
-bool QuadTouchesLine(Pt l1, Pt l2, const Pt* quad, int64_t d) {
+bool QuadTouchesLine(Point l1, Point l2, Quad quad, int64_t d) {
   return PolygonTouchesLine(l1, l2, QuadView(quad), d);
 }
 
 bool PolygonsTouch(PointsView p, PointsView q) {
-  BoxRecord bp{}, bq{};
-  if (!PolygonBox(p, bp) || !PolygonBox(q, bq) || !BoxesWithin(bp, bq, 1)) return false;
-  if (AnyEdge(p, [&](Pt a1, Pt a2) {
-        return AnyEdge(q, [&](Pt b1, Pt b2) { return EdgesIntersect(a1, a2, b1, b2, 1); });
+  const std::optional<BoundingBox> bp = PolygonBox(p), bq = PolygonBox(q);
+  if (!bp || !bq || !BoxesWithin(*bp, *bq, 1)) return false;
+  if (AnyEdge(p, [&](Point a1, Point a2) {
+        return AnyEdge(q, [&](Point b1, Point b2) { return EdgesIntersect(a1, a2, b1, b2, 1); });
       }))
     return true;
   // Either may lie wholly inside the other.
-  return AnyPoint(q, [&](Pt x) { return PointInPolygon(x, p, 1); }) ||
-         AnyPoint(p, [&](Pt x) { return PointInPolygon(x, q, 1); });
+  return AnyPoint(q, [&](Point x) { return PointInPolygon(x, p, 1); }) ||
+         AnyPoint(p, [&](Point x) { return PointInPolygon(x, q, 1); });
 }
 
-bool PolygonTouchesQuad(PointsView polygon, const Pt* quad, int64_t d) {
-  BoxRecord box{};
-  if (!PolygonBox(polygon, box) || !BoxesWithin(box, QuadBox(quad), d)) return false;
-  if (AnyEdge(polygon, [&](Pt a, Pt b) { return QuadTouchesLine(a, b, quad, d); })) return true;
-  if (AnyPoint(polygon, [&](Pt x) { return PointInQuad(x, quad, 0); })) return true;
-  return AnyPoint(QuadView(quad), [&](Pt x) { return PointInPolygon(x, polygon, 0); });
+bool PolygonTouchesQuad(PointsView polygon, Quad quad, int64_t d) {
+  const std::optional<BoundingBox> box = PolygonBox(polygon);
+  if (!box || !BoxesWithin(*box, QuadBox(quad), d)) return false;
+  if (AnyEdge(polygon, [&](Point a, Point b) { return QuadTouchesLine(a, b, quad, d); })) return true;
+  if (AnyPoint(polygon, [&](Point x) { return PointInQuad(x, quad, 0); })) return true;
+  return AnyPoint(QuadView(quad), [&](Point x) { return PointInPolygon(x, polygon, 0); });
 }
 
-bool QuadsTouch(const Pt* a, const Pt* b, int64_t d) {
+bool QuadsTouch(Quad a, Quad b, int64_t d) {
   if (!BoxesWithin(QuadBox(a), QuadBox(b), d)) return false;
-  if (AnyEdge(QuadView(a), [&](Pt p, Pt q) { return QuadTouchesLine(p, q, b, d); })) return true;
-  return AnyPoint(QuadView(a), [&](Pt x) { return PointInQuad(x, b, 0); }) ||
-         AnyPoint(QuadView(b), [&](Pt x) { return PointInQuad(x, a, 0); });
+  if (AnyEdge(QuadView(a), [&](Point p, Point q) { return QuadTouchesLine(p, q, b, d); })) return true;
+  return AnyPoint(QuadView(a), [&](Point x) { return PointInQuad(x, b, 0); }) ||
+         AnyPoint(QuadView(b), [&](Point x) { return PointInQuad(x, a, 0); });
 }
 
-bool MakeItemShape(Shape& out, const PadStackItemEntry& item, int32_t mirror, int32_t nodeX, int32_t nodeY,
-                   int32_t nodeAngle) {
+std::optional<Shape> MakeItemShape(const PadStackItemEntry& item, int32_t angle, bool mirror, Point node) {
   auto place = [&](int64_t x, int64_t y) {
-    int32_t px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
-    RotateOffset(px, py, nodeAngle, mirror);
-    return Pt{static_cast<int32_t>(int64_t{px} + nodeX), static_cast<int32_t>(int64_t{py} + nodeY)};
+    const Point p = RotateOffset(Point{static_cast<int32_t>(x), static_cast<int32_t>(y)}, angle, mirror);
+    return Point{static_cast<int32_t>(int64_t{p.x} + node.x), static_cast<int32_t>(int64_t{p.y} + node.y)};
   };
-  out = Shape{};
+  Shape out{};
   switch (item.shape) {
     case kShapeCircle:
       out.kind = kKindCircle;
       out.p[0] = place(item.a, item.b);
       out.radius = item.c;
-      return true;
+      return out;
     case kShapeRectangle: {
       // The rectangle turned about its first corner by its own angle.
       auto corner = [&](int32_t dx, int32_t dy) {
-        RotateOffset(dx, dy, item.e, 0);
-        return place(int64_t{item.a} + dx, int64_t{item.b} + dy);
+        const Point turned = RotateOffset(Point{dx, dy}, item.e, false);
+        return place(int64_t{item.a} + turned.x, int64_t{item.b} + turned.y);
       };
       const int32_t w = item.c - item.a, h = item.d - item.b;
       out.kind = kKindQuadFromRectangle;
@@ -282,7 +284,7 @@ bool MakeItemShape(Shape& out, const PadStackItemEntry& item, int32_t mirror, in
       out.p[1] = corner(w, 0);
       out.p[2] = corner(w, h);
       out.p[3] = corner(0, h);
-      return true;
+      return out;
     }
     case kShapeSquare: {
       const int64_t a = item.a, b = item.b, c = item.c;
@@ -291,15 +293,15 @@ bool MakeItemShape(Shape& out, const PadStackItemEntry& item, int32_t mirror, in
       out.p[1] = place(a + c, b - c);
       out.p[2] = place(a + c, b + c);
       out.p[3] = place(a - c, b + c);
-      return true;
+      return out;
     }
     case kShapeLine:
       out.kind = kKindLine;
       out.p[0] = place(item.a, item.b);
       out.p[1] = place(item.c, item.d);
       out.width = item.e;
-      return true;
-    default: return false;
+      return out;
+    default: return std::nullopt;
   }
 }
 
@@ -337,8 +339,8 @@ bool ShapesIntersect(const Shape& s, const Shape& t) {
 }
 
 bool ShapeInsidePolygon(const Shape& s, PointsView polygon) {
-  auto inside = [&](std::initializer_list<Pt> points) {
-    return std::all_of(points.begin(), points.end(), [&](Pt p) { return PointInPolygon(p, polygon, 0); });
+  auto inside = [&](std::initializer_list<Point> points) {
+    return std::all_of(points.begin(), points.end(), [&](Point p) { return PointInPolygon(p, polygon, 0); });
   };
   switch (s.kind) {
     case kKindCircle: {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/kernel_records.h"
+#include "router/engine/geometry.h"
 
 namespace lrt {
 
@@ -88,10 +89,6 @@ void Destroy(CountedArray<T>& a) {
   a.count = 0;
 }
 
-struct BoxRecord {
-  int32_t x0, y0, x1, y1;
-};
-
 struct AreaEdge {
   int32_t node;  // node of the outline line's start point
   int32_t item;  // the line's PadStackItemEntry
@@ -100,7 +97,7 @@ struct AreaEdge {
 struct CopperArea {
   int32_t hardLink;
   int32_t layer;
-  BoxRecord box;
+  BoundingBox box;
   CountedArray<AreaEdge> edges;
 };
 
@@ -168,7 +165,7 @@ constexpr int32_t kViaPadStackWord = 33;
 
 struct PinGroup {
   int32_t component;  // 0 for a copper item group
-  BoxRecord box;
+  BoundingBox box;
   int32_t layers;
   int32_t pitchDx, pitchDy;
   CountedArray<int32_t> nodes;  // sorted by x, then y

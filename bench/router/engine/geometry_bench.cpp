@@ -24,7 +24,7 @@ std::vector<Segment> RandomSegments(int32_t n) {
     Segment s{pos(g), pos(g), 0, 0, width(g), 0};
     s.x1 = s.x0 + (k == 2 ? 0 : l);
     s.y1 = s.y0 + (k == 0 ? 0 : k == 3 ? -l : l);
-    NormalizeSegment(s);
+    s = NormalizeSegment(s);
     s.kind = SegmentDirection(s);
     out.push_back(s);
   }
@@ -46,15 +46,15 @@ BENCHMARK(BM_ShapesOverlap);
 
 void BM_PointInPolygon(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
-  std::vector<Pt> area;
+  std::vector<Point> area;
   for (int32_t i = 0; i < n; ++i) {
     const double a = 2 * M_PI * i / n, r = (i % 2 ? 900000 : 1000000);
     area.push_back({static_cast<int32_t>(r * std::cos(a)), static_cast<int32_t>(r * std::sin(a))});
   }
   std::mt19937 g(2);
   std::uniform_int_distribution<int32_t> pos(-1100000, 1100000);
-  std::vector<Pt> probes(1024);
-  for (Pt& p : probes) p = {pos(g), pos(g)};
+  std::vector<Point> probes(1024);
+  for (Point& p : probes) p = {pos(g), pos(g)};
   size_t i = 0;
   int64_t inside = 0;
   for (auto _ : state) inside += PointInPolygon(probes[i++ & 1023], PointsView{n, area.data()}, 2540);

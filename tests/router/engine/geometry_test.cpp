@@ -31,21 +31,20 @@ TEST(Geometry, DirectionCodes) {
 
 TEST(Geometry, NormalisingCopyingAndBoxes) {
   Segment s = Seg(10, 5, 2, 9, 3, 0x1234);
-  NormalizeSegment(s);
+  s = NormalizeSegment(s);
   EXPECT_EQ(std::vector<int32_t>({s.x0, s.y0, s.x1, s.y1}), std::vector<int32_t>({2, 9, 10, 5}));
   Segment v = Seg(4, 9, 4, 1);
-  NormalizeSegment(v);
+  v = NormalizeSegment(v);
   EXPECT_EQ(std::vector<int32_t>({v.y0, v.y1}), std::vector<int32_t>({1, 9}));
 
   Segment to = Seg(0, 0, 0, 0, 0, 0x7700);
-  CopySegment(to, Seg(1, 2, 3, 4, 5, 0x12AB));
+  to = CopySegment(Seg(1, 2, 3, 4, 5, 0x12AB), to);
   EXPECT_EQ(to.kind, 0x77AB);
   EXPECT_EQ(to.width, 5);
 
-  Segment box{};
-  SegmentBox(Seg(10, 20, 0, 5, 5), box);
+  Segment box = SegmentBox(Seg(10, 20, 0, 5, 5));
   EXPECT_EQ(std::vector<int32_t>({box.x0, box.y0, box.x1, box.y1}), std::vector<int32_t>({-3, 2, 13, 23}));
-  SegmentBox(Seg(10, 20, 0, 5, 4), box);
+  box = SegmentBox(Seg(10, 20, 0, 5, 4));
   EXPECT_EQ(std::vector<int32_t>({box.x0, box.y0, box.x1, box.y1}), std::vector<int32_t>({-2, 3, 12, 22}));
 }
 
@@ -64,10 +63,9 @@ TEST(Geometry, PointInSegmentFrame) {
   };
   for (const Case& c : cases) {
     const Segment s = Seg(1000, 2000, 1000 + 50 * c.dx, 2000 + 50 * c.dy);
-    int32_t px = 1000 + c.px, py = 2000 + c.py;
-    PointInSegmentFrame(px, py, s);
-    EXPECT_EQ(px, c.across) << c.dx << "," << c.dy;
-    EXPECT_EQ(py, c.along) << c.dx << "," << c.dy;
+    const Point f = PointInSegmentFrame(Point{1000 + c.px, 2000 + c.py}, s);
+    EXPECT_EQ(f.x, c.across) << c.dx << "," << c.dy;
+    EXPECT_EQ(f.y, c.along) << c.dx << "," << c.dy;
   }
 }
 
@@ -82,21 +80,17 @@ TEST(Geometry, Rotation) {
       {1000, 0, 135, 1, 707, 707}, {300, 400, 30, 0, 59, 496},  {-1000, 0, 45, 0, -707, -707},
   };
   for (const Case& c : cases) {
-    int32_t x = c.x, y = c.y;
-    RotateOffset(x, y, c.angle, c.mirror);
-    EXPECT_EQ(x, c.rx) << c.x << "," << c.y << " by " << c.angle;
-    EXPECT_EQ(y, c.ry) << c.x << "," << c.y << " by " << c.angle;
+    const Point r = RotateOffset(Point{c.x, c.y}, c.angle, c.mirror);
+    EXPECT_EQ(r.x, c.rx) << c.x << "," << c.y << " by " << c.angle;
+    EXPECT_EQ(r.y, c.ry) << c.x << "," << c.y << " by " << c.angle;
   }
   // A pad point: rotated, then mirrored about the origin and moved.
-  int32_t x = 1000, y = 0;
-  TransformPadPoint(x, y, 90, 1, 5000, 7000);
-  EXPECT_EQ(x, 5000);
-  EXPECT_EQ(y, 8000);
-  x = 100, y = 20;
-  TransformPadPoint(x, y, 0, 1, 5000, 7000);
-  EXPECT_EQ(x, 4900);
-  BoxRecord box{0, 0, 100, 50};
-  RotateBox(box, 90, 0, 1000, 0);
+  Point p = TransformPadPoint(Point{1000, 0}, 90, true, Point{5000, 7000});
+  EXPECT_EQ(p.x, 5000);
+  EXPECT_EQ(p.y, 8000);
+  p = TransformPadPoint(Point{100, 20}, 0, true, Point{5000, 7000});
+  EXPECT_EQ(p.x, 4900);
+  const BoundingBox box = RotateBox(BoundingBox{0, 0, 100, 50}, 90, false, Point{1000, 0});
   EXPECT_EQ(std::vector<int32_t>({box.x0, box.y0, box.x1, box.y1}),
             std::vector<int32_t>({950, 0, 1000, 100}));
   EXPECT_EQ(kSineTable[45], 70711);
@@ -217,7 +211,7 @@ TEST(Geometry, WidenedSegmentsOverlapAsTheirRegionsDo) {
 
 TEST(Geometry, OverlapEdgeCases) {
   auto norm = [](Segment s) {
-    NormalizeSegment(s);
+    s = NormalizeSegment(s);
     s.kind = SegmentDirection(s);
     return s;
   };
@@ -241,8 +235,8 @@ TEST(Geometry, OverlapEdgeCases) {
   // Coordinates far apart do not overflow.
   EXPECT_EQ(ShapesOverlap(norm(Seg(-2000000000, 0, 2000000000, 0, 2)), norm(Seg(0, -1, 0, 2000000000, 2))),
             1);
-  EXPECT_EQ(BoxesOverlap(BoxRecord{0, 0, 10, 10}, BoxRecord{10, 10, 20, 20}), 1);
-  EXPECT_EQ(BoxesTouch(BoxRecord{0, 0, 10, 10}, BoxRecord{11, 0, 20, 20}), 0);
+  EXPECT_EQ(BoxesOverlap(BoundingBox{0, 0, 10, 10}, BoundingBox{10, 10, 20, 20}), 1);
+  EXPECT_EQ(BoxesTouch(BoundingBox{0, 0, 10, 10}, BoundingBox{11, 0, 20, 20}), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -12,13 +13,13 @@ namespace {
 
 using namespace lrt;
 
-PointsView View(const std::vector<Pt>& p) { return PointsView{static_cast<int32_t>(p.size()), p.data()}; }
+PointsView View(const std::vector<Point>& p) { return PointsView{static_cast<int32_t>(p.size()), p.data()}; }
 
 TEST(Shapes, EdgeClasses) {
   struct Case {
-    Pt p, q;
+    Point p, q;
     int32_t cls;
-    Pt first;
+    Point first;
   };
   const Case cases[] = {
       {{5, 5}, {5, 5}, 1, {5, 5}},    {{5, 9}, {5, 1}, 2, {5, 1}},   {{9, 5}, {1, 5}, 4, {1, 5}},
@@ -26,15 +27,15 @@ TEST(Shapes, EdgeClasses) {
       {{0, 10}, {3, 0}, 64, {0, 10}},
   };
   for (const Case& c : cases) {
-    Pt p = c.p, q = c.q;
-    EXPECT_EQ(ClassifyEdge(p, q), c.cls);
-    EXPECT_EQ(p, c.first);
+    const OrderedEdge e = ClassifyEdge(c.p, c.q);
+    EXPECT_EQ(e.edgeClass, c.cls);
+    EXPECT_EQ(e.p, c.first);
   }
 }
 
 TEST(Shapes, PointsNearEdges) {
   struct Case {
-    Pt p, e1, e2;
+    Point p, e1, e2;
     int64_t d;
     bool near;
   };
@@ -59,7 +60,7 @@ TEST(Shapes, PointsNearEdges) {
 
 TEST(Shapes, EdgesMeeting) {
   struct Case {
-    Pt a1, a2, b1, b2;
+    Point a1, a2, b1, b2;
     int64_t d;
     bool meet;
   };
@@ -95,11 +96,12 @@ TEST(Shapes, EdgesMeeting) {
 }
 
 TEST(Shapes, PointsInPolygons) {
-  const std::vector<Pt> diamond = {{0, 10}, {10, 0}, {20, 10}, {10, 20}};
-  const std::vector<Pt> notch = {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}};
+  const std::vector<Point> diamond = {{0, 10}, {10, 0}, {20, 10}, {10, 20}};
+  const std::vector<Point> notch = {{0, 0},   {30, 0},  {30, 30}, {20, 30},
+                                    {20, 10}, {10, 10}, {10, 30}, {0, 30}};
   struct Case {
-    const std::vector<Pt>* polygon;
-    Pt p;
+    const std::vector<Point>* polygon;
+    Point p;
     int64_t d;
     bool inside;
   };
@@ -115,7 +117,7 @@ TEST(Shapes, PointsInPolygons) {
   for (const Case& c : cases)
     EXPECT_EQ(PointInPolygon(c.p, View(*c.polygon), c.d), c.inside) << c.p.x << "," << c.p.y;
   EXPECT_FALSE(PointInPolygon({0, 0}, PointsView{0, nullptr}, 100));
-  const Pt quad[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const Point quad[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   EXPECT_TRUE(PointInQuad({5, 10}, quad, 0));
   EXPECT_FALSE(PointInQuad({5, 12}, quad, 1));
   EXPECT_TRUE(PointInQuad({5, 12}, quad, 2));
@@ -128,7 +130,7 @@ TEST(Shapes, PointInPolygonAgreesWithTheWindingNumber) {
   std::mt19937 g(7);
   std::uniform_int_distribution<int32_t> radius(2, 10), coord(-12, 12);
   for (int32_t round = 0; round < 300; ++round) {
-    std::vector<Pt> poly;
+    std::vector<Point> poly;
     const int32_t n = 3 + round % 9;
     for (int32_t i = 0; i < n; ++i) {
       const double a = 2 * M_PI * i / n;
@@ -137,10 +139,10 @@ TEST(Shapes, PointInPolygonAgreesWithTheWindingNumber) {
                       static_cast<int32_t>(std::lround(r * std::sin(a))) * 10});
     }
     for (int32_t k = 0; k < 40; ++k) {
-      const Pt p{coord(g) * 10, coord(g) * 10};
+      const Point p{coord(g) * 10, coord(g) * 10};
       bool onEdge = false;
       for (int32_t i = 0; i < n; ++i) {
-        const Pt a = poly[i], b = poly[(i + 1) % n];
+        const Point a = poly[i], b = poly[(i + 1) % n];
         // Distances are truncated: a point less than 1 from an edge is on it.
         const double len = std::hypot(double(b.x - a.x), double(b.y - a.y));
         const double t = std::clamp(
@@ -150,7 +152,7 @@ TEST(Shapes, PointInPolygonAgreesWithTheWindingNumber) {
       if (onEdge) continue;
       double turn = 0;
       for (int32_t i = 0; i < n; ++i) {
-        const Pt a = poly[i], b = poly[(i + 1) % n];
+        const Point a = poly[i], b = poly[(i + 1) % n];
         turn += std::remainder(std::atan2(double(b.y - p.y), double(b.x - p.x)) -
                                    std::atan2(double(a.y - p.y), double(a.x - p.x)),
                                2 * M_PI);
@@ -163,19 +165,19 @@ TEST(Shapes, PointInPolygonAgreesWithTheWindingNumber) {
 }
 
 TEST(Shapes, PolygonsAndQuadrilateralsTouching) {
-  const std::vector<Pt> outer = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-  const std::vector<Pt> inner = {{40, 40}, {60, 40}, {60, 60}};
-  const std::vector<Pt> beside = {{101, 0}, {150, 0}, {150, 50}};
-  const std::vector<Pt> apart = {{102, 0}, {150, 0}, {150, 50}};
+  const std::vector<Point> outer = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  const std::vector<Point> inner = {{40, 40}, {60, 40}, {60, 60}};
+  const std::vector<Point> beside = {{101, 0}, {150, 0}, {150, 50}};
+  const std::vector<Point> apart = {{102, 0}, {150, 0}, {150, 50}};
   EXPECT_TRUE(PolygonsTouch(View(outer), View(inner)));
   EXPECT_TRUE(PolygonsTouch(View(inner), View(outer)));
   EXPECT_TRUE(PolygonsTouch(View(outer), View(beside)));  // the tolerance is 1
   EXPECT_FALSE(PolygonsTouch(View(outer), View(apart)));
   EXPECT_FALSE(PolygonsTouch(View(outer), PointsView{0, nullptr}));
 
-  const Pt small[4] = {{45, 45}, {55, 45}, {55, 55}, {45, 55}};
-  const Pt big[4] = {{-10, -10}, {110, -10}, {110, 110}, {-10, 110}};
-  const Pt away[4] = {{120, 0}, {130, 0}, {130, 10}, {120, 10}};
+  const Point small[4] = {{45, 45}, {55, 45}, {55, 55}, {45, 55}};
+  const Point big[4] = {{-10, -10}, {110, -10}, {110, 110}, {-10, 110}};
+  const Point away[4] = {{120, 0}, {130, 0}, {130, 10}, {120, 10}};
   EXPECT_TRUE(PolygonTouchesQuad(View(outer), small, 0));
   EXPECT_TRUE(PolygonTouchesQuad(View(inner), big, 0));
   EXPECT_FALSE(PolygonTouchesQuad(View(outer), away, 0));
@@ -188,28 +190,34 @@ TEST(Shapes, PolygonsAndQuadrilateralsTouching) {
 }
 
 TEST(Shapes, ItemShapesPlacedAtNodes) {
-  Shape s{};
   // A 100 x 20 rectangle at the pad origin, turned 90 degrees by the node,
   // mirrored, at (1000, 2000).
-  ASSERT_TRUE(MakeItemShape(s, PadStackItemEntry{0, 0, 100, 20, 0, kShapeRectangle, 0}, 1, 1000, 2000, 90));
-  EXPECT_EQ(s.kind, kKindQuadFromRectangle);
-  const std::vector<Pt> corners(s.p, s.p + 4);
-  EXPECT_EQ(corners, (std::vector<Pt>{{1000, 2000}, {1000, 2100}, {1020, 2100}, {1020, 2000}}));
+  std::optional<Shape> s =
+      MakeItemShape(PadStackItemEntry{0, 0, 100, 20, 0, kShapeRectangle, 0}, 90, true, Point{1000, 2000});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->kind, kKindQuadFromRectangle);
+  const std::vector<Point> corners(s->p, s->p + 4);
+  EXPECT_EQ(corners, (std::vector<Point>{{1000, 2000}, {1000, 2100}, {1020, 2100}, {1020, 2000}}));
   // Its own angle turns it about its first corner.
-  ASSERT_TRUE(MakeItemShape(s, PadStackItemEntry{10, 10, 110, 30, 90, kShapeRectangle, 0}, 0, 0, 0, 0));
-  EXPECT_EQ(std::vector<Pt>(s.p, s.p + 4), (std::vector<Pt>{{10, 10}, {10, 110}, {-10, 110}, {-10, 10}}));
-  ASSERT_TRUE(MakeItemShape(s, PadStackItemEntry{0, 0, 5, 0, 0, kShapeSquare, 0}, 0, 100, 100, 0));
-  EXPECT_EQ(s.kind, kKindQuadFromSquare);
-  EXPECT_EQ(s.p[2], (Pt{105, 105}));
-  ASSERT_TRUE(MakeItemShape(s, PadStackItemEntry{-50, 0, 50, 0, 8, kShapeLine, 0}, 0, 0, 0, 0));
-  EXPECT_EQ(s.width, 8);
-  ASSERT_TRUE(MakeItemShape(s, PadStackItemEntry{3, 4, 7, 0, 0, kShapeCircle, 0}, 1, 0, 0, 0));
-  EXPECT_EQ(s.p[0], (Pt{-3, 4}));
-  EXPECT_FALSE(MakeItemShape(s, PadStackItemEntry{0, 0, 1, 1, 0, 3, 0}, 0, 0, 0, 0));
+  s = MakeItemShape(PadStackItemEntry{10, 10, 110, 30, 90, kShapeRectangle, 0}, 0, false, Point{0, 0});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(std::vector<Point>(s->p, s->p + 4),
+            (std::vector<Point>{{10, 10}, {10, 110}, {-10, 110}, {-10, 10}}));
+  s = MakeItemShape(PadStackItemEntry{0, 0, 5, 0, 0, kShapeSquare, 0}, 0, false, Point{100, 100});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->kind, kKindQuadFromSquare);
+  EXPECT_EQ(s->p[2], (Point{105, 105}));
+  s = MakeItemShape(PadStackItemEntry{-50, 0, 50, 0, 8, kShapeLine, 0}, 0, false, Point{0, 0});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->width, 8);
+  s = MakeItemShape(PadStackItemEntry{3, 4, 7, 0, 0, kShapeCircle, 0}, 0, true, Point{0, 0});
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->p[0], (Point{-3, 4}));
+  EXPECT_FALSE(MakeItemShape(PadStackItemEntry{0, 0, 1, 1, 0, 3, 0}, 0, false, Point{0, 0}));
 }
 
 TEST(Shapes, ShapesIntersectByKind) {
-  const std::vector<Pt> area = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  const std::vector<Point> area = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
   Shape circle{kKindCircle, {{150, 50}}, 49, 0, {}};
   Shape line{kKindLine, {{102, 200}, {102, -200}}, 0, 3, {}};
   Shape polygon{kKindPolygon, {}, 0, 10, View(area)};
