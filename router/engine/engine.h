@@ -17,7 +17,7 @@ namespace lrt {
 // A kernel metafile recorded while a connection is routed; -1 when none.
 struct ScratchMetafile {
   int32_t handle = -1;
-  int32_t shown = 0;
+  bool shown = false;
 };
 
 struct Engine {

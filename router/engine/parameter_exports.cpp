@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
@@ -177,8 +178,7 @@ int32_t LRT_SetFanOutsEnableDisable(int32_t power, int32_t signal) {
 int32_t LRT_SetWrongLayers(int32_t percentage) {
   Parameters& p = Ctx().params;
   p.wrongPercentage = percentage;
-  const int32_t limit = WrongDirectionLimit(percentage);
-  if (limit >= 0) p.wrongLimit = limit;
+  if (const std::optional<int32_t> limit = WrongDirectionLimit(percentage)) p.wrongLimit = *limit;
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace lrt {
 
@@ -53,8 +54,8 @@ struct Parameters {
   int32_t ratsnest = 0, ratsnestSelected = 0, selectedNet = 0, fanDraw = 0;
 };
 
-// The wrong-direction limit for a percentage 0..100; -1 above 100 (taken as
+// The wrong-direction limit for a percentage 0..100; none above 100 (taken as
 // unsigned), which leaves the limit unchanged.
-int32_t WrongDirectionLimit(int32_t percentage);
+std::optional<int32_t> WrongDirectionLimit(int32_t percentage);
 
 }  // namespace lrt

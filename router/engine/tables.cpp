@@ -4,22 +4,22 @@
 
 namespace lrt {
 
-int32_t AddPairOnce(CountedArray<PairEntry>& list, int32_t a, int32_t b) {
+bool AddPairOnce(CountedArray<PairEntry>& list, int32_t a, int32_t b) {
   for (int32_t i = 0; i < list.count; ++i)
-    if (list.items[i].a == a && list.items[i].b == b) return 1;
+    if (list.items[i].a == a && list.items[i].b == b) return true;
   return Append(list, PairEntry{a, b});
 }
 
-int32_t InsertValueOnce(CountedArray<int32_t>& list, int32_t value, int32_t position) {
+bool InsertValueOnce(CountedArray<int32_t>& list, int32_t value, int32_t position) {
   for (int32_t i = 0; i < list.count; ++i)
-    if (list.items[i] == value) return 1;
-  if (!Append(list, value)) return 0;
+    if (list.items[i] == value) return true;
+  if (!Append(list, value)) return false;
   if (position >= 1 && position <= list.count) {
     int32_t* at = list.items + (position - 1);
     std::memmove(at + 1, at, sizeof(int32_t) * static_cast<std::size_t>(list.count - position));
     *at = value;
   }
-  return 1;
+  return true;
 }
 
 void DestroyGroups(CountedArray<PinGroup*>& groups) {

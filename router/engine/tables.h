@@ -71,15 +71,15 @@ struct CountedArray {
   T* items;
 };
 
-// Appends one element; returns 0 (count unchanged, old array valid) when the
+// Appends one element; false (count unchanged, old array valid) when the
 // array cannot grow.
 template <class T>
-int32_t Append(CountedArray<T>& a, const T& value) {
+bool Append(CountedArray<T>& a, const T& value) {
   auto* grown = static_cast<T*>(std::realloc(a.items, sizeof(T) * (static_cast<std::size_t>(a.count) + 1)));
-  if (!grown) return 0;
+  if (!grown) return false;
   a.items = grown;
   a.items[a.count++] = value;
-  return 1;
+  return true;
 }
 
 template <class T>
@@ -175,13 +175,13 @@ struct PairEntry {
   int32_t a, b;
 };
 
-// Appends (a, b) unless present; 1 also when present, 0 when the array
-// cannot grow.
-int32_t AddPairOnce(CountedArray<PairEntry>& list, int32_t a, int32_t b);
+// Appends (a, b) unless present; true also when present, false when the
+// array cannot grow.
+bool AddPairOnce(CountedArray<PairEntry>& list, int32_t a, int32_t b);
 // Inserts a value unless present: at the 1-based position when it is non-zero
-// and not beyond the new count, else at the end. 1 also when present, 0 when
-// the array cannot grow.
-int32_t InsertValueOnce(CountedArray<int32_t>& list, int32_t value, int32_t position);
+// and not beyond the new count, else at the end. True also when present, false
+// when the array cannot grow.
+bool InsertValueOnce(CountedArray<int32_t>& list, int32_t value, int32_t position);
 
 // The process-wide container of pin groups.
 void DestroyGroups(CountedArray<PinGroup*>& groups);
