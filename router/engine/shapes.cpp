@@ -183,11 +183,15 @@ bool EdgesIntersect(Point a1, Point a2, Point b1, Point b2, int64_t d) {
   } else if (AxisLike(cb)) {
     x = AxisAgainstGeneral(b1, cb, a1, a2);
   } else {
-    const double A1 = double(a2.y) - a1.y, B1 = double(a1.x) - a2.x, C1 = A1 * a1.x + B1 * a1.y;
-    const double A2 = double(b2.y) - b1.y, B2 = double(b1.x) - b2.x, C2 = A2 * b1.x + B2 * b1.y;
-    const double det = A1 * B2 - A2 * B1;
+    // Each line as xFactor x + yFactor y = constant.
+    const double xFactorA = double(a2.y) - a1.y, yFactorA = double(a1.x) - a2.x;
+    const double constantA = xFactorA * a1.x + yFactorA * a1.y;
+    const double xFactorB = double(b2.y) - b1.y, yFactorB = double(b1.x) - b2.x;
+    const double constantB = xFactorB * b1.x + yFactorB * b1.y;
+    const double det = xFactorA * yFactorB - xFactorB * yFactorA;
     if (det != 0) {
-      x = {Truncate((B2 * C1 - B1 * C2) / det), Truncate((A1 * C2 - A2 * C1) / det)};
+      x = {Truncate((yFactorB * constantA - yFactorA * constantB) / det),
+           Truncate((xFactorA * constantB - xFactorB * constantA) / det)};
     } else if (Cross(a1, a2, b1) == 0) {
       // Collinear: the later start lies on both when they overlap.
       x = a1.x >= b1.x ? Crossing{a1.x, a1.y} : Crossing{b1.x, b1.y};
