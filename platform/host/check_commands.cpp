@@ -30,7 +30,7 @@ std::string Quoted(const std::string& s) { return "\"" + rt::ToUtf8(s) + "\""; }
 
 std::string Op(JobRunner& r, const Command& c, size_t i) {
   const std::string op = r.Word(c, i).empty() ? r.Text(c, i) : r.Word(c, i);
-  if (!IsOperator(op)) r.ScriptError("unknown operator " + r.Text(c, i));
+  if (!IsOperator(op)) r.FailScript("unknown operator " + r.Text(c, i));
   return op;
 }
 
@@ -48,18 +48,18 @@ bool Mapped(JobRunner& r, const std::string& path, rt::PathUse use, std::string&
 }
 
 void CheckProperty(JobRunner& r, const Command& c) {
-  if (c.args.size() != 3) r.ScriptError("check PATH.PROPERTY OPERATOR VALUE");
+  if (c.args.size() != 3) r.FailScript("check PATH.PROPERTY OPERATOR VALUE");
   const std::string text = r.Text(c, 0);
   const ObjectPath path = SplitObjectPath(r, text, true);
   rt::Object& o = NeedObject(r, path);
   std::string actual;
   if (rt::Try([&] { actual = rt::Inspect(o, path.property); }) != 0)
-    r.ScriptError(text + ": " + rt::Err().Description());
+    r.FailScript(text + ": " + rt::Err().Description());
   Expect(r, text, actual, Op(r, c, 1), r.Text(c, 2));
 }
 
 void CheckForm(JobRunner& r, const Command& c) {
-  if (c.args.size() != 3) r.ScriptError("check form FORM loaded|unloaded|visible|hidden|active");
+  if (c.args.size() != 3) r.FailScript("check form FORM loaded|unloaded|visible|hidden|active");
   const std::string name = r.Text(c, 1), state = r.Word(c, 2);
   const rt::Form* f = rt::FindLoadedForm(name);
   const bool shown = f != nullptr && f->Shown();
@@ -75,7 +75,7 @@ void CheckForm(JobRunner& r, const Command& c) {
   else if (state == "active")
     ok = f != nullptr && rt::Screen().ActiveForm() == f;
   else
-    r.ScriptError("check form FORM loaded|unloaded|visible|hidden|active");
+    r.FailScript("check form FORM loaded|unloaded|visible|hidden|active");
   if (!ok)
     r.Failure("check failed: form " + name + " " + state + "; it is " +
               (f == nullptr ? "unloaded"
@@ -84,17 +84,17 @@ void CheckForm(JobRunner& r, const Command& c) {
 }
 
 void CheckString(JobRunner& r, const Command& c) {
-  if (c.args.size() != 4) r.ScriptError("check string NAME OPERATOR \"value\"");
+  if (c.args.size() != 4) r.FailScript("check string NAME OPERATOR \"value\"");
   const std::string name = r.Text(c, 1);
   const char* v = E_GetString(name.c_str());
   Expect(r, "string " + name, v != nullptr ? v : "", Op(r, c, 2), r.Text(c, 3));
 }
 
 void CheckFile(JobRunner& r, const Command& c) {
-  if (c.args.size() != 3) r.ScriptError("check file \"path\" exists|missing|nonempty");
+  if (c.args.size() != 3) r.FailScript("check file \"path\" exists|missing|nonempty");
   const std::string path = r.Text(c, 1), state = r.Word(c, 2);
   if (state != "exists" && state != "missing" && state != "nonempty")
-    r.ScriptError("check file \"path\" exists|missing|nonempty");
+    r.FailScript("check file \"path\" exists|missing|nonempty");
   std::string linux;
   if (!Mapped(r, path, rt::PathUse::File, linux)) return;
   std::error_code ec;
@@ -107,8 +107,7 @@ void CheckFile(JobRunner& r, const Command& c) {
 }
 
 void CheckFiles(JobRunner& r, const Command& c) {
-  if (c.args.size() != 5 || r.Word(c, 2) != "count")
-    r.ScriptError("check files \"pattern\" count OPERATOR N");
+  if (c.args.size() != 5 || r.Word(c, 2) != "count") r.FailScript("check files \"pattern\" count OPERATOR N");
   const std::string pattern = r.Text(c, 1);
   const int32_t expected = r.Int(c, 4, "the count");
   std::string linux;
@@ -124,7 +123,7 @@ void CheckFiles(JobRunner& r, const Command& c) {
 void CheckRecords(JobRunner& r, const Command& c) {
   const std::string what = r.Word(c, 0);
   if (what == "boxes") {
-    if (c.args.size() != 3 || r.Word(c, 1) != "contain") r.ScriptError("check boxes contain \"text\"");
+    if (c.args.size() != 3 || r.Word(c, 1) != "contain") r.FailScript("check boxes contain \"text\"");
     const std::string text = r.Text(c, 2);
     for (const auto& b : U().Boxes())
       if (b.prompt.find(text) != std::string::npos || b.title.find(text) != std::string::npos) return;
@@ -134,13 +133,13 @@ void CheckRecords(JobRunner& r, const Command& c) {
               "; boxes: " + (seen.empty() ? "none" : seen));
     return;
   }
-  if (c.args.size() != 3) r.ScriptError("check " + what + " OPERATOR N");
+  if (c.args.size() != 3) r.FailScript("check " + what + " OPERATOR N");
   const size_t n = what == "box-count" ? U().Boxes().size() : U().Beeps().size();
   Expect(r, what, std::to_string(n), Op(r, c, 1), std::to_string(r.Int(c, 2, "the count")));
 }
 
 void CheckNoErrors(JobRunner& r, const Command& c) {
-  if (c.args.size() != 1) r.ScriptError("check no-errors");
+  if (c.args.size() != 1) r.FailScript("check no-errors");
   const auto& errors = rt::UnhandledErrors();
   if (errors.empty()) return;
   std::string list;
@@ -221,7 +220,7 @@ void ClipboardText(JobRunner& r, const Command& c) {
 }
 
 void Clear(JobRunner& r, const Command& c) {
-  if (r.Word(c, 0) != "boxes") r.ScriptError("clear boxes");
+  if (r.Word(c, 0) != "boxes") r.FailScript("clear boxes");
   U().Boxes().Clear();
 }
 

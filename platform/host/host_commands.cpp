@@ -53,7 +53,7 @@ void Save(JobRunner& r, const Command& c) {
 
 void SetString(JobRunner& r, const Command& c) {
   const std::string name = r.Text(c, 0), value = r.Text(c, 1);
-  if (E_SetString(name.c_str(), value.c_str()) == 0) r.ScriptError("a string setting needs a name");
+  if (E_SetString(name.c_str(), value.c_str()) == 0) r.FailScript("a string setting needs a name");
 }
 
 void MakeFolder(JobRunner& r, const Command& c) {
@@ -73,7 +73,7 @@ void Create(JobRunner& r, const Command& c) {
   const std::string progId = r.Text(c, 0);
   std::string alias;
   if (JobRunner::Has(c, 1)) {
-    if (r.Word(c, 1) != "as" || !JobRunner::Has(c, 2)) r.ScriptError("create PROGID [as ALIAS]");
+    if (r.Word(c, 1) != "as" || !JobRunner::Has(c, 2)) r.FailScript("create PROGID [as ALIAS]");
     alias = r.Text(c, 2);
   }
   std::string error;
@@ -94,12 +94,12 @@ void SeverPath(JobRunner& r, const Command& c) {
 void Load(JobRunner& r, const Command& c) {
   const std::string alias = r.Text(c, 0);
   const int32_t mode = r.Int(c, 1, "the window mode");
-  if (mode < 0 || mode > 2) r.ScriptError("the window mode is 0, 1 or 2");
+  if (mode < 0 || mode > 2) r.FailScript("the window mode is 0, 1 or 2");
   bool expected = true;
   if (JobRunner::Has(c, 2)) {
     const std::string v = r.Word(c, 3);
     if (r.Word(c, 2) != "expect" || (v != "false" && v != "true"))
-      r.ScriptError("load ALIAS MODE [expect false]");
+      r.FailScript("load ALIAS MODE [expect false]");
     expected = v == "true";
   }
   std::string error;
@@ -134,7 +134,7 @@ void Include(JobRunner& r, const Command& c) {
   std::string linux;
   const std::string path = r.Text(c, 0);
   if (rt::Try([&] { linux = rt::MapPath(path); }) != 0)
-    r.ScriptError("include " + path + ": " + rt::Err().Description());
+    r.FailScript("include " + path + ": " + rt::Err().Description());
   r.RunInclude(linux);
 }
 

@@ -22,7 +22,7 @@ rt::User& U() { return rt::TheUser(); }
 int16_t Short(JobRunner& r, const Command& c, size_t i, const std::string& what, int16_t fallback = 0) {
   if (!JobRunner::Has(c, i)) return fallback;
   const int32_t v = r.Int(c, i, what);
-  if (v < -32768 || v > 32767) r.ScriptError(what + " is out of range");
+  if (v < -32768 || v > 32767) r.FailScript(what + " is out of range");
   return static_cast<int16_t>(v);
 }
 
@@ -77,7 +77,7 @@ void Mouse(JobRunner& r, const Command& c) {
   } else if (what == "up") {
     U().MouseUp(control, button, shift, x, y);
   } else {
-    r.ScriptError("mouse PATH down|move|up BUTTON SHIFT X Y");
+    r.FailScript("mouse PATH down|move|up BUTTON SHIFT X Y");
   }
 }
 
@@ -87,12 +87,12 @@ void BoardToScale(JobRunner& r, rt::PictureBox& pic, const std::string& path, do
                   float& y) {
   const int32_t hdc = pic.hDC();
   if (rt::gdi::GetMapMode(hdc) <= 1)
-    r.ScriptError(path + " shows no board: no drawing context has set a mapping on it");
+    r.FailScript(path + " shows no board: no drawing context has set a mapping on it");
   if (std::abs(bx) > 2147483647.0 || std::abs(by) > 2147483647.0)
-    r.ScriptError("the board point is out of range");
+    r.FailScript("the board point is out of range");
   const auto d =
       rt::gdi::ToDevice(hdc, static_cast<int32_t>(std::lround(bx)), static_cast<int32_t>(std::lround(by)));
-  if (!d) r.ScriptError(path + ": the board point has no pixel");
+  if (!d) r.FailScript(path + ": the board point has no pixel");
   x = static_cast<float>(pic.TwipsToUnitsX(d->x * static_cast<double>(rt::Screen().TwipsPerPixelX()), true));
   y = static_cast<float>(pic.TwipsToUnitsY(d->y * static_cast<double>(rt::Screen().TwipsPerPixelY()), true));
 }
@@ -137,7 +137,7 @@ void Set(JobRunner& r, const Command& c) {
   auto& control = NeedKind<rt::Control>(r, path, "a control");
   if (auto* box = dynamic_cast<rt::CheckBox*>(&control)) {
     if (value != "0" && value != "1")
-      r.ScriptError("a check box is set to 0 or 1 by a click, not \"" + value + "\"");
+      r.FailScript("a check box is set to 0 or 1 by a click, not \"" + value + "\"");
     for (int i = 0; i < 2 && box->Value() != std::stoi(value); ++i) U().Click(*box);
     if (box->Value() != std::stoi(value)) r.Failure(path + " did not take the value " + value);
   } else if (auto* option = dynamic_cast<rt::OptionButton*>(&control)) {
@@ -153,7 +153,7 @@ void Set(JobRunner& r, const Command& c) {
   } else if (dynamic_cast<rt::TextBox*>(&control) != nullptr) {
     U().SetText(control, value);
   } else {
-    r.ScriptError(path + " is a " + control.Kind() + ", which a user cannot set");
+    r.FailScript(path + " is a " + control.Kind() + ", which a user cannot set");
   }
 }
 
@@ -180,7 +180,7 @@ void Scroll(JobRunner& r, const Command& c) {
   else if (a == "pagedown")
     action = rt::ScrollAction::PageDown;
   else
-    r.ScriptError("scroll PATH lineup|linedown|pageup|pagedown");
+    r.FailScript("scroll PATH lineup|linedown|pageup|pagedown");
   U().Scroll(bar, action);
 }
 
@@ -214,7 +214,7 @@ void Window(JobRunner& r, const Command& c) {
   else if (s == "maximized")
     state = 2;
   else
-    r.ScriptError("window FORM normal|minimized|maximized");
+    r.FailScript("window FORM normal|minimized|maximized");
   U().SetWindowState(form, state);
 }
 
@@ -230,7 +230,7 @@ int16_t KeyCode(JobRunner& r, const Command& c) {
   const int16_t key = name.size() > 2 && name.front() == '{' && name.back() == '}'
                           ? rt::KeyCodeOfName(std::string_view(name).substr(1, name.size() - 2))
                           : 0;
-  if (key == 0) r.ScriptError("unknown key " + name);
+  if (key == 0) r.FailScript("unknown key " + name);
   return key;
 }
 
@@ -238,7 +238,7 @@ void AsyncKey(JobRunner& r, const Command& c) {
   const int16_t key = KeyCode(r, c);
   int32_t after = 0;
   if (JobRunner::Has(c, 1)) {
-    if (r.Word(c, 1) != "after" || !JobRunner::Has(c, 2)) r.ScriptError("async-key KEY [after N]");
+    if (r.Word(c, 1) != "after" || !JobRunner::Has(c, 2)) r.FailScript("async-key KEY [after N]");
     after = r.Int(c, 2, "the number of queries");
   }
   U().AsyncKeyPress(key, after);
@@ -252,9 +252,9 @@ void Answer(JobRunner& r, const Command& c) {
     static const std::map<std::string, int32_t> results{
         {"ok", 1}, {"cancel", 2}, {"abort", 3}, {"retry", 4}, {"ignore", 5}, {"yes", 6}, {"no", 7}};
     const auto it = results.find(second);
-    if (it == results.end()) r.ScriptError("answer box ok|cancel|abort|retry|ignore|yes|no [\"text\"]");
+    if (it == results.end()) r.FailScript("answer box ok|cancel|abort|retry|ignore|yes|no [\"text\"]");
     const std::string expected = JobRunner::Has(c, 2) ? r.Text(c, 2) : "";
-    if (always && expected.empty()) r.ScriptError("a standing box answer needs the text it answers");
+    if (always && expected.empty()) r.FailScript("a standing box answer needs the text it answers");
     U().AnswerBox(it->second, expected, always);
   } else if (kind == "popup") {
     const std::string expected = JobRunner::Has(c, 2) ? r.Text(c, 2) : "";
@@ -270,7 +270,7 @@ void Answer(JobRunner& r, const Command& c) {
     }
     U().AnswerPopup(item, index, expected);
   } else if (kind == "file") {
-    if (JobRunner::Has(c, 2)) r.ScriptError("answer file \"path\"|default|cancel");
+    if (JobRunner::Has(c, 2)) r.FailScript("answer file \"path\"|default|cancel");
     if (c.args[1].kind == Token::String)
       U().AnswerFile(r.Text(c, 1));
     else if (second == "default")
@@ -278,24 +278,24 @@ void Answer(JobRunner& r, const Command& c) {
     else if (second == "cancel")
       U().CancelFile();
     else
-      r.ScriptError("answer file \"path\"|default|cancel");
+      r.FailScript("answer file \"path\"|default|cancel");
   } else if (kind == "printer") {
     if (second == "cancel" && !JobRunner::Has(c, 2)) {
       U().CancelPrinter();
     } else {
-      if (!JobRunner::Has(c, 2)) r.ScriptError("answer printer COPIES ORIENTATION|cancel");
+      if (!JobRunner::Has(c, 2)) r.FailScript("answer printer COPIES ORIENTATION|cancel");
       U().AnswerPrinter(Short(r, c, 1, "the copies"), Short(r, c, 2, "the orientation"));
     }
   } else if (kind == "input") {
-    if (JobRunner::Has(c, 2)) r.ScriptError("answer input \"text\"|cancel");
+    if (JobRunner::Has(c, 2)) r.FailScript("answer input \"text\"|cancel");
     if (c.args[1].kind == Token::String)
       U().AnswerInput(r.Text(c, 1));
     else if (second == "cancel")
       U().CancelInput();
     else
-      r.ScriptError("answer input \"text\"|cancel");
+      r.FailScript("answer input \"text\"|cancel");
   } else {
-    r.ScriptError("answer box|popup|file|printer|input ...");
+    r.FailScript("answer box|popup|file|printer|input ...");
   }
 }
 
@@ -308,7 +308,7 @@ void WhenShown(JobRunner& r, const Command& c) {
 
 void Pump(JobRunner& r, const Command& c) {
   const int32_t n = JobRunner::Has(c, 0) ? r.Int(c, 0, "the number of pumps") : 1;
-  if (n < 0) r.ScriptError("the number of pumps cannot be negative");
+  if (n < 0) r.FailScript("the number of pumps cannot be negative");
   U().Pump(n);
 }
 

@@ -65,7 +65,7 @@ std::string JobRunner::Where() const {
   return (files_.empty() ? std::string("(script)") : files_.back()) + ":" + std::to_string(line_);
 }
 
-void JobRunner::ScriptError(const std::string& message) {
+void JobRunner::FailScript(const std::string& message) {
   if (delivered_ > 0) {
     // Inside a pump: only a fault unwinds the runtime's loops safely.
     if (pendingError_.empty()) pendingError_ = Where() + ": error: " + message;
@@ -80,7 +80,7 @@ void JobRunner::Failure(const std::string& message) {
 }
 
 std::string JobRunner::Text(const Command& c, size_t i) {
-  if (!Has(c, i)) ScriptError("\"" + c.verb + "\" lacks an argument");
+  if (!Has(c, i)) FailScript("\"" + c.verb + "\" lacks an argument");
   const Token& t = c.args[i];
   return t.kind == Token::String ? rt::FromUtf8(t.text) : t.text;
 }
@@ -96,7 +96,7 @@ double JobRunner::ParseNumber(const std::string& t, const std::string& what) {
   errno = 0;
   const double v = std::strtod(t.c_str(), &end);
   if (t.empty() || end == t.c_str() || *end != '\0' || errno == ERANGE)
-    ScriptError(what + " must be a number, not \"" + t + "\"");
+    FailScript(what + " must be a number, not \"" + t + "\"");
   return v;
 }
 
@@ -105,7 +105,7 @@ int32_t JobRunner::ParseInt(const std::string& t, const std::string& what) {
   errno = 0;
   const long v = std::strtol(t.c_str(), &end, 10);
   if (t.empty() || end == t.c_str() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-    ScriptError(what + " must be a whole number, not \"" + t + "\"");
+    FailScript(what + " must be a whole number, not \"" + t + "\"");
   return static_cast<int32_t>(v);
 }
 
@@ -113,7 +113,7 @@ void JobRunner::RunNow(const Command& c) {
   const int32_t saved = line_;
   line_ = c.line;
   const auto it = table_.find(c.verb);
-  if (it == table_.end()) ScriptError("unknown command \"" + c.verb + "\"");
+  if (it == table_.end()) FailScript("unknown command \"" + c.verb + "\"");
   try {
     it->second(*this, c);
   } catch (const rt::ScriptFault&) {
@@ -159,18 +159,18 @@ void JobRunner::RunDelivered(const std::vector<Command>& commands) {
 void JobRunner::RunScriptText(const std::string& shown, const std::string& path, bool enterFolder) {
   bool ok = false;
   const std::string text = ReadWhole(path, ok);
-  if (!ok) ScriptError("cannot read the script " + shown + ": " + std::strerror(errno));
-  host::ScriptError parseError;
+  if (!ok) FailScript("cannot read the script " + shown + ": " + std::strerror(errno));
+  ScriptSyntaxError parseError;
   auto commands = ParseScript(text, parseError);
   files_.push_back(shown);
   const int32_t saved = line_;
   if (!commands) {
     line_ = parseError.line;
-    ScriptError(parseError.message);
+    FailScript(parseError.message);
   }
   {
     InFolder folder(enterFolder ? fs::path(path).parent_path() : fs::path());
-    if (!folder.Ok()) ScriptError("cannot enter the folder of " + shown);
+    if (!folder.Ok()) FailScript("cannot enter the folder of " + shown);
     RunCommands(*commands, delivered_ == 0);
   }
   files_.pop_back();

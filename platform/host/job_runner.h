@@ -53,7 +53,7 @@ class JobRunner {
   ClassHost& Classes() { return classes_; }
   std::ostream& Out() { return out_; }
   // Ends the run: a script error naming the current line.
-  [[noreturn]] void ScriptError(const std::string& message);
+  [[noreturn]] void FailScript(const std::string& message);
   // A failed check or command: reported with its line, the run goes on.
   void Failure(const std::string& message);
   // Runs the lines of a block inside a delivered input item (a form shown,

@@ -23,9 +23,9 @@ ObjectPath SplitObjectPath(JobRunner& r, const std::string& text, bool withPrope
   bool ok = depth == 0 && parts.size() >= need && parts.size() <= need + 1;
   for (const auto& p : parts) ok = ok && !p.empty();
   if (!ok)
-    r.ScriptError("\"" + text + "\" is no " +
-                  (withProperty ? std::string("FORM[.CONTROL].PROPERTY") : std::string("FORM[.CONTROL]")) +
-                  " path");
+    r.FailScript("\"" + text + "\" is no " +
+                 (withProperty ? std::string("FORM[.CONTROL].PROPERTY") : std::string("FORM[.CONTROL]")) +
+                 " path");
   ObjectPath path;
   path.form = parts[0];
   if (withProperty) {
@@ -39,7 +39,7 @@ ObjectPath SplitObjectPath(JobRunner& r, const std::string& text, bool withPrope
 
 rt::Form& NeedForm(JobRunner& r, const std::string& name) {
   rt::Form* f = rt::FindLoadedForm(name);
-  if (f == nullptr) r.ScriptError("the form " + name + " is not loaded");
+  if (f == nullptr) r.FailScript("the form " + name + " is not loaded");
   return *f;
 }
 
@@ -47,7 +47,7 @@ rt::Object& NeedObject(JobRunner& r, const ObjectPath& path) {
   rt::Form& f = NeedForm(r, path.form);
   if (path.control.empty()) return f;
   rt::Control* c = rt::FindControl(f, path.control);
-  if (c == nullptr) r.ScriptError("the form " + path.form + " has no control " + path.control);
+  if (c == nullptr) r.FailScript("the form " + path.form + " has no control " + path.control);
   return *c;
 }
 
@@ -59,7 +59,7 @@ template <class K>
 K& NeedKind(JobRunner& r, const std::string& text, const char* what) {
   rt::Object& o = NeedObject(r, text);
   K* k = dynamic_cast<K*>(&o);
-  if (k == nullptr) r.ScriptError(text + " is a " + o.Kind() + ", not " + what);
+  if (k == nullptr) r.FailScript(text + " is a " + o.Kind() + ", not " + what);
   return *k;
 }
 

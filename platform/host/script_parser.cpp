@@ -94,7 +94,7 @@ class Parser {
     while (std::getline(in, line)) lines_.push_back(line);
   }
 
-  std::optional<std::vector<Command>> Run(ScriptError& error) {
+  std::optional<std::vector<Command>> Run(ScriptSyntaxError& error) {
     size_t i = 0;
     auto commands = Lines(i, false);
     if (!commands) error = error_;
@@ -187,7 +187,7 @@ class Parser {
   }
 
   bool Failed(int32_t line, std::string message) {
-    error_ = ScriptError{line, std::move(message)};
+    error_ = ScriptSyntaxError{line, std::move(message)};
     return false;
   }
   std::nullopt_t Fail(int32_t line, std::string message) {
@@ -196,7 +196,7 @@ class Parser {
   }
 
   std::vector<std::string> lines_;
-  ScriptError error_;
+  ScriptSyntaxError error_;
 };
 
 }  // namespace
@@ -249,7 +249,7 @@ std::optional<std::vector<Token>> LexLine(const std::string& line, std::string& 
   return tokens;
 }
 
-std::optional<std::vector<Command>> ParseScript(const std::string& text, ScriptError& error) {
+std::optional<std::vector<Command>> ParseScript(const std::string& text, ScriptSyntaxError& error) {
   return Parser(text).Run(error);
 }
 

@@ -26,7 +26,7 @@ struct Command {
   std::vector<Command> block;    // when-shown and always-when-shown
 };
 
-struct ScriptError {
+struct ScriptSyntaxError {
   int32_t line = 0;
   std::string message;
 };
@@ -39,7 +39,7 @@ std::optional<std::vector<Token>> LexLine(const std::string& line, std::string& 
 // (the line counts from 1). Checks that every verb exists and gets a
 // plausible number of arguments; what the arguments name is checked when the
 // command runs.
-std::optional<std::vector<Command>> ParseScript(const std::string& text, ScriptError& error);
+std::optional<std::vector<Command>> ParseScript(const std::string& text, ScriptSyntaxError& error);
 
 // One of = <> < <= > >= contains starts-with ends-with (lower case).
 bool IsOperator(const std::string& op);

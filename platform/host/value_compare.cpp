@@ -63,7 +63,7 @@ Condition ParseCondition(JobRunner& r, const std::vector<Token>& tokens) {
   Condition c;
   c.path = SplitObjectPath(r, tokens.at(0).text, true);
   c.op = Lower(tokens.at(1).text);
-  if (!IsOperator(c.op)) r.ScriptError("unknown operator " + tokens.at(1).text);
+  if (!IsOperator(c.op)) r.FailScript("unknown operator " + tokens.at(1).text);
   c.value = tokens.at(2).kind == Token::String ? rt::FromUtf8(tokens.at(2).text) : tokens.at(2).text;
   return c;
 }

@@ -52,7 +52,7 @@ TEST(ScriptParser, BlocksAndPrefixes) {
       "always answer box yes \"Replace\"\n"
       "when RTMAIN.F_MsgLine.Caption contains \"done\" do click RTMAIN.F_OK\n"
       "CHECK no-errors\n";
-  host::ScriptError error;
+  host::ScriptSyntaxError error;
   auto commands = host::ParseScript(script, error);
   ASSERT_TRUE(commands) << error.line << ": " << error.message;
   ASSERT_EQ(commands->size(), 5u);
@@ -95,7 +95,7 @@ TEST(ScriptParser, ErrorsNameTheLine) {
       {"when-shown F {\n} extra\n", 2, "alone on its line"},
   };
   for (const auto& c : cases) {
-    host::ScriptError error;
+    host::ScriptSyntaxError error;
     EXPECT_FALSE(host::ParseScript(c.script, error)) << c.script;
     EXPECT_EQ(error.line, c.line) << c.script;
     EXPECT_NE(error.message.find(c.message), std::string::npos) << c.script << " -> " << error.message;
