@@ -14,14 +14,14 @@
 namespace frame {
 
 namespace {
-AppRegistry g_registry;
+AppRegistry appRegistry;
 
 std::string KernelString(const std::string& key) { return ReadCString(E_GetString(key.c_str())); }
 
 bool IsOwnName(const std::string& name) { return rt::StrEqualNoCase(rt::Trim(name), Library().registryName); }
 }  // namespace
 
-AppRegistry& Registry() { return g_registry; }
+AppRegistry& Registry() { return appRegistry; }
 
 AppState ParseAppState(const std::string& text) {
   AppState s;
@@ -42,7 +42,7 @@ std::string FormatAppState(const std::string& caption, int32_t windowState, int3
 }
 
 void LoadAppRegistry() {
-  AppRegistry& r = g_registry;
+  AppRegistry& r = appRegistry;
   if (Library().registersMessage) r.windowMessage = win::RegisterWindowMessageA("QARTO32");
   r.names.assign(1, std::string());
   r.count = 0;
@@ -63,8 +63,8 @@ void PublishAppState(int32_t up, int32_t busy) {
   std::string text;
   if (up != 0) {
     rt::Form& m = MainForm().Window();
-    text =
-        FormatAppState(m.Caption(), m.WindowState(), g_registry.editDialogOpen, busy, g_registry.modalDepth);
+    text = FormatAppState(m.Caption(), m.WindowState(), appRegistry.editDialogOpen, busy,
+                          appRegistry.modalDepth);
   }
   E_SetString(Library().registryName.c_str(), text.c_str());
 }
@@ -95,8 +95,8 @@ void ReadAppState(const std::string& name, std::string& caption, int32_t& window
 
 void CheckAppsBusy(int32_t& flag, std::string& caption) {
   const int32_t quiet = flag;
-  for (int32_t i = 1; i <= g_registry.count; ++i) {
-    const std::string& entry = g_registry.names[static_cast<size_t>(i)];
+  for (int32_t i = 1; i <= appRegistry.count; ++i) {
+    const std::string& entry = appRegistry.names[static_cast<size_t>(i)];
     if (IsOwnName(entry)) continue;
     const std::string name = rt::Trim(entry);
     if (!IsAppRunning(name)) {

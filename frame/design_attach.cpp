@@ -8,10 +8,10 @@
 namespace frame {
 
 namespace {
-DesignAttachment g_design;
+DesignAttachment designAttachment;
 }  // namespace
 
-DesignAttachment& Design() { return g_design; }
+DesignAttachment& Design() { return designAttachment; }
 
 void GetCurrentDatabase(int32_t& database) {
   database = DB_DataBase();
@@ -20,10 +20,10 @@ void GetCurrentDatabase(int32_t& database) {
     MainForm().ShutDown();
     return;
   }
-  g_design.databaseHandle = database;
-  g_design.databaseName = ReadCString(O_GetName(database));
-  g_design.currentHierarchy = DB_CurHier();
-  g_design.hierarchyName = ReadCString(O_GetName(OM_Object(DB_HierarchyMap(), DB_CurHier())));
+  designAttachment.databaseHandle = database;
+  designAttachment.databaseName = ReadCString(O_GetName(database));
+  designAttachment.currentHierarchy = DB_CurHier();
+  designAttachment.hierarchyName = ReadCString(O_GetName(OM_Object(DB_HierarchyMap(), DB_CurHier())));
 }
 
 }  // namespace frame

@@ -10,13 +10,13 @@
 namespace frame {
 
 namespace {
-int32_t g_dialogInitPending = 0;
-InformationWindowSource g_info;
+int32_t dialogInitPending = 0;
+InformationWindowSource informationWindow;
 }  // namespace
 
-int32_t& DialogInitPending() { return g_dialogInitPending; }
+int32_t& DialogInitPending() { return dialogInitPending; }
 
-void SetInformationWindow(InformationWindowSource source) { g_info = std::move(source); }
+void SetInformationWindow(InformationWindowSource source) { informationWindow = std::move(source); }
 
 void ShowCountedModal(rt::Form& form) {
   AppRegistry& r = Registry();
@@ -35,11 +35,11 @@ void ShowCountedModal(rt::Form& form) {
 
 void ShowModalDialog(rt::Form& form) {
   rt::Screen().SetMousePointer(kHourglass);
-  if (g_info) {
-    const InformationWindow info = g_info(false);
+  if (informationWindow) {
+    const InformationWindow info = informationWindow(false);
     if (info.form != nullptr && IsFormShown(*info.form)) info.form->Hide();
   }
-  g_dialogInitPending = -1;
+  dialogInitPending = -1;
   CenterForm(form, nullptr);
   rt::Screen().SetMousePointer(kDefaultPointer);
   ShowCountedModal(form);
@@ -66,8 +66,8 @@ void AddSizingBorder(int32_t hWnd, rt::Form& owner) {
 void ShowInfoText(const std::string& text, int32_t x, int32_t y) {
   (void)x;
   (void)y;
-  if (!g_info) return;
-  const InformationWindow info = g_info(true);
+  if (!informationWindow) return;
+  const InformationWindow info = informationWindow(true);
   if (info.form == nullptr || info.text == nullptr) return;
   info.form->Show(0);
   win::SetWindowPos(info.form->hWnd(), win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);

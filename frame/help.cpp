@@ -11,7 +11,7 @@
 namespace frame {
 
 namespace {
-HelpState g_help;
+HelpState helpState;
 
 int32_t ImmediateHelpSwitch() {
   int32_t value = 0;
@@ -21,12 +21,12 @@ int32_t ImmediateHelpSwitch() {
 
 void DisplayCurrentTopic() {
   const int32_t hWnd = MainForm().Window().hWnd();
-  H_DispTopic(hWnd, g_help.helpFilePath.c_str(), g_help.currentContext);
-  PositionHelpWindow(hWnd, g_help.helpFilePath);
+  H_DispTopic(hWnd, helpState.helpFilePath.c_str(), helpState.currentContext);
+  PositionHelpWindow(hWnd, helpState.helpFilePath);
 }
 }  // namespace
 
-HelpState& Help() { return g_help; }
+HelpState& Help() { return helpState; }
 
 bool CheckHelpLimits(int32_t M, int32_t S, int32_t T, int32_t ST) {
   const std::string text = HelpLimitsText(M, S, T, ST);
@@ -38,7 +38,7 @@ bool CheckHelpLimits(int32_t M, int32_t S, int32_t T, int32_t ST) {
 void SetMenuHelpContext(int32_t M, int32_t S, int32_t T, int32_t ST) {
   const int32_t immediate = ImmediateHelpSwitch();
   if (!CheckHelpLimits(M, S, T, ST)) return;
-  g_help.currentContext = HelpContextId(M, S, T, ST);
+  helpState.currentContext = HelpContextId(M, S, T, ST);
   if (immediate != 0) DisplayCurrentTopic();
 }
 
@@ -57,7 +57,7 @@ void CallWinHelp(const std::string& helpFile, int32_t command, const std::string
 }
 
 void SetHelpFilePath() {
-  g_help.helpFilePath = rt::Trim(Settings().programDirectory + "\\" + Library().fileName + ".HLP");
+  helpState.helpFilePath = rt::Trim(Settings().programDirectory + "\\" + Library().fileName + ".HLP");
 }
 
 }  // namespace frame

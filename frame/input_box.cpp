@@ -15,7 +15,7 @@ namespace frame {
 
 namespace {
 // What the box leaves for ShowInputBox; "" after Cancel.
-std::string g_inputAnswer;
+std::string inputAnswer;
 
 constexpr int16_t kEnter = 13;
 constexpr int16_t kF1 = 112;
@@ -96,12 +96,12 @@ void QrtInpBG::Form_KeyUp(int16_t& keyCode, int16_t shift) {
 }
 
 void QrtInpBG::InpOK_Click() {
-  g_inputAnswer = rt::Trim(InpText.Text());
+  inputAnswer = rt::Trim(InpText.Text());
   Unload();
 }
 
 void QrtInpBG::InpCancel_Click() {
-  g_inputAnswer.clear();
+  inputAnswer.clear();
   Unload();
 }
 
@@ -113,8 +113,8 @@ std::string ShowInputBox(const std::string& prompt, const std::string& heading,
   box.InpText.SetSelStart(0);
   box.InpText.SetSelLength(rt::Len(defaultText));
   box.Show(1);
-  const std::string answer = g_inputAnswer;
-  g_inputAnswer.clear();
+  const std::string answer = inputAnswer;
+  inputAnswer.clear();
   return answer.empty() ? std::string() : rt::Trim(answer);
 }
 

@@ -9,18 +9,18 @@ const LibraryProfile kPostProcessor{"QRTLAYPS", "Qrtlayps", "PSTFSI.MEN", false,
 const LibraryProfile kRouterFrontEnd{"QRTLAYRT", "Qrtlayrt", "ROUTFSI.MEN", true, true, {}};
 
 namespace {
-LibraryProfile g_profile = kLayoutEditor;
-MainWindow* g_main = nullptr;
+LibraryProfile libraryProfile = kLayoutEditor;
+MainWindow* mainWindow = nullptr;
 }  // namespace
 
-void UseLibrary(const LibraryProfile& profile) { g_profile = profile; }
-const LibraryProfile& Library() { return g_profile; }
+void UseLibrary(const LibraryProfile& profile) { libraryProfile = profile; }
+const LibraryProfile& Library() { return libraryProfile; }
 
-void SetMainForm(MainWindow* window) { g_main = window; }
-bool HasMainForm() { return g_main != nullptr; }
+void SetMainForm(MainWindow* window) { mainWindow = window; }
+bool HasMainForm() { return mainWindow != nullptr; }
 MainWindow& MainForm() {
-  if (g_main == nullptr) rt::Raise(91, "Object variable or With block variable not set");
-  return *g_main;
+  if (mainWindow == nullptr) rt::Raise(91, "Object variable or With block variable not set");
+  return *mainWindow;
 }
 
 }  // namespace frame

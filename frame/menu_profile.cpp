@@ -7,7 +7,7 @@
 namespace frame {
 
 namespace {
-ToolboxTable g_modes;
+ToolboxTable toolboxModes;
 
 // Field i rounded to the nearest integer; a value beyond the Long range is
 // a bad line (error 6).
@@ -62,7 +62,7 @@ ProfileLine ApplyFields(ToolboxTable& table) {
 }
 }  // namespace
 
-ToolboxTable& ToolboxModes() { return g_modes; }
+ToolboxTable& ToolboxModes() { return toolboxModes; }
 
 ProfileLine ApplyMenuProfileLine(const std::string& line, ToolboxTable& table) {
   if (line.empty()) return ProfileLine::Skipped;

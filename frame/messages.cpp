@@ -7,7 +7,7 @@
 namespace frame {
 
 namespace {
-NumberFormats g_formats;
+NumberFormats numberFormats;
 
 size_t LeadingBlanks(std::string_view s) {
   size_t n = 0;
@@ -31,12 +31,12 @@ std::string GetMessageText(std::string_view defaultText, std::string_view number
   return std::string(lead, ' ') + rt::Trim(ReadCString(p)) + std::string(trail, ' ');
 }
 
-NumberFormats& Formats() { return g_formats; }
+NumberFormats& Formats() { return numberFormats; }
 
 void SetNumberFormats() {
-  g_formats.unitFormat[0] = "#0.0000#";
-  g_formats.unitFormat[1] = "###0.000";
-  g_formats.angleFormat = "##0.0#";
+  numberFormats.unitFormat[0] = "#0.0000#";
+  numberFormats.unitFormat[1] = "###0.000";
+  numberFormats.angleFormat = "##0.0#";
 }
 
 }  // namespace frame

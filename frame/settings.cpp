@@ -11,8 +11,8 @@
 namespace frame {
 
 namespace {
-SettingsValues g_settings;
-std::string g_currentFile;
+SettingsValues settingsValues;
+std::string currentFileName;
 
 std::string ToKey(int32_t k) { return rt::CStr(k); }
 
@@ -37,37 +37,37 @@ void ReadFlags(const char* key, const char* defaultValue, std::array<int32_t, N>
 }
 }  // namespace
 
-SettingsValues& Settings() { return g_settings; }
-std::string& CurrentFileName() { return g_currentFile; }
+SettingsValues& Settings() { return settingsValues; }
+std::string& CurrentFileName() { return currentFileName; }
 
-void ReadIniFileName() { g_settings.iniFilePath = ReadCString(E_GetString("IniFile")); }
+void ReadIniFileName() { settingsValues.iniFilePath = ReadCString(E_GetString("IniFile")); }
 
 std::string ReadIniString(const std::string& section, const std::string& key,
                           const std::string& defaultValue) {
-  CurrentFileName() = g_settings.iniFilePath;
+  CurrentFileName() = settingsValues.iniFilePath;
   char* buffer = TextBuffer();
   const auto n = static_cast<int32_t>(
       win::GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
-                                    kTextBufferSize, g_settings.iniFilePath.c_str()));
+                                    kTextBufferSize, settingsValues.iniFilePath.c_str()));
   if (n <= 0) return std::string();
   return std::string(buffer, static_cast<size_t>(n < kTextBufferSize ? n : kTextBufferSize - 1));
 }
 
 void ReadDirectories() {
-  g_settings.jobDir = ReadIniString("Qarto32", "JobDir", "\\Qarto32\\JOB");
-  g_settings.libDir = ReadIniString("Qarto32", "LibDir", "\\Qarto32\\LIB");
-  g_settings.sysDir = ReadIniString("Qarto32", "SysDir", "\\Qarto32\\SYS");
-  g_settings.vexaJobDir = ReadIniString("Qarto32", "VexaJobDir", "\\CADJOB");
+  settingsValues.jobDir = ReadIniString("Qarto32", "JobDir", "\\Qarto32\\JOB");
+  settingsValues.libDir = ReadIniString("Qarto32", "LibDir", "\\Qarto32\\LIB");
+  settingsValues.sysDir = ReadIniString("Qarto32", "SysDir", "\\Qarto32\\SYS");
+  settingsValues.vexaJobDir = ReadIniString("Qarto32", "VexaJobDir", "\\CADJOB");
 }
 
 void ReadLibraryLists() {
-  ReadLibraryList("DEVLIBS", g_settings.partLibraries);
-  ReadLibraryList("SCHLIBS", g_settings.symbolLibraries);
-  ReadLibraryList("LAYLIBS", g_settings.packageLibraries);
+  ReadLibraryList("DEVLIBS", settingsValues.partLibraries);
+  ReadLibraryList("SCHLIBS", settingsValues.symbolLibraries);
+  ReadLibraryList("LAYLIBS", settingsValues.packageLibraries);
 }
 
 void ReadShortcutKeys() {
-  std::vector<ShortcutTool>& table = g_settings.shortcutTools;
+  std::vector<ShortcutTool>& table = settingsValues.shortcutTools;
   table.assign(1, ShortcutTool{});
   for (int32_t k = 1;; ++k) {
     const std::string value = ReadIniString("ShortCutsLay", ToKey(k), "none");
@@ -84,11 +84,11 @@ void ReadShortcutKeys() {
 }
 
 void ReadPackagingPreferences() {
-  ReadFlags("PREFCOMPNAME", "1,0,1,0", g_settings.prefCompName);
-  ReadFlags("PREFPINOUT", "1,1,0,1,0,0", g_settings.prefPinout);
-  ReadFlags("PREFDESCRIPTION", "1,0,1,0,1,0,0,0,1,0", g_settings.prefDescription);
+  ReadFlags("PREFCOMPNAME", "1,0,1,0", settingsValues.prefCompName);
+  ReadFlags("PREFPINOUT", "1,1,0,1,0,0", settingsValues.prefPinout);
+  ReadFlags("PREFDESCRIPTION", "1,0,1,0,1,0,0,0,1,0", settingsValues.prefDescription);
 }
 
-void ApplyServerPath() { g_settings.programDirectory = rt::Trim(g_settings.serverPath); }
+void ApplyServerPath() { settingsValues.programDirectory = rt::Trim(settingsValues.serverPath); }
 
 }  // namespace frame

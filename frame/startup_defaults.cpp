@@ -8,15 +8,15 @@
 namespace frame {
 
 namespace {
-StartupValues g_startup;
-DefaultSettings g_defaults;
+StartupValues startupValues;
+DefaultSettings defaultSettings;
 }  // namespace
 
-StartupValues& Startup() { return g_startup; }
-DefaultSettings& Defaults() { return g_defaults; }
+StartupValues& Startup() { return startupValues; }
+DefaultSettings& Defaults() { return defaultSettings; }
 
 void InitStartupDefaults() {
-  StartupValues& s = g_startup;
+  StartupValues& s = startupValues;
   s.unitLabel = {"\"", "mm"};
   s.unitName = {"inch", "mm"};
   s.displayUnit = 0;
@@ -33,7 +33,7 @@ void InitStartupDefaults() {
 }
 
 void InitDefaultSettings() {
-  DefaultSettings& d = g_defaults;
+  DefaultSettings& d = defaultSettings;
   d.unitsPerMm = 100000;
   d.unitFactor = {1.0 / 25.4, 1.0};
   SetNumberFormats();
@@ -68,9 +68,10 @@ void InitDefaultSettings() {
 double DegToRad() { return 4.0 * std::atan(1.0) / 180.0; }
 
 std::string FormatLength(double value) {
-  const size_t u = g_startup.displayUnit == 0 ? 0 : 1;
-  return rt::Format(value / g_defaults.unitsPerMm * g_defaults.unitFactor[u], Formats().unitFormat[u]) +
-         g_startup.unitLabel[u];
+  const size_t u = startupValues.displayUnit == 0 ? 0 : 1;
+  return rt::Format(value / defaultSettings.unitsPerMm * defaultSettings.unitFactor[u],
+                    Formats().unitFormat[u]) +
+         startupValues.unitLabel[u];
 }
 
 }  // namespace frame

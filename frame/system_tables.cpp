@@ -8,9 +8,9 @@
 namespace frame {
 
 namespace {
-SystemTables g_tables;
-std::array<LayerTableEntry, 32> g_layers;
-uint16_t g_savedVisibility[2] = {0, 0};
+SystemTables systemTables;
+std::array<LayerTableEntry, 32> layerTable;
+uint16_t savedVisibility[2] = {0, 0};
 
 template <class T, size_t N>
 void CopyTable(int32_t n, std::array<T, N>& into) {
@@ -36,11 +36,11 @@ void SetBit(uint16_t (&words)[2], int32_t layer, bool on) {
 }
 }  // namespace
 
-SystemTables& Tables() { return g_tables; }
-std::array<LayerTableEntry, 32>& LayerTable() { return g_layers; }
+SystemTables& Tables() { return systemTables; }
+std::array<LayerTableEntry, 32>& LayerTable() { return layerTable; }
 
 void LoadSystemTables() {
-  SystemTables& t = g_tables;
+  SystemTables& t = systemTables;
   std::array<uint8_t, 64> elements{};
   CopyTable(1, elements);
   CopyTable(0, t.paletteColours);
@@ -68,14 +68,14 @@ void LoadSystemTables() {
 }
 
 void LoadLayerTable() {
-  for (LayerTableEntry& e : g_layers) e = LayerTableEntry{};
+  for (LayerTableEntry& e : layerTable) e = LayerTableEntry{};
   std::array<uint8_t, 32> codes{};
   CopyTable(2, codes);
   uint16_t words[2];
   ReadVisibility(words);
   const int32_t layers = DB_LayerArray();
   for (int32_t n = 0; n < 32; ++n) {
-    LayerTableEntry& e = g_layers[static_cast<size_t>(n)];
+    LayerTableEntry& e = layerTable[static_cast<size_t>(n)];
     e.Name = ReadCString(O_GetName(OA_Object(layers, n + 1)));
     e.Shown = (words[n < 16 ? 0 : 1] >> (n & 15)) & 1;
     e.ColourCode = codes[static_cast<size_t>(n)];
@@ -84,7 +84,7 @@ void LoadLayerTable() {
 
 void ApplyLayerVisibility() {
   uint16_t words[2] = {0, 0};
-  for (int32_t n = 0; n < 32; ++n) SetBit(words, n, g_layers[static_cast<size_t>(n)].Shown != 0);
+  for (int32_t n = 0; n < 32; ++n) SetBit(words, n, layerTable[static_cast<size_t>(n)].Shown != 0);
   WriteVisibility(words);
 }
 
@@ -98,12 +98,12 @@ void SetLayerVisibility(int32_t layer, int32_t on) {
 
 void SetComponentSideLayers(int32_t mode, int32_t componentFlags) {
   if (mode == -1) {
-    ReadVisibility(g_savedVisibility);
+    ReadVisibility(savedVisibility);
     const uint16_t solder[2] = {0, 0xA000};
     const uint16_t component[2] = {5, 0};
     WriteVisibility((componentFlags & 2) != 0 ? solder : component);
   } else if (mode == 0) {
-    WriteVisibility(g_savedVisibility);
+    WriteVisibility(savedVisibility);
   }
 }
 

@@ -10,30 +10,30 @@
 namespace frame {
 
 namespace {
-char g_buffer[kTextBufferSize] = {};
-SplitResult g_split;
+char textBuffer[kTextBufferSize] = {};
+SplitResult splitResult;
 }  // namespace
 
-char* TextBuffer() { return g_buffer; }
+char* TextBuffer() { return textBuffer; }
 
 std::string ReadCString(const char* p) {
   if (p == nullptr) return std::string();
   const size_t n = strnlen(p, kTextBufferSize - 1);
-  std::memcpy(g_buffer, p, n);
-  g_buffer[n] = '\0';
-  return std::string(g_buffer, n);
+  std::memcpy(textBuffer, p, n);
+  textBuffer[n] = '\0';
+  return std::string(textBuffer, n);
 }
 
-const SplitResult& Split() { return g_split; }
+const SplitResult& Split() { return splitResult; }
 
 const std::string& SplitTexts(int32_t i) {
-  if (i < 1 || i > g_split.Count()) rt::Raise(9);
-  return g_split.texts[static_cast<size_t>(i)];
+  if (i < 1 || i > splitResult.Count()) rt::Raise(9);
+  return splitResult.texts[static_cast<size_t>(i)];
 }
 
 double SplitValues(int32_t i) {
-  if (i < 0 || i > g_split.Count()) rt::Raise(9);
-  return g_split.values[static_cast<size_t>(i)];
+  if (i < 0 || i > splitResult.Count()) rt::Raise(9);
+  return splitResult.values[static_cast<size_t>(i)];
 }
 
 void SplitCommaList(std::string_view text) {
@@ -56,7 +56,7 @@ void SplitCommaList(std::string_view text) {
     r.values.push_back(ValLocale(rest));
   }
   r.values[0] = static_cast<double>(r.texts.size() - 1);
-  g_split = std::move(r);
+  splitResult = std::move(r);
 }
 
 double ValLocale(std::string_view text) { return rt::ValLocale(text); }

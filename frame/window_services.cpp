@@ -15,8 +15,8 @@
 namespace frame {
 
 namespace {
-UIFont g_font;
-int32_t g_cursors[2] = {0, 0};
+UIFont interfaceFont;
+int32_t viewCursors[2] = {0, 0};
 
 struct LanguageFont {
   int32_t primary;
@@ -57,7 +57,7 @@ std::string IconTitleFace(int32_t hDC) {
 }
 }  // namespace
 
-UIFont& InterfaceFont() { return g_font; }
+UIFont& InterfaceFont() { return interfaceFont; }
 
 bool FontExists(std::string& name) {
   const std::string reported = rt::FontFace(name);
@@ -84,20 +84,20 @@ void ChooseUIFont(int32_t hWnd, int32_t hDC) {
   const int32_t sub = rt::CLng(id / 1024.0);
   for (const LanguageFont& f : kEastAsian) {
     if (f.primary == primary && (f.sub == sub || f.sub == -1)) {
-      g_font = {f.face, f.size, f.charset};
+      interfaceFont = {f.face, f.size, f.charset};
       return;
     }
   }
-  g_font.size = 8;
-  g_font.charset = LocaleCharset();
+  interfaceFont.size = 8;
+  interfaceFont.charset = LocaleCharset();
   for (const char* candidate : {"MS Sans Serif", "Arial", "System"}) {
     std::string name = candidate;
     if (FontExists(name)) {
-      g_font.name = name;
+      interfaceFont.name = name;
       return;
     }
   }
-  g_font.name = IconTitleFace(hDC);
+  interfaceFont.name = IconTitleFace(hDC);
 }
 
 void SetupForm(rt::Form& form) {
@@ -105,16 +105,16 @@ void SetupForm(rt::Form& form) {
     if (!form.Tag().empty()) form.SetCaption(GetMessageText(form.Caption(), form.Tag()));
   });
   rt::Font font;
-  font.Name = g_font.name;
-  font.Size = g_font.size;
-  font.Charset = g_font.charset;
+  font.Name = interfaceFont.name;
+  font.Size = interfaceFont.size;
+  font.Charset = interfaceFont.charset;
   std::vector<rt::Control*> controls;
   RT_TRY(controls = form.Controls());
   for (rt::Control* c : controls) {
     // Without a face (some East Asian languages) the font assignments fail
     // and the control keeps the font of its design.
-    if (!g_font.name.empty() && g_font.size != 0) {
-      RT_TRY(c->SetFontName(g_font.name));
+    if (!interfaceFont.name.empty() && interfaceFont.size != 0) {
+      RT_TRY(c->SetFontName(interfaceFont.name));
       RT_TRY(c->SetFont(font));
     }
     RT_TRY(c->SetFontBold(false));
@@ -140,10 +140,10 @@ void ClearPicture(rt::PictureBox& picture) {
 
 void SetClassCursor(int32_t hWnd, int32_t cursor) { win::SetClassLongA(hWnd, win::GCL_HCURSOR, cursor); }
 
-int32_t& CursorHandle(int32_t i) { return g_cursors[i == 0 ? 0 : 1]; }
+int32_t& CursorHandle(int32_t i) { return viewCursors[i == 0 ? 0 : 1]; }
 
 void SetViewCursor(rt::Control& control, int32_t flag) {
-  SetClassCursor(control.hWnd(), flag != 0 ? g_cursors[0] : g_cursors[1]);
+  SetClassCursor(control.hWnd(), flag != 0 ? viewCursors[0] : viewCursors[1]);
 }
 
 bool IsFormShown(const rt::Form& form) {

@@ -3,9 +3,9 @@
 namespace layed {
 
 namespace {
-CommandFlags g_command;
+CommandFlags commandFlags;
 }  // namespace
 
-CommandFlags& Command() { return g_command; }
+CommandFlags& Command() { return commandFlags; }
 
 }  // namespace layed

@@ -38,7 +38,7 @@ void RTMAIN::Form_Load() {
     frame::ApplyServerPath();
     frame::SetHelpFilePath();
     frame::LoadAppRegistry();
-    ModuleTitle = frame::GetMessageText("Autorouter", "1623");
+    moduleTitle = frame::GetMessageText("Autorouter", "1623");
     ZoomMode.AddItem(frame::GetMessageText("Current", "99494"));
     ZoomMode.AddItem(frame::GetMessageText("Center", "99400"));
     ZoomMode.AddItem(frame::GetMessageText("Board", "99252"));

@@ -18,7 +18,7 @@ class RTMAIN : public frame::HostWindow {
 
   void AP_ExeCmd(std::string& sCommand);
   // The module title, "Autorouter" in the user's language.
-  std::string ModuleTitle;
+  std::string moduleTitle;
 
  private:
   void Form_Load();

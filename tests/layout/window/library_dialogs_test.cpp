@@ -47,26 +47,26 @@ class LibraryDialogs : public ::testing::Test {
       cls.ConnectWhileAlive(symbol.Terminate, [&cls] { cls.LibraryDialogTerminate(); });
     };
     layed::LibraryDialogs().takeName = [this](const std::string& kind, const std::string& name) {
-      taken.push_back(kind + ":" + name);
+      taken_.push_back(kind + ":" + name);
     };
-    cls = new layed::clsQrtlayed();
-    cls->Advise(&sink);
+    cls_ = new layed::clsQrtlayed();
+    cls_->Advise(&sink_);
     rt::Default<PartDialog>().Load();
     rt::Default<SymbolDialog>().Load();
   }
   void TearDown() override {
-    cls->Release();
+    cls_->Release();
     rt::Release<PartDialog>();
     rt::Release<SymbolDialog>();
     layed::LibraryDialogs() = {};
     KRN_ResetForTests();
   }
-  void Notify(std::string aname, std::string command) { cls->NotifyMe(aname, command); }
+  void Notify(std::string aname, std::string command) { cls_->NotifyMe(aname, command); }
 
   rt::testing::Fixture fixture_;
-  layed::clsQrtlayed* cls = nullptr;
-  Sink sink;
-  std::vector<std::string> taken;
+  layed::clsQrtlayed* cls_ = nullptr;
+  Sink sink_;
+  std::vector<std::string> taken_;
 };
 
 TEST_F(LibraryDialogs, AnswersGoToTheActiveDialog) {
@@ -87,17 +87,17 @@ TEST_F(LibraryDialogs, AnswersGoToTheActiveDialog) {
       {"PART", "QRTLIBSC", "", nullptr},
   };
   for (const Case& c : cases) {
-    taken.clear();
+    taken_.clear();
     const std::string active = c.active;
     if (active == "PART") rt::Default<PartDialog>().Initialise.raise();
     if (active == "SYMBOL") rt::Default<SymbolDialog>().Initialise.raise();
     if (active.empty()) rt::Default<PartDialog>().Terminate.raise();
-    EXPECT_EQ(cls->OpenLibraryDialog(), active);
+    EXPECT_EQ(cls_->OpenLibraryDialog(), active);
     Notify(c.aname, c.command);
     if (c.taken == nullptr) {
-      EXPECT_TRUE(taken.empty()) << c.aname << " " << c.command;
+      EXPECT_TRUE(taken_.empty()) << c.aname << " " << c.command;
     } else {
-      EXPECT_EQ(taken, (std::vector<std::string>{c.taken})) << c.aname << " " << c.command;
+      EXPECT_EQ(taken_, (std::vector<std::string>{c.taken})) << c.aname << " " << c.command;
     }
   }
 }
@@ -106,8 +106,8 @@ TEST_F(LibraryDialogs, EventsOfTheDialogsReachTheHost) {
   std::string aname = "QRTLIBSC";
   std::string command = "QRTLIBSC,SD";
   rt::Default<SymbolDialog>().NotifyClass.raise(aname, command);
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLIBSC|QRTLIBSC,SD"}));
-  EXPECT_EQ(cls->OpenLibraryDialog(), "");
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLIBSC|QRTLIBSC,SD"}));
+  EXPECT_EQ(cls_->OpenLibraryDialog(), "");
 }
 
 }  // namespace

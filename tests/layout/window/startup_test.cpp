@@ -50,8 +50,8 @@ class LayoutEditorStartup : public ::testing::Test {
   void SetUp() override {
     KRN_ResetForTests();
     layed::Command() = {};
-    program = rt::testing::Fixture::TempRoot() + "/program";
-    std::filesystem::create_directories(program);
+    program_ = rt::testing::Fixture::TempRoot() + "/program";
+    std::filesystem::create_directories(program_);
     const std::string ini = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
     std::ofstream(ini) << "[ShortCutsLay]\r\n1=1,0\r\n";
     E_SetString("IniFile", ini.c_str());
@@ -63,11 +63,11 @@ class LayoutEditorStartup : public ::testing::Test {
   void StartNormal(Class& cls) {
     OpenDesign();
     WriteProfile(kProfile);
-    cls->SetSeverPath(program);
+    cls->SetSeverPath(program_);
     int16_t mode = 0;
     ASSERT_TRUE(cls->Load(mode));
   }
-  void WriteProfile(const char* text) { std::ofstream(program + "/LAYFSI.MEN", std::ios::binary) << text; }
+  void WriteProfile(const char* text) { std::ofstream(program_ + "/LAYFSI.MEN", std::ios::binary) << text; }
   static void OpenDesign() { ASSERT_NE(DB_CreateDataBase("BOARD", "MAIN", "PAGE1"), 0); }
   static std::vector<std::string> BoxTexts() {
     std::vector<std::string> texts;
@@ -76,16 +76,16 @@ class LayoutEditorStartup : public ::testing::Test {
   }
 
   rt::testing::Fixture fixture_;
-  std::string program;
-  Sink sink;
+  std::string program_;
+  Sink sink_;
 };
 
 TEST_F(LayoutEditorStartup, LoadsMaximisedAndClosesOnEX) {
   OpenDesign();
   WriteProfile(kProfile);
-  Class cls(sink);
-  cls->SetSeverPath("  " + program + " ");
-  EXPECT_EQ(cls->SeverPath(), "  " + program + " ");
+  Class cls(sink_);
+  cls->SetSeverPath("  " + program_ + " ");
+  EXPECT_EQ(cls->SeverPath(), "  " + program_ + " ");
   int16_t mode = 2;
   EXPECT_TRUE(cls->Load(mode));
   layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
@@ -95,95 +95,95 @@ TEST_F(LayoutEditorStartup, LoadsMaximisedAndClosesOnEX) {
   EXPECT_TRUE(main.M_Tpan.Checked());
   EXPECT_TRUE(main.M_Short.Enabled());
   EXPECT_EQ(main.ZoomMode.ListCount(), 5);
-  EXPECT_EQ(frame::Settings().programDirectory, program);
+  EXPECT_EQ(frame::Settings().programDirectory, program_);
   EXPECT_EQ(frame::ToolboxModes()[1].Functions[0].Key, "PL");
   EXPECT_TRUE(rt::TheUser().Boxes().empty());
-  EXPECT_TRUE(sink.received.empty());
+  EXPECT_TRUE(sink_.received.empty());
 
   std::string aname = "QRTLAYED";
   std::string command = "QRTLAYED,EX";
   layed::Command().CommandState = 15;  // "EX" closes even inside a command
   cls->NotifyMe(aname, command);
   EXPECT_FALSE(main.Loaded());
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
   EXPECT_EQ(E_GetString("QRTLAYED"), nullptr);  // the state string is cleared
 }
 
 TEST_F(LayoutEditorStartup, MissingMenuProfileCloses) {
   OpenDesign();
-  Class cls(sink);
-  cls->SetSeverPath(program);
+  Class cls(sink_);
+  cls->SetSeverPath(program_);
   int16_t mode = 2;
   EXPECT_FALSE(cls->Load(mode));
-  const std::string path = program + "\\LAYFSI.MEN";
+  const std::string path = program_ + "\\LAYFSI.MEN";
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Can't read file: " + path, "Cant Read Menu Profile"}));
   EXPECT_EQ(rt::TheUser().Boxes()[1].icon, 16);
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
   EXPECT_FALSE(rt::Default<layed::LAYMAIN>().Loaded());
 }
 
 TEST_F(LayoutEditorStartup, ProfileWithoutEndFailsWithTwoBoxes) {
   OpenDesign();
   WriteProfile("FSI,1,0,0,Components\r\n");
-  Class cls(sink);
-  cls->SetSeverPath(program);
+  Class cls(sink_);
+  cls->SetSeverPath(program_);
   int16_t mode = 0;
   EXPECT_FALSE(cls->Load(mode));
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Can't read file: " + program + "\\LAYFSI.MEN",
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Can't read file: " + program_ + "\\LAYFSI.MEN",
                                                   "Cant Read Menu Profile"}));
   EXPECT_EQ(rt::TheUser().Boxes()[0].title, "Input past end of file");
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
 }
 
 TEST_F(LayoutEditorStartup, NoOpenDesign) {
   WriteProfile(kProfile);
-  Class cls(sink);
-  cls->SetSeverPath(program);
+  Class cls(sink_);
+  cls->SetSeverPath(program_);
   int16_t mode = 2;
   EXPECT_FALSE(cls->Load(mode));
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Start Main Qarto32 Application"}));
   EXPECT_EQ(rt::TheUser().Boxes()[0].icon, 16);
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
 }
 
 TEST_F(LayoutEditorStartup, SecondInstanceIsRefused) {
   OpenDesign();
   WriteProfile(kProfile);
-  Class first(sink);
+  Class first(sink_);
   Sink secondSink;
   Class second(secondSink);
-  second->SetSeverPath(program);
+  second->SetSeverPath(program_);
   int16_t mode = 2;
   EXPECT_FALSE(second->Load(mode));
   EXPECT_TRUE(rt::TheUser().Boxes().empty());
   // Both objects hear the window's event, as both bound it.
   EXPECT_EQ(secondSink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
   second.Release();
-  sink.received.clear();
+  sink_.received.clear();
   EXPECT_TRUE(first->Load(mode));
-  EXPECT_TRUE(sink.received.empty());
+  EXPECT_TRUE(sink_.received.empty());
 }
 
 TEST_F(LayoutEditorStartup, ReleaseClosesDuringACommand) {
-  Class cls(sink);
+  Class cls(sink_);
   StartNormal(cls);
   layed::Command().CommandState = 99;
   rt::TheUser().Close(rt::Default<layed::LAYMAIN>());  // the close box is refused
   EXPECT_TRUE(rt::Default<layed::LAYMAIN>().Loaded());
-  EXPECT_TRUE(sink.received.empty());
+  EXPECT_TRUE(sink_.received.empty());
   cls.Release();
   EXPECT_FALSE(rt::Exists<layed::LAYMAIN>());
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYED|SHUTDOWN"}));
 }
 
 TEST_F(LayoutEditorStartup, HostRequests) {
-  Class cls(sink);
+  Class cls(sink_);
   StartNormal(cls);
   layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
   main.AP_Shell("QRTLAYRT", 0);
   main.AP_SendCmd("QRTLIBSC", "QRTLIBSC,SD");
   main.AP_SendCmdAll("All,RD");
-  EXPECT_EQ(sink.received,
+  EXPECT_EQ(sink_.received,
             (std::vector<std::string>{"QRTLAYRT|SHELL,0", "QRTLIBSC|QRTLIBSC,SD", "QRTLAYED|All,RD"}));
 }
 

@@ -34,51 +34,51 @@ std::string TakeLog(const std::string& library) {
 class ClassHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("qarto32_host_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    registry = (dir / "classes.reg").string();
+    dir_ = fs::temp_directory_path() / ("qarto32_host_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    registry_ = (dir_ / "classes.reg").string();
     host::HostServices s;
-    s.setString = [this](const std::string& k, const std::string& v) { strings[k] = v; };
+    s.setString = [this](const std::string& k, const std::string& v) { strings_[k] = v; };
     s.post = [this](std::function<void()> f, std::string label) {
-      queue.push_back(std::move(f));
-      posted.push_back(std::move(label));
+      queue_.push_back(std::move(f));
+      posted_.push_back(std::move(label));
     };
-    s.activate = [this](const std::string& name) { activated.push_back(name); };
-    hostObj = std::make_unique<host::ClassHost>(registry, s);
+    s.activate = [this](const std::string& name) { activated_.push_back(name); };
+    hostObj_ = std::make_unique<host::ClassHost>(registry_, s);
     TakeLog(kLayed);
     TakeLog(kLayrt);
   }
   void TearDown() override {
-    hostObj.reset();
+    hostObj_.reset();
     TakeLog(kLayed);
     TakeLog(kLayrt);
-    fs::remove_all(dir);
+    fs::remove_all(dir_);
   }
   void Pump() {
-    auto items = std::move(queue);
-    queue.clear();
+    auto items = std::move(queue_);
+    queue_.clear();
     for (auto& f : items) f();
   }
   void RegisterBoth() {
     std::string error;
-    ASSERT_TRUE(hostObj->RegisterLibrary(kLayed, error)) << error;
-    ASSERT_TRUE(hostObj->RegisterLibrary(kLayrt, error)) << error;
+    ASSERT_TRUE(hostObj_->RegisterLibrary(kLayed, error)) << error;
+    ASSERT_TRUE(hostObj_->RegisterLibrary(kLayrt, error)) << error;
   }
   void StartEditor() {
     std::string error;
     bool up = false;
-    ASSERT_TRUE(hostObj->Create("Qrtlayed.clsQrtlayed", "", error)) << error;
-    ASSERT_TRUE(hostObj->Load("QRTLAYED", 2, up, error)) << error;
+    ASSERT_TRUE(hostObj_->Create("Qrtlayed.clsQrtlayed", "", error)) << error;
+    ASSERT_TRUE(hostObj_->Load("QRTLAYED", 2, up, error)) << error;
     ASSERT_TRUE(up);
   }
 
-  fs::path dir;
-  std::string registry;
-  std::map<std::string, std::string> strings;
-  std::deque<std::function<void()>> queue;
-  std::vector<std::string> posted, activated;
-  std::unique_ptr<host::ClassHost> hostObj;
+  fs::path dir_;
+  std::string registry_;
+  std::map<std::string, std::string> strings_;
+  std::deque<std::function<void()>> queue_;
+  std::vector<std::string> posted_, activated_;
+  std::unique_ptr<host::ClassHost> hostObj_;
 };
 
 TEST(RegistryFile, RegisterReplaceUnregister) {
@@ -111,21 +111,21 @@ TEST(RegistryFile, RegistryNames) {
 
 TEST_F(ClassHostTest, CreatesByProgramIdAndCallsTheMembers) {
   RegisterBoth();
-  hostObj->PublishSuite();
-  EXPECT_EQ(strings["AllAps"], "QRTLAYED,QRTLAYPS,QRTLAYRT");
+  hostObj_->PublishSuite();
+  EXPECT_EQ(strings_["AllAps"], "QRTLAYED,QRTLAYPS,QRTLAYRT");
 
   std::string error, path;
-  ASSERT_TRUE(hostObj->Create("qrtlayed.CLSQRTLAYED", "ED", error)) << error;
-  EXPECT_FALSE(hostObj->Create("Qrtlayed.clsQrtlayed", "ed", error));  // the alias is taken
-  ASSERT_TRUE(hostObj->SetSeverPath("ED", "/prog", error));
-  ASSERT_TRUE(hostObj->GetSeverPath("ED", path, error));
+  ASSERT_TRUE(hostObj_->Create("qrtlayed.CLSQRTLAYED", "ED", error)) << error;
+  EXPECT_FALSE(hostObj_->Create("Qrtlayed.clsQrtlayed", "ed", error));  // the alias is taken
+  ASSERT_TRUE(hostObj_->SetSeverPath("ED", "/prog", error));
+  ASSERT_TRUE(hostObj_->GetSeverPath("ED", path, error));
   EXPECT_EQ(path, "/prog");
-  EXPECT_EQ(strings.count("MW_QRTLAYED"), 0u);
+  EXPECT_EQ(strings_.count("MW_QRTLAYED"), 0u);
   bool up = false;
-  ASSERT_TRUE(hostObj->Load("ED", 2, up, error));
+  ASSERT_TRUE(hostObj_->Load("ED", 2, up, error));
   EXPECT_TRUE(up);
-  EXPECT_EQ(strings["MW_QRTLAYED"], "1");
-  ASSERT_TRUE(hostObj->NotifyMe("ED", "HOST", "QRTLAYED,RD", error));
+  EXPECT_EQ(strings_["MW_QRTLAYED"], "1");
+  ASSERT_TRUE(hostObj_->NotifyMe("ED", "HOST", "QRTLAYED,RD", error));
   EXPECT_EQ(TakeLog(kLayed), "create\nSeverPath=/prog\nLoad(2)\nNotifyMe(HOST|QRTLAYED,RD)\n");
 }
 
@@ -133,12 +133,12 @@ TEST_F(ClassHostTest, LoadReturningFalseLeavesTheLibraryNotRunning) {
   RegisterBoth();
   std::string error;
   bool up = true;
-  ASSERT_TRUE(hostObj->Create("Qrtlayrt.clsQrtlayrt", "", error));
-  ASSERT_TRUE(hostObj->SetSeverPath("QRTLAYRT", "/fail", error));
-  ASSERT_TRUE(hostObj->Load("QRTLAYRT", 0, up, error));
+  ASSERT_TRUE(hostObj_->Create("Qrtlayrt.clsQrtlayrt", "", error));
+  ASSERT_TRUE(hostObj_->SetSeverPath("QRTLAYRT", "/fail", error));
+  ASSERT_TRUE(hostObj_->Load("QRTLAYRT", 0, up, error));
   EXPECT_FALSE(up);
-  EXPECT_FALSE(hostObj->IsRunning("QRTLAYRT"));
-  EXPECT_EQ(strings.count("MW_QRTLAYRT"), 0u);
+  EXPECT_FALSE(hostObj_->IsRunning("QRTLAYRT"));
+  EXPECT_EQ(strings_.count("MW_QRTLAYRT"), 0u);
 }
 
 TEST_F(ClassHostTest, LibrariesThatCannotServeGiveClearErrors) {
@@ -153,16 +153,16 @@ TEST_F(ClassHostTest, LibrariesThatCannotServeGiveClearErrors) {
   };
   for (const auto& c : cases) {
     if (!c.library.empty()) {
-      ASSERT_EQ(host::RegisterClassFile(registry.c_str(), c.progId.c_str(), c.library.c_str()), 1);
+      ASSERT_EQ(host::RegisterClassFile(registry_.c_str(), c.progId.c_str(), c.library.c_str()), 1);
     }
     std::string error;
-    EXPECT_FALSE(hostObj->Create(c.progId, "", error)) << c.what;
+    EXPECT_FALSE(hostObj_->Create(c.progId, "", error)) << c.what;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
   }
   std::string error;
-  EXPECT_FALSE(hostObj->RegisterLibrary(kBare, error));
+  EXPECT_FALSE(hostObj_->RegisterLibrary(kBare, error));
   EXPECT_NE(error.find("lacks the entry point"), std::string::npos) << error;
-  EXPECT_FALSE(hostObj->NotifyMe("NOBODY", "HOST", "X,RD", error));
+  EXPECT_FALSE(hostObj_->NotifyMe("NOBODY", "HOST", "X,RD", error));
   EXPECT_NE(error.find("no class has been created as NOBODY"), std::string::npos) << error;
 }
 
@@ -171,52 +171,52 @@ TEST_F(ClassHostTest, CommandsGoToTheAddressedLibraryAndAllToEveryRunningOne) {
   StartEditor();
   std::string error;
   bool up = false;
-  ASSERT_TRUE(hostObj->Create("Qrtlayrt.clsQrtlayrt", "", error));
-  ASSERT_TRUE(hostObj->Load("QRTLAYRT", 0, up, error));
+  ASSERT_TRUE(hostObj_->Create("Qrtlayrt.clsQrtlayrt", "", error));
+  ASSERT_TRUE(hostObj_->Load("QRTLAYRT", 0, up, error));
   TakeLog(kLayed);
   TakeLog(kLayrt);
 
   // The editor sends to the router: the router gets it with the sender's name.
-  ASSERT_TRUE(hostObj->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,SEND,QRTLAYRT,RD", error));
+  ASSERT_TRUE(hostObj_->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,SEND,QRTLAYRT,RD", error));
   EXPECT_EQ(TakeLog(kLayrt), "NotifyMe(QRTLAYED|QRTLAYRT,RD)\n");
   EXPECT_EQ(TakeLog(kLayed), "NotifyMe(HOST|QRTLAYED,SEND,QRTLAYRT,RD)\n");
 
-  hostObj->Send("HOST", "All,UP");
+  hostObj_->Send("HOST", "All,UP");
   EXPECT_EQ(TakeLog(kLayed), "NotifyMe(HOST|All,UP)\n");
   EXPECT_EQ(TakeLog(kLayrt), "NotifyMe(HOST|All,UP)\n");
 
   // A target that is not running: nothing is called, the host notes it.
-  hostObj->Send("HOST", "QRTLAYPS,RD");
+  hostObj_->Send("HOST", "QRTLAYPS,RD");
   EXPECT_EQ(TakeLog(kLayed), "");
-  ASSERT_FALSE(hostObj->Notes().empty());
-  EXPECT_NE(hostObj->Notes().back().find("QRTLAYPS is not running"), std::string::npos);
+  ASSERT_FALSE(hostObj_->Notes().empty());
+  EXPECT_NE(hostObj_->Notes().back().find("QRTLAYPS is not running"), std::string::npos);
 }
 
 TEST_F(ClassHostTest, ShellStartsTheSecondLibraryAfterTheHandlerReturned) {
   RegisterBoth();
-  hostObj->SetProgramFolder("/suite/program");
+  hostObj_->SetProgramFolder("/suite/program");
   StartEditor();
   TakeLog(kLayed);
   std::string error;
-  ASSERT_TRUE(hostObj->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,SHELLME,QRTLAYRT,1", error));
+  ASSERT_TRUE(hostObj_->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,SHELLME,QRTLAYRT,1", error));
   // Nothing started inside the handler: the start waits for the next pump.
   EXPECT_EQ(TakeLog(kLayed), "NotifyMe(HOST|QRTLAYED,SHELLME,QRTLAYRT,1)\nshell-requested\n");
-  EXPECT_FALSE(hostObj->Exists("QRTLAYRT"));
-  ASSERT_EQ(posted, std::vector<std::string>{"SHELL QRTLAYRT"});
+  EXPECT_FALSE(hostObj_->Exists("QRTLAYRT"));
+  ASSERT_EQ(posted_, std::vector<std::string>{"SHELL QRTLAYRT"});
   Pump();
   EXPECT_EQ(TakeLog(kLayrt), "create\nSeverPath=/suite/program\nLoad(1)\n");
-  EXPECT_EQ(strings["MW_QRTLAYRT"], "1");
+  EXPECT_EQ(strings_["MW_QRTLAYRT"], "1");
 
   // Asked again while it runs, the host brings it forward instead.
-  ASSERT_TRUE(hostObj->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,SHELLME,qrtlayrt,0", error));
+  ASSERT_TRUE(hostObj_->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,SHELLME,qrtlayrt,0", error));
   Pump();
-  EXPECT_EQ(activated, std::vector<std::string>{"QRTLAYRT"});
+  EXPECT_EQ(activated_, std::vector<std::string>{"QRTLAYRT"});
   EXPECT_EQ(TakeLog(kLayrt), "");
 
   // Another program of the suite that is not here: noted, nothing started.
-  ASSERT_TRUE(hostObj->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,SHELLME,QRTSPCVR,0", error));
+  ASSERT_TRUE(hostObj_->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,SHELLME,QRTSPCVR,0", error));
   Pump();
-  EXPECT_NE(hostObj->Notes().back().find("SHELL request for QRTSPCVR"), std::string::npos);
+  EXPECT_NE(hostObj_->Notes().back().find("SHELL request for QRTSPCVR"), std::string::npos);
 }
 
 TEST_F(ClassHostTest, ShutdownClearsTheFlagAndReleasesTheClassAtTheNextPump) {
@@ -224,36 +224,36 @@ TEST_F(ClassHostTest, ShutdownClearsTheFlagAndReleasesTheClassAtTheNextPump) {
   StartEditor();
   TakeLog(kLayed);
   std::string error;
-  ASSERT_TRUE(hostObj->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,EX", error));
-  EXPECT_EQ(strings["MW_QRTLAYED"], "");
-  EXPECT_TRUE(hostObj->Exists("QRTLAYED"));
+  ASSERT_TRUE(hostObj_->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,EX", error));
+  EXPECT_EQ(strings_["MW_QRTLAYED"], "");
+  EXPECT_TRUE(hostObj_->Exists("QRTLAYED"));
   EXPECT_EQ(TakeLog(kLayed), "NotifyMe(HOST|QRTLAYED,EX)\n");
   Pump();
-  EXPECT_FALSE(hostObj->Exists("QRTLAYED"));
+  EXPECT_FALSE(hostObj_->Exists("QRTLAYED"));
   EXPECT_EQ(TakeLog(kLayed), "released\n");
 }
 
 TEST_F(ClassHostTest, ReleasingARunningClassTellsTheHostShutdownFirst) {
   RegisterBoth();
   StartEditor();
-  EXPECT_EQ(hostObj->LibrariesInUse(), std::vector<std::string>{kLayed});
+  EXPECT_EQ(hostObj_->LibrariesInUse(), std::vector<std::string>{kLayed});
   std::string error;
-  ASSERT_TRUE(hostObj->Release("QRTLAYED", error));
-  EXPECT_EQ(strings["MW_QRTLAYED"], "");
-  EXPECT_FALSE(hostObj->Exists("QRTLAYED"));
+  ASSERT_TRUE(hostObj_->Release("QRTLAYED", error));
+  EXPECT_EQ(strings_["MW_QRTLAYED"], "");
+  EXPECT_FALSE(hostObj_->Exists("QRTLAYED"));
   Pump();  // the queued release finds the class already gone
   EXPECT_EQ(TakeLog(kLayed), "create\nLoad(2)\nreleased\n");
-  EXPECT_TRUE(hostObj->LibrariesInUse().empty());
+  EXPECT_TRUE(hostObj_->LibrariesInUse().empty());
 }
 
 TEST_F(ClassHostTest, AFailureInsideAMemberIsContained) {
   RegisterBoth();
   StartEditor();
   std::string error;
-  EXPECT_FALSE(hostObj->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,THROW", error));
-  ASSERT_FALSE(hostObj->Notes().empty());
-  EXPECT_NE(hostObj->Notes().back().find("test failure inside NotifyMe"), std::string::npos);
-  EXPECT_TRUE(hostObj->IsRunning("QRTLAYED"));
+  EXPECT_FALSE(hostObj_->NotifyMe("QRTLAYED", "HOST", "QRTLAYED,THROW", error));
+  ASSERT_FALSE(hostObj_->Notes().empty());
+  EXPECT_NE(hostObj_->Notes().back().find("test failure inside NotifyMe"), std::string::npos);
+  EXPECT_TRUE(hostObj_->IsRunning("QRTLAYED"));
 }
 
 }  // namespace

@@ -33,29 +33,29 @@ struct Outcome {
 class JobLanguage : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("qarto32_jobs_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "c");
-    fs::copy(std::string(QRT_SOURCE_DIR) + "/tests/platform/host/jobs", dir / "jobs");
-    registry = (dir / "classes.reg").string();
-    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayps.clsQrtlayps",
+    dir_ = fs::temp_directory_path() / ("qarto32_jobs_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "c");
+    fs::copy(std::string(QRT_SOURCE_DIR) + "/tests/platform/host/jobs", dir_ / "jobs");
+    registry_ = (dir_ / "classes.reg").string();
+    ASSERT_EQ(host::RegisterClassFile(registry_.c_str(), "Qrtlayps.clsQrtlayps",
                                       (kBin + "libtestcom_forms.so").c_str()),
               1);
-    ASSERT_EQ(host::RegisterClassFile(registry.c_str(), "Qrtlayrt.clsQrtlayrt",
+    ASSERT_EQ(host::RegisterClassFile(registry_.c_str(), "Qrtlayrt.clsQrtlayrt",
                                       (kBin + "libtestcom_layrt.so").c_str()),
               1);
     ASSERT_EQ(
-        host::RegisterClassFile(registry.c_str(), "Bare.clsBare", (kBin + "libtestcom_bare.so").c_str()), 1);
+        host::RegisterClassFile(registry_.c_str(), "Bare.clsBare", (kBin + "libtestcom_bare.so").c_str()), 1);
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { fs::remove_all(dir_); }
 
-  Outcome RunScript(const std::string& script) { return RunPath(dir / "jobs" / script); }
+  Outcome RunScript(const std::string& script) { return RunPath(dir_ / "jobs" / script); }
   Outcome RunPath(const fs::path& script) {
-    const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string cmd = kBin + "qarto32 --registry '" + registry + "' --drive-c '" +
-                            (dir / "c").string() + "' '" + script.string() + "' >'" + out.string() + "' 2>'" +
-                            err.string() + "'";
+    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    const std::string cmd = kBin + "qarto32 --registry '" + registry_ + "' --drive-c '" +
+                            (dir_ / "c").string() + "' '" + script.string() + "' >'" + out.string() +
+                            "' 2>'" + err.string() + "'";
     Outcome r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -64,8 +64,8 @@ class JobLanguage : public ::testing::Test {
     return r;
   }
 
-  fs::path dir;
-  std::string registry;
+  fs::path dir_;
+  std::string registry_;
 };
 
 TEST_F(JobLanguage, EveryCommandRuns) {
@@ -84,8 +84,8 @@ TEST_F(JobLanguage, EveryCommandRuns) {
     EXPECT_EQ(r.status, 0) << c.script << "\n" << r.err;
     EXPECT_EQ(r.out, c.logged) << c.script;
   }
-  EXPECT_TRUE(fs::exists(dir / "jobs" / "out" / "second.qdb"));
-  EXPECT_FALSE(fs::exists(dir / "jobs" / "out" / "deep" / "x"));
+  EXPECT_TRUE(fs::exists(dir_ / "jobs" / "out" / "second.qdb"));
+  EXPECT_FALSE(fs::exists(dir_ / "jobs" / "out" / "deep" / "x"));
 }
 
 TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
@@ -129,22 +129,22 @@ TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
 // The main job of README on a copy of the example, with the suite's
 // libraries as they are built.
 TEST_F(JobLanguage, ExampleJobRuns) {
-  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir / "examples", fs::copy_options::recursive);
-  fs::remove_all(dir / "examples" / "out");
+  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
+  fs::remove_all(dir_ / "examples" / "out");
   ASSERT_EQ(
-      host::RegisterClassFile(registry.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
+      host::RegisterClassFile(registry_.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
       1);
-  const Outcome r = RunPath(dir / "examples" / "jobs" / "example.qjs");
+  const Outcome r = RunPath(dir_ / "examples" / "jobs" / "example.qjs");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\nThe layout editor "
             "has closed\n"
             "Saved it as ..\\out\\EXAMPLE.QDB\n");
-  EXPECT_GT(fs::file_size(dir / "examples" / "out" / "EXAMPLE.QDB"), 0u);
+  EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / "EXAMPLE.QDB"), 0u);
 }
 
 TEST_F(JobLanguage, UsageAndRegistration) {
-  const fs::path out = dir / "usage";
+  const fs::path out = dir_ / "usage";
   EXPECT_EQ(std::system((kBin + "qarto32 --help >'" + out.string() + "'").c_str()), 0);
   EXPECT_NE(ReadFile(out).find("Usage: qarto32"), std::string::npos);
   for (const char* wrong :
@@ -153,10 +153,10 @@ TEST_F(JobLanguage, UsageAndRegistration) {
     EXPECT_EQ(WEXITSTATUS(bad), 2) << wrong;
   }
   const int missing = std::system(
-      (kBin + "qarto32 --registry '" + registry + "' " + (dir / "none.qjs").string() + " 2>/dev/null")
+      (kBin + "qarto32 --registry '" + registry_ + "' " + (dir_ / "none.qjs").string() + " 2>/dev/null")
           .c_str());
   EXPECT_EQ(WEXITSTATUS(missing), 2);
-  const std::string reg = (dir / "fresh.reg").string();
+  const std::string reg = (dir_ / "fresh.reg").string();
   const int ok = std::system(
       (kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_layrt.so").c_str());
   EXPECT_EQ(WEXITSTATUS(ok), 0);

@@ -29,24 +29,24 @@ class PostProcessorClass : public ::testing::Test {
  protected:
   void SetUp() override {
     KRN_ResetForTests();
-    program = rt::testing::Fixture::TempRoot() + "/program";
-    std::filesystem::create_directories(program);
+    program_ = rt::testing::Fixture::TempRoot() + "/program";
+    std::filesystem::create_directories(program_);
     E_SetString("AllAps", "QRTLAYED,QRTLAYPS,QRTLAYRT");
   }
   void TearDown() override { KRN_ResetForTests(); }
   host::ComClass* Create() {
     host::ComClass* c = new layps::clsQrtlayps();
-    c->Advise(&sink);
-    c->SetSeverPath(program);
+    c->Advise(&sink_);
+    c->SetSeverPath(program_);
     return c;
   }
   rt::testing::Fixture fixture_;
-  std::string program;
-  Sink sink;
+  std::string program_;
+  Sink sink_;
 };
 
 TEST_F(PostProcessorClass, LoadsWithItsProfileAndTellsItsName) {
-  std::ofstream(program + "/PSTFSI.MEN", std::ios::binary) << "FSI,1,0,0,Artwork\r\nENDMENU\r\n";
+  std::ofstream(program_ + "/PSTFSI.MEN", std::ios::binary) << "FSI,1,0,0,Artwork\r\nENDMENU\r\n";
   host::ComClass* c = Create();
   int16_t mode = 1;
   ASSERT_TRUE(c->Load(mode));
@@ -65,8 +65,8 @@ TEST_F(PostProcessorClass, LoadsWithItsProfileAndTellsItsName) {
   std::string ex = "QRTLAYPS,EX";
   c->NotifyMe(aname, ex);
   EXPECT_FALSE(main.Loaded());
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTSPCVR|SHELL,0,C:\\JOB\\REPORT.TXT",
-                                                     "QRTLAYPS|All,RD", "QRTLAYPS|SHUTDOWN"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTSPCVR|SHELL,0,C:\\JOB\\REPORT.TXT",
+                                                      "QRTLAYPS|All,RD", "QRTLAYPS|SHUTDOWN"}));
   c->Release();
 }
 
@@ -75,21 +75,21 @@ TEST_F(PostProcessorClass, MissingProfileAndSecondInstance) {
   int16_t mode = 0;
   EXPECT_FALSE(first->Load(mode));
   ASSERT_EQ(rt::TheUser().Boxes().size(), 2u);
-  EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Can't read file: " + program + "\\PSTFSI.MEN");
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
+  EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Can't read file: " + program_ + "\\PSTFSI.MEN");
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
 
-  std::ofstream(program + "/PSTFSI.MEN", std::ios::binary) << "ENDMENU\r\n";
+  std::ofstream(program_ + "/PSTFSI.MEN", std::ios::binary) << "ENDMENU\r\n";
   host::ComClass* second = Create();
-  sink.received.clear();
+  sink_.received.clear();
   rt::TheUser().Boxes().Clear();
   EXPECT_FALSE(second->Load(mode));
   EXPECT_TRUE(rt::TheUser().Boxes().empty());
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN", "QRTLAYPS|SHUTDOWN"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN", "QRTLAYPS|SHUTDOWN"}));
   second->Release();
-  sink.received.clear();
+  sink_.received.clear();
   EXPECT_TRUE(first->Load(mode));
   first->Release();  // the window closes with the class
-  EXPECT_EQ(sink.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
 }
 
 }  // namespace
