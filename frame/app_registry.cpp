@@ -31,9 +31,9 @@ AppState ParseAppState(const std::string& text) {
   auto number = [n](int32_t i) { return i <= n ? rt::ClampLng(SplitValues(i)) : 0; };
   s.caption = SplitTexts(1);
   s.windowState = number(2);
-  s.a = number(3);
-  s.b = number(4);
-  s.c = number(5);
+  s.editDialogOpen = number(3);
+  s.busyValue = number(4);
+  s.modalDepth = number(5);
   return s;
 }
 
@@ -44,19 +44,14 @@ std::string FormatAppState(const std::string& caption, int32_t windowState, int3
 void LoadAppRegistry() {
   AppRegistry& r = appRegistry;
   if (Library().registersMessage) r.windowMessage = win::RegisterWindowMessageA("QARTO32");
-  r.names.assign(1, std::string());
-  r.count = 0;
-  r.ownIndex = 0;
+  r.names.clear();
   const char* p = E_GetString("AllAps");
   if (p == nullptr) return;
   const std::string text = ReadCString(p);
   if (text.empty()) return;
   SplitCommaList(text);
-  r.count = Split().Count();
-  for (int32_t i = 1; i <= r.count; ++i) {
-    r.names.push_back(SplitTexts(i));
-    if (r.ownIndex == 0 && IsOwnName(SplitTexts(i))) r.ownIndex = i;
-  }
+  const int32_t n = Split().Count();
+  for (int32_t i = 1; i <= n; ++i) r.names.push_back(SplitTexts(i));
 }
 
 void PublishAppState(int32_t up, int32_t busy) {
@@ -88,15 +83,14 @@ void ReadAppState(const std::string& name, std::string& caption, int32_t& window
   const AppState s = ParseAppState(KernelString(name));
   caption = s.caption;
   windowState = s.windowState;
-  a = s.a;
-  b = s.b;
-  c = s.c;
+  a = s.editDialogOpen;
+  b = s.busyValue;
+  c = s.modalDepth;
 }
 
 void CheckAppsBusy(int32_t& flag, std::string& caption) {
   const int32_t quiet = flag;
-  for (int32_t i = 1; i <= appRegistry.count; ++i) {
-    const std::string& entry = appRegistry.names[static_cast<size_t>(i)];
+  for (const std::string& entry : appRegistry.names) {
     if (IsOwnName(entry)) continue;
     const std::string name = rt::Trim(entry);
     if (!IsAppRunning(name)) {

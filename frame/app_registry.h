@@ -10,20 +10,20 @@
 namespace frame {
 
 struct AppRegistry {
-  std::vector<std::string> names{std::string()};  // 1..count, as read (not trimmed)
-  int32_t count = 0;
-  int32_t ownIndex = 0;        // the library's own entry, 0 when not listed
-  int32_t windowMessage = 0;   // the suite's registered window message, where used
-  int32_t editDialogOpen = 0;  // field 3 of the state string
-  int32_t modalDepth = 0;      // field 5: modal dialogs open
+  std::vector<std::string> names;  // the entries of "AllAps", as read (not trimmed)
+  int32_t windowMessage = 0;       // the suite's registered window message, where used
+  int32_t editDialogOpen = 0;      // field 3 of the state string
+  int32_t modalDepth = 0;          // field 5: modal dialogs open
 };
 AppRegistry& Registry();
 
 struct AppState {
   std::string caption;
   int32_t windowState = 0;
-  int32_t a = 0, b = 0, c = 0;
-  bool Busy() const { return a != 0 || b != 0 || c != 0; }
+  int32_t editDialogOpen = 0;  // fields 3, 4 and 5
+  int32_t busyValue = 0;
+  int32_t modalDepth = 0;
+  bool Busy() const { return editDialogOpen != 0 || busyValue != 0 || modalDepth != 0; }
 };
 
 // A state string split into its five fields; missing fields read as 0.

@@ -14,9 +14,6 @@
 namespace frame {
 
 namespace {
-// What the box leaves for ShowInputBox; "" after Cancel.
-std::string inputAnswer;
-
 constexpr int16_t kEnter = 13;
 constexpr int16_t kF1 = 112;
 constexpr int16_t kCtrl = 2;
@@ -96,12 +93,12 @@ void QrtInpBG::Form_KeyUp(int16_t& keyCode, int16_t shift) {
 }
 
 void QrtInpBG::InpOK_Click() {
-  inputAnswer = rt::Trim(InpText.Text());
+  answer_ = rt::Trim(InpText.Text());
   Unload();
 }
 
 void QrtInpBG::InpCancel_Click() {
-  inputAnswer.clear();
+  answer_.clear();
   Unload();
 }
 
@@ -113,8 +110,7 @@ std::string ShowInputBox(const std::string& prompt, const std::string& heading,
   box.InpText.SetSelStart(0);
   box.InpText.SetSelLength(rt::Len(defaultText));
   box.Show(1);
-  const std::string answer = inputAnswer;
-  inputAnswer.clear();
+  const std::string answer = box.TakeAnswer();
   return answer.empty() ? std::string() : rt::Trim(answer);
 }
 

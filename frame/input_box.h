@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/runtime/controls/controls.h"
 #include "platform/runtime/forms/forms.h"
@@ -17,6 +18,9 @@ class QrtInpBG : public rt::Form {
   rt::CommandButton InpOK{this, "InpOK"};
   rt::CommandButton InpCancel{this, "InpCancel"};
 
+  // The answer the box left on Accept ("" after Cancel), emptied as it is taken.
+  std::string TakeAnswer() { return std::exchange(answer_, std::string()); }
+
  private:
   void Form_Load();
   void Form_Activate();
@@ -24,6 +28,8 @@ class QrtInpBG : public rt::Form {
   void Form_KeyUp(int16_t& keyCode, int16_t shift);
   void InpOK_Click();
   void InpCancel_Click();
+
+  std::string answer_;
 };
 
 // The trimmed answer; "" when cancelled or left blank.

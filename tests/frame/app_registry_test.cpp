@@ -51,9 +51,9 @@ TEST_F(AppRegistryTest, StateStrings) {
     const frame::AppState s = frame::ParseAppState(c.text);
     EXPECT_EQ(s.caption, c.caption) << c.text;
     EXPECT_EQ(s.windowState, c.state) << c.text;
-    EXPECT_EQ(s.a, c.a) << c.text;
-    EXPECT_EQ(s.b, c.b) << c.text;
-    EXPECT_EQ(s.c, c.c) << c.text;
+    EXPECT_EQ(s.editDialogOpen, c.a) << c.text;
+    EXPECT_EQ(s.busyValue, c.b) << c.text;
+    EXPECT_EQ(s.modalDepth, c.c) << c.text;
     EXPECT_EQ(s.Busy(), c.busy) << c.text;
   }
 }
