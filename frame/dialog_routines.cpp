@@ -2,7 +2,8 @@
 
 #include "frame/app_registry.h"
 #include "frame/window_services.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/win32/screen.h"
 #include "platform/runtime/win32/win32.h"

@@ -4,7 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms.h"
 
 namespace frame {

@@ -5,7 +5,7 @@
 #include "frame/messages.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"

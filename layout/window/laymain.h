@@ -5,7 +5,9 @@
 #include <string>
 
 #include "frame/host_window.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms.h"
 
 namespace layed {

@@ -1,7 +1,11 @@
 #include "platform/host/object_paths.h"
 
 #include "platform/host/job_runner.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_grid.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_misc.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/user/user.h"
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "frame/host_window.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_picture.h"
 
 namespace layrt {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frame/library.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/project.h"
 

@@ -10,7 +10,7 @@
 #include "frame/window_services.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"

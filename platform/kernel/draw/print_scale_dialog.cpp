@@ -8,7 +8,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel/store/kernel_state.h"
 #include "platform/runtime/basic/basic.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"

@@ -5,7 +5,8 @@
 
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_files.h"
+#include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/files/files.h"
 #include "platform/runtime/user/user.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_grid.h"
 #include "platform/runtime/forms/forms_internal.h"
 
 namespace rt {

@@ -3,7 +3,7 @@
 
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_list.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/user/user.h"
 
@@ -31,6 +31,19 @@ std::string Offered(const std::vector<Menu*>& items) {
 }
 
 }  // namespace
+
+std::vector<Menu*> Menu::Items() const {
+  std::vector<Menu*> out;
+  for (Control* c : Children())
+    if (auto* m = dynamic_cast<Menu*>(c)) out.push_back(m);
+  return out;
+}
+
+bool Menu::Reachable() const {
+  for (const Menu* m = this; m; m = m->ParentMenu())
+    if (!m->RawVisible() || !m->RawEnabled()) return false;
+  return true;
+}
 
 void Form::PopupMenu(Menu& menu, int32_t flags, std::optional<double> x, std::optional<double> y) {
   T();

@@ -1,8 +1,8 @@
-// Scroll bars, timers, ribbon buttons, image controls and picture strips.
+// Scroll bars, timers and ribbon buttons.
 #include <algorithm>
 
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_misc.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/user/user.h"
 
@@ -218,76 +218,6 @@ int32_t SSRibbon::DisplayProperty(int32_t n) const {
   for (auto& [k, val] : p_.display)
     if (k == n) return val;
   return 0;
-}
-
-// ---------------------------------------------------------------------------
-// Image
-
-void Image::SetPicture(Picture p) {
-  T();
-  p_.picture = std::move(p);
-  if (!p_.stretch && !p_.picture.Empty())
-    ApplyGeometry(LeftTwips(), TopTwips(), static_cast<float>(p_.picture.WidthPx() * 15),
-                  static_cast<float>(p_.picture.HeightPx() * 15));
-}
-
-// ---------------------------------------------------------------------------
-// PictureClip
-
-void PictureClip::SetPicture(Picture p) {
-  T();
-  p_.picture = std::move(p);
-  cells_.clear();
-}
-
-void PictureClip::SetRows(int16_t v) {
-  T();
-  if (v < 1) Raise(380);
-  p_.rows = v;
-  cells_.clear();
-}
-
-void PictureClip::SetCols(int16_t v) {
-  T();
-  if (v < 1) Raise(380);
-  p_.cols = v;
-  cells_.clear();
-}
-
-int32_t PictureClip::CellWidth() const {
-  T();
-  return p_.picture.Empty() ? 16 : p_.picture.WidthPx() / p_.cols;
-}
-
-int32_t PictureClip::CellHeight() const {
-  T();
-  return p_.picture.Empty() ? 16 : p_.picture.HeightPx() / p_.rows;
-}
-
-Picture PictureClip::GraphicCell(int32_t i) const {
-  T();
-  if (cellsOf_ != p_.picture.Handle()) {
-    cells_.clear();
-    cellsOf_ = p_.picture.Handle();
-  }
-  bool strip = !p_.picture.Empty();
-  if (strip && (i < 0 || i >= p_.rows * p_.cols)) Raise(380);
-  if (!strip && i < 0) Raise(380);
-  for (auto& [k, pic] : cells_)
-    if (k == i) return pic;
-  int32_t w = CellWidth(), h = CellHeight();
-  std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFFFFFF);
-  if (strip) {
-    int32_t cx = (i % p_.cols) * w, cy = (i / p_.cols) * h;
-    const auto& src = p_.picture.Pixels();
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x)
-        px[static_cast<size_t>(y * w + x)] =
-            src[static_cast<size_t>((cy + y) * p_.picture.WidthPx() + cx + x)];
-  }
-  Picture pic = Picture::FromPixels(w, h, std::move(px));
-  cells_.emplace_back(i, pic);
-  return pic;
 }
 
 }  // namespace rt

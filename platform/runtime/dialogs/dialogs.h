@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_common.h"
 #include "platform/runtime/forms/project.h"
 
 namespace rt {

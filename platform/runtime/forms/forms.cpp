@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/forms/metrics.h"
+#include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
 
 namespace rt {

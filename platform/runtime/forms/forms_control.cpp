@@ -2,7 +2,8 @@
 #include <algorithm>
 
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_picture.h"
+#include "platform/runtime/controls/controls_tab.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/user/user.h"

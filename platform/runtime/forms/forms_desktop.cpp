@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/user/user.h"

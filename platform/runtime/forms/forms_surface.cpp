@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/surface/surface.h"
 

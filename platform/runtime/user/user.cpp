@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "platform/runtime/basic/basic.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_grid.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_misc.h"
+#include "platform/runtime/controls/controls_tab.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/win32/screen.h"
 

@@ -1,5 +1,4 @@
 // The forms' and the User's part of the test fixture.
-#include "platform/runtime/controls/controls.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/runtime/basic/basic.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/user/user.h"
 

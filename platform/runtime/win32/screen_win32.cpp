@@ -5,7 +5,8 @@
 
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"

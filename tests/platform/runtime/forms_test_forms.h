@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/project.h"

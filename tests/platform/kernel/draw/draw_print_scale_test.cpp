@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/basic/errors.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/printer/printer.h"
 #include "platform/runtime/surface/surface.h"

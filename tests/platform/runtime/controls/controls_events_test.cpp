@@ -1,6 +1,12 @@
 // Events caused by code and by the user, lists, grids and picture strips.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_grid.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_misc.h"
+#include "platform/runtime/controls/controls_picture.h"
+#include "platform/runtime/controls/controls_tab.h"
 #include "tests/platform/runtime/forms_test_forms.h"
 
 namespace {

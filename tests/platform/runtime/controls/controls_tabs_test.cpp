@@ -1,6 +1,9 @@
 // Tab controls, input boxes, list tab stops and minimised forms.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_tab.h"
 #include "platform/runtime/win32/win32.h"
 #include "tests/platform/runtime/forms_test_forms.h"
 

@@ -1,6 +1,9 @@
 // Text metrics of the interface font at sizes 8 and 9.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_misc.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/metrics.h"
 #include "tests/platform/runtime/forms_test_forms.h"
 

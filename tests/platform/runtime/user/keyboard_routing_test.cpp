@@ -2,6 +2,10 @@
 // shortcuts, default and cancel buttons, Tab, multi-line boxes, list combos.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_tab.h"
 #include "platform/runtime/win32/win32.h"
 #include "tests/platform/runtime/forms_test_forms.h"
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/runtime/controls/controls_files.h"
+#include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/files/files.h"
 #include "platform/runtime/win32/win32.h"
 #include "tests/platform/runtime/forms_test_forms.h"
