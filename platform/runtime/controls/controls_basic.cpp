@@ -10,7 +10,7 @@ namespace rt {
 // TextBox
 
 void TextBox::SetText(std::string s) {
-  T();
+  LoadFormOnTouch();
   if (s == p_.text) return;
   p_.text = std::move(s);
   p_.selStart = 0;
@@ -19,20 +19,20 @@ void TextBox::SetText(std::string s) {
 }
 
 void TextBox::SetSelStart(int32_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 0) Raise(380);
   p_.selStart = std::min<int32_t>(v, static_cast<int32_t>(p_.text.size()));
   p_.selLength = 0;
 }
 
 void TextBox::SetSelLength(int32_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 0) Raise(380);
   p_.selLength = std::min<int32_t>(v, static_cast<int32_t>(p_.text.size()) - p_.selStart);
 }
 
 std::string TextBox::SelText() const {
-  T();
+  LoadFormOnTouch();
   return p_.text.substr(static_cast<size_t>(p_.selStart), static_cast<size_t>(p_.selLength));
 }
 
@@ -48,7 +48,7 @@ void TextBox::ReplaceSelection(std::string_view s) {
 }
 
 void TextBox::SetSelText(std::string s) {
-  T();
+  LoadFormOnTouch();
   ReplaceSelection(s);
 }
 
@@ -114,7 +114,7 @@ bool TextBox::CharAction(int16_t keyAscii) {
 // CommandButton
 
 void CommandButton::SetDefault(bool v) {
-  T();
+  LoadFormOnTouch();
   if (v)
     for (Control* c : OwnerForm().AllControls())
       if (auto* b = dynamic_cast<CommandButton*>(c)) b->p_.isDefault = false;
@@ -122,7 +122,7 @@ void CommandButton::SetDefault(bool v) {
 }
 
 void CommandButton::SetCancel(bool v) {
-  T();
+  LoadFormOnTouch();
   if (v)
     for (Control* c : OwnerForm().AllControls())
       if (auto* b = dynamic_cast<CommandButton*>(c)) b->p_.isCancel = false;
@@ -130,7 +130,7 @@ void CommandButton::SetCancel(bool v) {
 }
 
 void CommandButton::SetValue(bool v) {
-  T();
+  LoadFormOnTouch();
   if (v) Click.raise();
 }
 
@@ -146,7 +146,7 @@ bool CommandButton::CharAction(int16_t keyAscii) {
 // CheckBox, OptionButton
 
 void CheckBox::SetValue(int32_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 0 || v > 2) Raise(380);
   if (v == p_.value) return;
   p_.value = static_cast<int16_t>(v);
@@ -169,7 +169,7 @@ void OptionButton::ReleaseOthers() {
 }
 
 void OptionButton::SetValue(bool v) {
-  T();
+  LoadFormOnTouch();
   if (!v) {
     p_.value = false;
     return;

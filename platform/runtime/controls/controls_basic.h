@@ -17,43 +17,43 @@ class Label : public Control {
   using Control::Control;
   const char* Kind() const override { return "Label"; }
   int16_t Alignment() const {
-    T();
+    LoadFormOnTouch();
     return p_.alignment;
   }
   void SetAlignment(int16_t a) {
-    T();
+    LoadFormOnTouch();
     p_.alignment = a;
   }
   bool AutoSize() const {
-    T();
+    LoadFormOnTouch();
     return p_.autoSize;
   }
   void SetAutoSize(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.autoSize = v;
   }
   bool WordWrap() const {
-    T();
+    LoadFormOnTouch();
     return p_.wordWrap;
   }
   void SetWordWrap(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.wordWrap = v;
   }
   int16_t BackStyle() const {
-    T();
+    LoadFormOnTouch();
     return p_.backStyle;
   }
   void SetBackStyle(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.backStyle = v;
   }
   int16_t BorderStyle() const {
-    T();
+    LoadFormOnTouch();
     return p_.borderStyle;
   }
   void SetBorderStyle(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.borderStyle = v;
   }
   RT_CLICK_EVENT
@@ -80,68 +80,68 @@ class TextBox : public Control {
   bool Windowed() const override { return true; }
 
   const std::string& Text() const {
-    T();
+    LoadFormOnTouch();
     return p_.text;
   }
   void SetText(std::string s);
   int32_t SelStart() const {
-    T();
+    LoadFormOnTouch();
     return p_.selStart;
   }
   void SetSelStart(int32_t v);
   int32_t SelLength() const {
-    T();
+    LoadFormOnTouch();
     return p_.selLength;
   }
   void SetSelLength(int32_t v);
   std::string SelText() const;
   void SetSelText(std::string s);
   int32_t MaxLength() const {
-    T();
+    LoadFormOnTouch();
     return p_.maxLength;
   }
   void SetMaxLength(int32_t v) {
-    T();
+    LoadFormOnTouch();
     p_.maxLength = v;
   }
   bool MultiLine() const {
-    T();
+    LoadFormOnTouch();
     return p_.multiLine;
   }
   void SetMultiLine(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.multiLine = v;
   }
   int16_t ScrollBars() const {
-    T();
+    LoadFormOnTouch();
     return p_.scrollBars;
   }
   void SetScrollBars(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.scrollBars = v;
   }
   bool Locked() const {
-    T();
+    LoadFormOnTouch();
     return p_.locked;
   }
   void SetLocked(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.locked = v;
   }
   bool HideSelection() const {
-    T();
+    LoadFormOnTouch();
     return p_.hideSelection;
   }
   void SetHideSelection(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.hideSelection = v;
   }
   int16_t Alignment() const {
-    T();
+    LoadFormOnTouch();
     return p_.alignment;
   }
   void SetAlignment(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.alignment = v;
   }
 
@@ -182,17 +182,17 @@ class CommandButton : public Control {
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
   bool Default() const {
-    T();
+    LoadFormOnTouch();
     return p_.isDefault;
   }
   void SetDefault(bool v);
   bool Cancel() const {
-    T();
+    LoadFormOnTouch();
     return p_.isCancel;
   }
   void SetCancel(bool v);
   bool Value() const {
-    T();
+    LoadFormOnTouch();
     return false;
   }
   void SetValue(bool v);
@@ -221,7 +221,7 @@ class CheckBox : public Control {
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
   int16_t Value() const {
-    T();
+    LoadFormOnTouch();
     return p_.value;
   }
   void SetValue(int32_t v);
@@ -248,7 +248,7 @@ class OptionButton : public Control {
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
   bool Value() const {
-    T();
+    LoadFormOnTouch();
     return p_.value;
   }
   void SetValue(bool v);
@@ -291,11 +291,11 @@ class SSFrame : public Frame {
   using Frame::Frame;
   const char* Kind() const override { return "SSFrame"; }
   int32_t ShadowColor() const {
-    T();
+    LoadFormOnTouch();
     return shadowColor_;
   }
   void SetShadowColor(int32_t c) {
-    T();
+    LoadFormOnTouch();
     shadowColor_ = c;
   }
 

@@ -71,11 +71,11 @@ struct Appearance {
  public:                                            \
   bool HasCaption() const override { return true; } \
   const std::string& Caption() const override {     \
-    T();                                            \
+    LoadFormOnTouch();                              \
     return a_.caption;                              \
   }                                                 \
   void SetCaption(std::string s) override {         \
-    T();                                            \
+    LoadFormOnTouch();                              \
     a_.caption = std::move(s);                      \
   }
 
@@ -83,28 +83,28 @@ struct Appearance {
  public:                                                 \
   bool HasFont() const override { return true; }         \
   const Font& GetFont() const override {                 \
-    T();                                                 \
+    LoadFormOnTouch();                                   \
     return a_.font;                                      \
   }                                                      \
   void SetFont(const Font& f) override {                 \
-    T();                                                 \
+    LoadFormOnTouch();                                   \
     a_.font = f;                                         \
   }                                                      \
   int32_t BackColor() const {                            \
-    T();                                                 \
+    LoadFormOnTouch();                                   \
     return a_.backColor;                                 \
   }                                                      \
   void SetBackColor(int32_t c) {                         \
-    T();                                                 \
+    LoadFormOnTouch();                                   \
     a_.backColor = c;                                    \
     AppearanceChanged();                                 \
   }                                                      \
   int32_t ForeColor() const {                            \
-    T();                                                 \
+    LoadFormOnTouch();                                   \
     return a_.foreColor;                                 \
   }                                                      \
   void SetForeColor(int32_t c) {                         \
-    T();                                                 \
+    LoadFormOnTouch();                                   \
     a_.foreColor = c;                                    \
   }                                                      \
   const Appearance& RawAppearance() const { return a_; } \

@@ -81,12 +81,12 @@ void DriveListBox::OnFormLoaded() {
 }
 
 std::string DriveListBox::Drive() const {
-  T();
+  LoadFormOnTouch();
   return RawText();
 }
 
 void DriveListBox::SetDrive(std::string s) {
-  T();
+  LoadFormOnTouch();
   if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) Raise(68);
   char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
   if (DriveRoot(letter).empty()) Raise(68);
@@ -131,7 +131,7 @@ void DirListBox::OnFormLoaded() {
 }
 
 std::string DirListBox::List(int32_t i) const {
-  T();
+  LoadFormOnTouch();
   if (i >= 0) return ListControl::List(i);
   auto anc = Ancestors(path_);
   size_t k = static_cast<size_t>(-i - 1);
@@ -139,7 +139,7 @@ std::string DirListBox::List(int32_t i) const {
 }
 
 void DirListBox::SetPath(std::string s) {
-  T();
+  LoadFormOnTouch();
   std::string target = s;
   if (s.size() >= 2 && s[1] == ':' && (s.size() == 2 || s.find('[') != std::string::npos)) {
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
@@ -203,7 +203,7 @@ void FileListBox::OnFormLoaded() {
 }
 
 void FileListBox::SetPath(std::string s) {
-  T();
+  LoadFormOnTouch();
   std::string windows = FolderPath(s);
   bool changed = windows != path_;
   path_ = windows;
@@ -212,7 +212,7 @@ void FileListBox::SetPath(std::string s) {
 }
 
 void FileListBox::SetPattern(std::string s) {
-  T();
+  LoadFormOnTouch();
   bool changed = s != pattern_;
   pattern_ = std::move(s);
   Read();
@@ -220,17 +220,17 @@ void FileListBox::SetPattern(std::string s) {
 }
 
 std::string FileListBox::FileName() const {
-  T();
+  LoadFormOnTouch();
   return RawText();
 }
 
 void FileListBox::SetFileName(std::string s) {
-  T();
+  LoadFormOnTouch();
   SetListIndex(FindItem(s));
 }
 
 void FileListBox::Refresh() {
-  T();
+  LoadFormOnTouch();
   std::string current = RawText();
   Read();
   if (!current.empty()) l_.listIndex = FindItem(current);

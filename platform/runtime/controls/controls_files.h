@@ -25,7 +25,7 @@ class DirListBox : public ListControl {
   using ListControl::ListControl;
   const char* Kind() const override { return "DirListBox"; }
   const std::string& Path() const {
-    T();
+    LoadFormOnTouch();
     return path_;
   }
   void SetPath(std::string s);
@@ -46,12 +46,12 @@ class FileListBox : public ListControl {
   using ListControl::ListControl;
   const char* Kind() const override { return "FileListBox"; }
   const std::string& Path() const {
-    T();
+    LoadFormOnTouch();
     return path_;
   }
   void SetPath(std::string s);
   const std::string& Pattern() const {
-    T();
+    LoadFormOnTouch();
     return pattern_;
   }
   void SetPattern(std::string s);
@@ -59,43 +59,43 @@ class FileListBox : public ListControl {
   void SetFileName(std::string s);
   void Refresh() override;
   bool Archive() const {
-    T();
+    LoadFormOnTouch();
     return flags_[0];
   }
   void SetArchive(bool v) {
-    T();
+    LoadFormOnTouch();
     flags_[0] = v;
   }
   bool Hidden() const {
-    T();
+    LoadFormOnTouch();
     return flags_[1];
   }
   void SetHidden(bool v) {
-    T();
+    LoadFormOnTouch();
     flags_[1] = v;
   }
   bool ReadOnly() const {
-    T();
+    LoadFormOnTouch();
     return flags_[2];
   }
   void SetReadOnly(bool v) {
-    T();
+    LoadFormOnTouch();
     flags_[2] = v;
   }
   bool System() const {
-    T();
+    LoadFormOnTouch();
     return flags_[3];
   }
   void SetSystem(bool v) {
-    T();
+    LoadFormOnTouch();
     flags_[3] = v;
   }
   bool Normal() const {
-    T();
+    LoadFormOnTouch();
     return flags_[4];
   }
   void SetNormal(bool v) {
-    T();
+    LoadFormOnTouch();
     flags_[4] = v;
   }
   Event<> PathChange{this, "PathChange"};

@@ -43,26 +43,26 @@ void Grid::CheckCell(int32_t r, int32_t c) const {
 }
 
 void Grid::SetRow(int32_t r) {
-  T();
+  LoadFormOnTouch();
   if (r < 0 || r >= static_cast<int32_t>(g_cells_.size())) Raise(381);
   gs_.row = r;
 }
 
 void Grid::SetCol(int32_t c) {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= gs_.cols) Raise(381);
   gs_.col = c;
 }
 
 void Grid::SetTopRow(int32_t r) {
-  T();
+  LoadFormOnTouch();
   if (r < FirstDataRow() || r >= std::max<int32_t>(static_cast<int32_t>(g_cells_.size()), FirstDataRow() + 1))
     Raise(381);
   gs_.topRow = r;
 }
 
 void Grid::Refresh() {
-  T();
+  LoadFormOnTouch();
   TraceLine(Path() + ".Refresh");
 }
 
@@ -126,7 +126,7 @@ void Grid::CopyFrom(const Control& o) {
 // MSGrid
 
 void MSGrid::SetRows(int32_t n) {
-  T();
+  LoadFormOnTouch();
   if (n < m_.fixedRows) Raise(380);
   ResizeRows(n);
   m_.rowHeight.resize(static_cast<size_t>(n), 240);
@@ -134,7 +134,7 @@ void MSGrid::SetRows(int32_t n) {
 }
 
 void MSGrid::SetCols(int32_t n) {
-  T();
+  LoadFormOnTouch();
   if (n < m_.fixedCols) Raise(380);
   ResizeCols(n);
   m_.colWidth.resize(static_cast<size_t>(n), 600);
@@ -144,82 +144,82 @@ void MSGrid::SetCols(int32_t n) {
 }
 
 void MSGrid::SetFixedRows(int32_t n) {
-  T();
+  LoadFormOnTouch();
   if (n < 0 || n > RawRows()) Raise(380);
   m_.fixedRows = n;
 }
 
 void MSGrid::SetFixedCols(int32_t n) {
-  T();
+  LoadFormOnTouch();
   if (n < 0 || n > RawCols()) Raise(380);
   m_.fixedCols = n;
 }
 
 std::string MSGrid::Text() const {
-  T();
+  LoadFormOnTouch();
   return CellText(gs_.row, gs_.col);
 }
 void MSGrid::SetText(std::string s) {
-  T();
+  LoadFormOnTouch();
   g_cells_[static_cast<size_t>(gs_.row)][static_cast<size_t>(gs_.col)] = std::move(s);
 }
 std::string MSGrid::TextMatrix(int32_t r, int32_t c) const {
-  T();
+  LoadFormOnTouch();
   CheckCell(r, c);
   return CellText(r, c);
 }
 void MSGrid::SetTextMatrix(int32_t r, int32_t c, std::string s) {
-  T();
+  LoadFormOnTouch();
   CheckCell(r, c);
   g_cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(s);
 }
 
 int32_t MSGrid::ColWidth(int32_t c) const {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   return m_.colWidth[static_cast<size_t>(c)];
 }
 void MSGrid::SetColWidth(int32_t c, int32_t twips) {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   if (twips < 0) Raise(380);
   m_.colWidth[static_cast<size_t>(c)] = twips;
 }
 int32_t MSGrid::RowHeight(int32_t r) const {
-  T();
+  LoadFormOnTouch();
   if (r < 0 || r >= RawRows()) Raise(381);
   return m_.rowHeight[static_cast<size_t>(r)];
 }
 void MSGrid::SetRowHeight(int32_t r, int32_t twips) {
-  T();
+  LoadFormOnTouch();
   if (r < 0 || r >= RawRows()) Raise(381);
   if (twips < 0) Raise(380);
   m_.rowHeight[static_cast<size_t>(r)] = twips;
 }
 int16_t MSGrid::ColAlignment(int32_t c) const {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   return m_.colAlignment[static_cast<size_t>(c)];
 }
 void MSGrid::SetColAlignment(int32_t c, int16_t a) {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   if (a < 0 || a > 2) Raise(380);
   m_.colAlignment[static_cast<size_t>(c)] = a;
 }
 int16_t MSGrid::FixedAlignment(int32_t c) const {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   return m_.fixedAlignment[static_cast<size_t>(c)];
 }
 void MSGrid::SetFixedAlignment(int32_t c, int16_t a) {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   if (a < 0 || a > 2) Raise(380);
   m_.fixedAlignment[static_cast<size_t>(c)] = a;
 }
 void MSGrid::SetLeftCol(int32_t c) {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   m_.leftCol = c;
 }
@@ -234,32 +234,32 @@ void MSGrid::OrderSelection() {
   if (m_.selStartCol > m_.selEndCol) std::swap(m_.selStartCol, m_.selEndCol);
 }
 void MSGrid::SetSelStartRow(int32_t r) {
-  T();
+  LoadFormOnTouch();
   if (r < 0 || r >= RawRows()) Raise(381);
   m_.selStartRow = r;
   OrderSelection();
 }
 void MSGrid::SetSelEndRow(int32_t r) {
-  T();
+  LoadFormOnTouch();
   if (r < 0 || r >= RawRows()) Raise(381);
   m_.selEndRow = r;
   OrderSelection();
 }
 void MSGrid::SetSelStartCol(int32_t c) {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   m_.selStartCol = c;
   OrderSelection();
 }
 void MSGrid::SetSelEndCol(int32_t c) {
-  T();
+  LoadFormOnTouch();
   if (c < 0 || c >= RawCols()) Raise(381);
   m_.selEndCol = c;
   OrderSelection();
 }
 
 void MSGrid::AddItem(std::string text, int32_t index) {
-  T();
+  LoadFormOnTouch();
   int32_t rows = RawRows();
   int32_t at = index < 0 ? rows : index;
   if (at < m_.fixedRows || at > rows) Raise(381);
@@ -268,7 +268,7 @@ void MSGrid::AddItem(std::string text, int32_t index) {
 }
 
 void MSGrid::RemoveItem(int32_t index) {
-  T();
+  LoadFormOnTouch();
   if (index < m_.fixedRows || index >= RawRows()) Raise(381);
   EraseRow(index);
   m_.rowHeight.erase(m_.rowHeight.begin() + index);
@@ -276,7 +276,7 @@ void MSGrid::RemoveItem(int32_t index) {
 }
 
 void MSGrid::Clear() {
-  T();
+  LoadFormOnTouch();
   for (auto& r : g_cells_)
     for (auto& c : r) c.clear();
 }
@@ -362,42 +362,42 @@ void MSGrid::CopyFrom(const Control& o) {
 // QartoGrid
 
 void QartoGrid::SetRows(int32_t n) {
-  T();
+  LoadFormOnTouch();
   if (n < 1) Raise(380);
   ResizeRows(n);
 }
 
 void QartoGrid::SetCols(int32_t n) {
-  T();
+  LoadFormOnTouch();
   if (n < 1) Raise(380);
   ResizeCols(n);
 }
 
 void QartoGrid::SetText(std::string s) {
-  T();
+  LoadFormOnTouch();
   g_cells_[static_cast<size_t>(gs_.row)][static_cast<size_t>(gs_.col)] = std::move(s);
 }
 
 void QartoGrid::SetTextAt(int32_t r, int32_t c, std::string s) {
-  T();
+  LoadFormOnTouch();
   CheckCell(r, c);
   g_cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(s);
 }
 
 std::string QartoGrid::TextAt(int32_t r, int32_t c) const {
-  T();
+  LoadFormOnTouch();
   CheckCell(r, c);
   return CellText(r, c);
 }
 
 void QartoGrid::AddItem(std::string text, int32_t index) {
-  T();
+  LoadFormOnTouch();
   if (index < 1 || index > RawRows()) Raise(381);
   InsertRow(index, text);
 }
 
 void QartoGrid::RemoveItem(int32_t index) {
-  T();
+  LoadFormOnTouch();
   if (index < 1 || index >= RawRows()) Raise(381);
   EraseRow(index);
 }

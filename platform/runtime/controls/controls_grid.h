@@ -18,25 +18,25 @@ class Grid : public Control {
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
   int32_t Rows() const {
-    T();
+    LoadFormOnTouch();
     return static_cast<int32_t>(g_cells_.size());
   }
   int32_t Cols() const {
-    T();
+    LoadFormOnTouch();
     return gs_.cols;
   }
   int32_t Row() const {
-    T();
+    LoadFormOnTouch();
     return gs_.row;
   }
   void SetRow(int32_t r);
   int32_t Col() const {
-    T();
+    LoadFormOnTouch();
     return gs_.col;
   }
   void SetCol(int32_t c);
   int32_t TopRow() const {
-    T();
+    LoadFormOnTouch();
     return gs_.topRow;
   }
   void SetTopRow(int32_t r);
@@ -81,12 +81,12 @@ class MSGrid : public Grid {
   void SetRows(int32_t n);
   void SetCols(int32_t n);
   int32_t FixedRows() const {
-    T();
+    LoadFormOnTouch();
     return m_.fixedRows;
   }
   void SetFixedRows(int32_t n);
   int32_t FixedCols() const {
-    T();
+    LoadFormOnTouch();
     return m_.fixedCols;
   }
   void SetFixedCols(int32_t n);
@@ -103,52 +103,52 @@ class MSGrid : public Grid {
   int16_t FixedAlignment(int32_t c) const;
   void SetFixedAlignment(int32_t c, int16_t a);
   int32_t LeftCol() const {
-    T();
+    LoadFormOnTouch();
     return m_.leftCol;
   }
   void SetLeftCol(int32_t c);
   int32_t SelStartRow() const {
-    T();
+    LoadFormOnTouch();
     return m_.selStartRow;
   }
   void SetSelStartRow(int32_t r);
   int32_t SelEndRow() const {
-    T();
+    LoadFormOnTouch();
     return m_.selEndRow;
   }
   void SetSelEndRow(int32_t r);
   int32_t SelStartCol() const {
-    T();
+    LoadFormOnTouch();
     return m_.selStartCol;
   }
   void SetSelStartCol(int32_t c);
   int32_t SelEndCol() const {
-    T();
+    LoadFormOnTouch();
     return m_.selEndCol;
   }
   void SetSelEndCol(int32_t c);
   int16_t HighLight() const {
-    T();
+    LoadFormOnTouch();
     return m_.highLight;
   }
   void SetHighLight(int16_t v) {
-    T();
+    LoadFormOnTouch();
     m_.highLight = v;
   }
   bool GridLines() const {
-    T();
+    LoadFormOnTouch();
     return m_.gridLines;
   }
   void SetGridLines(bool v) {
-    T();
+    LoadFormOnTouch();
     m_.gridLines = v;
   }
   int16_t ScrollBars() const {
-    T();
+    LoadFormOnTouch();
     return m_.scrollBars;
   }
   void SetScrollBars(int16_t v) {
-    T();
+    LoadFormOnTouch();
     m_.scrollBars = v;
   }
   void AddItem(std::string text, int32_t index = -1);
@@ -197,12 +197,12 @@ class QartoGrid : public Grid {
   void SetTextAt(int32_t r, int32_t c, std::string s);
   std::string TextAt(int32_t r, int32_t c) const;
   int32_t RowHeight(int32_t) const {
-    T();
+    LoadFormOnTouch();
     return 240;
   }
   void AddItem(std::string text, int32_t index);
   void RemoveItem(int32_t index);
-  void Init() { T(); }
+  void Init() { LoadFormOnTouch(); }
   Event<> CellChosen{this, "CellChosen"};
   RT_FOCUS_EVENTS
   int32_t FirstDataRow() const override { return 1; }

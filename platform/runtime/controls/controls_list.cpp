@@ -31,7 +31,7 @@ void ListControl::CheckIndex(int32_t i, int32_t error) const {
 }
 
 void ListControl::AddItem(std::string item, int32_t index) {
-  T();
+  LoadFormOnTouch();
   int32_t n = static_cast<int32_t>(l_.items.size());
   int32_t pos;
   if (l_.sorted) {
@@ -53,7 +53,7 @@ void ListControl::AddItem(std::string item, int32_t index) {
 }
 
 void ListControl::RemoveItem(int32_t index) {
-  T();
+  LoadFormOnTouch();
   CheckIndex(index, 5);
   l_.items.erase(l_.items.begin() + index);
   if (l_.listIndex == index)
@@ -64,7 +64,7 @@ void ListControl::RemoveItem(int32_t index) {
 }
 
 void ListControl::Clear() {
-  T();
+  LoadFormOnTouch();
   l_.items.clear();
   l_.listIndex = -1;
   l_.newIndex = -1;
@@ -73,13 +73,13 @@ void ListControl::Clear() {
 }
 
 std::string ListControl::List(int32_t i) const {
-  T();
+  LoadFormOnTouch();
   if (i < 0 || i >= static_cast<int32_t>(l_.items.size())) return {};
   return l_.items[static_cast<size_t>(i)].text;
 }
 
 void ListControl::SetList(int32_t i, std::string s) {
-  T();
+  LoadFormOnTouch();
   CheckIndex(i, 381);
   l_.items[static_cast<size_t>(i)].text = std::move(s);
 }
@@ -91,25 +91,25 @@ bool ListControl::SetCurrent(int32_t i) {
 }
 
 void ListControl::SetListIndex(int32_t i) {
-  T();
+  LoadFormOnTouch();
   if (i < -1 || i >= static_cast<int32_t>(l_.items.size())) Raise(380);
   if (SetCurrent(i)) Click.raise();
 }
 
 int32_t ListControl::ItemData(int32_t i) const {
-  T();
+  LoadFormOnTouch();
   CheckIndex(i, 381);
   return l_.items[static_cast<size_t>(i)].data;
 }
 
 void ListControl::SetItemData(int32_t i, int32_t v) {
-  T();
+  LoadFormOnTouch();
   CheckIndex(i, 381);
   l_.items[static_cast<size_t>(i)].data = v;
 }
 
 void ListControl::SetTopIndex(int32_t i) {
-  T();
+  LoadFormOnTouch();
   if (i < 0 || (i >= static_cast<int32_t>(l_.items.size()) && i != 0)) Raise(380);
   l_.topIndex = i;
 }
@@ -120,14 +120,14 @@ static bool MultiSelecting(const ListControl& l) {
 }
 
 bool ListControl::Selected(int32_t i) const {
-  T();
+  LoadFormOnTouch();
   CheckIndex(i, 381);
   if (!MultiSelecting(*this)) return i == l_.listIndex;
   return l_.items[static_cast<size_t>(i)].selected;
 }
 
 void ListControl::SetSelected(int32_t i, bool v) {
-  T();
+  LoadFormOnTouch();
   CheckIndex(i, 381);
   if (!MultiSelecting(*this)) {
     if (v && SetCurrent(i)) Click.raise();
@@ -142,7 +142,7 @@ void ListControl::SetSelected(int32_t i, bool v) {
 }
 
 int32_t ListControl::SelCount() const {
-  T();
+  LoadFormOnTouch();
   if (!MultiSelecting(*this)) return l_.listIndex >= 0 ? 1 : 0;
   return static_cast<int32_t>(
       std::count_if(l_.items.begin(), l_.items.end(), [](auto& it) { return it.selected; }));
@@ -154,7 +154,7 @@ std::string ListControl::RawText() const {
 }
 
 std::string ListControl::Text() const {
-  T();
+  LoadFormOnTouch();
   return RawText();
 }
 
@@ -249,7 +249,7 @@ void ListBox::UserSelect(int32_t i, int16_t shift) {
 // ---------------------------------------------------------------------------
 
 std::string ComboBox::Text() const {
-  T();
+  LoadFormOnTouch();
   return text_;
 }
 
@@ -276,7 +276,7 @@ void ComboBox::TakeText(std::string s) {
 }
 
 void ComboBox::SetText(std::string s) {
-  T();
+  LoadFormOnTouch();
   if (style_ == 2) {
     int32_t i = -1;
     for (size_t k = 0; k < l_.items.size() && i < 0; ++k)

@@ -24,22 +24,22 @@ class ListControl : public Control {
   std::string List(int32_t i) const;
   void SetList(int32_t i, std::string s);
   int32_t ListCount() const {
-    T();
+    LoadFormOnTouch();
     return static_cast<int32_t>(l_.items.size());
   }
   int32_t ListIndex() const {
-    T();
+    LoadFormOnTouch();
     return l_.listIndex;
   }
   void SetListIndex(int32_t i);
   int32_t NewIndex() const {
-    T();
+    LoadFormOnTouch();
     return l_.newIndex;
   }
   int32_t ItemData(int32_t i) const;
   void SetItemData(int32_t i, int32_t v);
   int32_t TopIndex() const {
-    T();
+    LoadFormOnTouch();
     return l_.topIndex;
   }
   void SetTopIndex(int32_t i);
@@ -47,11 +47,11 @@ class ListControl : public Control {
   void SetSelected(int32_t i, bool v);
   int32_t SelCount() const;
   bool Sorted() const {
-    T();
+    LoadFormOnTouch();
     return l_.sorted;
   }
   void SetSorted(bool v) {
-    T();
+    LoadFormOnTouch();
     l_.sorted = v;
   }
   virtual std::string Text() const;
@@ -106,19 +106,19 @@ class ListBox : public ListControl {
   using ListControl::ListControl;
   const char* Kind() const override { return "ListBox"; }
   int16_t MultiSelect() const {
-    T();
+    LoadFormOnTouch();
     return multiSelect_;
   }
   void SetMultiSelect(int16_t v) {
-    T();
+    LoadFormOnTouch();
     multiSelect_ = v;
   }
   int16_t Columns() const {
-    T();
+    LoadFormOnTouch();
     return columns_;
   }
   void SetColumns(int16_t v) {
-    T();
+    LoadFormOnTouch();
     columns_ = v;
   }
   RT_MOUSE_EVENTS
@@ -136,11 +136,11 @@ class ComboBox : public ListControl {
   using ListControl::ListControl;
   const char* Kind() const override { return "ComboBox"; }
   int16_t Style() const {
-    T();
+    LoadFormOnTouch();
     return style_;
   }
   void SetStyle(int16_t v) {
-    T();
+    LoadFormOnTouch();
     style_ = v;
   }
   std::string Text() const override;

@@ -46,7 +46,7 @@ bool Menu::Reachable() const {
 }
 
 void Form::PopupMenu(Menu& menu, int32_t flags, std::optional<double> x, std::optional<double> y) {
-  T();
+  LoadFormOnTouch();
   (void)flags;
   if (!visible_ || &menu.OwnerForm() != this || menu.ParentMenu()) Raise(5);
   auto& d = Desktop::Get();

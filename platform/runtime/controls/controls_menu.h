@@ -22,35 +22,35 @@ class Menu : public Control {
   bool IsMenu() const override { return true; }
   bool HasCaption() const override { return true; }
   const std::string& Caption() const override {
-    T();
+    LoadFormOnTouch();
     return p_.caption;
   }
   void SetCaption(std::string s) override {
-    T();
+    LoadFormOnTouch();
     p_.caption = std::move(s);
   }
   bool Checked() const {
-    T();
+    LoadFormOnTouch();
     return p_.checked;
   }
   void SetChecked(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.checked = v;
   }
   void SetVisible(bool v) override {
-    T();
+    LoadFormOnTouch();
     visible_ = v;
   }
   void SetEnabled(bool v) override {
-    T();
+    LoadFormOnTouch();
     enabled_ = v;
   }
   Shortcut GetShortcut() const {
-    T();
+    LoadFormOnTouch();
     return p_.shortcut;
   }
   void SetShortcut(int16_t keyCode, int16_t shift = 0) {
-    T();
+    LoadFormOnTouch();
     p_.shortcut = {keyCode, shift};
   }
   RT_CLICK_EVENT

@@ -17,21 +17,21 @@ static int16_t Int16Range(int32_t v) {
 }
 
 void ScrollBar::SetMin(int32_t v) {
-  T();
+  LoadFormOnTouch();
   p_.min = Int16Range(v);
   int16_t lo = std::min(p_.min, p_.max), hi = std::max(p_.min, p_.max);
   if (p_.value < lo || p_.value > hi) SetValue(std::clamp(p_.value, lo, hi));
 }
 
 void ScrollBar::SetMax(int32_t v) {
-  T();
+  LoadFormOnTouch();
   p_.max = Int16Range(v);
   int16_t lo = std::min(p_.min, p_.max), hi = std::max(p_.min, p_.max);
   if (p_.value < lo || p_.value > hi) SetValue(std::clamp(p_.value, lo, hi));
 }
 
 void ScrollBar::SetValue(int32_t v) {
-  T();
+  LoadFormOnTouch();
   int32_t lo = std::min(p_.min, p_.max), hi = std::max(p_.min, p_.max);
   if (v < lo || v > hi) Raise(380);
   if (v == p_.value) return;
@@ -40,13 +40,13 @@ void ScrollBar::SetValue(int32_t v) {
 }
 
 void ScrollBar::SetSmallChange(int32_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 1 || v > 32767) Raise(380);
   p_.smallChange = static_cast<int16_t>(v);
 }
 
 void ScrollBar::SetLargeChange(int32_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 1 || v > 32767) Raise(380);
   p_.largeChange = static_cast<int16_t>(v);
 }
@@ -112,14 +112,14 @@ void ScrollBar::KeyAction(int16_t& keyCode, int16_t) {
 void Timer::Restart() { p_.nextTick = TheUser().ClockMs() + p_.interval; }
 
 void Timer::SetInterval(int32_t ms) {
-  T();
+  LoadFormOnTouch();
   if (ms < 0 || ms > 65535) Raise(380);
   p_.interval = ms;
   Restart();
 }
 
 void Timer::SetEnabled(bool v) {
-  T();
+  LoadFormOnTouch();
   enabled_ = v;
   Restart();
 }
@@ -188,7 +188,7 @@ void SSRibbon::Release() {
 }
 
 void SSRibbon::SetValue(bool v) {
-  T();
+  LoadFormOnTouch();
   if (v == p_.value) return;
   if (v)
     Press();
@@ -204,7 +204,7 @@ void SSRibbon::UserPress() {
 }
 
 void SSRibbon::SetDisplayProperty(int32_t n, int32_t v) {
-  T();
+  LoadFormOnTouch();
   for (auto& [k, val] : p_.display)
     if (k == n) {
       val = v;
@@ -214,7 +214,7 @@ void SSRibbon::SetDisplayProperty(int32_t n, int32_t v) {
 }
 
 int32_t SSRibbon::DisplayProperty(int32_t n) const {
-  T();
+  LoadFormOnTouch();
   for (auto& [k, val] : p_.display)
     if (k == n) return val;
   return 0;

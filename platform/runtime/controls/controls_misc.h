@@ -17,27 +17,27 @@ class ScrollBar : public Control {
   bool Focusable() const override { return true; }
   bool Windowed() const override { return true; }
   int16_t Min() const {
-    T();
+    LoadFormOnTouch();
     return p_.min;
   }
   void SetMin(int32_t v);
   int16_t Max() const {
-    T();
+    LoadFormOnTouch();
     return p_.max;
   }
   void SetMax(int32_t v);
   int16_t Value() const {
-    T();
+    LoadFormOnTouch();
     return p_.value;
   }
   void SetValue(int32_t v);
   int16_t SmallChange() const {
-    T();
+    LoadFormOnTouch();
     return p_.smallChange;
   }
   void SetSmallChange(int32_t v);
   int16_t LargeChange() const {
-    T();
+    LoadFormOnTouch();
     return p_.largeChange;
   }
   void SetLargeChange(int32_t v);
@@ -79,7 +79,7 @@ class Timer : public Control {
   ~Timer() override;
   const char* Kind() const override { return "Timer"; }
   int32_t Interval() const {
-    T();
+    LoadFormOnTouch();
     return p_.interval;
   }
   void SetInterval(int32_t ms);
@@ -109,40 +109,40 @@ class SSRibbon : public Control {
   const char* Kind() const override { return "SSRibbon"; }
   bool Windowed() const override { return true; }
   bool Value() const {
-    T();
+    LoadFormOnTouch();
     return p_.value;
   }
   void SetValue(bool v);
   int16_t GroupNumber() const {
-    T();
+    LoadFormOnTouch();
     return p_.groupNumber;
   }
   void SetGroupNumber(int16_t g) {
-    T();
+    LoadFormOnTouch();
     p_.groupNumber = g;
   }
   bool GroupAllowAllUp() const {
-    T();
+    LoadFormOnTouch();
     return p_.groupAllowAllUp;
   }
   void SetGroupAllowAllUp(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.groupAllowAllUp = v;
   }
   const Picture& GetPicture() const {
-    T();
+    LoadFormOnTouch();
     return p_.picture;
   }
   void SetPicture(Picture p) {
-    T();
+    LoadFormOnTouch();
     p_.picture = std::move(p);
   }
   const Picture& PictureDn() const {
-    T();
+    LoadFormOnTouch();
     return p_.pictureDn;
   }
   void SetPictureDn(Picture p) {
-    T();
+    LoadFormOnTouch();
     p_.pictureDn = std::move(p);
   }
   void SetDisplayProperty(int32_t n, int32_t v);

@@ -19,7 +19,7 @@ void PictureBox::ClientSizeChanged() {
 }
 
 void PictureBox::SetAutoRedraw(bool v) {
-  T();
+  LoadFormOnTouch();
   bool was = p_.autoRedraw;
   p_.autoRedraw = v;
   if (was && !v) Desktop::Get().Invalidate(this, true);
@@ -28,13 +28,13 @@ void PictureBox::SetAutoRedraw(bool v) {
 void PictureBox::AppearanceChanged() { EraseWindowSurface(*this); }
 
 void PictureBox::SetPicture(Picture p) {
-  T();
+  LoadFormOnTouch();
   p_.picture = std::move(p);
   EraseWindowSurface(*this);
 }
 
 void PictureBox::SetBorderStyle(int16_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 0 || v > 1) Raise(380);
   int64_t w = ClientWidthPx(), h = ClientHeightPx();
   p_.borderStyle = v;
@@ -56,13 +56,13 @@ void PictureBox::ApplyFrameChange() {
 }
 
 void PictureBox::Cls() {
-  T();
+  LoadFormOnTouch();
   p_.currentX = p_.currentY = 0;
   EraseWindowSurface(*this);
 }
 
 void PictureBox::Refresh() {
-  T();
+  LoadFormOnTouch();
   if (p_.autoRedraw) return;
   auto& d = Desktop::Get();
   d.Invalidate(this, true);
@@ -72,7 +72,7 @@ void PictureBox::Refresh() {
 void PictureBox::SetVisible(bool v) { Control::SetVisible(v); }
 
 Picture PictureBox::Image() const {
-  T();
+  LoadFormOnTouch();
   return SurfacePicture(*this);
 }
 
@@ -80,7 +80,7 @@ Picture PictureBox::Image() const {
 // Image
 
 void Image::SetPicture(Picture p) {
-  T();
+  LoadFormOnTouch();
   p_.picture = std::move(p);
   if (!p_.stretch && !p_.picture.Empty())
     ApplyGeometry(LeftTwips(), TopTwips(), static_cast<float>(p_.picture.WidthPx() * 15),
@@ -91,37 +91,37 @@ void Image::SetPicture(Picture p) {
 // PictureClip
 
 void PictureClip::SetPicture(Picture p) {
-  T();
+  LoadFormOnTouch();
   p_.picture = std::move(p);
   cells_.clear();
 }
 
 void PictureClip::SetRows(int16_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 1) Raise(380);
   p_.rows = v;
   cells_.clear();
 }
 
 void PictureClip::SetCols(int16_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 1) Raise(380);
   p_.cols = v;
   cells_.clear();
 }
 
 int32_t PictureClip::CellWidth() const {
-  T();
+  LoadFormOnTouch();
   return p_.picture.Empty() ? 16 : p_.picture.WidthPx() / p_.cols;
 }
 
 int32_t PictureClip::CellHeight() const {
-  T();
+  LoadFormOnTouch();
   return p_.picture.Empty() ? 16 : p_.picture.HeightPx() / p_.rows;
 }
 
 Picture PictureClip::GraphicCell(int32_t i) const {
-  T();
+  LoadFormOnTouch();
   if (cellsOf_ != p_.picture.Handle()) {
     cells_.clear();
     cellsOf_ = p_.picture.Handle();

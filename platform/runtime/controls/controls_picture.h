@@ -21,36 +21,36 @@ class PictureBox : public Control {
   int32_t BorderPx() const override { return p_.borderStyle == 1 ? 2 : 0; }
 
   bool AutoRedraw() const {
-    T();
+    LoadFormOnTouch();
     return p_.autoRedraw;
   }
   void SetAutoRedraw(bool v);
   void AppearanceChanged() override;
   const Picture& GetPicture() const {
-    T();
+    LoadFormOnTouch();
     return p_.picture;
   }
   void SetPicture(Picture p);
   Picture Image() const;
   int16_t BorderStyle() const {
-    T();
+    LoadFormOnTouch();
     return p_.borderStyle;
   }
   void SetBorderStyle(int16_t v);
   float CurrentX() const {
-    T();
+    LoadFormOnTouch();
     return p_.currentX;
   }
   void SetCurrentX(double v) {
-    T();
+    LoadFormOnTouch();
     p_.currentX = static_cast<float>(v);
   }
   float CurrentY() const {
-    T();
+    LoadFormOnTouch();
     return p_.currentY;
   }
   void SetCurrentY(double v) {
-    T();
+    LoadFormOnTouch();
     p_.currentY = static_cast<float>(v);
   }
   void Cls();
@@ -99,24 +99,24 @@ class Image : public Control {
   using Control::Control;
   const char* Kind() const override { return "Image"; }
   const Picture& GetPicture() const {
-    T();
+    LoadFormOnTouch();
     return p_.picture;
   }
   void SetPicture(Picture p);
   bool Stretch() const {
-    T();
+    LoadFormOnTouch();
     return p_.stretch;
   }
   void SetStretch(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.stretch = v;
   }
   int16_t BorderStyle() const {
-    T();
+    LoadFormOnTouch();
     return p_.borderStyle;
   }
   void SetBorderStyle(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.borderStyle = v;
   }
   RT_CLICK_EVENT
@@ -136,59 +136,59 @@ class Shape : public Control {
   using Control::Control;
   const char* Kind() const override { return "Shape"; }
   int16_t GetShape() const {
-    T();
+    LoadFormOnTouch();
     return p_.shape;
   }
   void SetShape(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.shape = v;
   }
   int32_t FillColor() const {
-    T();
+    LoadFormOnTouch();
     return p_.fillColor;
   }
   void SetFillColor(int32_t v) {
-    T();
+    LoadFormOnTouch();
     p_.fillColor = v;
   }
   int16_t FillStyle() const {
-    T();
+    LoadFormOnTouch();
     return p_.fillStyle;
   }
   void SetFillStyle(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.fillStyle = v;
   }
   int32_t BackColor() const {
-    T();
+    LoadFormOnTouch();
     return p_.backColor;
   }
   void SetBackColor(int32_t v) {
-    T();
+    LoadFormOnTouch();
     p_.backColor = v;
   }
   int16_t BackStyle() const {
-    T();
+    LoadFormOnTouch();
     return p_.backStyle;
   }
   void SetBackStyle(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.backStyle = v;
   }
   int32_t BorderColor() const {
-    T();
+    LoadFormOnTouch();
     return p_.borderColor;
   }
   void SetBorderColor(int32_t v) {
-    T();
+    LoadFormOnTouch();
     p_.borderColor = v;
   }
   int16_t BorderWidth() const {
-    T();
+    LoadFormOnTouch();
     return p_.borderWidth;
   }
   void SetBorderWidth(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.borderWidth = v;
   }
 
@@ -211,17 +211,17 @@ class PictureClip : public Control {
   using Control::Control;
   const char* Kind() const override { return "PictureClip"; }
   const Picture& GetPicture() const {
-    T();
+    LoadFormOnTouch();
     return p_.picture;
   }
   void SetPicture(Picture p);
   int16_t Rows() const {
-    T();
+    LoadFormOnTouch();
     return p_.rows;
   }
   void SetRows(int16_t v);
   int16_t Cols() const {
-    T();
+    LoadFormOnTouch();
     return p_.cols;
   }
   void SetCols(int16_t v);

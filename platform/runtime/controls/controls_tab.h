@@ -22,12 +22,12 @@ class SSTab : public Control {
   const std::string& Caption() const override;
   void SetCaption(std::string s) override;
   int16_t Tabs() const {
-    T();
+    LoadFormOnTouch();
     return static_cast<int16_t>(p_.pages.size());
   }
   void SetTabs(int16_t n);
   int16_t Tab() const {
-    T();
+    LoadFormOnTouch();
     return p_.tab;
   }
   void SetTab(int16_t t);

@@ -126,7 +126,7 @@ std::string AskInput(const std::string& library, const std::string& prompt, cons
 // CommonDialog
 
 void CommonDialog::SetAction(int16_t a) {
-  T();
+  LoadFormOnTouch();
   p_.action = a;
   switch (a) {
     case 1: ShowOpen(); break;
@@ -137,11 +137,11 @@ void CommonDialog::SetAction(int16_t a) {
 }
 
 void CommonDialog::ShowOpen() {
-  T();
+  LoadFormOnTouch();
   AskFile(false);
 }
 void CommonDialog::ShowSave() {
-  T();
+  LoadFormOnTouch();
   AskFile(true);
 }
 
@@ -203,7 +203,7 @@ void CommonDialog::AskFile(bool save) {
 }
 
 void CommonDialog::ShowPrinter() {
-  T();
+  LoadFormOnTouch();
   User& u = TheUser();
   auto& q = u.AnswerQueue("printer");
   std::string question = "Printer dialog (copies " + std::to_string(p_.copies) + ", orientation " +

@@ -42,107 +42,107 @@ class CommonDialog : public Control {
   using Control::Control;
   const char* Kind() const override { return "CommonDialog"; }
   const std::string& DialogTitle() const {
-    T();
+    LoadFormOnTouch();
     return p_.dialogTitle;
   }
   void SetDialogTitle(std::string s) {
-    T();
+    LoadFormOnTouch();
     p_.dialogTitle = std::move(s);
   }
   const std::string& FileName() const {
-    T();
+    LoadFormOnTouch();
     return p_.fileName;
   }
   void SetFileName(std::string s) {
-    T();
+    LoadFormOnTouch();
     p_.fileName = std::move(s);
   }
   const std::string& FileTitle() const {
-    T();
+    LoadFormOnTouch();
     return p_.fileTitle;
   }
   const std::string& Filter() const {
-    T();
+    LoadFormOnTouch();
     return p_.filter;
   }
   void SetFilter(std::string s) {
-    T();
+    LoadFormOnTouch();
     p_.filter = std::move(s);
   }
   int16_t FilterIndex() const {
-    T();
+    LoadFormOnTouch();
     return p_.filterIndex;
   }
   void SetFilterIndex(int16_t i) {
-    T();
+    LoadFormOnTouch();
     p_.filterIndex = i;
   }
   const std::string& DefaultExt() const {
-    T();
+    LoadFormOnTouch();
     return p_.defaultExt;
   }
   void SetDefaultExt(std::string s) {
-    T();
+    LoadFormOnTouch();
     p_.defaultExt = std::move(s);
   }
   const std::string& InitDir() const {
-    T();
+    LoadFormOnTouch();
     return p_.initDir;
   }
   void SetInitDir(std::string s) {
-    T();
+    LoadFormOnTouch();
     p_.initDir = std::move(s);
   }
   int32_t Flags() const {
-    T();
+    LoadFormOnTouch();
     return p_.flags;
   }
   void SetFlags(int32_t f) {
-    T();
+    LoadFormOnTouch();
     p_.flags = f;
   }
   bool CancelError() const {
-    T();
+    LoadFormOnTouch();
     return p_.cancelError;
   }
   void SetCancelError(bool v) {
-    T();
+    LoadFormOnTouch();
     p_.cancelError = v;
   }
   int16_t Copies() const {
-    T();
+    LoadFormOnTouch();
     return p_.copies;
   }
   void SetCopies(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.copies = v;
   }
   int16_t Orientation() const {
-    T();
+    LoadFormOnTouch();
     return p_.orientation;
   }
   void SetOrientation(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.orientation = v;
   }
   int16_t FromPage() const {
-    T();
+    LoadFormOnTouch();
     return p_.fromPage;
   }
   void SetFromPage(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.fromPage = v;
   }
   int16_t ToPage() const {
-    T();
+    LoadFormOnTouch();
     return p_.toPage;
   }
   void SetToPage(int16_t v) {
-    T();
+    LoadFormOnTouch();
     p_.toPage = v;
   }
   int16_t Action() const {
-    T();
+    LoadFormOnTouch();
     return p_.action;
   }
   void SetAction(int16_t a);

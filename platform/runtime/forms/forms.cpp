@@ -79,7 +79,7 @@ double Object::UnitsToTwipsY(double v, bool) const { return v; }
 double Object::TwipsToUnitsX(double t, bool) const { return t; }
 double Object::TwipsToUnitsY(double t, bool) const { return t; }
 
-void Object::T() const {
+void Object::LoadFormOnTouch() const {
   Form* f = form_;
   if (f->loaded_ || f->designing_ || f->resetting_ || Desktop::Get().inspecting) return;
   if (f->everLoaded_) f->MarkReloaded();
@@ -93,35 +93,35 @@ Window::Window(Form* form, Place place, std::string name, int16_t index)
     : Object(form, place, std::move(name), index) {}
 
 int32_t Window::hWnd() const {
-  T();
+  LoadFormOnTouch();
   return hwnd_;
 }
 int32_t Window::hDC() const {
-  T();
+  LoadFormOnTouch();
   return hdc_;
 }
 
 float Window::Left() const {
-  T();
+  LoadFormOnTouch();
   auto* f = dynamic_cast<const Form*>(this);
   if (f && f->RawWindowState() == 2) return static_cast<float>(-15 * f->FramePx());
   return static_cast<float>(TwipsToGeomX(g_.left, true));
 }
 float Window::Top() const {
-  T();
+  LoadFormOnTouch();
   auto* f = dynamic_cast<const Form*>(this);
   if (f && f->RawWindowState() == 2) return static_cast<float>(-15 * f->FramePx());
   return static_cast<float>(TwipsToGeomY(g_.top, true));
 }
 float Window::Width() const {
-  T();
+  LoadFormOnTouch();
   auto* f = dynamic_cast<const Form*>(this);
   if (f && f->RawWindowState() == 2)
     return static_cast<float>(Desktop::Get().screenW * 15 + 30 * f->FramePx());
   return static_cast<float>(TwipsToGeomX(g_.width, false));
 }
 float Window::Height() const {
-  T();
+  LoadFormOnTouch();
   auto* f = dynamic_cast<const Form*>(this);
   if (f && f->RawWindowState() == 2)
     return static_cast<float>(Desktop::Get().screenH * 15 + 30 * f->FramePx());
@@ -129,27 +129,27 @@ float Window::Height() const {
 }
 
 void Window::SetLeft(double v) {
-  T();
+  LoadFormOnTouch();
   ApplyGeometry(static_cast<float>(GeomToTwipsX(v, true)), g_.top, g_.width, g_.height);
 }
 void Window::SetTop(double v) {
-  T();
+  LoadFormOnTouch();
   ApplyGeometry(g_.left, static_cast<float>(GeomToTwipsY(v, true)), g_.width, g_.height);
 }
 void Window::SetWidth(double v) {
-  T();
+  LoadFormOnTouch();
   if (v < 0) Raise(380);
   ApplyGeometry(g_.left, g_.top, static_cast<float>(GeomToTwipsX(v, false)), g_.height);
 }
 void Window::SetHeight(double v) {
-  T();
+  LoadFormOnTouch();
   if (v < 0) Raise(380);
   ApplyGeometry(g_.left, g_.top, g_.width, static_cast<float>(GeomToTwipsY(v, false)));
 }
 
 void Window::Move(double left, std::optional<double> top, std::optional<double> width,
                   std::optional<double> height) {
-  T();
+  LoadFormOnTouch();
   if ((width && *width < 0) || (height && *height < 0)) Raise(380);
   float l = static_cast<float>(GeomToTwipsX(left, true));
   float t = top ? static_cast<float>(GeomToTwipsY(*top, true)) : g_.top;
@@ -159,11 +159,11 @@ void Window::Move(double left, std::optional<double> top, std::optional<double> 
 }
 
 bool Window::Visible() const {
-  T();
+  LoadFormOnTouch();
   return visible_;
 }
 bool Window::Enabled() const {
-  T();
+  LoadFormOnTouch();
   return enabled_;
 }
 
@@ -512,12 +512,12 @@ void Form::SetVisible(bool v) {
 }
 
 void Form::SetEnabled(bool v) {
-  T();
+  LoadFormOnTouch();
   enabled_ = v;
 }
 
 void Form::Refresh() {
-  T();
+  LoadFormOnTouch();
   auto& d = Desktop::Get();
   if (!p_.autoRedraw) {
     d.Invalidate(this, true);
@@ -529,158 +529,158 @@ void Form::Refresh() {
 }
 
 void Form::Cls() {
-  T();
+  LoadFormOnTouch();
   EraseWindowSurface(*this);
 }
 
 void Form::SetFocus() {
-  T();
+  LoadFormOnTouch();
   if (!visible_) Raise(5);
   Desktop::Get().Activate(this);
 }
 
-void Form::ZOrder(int16_t) { T(); }
+void Form::ZOrder(int16_t) { LoadFormOnTouch(); }
 
 const std::string& Form::Caption() const {
-  T();
+  LoadFormOnTouch();
   return p_.caption;
 }
 void Form::SetCaption(std::string s) {
-  T();
+  LoadFormOnTouch();
   p_.caption = std::move(s);
 }
 const std::string& Form::Tag() const {
-  T();
+  LoadFormOnTouch();
   return p_.tag;
 }
 void Form::SetTag(std::string s) {
-  T();
+  LoadFormOnTouch();
   p_.tag = std::move(s);
 }
 int16_t Form::WindowState() const {
-  T();
+  LoadFormOnTouch();
   return p_.windowState;
 }
 bool Form::KeyPreview() const {
-  T();
+  LoadFormOnTouch();
   return p_.keyPreview;
 }
 void Form::SetKeyPreview(bool v) {
-  T();
+  LoadFormOnTouch();
   p_.keyPreview = v;
 }
 int16_t Form::MousePointer() const {
-  T();
+  LoadFormOnTouch();
   return p_.mousePointer;
 }
 int16_t Form::BorderStyle() const {
-  T();
+  LoadFormOnTouch();
   return p_.borderStyle;
 }
 bool Form::ControlBox() const {
-  T();
+  LoadFormOnTouch();
   return p_.controlBox;
 }
 void Form::SetControlBox(bool v) {
-  T();
+  LoadFormOnTouch();
   p_.controlBox = v;
 }
 bool Form::MinButton() const {
-  T();
+  LoadFormOnTouch();
   return p_.minButton;
 }
 void Form::SetMinButton(bool v) {
-  T();
+  LoadFormOnTouch();
   p_.minButton = v;
 }
 bool Form::MaxButton() const {
-  T();
+  LoadFormOnTouch();
   return p_.maxButton;
 }
 void Form::SetMaxButton(bool v) {
-  T();
+  LoadFormOnTouch();
   p_.maxButton = v;
 }
 bool Form::ShowInTaskbar() const {
-  T();
+  LoadFormOnTouch();
   return p_.showInTaskbar;
 }
 void Form::SetShowInTaskbar(bool v) {
-  T();
+  LoadFormOnTouch();
   p_.showInTaskbar = v;
 }
 const Picture& Form::Icon() const {
-  T();
+  LoadFormOnTouch();
   return p_.icon;
 }
 void Form::SetIcon(Picture p) {
-  T();
+  LoadFormOnTouch();
   p_.icon = std::move(p);
 }
 int32_t Form::BackColor() const {
-  T();
+  LoadFormOnTouch();
   return p_.backColor;
 }
 void Form::SetBackColor(int32_t c) {
-  T();
+  LoadFormOnTouch();
   p_.backColor = c;
   EraseWindowSurface(*this);
 }
 int32_t Form::ForeColor() const {
-  T();
+  LoadFormOnTouch();
   return p_.foreColor;
 }
 void Form::SetForeColor(int32_t c) {
-  T();
+  LoadFormOnTouch();
   p_.foreColor = c;
 }
 bool Form::AutoRedraw() const {
-  T();
+  LoadFormOnTouch();
   return p_.autoRedraw;
 }
 void Form::SetAutoRedraw(bool v) {
-  T();
+  LoadFormOnTouch();
   bool was = p_.autoRedraw;
   p_.autoRedraw = v;
   if (was && !v && loaded_) Desktop::Get().Invalidate(this, true);
 }
 const Picture& Form::GetPicture() const {
-  T();
+  LoadFormOnTouch();
   return p_.picture;
 }
 void Form::SetPicture(Picture p) {
-  T();
+  LoadFormOnTouch();
   p_.picture = std::move(p);
   EraseWindowSurface(*this);
 }
 const Font& Form::GetFont() const {
-  T();
+  LoadFormOnTouch();
   return p_.font;
 }
 void Form::SetFont(const Font& f) {
-  T();
+  LoadFormOnTouch();
   p_.font = f;
 }
 void Form::SetFontName(std::string n) {
-  T();
+  LoadFormOnTouch();
   if (n.empty()) Raise(380);
   p_.font.Name = FontFace(n);
 }
 void Form::SetFontSize(float s) {
-  T();
+  LoadFormOnTouch();
   p_.font.Size = s;
 }
 void Form::SetFontBold(bool b) {
-  T();
+  LoadFormOnTouch();
   p_.font.Bold = b;
 }
 Control* Form::ActiveControl() const {
-  T();
+  LoadFormOnTouch();
   return activeControl_;
 }
 
 std::vector<Control*> Form::Controls() const {
-  T();
+  LoadFormOnTouch();
   std::vector<Control*> design, loadedLater;
   for (Control* c : controls_) (c->RuntimeLoaded() ? loadedLater : design).push_back(c);
   design.insert(design.end(), loadedLater.begin(), loadedLater.end());
@@ -688,13 +688,13 @@ std::vector<Control*> Form::Controls() const {
 }
 
 void Form::SetMousePointer(int16_t v) {
-  T();
+  LoadFormOnTouch();
   p_.mousePointer = v;
   RecordWindowCall(Name() + ".MousePointer = " + std::to_string(v));
 }
 
 void Form::SetBorderStyle(int16_t v) {
-  T();
+  LoadFormOnTouch();
   if (v < 0 || v > 5) Raise(380);
   int64_t cw0 = ClientWidthPx(), ch0 = ClientHeightPx();
   p_.borderStyle = v;
@@ -705,7 +705,7 @@ void Form::SetBorderStyle(int16_t v) {
 }
 
 void Form::SetWindowState(int16_t s) {
-  T();
+  LoadFormOnTouch();
   if (s < 0 || s > 2) Raise(380);
   if (s == p_.windowState) return;
   auto& d = Desktop::Get();

@@ -172,7 +172,7 @@ class Object {
  protected:
   Object(Form* form, Place place, std::string name, int16_t index);
   // Loads the form when it is not loaded (implicit load).
-  void T() const;
+  void LoadFormOnTouch() const;
 
  private:
   friend class Form;
@@ -322,55 +322,55 @@ class Window : public Object {
 // The scale members of forms and picture boxes.
 #define RT_SCALE_MEMBERS                                   \
   int16_t ScaleMode() const {                              \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     return ScaleModeImpl();                                \
   }                                                        \
   void SetScaleMode(int16_t m) {                           \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     SetScaleModeImpl(m);                                   \
   }                                                        \
   float ScaleLeft() const {                                \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     return ScaleLeftImpl();                                \
   }                                                        \
   float ScaleTop() const {                                 \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     return ScaleTopImpl();                                 \
   }                                                        \
   float ScaleWidth() const {                               \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     return ScaleWidthImpl();                               \
   }                                                        \
   float ScaleHeight() const {                              \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     return ScaleHeightImpl();                              \
   }                                                        \
   void SetScaleLeft(double v) {                            \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     SetScaleLeftImpl(v);                                   \
   }                                                        \
   void SetScaleTop(double v) {                             \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     SetScaleTopImpl(v);                                    \
   }                                                        \
   void SetScaleWidth(double v) {                           \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     SetScaleWidthImpl(v);                                  \
   }                                                        \
   void SetScaleHeight(double v) {                          \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     SetScaleHeightImpl(v);                                 \
   }                                                        \
   void Scale(double x1, double y1, double x2, double y2) { \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     ScaleImpl(x1, y1, x2, y2);                             \
   }                                                        \
   float TextWidth(std::string_view s) const {              \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     return TextWidthInScale(s);                            \
   }                                                        \
   float TextHeight(std::string_view s) const {             \
-    T();                                                   \
+    LoadFormOnTouch();                                     \
     return TextHeightInScale(s);                           \
   }
 

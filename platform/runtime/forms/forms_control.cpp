@@ -42,48 +42,48 @@ Control::~Control() {
 void Control::NotSupported() const { Raise(438); }
 
 const std::string& Control::Tag() const {
-  T();
+  LoadFormOnTouch();
   return c_.tag;
 }
 void Control::SetTag(std::string s) {
-  T();
+  LoadFormOnTouch();
   c_.tag = std::move(s);
 }
 int16_t Control::TabIndex() const {
-  T();
+  LoadFormOnTouch();
   return c_.tabIndex;
 }
 void Control::SetTabIndex(int16_t i) {
-  T();
+  LoadFormOnTouch();
   c_.tabIndex = i;
 }
 bool Control::TabStop() const {
-  T();
+  LoadFormOnTouch();
   return c_.tabStop;
 }
 void Control::SetTabStop(bool b) {
-  T();
+  LoadFormOnTouch();
   c_.tabStop = b;
 }
 const std::string& Control::ToolTipText() const {
-  T();
+  LoadFormOnTouch();
   return c_.toolTip;
 }
 void Control::SetToolTipText(std::string s) {
-  T();
+  LoadFormOnTouch();
   c_.toolTip = std::move(s);
 }
 int16_t Control::MousePointer() const {
-  T();
+  LoadFormOnTouch();
   return c_.mousePointer;
 }
 void Control::SetMousePointer(int16_t m) {
-  T();
+  LoadFormOnTouch();
   c_.mousePointer = m;
 }
 
 void Control::SetVisible(bool v) {
-  T();
+  LoadFormOnTouch();
   if (visible_ == v) return;
   visible_ = v;
   // Showing or hiding a control damages nothing: a paint it missed while
@@ -92,7 +92,7 @@ void Control::SetVisible(bool v) {
 }
 
 void Control::SetEnabled(bool v) {
-  T();
+  LoadFormOnTouch();
   if (enabled_ == v) return;
   enabled_ = v;
   if (!v) LoseFocusIfGone();
@@ -110,7 +110,7 @@ void Control::LoseFocusIfGone() {
 }
 
 void Control::ZOrder(int16_t position) {
-  T();
+  LoadFormOnTouch();
   auto& d = Desktop::Get();
   if (position == 0) {
     z_ = ++d.seq;
@@ -122,7 +122,7 @@ void Control::ZOrder(int16_t position) {
 }
 
 void Control::SetFocus() {
-  T();
+  LoadFormOnTouch();
   Form& f = OwnerForm();
   if (!f.RawVisible() || !CanTakeFocus()) Raise(5);
   auto& d = Desktop::Get();
@@ -133,7 +133,7 @@ void Control::SetFocus() {
 }
 
 void Control::Refresh() {
-  T();
+  LoadFormOnTouch();
   TraceLine(Path() + ".Refresh");
 }
 
