@@ -35,16 +35,16 @@ bool FormStill(Control& c) {
 // Grid
 
 const std::string& Grid::CellText(int32_t r, int32_t c) const {
-  return g_cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  return cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
 }
 
 void Grid::CheckCell(int32_t r, int32_t c) const {
-  if (r < 0 || c < 0 || r >= static_cast<int32_t>(g_cells_.size()) || c >= gs_.cols) Raise(381);
+  if (r < 0 || c < 0 || r >= static_cast<int32_t>(cells_.size()) || c >= gs_.cols) Raise(381);
 }
 
 void Grid::SetRow(int32_t r) {
   LoadFormOnTouch();
-  if (r < 0 || r >= static_cast<int32_t>(g_cells_.size())) Raise(381);
+  if (r < 0 || r >= static_cast<int32_t>(cells_.size())) Raise(381);
   gs_.row = r;
 }
 
@@ -56,7 +56,7 @@ void Grid::SetCol(int32_t c) {
 
 void Grid::SetTopRow(int32_t r) {
   LoadFormOnTouch();
-  if (r < FirstDataRow() || r >= std::max<int32_t>(static_cast<int32_t>(g_cells_.size()), FirstDataRow() + 1))
+  if (r < FirstDataRow() || r >= std::max<int32_t>(static_cast<int32_t>(cells_.size()), FirstDataRow() + 1))
     Raise(381);
   gs_.topRow = r;
 }
@@ -67,7 +67,7 @@ void Grid::Refresh() {
 }
 
 void Grid::KeepInside() {
-  int32_t rows = static_cast<int32_t>(g_cells_.size());
+  int32_t rows = static_cast<int32_t>(cells_.size());
   gs_.row = std::clamp(gs_.row, 0, std::max(0, rows - 1));
   gs_.col = std::clamp(gs_.col, 0, std::max(0, gs_.cols - 1));
   int32_t first = FirstDataRow();
@@ -76,13 +76,13 @@ void Grid::KeepInside() {
 }
 
 void Grid::ResizeRows(int32_t n) {
-  g_cells_.resize(static_cast<size_t>(n), std::vector<std::string>(static_cast<size_t>(gs_.cols)));
+  cells_.resize(static_cast<size_t>(n), std::vector<std::string>(static_cast<size_t>(gs_.cols)));
   KeepInside();
 }
 
 void Grid::ResizeCols(int32_t n) {
   gs_.cols = n;
-  for (auto& r : g_cells_) r.resize(static_cast<size_t>(n));
+  for (auto& r : cells_) r.resize(static_cast<size_t>(n));
   KeepInside();
 }
 
@@ -90,11 +90,11 @@ void Grid::InsertRow(int32_t at, std::string_view tabText) {
   std::vector<std::string> row(static_cast<size_t>(gs_.cols));
   auto fields = SplitTabs(tabText);
   for (size_t i = 0; i < fields.size() && i < row.size(); ++i) row[i] = fields[i];
-  g_cells_.insert(g_cells_.begin() + at, std::move(row));
+  cells_.insert(cells_.begin() + at, std::move(row));
 }
 
 void Grid::EraseRow(int32_t at) {
-  g_cells_.erase(g_cells_.begin() + at);
+  cells_.erase(cells_.begin() + at);
   KeepInside();
 }
 
@@ -103,20 +103,20 @@ void Grid::UserDblClick(int32_t row, int32_t col) { UserClick(row, col); }
 
 void Grid::SaveDesign() {
   Control::SaveDesign();
-  gDesignCells_ = g_cells_;
+  cellsDesign_ = cells_;
   gsDesign_ = gs_;
   SaveAppearance();
 }
 void Grid::RestoreDesign() {
   Control::RestoreDesign();
-  g_cells_ = gDesignCells_;
+  cells_ = cellsDesign_;
   gs_ = gsDesign_;
   RestoreAppearance();
 }
 void Grid::CopyFrom(const Control& o) {
   Control::CopyFrom(o);
   if (auto* g = dynamic_cast<const Grid*>(&o)) {
-    g_cells_ = g->g_cells_;
+    cells_ = g->cells_;
     gs_ = g->gs_;
     a_ = g->a_;
   }
@@ -161,7 +161,7 @@ std::string MSGrid::Text() const {
 }
 void MSGrid::SetText(std::string s) {
   LoadFormOnTouch();
-  g_cells_[static_cast<size_t>(gs_.row)][static_cast<size_t>(gs_.col)] = std::move(s);
+  cells_[static_cast<size_t>(gs_.row)][static_cast<size_t>(gs_.col)] = std::move(s);
 }
 std::string MSGrid::TextMatrix(int32_t r, int32_t c) const {
   LoadFormOnTouch();
@@ -171,7 +171,7 @@ std::string MSGrid::TextMatrix(int32_t r, int32_t c) const {
 void MSGrid::SetTextMatrix(int32_t r, int32_t c, std::string s) {
   LoadFormOnTouch();
   CheckCell(r, c);
-  g_cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(s);
+  cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(s);
 }
 
 int32_t MSGrid::ColWidth(int32_t c) const {
@@ -277,7 +277,7 @@ void MSGrid::RemoveItem(int32_t index) {
 
 void MSGrid::Clear() {
   LoadFormOnTouch();
-  for (auto& r : g_cells_)
+  for (auto& r : cells_)
     for (auto& c : r) c.clear();
 }
 
@@ -375,13 +375,13 @@ void QartoGrid::SetCols(int32_t n) {
 
 void QartoGrid::SetText(std::string s) {
   LoadFormOnTouch();
-  g_cells_[static_cast<size_t>(gs_.row)][static_cast<size_t>(gs_.col)] = std::move(s);
+  cells_[static_cast<size_t>(gs_.row)][static_cast<size_t>(gs_.col)] = std::move(s);
 }
 
 void QartoGrid::SetTextAt(int32_t r, int32_t c, std::string s) {
   LoadFormOnTouch();
   CheckCell(r, c);
-  g_cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(s);
+  cells_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(s);
 }
 
 std::string QartoGrid::TextAt(int32_t r, int32_t c) const {

@@ -19,7 +19,7 @@ class Grid : public Control {
   bool Windowed() const override { return true; }
   int32_t Rows() const {
     LoadFormOnTouch();
-    return static_cast<int32_t>(g_cells_.size());
+    return static_cast<int32_t>(cells_.size());
   }
   int32_t Cols() const {
     LoadFormOnTouch();
@@ -46,7 +46,7 @@ class Grid : public Control {
   const std::string& CellText(int32_t r, int32_t c) const;
   int32_t RawRow() const { return gs_.row; }
   int32_t RawCol() const { return gs_.col; }
-  int32_t RawRows() const { return static_cast<int32_t>(g_cells_.size()); }
+  int32_t RawRows() const { return static_cast<int32_t>(cells_.size()); }
   int32_t RawCols() const { return gs_.cols; }
   virtual int32_t FirstDataRow() const { return 0; }
   // The user's click on a cell, drag and double click.
@@ -64,8 +64,8 @@ class Grid : public Control {
   void InsertRow(int32_t at, std::string_view tabText);
   void EraseRow(int32_t at);
   void KeepInside();
-  std::vector<std::vector<std::string>> g_cells_{std::vector<std::string>(2), std::vector<std::string>(2)};
-  std::vector<std::vector<std::string>> gDesignCells_;
+  std::vector<std::vector<std::string>> cells_{std::vector<std::string>(2), std::vector<std::string>(2)};
+  std::vector<std::vector<std::string>> cellsDesign_;
   struct GS {
     int32_t cols = 2;
     int32_t row = 1;

@@ -110,13 +110,13 @@ void SpanSet::Normalize() {
     std::vector<uint32_t> start(rows + 1, 0);
     for (const Span& sp : spans_) ++start[size_t(sp.y - ymin) + 1];
     for (size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
-    std::vector<Span> sorted_(spans_.size());
+    std::vector<Span> bucketed(spans_.size());
     std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-    for (const Span& sp : spans_) sorted_[fill[size_t(sp.y - ymin)]++] = sp;
+    for (const Span& sp : spans_) bucketed[fill[size_t(sp.y - ymin)]++] = sp;
     for (size_t r = 0; r < rows; ++r)
       if (start[r + 1] - start[r] > 1)
-        std::sort(sorted_.begin() + start[r], sorted_.begin() + start[r + 1], byX);
-    spans_.swap(sorted_);
+        std::sort(bucketed.begin() + start[r], bucketed.begin() + start[r + 1], byX);
+    spans_.swap(bucketed);
   } else {
     std::sort(spans_.begin(), spans_.end(),
               [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
@@ -353,12 +353,12 @@ void WideSegment(DevicePoint a, DevicePoint b, int64_t w, PenCap cap, const Box&
       // Band: |cross| <= r len, and 0 <= t <= len^2, both linear in x.
       double blo = -INFINITY, bhi = INFINITY;
       const double vy = double(y - a.y);
-      const double R = r * len;
+      const double halfBand = r * len;
       if (dy != 0) {
-        double e1 = double(a.x) + (vy * dx - R) / dy, e2 = double(a.x) + (vy * dx + R) / dy;
+        double e1 = double(a.x) + (vy * dx - halfBand) / dy, e2 = double(a.x) + (vy * dx + halfBand) / dy;
         blo = std::max(blo, std::min(e1, e2));
         bhi = std::min(bhi, std::max(e1, e2));
-      } else if (std::abs(vy * dx) > R) {
+      } else if (std::abs(vy * dx) > halfBand) {
         blo = INFINITY;
       }
       if (dx != 0) {

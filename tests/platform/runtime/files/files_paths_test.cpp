@@ -33,7 +33,7 @@ TEST(Paths, WindowsPathsToLinuxPaths) {
   const std::string cwd = fs::current_path().string();
   struct Row {
     const char* windows;
-    std::string linux_;
+    std::string linuxPath;
   };
   const Row rows[] = {
       {"C:\\Qarto32\\SYS\\LAYFSI.MEN", c + "/Qarto32/SYS/layfsi.men"},
@@ -51,7 +51,7 @@ TEST(Paths, WindowsPathsToLinuxPaths) {
       {"sub\\x.job", cwd + "/sub/x.job"},  // relative to the process
       {"..\\out", fs::path(cwd).parent_path().string() + "/out"},
   };
-  for (const Row& r : rows) EXPECT_EQ(rt::MapPath(r.windows), r.linux_) << r.windows;
+  for (const Row& r : rows) EXPECT_EQ(rt::MapPath(r.windows), r.linuxPath) << r.windows;
 }
 
 TEST(Paths, UnmappableNamesRaiseBasicErrors) {
@@ -86,7 +86,7 @@ TEST(Paths, FurtherDrivesAndTheWindowsForm) {
   rt::SetDriveRoot('d', d);
   EXPECT_EQ(rt::MapPath("d:\\lib\\x.LIB"), d + "/Lib/x.LIB");
   struct Row {
-    std::string linux_;
+    std::string linuxPath;
     std::string windows;
   };
   const Row rows[] = {
@@ -96,7 +96,7 @@ TEST(Paths, FurtherDrivesAndTheWindowsForm) {
       {"/usr/lib", "/usr/lib"},
       {fx.DriveC() + "x/y", fx.DriveC() + "x/y"},  // a sibling folder is no part of the drive
   };
-  for (const Row& r : rows) EXPECT_EQ(rt::ToWindowsPath(r.linux_), r.windows) << r.linux_;
+  for (const Row& r : rows) EXPECT_EQ(rt::ToWindowsPath(r.linuxPath), r.windows) << r.linuxPath;
   EXPECT_EQ(rt::CurDir(), rt::ToWindowsPath(fs::current_path().string()));
   rt::SetDriveRoot('D', "");
   EXPECT_EQ(ErrorOf([] { rt::MapPath("D:\\x"); }), 68);
