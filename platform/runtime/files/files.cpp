@@ -87,7 +87,7 @@ bool FolderExists(const std::string& path) {
 }
 
 void CheckNumber(int16_t n) {
-  if (n < 1 || n > 255) Raise(52);
+  if (n < 1 || n > FileTable::kMaxFileNumber) Raise(52);
 }
 
 bool Sequential(OpenMode m) { return m == OpenMode::Input || m == OpenMode::Output || m == OpenMode::Append; }
@@ -217,20 +217,20 @@ FileTable::~FileTable() {
 
 FileTable::Entry& FileTable::Find(int16_t n) {
   CheckNumber(n);
-  if (!entries_[n]) Raise(52);
-  return *entries_[n];
+  if (!Slot(n)) Raise(52);
+  return *Slot(n);
 }
 
 int16_t FileTable::FreeFile() const {
-  for (int16_t n = 1; n <= 255; ++n) {
-    if (!entries_[n]) return n;
+  for (int16_t n = 1; n <= kMaxFileNumber; ++n) {
+    if (!Slot(n)) return n;
   }
   Raise(67);
 }
 
 void FileTable::Open(std::string_view path, OpenMode mode, int16_t n, int32_t recordLength) {
   CheckNumber(n);
-  if (entries_[n]) Raise(55);
+  if (Slot(n)) Raise(55);
   if (recordLength < 0) Raise(5);
   std::string target = MapPath(path);
   if (int32_t injected = detail::InjectedOpenError(target)) Raise(injected);
@@ -270,25 +270,25 @@ void FileTable::Open(std::string_view path, OpenMode mode, int16_t n, int32_t re
   e->dev = st.st_dev;
   e->ino = st.st_ino;
   e->recordLength = recordLength > 0 ? recordLength : 128;
-  entries_[n] = e;
+  Slot(n) = e;
 }
 
 void FileTable::Close(int16_t n) {
   Entry& e = Find(n);
   int rc = std::fclose(e.f);
   int err = errno;
-  delete entries_[n];
-  entries_[n] = nullptr;
+  delete Slot(n);
+  Slot(n) = nullptr;
   if (rc != 0) Raise(FileErrorNumber(err));
 }
 
 void FileTable::CloseAll() {
   int32_t firstError = 0;
-  for (int16_t n = 1; n <= 255; ++n) {
-    if (!entries_[n]) continue;
-    if (std::fclose(entries_[n]->f) != 0 && !firstError) firstError = FileErrorNumber(errno);
-    delete entries_[n];
-    entries_[n] = nullptr;
+  for (int16_t n = 1; n <= kMaxFileNumber; ++n) {
+    if (!Slot(n)) continue;
+    if (std::fclose(Slot(n)->f) != 0 && !firstError) firstError = FileErrorNumber(errno);
+    delete Slot(n);
+    Slot(n) = nullptr;
   }
   if (firstError) Raise(firstError);
 }

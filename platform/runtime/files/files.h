@@ -2,6 +2,7 @@
 // Every file the runtime opens goes through MapPath.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -69,6 +70,9 @@ class FileTable {
   FileTable& operator=(const FileTable&) = delete;
   ~FileTable();
 
+  // File numbers are 1..kMaxFileNumber.
+  static constexpr int16_t kMaxFileNumber = 255;
+
   int16_t FreeFile() const;
   void Open(std::string_view path, OpenMode mode, int16_t n, int32_t recordLength = 0);
   void Close(int16_t n);
@@ -94,7 +98,10 @@ class FileTable {
  private:
   friend bool detail::IsOpen(const std::string&);
   Entry& Find(int16_t n);
-  Entry* entries_[256] = {};
+  // The entry of file number n (1..kMaxFileNumber, checked by the caller).
+  Entry*& Slot(int16_t n) { return entries_[static_cast<size_t>(n - 1)]; }
+  Entry* Slot(int16_t n) const { return entries_[static_cast<size_t>(n - 1)]; }
+  std::array<Entry*, kMaxFileNumber> entries_{};
 };
 
 namespace detail {
