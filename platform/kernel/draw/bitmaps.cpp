@@ -71,7 +71,7 @@ int32_t FrameBitmaps(int32_t kind, int32_t* frame) {
   Design* d = Open();
   if (d == nullptr || frame == nullptr) return 0;
   int32_t cursor = 0;
-  const auto* index = As<FileObject>(d->files.nextNamed("@Bitmap@", cursor));
+  const auto* index = As<FileObject>(d->files.NextNamed("@Bitmap@", cursor));
   if (index == nullptr) return 0;
   bool any = false;
   int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;

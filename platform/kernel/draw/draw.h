@@ -92,7 +92,7 @@ void ForEachDrawn(const ObjMap& map, const Design& d, InArea&& inArea, F&& f) {
     for (T* o : inArea(d, index::Area{x1, y1, x2, y2})) f(*o);
     return;
   }
-  map.forEach([&](Object& o) { f(static_cast<T&>(o)); });
+  map.ForEach([&](Object& o) { f(static_cast<T&>(o)); });
 }
 
 // Draws or records one shape.

@@ -41,7 +41,7 @@ void DrawNode(const Node& n, Point2 at) {
 
 void DrawNetNodes(const Design& d, const Net& net, int32_t mask) {
   const int32_t view = State().nodeView;
-  net.nodes.forEach([&](Object& o) {
+  net.nodes.ForEach([&](Object& o) {
     const Node& n = static_cast<const Node&>(o);
     Point2 at;
     if (MatchAllBits(n.status, mask) && NodePosition(d, n, view, at)) DrawNode(n, at);
@@ -51,12 +51,12 @@ void DrawNetNodes(const Design& d, const Net& net, int32_t mask) {
 // The nodes of the net placed in the view (schematic: on the current page).
 std::vector<Placed> PlacedNodes(const Design& d, const Net& net, int32_t view) {
   std::vector<Placed> out;
-  net.nodes.forEach([&](Object& o) {
+  net.nodes.ForEach([&](Object& o) {
     const Node& n = static_cast<const Node&>(o);
     Point2 at;
     if (!NodePosition(d, n, view, at)) return;
     if (view != KRN_VIEW_LAYOUT) {
-      const auto* c = As<SchematicComponent>(d.schematicComponents.find(n.schComp));
+      const auto* c = As<SchematicComponent>(d.schematicComponents.Find(n.schComp));
       if (c == nullptr || c->page != d.currentPage) return;
     }
     out.push_back({n.id, at});
@@ -66,15 +66,15 @@ std::vector<Placed> PlacedNodes(const Design& d, const Net& net, int32_t view) {
 
 struct UnionFind {
   std::map<int64_t, int64_t> parent;
-  int64_t find(int64_t k) {
+  int64_t Find(int64_t k) {
     auto it = parent.find(k);
     if (it == parent.end()) return parent[k] = k;
     if (it->second == k) return k;
-    return it->second = find(it->second);
+    return it->second = Find(it->second);
   }
-  void join(int64_t a, int64_t b) {
-    a = find(a);
-    b = find(b);
+  void Join(int64_t a, int64_t b) {
+    a = Find(a);
+    b = Find(b);
     if (a != b) parent[std::max(a, b)] = std::min(a, b);
   }
 };
@@ -84,21 +84,21 @@ int64_t Key(int32_t kind, int32_t id) { return (int64_t{kind} << 32) | static_ca
 // Joins the nodes connected through the net's traces (layout) or wires (schematic).
 void JoinConnected(const Design& d, const Net& net, int32_t view, UnionFind& uf) {
   if (view == KRN_VIEW_LAYOUT) {
-    d.traces.forEach([&](Object& o) {
+    d.traces.ForEach([&](Object& o) {
       const Trace& t = static_cast<const Trace&>(o);
       if (t.net != net.id) return;
       const int64_t self = Key(64, t.id);
       for (const TraceVertexRecord& r : t.records)
-        if (const int32_t kind = VertexKind(r)) uf.join(self, Key(kind, r.ref));
+        if (const int32_t kind = VertexKind(r)) uf.Join(self, Key(kind, r.ref));
     });
     return;
   }
-  d.branches.forEach([&](Object& o) {
+  d.branches.ForEach([&](Object& o) {
     const Branch& b = static_cast<const Branch&>(o);
     if (b.net != net.id || (b.status & KRN_BRANCH_BUS) != 0) return;
     const int64_t self = Key(64, b.id);
     for (const BranchVertexRecord& r : b.vertices)
-      if ((r.status & 6) != 0) uf.join(self, Key(r.status & 6, r.refId));
+      if ((r.status & 6) != 0) uf.Join(self, Key(r.status & 6, r.refId));
   });
 }
 
@@ -111,7 +111,7 @@ std::vector<std::pair<Point2, Point2>> Ratsnest(const Design& d, const Net& net,
   std::map<int64_t, size_t> groupOf;
   std::vector<std::vector<size_t>> groups;
   for (size_t i = 0; i < nodes.size(); ++i) {
-    const int64_t root = uf.find(Key(KRN_REC_NODE, nodes[i].id));
+    const int64_t root = uf.Find(Key(KRN_REC_NODE, nodes[i].id));
     auto [it, fresh] = groupOf.emplace(root, groups.size());
     if (fresh) groups.emplace_back();
     groups[it->second].push_back(i);
@@ -180,7 +180,7 @@ int32_t N_DrawAllNodes(int32_t mask) {
   DrawScope scope(Note("N_DrawAllNodes", {mask}));
   int64_t x1, y1, x2, y2;
   if (!CullArea(x1, y1, x2, y2)) {
-    d->nets.forEach([&](Object& o) { DrawNetNodes(*d, static_cast<Net&>(o), mask); });
+    d->nets.ForEach([&](Object& o) { DrawNetNodes(*d, static_cast<Net&>(o), mask); });
     return 1;
   }
   // The nodes near the visible area, in the order of the full walk: by net, then by node.
@@ -214,7 +214,7 @@ int32_t B_DrawAllRecords(int32_t branch, int32_t mask) {
   };
   if (pageWiring) {
     const int32_t page = -branch - 100;
-    d->branches.forEach([&](Object& o) {
+    d->branches.ForEach([&](Object& o) {
       const auto& b = static_cast<const Branch&>(o);
       if (b.page == page) draw(b, true);
     });

@@ -152,9 +152,9 @@ void DrawComponent(const Design& d, const LayoutComponent& c) {
 bool InPadStack(const Design& d, const ItemArray* owner) {
   if (owner == nullptr) return false;
   bool found = false;
-  d.padStacks.forEach([&](Object& o) { found = found || &static_cast<PadStack&>(o).items == owner; });
-  d.symbols.forEach([&](Object& o) {
-    static_cast<Symbol&>(o).padStacks.forEach(
+  d.padStacks.ForEach([&](Object& o) { found = found || &static_cast<PadStack&>(o).items == owner; });
+  d.symbols.ForEach([&](Object& o) {
+    static_cast<Symbol&>(o).padStacks.ForEach(
         [&](Object& p) { found = found || &static_cast<PadStack&>(p).items == owner; });
   });
   for (const auto& [id, ps] : d.loosePadStacks) found = found || &ps->items == owner;
@@ -165,7 +165,7 @@ void DrawVia(const Design& d, const Via& v) {
   Placement t;
   t.compX = v.x;
   t.compY = v.y;
-  const auto* ps = As<PadStack>(d.padStacks.find(v.padStack));
+  const auto* ps = As<PadStack>(d.padStacks.Find(v.padStack));
   bool anyPad = false;
   if (ps != nullptr)
     for (const auto& item : ps->items.items) anyPad = anyPad || (item->status & KRN_PAD_ITEM) != 0;
@@ -217,7 +217,7 @@ int32_t L_DrawComponent(int32_t comp) {
 
 int32_t L_DrawCompText(int32_t comp, int32_t index) {
   const auto* c = Member<LayoutComponent>(&Design::layoutComponents, comp);
-  const Item* item = c ? c->texts.at(index) : nullptr;
+  const Item* item = c ? c->texts.At(index) : nullptr;
   if (item == nullptr || !CanDraw()) return 0;
   DrawScope scope(Note("L_DrawCompText", {comp, index}));
   DrawItemOnLayers(*item, ComponentPlacement(*c), Role::Plain);
@@ -255,7 +255,7 @@ int32_t S_DrawSymbol(int32_t symbol, int32_t itemMask, int32_t entryFlag) {
 
 int32_t S_DrawItem(int32_t symbol, int32_t index) {
   const auto* s = Member<Symbol>(&Design::symbols, symbol);
-  const Item* item = s ? s->items.at(index) : nullptr;
+  const Item* item = s ? s->items.At(index) : nullptr;
   if (item == nullptr || !CanDraw()) return 0;
   DrawScope scope(Note("S_DrawItem", {symbol, index}));
   DrawItemOnLayers(*item, State().placement, Role::Plain);
@@ -296,7 +296,7 @@ int32_t C_DrawComponent(int32_t id) {
   PenState& pen = Pen();
   const int32_t mode = pen.mode;
   pen.mode |= KRN_DRAW_SINGLE_COLOUR | KRN_DRAW_THIN;
-  if (const auto* s = As<Symbol>(d->symbols.find(c->symbol))) {
+  if (const auto* s = As<Symbol>(d->symbols.Find(c->symbol))) {
     for (const auto& item : s->items.items) DrawItemOnLayers(*item, t, Role::Plain);
     for (const Entry& e : s->entries) PinCross(PlacePoint(t, e.x, e.y));
   }
@@ -325,7 +325,7 @@ int32_t V_DrawAllVias(int32_t mask) {
 
 int32_t T_DrawLayoutText(int32_t index) {
   Design* d = Open();
-  const Item* item = d ? d->layoutTexts.at(index) : nullptr;
+  const Item* item = d ? d->layoutTexts.At(index) : nullptr;
   if (item == nullptr || !CanDraw()) return 0;
   DrawScope scope(Note("T_DrawLayoutText", {index}));
   DrawItemOnLayers(*item, Placement{}, Role::Plain);

@@ -11,12 +11,12 @@ extern "C" {
 
 int32_t OA_GetCount(int32_t array) {
   Array* a = ArrayOfHandle(array);
-  return a ? a->count() : 0;
+  return a ? a->Count() : 0;
 }
 
 int32_t OA_Object(int32_t array, int32_t index) {
   Array* a = ArrayOfHandle(array);
-  return a ? a->element(index) : 0;
+  return a ? a->Element(index) : 0;
 }
 
 int32_t OA_Add(int32_t array, int32_t item) {
@@ -28,7 +28,7 @@ int32_t OA_Add(int32_t array, int32_t item) {
     if (it == d.looseItems.end()) return 0;
     std::unique_ptr<Item> owned = std::move(it->second);
     d.looseItems.erase(it);
-    const int32_t index = a->add(std::move(owned));
+    const int32_t index = a->Add(std::move(owned));
     ItemsChanged(a);
     return index;
   });
@@ -36,7 +36,7 @@ int32_t OA_Add(int32_t array, int32_t item) {
 
 int32_t OA_Delete(int32_t array, int32_t index) {
   ItemArray* a = ItemArrayOfHandle(array);
-  if (a == nullptr || a->at(index) == nullptr) return 0;
+  if (a == nullptr || a->At(index) == nullptr) return 0;
   a->items.erase(a->items.begin() + (index - 1));
   ItemsChanged(a);
   return 1;
@@ -45,8 +45,8 @@ int32_t OA_Delete(int32_t array, int32_t index) {
 int32_t OA_SearchMask(int32_t array, int32_t start, int32_t mask) {
   ItemArray* a = ItemArrayOfHandle(array);
   if (a == nullptr) return 0;
-  for (int32_t i = std::max(start, 1); i <= a->count(); ++i)
-    if (MatchAllBits(a->at(i)->status, mask)) return i;
+  for (int32_t i = std::max(start, 1); i <= a->Count(); ++i)
+    if (MatchAllBits(a->At(i)->status, mask)) return i;
   return 0;
 }
 
@@ -60,8 +60,8 @@ int32_t OA_MaskAll(int32_t array, int32_t value, int32_t mask) {
 int32_t IA_SearchMaskLink(int32_t array, int32_t start, int32_t mask, int32_t link) {
   ItemArray* a = ItemArrayOfHandle(array);
   if (a == nullptr) return 0;
-  for (int32_t i = std::max(start, 1); i <= a->count(); ++i) {
-    const Item* item = a->at(i);
+  for (int32_t i = std::max(start, 1); i <= a->Count(); ++i) {
+    const Item* item = a->At(i);
     if (item->link == link && MatchAllBits(item->status, mask)) return i;
   }
   return 0;

@@ -22,9 +22,9 @@ namespace krn {
 
 // An id for a new object of a heap kind: explicit (free, positive) or from the heap.
 int32_t TakeHeapId(Design& d, int32_t heapKind, int32_t id) {
-  if (id < 0 || (id > 0 && d.liveHeapId(heapKind, id))) return 0;
+  if (id < 0 || (id > 0 && d.LiveHeapId(heapKind, id))) return 0;
   if (id == 0) return GetFreeID(heapKind);
-  d.heap(heapKind).takeExplicit(id);
+  d.Heap(heapKind).TakeExplicit(id);
   return id;
 }
 
@@ -43,7 +43,7 @@ int32_t T_CreateBendPoint(int32_t id, int32_t status, int32_t x, int32_t y) {
     b->status = status;
     b->x = x;
     b->y = y;
-    GeometryMoved(*d->bendPoints.insert(std::move(b)));
+    GeometryMoved(*d->bendPoints.Insert(std::move(b)));
     return id;
   });
 }
@@ -62,7 +62,7 @@ int32_t T_BendPoint(int32_t id) { return HandleOf(BendPointOf(id)); }
 
 int32_t T_LayoutText(int32_t index) {
   Design* d = Open();
-  return d ? d->layoutTexts.element(index) : 0;
+  return d ? d->layoutTexts.Element(index) : 0;
 }
 
 int32_t V_Via(int32_t id) { return HandleOf(ViaOf(id)); }
@@ -82,7 +82,7 @@ int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t pa
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr || id < 0) return 0;
-    id = d->vias.idForNew(id);
+    id = d->vias.IdForNew(id);
     if (id == 0) return 0;
     auto v = std::make_unique<Via>();
     v->id = id;
@@ -91,7 +91,7 @@ int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t pa
     v->y = y;
     v->padStack = padStack;
     v->layerMask = ViaMask(layerMask);
-    GeometryMoved(*d->vias.insert(std::move(v)));
+    GeometryMoved(*d->vias.Insert(std::move(v)));
     return id;
   });
 }

@@ -8,7 +8,7 @@ namespace {
 
 int32_t MapHandle(ObjMap Design::*member) {
   Design* d = Open();
-  return d ? (d->*member).handle() : 0;
+  return d ? (d->*member).Handle() : 0;
 }
 
 }  // namespace
@@ -17,13 +17,13 @@ extern "C" {
 
 int32_t DB_DataBase() {
   Design* d = Open();
-  return d ? d->self.handle() : 0;
+  return d ? d->self.Handle() : 0;
 }
 
 int32_t DB_CreateDataBase(const char* name, const char* hierarchy, const char* page) {
   return Guard(0, [&] {
     auto next = std::make_unique<Design>();
-    next->initNew(name, hierarchy, page);
+    next->InitNew(name, hierarchy, page);
     ReplaceDesign(std::move(next));
     return 1;
   });
@@ -50,20 +50,20 @@ int32_t DB_CurPage() {
 
 int32_t DB_SetCurPage(int32_t page) {
   Design* d = Open();
-  if (d == nullptr || d->pages.find(page) == nullptr) return 0;
+  if (d == nullptr || d->pages.Find(page) == nullptr) return 0;
   d->currentPage = page;
   return 1;
 }
 
 int32_t DB_Page(int32_t page) {
   Design* d = Open();
-  Object* p = d ? d->pages.find(page) : nullptr;
-  return p ? p->handle() : 0;
+  Object* p = d ? d->pages.Find(page) : nullptr;
+  return p ? p->Handle() : 0;
 }
 
 int32_t DB_ReadPage(int32_t page, PageRecord& r) {
   Design* d = Open();
-  Page* p = d ? As<Page>(d->pages.find(page)) : nullptr;
+  Page* p = d ? As<Page>(d->pages.Find(page)) : nullptr;
   if (p == nullptr) return 0;
   r.status = p->status;
   r.number = p->number;
@@ -92,12 +92,12 @@ int32_t DB_FileMap() { return MapHandle(&Design::files); }
 
 int32_t DB_LayoutTextArray() {
   Design* d = Open();
-  return d ? d->layoutTexts.handle() : 0;
+  return d ? d->layoutTexts.Handle() : 0;
 }
 
 int32_t DB_LayerArray() {
   Design* d = Open();
-  return d ? d->layers.handle() : 0;
+  return d ? d->layers.Handle() : 0;
 }
 
 }  // extern "C"

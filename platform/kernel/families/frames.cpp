@@ -20,8 +20,8 @@ constexpr double kMilliToRad = std::numbers::pi / 180000.0;
 
 class Box {
  public:
-  void add(double x, double y) { add(Point2{RoundUnit(x), RoundUnit(y)}); }
-  void add(Point2 p) {
+  void Add(double x, double y) { Add(Point2{RoundUnit(x), RoundUnit(y)}); }
+  void Add(Point2 p) {
     if (!any_) {
       x1_ = x2_ = p.x;
       y1_ = y2_ = p.y;
@@ -34,7 +34,7 @@ class Box {
     y2_ = std::max(y2_, p.y);
   }
   // Writes the frame when there is one; the caller's frame stays as it was otherwise.
-  int32_t write(int32_t* frame) const {
+  int32_t Write(int32_t* frame) const {
     if (!any_ || frame == nullptr) return 0;
     frame[0] = x1_;
     frame[1] = y1_;
@@ -55,7 +55,7 @@ void AddArcExtremes(Box& box, double cx, double cy, double r, double start, doub
   double first = std::ceil(start / quarter) * quarter;
   for (double a = first; a <= start + sweep + 1e-12; a += quarter) {
     const auto k = static_cast<int64_t>(std::llround(a / quarter)) & 3;
-    box.add(cx + (k == 0 ? r : k == 2 ? -r : 0), cy + (k == 1 ? r : k == 3 ? -r : 0));
+    box.Add(cx + (k == 0 ? r : k == 2 ? -r : 0), cy + (k == 1 ? r : k == 3 ? -r : 0));
   }
 }
 
@@ -64,41 +64,41 @@ void AddItem(Box& box, const ItemRecord& r, bool textMirrored) {
   const double x = r.x, y = r.y;
   switch (r.kind) {
     case KRN_ITEM_LINE:
-      box.add(x, y);
-      box.add(x + r.shape1, y + r.shape2);
+      box.Add(x, y);
+      box.Add(x + r.shape1, y + r.shape2);
       break;
     case KRN_ITEM_TRIANGLE:
-      box.add(x, y);
-      box.add(x + r.shape1, y + r.shape2);
-      box.add(x + r.shape3, y + r.shape4);
+      box.Add(x, y);
+      box.Add(x + r.shape1, y + r.shape2);
+      box.Add(x + r.shape3, y + r.shape4);
       break;
     case KRN_ITEM_RECTANGLE: {
       const double a = r.rotation * kMilliToRad;
       const double ux = std::cos(a), uy = std::sin(a);
       const double s1 = r.shape1, s2 = r.shape2;
-      box.add(x, y);
-      box.add(x + s1 * ux, y + s1 * uy);
-      box.add(x + s1 * ux - s2 * uy, y + s1 * uy + s2 * ux);
-      box.add(x - s2 * uy, y + s2 * ux);
+      box.Add(x, y);
+      box.Add(x + s1 * ux, y + s1 * uy);
+      box.Add(x + s1 * ux - s2 * uy, y + s1 * uy + s2 * ux);
+      box.Add(x - s2 * uy, y + s2 * ux);
       break;
     }
     case KRN_ITEM_CIRCLE:
-      box.add(x - r.shape1, y - r.shape1);
-      box.add(x + r.shape1, y + r.shape1);
+      box.Add(x - r.shape1, y - r.shape1);
+      box.Add(x + r.shape1, y + r.shape1);
       break;
     case KRN_ITEM_ARC: {
       int32_t start = r.shape2, sweep = r.shape3;
       G_ArcNormalize(start, sweep);
       const double s = start * kMilliToRad, w = sweep * kMilliToRad, rad = r.shape1;
-      box.add(x + rad * std::cos(s), y + rad * std::sin(s));
-      box.add(x + rad * std::cos(s + w), y + rad * std::sin(s + w));
+      box.Add(x + rad * std::cos(s), y + rad * std::sin(s));
+      box.Add(x + rad * std::cos(s + w), y + rad * std::sin(s + w));
       AddArcExtremes(box, x, y, rad, s, w);
       break;
     }
     case KRN_ITEM_TEXT: {
       const font::Placement p{r.x, r.y, r.rotation, r.shape1, r.shape2, textMirrored};
       const auto n = static_cast<int32_t>(std::strlen(r.text ? r.text : ""));
-      for (const font::Point& corner : font::TextBox(p, n)) box.add(Point2{corner.x, corner.y});
+      for (const font::Point& corner : font::TextBox(p, n)) box.Add(Point2{corner.x, corner.y});
       break;
     }
     default: break;
@@ -129,8 +129,8 @@ bool PlacedPackage(int32_t comp, const LayoutComponent*& c, const Symbol*& packa
 
 // The arc of an arc record between the vertices a and b.
 void AddTraceArc(Box& box, const TraceVertexRecord& arc, Point2 a, Point2 b) {
-  box.add(a);
-  box.add(b);
+  box.Add(a);
+  box.Add(b);
   if (a == b) return;
   const double cx = static_cast<double>(a.x) + arc.centreDx(), cy = static_cast<double>(a.y) + arc.centreDy();
   const double angleA = std::atan2(a.y - cy, a.x - cx), angleB = std::atan2(b.y - cy, b.x - cx);
@@ -151,7 +151,7 @@ int32_t I_FrameItem(int32_t item, int32_t* frame) {
   if (it == nullptr) return 0;
   Box box;
   AddPlacedItem(box, *it, State().placement);
-  return box.write(frame);
+  return box.Write(frame);
 }
 
 int32_t S_FrameSymbolItems(int32_t symbol, int32_t mask, int32_t* frame) {
@@ -159,7 +159,7 @@ int32_t S_FrameSymbolItems(int32_t symbol, int32_t mask, int32_t* frame) {
   if (s == nullptr) return 0;
   Box box;
   AddItems(box, s->items, State().placement, mask);
-  return box.write(frame);
+  return box.Write(frame);
 }
 
 int32_t S_FrameSymbolEntries(int32_t symbol, int32_t mask, int32_t* frame) {
@@ -167,8 +167,8 @@ int32_t S_FrameSymbolEntries(int32_t symbol, int32_t mask, int32_t* frame) {
   if (s == nullptr) return 0;
   Box box;
   for (const Entry& e : s->entries)
-    if (MatchAllBits(e.flags, mask)) box.add(PlacePoint(State().placement, e.x, e.y));
-  return box.write(frame);
+    if (MatchAllBits(e.flags, mask)) box.Add(PlacePoint(State().placement, e.x, e.y));
+  return box.Write(frame);
 }
 
 int32_t S_FramePadStack(int32_t handle, int32_t mask, int32_t* frame) {
@@ -176,7 +176,7 @@ int32_t S_FramePadStack(int32_t handle, int32_t mask, int32_t* frame) {
   if (ps == nullptr) return 0;
   Box box;
   AddItems(box, ps->items, State().placement, mask);
-  return box.write(frame);
+  return box.Write(frame);
 }
 
 int32_t L_FrameCompEntries(int32_t comp, int32_t* frame) {
@@ -190,14 +190,14 @@ int32_t L_FrameCompEntries(int32_t comp, int32_t* frame) {
     Box pad;
     if (ps != nullptr) AddItems(pad, ps->items, WithPad(placed, e.x, e.y, e.rotation), KRN_PAD_ITEM);
     int32_t f[4];
-    if (pad.write(f) != 0) {
-      box.add(Point2{f[0], f[1]});
-      box.add(Point2{f[2], f[3]});
+    if (pad.Write(f) != 0) {
+      box.Add(Point2{f[0], f[1]});
+      box.Add(Point2{f[2], f[3]});
     } else {
-      box.add(PlacePoint(placed, e.x, e.y));
+      box.Add(PlacePoint(placed, e.x, e.y));
     }
   }
-  return box.write(frame);
+  return box.Write(frame);
 }
 
 int32_t L_FrameCompItems(int32_t comp, int32_t* frame) {
@@ -208,12 +208,12 @@ int32_t L_FrameCompItems(int32_t comp, int32_t* frame) {
   Box box;
   for (const auto& item : s->items.items)
     if (item->itemKind != KRN_ITEM_TEXT) AddPlacedItem(box, *item, placed);
-  return box.write(frame);
+  return box.Write(frame);
 }
 
 int32_t T_FrameTraceLines(int32_t trace, int32_t selector, int32_t* frame) {
   Design* d = Open();
-  const Trace* t = d ? As<Trace>(d->traces.find(trace)) : nullptr;
+  const Trace* t = d ? As<Trace>(d->traces.Find(trace)) : nullptr;
   if (t == nullptr) return 0;
   const bool all = trace == -1 || selector == -1 || selector == KRN_LAYER_ALL;
   if (!all && (selector < 0 || selector >= KRN_LAYER_COUNT)) return 0;
@@ -223,16 +223,16 @@ int32_t T_FrameTraceLines(int32_t trace, int32_t selector, int32_t* frame) {
   for (size_t i = 0; i < n; ++i) {
     if (t->records[i].isArc()) continue;
     const Point2 here = RecordPosition(*d, *t, i);
-    if (all) box.add(here);
+    if (all) box.Add(here);
     if (from < n && (all || t->records[from].layer == selector)) {
       const Point2 start = RecordPosition(*d, *t, from);
-      box.add(start);
-      box.add(here);
+      box.Add(start);
+      box.Add(here);
       for (size_t j = from + 1; j < i; ++j) AddTraceArc(box, t->records[j], start, here);
     }
     from = i;
   }
-  return box.write(frame);
+  return box.Write(frame);
 }
 
 int32_t B_FrameBranchLines(int32_t branch, int32_t selector, int32_t* frame) {
@@ -241,18 +241,18 @@ int32_t B_FrameBranchLines(int32_t branch, int32_t selector, int32_t* frame) {
   if (d == nullptr) return 0;
   Box box;
   auto addBranch = [&](const Branch& b) {
-    for (const BranchVertexRecord& v : b.vertices) box.add(Point2{v.x, v.y});
+    for (const BranchVertexRecord& v : b.vertices) box.Add(Point2{v.x, v.y});
   };
   if (branch <= -100) {
     const int64_t page = -int64_t{branch} - 100;
-    d->branches.forEach([&](Object& o) {
+    d->branches.ForEach([&](Object& o) {
       const auto& b = static_cast<const Branch&>(o);
       if (b.page == page) addBranch(b);
     });
-  } else if (const auto* b = As<Branch>(d->branches.find(branch))) {
+  } else if (const auto* b = As<Branch>(d->branches.Find(branch))) {
     addBranch(*b);
   }
-  return box.write(frame);
+  return box.Write(frame);
 }
 
 int32_t DB_CoverRectangle(int32_t x, int32_t y, int32_t reach, int32_t rx, int32_t ry, int32_t w, int32_t h) {

@@ -15,7 +15,7 @@ std::vector<int32_t> LiveIds(const Design& d, int32_t kind) {
     for (const auto& [id, node] : d.nodesById) ids.push_back(id);
   } else {
     const ObjMap& m = kind == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions;
-    m.forEach([&](Object& o) { ids.push_back(o.id); });
+    m.ForEach([&](Object& o) { ids.push_back(o.id); });
   }
   return ids;
 }
@@ -27,12 +27,12 @@ extern "C" {
 int32_t GetFreeID(int32_t kind) {
   Design* d = Open();
   if (d == nullptr || !ValidKind(kind)) return 0;
-  IdHeap& heap = d->heap(kind);
+  IdHeap& heap = d->Heap(kind);
   // The heap is kept consistent; the loop only guards against a live id
   // slipping in through an explicit creation the heap did not see.
   for (;;) {
-    const int32_t id = heap.take();
-    if (id == 0 || !d->liveHeapId(kind, id)) return id;
+    const int32_t id = heap.Take();
+    if (id == 0 || !d->LiveHeapId(kind, id)) return id;
   }
 }
 
@@ -40,22 +40,22 @@ int32_t AddToHeap(int32_t map, int32_t id, int32_t kind) {
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr || !ValidKind(kind)) return 0;
-    IdHeap& heap = d->heap(kind);
-    if (id < 1 || id > heap.high()) return 0;
+    IdHeap& heap = d->Heap(kind);
+    if (id < 1 || id > heap.High()) return 0;
     int32_t existed = 0;
     if (kind == KRN_HEAP_NODES) {
       // The node of the net whose node map is map.
       ObjMap* nodes = MapOfHandle(map);
-      if (nodes != nullptr && nodes->mapKind == MapKind::Nodes && nodes->find(id) != nullptr) {
-        GeometryRemoved(*nodes->find(id));
+      if (nodes != nullptr && nodes->mapKind == MapKind::Nodes && nodes->Find(id) != nullptr) {
+        GeometryRemoved(*nodes->Find(id));
         existed = DeleteMember(*d, *nodes, id) ? 1 : 0;
       }
     } else {
       ObjMap& m = kind == KRN_HEAP_BEND_POINTS ? d->bendPoints : d->junctions;
-      if (Object* o = m.find(id)) GeometryRemoved(*o);
+      if (Object* o = m.Find(id)) GeometryRemoved(*o);
       existed = DeleteMember(*d, m, id) ? 1 : 0;
     }
-    heap.give(id);
+    heap.Give(id);
     return existed;
   });
 }
@@ -65,7 +65,7 @@ int32_t MakeHeap(int32_t kind, int32_t flag) {
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr || !ValidKind(kind)) return 0;
-    d->heap(kind).rebuild(LiveIds(*d, kind));
+    d->Heap(kind).Rebuild(LiveIds(*d, kind));
     return 1;
   });
 }

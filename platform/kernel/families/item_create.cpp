@@ -7,7 +7,7 @@ using namespace krn;
 namespace {
 
 int32_t Keep(std::unique_ptr<Item> item) {
-  const int32_t handle = item->handle();
+  const int32_t handle = item->Handle();
   Open()->looseItems.emplace(handle, std::move(item));
   return handle;
 }
@@ -53,7 +53,7 @@ int32_t I_MakeText(int32_t x, int32_t y, int32_t rotation, int32_t a, int32_t b,
     item->shape[1] = b;
     item->layer = static_cast<uint8_t>(layerByte);
     item->width = width;
-    item->text = d->intern(CutText(text));
+    item->text = d->Intern(CutText(text));
     return Keep(std::move(item));
   });
 }

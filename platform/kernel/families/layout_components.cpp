@@ -13,7 +13,7 @@ namespace {
 LayoutComponent* CompOf(int32_t id) { return Member<LayoutComponent>(&Design::layoutComponents, id); }
 
 bool IsPackage(const Design& d, int32_t id) {
-  const Object* s = d.symbols.find(id);
+  const Object* s = d.symbols.Find(id);
   return s != nullptr && (s->status & KRN_SYMBOL_PACKAGE) != 0;
 }
 
@@ -21,12 +21,12 @@ bool IsPackage(const Design& d, int32_t id) {
 
 namespace krn {
 
-Symbol* PackageOf(const Design& d, const LayoutComponent& c) { return As<Symbol>(d.symbols.find(c.package)); }
+Symbol* PackageOf(const Design& d, const LayoutComponent& c) { return As<Symbol>(d.symbols.Find(c.package)); }
 
-const PadStack* EntryPad(const Symbol& s, const Entry& e) { return As<PadStack>(s.padStacks.find(e.w5)); }
+const PadStack* EntryPad(const Symbol& s, const Entry& e) { return As<PadStack>(s.padStacks.Find(e.w5)); }
 
 const PadStack* NodePad(const Design& d, const Node& n, Placement& t) {
-  const auto* c = As<LayoutComponent>(d.layoutComponents.find(n.layComp));
+  const auto* c = As<LayoutComponent>(d.layoutComponents.Find(n.layComp));
   const Symbol* s = c ? PackageOf(d, *c) : nullptr;
   if (s == nullptr || n.layEntry < 1 || n.layEntry > static_cast<int32_t>(s->entries.size())) return nullptr;
   const Entry& e = s->entries[static_cast<size_t>(n.layEntry) - 1];
@@ -68,21 +68,21 @@ int32_t L_CreateComponent(int32_t id, const char* name, int32_t status, int32_t 
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr || id < 0 || !IsPackage(*d, packageId)) return 0;
-    id = d->layoutComponents.idForNew(id);
+    id = d->layoutComponents.IdForNew(id);
     if (id == 0) return 0;
     const std::string n = NormalizeName(name);
-    if (d->layoutComponents.nameTaken(n)) return 0;
+    if (d->layoutComponents.NameTaken(n)) return 0;
     auto c = std::make_unique<LayoutComponent>();
     c->id = id;
-    c->name = d->intern(n);
+    c->name = d->Intern(n);
     c->status = status;
-    c->part = d->parts.find(partId) != nullptr && partId != 0 ? partId : 0;
+    c->part = d->parts.Find(partId) != nullptr && partId != 0 ? partId : 0;
     c->package = packageId;
     c->itemMask = itemMask;
     c->x = x;
     c->y = y;
     c->rotation = G_AngleAdj(rotation);
-    GeometryMoved(*d->layoutComponents.insert(std::move(c)));
+    GeometryMoved(*d->layoutComponents.Insert(std::move(c)));
     return id;
   });
 }
@@ -90,7 +90,7 @@ int32_t L_CreateComponent(int32_t id, const char* name, int32_t status, int32_t 
 int32_t L_AddSchCompId(int32_t comp, int32_t sch) {
   return Guard(0, [&] {
     LayoutComponent* c = CompOf(comp);
-    if (c == nullptr || Open()->schematicComponents.find(sch) == nullptr) return 0;
+    if (c == nullptr || Open()->schematicComponents.Find(sch) == nullptr) return 0;
     c->gates.push_back(sch);
     return 1;
   });
@@ -105,7 +105,7 @@ int32_t L_GetSchCompId(int32_t comp, int32_t slot) {
 int32_t L_ChangeSchCompId(int32_t comp, int32_t slot, int32_t sch) {
   LayoutComponent* c = CompOf(comp);
   if (c == nullptr || slot < 1 || slot > static_cast<int32_t>(c->gates.size())) return 0;
-  if (sch != 0 && Open()->schematicComponents.find(sch) == nullptr) return 0;
+  if (sch != 0 && Open()->schematicComponents.Find(sch) == nullptr) return 0;
   c->gates[static_cast<size_t>(slot - 1)] = sch;
   return 1;
 }
@@ -135,7 +135,7 @@ int32_t L_ChangeItemMask(int32_t comp, int32_t mask) {
 
 int32_t L_ChangeCompDevice(int32_t comp, int32_t part) {
   LayoutComponent* c = CompOf(comp);
-  if (c == nullptr || (part != 0 && Open()->parts.find(part) == nullptr)) return 0;
+  if (c == nullptr || (part != 0 && Open()->parts.Find(part) == nullptr)) return 0;
   c->part = part;
   return 1;
 }
@@ -156,12 +156,12 @@ int32_t L_ReadEntry(int32_t comp, int32_t k, SymbolEntryRecord& r) {
 
 int32_t L_CompTextArray(int32_t comp) {
   LayoutComponent* c = CompOf(comp);
-  return c ? c->texts.handle() : 0;
+  return c ? c->texts.Handle() : 0;
 }
 
 int32_t L_CompText(int32_t comp, int32_t index) {
   LayoutComponent* c = CompOf(comp);
-  return c ? c->texts.element(index) : 0;
+  return c ? c->texts.Element(index) : 0;
 }
 
 int32_t L_SearchDevice(int32_t& cursor, int32_t part) {

@@ -13,14 +13,14 @@ Net* NetOf(int32_t id) { return Member<Net>(&Design::nets, id); }
 
 Node* NodeOf(int32_t net, int32_t node) {
   Net* n = NetOf(net);
-  return n ? As<Node>(n->nodes.find(node)) : nullptr;
+  return n ? As<Node>(n->nodes.Find(node)) : nullptr;
 }
 
 Bus* BusOf(int32_t id) { return Member<Bus>(&Design::buses, id); }
 
 bool ComponentExists(const Design& d, int32_t view, int32_t comp) {
-  return view == KRN_VIEW_LAYOUT ? d.layoutComponents.find(comp) != nullptr
-                                 : d.schematicComponents.find(comp) != nullptr;
+  return view == KRN_VIEW_LAYOUT ? d.layoutComponents.Find(comp) != nullptr
+                                 : d.schematicComponents.Find(comp) != nullptr;
 }
 
 // A side given to N_CreateNode: absent, or a pin of an existing component that no node holds.
@@ -37,12 +37,12 @@ bool NodePosition(const Design& d, const Node& n, int32_t view, Point2& at) {
   at = {};
   if (view == KRN_VIEW_LAYOUT) {
     if (n.layComp == 0 || n.layEntry == 0) return false;
-    const auto* c = As<LayoutComponent>(d.layoutComponents.find(n.layComp));
+    const auto* c = As<LayoutComponent>(d.layoutComponents.Find(n.layComp));
     if (c == nullptr || PlacedLayoutEntry(d, *c, n.layEntry, at) == nullptr) return (at = {}), false;
     return true;
   }
   if (n.schComp == 0 || n.schEntry == 0) return false;
-  const auto* c = As<SchematicComponent>(d.schematicComponents.find(n.schComp));
+  const auto* c = As<SchematicComponent>(d.schematicComponents.Find(n.schComp));
   if (c == nullptr || PlacedSchematicEntry(d, *c, n.schEntry, at) == nullptr) return (at = {}), false;
   return true;
 }
@@ -58,7 +58,7 @@ int32_t N_ReadNet(int32_t id, NetRecord& r) {
   if (n == nullptr) return 0;
   r.status = n->status & KRN_NET_CLASS_MASK;
   r.name = n->name;
-  r.nodeCount = n->nodes.count();
+  r.nodeCount = n->nodes.Count();
   return 1;
 }
 
@@ -66,22 +66,22 @@ int32_t N_CreateNet(int32_t id, int32_t status, const char* name) {
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr || id < 0) return 0;
-    id = d->nets.idForNew(id);
+    id = d->nets.IdForNew(id);
     if (id == 0) return 0;
     const std::string n = NormalizeName(name);
-    if (d->nets.nameTaken(n)) return 0;
+    if (d->nets.NameTaken(n)) return 0;
     auto net = std::make_unique<Net>();
     net->id = id;
     net->status = status;
-    net->name = d->intern(n);
-    d->nets.insert(std::move(net));
+    net->name = d->Intern(n);
+    d->nets.Insert(std::move(net));
     return id;
   });
 }
 
 int32_t N_NodeMap(int32_t net) {
   Net* n = NetOf(net);
-  return n ? n->nodes.handle() : 0;
+  return n ? n->nodes.Handle() : 0;
 }
 
 int32_t N_Node(int32_t net, int32_t node) { return HandleOf(NodeOf(net, node)); }
@@ -120,7 +120,7 @@ int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int32_t schEntr
     created->layEntry = layEntry;
     created->net = n;
     created->status = NodeRecordCount(*d, node) > 0 ? KRN_NODE_TRACE_END : 0;
-    Node* raw = static_cast<Node*>(n->nodes.insert(std::move(created)));
+    Node* raw = static_cast<Node*>(n->nodes.Insert(std::move(created)));
     d->nodesById[node] = raw;
     IndexNodePins(*d, *raw);
     GeometryMoved(*raw);
@@ -207,7 +207,7 @@ int32_t N_FindBusMember(int32_t net, int32_t& index) {
   Design* d = Open();
   if (d == nullptr || net == 0) return 0;
   for (int32_t cursor = 0;;) {
-    const auto* b = As<Bus>(d->buses.next(cursor));
+    const auto* b = As<Bus>(d->buses.Next(cursor));
     if (b == nullptr) return 0;
     for (size_t i = 0; i < b->members.size(); ++i)
       if (b->members[i] == net) {

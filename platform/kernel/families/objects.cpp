@@ -12,7 +12,7 @@ Handled* Live(int32_t handle) { return Open() ? FindHandle(handle) : nullptr; }
 
 int32_t* StatusWord(Handled* h) {
   if (h == nullptr) return nullptr;
-  switch (h->kind()) {
+  switch (h->GetKind()) {
     case Kind::Item: return &static_cast<Item*>(h)->status;
     case Kind::Map:
     case Kind::Array:
@@ -61,22 +61,22 @@ int32_t O_GetStatus(int32_t handle) {
 
 const char* O_GetName(int32_t handle) {
   Handled* h = Live(handle);
-  if (h == nullptr || !HasName(h->kind())) return "";
+  if (h == nullptr || !HasName(h->GetKind())) return "";
   return static_cast<Object*>(h)->name;
 }
 
 int32_t O_Rename(int32_t handle, const char* name) {
   return Guard(0, [&] {
     Handled* h = Live(handle);
-    if (h == nullptr || !HasName(h->kind())) return 0;
+    if (h == nullptr || !HasName(h->GetKind())) return 0;
     auto* o = static_cast<Object*>(h);
     Design& d = *Open();
     const std::string n = NormalizeName(name);
     if (o->map != nullptr) {
-      if (o->map->uniqueNames && o->map->nameTaken(n, o)) return 0;
-      o->map->setName(*o, d.intern(n));
+      if (o->map->uniqueNames && o->map->NameTaken(n, o)) return 0;
+      o->map->SetName(*o, d.Intern(n));
     } else {
-      o->name = d.intern(n);
+      o->name = d.Intern(n);
     }
     return 1;
   });
@@ -91,7 +91,7 @@ int32_t O_ChangePosition(int32_t handle, int32_t x, int32_t y) {
     GeometryMoved(*o);
     return 1;
   };
-  switch (h->kind()) {
+  switch (h->GetKind()) {
     case Kind::LayoutComponent: return move(static_cast<LayoutComponent*>(h));
     case Kind::SchematicComponent: return move(static_cast<SchematicComponent*>(h));
     case Kind::BendPoint: return move(static_cast<BendPoint*>(h));
@@ -103,7 +103,7 @@ int32_t O_ChangePosition(int32_t handle, int32_t x, int32_t y) {
 
 int32_t O_ChangePage(int32_t handle, int32_t page) {
   auto* c = HandleAs<SchematicComponent>(Live(handle) ? handle : 0);
-  if (c == nullptr || Open()->pages.find(page) == nullptr) return 0;
+  if (c == nullptr || Open()->pages.Find(page) == nullptr) return 0;
   c->page = page;
   return 1;
 }
@@ -111,8 +111,9 @@ int32_t O_ChangePage(int32_t handle, int32_t page) {
 int32_t O_TestPage(int32_t handle, int32_t page) {
   Handled* h = Live(handle);
   if (h == nullptr) return 0;
-  if (h->kind() == Kind::SchematicComponent) return static_cast<SchematicComponent*>(h)->page == page ? 1 : 0;
-  if (h->kind() == Kind::Branch) return static_cast<Branch*>(h)->page == page ? 1 : 0;
+  if (h->GetKind() == Kind::SchematicComponent)
+    return static_cast<SchematicComponent*>(h)->page == page ? 1 : 0;
+  if (h->GetKind() == Kind::Branch) return static_cast<Branch*>(h)->page == page ? 1 : 0;
   return 0;
 }
 

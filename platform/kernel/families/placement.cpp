@@ -140,7 +140,7 @@ Placement WithPad(Placement t, int32_t x, int32_t y, int32_t rotation) {
 }
 
 void PlaceItem(const Item& item, const Placement& t, ItemRecord& r) {
-  item.read(r);
+  item.Read(r);
   const Point2 at = PlacePoint(t, item.x, item.y);
   r.x = at.x;
   r.y = at.y;

@@ -24,7 +24,7 @@ int32_t SearchGates(int32_t& cursor, F&& matches) {
 namespace krn {
 
 const Entry* PlacedSchematicEntry(const Design& d, const SchematicComponent& c, int32_t k, Point2& at) {
-  const Symbol* s = As<Symbol>(d.symbols.find(c.symbol));
+  const Symbol* s = As<Symbol>(d.symbols.Find(c.symbol));
   if (s == nullptr || k < 1 || k > static_cast<int32_t>(s->entries.size())) return nullptr;
   const Entry& e = s->entries[static_cast<size_t>(k - 1)];
   Placement t;
@@ -63,28 +63,28 @@ int32_t C_CreateComponent(int32_t id, const char* name, int32_t status, int32_t 
                           int32_t itemMask, int32_t x, int32_t y, int32_t rotation) {
   return Guard(0, [&] {
     Design* d = Open();
-    if (d == nullptr || id < 0 || symbolId == 0 || d->symbols.find(symbolId) == nullptr) return 0;
-    id = d->schematicComponents.idForNew(id);
+    if (d == nullptr || id < 0 || symbolId == 0 || d->symbols.Find(symbolId) == nullptr) return 0;
+    id = d->schematicComponents.IdForNew(id);
     if (id == 0) return 0;
     auto c = std::make_unique<SchematicComponent>();
     c->id = id;
-    c->name = d->internName(name);
+    c->name = d->InternName(name);
     c->status = status;
-    c->part = partId != 0 && d->parts.find(partId) != nullptr ? partId : 0;
+    c->part = partId != 0 && d->parts.Find(partId) != nullptr ? partId : 0;
     c->symbol = symbolId;
     c->itemMask = itemMask;
     c->x = x;
     c->y = y;
     c->rotation = G_AngleAdj(rotation);
     c->page = d->currentPage;
-    GeometryMoved(*d->schematicComponents.insert(std::move(c)));  // nodes naming its id take their place
+    GeometryMoved(*d->schematicComponents.Insert(std::move(c)));  // nodes naming its id take their place
     return id;
   });
 }
 
 int32_t C_ChangeCompPackInfo(int32_t sch, int32_t lay, int32_t gate) {
   SchematicComponent* c = GateOf(sch);
-  if (c == nullptr || (lay != 0 && Open()->layoutComponents.find(lay) == nullptr)) return 0;
+  if (c == nullptr || (lay != 0 && Open()->layoutComponents.Find(lay) == nullptr)) return 0;
   c->layoutComponent = lay;
   c->gate = gate;
   return 1;
@@ -98,12 +98,12 @@ int32_t C_ReadEntry(int32_t id, int32_t k, SymbolEntryRecord& r) {
 
 int32_t C_CompTextArray(int32_t id) {
   SchematicComponent* c = GateOf(id);
-  return c ? c->texts.handle() : 0;
+  return c ? c->texts.Handle() : 0;
 }
 
 int32_t C_CompText(int32_t id, int32_t index) {
   SchematicComponent* c = GateOf(id);
-  return c ? c->texts.element(index) : 0;
+  return c ? c->texts.Element(index) : 0;
 }
 
 int32_t C_SearchDevice(int32_t& cursor, int32_t part) {

@@ -28,7 +28,7 @@ void MaskMarks(BranchVertexRecord& v, int32_t value, int32_t mask) {
 // Marks the wires with ends of kind on ref, those ends and their neighbours.
 void MaskSelected(Design& d, int32_t kind, int32_t ref, int32_t wv, int32_t wm, int32_t rv, int32_t rm,
                   int32_t v3, int32_t m3) {
-  d.branches.forEach([&](Object& o) {
+  d.branches.ForEach([&](Object& o) {
     auto& b = static_cast<Branch&>(o);
     const size_t n = b.vertices.size();
     std::vector<char> touched(n, 0);
@@ -112,7 +112,7 @@ int32_t B_ChangeBranchNet(int32_t branch, int32_t net) {
   Branch* b = BranchOf(branch);
   if (b == nullptr) return 0;
   const Design& d = *Open();
-  if (net != 0 && (IsBusWire(*b) ? d.buses.find(net) : d.nets.find(net)) == nullptr) return 0;
+  if (net != 0 && (IsBusWire(*b) ? d.buses.Find(net) : d.nets.Find(net)) == nullptr) return 0;
   b->net = net;
   return 1;
 }
@@ -121,7 +121,7 @@ int32_t B_SearchNetPage(int32_t& cursor, int32_t kind, int32_t net, int32_t page
   Design* d = Open();
   if (d == nullptr) return 0;
   const bool bus = kind == -1;
-  while (Object* o = d->branches.next(cursor)) {
+  while (Object* o = d->branches.Next(cursor)) {
     const auto& b = static_cast<const Branch&>(*o);
     if (IsBusWire(b) != bus) continue;
     if (net != 0 && b.net != net) continue;
@@ -138,12 +138,12 @@ int32_t B_FindNetPage(int32_t kind, int32_t net, int32_t page) {
 
 int32_t B_BranchTextArray(int32_t branch) {
   Branch* b = BranchOf(branch);
-  return b ? b->texts.handle() : 0;
+  return b ? b->texts.Handle() : 0;
 }
 
 int32_t B_BranchText(int32_t branch, int32_t index) {
   Branch* b = BranchOf(branch);
-  return b ? b->texts.element(index) : 0;
+  return b ? b->texts.Element(index) : 0;
 }
 
 int32_t B_MaskNodeRecords(int32_t comp, int32_t entry, int32_t wv, int32_t wm, int32_t rv, int32_t rm,
@@ -180,7 +180,7 @@ int32_t J_CreateJunction(int32_t id, int32_t status, int32_t x, int32_t y) {
     j->status = status;
     j->x = x;
     j->y = y;
-    d->junctions.insert(std::move(j));
+    d->junctions.Insert(std::move(j));
     return id;
   });
 }

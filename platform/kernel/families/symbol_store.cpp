@@ -10,7 +10,7 @@ namespace {
 
 Symbol* SymbolOf(int32_t id) {
   Design* d = Open();
-  return d ? As<Symbol>(d->symbols.find(id)) : nullptr;
+  return d ? As<Symbol>(d->symbols.Find(id)) : nullptr;
 }
 
 // A pad stack of the open design by handle, filed or not.
@@ -22,42 +22,42 @@ extern "C" {
 
 int32_t S_Symbol(int32_t id) {
   Symbol* s = SymbolOf(id);
-  return s ? s->handle() : 0;
+  return s ? s->Handle() : 0;
 }
 
 int32_t S_CreateSymbol(int32_t id, const char* name) {
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr) return 0;
-    id = d->symbols.idForNew(id);
+    id = d->symbols.IdForNew(id);
     if (id == 0) return 0;
     auto s = std::make_unique<Symbol>();
     s->id = id;
     s->status = KRN_SYMBOL_PACKAGE;
-    s->name = d->internName(name);
-    d->symbols.insert(std::move(s));
+    s->name = d->InternName(name);
+    d->symbols.Insert(std::move(s));
     return id;
   });
 }
 
 int32_t S_SymbolEntryArray(int32_t id) {
   Symbol* s = SymbolOf(id);
-  return s ? s->entryArray.handle() : 0;
+  return s ? s->entryArray.Handle() : 0;
 }
 
 int32_t S_SymbolItemArray(int32_t id) {
   Symbol* s = SymbolOf(id);
-  return s ? s->items.handle() : 0;
+  return s ? s->items.Handle() : 0;
 }
 
 int32_t S_SymbolItem(int32_t id, int32_t index) {
   Symbol* s = SymbolOf(id);
-  return s ? s->items.element(index) : 0;
+  return s ? s->items.Element(index) : 0;
 }
 
 int32_t S_SymbolPadStackMap(int32_t package) {
   Symbol* s = SymbolOf(package);
-  return s ? s->padStacks.handle() : 0;
+  return s ? s->padStacks.Handle() : 0;
 }
 
 int32_t S_MakePadStack() {
@@ -65,7 +65,7 @@ int32_t S_MakePadStack() {
     Design* d = Open();
     if (d == nullptr) return 0;
     auto ps = std::make_unique<PadStack>();
-    const int32_t handle = ps->handle();
+    const int32_t handle = ps->Handle();
     d->loosePadStacks.emplace(handle, std::move(ps));
     return handle;
   });
@@ -91,7 +91,7 @@ int32_t S_ChangePadStackHole(int32_t handle, int32_t diameter, int32_t category)
 
 int32_t S_PadStackItemArray(int32_t handle) {
   PadStack* ps = PadStackOf(handle);
-  return ps ? ps->items.handle() : 0;
+  return ps ? ps->items.Handle() : 0;
 }
 
 }  // extern "C"

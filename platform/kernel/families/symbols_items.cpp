@@ -38,7 +38,7 @@ std::unique_ptr<Item> CopyItem(const Item& from) {
 }
 
 void CopyItems(const ItemArray& from, ItemArray& to) {
-  for (const auto& item : from.items) to.add(CopyItem(*item));
+  for (const auto& item : from.items) to.Add(CopyItem(*item));
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ int32_t S_CopySymbol(int32_t source, int32_t target) {
     Design* d = Open();
     Symbol* from = SymbolOf(source);
     if (d == nullptr || from == nullptr) return 0;
-    target = d->symbols.idForNew(target);
+    target = d->symbols.IdForNew(target);
     if (target == 0) return 0;
     auto to = std::make_unique<Symbol>();
     to->id = target;
@@ -95,7 +95,7 @@ int32_t S_CopySymbol(int32_t source, int32_t target) {
     to->roundSize = from->roundSize;
     to->entries = from->entries;
     CopyItems(from->items, to->items);
-    from->padStacks.forEach([&](Object& o) {
+    from->padStacks.ForEach([&](Object& o) {
       const auto& ps = static_cast<const PadStack&>(o);
       auto copy = std::make_unique<PadStack>();
       copy->id = ps.id;
@@ -103,9 +103,9 @@ int32_t S_CopySymbol(int32_t source, int32_t target) {
       copy->hole = ps.hole;
       copy->category = ps.category;
       CopyItems(ps.items, copy->items);
-      to->padStacks.insert(std::move(copy));
+      to->padStacks.Insert(std::move(copy));
     });
-    SymbolChanged(static_cast<const Symbol&>(*d->symbols.insert(std::move(to))));
+    SymbolChanged(static_cast<const Symbol&>(*d->symbols.Insert(std::move(to))));
     return target;
   });
 }
@@ -144,7 +144,7 @@ int32_t S_ChangeEntryAttr(int32_t id, int32_t k, const char* name, int32_t type)
   return Guard(0, [&] {
     Entry* e = EntryOf(id, k);
     if (e == nullptr) return 0;
-    e->pinName = Open()->internName(name);
+    e->pinName = Open()->InternName(name);
     e->type = type;
     return 1;
   });
@@ -154,7 +154,7 @@ int32_t S_ChangeEntrySimName(int32_t id, int32_t k, const char* name) {
   return Guard(0, [&] {
     Entry* e = EntryOf(id, k);
     if (e == nullptr) return 0;
-    e->simName = Open()->internName(name);
+    e->simName = Open()->InternName(name);
     return 1;
   });
 }
@@ -169,7 +169,7 @@ int32_t S_MaskEntry(int32_t id, int32_t k, int32_t value, int32_t mask) {
 int32_t I_ReadItem(int32_t item, ItemRecord& r) {
   const Item* it = ItemOf(item);
   if (it == nullptr) return 0;
-  it->read(r);
+  it->Read(r);
   return it->itemKind;
 }
 

@@ -59,7 +59,7 @@ int32_t VertexKind(const TraceVertexRecord& r) {
 TraceLinks& Links(Design& d) {
   if (!d.traceLinks) {
     auto links = std::make_shared<TraceLinks>();
-    d.traces.forEach([&](Object& o) {
+    d.traces.ForEach([&](Object& o) {
       auto& t = static_cast<Trace&>(o);
       for (const TraceVertexRecord& r : t.records) Count(*links, t, r, 1);
     });
@@ -135,10 +135,10 @@ Point2 RecordPosition(const Design& d, const Trace& t, size_t index) {
       return at;
     }
     case KRN_REC_BEND:
-      if (const auto* b = As<BendPoint>(d.bendPoints.find(r.ref))) return {b->x, b->y};
+      if (const auto* b = As<BendPoint>(d.bendPoints.Find(r.ref))) return {b->x, b->y};
       break;
     case KRN_REC_VIA:
-      if (const auto* v = As<Via>(d.vias.find(r.ref))) return {v->x, v->y};
+      if (const auto* v = As<Via>(d.vias.Find(r.ref))) return {v->x, v->y};
       break;
     default: break;
   }
@@ -152,7 +152,7 @@ void FreezePosition(const Design& d, Trace& t, size_t index) {
 }
 
 void BeforeDeleteMember(Design& d, Object& o) {
-  switch (o.kind()) {
+  switch (o.GetKind()) {
     case Kind::Trace: {
       auto& t = static_cast<Trace&>(o);
       for (const TraceVertexRecord& r : t.records) UnlinkRecord(d, t, r);
@@ -165,7 +165,7 @@ void BeforeDeleteMember(Design& d, Object& o) {
       UnindexNodePins(d, static_cast<Node&>(o));
       break;
     case Kind::Net:
-      static_cast<Net&>(o).nodes.forEach([&](Object& node) {
+      static_cast<Net&>(o).nodes.ForEach([&](Object& node) {
         FreezeReferences(d, KRN_REC_NODE, node.id);
         UnindexNodePins(d, static_cast<Node&>(node));
       });

@@ -38,11 +38,11 @@ bool RefExists(const Design& d, const Trace& t, int32_t kind, int32_t ref) {
   if (ref == 0) return false;
   switch (kind) {
     case KRN_REC_NODE: {
-      const auto* net = As<Net>(d.nets.find(t.net));
-      return net != nullptr && net->nodes.find(ref) != nullptr;
+      const auto* net = As<Net>(d.nets.Find(t.net));
+      return net != nullptr && net->nodes.Find(ref) != nullptr;
     }
-    case KRN_REC_BEND: return d.bendPoints.find(ref) != nullptr;
-    case KRN_REC_VIA: return d.vias.find(ref) != nullptr;
+    case KRN_REC_BEND: return d.bendPoints.Find(ref) != nullptr;
+    case KRN_REC_VIA: return d.vias.Find(ref) != nullptr;
     default: return false;
   }
 }
@@ -136,21 +136,21 @@ int32_t T_CreateTrace(int32_t id, int32_t status, int32_t net) {
     Design* d = Open();
     if (d == nullptr || id < -1) return 0;
     if (id == -1 && net != 0) return 0;
-    if (net != 0 && d->nets.find(net) == nullptr) return 0;
-    id = d->traces.idForNew(id);
+    if (net != 0 && d->nets.Find(net) == nullptr) return 0;
+    id = d->traces.IdForNew(id);
     if (id == 0) return 0;
     auto t = std::make_unique<Trace>();
     t->id = id;
     t->status = status;
     t->net = net;
-    d->traces.insert(std::move(t));
+    d->traces.Insert(std::move(t));
     return id;
   });
 }
 
 int32_t T_ChangeTraceNet(int32_t trace, int32_t net) {
   Trace* t = TraceOf(trace);
-  if (t == nullptr || (net != 0 && (trace == -1 || Open()->nets.find(net) == nullptr))) return 0;
+  if (t == nullptr || (net != 0 && (trace == -1 || Open()->nets.Find(net) == nullptr))) return 0;
   t->net = net;
   return 1;
 }
@@ -162,7 +162,7 @@ int32_t T_SearchNet(int32_t& cursor, int32_t net) {
     cursor = KRN_END_CURSOR;
     return 0;
   }
-  while (Object* o = d->traces.next(cursor))
+  while (Object* o = d->traces.Next(cursor))
     if (o->id > 0 && static_cast<Trace*>(o)->net == net) return o->id;
   return 0;
 }
@@ -290,7 +290,7 @@ int32_t T_MaskTraceRecords(int32_t trace, int32_t value, int32_t mask) {
 int32_t T_MaskAllRecords(int32_t value, int32_t mask) {
   Design* d = Open();
   if (d == nullptr) return 0;
-  d->traces.forEach([&](Object& o) {
+  d->traces.ForEach([&](Object& o) {
     for (TraceVertexRecord& r : static_cast<Trace&>(o).records) MaskMarks(r, value, mask);
   });
   return 1;

@@ -14,7 +14,7 @@ namespace {
 // element's index in the path.
 template <class F>
 void EachOf(JsonReader& r, const Json& obj, const char* key, F&& f) {
-  const Json& list = r.arrayMember(obj, key);
+  const Json& list = r.ArrayMember(obj, key);
   JsonReader::Scope s(r, key);
   for (size_t i = 0; i < list.size(); ++i) {
     JsonReader::Scope e(r, i);
@@ -24,7 +24,7 @@ void EachOf(JsonReader& r, const Json& obj, const char* key, F&& f) {
 
 std::vector<int32_t> IntList(JsonReader& r, const Json& obj, const char* key) {
   std::vector<int32_t> out;
-  EachOf(r, obj, key, [&](const Json& v) { out.push_back(r.integer(v)); });
+  EachOf(r, obj, key, [&](const Json& v) { out.push_back(r.Integer(v)); });
   return out;
 }
 
@@ -33,182 +33,182 @@ std::vector<int32_t> IntList(JsonReader& r, const Json& obj, const char* key) {
 // ---------------------------------------------------------------------------
 // Reader basics
 
-std::string JsonReader::where() const {
+std::string JsonReader::Where() const {
   std::string p;
   for (const std::string& step : path_) p += "/" + step;
   return p.empty() ? "/" : p;
 }
 
-void JsonReader::fail(const std::string& message) const { throw LoadError(where() + ": " + message); }
+void JsonReader::Fail(const std::string& message) const { throw LoadError(Where() + ": " + message); }
 
-void JsonReader::failAt(const std::string& step, const std::string& message) {
+void JsonReader::FailAt(const std::string& step, const std::string& message) {
   Scope s(*this, step);
-  fail(message);
+  Fail(message);
 }
 
-int32_t JsonReader::nonZeroId(const Json& obj) {
-  const int32_t id = intMember(obj, "id");
-  if (id == 0 || id == KRN_END_CURSOR) failAt("id", "the id " + std::to_string(id) + " is not allowed");
+int32_t JsonReader::NonZeroId(const Json& obj) {
+  const int32_t id = IntMember(obj, "id");
+  if (id == 0 || id == KRN_END_CURSOR) FailAt("id", "the id " + std::to_string(id) + " is not allowed");
   return id;
 }
 
-const Json& JsonReader::object(const Json& v) {
-  if (!v.is_object()) fail("an object is expected");
+const Json& JsonReader::ExpectObject(const Json& v) {
+  if (!v.is_object()) Fail("an object is expected");
   return v;
 }
 
-const Json& JsonReader::member(const Json& obj, const char* key) {
-  object(obj);
+const Json& JsonReader::Member(const Json& obj, const char* key) {
+  ExpectObject(obj);
   auto it = obj.find(key);
-  if (it == obj.end()) fail(std::string("missing key \"") + key + "\"");
+  if (it == obj.end()) Fail(std::string("missing key \"") + key + "\"");
   return *it;
 }
 
-const Json* JsonReader::optionalMember(const Json& obj, const char* key) {
-  object(obj);
+const Json* JsonReader::OptionalMember(const Json& obj, const char* key) {
+  ExpectObject(obj);
   auto it = obj.find(key);
   return it == obj.end() ? nullptr : &*it;
 }
 
-const Json& JsonReader::arrayMember(const Json& obj, const char* key) {
-  const Json& v = member(obj, key);
+const Json& JsonReader::ArrayMember(const Json& obj, const char* key) {
+  const Json& v = Member(obj, key);
   if (!v.is_array()) {
-    failAt(key, "an array is expected");
+    FailAt(key, "an array is expected");
   }
   return v;
 }
 
-int32_t JsonReader::integer(const Json& v) {
+int32_t JsonReader::Integer(const Json& v) {
   if (v.is_number_unsigned()) {
     const auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(INT32_MAX)) fail("the number is outside the 32-bit range");
+    if (u > static_cast<uint64_t>(INT32_MAX)) Fail("the number is outside the 32-bit range");
     return static_cast<int32_t>(u);
   }
   if (v.is_number_integer()) {
     const auto i = v.get<int64_t>();
-    if (i < INT32_MIN || i > INT32_MAX) fail("the number is outside the 32-bit range");
+    if (i < INT32_MIN || i > INT32_MAX) Fail("the number is outside the 32-bit range");
     return static_cast<int32_t>(i);
   }
-  fail("an integer is expected");
+  Fail("an integer is expected");
 }
 
-int32_t JsonReader::intMember(const Json& obj, const char* key) {
-  const Json& v = member(obj, key);
+int32_t JsonReader::IntMember(const Json& obj, const char* key) {
+  const Json& v = Member(obj, key);
   Scope s(*this, key);
-  return integer(v);
+  return Integer(v);
 }
 
-int32_t JsonReader::intRange(const Json& obj, const char* key, int32_t lo, int32_t hi) {
-  const int32_t v = intMember(obj, key);
+int32_t JsonReader::IntRange(const Json& obj, const char* key, int32_t lo, int32_t hi) {
+  const int32_t v = IntMember(obj, key);
   if (v < lo || v > hi) {
-    failAt(key, "the value " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
+    FailAt(key, "the value " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
                     std::to_string(hi));
   }
   return v;
 }
 
-std::string JsonReader::bytes(const Json& v) {
-  if (!v.is_string()) fail("a string is expected");
+std::string JsonReader::Bytes(const Json& v) {
+  if (!v.is_string()) Fail("a string is expected");
   auto b = Utf8ToBytes(v.get_ref<const std::string&>());
-  if (!b) fail("the string holds a character outside U+0001..U+00FF");
+  if (!b) Fail("the string holds a character outside U+0001..U+00FF");
   return *b;
 }
 
-const char* JsonReader::nameMember(const Json& obj, const char* key) {
-  const Json& v = member(obj, key);
+const char* JsonReader::NameMember(const Json& obj, const char* key) {
+  const Json& v = Member(obj, key);
   Scope s(*this, key);
-  const std::string b = bytes(v);
-  if (b.size() > static_cast<size_t>(KRN_MAX_NAME)) fail("the name is longer than 255 bytes");
-  return d.intern(NormalizeName(b));
+  const std::string b = Bytes(v);
+  if (b.size() > static_cast<size_t>(KRN_MAX_NAME)) Fail("the name is longer than 255 bytes");
+  return d.Intern(NormalizeName(b));
 }
 
-const char* JsonReader::textMember(const Json& obj, const char* key, bool optional) {
-  const Json* v = optional ? optionalMember(obj, key) : &member(obj, key);
+const char* JsonReader::TextMember(const Json& obj, const char* key, bool optional) {
+  const Json* v = optional ? OptionalMember(obj, key) : &Member(obj, key);
   if (v == nullptr) return "";
   Scope s(*this, key);
-  const std::string b = bytes(*v);
-  if (b.size() > static_cast<size_t>(KRN_MAX_TEXT)) fail("the text is longer than 1,023 bytes");
-  return d.intern(b);
+  const std::string b = Bytes(*v);
+  if (b.size() > static_cast<size_t>(KRN_MAX_TEXT)) Fail("the text is longer than 1,023 bytes");
+  return d.Intern(b);
 }
 
 // ---------------------------------------------------------------------------
 // Items, pad stacks, symbols, parts
 
-std::unique_ptr<Item> JsonReader::item(const Json& v) {
-  object(v);
+std::unique_ptr<Item> JsonReader::ReadItem(const Json& v) {
+  ExpectObject(v);
   auto it = std::make_unique<Item>();
-  it->itemKind = intRange(v, "kind", KRN_ITEM_LINE, KRN_ITEM_TEXT);
-  it->status = intMember(v, "status");
-  it->link = intMember(v, "link");
-  it->x = intMember(v, "x");
-  it->y = intMember(v, "y");
-  it->layer = static_cast<uint8_t>(intRange(v, "layer", 0, 255));
-  it->style = static_cast<uint8_t>(intRange(v, "style", 0, 255));
-  it->width = intMember(v, "width");
-  it->gap = intMember(v, "gap");
-  it->rotation = intRange(v, "rotation", 0, 359999);
-  const Json& shape = arrayMember(v, "shape");
+  it->itemKind = IntRange(v, "kind", KRN_ITEM_LINE, KRN_ITEM_TEXT);
+  it->status = IntMember(v, "status");
+  it->link = IntMember(v, "link");
+  it->x = IntMember(v, "x");
+  it->y = IntMember(v, "y");
+  it->layer = static_cast<uint8_t>(IntRange(v, "layer", 0, 255));
+  it->style = static_cast<uint8_t>(IntRange(v, "style", 0, 255));
+  it->width = IntMember(v, "width");
+  it->gap = IntMember(v, "gap");
+  it->rotation = IntRange(v, "rotation", 0, 359999);
+  const Json& shape = ArrayMember(v, "shape");
   {
     Scope s(*this, "shape");
-    if (shape.size() != 4) fail("four shape words are expected");
+    if (shape.size() != 4) Fail("four shape words are expected");
     for (size_t k = 0; k < 4; ++k) {
       Scope e(*this, k);
-      it->shape[k] = integer(shape[k]);
+      it->shape[k] = Integer(shape[k]);
     }
   }
-  it->text = textMember(v, "text", true);
+  it->text = TextMember(v, "text", true);
   if (it->itemKind != KRN_ITEM_TEXT && it->text[0] != '\0') {
-    failAt("text", "only a text item carries a text");
+    FailAt("text", "only a text item carries a text");
   }
   return it;
 }
 
-void JsonReader::items(const Json& obj, const char* key, ItemArray& into) {
-  EachOf(*this, obj, key, [&](const Json& v) { into.add(item(v)); });
+void JsonReader::ReadItems(const Json& obj, const char* key, ItemArray& into) {
+  EachOf(*this, obj, key, [&](const Json& v) { into.Add(ReadItem(v)); });
 }
 
-std::unique_ptr<PadStack> JsonReader::padStack(const Json& v) {
-  object(v);
+std::unique_ptr<PadStack> JsonReader::ReadPadStack(const Json& v) {
+  ExpectObject(v);
   auto ps = std::make_unique<PadStack>();
-  ps->id = intRange(v, "number", 1, INT32_MAX);
-  ps->status = intMember(v, "status");
-  ps->hole = intMember(v, "hole");
-  ps->category = intMember(v, "category");
-  items(v, "items", ps->items);
+  ps->id = IntRange(v, "number", 1, INT32_MAX);
+  ps->status = IntMember(v, "status");
+  ps->hole = IntMember(v, "hole");
+  ps->category = IntMember(v, "category");
+  ReadItems(v, "items", ps->items);
   return ps;
 }
 
-std::unique_ptr<Symbol> JsonReader::symbol(const Json& v, bool withId) {
-  object(v);
+std::unique_ptr<Symbol> JsonReader::ReadSymbol(const Json& v, bool withId) {
+  ExpectObject(v);
   auto s = std::make_unique<Symbol>();
-  if (withId) s->id = nonZeroId(v);
-  s->name = nameMember(v, "name");
-  s->status = intMember(v, "status");
-  if (const Json* round = optionalMember(v, "roundSize")) {
+  if (withId) s->id = NonZeroId(v);
+  s->name = NameMember(v, "name");
+  s->status = IntMember(v, "status");
+  if (const Json* round = OptionalMember(v, "roundSize")) {
     Scope k(*this, "roundSize");
-    s->roundSize = integer(*round);
+    s->roundSize = Integer(*round);
   }
   EachOf(*this, v, "entries", [&](const Json& entry) {
-    const Json& ev = object(entry);
+    const Json& ev = ExpectObject(entry);
     Entry en;
-    en.flags = intMember(ev, "flags");
-    en.x = intMember(ev, "x");
-    en.y = intMember(ev, "y");
-    en.rotation = intRange(ev, "rotation", 0, 359999);
-    en.pinName = textMember(ev, "pinName", true);
-    en.w5 = intMember(ev, "w5");
-    en.w6 = intMember(ev, "w6");
-    en.w7 = intMember(ev, "w7");
-    en.type = intMember(ev, "type");
-    en.simName = textMember(ev, "simName", true);
+    en.flags = IntMember(ev, "flags");
+    en.x = IntMember(ev, "x");
+    en.y = IntMember(ev, "y");
+    en.rotation = IntRange(ev, "rotation", 0, 359999);
+    en.pinName = TextMember(ev, "pinName", true);
+    en.w5 = IntMember(ev, "w5");
+    en.w6 = IntMember(ev, "w6");
+    en.w7 = IntMember(ev, "w7");
+    en.type = IntMember(ev, "type");
+    en.simName = TextMember(ev, "simName", true);
     s->entries.push_back(en);
   });
-  items(v, "items", s->items);
+  ReadItems(v, "items", s->items);
   EachOf(*this, v, "padStacks", [&](const Json& stack) {
-    auto ps = padStack(stack);
-    if (s->padStacks.find(ps->id) != nullptr)
-      fail("pad stack number " + std::to_string(ps->id) + " appears twice");
-    s->padStacks.insert(std::move(ps));
+    auto ps = ReadPadStack(stack);
+    if (s->padStacks.Find(ps->id) != nullptr)
+      Fail("pad stack number " + std::to_string(ps->id) + " appears twice");
+    s->padStacks.Insert(std::move(ps));
   });
   return s;
 }
@@ -217,36 +217,36 @@ namespace {
 
 void ReadPins(JsonReader& r, const Json& obj, const char* key, PinArray& into) {
   EachOf(r, obj, key, [&](const Json& pin) {
-    if (!pin.is_array() || pin.size() != 2) r.fail("a pin is [number, \"name\"]");
+    if (!pin.is_array() || pin.size() != 2) r.Fail("a pin is [number, \"name\"]");
     Pin p;
     {
       JsonReader::Scope k(r, size_t{0});
-      p.number = r.integer(pin[0]);
+      p.number = r.Integer(pin[0]);
     }
     JsonReader::Scope k(r, size_t{1});
-    const std::string name = r.bytes(pin[1]);
-    if (name.size() > static_cast<size_t>(KRN_MAX_NAME)) r.fail("the name is longer than 255 bytes");
-    p.name = r.d.intern(NormalizeName(name));
+    const std::string name = r.Bytes(pin[1]);
+    if (name.size() > static_cast<size_t>(KRN_MAX_NAME)) r.Fail("the name is longer than 255 bytes");
+    p.name = r.d.Intern(NormalizeName(name));
     into.pins.push_back(p);
   });
 }
 
 }  // namespace
 
-std::unique_ptr<Part> JsonReader::part(const Json& v, bool withId) {
-  object(v);
+std::unique_ptr<Part> JsonReader::ReadPart(const Json& v, bool withId) {
+  ExpectObject(v);
   auto p = std::make_unique<Part>();
-  if (withId) p->id = nonZeroId(v);
-  p->name = nameMember(v, "name");
-  p->status = intMember(v, "status");
-  p->prefix = textMember(v, "prefix", false);
-  p->packageText = textMember(v, "packageText", false);
+  if (withId) p->id = NonZeroId(v);
+  p->name = NameMember(v, "name");
+  p->status = IntMember(v, "status");
+  p->prefix = TextMember(v, "prefix", false);
+  p->packageText = TextMember(v, "packageText", false);
   EachOf(*this, v, "gates", [&](const Json& gate) {
-    const Json& gv = object(gate);
+    const Json& gv = ExpectObject(gate);
     auto g = std::make_unique<Gate>();
-    g->id = p->gates.count() + 1;
-    g->name = nameMember(gv, "name");
-    g->symbolName = nameMember(gv, "symbol");
+    g->id = p->gates.Count() + 1;
+    g->name = NameMember(gv, "name");
+    g->symbolName = NameMember(gv, "symbol");
     ReadPins(*this, gv, "pins", g->pins);
     p->gates.gates.push_back(std::move(g));
   });
@@ -326,7 +326,7 @@ Json WriteSymbol(const Symbol& s, bool withId) {
   j["entries"] = std::move(entries);
   j["items"] = WriteItems(s.items);
   Json stacks = Json::array();
-  s.padStacks.forEach([&](Object& o) { stacks.push_back(WritePadStack(static_cast<PadStack&>(o))); });
+  s.padStacks.ForEach([&](Object& o) { stacks.push_back(WritePadStack(static_cast<PadStack&>(o))); });
   j["padStacks"] = std::move(stacks);
   return j;
 }
@@ -361,7 +361,7 @@ const char* const kHeapKeys[3] = {"bendPoints", "junctions", "nodes"};
 template <class F>
 Json WriteMap(const ObjMap& m, F&& write) {
   Json list = Json::array();
-  m.forEach([&](Object& o) { list.push_back(write(o)); });
+  m.ForEach([&](Object& o) { list.push_back(write(o)); });
   return list;
 }
 
@@ -402,7 +402,7 @@ Json WriteDesign(const Design& d) {
   j["textSizes"] = std::move(sizes);
   Json heaps = Json::object();
   for (int k = 0; k < 3; ++k)
-    heaps[kHeapKeys[k]] = Json{{"high", d.heaps[k].high()}, {"free", d.heaps[k].freeIds()}};
+    heaps[kHeapKeys[k]] = Json{{"high", d.heaps[k].High()}, {"free", d.heaps[k].FreeIds()}};
   j["heaps"] = std::move(heaps);
   j["parts"] = WriteMap(d.parts, [](Object& o) { return WritePart(static_cast<Part&>(o), true); });
   j["symbols"] = WriteMap(d.symbols, [](Object& o) { return WriteSymbol(static_cast<Symbol&>(o), true); });
@@ -508,11 +508,11 @@ namespace {
 // A new object of kind T with the "id", "status" and, for named kinds, "name" of v.
 template <class T>
 std::unique_ptr<T> Head(JsonReader& r, const Json& v, bool named) {
-  r.object(v);
+  r.ExpectObject(v);
   auto o = std::make_unique<T>();
-  o->id = r.intMember(v, "id");
-  if (named) o->name = r.nameMember(v, "name");
-  o->status = r.intMember(v, "status");
+  o->id = r.IntMember(v, "id");
+  if (named) o->name = r.NameMember(v, "name");
+  o->status = r.IntMember(v, "status");
   return o;
 }
 
@@ -524,15 +524,15 @@ void ReadMap(JsonReader& r, const Json& doc, const char* key, ObjMap& into, F&& 
   EachOf(r, doc, key, [&](const Json& v) {
     std::unique_ptr<Object> o = readOne(v);
     if (!idAllowed(o->id)) {
-      r.failAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
+      r.FailAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
     }
-    if (into.find(o->id) != nullptr) {
-      r.failAt("id", "the id " + std::to_string(o->id) + " appears twice");
+    if (into.Find(o->id) != nullptr) {
+      r.FailAt("id", "the id " + std::to_string(o->id) + " appears twice");
     }
-    if (into.uniqueNames && into.nameTaken(o->name)) {
-      r.failAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
+    if (into.uniqueNames && into.NameTaken(o->name)) {
+      r.FailAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
     }
-    into.insert(std::move(o));
+    into.Insert(std::move(o));
   });
 }
 
@@ -541,63 +541,63 @@ bool NonZeroId(int32_t id) { return id != 0 && id != KRN_END_CURSOR; }
 bool TraceId(int32_t id) { return id > 0 || id == -1; }
 
 std::pair<int32_t, int32_t> Pair(JsonReader& r, const Json& obj, const char* key) {
-  const Json& v = r.arrayMember(obj, key);
+  const Json& v = r.ArrayMember(obj, key);
   JsonReader::Scope s(r, key);
-  if (v.size() != 2) r.fail("two numbers are expected");
+  if (v.size() != 2) r.Fail("two numbers are expected");
   int32_t a, b;
   {
     JsonReader::Scope e(r, size_t{0});
-    a = r.integer(v[0]);
+    a = r.Integer(v[0]);
   }
   JsonReader::Scope e(r, size_t{1});
-  b = r.integer(v[1]);
+  b = r.Integer(v[1]);
   return {a, b};
 }
 
 // A trace record: exactly one of the kinds 2, 4, 8, 0x10 (or none on a
 // vertex record); arcs need a radius of at least 1; 0x20 only on arcs.
 TraceVertexRecord ReadTraceRecord(JsonReader& r, const Json& v) {
-  if (!v.is_array() || v.size() != 7) r.fail("a trace record is seven numbers");
+  if (!v.is_array() || v.size() != 7) r.Fail("a trace record is seven numbers");
   int32_t w[7];
   for (size_t k = 0; k < 7; ++k) {
     JsonReader::Scope e(r, k);
-    w[k] = r.integer(v[k]);
+    w[k] = r.Integer(v[k]);
   }
   TraceVertexRecord rec{w[0], w[1], w[2], w[3], w[4], w[5], w[6]};
   const int32_t kinds = rec.flags & KRN_REC_KIND_MASK;
-  if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.fail("the record carries two kind bits");
+  if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.Fail("the record carries two kind bits");
   if (rec.isArc()) {
-    if (rec.radius() < 1) r.fail("the arc record has a radius below 1");
+    if (rec.radius() < 1) r.Fail("the arc record has a radius below 1");
   } else {
     if ((rec.flags & KRN_REC_CLOCKWISE) != 0) {
       rec.flags &= ~KRN_REC_CLOCKWISE;
-      r.repairs.push_back(r.where() + ": bit 0x20 dropped from a vertex record");
+      r.repairs.push_back(r.Where() + ": bit 0x20 dropped from a vertex record");
     }
-    if (rec.layer < 0 || rec.layer > 31) r.fail("the layer is outside 0..31");
+    if (rec.layer < 0 || rec.layer > 31) r.Fail("the layer is outside 0..31");
   }
   return rec;
 }
 
 void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d) {
-  const Json& h = r.member(heaps, kHeapKeys[k]);
+  const Json& h = r.Member(heaps, kHeapKeys[k]);
   JsonReader::Scope s(r, kHeapKeys[k]);
-  const int32_t high = r.intRange(h, "high", 0, INT32_MAX);
+  const int32_t high = r.IntRange(h, "high", 0, INT32_MAX);
   const std::vector<int32_t> ids = IntList(r, h, "free");
   // Made consistent with the live objects: the mark covers every live id,
   // and no live id (nor one outside 1..mark) is free.
   const int32_t kind = k + 1;
-  const int32_t newHigh = std::max(high, d.largestLiveId(kind));
+  const int32_t newHigh = std::max(high, d.LargestLiveId(kind));
   std::vector<int32_t> kept;
   std::set<int32_t> seen;
   for (int32_t id : ids) {
-    if (id < 1 || id > newHigh || d.liveHeapId(kind, id) || !seen.insert(id).second) {
+    if (id < 1 || id > newHigh || d.LiveHeapId(kind, id) || !seen.insert(id).second) {
       r.repairs.push_back("heap " + std::string(kHeapKeys[k]) + ": id " + std::to_string(id) +
                           " removed from the free list");
       continue;
     }
     kept.push_back(id);
   }
-  d.heaps[k].set(high, kept);
+  d.heaps[k].Set(high, kept);
   if (newHigh != high) {
     // Live ids above the mark count as explicit creations: the ids
     // between them become free.
@@ -606,12 +606,12 @@ void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d) {
       for (const auto& [id, node] : d.nodesById)
         if (id > high) above.push_back(id);
     } else {
-      (kind == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions).forEach([&](Object& o) {
+      (kind == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions).ForEach([&](Object& o) {
         if (o.id > high) above.push_back(o.id);
       });
     }
     std::sort(above.begin(), above.end());
-    for (int32_t id : above) d.heaps[k].takeExplicit(id);
+    for (int32_t id : above) d.heaps[k].TakeExplicit(id);
     r.repairs.push_back("heap " + std::string(kHeapKeys[k]) + ": high-water mark raised from " +
                         std::to_string(high) + " to " + std::to_string(newHigh));
   }
@@ -621,23 +621,23 @@ void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d) {
 
 StagedTables ReadDesign(const Json& doc, JsonReader& r) {
   Design& d = r.d;
-  r.object(doc);
+  r.ExpectObject(doc);
   {
-    const Json& format = r.member(doc, "format");
+    const Json& format = r.Member(doc, "format");
     if (!format.is_string() || format.get<std::string>() != "QRT-DESIGN") {
-      r.failAt("format", "this is no design file (format \"QRT-DESIGN\" expected)");
+      r.FailAt("format", "this is no design file (format \"QRT-DESIGN\" expected)");
     }
-    const int32_t version = r.intMember(doc, "version");
+    const int32_t version = r.IntMember(doc, "version");
     if (version > kDesignFormatVersion) {
-      r.failAt("version", "the file has version " + std::to_string(version) +
+      r.FailAt("version", "the file has version " + std::to_string(version) +
                               ", newer than this program reads (" + std::to_string(kDesignFormatVersion) +
                               ")");
     }
     if (version < 1) {
-      r.failAt("version", "the version " + std::to_string(version) + " is not valid");
+      r.FailAt("version", "the version " + std::to_string(version) + " is not valid");
     }
   }
-  d.self.name = r.nameMember(doc, "name");
+  d.self.name = r.NameMember(doc, "name");
 
   ReadMap(
       r, doc, "hierarchies", d.hierarchies,
@@ -646,30 +646,30 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
       r, doc, "pages", d.pages,
       [&](const Json& v) {
         auto p = Head<Page>(r, v, true);
-        p->number = r.intMember(v, "number");
+        p->number = r.IntMember(v, "number");
         std::tie(p->centreX, p->centreY) = Pair(r, v, "centre");
         std::tie(p->width, p->height) = Pair(r, v, "size");
         return std::unique_ptr<Object>(std::move(p));
       },
       PositiveId);
-  d.currentHierarchy = r.intMember(doc, "currentHierarchy");
-  if (d.hierarchies.find(d.currentHierarchy) == nullptr) {
-    r.failAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d.currentHierarchy));
+  d.currentHierarchy = r.IntMember(doc, "currentHierarchy");
+  if (d.hierarchies.Find(d.currentHierarchy) == nullptr) {
+    r.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d.currentHierarchy));
   }
-  d.currentPage = r.intMember(doc, "currentPage");
-  if (d.pages.find(d.currentPage) == nullptr) {
-    r.failAt("currentPage", "no page has the id " + std::to_string(d.currentPage));
+  d.currentPage = r.IntMember(doc, "currentPage");
+  if (d.pages.Find(d.currentPage) == nullptr) {
+    r.FailAt("currentPage", "no page has the id " + std::to_string(d.currentPage));
   }
 
   {
-    const Json& layers = r.arrayMember(doc, "layers");
+    const Json& layers = r.ArrayMember(doc, "layers");
     JsonReader::Scope s(r, "layers");
-    if (layers.size() != KRN_LAYER_COUNT) r.fail("32 layers are expected");
-    d.setDefaultLayers();
+    if (layers.size() != KRN_LAYER_COUNT) r.Fail("32 layers are expected");
+    d.SetDefaultLayers();
     for (size_t n = 0; n < layers.size(); ++n) {
       JsonReader::Scope e(r, n);
-      d.layers.layers[n]->name = r.nameMember(layers[n], "name");
-      d.layers.layers[n]->status = r.intMember(layers[n], "type");
+      d.layers.layers[n]->name = r.NameMember(layers[n], "name");
+      d.layers.layers[n]->status = r.IntMember(layers[n], "type");
     }
   }
 
@@ -680,9 +680,9 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
     staged.tables[t.number] = std::move(image);
   }
   {
-    const Json& tables = r.member(doc, "systemTables");
+    const Json& tables = r.Member(doc, "systemTables");
     JsonReader::Scope s(r, "systemTables");
-    r.object(tables);
+    r.ExpectObject(tables);
     for (auto it = tables.begin(); it != tables.end(); ++it) {
       JsonReader::Scope k(r, it.key());
       int32_t n = -1;
@@ -694,53 +694,53 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
         n = -1;
       }
       const int32_t size = n >= 0 ? SystemTableSize(n) : 0;
-      if (size == 0) r.fail("there is no system table \"" + it.key() + "\"");
-      if (!it.value().is_string()) r.fail("a base64 string is expected");
+      if (size == 0) r.Fail("there is no system table \"" + it.key() + "\"");
+      if (!it.value().is_string()) r.Fail("a base64 string is expected");
       auto bytes = Base64Decode(it.value().get_ref<const std::string&>());
-      if (!bytes) r.fail("the table is no valid base64");
+      if (!bytes) r.Fail("the table is no valid base64");
       if (bytes->size() != static_cast<size_t>(size))
-        r.fail("system table " + it.key() + " has " + std::to_string(bytes->size()) + " bytes, " +
+        r.Fail("system table " + it.key() + " has " + std::to_string(bytes->size()) + " bytes, " +
                std::to_string(size) + " expected");
       for (std::string& repair : RepairTableIndex(n, bytes->data())) r.repairs.push_back(std::move(repair));
       staged.tables[n] = std::move(*bytes);
     }
   }
   {
-    const Json& sizes = r.arrayMember(doc, "textSizes");
+    const Json& sizes = r.ArrayMember(doc, "textSizes");
     JsonReader::Scope s(r, "textSizes");
-    if (sizes.size() != 32) r.fail("32 text sizes are expected");
+    if (sizes.size() != 32) r.Fail("32 text sizes are expected");
     staged.textSizes.assign(KRN_TEXT_SIZE_TABLE_BYTES, 0);
     for (size_t e = 0; e < 32; ++e) {
       JsonReader::Scope k(r, e);
-      if (!sizes[e].is_array() || sizes[e].size() != 3) r.fail("three numbers are expected");
+      if (!sizes[e].is_array() || sizes[e].size() != 3) r.Fail("three numbers are expected");
       for (size_t w = 0; w < 3; ++w) {
         JsonReader::Scope ws(r, w);
-        WriteWord(staged.textSizes.data(), static_cast<int32_t>(3 * e + w), r.integer(sizes[e][w]));
+        WriteWord(staged.textSizes.data(), static_cast<int32_t>(3 * e + w), r.Integer(sizes[e][w]));
       }
     }
   }
 
   ReadMap(
-      r, doc, "parts", d.parts, [&](const Json& v) { return std::unique_ptr<Object>(r.part(v, true)); },
+      r, doc, "parts", d.parts, [&](const Json& v) { return std::unique_ptr<Object>(r.ReadPart(v, true)); },
       NonZeroId);
   ReadMap(
-      r, doc, "symbols", d.symbols, [&](const Json& v) { return std::unique_ptr<Object>(r.symbol(v, true)); },
-      NonZeroId);
+      r, doc, "symbols", d.symbols,
+      [&](const Json& v) { return std::unique_ptr<Object>(r.ReadSymbol(v, true)); }, NonZeroId);
   ReadMap(
-      r, doc, "padStacks", d.padStacks, [&](const Json& v) { return std::unique_ptr<Object>(r.padStack(v)); },
-      PositiveId);
+      r, doc, "padStacks", d.padStacks,
+      [&](const Json& v) { return std::unique_ptr<Object>(r.ReadPadStack(v)); }, PositiveId);
   ReadMap(
       r, doc, "layoutComponents", d.layoutComponents,
       [&](const Json& v) {
         auto c = Head<LayoutComponent>(r, v, true);
-        c->x = r.intMember(v, "x");
-        c->y = r.intMember(v, "y");
-        c->rotation = r.intRange(v, "rotation", 0, 359999);
-        c->package = r.intMember(v, "package");
-        c->part = r.intMember(v, "part");
-        c->itemMask = r.intMember(v, "itemMask");
+        c->x = r.IntMember(v, "x");
+        c->y = r.IntMember(v, "y");
+        c->rotation = r.IntRange(v, "rotation", 0, 359999);
+        c->package = r.IntMember(v, "package");
+        c->part = r.IntMember(v, "part");
+        c->itemMask = r.IntMember(v, "itemMask");
         c->gates = IntList(r, v, "gates");
-        r.items(v, "texts", c->texts);
+        r.ReadItems(v, "texts", c->texts);
         return std::unique_ptr<Object>(std::move(c));
       },
       PositiveId);
@@ -748,17 +748,17 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
       r, doc, "schematicComponents", d.schematicComponents,
       [&](const Json& v) {
         auto c = Head<SchematicComponent>(r, v, true);
-        c->x = r.intMember(v, "x");
-        c->y = r.intMember(v, "y");
-        c->symbol = r.intMember(v, "symbol");
-        c->part = r.intMember(v, "part");
-        c->layoutComponent = r.intMember(v, "layoutComponent");
-        c->gate = r.intMember(v, "gate");
-        c->page = r.intMember(v, "page");
-        c->reserved9 = r.intMember(v, "reserved9");
-        c->rotation = r.intRange(v, "rotation", 0, 359999);
-        c->itemMask = r.intMember(v, "itemMask");
-        r.items(v, "texts", c->texts);
+        c->x = r.IntMember(v, "x");
+        c->y = r.IntMember(v, "y");
+        c->symbol = r.IntMember(v, "symbol");
+        c->part = r.IntMember(v, "part");
+        c->layoutComponent = r.IntMember(v, "layoutComponent");
+        c->gate = r.IntMember(v, "gate");
+        c->page = r.IntMember(v, "page");
+        c->reserved9 = r.IntMember(v, "reserved9");
+        c->rotation = r.IntRange(v, "rotation", 0, 359999);
+        c->itemMask = r.IntMember(v, "itemMask");
+        r.ReadItems(v, "texts", c->texts);
         return std::unique_ptr<Object>(std::move(c));
       },
       PositiveId);
@@ -769,16 +769,16 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
         EachOf(r, v, "nodes", [&](const Json& nv) {
           auto node = Head<Node>(r, nv, false);
           if (node->id <= 0) {
-            r.failAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
+            r.FailAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
           }
           if (d.nodesById.count(node->id) != 0) {
-            r.failAt("id", "the node id " + std::to_string(node->id) + " is used twice");
+            r.FailAt("id", "the node id " + std::to_string(node->id) + " is used twice");
           }
           std::tie(node->schComp, node->schEntry) = Pair(r, nv, "sch");
           std::tie(node->layComp, node->layEntry) = Pair(r, nv, "layout");
           node->net = n.get();
           d.nodesById[node->id] = node.get();
-          n->nodes.insert(std::move(node));
+          n->nodes.Insert(std::move(node));
         });
         return std::unique_ptr<Object>(std::move(n));
       },
@@ -795,27 +795,27 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
       r, doc, "branches", d.branches,
       [&](const Json& v) {
         auto b = Head<Branch>(r, v, false);
-        b->net = r.intMember(v, "net");
-        b->page = r.intMember(v, "page");
+        b->net = r.IntMember(v, "net");
+        b->page = r.IntMember(v, "page");
         EachOf(r, v, "vertices", [&](const Json& vv) {
-          if (!vv.is_array() || vv.size() != 4) r.fail("a wire vertex is four numbers");
+          if (!vv.is_array() || vv.size() != 4) r.Fail("a wire vertex is four numbers");
           int32_t w[4];
           for (size_t k = 0; k < 4; ++k) {
             JsonReader::Scope ks(r, k);
-            w[k] = r.integer(vv[k]);
+            w[k] = r.Integer(vv[k]);
           }
-          if ((w[0] & 6) == 6) r.fail("the vertex carries two kind bits");
+          if ((w[0] & 6) == 6) r.Fail("the vertex carries two kind bits");
           b->vertices.push_back(BranchVertexRecord{w[0], w[1], w[2], w[3]});
         });
-        r.items(v, "texts", b->texts);
+        r.ReadItems(v, "texts", b->texts);
         return std::unique_ptr<Object>(std::move(b));
       },
       PositiveId);
   auto point = [&](auto* kind) {
     return [&r](const Json& v) {
       auto p = Head<std::remove_pointer_t<decltype(kind)>>(r, v, false);
-      p->x = r.intMember(v, "x");
-      p->y = r.intMember(v, "y");
+      p->x = r.IntMember(v, "x");
+      p->y = r.IntMember(v, "y");
       return std::unique_ptr<Object>(std::move(p));
     };
   };
@@ -825,11 +825,11 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
       r, doc, "vias", d.vias,
       [&](const Json& v) {
         auto via = Head<Via>(r, v, false);
-        via->x = r.intMember(v, "x");
-        via->y = r.intMember(v, "y");
-        via->layerMask = r.intMember(v, "layerMask");
+        via->x = r.IntMember(v, "x");
+        via->y = r.IntMember(v, "y");
+        via->layerMask = r.IntMember(v, "layerMask");
         if (via->layerMask == -1) via->layerMask = KRN_VIA_THROUGH_MASK;
-        via->padStack = r.intMember(v, "padStack");
+        via->padStack = r.IntMember(v, "padStack");
         return std::unique_ptr<Object>(std::move(via));
       },
       PositiveId);
@@ -837,36 +837,36 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
       r, doc, "traces", d.traces,
       [&](const Json& v) {
         auto t = Head<Trace>(r, v, false);
-        t->net = r.intMember(v, "net");
+        t->net = r.IntMember(v, "net");
         if (t->net < 0) {
-          r.failAt("net", "the net id " + std::to_string(t->net) + " is negative");
+          r.FailAt("net", "the net id " + std::to_string(t->net) + " is negative");
         }
         EachOf(r, v, "records", [&](const Json& rv) { t->records.push_back(ReadTraceRecord(r, rv)); });
         return std::unique_ptr<Object>(std::move(t));
       },
       TraceId);
-  r.items(doc, "layoutTexts", d.layoutTexts);
+  r.ReadItems(doc, "layoutTexts", d.layoutTexts);
   ReadMap(
       r, doc, "files", d.files,
       [&](const Json& v) {
-        r.object(v);
+        r.ExpectObject(v);
         auto f = std::make_unique<FileObject>();
-        f->id = r.intMember(v, "id");
-        f->name = r.nameMember(v, "name");
-        const Json& data = r.member(v, "data");
+        f->id = r.IntMember(v, "id");
+        f->name = r.NameMember(v, "name");
+        const Json& data = r.Member(v, "data");
         JsonReader::Scope s(r, "data");
-        if (!data.is_string()) r.fail("a base64 string is expected");
+        if (!data.is_string()) r.Fail("a base64 string is expected");
         auto bytes = Base64Decode(data.get_ref<const std::string&>());
-        if (!bytes) r.fail("the data is no valid base64");
+        if (!bytes) r.Fail("the data is no valid base64");
         f->data = std::move(*bytes);
         return std::unique_ptr<Object>(std::move(f));
       },
       PositiveId);
 
   {
-    const Json& heaps = r.member(doc, "heaps");
+    const Json& heaps = r.Member(doc, "heaps");
     JsonReader::Scope s(r, "heaps");
-    r.object(heaps);
+    r.ExpectObject(heaps);
     for (int k = 0; k < 3; ++k) ReadHeap(r, heaps, k, d);
   }
   return staged;

@@ -19,7 +19,7 @@ class LoadError : public std::runtime_error {
 };
 
 // Reads values into a target design (its string pool and, for whole
-// designs, its maps), checking every value; fail() throws LoadError with
+// designs, its maps), checking every value; Fail() throws LoadError with
 // the JSON path of the value being read.
 class JsonReader {
  public:
@@ -37,30 +37,30 @@ class JsonReader {
     JsonReader& r_;
   };
 
-  [[noreturn]] void fail(const std::string& message) const;
-  // fail() with the key (or index) appended to the path.
-  [[noreturn]] void failAt(const std::string& step, const std::string& message);
-  std::string where() const;
+  [[noreturn]] void Fail(const std::string& message) const;
+  // Fail() with the key (or index) appended to the path.
+  [[noreturn]] void FailAt(const std::string& step, const std::string& message);
+  std::string Where() const;
 
-  const Json& object(const Json& v);
-  const Json& member(const Json& obj, const char* key);
-  const Json* optionalMember(const Json& obj, const char* key);
-  const Json& arrayMember(const Json& obj, const char* key);
-  int32_t integer(const Json& v);
-  int32_t intMember(const Json& obj, const char* key);
-  int32_t intRange(const Json& obj, const char* key, int32_t lo, int32_t hi);
-  std::string bytes(const Json& v);                                         // a string value as bytes
-  const char* nameMember(const Json& obj, const char* key);                 // pooled, normalized
-  const char* textMember(const Json& obj, const char* key, bool optional);  // pooled, at most 1,023 bytes
+  const Json& ExpectObject(const Json& v);
+  const Json& Member(const Json& obj, const char* key);
+  const Json* OptionalMember(const Json& obj, const char* key);
+  const Json& ArrayMember(const Json& obj, const char* key);
+  int32_t Integer(const Json& v);
+  int32_t IntMember(const Json& obj, const char* key);
+  int32_t IntRange(const Json& obj, const char* key, int32_t lo, int32_t hi);
+  std::string Bytes(const Json& v);                                         // a string value as bytes
+  const char* NameMember(const Json& obj, const char* key);                 // pooled, normalized
+  const char* TextMember(const Json& obj, const char* key, bool optional);  // pooled, at most 1,023 bytes
 
   // The "id" of an object whose kind allows every id but 0.
-  int32_t nonZeroId(const Json& obj);
+  int32_t NonZeroId(const Json& obj);
 
-  std::unique_ptr<Item> item(const Json& v);
-  void items(const Json& obj, const char* key, ItemArray& into);
-  std::unique_ptr<PadStack> padStack(const Json& v);
-  std::unique_ptr<Symbol> symbol(const Json& v, bool withId);
-  std::unique_ptr<Part> part(const Json& v, bool withId);
+  std::unique_ptr<Item> ReadItem(const Json& v);
+  void ReadItems(const Json& obj, const char* key, ItemArray& into);
+  std::unique_ptr<PadStack> ReadPadStack(const Json& v);
+  std::unique_ptr<Symbol> ReadSymbol(const Json& v, bool withId);
+  std::unique_ptr<Part> ReadPart(const Json& v, bool withId);
 
   Design& d;
   std::vector<std::string> repairs;

@@ -11,7 +11,7 @@ namespace {
 
 FileObject* FileOf(int32_t id) {
   Design* d = Open();
-  return d ? As<FileObject>(d->files.find(id)) : nullptr;
+  return d ? As<FileObject>(d->files.Find(id)) : nullptr;
 }
 
 }  // namespace
@@ -25,20 +25,20 @@ int32_t F_CreateFile(int32_t mode, const char* name) {
     const std::string n = NormalizeName(name);
     if (d == nullptr || n.empty()) return 0;
     // A name is never doubled: an object of that name goes first.
-    for (int32_t cursor = 0; Object* old = d->files.nextNamed(n, cursor);) d->files.remove(old->id);
+    for (int32_t cursor = 0; Object* old = d->files.NextNamed(n, cursor);) d->files.Remove(old->id);
     auto f = std::make_unique<FileObject>();
-    f->id = d->files.lowestFreeId();
+    f->id = d->files.LowestFreeId();
     if (f->id == 0) return 0;
-    f->name = d->intern(n);
+    f->name = d->Intern(n);
     const int32_t newId = f->id;
-    d->files.insert(std::move(f));
+    d->files.Insert(std::move(f));
     return newId;
   });
 }
 
 int32_t F_File(int32_t id) {
   FileObject* f = FileOf(id);
-  return f ? f->handle() : 0;
+  return f ? f->Handle() : 0;
 }
 
 int32_t F_Seek(int32_t id, int32_t offset, int32_t origin) {

@@ -48,8 +48,8 @@ class Library : public Handled {
   std::deque<LibraryEntry> entries;  // directory order; names stay put while open
   std::deque<std::unique_ptr<LibraryItem>> itemHandles;
 
-  const char* contentKey() const { return kind == KRN_LIBRARY_PARTS ? "part" : "symbol"; }
-  LibraryEntry* find(std::string_view name) {
+  const char* ContentKey() const { return kind == KRN_LIBRARY_PARTS ? "part" : "symbol"; }
+  LibraryEntry* Find(std::string_view name) {
     for (LibraryEntry& e : entries)
       if (e.name == name) return &e;
     return nullptr;
@@ -68,43 +68,43 @@ void ReadLibrary(const std::string& text, Library& lib) {
   Design scratch;
   JsonReader r(scratch);
   const Json doc = ParseDocument(text);
-  r.object(doc);
-  const Json& format = r.member(doc, "format");
+  r.ExpectObject(doc);
+  const Json& format = r.Member(doc, "format");
   if (!format.is_string() || format.get<std::string>() != kLibraryFormat) {
     JsonReader::Scope s(r, "format");
-    r.fail("this is no library file (format \"QRT-LIBRARY\" expected)");
+    r.Fail("this is no library file (format \"QRT-LIBRARY\" expected)");
   }
-  const int32_t version = r.intMember(doc, "version");
+  const int32_t version = r.IntMember(doc, "version");
   if (version > kLibraryFormatVersion || version < 1) {
     JsonReader::Scope s(r, "version");
-    r.fail("the library has version " + std::to_string(version) + ", which this program does not read");
+    r.Fail("the library has version " + std::to_string(version) + ", which this program does not read");
   }
-  const Json& kind = r.member(doc, "kind");
+  const Json& kind = r.Member(doc, "kind");
   if (!kind.is_string() || kind.get<std::string>() != lib.kind) {
     JsonReader::Scope s(r, "kind");
-    r.fail("the library is not of kind \"" + lib.kind + "\"");
+    r.Fail("the library is not of kind \"" + lib.kind + "\"");
   }
-  const Json& items = r.arrayMember(doc, "items");
+  const Json& items = r.ArrayMember(doc, "items");
   JsonReader::Scope s(r, "items");
   for (size_t i = 0; i < items.size(); ++i) {
     JsonReader::Scope e(r, i);
-    const Json& item = r.object(items[i]);
-    const Json& nameValue = r.member(item, "name");
+    const Json& item = r.ExpectObject(items[i]);
+    const Json& nameValue = r.Member(item, "name");
     std::string name;
     {
       JsonReader::Scope k(r, "name");
-      name = NormalizeName(r.bytes(nameValue));
+      name = NormalizeName(r.Bytes(nameValue));
     }
-    const Json& content = r.member(item, lib.contentKey());
+    const Json& content = r.Member(item, lib.ContentKey());
     {
-      JsonReader::Scope k(r, lib.contentKey());
+      JsonReader::Scope k(r, lib.ContentKey());
       if (lib.kind == KRN_LIBRARY_PARTS) {
-        r.part(content, false);
+        r.ReadPart(content, false);
       } else {
-        r.symbol(content, false);
+        r.ReadSymbol(content, false);
       }
     }
-    if (lib.find(name) != nullptr) r.fail("the item name \"" + name + "\" appears twice");
+    if (lib.Find(name) != nullptr) r.Fail("the item name \"" + name + "\" appears twice");
     lib.entries.push_back(LibraryEntry{name, content});
   }
 }
@@ -118,7 +118,7 @@ std::string WriteLibrary(const Library& lib) {
   for (const LibraryEntry& e : lib.entries) {
     Json item = Json::object();
     item["name"] = BytesToUtf8(e.name);
-    item[lib.contentKey()] = e.content;
+    item[lib.ContentKey()] = e.content;
     items.push_back(std::move(item));
   }
   doc["items"] = std::move(items);
@@ -129,7 +129,7 @@ std::string WriteLibrary(const Library& lib) {
 const LibraryEntry* EntryOf(int32_t itemHandle, const char* kind) {
   LibraryItem* item = HandleAs<LibraryItem>(itemHandle);
   if (item == nullptr || item->pending || item->library.kind != kind) return nullptr;
-  return item->library.find(item->name);
+  return item->library.Find(item->name);
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ int32_t E_OpenLibrary(const char* path, const char* kind, int32_t mode) {
       SetLastError(error);
       return 0;
     }
-    const int32_t handle = lib->handle();
+    const int32_t handle = lib->Handle();
     Libraries().push_back(std::move(lib));
     return handle;
   });
@@ -183,12 +183,12 @@ int32_t E_OpenLibToRead(int32_t lib, const char* name) {
   return Guard(0, [&] {
     Library* l = LibraryOf(lib);
     if (l == nullptr) return 0;
-    LibraryEntry* e = l->find(NormalizeName(name));
+    LibraryEntry* e = l->Find(NormalizeName(name));
     if (e == nullptr) return 0;
     for (const auto& h : l->itemHandles)
-      if (!h->pending && h->name == e->name) return h->handle();
+      if (!h->pending && h->name == e->name) return h->Handle();
     l->itemHandles.push_back(std::make_unique<LibraryItem>(*l, e->name, false));
-    return l->itemHandles.back()->handle();
+    return l->itemHandles.back()->Handle();
   });
 }
 
@@ -198,7 +198,7 @@ int32_t E_OpenLibToWrite(int32_t lib, const char* name) {
     const std::string n = NormalizeName(name);
     if (l == nullptr || !l->writable || n.empty()) return 0;
     l->itemHandles.push_back(std::make_unique<LibraryItem>(*l, n, true));
-    return l->itemHandles.back()->handle();
+    return l->itemHandles.back()->Handle();
   });
 }
 
@@ -206,7 +206,7 @@ int32_t S_SaveSymbol(int32_t id, int32_t libItemWrite) {
   return Guard(0, [&] {
     Design* d = Open();
     LibraryItem* item = HandleAs<LibraryItem>(libItemWrite);
-    Symbol* s = d ? As<Symbol>(d->symbols.find(id)) : nullptr;
+    Symbol* s = d ? As<Symbol>(d->symbols.Find(id)) : nullptr;
     if (s == nullptr || item == nullptr || !item->pending || item->library.kind != KRN_LIBRARY_SYMBOLS)
       return 0;
     item->content = WriteSymbol(*s, false);
@@ -220,7 +220,7 @@ int32_t E_CloseLibWrite(int32_t pendingItem) {
     if (item == nullptr || !item->pending) return 0;
     Library& l = item->library;
     if (item->content) {
-      if (LibraryEntry* e = l.find(item->name)) {
+      if (LibraryEntry* e = l.Find(item->name)) {
         e->content = std::move(*item->content);
       } else {
         l.entries.push_back(LibraryEntry{item->name, std::move(*item->content)});
@@ -254,13 +254,13 @@ int32_t S_LoadSymbol(int32_t id, int32_t libItem) {
     Design* d = Open();
     const LibraryEntry* e = EntryOf(libItem, KRN_LIBRARY_SYMBOLS);
     if (d == nullptr || e == nullptr) return 0;
-    id = d->symbols.idForNew(id);
+    id = d->symbols.IdForNew(id);
     if (id == 0) return 0;
     JsonReader r(*d);
-    std::unique_ptr<Symbol> s = r.symbol(e->content, false);
+    std::unique_ptr<Symbol> s = r.ReadSymbol(e->content, false);
     s->id = id;
-    s->name = d->intern(e->name);
-    SymbolChanged(static_cast<const Symbol&>(*d->symbols.insert(std::move(s))));
+    s->name = d->Intern(e->name);
+    SymbolChanged(static_cast<const Symbol&>(*d->symbols.Insert(std::move(s))));
     return id;
   });
 }
@@ -270,15 +270,15 @@ int32_t D_LoadDevice(int32_t id, int32_t libItem) {
     Design* d = Open();
     const LibraryEntry* e = EntryOf(libItem, KRN_LIBRARY_PARTS);
     if (d == nullptr || e == nullptr) return 0;
-    id = d->parts.idForNew(id);
+    id = d->parts.IdForNew(id);
     if (id == 0) return 0;
     JsonReader r(*d);
-    std::unique_ptr<Part> p = r.part(e->content, false);
-    p->name = d->intern(e->name);
-    if (d->parts.nameTaken(p->name)) return 0;
+    std::unique_ptr<Part> p = r.ReadPart(e->content, false);
+    p->name = d->Intern(e->name);
+    if (d->parts.NameTaken(p->name)) return 0;
     p->id = id;
     p->status |= KRN_PART_IN_DESIGN;
-    d->parts.insert(std::move(p));
+    d->parts.Insert(std::move(p));
     return id;
   });
 }

@@ -122,20 +122,20 @@ double ItemDistance(P p, const Item& item, const Placement& t, bool thin, bool p
   }
 }
 
-void Box::add(double x, double y) {
+void Box::Add(double x, double y) {
   x1 = std::min(x1, x);
   y1 = std::min(y1, y);
   x2 = std::max(x2, x);
   y2 = std::max(y2, y);
 }
 
-void Box::add(const Box& b) {
-  if (b.empty()) return;
-  add(b.x1, b.y1);
-  add(b.x2, b.y2);
+void Box::Add(const Box& b) {
+  if (b.Empty()) return;
+  Add(b.x1, b.y1);
+  Add(b.x2, b.y2);
 }
 
-double Box::distance(P p) const {
+double Box::Distance(P p) const {
   const double dx = std::max({x1 - p.x, 0.0, p.x - x2}), dy = std::max({y1 - p.y, 0.0, p.y - y2});
   return std::hypot(dx, dy);
 }
@@ -146,19 +146,19 @@ Box ItemFrame(const Item& item, const Placement& t) {
   Box b;
   const P at{static_cast<double>(r.x), static_cast<double>(r.y)};
   auto addAll = [&](const std::vector<P>& pts) {
-    for (const P& q : pts) b.add(q.x, q.y);
+    for (const P& q : pts) b.Add(q.x, q.y);
   };
   switch (item.itemKind) {
     case KRN_ITEM_LINE:
-      b.add(at.x, at.y);
-      b.add(at.x + r.shape1, at.y + r.shape2);
+      b.Add(at.x, at.y);
+      b.Add(at.x + r.shape1, at.y + r.shape2);
       break;
     case KRN_ITEM_TRIANGLE: addAll(TriangleCorners(r)); break;
     case KRN_ITEM_RECTANGLE: addAll(RectangleCorners(r)); break;
     case KRN_ITEM_CIRCLE: {
       const double radius = std::abs(static_cast<double>(r.shape1));
-      b.add(at.x - radius, at.y - radius);
-      b.add(at.x + radius, at.y + radius);
+      b.Add(at.x - radius, at.y - radius);
+      b.Add(at.x + radius, at.y + radius);
       break;
     }
     case KRN_ITEM_ARC: {
@@ -167,12 +167,12 @@ Box ItemFrame(const Item& item, const Placement& t) {
       int32_t start = r.shape2, sweep = r.shape3;
       G_ArcNormalize(start, sweep);
       const double a = start * kMilliToRad, w = sweep * kMilliToRad;
-      b.add(at.x + radius * std::cos(a), at.y + radius * std::sin(a));
-      b.add(at.x + radius * std::cos(a + w), at.y + radius * std::sin(a + w));
+      b.Add(at.x + radius * std::cos(a), at.y + radius * std::sin(a));
+      b.Add(at.x + radius * std::cos(a + w), at.y + radius * std::sin(a + w));
       for (int k = 0; k < 8; ++k) {
         const double extreme = k * std::numbers::pi / 2;
         if (Norm(extreme - a) <= w)
-          b.add(at.x + radius * std::cos(extreme), at.y + radius * std::sin(extreme));
+          b.Add(at.x + radius * std::cos(extreme), at.y + radius * std::sin(extreme));
       }
       break;
     }

@@ -54,10 +54,10 @@ void ForEachSegment(const Trace& t, F&& f) {
 // An axis-parallel box, growing.
 struct Box {
   double x1 = kFar, y1 = kFar, x2 = -kFar, y2 = -kFar;
-  bool empty() const { return x1 > x2; }
-  void add(double x, double y);
-  void add(const Box& b);
-  double distance(P p) const;  // 0 inside
+  bool Empty() const { return x1 > x2; }
+  void Add(double x, double y);
+  void Add(const Box& b);
+  double Distance(P p) const;  // 0 inside
 };
 // The frame of a placed item without widths.
 Box ItemFrame(const Item& item, const Placement& t);

@@ -114,7 +114,7 @@ double ViaDistance(P p, const Design& d, const Via& v) {
   Placement t;
   t.compX = v.x;
   t.compY = v.y;
-  const auto* ps = As<PadStack>(d.padStacks.find(v.padStack));
+  const auto* ps = As<PadStack>(d.padStacks.Find(v.padStack));
   const uint32_t mask = static_cast<uint32_t>(v.layerMask);
   double best = kFar;
   bool anyPad = false, anyLayer = false;
@@ -158,10 +158,10 @@ double ComponentDistance(P p, const Design& d, const LayoutComponent& c, double 
   Box body;
   for (const auto& item : s->items.items)
     if (item->itemKind != KRN_ITEM_TEXT && draw::ShownLayer(*item, t, false) != -2)
-      body.add(ItemFrame(*item, t));
-  if (body.empty()) return kFar;
-  body.add(c.x, c.y);
-  const double dist = body.distance(p);
+      body.Add(ItemFrame(*item, t));
+  if (body.Empty()) return kFar;
+  body.Add(c.x, c.y);
+  const double dist = body.Distance(p);
   return dist <= aperture ? dist : kFar;
 }
 
@@ -312,8 +312,8 @@ int32_t OA_Cover(int32_t array, int32_t start, int32_t x, int32_t y, int32_t a) 
   const ItemArray* items = ItemArrayOfHandle(array);
   if (items == nullptr) return 0;
   const Placement& t = State().placement;
-  for (int32_t i = std::max(start, 1); i <= items->count(); ++i)
-    if (GraphicDistance(At(x, y), *items->at(i), t) <= Aperture(a)) return i;
+  for (int32_t i = std::max(start, 1); i <= items->Count(); ++i)
+    if (GraphicDistance(At(x, y), *items->At(i), t) <= Aperture(a)) return i;
   return 0;
 }
 
@@ -326,8 +326,8 @@ int32_t L_CoverCompText(int32_t mask, int32_t x, int32_t y, int32_t a, int32_t& 
   for (const LayoutComponent* comp : index::ComponentsIn(*design, index::Around(x, y, a))) {
     const LayoutComponent& c = *comp;
     const Placement t = ComponentPlacement(c);
-    for (int32_t i = 1; i <= c.texts.count(); ++i) {
-      const Item& item = *c.texts.at(i);
+    for (int32_t i = 1; i <= c.texts.Count(); ++i) {
+      const Item& item = *c.texts.At(i);
       if (item.itemKind != KRN_ITEM_TEXT || !MatchAllBits(item.status, mask)) continue;
       const double dist = GraphicDistance(At(x, y), item, t);
       if (dist <= Aperture(a) && dist < best) {  // walk order gives the lower id, then the lower index

@@ -40,13 +40,13 @@ bool Meets(const cover::Box& b, const Area& a) {
 
 class Grid {
  public:
-  void clear() {
+  void Clear() {
     cells_.clear();
     large_.clear();
     where_.clear();
   }
   // Takes every entry of the object out.
-  void remove(Object* o) {
+  void Remove(Object* o) {
     auto gone = [o](const Entry& e) { return e.object == o; };
     const auto it = where_.find(o);
     if (it != where_.end()) {
@@ -58,8 +58,8 @@ class Grid {
     }
     std::erase_if(large_, gone);
   }
-  void add(Object* o, const cover::Box& b) {
-    if (b.empty()) return;
+  void Add(Object* o, const cover::Box& b) {
+    if (b.Empty()) return;
     const int64_t cx1 = Cell(static_cast<int64_t>(std::floor(b.x1))),
                   cx2 = Cell(static_cast<int64_t>(std::ceil(b.x2)));
     const int64_t cy1 = Cell(static_cast<int64_t>(std::floor(b.y1))),
@@ -77,7 +77,7 @@ class Grid {
   }
   // The objects with a frame meeting the area, each once, in walk order.
   template <class T>
-  std::vector<T*> query(const Area& a) const {
+  std::vector<T*> Query(const Area& a) const {
     std::vector<T*> out;
     auto take = [&](const std::vector<Entry>& entries) {
       for (const Entry& e : entries)
@@ -127,7 +127,7 @@ Index& I() {
 }
 
 void Grow(cover::Box& b, double by) {
-  if (b.empty()) return;
+  if (b.Empty()) return;
   b.x1 -= by;
   b.y1 -= by;
   b.x2 += by;
@@ -146,25 +146,25 @@ cover::Box DrawnFrame(const Item& item, const Placement& t) {
 
 void AddPadItems(cover::Box& b, const PadStack& ps, const Placement& t) {
   for (const auto& item : ps.items.items)
-    if ((item->status & KRN_PAD_ITEM) != 0) b.add(DrawnFrame(*item, t));
+    if ((item->status & KRN_PAD_ITEM) != 0) b.Add(DrawnFrame(*item, t));
 }
 
 void IndexTrace(Grid& g, const Design& d, Trace& t) {
   cover::ForEachSegment(t, [&](size_t start, size_t end, const TraceVertexRecord* arc) {
     const Point2 a = RecordPosition(d, t, start), b = RecordPosition(d, t, end);
     cover::Box box;
-    box.add(a.x, a.y);
-    box.add(b.x, b.y);
+    box.Add(a.x, a.y);
+    box.Add(b.x, b.y);
     if (arc != nullptr) {
       const double cx = static_cast<double>(a.x) + arc->centreDx(),
                    cy = static_cast<double>(a.y) + arc->centreDy();
       const double radius = std::abs(static_cast<double>(arc->radius()));
-      box.add(cx - radius, cy - radius);
-      box.add(cx + radius, cy + radius);
+      box.Add(cx - radius, cy - radius);
+      box.Add(cx + radius, cy + radius);
     }
     const TraceVertexRecord& r = t.records[start];
     Grow(box, std::max(r.width, 0) / 2.0 + std::max(r.gap, 0) + 1);
-    g.add(&t, box);
+    g.Add(&t, box);
   });
 }
 
@@ -173,13 +173,13 @@ cover::Box ViaFrame(const Design& d, const Via& v) {
   t.compX = v.x;
   t.compY = v.y;
   cover::Box b;
-  if (const auto* ps = As<PadStack>(d.padStacks.find(v.padStack))) {
+  if (const auto* ps = As<PadStack>(d.padStacks.Find(v.padStack))) {
     AddPadItems(b, *ps, t);
-    b.add(v.x - std::abs(static_cast<double>(ps->hole)), v.y - std::abs(static_cast<double>(ps->hole)));
-    b.add(v.x + std::abs(static_cast<double>(ps->hole)), v.y + std::abs(static_cast<double>(ps->hole)));
+    b.Add(v.x - std::abs(static_cast<double>(ps->hole)), v.y - std::abs(static_cast<double>(ps->hole)));
+    b.Add(v.x + std::abs(static_cast<double>(ps->hole)), v.y + std::abs(static_cast<double>(ps->hole)));
   }
-  b.add(v.x - 2.0, v.y - 2.0);
-  b.add(v.x + 2.0, v.y + 2.0);
+  b.Add(v.x - 2.0, v.y - 2.0);
+  b.Add(v.x + 2.0, v.y + 2.0);
   return b;
 }
 
@@ -187,10 +187,10 @@ cover::Box ViaFrame(const Design& d, const Via& v) {
 cover::Box PackageFrame(const Symbol& s) {
   const Placement none;
   cover::Box b;
-  b.add(0, 0);
-  for (const auto& item : s.items.items) b.add(DrawnFrame(*item, none));
+  b.Add(0, 0);
+  for (const auto& item : s.items.items) b.Add(DrawnFrame(*item, none));
   for (const Entry& e : s.entries) {
-    b.add(e.x, e.y);
+    b.Add(e.x, e.y);
     if (const PadStack* ps = EntryPad(s, e)) AddPadItems(b, *ps, WithPad(none, e.x, e.y, e.rotation));
   }
   return b;
@@ -202,7 +202,7 @@ cover::Box ComponentFrame(const Design& d, const LayoutComponent& c,
                           std::unordered_map<const Symbol*, cover::Box>& packages) {
   const Placement t = ComponentPlacement(c);
   cover::Box b;
-  b.add(c.x, c.y);
+  b.Add(c.x, c.y);
   if (const Symbol* s = PackageOf(d, c)) {
     auto it = packages.find(s);
     if (it == packages.end()) it = packages.emplace(s, PackageFrame(*s)).first;
@@ -212,18 +212,18 @@ cover::Box ComponentFrame(const Design& d, const LayoutComponent& c,
       for (const double y : {local.y1, local.y2}) {
         const Point2 p = PlacePoint(t, static_cast<int32_t>(std::clamp(x, -2.1e9, 2.1e9)),
                                     static_cast<int32_t>(std::clamp(y, -2.1e9, 2.1e9)));
-        placed.add(p.x, p.y);
+        placed.Add(p.x, p.y);
       }
     Grow(placed, 4);
-    b.add(placed);
+    b.Add(placed);
   }
-  for (const auto& item : c.texts.items) b.add(DrawnFrame(*item, t));
+  for (const auto& item : c.texts.items) b.Add(DrawnFrame(*item, t));
   return b;
 }
 
 cover::Box PointFrame(const BendPoint& b) {
   cover::Box box;
-  box.add(b.x, b.y);
+  box.Add(b.x, b.y);
   return box;
 }
 
@@ -232,7 +232,7 @@ cover::Box NodeFrame(const Design& d, const Node& n, int32_t view) {
   cover::Box b;
   Point2 at;
   if (!NodePosition(d, n, view, at)) return b;
-  b.add(at.x, at.y);
+  b.Add(at.x, at.y);
   Placement t;
   if (const PadStack* ps = view == KRN_VIEW_LAYOUT ? NodePad(d, n, t) : nullptr) AddPadItems(b, *ps, t);
   return b;
@@ -240,8 +240,8 @@ cover::Box NodeFrame(const Design& d, const Node& n, int32_t view) {
 
 void IndexNode(Index& index, const Design& d, Node& n) {
   for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT}) {
-    index.nodes[view].remove(&n);
-    index.nodes[view].add(&n, NodeFrame(d, n, view));
+    index.nodes[view].Remove(&n);
+    index.nodes[view].Add(&n, NodeFrame(d, n, view));
   }
 }
 
@@ -265,20 +265,20 @@ void Reindex(Index& index, const Design& d) {
     }
   };
   for (Object* o : moved) {
-    switch (o->kind()) {
+    switch (o->GetKind()) {
       case Kind::BendPoint:
-        index.bends.remove(o);
-        index.bends.add(o, PointFrame(static_cast<const BendPoint&>(*o)));
+        index.bends.Remove(o);
+        index.bends.Add(o, PointFrame(static_cast<const BendPoint&>(*o)));
         follow(KRN_REC_BEND, o->id);
         break;
       case Kind::Via:
-        index.vias.remove(o);
-        index.vias.add(o, ViaFrame(d, static_cast<const Via&>(*o)));
+        index.vias.Remove(o);
+        index.vias.Add(o, ViaFrame(d, static_cast<const Via&>(*o)));
         follow(KRN_REC_VIA, o->id);
         break;
       case Kind::LayoutComponent:
-        index.components.remove(o);
-        index.components.add(o, ComponentFrame(d, static_cast<const LayoutComponent&>(*o), index.packages));
+        index.components.Remove(o);
+        index.components.Add(o, ComponentFrame(d, static_cast<const LayoutComponent&>(*o), index.packages));
         pins(KRN_VIEW_LAYOUT, o->id);
         break;
       case Kind::SchematicComponent: pins(KRN_VIEW_SCHEMATIC, o->id); break;
@@ -296,7 +296,7 @@ void Reindex(Index& index, const Design& d) {
   std::sort(traces.begin(), traces.end());
   traces.erase(std::unique(traces.begin(), traces.end()), traces.end());
   for (Trace* t : traces) {
-    index.traces.remove(t);
+    index.traces.Remove(t);
     IndexTrace(index.traces, d, *t);
   }
 }
@@ -307,18 +307,18 @@ const Index& Fresh(const Design& d) {
     if (!index.moved.empty()) Reindex(index, d);
     return index;
   }
-  index.traces.clear();
-  index.vias.clear();
-  index.bends.clear();
-  index.components.clear();
-  for (Grid& g : index.nodes) g.clear();
+  index.traces.Clear();
+  index.vias.Clear();
+  index.bends.Clear();
+  index.components.Clear();
+  for (Grid& g : index.nodes) g.Clear();
   index.packages.clear();
   index.moved.clear();
-  d.traces.forEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
-  d.vias.forEach([&](Object& o) { index.vias.add(&o, ViaFrame(d, static_cast<const Via&>(o))); });
-  d.bendPoints.forEach([&](Object& o) { index.bends.add(&o, PointFrame(static_cast<const BendPoint&>(o))); });
-  d.layoutComponents.forEach([&](Object& o) {
-    index.components.add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), index.packages));
+  d.traces.ForEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
+  d.vias.ForEach([&](Object& o) { index.vias.Add(&o, ViaFrame(d, static_cast<const Via&>(o))); });
+  d.bendPoints.ForEach([&](Object& o) { index.bends.Add(&o, PointFrame(static_cast<const BendPoint&>(o))); });
+  d.layoutComponents.ForEach([&](Object& o) {
+    index.components.Add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), index.packages));
   });
   for (const auto& [id, node] : d.nodesById) IndexNode(index, d, *node);
   index.epoch = g_epoch;
@@ -328,16 +328,16 @@ const Index& Fresh(const Design& d) {
 
 }  // namespace
 
-std::vector<Trace*> TracesIn(const Design& d, const Area& a) { return Fresh(d).traces.query<Trace>(a); }
-std::vector<Via*> ViasIn(const Design& d, const Area& a) { return Fresh(d).vias.query<Via>(a); }
+std::vector<Trace*> TracesIn(const Design& d, const Area& a) { return Fresh(d).traces.Query<Trace>(a); }
+std::vector<Via*> ViasIn(const Design& d, const Area& a) { return Fresh(d).vias.Query<Via>(a); }
 std::vector<BendPoint*> BendPointsIn(const Design& d, const Area& a) {
-  return Fresh(d).bends.query<BendPoint>(a);
+  return Fresh(d).bends.Query<BendPoint>(a);
 }
 std::vector<LayoutComponent*> ComponentsIn(const Design& d, const Area& a) {
-  return Fresh(d).components.query<LayoutComponent>(a);
+  return Fresh(d).components.Query<LayoutComponent>(a);
 }
 std::vector<Node*> NodesIn(const Design& d, int32_t view, const Area& a) {
-  return Fresh(d).nodes[view == KRN_VIEW_LAYOUT ? KRN_VIEW_LAYOUT : KRN_VIEW_SCHEMATIC].query<Node>(a);
+  return Fresh(d).nodes[view == KRN_VIEW_LAYOUT ? KRN_VIEW_LAYOUT : KRN_VIEW_SCHEMATIC].Query<Node>(a);
 }
 
 }  // namespace krn::index
@@ -352,7 +352,7 @@ index::Index* Current() {
 }
 
 void GeometryMoved(Object& o) {
-  switch (o.kind()) {
+  switch (o.GetKind()) {
     case Kind::BendPoint:
     case Kind::Via:
     case Kind::LayoutComponent:
@@ -366,7 +366,7 @@ void GeometryMoved(Object& o) {
 }
 
 void TraceChanged(int32_t id) {
-  if (Object* t = Current() ? Open()->traces.find(id) : nullptr) GeometryMoved(*t);
+  if (Object* t = Current() ? Open()->traces.Find(id) : nullptr) GeometryMoved(*t);
 }
 
 void SymbolChanged(const Symbol& s) {
@@ -374,10 +374,10 @@ void SymbolChanged(const Symbol& s) {
   if (index == nullptr) return;
   index->packages.erase(&s);
   const Design& d = *Open();
-  d.layoutComponents.forEach([&](Object& o) {
+  d.layoutComponents.ForEach([&](Object& o) {
     if (PackageOf(d, static_cast<const LayoutComponent&>(o)) == &s) index->moved.push_back(&o);
   });
-  d.schematicComponents.forEach([&](Object& o) {
+  d.schematicComponents.ForEach([&](Object& o) {
     if (static_cast<const SchematicComponent&>(o).symbol == s.id) index->moved.push_back(&o);
   });
 }
@@ -387,12 +387,12 @@ void PadStackChanged(const PadStack& ps) {
   if (index == nullptr || ps.map == nullptr) return;
   const Design& d = *Open();
   if (ps.map == &d.padStacks) {
-    d.vias.forEach([&](Object& o) {
+    d.vias.ForEach([&](Object& o) {
       if (static_cast<const Via&>(o).padStack == ps.id) index->moved.push_back(&o);
     });
     return;
   }
-  d.symbols.forEach([&](Object& o) {
+  d.symbols.ForEach([&](Object& o) {
     const auto& s = static_cast<const Symbol&>(o);
     if (&s.padStacks == ps.map) SymbolChanged(s);
   });
@@ -404,7 +404,7 @@ void ItemsChanged(const ItemArray* owner) {
   const Design& d = *Open();
   bool found = false;
   auto padStacks = [&](const ObjMap& map) {
-    map.forEach([&](Object& o) {
+    map.ForEach([&](Object& o) {
       const auto& ps = static_cast<const PadStack&>(o);
       if (&ps.items == &items) {
         PadStackChanged(ps);
@@ -413,7 +413,7 @@ void ItemsChanged(const ItemArray* owner) {
     });
   };
   padStacks(d.padStacks);
-  d.symbols.forEach([&](Object& o) {
+  d.symbols.ForEach([&](Object& o) {
     const auto& s = static_cast<const Symbol&>(o);
     if (found) return;
     if (&s.items == &items) {
@@ -424,7 +424,7 @@ void ItemsChanged(const ItemArray* owner) {
     }
   });
   if (!found)
-    d.layoutComponents.forEach([&](Object& o) {
+    d.layoutComponents.ForEach([&](Object& o) {
       if (&static_cast<const LayoutComponent&>(o).texts == &items) GeometryMoved(o);
     });
 }
@@ -434,13 +434,13 @@ void GeometryRemoved(Object& o) {
   if (index == nullptr) return;
   auto drop = [&](Object& gone) {
     std::erase(index->moved, &gone);
-    index->traces.remove(&gone);
-    index->vias.remove(&gone);
-    index->bends.remove(&gone);
-    index->components.remove(&gone);
-    for (index::Grid& g : index->nodes) g.remove(&gone);
+    index->traces.Remove(&gone);
+    index->vias.Remove(&gone);
+    index->bends.Remove(&gone);
+    index->components.Remove(&gone);
+    for (index::Grid& g : index->nodes) g.Remove(&gone);
   };
-  switch (o.kind()) {
+  switch (o.GetKind()) {
     case Kind::Trace:
     case Kind::Via:
     case Kind::BendPoint:
@@ -450,7 +450,7 @@ void GeometryRemoved(Object& o) {
     case Kind::LayoutComponent:
     case Kind::SchematicComponent: {
       // Its nodes lose their place in its view.
-      const bool layout = o.kind() == Kind::LayoutComponent;
+      const bool layout = o.GetKind() == Kind::LayoutComponent;
       drop(o);
       Design& d = *Open();
       for (int32_t node : NodesOnPin(d, layout ? KRN_VIEW_LAYOUT : KRN_VIEW_SCHEMATIC, o.id, 0)) {
@@ -459,7 +459,7 @@ void GeometryRemoved(Object& o) {
       }
       break;
     }
-    case Kind::Net: static_cast<Net&>(o).nodes.forEach([&](Object& node) { drop(node); }); break;
+    case Kind::Net: static_cast<Net&>(o).nodes.ForEach([&](Object& node) { drop(node); }); break;
     case Kind::Symbol: SymbolChanged(static_cast<const Symbol&>(o)); break;
     case Kind::PadStack: PadStackChanged(static_cast<const PadStack&>(o)); break;
     case Kind::Bus:

@@ -71,7 +71,7 @@ std::string_view CutText(const char* text) {
 // ---------------------------------------------------------------------------
 // Items and arrays
 
-void Item::read(ItemRecord& r) const {
+void Item::Read(ItemRecord& r) const {
   r.kind = itemKind;
   r.status = status;
   r.link = link;
@@ -90,33 +90,33 @@ void Item::read(ItemRecord& r) const {
   r.text = text;
 }
 
-Item* ItemArray::at(int32_t index) const {
-  if (index < 1 || index > count()) return nullptr;
+Item* ItemArray::At(int32_t index) const {
+  if (index < 1 || index > Count()) return nullptr;
   return items[static_cast<size_t>(index - 1)].get();
 }
 
-int32_t ItemArray::element(int32_t index) const {
-  Item* item = at(index);
-  return item ? item->handle() : 0;
+int32_t ItemArray::Element(int32_t index) const {
+  Item* item = At(index);
+  return item ? item->Handle() : 0;
 }
 
-int32_t ItemArray::add(std::unique_ptr<Item> item) {
+int32_t ItemArray::Add(std::unique_ptr<Item> item) {
   item->owner = this;
   items.push_back(std::move(item));
-  return count();
+  return Count();
 }
 
-int32_t GateArray::element(int32_t index) const {
-  if (index < 1 || index > count()) return 0;
-  return gates[static_cast<size_t>(index - 1)]->handle();
+int32_t GateArray::Element(int32_t index) const {
+  if (index < 1 || index > Count()) return 0;
+  return gates[static_cast<size_t>(index - 1)]->Handle();
 }
 
-int32_t LayerArray::element(int32_t index) const {
-  if (index < 1 || index > count()) return 0;
-  return layers[static_cast<size_t>(index - 1)]->handle();
+int32_t LayerArray::Element(int32_t index) const {
+  if (index < 1 || index > Count()) return 0;
+  return layers[static_cast<size_t>(index - 1)]->Handle();
 }
 
-int32_t EntryArray::count() const { return static_cast<int32_t>(owner_.entries.size()); }
+int32_t EntryArray::Count() const { return static_cast<int32_t>(owner_.entries.size()); }
 
 Symbol::Symbol()
     : Object(kKind), entryArray(*this), padStacks(MapKind::PadStacks, Kind::PadStack, false, false) {}
@@ -139,7 +139,7 @@ int32_t ObjMap::IdOfWalkKey(int64_t key) {
   return key <= INT32_MAX ? static_cast<int32_t>(key) : static_cast<int32_t>(INT32_MAX - key);
 }
 
-Object* ObjMap::find(int32_t id) const {
+Object* ObjMap::Find(int32_t id) const {
   if (id > 0) {
     const auto i = static_cast<size_t>(id);
     if (i < positive_.size()) return positive_[i].get();
@@ -153,7 +153,7 @@ Object* ObjMap::find(int32_t id) const {
   return nullptr;
 }
 
-int32_t ObjMap::nextPositive(int32_t after) const {
+int32_t ObjMap::NextPositive(int32_t after) const {
   size_t bit = static_cast<size_t>(after) + 1;
   size_t word = bit / 64;
   if (word < occupied_.size()) {
@@ -168,13 +168,13 @@ int32_t ObjMap::nextPositive(int32_t after) const {
   return it == sparse_.end() ? 0 : it->first;
 }
 
-Object* ObjMap::next(int32_t& cursor) const {
+Object* ObjMap::Next(int32_t& cursor) const {
   if (cursor == KRN_END_CURSOR) return nullptr;
   if (cursor >= 0) {
-    const int32_t id = nextPositive(cursor);
+    const int32_t id = NextPositive(cursor);
     if (id != 0) {
       cursor = id;
-      return find(id);
+      return Find(id);
     }
     if (!negative_.empty()) {
       auto it = negative_.begin();
@@ -192,7 +192,7 @@ Object* ObjMap::next(int32_t& cursor) const {
   return nullptr;
 }
 
-int32_t ObjMap::lowestFreeId() const {
+int32_t ObjMap::LowestFreeId() const {
   int32_t id = freeHint_ < 1 ? 1 : freeHint_;
   while (static_cast<size_t>(id) < positive_.size() && positive_[static_cast<size_t>(id)]) ++id;
   if (static_cast<size_t>(id) >= positive_.size()) {
@@ -206,19 +206,19 @@ int32_t ObjMap::lowestFreeId() const {
   return id;
 }
 
-int32_t ObjMap::idForNew(int32_t requested) const {
+int32_t ObjMap::IdForNew(int32_t requested) const {
   if (requested == KRN_END_CURSOR) return 0;
-  if (requested == 0) return lowestFreeId();
-  return find(requested) == nullptr ? requested : 0;
+  if (requested == 0) return LowestFreeId();
+  return Find(requested) == nullptr ? requested : 0;
 }
 
-Object* ObjMap::insert(std::unique_ptr<Object> object) {
+Object* ObjMap::Insert(std::unique_ptr<Object> object) {
   const int32_t id = object->id;
   Object* raw = object.get();
   raw->map = this;
   if (id > 0) {
     const auto i = static_cast<size_t>(id);
-    if (i >= positive_.size()) growDense(i);
+    if (i >= positive_.size()) GrowDense(i);
     if (i < positive_.size()) {
       positive_[i] = std::move(object);
       occupied_[i / 64] |= uint64_t{1} << (i % 64);
@@ -230,11 +230,11 @@ Object* ObjMap::insert(std::unique_ptr<Object> object) {
     negative_[-id] = std::move(object);
   }
   ++count_;
-  if (named) indexName(*raw);
+  if (named) IndexName(*raw);
   return raw;
 }
 
-void ObjMap::growDense(size_t id) {
+void ObjMap::GrowDense(size_t id) {
   // The dense part grows only while it stays at least a quarter full, so a
   // map of a few members with large ids (the nodes of one net, numbered in
   // the whole design) keeps them in the sparse part.
@@ -254,10 +254,10 @@ void ObjMap::growDense(size_t id) {
   }
 }
 
-std::unique_ptr<Object> ObjMap::remove(int32_t id) {
-  Object* o = find(id);
+std::unique_ptr<Object> ObjMap::Remove(int32_t id) {
+  Object* o = Find(id);
   if (o == nullptr) return nullptr;
-  if (named) unindexName(*o);
+  if (named) UnindexName(*o);
   std::unique_ptr<Object> out;
   if (id > 0) {
     const auto i = static_cast<size_t>(id);
@@ -280,29 +280,29 @@ std::unique_ptr<Object> ObjMap::remove(int32_t id) {
   return out;
 }
 
-bool ObjMap::changeId(int32_t oldId, int32_t newId) {
-  if (newId == 0 || newId == INT32_MIN || find(newId) != nullptr) return false;
-  std::unique_ptr<Object> o = remove(oldId);
+bool ObjMap::ChangeId(int32_t oldId, int32_t newId) {
+  if (newId == 0 || newId == INT32_MIN || Find(newId) != nullptr) return false;
+  std::unique_ptr<Object> o = Remove(oldId);
   if (!o) return false;
   o->id = newId;
-  insert(std::move(o));
+  Insert(std::move(o));
   return true;
 }
 
-void ObjMap::indexName(const Object& o) {
+void ObjMap::IndexName(const Object& o) {
   std::vector<int64_t>& keys = names_.try_emplace(o.name).first->second;
   const int64_t key = WalkKey(o.id);
   keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
 }
 
-void ObjMap::unindexName(const Object& o) {
+void ObjMap::UnindexName(const Object& o) {
   auto it = names_.find(std::string_view(o.name));
   if (it == names_.end()) return;
   std::erase(it->second, WalkKey(o.id));
   if (it->second.empty()) names_.erase(it);
 }
 
-bool ObjMap::nameTaken(std::string_view name, const Object* except) const {
+bool ObjMap::NameTaken(std::string_view name, const Object* except) const {
   if (name.empty()) return false;
   auto it = names_.find(name);
   if (it == names_.end()) return false;
@@ -311,7 +311,7 @@ bool ObjMap::nameTaken(std::string_view name, const Object* except) const {
   return false;
 }
 
-Object* ObjMap::nextNamed(std::string_view name, int32_t& cursor) const {
+Object* ObjMap::NextNamed(std::string_view name, int32_t& cursor) const {
   if (cursor == KRN_END_CURSOR) return nullptr;
   if (named) {
     auto it = names_.find(name);
@@ -319,7 +319,7 @@ Object* ObjMap::nextNamed(std::string_view name, int32_t& cursor) const {
       auto k = std::upper_bound(it->second.begin(), it->second.end(), WalkKey(cursor));
       if (k != it->second.end()) {
         cursor = IdOfWalkKey(*k);
-        return find(cursor);
+        return Find(cursor);
       }
     }
     cursor = KRN_END_CURSOR;
@@ -330,19 +330,19 @@ Object* ObjMap::nextNamed(std::string_view name, int32_t& cursor) const {
     cursor = KRN_END_CURSOR;
     return nullptr;
   }
-  return next(cursor);
+  return Next(cursor);
 }
 
-void ObjMap::setName(Object& object, const char* pooledName) {
-  if (named && object.map == this) unindexName(object);
+void ObjMap::SetName(Object& object, const char* pooledName) {
+  if (named && object.map == this) UnindexName(object);
   object.name = pooledName;
-  if (named && object.map == this) indexName(object);
+  if (named && object.map == this) IndexName(object);
 }
 
-std::vector<Object*> ObjMap::members() const {
+std::vector<Object*> ObjMap::Members() const {
   std::vector<Object*> out;
   out.reserve(static_cast<size_t>(count_));
-  forEach([&](Object& o) { out.push_back(&o); });
+  ForEach([&](Object& o) { out.push_back(&o); });
   return out;
 }
 
@@ -356,7 +356,7 @@ Design::~Design() {
   nodesById.clear();
 }
 
-ObjMap* Design::mapOf(MapKind mk) {
+ObjMap* Design::MapOf(MapKind mk) {
   switch (mk) {
     case MapKind::Hierarchies: return &hierarchies;
     case MapKind::Pages: return &pages;
@@ -378,27 +378,27 @@ ObjMap* Design::mapOf(MapKind mk) {
   return nullptr;
 }
 
-int32_t Design::largestLiveId(int32_t heapKind) const {
+int32_t Design::LargestLiveId(int32_t heapKind) const {
   int32_t largest = 0;
   if (heapKind == KRN_HEAP_BEND_POINTS || heapKind == KRN_HEAP_JUNCTIONS) {
     const ObjMap& m = heapKind == KRN_HEAP_BEND_POINTS ? bendPoints : junctions;
-    m.forEach([&](Object& o) { largest = std::max(largest, o.id); });
+    m.ForEach([&](Object& o) { largest = std::max(largest, o.id); });
   } else if (heapKind == KRN_HEAP_NODES) {
     for (const auto& [id, node] : nodesById) largest = std::max(largest, id);
   }
   return largest;
 }
 
-bool Design::liveHeapId(int32_t heapKind, int32_t id) const {
+bool Design::LiveHeapId(int32_t heapKind, int32_t id) const {
   switch (heapKind) {
-    case KRN_HEAP_BEND_POINTS: return bendPoints.find(id) != nullptr;
-    case KRN_HEAP_JUNCTIONS: return junctions.find(id) != nullptr;
+    case KRN_HEAP_BEND_POINTS: return bendPoints.Find(id) != nullptr;
+    case KRN_HEAP_JUNCTIONS: return junctions.Find(id) != nullptr;
     case KRN_HEAP_NODES: return nodesById.count(id) != 0;
     default: return false;
   }
 }
 
-void Design::setDefaultLayers() {
+void Design::SetDefaultLayers() {
   static const char* const kFixed[KRN_LAYER_COUNT] = {
       "Top Silk", "Top Mask",    "Component Side", nullptr,      nullptr, nullptr, nullptr,
       nullptr,    nullptr,       nullptr,          nullptr,      nullptr, nullptr, nullptr,
@@ -410,9 +410,9 @@ void Design::setDefaultLayers() {
     auto layer = std::make_unique<Layer>();
     layer->id = n;
     if (kFixed[n] != nullptr) {
-      layer->name = intern(kFixed[n]);
+      layer->name = Intern(kFixed[n]);
     } else {
-      layer->name = intern("Inner " + std::to_string(n - 2));
+      layer->name = Intern("Inner " + std::to_string(n - 2));
     }
     switch (n) {
       case 0:
@@ -425,41 +425,41 @@ void Design::setDefaultLayers() {
   }
 }
 
-void Design::initNew(const char* name, const char* hierarchy, const char* page) {
-  self.name = internName(name);
+void Design::InitNew(const char* name, const char* hierarchy, const char* page) {
+  self.name = InternName(name);
   auto h = std::make_unique<Hierarchy>();
   h->id = 1;
-  h->name = internName(hierarchy);
-  hierarchies.insert(std::move(h));
+  h->name = InternName(hierarchy);
+  hierarchies.Insert(std::move(h));
   auto p = std::make_unique<Page>();
   p->id = 1;
   p->number = 1;
-  p->name = internName(page);
-  pages.insert(std::move(p));
+  p->name = InternName(page);
+  pages.Insert(std::move(p));
   currentHierarchy = 1;
   currentPage = 1;
-  setDefaultLayers();
+  SetDefaultLayers();
 }
 
 // ---------------------------------------------------------------------------
 // Deletion
 
 bool DeleteMember(Design& d, ObjMap& map, int32_t id) {
-  Object* o = map.find(id);
+  Object* o = map.Find(id);
   if (o == nullptr) return false;
   if (&map == &d.hierarchies && id == d.currentHierarchy) return false;
   if (&map == &d.pages && id == d.currentPage) return false;
   BeforeDeleteMember(d, *o);
   if (Net* net = As<Net>(o)) {
-    net->nodes.forEach([&](Object& node) { d.nodesById.erase(node.id); });
-    d.buses.forEach([&](Object& b) {
+    net->nodes.ForEach([&](Object& node) { d.nodesById.erase(node.id); });
+    d.buses.ForEach([&](Object& b) {
       auto& members = static_cast<Bus&>(b).members;
       std::erase(members, id);
     });
-  } else if (o->kind() == Kind::Node) {
+  } else if (o->GetKind() == Kind::Node) {
     d.nodesById.erase(id);
   }
-  map.remove(id);
+  map.Remove(id);
   return true;
 }
 

@@ -61,8 +61,8 @@ class Handled {
   Handled(const Handled&) = delete;
   Handled& operator=(const Handled&) = delete;
 
-  Kind kind() const { return kind_; }
-  int32_t handle() const { return handle_; }
+  Kind GetKind() const { return kind_; }
+  int32_t Handle() const { return handle_; }
 
  private:
   Kind kind_;
@@ -74,7 +74,7 @@ Handled* FindHandle(int32_t handle);
 template <class T>
 T* HandleAs(int32_t handle) {
   Handled* h = FindHandle(handle);
-  return h != nullptr && h->kind() == T::kKind ? static_cast<T*>(h) : nullptr;
+  return h != nullptr && h->GetKind() == T::kKind ? static_cast<T*>(h) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -141,7 +141,7 @@ class Item : public Handled {
   const char* text = "";
   ItemArray* owner = nullptr;
 
-  void read(ItemRecord& r) const;
+  void Read(ItemRecord& r) const;
 };
 
 // ---------------------------------------------------------------------------
@@ -154,19 +154,19 @@ class Array : public Handled {
   static constexpr Kind kKind = Kind::Array;
   explicit Array(ArrayKind ak) : Handled(kKind), arrayKind(ak) {}
   const ArrayKind arrayKind;
-  virtual int32_t count() const = 0;
+  virtual int32_t Count() const = 0;
   // Handle of element index (1-based), 0 when out of range or elements have no handles.
-  virtual int32_t element(int32_t index) const = 0;
+  virtual int32_t Element(int32_t index) const = 0;
 };
 
 class ItemArray : public Array {
  public:
   ItemArray() : Array(ArrayKind::Items) {}
   std::vector<std::unique_ptr<Item>> items;
-  int32_t count() const override { return static_cast<int32_t>(items.size()); }
-  int32_t element(int32_t index) const override;
-  Item* at(int32_t index) const;            // 1-based, nullptr out of range
-  int32_t add(std::unique_ptr<Item> item);  // returns the new index
+  int32_t Count() const override { return static_cast<int32_t>(items.size()); }
+  int32_t Element(int32_t index) const override;
+  Item* At(int32_t index) const;            // 1-based, nullptr out of range
+  int32_t Add(std::unique_ptr<Item> item);  // returns the new index
 };
 
 // ---------------------------------------------------------------------------
@@ -202,50 +202,50 @@ class ObjMap : public Handled {
   const bool named;        // members carry names (the name index is kept)
   const bool uniqueNames;  // a non-empty name appears at most once
 
-  int32_t count() const { return count_; }
-  Object* find(int32_t id) const;
+  int32_t Count() const { return count_; }
+  Object* Find(int32_t id) const;
   // The next member after the cursor in walk order; stores its id into the
   // cursor, or KRN_END_CURSOR (and returns nullptr) when there is none.
-  Object* next(int32_t& cursor) const;
-  Object* first() const {
+  Object* Next(int32_t& cursor) const;
+  Object* First() const {
     int32_t c = 0;
-    return next(c);
+    return Next(c);
   }
   // The lowest positive id no member uses.
-  int32_t lowestFreeId() const;
+  int32_t LowestFreeId() const;
   // The id a creator asked for `requested` uses: the lowest free one for 0,
   // requested itself when no member has it; 0 when it is taken (or no id).
-  int32_t idForNew(int32_t requested) const;
+  int32_t IdForNew(int32_t requested) const;
 
   // Takes the object under its id (which must be free and not 0).
-  Object* insert(std::unique_ptr<Object> object);
-  std::unique_ptr<Object> remove(int32_t id);
+  Object* Insert(std::unique_ptr<Object> object);
+  std::unique_ptr<Object> Remove(int32_t id);
   // Gives a member another (free) id.
-  bool changeId(int32_t oldId, int32_t newId);
+  bool ChangeId(int32_t oldId, int32_t newId);
 
   // Name index (named maps only). Names are normalized already.
-  bool nameTaken(std::string_view name, const Object* except = nullptr) const;
-  Object* nextNamed(std::string_view name, int32_t& cursor) const;
-  void setName(Object& object, const char* pooledName);
+  bool NameTaken(std::string_view name, const Object* except = nullptr) const;
+  Object* NextNamed(std::string_view name, int32_t& cursor) const;
+  void SetName(Object& object, const char* pooledName);
 
   template <class F>
-  void forEach(F&& f) const {
+  void ForEach(F&& f) const {
     for (int32_t c = 0;;) {
-      Object* o = next(c);
+      Object* o = Next(c);
       if (o == nullptr) return;
       f(*o);
     }
   }
-  std::vector<Object*> members() const;
+  std::vector<Object*> Members() const;
 
  private:
   static int64_t WalkKey(int32_t id);
   static int32_t IdOfWalkKey(int64_t key);
-  void indexName(const Object& o);
-  void unindexName(const Object& o);
-  int32_t nextPositive(int32_t after) const;  // 0 when none
+  void IndexName(const Object& o);
+  void UnindexName(const Object& o);
+  int32_t NextPositive(int32_t after) const;  // 0 when none
 
-  void growDense(size_t id);
+  void GrowDense(size_t id);
 
   // Positive ids: a dense part indexed by id, and above it the ids too far
   // apart for a dense array.
@@ -296,8 +296,8 @@ class PinArray : public Array {
  public:
   PinArray() : Array(ArrayKind::Pins) {}
   std::vector<Pin> pins;
-  int32_t count() const override { return static_cast<int32_t>(pins.size()); }
-  int32_t element(int32_t) const override { return 0; }
+  int32_t Count() const override { return static_cast<int32_t>(pins.size()); }
+  int32_t Element(int32_t) const override { return 0; }
 };
 
 class Gate : public Object {
@@ -312,8 +312,8 @@ class GateArray : public Array {
  public:
   GateArray() : Array(ArrayKind::Gates) {}
   std::vector<std::unique_ptr<Gate>> gates;
-  int32_t count() const override { return static_cast<int32_t>(gates.size()); }
-  int32_t element(int32_t index) const override;
+  int32_t Count() const override { return static_cast<int32_t>(gates.size()); }
+  int32_t Element(int32_t index) const override;
 };
 
 class Part : public Object {
@@ -340,8 +340,8 @@ class Symbol;
 class EntryArray : public Array {
  public:
   explicit EntryArray(const Symbol& owner) : Array(ArrayKind::Entries), owner_(owner) {}
-  int32_t count() const override;
-  int32_t element(int32_t) const override { return 0; }
+  int32_t Count() const override;
+  int32_t Element(int32_t) const override { return 0; }
 
  private:
   const Symbol& owner_;
@@ -467,14 +467,14 @@ class LayerArray : public Array {
  public:
   LayerArray() : Array(ArrayKind::Layers) {}
   std::vector<std::unique_ptr<Layer>> layers;
-  int32_t count() const override { return static_cast<int32_t>(layers.size()); }
-  int32_t element(int32_t index) const override;
+  int32_t Count() const override { return static_cast<int32_t>(layers.size()); }
+  int32_t Element(int32_t index) const override;
 };
 
 // Objects of a kind stored in a map, cast from a member.
 template <class T>
 T* As(Object* o) {
-  return o != nullptr && o->kind() == T::kKind ? static_cast<T*>(o) : nullptr;
+  return o != nullptr && o->GetKind() == T::kKind ? static_cast<T*>(o) : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -522,20 +522,20 @@ class Design {
   std::unordered_map<int32_t, std::unique_ptr<Item>> looseItems;
   std::unordered_map<int32_t, std::unique_ptr<PadStack>> loosePadStacks;
 
-  IdHeap& heap(int32_t kind) { return heaps[kind - 1]; }
+  IdHeap& Heap(int32_t kind) { return heaps[kind - 1]; }
   // The map that holds members of this kind at design level (not nodes, not
   // a symbol's pad stacks).
-  ObjMap* mapOf(MapKind mk);
+  ObjMap* MapOf(MapKind mk);
   // The id of the largest live object of a heap's kind (0 when none).
-  int32_t largestLiveId(int32_t heapKind) const;
-  bool liveHeapId(int32_t heapKind, int32_t id) const;
+  int32_t LargestLiveId(int32_t heapKind) const;
+  bool LiveHeapId(int32_t heapKind, int32_t id) const;
 
   // Sets up hierarchy 1, page 1, the default layers: a new design.
-  void initNew(const char* name, const char* hierarchy, const char* page);
-  void setDefaultLayers();
+  void InitNew(const char* name, const char* hierarchy, const char* page);
+  void SetDefaultLayers();
 
-  const char* intern(std::string_view s) { return pool.intern(s); }
-  const char* internName(const char* name) { return pool.intern(NormalizeName(name)); }
+  const char* Intern(std::string_view s) { return pool.Intern(s); }
+  const char* InternName(const char* name) { return pool.Intern(NormalizeName(name)); }
 };
 
 // ---------------------------------------------------------------------------

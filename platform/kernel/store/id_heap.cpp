@@ -5,7 +5,7 @@
 
 namespace krn {
 
-void IdHeap::addRange(int32_t first, int32_t last) {
+void IdHeap::AddRange(int32_t first, int32_t last) {
   if (first > last) return;
   // Merge with neighbours so the ranges stay disjoint and maximal.
   auto it = free_.upper_bound(first);
@@ -25,7 +25,7 @@ void IdHeap::addRange(int32_t first, int32_t last) {
   free_[first] = last;
 }
 
-int32_t IdHeap::take() {
+int32_t IdHeap::Take() {
   if (!free_.empty()) {
     auto it = free_.begin();
     const int32_t id = it->first;
@@ -38,10 +38,10 @@ int32_t IdHeap::take() {
   return ++high_;
 }
 
-void IdHeap::takeExplicit(int32_t id) {
+void IdHeap::TakeExplicit(int32_t id) {
   if (id < 1) return;
   if (id > high_) {
-    addRange(high_ + 1, id - 1);
+    AddRange(high_ + 1, id - 1);
     high_ = id;
     return;
   }
@@ -56,13 +56,13 @@ void IdHeap::takeExplicit(int32_t id) {
   if (id < last) free_[id + 1] = last;
 }
 
-bool IdHeap::give(int32_t id) {
+bool IdHeap::Give(int32_t id) {
   if (id < 1 || id > high_) return false;
-  addRange(id, id);
+  AddRange(id, id);
   return true;
 }
 
-bool IdHeap::isFree(int32_t id) const {
+bool IdHeap::IsFree(int32_t id) const {
   if (id > high_) return true;
   if (id < 1) return false;
   auto it = free_.upper_bound(id);
@@ -71,7 +71,7 @@ bool IdHeap::isFree(int32_t id) const {
   return it->second >= id;
 }
 
-void IdHeap::rebuild(const std::vector<int32_t>& liveIds) {
+void IdHeap::Rebuild(const std::vector<int32_t>& liveIds) {
   std::vector<int32_t> ids;
   ids.reserve(liveIds.size());
   for (int32_t id : liveIds)
@@ -81,19 +81,19 @@ void IdHeap::rebuild(const std::vector<int32_t>& liveIds) {
   high_ = ids.empty() ? 0 : ids.back();
   int32_t next = 1;
   for (int32_t id : ids) {
-    if (id > next) addRange(next, id - 1);
+    if (id > next) AddRange(next, id - 1);
     next = id + 1;
   }
 }
 
-void IdHeap::set(int32_t high, const std::vector<int32_t>& freeIds) {
+void IdHeap::Set(int32_t high, const std::vector<int32_t>& freeIds) {
   free_.clear();
   high_ = std::max(high, 0);
   for (int32_t id : freeIds)
-    if (id >= 1 && id <= high_) addRange(id, id);
+    if (id >= 1 && id <= high_) AddRange(id, id);
 }
 
-std::vector<int32_t> IdHeap::freeIds() const {
+std::vector<int32_t> IdHeap::FreeIds() const {
   std::vector<int32_t> out;
   for (const auto& [first, last] : free_)
     for (int64_t id = first; id <= last; ++id) out.push_back(static_cast<int32_t>(id));

@@ -10,28 +10,28 @@ namespace krn {
 
 class IdHeap {
  public:
-  int32_t high() const { return high_; }
+  int32_t High() const { return high_; }
   // Removes and returns the lowest free id; raises the mark when none is below it.
   // 0 when every positive id is taken.
-  int32_t take();
+  int32_t Take();
   // An explicit creation under id (> 0): id leaves the free set; ids between
   // the old mark and id become free.
-  void takeExplicit(int32_t id);
+  void TakeExplicit(int32_t id);
   // Returns id to the free set; false (nothing changed) outside 1..high.
-  bool give(int32_t id);
-  bool isFree(int32_t id) const;
+  bool Give(int32_t id);
+  bool IsFree(int32_t id) const;
   // Rebuilds from the live ids (ascending or not): high = the largest,
   // free = the rest of 1..high.
-  void rebuild(const std::vector<int32_t>& liveIds);
-  void set(int32_t high, const std::vector<int32_t>& freeIds);
-  std::vector<int32_t> freeIds() const;
-  void clear() {
+  void Rebuild(const std::vector<int32_t>& liveIds);
+  void Set(int32_t high, const std::vector<int32_t>& freeIds);
+  std::vector<int32_t> FreeIds() const;
+  void Clear() {
     high_ = 0;
     free_.clear();
   }
 
  private:
-  void addRange(int32_t first, int32_t last);  // inclusive
+  void AddRange(int32_t first, int32_t last);  // inclusive
   int32_t high_ = 0;
   std::map<int32_t, int32_t> free_;  // disjoint inclusive ranges first -> last
 };

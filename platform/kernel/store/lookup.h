@@ -13,12 +13,12 @@ namespace krn {
 template <class T>
 T* Member(ObjMap Design::*map, int32_t id) {
   Design* d = Open();
-  return d ? As<T>((d->*map).find(id)) : nullptr;
+  return d ? As<T>((d->*map).Find(id)) : nullptr;
 }
 
 template <class T>
 int32_t HandleOf(const T* o) {
-  return o ? o->handle() : 0;
+  return o ? o->Handle() : 0;
 }
 
 // The next member after the cursor (a walk cursor of the map) that matches; 0 at the end.
@@ -26,7 +26,7 @@ template <class T, class Matches>
 int32_t SearchMembers(ObjMap Design::*map, int32_t& cursor, Matches&& matches) {
   Design* d = Open();
   if (d == nullptr) return 0;
-  while (Object* o = (d->*map).next(cursor))
+  while (Object* o = (d->*map).Next(cursor))
     if (matches(static_cast<const T&>(*o))) return o->id;
   return 0;
 }

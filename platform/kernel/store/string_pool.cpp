@@ -8,7 +8,7 @@ namespace {
 constexpr size_t kBlockSize = 64 * 1024;
 }
 
-const char* StringPool::intern(std::string_view s) {
+const char* StringPool::Intern(std::string_view s) {
   if (s.empty()) return "";
   const size_t need = s.size() + 1;
   if (need > kBlockSize) {

@@ -11,7 +11,7 @@ namespace krn {
 class StringPool {
  public:
   // A NUL-terminated copy of s owned by the pool ("" is shared).
-  const char* intern(std::string_view s);
+  const char* Intern(std::string_view s);
 
  private:
   std::vector<std::unique_ptr<char[]>> blocks_;
