@@ -178,7 +178,7 @@ void DrawVia(const Design& d, const Via& v) {
       disc.x = 0;
       disc.y = 0;
       disc.style = KRN_ITEM_FILLED;
-      disc.shape[0] = std::max(ps ? ps->hole : 0, 1);
+      disc.shape1 = std::max(ps ? ps->hole : 0, 1);
       DrawPlaced(disc, t, LayerColourCode(layer), true);
       return;
     }

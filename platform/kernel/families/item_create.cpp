@@ -30,10 +30,10 @@ int32_t I_MakeItem(const ItemRecord& r) {
     item->width = r.width;
     item->gap = r.gap;
     item->rotation = G_AngleAdj(r.rotation);
-    item->shape[0] = r.shape1;
-    item->shape[1] = r.shape2;
-    item->shape[2] = r.shape3;
-    item->shape[3] = r.shape4;
+    item->shape1 = r.shape1;
+    item->shape2 = r.shape2;
+    item->shape3 = r.shape3;
+    item->shape4 = r.shape4;
     return Keep(std::move(item));
   });
 }
@@ -49,8 +49,8 @@ int32_t I_MakeText(int32_t x, int32_t y, int32_t rotation, int32_t a, int32_t b,
     item->x = x;
     item->y = y;
     item->rotation = G_AngleAdj(rotation);
-    item->shape[0] = a;
-    item->shape[1] = b;
+    item->shape1 = a;
+    item->shape2 = b;
     item->layer = static_cast<uint8_t>(layerByte);
     item->width = width;
     item->text = d->Intern(CutText(text));
@@ -67,7 +67,7 @@ int32_t I_MakeCircle(int32_t x, int32_t y, int32_t radius, int32_t width, int32_
     item->status = status;
     item->x = x;
     item->y = y;
-    item->shape[0] = radius;
+    item->shape1 = radius;
     item->width = width;
     item->layer = static_cast<uint8_t>(layerByte);
     item->style = static_cast<uint8_t>(style);

@@ -23,7 +23,9 @@ namespace krn {
 
 Symbol* PackageOf(const Design& d, const LayoutComponent& c) { return As<Symbol>(d.symbols.Find(c.package)); }
 
-const PadStack* EntryPad(const Symbol& s, const Entry& e) { return As<PadStack>(s.padStacks.Find(e.w5)); }
+const PadStack* EntryPad(const Symbol& s, const Entry& e) {
+  return As<PadStack>(s.padStacks.Find(e.padStackIndex));
+}
 
 const PadStack* NodePad(const Design& d, const Node& n, Placement& t) {
   const auto* c = As<LayoutComponent>(d.layoutComponents.Find(n.layComp));

@@ -152,20 +152,20 @@ void PlaceItem(const Item& item, const Placement& t, ItemRecord& r) {
     oy = Clamp(int64_t{end.y} - at.y);
   };
   switch (item.itemKind) {
-    case KRN_ITEM_LINE: offset(item.shape[0], item.shape[1], r.shape1, r.shape2); break;
+    case KRN_ITEM_LINE: offset(item.shape1, item.shape2, r.shape1, r.shape2); break;
     case KRN_ITEM_TRIANGLE:
-      offset(item.shape[0], item.shape[1], r.shape1, r.shape2);
-      offset(item.shape[2], item.shape[3], r.shape3, r.shape4);
+      offset(item.shape1, item.shape2, r.shape1, r.shape2);
+      offset(item.shape3, item.shape4, r.shape3, r.shape4);
       break;
     case KRN_ITEM_RECTANGLE: {
       const int64_t theta = int64_t{item.rotation} + turn;
       r.rotation = Angle(mirrored ? -theta : theta);
-      if (mirrored) r.shape1 = Clamp(-int64_t{item.shape[0]});
+      if (mirrored) r.shape1 = Clamp(-int64_t{item.shape1});
       break;
     }
     case KRN_ITEM_ARC: {
-      const int64_t start = int64_t{item.shape[1]} + turn;
-      r.shape2 = Angle(mirrored ? 180000 - start - item.shape[2] : start);
+      const int64_t start = int64_t{item.shape2} + turn;
+      r.shape2 = Angle(mirrored ? 180000 - start - item.shape3 : start);
       break;
     }
     case KRN_ITEM_TEXT: {

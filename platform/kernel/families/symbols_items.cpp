@@ -32,7 +32,10 @@ std::unique_ptr<Item> CopyItem(const Item& from) {
   to->width = from.width;
   to->gap = from.gap;
   to->rotation = from.rotation;
-  for (int i = 0; i < 4; ++i) to->shape[i] = from.shape[i];
+  to->shape1 = from.shape1;
+  to->shape2 = from.shape2;
+  to->shape3 = from.shape3;
+  to->shape4 = from.shape4;
   to->text = from.text;  // pooled: lives as long as the design
   return to;
 }
@@ -52,9 +55,9 @@ void ReadEntryRecord(const Entry& e, SymbolEntryRecord& r) {
   r.y = e.y;
   r.rotation = e.rotation;
   r.pinName = e.pinName;
-  r.padStackIndex = e.w5;
-  r.textOffsetY = e.w6;
-  r.textRotation = e.w7;
+  r.padStackIndex = e.padStackIndex;
+  r.textOffsetY = e.textOffsetY;
+  r.textRotation = e.textRotation;
   r.type = e.type;
   r.reserved9 = 0;
 }
@@ -134,9 +137,9 @@ int32_t S_ChangeEntryPA(int32_t id, int32_t k, int32_t comp, int32_t pin, int32_
   Entry* e = EntryOf(id, k);
   if (e == nullptr) return 0;
   if (Symbol* s = SymbolOf(id)) SymbolChanged(*s);
-  e->w5 = comp;
-  e->w6 = pin;
-  e->w7 = net;
+  e->padStackIndex = comp;
+  e->textOffsetY = pin;
+  e->textRotation = net;
   return 1;
 }
 
@@ -203,10 +206,10 @@ int32_t I_ChangeItemXY(int32_t item, const ItemRecord& r) {
   it->y = r.y;
   it->rotation = G_AngleAdj(r.rotation);
   if (it->itemKind != KRN_ITEM_TEXT) {
-    it->shape[0] = r.shape1;
-    it->shape[1] = r.shape2;
-    it->shape[2] = r.shape3;
-    it->shape[3] = r.shape4;
+    it->shape1 = r.shape1;
+    it->shape2 = r.shape2;
+    it->shape3 = r.shape3;
+    it->shape4 = r.shape4;
   }
   return 1;
 }
@@ -226,8 +229,8 @@ int32_t I_ChangeTextSize(int32_t item, int32_t a, int32_t b) {
   Item* it = ItemOf(item);
   if (it != nullptr) ItemsChanged(it->owner);
   if (it == nullptr || it->itemKind != KRN_ITEM_TEXT) return 0;
-  it->shape[0] = a;
-  it->shape[1] = b;
+  it->shape1 = a;
+  it->shape2 = b;
   return 1;
 }
 

@@ -151,9 +151,10 @@ std::unique_ptr<Item> JsonReader::ReadItem(const Json& v) {
   {
     Scope s(*this, "shape");
     if (shape.size() != 4) Fail("four shape words are expected");
+    int32_t* const words[4] = {&it->shape1, &it->shape2, &it->shape3, &it->shape4};
     for (size_t k = 0; k < 4; ++k) {
       Scope e(*this, k);
-      it->shape[k] = Integer(shape[k]);
+      *words[k] = Integer(shape[k]);
     }
   }
   it->text = TextMember(v, "text", true);
@@ -196,9 +197,9 @@ std::unique_ptr<Symbol> JsonReader::ReadSymbol(const Json& v, bool withId) {
     en.y = IntMember(ev, "y");
     en.rotation = IntRange(ev, "rotation", 0, 359999);
     en.pinName = TextMember(ev, "pinName", true);
-    en.w5 = IntMember(ev, "w5");
-    en.w6 = IntMember(ev, "w6");
-    en.w7 = IntMember(ev, "w7");
+    en.padStackIndex = IntMember(ev, "w5");
+    en.textOffsetY = IntMember(ev, "w6");
+    en.textRotation = IntMember(ev, "w7");
     en.type = IntMember(ev, "type");
     en.simName = TextMember(ev, "simName", true);
     s->entries.push_back(en);
@@ -297,7 +298,7 @@ Json WriteItem(const Item& item) {
   j["width"] = item.width;
   j["gap"] = item.gap;
   j["rotation"] = item.rotation;
-  j["shape"] = Json::array({item.shape[0], item.shape[1], item.shape[2], item.shape[3]});
+  j["shape"] = Json::array({item.shape1, item.shape2, item.shape3, item.shape4});
   if (item.itemKind == KRN_ITEM_TEXT) j["text"] = Str(item.text);
   return j;
 }
@@ -316,9 +317,9 @@ Json WriteSymbol(const Symbol& s, bool withId) {
     ej["y"] = e.y;
     ej["rotation"] = e.rotation;
     ej["pinName"] = Str(e.pinName);
-    ej["w5"] = e.w5;
-    ej["w6"] = e.w6;
-    ej["w7"] = e.w7;
+    ej["w5"] = e.padStackIndex;
+    ej["w6"] = e.textOffsetY;
+    ej["w7"] = e.textRotation;
     ej["type"] = e.type;
     ej["simName"] = Str(e.simName);
     entries.push_back(std::move(ej));

@@ -139,7 +139,7 @@ cover::Box DrawnFrame(const Item& item, const Placement& t) {
   cover::Box b = cover::ItemFrame(item, t);
   double grow = std::max(item.width, 0) / 2.0 + std::max(item.gap, 0) + 1;
   if (item.itemKind == KRN_ITEM_TEXT)
-    grow += 2.0 * std::abs(static_cast<double>(item.shape[1])) + std::abs(static_cast<double>(item.shape[0]));
+    grow += 2.0 * std::abs(static_cast<double>(item.shape2)) + std::abs(static_cast<double>(item.shape1));
   Grow(b, grow);
   return b;
 }

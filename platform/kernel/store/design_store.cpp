@@ -83,10 +83,10 @@ void Item::Read(ItemRecord& r) const {
   r.width = width;
   r.gap = gap;
   r.rotation = rotation;
-  r.shape1 = shape[0];
-  r.shape2 = shape[1];
-  r.shape3 = shape[2];
-  r.shape4 = shape[3];
+  r.shape1 = shape1;
+  r.shape2 = shape2;
+  r.shape3 = shape3;
+  r.shape4 = shape4;
   r.text = text;
 }
 

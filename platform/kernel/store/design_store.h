@@ -137,7 +137,7 @@ class Item : public Handled {
   uint8_t layer = 0;
   uint8_t style = 0;
   int32_t width = 0, gap = 0, rotation = 0;
-  int32_t shape[4] = {0, 0, 0, 0};
+  int32_t shape1 = 0, shape2 = 0, shape3 = 0, shape4 = 0;  // as in ItemRecord
   const char* text = "";
   ItemArray* owner = nullptr;
 
@@ -331,7 +331,7 @@ struct Entry {
   int32_t x = 0, y = 0;
   int32_t rotation = 0;
   const char* pinName = "";
-  int32_t w5 = 0, w6 = 0, w7 = 0;
+  int32_t padStackIndex = 0, textOffsetY = 0, textRotation = 0;  // words 5..7 as in SymbolEntryRecord
   int32_t type = 0;
   const char* simName = "";
 };
