@@ -23,6 +23,13 @@ RT_PROJECT("QRTKernel32", "QRTKernel32")
 
 namespace krn {
 
+// What the form leaves for E_PrintScaleSetupDialog: set by OK only.
+struct PrintScaleAnswer {
+  bool accepted = false;
+  std::string num, den;
+  bool fit = false;
+};
+
 class KRNPSCAL : public rt::Form {
  public:
   KRNPSCAL();
@@ -31,19 +38,8 @@ class KRNPSCAL : public rt::Form {
   rt::CheckBox F_Fit{this, "F_Fit"};
   rt::CommandButton F_OK{this, "F_OK"};
   rt::CommandButton F_Cancel{this, "F_Cancel"};
+  PrintScaleAnswer answer;
 };
-
-namespace {
-
-// What the form leaves for E_PrintScaleSetupDialog: set by OK only.
-struct Answer {
-  bool accepted = false;
-  std::string num, den;
-  bool fit = false;
-};
-Answer g_answer;
-
-}  // namespace
 
 KRNPSCAL::KRNPSCAL() : rt::Form("KRNPSCAL") {
   SetBorderStyle(3);
@@ -59,7 +55,7 @@ KRNPSCAL::KRNPSCAL() : rt::Form("KRNPSCAL") {
   F_Cancel.SetCaption("Cancel");
   F_Cancel.SetCancel(true);
   F_OK.Click.connect([this] {
-    g_answer = Answer{true, F_Num.Text(), F_Den.Text(), F_Fit.Value() == 1};
+    answer = PrintScaleAnswer{true, F_Num.Text(), F_Den.Text(), F_Fit.Value() == 1};
     Unload();
   });
   F_Cancel.Click.connect([this] { Unload(); });
@@ -94,12 +90,13 @@ int32_t E_PrintScaleSetupDialog(int32_t printerDC, int32_t x1, int32_t y1, int32
                                 int32_t unitsPerInch, PrintScaleRecord& r, int32_t) {
   return Guard(0, [&] {
     KRNPSCAL& form = rt::Default<KRNPSCAL>();
-    g_answer = Answer{};
+    form.answer = PrintScaleAnswer{};
     form.F_Num.SetText(std::to_string(r.numerator != 0 ? r.numerator : 1));
     form.F_Den.SetText(std::to_string(r.denominator != 0 ? r.denominator : 1));
     form.F_Fit.SetValue(0);
     form.Show(1);
-    const Answer answer = std::exchange(g_answer, Answer{});
+    // The default instance outlives its unloading: the answer stays readable.
+    const PrintScaleAnswer answer = std::exchange(form.answer, PrintScaleAnswer{});
     if (!answer.accepted) return 0;
     const bool fit = answer.fit;
     int64_t num = ScaleWord(answer.num), den = ScaleWord(answer.den);
