@@ -178,12 +178,12 @@ void BoxSelection(benchmark::State& state) {
 // The whole board drawn into a 1,600 x 1,200 view at the zoom that shows it all.
 void FullRedrawAtBoardZoom(benchmark::State& state) {
   const Board& b = OpenGeneratedBoard();
-  const int32_t W = 1600, H = 1200;
-  const int32_t hdc = rt::gdi::CreateMemorySurface(W, H, 0);
+  const int32_t viewW = 1600, viewH = 1200;
+  const int32_t hdc = rt::gdi::CreateMemorySurface(viewW, viewH, 0);
   ViewRecord v;
-  v.width = W;
-  v.height = H;
-  v.zoom = std::max(b.width / W, b.height / H) + 1;
+  v.width = viewW;
+  v.height = viewH;
+  v.zoom = std::max(b.width / viewW, b.height / viewH) + 1;
   v.centreX = b.width / 2;
   v.centreY = b.height / 2;
   v.drawMode = 4;

@@ -100,10 +100,10 @@ int32_t E_PrintScaleSetupDialog(int32_t printerDC, int32_t x1, int32_t y1, int32
     if (!answer.accepted) return 0;
     const bool fit = answer.fit;
     int64_t num = ScaleWord(answer.num), den = ScaleWord(answer.den);
-    const int64_t W = rt::gdi::GetDeviceCaps(printerDC, rt::gdi::HORZRES);
-    const int64_t H = rt::gdi::GetDeviceCaps(printerDC, rt::gdi::VERTRES);
+    const int64_t pageW = rt::gdi::GetDeviceCaps(printerDC, rt::gdi::HORZRES);
+    const int64_t pageH = rt::gdi::GetDeviceCaps(printerDC, rt::gdi::VERTRES);
     const int64_t dpi = rt::gdi::GetDeviceCaps(printerDC, rt::gdi::LOGPIXELSX);
-    if (W < 1 || H < 1 || dpi < 1) return 0;
+    if (pageW < 1 || pageH < 1 || dpi < 1) return 0;
     const int64_t areaW = int64_t{x2} - x1, areaH = int64_t{y2} - y1;
     if (fit) {
       // Scales from 1,000/1 down to 1/1,000: the largest that fits one page.
@@ -112,7 +112,7 @@ int32_t E_PrintScaleSetupDialog(int32_t printerDC, int32_t x1, int32_t y1, int32
       for (int64_t k = 1000 * 2 - 1; k >= 1; --k) {
         const int64_t n = k >= 1000 ? k - 999 : 1, d = k >= 1000 ? 1 : 1001 - k;
         const int64_t zoom = ZoomOf(unitsPerInch, n, d, dpi);
-        if (areaW <= W * zoom && areaH <= H * zoom) {
+        if (areaW <= pageW * zoom && areaH <= pageH * zoom) {
           num = n;
           den = d;
           break;
@@ -123,14 +123,14 @@ int32_t E_PrintScaleSetupDialog(int32_t printerDC, int32_t x1, int32_t y1, int32
     r.numerator = static_cast<int32_t>(num);
     r.denominator = static_cast<int32_t>(den);
     r.view.zoom = Held(zoom);
-    r.view.width = static_cast<int32_t>(W);
-    r.view.height = static_cast<int32_t>(H);
-    r.view.centreX = Held(x1 + W * zoom / 2);
-    r.view.centreY = Held(y1 + H * zoom / 2);
-    r.sheetsAcross = Held(std::max<int64_t>(1, Ceil(areaW, W * zoom)));
-    r.sheetsDown = Held(std::max<int64_t>(1, Ceil(areaH, H * zoom)));
-    r.xStep = Held(W * zoom);
-    r.yStep = Held(H * zoom);
+    r.view.width = static_cast<int32_t>(pageW);
+    r.view.height = static_cast<int32_t>(pageH);
+    r.view.centreX = Held(x1 + pageW * zoom / 2);
+    r.view.centreY = Held(y1 + pageH * zoom / 2);
+    r.sheetsAcross = Held(std::max<int64_t>(1, Ceil(areaW, pageW * zoom)));
+    r.sheetsDown = Held(std::max<int64_t>(1, Ceil(areaH, pageH * zoom)));
+    r.xStep = Held(pageW * zoom);
+    r.yStep = Held(pageH * zoom);
     return 1;
   });
 }

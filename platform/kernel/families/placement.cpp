@@ -87,12 +87,12 @@ Point2 RotateOffset(int32_t x, int32_t y, int32_t degrees, bool mirrored) {
 }
 
 Point2 TurnExact(int32_t x, int32_t y, int32_t milliDegrees) {
-  const int64_t X = x, Y = y;
+  const int64_t wideX = x, wideY = y;
   switch (Angle(milliDegrees)) {
     case 0: return {x, y};
-    case 90000: return {Clamp(-Y), Clamp(X)};
-    case 180000: return {Clamp(-X), Clamp(-Y)};
-    case 270000: return {Clamp(Y), Clamp(-X)};
+    case 90000: return {Clamp(-wideY), Clamp(wideX)};
+    case 180000: return {Clamp(-wideX), Clamp(-wideY)};
+    case 270000: return {Clamp(wideY), Clamp(-wideX)};
     default: break;
   }
   const Vec v = Turn({static_cast<double>(x), static_cast<double>(y)}, Angle(milliDegrees));
