@@ -254,11 +254,11 @@ struct TraceVertexRecord {
   int32_t gap = 0;
   int32_t x = 0, y = 0;
 
-  int32_t kind() const { return flags & KRN_REC_KIND_MASK; }
-  bool isArc() const { return (flags & KRN_REC_ARC) != 0; }
-  int32_t centreDx() const { return ref; }
-  int32_t centreDy() const { return layer; }
-  int32_t radius() const { return width; }
+  int32_t Kind() const { return flags & KRN_REC_KIND_MASK; }
+  bool IsArc() const { return (flags & KRN_REC_ARC) != 0; }
+  int32_t CentreDx() const { return ref; }
+  int32_t CentreDy() const { return layer; }
+  int32_t Radius() const { return width; }
 };
 
 struct BendPointRecord {

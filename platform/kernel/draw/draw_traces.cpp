@@ -18,7 +18,7 @@ using rt::gdi::Point;
 std::vector<size_t> Vertices(const Trace& t) {
   std::vector<size_t> v;
   for (size_t i = 0; i < t.records.size(); ++i)
-    if (!t.records[i].isArc()) v.push_back(i);
+    if (!t.records[i].IsArc()) v.push_back(i);
   return v;
 }
 
@@ -37,14 +37,14 @@ void DrawSegment(const Design& d, const Trace& t, size_t a, size_t b) {
   const Point2 pa = RecordPosition(d, t, a), pb = RecordPosition(d, t, b);
   const TraceVertexRecord* arc = nullptr;
   for (size_t i = a + 1; i < b; ++i)
-    if (t.records[i].isArc()) arc = &t.records[i];
-  if (arc == nullptr || arc->radius() == 0) {
+    if (t.records[i].IsArc()) arc = &t.records[i];
+  if (arc == nullptr || arc->Radius() == 0) {
     StrokePath(look, {{pa.x, pa.y}, {pb.x, pb.y}});
     return;
   }
   if (pa == pb) return;
-  const double cx = static_cast<double>(pa.x) + arc->centreDx(),
-               cy = static_cast<double>(pa.y) + arc->centreDy();
+  const double cx = static_cast<double>(pa.x) + arc->CentreDx(),
+               cy = static_cast<double>(pa.y) + arc->CentreDy();
   const double angleA = std::atan2(pa.y - cy, pa.x - cx), angleB = std::atan2(pb.y - cy, pb.x - cx);
   double sweep = angleB - angleA;
   if ((arc->flags & KRN_REC_CLOCKWISE) != 0) {
@@ -52,7 +52,7 @@ void DrawSegment(const Design& d, const Trace& t, size_t a, size_t b) {
   } else {
     while (sweep <= 0) sweep += 2 * std::numbers::pi;
   }
-  std::vector<Point> pts = FlattenArc(cx, cy, arc->radius(), angleA, sweep);
+  std::vector<Point> pts = FlattenArc(cx, cy, arc->Radius(), angleA, sweep);
   pts.front() = {pa.x, pa.y};
   pts.back() = {pb.x, pb.y};
   StrokePath(look, std::move(pts));

@@ -132,14 +132,14 @@ void AddTraceArc(Box& box, const TraceVertexRecord& arc, Point2 a, Point2 b) {
   box.Add(a);
   box.Add(b);
   if (a == b) return;
-  const double cx = static_cast<double>(a.x) + arc.centreDx(), cy = static_cast<double>(a.y) + arc.centreDy();
+  const double cx = static_cast<double>(a.x) + arc.CentreDx(), cy = static_cast<double>(a.y) + arc.CentreDy();
   const double angleA = std::atan2(a.y - cy, a.x - cx), angleB = std::atan2(b.y - cy, b.x - cx);
   const bool clockwise = (arc.flags & KRN_REC_CLOCKWISE) != 0;
   double start = clockwise ? angleB : angleA;
   double sweep = (clockwise ? angleA : angleB) - start;
   while (sweep < 0) sweep += 2 * std::numbers::pi;
   if (start < 0) start += 2 * std::numbers::pi;
-  AddArcExtremes(box, cx, cy, arc.radius(), start, sweep);
+  AddArcExtremes(box, cx, cy, arc.Radius(), start, sweep);
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ int32_t T_FrameTraceLines(int32_t trace, int32_t selector, int32_t* frame) {
   const size_t n = t->records.size();
   size_t from = n;  // the vertex record that starts the current segment
   for (size_t i = 0; i < n; ++i) {
-    if (t->records[i].isArc()) continue;
+    if (t->records[i].IsArc()) continue;
     const Point2 here = RecordPosition(*d, *t, i);
     if (all) box.Add(here);
     if (from < n && (all || t->records[from].layer == selector)) {

@@ -51,7 +51,7 @@ void FreezeReferences(Design& d, int32_t kind, int32_t ref) {
 }  // namespace
 
 int32_t VertexKind(const TraceVertexRecord& r) {
-  if (r.isArc()) return 0;
+  if (r.IsArc()) return 0;
   const int32_t k = r.flags & KRN_REC_VERTEX_KINDS;
   return k == KRN_REC_NODE || k == KRN_REC_BEND || k == KRN_REC_VIA ? k : 0;
 }
@@ -121,9 +121,9 @@ std::vector<int32_t> NodesOnPin(Design& d, int32_t view, int32_t comp, int32_t e
 
 Point2 RecordPosition(const Design& d, const Trace& t, size_t index) {
   const TraceVertexRecord& r = t.records[index];
-  if (r.isArc()) {
+  if (r.IsArc()) {
     for (size_t j = index; j-- > 0;)
-      if (!t.records[j].isArc()) return RecordPosition(d, t, j);
+      if (!t.records[j].IsArc()) return RecordPosition(d, t, j);
     return {r.x, r.y};
   }
   switch (VertexKind(r)) {

@@ -50,14 +50,14 @@ bool RefExists(const Design& d, const Trace& t, int32_t kind, int32_t ref) {
 // The status rule on a record's marks: kind bits never change, and the
 // clockwise bit only on arc records.
 void MaskMarks(TraceVertexRecord& r, int32_t value, int32_t mask) {
-  const int32_t keep = r.isArc() ? KRN_REC_KIND_MASK : kVertexKeep;
+  const int32_t keep = r.IsArc() ? KRN_REC_KIND_MASK : kVertexKeep;
   r.flags = ApplyMask(r.flags, value, mask & ~keep);
 }
 
 // A word of a vertex record (arc records hold their centre and radius there).
 int32_t SetVertexWord(int32_t trace, int32_t index, int32_t TraceVertexRecord::*word, int32_t value) {
   TraceVertexRecord* r = RecordOf(TraceOf(trace), index);
-  if (r == nullptr || r->isArc()) return 0;
+  if (r == nullptr || r->IsArc()) return 0;
   r->*word = value;
   return 1;
 }
@@ -93,11 +93,11 @@ void MaskAround(Trace& t, int32_t kind, int32_t ref, int32_t rv, int32_t rm, int
     int64_t first = i, last = i;
     for (int64_t j = i - 1; j >= 0; --j) {
       first = j;
-      if (!t.records[static_cast<size_t>(j)].isArc()) break;
+      if (!t.records[static_cast<size_t>(j)].IsArc()) break;
     }
     for (int64_t j = i + 1; j < n; ++j) {
       last = j;
-      if (!t.records[static_cast<size_t>(j)].isArc()) break;
+      if (!t.records[static_cast<size_t>(j)].IsArc()) break;
     }
     for (int64_t j = first; j <= last; ++j) touched[static_cast<size_t>(j)] = 1;
   }
@@ -239,7 +239,7 @@ int32_t T_ChangeRecordRef(int32_t trace, int32_t index, int32_t id) {
   return Guard(0, [&] {
     Trace* t = TraceOf(trace);
     TraceVertexRecord* r = RecordOf(t, index);
-    if (r == nullptr || r->isArc() || id == 0) return 0;
+    if (r == nullptr || r->IsArc() || id == 0) return 0;
     Relink(*t, index, [&] { r->ref = id; });
     return 1;
   });
@@ -267,7 +267,7 @@ int32_t T_MaskRecord(int32_t trace, int32_t index, int32_t value, int32_t mask) 
     TraceVertexRecord* r = RecordOf(t, index);
     if (r == nullptr) return 0;
     int32_t flags = ApplyMask(r->flags, value, mask);
-    if (r->isArc()) {
+    if (r->IsArc()) {
       if ((flags & KRN_REC_KIND_MASK) != KRN_REC_ARC) return 0;
       r->flags = flags;
       return 1;
@@ -325,7 +325,7 @@ int32_t T_SearchRecordMaskRef(int32_t trace, int32_t start, int32_t mask, int32_
   for (int32_t i = std::max(start, 1); i <= static_cast<int32_t>(t->records.size()); ++i) {
     const TraceVertexRecord& rec = t->records[static_cast<size_t>(i - 1)];
     if (!MatchAnyPerGroup(rec.flags, mask, KRN_REC_KIND_MASK)) continue;
-    if (ref != 0 && (rec.isArc() || rec.ref != ref)) continue;
+    if (ref != 0 && (rec.IsArc() || rec.ref != ref)) continue;
     return T_ReadRecord(trace, i, r) ? i : 0;
   }
   return 0;

@@ -567,8 +567,8 @@ TraceVertexRecord ReadTraceRecord(JsonReader& r, const Json& v) {
   TraceVertexRecord rec{w[0], w[1], w[2], w[3], w[4], w[5], w[6]};
   const int32_t kinds = rec.flags & KRN_REC_KIND_MASK;
   if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.Fail("the record carries two kind bits");
-  if (rec.isArc()) {
-    if (rec.radius() < 1) r.Fail("the arc record has a radius below 1");
+  if (rec.IsArc()) {
+    if (rec.Radius() < 1) r.Fail("the arc record has a radius below 1");
   } else {
     if ((rec.flags & KRN_REC_CLOCKWISE) != 0) {
       rec.flags &= ~KRN_REC_CLOCKWISE;

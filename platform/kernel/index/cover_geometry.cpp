@@ -81,15 +81,15 @@ double AreaDistance(P p, const std::vector<P>& poly) { return Inside(p, poly) ? 
 double TraceSegmentDistance(P p, Point2 a, Point2 b, const TraceVertexRecord* arc) {
   const P pa{static_cast<double>(a.x), static_cast<double>(a.y)},
       pb{static_cast<double>(b.x), static_cast<double>(b.y)};
-  if (arc == nullptr || arc->radius() == 0) return SegmentDistance(p, pa, pb);
+  if (arc == nullptr || arc->Radius() == 0) return SegmentDistance(p, pa, pb);
   if (a == b) return kFar;
-  const P c{pa.x + arc->centreDx(), pa.y + arc->centreDy()};
+  const P c{pa.x + arc->CentreDx(), pa.y + arc->CentreDy()};
   const double angleA = std::atan2(pa.y - c.y, pa.x - c.x), angleB = std::atan2(pb.y - c.y, pb.x - c.x);
   const bool clockwise = (arc->flags & KRN_REC_CLOCKWISE) != 0;
   const double start = clockwise ? angleB : angleA;
   double sweep = Norm((clockwise ? angleA : angleB) - start);
   if (sweep == 0) sweep = kTwoPi;
-  return ArcDistance(p, c, arc->radius(), start, sweep);
+  return ArcDistance(p, c, arc->Radius(), start, sweep);
 }
 
 double ItemDistance(P p, const Item& item, const Placement& t, bool thin, bool pad) {

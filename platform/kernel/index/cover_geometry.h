@@ -41,7 +41,7 @@ void ForEachSegment(const Trace& t, F&& f) {
   const TraceVertexRecord* arc = nullptr;
   for (size_t i = 0; i < t.records.size(); ++i) {
     const TraceVertexRecord& r = t.records[i];
-    if (r.isArc()) {
+    if (r.IsArc()) {
       arc = &r;
       continue;
     }

@@ -238,7 +238,7 @@ int32_t DB_GetCoverDistance() {
   size_t start = end;
   const TraceVertexRecord* arc = nullptr;
   while (start-- > 0) {
-    if (!t->records[start].isArc()) break;
+    if (!t->records[start].IsArc()) break;
     arc = &t->records[start];
   }
   if (start == SIZE_MAX) return 0;

@@ -156,9 +156,9 @@ void IndexTrace(Grid& g, const Design& d, Trace& t) {
     box.Add(a.x, a.y);
     box.Add(b.x, b.y);
     if (arc != nullptr) {
-      const double cx = static_cast<double>(a.x) + arc->centreDx(),
-                   cy = static_cast<double>(a.y) + arc->centreDy();
-      const double radius = std::abs(static_cast<double>(arc->radius()));
+      const double cx = static_cast<double>(a.x) + arc->CentreDx(),
+                   cy = static_cast<double>(a.y) + arc->CentreDy();
+      const double radius = std::abs(static_cast<double>(arc->Radius()));
       box.Add(cx - radius, cy - radius);
       box.Add(cx + radius, cy + radius);
     }

@@ -21,7 +21,7 @@ class Traces : public KernelTest {
   std::vector<int32_t> Refs(int32_t trace) const {
     std::vector<int32_t> refs;
     TraceVertexRecord r;
-    for (int32_t i = 1; T_ReadRecord(trace, i, r) == 1; ++i) refs.push_back(r.isArc() ? -1 : r.ref);
+    for (int32_t i = 1; T_ReadRecord(trace, i, r) == 1; ++i) refs.push_back(r.IsArc() ? -1 : r.ref);
     return refs;
   }
   static TraceVertexRecord Read(int32_t trace, int32_t index) {
@@ -90,10 +90,10 @@ TEST_F(Traces, ArcRecordsTakeTheirFlagsAndRefuseVertexChanges) {
   EXPECT_EQ(Read(trace_, 2).flags, 0x30);
   EXPECT_EQ(Read(trace_, 3).flags, 0x110);
   const TraceVertexRecord arc = Read(trace_, 2);
-  EXPECT_EQ(arc.centreDx(), 500);
-  EXPECT_EQ(arc.centreDy(), 0);
-  EXPECT_EQ(arc.radius(), 500);
-  EXPECT_EQ(arc.x + arc.centreDx(), 500);  // the centre, from the vertex before
+  EXPECT_EQ(arc.CentreDx(), 500);
+  EXPECT_EQ(arc.CentreDy(), 0);
+  EXPECT_EQ(arc.Radius(), 500);
+  EXPECT_EQ(arc.x + arc.CentreDx(), 500);  // the centre, from the vertex before
   EXPECT_EQ(T_ChangeRecordLayer(trace_, 2, 3), 0);
   EXPECT_EQ(T_ChangeRecordWidth(trace_, 2, 3), 0);
   EXPECT_EQ(T_ChangeRecordGap(trace_, 2, 3), 0);
@@ -102,7 +102,7 @@ TEST_F(Traces, ArcRecordsTakeTheirFlagsAndRefuseVertexChanges) {
   EXPECT_EQ(T_MaskRecord(trace_, 2, 0, 0x10), 0);  // and it stays an arc
   EXPECT_EQ(T_MaskRecord(trace_, 2, 0, 0x20), 1);  // the direction may change
   EXPECT_EQ(Read(trace_, 2).flags, 0x10);
-  EXPECT_EQ(Read(trace_, 2).radius(), 500);
+  EXPECT_EQ(Read(trace_, 2).Radius(), 500);
 }
 
 TEST_F(Traces, LayersAndVertexFlagsAreNormalised) {
