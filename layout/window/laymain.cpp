@@ -12,6 +12,7 @@
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
+#include "layout/data/board.h"
 #include "layout/window/command_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -145,14 +146,17 @@ void LAYMAIN::InitialiseFromSettings() {
   frame::ReadIniFileName();
   frame::LoadSystemTables();
   frame::LoadLayerTable();
+  EnsureBoardSymbols();
   frame::ReadDirectories();
   frame::ReadLibraryLists();
   frame::ReadShortcutKeys();
   frame::ReadPackagingPreferences();
   M_Short.SetEnabled(frame::Settings().ShortcutCount() >= 1);
+  EnsureDefaultViaPadstacks();
   TraceGap = frame::Tables().defaultGaps[0];
   TraceWidth = frame::Tables().lineWidthList[0];
   ArcRadius = frame::Defaults().arcRadiusList[0];
+  UpdateBoardFrame();
   Initialising = 0;
 }
 

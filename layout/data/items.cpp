@@ -1,0 +1,71 @@
+#include "layout/data/items.h"
+
+#include "layout/data/view_state.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+int32_t OwnerItemArray(int32_t ownerKind, int32_t ownerId) {
+  switch (ownerKind) {
+    case kOwnerSymbol: return S_SymbolItemArray(ownerId);
+    case kOwnerSchematicComponent: return C_CompTextArray(ownerId);
+    case kOwnerLayoutComponent: return L_CompTextArray(ownerId);
+    case kOwnerLayoutTexts: return DB_LayoutTextArray();
+    case kOwnerBranch: return B_BranchTextArray(ownerId);
+    default: return 0;
+  }
+}
+
+int32_t MakeItem(const ItemRecord& r, const std::string& text) {
+  const int32_t item = r.kind == KRN_ITEM_TEXT ? I_MakeText(r.x, r.y, r.rotation, r.shape1, r.shape2,
+                                                            text.c_str(), r.status, r.layerByte, r.width)
+                                               : I_MakeItem(r);
+  if (item == 0) return 0;
+  I_ChangeItemLink(item, r.link);
+  I_ChangeItemGap(item, r.gap);
+  return item;
+}
+
+void CreateItemInOwner(int32_t& error, int32_t ownerKind, int32_t ownerId, const ItemRecord& r,
+                       const std::string& text, int32_t& index) {
+  const int32_t item = MakeItem(r, text);
+  index = item == 0 ? 0 : OA_Add(OwnerItemArray(ownerKind, ownerId), item);
+  error = index == 0 ? 1 : 0;
+}
+
+ItemRecord& CurrentItem() {
+  static ItemRecord item;
+  return item;
+}
+
+namespace {
+
+int32_t ItemHandle(int32_t symbolId, int32_t index) {
+  return symbolId != 0 ? S_SymbolItem(symbolId, index) : T_LayoutText(index);
+}
+
+void DrawOne(int32_t symbolId, int32_t index) {
+  if (symbolId != 0)
+    S_DrawItem(symbolId, index);
+  else
+    T_DrawLayoutText(index);
+}
+
+}  // namespace
+
+void DrawItemOrText(int32_t symbolId, int32_t index) {
+  G_SetDrawMode(View().drawFlags | KRN_DRAW_DRAW);
+  DrawOne(symbolId, index);
+  O_Mask(ItemHandle(symbolId, index), 1, 1);
+  View().viewChanged = -1;
+}
+
+void EraseItemOrText(bool deleteItem, int32_t symbolId, int32_t index) {
+  G_SetDrawMode(View().drawFlags | KRN_DRAW_DRAW | KRN_DRAW_ERASE);
+  DrawOne(symbolId, index);
+  O_Mask(ItemHandle(symbolId, index), 0, 1);
+  if (deleteItem) OA_Delete(symbolId != 0 ? S_SymbolItemArray(symbolId) : DB_LayoutTextArray(), index);
+  View().viewChanged = -1;
+}
+
+}  // namespace layed

@@ -1,0 +1,133 @@
+#include "layout/data/text_blocks.h"
+
+#include <cmath>
+#include <vector>
+
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "layout/data/items.h"
+#include "layout/data/view_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/controls/controls.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kLayoutTextSizes = 15;
+constexpr int32_t kFirstLayoutTextSize = 16;  // layout size k is entry 16 + k
+
+// The lines of the block; the part after the last CR LF is the last line.
+std::vector<std::string> BlockLines() {
+  std::vector<std::string> lines;
+  const std::string& text = TextBlockText();
+  size_t start = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
+    lines.push_back(text.substr(start, at - start));
+    start = at + 2;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+int32_t CharacterHeight(int32_t sizeA, int32_t sizeB) {
+  int32_t size[2] = {0, 0};
+  G_GetTextSize(sizeA, sizeB, 1, size);
+  return size[1];
+}
+
+}  // namespace
+
+std::string& TextBlockText() {
+  static std::string text;
+  return text;
+}
+
+void CreateTextBlock(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y,
+                     int32_t sizeA, int32_t sizeB, int32_t width, int32_t gap, double angle,
+                     int32_t layerByte) {
+  error = 0;
+  ItemRecord r;
+  r.kind = KRN_ITEM_TEXT;
+  r.status = 1;
+  // One free link of the owner's items for all lines of the block.
+  r.link = IA_FindFreeLink(OwnerItemArray(ownerKind, ownerId));
+  r.layerByte = static_cast<uint8_t>(layerByte);
+  r.width = width;
+  r.gap = gap;
+  r.rotation = G_AngleAdj(rt::CLng(angle * 1000));
+  r.shape1 = sizeA;
+  r.shape2 = sizeB;
+  const double pitch = static_cast<double>(CharacterHeight(sizeA, sizeB)) + frame::Defaults().textLineGap;
+  const double a = angle * frame::DegToRad();
+  const auto advance = [&] {
+    x = rt::CLng(x + pitch * std::sin(a));
+    y = rt::CLng(y - pitch * std::cos(a));
+  };
+  advance();
+  for (const std::string& line : BlockLines()) {
+    if (!line.empty()) {
+      r.x = x;
+      r.y = y;
+      int32_t index = 0;
+      CreateItemInOwner(error, ownerKind, ownerId, r, line, index);
+      if (error != 0) return;
+      DrawItemOrText(ownerKind == kOwnerSymbol ? ownerId : 0, index);
+    }
+    advance();
+  }
+}
+
+void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t sizeA, int32_t sizeB) {
+  error = 0;
+  width = 0;
+  height = 0;
+  const double pitch = static_cast<double>(CharacterHeight(sizeA, sizeB)) + frame::Defaults().textLineGap;
+  for (const std::string& line : BlockLines()) {
+    if (!line.empty()) {
+      int32_t size[2] = {0, 0};
+      if (G_GetTextSize(sizeA, sizeB, static_cast<int32_t>(line.size()), size) == 0) {
+        error = 1;
+        return;
+      }
+      width = std::max(width, static_cast<double>(size[0]));
+    }
+    height -= pitch;
+  }
+}
+
+void FillTextSizeList(rt::ListControl& list) {
+  list.Clear();
+  const auto& sizes = frame::Tables().textSizeTable;
+  for (int32_t k = 1; k <= kLayoutTextSizes; ++k)
+    list.AddItem(frame::FormatLength(6.0 * sizes[static_cast<size_t>(kFirstLayoutTextSize + k)].B));
+  list.SetListIndex(frame::Startup().textSize - 1);
+}
+
+void MarkSymbolItems(int32_t value, int32_t symbolId) {
+  const int32_t items = S_SymbolItemArray(symbolId);
+  for (int32_t i = OA_SearchMask(items, 1, 72); i > 0; i = OA_SearchMask(items, i + 1, 72))
+    O_Mask(OA_Object(items, i), value, 1);
+}
+
+void DeleteLinkedItems(int32_t symbolId, int32_t link, int32_t width) {
+  const int32_t items = S_SymbolItemArray(symbolId);
+  int32_t i = OA_SearchMask(items, 1, 5);
+  while (i > 0) {
+    ItemRecord& item = CurrentItem();
+    const int32_t count = OA_GetCount(items);
+    if (I_ReadItem(OA_Object(items, i), item) != 0 && item.link == link && item.width == width) {
+      EraseItemOrText(true, symbolId, i);
+      // The next item has moved down into this index; a refused removal
+      // goes on past it.
+      if (OA_GetCount(items) == count) ++i;
+    } else {
+      ++i;
+    }
+    i = OA_SearchMask(items, i, 5);
+  }
+  View().viewChanged = -1;
+}
+
+}  // namespace layed

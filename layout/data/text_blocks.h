@@ -1,0 +1,35 @@
+// Text blocks (one text item per line, all lines sharing one link), the list
+// of layout text sizes, and two routines over the items of a symbol.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rt {
+class ListControl;
+}
+
+namespace layed {
+
+// The block's lines separated by CR LF.
+std::string& TextBlockText();
+
+// Places one text item per non-empty line of TextBlockText in the owner's
+// items, the first line one pitch from (x, y) across the writing direction;
+// x and y end one pitch below the last line. Error 1 when a line cannot be
+// made (the lines before it stay).
+void CreateTextBlock(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y,
+                     int32_t sizeA, int32_t sizeB, int32_t width, int32_t gap, double angle,
+                     int32_t layerByte);
+// The widest non-empty line, and minus the pitch for every line.
+void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t sizeA, int32_t sizeB);
+
+// The 15 layout text sizes in the display unit; the current one selected.
+void FillTextSizeList(rt::ListControl& list);
+
+// Sets status bit 1 of the symbol's pour outline items (mask 72) to `value`.
+void MarkSymbolItems(int32_t value, int32_t symbolId);
+// Erases and removes the symbol's items of one copper pour area.
+void DeleteLinkedItems(int32_t symbolId, int32_t link, int32_t width);
+
+}  // namespace layed

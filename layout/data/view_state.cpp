@@ -1,0 +1,10 @@
+#include "layout/data/view_state.h"
+
+namespace layed {
+
+ViewState& View() {
+  static ViewState state;
+  return state;
+}
+
+}  // namespace layed

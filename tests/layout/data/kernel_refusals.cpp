@@ -1,0 +1,40 @@
+// The executable's own OA_Add and OM_Add stand before the kernel's and pass
+// every call on to it unless a test has armed a refusal.
+#include "tests/layout/data/kernel_refusals.h"
+
+#include <dlfcn.h>
+
+#include "platform/kernel.h"
+
+namespace layedtest {
+
+KernelRefusals& Refuse() {
+  static KernelRefusals refusals;
+  return refusals;
+}
+
+namespace {
+
+bool RefuseNow(int32_t& call) {
+  if (call <= 0) return false;
+  return --call == 0;
+}
+
+template <class F>
+F Next(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+}  // namespace layedtest
+
+extern "C" int32_t OA_Add(int32_t array, int32_t item) {
+  static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t)>("OA_Add");
+  return layedtest::RefuseNow(layedtest::Refuse().oaAddCall) ? 0 : next(array, item);
+}
+
+extern "C" int32_t OM_Add(int32_t map, int32_t handle, int32_t number) {
+  static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t, int32_t)>("OM_Add");
+  return layedtest::RefuseNow(layedtest::Refuse().omAddCall) ? 0 : next(map, handle, number);
+}
