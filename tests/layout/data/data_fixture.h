@@ -30,10 +30,9 @@ class DataTest : public ::testing::Test {
     Refuse() = {};
     KRN_ResetForTests();
   }
-  // Opens a design file of tests/fixtures instead.
+  // Opens a design file of the tree (a path from its root) instead.
   void Open(const std::string& fixture) {
-    ASSERT_NE(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/tests/fixtures/" + fixture).c_str()), 0)
-        << DB_GetLastError();
+    ASSERT_NE(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + fixture).c_str()), 0) << DB_GetLastError();
     Attach();
   }
   static void Attach() {
