@@ -2,13 +2,16 @@
 // start-up refusals and the shut-down that tells the host "SHUTDOWN".
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/menu_profile.h"
 #include "frame/settings.h"
+#include "layout/data/board.h"
 #include "layout/window/cls_qrtlayed.h"
 #include "layout/window/command_state.h"
 #include "layout/window/laymain.h"
@@ -188,3 +191,21 @@ TEST_F(LayoutEditorStartup, HostRequests) {
 }
 
 }  // namespace
+
+TEST_F(LayoutEditorStartup, InitialisationKeepsTheBoardFactsAndViaTypes) {
+  Class cls(sink);
+  StartNormal(cls);
+  EXPECT_EQ(layed::Board().boardOutlineExists, 0);
+  EXPECT_EQ(layed::Vias().viaPadStackTable, (std::array<int32_t, 8>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(layed::Board().copperSymbol, -DB_CurHier() - 400);
+
+  // An outline drawn since: "UP" reads its frame.
+  ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+  for (const auto& [x, y] : {std::pair{0, 0}, {300000, 0}, {300000, 200000}, {0, 0}})
+    ASSERT_NE(T_InsertRecord(-1, 0, 5, T_CreateBendPoint(GetFreeID(1), 1, x, y), 0, 0), 0);
+  std::string aname = "QRTLAYED";
+  std::string command = "QRTLAYED,UP";
+  cls->NotifyMe(aname, command);
+  EXPECT_EQ(layed::Board().boardOutlineExists, -1);
+  EXPECT_EQ(layed::Board().boardFrame, (std::array<int32_t, 4>{0, 0, 300000, 200000}));
+}
