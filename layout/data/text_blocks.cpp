@@ -9,7 +9,7 @@
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_list.h"
 
 namespace layed {
 

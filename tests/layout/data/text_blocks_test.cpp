@@ -10,7 +10,7 @@
 
 #include "frame/startup_defaults.h"
 #include "layout/data/items.h"
-#include "platform/runtime/controls/controls.h"
+#include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/forms/forms.h"
 #include "tests/layout/data/data_fixture.h"
 
