@@ -193,7 +193,7 @@ TEST_F(LayoutEditorStartup, HostRequests) {
 }  // namespace
 
 TEST_F(LayoutEditorStartup, InitialisationKeepsTheBoardFactsAndViaTypes) {
-  Class cls(sink);
+  Class cls(sink_);
   StartNormal(cls);
   EXPECT_EQ(layed::Board().boardOutlineExists, 0);
   EXPECT_EQ(layed::Vias().viaPadStackTable, (std::array<int32_t, 8>{0, 1, 2, 3, 4, 5, 6, 7}));
