@@ -1,0 +1,147 @@
+#include "post/drill/cam_extras.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "frame/design_attach.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "post/services/artworks.h"
+#include "post/services/file_objects.h"
+
+namespace layps {
+
+namespace {
+CamExtrasState g_cam;
+
+// Nearest database unit, halves to even.
+int32_t Nearest(double v) { return rt::ClampLng(v); }
+int32_t Sum(int64_t v) { return rt::ClampLng(static_cast<double>(v)); }
+
+int32_t CouponABLong(int32_t p) { return Sum(6LL * p + 2116000); }
+int32_t CouponABShort(int32_t p) { return Sum(3LL * p + 854000); }
+
+Extent Body(int32_t x, int32_t y, int32_t width, int32_t height) {
+  return {x, y, Sum(int64_t{x} + width), Sum(int64_t{y} + height)};
+}
+}  // namespace
+
+CamExtrasState& CamExtras() { return g_cam; }
+
+const char* CamExtrasObjectName() {
+  static std::string name;
+  name = "PLAYER@32CAM" + rt::Right("00" + rt::CStr(frame::Design().currentHierarchy), 2);
+  return name.c_str();
+}
+
+void ReadCamExtrasRecord(CamExtrasRecord& record) {
+  record = CamExtrasRecord{};
+  const int32_t map = DB_FileMap();
+  const int32_t id = OM_FindName(map, CamExtrasObjectName());
+  if (id < 1) return;
+  CamExtrasRecord scratch;
+  if (F_GetLength(id) != static_cast<int32_t>(sizeof scratch) || F_Seek(id, 0, 0) == 0 ||
+      F_Read(id, &scratch, sizeof scratch) != static_cast<int32_t>(sizeof scratch)) {
+    OM_Delete(map, id);
+    return;
+  }
+  record = scratch;
+}
+
+void WriteCamExtrasRecord(const CamExtrasRecord& record) {
+  ReplaceFileObject(CamExtrasObjectName(),
+                    std::string(reinterpret_cast<const char*>(&record), sizeof record));
+}
+
+int32_t GetArtworkLayerOrdinal(int32_t layer, int32_t& count) {
+  std::array<int32_t, 32> marks{};
+  const std::vector<ArtworkRecord>& artworks = Artworks();
+  for (size_t i = 1; i < artworks.size(); ++i) {
+    const int32_t l = artworks[i].layer;
+    if (l < 2 || l > 29) continue;
+    marks[static_cast<size_t>(l)] = l == layer ? -1 : 1;
+  }
+  count = 0;
+  int32_t ordinal = 0;
+  for (int32_t l = 0; l < 32; ++l) {
+    if (marks[static_cast<size_t>(l)] == 0) continue;
+    ++count;
+    if (marks[static_cast<size_t>(l)] == -1) ordinal = count;
+  }
+  return ordinal;
+}
+
+void ExtendExtent(const Extent& r, Extent& extent) {
+  extent.xmin = std::min(extent.xmin, r.xmin);
+  extent.ymin = std::min(extent.ymin, r.ymin);
+  extent.xmax = std::max(extent.xmax, r.xmax);
+  extent.ymax = std::max(extent.ymax, r.ymax);
+}
+
+Extent CouponABLeft(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin, int32_t ymin, int32_t xmax,
+                    int32_t ymax) {
+  (void)w, (void)xmax, (void)ymax;
+  const double g = r.AreaGap, half = r.AreaWidth / 2.0;
+  const int32_t l = CouponABLong(g_cam.CouponPadSize), s = CouponABShort(g_cam.CouponPadSize);
+  return Body(Sum(int64_t{Nearest(xmin - g - half - s / 2.0)} + r.CouponABLeftShiftX),
+              Sum(int64_t{Nearest(ymin + h / 4.0 - l / 2.0)} + r.CouponABLeftShiftY), s, l);
+}
+
+Extent CouponABTop(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin, int32_t ymin, int32_t xmax,
+                   int32_t ymax) {
+  (void)h, (void)xmin, (void)ymin;
+  const double g = r.AreaGap, half = r.AreaWidth / 2.0;
+  const int32_t l = CouponABLong(g_cam.CouponPadSize), s = CouponABShort(g_cam.CouponPadSize);
+  return Body(Sum(int64_t{Nearest(xmax - w / 4.0 - l / 2.0)} + r.CouponABTopShiftX),
+              Sum(int64_t{Nearest(ymax + g + half - s / 2.0)} + r.CouponABTopShiftY), l, s);
+}
+
+Extent CouponG(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin, int32_t ymin, int32_t xmax,
+               int32_t ymax) {
+  (void)h, (void)ymin, (void)xmax;
+  const double g = r.AreaGap, half = r.AreaWidth / 2.0;
+  return Body(Sum(int64_t{Nearest(xmin + w / 4.0 - 1333500)} + r.CouponGShiftX),
+              Sum(int64_t{Nearest(ymax + g + half - 698500)} + r.CouponGShiftY), 2667000, 1397000);
+}
+
+Extent CouponE(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin, int32_t ymin, int32_t xmax,
+               int32_t ymax) {
+  (void)h, (void)xmin, (void)ymax;
+  int32_t n = 0;
+  GetArtworkLayerOrdinal(0, n);
+  const int32_t width = n * 250000 + 600000 + 1000000;
+  const double g = r.AreaGap, half = r.AreaWidth / 2.0;
+  return Body(Sum(int64_t{Nearest(xmax - w / 4.0 - width / 2.0)} + r.CouponEShiftX),
+              Sum(int64_t{Nearest(ymin - g - half - 565000)} + r.CouponEShiftY), width, 1130000);
+}
+
+void GetCamExtrasExtent(Extent& extent, int32_t& leftMargin, int32_t& bottomMargin, const CamExtrasRecord& r,
+                        int32_t w, int32_t h, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
+  extent = {xmin, ymin, xmax, ymax};
+  const int64_t g = r.AreaGap;
+  if (r.AreaFlags != 0) {
+    const int64_t out = g + r.AreaWidth;
+    ExtendExtent({Sum(xmin - out), Sum(ymin - out), Sum(xmax + out), Sum(ymax + out)}, extent);
+  }
+  if (r.AlignTargetFlags != 0) {
+    ExtendExtent({Sum(xmin - g + r.AlignShiftX), Sum(ymin - g - 900000 - r.AlignShiftY),
+                  Sum(xmax + g - r.AlignShiftX), Sum(ymax + g + 900000 + r.AlignShiftY)},
+                 extent);
+  }
+  if (r.PinTargetFlags != 0) {
+    const int64_t reach = int64_t{Nearest(r.AreaWidth / 2.0 + r.AreaGap)} + r.PinShiftXY + 450000;
+    ExtendExtent({Sum(xmin - reach), Sum(ymin - reach), Sum(xmax + reach), Sum(ymax + reach)}, extent);
+  }
+  if ((r.CouponFlags & 1) != 0) {
+    ExtendExtent(CouponABLeft(r, w, h, xmin, ymin, xmax, ymax), extent);
+    ExtendExtent(CouponABTop(r, w, h, xmin, ymin, xmax, ymax), extent);
+  }
+  if ((r.CouponFlags & 2) != 0) ExtendExtent(CouponG(r, w, h, xmin, ymin, xmax, ymax), extent);
+  if ((r.CouponFlags & 4) != 0) ExtendExtent(CouponE(r, w, h, xmin, ymin, xmax, ymax), extent);
+  leftMargin = Sum(int64_t{xmin} - extent.xmin);
+  bottomMargin = Sum(int64_t{ymin} - extent.ymin);
+}
+
+}  // namespace layps

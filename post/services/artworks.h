@@ -1,0 +1,72 @@
+// The artwork list: one record per photoplot layer, kept in the design as
+// the file object "PLAYER@32".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace layps {
+
+inline constexpr const char* kArtworkObjectName = "PLAYER@32";
+inline constexpr int32_t kStoredArtworkBytes = 458;
+// Rows 1..15 are stored whole; row 16 loses its name (see StoredArtwork).
+inline constexpr int32_t kStoredReferenceNets = 15;
+
+// Texts are "" until assigned, then 15 characters, blank-padded.
+struct ReferenceNetEntry {
+  int32_t hrPads = 0;   // flag: heat-relief connections of through-hole pads
+  int32_t smdPads = 0;  // flag: the same for surface pads
+  std::string netName;
+  bool operator==(const ReferenceNetEntry&) const = default;
+};
+
+// Flags are 0 or -1.
+struct ArtworkRecord {
+  int32_t layer = 0;
+  int32_t mirror = 0;
+  int32_t copperPourAreas = 0;
+  int32_t referenceNetCount = 0;  // rows 1..count used
+  int32_t boardOutline = 0;
+  int32_t fullBoardOutline = 0;
+  int32_t smdPads = 0;
+  int32_t viaPads = 0;
+  int32_t graphicPrimitives = 0;
+  int32_t copperPlanes = 0;
+  int32_t traceSegments = 0;
+  int32_t texts = 0;
+  int32_t pmdPads = 0;
+  std::string layerName;
+  std::array<ReferenceNetEntry, 17> referenceNets{};  // row 0 unused
+  bool operator==(const ArtworkRecord&) const = default;
+};
+
+// Elements 1..n are the artworks in plot order; element 0 is always there,
+// empty.
+std::vector<ArtworkRecord>& Artworks();
+int32_t ArtworkCount();
+
+// A new artwork of a layer with the defaults of the Define Artworks dialog.
+ArtworkRecord NewArtwork(int32_t layer, const std::string& layerName);
+
+// The 458 bytes of a record as stored, and back.
+std::string StoreArtwork(const ArtworkRecord& a);
+ArtworkRecord RestoreArtwork(const char* bytes);
+
+// Replaces the list by the stored one (whole records only) and brings each
+// record's reference nets in step with the design's pour areas.
+void LoadArtworkList();
+// Replaces the stored list by the list. The new object is written whole
+// before the old one goes; a failed write keeps the old list and shows
+// message 86.
+void SaveArtworkList();
+std::string GetYesNoLiteral(int32_t flag);
+
+// The reference nets of an artwork rebuilt from the pour areas of its layer
+// in the pour symbol: rows of nets still poured there kept with their
+// flags, then nets newly poured added with both flags on, at most
+// kStoredReferenceNets rows.
+void SyncReferenceNets(int32_t pourSymbol, ArtworkRecord& artwork);
+
+}  // namespace layps

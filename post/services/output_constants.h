@@ -1,0 +1,73 @@
+// The post-processor's unit constants, step-and-repeat settings and the
+// constant tables of names and codes that the writers and dialogs print.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace layps {
+
+struct UnitConstantValues {
+  int32_t unitsPerMm = 0;
+  int32_t printUnitsPerMm = 0;
+  std::array<double, 2> unitFactor{};  // millimetres into inch (0) or millimetre (1)
+  int32_t unitsPerInch = 0;
+  double filmMarginMm = 0;
+  double largestArrowMm = 0;
+  int32_t largestGap = 0;
+  int32_t largestWidth = 0;
+  int32_t largestAngleSnap = 0;
+  int32_t textBlockLinePitch = 0;
+  std::string drillToolsPackage;
+};
+const UnitConstantValues& UnitConstants();
+
+// One side of the mechanical plot record (component side, solder side).
+struct MechanicalPlotSide {
+  int32_t sideOn = 0, boardOutline = 0, componentOutlines = 0, padFrames = 0, padFrameWidth = 0;
+  int32_t padFrameLayer = 0, holeOutlines = 0, holeOutlineWidth = 0, boardNotes = 0, dimensions = 0;
+  int32_t mirror = 0;
+};
+std::array<MechanicalPlotSide, 2>& MechanicalPlot();
+
+struct StepAndRepeat {
+  int32_t offsetUnit = 0;           // shown in the dialogs: 0 inch, 1 millimetre
+  double offsetX = 0, offsetY = 0;  // millimetres
+  int32_t copiesX = 0, copiesY = 0;
+  double stepX = 0, stepY = 0;  // millimetres between neighbouring copies
+  int32_t offsetXUnits = 0, offsetYUnits = 0, stepXUnits = 0, stepYUnits = 0;  // ConvertOffsetsToUnits
+};
+StepAndRepeat& StepRepeat();
+
+struct OutputCodeTables {
+  std::array<std::string, 1> outputCodeName;
+  std::array<std::string, 2> unitName, toolUnitName, unitWord, unitSuffix, drillUnitCode;
+  std::array<std::string, 2> zeroOmissionName, drillZeroCode;
+  std::array<std::string, 3> drillSortName;
+  std::array<std::string, 2> drillAxisName;
+  std::array<std::string, 8> precisionChoices;
+  std::array<int32_t, 8> holeCategorySelected{};
+  std::array<int32_t, 2> copperLayerBySide{};
+  std::string gerberCharacters;
+  std::string lineEnd;
+  int32_t currentTextSize = 0;
+  double pi = 0, degreesToRadians = 0;
+};
+const OutputCodeTables& CodeTables();
+
+// The colours of a monochrome printout.
+struct MonocolourSet {
+  int32_t background = 0, backgroundRgb = 0, foreground = 0, highlight = 0, item = 0;
+};
+MonocolourSet& Monocolours();
+
+// At every design load: the constants, the display formats and the start
+// values of the mechanical plot record and the tear-drop options.
+void InitUnitConstants();
+// Once when the main window loads.
+void InitOutputCodeTables();
+// Offsets and step distances into database units (halves to even).
+void ConvertOffsetsToUnits();
+
+}  // namespace layps

@@ -1,0 +1,168 @@
+#include "post/services/output_format.h"
+
+#include <cmath>
+#include <limits>
+
+#include "frame/board_frame.h"
+#include "frame/messages.h"
+#include "frame/system_tables.h"
+#include "frame/text_routines.h"
+#include "frame/via_spans.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_settings.h"
+#include "post/services/post_messages.h"
+
+namespace layps {
+
+namespace {
+OutputNumberFormat g_format;
+FilmPlacement g_film;
+
+int32_t ToLong(int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) rt::Raise(6);
+  return static_cast<int32_t>(v);
+}
+
+void FormatPair(int32_t& error, std::string& text, const char* a, int32_t x, const char* b, int32_t y) {
+  std::string xText, yText;
+  const double f = g_format.unitFactor * g_format.scale;
+  FormatCoordinateNumber(error, x / 100000.0 * f, xText);
+  if (error == 0) FormatCoordinateNumber(error, y / 100000.0 * f, yText);
+  if (error != 0) {
+    ShowPostMessage(1, "");
+    error = 1;
+    return;
+  }
+  text = a + xText + b + yText;
+}
+}  // namespace
+
+OutputNumberFormat& NumberFormat() { return g_format; }
+FilmPlacement& Film() { return g_film; }
+
+void SetupNumberFormat() {
+  g_format.zeroMask =
+      std::string(static_cast<size_t>(std::max(0, g_format.integerDigits + g_format.decimalDigits)), '0');
+  g_format.rangeLimit = std::pow(10.0, g_format.integerDigits);
+}
+
+void FormatCoordinateNumber(int32_t& error, double value, std::string& text) {
+  error = 0;
+  const double magnitude = std::fabs(value);
+  // The digits are those of the rounded value (halves up), so the range is
+  // tested on it: 99.9996 with 2.3 would otherwise give six digits.
+  const double scaled = std::floor(magnitude * std::pow(10.0, g_format.decimalDigits) + 0.5);
+  const double digitLimit = g_format.rangeLimit * std::pow(10.0, g_format.decimalDigits);
+  if (!(magnitude < g_format.rangeLimit) || !(scaled < digitLimit)) {
+    error = 1;
+    return;
+  }
+  std::string digits = std::to_string(static_cast<int64_t>(scaled));
+  if (digits.size() < g_format.zeroMask.size())
+    digits.insert(0, g_format.zeroMask.size() - digits.size(), '0');
+  if (g_format.zeroOmission == 0) {
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  } else {
+    size_t lead = 0;
+    while (digits.size() - lead > 1 && digits[lead] == '0') ++lead;
+    digits.erase(0, lead);
+  }
+  text = value < 0 ? "-" + digits : digits;
+}
+
+void FormatCoordinateXY(int32_t& error, std::string& text, int32_t x, int32_t y) {
+  FormatPair(error, text, "X", x, "Y", y);
+}
+
+void FormatArcCentreIJ(int32_t& error, std::string& text, int32_t i, int32_t j) {
+  FormatPair(error, text, "I", i, "J", j);
+}
+
+void TransformOutputPoint(int32_t column, int32_t row, int32_t& x, int32_t& y, int32_t mirror) {
+  const StepAndRepeat& s = StepRepeat();
+  int64_t nx = x;
+  int64_t ny = y;
+  if (g_film.templateOrPlotRun) {
+    int64_t reference = g_film.plotLeft;
+    if (mirror != 0) {
+      nx = -nx;
+      reference = -int64_t{g_film.plotRight};
+    }
+    nx = nx + s.offsetXUnits - reference;
+    ny = ny + s.offsetYUnits - g_film.plotBottom;
+  } else {
+    const frame::BoardFrameValues& b = frame::BoardFrame();
+    const int64_t stepX = (int64_t{b.width} + s.stepXUnits) * (int64_t{column} - 1);
+    const int64_t stepY = (int64_t{b.height} + s.stepYUnits) * (int64_t{row} - 1);
+    if (mirror != 0) {
+      nx = -nx + s.offsetXUnits + g_film.camShiftX + stepX + b.x2;
+    } else {
+      nx = nx + s.offsetXUnits + g_film.camShiftX + stepX - b.x1;
+    }
+    ny = ny + s.offsetYUnits + g_film.camShiftY + stepY - b.y1;
+  }
+  const int32_t rx = ToLong(nx);
+  const int32_t ry = ToLong(ny);
+  x = rx;
+  y = ry;
+}
+
+std::string FormatDcodeField(int32_t dcode) {
+  if (dcode == 0) return std::string(9, ' ');
+  return rt::Left("D" + rt::CStr(dcode) + "*" + std::string(5, ' '), 5);
+}
+
+std::string FormatApertureDefinition(const DcodeTableEntry& entry) {
+  const int32_t unit = OutputSettings().gerber.XYcunit == 1 ? 1 : 0;
+  auto size = [unit](int32_t v) {
+    const double inUnit = v / 100000.0 * UnitConstants().unitFactor[unit];
+    return rt::Trim(frame::ReplaceCommaByPoint(rt::Format(inUnit, frame::Formats().unitFormat[unit])));
+  };
+  switch (entry.kind) {
+    case 1: return "ADD" + rt::CStr(entry.dcode) + "C," + size(entry.xSize) + "*";
+    case 2: return "ADD" + rt::CStr(entry.dcode) + "R," + size(entry.xSize) + "X" + size(entry.ySize) + "*";
+    default: return std::string();
+  }
+}
+
+std::string AppendLineEnd(const std::string& text, int32_t outputCode) {
+  (void)outputCode;
+  return text + "\r\n";
+}
+
+void FormatSandwichCaption(int32_t sandwich, std::string& caption, int32_t& firstLayer, int32_t& lastLayer) {
+  const int32_t mask = frame::ViaSpanMask(sandwich);
+  firstLayer = 30;
+  for (int32_t l = 2; l <= 29; ++l) {
+    if ((mask >> l) & 1) {
+      firstLayer = l;
+      break;
+    }
+  }
+  lastLayer = 1;
+  for (int32_t l = 29; l >= 2; --l) {
+    if ((mask >> l) & 1) {
+      lastLayer = l;
+      break;
+    }
+  }
+  const auto& layers = frame::LayerTable();
+  caption = frame::GetMessageText("Sandwich #", "991127") + rt::CStr(sandwich) +
+            frame::GetMessageText(" - layers from: ", "99134") +
+            layers[static_cast<size_t>(firstLayer)].Name + " to " +
+            layers[static_cast<size_t>(lastLayer)].Name;
+}
+
+std::string StripDriveAndPath(const std::string& path) {
+  const size_t colon = path.find(':');
+  if (colon == std::string::npos) return path;
+  std::string name = path.substr(colon + 1);
+  for (size_t slash = name.find('\\'); slash != std::string::npos; slash = name.find('\\')) {
+    name.erase(0, slash + 1);
+  }
+  return name;
+}
+
+}  // namespace layps

@@ -1,0 +1,75 @@
+// The post-processor's sections of the settings file: the Gerber, NC-drill,
+// pick-and-place and dimensioning options, the current aperture table name
+// and the product identity printed in output headers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace layps {
+
+struct GerberSettings {
+  int32_t Outchan = 0, Outcom = 0, Outlpt = 0;
+  int32_t OutFormat = 0;  // 0 RS-274-D, 1 RS-274-X
+  int32_t XYcunit = 0;    // 0 inch, 1 millimetre
+  int32_t XYFormB = 0, XYFormA = 0;
+  int32_t OMZeros = 0;  // 0 trailing zeros omitted, 1 leading
+  double XYScale = 0;
+  int32_t BadRate = 0, Overwrt = 0, FlmChng = 0, CntsFle = 0, AptsLst = 0;
+  double ArcStep = 0;
+  int32_t Arcinterpolate = 0, Autofill = 0, Flashfill = 0, StepCmdEmbeded = 0, AutoApt = 0;
+  int32_t PosNegSingle = 0, PosNegBackground = 0;
+};
+
+struct DrillSettings {
+  int32_t Outcode = 0, XYcunit = 0, XYFormB = 0, XYFormA = 0, OMZeros = 0, OptType = 0, OptAxis = 0;
+  int32_t MagSize = 0, BadRate = 0, CmpHole = 0, ThruVia = 0, BurdVia = 0, Toolunt = 0;
+  int32_t Tooldgtinch = 0, Tooldgt = 0, Comments = 0;
+};
+
+struct PickPlaceSettings {
+  int32_t CXYRefe = 0, CXYUnit = 0, NameSrt = 0, CmpName = 0, DevName = 0, CpValue = 0, CmpPone = 0;
+  int32_t CmpUref = 0, CmpSpad = 0, CmpSout = 0, CmpSglb = 0, CmpCpad = 0, CmpCout = 0, CmpCglb = 0;
+  int32_t CmpCRot = 0;
+};
+
+struct DimensionSettings {
+  int32_t DimUnit = 0, DimUtext = 0, DimArrow = 0;
+  double DimArrowLM = 0, DimArrowWM = 0;
+  int32_t DimSuffix = 0, DimPrefix = 0, DimMTsize = 0, DimSTsize = 0, DimPTsize = 0, DimLineWM = 0;
+  int32_t DimDigits = 0;
+};
+
+struct ProductIdentity {
+  std::string SysName, Ver, Rev;
+};
+
+// The groups as loaded; zeros and empty texts before the first design load.
+struct OutputSettingsGroups {
+  GerberSettings gerber;
+  DrillSettings drill;
+  PickPlaceSettings pickPlace;
+  DimensionSettings dimension;
+  std::string apertureTableName;  // "POSTART" Aper
+  ProductIdentity product;
+};
+OutputSettingsGroups& OutputSettings();
+
+void LoadGerberSettings();
+void LoadDrillSettings();
+void LoadPickPlaceSettings();
+void LoadDimensionSettings();
+void SaveGerberSettings();
+void SaveDrillSettings();
+void SavePickPlaceSettings();
+void SaveDimensionSettings();
+void ReadApertureTableName();
+void SaveApertureTableName();
+void ReadProductIdentity();
+
+// Writes one key of the settings file; error 0, or 1 after the write-error
+// box naming the settings file.
+void WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                    int32_t& error);
+
+}  // namespace layps

@@ -1,0 +1,35 @@
+// A fresh kernel with an empty design of hierarchy 1 that the post-processor
+// has read, for the tests of its services and outputs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/design_attach.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
+#include "post/services/post_messages.h"
+
+namespace layps::testing {
+
+class PostDesign : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    ASSERT_NE(DB_CreateDataBase("BOARD", "MAINHIER", "MAINPAGE"), 0);
+    UseDesign();
+  }
+  void TearDown() override { KRN_ResetForTests(); }
+  // The frame's record of the open design, as the design load sets it.
+  static void UseDesign() {
+    frame::Design() = frame::DesignAttachment{DB_DataBase(), "BOARD", DB_CurHier(), "MAINHIER"};
+    PostTitles() = PostTitleTexts{"Postprocessing", ""};
+  }
+  static std::string ExamplePath() { return QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"; }
+
+  rt::testing::Fixture fixture_;
+};
+
+}  // namespace layps::testing

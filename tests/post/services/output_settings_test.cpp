@@ -1,0 +1,109 @@
+// The post-processor's sections of the settings file: defaults, number
+// forms read and written, a file that cannot be written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frame/settings.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "post/services/output_settings.h"
+
+namespace layps {
+namespace {
+
+class OutputSettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    OutputSettings() = OutputSettingsGroups{};
+    path_ = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
+    E_SetString("IniFile", path_.c_str());
+    frame::ReadIniFileName();
+  }
+  void TearDown() override { KRN_ResetForTests(); }
+  void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  std::string Read() const {
+    std::ostringstream s;
+    s << std::ifstream(path_, std::ios::binary).rdbuf();
+    return s.str();
+  }
+  rt::testing::Fixture fixture_;
+  std::string path_;
+};
+
+TEST_F(OutputSettingsFile, DefaultsWithoutSectionAreSavedInClassicFormAndOtherLinesKept) {
+  const std::string other = "; my settings\r\n[Qarto32]\r\nSysName = Board House \r\n\r\n";
+  Write(other);
+  LoadGerberSettings();
+  LoadDimensionSettings();
+  ReadProductIdentity();
+  const GerberSettings& g = OutputSettings().gerber;
+  EXPECT_EQ(g.XYFormB, 2);
+  EXPECT_EQ(g.XYFormA, 3);
+  EXPECT_EQ(g.XYScale, 1.0);
+  EXPECT_EQ(g.BadRate, 5);
+  EXPECT_EQ(OutputSettings().product.SysName, "Board House");
+  EXPECT_EQ(OutputSettings().product.Rev, "930630");
+  SaveGerberSettings();
+  SaveDimensionSettings();
+  const std::string file = Read();
+  EXPECT_EQ(file.substr(0, other.size()), other);
+  for (const char* line : {"XYFormB= 2\r\n", "XYFormA= 3\r\n", "XYScale= 1\r\n", "ArcStep= 10\r\n",
+                           "DimArrowWM= .508\r\n", "DimArrowLM= 2.54\r\n", "DimUtext=-1\r\n"}) {
+    EXPECT_NE(file.find(line), std::string::npos) << line;
+  }
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
+}
+
+TEST_F(OutputSettingsFile, ValuesReadRoundedAndWrittenAsHeld) {
+  struct Case {
+    const char* file;
+    int32_t magSize;
+    int32_t outcode;
+    double scale;
+  };
+  const Case cases[] = {
+      {"[POSTDRL]\r\nMagSize=7.5\r\nOutcode=2\r\n[POSTGBR]\r\nXYScale=1,5\r\n", 8, 0, 1.5},
+      {"[POSTDRL]\r\nMagSize=6.5\r\n[POSTGBR]\r\nXYScale=2.54mm\r\n", 6, 0, 2.54},
+      {"[postdrl]\r\nmagsize=\r\n", 0, 0, 1.0},
+  };
+  for (const Case& c : cases) {
+    Write(c.file);
+    LoadDrillSettings();
+    LoadGerberSettings();
+    EXPECT_EQ(OutputSettings().drill.MagSize, c.magSize) << c.file;
+    EXPECT_EQ(OutputSettings().drill.Outcode, c.outcode) << c.file;
+    EXPECT_EQ(OutputSettings().gerber.XYScale, c.scale) << c.file;
+  }
+  Write("[POSTDRL]\r\nOutcode=2\r\nCmpHole=1\r\n");
+  LoadDrillSettings();
+  SaveDrillSettings();
+  const std::string file = Read();
+  EXPECT_NE(file.find("Outcode= 0\r\n"), std::string::npos);
+  EXPECT_NE(file.find("CmpHole= 1\r\n"), std::string::npos);
+  EXPECT_NE(file.find("Tooldgtinch= 3\r\n"), std::string::npos);
+}
+
+TEST_F(OutputSettingsFile, UnwritableFileShowsWriteErrorAndKeepsValues) {
+  Write("[POSTART]\r\nAper=STD\r\n");
+  ReadApertureTableName();
+  EXPECT_EQ(OutputSettings().apertureTableName, "STD");
+  rt::testing::Fixture::FailFileOpen("qarto32.ini", 75);
+  OutputSettings().apertureTableName = "NEW";
+  SaveApertureTableName();
+  ASSERT_EQ(rt::TheUser().Boxes().size(), 1u);
+  EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Can't create/write to file: " + path_);
+  EXPECT_EQ(OutputSettings().apertureTableName, "NEW");
+  EXPECT_EQ(frame::CurrentFileName(), path_);
+  int32_t error = 0;
+  WriteIniString("POSTART", "Aper", "X", error);
+  EXPECT_EQ(error, 1);
+}
+
+}  // namespace
+}  // namespace layps
