@@ -62,6 +62,9 @@ void SyncReferenceNets(int32_t pourSymbol, ArtworkRecord& artwork) {
     artwork.referenceNets[static_cast<size_t>(++k)] = {-1, -1, rt::PadField(frame::ReadCString(r.name), 15)};
   }
   artwork.referenceNetCount = k;
+  // Rows past the count hold nothing, so a stored record says no more than
+  // its used rows.
+  for (int32_t j = k + 1; j <= 16; ++j) artwork.referenceNets[static_cast<size_t>(j)] = ReferenceNetEntry{};
   if (k > 0) artwork.copperPourAreas = -1;
   OM_MaskAll(netMap, 0, kNewNetMark);
 }
