@@ -33,18 +33,19 @@ int32_t NumberField(const std::string& field) {
   rt::Raise(13, "Line " + rt::CStr(line) + " repeats a size or D-code");
 }
 
-// Sorted by size; a size twice, or a D-code for two sizes, is refused.
+// Sorted by size; a size twice, or a D-code for two sizes, is refused,
+// naming the later of the two lines.
 void CheckAndSort(std::vector<ReadEntry>& entries) {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const ReadEntry& a, const ReadEntry& b) { return a.entry.size < b.entry.size; });
-  std::map<int32_t, int32_t> sizeOfDcode;
+  std::map<int32_t, ReadEntry> holderOfDcode;
   for (size_t i = 0; i < entries.size(); ++i) {
     const ApertureEntry& e = entries[i].entry;
     if (i > 0 && entries[i - 1].entry.size == e.size) Damaged(std::max(entries[i - 1].line, entries[i].line));
     for (int32_t d : {e.lineDcode, e.roundDcode, e.squareDcode}) {
       if (d == 0) continue;
-      auto [at, added] = sizeOfDcode.emplace(d, e.size);
-      if (!added && at->second != e.size) Damaged(entries[i].line);
+      auto [at, added] = holderOfDcode.emplace(d, entries[i]);
+      if (!added && at->second.entry.size != e.size) Damaged(std::max(at->second.line, entries[i].line));
     }
   }
 }
