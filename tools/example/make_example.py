@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the bundled example under examples/: a small two-layer board
-(100 x 80 mm, placed, unrouted), the part, package and schematic-symbol
+(100 x 80 mm, placed, unrouted, with its artwork list), the part, package and schematic-symbol
 libraries it comes from, its settings file and the three menu profiles.
 
 The output is deterministic; run it from anywhere:
@@ -13,6 +13,7 @@ import base64
 import json
 import math
 import os
+import struct
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 EXAMPLE = os.path.join(ROOT, "examples")
@@ -371,6 +372,26 @@ def via_stack(number, pad_mm, drill_mm):
     return {"number": number, "status": 0, "hole": mm(drill_mm), "category": 0, "items": items}
 
 
+# The artwork list ("PLAYER@32"): one artwork per layer, each as the Define
+# Artworks dialog makes it; 458 bytes a record, little-endian.
+ARTWORK_LAYERS = [0, 1, 2, 29, 30, 31]
+ARTWORK_RECORD = struct.Struct("<13i15sx" + "ii15sx" * 16 + "iH")
+
+
+def new_artwork(layer):
+    """Layer, mirror off, no pour areas or reference nets, board outline as
+    corner marks, every object class on; reference-net names never assigned
+    (zero bytes)."""
+    fields = [layer, 0, 0, 0, -1, 0, -1, -1, -1, -1, -1, -1, -1]
+    name = LAYER_NAMES[layer].encode("cp1252")[:15].ljust(15, b" ")
+    rows = [0, 0, b"\0" * 15] * 16
+    return ARTWORK_RECORD.pack(*(fields + [name] + rows + [0, 0]))
+
+
+def artwork_list():
+    return b"".join(new_artwork(layer) for layer in ARTWORK_LAYERS)
+
+
 def design():
     used_parts = []
     for _, part, _, _, _ in COMPONENTS:
@@ -445,7 +466,7 @@ def design():
         "vias": [],
         "traces": [{"id": -1, "status": 2, "net": 0, "records": records}],
         "layoutTexts": [],
-        "files": [],
+        "files": [{"id": 1, "name": "PLAYER@32", "data": base64.b64encode(artwork_list()).decode("ascii")}],
     }
 
 

@@ -174,3 +174,24 @@ TEST_F(ArtworkList, SixteenReferenceNetsKeepFifteenWholeRowsAcrossSaveAndLoad) {
 
 }  // namespace
 }  // namespace layps
+
+namespace layps {
+namespace {
+
+TEST_F(ArtworkList, TheExampleHasAnArtworkPerOutputLayer) {
+  ASSERT_NE(DB_LoadDataBase(ExamplePath().c_str()), 0) << DB_GetLastError();
+  UseDesign();
+  LoadArtworkList();
+  const struct {
+    int32_t layer;
+    const char* name;
+  } want[] = {{0, "Top Silk"},     {1, "Top Mask"},     {2, "Component Side"},
+              {29, "Solder Side"}, {30, "Bottom Mask"}, {31, "Bottom Silk"}};
+  ASSERT_EQ(ArtworkCount(), 6);
+  for (int32_t i = 1; i <= 6; ++i) {
+    EXPECT_EQ(Artworks()[static_cast<size_t>(i)], NewArtwork(want[i - 1].layer, want[i - 1].name)) << i;
+  }
+}
+
+}  // namespace
+}  // namespace layps
