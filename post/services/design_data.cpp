@@ -29,7 +29,7 @@ void MarkViaSpans(int32_t trace) {
   if (T_ReadTrace(trace, t) == 0) return;
   for (int32_t i = 1; i <= t.recordCount; ++i) {
     TraceVertexRecord r;
-    if (T_ReadRecord(trace, i, r) == 0 || r.kind() != KRN_REC_VIA) continue;
+    if (T_ReadRecord(trace, i, r) == 0 || r.Kind() != KRN_REC_VIA) continue;
     ViaRecord v;
     if (V_ReadVia(r.ref, v) == 0) continue;
     int32_t mask = (O_GetStatus(V_Via(r.ref)) & kViaMet) != 0 ? v.layerMask : 0;

@@ -3,11 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "frame/board_frame.h"
 #include "frame/messages.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
-#include "frame/via_spans.h"
+#include "layout/data/board.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
 #include "post/services/output_constants.h"
@@ -93,15 +92,15 @@ void TransformOutputPoint(int32_t column, int32_t row, int32_t& x, int32_t& y, i
     nx = nx + s.offsetXUnits - reference;
     ny = ny + s.offsetYUnits - g_film.plotBottom;
   } else {
-    const frame::BoardFrameValues& b = frame::BoardFrame();
-    const int64_t stepX = (int64_t{b.width} + s.stepXUnits) * (int64_t{column} - 1);
-    const int64_t stepY = (int64_t{b.height} + s.stepYUnits) * (int64_t{row} - 1);
+    const layed::BoardFacts& b = layed::Board();
+    const int64_t stepX = (int64_t{b.boardWidth} + s.stepXUnits) * (int64_t{column} - 1);
+    const int64_t stepY = (int64_t{b.boardHeight} + s.stepYUnits) * (int64_t{row} - 1);
     if (mirror != 0) {
-      nx = -nx + s.offsetXUnits + g_film.camShiftX + stepX + b.x2;
+      nx = -nx + s.offsetXUnits + g_film.camShiftX + stepX + b.boardFrame[2];
     } else {
-      nx = nx + s.offsetXUnits + g_film.camShiftX + stepX - b.x1;
+      nx = nx + s.offsetXUnits + g_film.camShiftX + stepX - b.boardFrame[0];
     }
-    ny = ny + s.offsetYUnits + g_film.camShiftY + stepY - b.y1;
+    ny = ny + s.offsetYUnits + g_film.camShiftY + stepY - b.boardFrame[1];
   }
   const int32_t rx = ToLong(nx);
   const int32_t ry = ToLong(ny);
@@ -133,7 +132,8 @@ std::string AppendLineEnd(const std::string& text, int32_t outputCode) {
 }
 
 void FormatSandwichCaption(int32_t sandwich, std::string& caption, int32_t& firstLayer, int32_t& lastLayer) {
-  const int32_t mask = frame::ViaSpanMask(sandwich);
+  const std::vector<int32_t>& spans = layed::Vias().viaSpans;
+  const int32_t mask = sandwich >= 1 && sandwich < static_cast<int32_t>(spans.size()) ? spans[sandwich] : 0;
   firstLayer = 30;
   for (int32_t l = 2; l <= 29; ++l) {
     if ((mask >> l) & 1) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/board_frame.h"
+#include "layout/data/board.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "post/services/output_constants.h"
@@ -15,6 +15,15 @@
 namespace layps {
 namespace {
 
+// The board frame the output routines place the board by.
+void SetBoardFrame(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  layed::BoardFacts& b = layed::Board();
+  b.boardFrame = {x1, y1, x2, y2};
+  b.boardWidth = x2 - x1;
+  b.boardHeight = y2 - y1;
+  b.boardOutlineExists = -1;
+}
+
 class OutputFormat : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,7 +33,7 @@ class OutputFormat : public ::testing::Test {
     Use(2, 3, 0);
     Film() = FilmPlacement{};
     StepRepeat() = StepAndRepeat{};
-    frame::BoardFrame() = frame::BoardFrameValues{1000, 2000, 11000, 7000, 10000, 5000, true};
+    SetBoardFrame(1000, 2000, 11000, 7000);
   }
   static void Use(int32_t i, int32_t d, int32_t omission) {
     NumberFormat() = OutputNumberFormat{i, d, omission, 1.0, 1.0, "", 0};
@@ -92,7 +101,7 @@ TEST_F(OutputFormat, FilmPlacement) {
     EXPECT_EQ(y, c.wantY) << c.column << "," << c.row;
   }
   // Sums that pass the 32-bit range on the way but end inside it.
-  frame::BoardFrame() = frame::BoardFrameValues{1000000000, 0, 1100000000, 1000, 100000000, 1000, true};
+  SetBoardFrame(1000000000, 0, 1100000000, 1000);
   StepRepeat() = StepAndRepeat{};
   StepRepeat().offsetX = 6000.0;
   ConvertOffsetsToUnits();
