@@ -107,11 +107,15 @@ endfunction()
 
 # Marks headers of the current folder as private to it: only its own sources
 # and its tests and benchmarks (tests/<folder>, bench/<folder>) may include
-# them. Patterns are relative to the folder; "**/" matches any depth.
+# them. Patterns are relative to the folder; "**/" matches any depth. Folders
+# named after SHARED_WITH (relative to the root) belong to the same target and
+# may include them too.
 function(qrt_private_headers)
+  cmake_parse_arguments(P "" "" "SHARED_WITH" ${ARGN})
   file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(p IN LISTS ARGN)
-    set_property(GLOBAL APPEND PROPERTY QRT_PRIVATE_HEADER_RULES "${_folder}\t${p}")
+  string(JOIN "," _shared ${P_SHARED_WITH})
+  foreach(p IN LISTS P_UNPARSED_ARGUMENTS)
+    set_property(GLOBAL APPEND PROPERTY QRT_PRIVATE_HEADER_RULES "${_folder}\t${p}\t${_shared}")
   endforeach()
 endfunction()
 

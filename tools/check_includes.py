@@ -3,10 +3,12 @@
 
 Usage: check_includes.py ROOT RULES STAMP
 
-RULES holds one rule per line, "folder<TAB>pattern": a header of the tree whose
-path matches folder/pattern ("*" within one folder, "**/" for any depth of
-sub-folders) is private to folder. Only sources under folder/, tests/folder/ and bench/folder/ may include
-it. Every offending include is named with its file and line; the exit status is
+RULES holds one rule per line, "folder<TAB>pattern<TAB>shared": a header of the
+tree whose path matches folder/pattern ("*" within one folder, "**/" for any
+depth of sub-folders) is private to folder. Only sources under folder/,
+tests/folder/ and bench/folder/ may include it, and those of the comma-separated
+shared folders (other folders of the same target), with their tests and
+benchmarks. Every offending include is named with its file and line; the exit status is
 1 when there is one, and STAMP is written only when there is none.
 """
 import os
@@ -24,8 +26,10 @@ def read_rules(path):
         for line in f:
             line = line.rstrip("\n")
             if line:
-                folder, pattern = line.split("\t")
-                rules.append((folder, pattern_regex(pattern)))
+                fields = line.split("\t")
+                folder, pattern = fields[0], fields[1]
+                shared = [f for f in (fields[2] if len(fields) > 2 else "").split(",") if f]
+                rules.append((folder, pattern_regex(pattern), shared))
     return rules
 
 
@@ -46,14 +50,15 @@ def pattern_regex(pattern):
 
 
 def owner(header, rules):
-    for folder, regex in rules:
+    for folder, regex, shared in rules:
         if header.startswith(folder + "/") and regex.match(header[len(folder) + 1:]):
-            return folder
+            return folder, shared
     return None
 
 
-def allowed(source, folder):
-    return any(source.startswith(prefix + folder + "/") for prefix in ("", "tests/", "bench/"))
+def allowed(source, folders):
+    return any(source.startswith(prefix + folder + "/")
+               for folder in folders for prefix in ("", "tests/", "bench/"))
 
 
 def main(argv):
@@ -73,8 +78,11 @@ def main(argv):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        folder = owner(m.group(1), rules)
-                        if folder and not allowed(source, folder):
+                        found = owner(m.group(1), rules)
+                        if not found:
+                            continue
+                        folder, shared = found
+                        if not allowed(source, [folder] + shared):
                             faults.append(f"{source}:{number}: includes {m.group(1)}, "
                                           f"which is private to {folder}/")
     if faults:

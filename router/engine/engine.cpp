@@ -1,5 +1,7 @@
 #include "router/engine/engine.h"
 
+#include "router/engine/net_rows.h"
+
 namespace lrt {
 
 Engine& Ctx() {
@@ -18,6 +20,7 @@ void Engine::Attach() {
 }
 
 void Engine::CloseBoard(bool keepNetRows) {
+  if (keepNetRows) InitAllNetsToBuffer(*this);
   if (nets.Locked()) {
     for (int32_t id = 1; id < nets.Capacity(); ++id) DestroyCopperAreas(nets[id].copperAreas);
   }
@@ -25,9 +28,7 @@ void Engine::CloseBoard(bool keepNetRows) {
   mergeNet1 = mergeNet2 = 0;  // the nets a load found merged belong to that board
 
   vertices.Release();
-  bListPool.Release();
-  gridCells.Release();
-  pListPool.Release();
+  grid.Release();
   comps.Release();
   compCount = 0;
   nets.Release();
@@ -53,7 +54,11 @@ void Engine::CloseBoard(bool keepNetRows) {
   work.FreeRouteWorkBuffers();
   conflicts.FreeConflictBuffers();
   DestroyGroups(groups);
-  outlineRecords.Release();
+  outline.Release();
+  outlineCount = 0;
+  copperFirst = copperEnd = 0;
+  orderHead = 0;
+  pickedVertex = 0;
 }
 
 }  // namespace lrt

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
+#include "router/engine/bucket_grid.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/error_state.h"
 #include "router/engine/global_memory.h"
+#include "router/engine/net_rows.h"
 #include "router/engine/parameters.h"
 #include "router/engine/tables.h"
 #include "router/engine/vertex_store.h"
@@ -20,6 +23,14 @@ struct ScratchMetafile {
   bool shown = false;
 };
 
+// The drawing layer's pad location: origin, angle and mirror flag of the pad
+// items drawn next.
+struct PadLocation {
+  int32_t x = 0, y = 0;
+  int32_t angle = 0;
+  bool mirror = false;
+};
+
 struct Engine {
   ErrorState error;
   Parameters params;
@@ -28,11 +39,12 @@ struct Engine {
   int32_t compCount = 0;  // placed components loaded
   Table<NodeEntry> nodes;
   int32_t nodeCount = 0;
+  int32_t copperFirst = 0, copperEnd = 0;  // the board copper items' nodes
   Table<NetEntry> nets;
-  int32_t netCount = 0;  // nets loaded
-  int32_t netPins = 0;   // pins in them
-  int32_t netMaxId = 0;  // largest net id loaded
-  Block netRows;         // the nets' settings kept for the front end
+  int32_t netCount = 0;    // nets loaded
+  int32_t netPins = 0;     // pins in them
+  int32_t netMaxId = 0;    // largest net id loaded
+  Table<NetsRow> netRows;  // the nets' settings kept for the front end
   int32_t netRowCount = 0;
   Table<SymbEntry> symbs;
   Table<SEntry> sentries;
@@ -45,19 +57,21 @@ struct Engine {
   Table<ViaTypeEntry> viaTypes;
 
   VertexStore vertices{error};
-
-  // Bucket grid: path-list pool, cells, pad-list pool.
-  Block bListPool;
-  Block gridCells;
-  Block pListPool;
+  BucketGrid grid{error};
 
   WorkBuffers work{error};
   ConflictBuffers conflicts;
+  VisitedNodes visitedPaths, visitedPads;  // of the running probe
   ScratchMetafile scratch;
+  PadLocation padLocation;
   CountedArray<PinGroup*> groups{};
-  Block outlineRecords;  // the board outline's record buffer
+  Table<TraceVertexRecord> outline;  // the board outline's records 1..outlineCount
+  int32_t outlineCount = 0;
 
-  int32_t searchStart = 0;  // where the preload's last copper search started
+  int32_t orderHead = 0;     // first pin of the routing order
+  int32_t pickedVertex = 0;  // the vertex of the last path pick
+  int32_t copperSymbol = 0;  // kept for the front end; nothing reads it
+  int32_t searchStart = 0;   // where the preload's last copper search started
   int32_t mergeNet1 = 0, mergeNet2 = 0;
   int32_t preloadFlag = 0;
 

@@ -65,3 +65,59 @@ LRT_EXPORT int32_t LRT_SetMaskTwoWORD(int32_t* value, const int32_t* mask1, cons
                                       int32_t layer);
 LRT_EXPORT int32_t LRT_GetMaskOneWORD(const int32_t* value, int32_t* mask, int32_t layer);
 LRT_EXPORT int32_t LRT_GetMaskTwoWORD(const int32_t* value, int32_t* mask1, int32_t* mask2, int32_t layer);
+
+// Loading the board.
+LRT_EXPORT int32_t LRT_LoadComponents();
+LRT_EXPORT int32_t LRT_LoadNets();
+LRT_EXPORT int32_t LRT_PrepareBoxes();
+
+// Nets dialog, pairs dialog, unrouted list.
+LRT_EXPORT int32_t LRT_GetNumberOfNets(int32_t* count);
+LRT_EXPORT int32_t LRT_InitAllNetsToBuffer();
+LRT_EXPORT int32_t LRT_SaveAllNetsFromBuffer();
+LRT_EXPORT int32_t LRT_ReInitSelectedNets(int32_t netClass, const char* pattern, int32_t* count,
+                                          int32_t* zero);
+LRT_EXPORT int32_t LRT_GetNetsName(int32_t row, char* buffer);
+LRT_EXPORT int32_t LRT_GetNetsRowData(int32_t row, char* name, int32_t* enabled, int32_t* width,
+                                      int32_t* viaType, int16_t* power, int16_t* fanout);
+LRT_EXPORT int32_t LRT_ChangeStatusNet(int32_t row, int32_t value);
+LRT_EXPORT int32_t LRT_ChangeWidthNet(int32_t row, int32_t width);
+LRT_EXPORT int32_t LRT_ChangeViaNet(int32_t row, int32_t viaType);
+LRT_EXPORT int32_t LRT_GetLayers(int32_t row, int32_t* layers);
+LRT_EXPORT int32_t LRT_SetLayers(int32_t row, const int32_t* layers);
+LRT_EXPORT int32_t LRT_GetNumberOfPairs(int32_t row, int32_t* count);
+LRT_EXPORT int32_t LRT_GetPairsParam(int32_t row, int32_t k, char* component1, int32_t* pin1,
+                                     char* component2, int32_t* pin2, int16_t* fixed, int16_t* routed);
+LRT_EXPORT int32_t LRT_SetPairsFixParam(int32_t row, int32_t k, int32_t flag);
+LRT_EXPORT int32_t LRT_GetUR(char* buffer);
+
+// Picking, object text, ratsnest switches.
+LRT_EXPORT int32_t LRT_GetObject(int32_t x, int32_t y, char* text);
+LRT_EXPORT int32_t LRT_GetReallyPointCoordinate(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_CheckNodeBySMD(int32_t node);
+LRT_EXPORT int32_t LRT_ChangeSelectedNet(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_Testing(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_SetRatsNestFlag(int32_t flag);
+LRT_EXPORT int32_t LRT_SetRatsNestFlagNet(int32_t flag);
+LRT_EXPORT int32_t LRT_SetFanDrawFlag(int32_t value);
+LRT_EXPORT int32_t LRT_SetCopparSimbol(int32_t value);
+
+// Drawing.
+LRT_EXPORT int32_t LRT_DrawMetaFile(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+LRT_EXPORT int32_t LRT_TestMetaFile();
+LRT_EXPORT int32_t LRT_ViewPrimTree();
+LRT_EXPORT int32_t LG_OpenDc(int32_t hdc, const void* view);
+LRT_EXPORT int32_t LG_CloseDc();
+LRT_EXPORT int32_t LG_GetRealCoordinate(int32_t* point);
+LRT_EXPORT int32_t LG_OpenMF();
+LRT_EXPORT int32_t LG_CloseMF();
+LRT_EXPORT int32_t LG_PlayMF();
+LRT_EXPORT int32_t LG_DeleteMF();
+LRT_EXPORT int32_t LG_LineMF(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+LRT_EXPORT int32_t LG_SetPadLocation(int32_t x, int32_t y, int32_t angle, int32_t mirror);
+LRT_EXPORT int32_t LG_DrawPadStackItem(const int32_t* item, int32_t layer);
+LRT_EXPORT int32_t LG_DrawVia(int32_t x, int32_t y, int32_t diameter);
+LRT_EXPORT int32_t LG_EraseVia(int32_t x, int32_t y, int32_t diameter);
+LRT_EXPORT int32_t LG_DrawSegmentVia(const int32_t* segment);
+LRT_EXPORT int32_t LG_EraseSegment(const int32_t* segment);
+LRT_EXPORT int32_t LRT_ReDrawBoard();

@@ -91,13 +91,13 @@ int32_t LRT_GetMergeNetName(int32_t* net1, int32_t* net2) {
 }
 
 int32_t LRT_DBaseGetBList(int32_t* bytes) {
-  return WriteSizeQuery(bytes, Ctx().bListPool.Allocated() ? kPoolBytes : 0);
+  return WriteSizeQuery(bytes, Ctx().grid.PoolsAllocated() ? kPoolBytes : 0);
 }
 
-int32_t LRT_DBaseGetBox(int32_t* bytes) { return WriteSizeQuery(bytes, Bytes(Ctx().gridCells.Bytes())); }
+int32_t LRT_DBaseGetBox(int32_t* bytes) { return WriteSizeQuery(bytes, Bytes(Ctx().grid.CellBytes())); }
 
 int32_t LRT_DBaseGetPList(int32_t* bytes) {
-  return WriteSizeQuery(bytes, Ctx().pListPool.Allocated() ? kPoolBytes : 0);
+  return WriteSizeQuery(bytes, Ctx().grid.PoolsAllocated() ? kPoolBytes : 0);
 }
 
 int32_t LRT_DBaseGetComp(int32_t* count, int32_t* bytes) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/kernel.h"
+#include "router/engine/kernel_items.h"
 
 namespace lrt {
 
@@ -11,13 +12,9 @@ namespace {
 
 constexpr int32_t kViaTypes = 7;
 
-// The copper layer of a pad item, or 0: only layout items (layer byte
-// 96..127) with a status are pad items; relief items and names are not.
-int32_t PadItemLayer(const ItemRecord& r) {
-  if (r.status == 0 || (r.layerByte & 0xE0) != KRN_LAYOUT_LAYER_BYTE) return 0;
-  const int32_t layer = r.layerByte & 31;
-  return layer >= kFirstCopperLayer && layer <= kLastCopperLayer ? layer : 0;
-}
+// The copper layer of a pad item, or 0: only items with a status are pad
+// items; relief items and names are not.
+int32_t PadItemLayer(const ItemRecord& r) { return r.status != 0 ? CopperLayerOf(r) : 0; }
 
 // A rectangle's larger side, so that a via is never taken smaller than its
 // pad; twice a circle's radius.

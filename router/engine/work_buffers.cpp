@@ -148,12 +148,29 @@ void ConflictBuffers::LinkConflictNodes(int32_t a, int32_t b) {
   pool_[b].prev = a;
 }
 
+bool ConflictBuffers::AllocConflictBuffers(ErrorState& error) {
+  constexpr std::size_t kBufferBytes = sizeof(ConflictEntry) * kConflictSlots;
+  constexpr std::size_t kNodeListBytes = 16000;
+  const auto take = [](Block& b, std::size_t bytes) {
+    return (b.Allocated() || b.AllocateOnly(bytes) == 0) && b.Lock() == 0;
+  };
+  if (!take(first_, kBufferBytes) || !take(second_, kBufferBytes) ||
+      !take(pool_.Raw(), sizeof(ConflictNode) * kConflictNodes) || !take(nodeList_, kNodeListBytes))
+    return error.Fail(kLocConflictBuffers, kReasonAlloc);
+  Entries()[0].node = kConflictSlots;
+  LayerEntries()[0].node = kConflictSlots;
+  return true;
+}
+
 void ConflictBuffers::FreeConflictBuffers() {
   first_.Release();
   second_.Release();
   nodeList_.Release();
   pool_.Release();
   poolCount_ = 0;
+  count = 0;
+  layerCount = 0;
+  nodeListCount = 0;
 }
 
 }  // namespace lrt

@@ -92,8 +92,40 @@ struct ConflictNode {
 };
 constexpr int32_t kConflictNodes = 500;  // used 1..499
 
+// One hit of a clearance probe: box (x low, y low, y high, x high), kind, layer,
+// node, the object (first vertex of a segment, the via vertex or the pad-stack
+// item) and a word left 0 for the callers.
+struct ConflictEntry {
+  int32_t xLow, yLow, yHigh, xHigh;
+  int32_t kind;
+  int32_t layer;
+  int32_t node;
+  int32_t object;
+  int32_t spare;
+};
+enum ConflictKind : int32_t {
+  kConflictSegment = 1,
+  kConflictVia = 2,
+  kConflictPad = 4,
+};
+// Slot 0 is the header (its word 6, the node, holds the capacity): entries 1..2999.
+constexpr int32_t kConflictSlots = 3000;
+
+// The probe work memory: the conflict buffer, the layer conflict buffer, the
+// conflict-node pool and the acceptance step's node list.
 class ConflictBuffers {
  public:
+  // Takes the four blocks that are not held yet; false with location 4 and
+  // reason 1 when one cannot be allocated or locked (blocks already held stay).
+  bool AllocConflictBuffers(ErrorState& error);
+  bool Ready() const { return first_.Locked() && second_.Locked() && pool_.Locked() && nodeList_.Locked(); }
+
+  ConflictEntry* Entries() const { return static_cast<ConflictEntry*>(first_.Data()); }
+  ConflictEntry* LayerEntries() const { return static_cast<ConflictEntry*>(second_.Data()); }
+  int32_t count = 0;       // entries of the conflict buffer
+  int32_t layerCount = 0;  // entries of the layer conflict buffer
+  int32_t nodeListCount = 0;
+
   Block& First() { return first_; }
   Block& Second() { return second_; }
   Block& NodeList() { return nodeList_; }

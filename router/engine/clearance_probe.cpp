@@ -1,0 +1,182 @@
+#include "router/engine/clearance_probe.h"
+
+#include <algorithm>
+
+#include "router/engine/engine.h"
+#include "router/engine/pad_boxes.h"
+
+namespace lrt {
+
+void VisitedNodes::Start(int32_t nodeCount) {
+  if (stamps_.size() < static_cast<std::size_t>(nodeCount) + 1 || stamp_ == UINT32_MAX) {
+    stamps_.assign(static_cast<std::size_t>(nodeCount) + 1, 0);
+    stamp_ = 0;
+  }
+  ++stamp_;
+}
+
+bool VisitedNodes::Visit(int32_t node) {
+  if (node < 0 || static_cast<std::size_t>(node) >= stamps_.size()) return false;
+  if (stamps_[node] == stamp_) return false;
+  stamps_[node] = stamp_;
+  return true;
+}
+
+namespace {
+
+constexpr int32_t kProbeWidening = 5;
+
+struct ProbeKind {
+  bool allLayers;  // CollectConflicts
+  int32_t pathLocation, padLocation;
+  uint32_t reason;
+};
+constexpr ProbeKind kConflictProbe{true, kLocProbePaths, kLocProbePads, kReasonConflictBufferFull};
+constexpr ProbeKind kLayerProbe{false, kLocSecondProbeSegmentsFull, kLocSecondProbePadsFull,
+                                kReasonConflictListFull};
+
+class Probe {
+ public:
+  Probe(Engine& e, Segment& probe, const ProbeKind& kind)
+      : e_(e),
+        probe_(probe),
+        kind_(kind),
+        entries_(kind.allLayers ? e.conflicts.Entries() : e.conflicts.LayerEntries()),
+        count_(kind.allLayers ? e.conflicts.count : e.conflicts.layerCount),
+        layer_(LayerOf(probe)),
+        enabled_(e.params.enabledLayers) {}
+
+  bool Run() {
+    VisitedNodes& paths = e_.visitedPaths;
+    VisitedNodes& pads = e_.visitedPads;
+    paths.Start(e_.nodeCount);
+    pads.Start(e_.nodeCount);
+    probe_.width += kProbeWidening;
+    probe_ = NormalizeSegment(probe_);
+    probe_.kind = (probe_.kind & ~kDirectionBits) | SegmentDirection(probe_);
+    const Segment box = SegmentBox(probe_);
+    box_ = e_.grid.ClampToFrame({box.x0, box.y0, box.x1, box.y1});
+    count_ = 0;
+    bool ok = true;
+    e_.grid.ForEachCell(box_, [&](int32_t cell) {
+      if (!ok) return;
+      // After an overflow the count is what it was before the list.
+      int32_t before = count_;
+      for (int32_t i = e_.grid.Cell(cell).pathHead; i && ok; i = e_.grid.BItem(i).next) {
+        const int32_t node = e_.grid.BItem(i).node;
+        const NodeEntry& n = e_.nodes[node];
+        if ((n.routedPath || n.fanoutPath) && paths.Visit(node)) ok = Paths(node);
+      }
+      if (!ok) {
+        count_ = before;
+        return;
+      }
+      before = count_;
+      for (int32_t i = e_.grid.Cell(cell).padHead; i && ok; i = e_.grid.PItem(i).next) {
+        const int32_t node = e_.grid.PItem(i).node;
+        if (pads.Visit(node) && e_.nodes[node].padStack) ok = Pads(node);
+      }
+      if (!ok) count_ = before;
+    });
+    probe_.width -= kProbeWidening;
+    return ok;
+  }
+
+ private:
+  bool Record(int32_t location, const BoundingBox& b, int32_t kind, int32_t layer, int32_t node,
+              int32_t object) {
+    if (count_ + 1 >= kConflictSlots) return e_.error.Fail(location, kind_.reason);
+    ConflictEntry& c = entries_[++count_];
+    if (kind_.allLayers) {
+      c.xLow = b.x0;
+      c.yLow = b.y0;
+      c.yHigh = b.y1;
+      c.xHigh = b.x1;
+      c.layer = layer;
+    }
+    c.kind = kind;
+    c.node = node;
+    c.object = object;
+    c.spare = 0;
+    return true;
+  }
+
+  // One entry, or one for every enabled layer.
+  bool RecordOnLayers(bool everyLayer, const BoundingBox& b, int32_t kind, int32_t layer, int32_t node,
+                      int32_t object) {
+    if (!kind_.allLayers) return Record(kind_.pathLocation, b, kind, 0, node, object);
+    if (!everyLayer) return Record(kind_.pathLocation, b, kind, layer, node, object);
+    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+      if ((enabled_ >> l) & 1)
+        if (!Record(kind_.pathLocation, b, kind, l, node, object)) return false;
+    return true;
+  }
+
+  bool Via(int32_t node, int32_t v, int32_t layer) {
+    const Vertex& vx = e_.vertices[v];
+    const int32_t size =
+        e_.viaTypes.Has(vx.viaType) && layer >= 0 && layer < 34 ? e_.viaTypes[vx.viaType].word[layer] : 0;
+    const Segment via{vx.x, vx.y, vx.x, vx.y, size, 0};
+    if (!ShapesOverlap(probe_, via)) return true;
+    const int32_t h = size / 2;
+    return RecordOnLayers(true, {vx.x - h, vx.y - h, vx.x + h, vx.y + h}, kConflictVia, 0, node, v);
+  }
+
+  bool Walk(int32_t node, int32_t head) {
+    const VertexStore& store = e_.vertices;
+    const bool outline = (e_.nodes[node].flags & kNodeOutline) != 0;
+    int32_t v = head;
+    for (int32_t n = store.NextLiveVertex(v); n; v = n, n = store.NextLiveVertex(n)) {
+      const Vertex& a = store[v];
+      if (a.viaType && !Via(node, v, a.layer)) return false;
+      if (!kind_.allLayers && a.layer != layer_ && !outline) continue;
+      Segment s = NormalizeSegment({a.x, a.y, store[n].x, store[n].y, a.width, 0});
+      s.kind = SegmentDirection(s);
+      if (!ShapesOverlap(probe_, s)) continue;
+      const int32_t h = a.width / 2;
+      const BoundingBox b{s.x0 - h, std::min(s.y0, s.y1) - h, s.x1 + h, std::max(s.y0, s.y1) + h};
+      if (!RecordOnLayers(outline, b, kConflictSegment, a.layer, node, v)) return false;
+    }
+    if (v && store[v].viaType && !Via(node, v, store[v].layer)) return false;
+    return true;
+  }
+
+  bool Paths(int32_t node) {
+    const NodeEntry& n = e_.nodes[node];
+    if (n.routedPath && !Walk(node, n.routedPath)) return false;
+    return !n.fanoutPath || Walk(node, n.fanoutPath);
+  }
+
+  bool Pads(int32_t node) {
+    const NodeEntry& n = e_.nodes[node];
+    const bool mirror = NodeMirrored(n);
+    for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
+      const int32_t index = mirror ? 31 - layer : layer;
+      if (kind_.allLayers ? !((enabled_ >> index) & 1) : layer != layer_) continue;
+      for (int32_t i = e_.padStacks[n.padStack].word[index]; e_.padStackItems.Has(i);
+           i = e_.padStackItems[i].next) {
+        const auto b = PadItemBox(e_.padStackItems[i], n, LineGrowth::kHalfUpToEven);
+        if (b && BoxesOverlap(*b, box_) && !Record(kind_.padLocation, *b, kConflictPad, layer, node, i))
+          return false;
+      }
+    }
+    return true;
+  }
+
+  Engine& e_;
+  Segment& probe_;
+  const ProbeKind& kind_;
+  ConflictEntry* entries_;
+  int32_t& count_;
+  int32_t layer_;
+  uint32_t enabled_;
+  BoundingBox box_{};
+};
+
+}  // namespace
+
+bool CollectConflicts(Engine& e, Segment& probe) { return Probe(e, probe, kConflictProbe).Run(); }
+
+bool CollectLayerConflicts(Engine& e, Segment& probe) { return Probe(e, probe, kLayerProbe).Run(); }
+
+}  // namespace lrt

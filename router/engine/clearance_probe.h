@@ -1,0 +1,39 @@
+// The clearance probes: every path segment, via and pad item of any node
+// whose shape overlaps a probe segment, found through the bucket grid, one
+// conflict entry per hit. The probe widens its width by 5 so that copper at
+// its very edge counts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "router/engine/geometry.h"
+
+namespace lrt {
+
+struct Engine;
+
+// The nodes already examined by one probe: a stamp per node, so that each
+// node is examined once however many cells list it, with no limit on their
+// number.
+class VisitedNodes {
+ public:
+  void Start(int32_t nodeCount);
+  // True the first time a node is seen since Start.
+  bool Visit(int32_t node);
+
+ private:
+  std::vector<uint32_t> stamps_;
+  uint32_t stamp_ = 0;
+};
+
+// All enabled copper layers, hits with box and layer, into the conflict
+// buffer. True when every covered cell was examined; false with 3/112 (paths)
+// or 2/112 (pads) when the buffer overflowed. The probe is left normalised
+// with its direction bits set and its own width.
+bool CollectConflicts(Engine& e, Segment& probe);
+// The probe's layer only, hits without box and layer, into the layer conflict
+// buffer; overflow 413/116 or 414/116.
+bool CollectLayerConflicts(Engine& e, Segment& probe);
+
+}  // namespace lrt

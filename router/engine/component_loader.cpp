@@ -1,0 +1,489 @@
+#include "router/engine/component_loader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/kernel.h"
+#include "router/engine/engine.h"
+#include "router/engine/kernel_items.h"
+#include "router/engine/outline_records.h"
+#include "router/engine/pad_boxes.h"
+#include "router/engine/shapes.h"
+
+namespace lrt {
+
+namespace {
+
+constexpr int32_t kPitchLimit = 508000;
+constexpr int32_t kGroupMargin = 2540;
+constexpr int32_t kPointRadius = 2;
+
+// Restores a component's display attributes when loading its footprint ends,
+// on every exit.
+class DisplayRestorer {
+ public:
+  DisplayRestorer(int32_t component, const LayoutComponentRecord& r)
+      : component_(component), rotation_(r.rotation), side_((r.status & KRN_COMP_SOLDER_SIDE) ? 1 : 0) {
+    L_ChangeCompDispAttr(component_, 0, 0);
+  }
+  ~DisplayRestorer() { L_ChangeCompDispAttr(component_, rotation_, side_); }
+  DisplayRestorer(const DisplayRestorer&) = delete;
+  DisplayRestorer& operator=(const DisplayRestorer&) = delete;
+
+ private:
+  int32_t component_, rotation_, side_;
+};
+
+// The next pad-stack item, or 0 with (location, 309) when the table is full.
+int32_t NewItem(Engine& e, int32_t location) {
+  if (e.padStackItemCount + 1 >= kPadStackItemCapacity) return e.error.Fail(location, kReasonPadStackItems);
+  return ++e.padStackItemCount;
+}
+
+// The next pad stack, or 0 with (location, 308) beyond 999.
+int32_t NewPadStack(Engine& e, int32_t location) {
+  if (e.padStackCount + 1 >= kPadStackCapacity) return e.error.Fail(location, kReasonPadStacks);
+  return ++e.padStackCount;
+}
+
+// Appends the item at the end of the pad stack's chain for the layer.
+void ChainItem(Engine& e, int32_t padStack, int32_t layer, int32_t item) {
+  int32_t* link = &e.padStacks[padStack].word[layer];
+  while (*link) link = &e.padStackItems[*link].next;
+  *link = item;
+}
+
+bool HasCopper(const PadStackEntry& p) {
+  return std::any_of(p.word + kFirstCopperLayer, p.word + kLastCopperLayer + 1,
+                     [](int32_t w) { return w != 0; });
+}
+
+int32_t LayerMaskOf(const PadStackEntry& p) {
+  int32_t mask = 0;
+  for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+    if (p.word[l]) mask |= 1 << l;
+  return mask;
+}
+
+// Reads the kernel pad stack's copper items (or the footprint's own items
+// when it has none) into the engine pad stack.
+bool ReadPadStackItems(Engine& e, int32_t padStack, int32_t kernelPadStack, int32_t symbol) {
+  PadStackRecord pr;
+  if (S_ReadPadStack(kernelPadStack, pr) != 1) return e.error.Fail(kLocLoadFootprint, kReasonReadPadStack);
+  int32_t items = S_PadStackItemArray(kernelPadStack);
+  if (OA_GetCount(items) <= 0) items = S_SymbolItemArray(symbol);
+  for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+    ItemRecord r;
+    const int32_t kind = I_ReadItem(OA_Object(items, i), r);
+    const int32_t layer = CopperLayerOf(r);
+    if (!kind || r.status == 0 || !layer) continue;
+    if (kind != KRN_ITEM_LINE && kind != KRN_ITEM_RECTANGLE && kind != KRN_ITEM_CIRCLE) continue;
+    const int32_t item = NewItem(e, kLocLoadFootprint);
+    if (!item) return false;
+    PadStackItemEntry& it = e.padStackItems[item];
+    if (kind == KRN_ITEM_LINE) {
+      it = {std::min(r.x, r.x + r.shape1),
+            std::min(r.y, r.y + r.shape2),
+            std::max(r.x, r.x + r.shape1),
+            std::max(r.y, r.y + r.shape2),
+            r.width,
+            kShapeLine,
+            0};
+    } else if (kind == KRN_ITEM_RECTANGLE) {
+      const int32_t x1 = r.x + r.shape1, y1 = r.y + r.shape2;
+      it = {r.x, r.y, x1, y1, WholeDegrees(r.rotation), kShapeRectangle, 0};
+      if (it.e == 0)
+        it = {std::min(r.x, x1),
+              std::min(r.y, y1),
+              std::max(r.x, x1),
+              std::max(r.y, y1),
+              0,
+              kShapeRectangle,
+              0};
+    } else {
+      it = {r.x, r.y, r.shape1, 0, 0, kShapeCircle, 0};
+    }
+    ChainItem(e, padStack, layer, item);
+  }
+  e.padStacks[padStack].word[kPadStackDrillWord] = std::max(pr.holeDiameter, 0);
+  return true;
+}
+
+Point Pos(const NodeEntry& n) { return {n.x, n.y}; }
+
+BoundingBox Around(Point p, int32_t r) { return {p.x - r, p.y - r, p.x + r, p.y + r}; }
+
+}  // namespace
+
+bool LoadFootprint(Engine& e, int32_t component, const LayoutComponentRecord& record) {
+  const int32_t symbol = record.packageId;
+  if (symbol < 1 || symbol >= kSymbCapacity) return e.error.Fail(kLocLoadFootprint, kReasonFootprintId);
+  SymbEntry& footprint = e.symbs[symbol];
+  if (footprint.entryCount != 0) return true;
+  std::fill(e.padStackMap.Data(), e.padStackMap.Data() + e.padStackMap.Capacity(), 0);
+  footprint.firstEntry = e.sentryCount + 1;
+  const int32_t kernelMap = S_SymbolPadStackMap(symbol);
+  DisplayRestorer restorer(component, record);
+  int32_t k = 1;
+  for (SymbolEntryRecord r; L_ReadEntry(component, k, r) == 1; ++k, r = {}) {
+    const int32_t number = r.padStackIndex;
+    if (number < 0 || number >= kPadStackMapWords) return e.error.Fail(kLocLoadFootprint, kReasonPadStacks);
+    int32_t padStack = e.padStackMap[number];
+    const bool isNew = padStack == 0;
+    if (isNew && !(padStack = NewPadStack(e, kLocLoadFootprint))) return false;
+    if (e.sentryCount + 1 > kSEntryLimit) return e.error.Fail(kLocLoadFootprint, kReasonFootprintEntries);
+    if (isNew) {
+      e.padStackMap[number] = padStack;
+      if (!ReadPadStackItems(e, padStack, OM_Object(kernelMap, number), symbol)) return false;
+    }
+    // A pad stack without copper gives its entries no pad, however many use it.
+    e.sentries[++e.sentryCount] = {r.x - record.x, r.y - record.y, WholeDegrees(r.rotation),
+                                   HasCopper(e.padStacks[padStack]) ? padStack : 0};
+  }
+  footprint.entryCount = k - 1;
+  return true;
+}
+
+bool LoadComponents(Engine& e) {
+  if (!LoadOutlineRecords(e.outline, e.outlineCount, e.error)) return false;
+  if (uint32_t r = e.comps.Allocate(kCompCapacity)) return e.error.Fail(kLocLoadComponents, r);
+  uint32_t r = e.symbs.Allocate(kSymbCapacity);
+  if (!r) r = e.sentries.Allocate(kSEntryCapacity);
+  if (!r) r = e.padStacks.Allocate(kPadStackCapacity);
+  if (!r) r = e.padStackItems.Allocate(kPadStackItemCapacity);
+  if (!r) r = e.padStackMap.Allocate(kPadStackMapWords);
+  if (r) return e.error.Fail(kLocFootprintTables, r);
+  e.sentryCount = 0;
+  e.padStackCount = 0;
+  e.padStackItemCount = kPointItem;  // items are taken from 2 on
+  e.compCount = 0;
+
+  int32_t largest = 0;
+  const int32_t map = DB_LayCompMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id; (id = OM_SearchMask(map, cursor, 0, 0)) != 0;) {
+    if (id < 1 || id >= kCompCapacity) return e.error.Fail(kLocLoadComponents, kReasonComponentId);
+    LayoutComponentRecord rec;
+    if (L_ReadComponent(id, rec) != 1) return e.error.Fail(kLocLoadComponents, kReasonReadComponent);
+    if (!(rec.status & KRN_COMP_SHOWN)) continue;
+    const bool mirrored = (rec.status & KRN_COMP_SOLDER_SIDE) != 0;
+    e.comps[id] = {rec.x, rec.y, WholeDegrees(rec.rotation), mirrored ? 1 : 0, rec.packageId, 0};
+    ++e.compCount;
+    largest = std::max(largest, id);
+    if (!LoadFootprint(e, id, rec)) return false;
+  }
+  if (uint32_t shrink = e.comps.ShrinkTo(largest)) return e.error.Fail(kLocLoadComponents, shrink);
+  if (e.compCount == 0) return e.error.Fail(kLocLoadComponents, kReasonNoPlacedComponent);
+  return BuildPinTable(e);
+}
+
+bool BuildPinTable(Engine& e) {
+  if (uint32_t r = e.nodes.Allocate(kNodeCapacity)) return e.error.Fail(kLocNodeTable, r);
+  int32_t next = 1;
+  for (int32_t id = 1; id < e.comps.Capacity(); ++id) {
+    CompEntry& c = e.comps[id];
+    if (!c.footprint) continue;
+    const SymbEntry& footprint = e.symbs[c.footprint];
+    const int32_t first = next;
+    for (int32_t l = 1; l <= footprint.entryCount; ++l) {
+      const SEntry& entry = e.sentries[footprint.firstEntry + l - 1];
+      if (!entry.padStack) continue;
+      if (next >= kNodeCapacity) return e.error.Fail(kLocNodeTable, kReasonNodeTableFull);
+      const Point off = RotateOffset({entry.dx, entry.dy}, c.angle, c.mirrored != 0);
+      NodeEntry& n = e.nodes[next++];
+      n = {};
+      n.x = c.x + off.x;
+      n.y = c.y + off.y;
+      n.angle = (c.angle + entry.angle) % 360;
+      n.flags = (c.mirrored ? kNodeMirrored : 0) |
+                (e.padStacks[entry.padStack].word[kPadStackDrillWord] == 0 ? kNodeSmd : 0);
+      n.component = id;
+      n.pinNumber = l;
+      n.padStack = entry.padStack;
+    }
+    const int32_t count = next - first;
+    c.firstNode = count ? first : 0;
+    if (count && !BuildPinGroups(e, first, count)) return false;
+  }
+  e.padStackItems[kPointItem] = {0, 0, kPointRadius, 0, 0, kShapeCircle, 0};
+
+  e.copperFirst = e.copperEnd = 0;
+  if (e.params.loadCopper) {
+    int32_t pointStacks[32] = {};
+    for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
+      if (!(pointStacks[layer] = NewPadStack(e, kLocBoardCopper))) return false;
+      e.padStacks[pointStacks[layer]].word[layer] = kPointItem;
+    }
+    if (!(next = LoadBoardCopperItems(e, next, pointStacks))) return false;
+  }
+
+  const int32_t outlineStack = NewPadStack(e, kLocLoadFootprint);
+  if (!outlineStack) return false;
+  for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer)
+    e.padStacks[outlineStack].word[layer] = kPointItem;
+  if (next >= kNodeCapacity) return e.error.Fail(kLocNodeTable, kReasonNodeTableFull);
+  NodeEntry& outline = e.nodes[next];
+  outline = {};
+  if (e.outlineCount >= 1) {
+    outline.x = e.outline[1].x;
+    outline.y = e.outline[1].y;
+  }
+  outline.padStack = outlineStack;
+  outline.flags = kNodeOutline;
+  e.nodeCount = next;
+  if (uint32_t r = e.nodes.ShrinkTo(next)) return e.error.Fail(kLocNodeTable, r);
+  e.sentries.Release();
+  e.sentryCount = 0;
+  e.symbs.Release();
+  return true;
+}
+
+bool InsertGroupNode(const Engine& e, PinGroup& group, int32_t node) {
+  const NodeEntry& n = e.nodes[node];
+  int32_t position = 0;
+  for (int32_t i = 0; i < group.nodes.count; ++i) {
+    const NodeEntry& m = e.nodes[group.nodes.items[i]];
+    if (m.x > n.x || (m.x == n.x && m.y > n.y)) {
+      position = i + 1;
+      break;
+    }
+  }
+  return InsertValueOnce(group.nodes, node, position);
+}
+
+bool BuildPinGroups(Engine& e, int32_t a, int32_t n) {
+  int32_t pitch = kPitchLimit, pitchDx = 0, pitchDy = 0;
+  for (int32_t i = a; i + 1 < a + n; ++i) {
+    const int32_t dx = std::abs(e.nodes[i + 1].x - e.nodes[i].x),
+                  dy = std::abs(e.nodes[i + 1].y - e.nodes[i].y);
+    if (int64_t{dx} + dy < pitch) {
+      pitch = dx + dy;
+      pitchDx = dx;
+      pitchDy = dy;
+    }
+  }
+  const int32_t r = pitch / 2 + kGroupMargin;
+  for (int32_t i = a; i < a + n; ++i) e.nodes[i].group = 0;
+  const int32_t layers = LayerMaskOf(e.padStacks[e.nodes[a].padStack]);
+  const int32_t boxLayer = (layers & (1 << kFirstCopperLayer)) ? kFirstCopperLayer : kLastCopperLayer;
+
+  for (int32_t p = a; p < a + n; ++p) {
+    if (e.nodes[p].group) continue;
+    auto* g = new PinGroup{e.nodes[p].component, {}, layers, pitchDx, pitchDy, {}};
+    const int32_t number = e.groups.count + 1;
+    bool ok = InsertGroupNode(e, *g, p);
+    e.nodes[p].group = number;
+    BoundingBox window = Around(Pos(e.nodes[p]), r);
+    for (bool found = true; ok && found;) {
+      found = false;
+      for (int32_t q = a; q < a + n; ++q) {
+        if (e.nodes[q].group || !BoxesOverlap(Around(Pos(e.nodes[q]), r), window)) continue;
+        ok = InsertGroupNode(e, *g, q);
+        e.nodes[q].group = number;
+        window = Union(window, Around(Pos(e.nodes[q]), r));
+        found = true;
+        break;
+      }
+    }
+    if (g->nodes.count == 1) g->pitchDx = g->pitchDy = 0;
+    for (int32_t i = 0; i < g->nodes.count; ++i) {
+      const BoundingBox b = PadBoxOnLayer(e.padStacks, e.padStackItems, e.nodes[g->nodes.items[i]], boxLayer);
+      g->box = i ? Union(g->box, b) : b;
+    }
+    if (!ok || !Append(e.groups, g)) {
+      Destroy(g->nodes);
+      delete g;
+      return e.error.Fail(kLocNodeTable, kReasonAlloc);
+    }
+  }
+  return true;
+}
+
+int32_t AddCopperNode(Engine& e, int32_t node, int32_t x, int32_t y, int32_t net, int32_t padStack) {
+  if (node >= kNodeCapacity) return e.error.Fail(kLocBoardCopper, kReasonNodeTableFull);
+  NodeEntry& n = e.nodes[node];
+  n = {};
+  n.x = x;
+  n.y = y;
+  n.flags = kNodeBoardCopper | kNodeSmd;
+  n.pinNumber = 1;
+  n.net = net;
+  n.padStack = padStack;
+  return node + 1;
+}
+
+int32_t CopperNodeAt(const Engine& e, int32_t endNode, int32_t x, int32_t y, int32_t layer) {
+  for (int32_t i = e.copperFirst; i && i < endNode; ++i) {
+    const NodeEntry& n = e.nodes[i];
+    if (n.x == x && n.y == y && e.padStacks[n.padStack].word[layer]) return i;
+  }
+  return 0;
+}
+
+namespace {
+
+// A copper item as the loader enters it: its pad-stack item, its own node's
+// position and the point nodes at its corners or ends.
+struct CopperShape {
+  PadStackItemEntry item{};
+  Point anchor{};
+  Point corners[3]{};
+  int32_t cornerCount = 0;
+  BoundingBox box{};
+};
+
+int32_t HalfAwayFromZero(int32_t v) { return v >= 0 ? (v + 1) / 2 : -((-v + 1) / 2); }
+
+bool ShapeOfCopperItem(int32_t kind, const ItemRecord& r, CopperShape& s) {
+  const Point at{r.x, r.y};
+  switch (kind) {
+    case KRN_ITEM_LINE: {
+      const int32_t hx = HalfAwayFromZero(r.shape1), hy = HalfAwayFromZero(r.shape2);
+      int32_t shape = kShapeLine;
+      if (r.status & 0x10) shape |= kShapeAreaFirstLine;
+      if (r.status & 8) shape |= kShapeAreaLine;
+      if (r.status & 0x20) shape |= kShapeAreaLastLine;
+      s.item = {-hx, -hy, hx, hy, r.width, shape, 0};
+      s.anchor = {r.x + hx, r.y + hy};
+      s.corners[0] = at;
+      s.corners[1] = {s.anchor.x + hx, s.anchor.y + hy};
+      s.cornerCount = 2;
+      s.box = Grow(PointsBox(s.corners[0], s.corners[1]), r.width / 2);
+      return true;
+    }
+    case KRN_ITEM_TRIANGLE: {
+      const Point b{r.x + r.shape1, r.y + r.shape2}, c{r.x + r.shape3, r.y + r.shape4};
+      s.box = Union(PointsBox(at, b), PointsBox(c, c));
+      const bool aOnEdge = at.x == s.box.x0 || at.x == s.box.x1 || at.y == s.box.y0 || at.y == s.box.y1;
+      s.anchor = aOnEdge ? at : b;
+      s.item = {s.box.x0 - s.anchor.x,
+                s.box.y0 - s.anchor.y,
+                s.box.x1 - s.anchor.x,
+                s.box.y1 - s.anchor.y,
+                0,
+                kShapeRectangle,
+                0};
+      s.corners[0] = aOnEdge ? b : at;
+      s.corners[1] = c;
+      s.cornerCount = 2;
+      return true;
+    }
+    case KRN_ITEM_RECTANGLE: {
+      const int32_t angle = WholeDegrees(r.rotation);
+      s.item = {0, 0, r.shape1, r.shape2, angle, kShapeRectangle, 0};
+      s.anchor = at;
+      const Point offsets[3] = {{r.shape1, 0}, {r.shape1, r.shape2}, {0, r.shape2}};
+      s.box = {r.x, r.y, r.x, r.y};
+      for (int32_t i = 0; i < 3; ++i) {
+        const Point p = RotateOffset(offsets[i], angle, false);
+        s.corners[i] = {r.x + p.x, r.y + p.y};
+        s.box = Union(s.box, PointsBox(s.corners[i], s.corners[i]));
+      }
+      s.cornerCount = 3;
+      return true;
+    }
+    case KRN_ITEM_CIRCLE:
+      s.item = {0, 0, r.shape1, 0, 0, kShapeCircle, 0};
+      s.anchor = at;
+      s.box = Around(at, r.shape1);
+      return true;
+    case KRN_ITEM_TEXT:
+      s.anchor = at;
+      s.box = {r.x, r.y, r.x, r.y};
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStacks)[32]) {
+  e.copperFirst = node;
+  e.copperEnd = node;
+  const int32_t items = S_SymbolItemArray(-DB_CurHier() - 400);
+  for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+    ItemRecord r;
+    const int32_t kind = I_ReadItem(OA_Object(items, i), r);
+    const int32_t layer = CopperLayerOf(r);
+    CopperShape shape;
+    if (!kind || r.status == 0 || kind == KRN_ITEM_ARC || !layer || !ShapeOfCopperItem(kind, r, shape))
+      continue;
+    const int32_t item = NewItem(e, kLocBoardCopper);
+    const int32_t padStack = item ? NewPadStack(e, kLocBoardCopper) : 0;
+    if (!padStack) return 0;
+    e.padStackItems[item] = shape.item;
+    e.padStacks[padStack].word[layer] = item;
+    const bool outlineLine = kind == KRN_ITEM_LINE && (r.status & 8);
+    PinGroup* group = outlineLine ? nullptr : new PinGroup{0, shape.box, 1 << layer, 0, 0, {}};
+    bool ok = true;
+    // The point nodes, each unless a copper node lies there already.
+    for (int32_t c = 0; c < shape.cornerCount && ok; ++c) {
+      int32_t at = CopperNodeAt(e, node, shape.corners[c].x, shape.corners[c].y, layer);
+      if (!at) {
+        at = node;
+        e.copperEnd = node =
+            AddCopperNode(e, node, shape.corners[c].x, shape.corners[c].y, r.link, pointStacks[layer]);
+        ok = node != 0;
+      }
+      if (!ok) break;
+      if (outlineLine) {
+        e.nodes[at].flags |= kNodeAreaOutlinePoint;
+        break;  // nothing more for an outline line's end
+      }
+      ok = InsertGroupNode(e, *group, at);
+    }
+    const int32_t own = node;
+    if (ok) e.copperEnd = node = AddCopperNode(e, node, shape.anchor.x, shape.anchor.y, r.link, padStack);
+    ok = ok && node != 0;
+    if (ok && outlineLine) e.nodes[own].flags |= kNodeAreaOutlinePoint;
+    if (ok && group) ok = InsertGroupNode(e, *group, own) && Append(e.groups, group);
+    if (!ok) {
+      if (group) {
+        Destroy(group->nodes);
+        delete group;
+      }
+      if (e.error.reason == 0) e.error.Fail(kLocBoardCopper, kReasonAlloc);
+      return 0;
+    }
+    if (group) e.nodes[own].group = e.groups.count;
+  }
+
+  // Copper texts: a rectangle of the text's size at its position; on the
+  // solder half of the layers the copper is kept under 31 - n, where the
+  // mirrored lookup of the node finds it.
+  const int32_t texts = DB_LayoutTextArray();
+  for (int32_t i = 1; i <= OA_GetCount(texts); ++i) {
+    ItemRecord r;
+    const int32_t kind = I_ReadItem(OA_Object(texts, i), r);
+    const int32_t layer = CopperLayerOf(r);
+    if (!kind || r.status != 1 || kind != KRN_ITEM_TEXT || !layer) continue;
+    const int32_t item = NewItem(e, kLocBoardCopper);
+    const int32_t padStack = item ? NewPadStack(e, kLocBoardCopper) : 0;
+    if (!padStack) return 0;
+    int32_t size[2] = {0, 0};
+    G_GetTextSize(r.shape1, r.shape2, r.text ? static_cast<int32_t>(std::strlen(r.text)) : 0, size);
+    e.padStackItems[item] = {
+        0, 0, size[0] + r.width / 2, size[1] + r.width / 2, WholeDegrees(r.rotation), kShapeRectangle, 0};
+    const bool solderHalf = layer > 15;
+    e.padStacks[padStack].word[solderHalf ? 31 - layer : layer] = item;
+    const int32_t own = node;
+    if (!(e.copperEnd = node = AddCopperNode(e, node, r.x, r.y, 0, padStack))) return 0;
+    if (solderHalf) e.nodes[own].flags |= kNodeMirrored;
+  }
+  return node;
+}
+
+int32_t NodeOfPin(const Engine& e, int32_t component, int32_t pinNumber) {
+  if (!e.comps.Has(component)) return 0;
+  // The component's nodes follow its first node in pin-number order; entries
+  // without copper have none, so the pin number is looked up, not counted.
+  for (int32_t n = e.comps[component].firstNode; n && e.nodes.Has(n) && e.nodes[n].component == component;
+       ++n) {
+    if (e.nodes[n].pinNumber == pinNumber) return n;
+    if (e.nodes[n].pinNumber > pinNumber) break;
+  }
+  return 0;
+}
+
+}  // namespace lrt

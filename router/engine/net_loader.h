@@ -1,0 +1,16 @@
+// Loading the nets: each net's pins attached to the engine's nodes and
+// chained, nets of fewer than two pins dropped, the settings the user gave
+// restored from kept rows, the rows sorted by name, the copper areas
+// collected.
+#pragma once
+
+namespace lrt {
+
+struct Engine;
+
+bool LoadNets(Engine& e);
+// Every net's copper areas from the outline lines of the copper range; false
+// when memory runs out.
+bool CollectCopperAreas(Engine& e);
+
+}  // namespace lrt

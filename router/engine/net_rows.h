@@ -1,0 +1,52 @@
+// The net rows of the front end's nets dialog: an editable copy of the net
+// table, written back only when the dialog is accepted, that survives a
+// reload of the board. Rows 1..count; the order field of row k names the row
+// shown k-th.
+#pragma once
+
+#include <cstdint>
+
+namespace lrt {
+
+struct Engine;
+
+struct NetsRow {
+  const char* name;  // kernel-owned, from the net table
+  int32_t order;
+  int32_t pinCount;
+  int32_t net;  // kernel net id
+  int32_t viaType;
+  int32_t firstPin;
+  int32_t width;
+  int32_t layerMask;
+  int32_t status;  // the net's flags
+};
+
+constexpr int32_t kNetRowCapacity = 4000;
+// Names and component names are copied into the caller's buffers with at most
+// this many bytes, the terminating zero included (kernel names are shorter).
+constexpr int32_t kNameBufferBytes = 256;
+
+// -1, 0 or 1: the names compared byte by byte as unsigned characters, a name
+// that ends first being the smaller.
+int32_t CompareNames(const char* a, const char* b);
+// The row's name: its own copy, or its net's name before the rows were filled.
+const char* RowName(const Engine& e, const NetsRow& row);
+// '?' any character, '#' a digit, '!' a letter or '_', '*' any run; the
+// pattern is not empty.
+bool MatchNetPattern(const char* name, const char* pattern);
+
+void InitAllNetsToBuffer(Engine& e);
+void SaveAllNetsFromBuffer(Engine& e);
+// Rows of the class (1 signal, 2 power, other all) whose names match, into the
+// order fields; their number, or none for an empty pattern.
+int32_t ReInitSelectedNets(Engine& e, int32_t netClass, const char* pattern);
+// The row shown k-th, or none for k outside 1..count.
+NetsRow* ShownRow(Engine& e, int32_t k);
+// The pin at position k of the row's net that has a partner, or 0.
+int32_t PairAtPosition(const Engine& e, const NetsRow& row, int32_t k);
+// Copies at most kNameBufferBytes - 1 bytes of the text and a zero; returns
+// the bytes written with the zero.
+int32_t CopyName(char* buffer, const char* text);
+
+}  // namespace lrt

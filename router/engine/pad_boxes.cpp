@@ -1,0 +1,59 @@
+#include "router/engine/pad_boxes.h"
+
+#include <algorithm>
+
+namespace lrt {
+
+BoundingBox Grow(const BoundingBox& b, int32_t d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
+
+BoundingBox Union(const BoundingBox& a, const BoundingBox& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+std::optional<BoundingBox> PadItemBox(const PadStackItemEntry& item, const NodeEntry& node,
+                                      LineGrowth growth) {
+  const bool mirror = NodeMirrored(node);
+  switch (BaseShape(item)) {
+    case kShapeCircle:
+    case kShapeSquare: {
+      const Point c = TransformPadPoint({item.a, item.b}, node.angle, mirror, NodePoint(node));
+      const int32_t r = BaseShape(item) == kShapeCircle ? item.c : item.c / 2;
+      return BoundingBox{c.x - r, c.y - r, c.x + r, c.y + r};
+    }
+    case kShapeRectangle: {
+      Point second{item.c, item.d};
+      if (item.e != 0) {
+        const Point d = RotateOffset({item.c - item.a, item.d - item.b}, item.e, mirror);
+        second = {item.a + d.x, item.b + d.y};
+      }
+      return RotateBox({item.a, item.b, second.x, second.y}, node.angle, mirror, NodePoint(node));
+    }
+    case kShapeLine: {
+      const int32_t half = item.e / 2;
+      int32_t grow = half;
+      if (growth == LineGrowth::kHalfUpToEven) grow = (item.e + item.e % 2) / 2;
+      if (growth == LineGrowth::kHalfPlusOneOdd && half % 2 != 0) grow = half + 1;
+      return Grow(RotateBox({item.a, item.b, item.c, item.d}, node.angle, mirror, NodePoint(node)), grow);
+    }
+    default: return std::nullopt;
+  }
+}
+
+int32_t PadItemsOnLayer(const Table<PadStackEntry>& stacks, const NodeEntry& node, int32_t layer) {
+  if (!stacks.Has(node.padStack) || layer < 0 || layer > 31) return 0;
+  return stacks[node.padStack].word[NodeMirrored(node) ? 31 - layer : layer];
+}
+
+BoundingBox PadBoxOnLayer(const Table<PadStackEntry>& stacks, const Table<PadStackItemEntry>& items,
+                          const NodeEntry& pin, int32_t layer) {
+  if (layer == 0) layer = kFirstCopperLayer;
+  if (NodeMirrored(pin)) layer = 31 - layer;
+  if (layer >= 30 || layer < 0) layer = kFirstCopperLayer;
+  std::optional<BoundingBox> box;
+  if (stacks.Has(pin.padStack))
+    for (int32_t i = stacks[pin.padStack].word[layer]; items.Has(i); i = items[i].next)
+      if (auto b = PadItemBox(items[i], pin, LineGrowth::kHalfUpToEven)) box = box ? Union(*box, *b) : *b;
+  return box.value_or(BoundingBox{pin.x, pin.y, pin.x, pin.y});
+}
+
+}  // namespace lrt
