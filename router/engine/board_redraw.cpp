@@ -124,20 +124,20 @@ void DrawBoardOutline(const Engine& e) {
   for (int32_t i = 2; i <= e.outlineCount; ++i) {
     const TraceVertexRecord& prev = e.outline[i - 1];
     const TraceVertexRecord& r = e.outline[i];
-    if (r.isArc()) {
+    if (r.IsArc()) {
       // The arc runs from the point before it to the point after it.
       if (i + 1 <= e.outlineCount) {
         const TraceVertexRecord& to = e.outline[i + 1];
-        const int32_t cx = r.x + r.centreDx(), cy = r.y + r.centreDy();
+        const int32_t cx = r.x + r.CentreDx(), cy = r.y + r.CentreDy();
         if (r.flags & KRN_REC_CLOCKWISE)
-          G_Arc2(cx, cy, r.radius(), to.x, to.y, r.x, r.y);
+          G_Arc2(cx, cy, r.Radius(), to.x, to.y, r.x, r.y);
         else
-          G_Arc2(cx, cy, r.radius(), r.x, r.y, to.x, to.y);
+          G_Arc2(cx, cy, r.Radius(), r.x, r.y, to.x, to.y);
       }
       afterArc = true;
       continue;
     }
-    if (!afterArc && !prev.isArc()) G_Line(prev.x, prev.y, r.x, r.y);
+    if (!afterArc && !prev.IsArc()) G_Line(prev.x, prev.y, r.x, r.y);
     afterArc = false;
   }
 }
