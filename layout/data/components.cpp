@@ -78,4 +78,8 @@ void ReadSchCompInfo(int32_t schematicId, const SchematicComponentRecord& record
   info.name = frame::ReadCString(record.name);
 }
 
+int32_t FindComponentByName(int32_t kind, const std::string& name) {
+  return OM_FindName(kind == 1 ? DB_LayCompMap() : DB_SchCompMap(), name.c_str());
+}
+
 }  // namespace layed

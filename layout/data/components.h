@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/kernel_records.h"
@@ -58,5 +59,9 @@ bool ReadComponentInfo(int32_t componentId, LayoutComponentRecord& record, Compo
 
 // Fills `info` from a schematic component already read into `record`.
 void ReadSchCompInfo(int32_t schematicId, const SchematicComponentRecord& record, GateInfoRecord& info);
+
+// The id of the layout component (kind 1) or schematic component (any
+// other kind) of that name; 0 when there is none.
+int32_t FindComponentByName(int32_t kind, const std::string& name);
 
 }  // namespace layed

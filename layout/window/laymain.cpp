@@ -9,11 +9,9 @@
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
-#include "frame/system_tables.h"
-#include "frame/text_routines.h"
 #include "frame/window_services.h"
-#include "layout/data/board.h"
-#include "layout/window/command_state.h"
+#include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
@@ -22,43 +20,155 @@
 
 namespace layed {
 
+namespace {
+
+void Place(rt::Control& c, double left, double top, double width, double height) {
+  c.Move(left, top, width, height);
+}
+
+void Labelled(rt::Label& l, const char* caption, const char* tag, double left, double top, double width,
+              double height) {
+  l.SetCaption(caption);
+  l.SetTag(tag);
+  Place(l, left, top, width, height);
+}
+
+void Item(rt::Menu& m, const char* caption, const char* tag = "") {
+  m.SetCaption(caption);
+  m.SetTag(tag);
+}
+
+}  // namespace
+
 LAYMAIN::LAYMAIN() : frame::HostWindow("LAYMAIN") {
   SetCaption("Qarto32 - Layout Design");
   SetTag("14110");
   SetBorderStyle(2);
   Move(0, 0, 9540, 5970);
-  ZoomMode.Move(1560, 420, 915, 288);
-  ViewPicture.Move(3060, 1200, 6315, 2895);
+
+  Place(F_MenuPan, 0, 0, 9585, 795);
+  Labelled(Label1, "Zoom  Precision", "991461", 0, 120, 1188, 315);
+  Labelled(Label2, "Snap:", "991230", 4095, 120, 540, 195);
+  Labelled(Label3, "Asnap:", "99223", 5400, 120, 615, 195);
+  Labelled(Label4, "Lsizes:", "99857", 2535, 480, 615, 195);
+  Labelled(Label5, "Agap:", "99183", 4095, 480, 540, 195);
+  Labelled(Label6, "Txtsizes:", "991342", 5370, 480, 705, 195);
+  Labelled(Label7, "Viapad:", "991395", 6795, 120, 690, 195);
+  Labelled(F_TypeSize, "R:", "", 7035, 480, 195, 195);
+  Labelled(F_NetH, "Selected Net:", "14234", 8325, 120, 1365, 195);
+  Place(ZoomCombo, 0, 420, 1155, 315);
+  Place(cmdMagnify(0), 1185, 60, 345, 315);
+  Place(cmdMagnify(1), 1185, 420, 345, 315);
+  RedrawBtn.SetCaption("Redra&w");
+  RedrawBtn.SetTag("991094");
+  Place(RedrawBtn, 1560, 60, 915, 315);
+  ZoomMode.SetStyle(2);
+  Place(ZoomMode, 1560, 420, 915, 288);
+  GridCheck3D.SetCaption("Grid:");
+  GridCheck3D.SetTag("99730");
+  Place(GridCheck3D, 2475, 120, 765, 195);
+  Place(F_GridSnap(0), 3270, 60, 775, 315);
+  Place(F_Tsizes, 3165, 420, 885, 315);
+  Place(F_GridSnap(1), 4560, 60, 775, 315);
+  Place(F_Tgap, 4590, 420, 775, 315);
+  Place(F_GridSnap(2), 6000, 60, 735, 315);
+  Place(F_Tsize, 6120, 420, 855, 315);
+  Place(F_VpadStack, 7485, 60, 720, 315);
+  Place(F_Isizes, 7245, 420, 975, 315);
+  Place(F_NetList, 8325, 420, 1275, 315);
+
+  Place(F_FSIPan, 0, 810, 555, 5265);
+  Place(F_OSTPan, 540, 810, 555, 5280);
+  for (int32_t i = 0; i <= 10; ++i) {
+    Place(F_FSI(i), 30, 60 + 420 * i, 450, 420);
+    Place(F_OST(i), 30, 60 + 420 * i, 450, 420);
+  }
+  F_Busy.SetCaption("Busy");
+  F_Busy.SetTag("99275");
+  F_Busy.SetBackColor(0x0000FF);
+  F_Busy.SetVisible(false);
+  Place(F_Busy, 60, 4950, 435, 255);
+
+  Place(ViewPicture, 3060, 1200, 6315, 2895);
   ViewPicture.SetScaleMode(3);
   ViewPicture.SetBackColor(0xFFFFFF);
-  F_PicView.Move(5280, 1200, 3075, 2355);
+  Place(F_PicView, 5280, 1200, 3075, 2355);
   F_PicView.SetScaleMode(3);
   F_PicView.SetBackColor(0xFFFFFF);
   F_PicView.SetVisible(false);
-  M_Pref.SetCaption("&Preferences");
-  M_TBar.SetCaption("Toolbar");
-  M_TBar.SetTag("991324");
+  for (rt::ScrollBar* s :
+       {static_cast<rt::ScrollBar*>(&ViewHScroll), static_cast<rt::ScrollBar*>(&ViewVScroll)}) {
+    s->SetMin(-32000);
+    s->SetMax(32000);
+    s->SetSmallChange(100);
+    s->SetLargeChange(1000);
+  }
+  Place(ViewHScroll, 1710, 5190, 9015, 255);
+  Place(ViewVScroll, 8505, 990, 255, 4575);
+  ViewVScroll.SetValue(16000);
+  Place(F_Xpos, 0, 5500, 1200, 255);
+  Place(F_Ypos, 1200, 5500, 1200, 255);
+  F_MsgLine.SetBackColor(0xFF0000);
+  F_MsgLine.SetForeColor(0x00FFFF);
+  F_MsgLine.SetBorderStyle(1);
+  Place(F_MsgLine, 2400, 5500, 2775, 255);
+  F_FrmCmd.SetVisible(false);
+  F_Short.SetVisible(false);
+
+  Item(M_Edit, "&Edit");
+  static const char* const kModes[] = {
+      "Components",         "Traces",         "Texts", "Nets", "Block Edit", "Board Outline",
+      "Placement Patterns", "Keep Off Zones", "Copper"};
+  for (int32_t i = 1; i <= 9; ++i) Item(M_FSI(i), kModes[i - 1]);
+  Item(M_View, "&View");
+  Item(M_Copper, "Copper");
+  Item(M_UnroutesOff, "Unroutes Off");
+  Item(M_PlCells, "Placement Cells ( CS )");
+  Item(M_SPlCells, "Placement Cells ( SS )");
+  Item(M_XYMeasure(0), "Centre");
+  Item(M_XYMeasure(1), "Board Datum");
+  Item(M_XYMeasure(2), "RefPoint");
+  Item(M_Pref, "&Preferences");
+  Item(M_TBar, "Toolbar", "991324");
   M_TBar.SetShortcut('B', 2);
-  M_Tpan.SetCaption("Settings Panel");
-  M_Tpan.SetTag("991204");
+  Item(M_Tpan, "Settings Panel", "991204");
   M_Tpan.SetShortcut('U', 2);
-  M_Short.SetCaption("Toolbox");
+  Item(M_Short, "Toolbox");
+  Item(M_Inches, "Inches");
+  Item(M_Mm, "Millimetres");
+  Item(M_Layer, "&Layer", "9946");
+  Item(M_LayComp, "&Comp Side", "9921");
+  Item(M_LayCompSel, "Select Layer", "991180");
+  Item(M_LaySold, "&Solder Side", "9981");
+  Item(M_LaySoldSel, "Select Layer ", "991180");
+  Item(M_Conf, " ");
+  M_Conf.SetVisible(false);
+  M_Conf.SetEnabled(false);
+  Item(M_Query, " ");
+  Item(M_Yes, "Yes", "991426");
+  Item(M_No, "No", "99938");
+
   Load.connect([this] { Form_Load(); });
   QueryUnload.connect([this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel, mode); });
   Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
-}
-
-void LAYMAIN::AP_ExeCmd(std::string& sCommand) {
-  const std::string command = CommandFor(sCommand);
-  if (command == "EX") {
-    Command().CommandState = 0;
-    Command().PendingRedispatch = 0;
-    Unload();
-  } else if (command == "PX") {
-    frame::ReadPackagingPreferences();
-  } else if (command == "UP") {
-    InitialiseFromSettings();
-  }
+  Resize.connect([this] { Form_Resize(); });
+  ViewPicture.Paint.connect([this] { ViewPicture_Paint(); });
+  ViewPicture.MouseMove.connect(
+      [this](int16_t b, int16_t s, float x, float y) { ViewPicture_MouseMove(b, s, x, y); });
+  ViewPicture.MouseUp.connect(
+      [this](int16_t b, int16_t s, float x, float y) { ViewPicture_MouseUp(b, s, x, y); });
+  RedrawBtn.Click.connect([this] { RedrawBtn_Click(); });
+  ZoomCombo.Click.connect([this] { ZoomCombo_Click(); });
+  ZoomCombo.KeyPress.connect([this](int16_t& k) { ZoomCombo_KeyPress(k); });
+  ZoomCombo.LostFocus.connect([this] { ZoomCombo_LostFocus(); });
+  ZoomMode.Click.connect([this] { ZoomMode_Click(); });
+  ZoomMode.KeyPress.connect([this](int16_t& k) { ZoomMode_KeyPress(k); });
+  cmdMagnify.On(&rt::CommandButton::Click, [this](int16_t i) { cmdMagnify_Click(i); });
+  ViewHScroll.Change.connect([this] { ViewHScroll_Change(); });
+  ViewVScroll.Change.connect([this] { ViewVScroll_Change(); });
+  M_FSI.On(&rt::Menu::Click, [this](int16_t i) { SelectEditMode(i); });
+  M_Yes.Click.connect([this] { ConfirmAnswer = -1; });
+  M_No.Click.connect([this] { ConfirmAnswer = 0; });
 }
 
 void LAYMAIN::ResetWindowState() {
@@ -66,14 +176,31 @@ void LAYMAIN::ResetWindowState() {
   Initialising = 0;
   SettingsPanelShown = 0;
   ToolbarShown = 0;
+  ScrollBarsShown = 0;
   LoadHeight = 0;
   LoadWidth = 0;
   ViewPortShown = 0;
   ResizeMuted = 0;
   FirstResizePending = 0;
+  NetSplitOfferStep = 0;
+  NonOrthogonalList.assign(1, std::string());
   TraceGap = 0;
   TraceWidth = 0;
   ArcRadius = 0;
+  ConfirmAnswer = 0;
+  ViewContextDepth = 0;
+  RedrawBusy = 0;
+  ResizePending = 0;
+  GridAdjusted = 0;
+  PortResizing = 0;
+  ZoomModeIndex = 0;
+  ComboClickMuted = 0;
+  ZoomTextTyped = 0;
+  ScrollEventsArmed = 0;
+  PortHasMouse = 0;
+  PortPaintSkip = 0;
+  ViewPortContextDepth = 0;
+  ToolboxHiddenByMinimize = false;
 }
 
 void LAYMAIN::Form_Load() {
@@ -104,15 +231,18 @@ void LAYMAIN::Form_Load() {
     SetLeft(0);
     ResizeMuted = 0;
     frame::InitStartupDefaults();
-    EditMode = 1;
+    Command().EditMode = 1;
     if (!LoadZoomModesAndProfile()) rt::Raise(frame::kStartupAbort);
     InitialiseFromSettings();
     if (!Loaded()) return;
     CreateViewCursors(ViewPicture);
+    ResetPlacementState();
     Show(0);
     rt::Screen().SetMousePointer(frame::kDefaultPointer);
+    RedrawView();
     ViewPicture.SetEnabled(true);
     F_PicView.SetEnabled(true);
+    EnableView();
     frame::SetMenuHelpContext(0, 0, 0, 0);
   } catch (const rt::BasicError&) {
     AbandonStartup();
@@ -127,37 +257,10 @@ bool LAYMAIN::LoadZoomModesAndProfile() {
   ZoomMode.AddItem(frame::GetMessageText("Component", "99460"));
   ZoomMode.AddItem(frame::GetMessageText("Error", "99660"));
   if (!frame::ReadMenuProfile(frame::Library().menuProfile)) return false;
-  DrawFlags |= 0x20;
+  View().drawFlags |= KRN_DRAW_THIN;
   frame::AddSizingBorder(F_PicView.hWnd(), *this);
   ViewPortShown = 0;
   return true;
-}
-
-void LAYMAIN::InitialiseFromSettings() {
-  Initialising = -1;
-  frame::Titles().currentModeName.clear();
-  int32_t database = 0;
-  frame::GetCurrentDatabase(database);
-  if (database == 0) {
-    Initialising = 0;
-    return;
-  }
-  frame::InitDefaultSettings();
-  frame::ReadIniFileName();
-  frame::LoadSystemTables();
-  frame::LoadLayerTable();
-  EnsureBoardSymbols();
-  frame::ReadDirectories();
-  frame::ReadLibraryLists();
-  frame::ReadShortcutKeys();
-  frame::ReadPackagingPreferences();
-  M_Short.SetEnabled(frame::Settings().ShortcutCount() >= 1);
-  EnsureDefaultViaPadstacks();
-  TraceGap = frame::Tables().defaultGaps[0];
-  TraceWidth = frame::Tables().lineWidthList[0];
-  ArcRadius = frame::Defaults().arcRadiusList[0];
-  UpdateBoardFrame();
-  Initialising = 0;
 }
 
 void LAYMAIN::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
@@ -170,6 +273,14 @@ void LAYMAIN::Form_Unload(int16_t& cancel) {
   if (!ExitAnyWay) {
     RT_TRY(N_SetNodeView(0));
     RT_TRY(G_SetDrawMode(0));
+    for (int32_t* metafile : {&HighlightMetafile, &NetHighlightMetafile}) {
+      if (*metafile != 0) G_DeleteEnhMetaFile(*metafile);
+      *metafile = 0;
+    }
+    if (ViewCopyBitmap != 0) G_DeleteObject(ViewCopyBitmap, ViewCopyDC);
+    ViewCopyBitmap = 0;
+    ViewCopyDC = 0;
+    CloseViewContext();
     RT_TRY(frame::SetViewCursor(ViewPicture, -1));
     ReleaseFrameResources();
     // Every other window of the library closes, last loaded first.

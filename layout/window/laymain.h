@@ -1,48 +1,215 @@
-// The layout editor's main window: its start-up and shut-down.
+// The layout editor's main window: start-up and shut-down, host commands,
+// the drawn view with its backing copy, zoom and scrolling, the highlight
+// overlays and the window's layout.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frame/host_window.h"
+#include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_misc.h"
 #include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms.h"
 
 namespace layed {
 
+// Zoom modes of `ZoomMode`.
+inline constexpr int32_t kZoomCurrent = 0;
+inline constexpr int32_t kZoomCenter = 1;
+inline constexpr int32_t kZoomBoard = 2;
+inline constexpr int32_t kZoomComponent = 3;
+inline constexpr int32_t kZoomError = 4;
+
+// The box of a box zoom: corners and the extent first minus second.
+struct SelectionBoxRecord {
+  int32_t firstX = 0, firstY = 0;
+  int32_t secondX = 0, secondY = 0;
+  int32_t extentX = 0, extentY = 0;
+};
+
 class LAYMAIN : public frame::HostWindow {
  public:
   LAYMAIN();
 
-  rt::ComboBox ZoomMode{this, "ZoomMode"};
+  // Settings panel.
+  rt::Frame F_MenuPan{this, "F_MenuPan"};
+  rt::Label Label1{&F_MenuPan, "Label1"};
+  rt::Label Label2{&F_MenuPan, "Label2"};
+  rt::Label Label3{&F_MenuPan, "Label3"};
+  rt::Label Label4{&F_MenuPan, "Label4"};
+  rt::Label Label5{&F_MenuPan, "Label5"};
+  rt::Label Label6{&F_MenuPan, "Label6"};
+  rt::Label Label7{&F_MenuPan, "Label7"};
+  rt::Label F_TypeSize{&F_MenuPan, "F_TypeSize"};
+  rt::Label F_NetH{&F_MenuPan, "F_NetH"};
+  rt::ComboBox ZoomCombo{&F_MenuPan, "ZoomCombo"};
+  rt::ControlArray<rt::CommandButton> cmdMagnify{&F_MenuPan, "cmdMagnify", 0, 1};
+  rt::CommandButton RedrawBtn{&F_MenuPan, "RedrawBtn"};
+  rt::ComboBox ZoomMode{&F_MenuPan, "ZoomMode"};
+  rt::CheckBox GridCheck3D{&F_MenuPan, "GridCheck3D"};
+  rt::ComboBox F_Tsizes{&F_MenuPan, "F_Tsizes"};
+  rt::ControlArray<rt::ComboBox> F_GridSnap{&F_MenuPan, "F_GridSnap", 0, 2};
+  rt::ComboBox F_Tsize{&F_MenuPan, "F_Tsize"};
+  rt::TextBox F_Tgap{&F_MenuPan, "F_Tgap"};
+  rt::ComboBox F_VpadStack{&F_MenuPan, "F_VpadStack"};
+  rt::ComboBox F_Isizes{&F_MenuPan, "F_Isizes"};
+  rt::ComboBox F_NetList{&F_MenuPan, "F_NetList"};
+  // Toolbox columns.
+  rt::Frame F_FSIPan{this, "F_FSIPan"};
+  rt::ControlArray<rt::SSRibbon> F_FSI{&F_FSIPan, "F_FSI", 0, 10};
+  rt::Label F_Busy{&F_FSIPan, "F_Busy"};
+  rt::Frame F_OSTPan{this, "F_OSTPan"};
+  rt::ControlArray<rt::SSRibbon> F_OST{&F_OSTPan, "F_OST", 0, 10};
+  // The view, the view port, scroll bars and the status row.
   rt::PictureBox ViewPicture{this, "ViewPicture"};
   rt::PictureBox F_PicView{this, "F_PicView"};
+  rt::HScrollBar ViewHScroll{this, "ViewHScroll"};
+  rt::VScrollBar ViewVScroll{this, "ViewVScroll"};
+  rt::Label F_Xpos{this, "F_Xpos"};
+  rt::Label F_Ypos{this, "F_Ypos"};
+  rt::Label F_MsgLine{this, "F_MsgLine"};
+  rt::TextBox F_FrmCmd{this, "F_FrmCmd"};
+  rt::TextBox F_Short{this, "F_Short"};
+  // Menus.
+  rt::Menu M_Edit{this, "M_Edit"};
+  rt::MenuArray M_FSI{&M_Edit, "M_FSI", 1, 9};
+  rt::Menu M_View{this, "M_View"};
+  rt::Menu M_Copper{&M_View, "M_Copper"};
+  rt::Menu M_UnroutesOff{&M_View, "M_UnroutesOff"};
+  rt::Menu M_PlCells{&M_View, "M_PlCells"};
+  rt::Menu M_SPlCells{&M_View, "M_SPlCells"};
+  rt::MenuArray M_XYMeasure{&M_View, "M_XYMeasure", 0, 2};
   rt::Menu M_Pref{this, "M_Pref"};
   rt::Menu M_TBar{&M_Pref, "M_TBar"};
   rt::Menu M_Tpan{&M_Pref, "M_Tpan"};
   rt::Menu M_Short{&M_Pref, "M_Short"};
+  rt::Menu M_Inches{&M_Pref, "M_Inches"};
+  rt::Menu M_Mm{&M_Pref, "M_Mm"};
+  rt::Menu M_Layer{this, "M_Layer"};
+  rt::Menu M_LayComp{&M_Layer, "M_LayComp"};
+  rt::Menu M_LayCompSel{&M_Layer, "M_LayCompSel"};
+  rt::MenuArray M_SelLayC{&M_LayCompSel, "M_SelLayC", 0, 15};
+  rt::Menu M_LaySold{&M_Layer, "M_LaySold"};
+  rt::Menu M_LaySoldSel{&M_Layer, "M_LaySoldSel"};
+  rt::MenuArray M_SelLayS{&M_LaySoldSel, "M_SelLayS", 16, 31};
+  rt::Menu M_Conf{this, "M_Conf"};
+  rt::Menu M_Query{&M_Conf, "M_Query"};
+  rt::Menu M_Yes{&M_Conf, "M_Yes"};
+  rt::Menu M_No{&M_Conf, "M_No"};
 
-  // Executes a command string of the host.
+  // Host commands and the yes/no question.
   void AP_ExeCmd(std::string& sCommand);
+  void ConfirmYESNO(const std::string& question, double x, double y);
+  void ShowPopupAt(rt::Menu& menu, double x, double y);
 
+  // Start-up.
   void InitialiseFromSettings();
+  void ResetPlacementState();
+  void SetupModeFunctions(int32_t mode);
+  void DefaultBoardFromSettings();
+  void FillZoomCombo();
+  void FillGridCombos();
+  void FillViaList();
+  void ShowGapValue();
+  void SelectEditMode(int32_t index);
+
+  // The view.
+  void OpenViewContext();
+  void CloseViewContext();
+  void ClampViewExtents();
+  void RedrawView();
+  void TakeViewCopy();
+  void RefreshViewCopy(bool keepToolboxOnTop);
+  void RestoreViewFromCopy();
+  void EnableView();
+  void DrawAllTexts(int32_t modeBits);
+  void CheckGridDisplay();
+
+  // Zoom, scroll and centring.
+  void UpdateZoomDisplay();
+  void SyncScrollBars(int32_t x, int32_t y);
+  void ZoomStep(int32_t direction);
+  void ZoomToRectangle();
+  void RedrawBtn_Click();
+
+  // Highlight overlays.
+  void ShowHighlight();
+  void ShowNetHighlight();
+  void RemoveHighlight();
+  void RemoveNetHighlight();
+  void ClearHighlight();
+  void DiscardHighlight();
+
+  // The view port, markers, panel and messages of the window's other
+  // parts, as far as the view needs them.
+  void OpenViewPortContext();
+  void CloseViewPortContext();
+  void RemoveViewPortCursor();
+  void ShowViewPortCursor(int32_t x, int32_t y);
+  void RefreshViewPort();
+  void FitViewPort();
+  void DrawMarkers();
+  void ShowCursorCoordinates(int32_t x, int32_t y);
+  void DrawNonOrthogonalTraces(int32_t flag);
+  void SetupFunctionOptions(int32_t mode, int32_t function);
+  void FillSizeLists();
+  void FillNetList();
+  void SetMessageLine(const std::string& text);
 
   // Window state.
   int32_t Initialising = 0;
   int32_t SettingsPanelShown = 0;
   int32_t ToolbarShown = 0;
+  int32_t ScrollBarsShown = 0;
   double LoadHeight = 0;
   double LoadWidth = 0;
   int32_t ViewPortShown = 0;
   int32_t ResizeMuted = 0;
   int32_t FirstResizePending = 0;
-  int32_t EditMode = 0;
-  int32_t DrawFlags = 0;
+  int32_t NetSplitOfferStep = 0;
+  std::vector<std::string> NonOrthogonalList{std::string()};
   int32_t TraceGap = 0;
   int32_t TraceWidth = 0;
   int32_t ArcRadius = 0;
+  // Host commands.
+  int32_t ConfirmAnswer = 0;
+  double Rx = 0;  // the last mouse position over the view, pixels
+  double Ry = 0;
+  // View drawing.
+  int32_t ViewContextDepth = 0;
+  int32_t RedrawBusy = 0;
+  int32_t ResizePending = 0;
+  int32_t CursorX = 0;  // the last cursor point over the view, y up
+  int32_t CursorY = 0;
+  int16_t GridAdjusted = 0;
+  int32_t ViewCopyValid = 0;
+  int32_t ViewCopyBitmap = 0;
+  int32_t ViewCopyDC = 0;
+  int32_t PortResizing = 0;
+  int32_t ItemEditOpen = 0;
+  // Zoom.
+  int32_t ZoomModeIndex = 0;
+  int32_t ComboClickMuted = 0;
+  int32_t ZoomTextTyped = 0;
+  int16_t ScrollEventsArmed = 0;
+  SelectionBoxRecord SelectionBox;
+  int32_t PickAperture = 0;
+  // View port.
+  int32_t PortHasMouse = 0;
+  int32_t PortPaintSkip = 0;
+  int32_t PortZoom = 0;
+  int32_t PortCursorX = 0;
+  int32_t PortCursorY = 0;
+  int32_t ViewPortContextDepth = 0;
+  // Overlays.
+  int32_t HighlightMetafile = 0;
+  int32_t NetHighlightMetafile = 0;
+  bool ToolboxHiddenByMinimize = false;
 
  private:
   void ResetWindowState();
@@ -50,6 +217,29 @@ class LAYMAIN : public frame::HostWindow {
   void Form_Load();
   void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
   void Form_Unload(int16_t& cancel);
+  void Form_Resize();
+  void PlaceControls();
+  void ViewPicture_Paint();
+  void ViewPicture_MouseMove(int16_t button, int16_t shift, float x, float y);
+  void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
+  void ZoomCombo_Click();
+  void ZoomCombo_KeyPress(int16_t& keyAscii);
+  void ZoomCombo_LostFocus();
+  void ZoomMode_Click();
+  void ZoomMode_KeyPress(int16_t& keyAscii);
+  void cmdMagnify_Click(int16_t index);
+  void ViewHScroll_Change();
+  void ViewVScroll_Change();
+  // The world point of a view pixel with the view's context, clamped to
+  // plus or minus 220,000,000.
+  std::array<int32_t, 2> ViewPoint(double x, double y);
+  void ReplayMouseMove();
+  void PutOnTop(bool topmost);
+
+  // Statics of the Paint handler.
+  int32_t lastPaintTop_ = 0;
+  int32_t lastPaintLeft_ = 0;
+  int32_t offScreenAtPaint_ = 0;
 };
 
 }  // namespace layed

@@ -1,0 +1,10 @@
+#include "layout/automation/placement_settings.h"
+
+namespace layed {
+
+std::array<int32_t, 8>& PlacementNoRotateFlags() {
+  static std::array<int32_t, 8> flags{};
+  return flags;
+}
+
+}  // namespace layed

@@ -1,0 +1,35 @@
+// The placement-pattern state of the Placement Patterns and Keep Off Zones
+// modes that the main window resets, and the design's placement cell
+// symbols of the current hierarchy.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace layed {
+
+struct PlacementPatternState {
+  int32_t kindShown = 0;  // 0 none, 4 cells, 5 zones
+  int32_t cellsReady = 0;
+  int32_t zonesReady = 0;
+  std::vector<int32_t> patternList{0};
+  int32_t patternCounter = 0;
+  int32_t patternShown = 99;  // 1..4, 99 none
+  int32_t gridSymbol = 0;     // "GridSymbol", 0 when it could not be made
+  int32_t zoneSymbol = 0;     // "ZoneSymbol"
+};
+PlacementPatternState& PlacementPatterns();
+
+// Finds or makes "GridSymbol" (id -(hierarchy + 600)) and "ZoneSymbol"
+// (id -(hierarchy + 500)) and keeps their ids.
+void LoadPlacementCellSymbols();
+// Reads the names of the pattern cells from the grid symbol's texts.
+void LoadPatternCellNames();
+// Hides the placement cells; no pattern is shown.
+void ResetPlacementCellsDisplay();
+// The view's Paint: the cells (mode 7) or zones (mode 8), and the cells of a
+// pattern the View menu shows.
+void DrawPlacementPatterns();
+void ShowPlacementCells(int32_t pattern, int32_t solderSide);
+
+}  // namespace layed

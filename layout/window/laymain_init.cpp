@@ -1,0 +1,254 @@
+// The main window's (re)initialisation from the design and the settings,
+// the default board, the placement state, the function buttons of a mode and
+// the settings-panel fills.
+#include <cstdint>
+#include <string>
+
+#include "frame/design_attach.h"
+#include "frame/error_table.h"
+#include "frame/menu_profile.h"
+#include "frame/messages.h"
+#include "frame/settings.h"
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "frame/text_routines.h"
+#include "layout/automation/placement_settings.h"
+#include "layout/data/board.h"
+#include "layout/data/text_blocks.h"
+#include "layout/data/view_state.h"
+#include "layout/dialogs/layboard.h"
+#include "layout/editing/command_state.h"
+#include "layout/modes/placement_cells.h"
+#include "layout/verify/net_test.h"
+#include "layout/window/laymain.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/forms/project.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kModeComponents = 1;
+constexpr int32_t kModeTraces = 2;
+constexpr int32_t kModeBoardOutline = 6;
+constexpr int32_t kModeCopper = 9;
+
+std::string AngleText(int32_t angle) {
+  return rt::Format(angle / 1000.0, frame::Formats().angleFormat) + std::string(1, static_cast<char>(176));
+}
+
+}  // namespace
+
+void LAYMAIN::InitialiseFromSettings() {
+  Initialising = -1;
+  ResetNetTestResults();
+  M_UnroutesOff.SetEnabled(false);
+  const bool toolboxWasOn = M_Short.Checked();
+  M_Short.SetChecked(false);
+  frame::Titles().currentModeName.clear();
+
+  int32_t database = 0;
+  frame::GetCurrentDatabase(database);
+  if (database == 0) {
+    Initialising = 0;
+    return;
+  }
+  frame::InitDefaultSettings();
+  frame::ReadIniFileName();
+  frame::LoadSystemTables();
+  frame::LoadLayerTable();
+  EnsureBoardSymbols();
+  frame::ReadDirectories();
+  frame::ReadLibraryLists();
+  frame::ReadShortcutKeys();
+  frame::ReadPackagingPreferences();
+  M_Short.SetEnabled(frame::Settings().ShortcutCount() >= 1);
+  EnsureDefaultViaPadstacks();
+
+  frame::SystemTables& t = frame::Tables();
+  TraceGap = t.defaultGaps[0];
+  TraceWidth = t.lineWidthList[0];
+  ArcRadius = frame::Defaults().arcRadiusList[0];
+  const int32_t background = frame::Tables().displayColours[63].colour;
+  ViewPicture.SetBackColor(background);
+  F_PicView.SetBackColor(background);
+  GridCheck3D.SetValue(View().gridShown != 0 ? 1 : 0);
+
+  for (int32_t i = 0; i <= 15; ++i) {
+    M_SelLayC(i).SetCaption(frame::LayerTable()[static_cast<size_t>(i)].Name);
+    M_SelLayC(i).SetChecked(false);
+    M_SelLayS(16 + i).SetCaption(frame::LayerTable()[static_cast<size_t>(31 - i)].Name);
+    M_SelLayS(16 + i).SetChecked(false);
+  }
+  const auto& layers = frame::Startup().currentLayers;
+  if (M_SelLayC.Exists(layers[0])) M_SelLayC(layers[0]).SetChecked(true);
+  if (M_SelLayS.Exists(47 - layers[1])) M_SelLayS(47 - layers[1]).SetChecked(true);
+  View().layerSide = 0;
+  M_LayComp.SetChecked(true);
+  M_LaySold.SetChecked(false);
+  ZoomMode.SetListIndex(kZoomCurrent);
+
+  F_GridSnap(2).Clear();
+  for (size_t i = 1; i <= 6; ++i) F_GridSnap(2).AddItem(AngleText(t.angleSnapList[i]));
+  if (t.gridStep == 0) t.gridStep = 254000;
+  if (t.snapStep == 0) t.snapStep = 127000;
+  if (t.angleSnap == 0) t.angleSnap = 1000;
+  F_GridSnap(2).SetText(AngleText(t.angleSnap));
+
+  FillSizeLists();
+  FillGridCombos();
+  if (View().viewZoom == 0) View().viewZoom = frame::Tables().defaultZoom;
+  FillZoomCombo();
+  FillViaList();
+  ShowGapValue();
+  FillNetList();
+  FillTextSizeList(F_Tsize);
+
+  M_XYMeasure(0).SetChecked(true);
+  M_XYMeasure(1).SetChecked(false);
+  M_XYMeasure(2).SetChecked(false);
+  T_MaskAllRecords(1, 1);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  UpdateBoardFrame();
+  if (Board().boardOutlineExists != 0) {
+    O_Mask(T_Trace(-1), 0, 1);
+  } else {
+    M_FSI(Command().EditMode).SetChecked(false);
+    Command().EditMode = kModeBoardOutline;
+    F_TypeSize.SetVisible(true);
+    F_Isizes.SetVisible(true);
+  }
+  SetupModeFunctions(Command().EditMode);
+  M_FSI(Command().EditMode).SetChecked(true);
+  M_Inches.SetChecked(frame::Startup().displayUnit == 0);
+  M_Mm.SetChecked(frame::Startup().displayUnit != 0);
+  (void)toolboxWasOn;  // the floating toolbox opens again once it exists
+  if (Board().boardOutlineExists == 0) DefaultBoardFromSettings();
+  NonOrthogonalList.assign(1, std::string());
+  NetSplitOfferStep = 0;
+  FitViewPort();
+  View().copperShown = -1;
+  M_Copper.SetChecked(true);
+  F_NetList.SetVisible(false);
+  F_NetH.SetVisible(false);
+  Initialising = 0;
+}
+
+void LAYMAIN::DefaultBoardFromSettings() {
+  frame::ReadIniFileName();
+  const std::string v = frame::ReadIniString("FORMATS", "LayDefBord", "none");
+  if (v == "none") return;
+  const size_t comma = v.find(',');
+  if (rt::Val(v.substr(0, comma)) != 1) return;
+  BoardDialogMode() = 0;
+  LAYBOARD& board = rt::Default<LAYBOARD>();
+  board.Load();
+  board.F_DefFrmtExchg.SetText(comma == std::string::npos ? std::string() : v.substr(comma + 1));
+  board.Unload();
+  // Only an outline that now exists leaves Board Outline mode.
+  UpdateBoardFrame();
+  if (Board().boardOutlineExists == 0) return;
+  O_Mask(T_Trace(-1), 0, 1);
+  M_FSI(Command().EditMode).SetChecked(false);
+  Command().EditMode = kModeComponents;
+  F_TypeSize.SetVisible(false);
+  F_Isizes.SetVisible(false);
+  SetupModeFunctions(Command().EditMode);
+  M_FSI(Command().EditMode).SetChecked(true);
+}
+
+void LAYMAIN::ResetPlacementState() {
+  LoadPlacementCellSymbols();
+  PlacementPatternState& p = PlacementPatterns();
+  p.kindShown = 0;
+  LoadPatternCellNames();
+  PlacementNoRotateFlags().fill(0);
+  p.cellsReady = -1;
+  p.zonesReady = -1;
+  p.patternList.assign(1, 0);
+  p.patternCounter = 0;
+  p.patternShown = 99;
+}
+
+void LAYMAIN::SetupModeFunctions(int32_t mode) {
+  const bool patterns = mode == 7 || mode == 8;
+  if (patterns) ResetPlacementCellsDisplay();
+  M_PlCells.SetEnabled(!patterns);
+  M_SPlCells.SetEnabled(!patterns);
+  const frame::ToolboxModeRecord& record = frame::ToolboxModes()[static_cast<size_t>(mode)];
+  for (int32_t i = 0; i <= 10; ++i) {
+    const frame::ToolboxFunctionEntry& e = record.Functions[static_cast<size_t>(i)];
+    rt::SSRibbon& button = F_FSI(i);
+    button.SetDisplayProperty(4, 2);
+    button.SetEnabled(e.Enabled != 0);
+    button.SetToolTipText(e.Hint);
+    if (e.Enabled == 0) {
+      button.SetVisible(false);
+      continue;
+    }
+    button.SetVisible(true);
+    button.SetValue(e.Pressed != 0);
+    if (e.Pressed != 0) SetupFunctionOptions(mode, i);
+  }
+  EnableView();
+}
+
+// Selecting an edit mode from the Edit menu: its check mark and name, its
+// board symbol, its function buttons and its settings fields. While the
+// board has no outline the mode stays Board Outline.
+void LAYMAIN::SelectEditMode(int32_t index) {
+  if (Board().boardOutlineExists == 0) index = kModeBoardOutline;
+  M_FSI(Command().EditMode).SetChecked(false);
+  Command().EditMode = index;
+  M_FSI(index).SetChecked(true);
+  std::string name = M_FSI(index).Caption();
+  std::erase(name, '&');
+  frame::Titles().currentModeName = name;
+  SelectBoardSymbol(0);
+  SetupModeFunctions(index);
+  const bool radius = index == kModeTraces || index == kModeBoardOutline;
+  F_TypeSize.SetVisible(radius);
+  F_Isizes.SetVisible(radius);
+  F_NetH.SetVisible(index == kModeCopper);
+  F_NetList.SetVisible(index == kModeCopper);
+  if (index == kModeCopper) {
+    FillNetList();
+    View().copperShown = -1;
+    M_Copper.SetChecked(true);
+  }
+}
+
+void LAYMAIN::FillZoomCombo() {
+  const bool inch = frame::Startup().displayUnit == 0;
+  ZoomCombo.Clear();
+  for (size_t i = inch ? 1 : 17, end = i + 15; i < end; ++i)
+    ZoomCombo.AddItem(frame::FormatLength(frame::Tables().zoomList[i]));
+  ZoomCombo.SetText(frame::FormatLength(View().viewZoom));
+}
+
+void LAYMAIN::FillGridCombos() {
+  const frame::SystemTables& t = frame::Tables();
+  const bool inch = frame::Startup().displayUnit == 0;
+  F_GridSnap(0).Clear();
+  F_GridSnap(1).Clear();
+  for (size_t i = inch ? 1 : 8, end = i + 6; i < end; ++i) {
+    F_GridSnap(0).AddItem(frame::FormatLength(t.gridList[i]));
+    F_GridSnap(1).AddItem(frame::FormatLength(t.snapList[i]));
+  }
+  F_GridSnap(0).SetText(frame::FormatLength(t.gridStep));
+  F_GridSnap(1).SetText(frame::FormatLength(t.snapStep));
+}
+
+void LAYMAIN::FillViaList() {
+  const auto& table = Vias().viaPadStackTable;
+  const int32_t count = static_cast<int32_t>(table.size()) - 1;
+  F_VpadStack.Clear();
+  for (int32_t n = 1; n <= count; ++n) F_VpadStack.AddItem("#" + rt::Str(n));
+  const int32_t current = Vias().viaPadStack;
+  if (current > 0 && current <= count) F_VpadStack.SetListIndex(current - 1);
+}
+
+void LAYMAIN::ShowGapValue() { F_Tgap.SetText(frame::FormatLength(TraceGap)); }
+
+}  // namespace layed

@@ -1,0 +1,28 @@
+// The view port as far as the view needs it: its drawing context and the
+// requests to refresh or fit it. The port itself (its overview, cursor
+// cross and clicks) is not built yet; it stays hidden.
+#include "layout/window/laymain.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+void LAYMAIN::OpenViewPortContext() {
+  while (ViewPortContextDepth > 0) CloseViewPortContext();
+  ViewPortContextDepth += 1;
+}
+
+void LAYMAIN::CloseViewPortContext() {
+  ViewPortContextDepth = ViewPortContextDepth > 0 ? ViewPortContextDepth - 1 : 0;
+}
+
+void LAYMAIN::RemoveViewPortCursor() {}
+
+void LAYMAIN::ShowViewPortCursor(int32_t, int32_t) {}
+
+void LAYMAIN::RefreshViewPort() {
+  if (ViewPortShown != 0) F_PicView.Refresh();
+}
+
+void LAYMAIN::FitViewPort() {}
+
+}  // namespace layed
