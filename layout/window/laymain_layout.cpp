@@ -46,6 +46,8 @@ void LAYMAIN::Form_Resize() {
   }
   if (FirstResizePending != 0) {
     FirstResizePending = 0;
+    View().viewCentreX = 0;
+    View().viewCentreNegY = 0;
     SyncScrollBars(0, 0);
     View().viewZoom = frame::Tables().defaultZoom;
     UpdateZoomDisplay();

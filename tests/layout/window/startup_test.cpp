@@ -20,68 +20,14 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "tests/layout/window/editor_fixture.h"
 
 namespace {
 
-struct Sink : host::NotifySink {
-  void NotifyServer(std::string& Aname, std::string& sCommand) override {
-    received.push_back(Aname + "|" + sCommand);
-  }
-  std::vector<std::string> received;
-};
-
-// A class object as the host holds it.
-struct Class {
-  explicit Class(Sink& sink) : object(new layed::clsQrtlayed()) { object->Advise(&sink); }
-  ~Class() { Release(); }
-  void Release() {
-    if (object != nullptr) object->Release();
-    object = nullptr;
-  }
-  host::ComClass* operator->() { return object; }
-  host::ComClass* object;
-};
-
-const char* const kProfile =
-    "FSI,1,0,0,Components\r\n"
-    "FSIKEY,1,0,0,1,-1,0,0,Place,PL,1\r\n"
-    "OSTKEY,1,0,0,1,1,-1,Rotate\r\n"
-    "ENDMENU\r\n";
-
-class LayoutEditorStartup : public ::testing::Test {
- protected:
-  void SetUp() override {
-    KRN_ResetForTests();
-    layed::Command() = {};
-    program_ = rt::testing::Fixture::TempRoot() + "/program";
-    std::filesystem::create_directories(program_);
-    const std::string ini = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
-    std::ofstream(ini) << "[ShortCutsLay]\r\n1=1,0\r\n";
-    E_SetString("IniFile", ini.c_str());
-    E_SetString("AllAps", "QRTLAYED,QRTLAYPS,QRTLAYRT");
-  }
-  void TearDown() override { KRN_ResetForTests(); }
-
-  // The editor up on an open design, in a normal window.
-  void StartNormal(Class& cls) {
-    OpenDesign();
-    WriteProfile(kProfile);
-    cls->SetSeverPath(program_);
-    int16_t mode = 0;
-    ASSERT_TRUE(cls->Load(mode));
-  }
-  void WriteProfile(const char* text) { std::ofstream(program_ + "/LAYFSI.MEN", std::ios::binary) << text; }
-  static void OpenDesign() { ASSERT_NE(DB_CreateDataBase("BOARD", "MAIN", "PAGE1"), 0); }
-  static std::vector<std::string> BoxTexts() {
-    std::vector<std::string> texts;
-    for (const rt::BoxRecord& b : rt::TheUser().Boxes()) texts.push_back(b.prompt);
-    return texts;
-  }
-
-  rt::testing::Fixture fixture_;
-  std::string program_;
-  Sink sink_;
-};
+using layedtest::Class;
+using layedtest::kProfile;
+using layedtest::Sink;
+using LayoutEditorStartup = layedtest::EditorTest;
 
 TEST_F(LayoutEditorStartup, LoadsMaximisedAndClosesOnEX) {
   OpenDesign();

@@ -137,10 +137,11 @@ TEST_F(JobLanguage, ExampleJobRuns) {
   const Outcome r = RunPath(dir_ / "examples" / "jobs" / "example.qjs");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\nThe layout editor "
-            "has closed\n"
+            "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\n"
+            "Wrote the fitted board as ..\\out\\EXAMPLE_VIEW.png\nThe layout editor has closed\n"
             "Saved it as ..\\out\\EXAMPLE.QDB\n");
   EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / "EXAMPLE.QDB"), 0u);
+  EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / "EXAMPLE_VIEW.png"), 0u);
 }
 
 TEST_F(JobLanguage, UsageAndRegistration) {

@@ -1,0 +1,46 @@
+// The bundled example fitted into the view (zoom mode "Board"), as README's
+// main job writes it: the whole outline in the outline colour inside the
+// picture, and the component side's pads in that layer's colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "frame/system_tables.h"
+#include "layout/data/board.h"
+#include "layout/window/laymain.h"
+#include "platform/kernel.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
+#include "tests/layout/window/editor_fixture.h"
+
+namespace {
+
+using ExampleView = layedtest::EditorTest;
+
+TEST_F(ExampleView, TheFittedBoardShowsItsWholeOutlineAndPads) {
+  const std::string design = std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB";
+  ASSERT_NE(DB_LoadDataBase(design.c_str()), 0) << DB_GetLastError();
+  layedtest::Class cls(sink_);
+  StartNormal(cls);
+  layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
+  rt::TheUser().Choose(main.ZoomMode, "Board");
+
+  const int32_t dc = main.ViewPicture.hDC();
+  const rt::gdi::Image image = rt::gdi::SurfaceImage(dc).value();
+  const auto& f = layed::Board().boardFrame;
+  ASSERT_EQ(f[2] - f[0], 10000000);  // 100 x 80 mm
+  ASSERT_EQ(f[3] - f[1], 8000000);
+  const int32_t outline = frame::Tables().displayColours[29].colour;
+  const int32_t midX = (f[0] + f[2]) / 2, midY = (f[1] + f[3]) / 2;
+  for (rt::gdi::Point p : {rt::gdi::Point{midX, f[1]}, {midX, f[3]}, {f[0], midY}, {f[2], midY}}) {
+    rt::gdi::LPtoDP(dc, &p, 1);
+    ASSERT_TRUE(p.x >= 0 && p.x < image.width && p.y >= 0 && p.y < image.height) << p.x << "," << p.y;
+    EXPECT_EQ(image.At(p.x, p.y), static_cast<uint32_t>(outline)) << p.x << "," << p.y;
+  }
+  const int32_t code = frame::LayerTable()[2].ColourCode & 31;
+  const auto padColour = static_cast<uint32_t>(frame::Tables().paletteColours[static_cast<size_t>(code)]);
+  EXPECT_GT(std::count(image.pixels.begin(), image.pixels.end(), padColour), 100);
+}
+
+}  // namespace
