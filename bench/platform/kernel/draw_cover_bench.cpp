@@ -104,9 +104,10 @@ Points Probes(const Board& b, uint32_t seed = 1, int32_t lo = -60000, int32_t hi
   return out;
 }
 
-// One cover per iteration, at the points in turn.
+// One cover per iteration, at the points in turn, the index built before.
 template <class Cover>
 void CoverEach(benchmark::State& state, const Points& probes, Cover&& cover) {
+  cover(probes[0].first, probes[0].second);  // the index built before timing
   size_t i = 0;
   for (auto _ : state) {
     const auto& p = probes[i++ % probes.size()];

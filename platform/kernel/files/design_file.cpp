@@ -10,22 +10,27 @@
 
 using namespace krn;
 
-namespace krn {
+namespace {
 
-Json ParseDocument(const std::string& text) {
-  try {
-    return Json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    const auto [line, column] = LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
-    std::string what = e.what();
-    // Keep the parser's explanation, without its own position prefix.
-    const auto colon = what.find("parse error");
-    if (colon != std::string::npos) what = what.substr(colon);
-    throw LoadError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what);
+// The repairs of a load, one a line, as many as the error text holds, then
+// how many more there were.
+std::string RepairList(const std::vector<std::string>& repairs) {
+  constexpr size_t kRoomForCount = 40;
+  std::string list;
+  size_t listed = 0;
+  for (; listed < repairs.size(); ++listed) {
+    const std::string& repair = repairs[listed];
+    if (list.size() + 1 + repair.size() + kRoomForCount > kMaxErrorText) break;
+    list += (list.empty() ? "" : "\n") + repair;
   }
+  if (listed < repairs.size()) {
+    list += (list.empty() ? "" : "\n") + std::string("... and ") + std::to_string(repairs.size() - listed) +
+            " more repairs";
+  }
+  return list;
 }
 
-}  // namespace krn
+}  // namespace
 
 extern "C" {
 
@@ -37,7 +42,7 @@ int32_t DB_SaveDataBase(const char* path) {
       return 0;
     }
     const std::string mapped = MapKernelPath(path);
-    const std::string text = FormatJson(WriteDesign(*d));
+    const std::string text = WriteDesign(*d);
     std::string error;
     if (!WriteFileAtomically(mapped, text, error)) {
       SetLastError(error);
@@ -59,7 +64,7 @@ int32_t DB_LoadDataBase(const char* path) {
     JsonReader reader(*staged);
     StagedTables tables;
     try {
-      tables = ReadDesign(ParseDocument(text), reader);
+      tables = ReadDesign(text, reader);
     } catch (const LoadError& e) {
       SetLastError("\"" + mapped + "\": " + e.what());
       return 0;
@@ -67,9 +72,7 @@ int32_t DB_LoadDataBase(const char* path) {
     ReplaceDesign(std::move(staged));
     for (auto& [n, image] : tables.tables) std::memcpy(SystemTableBlock(n), image.data(), image.size());
     std::memcpy(TextSizeBlock(), tables.textSizes.data(), tables.textSizes.size());
-    std::string repairs;
-    for (const std::string& repair : reader.repairs) repairs += (repairs.empty() ? "" : "\n") + repair;
-    SetLastError(repairs);
+    SetLastError(RepairList(reader.repairs));
     return 1;
   });
 }

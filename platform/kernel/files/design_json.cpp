@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/kernel/families/trace_links.h"
+#include "platform/kernel/files/json_stream.h"
 #include "platform/kernel/store/system_tables.h"
 
 namespace krn {
@@ -260,96 +261,136 @@ std::unique_ptr<Part> JsonReader::ReadPart(const Json& v, bool withId) {
 
 namespace {
 
-Json Str(const char* s) { return Json(BytesToUtf8(s ? s : "")); }
-
-Json WriteItems(const ItemArray& a) {
-  Json list = Json::array();
-  for (const auto& item : a.items) list.push_back(WriteItem(*item));
-  return list;
+// Small helpers that keep the writers below close to the file's shape.
+void Field(JsonWriter& w, const char* key, int64_t value) {
+  w.Key(key);
+  w.Int(value);
 }
 
-Json WritePadStack(const PadStack& ps) {
-  Json j = Json::object();
-  j["number"] = ps.id;
-  j["status"] = ps.status;
-  j["hole"] = ps.hole;
-  j["category"] = ps.category;
-  j["items"] = WriteItems(ps.items);
-  return j;
+void TextField(JsonWriter& w, const char* key, const char* bytes) {
+  w.Key(key);
+  w.Bytes(bytes ? bytes : "");
 }
 
-Json WritePins(const PinArray& pins) {
-  Json list = Json::array();
-  for (const Pin& p : pins.pins) list.push_back(Json::array({p.number, Str(p.name)}));
-  return list;
+void Ints(JsonWriter& w, std::initializer_list<int64_t> values) {
+  w.BeginArray();
+  for (const int64_t v : values) w.Int(v);
+  w.End();
+}
+
+void IntsField(JsonWriter& w, const char* key, const std::vector<int32_t>& values) {
+  w.Key(key);
+  w.BeginArray();
+  for (const int32_t v : values) w.Int(v);
+  w.End();
+}
+
+void WriteItems(JsonWriter& w, const char* key, const ItemArray& a) {
+  w.Key(key);
+  w.BeginArray();
+  for (const auto& item : a.items) WriteItem(w, *item);
+  w.End();
+}
+
+void WritePadStack(JsonWriter& w, const PadStack& ps) {
+  w.BeginObject();
+  Field(w, "number", ps.id);
+  Field(w, "status", ps.status);
+  Field(w, "hole", ps.hole);
+  Field(w, "category", ps.category);
+  WriteItems(w, "items", ps.items);
+  w.End();
+}
+
+void WritePins(JsonWriter& w, const char* key, const PinArray& pins) {
+  w.Key(key);
+  w.BeginArray();
+  for (const Pin& p : pins.pins) {
+    w.BeginArray();
+    w.Int(p.number);
+    w.Bytes(p.name ? p.name : "");
+    w.End();
+  }
+  w.End();
 }
 
 }  // namespace
 
-Json WriteItem(const Item& item) {
-  Json j = Json::object();
-  j["kind"] = item.itemKind;
-  j["status"] = item.status;
-  j["link"] = item.link;
-  j["x"] = item.x;
-  j["y"] = item.y;
-  j["layer"] = item.layer;
-  j["style"] = item.style;
-  j["width"] = item.width;
-  j["gap"] = item.gap;
-  j["rotation"] = item.rotation;
-  j["shape"] = Json::array({item.shape1, item.shape2, item.shape3, item.shape4});
-  if (item.itemKind == KRN_ITEM_TEXT) j["text"] = Str(item.text);
-  return j;
+void WriteItem(JsonWriter& w, const Item& item) {
+  w.BeginObject();
+  Field(w, "kind", item.itemKind);
+  Field(w, "status", item.status);
+  Field(w, "link", item.link);
+  Field(w, "x", item.x);
+  Field(w, "y", item.y);
+  Field(w, "layer", item.layer);
+  Field(w, "style", item.style);
+  Field(w, "width", item.width);
+  Field(w, "gap", item.gap);
+  Field(w, "rotation", item.rotation);
+  w.Key("shape");
+  Ints(w, {item.shape1, item.shape2, item.shape3, item.shape4});
+  if (item.itemKind == KRN_ITEM_TEXT) TextField(w, "text", item.text);
+  w.End();
 }
 
-Json WriteSymbol(const Symbol& s, bool withId) {
-  Json j = Json::object();
-  if (withId) j["id"] = s.id;
-  j["name"] = Str(s.name);
-  j["status"] = s.status;
-  j["roundSize"] = s.roundSize;
-  Json entries = Json::array();
+void WriteSymbol(JsonWriter& w, const Symbol& s, bool withId) {
+  w.BeginObject();
+  if (withId) Field(w, "id", s.id);
+  TextField(w, "name", s.name);
+  Field(w, "status", s.status);
+  Field(w, "roundSize", s.roundSize);
+  w.Key("entries");
+  w.BeginArray();
   for (const Entry& e : s.entries) {
-    Json ej = Json::object();
-    ej["flags"] = e.flags;
-    ej["x"] = e.x;
-    ej["y"] = e.y;
-    ej["rotation"] = e.rotation;
-    ej["pinName"] = Str(e.pinName);
-    ej["w5"] = e.padStackIndex;
-    ej["w6"] = e.textOffsetY;
-    ej["w7"] = e.textRotation;
-    ej["type"] = e.type;
-    ej["simName"] = Str(e.simName);
-    entries.push_back(std::move(ej));
+    w.BeginObject();
+    Field(w, "flags", e.flags);
+    Field(w, "x", e.x);
+    Field(w, "y", e.y);
+    Field(w, "rotation", e.rotation);
+    TextField(w, "pinName", e.pinName);
+    Field(w, "w5", e.padStackIndex);
+    Field(w, "w6", e.textOffsetY);
+    Field(w, "w7", e.textRotation);
+    Field(w, "type", e.type);
+    TextField(w, "simName", e.simName);
+    w.End();
   }
-  j["entries"] = std::move(entries);
-  j["items"] = WriteItems(s.items);
-  Json stacks = Json::array();
-  s.padStacks.ForEach([&](Object& o) { stacks.push_back(WritePadStack(static_cast<PadStack&>(o))); });
-  j["padStacks"] = std::move(stacks);
-  return j;
+  w.End();
+  WriteItems(w, "items", s.items);
+  w.Key("padStacks");
+  w.BeginArray();
+  s.padStacks.ForEach([&](Object& o) { WritePadStack(w, static_cast<PadStack&>(o)); });
+  w.End();
+  w.End();
 }
 
-Json WritePart(const Part& p, bool withId) {
-  Json j = Json::object();
-  if (withId) j["id"] = p.id;
-  j["name"] = Str(p.name);
-  j["status"] = p.status;
-  j["prefix"] = Str(p.prefix);
-  j["packageText"] = Str(p.packageText);
-  Json gates = Json::array();
+Json SymbolValue(const Symbol& s) {
+  std::string text;
+  JsonWriter w(text);
+  WriteSymbol(w, s, false);
+  return Json::parse(text);
+}
+
+void WritePart(JsonWriter& w, const Part& p, bool withId) {
+  w.BeginObject();
+  if (withId) Field(w, "id", p.id);
+  TextField(w, "name", p.name);
+  Field(w, "status", p.status);
+  TextField(w, "prefix", p.prefix);
+  TextField(w, "packageText", p.packageText);
+  w.Key("gates");
+  w.BeginArray();
   for (const auto& g : p.gates.gates) {
-    Json gj = Json::object();
-    gj["name"] = Str(g->name);
-    gj["symbol"] = Str(g->symbolName);
-    gj["pins"] = WritePins(g->pins);
-    gates.push_back(std::move(gj));
+    w.BeginObject();
+    TextField(w, "name", g->name);
+    TextField(w, "symbol", g->symbolName);
+    WritePins(w, "pins", g->pins);
+    w.End();
   }
-  j["gates"] = std::move(gates);
-  j["supplyPins"] = WritePins(p.supplyPins);
-  return j;
+  w.End();
+  WritePins(w, "supplyPins", p.supplyPins);
+  w.End();
 }
 
 // ---------------------------------------------------------------------------
@@ -359,146 +400,214 @@ namespace {
 
 const char* const kHeapKeys[3] = {"bendPoints", "junctions", "nodes"};
 
-template <class F>
-Json WriteMap(const ObjMap& m, F&& write) {
-  Json list = Json::array();
-  m.ForEach([&](Object& o) { list.push_back(write(o)); });
-  return list;
+// The objects of a map in walk order, each written by write(o).
+template <class T, class F>
+void WriteMap(JsonWriter& w, const char* key, const ObjMap& m, F&& write) {
+  w.Key(key);
+  w.BeginArray();
+  m.ForEach([&](Object& o) { write(static_cast<T&>(o)); });
+  w.End();
+}
+
+// Free ids: a run of three or more as [first, last], others one by one, so
+// a heap is written in the size of its runs, not of its ids.
+void WriteFreeIds(JsonWriter& w, const IdHeap& heap) {
+  w.Key("free");
+  w.BeginArray();
+  for (const auto& [first, last] : heap.FreeRanges()) {
+    if (static_cast<int64_t>(last) - first >= 2) {
+      Ints(w, {first, last});
+    } else {
+      for (int64_t id = first; id <= last; ++id) w.Int(id);
+    }
+  }
+  w.End();
 }
 
 }  // namespace
 
-Json WriteDesign(const Design& d) {
-  Json j = Json::object();
-  j["format"] = "QRT-DESIGN";
-  j["version"] = kDesignFormatVersion;
-  j["name"] = Str(d.self.name);
-  j["currentHierarchy"] = d.currentHierarchy;
-  j["currentPage"] = d.currentPage;
-  j["hierarchies"] = WriteMap(d.hierarchies, [](Object& o) {
-    return Json{{"id", o.id}, {"name", Str(o.name)}, {"status", o.status}};
+std::string WriteDesign(const Design& d) {
+  std::string text;
+  JsonWriter w(text);
+  w.BeginObject();
+  w.Key("format");
+  w.String("QRT-DESIGN");
+  Field(w, "version", kDesignFormatVersion);
+  TextField(w, "name", d.self.name);
+  Field(w, "currentHierarchy", d.currentHierarchy);
+  Field(w, "currentPage", d.currentPage);
+  WriteMap<Object>(w, "hierarchies", d.hierarchies, [&](Object& o) {
+    w.BeginObject();
+    Field(w, "id", o.id);
+    TextField(w, "name", o.name);
+    Field(w, "status", o.status);
+    w.End();
   });
-  j["pages"] = WriteMap(d.pages, [](Object& o) {
-    auto& p = static_cast<Page&>(o);
-    return Json{{"id", p.id},
-                {"name", Str(p.name)},
-                {"status", p.status},
-                {"number", p.number},
-                {"centre", Json::array({p.centreX, p.centreY})},
-                {"size", Json::array({p.width, p.height})}};
+  WriteMap<Page>(w, "pages", d.pages, [&](Page& p) {
+    w.BeginObject();
+    Field(w, "id", p.id);
+    TextField(w, "name", p.name);
+    Field(w, "status", p.status);
+    Field(w, "number", p.number);
+    w.Key("centre");
+    Ints(w, {p.centreX, p.centreY});
+    w.Key("size");
+    Ints(w, {p.width, p.height});
+    w.End();
   });
-  Json layers = Json::array();
-  for (const auto& l : d.layers.layers) layers.push_back(Json{{"name", Str(l->name)}, {"type", l->status}});
-  j["layers"] = std::move(layers);
-  Json tables = Json::object();
-  for (const TableInfo& t : SystemTables())
-    tables[std::to_string(t.number)] = Base64Encode(SystemTableBlock(t.number), static_cast<size_t>(t.bytes));
-  j["systemTables"] = std::move(tables);
-  Json sizes = Json::array();
-  for (int32_t e = 0; e < 32; ++e) {
-    const uint8_t* block = TextSizeBlock();
-    sizes.push_back(
-        Json::array({ReadWord(block, 3 * e), ReadWord(block, 3 * e + 1), ReadWord(block, 3 * e + 2)}));
+  w.Key("layers");
+  w.BeginArray();
+  for (const auto& l : d.layers.layers) {
+    w.BeginObject();
+    TextField(w, "name", l->name);
+    Field(w, "type", l->status);
+    w.End();
   }
-  j["textSizes"] = std::move(sizes);
-  Json heaps = Json::object();
-  for (int k = 0; k < 3; ++k)
-    heaps[kHeapKeys[k]] = Json{{"high", d.heaps[k].High()}, {"free", d.heaps[k].FreeIds()}};
-  j["heaps"] = std::move(heaps);
-  j["parts"] = WriteMap(d.parts, [](Object& o) { return WritePart(static_cast<Part&>(o), true); });
-  j["symbols"] = WriteMap(d.symbols, [](Object& o) { return WriteSymbol(static_cast<Symbol&>(o), true); });
-  j["padStacks"] = WriteMap(d.padStacks, [](Object& o) { return WritePadStack(static_cast<PadStack&>(o)); });
-  j["layoutComponents"] = WriteMap(d.layoutComponents, [](Object& o) {
-    auto& c = static_cast<LayoutComponent&>(o);
-    Json cj = Json::object();
-    cj["id"] = c.id;
-    cj["name"] = Str(c.name);
-    cj["status"] = c.status;
-    cj["x"] = c.x;
-    cj["y"] = c.y;
-    cj["rotation"] = c.rotation;
-    cj["package"] = c.package;
-    cj["part"] = c.part;
-    cj["itemMask"] = c.itemMask;
-    cj["gates"] = c.gates;
-    cj["texts"] = WriteItems(c.texts);
-    return cj;
+  w.End();
+  w.Key("systemTables");
+  w.BeginObject();
+  for (const TableInfo& t : SystemTables()) {
+    w.Key(std::to_string(t.number));
+    w.String(Base64Encode(SystemTableBlock(t.number), static_cast<size_t>(t.bytes)));
+  }
+  w.End();
+  w.Key("textSizes");
+  w.BeginArray();
+  const uint8_t* block = TextSizeBlock();
+  for (int32_t e = 0; e < 32; ++e)
+    Ints(w, {ReadWord(block, 3 * e), ReadWord(block, 3 * e + 1), ReadWord(block, 3 * e + 2)});
+  w.End();
+  w.Key("heaps");
+  w.BeginObject();
+  for (int k = 0; k < 3; ++k) {
+    w.Key(kHeapKeys[k]);
+    w.BeginObject();
+    Field(w, "high", d.heaps[k].High());
+    WriteFreeIds(w, d.heaps[k]);
+    w.End();
+  }
+  w.End();
+  WriteMap<Part>(w, "parts", d.parts, [&](Part& p) { WritePart(w, p, true); });
+  WriteMap<Symbol>(w, "symbols", d.symbols, [&](Symbol& s) { WriteSymbol(w, s, true); });
+  WriteMap<PadStack>(w, "padStacks", d.padStacks, [&](PadStack& ps) { WritePadStack(w, ps); });
+  WriteMap<LayoutComponent>(w, "layoutComponents", d.layoutComponents, [&](LayoutComponent& c) {
+    w.BeginObject();
+    Field(w, "id", c.id);
+    TextField(w, "name", c.name);
+    Field(w, "status", c.status);
+    Field(w, "x", c.x);
+    Field(w, "y", c.y);
+    Field(w, "rotation", c.rotation);
+    Field(w, "package", c.package);
+    Field(w, "part", c.part);
+    Field(w, "itemMask", c.itemMask);
+    IntsField(w, "gates", c.gates);
+    WriteItems(w, "texts", c.texts);
+    w.End();
   });
-  j["schematicComponents"] = WriteMap(d.schematicComponents, [](Object& o) {
-    auto& c = static_cast<SchematicComponent&>(o);
-    Json cj = Json::object();
-    cj["id"] = c.id;
-    cj["name"] = Str(c.name);
-    cj["status"] = c.status;
-    cj["x"] = c.x;
-    cj["y"] = c.y;
-    cj["symbol"] = c.symbol;
-    cj["part"] = c.part;
-    cj["layoutComponent"] = c.layoutComponent;
-    cj["gate"] = c.gate;
-    cj["page"] = c.page;
-    cj["reserved9"] = c.reserved9;
-    cj["rotation"] = c.rotation;
-    cj["itemMask"] = c.itemMask;
-    cj["texts"] = WriteItems(c.texts);
-    return cj;
+  WriteMap<SchematicComponent>(w, "schematicComponents", d.schematicComponents, [&](SchematicComponent& c) {
+    w.BeginObject();
+    Field(w, "id", c.id);
+    TextField(w, "name", c.name);
+    Field(w, "status", c.status);
+    Field(w, "x", c.x);
+    Field(w, "y", c.y);
+    Field(w, "symbol", c.symbol);
+    Field(w, "part", c.part);
+    Field(w, "layoutComponent", c.layoutComponent);
+    Field(w, "gate", c.gate);
+    Field(w, "page", c.page);
+    Field(w, "reserved9", c.reserved9);
+    Field(w, "rotation", c.rotation);
+    Field(w, "itemMask", c.itemMask);
+    WriteItems(w, "texts", c.texts);
+    w.End();
   });
-  j["nets"] = WriteMap(d.nets, [](Object& o) {
-    auto& n = static_cast<Net&>(o);
-    Json nodes = WriteMap(n.nodes, [](Object& no) {
-      auto& node = static_cast<Node&>(no);
-      return Json{{"id", node.id},
-                  {"status", node.status},
-                  {"sch", Json::array({node.schComp, node.schEntry})},
-                  {"layout", Json::array({node.layComp, node.layEntry})}};
+  WriteMap<Net>(w, "nets", d.nets, [&](Net& n) {
+    w.BeginObject();
+    Field(w, "id", n.id);
+    TextField(w, "name", n.name);
+    Field(w, "status", n.status);
+    WriteMap<Node>(w, "nodes", n.nodes, [&](Node& node) {
+      w.BeginObject();
+      Field(w, "id", node.id);
+      Field(w, "status", node.status);
+      w.Key("sch");
+      Ints(w, {node.schComp, node.schEntry});
+      w.Key("layout");
+      Ints(w, {node.layComp, node.layEntry});
+      w.End();
     });
-    return Json{{"id", n.id}, {"name", Str(n.name)}, {"status", n.status}, {"nodes", std::move(nodes)}};
+    w.End();
   });
-  j["buses"] = WriteMap(d.buses, [](Object& o) {
-    auto& b = static_cast<Bus&>(o);
-    return Json{{"id", b.id}, {"name", Str(b.name)}, {"status", b.status}, {"members", b.members}};
+  WriteMap<Bus>(w, "buses", d.buses, [&](Bus& b) {
+    w.BeginObject();
+    Field(w, "id", b.id);
+    TextField(w, "name", b.name);
+    Field(w, "status", b.status);
+    IntsField(w, "members", b.members);
+    w.End();
   });
-  j["branches"] = WriteMap(d.branches, [](Object& o) {
-    auto& b = static_cast<Branch&>(o);
-    Json vertices = Json::array();
-    for (const BranchVertexRecord& v : b.vertices)
-      vertices.push_back(Json::array({v.status, v.refId, v.x, v.y}));
-    return Json{{"id", b.id},
-                {"status", b.status},
-                {"net", b.net},
-                {"page", b.page},
-                {"vertices", std::move(vertices)},
-                {"texts", WriteItems(b.texts)}};
+  WriteMap<Branch>(w, "branches", d.branches, [&](Branch& b) {
+    w.BeginObject();
+    Field(w, "id", b.id);
+    Field(w, "status", b.status);
+    Field(w, "net", b.net);
+    Field(w, "page", b.page);
+    w.Key("vertices");
+    w.BeginArray();
+    for (const BranchVertexRecord& v : b.vertices) Ints(w, {v.status, v.refId, v.x, v.y});
+    w.End();
+    WriteItems(w, "texts", b.texts);
+    w.End();
   });
-  j["junctions"] = WriteMap(d.junctions, [](Object& o) {
-    auto& p = static_cast<Junction&>(o);
-    return Json{{"id", p.id}, {"status", p.status}, {"x", p.x}, {"y", p.y}};
+  auto point = [&](auto& p) {
+    w.BeginObject();
+    Field(w, "id", p.id);
+    Field(w, "status", p.status);
+    Field(w, "x", p.x);
+    Field(w, "y", p.y);
+    w.End();
+  };
+  WriteMap<Junction>(w, "junctions", d.junctions, point);
+  WriteMap<BendPoint>(w, "bendPoints", d.bendPoints, point);
+  WriteMap<Via>(w, "vias", d.vias, [&](Via& v) {
+    w.BeginObject();
+    Field(w, "id", v.id);
+    Field(w, "status", v.status);
+    Field(w, "x", v.x);
+    Field(w, "y", v.y);
+    Field(w, "layerMask", v.layerMask);
+    Field(w, "padStack", v.padStack);
+    w.End();
   });
-  j["bendPoints"] = WriteMap(d.bendPoints, [](Object& o) {
-    auto& p = static_cast<BendPoint&>(o);
-    return Json{{"id", p.id}, {"status", p.status}, {"x", p.x}, {"y", p.y}};
-  });
-  j["vias"] = WriteMap(d.vias, [](Object& o) {
-    auto& v = static_cast<Via&>(o);
-    return Json{{"id", v.id}, {"status", v.status},       {"x", v.x},
-                {"y", v.y},   {"layerMask", v.layerMask}, {"padStack", v.padStack}};
-  });
-  j["traces"] = WriteMap(d.traces, [&d](Object& o) {
-    auto& t = static_cast<Trace&>(o);
-    Json records = Json::array();
+  WriteMap<Trace>(w, "traces", d.traces, [&](Trace& t) {
+    w.BeginObject();
+    Field(w, "id", t.id);
+    Field(w, "status", t.status);
+    Field(w, "net", t.net);
+    w.Key("records");
+    w.BeginArray();
     for (size_t i = 0; i < t.records.size(); ++i) {
       const TraceVertexRecord& r = t.records[i];
       const Point2 at = RecordPosition(d, t, i);  // the last known position
-      records.push_back(Json::array({r.flags, r.ref, r.layer, r.width, r.gap, at.x, at.y}));
+      Ints(w, {r.flags, r.ref, r.layer, r.width, r.gap, at.x, at.y});
     }
-    return Json{{"id", t.id}, {"status", t.status}, {"net", t.net}, {"records", std::move(records)}};
+    w.End();
+    w.End();
   });
-  j["layoutTexts"] = WriteItems(d.layoutTexts);
-  j["files"] = WriteMap(d.files, [](Object& o) {
-    auto& f = static_cast<FileObject&>(o);
-    return Json{{"id", f.id}, {"name", Str(f.name)}, {"data", Base64Encode(f.data.data(), f.data.size())}};
+  WriteItems(w, "layoutTexts", d.layoutTexts);
+  WriteMap<FileObject>(w, "files", d.files, [&](FileObject& f) {
+    w.BeginObject();
+    Field(w, "id", f.id);
+    TextField(w, "name", f.name);
+    w.Key("data");
+    w.String(Base64Encode(f.data.data(), f.data.size()));
+    w.End();
   });
-  return j;
+  w.End();
+  w.Finish();
+  return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -515,26 +624,6 @@ std::unique_ptr<T> Head(JsonReader& r, const Json& v, bool named) {
   if (named) o->name = r.NameMember(v, "name");
   o->status = r.IntMember(v, "status");
   return o;
-}
-
-// Reads a list of objects into a map, refusing duplicate ids, ids outside
-// what the kind allows and (for unique maps) duplicate names.
-template <class F>
-void ReadMap(JsonReader& r, const Json& doc, const char* key, ObjMap& into, F&& readOne,
-             bool (*idAllowed)(int32_t)) {
-  EachOf(r, doc, key, [&](const Json& v) {
-    std::unique_ptr<Object> o = readOne(v);
-    if (!idAllowed(o->id)) {
-      r.FailAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
-    }
-    if (into.Find(o->id) != nullptr) {
-      r.FailAt("id", "the id " + std::to_string(o->id) + " appears twice");
-    }
-    if (into.uniqueNames && into.NameTaken(o->name)) {
-      r.FailAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
-    }
-    into.Insert(std::move(o));
-  });
 }
 
 bool PositiveId(int32_t id) { return id > 0; }
@@ -579,113 +668,274 @@ TraceVertexRecord ReadTraceRecord(JsonReader& r, const Json& v) {
   return rec;
 }
 
+// The free ids of a heap: ids, and runs [first, last] (first <= last).
+std::vector<std::pair<int32_t, int32_t>> FreeRuns(JsonReader& r, const Json& heap) {
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  EachOf(r, heap, "free", [&](const Json& v) {
+    if (!v.is_array()) {
+      const int32_t id = r.Integer(v);
+      runs.emplace_back(id, id);
+      return;
+    }
+    if (v.size() != 2) r.Fail("a run of free ids is [first, last]");
+    int32_t ends[2];
+    for (size_t k = 0; k < 2; ++k) {
+      JsonReader::Scope e(r, k);
+      ends[k] = r.Integer(v[k]);
+    }
+    if (ends[0] > ends[1]) r.Fail("a run of free ids is [first, last]");
+    runs.emplace_back(ends[0], ends[1]);
+  });
+  return runs;
+}
+
 void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d) {
   const Json& h = r.Member(heaps, kHeapKeys[k]);
   JsonReader::Scope s(r, kHeapKeys[k]);
   const int32_t high = r.IntRange(h, "high", 0, INT32_MAX);
-  const std::vector<int32_t> ids = IntList(r, h, "free");
+  const std::vector<std::pair<int32_t, int32_t>> runs = FreeRuns(r, h);
   // Made consistent with the live objects: the mark covers every live id,
   // and no live id (nor one outside 1..mark) is free.
   const int32_t kind = k + 1;
   const int32_t newHigh = std::max(high, d.LargestLiveId(kind));
-  std::vector<int32_t> kept;
-  std::set<int32_t> seen;
-  for (int32_t id : ids) {
-    if (id < 1 || id > newHigh || d.LiveHeapId(kind, id) || !seen.insert(id).second) {
-      r.repairs.push_back("heap " + std::string(kHeapKeys[k]) + ": id " + std::to_string(id) +
-                          " removed from the free list");
+  std::vector<int32_t> live;
+  if (kind == KRN_HEAP_NODES) {
+    for (const auto& [id, node] : d.nodesById) live.push_back(id);
+  } else {
+    (kind == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions).ForEach([&](Object& o) {
+      live.push_back(o.id);
+    });
+  }
+  std::sort(live.begin(), live.end());
+  auto removed = [&](int64_t first, int64_t last) {
+    r.repairs.push_back("heap " + std::string(kHeapKeys[k]) +
+                        (first == last ? ": id " + std::to_string(first)
+                                       : ": ids " + std::to_string(first) + ".." + std::to_string(last)) +
+                        " removed from the free list");
+  };
+  IdHeap kept;
+  kept.Set(newHigh, {});
+  for (const auto& [first, last] : runs) {
+    const int64_t from = std::max<int64_t>(first, 1), to = std::min<int64_t>(last, newHigh);
+    if (from > to) {
+      removed(first, last);
       continue;
     }
-    kept.push_back(id);
+    if (first < from) removed(first, from - 1);
+    if (to < last) removed(to + 1, last);
+    // The pieces between live ids, each id taken once.
+    int64_t next = from;
+    auto take = [&](int64_t a, int64_t b) {
+      std::vector<std::pair<int64_t, int64_t>> taken;  // parts of a..b already free
+      const auto& ranges = kept.FreeRanges();
+      auto it = ranges.upper_bound(static_cast<int32_t>(a));
+      if (it != ranges.begin()) --it;
+      for (; it != ranges.end() && it->first <= b; ++it) {
+        const int64_t lo = std::max<int64_t>(it->first, a), hi = std::min<int64_t>(it->second, b);
+        if (lo <= hi) taken.emplace_back(lo, hi);
+      }
+      int64_t at = a;
+      for (const auto& [lo, hi] : taken) {
+        if (at < lo) kept.GiveRange(static_cast<int32_t>(at), static_cast<int32_t>(lo - 1));
+        removed(lo, hi);
+        at = hi + 1;
+      }
+      if (at <= b) kept.GiveRange(static_cast<int32_t>(at), static_cast<int32_t>(b));
+    };
+    for (auto it = std::lower_bound(live.begin(), live.end(), static_cast<int32_t>(from));
+         it != live.end() && *it <= to; ++it) {
+      take(next, *it - 1);
+      removed(*it, *it);
+      next = *it + 1;
+    }
+    take(next, to);
   }
-  d.heaps[k].Set(high, kept);
+  d.heaps[k].Set(high, kept.FreeRanges());
   if (newHigh != high) {
     // Live ids above the mark count as explicit creations: the ids
     // between them become free.
-    std::vector<int32_t> above;
-    if (kind == KRN_HEAP_NODES) {
-      for (const auto& [id, node] : d.nodesById)
-        if (id > high) above.push_back(id);
-    } else {
-      (kind == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions).ForEach([&](Object& o) {
-        if (o.id > high) above.push_back(o.id);
-      });
-    }
-    std::sort(above.begin(), above.end());
-    for (int32_t id : above) d.heaps[k].TakeExplicit(id);
+    for (auto it = std::upper_bound(live.begin(), live.end(), high); it != live.end(); ++it)
+      d.heaps[k].TakeExplicit(*it);
     r.repairs.push_back("heap " + std::string(kHeapKeys[k]) + ": high-water mark raised from " +
                         std::to_string(high) + " to " + std::to_string(newHigh));
   }
 }
 
-}  // namespace
-
-StagedTables ReadDesign(const Json& doc, JsonReader& r) {
-  Design& d = r.d;
-  r.ExpectObject(doc);
-  {
-    const Json& format = r.Member(doc, "format");
-    if (!format.is_string() || format.get<std::string>() != "QRT-DESIGN") {
-      r.FailAt("format", "this is no design file (format \"QRT-DESIGN\" expected)");
+// A design file read member by member as the text streams in: the objects
+// go into their maps as they come; what depends on others (the current
+// hierarchy and page, the heaps) and the missing keys are settled at the end.
+class DesignFileReader {
+ public:
+  explicit DesignFileReader(JsonReader& r) : r_(r), d_(r.d) {
+    for (const TableInfo& t : SystemTables()) {
+      std::vector<uint8_t> image(static_cast<size_t>(t.bytes));
+      DefaultTable(t.number, image.data());
+      staged_.tables[t.number] = std::move(image);
     }
-    const int32_t version = r.IntMember(doc, "version");
-    if (version > kDesignFormatVersion) {
-      r.FailAt("version", "the file has version " + std::to_string(version) +
-                              ", newer than this program reads (" + std::to_string(kDesignFormatVersion) +
-                              ")");
-    }
-    if (version < 1) {
-      r.FailAt("version", "the version " + std::to_string(version) + " is not valid");
-    }
-  }
-  d.self.name = r.NameMember(doc, "name");
-
-  ReadMap(
-      r, doc, "hierarchies", d.hierarchies,
-      [&](const Json& v) { return std::unique_ptr<Object>(Head<Hierarchy>(r, v, true)); }, PositiveId);
-  ReadMap(
-      r, doc, "pages", d.pages,
-      [&](const Json& v) {
-        auto p = Head<Page>(r, v, true);
-        p->number = r.IntMember(v, "number");
-        std::tie(p->centreX, p->centreY) = Pair(r, v, "centre");
-        std::tie(p->width, p->height) = Pair(r, v, "size");
-        return std::unique_ptr<Object>(std::move(p));
-      },
-      PositiveId);
-  d.currentHierarchy = r.IntMember(doc, "currentHierarchy");
-  if (d.hierarchies.Find(d.currentHierarchy) == nullptr) {
-    r.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d.currentHierarchy));
-  }
-  d.currentPage = r.IntMember(doc, "currentPage");
-  if (d.pages.Find(d.currentPage) == nullptr) {
-    r.FailAt("currentPage", "no page has the id " + std::to_string(d.currentPage));
+    staged_.textSizes.assign(KRN_TEXT_SIZE_TABLE_BYTES, 0);
+    d_.SetDefaultLayers();
   }
 
-  {
-    const Json& layers = r.ArrayMember(doc, "layers");
-    JsonReader::Scope s(r, "layers");
-    if (layers.size() != KRN_LAYER_COUNT) r.Fail("32 layers are expected");
-    d.SetDefaultLayers();
-    for (size_t n = 0; n < layers.size(); ++n) {
-      JsonReader::Scope e(r, n);
-      d.layers.layers[n]->name = r.NameMember(layers[n], "name");
-      d.layers.layers[n]->status = r.IntMember(layers[n], "type");
+  void Member(const std::string& key, Json& v);
+  void Element(const std::string& key, size_t index, const Json& v);
+  void ArrayEnd(const std::string& key, size_t count);
+  StagedTables Finish();
+
+ private:
+  using ElementReader = void (DesignFileReader::*)(const Json& v, size_t index);
+  struct ArrayKey {
+    const char* key;
+    ElementReader read;
+  };
+  static const std::vector<ArrayKey>& ArrayKeys();
+  static const ArrayKey* FindArray(const std::string& key);
+
+  // One object into its map, refusing duplicate ids, ids outside what the
+  // kind allows and (for unique maps) duplicate names.
+  void Insert(ObjMap& into, std::unique_ptr<Object> o, bool (*idAllowed)(int32_t)) {
+    if (!idAllowed(o->id)) r_.FailAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
+    if (into.Find(o->id) != nullptr) r_.FailAt("id", "the id " + std::to_string(o->id) + " appears twice");
+    if (into.uniqueNames && into.NameTaken(o->name)) {
+      r_.FailAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
     }
+    into.Insert(std::move(o));
   }
 
-  StagedTables staged;
-  for (const TableInfo& t : SystemTables()) {
-    std::vector<uint8_t> image(static_cast<size_t>(t.bytes));
-    DefaultTable(t.number, image.data());
-    staged.tables[t.number] = std::move(image);
+  void Hierarchy(const Json& v, size_t) {
+    Insert(d_.hierarchies, Head<krn::Hierarchy>(r_, v, true), PositiveId);
   }
-  {
-    const Json& tables = r.Member(doc, "systemTables");
-    JsonReader::Scope s(r, "systemTables");
-    r.ExpectObject(tables);
+  void Page(const Json& v, size_t) {
+    auto p = Head<krn::Page>(r_, v, true);
+    p->number = r_.IntMember(v, "number");
+    std::tie(p->centreX, p->centreY) = Pair(r_, v, "centre");
+    std::tie(p->width, p->height) = Pair(r_, v, "size");
+    Insert(d_.pages, std::move(p), PositiveId);
+  }
+  void Layer(const Json& v, size_t n) {
+    if (n >= KRN_LAYER_COUNT) r_.Fail("32 layers are expected");
+    d_.layers.layers[n]->name = r_.NameMember(v, "name");
+    d_.layers.layers[n]->status = r_.IntMember(v, "type");
+  }
+  void TextSize(const Json& v, size_t e) {
+    if (e >= 32) r_.Fail("32 text sizes are expected");
+    if (!v.is_array() || v.size() != 3) r_.Fail("three numbers are expected");
+    for (size_t w = 0; w < 3; ++w) {
+      JsonReader::Scope ws(r_, w);
+      WriteWord(staged_.textSizes.data(), static_cast<int32_t>(3 * e + w), r_.Integer(v[w]));
+    }
+  }
+  void PartOf(const Json& v, size_t) { Insert(d_.parts, r_.ReadPart(v, true), NonZeroId); }
+  void SymbolOf(const Json& v, size_t) { Insert(d_.symbols, r_.ReadSymbol(v, true), NonZeroId); }
+  void PadStackOf(const Json& v, size_t) { Insert(d_.padStacks, r_.ReadPadStack(v), PositiveId); }
+  void LayoutComponentOf(const Json& v, size_t) {
+    auto c = Head<LayoutComponent>(r_, v, true);
+    c->x = r_.IntMember(v, "x");
+    c->y = r_.IntMember(v, "y");
+    c->rotation = r_.IntRange(v, "rotation", 0, 359999);
+    c->package = r_.IntMember(v, "package");
+    c->part = r_.IntMember(v, "part");
+    c->itemMask = r_.IntMember(v, "itemMask");
+    c->gates = IntList(r_, v, "gates");
+    r_.ReadItems(v, "texts", c->texts);
+    Insert(d_.layoutComponents, std::move(c), PositiveId);
+  }
+  void SchematicComponentOf(const Json& v, size_t) {
+    auto c = Head<SchematicComponent>(r_, v, true);
+    c->x = r_.IntMember(v, "x");
+    c->y = r_.IntMember(v, "y");
+    c->symbol = r_.IntMember(v, "symbol");
+    c->part = r_.IntMember(v, "part");
+    c->layoutComponent = r_.IntMember(v, "layoutComponent");
+    c->gate = r_.IntMember(v, "gate");
+    c->page = r_.IntMember(v, "page");
+    c->reserved9 = r_.IntMember(v, "reserved9");
+    c->rotation = r_.IntRange(v, "rotation", 0, 359999);
+    c->itemMask = r_.IntMember(v, "itemMask");
+    r_.ReadItems(v, "texts", c->texts);
+    Insert(d_.schematicComponents, std::move(c), PositiveId);
+  }
+  void NetOf(const Json& v, size_t) {
+    auto n = Head<Net>(r_, v, true);
+    EachOf(r_, v, "nodes", [&](const Json& nv) {
+      auto node = Head<Node>(r_, nv, false);
+      if (node->id <= 0) r_.FailAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
+      if (d_.nodesById.count(node->id) != 0) {
+        r_.FailAt("id", "the node id " + std::to_string(node->id) + " is used twice");
+      }
+      std::tie(node->schComp, node->schEntry) = Pair(r_, nv, "sch");
+      std::tie(node->layComp, node->layEntry) = Pair(r_, nv, "layout");
+      node->net = n.get();
+      d_.nodesById[node->id] = node.get();
+      n->nodes.Insert(std::move(node));
+    });
+    Insert(d_.nets, std::move(n), PositiveId);
+  }
+  void BusOf(const Json& v, size_t) {
+    auto b = Head<Bus>(r_, v, true);
+    b->members = IntList(r_, v, "members");
+    Insert(d_.buses, std::move(b), PositiveId);
+  }
+  void BranchOf(const Json& v, size_t) {
+    auto b = Head<Branch>(r_, v, false);
+    b->net = r_.IntMember(v, "net");
+    b->page = r_.IntMember(v, "page");
+    EachOf(r_, v, "vertices", [&](const Json& vv) {
+      if (!vv.is_array() || vv.size() != 4) r_.Fail("a wire vertex is four numbers");
+      int32_t w[4];
+      for (size_t k = 0; k < 4; ++k) {
+        JsonReader::Scope ks(r_, k);
+        w[k] = r_.Integer(vv[k]);
+      }
+      if ((w[0] & 6) == 6) r_.Fail("the vertex carries two kind bits");
+      b->vertices.push_back(BranchVertexRecord{w[0], w[1], w[2], w[3]});
+    });
+    r_.ReadItems(v, "texts", b->texts);
+    Insert(d_.branches, std::move(b), PositiveId);
+  }
+  template <class T>
+  std::unique_ptr<T> Point(const Json& v) {
+    auto p = Head<T>(r_, v, false);
+    p->x = r_.IntMember(v, "x");
+    p->y = r_.IntMember(v, "y");
+    return p;
+  }
+  void JunctionOf(const Json& v, size_t) { Insert(d_.junctions, Point<Junction>(v), PositiveId); }
+  void BendPointOf(const Json& v, size_t) { Insert(d_.bendPoints, Point<BendPoint>(v), PositiveId); }
+  void ViaOf(const Json& v, size_t) {
+    auto via = Point<Via>(v);
+    via->layerMask = r_.IntMember(v, "layerMask");
+    if (via->layerMask == -1) via->layerMask = KRN_VIA_THROUGH_MASK;
+    via->padStack = r_.IntMember(v, "padStack");
+    Insert(d_.vias, std::move(via), PositiveId);
+  }
+  void TraceOf(const Json& v, size_t) {
+    auto t = Head<Trace>(r_, v, false);
+    t->net = r_.IntMember(v, "net");
+    if (t->net < 0) r_.FailAt("net", "the net id " + std::to_string(t->net) + " is negative");
+    EachOf(r_, v, "records", [&](const Json& rv) { t->records.push_back(ReadTraceRecord(r_, rv)); });
+    Insert(d_.traces, std::move(t), TraceId);
+  }
+  void LayoutTextOf(const Json& v, size_t) { d_.layoutTexts.Add(r_.ReadItem(v)); }
+  void FileOf(const Json& v, size_t) {
+    r_.ExpectObject(v);
+    auto f = std::make_unique<FileObject>();
+    f->id = r_.IntMember(v, "id");
+    f->name = r_.NameMember(v, "name");
+    {
+      const Json& data = r_.Member(v, "data");
+      JsonReader::Scope s(r_, "data");
+      if (!data.is_string()) r_.Fail("a base64 string is expected");
+      auto bytes = Base64Decode(data.get_ref<const std::string&>());
+      if (!bytes) r_.Fail("the data is no valid base64");
+      f->data = std::move(*bytes);
+    }
+    Insert(d_.files, std::move(f), PositiveId);
+  }
+
+  void SystemTablesOf(const Json& tables) {
+    r_.ExpectObject(tables);
     for (auto it = tables.begin(); it != tables.end(); ++it) {
-      JsonReader::Scope k(r, it.key());
+      JsonReader::Scope k(r_, it.key());
       int32_t n = -1;
       try {
         size_t used = 0;
@@ -695,182 +945,151 @@ StagedTables ReadDesign(const Json& doc, JsonReader& r) {
         n = -1;
       }
       const int32_t size = n >= 0 ? SystemTableSize(n) : 0;
-      if (size == 0) r.Fail("there is no system table \"" + it.key() + "\"");
-      if (!it.value().is_string()) r.Fail("a base64 string is expected");
+      if (size == 0) r_.Fail("there is no system table \"" + it.key() + "\"");
+      if (!it.value().is_string()) r_.Fail("a base64 string is expected");
       auto bytes = Base64Decode(it.value().get_ref<const std::string&>());
-      if (!bytes) r.Fail("the table is no valid base64");
+      if (!bytes) r_.Fail("the table is no valid base64");
       if (bytes->size() != static_cast<size_t>(size))
-        r.Fail("system table " + it.key() + " has " + std::to_string(bytes->size()) + " bytes, " +
-               std::to_string(size) + " expected");
-      for (std::string& repair : RepairTableIndex(n, bytes->data())) r.repairs.push_back(std::move(repair));
-      staged.tables[n] = std::move(*bytes);
-    }
-  }
-  {
-    const Json& sizes = r.ArrayMember(doc, "textSizes");
-    JsonReader::Scope s(r, "textSizes");
-    if (sizes.size() != 32) r.Fail("32 text sizes are expected");
-    staged.textSizes.assign(KRN_TEXT_SIZE_TABLE_BYTES, 0);
-    for (size_t e = 0; e < 32; ++e) {
-      JsonReader::Scope k(r, e);
-      if (!sizes[e].is_array() || sizes[e].size() != 3) r.Fail("three numbers are expected");
-      for (size_t w = 0; w < 3; ++w) {
-        JsonReader::Scope ws(r, w);
-        WriteWord(staged.textSizes.data(), static_cast<int32_t>(3 * e + w), r.Integer(sizes[e][w]));
-      }
+        r_.Fail("system table " + it.key() + " has " + std::to_string(bytes->size()) + " bytes, " +
+                std::to_string(size) + " expected");
+      for (std::string& repair : RepairTableIndex(n, bytes->data())) r_.repairs.push_back(std::move(repair));
+      staged_.tables[n] = std::move(*bytes);
     }
   }
 
-  ReadMap(
-      r, doc, "parts", d.parts, [&](const Json& v) { return std::unique_ptr<Object>(r.ReadPart(v, true)); },
-      NonZeroId);
-  ReadMap(
-      r, doc, "symbols", d.symbols,
-      [&](const Json& v) { return std::unique_ptr<Object>(r.ReadSymbol(v, true)); }, NonZeroId);
-  ReadMap(
-      r, doc, "padStacks", d.padStacks,
-      [&](const Json& v) { return std::unique_ptr<Object>(r.ReadPadStack(v)); }, PositiveId);
-  ReadMap(
-      r, doc, "layoutComponents", d.layoutComponents,
-      [&](const Json& v) {
-        auto c = Head<LayoutComponent>(r, v, true);
-        c->x = r.IntMember(v, "x");
-        c->y = r.IntMember(v, "y");
-        c->rotation = r.IntRange(v, "rotation", 0, 359999);
-        c->package = r.IntMember(v, "package");
-        c->part = r.IntMember(v, "part");
-        c->itemMask = r.IntMember(v, "itemMask");
-        c->gates = IntList(r, v, "gates");
-        r.ReadItems(v, "texts", c->texts);
-        return std::unique_ptr<Object>(std::move(c));
-      },
-      PositiveId);
-  ReadMap(
-      r, doc, "schematicComponents", d.schematicComponents,
-      [&](const Json& v) {
-        auto c = Head<SchematicComponent>(r, v, true);
-        c->x = r.IntMember(v, "x");
-        c->y = r.IntMember(v, "y");
-        c->symbol = r.IntMember(v, "symbol");
-        c->part = r.IntMember(v, "part");
-        c->layoutComponent = r.IntMember(v, "layoutComponent");
-        c->gate = r.IntMember(v, "gate");
-        c->page = r.IntMember(v, "page");
-        c->reserved9 = r.IntMember(v, "reserved9");
-        c->rotation = r.IntRange(v, "rotation", 0, 359999);
-        c->itemMask = r.IntMember(v, "itemMask");
-        r.ReadItems(v, "texts", c->texts);
-        return std::unique_ptr<Object>(std::move(c));
-      },
-      PositiveId);
-  ReadMap(
-      r, doc, "nets", d.nets,
-      [&](const Json& v) {
-        auto n = Head<Net>(r, v, true);
-        EachOf(r, v, "nodes", [&](const Json& nv) {
-          auto node = Head<Node>(r, nv, false);
-          if (node->id <= 0) {
-            r.FailAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
-          }
-          if (d.nodesById.count(node->id) != 0) {
-            r.FailAt("id", "the node id " + std::to_string(node->id) + " is used twice");
-          }
-          std::tie(node->schComp, node->schEntry) = Pair(r, nv, "sch");
-          std::tie(node->layComp, node->layEntry) = Pair(r, nv, "layout");
-          node->net = n.get();
-          d.nodesById[node->id] = node.get();
-          n->nodes.Insert(std::move(node));
-        });
-        return std::unique_ptr<Object>(std::move(n));
-      },
-      PositiveId);
-  ReadMap(
-      r, doc, "buses", d.buses,
-      [&](const Json& v) {
-        auto b = Head<Bus>(r, v, true);
-        b->members = IntList(r, v, "members");
-        return std::unique_ptr<Object>(std::move(b));
-      },
-      PositiveId);
-  ReadMap(
-      r, doc, "branches", d.branches,
-      [&](const Json& v) {
-        auto b = Head<Branch>(r, v, false);
-        b->net = r.IntMember(v, "net");
-        b->page = r.IntMember(v, "page");
-        EachOf(r, v, "vertices", [&](const Json& vv) {
-          if (!vv.is_array() || vv.size() != 4) r.Fail("a wire vertex is four numbers");
-          int32_t w[4];
-          for (size_t k = 0; k < 4; ++k) {
-            JsonReader::Scope ks(r, k);
-            w[k] = r.Integer(vv[k]);
-          }
-          if ((w[0] & 6) == 6) r.Fail("the vertex carries two kind bits");
-          b->vertices.push_back(BranchVertexRecord{w[0], w[1], w[2], w[3]});
-        });
-        r.ReadItems(v, "texts", b->texts);
-        return std::unique_ptr<Object>(std::move(b));
-      },
-      PositiveId);
-  auto point = [&](auto* kind) {
-    return [&r](const Json& v) {
-      auto p = Head<std::remove_pointer_t<decltype(kind)>>(r, v, false);
-      p->x = r.IntMember(v, "x");
-      p->y = r.IntMember(v, "y");
-      return std::unique_ptr<Object>(std::move(p));
-    };
+  JsonReader& r_;
+  Design& d_;
+  StagedTables staged_;
+  std::set<std::string> seen_;
+  Json root_ = Json::object();  // the members read at the end
+};
+
+const std::vector<DesignFileReader::ArrayKey>& DesignFileReader::ArrayKeys() {
+  static const std::vector<ArrayKey> keys = {
+      {"hierarchies", &DesignFileReader::Hierarchy},
+      {"pages", &DesignFileReader::Page},
+      {"layers", &DesignFileReader::Layer},
+      {"textSizes", &DesignFileReader::TextSize},
+      {"parts", &DesignFileReader::PartOf},
+      {"symbols", &DesignFileReader::SymbolOf},
+      {"padStacks", &DesignFileReader::PadStackOf},
+      {"layoutComponents", &DesignFileReader::LayoutComponentOf},
+      {"schematicComponents", &DesignFileReader::SchematicComponentOf},
+      {"nets", &DesignFileReader::NetOf},
+      {"buses", &DesignFileReader::BusOf},
+      {"branches", &DesignFileReader::BranchOf},
+      {"junctions", &DesignFileReader::JunctionOf},
+      {"bendPoints", &DesignFileReader::BendPointOf},
+      {"vias", &DesignFileReader::ViaOf},
+      {"traces", &DesignFileReader::TraceOf},
+      {"layoutTexts", &DesignFileReader::LayoutTextOf},
+      {"files", &DesignFileReader::FileOf},
   };
-  ReadMap(r, doc, "junctions", d.junctions, point(static_cast<Junction*>(nullptr)), PositiveId);
-  ReadMap(r, doc, "bendPoints", d.bendPoints, point(static_cast<BendPoint*>(nullptr)), PositiveId);
-  ReadMap(
-      r, doc, "vias", d.vias,
-      [&](const Json& v) {
-        auto via = Head<Via>(r, v, false);
-        via->x = r.IntMember(v, "x");
-        via->y = r.IntMember(v, "y");
-        via->layerMask = r.IntMember(v, "layerMask");
-        if (via->layerMask == -1) via->layerMask = KRN_VIA_THROUGH_MASK;
-        via->padStack = r.IntMember(v, "padStack");
-        return std::unique_ptr<Object>(std::move(via));
-      },
-      PositiveId);
-  ReadMap(
-      r, doc, "traces", d.traces,
-      [&](const Json& v) {
-        auto t = Head<Trace>(r, v, false);
-        t->net = r.IntMember(v, "net");
-        if (t->net < 0) {
-          r.FailAt("net", "the net id " + std::to_string(t->net) + " is negative");
-        }
-        EachOf(r, v, "records", [&](const Json& rv) { t->records.push_back(ReadTraceRecord(r, rv)); });
-        return std::unique_ptr<Object>(std::move(t));
-      },
-      TraceId);
-  r.ReadItems(doc, "layoutTexts", d.layoutTexts);
-  ReadMap(
-      r, doc, "files", d.files,
-      [&](const Json& v) {
-        r.ExpectObject(v);
-        auto f = std::make_unique<FileObject>();
-        f->id = r.IntMember(v, "id");
-        f->name = r.NameMember(v, "name");
-        const Json& data = r.Member(v, "data");
-        JsonReader::Scope s(r, "data");
-        if (!data.is_string()) r.Fail("a base64 string is expected");
-        auto bytes = Base64Decode(data.get_ref<const std::string&>());
-        if (!bytes) r.Fail("the data is no valid base64");
-        f->data = std::move(*bytes);
-        return std::unique_ptr<Object>(std::move(f));
-      },
-      PositiveId);
+  return keys;
+}
 
-  {
-    const Json& heaps = r.Member(doc, "heaps");
-    JsonReader::Scope s(r, "heaps");
-    r.ExpectObject(heaps);
-    for (int k = 0; k < 3; ++k) ReadHeap(r, heaps, k, d);
+const DesignFileReader::ArrayKey* DesignFileReader::FindArray(const std::string& key) {
+  for (const ArrayKey& k : ArrayKeys())
+    if (key == k.key) return &k;
+  return nullptr;
+}
+
+void DesignFileReader::Element(const std::string& key, size_t index, const Json& v) {
+  const ArrayKey* array = FindArray(key);
+  if (array == nullptr) return;  // an unknown key, or one that is no array (refused at its end)
+  JsonReader::Scope k(r_, key);
+  JsonReader::Scope e(r_, index);
+  (this->*array->read)(v, index);
+}
+
+void DesignFileReader::ArrayEnd(const std::string& key, size_t count) {
+  if (FindArray(key) == nullptr) {
+    Json empty = Json::array();
+    Member(key, empty);
+    return;
   }
-  return staged;
+  seen_.insert(key);
+  if (key == "layers" && count != KRN_LAYER_COUNT) r_.FailAt(key, "32 layers are expected");
+  if (key == "textSizes" && count != 32) r_.FailAt(key, "32 text sizes are expected");
+}
+
+void DesignFileReader::Member(const std::string& key, Json& v) {
+  if (FindArray(key) != nullptr) r_.FailAt(key, "an array is expected");
+  seen_.insert(key);
+  if (key == "format") {
+    if (!v.is_string() || v.get_ref<const std::string&>() != "QRT-DESIGN") {
+      r_.FailAt("format", "this is no design file (format \"QRT-DESIGN\" expected)");
+    }
+  } else if (key == "version") {
+    JsonReader::Scope s(r_, key);
+    const int32_t version = r_.Integer(v);
+    if (version > kDesignFormatVersion) {
+      r_.Fail("the file has version " + std::to_string(version) + ", newer than this program reads (" +
+              std::to_string(kDesignFormatVersion) + ")");
+    }
+    if (version < 1) r_.Fail("the version " + std::to_string(version) + " is not valid");
+  } else if (key == "systemTables") {
+    JsonReader::Scope s(r_, key);
+    SystemTablesOf(v);
+  } else if (key == "name" || key == "currentHierarchy" || key == "currentPage" || key == "heaps") {
+    root_[key] = std::move(v);
+  }
+}
+
+StagedTables DesignFileReader::Finish() {
+  static const char* const kRequired[] = {"format",
+                                          "version",
+                                          "name",
+                                          "hierarchies",
+                                          "pages",
+                                          "currentHierarchy",
+                                          "currentPage",
+                                          "layers",
+                                          "systemTables",
+                                          "textSizes",
+                                          "parts",
+                                          "symbols",
+                                          "padStacks",
+                                          "layoutComponents",
+                                          "schematicComponents",
+                                          "nets",
+                                          "buses",
+                                          "branches",
+                                          "junctions",
+                                          "bendPoints",
+                                          "vias",
+                                          "traces",
+                                          "layoutTexts",
+                                          "files",
+                                          "heaps"};
+  for (const char* key : kRequired)
+    if (seen_.count(key) == 0) r_.Fail(std::string("missing key \"") + key + "\"");
+  d_.self.name = r_.NameMember(root_, "name");
+  d_.currentHierarchy = r_.IntMember(root_, "currentHierarchy");
+  if (d_.hierarchies.Find(d_.currentHierarchy) == nullptr) {
+    r_.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d_.currentHierarchy));
+  }
+  d_.currentPage = r_.IntMember(root_, "currentPage");
+  if (d_.pages.Find(d_.currentPage) == nullptr) {
+    r_.FailAt("currentPage", "no page has the id " + std::to_string(d_.currentPage));
+  }
+  const Json& heaps = r_.Member(root_, "heaps");
+  JsonReader::Scope s(r_, "heaps");
+  r_.ExpectObject(heaps);
+  for (int k = 0; k < 3; ++k) ReadHeap(r_, heaps, k, d_);
+  return std::move(staged_);
+}
+
+}  // namespace
+
+StagedTables ReadDesign(std::string_view text, JsonReader& r) {
+  DesignFileReader reader(r);
+  StreamJson(text, JsonMembers{
+                       [&](const std::string& key, Json& v) { reader.Member(key, v); },
+                       [&](const std::string& key, size_t index, Json& v) { reader.Element(key, index, v); },
+                       [&](const std::string& key, size_t count) { reader.ArrayEnd(key, count); },
+                   });
+  return reader.Finish();
 }
 
 }  // namespace krn

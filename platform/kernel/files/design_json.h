@@ -69,12 +69,15 @@ class JsonReader {
   std::vector<std::string> path_;
 };
 
-Json WriteItem(const Item& item);
-Json WriteSymbol(const Symbol& s, bool withId);
-Json WritePart(const Part& p, bool withId);
+void WriteItem(JsonWriter& w, const Item& item);
+void WriteSymbol(JsonWriter& w, const Symbol& s, bool withId);
+void WritePart(JsonWriter& w, const Part& p, bool withId);
+// A symbol as a library item's value (without its id).
+Json SymbolValue(const Symbol& s);
 
-// The design file: the open design with the tables of the process-wide blocks.
-Json WriteDesign(const Design& d);
+// The text of the design file: the open design with the tables of the
+// process-wide blocks, written straight into one buffer.
+std::string WriteDesign(const Design& d);
 
 // Tables read from a design file, copied into the blocks when the design opens.
 struct StagedTables {
@@ -82,11 +85,9 @@ struct StagedTables {
   std::vector<uint8_t> textSizes;
 };
 
-// Reads a whole design document into an empty design; throws LoadError.
-StagedTables ReadDesign(const Json& document, JsonReader& r);
-
-// Parses a file's text; a syntax error becomes a LoadError naming line and column.
-Json ParseDocument(const std::string& text);
+// Reads the text of a design file into an empty design as it streams in;
+// throws LoadError.
+StagedTables ReadDesign(std::string_view text, JsonReader& r);
 
 constexpr int32_t kDesignFormatVersion = 1;
 constexpr int32_t kLibraryFormatVersion = 1;

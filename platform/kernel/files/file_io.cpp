@@ -1,11 +1,13 @@
 #include "platform/kernel/files/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/runtime/basic/errors.h"
@@ -34,10 +36,18 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
     error = "Cannot open \"" + path + "\": " + Cause(errno);
     return false;
   }
+  // One buffer of the file's size; a file that grows meanwhile is read on.
+  struct stat info {};
   contents.clear();
-  char buffer[1 << 16];
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) contents.resize(static_cast<size_t>(info.st_size));
+  size_t used = 0;
+  char probe[1 << 12];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    // Past the size found: a small read first, so a file of the size found
+    // needs no larger buffer.
+    const bool full = used == contents.size();
+    const ssize_t n =
+        full ? ::read(fd, probe, sizeof probe) : ::read(fd, contents.data() + used, contents.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       error = "Cannot read \"" + path + "\": " + Cause(errno);
@@ -45,9 +55,14 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::string& 
       return false;
     }
     if (n == 0) break;
-    contents.append(buffer, static_cast<size_t>(n));
+    if (full) {
+      contents.resize(std::max(contents.size() * 2, used + static_cast<size_t>(n)));
+      std::memcpy(contents.data() + used, probe, static_cast<size_t>(n));
+    }
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  contents.resize(used);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/kernel/files/json_text.h"
 
 #include <array>
+#include <charconv>
 
 namespace krn {
 
@@ -102,98 +103,188 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
 
 namespace {
 
-constexpr size_t kInlineWidth = 200;
+constexpr size_t kLineWidth = 200;
+constexpr size_t kMostInlineMembers = kLineWidth / 2;
 
-bool IsContainer(const Json& j) { return j.is_object() || j.is_array(); }
-
-// Depth of nested containers, at most limit: 0 for a scalar, 1 for a
-// container of scalars.
-int Depth(const Json& j, int limit) {
-  if (!IsContainer(j) || limit <= 0) return 0;
-  if (limit == 1) return 1;
-  int deepest = 0;
-  for (const auto& v : j) {
-    deepest = std::max(deepest, Depth(v, limit - 1));
-    if (deepest + 1 >= limit) break;
+// A JSON string; with asBytes, bytes 0x80..0xFF become U+0080..U+00FF.
+void AppendQuoted(std::string& out, std::string_view s, bool asBytes) {
+  out.push_back('"');
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out += "\\u00";
+          out.push_back(kHex[c >> 4]);
+          out.push_back(kHex[c & 15]);
+        } else if (c >= 0x80 && asBytes) {
+          out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+          out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+          out.push_back(ch);
+        }
+    }
   }
-  return deepest + 1;
+  out.push_back('"');
 }
 
-void WriteScalar(const Json& j, std::string& out) {
-  out += j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
+}  // namespace
+
+void JsonWriter::Member() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (frames_.empty()) return;
+  const Frame& f = frames_.back();
+  const bool first = members_.size() == f.firstMember;
+  if (f.expanded) {
+    out_ += first ? "\n" : ",\n";
+    out_.append(frames_.size(), ' ');
+  } else if (!first) {
+    out_ += ", ";
+  }
+  members_.push_back(out_.size());
 }
 
-void WriteInline(const Json& j, std::string& out) {
+void JsonWriter::Begin(bool object) {
+  Member();
+  if (!frames_.empty()) frames_.back().hasContainer = true;
+  // Two levels of nesting below it: the grandparent spans lines.
+  if (frames_.size() >= 2) Expand(frames_.size() - 2);
+  out_.push_back(object ? '{' : '[');
+  frames_.push_back(Frame{out_.size() - 1, members_.size(), object});
+  CheckLength();
+}
+
+void JsonWriter::End() {
+  const size_t level = frames_.size() - 1;
+  const Frame f = frames_.back();
+  const size_t count = members_.size() - f.firstMember;
+  if (!f.expanded && count > 0 && (f.object || f.hasContainer) &&
+      (count > kMostInlineMembers || out_.size() - f.start + 1 + level > kLineWidth)) {
+    Expand(level);
+  }
+  if (frames_.back().expanded) {
+    out_.push_back('\n');
+    out_.append(level, ' ');
+  }
+  out_.push_back(f.object ? '}' : ']');
+  members_.resize(f.firstMember);
+  frames_.pop_back();
+  CheckLength();
+}
+
+void JsonWriter::Key(std::string_view key) {
+  Member();
+  AppendQuoted(out_, key, false);
+  out_ += ": ";
+  afterKey_ = true;
+}
+
+void JsonWriter::Int(int64_t value) {
+  Member();
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out_.append(buffer, result.ptr);
+  CheckLength();
+}
+
+void JsonWriter::String(std::string_view utf8) {
+  Member();
+  AppendQuoted(out_, utf8, false);
+  CheckLength();
+}
+
+void JsonWriter::Bytes(std::string_view bytes) {
+  Member();
+  AppendQuoted(out_, bytes, true);
+  CheckLength();
+}
+
+void JsonWriter::Raw(std::string_view json) {
+  Member();
+  out_ += json;
+  CheckLength();
+}
+
+// A container that holds another and has more members than a line takes, or
+// is longer than the line, spans lines (so do the containers around it).
+void JsonWriter::CheckLength() {
+  for (size_t k = 0; k < frames_.size(); ++k) {
+    const Frame& f = frames_[k];
+    if (f.expanded || !(f.object || f.hasContainer)) continue;
+    const size_t next = k + 1 < frames_.size() ? frames_[k + 1].firstMember : members_.size();
+    if (next - f.firstMember > kMostInlineMembers || out_.size() - f.start + 1 + k > kLineWidth) {
+      Expand(k);
+      return;  // the frames inside follow from here on, and are checked at their next value
+    }
+  }
+}
+
+// Lays the frame (and every frame around it) out one member per line.
+void JsonWriter::Expand(size_t frame) {
+  for (size_t k = 0; k <= frame; ++k) {
+    Frame& f = frames_[k];
+    if (f.expanded) continue;
+    const size_t first = f.firstMember;
+    const size_t last = k + 1 < frames_.size() ? frames_[k + 1].firstMember : members_.size();
+    std::string text(1, out_[f.start]);
+    for (size_t m = first; m < last; ++m) {
+      const size_t from = members_[m];
+      const size_t to = m + 1 < last ? members_[m + 1] - 2 : out_.size();
+      text += m == first ? "\n" : ",\n";
+      text.append(k + 1, ' ');
+      members_[m] = f.start + text.size();
+      text.append(out_, from, to - from);
+    }
+    // Everything inside the last member moves by the same amount.
+    const size_t shift = f.start + text.size() - out_.size();
+    out_.replace(f.start, std::string::npos, text);
+    for (size_t m = last; m < members_.size(); ++m) members_[m] += shift;
+    for (size_t inner = k + 1; inner < frames_.size(); ++inner) frames_[inner].start += shift;
+    f.expanded = true;
+  }
+}
+
+namespace {
+
+void Emit(JsonWriter& w, const Json& j) {
   if (j.is_object()) {
-    out.push_back('{');
-    bool first = true;
+    w.BeginObject();
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!first) out += ", ";
-      first = false;
-      WriteScalar(Json(it.key()), out);
-      out += ": ";
-      WriteInline(it.value(), out);
+      w.Key(it.key());
+      Emit(w, it.value());
     }
-    out.push_back('}');
+    w.End();
   } else if (j.is_array()) {
-    out.push_back('[');
-    bool first = true;
-    for (const auto& v : j) {
-      if (!first) out += ", ";
-      first = false;
-      WriteInline(v, out);
-    }
-    out.push_back(']');
+    w.BeginArray();
+    for (const Json& v : j) Emit(w, v);
+    w.End();
+  } else if (j.is_string()) {
+    w.String(j.get_ref<const std::string&>());
+  } else if (j.is_number_integer() && !j.is_number_unsigned()) {
+    w.Int(j.get<int64_t>());
   } else {
-    WriteScalar(j, out);
+    w.Raw(j.dump(-1, ' ', false, Json::error_handler_t::strict));
   }
-}
-
-void WriteValue(const Json& j, std::string& out, int indent) {
-  if (!IsContainer(j) || j.empty()) {
-    WriteInline(j, out);
-    return;
-  }
-  const int depth = Depth(j, 3);
-  if (depth <= 1 && j.is_array()) {
-    WriteInline(j, out);
-    return;
-  }
-  // Only a short container can fit on one line: 200 characters hold at
-  // most 100 members, so longer ones are not tried.
-  if (depth <= 2 && j.size() <= kInlineWidth / 2) {
-    std::string line;
-    WriteInline(j, line);
-    if (line.size() + static_cast<size_t>(indent) <= kInlineWidth) {
-      out += line;
-      return;
-    }
-  }
-  const std::string pad(static_cast<size_t>(indent + 1), ' ');
-  const bool object = j.is_object();
-  out.push_back(object ? '{' : '[');
-  bool first = true;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    out += first ? "\n" : ",\n";
-    first = false;
-    out += pad;
-    if (object) {
-      WriteScalar(Json(it.key()), out);
-      out += ": ";
-    }
-    WriteValue(it.value(), out, indent + 1);
-  }
-  out.push_back('\n');
-  out.append(static_cast<size_t>(indent), ' ');
-  out.push_back(object ? '}' : ']');
 }
 
 }  // namespace
 
 std::string FormatJson(const Json& document) {
   std::string out;
-  WriteValue(document, out, 0);
-  out.push_back('\n');
+  JsonWriter w(out);
+  Emit(w, document);
+  w.Finish();
   return out;
 }
 

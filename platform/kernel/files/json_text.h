@@ -24,9 +24,45 @@ std::optional<std::string> Utf8ToBytes(std::string_view utf8);
 std::string Base64Encode(const uint8_t* data, size_t size);
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);
 
-// The file text of a document: arrays of scalars, and short containers of
-// at most one level of nesting, on one line; others one member per line,
-// indented by depth; a final newline. The same document always gives the same bytes.
+// Writes a document as a stream of values into a text, laid out as files
+// are: arrays of scalars, and short containers of at most one level of
+// nesting, on one line; others one member per line, indented by depth. A
+// container is known to span lines as soon as it nests two levels, holds more
+// than 100 members or grows past the line, so only short containers are ever
+// laid out again. The same values always give the same bytes.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
+  void BeginObject() { Begin(true); }
+  void BeginArray() { Begin(false); }
+  void End();
+  void Key(std::string_view key);  // the next member's key (UTF-8)
+  void Int(int64_t value);
+  void String(std::string_view utf8);
+  void Bytes(std::string_view bytes);  // each byte as U+0000..U+00FF
+  void Raw(std::string_view json);     // a scalar already in JSON form
+  // Ends the document with a newline.
+  void Finish() { out_.push_back('\n'); }
+
+ private:
+  struct Frame {
+    size_t start;        // offset of the bracket
+    size_t firstMember;  // index of its first member in members_
+    bool object;
+    bool expanded = false;
+    bool hasContainer = false;
+  };
+  void Begin(bool object);
+  void Member();  // before a value (or a key): the separator
+  void Expand(size_t frame);
+  void CheckLength();
+  std::string& out_;
+  std::vector<Frame> frames_;
+  std::vector<size_t> members_;  // start offsets of the open containers' members
+  bool afterKey_ = false;
+};
+
+// The file text of a document in the layout of JsonWriter, with a final newline.
 std::string FormatJson(const Json& document);
 
 // Line and column (1-based) of a byte offset in a text.

@@ -7,6 +7,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel/files/design_json.h"
 #include "platform/kernel/files/file_io.h"
+#include "platform/kernel/files/json_stream.h"
 #include "platform/kernel/index/spatial_index.h"
 #include "platform/kernel/store/kernel_state.h"
 
@@ -209,7 +210,7 @@ int32_t S_SaveSymbol(int32_t id, int32_t libItemWrite) {
     Symbol* s = d ? As<Symbol>(d->symbols.Find(id)) : nullptr;
     if (s == nullptr || item == nullptr || !item->pending || item->library.kind != KRN_LIBRARY_SYMBOLS)
       return 0;
-    item->content = WriteSymbol(*s, false);
+    item->content = SymbolValue(*s);
     return 1;
   });
 }

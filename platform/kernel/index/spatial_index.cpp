@@ -44,9 +44,18 @@ class Grid {
     cells_.clear();
     large_.clear();
     where_.clear();
+    whereKnown_ = true;
+    lastCell_ = nullptr;
+  }
+  // A fresh build: entries are appended, and which cells hold an object is
+  // worked out only when one is first taken out.
+  void StartBuild() {
+    Clear();
+    whereKnown_ = false;
   }
   // Takes every entry of the object out.
   void Remove(Object* o) {
+    KnowWhere();
     auto gone = [o](const Entry& e) { return e.object == o; };
     const auto it = where_.find(o);
     if (it != where_.end()) {
@@ -68,11 +77,17 @@ class Grid {
       large_.push_back({o, b});
       return;
     }
-    std::vector<uint64_t>& keys = where_[o];
+    std::vector<uint64_t>* keys = whereKnown_ ? &where_[o] : nullptr;
     for (int64_t cx = cx1; cx <= cx2; ++cx)
       for (int64_t cy = cy1; cy <= cy2; ++cy) {
-        cells_[Key(cx, cy)].push_back({o, b});
-        keys.push_back(Key(cx, cy));
+        const uint64_t key = Key(cx, cy);
+        // Neighbours in walk order mostly share a cell.
+        if (lastCell_ == nullptr || lastKey_ != key) {
+          lastCell_ = &cells_[key];
+          lastKey_ = key;
+        }
+        lastCell_->push_back({o, b});
+        if (keys != nullptr) keys->push_back(key);
       }
   }
   // The objects with a frame meeting the area, each once, in walk order.
@@ -107,9 +122,21 @@ class Grid {
     Object* object;
     cover::Box frame;
   };
+  void KnowWhere() {
+    if (whereKnown_) return;
+    for (const auto& [key, cell] : cells_)
+      for (const Entry& e : cell) {
+        std::vector<uint64_t>& keys = where_[e.object];
+        if (keys.empty() || keys.back() != key) keys.push_back(key);
+      }
+    whereKnown_ = true;
+  }
   std::unordered_map<uint64_t, std::vector<Entry>> cells_;
   std::vector<Entry> large_;
-  std::unordered_map<Object*, std::vector<uint64_t>> where_;  // the cells of each object
+  std::unordered_map<Object*, std::vector<uint64_t>> where_;  // the cells of each object, once known
+  bool whereKnown_ = true;
+  std::vector<Entry>* lastCell_ = nullptr;  // cells stay where they are while the map grows
+  uint64_t lastKey_ = 0;
 };
 
 struct Index {
@@ -227,14 +254,24 @@ cover::Box PointFrame(const BendPoint& b) {
   return box;
 }
 
-// A node's position in the view, with its pin's pad in the layout view.
+// A node's position in the view, with its pin's pad in the layout view: the
+// component and its package are looked up and placed once.
 cover::Box NodeFrame(const Design& d, const Node& n, int32_t view) {
   cover::Box b;
-  Point2 at;
-  if (!NodePosition(d, n, view, at)) return b;
+  if (view != KRN_VIEW_LAYOUT) {
+    Point2 at;
+    if (NodePosition(d, n, view, at)) b.Add(at.x, at.y);
+    return b;
+  }
+  if (n.layComp == 0 || n.layEntry == 0) return b;
+  const auto* c = As<LayoutComponent>(d.layoutComponents.Find(n.layComp));
+  const Symbol* s = c != nullptr ? PackageOf(d, *c) : nullptr;
+  if (s == nullptr || n.layEntry < 1 || n.layEntry > static_cast<int32_t>(s->entries.size())) return b;
+  const Entry& e = s->entries[static_cast<size_t>(n.layEntry) - 1];
+  const Placement placed = ComponentPlacement(*c);
+  const Point2 at = PlacePoint(placed, e.x, e.y);
   b.Add(at.x, at.y);
-  Placement t;
-  if (const PadStack* ps = view == KRN_VIEW_LAYOUT ? NodePad(d, n, t) : nullptr) AddPadItems(b, *ps, t);
+  if (const PadStack* ps = EntryPad(*s, e)) AddPadItems(b, *ps, WithPad(placed, e.x, e.y, e.rotation));
   return b;
 }
 
@@ -307,11 +344,12 @@ const Index& Fresh(const Design& d) {
     if (!index.moved.empty()) Reindex(index, d);
     return index;
   }
-  index.traces.Clear();
-  index.vias.Clear();
-  index.bends.Clear();
-  index.components.Clear();
-  for (Grid& g : index.nodes) g.Clear();
+  // One pass over the design, appending to the cells.
+  index.traces.StartBuild();
+  index.vias.StartBuild();
+  index.bends.StartBuild();
+  index.components.StartBuild();
+  for (Grid& g : index.nodes) g.StartBuild();
   index.packages.clear();
   index.moved.clear();
   d.traces.ForEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
@@ -320,7 +358,9 @@ const Index& Fresh(const Design& d) {
   d.layoutComponents.ForEach([&](Object& o) {
     index.components.Add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), index.packages));
   });
-  for (const auto& [id, node] : d.nodesById) IndexNode(index, d, *node);
+  for (const auto& [id, node] : d.nodesById)
+    for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT})
+      index.nodes[view].Add(node, NodeFrame(d, *node, view));
   index.epoch = g_epoch;
   index.design = &d;
   return index;

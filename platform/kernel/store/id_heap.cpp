@@ -86,18 +86,12 @@ void IdHeap::Rebuild(const std::vector<int32_t>& liveIds) {
   }
 }
 
-void IdHeap::Set(int32_t high, const std::vector<int32_t>& freeIds) {
+void IdHeap::Set(int32_t high, const std::map<int32_t, int32_t>& freeRanges) {
   free_.clear();
   high_ = std::max(high, 0);
-  for (int32_t id : freeIds)
-    if (id >= 1 && id <= high_) AddRange(id, id);
+  for (const auto& [first, last] : freeRanges) GiveRange(first, last);
 }
 
-std::vector<int32_t> IdHeap::FreeIds() const {
-  std::vector<int32_t> out;
-  for (const auto& [first, last] : free_)
-    for (int64_t id = first; id <= last; ++id) out.push_back(static_cast<int32_t>(id));
-  return out;
-}
+void IdHeap::GiveRange(int32_t first, int32_t last) { AddRange(std::max(first, 1), std::min(last, high_)); }
 
 }  // namespace krn

@@ -23,8 +23,12 @@ class IdHeap {
   // Rebuilds from the live ids (ascending or not): high = the largest,
   // free = the rest of 1..high.
   void Rebuild(const std::vector<int32_t>& liveIds);
-  void Set(int32_t high, const std::vector<int32_t>& freeIds);
-  std::vector<int32_t> FreeIds() const;
+  // The mark and the free ranges (clipped to 1..high).
+  void Set(int32_t high, const std::map<int32_t, int32_t>& freeRanges);
+  // Returns the ids first..last (within 1..high) to the free set.
+  void GiveRange(int32_t first, int32_t last);
+  // The free ids below the mark as disjoint inclusive ranges, ascending.
+  const std::map<int32_t, int32_t>& FreeRanges() const { return free_; }
   void Clear() {
     high_ = 0;
     free_.clear();

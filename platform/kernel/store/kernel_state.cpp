@@ -12,7 +12,16 @@ KernelState& State() {
   return *state;
 }
 
-void SetLastError(std::string text) { State().lastError = std::move(text); }
+void SetLastError(std::string text) {
+  if (text.size() > kMaxErrorText) {
+    constexpr std::string_view kCut = "...";
+    size_t keep = kMaxErrorText - kCut.size();
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;  // a whole character
+    text.resize(keep);
+    text += kCut;
+  }
+  State().lastError = std::move(text);
+}
 
 void ReplaceDesign(std::unique_ptr<Design> next) {
   KernelState& s = State();

@@ -36,6 +36,8 @@ struct KernelState {
 KernelState& State();
 inline Design* Open() { return State().design.get(); }
 
+// The text DB_GetLastError returns; a longer one is cut to kMaxErrorText bytes.
+constexpr size_t kMaxErrorText = 1023;
 void SetLastError(std::string text);
 
 // Replaces the open design (nullptr: none open): the old one is freed, the
