@@ -38,6 +38,13 @@ TEST_F(DesignFiles, EveryKindRoundTripsByteIdentically) {
   EXPECT_EQ(OM_FindName(DB_FileMap(), "PLAYER@32"), 1);
 }
 
+// A board of genboard.py (8 components, seed 1, 3000 x 2400 mil) as the
+// kernel wrote it when it still formatted a whole document.
+TEST_F(DesignFiles, AGeneratedBoardIsWrittenWithTheSameBytes) {
+  LoadFixture("genboard_8.json");
+  EXPECT_EQ(Saved(), ReadFile(FixturePath("genboard_8.json")));
+}
+
 TEST_F(DesignFiles, ANewDesignRoundTrips) {
   ASSERT_EQ(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 1);
   const std::string first = Saved();
