@@ -49,8 +49,9 @@ class Grid {
   }
   // A fresh build: entries are appended, and which cells hold an object is
   // worked out only when one is first taken out.
-  void StartBuild() {
+  void StartBuild(size_t objects) {
     Clear();
+    cells_.reserve(objects);
     whereKnown_ = false;
   }
   // Takes every entry of the object out.
@@ -345,11 +346,11 @@ const Index& Fresh(const Design& d) {
     return index;
   }
   // One pass over the design, appending to the cells.
-  index.traces.StartBuild();
-  index.vias.StartBuild();
-  index.bends.StartBuild();
-  index.components.StartBuild();
-  for (Grid& g : index.nodes) g.StartBuild();
+  index.traces.StartBuild(static_cast<size_t>(d.traces.Count()));
+  index.vias.StartBuild(static_cast<size_t>(d.vias.Count()));
+  index.bends.StartBuild(static_cast<size_t>(d.bendPoints.Count()));
+  index.components.StartBuild(static_cast<size_t>(d.layoutComponents.Count()));
+  for (Grid& g : index.nodes) g.StartBuild(d.nodesById.size());
   index.packages.clear();
   index.moved.clear();
   d.traces.ForEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
