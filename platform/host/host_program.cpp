@@ -226,7 +226,10 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     fs::create_directories(o.driveC, ec);
     rt::SetDriveRoot('C', fs::absolute(o.driveC).string());
   }
-  const std::string registry = o.registry.empty() ? (ProgramFolder() / "qarto32.reg").string() : o.registry;
+  // A relative registry is the invocation folder's, for reading and writing
+  // alike: the script runs in its own folder.
+  const std::string registry =
+      o.registry.empty() ? (ProgramFolder() / "qarto32.reg").string() : fs::absolute(o.registry).string();
 
   ClassHost classes(registry, Services(err));
   if (registering) {

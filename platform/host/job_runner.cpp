@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,12 +45,23 @@ class InFolder {
   bool ok_ = true;
 };
 
-std::string ReadWhole(const std::string& path, bool& ok) {
+// The script's text; false with the cause when it is no readable file (a
+// folder opens but holds no script).
+bool ReadWhole(const std::string& path, std::string& text, std::string& cause) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    cause = std::strerror(EISDIR);
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
+  if (!in) {
+    cause = std::strerror(errno);
+    return false;
+  }
   std::ostringstream s;
   s << in.rdbuf();
-  return s.str();
+  text = s.str();
+  return true;
 }
 
 }  // namespace
@@ -157,12 +169,18 @@ void JobRunner::RunDelivered(const std::vector<Command>& commands) {
 }
 
 void JobRunner::RunScriptText(const std::string& shown, const std::string& path, bool enterFolder) {
-  bool ok = false;
-  const std::string text = ReadWhole(path, ok);
-  if (!ok) FailScript("cannot read the script " + shown + ": " + std::strerror(errno));
+  std::string text, cause;
+  if (!ReadWhole(path, text, cause)) FailScript("cannot read the script " + shown + ": " + cause);
+  // A script that is already running would include itself without end.
+  std::error_code ec;
+  std::string identity = fs::weakly_canonical(fs::absolute(path, ec), ec).string();
+  if (ec) identity = path;
+  if (std::find(running_.begin(), running_.end(), identity) != running_.end())
+    FailScript("include " + shown + ": the script is already running (it includes itself)");
   ScriptSyntaxError parseError;
   auto commands = ParseScript(text, parseError);
   files_.push_back(shown);
+  running_.push_back(identity);
   const int32_t saved = line_;
   if (!commands) {
     line_ = parseError.line;
@@ -173,6 +191,7 @@ void JobRunner::RunScriptText(const std::string& shown, const std::string& path,
     if (!folder.Ok()) FailScript("cannot enter the folder of " + shown);
     RunCommands(*commands, delivered_ == 0);
   }
+  running_.pop_back();
   files_.pop_back();
   line_ = saved;
 }

@@ -89,7 +89,8 @@ class JobRunner {
   std::ostream& out_;
   std::ostream& err_;
   CommandTable table_;
-  std::vector<std::string> files_;  // the script being run, innermost last
+  std::vector<std::string> files_;    // the script being run, innermost last
+  std::vector<std::string> running_;  // the same by their canonical paths
   int32_t line_ = 0;
   int32_t failures_ = 0;
   int32_t delivered_ = 0;     // depth of runs inside delivered items

@@ -78,12 +78,14 @@ const std::map<std::string, Arity>& Verbs() {
 const std::vector<std::string> kOperators{"=",  "<>",       "<",           "<=",       ">",
                                           ">=", "contains", "starts-with", "ends-with"};
 
-bool IsInteger(const std::string& s) {
-  if (s.empty()) return false;
-  size_t i = (s[0] == '-') ? 1 : 0;
-  if (i == s.size()) return false;
-  return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(i), s.end(),
-                     [](char c) { return c >= '0' && c <= '9'; });
+// A count of pumps: digits only, at most 2^31 - 1.
+std::optional<int32_t> PumpCount(const std::string& s) {
+  if (s.empty() || s.size() > 10 ||
+      !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const int64_t v = std::stoll(s);
+  if (v > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(v);
 }
 
 class Parser {
@@ -140,10 +142,10 @@ class Parser {
     };
     const std::string first = word(0);
     if (first == "after") {
-      if (!IsInteger(word(1)) || std::stol(t[1].text) < 0)
-        return Failed(c.line, "\"after\" needs a number of pumps");
+      const std::optional<int32_t> pumps = PumpCount(word(1));
+      if (!pumps) return Failed(c.line, "\"after\" needs a number of pumps from 0 to 2147483647");
       c.prefix = Command::After;
-      c.afterPumps = static_cast<int32_t>(std::stol(t[1].text));
+      c.afterPumps = *pumps;
       k = 2;
     } else if (first == "when") {
       if (t.size() < 5 || t[1].kind != Token::Word || t[2].kind != Token::Word ||

@@ -295,11 +295,10 @@ bool User::ItemReady(const Item& it) const {
   return true;
 }
 
-bool User::AnythingMaturing() const {
+bool User::AnythingMaturing(bool keysQueried) const {
   for (auto& it : items_)
     if (it.afterPumps > 0 && pumps_ - it.queuedAtPump + 1 < it.afterPumps) return true;
-  if (!scheduledKeys_.empty()) return true;
-  return false;
+  return keysQueried && !scheduledKeys_.empty();
 }
 
 int32_t User::PumpOnce() {
@@ -371,13 +370,18 @@ int32_t DoEvents() {
 void WaitWhile(std::function<bool()> waiting, std::string_view what) {
   User& u = TheUser();
   int64_t idle = 0;
+  // A scheduled key only ends a wait whose loop queries it.
+  int64_t keyQueries = u.scheduledKeyQueries;
   while (waiting()) {
     if (u.PumpOnce() != 0) {
       idle = 0;
+      keyQueries = u.scheduledKeyQueries;
       continue;
     }
     if (++idle < g_idleLimit) continue;
-    if (u.AnythingMaturing() || Desktop::Get().AnyDeliverablePaint() || u.TimersDue()) {
+    const bool keysQueried = u.scheduledKeyQueries != keyQueries;
+    keyQueries = u.scheduledKeyQueries;
+    if (u.AnythingMaturing(keysQueried) || Desktop::Get().AnyDeliverablePaint() || u.TimersDue()) {
       idle = 0;
       continue;
     }

@@ -245,7 +245,10 @@ class User {
   // One pump (DoEvents); returns what it delivered.
   int32_t PumpOnce();
   bool ItemReady(const Item& it) const;
-  bool AnythingMaturing() const;
+  // Whether pumping alone can still bring something: an item waiting for its
+  // pump count, or a scheduled key while something queries it (`keysQueried`:
+  // a scheduled key came nearer since the wait last delivered).
+  bool AnythingMaturing(bool keysQueried) const;
   // Timer controls: deliver the due ticks (once per timer per pump).
   int32_t DeliverTimers();
   bool TimersDue() const;
@@ -256,6 +259,7 @@ class User {
     int32_t afterQueries;
   };
   std::vector<AsyncKey>& ScheduledKeys() { return scheduledKeys_; }
+  int64_t scheduledKeyQueries = 0;  // queries that brought a scheduled key nearer
   bool keyDown[256] = {};
   bool keyLatch[256] = {};
   int16_t strokeShift = 0;  // shift state of the key stroke being delivered

@@ -285,7 +285,12 @@ int16_t GetAsyncKeyState(int32_t vk) {
   u.keyLatch[vk] = false;
   auto& keys = u.ScheduledKeys();
   for (auto it = keys.begin(); it != keys.end();) {
-    if (it->keyCode == vk && --it->afterQueries <= 0) {
+    if (it->keyCode != vk) {
+      ++it;
+      continue;
+    }
+    ++u.scheduledKeyQueries;
+    if (--it->afterQueries <= 0) {
       u.keyLatch[vk] = true;
       it = keys.erase(it);
     } else {

@@ -113,7 +113,23 @@ TEST_F(JobLanguage, FailuresErrorsAndFaultsNameTheLine) {
        "went on\n"},
       {"block_error.qjs", 2, {"block_error.qjs:4: error: the form TESTDLG has no control B_Nothing"}, ""},
       {"include_error.qjs", 2, {"broken.qjs:3: error: \"save\" takes 0 to 1 argument(s), not 2"}, ""},
+      {"include_self.qjs",
+       2,
+       {"include_self.qjs:2: error: include ", "include_self.qjs: the script is already running"},
+       ""},
+      {"include_a.qjs",
+       2,
+       {"include_b.qjs:2: error: include ", "include_a.qjs: the script is already running"},
+       ""},
+      {"include_folder.qjs",
+       2,
+       {"include_folder.qjs:2: error: cannot read the script ", "folder: Is a directory"},
+       ""},
       {"fault.qjs", 3, {"fault.qjs:3: script fault:", "Proceed?"}, ""},
+      {"async_key_wait.qjs",
+       3,
+       {"async_key_wait.qjs:5: script fault:", "Nothing scripted ends the wait"},
+       ""},
       {"off_board.qjs", 3, {"off_board.qjs:5: script fault:", "lies outside its client area"}, ""},
       {"unhandled.qjs", 4, {}, "went on\n"},
   };
@@ -166,6 +182,17 @@ TEST_F(JobLanguage, UsageAndRegistration) {
       (kBin + "qarto32 --registry '" + reg + "' --register " + kBin + "libtestcom_bare.so 2>/dev/null")
           .c_str());
   EXPECT_EQ(WEXITSTATUS(refused), 1);
+}
+
+// A relative registry is the invocation folder's both when a library is
+// registered and when the script (which runs in its own folder) reads it.
+TEST_F(JobLanguage, RelativeRegistryIsTheInvocationFolders) {
+  const std::string cmd = "cd '" + dir_.string() + "' && " + kBin + "qarto32 --registry rel.reg --register " +
+                          kBin + "libtestcom_layrt.so --drive-c c jobs/registry_relative.qjs 2>stderr";
+  const int raw = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadFile(dir_ / "stderr");
+  EXPECT_TRUE(fs::exists(dir_ / "rel.reg"));
+  EXPECT_FALSE(fs::exists(dir_ / "jobs" / "rel.reg"));
 }
 
 }  // namespace

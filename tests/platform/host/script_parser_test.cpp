@@ -88,6 +88,9 @@ TEST(ScriptParser, ErrorsNameTheLine) {
       {"when-shown F\n", 1, "needs a block"},
       {"save a b\n", 1, "takes 0 to 1 argument(s), not 2"},
       {"after x click A.B\n", 1, "number of pumps"},
+      {"log \"x\"\nafter 4294967297 click A.B\n", 2, "number of pumps"},  // would wrap to 1
+      {"after 99999999999999999999 click A.B\n", 1, "number of pumps"},
+      {"after -1 click A.B\n", 1, "number of pumps"},
       {"always click A.B\n", 1, "only before \"answer box\""},
       {"when A.Caption ~ 3 do click A.B\n", 1, "OPERATOR"},
       {"log {\n", 1, "brace"},
