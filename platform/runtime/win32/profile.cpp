@@ -1,11 +1,15 @@
-// Private profiles: settings files of sections and keys, read anew at every
-// call and rewritten atomically, every untouched line kept byte for byte.
+// Private profiles: settings files of sections and keys, rewritten
+// atomically, every untouched line kept byte for byte. Reads see the file as
+// it is at every call; a parsed copy serves a run of reads of a file whose
+// identity, size and times are unchanged.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -156,6 +160,98 @@ Located Locate(const std::vector<Line>& lines, std::string_view section, const c
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+std::string Folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The values of a file as Locate finds them: the first section of a name,
+// the first key of a name in it.
+struct ParsedFile {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  std::map<std::string, std::map<std::string, std::string>> sections;  // folded names
+};
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool Unchanged(const ParsedFile& f, const struct stat& st) {
+  return f.dev == st.st_dev && f.ino == st.st_ino && f.size == st.st_size && SameTime(f.mtime, st.st_mtim) &&
+         SameTime(f.ctime, st.st_ctim);
+}
+
+// A file changed within the last seconds may change again without its time
+// changing (the clock of file times is coarse): such a file is not kept.
+bool SettledBefore(const struct stat& st, const timespec& now) {
+  constexpr int64_t kSettleNanoseconds = 2'000'000'000;
+  const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return ns(now) - ns(st.st_mtim) > kSettleNanoseconds && ns(now) - ns(st.st_ctim) > kSettleNanoseconds;
+}
+
+ParsedFile ParseFile(const std::string& data) {
+  ParsedFile f;
+  const std::vector<Line> lines = SplitLines(data);
+  std::map<std::string, std::string>* current = nullptr;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Parsed p = Parse(lines[i].bytes, i == 0);
+    if (p.kind == Kind::Section) {
+      auto [it, fresh] = f.sections.try_emplace(Folded(p.name));
+      current = fresh ? &it->second : nullptr;  // a repeated section is never searched
+    } else if (p.kind == Kind::Key && current) {
+      current->try_emplace(Folded(p.name), std::move(p.value));
+    }
+  }
+  return f;
+}
+
+std::map<std::string, ParsedFile>& ParsedFiles() {
+  static std::map<std::string, ParsedFile> files;
+  return files;
+}
+
+std::optional<std::string> Lookup(const ParsedFile& f, std::string_view section, std::string_view key) {
+  const auto sec = f.sections.find(Folded(section));
+  if (sec == f.sections.end()) return std::nullopt;
+  const auto k = sec->second.find(Folded(key));
+  if (k == sec->second.end()) return std::nullopt;
+  return k->second;
+}
+
+// The value of section/key in the file at path; nullopt when the file or the
+// key is missing. The parsed copy is kept only for a plain file that did not
+// change while it was read and has not changed for a while.
+std::optional<std::string> ReadValue(const std::string& path, std::string_view section,
+                                     std::string_view key) {
+  auto& kept = ParsedFiles();
+  struct stat st;
+  const bool plain = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  auto it = kept.find(path);
+  if (plain && it != kept.end() && Unchanged(it->second, st)) return Lookup(it->second, section, key);
+  if (it != kept.end()) kept.erase(it);
+  std::optional<std::string> data = ReadAll(path);
+  if (!data) return std::nullopt;
+  ParsedFile f = ParseFile(*data);
+  if (!plain) return Lookup(f, section, key);
+  f.dev = st.st_dev;
+  f.ino = st.st_ino;
+  f.size = st.st_size;
+  f.mtime = st.st_mtim;
+  f.ctime = st.st_ctim;
+  struct stat after;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool keep = static_cast<off_t>(data->size()) == st.st_size && ::stat(path.c_str(), &after) == 0 &&
+                    Unchanged(f, after) && SettledBefore(st, now);
+  if (!keep) return Lookup(f, section, key);
+  constexpr size_t kKeptFiles = 16;
+  if (kept.size() >= kKeptFiles) kept.clear();
+  return Lookup(kept.emplace(path, std::move(f)).first->second, section, key);
+}
+
 }  // namespace
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
@@ -167,11 +263,9 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
   std::string result = rt::RTrim(defaultValue ? defaultValue : "");
   std::string path = ProfilePath(fileName, false);
   if (!path.empty() && rt::detail::InjectedOpenError(path) == 0) {
-    if (std::optional<std::string> data = ReadAll(path)) {
-      std::vector<Line> lines = SplitLines(*data);
-      Located at = Locate(lines, section, key);
-      if (at.key != std::string::npos) result = Parse(lines[at.key].bytes, at.key == 0).value;
-    }
+    // Names are trimmed as the file's names are.
+    if (std::optional<std::string> value = ReadValue(path, TrimBlanksTabs(section), TrimBlanksTabs(key)))
+      result = std::move(*value);
   }
   size_t n = result.size() < size - 1 ? result.size() : size - 1;
   std::memcpy(buffer, result.data(), n);
@@ -179,16 +273,22 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
   return static_cast<DWORD>(n);
 }
 
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+BOOL WritePrivateProfileStringA(const char* sectionName, const char* keyName, const char* value,
                                 const char* fileName) {
-  if (!section || HasLineBreak(section) || std::strchr(section, ']')) return 0;
-  if (key) {
-    std::string_view k = TrimBlanksTabs(key);
-    if (HasLineBreak(key) || std::strchr(key, '=') ||
+  if (!sectionName || HasLineBreak(sectionName) || std::strchr(sectionName, ']')) return 0;
+  // Names are trimmed as the reader trims them, or a padded name would never
+  // be found again and add a section at every write.
+  const std::string section(TrimBlanksTabs(sectionName));
+  std::optional<std::string> keyText;
+  if (keyName) {
+    std::string_view k = TrimBlanksTabs(keyName);
+    if (HasLineBreak(keyName) || std::strchr(keyName, '=') ||
         (!k.empty() && (k.front() == ';' || k.front() == '['))) {
       return 0;
     }
+    keyText = std::string(k);
   }
+  const char* key = keyText ? keyText->c_str() : nullptr;
   if (value && HasLineBreak(value)) return 0;
   std::string path = ProfilePath(fileName, true);
   if (path.empty()) return 0;
@@ -235,6 +335,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
 
   std::string out;
   for (const Line& l : lines) out += l.bytes + l.end;
+  ParsedFiles().erase(path);
   return rt::ReplaceFile(path, out) == 0 ? 1 : 0;
 }
 

@@ -1,12 +1,15 @@
 // Private profiles: reading as Windows reads, writing that keeps every other
 // line and replaces the file atomically.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +225,43 @@ TEST(Profile, WriteIntoAFolderWithoutPermissionFails) {
   EXPECT_EQ(win::WritePrivateProfileStringA("Main", "Scale", "3", "C:\\locked\\s.ini"), 0);
   fs::permissions(folder, fs::perms::owner_all);
   EXPECT_EQ(ReadBytes(folder / "s.ini"), original);
+}
+
+// Padded names are the trimmed names: a write finds the existing key instead
+// of adding a section at every call, and a read finds what it wrote.
+TEST(Profile, PaddedNamesAreTrimmedOnBothSides) {
+  Fixture fx;
+  const fs::path file = fx.DriveC() + "/pad.ini";
+  WriteBytes(file, "[Sec]\r\nKey=1\r\n");
+  for (int i = 0; i < 2; ++i)
+    EXPECT_NE(win::WritePrivateProfileStringA(" Sec ", " Key\t", "2", "C:\\pad.ini"), 0);
+  EXPECT_NE(win::WritePrivateProfileStringA("\tNew ", " k ", "v", "C:\\pad.ini"), 0);
+  EXPECT_EQ(ReadBytes(file), "[Sec]\r\nKey=2\r\n\r\n[New]\r\nk=v\r\n");
+  EXPECT_EQ(Get(" sec ", "\tKEY ", "", "C:\\pad.ini"), "2");
+  EXPECT_EQ(Get("New", "k", "", "C:\\pad.ini"), "v");
+}
+
+// A run of reads of a file that has settled is served from a parsed copy,
+// yet every change of the file is seen: in place with the same size, also
+// with its old times put back, and a write of the settings functions.
+TEST(Profile, ReadsSeeEveryChangeOfTheFile) {
+  Fixture fx;
+  const fs::path file = fx.DriveC() + "/libs.ini";
+  WriteBytes(file, "[Lib]\r\nA=1\r\n");
+  EXPECT_EQ(Get("Lib", "A", "", "C:\\libs.ini"), "1");
+  WriteBytes(file, "[Lib]\r\nA=2\r\n");
+  EXPECT_EQ(Get("Lib", "A", "", "C:\\libs.ini"), "2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // the file settles and is kept
+  EXPECT_EQ(Get("Lib", "A", "", "C:\\libs.ini"), "2");
+  EXPECT_EQ(Get("lib", "a", "", "C:\\libs.ini"), "2");
+  struct stat before;
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  WriteBytes(file, "[Lib]\r\nA=3\r\n");
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  EXPECT_EQ(Get("Lib", "A", "", "C:\\libs.ini"), "3");
+  EXPECT_NE(win::WritePrivateProfileStringA("Lib", "A", "4", "C:\\libs.ini"), 0);
+  EXPECT_EQ(Get("Lib", "A", "", "C:\\libs.ini"), "4");
 }
 
 TEST(Profile, RewriteKeepsThePermissions) {
