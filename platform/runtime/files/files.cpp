@@ -148,11 +148,43 @@ void ClearInjectedOpenErrors() { Faults().clear(); }
 
 }  // namespace detail
 
+namespace {
+
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// The path a chain of symbolic links ends at (the path itself when it is no
+// link, or a target that does not exist yet); 0, or the errno.
+int FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    char buffer[4096];
+    const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) == sizeof buffer) return ENAMETOOLONG;
+    std::string next(buffer, static_cast<size_t>(n));
+    target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
+  }
+  return ELOOP;
+}
+
+// Whether the user may replace the existing file st: the system's answer,
+// and a read-only file (no write permission for its owner, or for nobody)
+// is refused even to the super-user, who could otherwise replace anything.
+bool MayReplace(const std::string& path, const struct stat& st) {
+  if (::access(path.c_str(), W_OK) != 0) return false;
+  if ((st.st_mode & 0222) == 0) return false;
+  return st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) != 0;
+}
+
+}  // namespace
+
 int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::string* cause) {
-  size_t slash = linuxPath.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : linuxPath.substr(0, slash));
-  std::string name = linuxPath.substr(slash == std::string::npos ? 0 : slash + 1);
-  std::string temp = folder + "/." + name + ".XXXXXX";
   int32_t error = 0;
   auto fail = [&](int err) {
     if (!error) {
@@ -160,6 +192,23 @@ int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::st
       if (cause) *cause = std::strerror(err);
     }
   };
+  // A link stays a link: its target is replaced, from a temporary file
+  // beside the target.
+  std::string target;
+  if (int err = FollowLinks(linuxPath, target)) {
+    fail(err);
+    return error;
+  }
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISREG(st.st_mode) && !MayReplace(target, st)) {
+    fail(EACCES);
+    return error;
+  }
+  const size_t slash = target.rfind('/');
+  const std::string folder = FolderOf(target);
+  const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::string temp = folder + "/." + name + ".XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     fail(errno);
@@ -174,9 +223,8 @@ int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::st
       done += static_cast<size_t>(n);
   }
   // The replaced file keeps its permissions; a new one gets the usual ones.
-  struct stat st;
   mode_t mode;
-  if (::stat(linuxPath.c_str(), &st) == 0) {
+  if (exists) {
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
@@ -191,7 +239,7 @@ int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::st
     error = detail::InjectedOpenError(linuxPath);
     if (error && cause) *cause = ErrorDescription(error);
   }
-  if (!error && ::rename(temp.c_str(), linuxPath.c_str()) != 0) fail(errno);
+  if (!error && ::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
   if (error) {
     ::unlink(temp.c_str());
     return error;

@@ -119,7 +119,10 @@ bool IsOpen(const std::string& linuxPath);
 
 // The one atomic file writer of the system: writes `data` to a temporary file
 // of its own beside the Linux path, flushes it and renames it over the path,
-// keeping an existing file's permissions. Returns 0, or the Basic error (61 disk full, an injected fault for
+// keeping an existing file's permissions. A symbolic link is written through:
+// its target is replaced (the temporary file beside the target) and the link
+// stays. A file the user may not write, and a read-only file whoever runs, is
+// refused (75, "Permission denied"). Returns 0, or the Basic error (61 disk full, an injected fault for
 // the path, else 75) with the system's cause in `cause` when given; on failure the old file is untouched and
 // no temporary file is left.
 int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::string* cause = nullptr);
