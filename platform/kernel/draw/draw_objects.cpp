@@ -31,18 +31,17 @@ void DrawPlaced(const Item& item, const Placement& t, int32_t colourCode, bool p
   const bool thin = (pen.mode & KRN_DRAW_THIN) != 0;
   const bool grown = (pen.mode & KRN_DRAW_GROWN) != 0;
   const bool frames = pad && (pen.mode & KRN_DRAW_PAD_FRAMES) != 0;
-  const int32_t gap = grown ? std::max(item.gap, 0) : 0;
+  const int64_t gap = grown ? std::max(item.gap, 0) : 0;
   ItemRecord r;
   PlaceItem(item, t, r);
   Look look;
   look.colour = ShapeColour((pen.mode & KRN_DRAW_SINGLE_COLOUR) != 0 ? pen.colour : colourCode);
-  look.width =
-      static_cast<int32_t>(std::min<int64_t>(int64_t{std::max(item.width, 0)} + 2 * int64_t{gap}, INT32_MAX));
+  look.width = static_cast<int32_t>(std::min<int64_t>(int64_t{std::max(item.width, 0)} + 2 * gap, INT32_MAX));
   look.onePixel = thin;
   const bool filled = (item.style & KRN_ITEM_FILLED) != 0 || pad;
   // Filled shapes: the area, grown by an outline of twice the gap; frames: a one-pixel outline.
   Look area = look;
-  area.width = 2 * gap;
+  area.width = static_cast<int32_t>(std::min<int64_t>(2 * gap, INT32_MAX));
   area.onePixel = gap == 0;
   Look frame = look;
   frame.onePixel = true;

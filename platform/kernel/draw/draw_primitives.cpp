@@ -1,6 +1,8 @@
 // The G_ primitives: lines, rectangles, circles, triangles, polygons, arcs and
 // texts in world coordinates with the pen state.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "platform/kernel.h"
@@ -83,7 +85,7 @@ void CircleShape(const Look& look, int32_t x, int32_t y, int32_t r, Fill fill) {
   Prim p = Base(look);
   p.shape = Prim::Shape::Circle;
   p.points = {{x, y}};
-  p.radius = r < 0 ? -r : r;
+  p.radius = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{r}), INT32_MAX));
   Closed(look, std::move(p), fill);
 }
 

@@ -482,3 +482,29 @@ TEST_F(Drawing, ANewContextDrawsTextsUnmirroredAndScreenCopiesGoToTheClipboard) 
 }
 
 }  // namespace
+
+// Widths, gaps and radii at the ends of the 32-bit range are computed in 64
+// bits and held to the plane: a grown item of gap 2^30 and more, a circle of
+// radius -2^31, draw without overflow and cover the view.
+TEST_F(Drawing, ExtremeGapsAndRadiiAreHeldToThePlane) {
+  ASSERT_TRUE(NewDesign());
+  const int32_t hdc = Surface(60, 40);
+  ASSERT_EQ(G_OpenDC(hdc, View(5000, 60, 40)), 1);
+  ASSERT_EQ(G_SetDrawMode(KRN_DRAW_DRAW | KRN_DRAW_GROWN), 1);
+  for (const uint8_t style : {uint8_t{0}, uint8_t{KRN_ITEM_FILLED}}) {
+    for (const int32_t gap : {1 << 30, INT32_MAX}) {
+      ItemRecord circle = MakeItemRecord(KRN_ITEM_CIRCLE, 0, 0, 1, 0, 1000, 0);
+      circle.style = style;
+      circle.width = INT32_MAX;
+      circle.gap = gap;
+      const int32_t item = I_MakeItem(circle);
+      ASSERT_NE(item, 0);
+      EXPECT_EQ(I_DrawItem(item), 1);
+    }
+  }
+  ASSERT_EQ(G_SetDrawMode(KRN_DRAW_DRAW), 1);
+  G_SetStyle(KRN_STYLE_FILLED);
+  rt::gdi::ClearSurface(hdc, 0);
+  EXPECT_EQ(G_Circle(0, 0, INT32_MIN), 1);
+  EXPECT_EQ(CountNot(Pixels(hdc), kBlack), 60 * 40);
+}
