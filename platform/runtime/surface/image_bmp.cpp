@@ -1,5 +1,6 @@
 // BMP files and device-independent bitmaps: the system's one BMP decoder and
-// its 24-bit encoder. Compressed bitmaps and sizes outside 1..32,767 are refused.
+// its 24-bit encoder. Compressed bitmaps, sides outside 1..32,767 and more
+// pixels than a surface may have are refused.
 #include <bit>
 #include <cstring>
 
@@ -85,6 +86,8 @@ std::optional<Image> DecodeInfo(const uint8_t* data, size_t size, size_t pixelOf
   const bool topDown = height < 0;
   if (topDown) height = -height;
   if (width < 1 || width > kMaxSurfaceSide || height < 1 || height > kMaxSurfaceSide) return std::nullopt;
+  // A picture no surface could hold is refused before its pixels are made.
+  if (width * height > kMaxSurfacePixels) return std::nullopt;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
   if (bitFields && bits != 16 && bits != 32) return std::nullopt;
   for (uint32_t m : masks)

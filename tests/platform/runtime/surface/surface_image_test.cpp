@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/forms.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "tests/platform/runtime/surface_test_support.h"
@@ -94,6 +96,39 @@ TEST(SurfaceImage, PngIsReadBackByAnIndependentReader) {
   EXPECT_FALSE(std::filesystem::exists(bad + ".partial"));
   EXPECT_FALSE(g::ReadPng(rt::testing::Fixture::TempRoot() + "/read_png.py"));
   g::DeleteSurface(dc);
+}
+
+// A picture with more pixels than a surface may have (67,108,864) is
+// refused with "Invalid picture" before anything is decoded, though each
+// side is allowed: 32,767 x 2,049 one-bit pixels in a file of 8 MB.
+TEST(SurfaceImage, PicturesLargerThanASurfaceAreRefused) {
+  rt::testing::Fixture fixture;
+  const uint32_t width = 32767, height = 2049, stride = 4096, bits = 14 + 40 + 8;
+  std::vector<uint8_t> bmp(bits + size_t{stride} * height);
+  const auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put(2, static_cast<uint32_t>(bmp.size()), 4);
+  put(10, bits, 4);
+  put(14, 40, 4);
+  put(18, width, 4);
+  put(22, height, 4);
+  put(26, 1, 2);               // planes
+  put(28, 1, 2);               // bits per pixel
+  put(bits - 4, 0xFFFFFF, 4);  // the palette's second colour
+  EXPECT_FALSE(g::DecodeBmp(bmp));
+  const std::string path = fixture.DriveC() + "/huge.bmp";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  int32_t error = 0;
+  try {
+    rt::LoadPicture("C:\\huge.bmp");
+  } catch (const rt::BasicError& e) {
+    error = e.Number();
+  }
+  EXPECT_EQ(error, 481);
 }
 
 TEST(SurfaceImage, EveryBmpVariantDecodesAndReEncodes) {
