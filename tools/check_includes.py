@@ -8,7 +8,8 @@ tree whose path matches folder/pattern ("*" within one folder, "**/" for any
 depth of sub-folders) is private to folder. Only sources under folder/,
 tests/folder/ and bench/folder/ may include it, and those of the comma-separated
 shared folders (other folders of the same target), with their tests and
-benchmarks. Every offending include is named with its file and line; the exit status is
+benchmarks. The fuzz targets under tests/fuzz/ may include any of them: they
+reach every reader where it is. Every offending include is named with its file and line; the exit status is
 1 when there is one, and STAMP is written only when there is none.
 """
 import os
@@ -57,6 +58,8 @@ def owner(header, rules):
 
 
 def allowed(source, folders):
+    if source.startswith("tests/fuzz/"):
+        return True
     return any(source.startswith(prefix + folder + "/")
                for folder in folders for prefix in ("", "tests/", "bench/"))
 

@@ -247,8 +247,9 @@ void ClassHost::ReleaseAll() {
 
 std::vector<std::string> ClassHost::LibrariesInUse() {
   std::vector<std::string> inUse;
-  for (const auto& [path, lib] : libraries_) {
+  for (const auto& [path, library] : libraries_) {
     int32_t canUnload = 1;
+    const auto& lib = library;  // a lambda may not capture a structured binding in every compiler
     Guarded([&] { canUnload = lib->canUnloadNow(); }, path + " can-unload");
     if (canUnload == 0) inUse.push_back(path);
   }

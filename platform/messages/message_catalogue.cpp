@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/messages.h"
+#include "platform/messages/catalogue_reader.h"
 #include "platform/runtime/basic/basic.h"
 
 namespace {
@@ -40,12 +41,33 @@ std::string CataloguePath() {
   return folder + "/QRTLOCAL32_" + UserLcid() + ".MSG";
 }
 
-using Catalogue = std::unordered_map<int32_t, std::string>;
-
-Catalogue Read(const std::string& path) {
-  Catalogue texts;
-  if (path.empty()) return texts;
+msg::Catalogue Read(const std::string& path) {
+  if (path.empty()) return {};
   std::ifstream in(path, std::ios::binary);
+  return msg::ReadCatalogue(in);
+}
+
+}  // namespace
+
+extern "C" const char* L32_Object_GetMessage(int32_t number) {
+  try {
+    // Each catalogue file is read once; its texts live as long as the
+    // process, since callers may keep the pointers.
+    static std::map<std::string, msg::Catalogue> read;
+    const std::string path = CataloguePath();
+    auto at = read.find(path);
+    if (at == read.end()) at = read.emplace(path, Read(path)).first;
+    const auto it = at->second.find(number);
+    return it == at->second.end() ? nullptr : it->second.c_str();
+  } catch (const std::exception&) {
+    return nullptr;  // no catalogue: the built-in defaults show
+  }
+}
+
+namespace msg {
+
+Catalogue ReadCatalogue(std::istream& in) {
+  Catalogue texts;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -63,19 +85,4 @@ Catalogue Read(const std::string& path) {
   return texts;
 }
 
-}  // namespace
-
-extern "C" const char* L32_Object_GetMessage(int32_t number) {
-  try {
-    // Each catalogue file is read once; its texts live as long as the
-    // process, since callers may keep the pointers.
-    static std::map<std::string, Catalogue> read;
-    const std::string path = CataloguePath();
-    auto at = read.find(path);
-    if (at == read.end()) at = read.emplace(path, Read(path)).first;
-    const auto it = at->second.find(number);
-    return it == at->second.end() ? nullptr : it->second.c_str();
-  } catch (const std::exception&) {
-    return nullptr;  // no catalogue: the built-in defaults show
-  }
-}
+}  // namespace msg
