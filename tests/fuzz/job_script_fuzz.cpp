@@ -17,10 +17,13 @@ int32_t CountLines(const std::string& text) {
 void CheckCommands(const std::vector<host::Command>& commands, int32_t lines) {
   for (const host::Command& c : commands) {
     if (c.line < 1 || c.line > lines) fuzz::Finding("a command names line " + std::to_string(c.line));
-    // Written back for messages, strings with a quote are not doubled again.
-    const bool quoted = std::any_of(c.args.begin(), c.args.end(), [](const host::Token& t) {
+    // Written back for messages, strings (of the arguments or of a condition)
+    // with a quote are not doubled again.
+    auto hasQuote = [](const host::Token& t) {
       return t.kind == host::Token::String && t.text.find('"') != std::string::npos;
-    });
+    };
+    const bool quoted = std::any_of(c.args.begin(), c.args.end(), hasQuote) ||
+                        std::any_of(c.condition.begin(), c.condition.end(), hasQuote);
     if (c.block.empty() && c.prefix != host::Command::None && !quoted) {
       host::ScriptSyntaxError error;
       const auto again = host::ParseScript(host::CommandText(c) + "\n", error);
