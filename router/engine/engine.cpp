@@ -58,6 +58,8 @@ void Engine::CloseBoard(bool keepNetRows) {
   outlineCount = 0;
   copperFirst = copperEnd = 0;
   orderHead = 0;
+  passCursor = 0;
+  takenTraces.clear();
   pickedVertex = 0;
 }
 

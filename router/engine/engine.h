@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
@@ -68,7 +69,10 @@ struct Engine {
   Table<TraceVertexRecord> outline;  // the board outline's records 1..outlineCount
   int32_t outlineCount = 0;
 
-  int32_t orderHead = 0;     // first pin of the routing order
+  int32_t orderHead = 0;   // first pin of the routing order
+  int32_t passCursor = 0;  // the node the next step of a pass processes
+  // Kernel traces the preload took over; the write-back replaces only these.
+  std::vector<int32_t> takenTraces;
   int32_t pickedVertex = 0;  // the vertex of the last path pick
   int32_t copperSymbol = 0;  // kept for the front end; nothing reads it
   int32_t searchStart = 0;   // where the preload's last copper search started

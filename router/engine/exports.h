@@ -70,6 +70,16 @@ LRT_EXPORT int32_t LRT_GetMaskTwoWORD(const int32_t* value, int32_t* mask1, int3
 LRT_EXPORT int32_t LRT_LoadComponents();
 LRT_EXPORT int32_t LRT_LoadNets();
 LRT_EXPORT int32_t LRT_PrepareBoxes();
+LRT_EXPORT int32_t LRT_PreloadingTraces();
+LRT_EXPORT int32_t LRT_PreroutingTest();
+LRT_EXPORT int32_t LRT_BuildPrimTree();
+LRT_EXPORT int32_t LRT_BuildSortTree(int32_t a, int32_t b, int32_t c, int32_t d);
+
+// The routing pass and the write-back.
+LRT_EXPORT int32_t LRT_RouteFirst(int32_t* routed, int32_t* done);
+LRT_EXPORT int32_t LRT_RouteNext(int32_t* routed, int32_t* done);
+LRT_EXPORT int32_t LRT_GetNumberOfPairsAndRouted(int32_t* pairs, int32_t* routed);
+LRT_EXPORT int32_t LRT_ToQarto();
 
 // Nets dialog, pairs dialog, unrouted list.
 LRT_EXPORT int32_t LRT_GetNumberOfNets(int32_t* count);

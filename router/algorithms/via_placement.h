@@ -1,0 +1,14 @@
+// Via placement with conflict sets: so far the room test for a via.
+#pragma once
+
+#include <cstdint>
+
+namespace lrt {
+
+struct Engine;
+
+// True when a via of the node's net fits at the point, pushing other nets'
+// paths aside where needed.
+bool MakeRoomForVia(Engine& e, int32_t node, int32_t x, int32_t y);
+
+}  // namespace lrt

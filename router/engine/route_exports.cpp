@@ -1,0 +1,61 @@
+// The exports of the preload, the routing order, the routing pass and the
+// write-back.
+#include <cstdint>
+
+#include "router/engine/engine.h"
+#include "router/engine/export_guard.h"
+#include "router/engine/exports.h"
+#include "router/engine/preload.h"
+#include "router/engine/routing_order.h"
+#include "router/engine/write_back.h"
+
+using namespace lrt;
+
+int32_t LRT_PreloadingTraces() {
+  return Guard("LRT_PreloadingTraces", [] { return PreloadingTraces(Ctx()) ? 1 : 0; });
+}
+
+int32_t LRT_PreroutingTest() { return 1; }
+
+int32_t LRT_BuildPrimTree() { return 1; }
+
+int32_t LRT_BuildSortTree(int32_t, int32_t, int32_t, int32_t) {
+  return Guard("LRT_BuildSortTree", [] { return BuildSortTree(Ctx()) ? 1 : 0; });
+}
+
+namespace {
+
+template <class F>
+int32_t PassStepExport(const char* name, int32_t* routed, int32_t* done, F f) {
+  return Guard(name, [&] {
+    PassStep step;
+    if (!f(Ctx(), step)) return 0;
+    if (routed && step.routedWritten) *routed = step.routed;
+    if (done) *done = step.done;
+    return 1;
+  });
+}
+
+}  // namespace
+
+int32_t LRT_RouteFirst(int32_t* routed, int32_t* done) {
+  return PassStepExport("LRT_RouteFirst", routed, done, RouteFirst);
+}
+
+int32_t LRT_RouteNext(int32_t* routed, int32_t* done) {
+  return PassStepExport("LRT_RouteNext", routed, done, RouteNext);
+}
+
+int32_t LRT_GetNumberOfPairsAndRouted(int32_t* pairs, int32_t* routed) {
+  return Guard("LRT_GetNumberOfPairsAndRouted", [&] {
+    int32_t p = 0, r = 0;
+    CountPairsAndRouted(Ctx(), p, r);
+    if (pairs) *pairs = p;
+    if (routed) *routed = r;
+    return 1;
+  });
+}
+
+int32_t LRT_ToQarto() {
+  return Guard("LRT_ToQarto", [] { return ToQarto(Ctx()) ? 1 : 0; });
+}

@@ -1,0 +1,146 @@
+#include "router/engine/routing_order.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+#include <vector>
+
+#include "router/algorithms/connection_router.h"
+#include "router/engine/board_redraw.h"
+#include "router/engine/drawing.h"
+#include "router/engine/engine.h"
+
+namespace lrt {
+
+namespace {
+
+constexpr int32_t kSortCapacity = 32000;
+
+// Twice the key, exact in integers.
+int64_t DoubleKey(const SortEntry& s) {
+  const int64_t hi = std::max(s.dx, s.dy), lo = std::min(s.dx, s.dy);
+  return 2 * hi + lo;
+}
+
+// The coordinate that decides between equal keys: the smallest x of a
+// connection at least as tall as wide, else its smallest y.
+int32_t Coordinate(const SortEntry& s) { return s.dy >= s.dx ? s.minX : s.minY; }
+
+void FreePassBuffers(Engine& e) {
+  e.work.FreeRouteWorkBuffers();
+  e.conflicts.FreeConflictBuffers();
+}
+
+// Steps 6 to 8 of the first step for the cursor's node.
+bool RouteAtCursor(Engine& e, PassStep& step) {
+  const int32_t node = e.passCursor;
+  int32_t routed = 0;
+  if (!RouteConnection(e, node, routed)) {
+    if (e.error.IsFatalReason()) {
+      FreePassBuffers(e);
+      return false;
+    }
+    routed = 0;
+  }
+  const NodeEntry& n = e.nodes[node];
+  if (routed == 1 && (e.params.ratsnest || (e.params.selectedNet && n.net == e.params.selectedNet)))
+    ErasePinRatsnestLine(e, node);
+  step.routed = routed;
+  step.routedWritten = true;
+  e.passCursor = n.nextInOrder;
+  step.done = 0;
+  PlayScratchMetafile(e);
+  DeleteScratchMetafile(e);
+  return true;
+}
+
+}  // namespace
+
+int32_t CompareSortEntries(const SortEntry& a, const SortEntry& b) {
+  const auto rank = [](const SortEntry& s) { return std::make_tuple(DoubleKey(s), Coordinate(s), s.node); };
+  return rank(a) < rank(b) ? -1 : (rank(b) < rank(a) ? 1 : 0);
+}
+
+bool BuildSortTree(Engine& e) {
+  std::vector<SortEntry> entries;
+  try {
+    entries.reserve(kSortCapacity);
+  } catch (const std::bad_alloc&) {
+    return e.error.Fail(kLocBuildSortTree, kReasonAlloc);
+  }
+  for (int32_t node = 1; node <= e.nodeCount; ++node) {
+    NodeEntry& n = e.nodes[node];
+    n.nextInOrder = 0;
+    if (!e.nodes.Has(n.partner) || static_cast<int32_t>(entries.size()) >= kSortCapacity - 1) continue;
+    const NodeEntry& p = e.nodes[n.partner];
+    entries.push_back(
+        {node, std::abs(n.x - p.x), std::abs(n.y - p.y), std::min(n.x, p.x), std::min(n.y, p.y)});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const SortEntry& a, const SortEntry& b) { return CompareSortEntries(a, b) < 0; });
+  e.orderHead = entries.empty() ? 0 : entries.front().node;
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i)
+    e.nodes[entries[i].node].nextInOrder = entries[i + 1].node;
+  e.passCursor = e.orderHead;
+  return true;
+}
+
+bool RouteFirst(Engine& e, PassStep& step) {
+  if (!e.work.AllocRouteWorkBuffers()) return false;
+  if (!e.conflicts.AllocConflictBuffers(e.error)) {
+    e.work.FreeRouteWorkBuffers();
+    return false;
+  }
+  e.passCursor = e.orderHead;
+  if (!e.nodes.Has(e.orderHead)) {
+    FreePassBuffers(e);
+    step.done = 1;
+    return true;
+  }
+  // The copper-area pins get their vias before the first connection is
+  // looked at, so that a routed first connection does not skip them.
+  if (!FanoutAreaSmdPins(e) && e.error.IsFatalReason()) {
+    FreePassBuffers(e);
+    return false;
+  }
+  if (e.nodes[e.orderHead].routedPath) {
+    e.passCursor = e.nodes[e.orderHead].nextInOrder;
+    step.routed = 1;
+    step.routedWritten = true;
+    step.done = 0;
+    return true;
+  }
+  return RouteAtCursor(e, step);
+}
+
+bool RouteNext(Engine& e, PassStep& step) {
+  if (!e.nodes.Has(e.passCursor)) {
+    e.passCursor = 0;
+    FreePassBuffers(e);
+    step.done = 1;
+    return true;
+  }
+  if (e.nodes[e.passCursor].routedPath) {
+    e.passCursor = e.nodes[e.passCursor].nextInOrder;
+    step.routed = 1;
+    step.routedWritten = true;
+    step.done = 0;
+    return true;
+  }
+  return RouteAtCursor(e, step);
+}
+
+void CountPairsAndRouted(const Engine& e, int32_t& pairs, int32_t& routed) {
+  pairs = 0;
+  routed = 0;
+  if (!e.nodes.Has(e.orderHead)) {
+    pairs = 1;
+    return;
+  }
+  for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder) {
+    ++pairs;
+    if (e.nodes[p].routedPath) ++routed;
+  }
+}
+
+}  // namespace lrt

@@ -1,0 +1,474 @@
+#include "router/engine/write_back.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "router/engine/engine.h"
+
+namespace lrt {
+
+namespace {
+
+constexpr int32_t kOutlineTrace = -1;
+constexpr int32_t kLayerWordBits = 0x60;
+constexpr int32_t kRecordNode = KRN_REC_NODE | 1;
+constexpr int32_t kRecordBend = KRN_REC_BEND | 1;
+constexpr int32_t kRecordVia = KRN_REC_VIA | 1;
+constexpr int32_t kNodeConnected = 4;
+
+enum WriteFlag : uint8_t {
+  kJunction = 8,
+  kJunctionWritten = 0x10,
+  kJunctionInserted = 0x20,
+};
+constexpr uint8_t kWriteFlags = kJunction | kJunctionWritten | kJunctionInserted;
+
+// A kernel trace as read before the write-back changed anything.
+struct SavedTrace {
+  int32_t id;
+  TraceRecord header;
+  std::vector<TraceVertexRecord> records;
+};
+
+bool ReadSavedTrace(int32_t id, SavedTrace& t) {
+  t.id = id;
+  if (!T_ReadTrace(id, t.header)) return false;
+  t.records.resize(static_cast<std::size_t>(std::max(t.header.recordCount, 0)));
+  for (int32_t i = 1; i <= t.header.recordCount; ++i)
+    if (!T_ReadRecord(id, i, t.records[i - 1])) return false;
+  return true;
+}
+
+bool RecreateTrace(const SavedTrace& t) {
+  if (T_CreateTrace(t.id, t.header.status, t.header.netId) != t.id) return false;
+  for (const TraceVertexRecord& r : t.records) {
+    if (r.IsArc()) {
+      if (!T_InsertArcRecord(t.id, 0, r.flags, r.CentreDx(), r.CentreDy(), r.Radius())) return false;
+      continue;
+    }
+    const int32_t index = T_InsertRecord(t.id, 0, r.flags, r.ref, r.layer, r.width);
+    if (!index || !T_ChangeRecordGap(t.id, index, r.gap)) return false;
+  }
+  return true;
+}
+
+// The write-back of one save: what it deleted (to restore on failure), what
+// it created (to delete on failure), and the id counters.
+class WriteBack {
+ public:
+  explicit WriteBack(Engine& e) : e_(e), vs_(e.vertices) {}
+
+  bool Run() {
+    if (!FindKernelNodes()) return false;
+    if (!SaveTakenCopper()) return e_.error.Fail(kLocWriteBack, kReasonReadTrace);
+    DeleteTakenCopper();
+    const bool ok = RewriteBoardOutline() && WriteFanoutPaths() && WriteRoutedNets();
+    if (!ok) Restore();
+    return ok;
+  }
+
+ private:
+  Vertex& V(int32_t v) { return vs_[v]; }
+
+  bool Fail(uint32_t reason) { return e_.error.Fail(kLocWriteBack, reason); }
+
+  // Every kernel node a pin record will name, found before anything
+  // changes: a pin the kernel does not hold fails the save with 408.
+  bool FindKernelNodes() {
+    N_SetNodeView(KRN_VIEW_LAYOUT);
+    for (int32_t net = 1; net <= e_.netMaxId && e_.nets.Has(net); ++net) {
+      if (!e_.nets[net].pinCount) continue;
+      const int32_t map = N_NodeMap(net);
+      int32_t cursor = OM_GetFirst(map);
+      for (int32_t id; (id = OM_SearchMask(map, cursor, 0, 0)) != 0;) {
+        NodeRecord r;
+        if (N_ReadNode(net, id, r) != 1) return Fail(kReasonReadNode);
+        kernelNodes_.emplace(std::make_tuple(net, r.layoutComponentId, r.layoutEntry), id);
+      }
+    }
+    for (int32_t node = 1; node <= e_.nodeCount; ++node) {
+      const NodeEntry& n = e_.nodes[node];
+      if (!n.net || (!n.routedPath && !n.fanoutPath)) continue;
+      const bool partnerPin = n.routedPath && e_.nodes.Has(n.partner);
+      if ((!Copper(node) && !KernelNode(node)) ||
+          (partnerPin && !Copper(n.partner) && !KernelNode(n.partner)))
+        return Fail(kReasonReadNode);
+    }
+    return true;
+  }
+
+  bool Copper(int32_t node) const { return (e_.nodes[node].flags & kNodeBoardCopper) != 0; }
+
+  int32_t KernelNode(int32_t node) const {
+    const NodeEntry& n = e_.nodes[node];
+    const auto it = kernelNodes_.find(std::make_tuple(n.net, n.component, n.pinNumber));
+    return it == kernelNodes_.end() ? 0 : it->second;
+  }
+
+  bool SaveTakenCopper() {
+    std::set<int32_t> taken(e_.takenTraces.begin(), e_.takenTraces.end());
+    std::set<int32_t> keptBends, keptVias, usedBends, usedVias;
+    const int32_t map = DB_TraceMap();
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t id; (id = OM_SearchMask(map, cursor, 0, 0)) != 0;) {
+      SavedTrace t;
+      if (!ReadSavedTrace(id, t)) return false;
+      const bool replaced = id == kOutlineTrace || taken.count(id);
+      for (const TraceVertexRecord& r : t.records) {
+        if (r.IsArc()) continue;
+        if (r.Kind() == KRN_REC_BEND) (replaced ? usedBends : keptBends).insert(r.ref);
+        if (r.Kind() == KRN_REC_VIA) (replaced ? usedVias : keptVias).insert(r.ref);
+      }
+      if (replaced) traces_.push_back(std::move(t));
+    }
+    for (int32_t id : usedBends) {
+      BendPointRecord b;
+      if (!keptBends.count(id) && T_ReadBendPoint(id, b)) bends_.push_back({id, b});
+    }
+    for (int32_t id : usedVias) {
+      ViaRecord v;
+      if (!keptVias.count(id) && V_ReadVia(id, v)) vias_.push_back({id, v});
+    }
+    return true;
+  }
+
+  void DeleteTakenCopper() {
+    for (const SavedTrace& t : traces_) OM_Delete(DB_TraceMap(), t.id);
+    for (const auto& [id, b] : bends_) OM_Delete(DB_BendPointMap(), id);
+    for (const auto& [id, v] : vias_) OM_Delete(DB_ViaMap(), id);
+  }
+
+  // Deletes what was written and re-creates what was deleted, under the old
+  // ids.
+  void Restore() {
+    for (int32_t id : newTraces_) OM_Delete(DB_TraceMap(), id);
+    for (int32_t id : newBends_) OM_Delete(DB_BendPointMap(), id);
+    for (int32_t id : newVias_) OM_Delete(DB_ViaMap(), id);
+    for (const auto& [id, b] : bends_) T_CreateBendPoint(id, b.status, b.x, b.y);
+    for (const auto& [id, v] : vias_) V_CreateVia(id, v.status, v.x, v.y, v.padStack, v.layerMask);
+    for (const SavedTrace& t : traces_) RecreateTrace(t);
+  }
+
+  int32_t NewBendPoint(int32_t x, int32_t y) {
+    while (T_BendPoint(bendId_)) ++bendId_;
+    const int32_t id = T_CreateBendPoint(bendId_, 1, x, y);
+    if (!id) return Fail(kReasonCreateBendPoint), 0;
+    newBends_.push_back(id);
+    ++bendId_;
+    return id;
+  }
+
+  int32_t NewVia(const Vertex& v) {
+    while (V_Via(viaId_)) ++viaId_;
+    const int32_t padStack = e_.viaTypes.Has(v.viaType) ? e_.viaTypes[v.viaType].word[kViaPadStackWord] : 0;
+    const int32_t id = V_CreateVia(viaId_, 1, v.x, v.y, padStack, -1);
+    if (!id) return Fail(kReasonCreateVia), 0;
+    newVias_.push_back(id);
+    ++viaId_;
+    return id;
+  }
+
+  int32_t NewTrace(int32_t net) {
+    while (T_Trace(traceId_)) ++traceId_;
+    const int32_t id = T_CreateTrace(traceId_, 1, net);
+    if (!id) return Fail(kReasonCreateTrace), 0;
+    newTraces_.push_back(id);
+    ++traceId_;
+    return id;
+  }
+
+  bool Insert(int32_t trace, int32_t flags, int32_t ref, int32_t layer, int32_t width, int32_t gap) {
+    const int32_t index = T_InsertRecord(trace, 0, flags, ref, layer | kLayerWordBits, width);
+    if (!index) return Fail(kReasonInsertTraceRecord);
+    T_ChangeRecordGap(trace, index, gap);
+    return true;
+  }
+
+  bool InsertBend(int32_t trace, int32_t x, int32_t y, int32_t layer, int32_t width, int32_t gap) {
+    const int32_t id = NewBendPoint(x, y);
+    return id && Insert(trace, kRecordBend, id, layer, width, gap);
+  }
+
+  bool InsertPin(int32_t trace, int32_t node, int32_t layer, int32_t width, int32_t gap) {
+    const int32_t kernelNode = KernelNode(node);
+    if (!kernelNode) return Fail(kReasonReadNode);
+    if (!Insert(trace, kRecordNode, kernelNode, layer, width, gap)) return false;
+    O_Mask(N_Node(e_.nodes[node].net, kernelNode), kNodeConnected, kNodeConnected);
+    return true;
+  }
+
+  // A new via or bend point at the vertex; its id, 0 on failure.
+  int32_t NewObject(const Vertex& v) { return v.viaType ? NewVia(v) : NewBendPoint(v.x, v.y); }
+
+  int32_t NetGap(int32_t net) const {
+    if (e_.nets[net].clearance) return e_.nets[net].clearance;
+    const auto* table = static_cast<const int32_t*>(E_SysTable(10));
+    return table ? table[0] : 0;
+  }
+
+  // The point one width before `to` on the axis-parallel segment from `from`.
+  static Point WidthBefore(const Vertex& from, const Vertex& to, int32_t width) {
+    if (from.x == to.x) return {to.x, to.y + (from.y > to.y ? width : -width)};
+    return {to.x + (from.x > to.x ? width : -width), to.y};
+  }
+
+  static bool NeedsEndPoint(const Vertex& r, const Vertex& last) {
+    const int64_t d = std::llabs(int64_t{r.x} - last.x) + std::llabs(int64_t{r.y} - last.y);
+    return (r.x == last.x || r.y == last.y) && r.width < d;
+  }
+
+  bool RewriteBoardOutline() {
+    bendId_ = 1;
+    const SavedTrace* old = nullptr;
+    for (const SavedTrace& t : traces_)
+      if (t.id == kOutlineTrace) old = &t;
+    const int32_t status = old ? old->header.status : 2;
+    if (!T_CreateTrace(kOutlineTrace, status, 0)) return e_.error.Fail(kLocWriteBack, e_.error.reason);
+    newTraces_.push_back(kOutlineTrace);
+    const int32_t n = e_.outlineCount;
+    int32_t first = 0;
+    for (int32_t i = 1; i < n; ++i) {
+      const TraceVertexRecord& r = e_.outline[i];
+      if (r.IsArc()) {
+        if (!T_InsertArcRecord(kOutlineTrace, -1, r.flags, r.CentreDx(), r.CentreDy(), r.Radius()))
+          return Fail(kReasonInsertTraceRecord);
+        continue;
+      }
+      const int32_t id = NewBendPoint(r.x, r.y);
+      if (!id) return false;
+      if (!first) first = id;
+      const int32_t index = T_InsertRecord(kOutlineTrace, -1, r.flags, id, r.layer, r.width);
+      if (!index) return Fail(kReasonInsertTraceRecord);
+      T_ChangeRecordGap(kOutlineTrace, index, r.gap);
+    }
+    if (first) {
+      const TraceVertexRecord& r1 = e_.outline[1];
+      const int32_t index = T_InsertRecord(kOutlineTrace, -1, r1.flags, first, r1.layer, r1.width);
+      if (!index) return Fail(kReasonInsertTraceRecord);
+      T_ChangeRecordGap(kOutlineTrace, index, r1.gap);
+    }
+    traceId_ = 1;
+    viaId_ = 1;
+    return true;
+  }
+
+  bool WriteFanoutPaths() {
+    for (int32_t node = 1; node <= e_.nodeCount; ++node) {
+      const NodeEntry& n = e_.nodes[node];
+      if (!n.net || !n.fanoutPath) continue;
+      bool innerVia = false;
+      for (int32_t v = n.fanoutPath; V(v).next; v = V(v).next) innerVia = innerVia || V(v).viaType;
+      const int32_t gap = innerVia ? NetGap(n.net) : 0;
+      const int32_t trace = NewTrace(n.net);
+      if (!trace) return false;
+      const Vertex& head = V(n.fanoutPath);
+      const bool ok = Copper(node) ? InsertBend(trace, head.x, head.y, head.layer, head.width, gap)
+                                   : InsertPin(trace, node, head.layer, head.width, gap);
+      if (!ok) return false;
+      for (int32_t r = head.next; r; r = V(r).next) {
+        const Vertex& v = V(r);
+        const int32_t id = NewObject(v);
+        if (!id || !Insert(trace, v.viaType ? kRecordVia : kRecordBend, id, v.layer, v.width, gap))
+          return false;
+        const int32_t next = v.next;
+        if (!v.viaType && next && !V(next).next && NeedsEndPoint(v, V(next))) {
+          const Point p = WidthBefore(v, V(next), v.width);
+          if (!InsertBend(trace, p.x, p.y, v.layer, v.width, 0)) return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  template <class F>
+  void ForEachNetNode(int32_t net, F f) {
+    for (int32_t pin = e_.nets[net].firstPin; e_.nodes.Has(pin); pin = e_.nodes[pin].nextInNet) f(pin);
+  }
+
+  void ClearWriteMarks(int32_t pin) {
+    for (int32_t v = e_.nodes[pin].routedPath; v; v = V(v).next) {
+      V(v).linkVertex = V(v).linkPiece = 0;
+      V(v).flags &= static_cast<uint8_t>(~kWriteFlags);
+    }
+  }
+
+  bool WriteRoutedNets() {
+    for (int32_t net = 1; net <= e_.netMaxId && e_.nets.Has(net); ++net) {
+      if (!e_.nets[net].pinCount) continue;
+      ForEachNetNode(net, [&](int32_t pin) {
+        vs_.CommitPinPaths(e_.nodes[pin]);
+        ClearWriteMarks(pin);
+      });
+      bool ok = true;
+      ForEachNetNode(net, [&](int32_t a) {
+        for (int32_t v = e_.nodes[a].routedPath; ok && v; v = V(v).next) ok = SplitAtJunctions(net, a, v);
+      });
+      ForEachNetNode(net, [&](int32_t a) { ok = ok && WriteConnectionPaths(a); });
+      // The vertices inserted for the save leave the paths again.
+      ForEachNetNode(net, [&](int32_t pin) {
+        for (int32_t v = e_.nodes[pin].routedPath; v;) {
+          const int32_t next = V(v).next;
+          if ((V(v).flags & kJunctionInserted) && V(v).prev) vs_.RemoveVertex(v, e_.nodes[pin]);
+          v = next;
+        }
+        ClearWriteMarks(pin);
+      });
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  void SetJunctionPartners(int32_t a, int32_t b, int32_t t, int32_t v) {
+    const NodeEntry &na = e_.nodes[a], &nb = e_.nodes[b];
+    if (nb.partner == a || na.partner == b || (na.partner && na.partner == nb.partner)) {
+      V(t).linkPiece = a;
+      V(v).linkPiece = b;
+    }
+  }
+
+  bool SplitAtJunctions(int32_t net, int32_t a, int32_t v) {
+    const int32_t w = vs_.NextLiveVertex(v);
+    if (!w) return true;
+    const Vertex s0 = V(v), s1 = V(w);
+    const bool vertical = s0.x == s1.x && s0.y != s1.y, horizontal = s0.y == s1.y && s0.x != s1.x;
+    bool ok = true;
+    ForEachNetNode(net, [&](int32_t b) {
+      if (!ok || b == a) return;
+      for (int32_t t = e_.nodes[b].routedPath; t; t = vs_.NextLiveVertex(t)) {
+        Vertex& tv = V(t);
+        if (tv.layer != s0.layer && !tv.viaType) continue;
+        if (tv.x == s0.x && tv.y == s0.y) {
+          tv.flags |= kJunction;
+          V(v).flags |= kJunction;
+          if (tv.viaType) V(v).viaType = tv.viaType;
+          SetJunctionPartners(a, b, t, v);
+          return;
+        }
+        const bool inside =
+            (vertical && tv.x == s0.x && std::min(s0.y, s1.y) < tv.y && tv.y < std::max(s0.y, s1.y)) ||
+            (horizontal && tv.y == s0.y && std::min(s0.x, s1.x) < tv.x && tv.x < std::max(s0.x, s1.x));
+        if (!inside) continue;
+        tv.flags |= kJunction;
+        const int32_t n =
+            vs_.InsertVertexAfter(v, vertical ? s0.x : tv.x, vertical ? tv.y : s0.y, 0, s0.width, s0.layer);
+        if (!n) {
+          ok = false;
+          return;
+        }
+        V(n).flags |= kJunction | kJunctionInserted;
+        if (V(t).viaType) V(n).viaType = V(t).viaType;
+        SetJunctionPartners(a, b, t, n);
+        return;
+      }
+    });
+    return ok;
+  }
+
+  void ShareJunctionId(int32_t net, int32_t t) {
+    const Vertex tv = V(t);
+    ForEachNetNode(net, [&](int32_t pin) {
+      for (int32_t d = e_.nodes[pin].routedPath; d; d = V(d).next) {
+        Vertex& dv = V(d);
+        if ((dv.flags & kJunction) && dv.x == tv.x && dv.y == tv.y && (dv.layer == tv.layer || dv.viaType)) {
+          dv.linkVertex = tv.linkVertex;
+          dv.flags |= kJunctionWritten;
+        }
+      }
+    });
+  }
+
+  bool FindOwnStretch(int32_t a, int32_t& first, int32_t& last) {
+    const NodeEntry& n = e_.nodes[a];
+    first = n.routedPath;
+    for (int32_t next = V(first).next;
+         next && (V(next).flags & kJunctionWritten) && e_.nodes.Has(V(next).linkPiece) &&
+         e_.nodes[V(next).linkPiece].partner == a;
+         next = V(next).next)
+      first = next;
+    last = n.routedPath;
+    while (V(last).next) last = V(last).next;
+    for (int32_t prev = V(last).prev;
+         prev && (V(prev).flags & kJunctionWritten) && V(prev).linkPiece &&
+         (V(prev).linkPiece == n.partner || e_.nodes[V(prev).linkPiece].partner == n.partner);
+         prev = V(prev).prev)
+      last = prev;
+    return first && last && first != last;
+  }
+
+  bool WriteConnectionPaths(int32_t a) {
+    const NodeEntry& n = e_.nodes[a];
+    int32_t f = 0, lastOfStretch = 0;
+    if (!n.routedPath || !FindOwnStretch(a, f, lastOfStretch)) return true;
+    const int32_t gap = NetGap(n.net);
+    const int32_t trace = NewTrace(n.net);
+    if (!trace) return false;
+    const bool partnerCopper = e_.nodes.Has(n.partner) && Copper(n.partner);
+    // First record.
+    {
+      const Vertex& fv = V(f);
+      if (Copper(a)) {
+        if (!InsertBend(trace, fv.x, fv.y, fv.layer, fv.width, 0)) return false;
+        const int32_t u = vs_.NextLiveVertex(f);
+        if (u && NeedsEndPoint(fv, V(u))) {
+          const Point p = WidthBefore(V(u), fv, fv.width);
+          if (!InsertBend(trace, p.x, p.y, fv.layer, fv.width, gap)) return false;
+        }
+      } else if (fv.prev) {
+        if (!Insert(trace, fv.viaType ? kRecordVia : kRecordBend, fv.linkVertex, fv.layer, fv.width, gap))
+          return false;
+      } else if (!InsertPin(trace, a, fv.layer, fv.width, gap)) {
+        return false;
+      }
+    }
+    int32_t t = V(f).next;
+    for (; t && t != lastOfStretch && V(t).next; t = V(t).next) {
+      Vertex& tv = V(t);
+      int32_t id = 0;
+      if ((tv.flags & kJunction) && (tv.flags & kJunctionWritten)) {
+        id = tv.linkVertex;
+      } else {
+        id = NewObject(tv);
+        if (!id) return false;
+        if (tv.flags & kJunction) {
+          tv.linkVertex = id;
+          ShareJunctionId(n.net, t);
+        }
+      }
+      if (!Insert(trace, tv.viaType ? kRecordVia : kRecordBend, id, tv.layer, tv.width, gap)) return false;
+      const int32_t next = tv.next;
+      if (next && !V(next).next && partnerCopper && NeedsEndPoint(tv, V(next))) {
+        const Point p = WidthBefore(tv, V(next), tv.width);
+        if (!InsertBend(trace, p.x, p.y, tv.layer, tv.width, 0)) return false;
+      }
+    }
+    if (!t) return true;
+    const Vertex& tv = V(t);
+    if (partnerCopper) {
+      const int32_t endGap = (e_.nodes[n.partner].flags & kNodeAreaOutlinePoint) ? 0 : gap;
+      return InsertBend(trace, tv.x, tv.y, tv.layer, tv.width, endGap);
+    }
+    if (tv.next)
+      return Insert(trace, tv.viaType ? kRecordVia : kRecordBend, tv.linkVertex, tv.layer, tv.width, gap);
+    return InsertPin(trace, n.partner, tv.layer, tv.width, gap);
+  }
+
+  Engine& e_;
+  VertexStore& vs_;
+  std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> kernelNodes_;
+  std::vector<SavedTrace> traces_;
+  std::vector<std::pair<int32_t, BendPointRecord>> bends_;
+  std::vector<std::pair<int32_t, ViaRecord>> vias_;
+  std::vector<int32_t> newTraces_, newBends_, newVias_;
+  int32_t bendId_ = 1, traceId_ = 1, viaId_ = 1;
+};
+
+}  // namespace
+
+bool ToQarto(Engine& e) { return WriteBack(e).Run(); }
+
+}  // namespace lrt

@@ -1,0 +1,214 @@
+// Existing copper loaded into the engine: hand-drawn traces become routed
+// paths, the connection tree and the routing order count the pairs, the
+// unrouted list names the rest, and a save writes the copper back.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "router/engine/exports.h"
+#include "router/engine/preload.h"
+#include "router/engine/routing_order.h"
+#include "tests/router/engine/board_fixture.h"
+
+namespace {
+
+using lrt_test::EngineBoard;
+
+// One trace record: a kernel node (pin), a bend point or a via, at a point.
+struct Rec {
+  int32_t kind;
+  int32_t ref;  // kernel node id for a pin; ignored otherwise
+  int32_t x, y;
+  int32_t layer;
+};
+
+class Preload : public EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    Outline(0, 0, 6000000, 6000000);
+    pad_ = RoundPadStack(50000, {2, 29}, 30000);
+    ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);  // via type 1
+    Package(1, {{0, 0}}, {pad_});
+  }
+
+  // A one-pin component at the point; returns its id.
+  int32_t Part(int32_t x, int32_t y) {
+    Component(++parts_, 1, x, y);
+    return parts_;
+  }
+
+  // A net of the components' pins; the kernel node ids by component.
+  std::map<int32_t, int32_t> MakeNet(int32_t id, const char* name, std::vector<int32_t> comps) {
+    EXPECT_EQ(N_CreateNet(id, 4, name), id);
+    std::map<int32_t, int32_t> nodes;
+    for (int32_t c : comps) nodes[c] = N_CreateNode(id, 0, 0, 0, c, 1);
+    return nodes;
+  }
+
+  int32_t Trace(int32_t net, std::vector<Rec> recs, int32_t width = 20000, int32_t gap = 0) {
+    const int32_t t = T_CreateTrace(0, 1, net);
+    EXPECT_NE(t, 0);
+    for (const Rec& r : recs) {
+      int32_t ref = r.ref;
+      if (r.kind == KRN_REC_BEND) ref = T_CreateBendPoint(0, 1, r.x, r.y);
+      if (r.kind == KRN_REC_VIA) ref = V_CreateVia(0, 1, r.x, r.y, 1, -1);
+      const int32_t index = T_InsertRecord(t, 0, r.kind | 1, ref, r.layer, width);
+      EXPECT_NE(index, 0);
+      T_ChangeRecordGap(t, index, gap);
+    }
+    return t;
+  }
+
+  bool LoadAll() { return Load() && lrt::PreloadingTraces(E()) && lrt::BuildSortTree(E()); }
+
+  static int32_t PathLength(int32_t head) {
+    int32_t n = 0;
+    for (int32_t v = head; v; v = E().vertices[v].next) ++n;
+    return n;
+  }
+  int32_t NodeOf(int32_t comp) {
+    for (int32_t n = 1; n <= E().nodeCount; ++n)
+      if (E().nodes[n].component == comp) return n;
+    return 0;
+  }
+
+  // The hand-drawn board of the issue: an L, a T of three pins, a layer
+  // change at a via, a trace over a pin, two unrouted nets and a left-out net.
+  void DrawBoard() {
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1500000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    Trace(1, {{2, a[u1], 0, 0, 2}, {4, 0, 2000000, 1000000, 2}, {2, a[u2], 0, 0, 2}});
+    const int32_t u3 = Part(1000000, 2500000), u4 = Part(2000000, 2500000), u5 = Part(1500000, 3000000);
+    auto b = MakeNet(2, "B", {u3, u4, u5});
+    Trace(2, {{2, b[u3], 0, 0, 2}, {2, b[u4], 0, 0, 2}});
+    Trace(2, {{2, b[u5], 0, 0, 2}, {4, 0, 1500000, 2500000, 2}});
+    const int32_t u6 = Part(3000000, 1000000), u7 = Part(4000000, 1000000);
+    auto c = MakeNet(3, "C", {u6, u7});
+    Trace(3, {{2, c[u6], 0, 0, 2}, {8, 0, 3500000, 1000000, 29}, {2, c[u7], 0, 0, 29}});
+    const int32_t u8 = Part(3000000, 3000000), u9 = Part(3500000, 3000000), u10 = Part(4000000, 3000000);
+    auto d = MakeNet(4, "D", {u8, u9, u10});
+    Trace(4, {{2, d[u8], 0, 0, 2}, {2, d[u10], 0, 0, 2}}, 20000, 15000);
+    const int32_t u11 = Part(3000000, 4000000), u12 = Part(3100000, 4000000);
+    MakeNet(5, "E2", {u11, u12});
+    const int32_t u13 = Part(1000000, 4000000), u14 = Part(1060000, 4060000);
+    MakeNet(6, "E1", {u13, u14});
+    const int32_t u15 = Part(1000000, 5000000), u16 = Part(1200000, 5000000);
+    MakeNet(7, "F", {u15, u16});
+  }
+
+  int32_t pad_ = 0;
+  int32_t parts_ = 0;
+};
+
+TEST_F(Preload, HandDrawnCopperIsRoutedAndTheRestListedInRoutingOrder) {
+  DrawBoard();
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  E().nets[7].flags |= lrt::kNetLeftOut;
+  int32_t pairs = 0, routed = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  EXPECT_EQ(pairs, 1 + 2 + 1 + 2 + 1 + 1 + 1);  // pins - 1 per net
+  EXPECT_EQ(routed, 6);
+  std::string text(16000, '\0');
+  ASSERT_EQ(LRT_GetUR(text.data()), 1);
+  EXPECT_EQ(std::string(text.c_str()), "E1 U14,1 - U13,1\r\nE2 U12,1 - U11,1\r\n");
+  // The pin under the straight trace is joined by it.
+  EXPECT_NE(E().nodes[NodeOf(9)].partner + E().nodes[NodeOf(8)].partner, 0);
+  // A net with no gap on its records gets the default clearance.
+  EXPECT_EQ(E().nets[1].clearance, 30480);
+  EXPECT_EQ(E().nets[4].clearance, 15000);
+}
+
+TEST_F(Preload, SaveKeepsConnectivityAndLeavesEnginePathsAsTheyWere) {
+  DrawBoard();
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  std::vector<int32_t> before;
+  for (int32_t n = 1; n <= E().nodeCount; ++n) before.push_back(PathLength(E().nodes[n].routedPath));
+  ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+  for (int32_t n = 1; n <= E().nodeCount; ++n) EXPECT_EQ(PathLength(E().nodes[n].routedPath), before[n - 1]);
+  // The T's traces share one kernel bend point at the junction.
+  std::map<int32_t, int32_t> uses;  // bend point -> traces of net B using it
+  int32_t cursor = 0;
+  for (int32_t t; (t = T_SearchNet(cursor, 2)) != 0;) {
+    TraceRecord tr;
+    ASSERT_TRUE(T_ReadTrace(t, tr));
+    std::set<int32_t> seen;
+    for (int32_t i = 1; i <= tr.recordCount; ++i) {
+      TraceVertexRecord r;
+      ASSERT_TRUE(T_ReadRecord(t, i, r));
+      if (r.Kind() == KRN_REC_BEND && r.x == 1500000 && r.y == 2500000) seen.insert(r.ref);
+    }
+    for (int32_t id : seen) ++uses[id];
+  }
+  ASSERT_EQ(uses.size(), 1u);
+  EXPECT_EQ(uses.begin()->second, 2);
+  // The outline closes on its first bend point.
+  TraceRecord outline;
+  ASSERT_TRUE(T_ReadTrace(-1, outline));
+  TraceVertexRecord first, last;
+  T_ReadRecord(-1, 1, first);
+  T_ReadRecord(-1, outline.recordCount, last);
+  EXPECT_EQ(outline.recordCount, 5);
+  EXPECT_EQ(first.ref, last.ref);
+  // A reload finds the same routed connections.
+  lrt::Ctx().CloseBoard(false);
+  lrt::Ctx().Attach();
+  E().params.board = {0, 0, 6000000, 6000000, 889000};
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  int32_t pairs = 0, routed = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  EXPECT_EQ(routed, 6);
+}
+
+TEST_F(Preload, SlantedTraceBecomesAStaircase) {
+  const int32_t u1 = Part(1000000, 1000000), u2 = Part(1254000, 1127000);
+  auto a = MakeNet(1, "A", {u1, u2});
+  Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}}, 25400);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  const int32_t pin = E().nodes[NodeOf(u1)].routedPath ? NodeOf(u1) : NodeOf(u2);
+  std::vector<std::pair<int32_t, int32_t>> steps;
+  for (int32_t v = E().nodes[pin].routedPath; E().vertices[v].next; v = E().vertices[v].next) {
+    const lrt::Vertex &p = E().vertices[v], &q = E().vertices[E().vertices[v].next];
+    steps.push_back({std::abs(q.x - p.x), std::abs(q.y - p.y)});
+  }
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{25400, 0}, {0, 25400}, {50800, 0}, {0, 25400},
+                                                             {50800, 0}, {0, 25400}, {50800, 0}, {0, 25400},
+                                                             {50800, 0}, {0, 25400}, {25400, 0}};
+  EXPECT_EQ(steps, expected);
+}
+
+TEST_F(Preload, RectangularOutlineGivesAPathOfItsCorners) {
+  Part(1000000, 1000000);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  const int32_t outline = E().nodes[E().nodeCount].routedPath;
+  EXPECT_EQ(PathLength(outline), 5);
+}
+
+TEST_F(Preload, BadInputStopsThePreloadWithItsCodes) {
+  const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000);
+  auto a = MakeNet(1, "A", {u1, u2});
+  const int32_t t = T_CreateTrace(16000, 1, 1);
+  ASSERT_EQ(t, 16000);
+  ASSERT_NE(T_InsertRecord(t, 0, 3, a[u1], 2, 0), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, 3, a[u2], 2, 0), 0);
+  const std::string saved = Saved();
+  ASSERT_TRUE(Load());
+  EXPECT_FALSE(lrt::PreloadingTraces(E()));
+  EXPECT_EQ(Codes(), std::make_pair(402, 419u));
+  EXPECT_EQ(Saved(), saved);
+}
+
+TEST_F(Preload, CompareSortEntriesOrdersShortFirstAndStrictly) {
+  const lrt::SortEntry square{1, 60, 60, 0, 0}, wide{2, 100, 0, 0, 0};
+  EXPECT_EQ(lrt::CompareSortEntries(square, wide), -1);
+  EXPECT_EQ(lrt::CompareSortEntries(wide, square), 1);
+  EXPECT_EQ(lrt::CompareSortEntries(square, square), 0);
+  const lrt::SortEntry tallLeft{3, 0, 100, 10, 50}, tallRight{4, 0, 100, 20, 0};
+  EXPECT_EQ(lrt::CompareSortEntries(tallLeft, tallRight), -1);
+  EXPECT_EQ(lrt::CompareSortEntries(tallRight, tallLeft), 1);
+}
+
+}  // namespace
