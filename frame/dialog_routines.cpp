@@ -19,7 +19,7 @@ int32_t& DialogInitPending() { return dialogInitPending; }
 
 void SetInformationWindow(InformationWindowSource source) { informationWindow = std::move(source); }
 
-void ShowCountedModal(rt::Form& form) {
+void ShowCounted(const std::function<void()>& show) {
   AppRegistry& r = Registry();
   ++r.modalDepth;
   PublishAppState(-1, -1);
@@ -30,11 +30,22 @@ void ShowCountedModal(rt::Form& form) {
       RT_TRY(PublishAppState(-1, -1));
     }
   } lower;
-  form.Show(1);
-  form.Unload();
+  show();
+}
+
+void ShowCountedModal(rt::Form& form) {
+  ShowCounted([&form] {
+    form.Show(1);
+    form.Unload();
+  });
 }
 
 void ShowModalDialog(rt::Form& form) {
+  PrepareDialog(form);
+  ShowCountedModal(form);
+}
+
+void PrepareDialog(rt::Form& form) {
   rt::Screen().SetMousePointer(kHourglass);
   if (informationWindow) {
     const InformationWindow info = informationWindow(false);
@@ -43,7 +54,6 @@ void ShowModalDialog(rt::Form& form) {
   dialogInitPending = -1;
   CenterForm(form, nullptr);
   rt::Screen().SetMousePointer(kDefaultPointer);
-  ShowCountedModal(form);
 }
 
 void CenterForm(rt::Form& form, rt::Form* owner) {

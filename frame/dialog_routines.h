@@ -27,6 +27,12 @@ using InformationWindowSource = std::function<InformationWindow(bool create)>;
 void SetInformationWindow(InformationWindowSource source);
 
 void ShowModalDialog(rt::Form& form);
+// The steps before a dialog shows: hourglass, the information window hidden,
+// DialogInitPending set, the form centred, the default pointer back.
+void PrepareDialog(rt::Form& form);
+// Runs `show` with the modal-dialog depth raised and published, lowered
+// again also when it fails.
+void ShowCounted(const std::function<void()>& show);
 // Steps of a modal show without hiding, initialising or centring.
 void ShowCountedModal(rt::Form& form);
 void CenterForm(rt::Form& form, rt::Form* owner);

@@ -8,19 +8,18 @@
 
 namespace frame {
 
-namespace {
-
-void OpenFile(int32_t& error, int16_t& fileNumber, const std::string& path, rt::OpenMode mode) {
+void OpenFileInMode(int32_t& error, int16_t& fileNumber, const std::string& path, rt::OpenMode mode,
+                    int32_t recordLength, bool reportAsRead) {
   error = 0;
   fileNumber = 0;
   try {
     fileNumber = rt::FreeFile();
-    rt::Open(path, mode, fileNumber);
+    rt::Open(path, mode, fileNumber, recordLength);
   } catch (const rt::BasicError& e) {
     rt::Err().Set(e);
     if (fileNumber != 0) RT_TRY(rt::Close(fileNumber));
     rt::Err().Set(e);
-    if (mode == rt::OpenMode::Input) {
+    if (reportAsRead) {
       ReportReadError(path);
     } else {
       ReportWriteError(path);
@@ -28,14 +27,13 @@ void OpenFile(int32_t& error, int16_t& fileNumber, const std::string& path, rt::
     error = 1;
   }
 }
-}  // namespace
 
 void OpenFileForRead(int32_t& error, int16_t& fileNumber, const std::string& path) {
-  OpenFile(error, fileNumber, path, rt::OpenMode::Input);
+  OpenFileInMode(error, fileNumber, path, rt::OpenMode::Input, 0, true);
 }
 
 void OpenFileForWrite(int32_t& error, int16_t& fileNumber, const std::string& path) {
-  OpenFile(error, fileNumber, path, rt::OpenMode::Output);
+  OpenFileInMode(error, fileNumber, path, rt::OpenMode::Output, 0, false);
 }
 
 void ReadFileLine(int32_t& error, int16_t fileNumber, std::string& line) {

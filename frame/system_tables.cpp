@@ -96,6 +96,13 @@ void SetLayerVisibility(int32_t layer, int32_t on) {
   WriteVisibility(words);
 }
 
+bool IsLayerVisible(int32_t layer) {
+  if (layer < 0 || layer > 31) return false;
+  uint16_t words[2];
+  ReadVisibility(words);
+  return ((words[layer < 16 ? 0 : 1] >> (layer & 15)) & 1) != 0;
+}
+
 void SetComponentSideLayers(int32_t mode, int32_t componentFlags) {
   if (mode == -1) {
     ReadVisibility(savedVisibility);

@@ -49,6 +49,8 @@ void LoadSystemTables();
 void LoadLayerTable();
 void ApplyLayerVisibility();
 void SetLayerVisibility(int32_t layer, int32_t on);
+// True when the layer's bit is set in the kernel's layer-visibility mask.
+bool IsLayerVisible(int32_t layer);
 void SetComponentSideLayers(int32_t mode, int32_t componentFlags);
 
 }  // namespace frame

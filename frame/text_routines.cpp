@@ -36,11 +36,12 @@ double SplitValues(int32_t i) {
   return splitResult.values[static_cast<size_t>(i)];
 }
 
-void SplitCommaList(std::string_view text) {
+namespace {
+SplitResult SplitText(std::string_view text, char separator) {
   SplitResult r;
   size_t start = 0;
   while (start < text.size()) {
-    const size_t comma = text.find(',', start);
+    const size_t comma = text.find(separator, start);
     if (comma == std::string_view::npos) break;
     const std::string_view field = text.substr(start, comma - start);
     r.texts.emplace_back(field);
@@ -56,7 +57,14 @@ void SplitCommaList(std::string_view text) {
     r.values.push_back(ValLocale(rest));
   }
   r.values[0] = static_cast<double>(r.texts.size() - 1);
-  splitResult = std::move(r);
+  return r;
+}
+}  // namespace
+
+void SplitCommaList(std::string_view text) { splitResult = SplitText(text, ','); }
+
+void SplitAtSeparator(std::string_view text, char separator) {
+  splitResult = text.empty() ? SplitResult{} : SplitText(text, separator);
 }
 
 double ValLocale(std::string_view text) { return rt::ValLocale(text); }

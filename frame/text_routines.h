@@ -28,6 +28,9 @@ const SplitResult& Split();
 const std::string& SplitTexts(int32_t i);  // error 9 outside 1..n
 double SplitValues(int32_t i);             // error 9 outside 0..n
 void SplitCommaList(std::string_view text);
+// As SplitCommaList at every `separator`, except that an empty text gives no
+// field (n = 0).
+void SplitAtSeparator(std::string_view text, char separator);
 
 double ValLocale(std::string_view text);
 std::string GetYesNoText(int32_t flag);

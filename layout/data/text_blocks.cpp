@@ -98,11 +98,16 @@ void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t siz
 }
 
 void FillTextSizeList(rt::ListControl& list) {
+  FillTextSizeList(list, frame::FormatLength, frame::Startup().textSize);
+}
+
+void FillTextSizeList(rt::ListControl& list, const std::function<std::string(double)>& format,
+                      int32_t current) {
   list.Clear();
   const auto& sizes = frame::Tables().textSizeTable;
   for (int32_t k = 1; k <= kLayoutTextSizes; ++k)
-    list.AddItem(frame::FormatLength(6.0 * sizes[static_cast<size_t>(kFirstLayoutTextSize + k)].B));
-  list.SetListIndex(frame::Startup().textSize - 1);
+    list.AddItem(format(6.0 * sizes[static_cast<size_t>(kFirstLayoutTextSize + k)].B));
+  list.SetListIndex(current - 1);
 }
 
 void MarkSymbolItems(int32_t value, int32_t symbolId) {

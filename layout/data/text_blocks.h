@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace rt {
@@ -26,6 +27,10 @@ void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t siz
 
 // The 15 layout text sizes in the display unit; the current one selected.
 void FillTextSizeList(rt::ListControl& list);
+// The same with the sizes (database units) written by `format` and the
+// 1-based size `current` selected.
+void FillTextSizeList(rt::ListControl& list, const std::function<std::string(double)>& format,
+                      int32_t current);
 
 // Sets status bit 1 of the symbol's pour outline items (mask 72) to `value`.
 void MarkSymbolItems(int32_t value, int32_t symbolId);

@@ -1,0 +1,23 @@
+// What the services read from and ask of the post-processor's main window,
+// which sets these when it loads: its display mode word and active side,
+// the view's background, and starting a program of the suite with an
+// argument. Unset, they read 0 and do nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace layps {
+
+struct PostWindowLink {
+  std::function<int32_t()> displayMode;  // bit 8 monochrome
+  std::function<int32_t()> activeSide;   // 0 component side, 1 solder side
+  // Makes the cached picture invalid and gives the view this background.
+  std::function<void(int32_t rgb)> setViewBackground;
+  // The window's AP_Shell with a third argument (the host starts `name`).
+  std::function<void(const std::string& name, int16_t mode, const std::string& argument)> shell;
+};
+PostWindowLink& WindowLink();
+
+}  // namespace layps
