@@ -85,5 +85,28 @@ TEST_F(DesignData, ComponentWithoutGatesHasNoValue) {
   EXPECT_EQ(value, "none");
 }
 
+TEST_F(DesignData, ComponentValueFromTheFirstGateThatHasOne) {
+  // U1 holds gate 1 "U1/1" (no value text) in slot 1; slot 2 gets "U1/2".
+  ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/fixtures/kernel/every_kind.json"), 1) << DB_GetLastError();
+  const int32_t second = C_CreateComponent(0, "U1/2", 1, 1, 2, 1, 0, 0, 0);
+  ASSERT_NE(second, 0);
+  ASSERT_EQ(L_ChangeSchCompId(1, 2, second), 1);
+  auto addText = [](int32_t sch, int32_t status, const char* text) {
+    ASSERT_NE(OA_Add(C_CompTextArray(sch), I_MakeText(0, 2000, 0, 500, 500, text, status, 34, 0)), 0);
+  };
+  LayoutComponentRecord record;
+  ASSERT_EQ(L_ReadComponent(1, record), 1);
+  std::string value;
+  GetComponentValueText(1, record, value);
+  EXPECT_EQ(value, "none");
+  addText(second, 2, "a name, not the value");
+  addText(second, 8 | 2, "74HC00");
+  GetComponentValueText(1, record, value);
+  EXPECT_EQ(value, "74HC00");
+  addText(1, 8, "74LS00");  // the first gate's value wins
+  GetComponentValueText(1, record, value);
+  EXPECT_EQ(value, "74LS00");
+}
+
 }  // namespace
 }  // namespace layps

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frame/system_tables.h"
 #include "layout/data/board.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
@@ -125,6 +126,37 @@ TEST_F(OutputFormat, TextBuilders) {
   EXPECT_EQ(StripDriveAndPath("C:\\JOB\\BOARD.GBR"), "BOARD.GBR");
   EXPECT_EQ(StripDriveAndPath("\\JOB\\BOARD.GBR"), "\\JOB\\BOARD.GBR");
   EXPECT_EQ(AppendLineEnd("M02*", 0), "M02*\r\n");
+}
+
+TEST_F(OutputFormat, SandwichCaptions) {
+  auto& layers = frame::LayerTable();
+  layers[1].Name = "Top Mask";
+  layers[2].Name = "Component Side";
+  layers[4].Name = "Inner 2";
+  layers[5].Name = "Inner 3";
+  layers[30].Name = "Bottom Mask";
+  // Sandwiches 2..5 (0x3C), 4..5 with an outer-side bit (0x40000032), none
+  // on a copper layer (bits 0, 1, 30, 31).
+  layed::Vias().viaSpans = {0, 0x3C, 0x40000032, static_cast<int32_t>(0xC0000003)};
+  struct Case {
+    int32_t sandwich, first, last;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {1, 2, 5, "Sandwich #1 - layers from: Component Side to Inner 3"},
+      {2, 4, 5, "Sandwich #2 - layers from: Inner 2 to Inner 3"},
+      {3, 30, 1, "Sandwich #3 - layers from: Bottom Mask to Top Mask"},
+      {4, 30, 1, "Sandwich #4 - layers from: Bottom Mask to Top Mask"},  // beyond the list
+  };
+  for (const Case& c : cases) {
+    std::string caption;
+    int32_t first = 0, last = 0;
+    FormatSandwichCaption(c.sandwich, caption, first, last);
+    EXPECT_EQ(first, c.first) << c.sandwich;
+    EXPECT_EQ(last, c.last) << c.sandwich;
+    EXPECT_EQ(caption, c.caption);
+  }
+  layed::Vias().viaSpans = {0};
 }
 
 TEST(PostMessages, TextsIconsAndTitle) {
