@@ -26,6 +26,18 @@ int32_t CouponABShort(int32_t p) { return Sum(3LL * p + 854000); }
 Extent Body(int32_t x, int32_t y, int32_t width, int32_t height) {
   return {x, y, Sum(int64_t{x} + width), Sum(int64_t{y} + height)};
 }
+
+// The square of 900,000 that a target takes around its place.
+Extent TargetSquare(CamPoint p) {
+  return {Sum(int64_t{p.x} - 450000), Sum(int64_t{p.y} - 450000), Sum(int64_t{p.x} + 450000),
+          Sum(int64_t{p.y} + 450000)};
+}
+
+int32_t CopperLayerCount() {
+  int32_t n = 0;
+  GetArtworkLayerOrdinal(0, n);
+  return n;
+}
 }  // namespace
 
 CamExtrasState& CamExtras() { return g_cam; }
@@ -109,12 +121,82 @@ Extent CouponG(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin, int
 Extent CouponE(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin, int32_t ymin, int32_t xmax,
                int32_t ymax) {
   (void)h, (void)xmin, (void)ymax;
-  int32_t n = 0;
-  GetArtworkLayerOrdinal(0, n);
+  const int32_t n = CopperLayerCount();
   const int32_t width = n * 250000 + 600000 + 1000000;
   const double g = r.AreaGap, half = r.AreaWidth / 2.0;
   return Body(Sum(int64_t{Nearest(xmax - w / 4.0 - width / 2.0)} + r.CouponEShiftX),
               Sum(int64_t{Nearest(ymin - g - half - 565000)} + r.CouponEShiftY), width, 1130000);
+}
+
+CamPoint AlignTargetPlace(const CamExtrasRecord& r, int32_t target, int32_t xmin, int32_t ymin, int32_t xmax,
+                          int32_t ymax) {
+  const int64_t g = r.AreaGap;
+  const bool right = target == 2 || target == 3, top = target == 0 || target == 2;
+  const int64_t x =
+      right ? int64_t{xmax} - 450000 + g - r.AlignShiftX : int64_t{xmin} + 450000 - g + r.AlignShiftX;
+  const int64_t y =
+      top ? int64_t{ymax} + g + 450000 + r.AlignShiftY : int64_t{ymin} - g - 450000 - r.AlignShiftY;
+  return {Sum(x), Sum(y)};
+}
+
+CamPoint PinTargetPlace(const CamExtrasRecord& r, int32_t target, int32_t w, int32_t h, int32_t xmin,
+                        int32_t ymin, int32_t xmax, int32_t ymax) {
+  const int64_t reach = int64_t{Nearest(r.AreaWidth / 2.0 + r.AreaGap)} + r.PinShiftXY;
+  const int32_t left = Sum(xmin - reach), right = Sum(xmax + reach);
+  const int32_t bottom = Sum(ymin - reach), top = Sum(ymax + reach);
+  const int32_t centreX = Nearest(xmin + w / 2.0), centreY = Nearest(ymin + h / 2.0);
+  switch (target) {
+    case 0: return {left, top};
+    case 1: return {left, bottom};
+    case 2: return {right, top};
+    case 3: return {right, bottom};
+    case 4: return {left, centreY};
+    case 5: return {centreX, top};
+    case 6: return {centreX, bottom};
+    case 7: return {right, centreY};
+    default: return {right, Nearest(ymin + h / 4.0)};
+  }
+}
+
+std::vector<CamPoint> PunchHolePlaces(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin,
+                                      int32_t ymin, int32_t xmax, int32_t ymax) {
+  std::vector<CamPoint> places;
+  for (int32_t t = 0; t < 9; ++t) {
+    if ((r.PinTargetFlags >> t) & 1) places.push_back(PinTargetPlace(r, t, w, h, xmin, ymin, xmax, ymax));
+  }
+  return places;
+}
+
+std::array<CamPoint, 18> CouponABPads(const Extent& body, bool top) {
+  const int32_t p = g_cam.CouponPadSize;
+  const int64_t pitch = int64_t{p} + 100000;
+  const double halfStep = (CouponABLong(p) - 150000.0) / 2;
+  // Across the coupon's short side (columns) and along its long side (rows).
+  const double across0 = (top ? body.ymin : body.xmin) + 327000.0 + p / 2.0;
+  const double along0 = (top ? body.xmin : body.ymin) + 454000.0 + p / 2.0;
+  std::array<CamPoint, 18> pads;
+  for (int32_t k = 0; k < 2; ++k) {
+    for (int32_t row = 0; row < 3; ++row) {
+      for (int32_t c = 0; c < 3; ++c) {
+        const int32_t across = Sum(Nearest(across0) + c * pitch);
+        const int32_t along = Sum(Nearest(along0 + k * halfStep) + row * pitch);
+        pads[static_cast<size_t>(9 * k + 3 * row + c)] =
+            top ? CamPoint{along, across} : CamPoint{across, along};
+      }
+    }
+  }
+  return pads;
+}
+
+std::vector<CamPoint> CouponEPads(const Extent& body) {
+  std::vector<CamPoint> pads;
+  const int32_t n = CopperLayerCount();
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t x = Sum(int64_t{body.xmin} + 300000 + 250000LL * i);
+    pads.push_back({x, Sum(int64_t{body.ymin} + 300000)});
+    pads.push_back({x, Sum(int64_t{body.ymin} + 830000)});
+  }
+  return pads;
 }
 
 void GetCamExtrasExtent(Extent& extent, int32_t& leftMargin, int32_t& bottomMargin, const CamExtrasRecord& r,
@@ -125,14 +207,15 @@ void GetCamExtrasExtent(Extent& extent, int32_t& leftMargin, int32_t& bottomMarg
     const int64_t out = g + r.AreaWidth;
     ExtendExtent({Sum(xmin - out), Sum(ymin - out), Sum(xmax + out), Sum(ymax + out)}, extent);
   }
+  // The squares of every target place count, whichever targets are on.
   if (r.AlignTargetFlags != 0) {
-    ExtendExtent({Sum(xmin - g + r.AlignShiftX), Sum(ymin - g - 900000 - r.AlignShiftY),
-                  Sum(xmax + g - r.AlignShiftX), Sum(ymax + g + 900000 + r.AlignShiftY)},
-                 extent);
+    for (int32_t t = 0; t < 4; ++t)
+      ExtendExtent(TargetSquare(AlignTargetPlace(r, t, xmin, ymin, xmax, ymax)), extent);
   }
   if (r.PinTargetFlags != 0) {
-    const int64_t reach = int64_t{Nearest(r.AreaWidth / 2.0 + r.AreaGap)} + r.PinShiftXY + 450000;
-    ExtendExtent({Sum(xmin - reach), Sum(ymin - reach), Sum(xmax + reach), Sum(ymax + reach)}, extent);
+    for (int32_t t = 0; t < 9; ++t) {
+      ExtendExtent(TargetSquare(PinTargetPlace(r, t, w, h, xmin, ymin, xmax, ymax)), extent);
+    }
   }
   if ((r.CouponFlags & 1) != 0) {
     ExtendExtent(CouponABLeft(r, w, h, xmin, ymin, xmax, ymax), extent);

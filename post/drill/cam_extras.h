@@ -4,7 +4,9 @@
 // board.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace layps {
 
@@ -67,6 +69,30 @@ Extent CouponG(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin, int
                int32_t ymax);
 Extent CouponE(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin, int32_t ymin, int32_t xmax,
                int32_t ymax);
+
+struct CamPoint {
+  int32_t x = 0, y = 0;
+};
+
+// Where the targets lie around the frame: alignment target 0..3 and
+// locating-pin target 0..8, each the target of flag bit 1 << i.
+CamPoint AlignTargetPlace(const CamExtrasRecord& r, int32_t target, int32_t xmin, int32_t ymin, int32_t xmax,
+                          int32_t ymax);
+CamPoint PinTargetPlace(const CamExtrasRecord& r, int32_t target, int32_t w, int32_t h, int32_t xmin,
+                        int32_t ymin, int32_t xmax, int32_t ymax);
+// One punch hole (`PunchHoleDiameter`) at each enabled locating-pin target,
+// in the order of the flag bits.
+std::vector<CamPoint> PunchHolePlaces(const CamExtrasRecord& r, int32_t w, int32_t h, int32_t xmin,
+                                      int32_t ymin, int32_t xmax, int32_t ymax);
+
+// The 18 pads of a coupon AB whose body is given (the top coupon lies on its
+// side), each with a hole of CouponDrillSize: element 9k + 3r + c is column
+// c and row r of half k, 0 the half lettered "B" (lower, or left), 1 "A".
+std::array<CamPoint, 18> CouponABPads(const Extent& body, bool top);
+// The pads of coupon E: for copper layer i of the artworks the lower pad
+// (element 2i) and the upper one (2i + 1), each with a hole of 90,000.
+inline constexpr int32_t kCouponEHole = 90000;
+std::vector<CamPoint> CouponEPads(const Extent& body);
 
 // The film extent of the board with the extras the record switches on, and
 // the room they take left of and below the board.

@@ -2,7 +2,9 @@
 // copper layer count of the artworks and the coupons' pad from the design.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "frame/design_attach.h"
 #include "platform/kernel.h"
@@ -97,6 +99,84 @@ TEST_F(CamExtrasStore, ExtentAndMargins) {
   EXPECT_EQ(e.xmin, w - w / 4 - 800000);
   EXPECT_EQ(e.xmax - e.xmin, 1600000);
   EXPECT_EQ(e.ymax - e.ymin, 1130000);
+}
+
+TEST_F(CamExtrasStore, TargetPlacesAroundTheFrame) {
+  CamExtrasRecord r;
+  r.AreaWidth = 2400000;
+  r.AreaGap = 100000;
+  r.PinShiftXY = 50000;  // reach 1,350,000
+  r.AlignShiftX = 10000;
+  r.AlignShiftY = 20000;
+  r.PinTargetFlags = 0x6F;
+  // An odd width: its centre 5,000,001.5 goes up to even, a quarter of the
+  // height 2,000,000.5 down.
+  const int32_t xmin = 1, ymin = 0, xmax = 10000002, ymax = 8000002;
+  const int32_t w = xmax - xmin, h = ymax - ymin;
+  const CamPoint align[] = {{360001, 8570002}, {360001, -570000}, {9640002, 8570002}, {9640002, -570000}};
+  for (int32_t t = 0; t < 4; ++t) {
+    const CamPoint p = AlignTargetPlace(r, t, xmin, ymin, xmax, ymax);
+    EXPECT_EQ(p.x, align[t].x) << t;
+    EXPECT_EQ(p.y, align[t].y) << t;
+  }
+  const CamPoint pins[] = {{-1349999, 9350002},  {-1349999, -1350000}, {11350002, 9350002},
+                           {11350002, -1350000}, {-1349999, 4000001},  {5000002, 9350002},
+                           {5000002, -1350000},  {11350002, 4000001},  {11350002, 2000000}};
+  for (int32_t t = 0; t < 9; ++t) {
+    const CamPoint p = PinTargetPlace(r, t, w, h, xmin, ymin, xmax, ymax);
+    EXPECT_EQ(p.x, pins[t].x) << t;
+    EXPECT_EQ(p.y, pins[t].y) << t;
+  }
+  const std::vector<CamPoint> holes = PunchHolePlaces(r, w, h, xmin, ymin, xmax, ymax);
+  ASSERT_EQ(holes.size(), 6u);
+  for (size_t i = 0; i < holes.size(); ++i) {
+    const CamPoint& want = pins[i < 4 ? i : i + 1];  // the corners, top and bottom centre
+    EXPECT_EQ(holes[i].x, want.x) << i;
+    EXPECT_EQ(holes[i].y, want.y) << i;
+  }
+}
+
+TEST_F(CamExtrasStore, AlignmentTargetsOfANarrowBoardStayOnTheFilm) {
+  CamExtrasRecord r;
+  r.AlignTargetFlags = 1;
+  r.AreaGap = 100000;
+  Extent e;
+  int32_t left = 0, bottom = 0;
+  GetCamExtrasExtent(e, left, bottom, r, 400000, 400000, 0, 0, 400000, 400000);
+  // The squares of 900,000 reach past the board's far side.
+  EXPECT_EQ(e.xmin, -400000);
+  EXPECT_EQ(e.ymin, -1000000);
+  EXPECT_EQ(e.xmax, 800000);
+  EXPECT_EQ(e.ymax, 1400000);
+  EXPECT_EQ(left, 400000);
+  EXPECT_EQ(bottom, 1000000);
+}
+
+TEST_F(CamExtrasStore, CouponPadPlaces) {
+  for (int32_t layer : {2, 29}) Artworks().push_back(NewArtwork(layer, ""));
+  CamExtrasRecord r;
+  r.AreaWidth = 2400000;
+  r.AreaGap = 100000;
+  const int32_t w = 10000000, h = 8000000;
+  // Pads of 150,000 on a pitch of 250,000; the halves 1,433,000 apart.
+  const std::array<CamPoint, 18> left = CouponABPads(CouponABLeft(r, w, h, 0, 0, w, h), false);
+  EXPECT_EQ(left[0].x, -1550000);
+  EXPECT_EQ(left[0].y, 1021000);
+  EXPECT_EQ(left[17].x, -1050000);  // half "A", row 2, column 2
+  EXPECT_EQ(left[17].y, 2954000);
+  const std::array<CamPoint, 18> top = CouponABPads(CouponABTop(r, w, h, 0, 0, w, h), true);
+  EXPECT_EQ(top[0].x, 6521000);
+  EXPECT_EQ(top[0].y, 9050000);
+  EXPECT_EQ(top[16].x, 8454000);  // half "A", row 2, column 1
+  EXPECT_EQ(top[16].y, 9300000);
+  const std::vector<CamPoint> e = CouponEPads(CouponE(r, w, h, 0, 0, w, h));
+  const CamPoint want[] = {
+      {6750000, -1565000}, {6750000, -1035000}, {7000000, -1565000}, {7000000, -1035000}};
+  ASSERT_EQ(e.size(), 4u);
+  for (size_t i = 0; i < e.size(); ++i) {
+    EXPECT_EQ(e[i].x, want[i].x) << i;
+    EXPECT_EQ(e[i].y, want[i].y) << i;
+  }
 }
 
 TEST_F(CamExtrasStore, ArtworkLayerOrdinal) {
