@@ -15,6 +15,7 @@
 #include "layout/automation/placement_settings.h"
 #include "layout/data/board.h"
 #include "layout/data/text_blocks.h"
+#include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layboard.h"
 #include "layout/editing/command_state.h"
@@ -63,6 +64,9 @@ void LAYMAIN::InitialiseFromSettings() {
   frame::ReadLibraryLists();
   frame::ReadShortcutKeys();
   frame::ReadPackagingPreferences();
+  int32_t changed = 0;
+  RemoveBrokenTraces(changed);
+  if (changed != 0) MakeHeap(KRN_HEAP_BEND_POINTS, 0);
   M_Short.SetEnabled(frame::Settings().ShortcutCount() >= 1);
   EnsureDefaultViaPadstacks();
 

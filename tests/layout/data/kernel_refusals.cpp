@@ -1,4 +1,4 @@
-// The executable's own OA_Add and OM_Add stand before the kernel's and pass
+// The executable's own OA_Add, OM_Add, T_CreateBendPoint and V_CreateVia stand before the kernel's and pass
 // every call on to it unless a test has armed a refusal.
 #include "tests/layout/data/kernel_refusals.h"
 
@@ -37,4 +37,17 @@ extern "C" int32_t OA_Add(int32_t array, int32_t item) {
 extern "C" int32_t OM_Add(int32_t map, int32_t handle, int32_t number) {
   static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t, int32_t)>("OM_Add");
   return layedtest::RefuseNow(layedtest::Refuse().omAddCall) ? 0 : next(map, handle, number);
+}
+
+extern "C" int32_t T_CreateBendPoint(int32_t id, int32_t status, int32_t x, int32_t y) {
+  static const auto next =
+      layedtest::Next<int32_t (*)(int32_t, int32_t, int32_t, int32_t)>("T_CreateBendPoint");
+  return layedtest::RefuseNow(layedtest::Refuse().bendPointCall) ? 0 : next(id, status, x, y);
+}
+
+extern "C" int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t padStack,
+                               int32_t layerMask) {
+  static const auto next =
+      layedtest::Next<int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>("V_CreateVia");
+  return layedtest::RefuseNow(layedtest::Refuse().viaCall) ? 0 : next(id, status, x, y, padStack, layerMask);
 }

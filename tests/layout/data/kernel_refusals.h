@@ -1,5 +1,5 @@
-// Kernel calls that a test makes refuse: the n-th next call of OA_Add or
-// OM_Add returns 0 without reaching the kernel.
+// Kernel calls that a test makes refuse: the n-th next call of OA_Add,
+// OM_Add, T_CreateBendPoint or V_CreateVia returns 0 without reaching the kernel.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@ namespace layedtest {
 struct KernelRefusals {
   int32_t oaAddCall = 0;  // 0: none refused
   int32_t omAddCall = 0;
+  int32_t bendPointCall = 0;
+  int32_t viaCall = 0;
 };
 KernelRefusals& Refuse();
 

@@ -1,0 +1,392 @@
+#include "layout/data/trace_records.h"
+
+#include <set>
+#include <utility>
+
+#include "frame/error_table.h"
+#include "layout/data/board.h"
+#include "layout/data/net_deletion.h"
+#include "platform/kernel.h"
+#include "platform/runtime/user/user.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kKinds = KRN_REC_VERTEX_KINDS;  // 14
+constexpr int32_t kRefMark = 1024;                // records at the object
+constexpr int32_t kWalkMark = 2048;               // traces at it; records of its segments
+constexpr int32_t kBlockMark = 512;
+constexpr int32_t kLoadCheckMark = 1024;
+
+// Calls f(trace, index, record) for every non-arc record carrying `mask` and
+// referring to `ref` of every trace marked kWalkMark.
+template <class F>
+void ForEachMarkedRecord(int32_t mask, int32_t ref, F f) {
+  const int32_t traces = DB_TraceMap();
+  int32_t cursor = OM_GetFirst(traces);
+  for (int32_t trace = OM_SearchMask(traces, cursor, kWalkMark, kWalkMark); trace != 0;
+       trace = OM_SearchMask(traces, cursor, kWalkMark, kWalkMark)) {
+    TraceRecord header;
+    if (T_ReadTrace(trace, header) != 1) continue;
+    TraceVertexRecord r;
+    for (int32_t i = T_SearchRecordMaskRef(trace, 1, mask, ref, r); i != 0;
+         i = T_SearchRecordMaskRef(trace, i + 1, mask, ref, r))
+      if (!r.IsArc()) f(trace, i, r);
+  }
+}
+
+void ClearWalkMarks(int32_t recordMask) {
+  T_MaskAllRecords(0, recordMask);
+  OM_MaskAll(DB_TraceMap(), 0, kWalkMark);
+}
+
+// The layer changes, from -1, among the segments that meet at the records
+// marked kRefMark of the traces marked kWalkMark: the segment that ends at
+// such a record (the layer of the vertex before it) and the one that starts
+// there (its own layer, unless it is the last record).
+int32_t CountMarkedLayerChanges() {
+  int32_t count = -1;
+  bool seen = false;
+  int32_t last = 0;
+  const auto see = [&](int32_t layer) {
+    if (!seen || layer != last) ++count;
+    seen = true;
+    last = layer;
+  };
+  ForEachMarkedRecord(kRefMark, 0, [&](int32_t trace, int32_t i, const TraceVertexRecord& r) {
+    TraceVertexRecord before;
+    for (int32_t j = i - 1; j >= 1; --j)
+      if (T_ReadRecord(trace, j, before) == 1 && !before.IsArc()) {
+        see(before.layer);
+        break;
+      }
+    TraceRecord header;
+    if (T_ReadTrace(trace, header) == 1 && i < header.recordCount) see(r.layer);
+  });
+  return count;
+}
+
+void DisposeOfObject(int32_t netId, int32_t kind, int32_t ref) {
+  if (kind == KRN_REC_VIA) {
+    OM_Delete(DB_ViaMap(), ref);
+  } else if (kind == KRN_REC_BEND) {
+    DeleteBendPoint(ref);
+  } else if (kind == KRN_REC_NODE) {
+    const int32_t node = N_Node(netId, ref);
+    if (node != 0) O_Mask(node, 0, KRN_NODE_TRACE_END);
+  }
+}
+
+bool TraceRefersTo(int32_t traceId, int32_t kind, int32_t ref) {
+  TraceVertexRecord r;
+  return T_SearchRecordMaskRef(traceId, 1, kind, ref, r) != 0;
+}
+
+// Disposes of the object of a deleted record unless a record of this trace
+// or another trace of its net still refers to it.
+void CleanUpObject(int32_t traceId, int32_t netId, int32_t kind, int32_t ref) {
+  if (TraceRefersTo(traceId, kind, ref)) return;
+  int32_t cursor = 0;
+  for (int32_t t = T_SearchNet(cursor, netId); t != 0; t = T_SearchNet(cursor, netId))
+    if (TraceRefersTo(t, kind, ref)) return;
+  DisposeOfObject(netId, kind, ref);
+}
+
+bool IsBroken(int32_t netId, const TraceVertexRecord& r) {
+  switch (r.Kind()) {
+    case KRN_REC_NODE: {
+      NodeRecord node;
+      SymbolEntryRecord entry;
+      return N_Node(netId, r.ref) == 0 || N_ReadNode(netId, r.ref, node) != 1 ||
+             L_Component(node.layoutComponentId) == 0 ||
+             L_ReadEntry(node.layoutComponentId, node.layoutEntry, entry) != 1;
+    }
+    case KRN_REC_BEND: return T_BendPoint(r.ref) == 0;
+    case KRN_REC_VIA: return V_Via(r.ref) == 0;
+    default: return false;
+  }
+}
+
+bool HasBrokenRecord(int32_t traceId, const TraceRecord& header) {
+  for (int32_t i = 1; i <= header.recordCount; ++i) {
+    TraceVertexRecord r;
+    if (T_ReadRecord(traceId, i, r) == 1 && IsBroken(header.netId, r)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t NewBendPointId() { return GetFreeID(KRN_HEAP_BEND_POINTS); }
+
+void DeleteBendPoint(int32_t bendPointId) { AddToHeap(0, bendPointId, KRN_HEAP_BEND_POINTS); }
+
+void CreateVia(int32_t& error, int32_t& viaId, int32_t statusBits, int32_t viaType, int32_t layerMask,
+               int32_t x, int32_t y) {
+  const ViaFacts& v = Vias();
+  const bool known = viaType >= 1 && viaType <= 7;
+  const int32_t padStack = known ? v.viaPadStackTable[static_cast<size_t>(viaType)] : 0;
+  viaId = known ? V_CreateVia(viaId, statusBits | (1 << viaType), x, y, padStack, layerMask) : 0;
+  if (viaId == 0) {
+    frame::ReportError(52, "");
+    error = 1;
+  }
+}
+
+void ReplaceRecordRefs(int32_t kind, int32_t oldId, int32_t newId) {
+  static constexpr std::pair<int32_t, int32_t> kKindsOf[] = {{0, 0},
+                                                             {KRN_REC_BEND, KRN_REC_BEND},
+                                                             {KRN_REC_VIA, KRN_REC_VIA},
+                                                             {KRN_REC_BEND, KRN_REC_NODE},
+                                                             {KRN_REC_VIA, KRN_REC_NODE},
+                                                             {KRN_REC_NODE, KRN_REC_NODE},
+                                                             {KRN_REC_VIA, KRN_REC_BEND},
+                                                             {KRN_REC_BEND, KRN_REC_VIA}};
+  if (kind < 1 || kind > 7) return;
+  const auto [oldKind, newKind] = kKindsOf[kind];
+  T_MaskSelRecords(oldKind, oldId, kWalkMark, kWalkMark, kRefMark, kRefMark, 0, 0);
+  ForEachMarkedRecord(oldKind | kRefMark, oldId, [&](int32_t trace, int32_t i, const TraceVertexRecord&) {
+    T_ChangeRecordRef(trace, i, newId);
+    T_MaskRecord(trace, i, newKind, kKinds);
+  });
+  if (oldKind == KRN_REC_BEND) DeleteBendPoint(oldId);
+  if (oldKind == KRN_REC_VIA) OM_Delete(DB_ViaMap(), oldId);
+  ClearWalkMarks(kRefMark);
+}
+
+void ReplaceBendPointByVia(int32_t bendPointId, int32_t& viaId) {
+  BendPointRecord bend;
+  if (T_ReadBendPoint(bendPointId, bend) != 1) return;
+  T_MaskSelRecords(KRN_REC_BEND, bendPointId, kWalkMark, kWalkMark, kRefMark, kRefMark, 0, 0);
+  int32_t error = 0;
+  if (viaId == 0)
+    CreateVia(error, viaId, KRN_SELECTED, Vias().viaPadStack, kThroughViaLayers, bend.x, bend.y);
+  if (error == 0) {
+    ForEachMarkedRecord(kRefMark | KRN_REC_BEND, bendPointId,
+                        [&](int32_t trace, int32_t i, const TraceVertexRecord&) {
+                          T_ChangeRecordRef(trace, i, viaId);
+                          T_MaskRecord(trace, i, KRN_REC_VIA, KRN_REC_BEND | KRN_REC_VIA);
+                        });
+    DeleteBendPoint(bendPointId);
+  }
+  ClearWalkMarks(kRefMark);
+}
+
+void ReplaceViaByBendPoint(int32_t& viaId) {
+  ViaRecord via;
+  if (V_ReadVia(viaId, via) != 1) return;
+  T_MaskSelRecords(KRN_REC_VIA, viaId, kWalkMark, kWalkMark, kRefMark, kRefMark, kWalkMark, kWalkMark);
+  if (CountMarkedLayerChanges() < 1) {
+    const int32_t bend = NewBendPointId();
+    if (T_CreateBendPoint(bend, 1, via.x, via.y) == 0) {
+      frame::ReportError(56, "");
+    } else {
+      ForEachMarkedRecord(kRefMark | KRN_REC_VIA, viaId,
+                          [&](int32_t trace, int32_t i, const TraceVertexRecord&) {
+                            T_ChangeRecordRef(trace, i, bend);
+                            T_MaskRecord(trace, i, KRN_REC_BEND, KRN_REC_BEND | KRN_REC_VIA);
+                          });
+      OM_Delete(DB_ViaMap(), viaId);
+      viaId = 0;
+    }
+  }
+  ClearWalkMarks(kRefMark | kWalkMark);
+}
+
+void CountLayerChangesAtVertex(int32_t& count, const TraceVertexRecord& record) {
+  T_MaskSelRecords(record.flags & (KRN_REC_BEND | KRN_REC_VIA), record.ref, kWalkMark, kWalkMark, kRefMark,
+                   kRefMark, kWalkMark, kWalkMark);
+  count = CountMarkedLayerChanges();
+  ClearWalkMarks(kRefMark | kWalkMark);
+}
+
+void UpdateTraceVias(int32_t traceId) {
+  TraceRecord header;
+  if (T_ReadTrace(traceId, header) != 1 || header.recordCount < 2) return;
+  TraceVertexRecord previous;
+  if (T_ReadRecord(traceId, 1, previous) != 1) return;
+  if (previous.Kind() == KRN_REC_VIA) ReplaceViaByBendPoint(previous.ref);
+  if (T_ReadRecord(traceId, 1, previous) != 1) return;
+  for (int32_t i = 2; i <= header.recordCount; ++i) {
+    TraceVertexRecord r;
+    if (T_ReadRecord(traceId, i, r) != 1) return;
+    if (r.IsArc()) continue;
+    if (i == header.recordCount) {
+      T_ChangeRecordLayer(traceId, i, previous.layer);
+      r.layer = previous.layer;
+    }
+    if (r.layer == previous.layer) {
+      if (r.Kind() == KRN_REC_VIA) ReplaceViaByBendPoint(r.ref);
+    } else if (r.Kind() == KRN_REC_BEND) {
+      int32_t via = 0;
+      ReplaceBendPointByVia(r.ref, via);
+    }
+    previous = r;
+  }
+  for (const int32_t end : {1, header.recordCount}) {
+    TraceVertexRecord r;
+    if (T_ReadRecord(traceId, end, r) != 1 || r.IsArc() || r.Kind() == KRN_REC_NODE) continue;
+    int32_t count = 0;
+    CountLayerChangesAtVertex(count, r);
+    if (r.Kind() == KRN_REC_VIA && count <= 0) ReplaceViaByBendPoint(r.ref);
+    if (r.Kind() == KRN_REC_BEND && count > 0) {
+      int32_t via = 0;
+      ReplaceBendPointByVia(r.ref, via);
+    }
+  }
+}
+
+void DetachNodeRecords(int32_t componentId, int32_t entry, int32_t mask) {
+  if (componentId != 0) T_MaskNodeRecords(componentId, entry, mask, mask, mask, mask, 0, 0);
+  const int32_t traces = DB_TraceMap();
+  int32_t cursor = OM_GetFirst(traces);
+  for (int32_t trace = OM_SearchMask(traces, cursor, mask, mask); trace != 0;
+       trace = OM_SearchMask(traces, cursor, mask, mask)) {
+    O_Mask(T_Trace(trace), 0, mask);
+    TraceRecord header;
+    if (T_ReadTrace(trace, header) != 1) continue;
+    TraceVertexRecord r;
+    for (int32_t i = T_SearchRecordMaskRef(trace, 1, mask, 0, r); i != 0;
+         i = T_SearchRecordMaskRef(trace, i, mask, 0, r)) {
+      bool moved = false;
+      if (!r.IsArc()) {
+        const int32_t bend = NewBendPointId();
+        if (T_CreateBendPoint(bend, 1, r.x, r.y) != 0) {
+          moved = T_ChangeRecordRef(trace, i, bend) == 1;
+          if (!moved) DeleteBendPoint(bend);
+        }
+      }
+      if (moved) {
+        T_MaskRecord(trace, i, KRN_REC_BEND, mask | kKinds);
+        ++i;
+      } else if (r.IsArc() || T_DeleteRecord(trace, i) != 1) {
+        T_MaskRecord(trace, i, 0, mask);  // passed over, so that the walk ends
+        ++i;
+      }
+    }
+    if (T_ReadTrace(trace, header) == 1 && header.recordCount >= 2) {
+      UpdateTraceVias(trace);
+    } else {
+      DeleteTrace(trace);
+      cursor = OM_GetFirst(traces);
+    }
+  }
+}
+
+void DeleteTraceRecord(int32_t& traceId, int32_t recordIndex) {
+  TraceRecord header;
+  TraceVertexRecord r;
+  if (T_ReadTrace(traceId, header) != 1 || T_ReadRecord(traceId, recordIndex, r) != 1) return;
+  if (traceId == -1 && (recordIndex == 1 || recordIndex == header.recordCount || header.recordCount <= 4)) {
+    rt::Beep();
+    return;
+  }
+  if (T_DeleteRecord(traceId, recordIndex) != 1) return;
+  if (!r.IsArc()) CleanUpObject(traceId, header.netId, r.Kind(), r.ref);
+  if (T_ReadTrace(traceId, header) == 1 && header.recordCount < 2) {
+    DeleteTrace(traceId);
+    traceId = 0;
+  }
+}
+
+void DeleteMarkedTraceRecords(int32_t& traceId, int32_t mask, int32_t& firstIndex) {
+  firstIndex = -1;
+  bool first = true;
+  TraceVertexRecord r;
+  for (int32_t i = T_SearchRecordMaskRef(traceId, 1, mask, 0, r); i != 0;
+       i = T_SearchRecordMaskRef(traceId, i, mask, 0, r)) {
+    TraceRecord before;
+    T_ReadTrace(traceId, before);
+    DeleteTraceRecord(traceId, i);
+    if (traceId == 0) {
+      firstIndex = -1;
+      return;
+    }
+    TraceRecord after;
+    if (T_ReadTrace(traceId, after) != 1 || after.recordCount == before.recordCount) return;  // refused
+    if (first) firstIndex = i - 1;
+    first = false;
+  }
+}
+
+void DeleteTrace(int32_t traceId) {
+  TraceRecord header;
+  if (T_ReadTrace(traceId, header) != 1) return;
+  TraceVertexRecord r;
+  for (int32_t i = T_SearchRecordMaskRef(traceId, 1, kKinds, 0, r); i != 0;
+       i = T_SearchRecordMaskRef(traceId, i, kKinds, 0, r)) {
+    if (T_DeleteRecord(traceId, i) != 1) {
+      ++i;
+      continue;
+    }
+    CleanUpObject(traceId, header.netId, r.Kind(), r.ref);
+  }
+  OM_Delete(DB_TraceMap(), traceId);
+}
+
+void DeleteNetTrace(int32_t traceId) {
+  TraceRecord header;
+  if (T_ReadTrace(traceId, header) != 1) return;
+  std::set<std::pair<int32_t, int32_t>> disposed;
+  TraceVertexRecord r;
+  for (int32_t i = T_SearchRecordMaskRef(traceId, 1, kKinds, 0, r); i != 0;
+       i = T_SearchRecordMaskRef(traceId, i, kKinds, 0, r)) {
+    if (T_DeleteRecord(traceId, i) != 1) {
+      ++i;
+      continue;
+    }
+    if (disposed.insert({r.Kind(), r.ref}).second) DisposeOfObject(header.netId, r.Kind(), r.ref);
+  }
+  OM_Delete(DB_TraceMap(), traceId);
+}
+
+void DeleteAllTraces() {
+  const int32_t traces = DB_TraceMap();
+  const int32_t bends = DB_BendPointMap();
+  OM_MaskAll(bends, kBlockMark, kBlockMark | 3);
+  OM_MaskAll(traces, kBlockMark, kBlockMark | 3);
+  O_Mask(T_Trace(-1), 0, kBlockMark);
+  TraceVertexRecord r;
+  for (int32_t i = T_SearchRecordMaskRef(-1, 1, KRN_REC_BEND, 0, r); i != 0;
+       i = T_SearchRecordMaskRef(-1, i + 1, KRN_REC_BEND, 0, r))
+    O_Mask(T_BendPoint(r.ref), 0, kBlockMark);
+  OM_DeleteAll(DB_ViaMap());
+  for (const int32_t map : {traces, bends}) {
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t id = OM_SearchMask(map, cursor, kBlockMark, kBlockMark); id != 0;
+         id = OM_SearchMask(map, cursor, kBlockMark, kBlockMark)) {
+      O_Mask(OM_Object(map, id), 0, kBlockMark);
+      OM_Delete(map, id);
+    }
+  }
+  N_MaskAllNodes(0, KRN_NODE_TRACE_END);
+  const int32_t nets = DB_NetMap();
+  int32_t cursor = OM_GetFirst(nets);
+  for (int32_t net = OM_SearchMask(nets, cursor, 0, 0); net != 0; net = OM_SearchMask(nets, cursor, 0, 0)) {
+    bool deleted = false;
+    DeleteNetIfEmpty(net, deleted);
+  }
+  MakeHeap(KRN_HEAP_BEND_POINTS, 0);
+}
+
+void RemoveBrokenTraces(int32_t& changed) {
+  changed = 0;
+  const int32_t traces = DB_TraceMap();
+  OM_MaskAll(traces, kLoadCheckMark, kLoadCheckMark);
+  int32_t cursor = OM_GetFirst(traces);
+  for (int32_t trace = OM_SearchMask(traces, cursor, kLoadCheckMark, kLoadCheckMark); trace != 0;
+       trace = OM_SearchMask(traces, cursor, kLoadCheckMark, kLoadCheckMark)) {
+    O_Mask(T_Trace(trace), 0, kLoadCheckMark);
+    TraceRecord header;
+    if (T_ReadTrace(trace, header) != 1 || !HasBrokenRecord(trace, header)) continue;
+    DeleteTrace(trace);
+    bool deleted = false;
+    DeleteNetIfEmpty(header.netId, deleted);
+    changed = 1;
+    cursor = OM_GetFirst(traces);
+  }
+  OM_MaskAll(traces, 0, kLoadCheckMark);
+}
+
+}  // namespace layed

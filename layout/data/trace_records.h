@@ -1,0 +1,49 @@
+// Structural changes of traces through the kernel: bend points and vias made
+// and disposed of, record references replaced, vias kept exactly where a
+// trace changes layer, records and whole traces deleted with the clean-up of
+// the shared objects they leave, traces cut loose from pins, and the check
+// that removes broken traces when a design is opened.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/kernel_records.h"
+
+namespace layed {
+
+// Ordinary through vias: status bits and layers 1 to 30.
+inline constexpr int32_t kThroughViaStatus = 1;
+inline constexpr int32_t kThroughViaLayers = 0x7FFFFFFE;
+
+int32_t NewBendPointId();
+void DeleteBendPoint(int32_t bendPointId);
+void CreateVia(int32_t& error, int32_t& viaId, int32_t statusBits, int32_t viaType, int32_t layerMask,
+               int32_t x, int32_t y);
+
+// Kinds of ReplaceRecordRefs: old object -> new object.
+inline constexpr int32_t kBendToBend = 1;
+inline constexpr int32_t kViaToVia = 2;
+inline constexpr int32_t kBendToNode = 3;
+inline constexpr int32_t kViaToNode = 4;
+inline constexpr int32_t kNodeToNode = 5;
+inline constexpr int32_t kViaToBend = 6;
+inline constexpr int32_t kBendToVia = 7;
+void ReplaceRecordRefs(int32_t kind, int32_t oldId, int32_t newId);
+
+void ReplaceBendPointByVia(int32_t bendPointId, int32_t& viaId);
+void ReplaceViaByBendPoint(int32_t& viaId);
+// -1 plus the layer changes among the records of every trace at the object
+// of a bend-point or via record.
+void CountLayerChangesAtVertex(int32_t& count, const TraceVertexRecord& record);
+void UpdateTraceVias(int32_t traceId);
+
+void DetachNodeRecords(int32_t componentId, int32_t entry, int32_t mask);
+void DeleteTraceRecord(int32_t& traceId, int32_t recordIndex);
+void DeleteMarkedTraceRecords(int32_t& traceId, int32_t mask, int32_t& firstIndex);
+void DeleteTrace(int32_t traceId);
+void DeleteNetTrace(int32_t traceId);
+void DeleteAllTraces();
+// changed: 1 when a broken trace was deleted, else 0.
+void RemoveBrokenTraces(int32_t& changed);
+
+}  // namespace layed
