@@ -40,7 +40,7 @@ void Item(rt::Menu& m, const char* caption, const char* tag = "") {
 
 }  // namespace
 
-LAYMAIN::LAYMAIN() : frame::HostWindow("LAYMAIN") {
+LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   SetCaption("Qarto32 - Layout Design");
   SetTag("14110");
   SetBorderStyle(2);
@@ -96,13 +96,6 @@ LAYMAIN::LAYMAIN() : frame::HostWindow("LAYMAIN") {
   F_PicView.SetScaleMode(3);
   F_PicView.SetBackColor(0xFFFFFF);
   F_PicView.SetVisible(false);
-  for (rt::ScrollBar* s :
-       {static_cast<rt::ScrollBar*>(&ViewHScroll), static_cast<rt::ScrollBar*>(&ViewVScroll)}) {
-    s->SetMin(-32000);
-    s->SetMax(32000);
-    s->SetSmallChange(100);
-    s->SetLargeChange(1000);
-  }
   Place(ViewHScroll, 1710, 5190, 9015, 255);
   Place(ViewVScroll, 8505, 990, 255, 4575);
   ViewVScroll.SetValue(16000);
@@ -157,15 +150,6 @@ LAYMAIN::LAYMAIN() : frame::HostWindow("LAYMAIN") {
       [this](int16_t b, int16_t s, float x, float y) { ViewPicture_MouseMove(b, s, x, y); });
   ViewPicture.MouseUp.connect(
       [this](int16_t b, int16_t s, float x, float y) { ViewPicture_MouseUp(b, s, x, y); });
-  RedrawBtn.Click.connect([this] { RedrawBtn_Click(); });
-  ZoomCombo.Click.connect([this] { ZoomCombo_Click(); });
-  ZoomCombo.KeyPress.connect([this](int16_t& k) { ZoomCombo_KeyPress(k); });
-  ZoomCombo.LostFocus.connect([this] { ZoomCombo_LostFocus(); });
-  ZoomMode.Click.connect([this] { ZoomMode_Click(); });
-  ZoomMode.KeyPress.connect([this](int16_t& k) { ZoomMode_KeyPress(k); });
-  cmdMagnify.On(&rt::CommandButton::Click, [this](int16_t i) { cmdMagnify_Click(i); });
-  ViewHScroll.Change.connect([this] { ViewHScroll_Change(); });
-  ViewVScroll.Change.connect([this] { ViewVScroll_Change(); });
   M_FSI.On(&rt::Menu::Click, [this](int16_t i) { SelectEditMode(i); });
   M_Yes.Click.connect([this] { ConfirmAnswer = -1; });
   M_No.Click.connect([this] { ConfirmAnswer = 0; });

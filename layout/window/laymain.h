@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_window.h"
+#include "layout/window/view/view_window.h"
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
@@ -18,26 +18,11 @@
 
 namespace layed {
 
-// Zoom modes of `ZoomMode`.
-inline constexpr int32_t kZoomCurrent = 0;
-inline constexpr int32_t kZoomCenter = 1;
-inline constexpr int32_t kZoomBoard = 2;
-inline constexpr int32_t kZoomComponent = 3;
-inline constexpr int32_t kZoomError = 4;
-
-// The box of a box zoom: corners and the extent first minus second.
-struct SelectionBoxRecord {
-  int32_t firstX = 0, firstY = 0;
-  int32_t secondX = 0, secondY = 0;
-  int32_t extentX = 0, extentY = 0;
-};
-
-class LAYMAIN : public frame::HostWindow {
+class LAYMAIN : public ViewWindow {
  public:
   LAYMAIN();
 
   // Settings panel.
-  rt::Frame F_MenuPan{this, "F_MenuPan"};
   rt::Label Label1{&F_MenuPan, "Label1"};
   rt::Label Label2{&F_MenuPan, "Label2"};
   rt::Label Label3{&F_MenuPan, "Label3"};
@@ -46,33 +31,11 @@ class LAYMAIN : public frame::HostWindow {
   rt::Label Label6{&F_MenuPan, "Label6"};
   rt::Label Label7{&F_MenuPan, "Label7"};
   rt::Label F_TypeSize{&F_MenuPan, "F_TypeSize"};
-  rt::Label F_NetH{&F_MenuPan, "F_NetH"};
-  rt::ComboBox ZoomCombo{&F_MenuPan, "ZoomCombo"};
-  rt::ControlArray<rt::CommandButton> cmdMagnify{&F_MenuPan, "cmdMagnify", 0, 1};
-  rt::CommandButton RedrawBtn{&F_MenuPan, "RedrawBtn"};
-  rt::ComboBox ZoomMode{&F_MenuPan, "ZoomMode"};
-  rt::CheckBox GridCheck3D{&F_MenuPan, "GridCheck3D"};
-  rt::ComboBox F_Tsizes{&F_MenuPan, "F_Tsizes"};
-  rt::ControlArray<rt::ComboBox> F_GridSnap{&F_MenuPan, "F_GridSnap", 0, 2};
   rt::ComboBox F_Tsize{&F_MenuPan, "F_Tsize"};
-  rt::TextBox F_Tgap{&F_MenuPan, "F_Tgap"};
   rt::ComboBox F_VpadStack{&F_MenuPan, "F_VpadStack"};
   rt::ComboBox F_Isizes{&F_MenuPan, "F_Isizes"};
-  rt::ComboBox F_NetList{&F_MenuPan, "F_NetList"};
-  // Toolbox columns.
-  rt::Frame F_FSIPan{this, "F_FSIPan"};
-  rt::ControlArray<rt::SSRibbon> F_FSI{&F_FSIPan, "F_FSI", 0, 10};
-  rt::Label F_Busy{&F_FSIPan, "F_Busy"};
-  rt::Frame F_OSTPan{this, "F_OSTPan"};
-  rt::ControlArray<rt::SSRibbon> F_OST{&F_OSTPan, "F_OST", 0, 10};
   // The view, the view port, scroll bars and the status row.
-  rt::PictureBox ViewPicture{this, "ViewPicture"};
   rt::PictureBox F_PicView{this, "F_PicView"};
-  rt::HScrollBar ViewHScroll{this, "ViewHScroll"};
-  rt::VScrollBar ViewVScroll{this, "ViewVScroll"};
-  rt::Label F_Xpos{this, "F_Xpos"};
-  rt::Label F_Ypos{this, "F_Ypos"};
-  rt::Label F_MsgLine{this, "F_MsgLine"};
   rt::TextBox F_FrmCmd{this, "F_FrmCmd"};
   rt::TextBox F_Short{this, "F_Short"};
   // Menus.
@@ -105,37 +68,21 @@ class LAYMAIN : public frame::HostWindow {
   // Host commands and the yes/no question.
   void AP_ExeCmd(std::string& sCommand);
   void ConfirmYESNO(const std::string& question, double x, double y);
-  void ShowPopupAt(rt::Menu& menu, double x, double y);
 
   // Start-up.
   void InitialiseFromSettings();
   void ResetPlacementState();
   void SetupModeFunctions(int32_t mode);
   void DefaultBoardFromSettings();
-  void FillZoomCombo();
-  void FillGridCombos();
   void FillViaList();
-  void ShowGapValue();
   void SelectEditMode(int32_t index);
 
   // The view.
-  void OpenViewContext();
-  void CloseViewContext();
-  void ClampViewExtents();
-  void RedrawView();
-  void TakeViewCopy();
   void RefreshViewCopy(bool keepToolboxOnTop);
-  void RestoreViewFromCopy();
-  void EnableView();
   void DrawAllTexts(int32_t modeBits);
   void CheckGridDisplay();
 
   // Zoom, scroll and centring.
-  void UpdateZoomDisplay();
-  void SyncScrollBars(int32_t x, int32_t y);
-  void ZoomStep(int32_t direction);
-  void ZoomToRectangle();
-  void RedrawBtn_Click();
 
   // Highlight overlays.
   void ShowHighlight();
@@ -158,11 +105,8 @@ class LAYMAIN : public frame::HostWindow {
   void DrawNonOrthogonalTraces(int32_t flag);
   void SetupFunctionOptions(int32_t mode, int32_t function);
   void FillSizeLists();
-  void FillNetList();
-  void SetMessageLine(const std::string& text);
 
   // Window state.
-  int32_t Initialising = 0;
   int32_t SettingsPanelShown = 0;
   int32_t ToolbarShown = 0;
   int32_t ScrollBarsShown = 0;
@@ -173,32 +117,15 @@ class LAYMAIN : public frame::HostWindow {
   int32_t FirstResizePending = 0;
   int32_t NetSplitOfferStep = 0;
   std::vector<std::string> NonOrthogonalList{std::string()};
-  int32_t TraceGap = 0;
   int32_t TraceWidth = 0;
   int32_t ArcRadius = 0;
   // Host commands.
   int32_t ConfirmAnswer = 0;
-  double Rx = 0;  // the last mouse position over the view, pixels
-  double Ry = 0;
   // View drawing.
-  int32_t ViewContextDepth = 0;
-  int32_t RedrawBusy = 0;
-  int32_t ResizePending = 0;
-  int32_t CursorX = 0;  // the last cursor point over the view, y up
-  int32_t CursorY = 0;
   int16_t GridAdjusted = 0;
-  int32_t ViewCopyValid = 0;
-  int32_t ViewCopyBitmap = 0;
-  int32_t ViewCopyDC = 0;
   int32_t PortResizing = 0;
   int32_t ItemEditOpen = 0;
   // Zoom.
-  int32_t ZoomModeIndex = 0;
-  int32_t ComboClickMuted = 0;
-  int32_t ZoomTextTyped = 0;
-  int16_t ScrollEventsArmed = 0;
-  SelectionBoxRecord SelectionBox;
-  int32_t PickAperture = 0;
   // View port.
   int32_t PortHasMouse = 0;
   int32_t PortPaintSkip = 0;
@@ -211,6 +138,15 @@ class LAYMAIN : public frame::HostWindow {
   int32_t NetHighlightMetafile = 0;
   bool ToolboxHiddenByMinimize = false;
 
+ protected:
+  void DiscardOverlays() override { DiscardHighlight(); }
+  void ClearOverlays() override { ClearHighlight(); }
+  bool StepOtherZoom(int32_t direction) override;
+  void AfterZoomRedraw() override;
+  void BeforeStepRedraw() override { PortPaintSkip = -1; }
+  void AfterStepRedraw() override { PortPaintSkip = 0; }
+  void ReportComponentNotFound(const std::string& name) override;
+
  private:
   void ResetWindowState();
   bool LoadZoomModesAndProfile();
@@ -222,19 +158,6 @@ class LAYMAIN : public frame::HostWindow {
   void ViewPicture_Paint();
   void ViewPicture_MouseMove(int16_t button, int16_t shift, float x, float y);
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
-  void ZoomCombo_Click();
-  void ZoomCombo_KeyPress(int16_t& keyAscii);
-  void ZoomCombo_LostFocus();
-  void ZoomMode_Click();
-  void ZoomMode_KeyPress(int16_t& keyAscii);
-  void cmdMagnify_Click(int16_t index);
-  void ViewHScroll_Change();
-  void ViewVScroll_Change();
-  // The world point of a view pixel with the view's context, clamped to
-  // plus or minus 220,000,000.
-  std::array<int32_t, 2> ViewPoint(double x, double y);
-  void ReplayMouseMove();
-  void PutOnTop(bool topmost);
 
   // Statics of the Paint handler.
   int32_t lastPaintTop_ = 0;

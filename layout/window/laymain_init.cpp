@@ -223,27 +223,6 @@ void LAYMAIN::SelectEditMode(int32_t index) {
   }
 }
 
-void LAYMAIN::FillZoomCombo() {
-  const bool inch = frame::Startup().displayUnit == 0;
-  ZoomCombo.Clear();
-  for (size_t i = inch ? 1 : 17, end = i + 15; i < end; ++i)
-    ZoomCombo.AddItem(frame::FormatLength(frame::Tables().zoomList[i]));
-  ZoomCombo.SetText(frame::FormatLength(View().viewZoom));
-}
-
-void LAYMAIN::FillGridCombos() {
-  const frame::SystemTables& t = frame::Tables();
-  const bool inch = frame::Startup().displayUnit == 0;
-  F_GridSnap(0).Clear();
-  F_GridSnap(1).Clear();
-  for (size_t i = inch ? 1 : 8, end = i + 6; i < end; ++i) {
-    F_GridSnap(0).AddItem(frame::FormatLength(t.gridList[i]));
-    F_GridSnap(1).AddItem(frame::FormatLength(t.snapList[i]));
-  }
-  F_GridSnap(0).SetText(frame::FormatLength(t.gridStep));
-  F_GridSnap(1).SetText(frame::FormatLength(t.snapStep));
-}
-
 void LAYMAIN::FillViaList() {
   const auto& table = Vias().viaPadStackTable;
   const int32_t count = static_cast<int32_t>(table.size()) - 1;
@@ -252,7 +231,5 @@ void LAYMAIN::FillViaList() {
   const int32_t current = Vias().viaPadStack;
   if (current > 0 && current <= count) F_VpadStack.SetListIndex(current - 1);
 }
-
-void LAYMAIN::ShowGapValue() { F_Tgap.SetText(frame::FormatLength(TraceGap)); }
 
 }  // namespace layed

@@ -10,11 +10,6 @@
 
 namespace layed {
 
-void LAYMAIN::SetMessageLine(const std::string& text) {
-  F_MsgLine.SetCaption(" " + text);
-  F_MsgLine.Refresh();
-}
-
 void LAYMAIN::FillSizeLists() {
   F_Tsizes.Clear();
   for (const int32_t width : frame::Tables().lineWidthList) F_Tsizes.AddItem(frame::FormatLength(width));
@@ -22,14 +17,6 @@ void LAYMAIN::FillSizeLists() {
   F_Isizes.Clear();
   for (const int32_t radius : frame::Defaults().arcRadiusList) F_Isizes.AddItem(frame::FormatLength(radius));
   F_Isizes.SetText(frame::FormatLength(ArcRadius));
-}
-
-void LAYMAIN::FillNetList() {
-  F_NetList.Clear();
-  int32_t cursor = 0;
-  for (int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0); net > 0;
-       net = OM_SearchMask(DB_NetMap(), cursor, 0, 0))
-    F_NetList.AddItem(rt::RTrim(O_GetName(N_Net(net))));
 }
 
 // The function's options are shown by the toolbox, which is not built yet.

@@ -14,7 +14,7 @@
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
-#include "layout/window/whole_design.h"
+#include "layout/window/view/whole_design.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
@@ -26,84 +26,9 @@ namespace layed {
 
 namespace {
 
-constexpr int32_t kWorld = 220000000;
-
-int32_t Clamp(int32_t v) { return v > kWorld ? kWorld : v < -kWorld ? -kWorld : v; }
-
 void ValidateView(rt::PictureBox& view) { win::ValidateRect(view.hWnd(), nullptr); }
 
 }  // namespace
-
-void LAYMAIN::OpenViewContext() {
-  while (ViewContextDepth > 0) CloseViewContext();
-  ViewContextDepth += 1;
-  N_SetNodeView(1);
-  const ViewState& v = View();
-  ViewRecord record;
-  record.zoom = v.viewZoom;
-  record.width = static_cast<int32_t>(rt::Round(ViewPicture.ScaleWidth()));
-  record.height = static_cast<int32_t>(rt::Round(ViewPicture.ScaleHeight()));
-  record.centreX = v.viewCentreX;
-  record.centreY = -v.viewCentreNegY;
-  record.drawMode = v.drawFlags | KRN_DRAW_DRAW;
-  G_OpenDC(ViewPicture.hDC(), record);
-}
-
-void LAYMAIN::CloseViewContext() {
-  ViewContextDepth = ViewContextDepth > 0 ? ViewContextDepth - 1 : 0;
-  G_CloseDC();
-}
-
-void LAYMAIN::ClampViewExtents() {
-  ViewState& v = View();
-  int32_t cx = v.viewCentreX;
-  int32_t cy = v.viewCentreNegY;
-  v.viewCentreX = 0;
-  v.viewCentreNegY = 0;
-  auto halfExtent = [&] {
-    std::array<int32_t, 2> p{static_cast<int32_t>(rt::Round(ViewPicture.ScaleWidth())), 0};
-    OpenViewContext();
-    G_DPtoLP(p.data());
-    CloseViewContext();
-    return p;
-  };
-  std::array<int32_t, 2> h = halfExtent();
-  if (std::abs(h[0]) > kWorld || std::abs(h[1]) > kWorld) {
-    const double larger = std::max(ViewPicture.ScaleWidth(), ViewPicture.ScaleHeight());
-    v.viewZoom = static_cast<int32_t>(rt::Round(440000000.0 / larger));
-    UpdateZoomDisplay();
-    h = halfExtent();
-  }
-  const int32_t hx = h[0];
-  const int32_t hy = h[1];
-  if (cx + hx > kWorld) cx = kWorld - hx;
-  if (cy + hy > kWorld) cy = kWorld - hy;
-  if (cx - hx < -kWorld) cx = hx - kWorld;
-  if (cy - hy < -kWorld) cy = hy - kWorld;
-  v.viewCentreX = cx;
-  v.viewCentreNegY = cy;
-}
-
-void LAYMAIN::RedrawView() {
-  ValidateView(ViewPicture);
-  ViewCopyValid = 0;
-  ViewPicture.Refresh();
-}
-
-void LAYMAIN::TakeViewCopy() {
-  if (ViewCopyBitmap != 0) {
-    G_DeleteObject(ViewCopyBitmap, ViewCopyDC);
-    ViewCopyBitmap = 0;
-    ViewCopyDC = 0;
-  }
-  ViewCopyBitmap = G_CopyView(ViewPicture.hWnd(), ViewPicture.hDC(), ViewCopyDC);
-  if (ViewCopyBitmap != 0 && ViewCopyDC != 0) ViewCopyValid = 1;
-}
-
-void LAYMAIN::PutOnTop(bool topmost) {
-  win::SetWindowPos(hWnd(), topmost ? win::HWND_TOPMOST : win::HWND_NOTOPMOST, 0, 0, 0, 0,
-                    win::SWP_NOMOVE | win::SWP_NOSIZE);
-}
 
 void LAYMAIN::RefreshViewCopy(bool keepToolboxOnTop) {
   (void)keepToolboxOnTop;  // the floating toolbox is put on top once it exists
@@ -112,20 +37,6 @@ void LAYMAIN::RefreshViewCopy(bool keepToolboxOnTop) {
   TakeViewCopy();
   PutOnTop(false);
   View().viewChanged = 0;
-}
-
-void LAYMAIN::RestoreViewFromCopy() {
-  ValidateView(ViewPicture);
-  if (ViewCopyBitmap != 0 && ViewCopyDC != 0)
-    G_DispView(ViewPicture.hWnd(), ViewPicture.hDC(), ViewCopyBitmap);
-  View().viewChanged = -1;
-}
-
-void LAYMAIN::EnableView() {
-  try {
-    ViewPicture.SetEnabled(true);
-    ViewPicture.SetFocus();
-  } catch (const rt::BasicError&) {}
 }
 
 void LAYMAIN::DrawAllTexts(int32_t modeBits) {
@@ -236,17 +147,6 @@ void LAYMAIN::ViewPicture_Paint() {
   ResizePending = 0;
 }
 
-std::array<int32_t, 2> LAYMAIN::ViewPoint(double x, double y) {
-  std::array<int32_t, 2> p{static_cast<int32_t>(rt::Round(x)), static_cast<int32_t>(rt::Round(y))};
-  OpenViewContext();
-  G_DPtoLP(p.data());
-  return {Clamp(p[0]), Clamp(p[1])};
-}
-
-void LAYMAIN::ReplayMouseMove() {
-  ViewPicture.MouseMove.raise(1, 1, static_cast<float>(Rx), static_cast<float>(Ry));
-}
-
 // What the view's mouse moves keep until the editing core's rubber bands and
 // coordinate display exist: the pixel and the cursor point.
 void LAYMAIN::ViewPicture_MouseMove(int16_t, int16_t, float x, float y) {
@@ -269,14 +169,7 @@ void LAYMAIN::ViewPicture_MouseMove(int16_t, int16_t, float x, float y) {
 
 void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   if (ResizePending != 0) return;
-  if (button == 2) {
-    const std::array<int32_t, 2> p = ViewPoint(x, y);
-    CloseViewContext();
-    View().viewCentreX = p[0];
-    View().viewCentreNegY = -p[1];
-    SyncScrollBars(View().viewCentreX, View().viewCentreNegY);
-    RedrawView();
-  }
+  if (button == 2) CentreOnPixel(x, y);
   ComboClickMuted = 0;
   EnableView();
 }

@@ -1,6 +1,7 @@
 // The view port as far as the view needs it: its drawing context and the
 // requests to refresh or fit it. The port itself (its overview, cursor
 // cross and clicks) is not built yet; it stays hidden.
+#include "layout/editing/command_state.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 
@@ -24,5 +25,23 @@ void LAYMAIN::RefreshViewPort() {
 }
 
 void LAYMAIN::FitViewPort() {}
+
+bool LAYMAIN::StepOtherZoom(int32_t direction) {
+  if (PortHasMouse == 0) return false;
+  ClearHighlight();
+  PortZoom = SteppedZoom(PortZoom, direction);
+  RemoveViewPortCursor();
+  if (direction == -1) FitViewPort();
+  PortPaintSkip = 0;
+  RefreshViewPort();
+  if (Command().CommandState != 0) ReplayMouseMove();
+  return true;
+}
+
+void LAYMAIN::AfterZoomRedraw() {
+  if (PortPaintSkip != 0) return;
+  RemoveViewPortCursor();
+  RefreshViewPort();
+}
 
 }  // namespace layed

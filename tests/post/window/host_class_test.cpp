@@ -32,6 +32,18 @@ class PostProcessorClass : public ::testing::Test {
     program_ = rt::testing::Fixture::TempRoot() + "/program";
     std::filesystem::create_directories(program_);
     E_SetString("AllAps", "QRTLAYED,QRTLAYPS,QRTLAYRT");
+    ASSERT_NE(DB_CreateDataBase("BOARD", "MAINHIER", "MAINPAGE"), 0);
+    MakeOutline();
+  }
+  // A 100 x 80 mm board outline.
+  static void MakeOutline() {
+    ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+    for (const auto& [x, y] : {std::pair{-5000000, -4000000},
+                               {5000000, -4000000},
+                               {5000000, 4000000},
+                               {-5000000, 4000000},
+                               {-5000000, -4000000}})
+      ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, 0), 0);
   }
   void TearDown() override { KRN_ResetForTests(); }
   host::ComClass* Create() {
@@ -90,6 +102,19 @@ TEST_F(PostProcessorClass, MissingProfileAndSecondInstance) {
   EXPECT_TRUE(first->Load(mode));
   first->Release();  // the window closes with the class
   EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
+}
+
+TEST_F(PostProcessorClass, RefusesABoardWithoutOutline) {
+  std::ofstream(program_ + "/PSTFSI.MEN", std::ios::binary) << "ENDMENU\r\n";
+  KRN_ResetForTests();
+  ASSERT_NE(DB_CreateDataBase("BOARD", "MAINHIER", "MAINPAGE"), 0);
+  host::ComClass* c = Create();
+  int16_t mode = 0;
+  EXPECT_FALSE(c->Load(mode));
+  ASSERT_EQ(rt::TheUser().Boxes().size(), 1u);
+  EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Board Outline Undefined");
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
+  c->Release();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "layout/window/whole_design.h"
+#include "layout/window/view/whole_design.h"
 
 #include <cmath>
 
@@ -70,25 +70,29 @@ bool DrawActiveLayerAlone(int32_t active) {
 
 }  // namespace
 
-void DrawWholeDesign() {
+void DrawWholeDesign(const WholeDesignOptions& options) {
   ViewState& v = View();
   G_SetStyle(2);
   G_SetColor(223);
   G_Rectangle(-kWorld, -kWorld, 2 * kWorld, 2 * kWorld, 0);
   G_SetStyle(0);
-  G_SetColor(93);
+  G_SetColor(options.outlineColour);
 
   frame::SetLayerVisibility(0, 1);
-  G_SetDrawMode(v.drawFlags | 12);
+  G_SetDrawMode(options.printBits | v.drawFlags | 12);
   T_DrawAllRecords(-1, 1);
   G_SetWidth(1);
   DrawOutlineMarkers();
   frame::SetLayerVisibility(0, frame::LayerTable()[0].Shown);
-  G_SetDrawMode(v.drawFlags | 4);
+  G_SetDrawMode(options.printBits | v.drawFlags | options.monochromeBits | 4);
 
   if (Cancelled()) return;
   DrawLayersInOrder(v.drawFlags);
   if (v.redrawCancelled != 0 || Cancelled()) return;
+  if (options.notesSymbol != 0) {
+    DrawSymbolAt(options.notesSymbol, 0, 0, 0, 0, 1);
+    if (Cancelled()) return;
+  }
 
   if (v.nodesShown != 0) N_DrawAllNodes(1);
   if (v.netGuidelines == 0 && v.ratsnestShown != 0) {

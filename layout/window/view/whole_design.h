@@ -11,7 +11,16 @@ class PictureBox;
 
 namespace layed {
 
-void DrawWholeDesign();
+// What a window adds to the whole design: bits ORed into the draw modes
+// (print, monochrome), the outline colour, and a symbol drawn at the origin
+// after the layers (0 for none).
+struct WholeDesignOptions {
+  int32_t printBits = 0;
+  int32_t monochromeBits = 0;
+  int32_t outlineColour = 93;
+  int32_t notesSymbol = 0;
+};
+void DrawWholeDesign(const WholeDesignOptions& options = {});
 // The design objects layer by layer; kernel table 11 is restored afterwards.
 void DrawLayersInOrder(int32_t drawFlags);
 // One pass over every object on the layers table 11 shows now.

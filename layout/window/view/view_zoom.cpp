@@ -1,11 +1,10 @@
-// Zoom, scroll and centring of the layout view: the zoom field and modes,
+// Zoom, scroll and centring of the view: the zoom field and modes,
 // the magnifier steps, the scroll bars and the zoom to a box.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "frame/error_table.h"
 #include "frame/input_box.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -14,8 +13,7 @@
 #include "layout/data/board.h"
 #include "layout/data/components.h"
 #include "layout/data/view_state.h"
-#include "layout/editing/command_state.h"
-#include "layout/window/laymain.h"
+#include "layout/window/view/view_window.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -40,25 +38,38 @@ int32_t FitZoom(double extentX, double extentY, double width, double height, int
 
 }  // namespace
 
-void LAYMAIN::UpdateZoomDisplay() {
+int32_t SteppedZoom(int32_t zoom, int32_t direction) {
+  const int32_t step = RoundToInt(zoom / 2540.0 * 127);
+  if (direction == 0) return std::max(zoom - step, kMinZoom);
+  if (direction == 1) return std::min(zoom + step, kMaxZoom);
+  return zoom;
+}
+
+FitFrame ViewWindow::BoardZoomFrame() {
+  UpdateBoardFrame();
+  const BoardFacts& b = Board();
+  return {b.boardFrame[0], b.boardFrame[1], b.boardWidth, b.boardHeight};
+}
+
+void ViewWindow::UpdateZoomDisplay() {
   ZoomCombo.SetText(frame::FormatLength(View().viewZoom));
   const auto& apertures = frame::Tables().pickApertureList;
   const int32_t current = apertures[0];
   const int32_t a = current >= 1 && current <= 4 ? apertures[static_cast<size_t>(current)] : 0;
-  PickAperture = static_cast<int32_t>(static_cast<int64_t>(a) * View().viewZoom * 4);
+  PickAperture = static_cast<int32_t>(static_cast<int64_t>(a) * View().viewZoom * pickApertureFactor_);
 }
 
-void LAYMAIN::SyncScrollBars(int32_t x, int32_t y) {
+void ViewWindow::SyncScrollBars(int32_t x, int32_t y) {
   ScrollEventsArmed = 0;
   ViewHScroll.SetValue(rt::CInt(x / static_cast<double>(kScrollStep)));
   ViewVScroll.SetValue(rt::CInt(y / static_cast<double>(kScrollStep)));
   ScrollEventsArmed = -1;
 }
 
-void LAYMAIN::RedrawBtn_Click() {
+void ViewWindow::RedrawBtn_Click() {
   ViewState& v = View();
   RedrawBusy = -1;
-  DiscardHighlight();
+  DiscardOverlays();
   const int32_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
   const double unitsPerMm = frame::Defaults().unitsPerMm;
   double typed = frame::ValLocale(ZoomCombo.Text());
@@ -75,16 +86,16 @@ void LAYMAIN::RedrawBtn_Click() {
       SyncScrollBars(0, 0);
       break;
     case kZoomBoard: {
-      UpdateBoardFrame();
-      const BoardFacts& b = Board();
+      const FitFrame b = BoardZoomFrame();
       const double w = ViewPicture.ScaleWidth();
       const double h = ViewPicture.ScaleHeight();
       // A minimised or empty view has no pixel size to fit into.
-      if (b.boardWidth > 0 && b.boardHeight > 0 && w >= 1 && h >= 1)
-        v.viewZoom = FitZoom(b.boardWidth, b.boardHeight, w, h, kBoardMargin);
-      v.viewCentreX = RoundToInt(b.boardWidth / 2.0 + b.boardFrame[0]);
-      v.viewCentreNegY = -RoundToInt(b.boardHeight / 2.0 + b.boardFrame[1]);
+      if (b.width > 0 && b.height > 0 && w >= 1 && h >= 1)
+        v.viewZoom = FitZoom(b.width, b.height, w, h, kBoardMargin);
+      v.viewCentreX = RoundToInt(b.width / 2.0 + b.x1);
+      v.viewCentreNegY = -RoundToInt(b.height / 2.0 + b.y1);
       SyncScrollBars(v.viewCentreX, v.viewCentreNegY);
+      UpdateBoardFrame();  // a replaced frame does not outlive the zoom
       break;
     }
     case kZoomComponent: {
@@ -95,7 +106,7 @@ void LAYMAIN::RedrawBtn_Click() {
       const int32_t id = FindComponentByName(1, name);
       LayoutComponentRecord record;
       if (id == 0) {
-        frame::ReportError(23, name);
+        ReportComponentNotFound(name);
       } else if (L_ReadComponent(id, record) != 0) {
         v.viewCentreX = record.x;
         v.viewCentreNegY = -record.y;
@@ -109,15 +120,12 @@ void LAYMAIN::RedrawBtn_Click() {
   UpdateZoomDisplay();
   RedrawBusy = 0;
   RedrawView();
-  if (PortPaintSkip == 0) {
-    RemoveViewPortCursor();
-    RefreshViewPort();
-  }
+  AfterZoomRedraw();
   EnableView();
   ReplayMouseMove();
 }
 
-void LAYMAIN::ZoomCombo_KeyPress(int16_t& keyAscii) {
+void ViewWindow::ZoomCombo_KeyPress(int16_t& keyAscii) {
   ComboClickMuted = 0;
   ZoomTextTyped = 1;
   if (keyAscii == 13) {
@@ -126,12 +134,12 @@ void LAYMAIN::ZoomCombo_KeyPress(int16_t& keyAscii) {
   }
 }
 
-void LAYMAIN::ZoomCombo_LostFocus() {
+void ViewWindow::ZoomCombo_LostFocus() {
   ComboClickMuted = 0;
   if (ZoomTextTyped != 0) ZoomCombo_Click();
 }
 
-void LAYMAIN::ZoomCombo_Click() {
+void ViewWindow::ZoomCombo_Click() {
   if (ComboClickMuted != -1) {
     ZoomTextTyped = 0;
     ZoomMode.SetListIndex(-1);
@@ -140,7 +148,7 @@ void LAYMAIN::ZoomCombo_Click() {
   ComboClickMuted = 0;
 }
 
-void LAYMAIN::ZoomMode_Click() {
+void ViewWindow::ZoomMode_Click() {
   const int32_t index = ZoomMode.ListIndex();
   if (index >= 0) {
     ZoomModeIndex = index;
@@ -149,65 +157,53 @@ void LAYMAIN::ZoomMode_Click() {
   ComboClickMuted = 0;
 }
 
-void LAYMAIN::ZoomMode_KeyPress(int16_t&) {
+void ViewWindow::ZoomMode_KeyPress(int16_t&) {
   ComboClickMuted = 0;
   ZoomMode_Click();
 }
 
-void LAYMAIN::ZoomStep(int32_t direction) {
+void ViewWindow::ZoomStep(int32_t direction) {
   ViewState& v = View();
-  int32_t z = PortHasMouse != 0 ? PortZoom : v.viewZoom;
-  ClearHighlight();
-  const int32_t step = RoundToInt(z / 2540.0 * 127);
-  if (direction == 0) z = std::max(z - step, kMinZoom);
-  if (direction == 1) z = std::min(z + step, kMaxZoom);
-  if (PortHasMouse != 0) {
-    PortZoom = z;
-    RemoveViewPortCursor();
-    if (direction == -1) FitViewPort();
-    PortPaintSkip = 0;
-    RefreshViewPort();
-    if (Command().CommandState != 0) ReplayMouseMove();
-    return;
-  }
-  v.viewZoom = z;
+  if (StepOtherZoom(direction)) return;
+  ClearOverlays();
+  v.viewZoom = SteppedZoom(v.viewZoom, direction);
   v.viewCentreX = CursorX;
   v.viewCentreNegY = -CursorY;
   SyncScrollBars(v.viewCentreX, v.viewCentreNegY);
   UpdateZoomDisplay();
-  PortPaintSkip = -1;
+  BeforeStepRedraw();
   RedrawView();
-  PortPaintSkip = 0;
+  AfterStepRedraw();
 }
 
-void LAYMAIN::cmdMagnify_Click(int16_t index) {
+void ViewWindow::cmdMagnify_Click(int16_t index) {
   CursorX = View().viewCentreX;
   CursorY = -View().viewCentreNegY;
   ZoomStep(index);
   EnableView();
 }
 
-void LAYMAIN::ViewHScroll_Change() {
+void ViewWindow::ViewHScroll_Change() {
   if (ScrollEventsArmed == 0) return;
   const int32_t x = ViewHScroll.Value() * kScrollStep;
   if (x == View().viewCentreX) return;
   View().viewCentreX = x;
-  DiscardHighlight();
+  DiscardOverlays();
   RedrawView();
   EnableView();
 }
 
-void LAYMAIN::ViewVScroll_Change() {
+void ViewWindow::ViewVScroll_Change() {
   if (ScrollEventsArmed == 0) return;
   const int32_t y = ViewVScroll.Value() * kScrollStep;
   if (y == View().viewCentreNegY) return;
   View().viewCentreNegY = y;
-  DiscardHighlight();
+  DiscardOverlays();
   RedrawView();
   EnableView();
 }
 
-void LAYMAIN::ZoomToRectangle() {
+void ViewWindow::ZoomToRectangle() {
   ViewState& v = View();
   RedrawBusy = -1;
   ComboClickMuted = -1;

@@ -1,0 +1,170 @@
+// A main window that shows the layout: the view picture with its drawing
+// context and backing copy, the zoom field and modes, the magnifier steps,
+// the scroll bars, the right-button centring, the message line and the
+// settings panel's shared lists. The layout editor and the post-processor
+// derive their main windows from it; what differs between them is a hook.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "frame/host_window.h"
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_misc.h"
+#include "platform/runtime/controls/controls_picture.h"
+#include "platform/runtime/forms/forms.h"
+
+namespace layed {
+
+// Zoom modes of `ZoomMode`.
+inline constexpr int32_t kZoomCurrent = 0;
+inline constexpr int32_t kZoomCenter = 1;
+inline constexpr int32_t kZoomBoard = 2;
+inline constexpr int32_t kZoomComponent = 3;
+inline constexpr int32_t kZoomError = 4;
+
+// The box of a box zoom: corners and the extent first minus second.
+struct SelectionBoxRecord {
+  int32_t firstX = 0, firstY = 0;
+  int32_t secondX = 0, secondY = 0;
+  int32_t extentX = 0, extentY = 0;
+};
+
+// A board frame to fit: lower-left corner and size.
+struct FitFrame {
+  int32_t x1 = 0, y1 = 0;
+  int32_t width = 0, height = 0;
+};
+
+// One magnifier step of `zoom`: 0 in, 1 out, by 5 percent within 100 and
+// 2,540,000; other directions keep it.
+int32_t SteppedZoom(int32_t zoom, int32_t direction);
+
+class ViewWindow : public frame::HostWindow {
+ public:
+  // `pickApertureFactor` turns the pick aperture entry and the zoom into the
+  // pick distance.
+  ViewWindow(std::string name, int32_t pickApertureFactor);
+
+  // Settings panel.
+  rt::Frame F_MenuPan{this, "F_MenuPan"};
+  rt::ComboBox ZoomCombo{&F_MenuPan, "ZoomCombo"};
+  rt::ControlArray<rt::CommandButton> cmdMagnify{&F_MenuPan, "cmdMagnify", 0, 1};
+  rt::CommandButton RedrawBtn{&F_MenuPan, "RedrawBtn"};
+  rt::ComboBox ZoomMode{&F_MenuPan, "ZoomMode"};
+  rt::CheckBox GridCheck3D{&F_MenuPan, "GridCheck3D"};
+  rt::ComboBox F_Tsizes{&F_MenuPan, "F_Tsizes"};
+  rt::ControlArray<rt::ComboBox> F_GridSnap{&F_MenuPan, "F_GridSnap", 0, 2};
+  rt::TextBox F_Tgap{&F_MenuPan, "F_Tgap"};
+  rt::Label F_NetH{&F_MenuPan, "F_NetH"};
+  rt::ComboBox F_NetList{&F_MenuPan, "F_NetList"};
+  // Toolbox columns.
+  rt::Frame F_FSIPan{this, "F_FSIPan"};
+  rt::ControlArray<rt::SSRibbon> F_FSI{&F_FSIPan, "F_FSI", 0, 10};
+  rt::Label F_Busy{&F_FSIPan, "F_Busy"};
+  rt::Frame F_OSTPan{this, "F_OSTPan"};
+  rt::ControlArray<rt::SSRibbon> F_OST{&F_OSTPan, "F_OST", 0, 10};
+  // The view, scroll bars and the status row.
+  rt::PictureBox ViewPicture{this, "ViewPicture"};
+  rt::HScrollBar ViewHScroll{this, "ViewHScroll"};
+  rt::VScrollBar ViewVScroll{this, "ViewVScroll"};
+  rt::Label F_Xpos{this, "F_Xpos"};
+  rt::Label F_Ypos{this, "F_Ypos"};
+  rt::Label F_MsgLine{this, "F_MsgLine"};
+
+  // The view's drawing context; only one is ever open.
+  void OpenViewContext();
+  void CloseViewContext();
+  // Keeps the view inside plus or minus 220,000,000.
+  void ClampViewExtents();
+  // Drops a pending paint, invalidates the backing copy and repaints now.
+  void RedrawView();
+  void TakeViewCopy();
+  void RestoreViewFromCopy();
+  void EnableView();
+  void ShowPopupAt(rt::Menu& menu, double x, double y);
+  void SetMessageLine(const std::string& text);
+
+  // Zoom, scroll and centring.
+  void UpdateZoomDisplay();
+  void SyncScrollBars(int32_t x, int32_t y);
+  void ZoomStep(int32_t direction);
+  void ZoomToRectangle();
+  void RedrawBtn_Click();
+  // The host commands every view window answers alike ("RD", "MX", "MN",
+  // "DF", "FL", "BL"); true when `command` was one of them.
+  bool ExecuteViewCommand(const std::string& command);
+  // Centres the view on the point under a view pixel.
+  void CentreOnPixel(double x, double y);
+
+  // Settings panel lists.
+  void FillZoomCombo();
+  void FillGridCombos();
+  void ShowGapValue();
+  void FillNetList();
+
+  int32_t Initialising = 0;  // -1 while start-up or a design load runs
+  int32_t TraceGap = 0;
+  double Rx = 0;  // the last mouse position over the view, pixels
+  double Ry = 0;
+  int32_t CursorX = 0;  // the last cursor point over the view, y up
+  int32_t CursorY = 0;
+  int32_t ViewContextDepth = 0;
+  int32_t RedrawBusy = 0;
+  int32_t ResizePending = 0;
+  int32_t ViewCopyValid = 0;
+  int32_t ViewCopyBitmap = 0;
+  int32_t ViewCopyDC = 0;
+  int32_t ZoomModeIndex = 0;
+  int32_t ComboClickMuted = 0;
+  int32_t ZoomTextTyped = 0;
+  int16_t ScrollEventsArmed = 0;
+  SelectionBoxRecord SelectionBox;
+  int32_t PickAperture = 0;
+
+ protected:
+  // Hooks of the derived window.
+  // Overlays that a redraw or a scroll makes stale are dropped.
+  virtual void DiscardOverlays() {}
+  // The overlay of the current selection is erased before a zoom step.
+  virtual void ClearOverlays() {}
+  // A zoom step that another picture (the view port) takes; true when taken.
+  virtual bool StepOtherZoom(int32_t direction) {
+    (void)direction;
+    return false;
+  }
+  // After the Redraw button's redraw.
+  virtual void AfterZoomRedraw() {}
+  // Around a zoom step's redraw.
+  virtual void BeforeStepRedraw() {}
+  virtual void AfterStepRedraw() {}
+  // The frame that the "Board" zoom fits.
+  virtual FitFrame BoardZoomFrame();
+  virtual void ReportComponentNotFound(const std::string& name) = 0;
+  // After the view's context is opened and before it is closed.
+  virtual void ViewContextOpened() {}
+  virtual void ViewContextClosed() {}
+
+  // The world point of a view pixel with the view's context, clamped to
+  // plus or minus 220,000,000; the context stays open.
+  std::array<int32_t, 2> ViewPoint(double x, double y);
+  void ReplayMouseMove();
+  void PutOnTop(bool topmost);
+  void ZoomCombo_Click();
+  void ZoomMode_Click();
+
+ private:
+  void ZoomCombo_KeyPress(int16_t& keyAscii);
+  void ZoomCombo_LostFocus();
+  void ZoomMode_KeyPress(int16_t& keyAscii);
+  void cmdMagnify_Click(int16_t index);
+  void ViewHScroll_Change();
+  void ViewVScroll_Change();
+
+  int32_t pickApertureFactor_;
+};
+
+}  // namespace layed

@@ -1,0 +1,307 @@
+// Start-up of the post-processor window on the open design, the design load
+// that "UP" repeats, the host commands, the environment switch and the
+// shut-down.
+#include <string>
+
+#include "frame/app_registry.h"
+#include "frame/design_attach.h"
+#include "frame/help.h"
+#include "frame/menu_profile.h"
+#include "frame/messages.h"
+#include "frame/settings.h"
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "frame/text_routines.h"
+#include "frame/window_services.h"
+#include "layout/data/board.h"
+#include "layout/data/view_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/printer/printer.h"
+#include "platform/runtime/win32/screen.h"
+#include "post/drill/cam_extras.h"
+#include "post/editor/environments.h"
+#include "post/services/aperture_table.h"
+#include "post/services/artworks.h"
+#include "post/services/design_context.h"
+#include "post/services/layout_drawing.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_settings.h"
+#include "post/services/post_messages.h"
+#include "post/window/postmain.h"
+
+namespace layps {
+
+namespace {
+
+constexpr int32_t kNoOutline = 11;
+
+// The printouts' orientation and copies (kept for the printouts).
+struct PrintoutSetup {
+  int32_t orientation = 1;
+  int32_t copies = 1;
+};
+PrintoutSetup& Printout() {
+  static PrintoutSetup setup;
+  return setup;
+}
+
+std::string AngleText(int32_t angle) { return rt::Format(angle / 1000.0, "##0.0#") + std::string(1, '\xB0'); }
+
+}  // namespace
+
+void POSTMAIN::AP_Shell(std::string sFileName, int16_t iMode, std::string Cmd) {
+  std::string command = "SHELL," + rt::CStr(static_cast<int32_t>(iMode)) + "," + Cmd;
+  NotifyClass.raise(sFileName, command);
+}
+
+void POSTMAIN::ReportComponentNotFound(const std::string& name) { ShowPostMessage(23, name); }
+
+void POSTMAIN::AP_ExeCmd(std::string& sCommand) {
+  if (sCommand.empty()) return;
+  try {
+    const std::string command = CommandFor(sCommand);
+    if (ExecuteViewCommand(command)) return;
+    if (command == "UP") {
+      if (!LoadDesignIntoWindow()) {
+        ShutDown();
+        return;
+      }
+      RedrawScreen();
+    } else if (command == "EX") {
+      EditState = 0;
+      OperationFlag = 0;
+      Unload();
+    }
+  } catch (const rt::BasicError&) {
+    ShutDown();
+  }
+}
+
+void POSTMAIN::Form_Load() {
+  try {
+    ExitAnyWay = false;
+    CurrentEnvironment = 0;
+    EnvironmentName.clear();
+    BeginStartup();
+    int32_t database = 0;
+    ReadCurrentDesign(database);
+    if (database == 0) return;  // the window has closed itself
+    layed::UpdateBoardFrame();
+    if (layed::Board().boardOutlineExists == 0) {
+      ExitAnyWay = true;
+      rt::Raise(kNoOutline);
+    }
+    frame::ChooseUIFont(hWnd(), hDC());
+    frame::SetupForm(*this);
+    PostTitles().applicationTitle = frame::GetMessageText("Postprocessing", "15359");
+    ViewPicture.SetEnabled(false);
+    frame::LoadAppRegistry();
+    rt::Screen().SetMousePointer(frame::kHourglass);
+    frame::ApplyServerPath();
+    frame::SetHelpFilePath();
+    InitOutputCodeTables();
+    // The unit display of the shared lists.
+    frame::InitStartupDefaults();
+    frame::InitDefaultSettings();
+    frame::LoadSystemTables();
+    ToolbarShown = 1;
+    M_Tbar.SetChecked(true);
+    SettingsPanelShown = 1;
+    M_Tpan.SetChecked(true);
+    SetTop(315);
+    SetLeft(0);
+    if (!LoadZoomModesAndMenuProfile()) rt::Raise(frame::kStartupAbort);
+    if (!LoadDesignIntoWindow()) rt::Raise(frame::kStartupAbort);
+    CreateViewCursors(ViewPicture);
+    Show(0);
+    rt::Screen().SetMousePointer(frame::kDefaultPointer);
+    RedrawScreen();
+    EnableView();
+    frame::SetMenuHelpContext(0, 0, 0, 0);
+  } catch (const rt::BasicError& e) {
+    if (e.Number() < frame::kStartupAbort) ShowPostMessage(e.Number(), "");
+    AbandonStartup();
+  }
+}
+
+bool POSTMAIN::LoadZoomModesAndMenuProfile() {
+  ZoomMode.AddItem(frame::GetMessageText("Current", "99494"));
+  ZoomMode.AddItem(frame::GetMessageText("Center", "99400"));
+  ZoomMode.AddItem(frame::GetMessageText("Board", "99252"));
+  ZoomMode.AddItem(frame::GetMessageText("Component", "99460"));
+  if (!frame::ReadMenuProfile(frame::Library().menuProfile)) return false;
+  layed::View().drawFlags |= KRN_DRAW_THIN;
+  RememberedDrawFlags = layed::View().drawFlags;
+  return true;
+}
+
+bool POSTMAIN::LoadDesignIntoWindow() {
+  try {
+    // Without a printer (headless machines) the printouts keep their
+    // default orientation and the load goes on.
+    try {
+      if (rt::Printers().Count() > 0) Printout().orientation = rt::Printer().Orientation();
+    } catch (const rt::BasicError&) {}
+    Printout().copies = 1;
+    Initialising = -1;
+    int32_t database = 0;
+    ReadCurrentDesign(database);
+    if (database == 0) return false;
+    InitUnitConstants();
+    layed::UpdateBoardFrame();
+    if (layed::Board().boardOutlineExists == 0) {
+      ShowPostMessage(kNoOutline, "");
+      return false;
+    }
+    T_MaskAllRecords(1, 1);
+    OM_MaskAll(DB_TraceMap(), 1, 1);
+    O_Mask(T_Trace(-1), 1, 0);
+    EnvironmentName.clear();
+    EnsureSpecialSymbols();
+    LoadArtworkList();
+    ReadCamExtrasRecord(CamExtras().record);
+    NormaliseDimensionItems(SpecialSymbols().boardDimensions);
+    frame::ReadIniFileName();
+    frame::LoadSystemTables();
+    frame::LoadLayerTable();
+    frame::ReadDirectories();
+    LoadDrillSettings();
+    LoadPickPlaceSettings();
+    LoadGerberSettings();
+    LoadDimensionSettings();
+    ReadApertureTableName();
+    ReadProductIdentity();
+    int32_t error = 0;
+    LoadApertureTable(error, ".APT");
+    frame::SystemTables& t = frame::Tables();
+    TraceGap = t.defaultGaps[0];
+    GridCheck3D.SetValue(layed::View().gridShown != 0 ? 1 : 0);
+    const auto& layers = frame::LayerTable();
+    for (int16_t i = 0; i <= 15; ++i) {
+      M_SelLayC(i).SetCaption(layers[static_cast<size_t>(i)].Name);
+      M_SelLayC(i).SetChecked(false);
+      M_SelLayS(static_cast<int16_t>(16 + i)).SetCaption(layers[static_cast<size_t>(31 - i)].Name);
+      M_SelLayS(static_cast<int16_t>(16 + i)).SetChecked(false);
+    }
+    const auto& current = frame::Startup().currentLayers;
+    if (current[0] >= 0 && current[0] <= 15) M_SelLayC(static_cast<int16_t>(current[0])).SetChecked(true);
+    if (current[1] >= 16 && current[1] <= 31)
+      M_SelLayS(static_cast<int16_t>(47 - current[1])).SetChecked(true);
+    layed::View().layerSide = 0;
+    M_LayComp.SetChecked(true);
+    M_LaySold.SetChecked(false);
+    ZoomMode.SetListIndex(layed::kZoomCurrent);
+    F_GridSnap(2).Clear();
+    for (size_t i = 1; i <= 6; ++i) F_GridSnap(2).AddItem(AngleText(t.angleSnapList[i]));
+    if (t.gridStep == 0) t.gridStep = 254000;
+    if (t.snapStep == 0) t.snapStep = 127000;
+    if (t.angleSnap == 0) t.angleSnap = 1000;
+    F_GridSnap(2).SetText(AngleText(t.angleSnap) + " ");
+    const bool mm = frame::Startup().displayUnit == 1;
+    M_Mm.SetChecked(mm);
+    M_Inches.SetChecked(!mm);
+    FillZoomCombo();
+    FillGridCombos();
+    FindSmallestDrilledPad(CamExtras().CouponPadSize, CamExtras().CouponDrillSize);
+    if (layed::View().viewZoom == 0) layed::View().viewZoom = t.defaultZoom != 0 ? t.defaultZoom : 12700;
+    UpdateZoomDisplay();
+    ShowGapValue();
+    FillNetList();
+    M_XYmeasure(0).SetChecked(true);
+    M_XYmeasure(1).SetChecked(false);
+    M_XYmeasure(2).SetChecked(false);
+    CoordinateOrigin = 0;
+    for (rt::Menu* m : {&M_TemplateView, &M_ExeGbrTmp, &M_GerberView}) m->SetEnabled(false);
+    M_FSI(4).SetEnabled(false);
+    M_FSI(2).SetEnabled(false);
+    EnterEnvironment(3);
+    M_AholS(2).SetChecked(true);
+    M_AholS(1).SetChecked(false);
+    M_AholS(3).SetChecked(false);
+    layed::View().drawFlags = RememberedDrawFlags;
+    layed::View().copperShown = -1;
+    M_Copper.SetChecked(true);
+    Initialising = 0;
+    return true;
+  } catch (const rt::BasicError&) {
+    return false;
+  }
+}
+
+void POSTMAIN::EnterEnvironment(int32_t index) {
+  if (index == CurrentEnvironment) return;
+  if (CurrentEnvironment >= 1 && CurrentEnvironment <= 8)
+    M_FSI(static_cast<int16_t>(CurrentEnvironment)).SetChecked(false);
+  CurrentEnvironment = index;
+  M_FSI(static_cast<int16_t>(index)).SetChecked(true);
+  std::string caption = M_FSI(static_cast<int16_t>(index)).Caption();
+  const size_t amp = caption.find('&');
+  if (amp != std::string::npos) caption.erase(amp, 1);
+  EnvironmentName = caption;
+  PostTitles().operationCaption = caption;
+  ClearEnvironmentFlags();
+  layed::View().drawFlags = RememberedDrawFlags;
+  switch (index) {
+    case 3: EnterDimensionsEnvironment(); break;
+    case 5: EnterCopperEnvironment(); break;
+    case 6: EnterNotesEnvironment(); break;
+    case 8: EnterBitmapsEnvironment(); break;
+    default: break;  // the artwork, template and Gerber view environments come later
+  }
+  const bool layoutView = index == 3 || index == 5 || index == 6 || index == 8;
+  if (layoutView) {
+    M_Colors.SetEnabled(true);
+    M_TemplateView.SetEnabled(false);
+    M_ExeGbrTmp.SetEnabled(false);
+    M_ArtworkView.SetEnabled(false);
+    M_GerberView.SetEnabled(false);
+    M_Vlay.SetEnabled(true);
+    M_Layer.SetEnabled(true);
+    M_PlaceLayer.SetCaption(frame::GetMessageText("Place on:", "991050"));
+  }
+  F_NetH.SetVisible(Editor().netListShown != 0);
+  F_NetList.SetVisible(Editor().netListShown != 0);
+  SetMessageLine(caption);
+  frame::SetMenuHelpContext(3, index, 0, 0);
+}
+
+void POSTMAIN::RemoveRubberBand() {
+  if (RubberBandMetafile == 0) return;
+  if (ViewContextDepth > 0) G_PlayEnhMetaFile(ViewPicture.hDC(), RubberBandMetafile);
+  G_DeleteEnhMetaFile(RubberBandMetafile);
+  RubberBandMetafile = 0;
+}
+
+void POSTMAIN::Form_QueryUnload(int16_t& cancel, int16_t) {
+  if (EditState != 0 || OperationFlag != 0) cancel = rt::True;
+}
+
+void POSTMAIN::Form_Unload(int16_t&) {
+  if (!ExitAnyWay) {
+    RT_TRY(if (S_Symbol(-86) != 0) OM_Delete(DB_SymbMap(), -86));
+    for (int32_t* metafile : {&RubberBandMetafile, &SecondOverlayMetafile}) {
+      if (*metafile != 0) RT_TRY(G_DeleteEnhMetaFile(*metafile));
+      *metafile = 0;
+    }
+    if (ViewCopyBitmap != 0) RT_TRY(G_DeleteObject(ViewCopyBitmap, ViewCopyDC));
+    ViewCopyBitmap = 0;
+    ViewCopyDC = 0;
+    CloseViewContext();
+    RT_TRY(frame::SetViewCursor(ViewPicture, -1));
+    ReleaseFrameResources();
+  }
+  // Every other window of the library closes, last loaded first.
+  while (rt::Forms().Count() > 1) {
+    rt::DoEvents();
+    rt::Form& last = rt::Forms()(rt::Forms().Count() - 1);
+    if (&last == this) break;
+    last.Unload();
+    if (last.Loaded()) break;  // a window that refuses to close ends the loop
+  }
+  FinishShutdown();
+}
+
+}  // namespace layps
