@@ -1,0 +1,110 @@
+// The post-processor window on the bundled example: what the design load
+// sets, the host commands that move the view, and the zoom steps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "layout/data/view_state.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "post/services/layout_drawing.h"
+#include "post/window/cls_qrtlayps.h"
+#include "post/window/postmain.h"
+
+namespace {
+
+struct Sink : host::NotifySink {
+  void NotifyServer(std::string& Aname, std::string& sCommand) override {
+    received.push_back(Aname + "|" + sCommand);
+  }
+  std::vector<std::string> received;
+};
+
+class ExampleWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    const std::string program = rt::testing::Fixture::TempRoot() + "/program";
+    std::filesystem::create_directories(program);
+    std::ofstream(program + "/PSTFSI.MEN", std::ios::binary) << "ENDMENU\r\n";
+    ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+    cls_ = new layps::clsQrtlayps();
+    cls_->Advise(&sink_);
+    cls_->SetSeverPath(program);
+  }
+  void TearDown() override {
+    cls_->Release();
+    KRN_ResetForTests();
+  }
+  void Send(std::string command) {
+    std::string aname = "HOST";
+    cls_->NotifyMe(aname, command);
+  }
+  rt::testing::Fixture fixture_;
+  Sink sink_;
+  host::ComClass* cls_ = nullptr;
+};
+
+TEST_F(ExampleWindow, LoadsTheDesignAndAnswersTheHost) {
+  int16_t mode = 2;
+  ASSERT_TRUE(cls_->Load(mode));
+  layps::POSTMAIN& w = rt::Default<layps::POSTMAIN>();
+  EXPECT_EQ(w.WindowState(), 2);
+  EXPECT_EQ(w.Caption(), "Qarto32 - Postprocessing");
+  for (rt::Menu* m : {&w.M_TemplateView, &w.M_ExeGbrTmp, &w.M_GerberView}) EXPECT_FALSE(m->Enabled());
+  EXPECT_FALSE(w.M_FSI(2).Enabled());
+  EXPECT_FALSE(w.M_FSI(4).Enabled());
+  EXPECT_TRUE(w.M_FSI(3).Checked());
+  EXPECT_EQ(w.M_SelLayS(16).Caption(), "Bottom Silk");
+
+  layed::ViewState& v = layed::View();
+  const int32_t hierarchy = DB_CurHier();
+  Send("QRTLAYPS,FL,254000,127000," + std::to_string(hierarchy + 1));  // another hierarchy
+  Send("qrtlayps,RD");
+  Send("QRTLAYPS,FL");
+  Send("QRTLAYPS,XX,1");
+  const int32_t zoom = v.viewZoom;
+  Send("QRTLAYPS,FL,254000,127000," + std::to_string(hierarchy));
+  EXPECT_EQ(v.viewCentreX, 254000);
+  EXPECT_EQ(v.viewCentreNegY, -127000);
+  EXPECT_EQ(v.viewZoom, zoom);
+
+  v.viewZoom = 2540;
+  w.cmdMagnify(0).Click.raise();
+  EXPECT_EQ(v.viewZoom, 2413);
+  Send("QRTLAYPS,MN");
+  Send("QRTLAYPS,UP");
+  EXPECT_TRUE(w.Loaded());
+  Send("QRTLAYPS,EX");
+  EXPECT_FALSE(w.Loaded());
+  ASSERT_FALSE(sink_.received.empty());
+  EXPECT_EQ(sink_.received.back(), "QRTLAYPS|SHUTDOWN");
+}
+
+TEST(ZoomSteps, FivePercentWithinTheLimits) {
+  struct Case {
+    int32_t zoom, direction, result;
+  };
+  for (const Case& c : {Case{2540, 0, 2413}, Case{2540, 1, 2667}, Case{100, 0, 100},
+                        Case{2540000, 1, 2540000}, Case{2540, 2, 2540}})
+    EXPECT_EQ(layed::SteppedZoom(c.zoom, c.direction), c.result) << c.zoom << " " << c.direction;
+}
+
+TEST(CornerMarks, ATwentyFourthOfTheSideAtMostAQuarterMillimetre) {
+  struct Case {
+    int32_t qx, qy, dx, dy;
+  };
+  for (const Case& c : {Case{1000000, 0, 41667, 0}, Case{10000000, 0, 254000, 0},
+                        Case{0, -10000000, 0, -254000}, Case{0, 2400000, 0, 100000}}) {
+    const auto d = layps::CornerMarkVector(0, 0, c.qx, c.qy);
+    EXPECT_EQ(d[0], c.dx);
+    EXPECT_EQ(d[1], c.dy);
+  }
+}
+
+}  // namespace
