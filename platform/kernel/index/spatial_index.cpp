@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/kernel/families/placement.h"
@@ -38,22 +39,34 @@ bool Meets(const cover::Box& b, const Area& a) {
          b.y1 <= static_cast<double>(a.y2) && b.y2 >= static_cast<double>(a.y1);
 }
 
+// A fresh build lays the cells out in one array (counted per cell, then
+// filled); later changes take entries out of their cell in place and add
+// new ones to cells of their own.
 class Grid {
  public:
   void Clear() {
-    cells_.clear();
+    built_.clear();
+    built_.shrink_to_fit();
+    spans_.clear();
+    slots_.clear();
+    slotKeys_.clear();
+    dense_ = false;
+    added_.clear();
     large_.clear();
     where_.clear();
     whereKnown_ = true;
-    lastCell_ = nullptr;
+    building_ = false;
+    pending_.clear();
   }
-  // A fresh build: entries are appended, and which cells hold an object is
-  // worked out only when one is first taken out.
+  // A fresh build: Add only collects until FinishBuild; which cells hold an
+  // object is worked out only when one is first taken out.
   void StartBuild(size_t objects) {
     Clear();
-    cells_.reserve(objects);
+    pending_.reserve(objects);
+    building_ = true;
     whereKnown_ = false;
   }
+  void FinishBuild();
   // Takes every entry of the object out.
   void Remove(Object* o) {
     KnowWhere();
@@ -61,8 +74,12 @@ class Grid {
     const auto it = where_.find(o);
     if (it != where_.end()) {
       for (uint64_t key : it->second) {
-        const auto cell = cells_.find(key);
-        if (cell != cells_.end()) std::erase_if(cell->second, gone);
+        if (Span* span = SpanOf(key)) {
+          Entry* first = built_.data() + span->begin;
+          span->count = static_cast<uint32_t>(std::remove_if(first, first + span->count, gone) - first);
+        }
+        const auto cell = added_.find(key);
+        if (cell != added_.end()) std::erase_if(cell->second, gone);
       }
       where_.erase(it);
     }
@@ -70,24 +87,20 @@ class Grid {
   }
   void Add(Object* o, const cover::Box& b) {
     if (b.Empty()) return;
-    const int64_t cx1 = Cell(static_cast<int64_t>(std::floor(b.x1))),
-                  cx2 = Cell(static_cast<int64_t>(std::ceil(b.x2)));
-    const int64_t cy1 = Cell(static_cast<int64_t>(std::floor(b.y1))),
-                  cy2 = Cell(static_cast<int64_t>(std::ceil(b.y2)));
-    if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > kMaxCells) {
+    const Cells c = CellsOf(b);
+    if (c.Count() > kMaxCells) {
       large_.push_back({o, b});
       return;
     }
+    if (building_) {
+      pending_.push_back({o, b});
+      return;
+    }
     std::vector<uint64_t>* keys = whereKnown_ ? &where_[o] : nullptr;
-    for (int64_t cx = cx1; cx <= cx2; ++cx)
-      for (int64_t cy = cy1; cy <= cy2; ++cy) {
+    for (int64_t cx = c.x1; cx <= c.x2; ++cx)
+      for (int64_t cy = c.y1; cy <= c.y2; ++cy) {
         const uint64_t key = Key(cx, cy);
-        // Neighbours in walk order mostly share a cell.
-        if (lastCell_ == nullptr || lastKey_ != key) {
-          lastCell_ = &cells_[key];
-          lastKey_ = key;
-        }
-        lastCell_->push_back({o, b});
+        added_[key].push_back({o, b});
         if (keys != nullptr) keys->push_back(key);
       }
   }
@@ -95,21 +108,30 @@ class Grid {
   template <class T>
   std::vector<T*> Query(const Area& a) const {
     std::vector<T*> out;
-    auto take = [&](const std::vector<Entry>& entries) {
-      for (const Entry& e : entries)
-        if (Meets(e.frame, a) && (out.empty() || out.back() != e.object))
-          out.push_back(static_cast<T*>(e.object));
+    auto take = [&](const Entry* first, const Entry* last) {
+      for (const Entry* e = first; e != last; ++e)
+        if (Meets(e->frame, a) && (out.empty() || out.back() != e->object))
+          out.push_back(static_cast<T*>(e->object));
     };
-    take(large_);
+    auto takeSpan = [&](const Span& span) {
+      take(built_.data() + span.begin, built_.data() + span.begin + span.count);
+    };
+    auto takeCell = [&](const std::vector<Entry>& cell) { take(cell.data(), cell.data() + cell.size()); };
+    takeCell(large_);
     const int64_t cx1 = Cell(a.x1), cx2 = Cell(a.x2), cy1 = Cell(a.y1), cy2 = Cell(a.y2);
-    if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > static_cast<int64_t>(cells_.size()) * 4 + 64) {
+    if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > static_cast<int64_t>(spans_.size() + added_.size()) * 4 + 64) {
       // A query larger than the index: every cell.
-      for (const auto& [key, cell] : cells_) take(cell);
+      for (const Span& span : spans_) takeSpan(span);
+      for (const auto& [key, cell] : added_) takeCell(cell);
     } else {
       for (int64_t cx = cx1; cx <= cx2; ++cx)
         for (int64_t cy = cy1; cy <= cy2; ++cy) {
-          const auto it = cells_.find(Key(cx, cy));
-          if (it != cells_.end()) take(it->second);
+          const uint64_t key = Key(cx, cy);
+          if (const Span* span = SpanOf(key)) takeSpan(*span);
+          if (!added_.empty()) {
+            const auto it = added_.find(key);
+            if (it != added_.end()) takeCell(it->second);
+          }
         }
     }
     std::sort(out.begin(), out.end(), [](const T* p, const T* q) { return WalkKey(p->id) < WalkKey(q->id); });
@@ -123,22 +145,116 @@ class Grid {
     Object* object;
     cover::Box frame;
   };
+  // The cells a frame meets.
+  struct Cells {
+    int64_t x1, y1, x2, y2;
+    int64_t Count() const { return (x2 - x1 + 1) * (y2 - y1 + 1); }
+  };
+  // A cell of the fresh build: its entries in built_.
+  struct Span {
+    uint32_t begin = 0, count = 0;
+  };
+  static Cells CellsOf(const cover::Box& b) {
+    return {Cell(static_cast<int64_t>(std::floor(b.x1))), Cell(static_cast<int64_t>(std::floor(b.y1))),
+            Cell(static_cast<int64_t>(std::ceil(b.x2))), Cell(static_cast<int64_t>(std::ceil(b.y2)))};
+  }
+  // The slot of a cell of the fresh build, -1 when it has none.
+  int64_t SlotOf(int64_t cx, int64_t cy) const {
+    if (dense_) {
+      if (cx < origin_.x1 || cx > origin_.x2 || cy < origin_.y1 || cy > origin_.y2) return -1;
+      return (cx - origin_.x1) * (origin_.y2 - origin_.y1 + 1) + (cy - origin_.y1);
+    }
+    const auto it = slots_.find(Key(cx, cy));
+    return it == slots_.end() ? int64_t{-1} : int64_t{it->second};
+  }
+  Span* SpanOf(uint64_t key) { return const_cast<Span*>(static_cast<const Grid*>(this)->SpanOf(key)); }
+  const Span* SpanOf(uint64_t key) const {
+    if (spans_.empty()) return nullptr;
+    const int64_t slot = SlotOf(static_cast<int32_t>(key >> 32), static_cast<int32_t>(key & 0xffffffffU));
+    return slot < 0 ? nullptr : &spans_[static_cast<size_t>(slot)];
+  }
   void KnowWhere() {
     if (whereKnown_) return;
-    for (const auto& [key, cell] : cells_)
+    for (size_t slot = 0; slot < spans_.size(); ++slot) {
+      const Span& span = spans_[slot];
+      for (uint32_t i = span.begin; i < span.begin + span.count; ++i) {
+        std::vector<uint64_t>& keys = where_[built_[i].object];
+        if (keys.empty() || keys.back() != slotKeys_[slot]) keys.push_back(slotKeys_[slot]);
+      }
+    }
+    for (const auto& [key, cell] : added_)
       for (const Entry& e : cell) {
         std::vector<uint64_t>& keys = where_[e.object];
         if (keys.empty() || keys.back() != key) keys.push_back(key);
       }
     whereKnown_ = true;
   }
-  std::unordered_map<uint64_t, std::vector<Entry>> cells_;
+  std::vector<Entry> built_;  // the cells of the fresh build, one after the other
+  std::vector<Span> spans_;   // by slot
+  std::vector<uint64_t> slotKeys_;
+  bool dense_ = false;  // slots are the cells of origin_ row by row, else found in slots_
+  Cells origin_{0, 0, -1, -1};
+  std::unordered_map<uint64_t, uint32_t> slots_;
+  std::unordered_map<uint64_t, std::vector<Entry>> added_;  // entries added after the build
   std::vector<Entry> large_;
   std::unordered_map<Object*, std::vector<uint64_t>> where_;  // the cells of each object, once known
   bool whereKnown_ = true;
-  std::vector<Entry>* lastCell_ = nullptr;  // cells stay where they are while the map grows
-  uint64_t lastKey_ = 0;
+  bool building_ = false;
+  std::vector<Entry> pending_;  // the entries of a build until it is finished
 };
+
+void Grid::FinishBuild() {
+  building_ = false;
+  if (pending_.empty()) return;
+  // The cells the entries meet, as a dense block when it is not much larger
+  // than the entries, else numbered as first met.
+  Cells bounds{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  for (const Entry& e : pending_) {
+    const Cells c = CellsOf(e.frame);
+    bounds = {std::min(bounds.x1, c.x1), std::min(bounds.y1, c.y1), std::max(bounds.x2, c.x2),
+              std::max(bounds.y2, c.y2)};
+  }
+  dense_ = bounds.Count() <= static_cast<int64_t>(pending_.size()) * 4 + 4096;
+  if (dense_) {
+    origin_ = bounds;
+    spans_.resize(static_cast<size_t>(bounds.Count()));
+    slotKeys_.resize(spans_.size());
+    for (int64_t cx = bounds.x1; cx <= bounds.x2; ++cx)
+      for (int64_t cy = bounds.y1; cy <= bounds.y2; ++cy)
+        slotKeys_[static_cast<size_t>(SlotOf(cx, cy))] = Key(cx, cy);
+  }
+  auto each = [&](auto&& f) {
+    for (const Entry& e : pending_) {
+      const Cells c = CellsOf(e.frame);
+      for (int64_t cx = c.x1; cx <= c.x2; ++cx)
+        for (int64_t cy = c.y1; cy <= c.y2; ++cy) f(e, cx, cy);
+    }
+  };
+  // Count per cell, then place.
+  each([&](const Entry&, int64_t cx, int64_t cy) {
+    int64_t slot = SlotOf(cx, cy);
+    if (slot < 0) {
+      slot = static_cast<int64_t>(spans_.size());
+      slots_.emplace(Key(cx, cy), static_cast<uint32_t>(slot));
+      spans_.emplace_back();
+      slotKeys_.push_back(Key(cx, cy));
+    }
+    ++spans_[static_cast<size_t>(slot)].count;
+  });
+  uint32_t total = 0;
+  for (Span& span : spans_) {
+    span.begin = total;
+    total += span.count;
+    span.count = 0;
+  }
+  built_.resize(total);
+  each([&](const Entry& e, int64_t cx, int64_t cy) {
+    Span& span = spans_[static_cast<size_t>(SlotOf(cx, cy))];
+    built_[span.begin + span.count++] = e;
+  });
+  pending_.clear();
+  pending_.shrink_to_fit();
+}
 
 struct Index {
   uint64_t epoch = 0;
@@ -146,7 +262,22 @@ struct Index {
   Grid traces, vias, bends, components;
   Grid nodes[2];                                           // by view: schematic, layout
   std::unordered_map<const Symbol*, cover::Box> packages;  // package frames in their own coordinates
-  std::vector<Object*> moved;                              // to index again before the next query
+  // Node frames in the layout view around their component's origin, by
+  // package, entry and the component's turn and side (empty: not placed
+  // this way, see PinFrame).
+  struct PinKey {
+    const Symbol* package;
+    int32_t entry, rotation, side;
+    bool operator==(const PinKey&) const = default;
+  };
+  struct PinHash {
+    size_t operator()(const PinKey& k) const {
+      return std::hash<const void*>()(k.package) ^ (static_cast<size_t>(k.entry) * 0x9E3779B97F4A7C15ULL) ^
+             (static_cast<size_t>(static_cast<uint32_t>(k.rotation)) << 1) ^ static_cast<size_t>(k.side);
+    }
+  };
+  std::unordered_map<PinKey, std::optional<cover::Box>, PinHash> pins;
+  std::vector<Object*> moved;  // to index again before the next query
 };
 
 Index& I() {
@@ -255,9 +386,39 @@ cover::Box PointFrame(const BendPoint& b) {
   return box;
 }
 
-// A node's position in the view, with its pin's pad in the layout view: the
-// component and its package are looked up and placed once.
-cover::Box NodeFrame(const Design& d, const Node& n, int32_t view) {
+// A pin's frame: its position and its pad placed with the component.
+cover::Box PinFrame(const Symbol& s, const Entry& e, const Placement& placed) {
+  cover::Box b;
+  const Point2 at = PlacePoint(placed, e.x, e.y);
+  b.Add(at.x, at.y);
+  if (const PadStack* ps = EntryPad(s, e)) AddPadItems(b, *ps, WithPad(placed, e.x, e.y, e.rotation));
+  return b;
+}
+
+// Whether a pin's frame around the component's origin, moved to the
+// component, is the frame placed there: no placed point is held inside
+// the int32_t range on the way, and no text (its box is laid out on the
+// board).
+bool MovesWithComponent(const Symbol& s, const Entry& e) {
+  constexpr int64_t kSmall = int64_t{1} << 26;
+  auto small = [](int64_t v) { return v > -kSmall && v < kSmall; };
+  if (!small(e.x) || !small(e.y)) return false;
+  const PadStack* ps = EntryPad(s, e);
+  if (ps == nullptr) return true;
+  for (const auto& item : ps->items.items) {
+    if ((item->status & KRN_PAD_ITEM) == 0) continue;
+    if (item->itemKind == KRN_ITEM_TEXT) return false;
+    for (const int32_t v :
+         {item->x, item->y, item->shape1, item->shape2, item->shape3, item->shape4, item->width, item->gap})
+      if (!small(v)) return false;
+  }
+  return true;
+}
+
+// A node's position in the view, with its pin's pad in the layout view.
+// The pin's frame is worked out once per package, entry, turn and side and
+// moved to each component placed that way.
+cover::Box NodeFrame(Index& index, const Design& d, const Node& n, int32_t view) {
   cover::Box b;
   if (view != KRN_VIEW_LAYOUT) {
     Point2 at;
@@ -269,17 +430,32 @@ cover::Box NodeFrame(const Design& d, const Node& n, int32_t view) {
   const Symbol* s = c != nullptr ? PackageOf(d, *c) : nullptr;
   if (s == nullptr || n.layEntry < 1 || n.layEntry > static_cast<int32_t>(s->entries.size())) return b;
   const Entry& e = s->entries[static_cast<size_t>(n.layEntry) - 1];
-  const Placement placed = ComponentPlacement(*c);
-  const Point2 at = PlacePoint(placed, e.x, e.y);
-  b.Add(at.x, at.y);
-  if (const PadStack* ps = EntryPad(*s, e)) AddPadItems(b, *ps, WithPad(placed, e.x, e.y, e.rotation));
+  Placement placed = ComponentPlacement(*c);
+  constexpr int32_t kNear = int32_t{1} << 30;
+  if (c->x <= -kNear || c->x >= kNear || c->y <= -kNear || c->y >= kNear) return PinFrame(*s, e, placed);
+  auto [it, added] =
+      index.pins.try_emplace(Index::PinKey{s, n.layEntry, placed.compRotation, placed.compSide});
+  if (added && MovesWithComponent(*s, e)) {
+    Placement origin = placed;
+    origin.compX = 0;
+    origin.compY = 0;
+    it->second = PinFrame(*s, e, origin);
+  }
+  if (!it->second) return PinFrame(*s, e, placed);
+  b = *it->second;
+  if (!b.Empty()) {
+    b.x1 += c->x;
+    b.x2 += c->x;
+    b.y1 += c->y;
+    b.y2 += c->y;
+  }
   return b;
 }
 
 void IndexNode(Index& index, const Design& d, Node& n) {
   for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT}) {
     index.nodes[view].Remove(&n);
-    index.nodes[view].Add(&n, NodeFrame(d, n, view));
+    index.nodes[view].Add(&n, NodeFrame(index, d, n, view));
   }
 }
 
@@ -352,6 +528,7 @@ const Index& Fresh(const Design& d) {
   index.components.StartBuild(static_cast<size_t>(d.layoutComponents.Count()));
   for (Grid& g : index.nodes) g.StartBuild(d.nodesById.size());
   index.packages.clear();
+  index.pins.clear();
   index.moved.clear();
   d.traces.ForEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
   d.vias.ForEach([&](Object& o) { index.vias.Add(&o, ViaFrame(d, static_cast<const Via&>(o))); });
@@ -359,9 +536,16 @@ const Index& Fresh(const Design& d) {
   d.layoutComponents.ForEach([&](Object& o) {
     index.components.Add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), index.packages));
   });
-  for (const auto& [id, node] : d.nodesById)
-    for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT})
-      index.nodes[view].Add(node, NodeFrame(d, *node, view));
+  // Every node, net by net (cheaper to walk than the id map).
+  d.nets.ForEach([&](Object& net) {
+    static_cast<const Net&>(net).nodes.ForEach([&](Object& node) {
+      for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT})
+        index.nodes[view].Add(&node, NodeFrame(index, d, static_cast<const Node&>(node), view));
+    });
+  });
+  for (Grid* g :
+       {&index.traces, &index.vias, &index.bends, &index.components, &index.nodes[0], &index.nodes[1]})
+    g->FinishBuild();
   index.epoch = g_epoch;
   index.design = &d;
   return index;
@@ -414,6 +598,7 @@ void SymbolChanged(const Symbol& s) {
   index::Index* index = Current();
   if (index == nullptr) return;
   index->packages.erase(&s);
+  std::erase_if(index->pins, [&](const auto& pin) { return pin.first.package == &s; });
   const Design& d = *Open();
   d.layoutComponents.ForEach([&](Object& o) {
     if (PackageOf(d, static_cast<const LayoutComponent&>(o)) == &s) index->moved.push_back(&o);
