@@ -7,13 +7,11 @@
 //   bench_kernel --benchmark_filter='Board' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -142,27 +140,18 @@ void BoardPickAtPin(benchmark::State& state) {
   }
 }
 
-int64_t StatusKiB(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + std::strlen(field));
-  return 0;
-}
-
-// One open from no design: the peak of resident memory above where it
-// started, against what the open design holds afterwards.
+// One open in a fresh process (bench_open_peak): the peak of resident
+// memory above where it started, against what the open design holds
+// afterwards.
 void BoardOpenPeakMemory(benchmark::State& state) {
-  const std::string path = BoardFile(static_cast<int>(state.range(0)));
+  const std::string command =
+      "'" + std::string(QRT_OPEN_PEAK) + "' '" + BoardFile(static_cast<int>(state.range(0))) + "'";
   double peak = 0, held = 0;
   for (auto _ : state) {
-    DB_DiscardDataBase();
-    malloc_trim(0);
-    const int64_t base = StatusKiB("VmRSS:");
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again here
-    DB_LoadDataBase(path.c_str());
-    peak = static_cast<double>(StatusKiB("VmHWM:") - base) / 1024;
-    held = static_cast<double>(StatusKiB("VmRSS:") - base) / 1024;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr || std::fscanf(out, "%lf %lf", &peak, &held) != 2)
+      state.SkipWithError("bench_open_peak failed");
+    if (out != nullptr) ::pclose(out);
   }
   state.counters["peak_MiB"] = peak;
   state.counters["held_MiB"] = held;

@@ -989,8 +989,11 @@ const std::vector<DesignFileReader::ArrayKey>& DesignFileReader::ArrayKeys() {
 }
 
 const DesignFileReader::ArrayKey* DesignFileReader::FindArray(const std::string& key) {
+  // The elements of one array come one after the other.
+  thread_local const ArrayKey* last = nullptr;
+  if (last != nullptr && key == last->key) return last;
   for (const ArrayKey& k : ArrayKeys())
-    if (key == k.key) return &k;
+    if (key == k.key) return last = &k;
   return nullptr;
 }
 

@@ -8,6 +8,9 @@ namespace krn {
 
 namespace {
 
+constexpr size_t kTypicalMembers = 16;
+constexpr size_t kTypicalElements = 8;
+
 // The parser's explanation without its own prefix and position, a long
 // token shortened.
 std::string Explanation(const std::string& what) {
@@ -143,7 +146,13 @@ class Stream {
     // Arrays of the root object are handed over element by element.
     if (!build_.empty() || (unit != Unit::None && !(unit == Unit::Member && !object))) {
       if (build_.empty()) Start(unit);
-      build_.push_back(Place(object ? Json::object() : Json::array()));
+      Json* container = Place(object ? Json::object() : Json::array());
+      // Room for the values of a typical container of the files at once.
+      if (object)
+        container->get_ref<Json::object_t&>().reserve(kTypicalMembers);
+      else
+        container->get_ref<Json::array_t&>().reserve(kTypicalElements);
+      build_.push_back(container);
     }
     RootIsObject(object);
     frames_.push_back(Frame{object, 0, {}});

@@ -106,32 +106,46 @@ namespace {
 constexpr size_t kLineWidth = 200;
 constexpr size_t kMostInlineMembers = kLineWidth / 2;
 
+// One byte of a JSON string, escaped where JSON needs it.
+void AppendEscaped(std::string& out, const char ch, bool asBytes) {
+  const auto c = static_cast<unsigned char>(ch);
+  switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    default:
+      if (c < 0x20) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+      } else if (c >= 0x80 && asBytes) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+      } else {
+        out.push_back(ch);
+      }
+  }
+}
+
 // A JSON string; with asBytes, bytes 0x80..0xFF become U+0080..U+00FF.
 void AppendQuoted(std::string& out, std::string_view s, bool asBytes) {
   out.push_back('"');
-  for (const char ch : s) {
+  // Runs that need no escape (keys and names mostly are one) go in whole.
+  auto plain = [asBytes](char ch) {
     const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 15]);
-        } else if (c >= 0x80 && asBytes) {
-          out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-          out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-          out.push_back(ch);
-        }
-    }
+    return c >= 0x20 && c != '"' && c != '\\' && !(c >= 0x80 && asBytes);
+  };
+  for (size_t i = 0; i < s.size();) {
+    size_t end = i;
+    while (end < s.size() && plain(s[end])) ++end;
+    out.append(s.data() + i, end - i);
+    if (end < s.size()) AppendEscaped(out, s[end], asBytes);
+    i = end + 1;
   }
   out.push_back('"');
 }
