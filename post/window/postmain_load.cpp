@@ -6,7 +6,7 @@
 #include "frame/app_registry.h"
 #include "frame/design_attach.h"
 #include "frame/help.h"
-#include "frame/menu_profile.h"
+#include "frame/library.h"
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
@@ -26,6 +26,7 @@
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
+#include "post/services/host_services.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
@@ -132,7 +133,8 @@ bool POSTMAIN::LoadZoomModesAndMenuProfile() {
   ZoomMode.AddItem(frame::GetMessageText("Center", "99400"));
   ZoomMode.AddItem(frame::GetMessageText("Board", "99252"));
   ZoomMode.AddItem(frame::GetMessageText("Component", "99460"));
-  if (!frame::ReadMenuProfile(frame::Library().menuProfile)) return false;
+  // Unreadable: message 12 and the window shuts down.
+  if (!LoadMenuProfile(frame::Library().menuProfile)) return false;
   layed::View().drawFlags |= KRN_DRAW_THIN;
   RememberedDrawFlags = layed::View().drawFlags;
   return true;

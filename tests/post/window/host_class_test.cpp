@@ -88,6 +88,7 @@ TEST_F(PostProcessorClass, MissingProfileAndSecondInstance) {
   EXPECT_FALSE(first->Load(mode));
   ASSERT_EQ(rt::TheUser().Boxes().size(), 2u);
   EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Can't read file: " + program_ + "\\PSTFSI.MEN");
+  EXPECT_EQ(rt::TheUser().Boxes()[1].prompt, "Can't Read Menu Profile");
   EXPECT_EQ(sink_.received, (std::vector<std::string>{"QRTLAYPS|SHUTDOWN"}));
 
   std::ofstream(program_ + "/PSTFSI.MEN", std::ios::binary) << "ENDMENU\r\n";
