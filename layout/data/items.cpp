@@ -33,6 +33,23 @@ void CreateItemInOwner(int32_t& error, int32_t ownerKind, int32_t ownerId, const
   error = index == 0 ? 1 : 0;
 }
 
+void RelinkSymbolItems(int32_t symbolId, int32_t mask, int32_t oldLink, int32_t newLink) {
+  const int32_t items = S_SymbolItemArray(symbolId);
+  if (items == 0 || oldLink == newLink) return;
+  for (int32_t k = IA_SearchMaskLink(items, 1, mask, oldLink); k >= 1;
+       k = IA_SearchMaskLink(items, k + 1, mask, oldLink))
+    I_ChangeItemLink(OA_Object(items, k), newLink);
+}
+
+void DeleteItemsByLink(int32_t symbolId, int32_t mask, int32_t link) {
+  const int32_t items = S_SymbolItemArray(symbolId);
+  if (items == 0) return;
+  // Later items move down, so the search goes on from a deleted index; a
+  // refused deletion is stepped over.
+  int32_t k = IA_SearchMaskLink(items, 1, mask, link);
+  while (k >= 1) k = IA_SearchMaskLink(items, OA_Delete(items, k) != 0 ? k : k + 1, mask, link);
+}
+
 ItemRecord& CurrentItem() {
   static ItemRecord item;
   return item;

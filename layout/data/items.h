@@ -40,6 +40,11 @@ int32_t MakeItem(const ItemRecord& r, const std::string& text);
 void CreateItemInOwner(int32_t& error, int32_t ownerKind, int32_t ownerId, const ItemRecord& r,
                        const std::string& text, int32_t& index);
 
+// Items of a symbol carrying the mask and linked to `oldLink` are linked to
+// `newLink` instead; those linked to `link` are deleted.
+void RelinkSymbolItems(int32_t symbolId, int32_t mask, int32_t oldLink, int32_t newLink);
+void DeleteItemsByLink(int32_t symbolId, int32_t mask, int32_t link);
+
 // The item last read by the item routines.
 ItemRecord& CurrentItem();
 

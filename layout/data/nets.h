@@ -38,4 +38,8 @@ struct NetBuffers {
 };
 NetBuffers& NetData();
 
+// Deletes a node and gives its number back to the node heap; false when the
+// kernel refuses.
+bool ReleaseNodeId(int32_t nodeMap, int32_t node);
+
 }  // namespace layed

@@ -1,5 +1,5 @@
-// The executable's own OA_Add, OM_Add, T_CreateBendPoint and V_CreateVia stand before the kernel's and pass
-// every call on to it unless a test has armed a refusal.
+// The executable's own OA_Add, OM_Add, T_CreateBendPoint, V_CreateVia and N_CreateNode stand before the
+// kernel's and pass every call on to it unless a test has armed a refusal.
 #include "tests/layout/data/kernel_refusals.h"
 
 #include <dlfcn.h>
@@ -50,4 +50,13 @@ extern "C" int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y,
   static const auto next =
       layedtest::Next<int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>("V_CreateVia");
   return layedtest::RefuseNow(layedtest::Refuse().viaCall) ? 0 : next(id, status, x, y, padStack, layerMask);
+}
+
+extern "C" int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int32_t schEntry, int32_t layComp,
+                                int32_t layEntry) {
+  static const auto next =
+      layedtest::Next<int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>("N_CreateNode");
+  return layedtest::RefuseNow(layedtest::Refuse().nodeCall)
+             ? 0
+             : next(net, node, schComp, schEntry, layComp, layEntry);
 }

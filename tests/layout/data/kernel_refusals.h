@@ -1,5 +1,5 @@
 // Kernel calls that a test makes refuse: the n-th next call of OA_Add,
-// OM_Add, T_CreateBendPoint or V_CreateVia returns 0 without reaching the kernel.
+// OM_Add, T_CreateBendPoint, V_CreateVia or N_CreateNode returns 0 without reaching the kernel.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@ struct KernelRefusals {
   int32_t omAddCall = 0;
   int32_t bendPointCall = 0;
   int32_t viaCall = 0;
+  int32_t nodeCall = 0;
 };
 KernelRefusals& Refuse();
 

@@ -1,0 +1,104 @@
+// Deleting and merging nets on a design with two nets, a bus of two and a bus
+// of three (nets A0, A1, A2 with one wire each carrying its member label).
+#include <string>
+#include <vector>
+
+#include "layout/data/net_deletion.h"
+#include "layout/data/wire_cleanup.h"
+#include "tests/layout/data/data_fixture.h"
+
+namespace layedtest {
+namespace {
+
+class NetDeletion : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Open("tests/fixtures/layout/net_changes.json");
+  }
+  // Text and link of every label of a wire carrying `bit`.
+  static std::vector<std::pair<std::string, int32_t>> Labels(int32_t wire, int32_t bit) {
+    std::vector<std::pair<std::string, int32_t>> labels;
+    const int32_t texts = B_BranchTextArray(wire);
+    for (int32_t k = OA_SearchMask(texts, 1, bit); k != 0; k = OA_SearchMask(texts, k + 1, bit)) {
+      ItemRecord r;
+      EXPECT_NE(I_ReadItem(OA_Object(texts, k), r), 0);
+      labels.emplace_back(r.text != nullptr ? r.text : "", r.link);
+    }
+    return labels;
+  }
+  static std::vector<int32_t> Nodes(int32_t net) {
+    std::vector<int32_t> nodes;
+    const int32_t map = N_NodeMap(net);
+    if (map == 0) return nodes;
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t n = OM_SearchMask(map, cursor, 0, 0); n != 0; n = OM_SearchMask(map, cursor, 0, 0))
+      nodes.push_back(n);
+    return nodes;
+  }
+};
+
+TEST_F(NetDeletion, DeletingBusMemberZeroOfThreeRenumbersTheOthers) {
+  layed::DeleteNet(3);
+  EXPECT_EQ(N_Net(3), 0);
+  EXPECT_EQ(B_Branch(2), 0);
+  EXPECT_TRUE(Nodes(3).empty());
+  BusRecord bus;
+  ASSERT_EQ(N_ReadBus(2, bus), 1);
+  EXPECT_EQ(bus.memberCount, 2);
+  using Labels_ = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(Labels(3, 8), (Labels_{{"0", 1}}));
+  EXPECT_EQ(Labels(4, 8), (Labels_{{"1", 2}}));
+  EXPECT_EQ(O_GetStatus(B_BranchText(3, 1)) & 265, 9);
+}
+
+TEST_F(NetDeletion, MergeKeepsNodeNumbersStatusesAndRenewsNameLabels) {
+  int32_t error = -1;
+  layed::MergeNets(error, 1, 2);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(N_Net(2), 0);
+  EXPECT_EQ(Nodes(1), (std::vector<int32_t>{1, 2, 5}));
+  NodeRecord node;
+  ASSERT_EQ(N_ReadNode(1, 5, node), 1);
+  EXPECT_EQ(node.status & 512, 512);
+  EXPECT_EQ(node.layoutComponentId, 1);
+  EXPECT_EQ(node.layoutEntry, 2);
+  BranchRecord wire;
+  ASSERT_EQ(B_ReadBranch(1, wire), 1);
+  EXPECT_EQ(wire.netId, 1);
+  TraceRecord trace;
+  ASSERT_EQ(T_ReadTrace(1, trace), 1);
+  EXPECT_EQ(trace.netId, 1);
+  using Labels_ = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(Labels(1, 2), (Labels_{{"GND", 0}}));
+}
+
+TEST_F(NetDeletion, MergeNeverLosesANodeTheTargetRefuses) {
+  Refuse().nodeCall = 1;  // node 2 cannot be made in the target
+  int32_t error = 0;
+  layed::MergeNets(error, 1, 2);
+  EXPECT_EQ(error, 34);
+  EXPECT_EQ(Boxes().back(), "Can't create node: 2");
+  EXPECT_EQ(Nodes(1), (std::vector<int32_t>{1, 5}));
+  EXPECT_EQ(Nodes(2), (std::vector<int32_t>{2}));
+  EXPECT_NE(N_Net(2), 0);
+}
+
+TEST_F(NetDeletion, MarkedNodesGoAndNetsLeftEmptyWithThem) {
+  // Node 6 is the only reference of net A0 apart from its wire.
+  layed::DeleteMarkedBranchRecords(0, 0, 256);  // nothing marked: no change
+  EXPECT_NE(B_Branch(2), 0);
+  ASSERT_TRUE(layed::DeleteBranch(2));
+  layed::DeleteMarkedNodes(1, 4, 1, 8192);
+  EXPECT_EQ(N_Net(3), 0);
+  BusRecord bus;
+  ASSERT_EQ(N_ReadBus(2, bus), 1);
+  EXPECT_EQ(bus.memberCount, 2);
+  // Net 2 keeps node 5 when node 2 goes.
+  layed::DeleteMarkedNodes(1, 1, 1, 8192);
+  EXPECT_EQ(Nodes(2), (std::vector<int32_t>{5}));
+  EXPECT_EQ(O_GetStatus(N_Net(2)) & 8192, 0);
+}
+
+}  // namespace
+}  // namespace layedtest
