@@ -102,3 +102,33 @@ TEST_F(NetDeletion, MarkedNodesGoAndNetsLeftEmptyWithThem) {
 
 }  // namespace
 }  // namespace layedtest
+
+namespace layedtest {
+namespace {
+
+using WireCleanup = NetDeletion;
+
+TEST_F(WireCleanup, TheLastWireOnAPinClearsTheNodesWireMark) {
+  ASSERT_EQ(O_Mask(N_Node(2, 2), 2, 2), 1);
+  ASSERT_TRUE(layed::DeleteBranch(1));
+  EXPECT_EQ(B_Branch(1), 0);
+  EXPECT_EQ(O_GetStatus(N_Node(2, 2)) & 2, 0);
+  EXPECT_FALSE(layed::DeleteBranch(1));
+}
+
+TEST_F(WireCleanup, MarkedVerticesGoAndAWireLeftTooShortWithThem) {
+  // Wire 1 keeps two of its three vertices; wire 2 is left with one.
+  for (const int32_t wire : {1, 2}) ASSERT_EQ(O_Mask(B_Branch(wire), 256, 256), 1);
+  ASSERT_EQ(B_MaskRecord(1, 3, 256, 256), 1);
+  ASSERT_EQ(B_MaskRecord(2, 1, 256, 256), 1);
+  layed::DeleteMarkedBranchRecords(0, 0, 256);
+  BranchRecord wire;
+  ASSERT_EQ(B_ReadBranch(1, wire), 1);
+  EXPECT_EQ(wire.recordCount, 2);
+  EXPECT_EQ(O_GetStatus(B_Branch(1)) & 256, 0);
+  EXPECT_EQ(B_Branch(2), 0);
+  EXPECT_NE(B_Branch(3), 0);
+}
+
+}  // namespace
+}  // namespace layedtest
