@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
@@ -95,7 +97,9 @@ class EngineBoard : public ::testing::Test {
 
   // The open design as the kernel saves it.
   static std::string Saved() {
-    const std::string path = ::testing::TempDir() + "engine_board_saved.json";
+    // One file per process: ctest runs the tests of this fixture side by side.
+    const std::string path =
+        ::testing::TempDir() + "engine_board_saved_" + std::to_string(::getpid()) + ".json";
     EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1);
     std::string text;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
