@@ -160,9 +160,6 @@ class LAYMAIN : public ViewWindow {
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
 
   // Statics of the Paint handler.
-  int32_t lastPaintTop_ = 0;
-  int32_t lastPaintLeft_ = 0;
-  int32_t offScreenAtPaint_ = 0;
 };
 
 }  // namespace layed

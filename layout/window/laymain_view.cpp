@@ -72,14 +72,7 @@ void LAYMAIN::ViewPicture_Paint() {
     return;
   }
   if (RedrawBusy != 0) return;
-  const int32_t top = static_cast<int32_t>(rt::Round(Top()));
-  const int32_t left = static_cast<int32_t>(rt::Round(Left()));
-  if (offScreenAtPaint_ != 0 && (top != lastPaintTop_ || left != lastPaintLeft_)) ViewCopyValid = 0;
-  if (ViewCopyValid == 1 && ViewCopyBitmap != 0 && ViewCopyDC != 0) {
-    G_DispView(ViewPicture.hWnd(), ViewPicture.hDC(), ViewCopyBitmap);
-    ResizePending = 0;
-    return;
-  }
+  if (PaintFromViewCopy()) return;
   while (ViewContextDepth > 0) CloseViewContext();
   while (ViewPortContextDepth > 0) CloseViewPortContext();
   if (frame::IsViewLocked() != 0) return;
@@ -134,13 +127,7 @@ void LAYMAIN::ViewPicture_Paint() {
   }
   v.redrawCancelled = 0;
 
-  const double screenW = rt::Screen().Width();
-  const double screenH = rt::Screen().Height();
-  offScreenAtPaint_ =
-      (Top() < 0 || Left() < 0 || Top() + Height() > screenH || Left() + Width() > screenW) ? -1 : 0;
-  lastPaintTop_ = top;
-  lastPaintLeft_ = left;
-  TakeViewCopy();
+  FinishFullPaint();
   PutOnTop(false);
   RedrawBusy = 0;
   v.viewChanged = 0;

@@ -128,10 +128,6 @@ class POSTMAIN : public layed::ViewWindow {
   void ViewPicture_MouseMove(int16_t button, int16_t shift, float x, float y);
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
   void ConnectDialogEntries();
-
-  int32_t lastPaintTop_ = 0;
-  int32_t lastPaintLeft_ = 0;
-  int32_t offScreenAtPaint_ = 0;
 };
 
 }  // namespace layps

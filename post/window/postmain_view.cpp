@@ -27,14 +27,7 @@ void POSTMAIN::ViewPicture_Paint() {
   frame::PublishAppState(-1, EditState);
   if (RedrawBusy != 0) return;
   v.viewChanged = 0;
-  const int32_t top = static_cast<int32_t>(rt::Round(Top()));
-  const int32_t left = static_cast<int32_t>(rt::Round(Left()));
-  if (offScreenAtPaint_ != 0 && (top != lastPaintTop_ || left != lastPaintLeft_)) ViewCopyValid = 0;
-  if (ViewCopyValid == 1 && ViewCopyBitmap != 0 && ViewCopyDC != 0) {
-    G_DispView(ViewPicture.hWnd(), ViewPicture.hDC(), ViewCopyBitmap);
-    ResizePending = 0;
-    return;
-  }
+  if (PaintFromViewCopy()) return;
   while (ViewContextDepth > 0) CloseViewContext();
   if (frame::IsViewLocked() != 0) return;
 
@@ -62,13 +55,7 @@ void POSTMAIN::ViewPicture_Paint() {
   if (SecondOverlayMetafile != 0) G_PlayEnhMetaFile(ViewPicture.hDC(), SecondOverlayMetafile);
   CloseViewContext();
 
-  const double screenW = rt::Screen().Width();
-  const double screenH = rt::Screen().Height();
-  offScreenAtPaint_ =
-      (Top() < 0 || Left() < 0 || Top() + Height() > screenH || Left() + Width() > screenW) ? -1 : 0;
-  lastPaintTop_ = top;
-  lastPaintLeft_ = left;
-  TakeViewCopy();
+  FinishFullPaint();
   PutOnTop(false);
   F_NetH.SetVisible(Editor().netListShown != 0);
   F_NetList.SetVisible(Editor().netListShown != 0);

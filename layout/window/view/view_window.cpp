@@ -10,6 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
+#include "platform/runtime/win32/screen.h"
 #include "platform/runtime/win32/win32.h"
 
 namespace layed {
@@ -190,6 +191,28 @@ void ViewWindow::FillNetList() {
   for (int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0); net > 0;
        net = OM_SearchMask(DB_NetMap(), cursor, 0, 0))
     F_NetList.AddItem(rt::RTrim(O_GetName(N_Net(net))));
+}
+
+bool ViewWindow::PaintFromViewCopy() {
+  const int32_t top = static_cast<int32_t>(rt::Round(Top()));
+  const int32_t left = static_cast<int32_t>(rt::Round(Left()));
+  if (offScreenAtPaint_ != 0 && (top != lastPaintTop_ || left != lastPaintLeft_)) ViewCopyValid = 0;
+  if (ViewCopyValid == 1 && ViewCopyBitmap != 0 && ViewCopyDC != 0) {
+    G_DispView(ViewPicture.hWnd(), ViewPicture.hDC(), ViewCopyBitmap);
+    ResizePending = 0;
+    return true;
+  }
+  return false;
+}
+
+void ViewWindow::FinishFullPaint() {
+  const double screenW = rt::Screen().Width();
+  const double screenH = rt::Screen().Height();
+  offScreenAtPaint_ =
+      (Top() < 0 || Left() < 0 || Top() + Height() > screenH || Left() + Width() > screenW) ? -1 : 0;
+  lastPaintTop_ = static_cast<int32_t>(rt::Round(Top()));
+  lastPaintLeft_ = static_cast<int32_t>(rt::Round(Left()));
+  TakeViewCopy();
 }
 
 }  // namespace layed

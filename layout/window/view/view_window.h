@@ -83,6 +83,13 @@ class ViewWindow : public frame::HostWindow {
   // Drops a pending paint, invalidates the backing copy and repaints now.
   void RedrawView();
   void TakeViewCopy();
+  // Answers a Paint from the backing copy while it is valid (a window that was
+  // partly off screen at its last full paint and has moved since is drawn
+  // anew); true when it did.
+  bool PaintFromViewCopy();
+  // After a full paint: where the window stood and whether it was partly off
+  // screen, then the backing copy taken.
+  void FinishFullPaint();
   void RestoreViewFromCopy();
   void EnableView();
   void ShowPopupAt(rt::Menu& menu, double x, double y);
@@ -126,6 +133,10 @@ class ViewWindow : public frame::HostWindow {
   int32_t PickAperture = 0;
 
  protected:
+  int32_t lastPaintTop_ = 0;
+  int32_t lastPaintLeft_ = 0;
+  int32_t offScreenAtPaint_ = 0;
+
   // Hooks of the derived window.
   // Overlays that a redraw or a scroll makes stale are dropped.
   virtual void DiscardOverlays() {}
