@@ -73,4 +73,14 @@ void HostWindow::UnloadFrame() {
   FinishShutdown();
 }
 
+void HostWindow::UnloadOtherWindows() {
+  while (rt::Forms().Count() > 1) {
+    rt::DoEvents();
+    rt::Form& last = rt::Forms()(rt::Forms().Count() - 1);
+    if (&last == this) break;
+    last.Unload();
+    if (last.Loaded()) break;
+  }
+}
+
 }  // namespace frame

@@ -39,6 +39,9 @@ class HostWindow : public rt::Form, public MainWindow {
   void BeginStartup();
   // The two view cursors, the first one the class cursor of `view`.
   void CreateViewCursors(rt::Window& view);
+  // Every other window of the library closes, last loaded first; one that
+  // refuses to close ends the loop.
+  void UnloadOtherWindows();
   // Shut-down: the application state cleared, the help link closed, the
   // view cursors released.
   void ReleaseFrameResources();

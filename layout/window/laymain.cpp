@@ -267,14 +267,7 @@ void LAYMAIN::Form_Unload(int16_t& cancel) {
     CloseViewContext();
     RT_TRY(frame::SetViewCursor(ViewPicture, -1));
     ReleaseFrameResources();
-    // Every other window of the library closes, last loaded first.
-    while (rt::Forms().Count() > 1) {
-      rt::DoEvents();
-      rt::Form& last = rt::Forms()(rt::Forms().Count() - 1);
-      if (&last == this) break;
-      last.Unload();
-      if (last.Loaded()) break;  // a window that refuses to close ends the loop
-    }
+    UnloadOtherWindows();
   }
   FinishShutdown();
 }
