@@ -310,7 +310,13 @@ void DeleteMarkedTraceRecords(int32_t& traceId, int32_t mask, int32_t& firstInde
   }
 }
 
-void DeleteTrace(int32_t traceId) {
+namespace {
+
+// Deletes every record of the trace that refers to an object, handing the
+// kind and id of each deleted record to `deleted`, then the trace itself. A
+// record the kernel refuses to delete is stepped over, so the walk ends.
+template <class OnDeleted>
+void DeleteTraceRecords(int32_t traceId, OnDeleted deleted) {
   TraceRecord header;
   if (T_ReadTrace(traceId, header) != 1) return;
   TraceVertexRecord r;
@@ -320,25 +326,23 @@ void DeleteTrace(int32_t traceId) {
       ++i;
       continue;
     }
-    CleanUpObject(traceId, header.netId, r.Kind(), r.ref);
+    deleted(header.netId, r.Kind(), r.ref);
   }
   OM_Delete(DB_TraceMap(), traceId);
 }
 
+}  // namespace
+
+void DeleteTrace(int32_t traceId) {
+  DeleteTraceRecords(
+      traceId, [traceId](int32_t net, int32_t kind, int32_t ref) { CleanUpObject(traceId, net, kind, ref); });
+}
+
 void DeleteNetTrace(int32_t traceId) {
-  TraceRecord header;
-  if (T_ReadTrace(traceId, header) != 1) return;
   std::set<std::pair<int32_t, int32_t>> disposed;
-  TraceVertexRecord r;
-  for (int32_t i = T_SearchRecordMaskRef(traceId, 1, kKinds, 0, r); i != 0;
-       i = T_SearchRecordMaskRef(traceId, i, kKinds, 0, r)) {
-    if (T_DeleteRecord(traceId, i) != 1) {
-      ++i;
-      continue;
-    }
-    if (disposed.insert({r.Kind(), r.ref}).second) DisposeOfObject(header.netId, r.Kind(), r.ref);
-  }
-  OM_Delete(DB_TraceMap(), traceId);
+  DeleteTraceRecords(traceId, [&disposed](int32_t net, int32_t kind, int32_t ref) {
+    if (disposed.insert({kind, ref}).second) DisposeOfObject(net, kind, ref);
+  });
 }
 
 void DeleteAllTraces() {

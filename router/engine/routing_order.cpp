@@ -103,14 +103,8 @@ bool RouteFirst(Engine& e, PassStep& step) {
     FreePassBuffers(e);
     return false;
   }
-  if (e.nodes[e.orderHead].routedPath) {
-    e.passCursor = e.nodes[e.orderHead].nextInOrder;
-    step.routed = 1;
-    step.routedWritten = true;
-    step.done = 0;
-    return true;
-  }
-  return RouteAtCursor(e, step);
+  // From here the first connection is taken like every later one.
+  return RouteNext(e, step);
 }
 
 bool RouteNext(Engine& e, PassStep& step) {
