@@ -31,6 +31,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
+#include "post/services/window_link.h"
 #include "post/window/postmain.h"
 
 namespace layps {
@@ -141,6 +142,18 @@ bool POSTMAIN::LoadZoomModesAndMenuProfile() {
 }
 
 bool POSTMAIN::LoadDesignIntoWindow() {
+  // The services read the window's display mode and side, and ask it for a
+  // view background and for a program started with an argument.
+  PostWindowLink& link = WindowLink();
+  link.displayMode = [this] { return DisplayMode; };
+  link.activeSide = [] { return layed::View().layerSide; };
+  link.setViewBackground = [this](int32_t rgb) {
+    ViewCopyValid = 0;
+    ViewPicture.SetBackColor(rgb);
+  };
+  link.shell = [this](const std::string& name, int16_t mode, const std::string& argument) {
+    AP_Shell(name, mode, argument);
+  };
   try {
     // Without a printer (headless machines) the printouts keep their
     // default orientation and the load goes on.
@@ -296,6 +309,7 @@ void POSTMAIN::Form_Unload(int16_t&) {
     ReleaseFrameResources();
   }
   UnloadOtherWindows();
+  WindowLink() = PostWindowLink{};  // its handlers point into this window
   FinishShutdown();
 }
 
