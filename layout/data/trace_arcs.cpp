@@ -4,6 +4,9 @@
 #include <numbers>
 
 #include "frame/geometry.h"
+#include "layout/data/trace_cursor.h"
+#include "layout/data/trace_records.h"
+#include "platform/kernel.h"
 #include "platform/kernel_records.h"
 
 namespace layed {
@@ -47,6 +50,27 @@ void FitCornerArc(int32_t& error, int32_t& radius, int32_t& ax, int32_t& ay, int
   cx = Round(endX);
   cy = Round(endY);
   error = 0;
+}
+
+void AppendArcToTrace(int32_t radius, int32_t direction) {
+  TraceEditCursor& c = TraceCursor();
+  c.curSaved.x = c.prev.x;
+  c.curSaved.y = c.prev.y;
+  const int32_t bendPoint = T_CreateBendPoint(NewBendPointId(), 1, c.next.x, c.next.y);
+  if (bendPoint <= 0) return;
+  const int32_t vertex = T_InsertRecord(c.traceId, c.nextIndex, 260, bendPoint, c.cur.layer, c.cur.width);
+  if (vertex == 0) {
+    DeleteBendPoint(bendPoint);
+    return;
+  }
+  T_ChangeRecordGap(c.traceId, vertex, c.cur.gap);
+  c.nextIndex = vertex;
+  MoveRecordPoint(c.curSaved);
+  const int32_t arc =
+      T_InsertArcRecord(c.traceId, c.nextIndex, direction | KRN_REC_ARC, c.cur.x, c.cur.y, radius);
+  if (arc == 0) return;
+  c.nextIndex = arc;
+  c.cur = c.curSaved;
 }
 
 }  // namespace layed

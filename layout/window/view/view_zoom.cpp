@@ -12,6 +12,7 @@
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
 #include "layout/data/components.h"
+#include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
 #include "layout/window/view/view_window.h"
 #include "platform/kernel.h"
@@ -57,6 +58,7 @@ void ViewWindow::UpdateZoomDisplay() {
   const int32_t current = apertures[0];
   const int32_t a = current >= 1 && current <= 4 ? apertures[static_cast<size_t>(current)] : 0;
   PickAperture = static_cast<int32_t>(static_cast<int64_t>(a) * View().viewZoom * pickApertureFactor_);
+  Picks().pickAperture = PickAperture;
 }
 
 void ViewWindow::SyncScrollBars(int32_t x, int32_t y) {
