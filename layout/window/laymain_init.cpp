@@ -15,6 +15,7 @@
 #include "layout/automation/placement_settings.h"
 #include "layout/data/board.h"
 #include "layout/data/text_blocks.h"
+#include "layout/data/trace_drawing.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layboard.h"
@@ -128,6 +129,7 @@ void LAYMAIN::InitialiseFromSettings() {
   M_Inches.SetChecked(frame::Startup().displayUnit == 0);
   M_Mm.SetChecked(frame::Startup().displayUnit != 0);
   (void)toolboxWasOn;  // the floating toolbox opens again once it exists
+  AffectedTraces().assign(1, 0);
   if (Board().boardOutlineExists == 0) DefaultBoardFromSettings();
   NonOrthogonalList.assign(1, std::string());
   NetSplitOfferStep = 0;

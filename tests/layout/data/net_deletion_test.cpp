@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/data/board.h"
+#include "layout/data/items.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/wire_cleanup.h"
 #include "tests/layout/data/data_fixture.h"
@@ -98,6 +100,40 @@ TEST_F(NetDeletion, MarkedNodesGoAndNetsLeftEmptyWithThem) {
   layed::DeleteMarkedNodes(1, 1, 1, 8192);
   EXPECT_EQ(Nodes(2), (std::vector<int32_t>{5}));
   EXPECT_EQ(O_GetStatus(N_Net(2)) & 8192, 0);
+}
+
+TEST_F(NetDeletion, ANetKeepsWhileAMarkedCopperItemIsLinkedToIt) {
+  // Net A1's only reference is its wire.
+  ASSERT_TRUE(layed::DeleteBranch(3));
+  layed::EnsureBoardSymbols();
+  ItemRecord pour;
+  pour.kind = KRN_ITEM_RECTANGLE;
+  pour.status = 1;
+  pour.link = 4;
+  pour.shape1 = pour.shape2 = 1000;
+  int32_t error = -1, index = 0;
+  layed::CreateItemInOwner(error, layed::kOwnerSymbol, layed::Board().copperSymbol, pour, "", index);
+  ASSERT_EQ(error, 0);
+  bool deleted = true;
+  layed::DeleteNetIfEmpty(4, deleted);
+  EXPECT_FALSE(deleted);
+  EXPECT_NE(N_Net(4), 0);
+  O_Mask(S_SymbolItem(layed::Board().copperSymbol, index), 0, 1);
+  layed::DeleteNetIfEmpty(4, deleted);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(N_Net(4), 0);
+}
+
+TEST_F(NetDeletion, APinNodeWhoseNetHasNothingElseTakesTheNetWithIt) {
+  ASSERT_TRUE(layed::DeleteBranch(2));
+  NodeRecord node;
+  ASSERT_EQ(N_ReadNode(3, 6, node), 1);
+  layed::DeletePinNode(1, node);
+  EXPECT_EQ(N_Net(3), 0);
+  // View 2 only clears the wires and traces at the pin.
+  ASSERT_EQ(N_ReadNode(2, 2, node), 1);
+  layed::DeletePinNode(2, node);
+  EXPECT_NE(N_Node(2, 2), 0);
 }
 
 }  // namespace
