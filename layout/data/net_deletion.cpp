@@ -5,6 +5,7 @@
 
 #include "frame/error_table.h"
 #include "layout/data/board.h"
+#include "layout/data/item_groups.h"
 #include "layout/data/items.h"
 #include "layout/data/nets.h"
 #include "layout/data/trace_records.h"
@@ -59,7 +60,7 @@ void RenumberWireLabels(int32_t wire, int32_t position, const std::string& label
   const int32_t texts = B_BranchTextArray(wire);
   if (texts == 0) return;
   for (int32_t k = OA_SearchMask(texts, 1, kMemberLabel); k != 0; k = OA_SearchMask(texts, 1, kMemberLabel)) {
-    ItemRecord& r = CurrentItem();
+    ItemRecord& r = ItemEdit().currentText;
     if (I_ReadItem(OA_Object(texts, k), r) == 0) break;
     // The new label is made before the old one goes, so that a refusal
     // loses no label.
