@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "layout/data/net_highlight.h"
@@ -44,6 +45,14 @@ class TraceDrawing : public layedtest::DataTest {
     ASSERT_EQ(G_OpenDC(surface_, v), 1);
   }
   std::vector<COLORREF> Pixels() const { return g::SurfaceImage(surface_)->pixels; }
+  // The kernel calls logged since the last look, by name and arguments.
+  std::vector<std::string> Notes() const {
+    std::vector<std::string> notes;
+    for (const g::DrawLogRecord& r : g::DrawLog(surface_))
+      if (r.operation == "NOTE") notes.push_back(r.text);
+    g::ClearDrawLog(surface_);
+    return notes;
+  }
   static int32_t Bend(int32_t x, int32_t y) {
     const int32_t id = GetFreeID(KRN_HEAP_BEND_POINTS);
     EXPECT_GT(T_CreateBendPoint(id, 1, x, y), 0);
@@ -130,6 +139,35 @@ TEST_F(TraceDrawing, TheOutlineVertexComesBackWithItsMarkersAndCarries2) {
     EXPECT_EQ(O_GetStatus(T_Trace(-1)) & 258, 2);
     G_CloseDC();
   }
+}
+
+TEST_F(TraceDrawing, TheOutlineMarkersStandOnTheFrameCornerAndTheFirstVertex) {
+  const int32_t outline = T_CreateTrace(-1, 2, 0);
+  const int32_t first = Bend(-20000, 10000);
+  for (const int32_t bend : {first, Bend(80000, -50000), Bend(90000, 50000), first})
+    ASSERT_NE(T_InsertRecord(outline, -1, 5, bend, 0, 2540), 0);
+  int32_t frame[4] = {};
+  ASSERT_NE(T_FrameTraceLines(-1, -1, frame), 0);
+  OpenView(false);
+  g::EnableDrawLog(surface_, true);
+  layed::DrawTraceRecords(layed::kBoardOutline, -1, 1, 3);
+  // The diamond's lowest corner lies half its diagonal below the frame's.
+  const std::string diamond = "G_Rectangle(" + std::to_string(frame[0]) + ", " +
+                              std::to_string(frame[1] - 111355) + ", 157480, 157480, 45000)";
+  EXPECT_EQ(Notes(), (std::vector<std::string>{"T_DrawRecords(-1, 1, 3)", diamond,
+                                               "G_Rectangle(-98740, -68740, 157480, 157480, 0)"}));
+}
+
+TEST_F(TraceDrawing, AViaReferredToFromTwoRecordsIsDrawnOncePerRecord) {
+  const int32_t t = ViaTrace();
+  const int32_t via = Record(t, 2).ref;
+  ASSERT_NE(T_InsertRecord(t, -1, V, via, 3, 5080), 0);
+  OpenView(false);
+  g::EnableDrawLog(surface_, true);
+  layed::DrawTraceAndVias(t, 0);
+  const std::string drawVia = "V_DrawVia(" + std::to_string(via) + ")";
+  EXPECT_EQ(Notes(),
+            (std::vector<std::string>{"T_DrawAllRecords(" + std::to_string(t) + ", 0)", drawVia, drawVia}));
 }
 
 TEST_F(TraceDrawing, AffectedTracesListTheOthersCarryingTheMaskAndViasAreMarkedPerRecord) {
