@@ -187,6 +187,26 @@ TEST_F(TraceDrawing, AffectedTracesListTheOthersCarryingTheMaskAndViasAreMarkedP
   EXPECT_EQ(O_GetStatus(V_Via(Record(other, 2).ref)) & 129, 1);
 }
 
+TEST_F(TraceDrawing, AHighlightDrawsNodesRatsnestAffectedTracesAndTheNetsVias) {
+  const int32_t t = ViaTrace();
+  const int32_t other = ViaTrace();
+  T_ChangeTraceNet(other, N_CreateNet(0, 0, "N2"));
+  layed::AffectedTraces() = {0, other};
+  layed::View().nodesShown = -1;
+  layed::View().ratsnestShown = -1;
+  OpenView(false);
+  g::EnableDrawLog(surface_, true);
+  layed::HighlightNet(net_);
+  const std::string n = std::to_string(net_);
+  EXPECT_EQ(Notes(),
+            (std::vector<std::string>{"N_DrawNetNodes(" + n + ", 1)", "N_DrawNetRatsnest(" + n + ", 0, -1)",
+                                      "T_DrawAllRecords(" + std::to_string(other) + ", 128)",
+                                      "V_DrawVia(" + std::to_string(Record(t, 2).ref) + ")"}));
+  EXPECT_EQ(O_GetStatus(V_Via(Record(t, 2).ref)) & 129, 1);
+  EXPECT_EQ(Record(t, 1).flags & 1, 1);
+  EXPECT_EQ(Record(other, 1).flags & 1, 0);  // another net's trace stays as it was
+}
+
 TEST_F(TraceDrawing, UnhighlightingANetWithoutTracesOnlyChangesTheNetAndItsNodes) {
   OpenView(false);
   const int32_t t = ViaTrace();
