@@ -1,5 +1,7 @@
 #include "layout/data/trace_cursor.h"
 
+#include <algorithm>
+
 #include "frame/geometry.h"
 #include "layout/data/trace_picking.h"
 #include "layout/data/trace_records.h"
@@ -154,13 +156,17 @@ void FindFreeVertexRun(int32_t& error) {
   c.prevIndex = c.curIndex + 1;
   c.nextIndex = c.curIndex - 1;
   constexpr int32_t kFixed = KRN_REC_NODE | KRN_REC_VIA;
+  // The trace's first and last records never join the run, also when one
+  // of them is the current record.
+  const int32_t last = c.header.recordCount - 1;
   bool took = false;
-  for (int32_t i = c.curIndex; i >= 2 && Read(i, c.prev) && (c.prev.flags & kFixed) == 0; --i) {
+  for (int32_t i = std::min(c.curIndex, last); i >= 2 && Read(i, c.prev) && (c.prev.flags & kFixed) == 0;
+       --i) {
     c.prevIndex = i;
     took = true;
   }
-  for (int32_t i = c.curIndex;
-       i <= c.header.recordCount - 1 && Read(i, c.next) && (c.next.flags & kFixed) == 0; ++i) {
+  for (int32_t i = std::max(c.curIndex, 2); i <= last && Read(i, c.next) && (c.next.flags & kFixed) == 0;
+       ++i) {
     c.nextIndex = i;
     took = true;
   }

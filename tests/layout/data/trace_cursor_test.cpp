@@ -136,6 +136,10 @@ TEST_F(TraceCursorTest, TheFreeRunStopsAtNodesViasAndTheEnds) {
   c.curIndex = 5;
   layed::FindFreeVertexRun(error);
   EXPECT_EQ(error, 1);
+  // From an end the run starts at its neighbour.
+  c.curIndex = 1;
+  layed::FindFreeVertexRun(error);
+  EXPECT_EQ(std::tuple(error, c.prevIndex, c.nextIndex), std::tuple(0, 2, 4));
 
   const int32_t shortTrace = Trace({{0, 100}, {100, 100}});
   c.curIndex = 1;
