@@ -1,7 +1,8 @@
 #include "layout/data/trace_drawing.h"
 
 #include <cmath>
-#include <set>
+#include <initializer_list>
+#include <utility>
 
 #include "layout/data/net_highlight.h"
 #include "layout/data/trace_cursor.h"
@@ -100,7 +101,7 @@ void RedrawAtRecords(int32_t mode, int32_t traceId, std::initializer_list<const 
 void EraseAtRecords(int32_t mode, int32_t traceId, int32_t kindMask,
                     std::initializer_list<const TraceVertexRecord*> records) {
   MarkErased(mode, kindMask, records);
-  G_SetDrawMode(Erase());
+  // The node highlight's own erase mode is not that of the traces.
   if (CurrentNet() != 0) UnhighlightNetNodes(CurrentNet(), kPicked);
   G_SetDrawMode(Erase());
   T_DrawAllRecords(traceId, kPicked);
@@ -171,7 +172,7 @@ void EraseTraceRecords(int32_t mode, int32_t traceId, int32_t firstIndex, int32_
     G_SetDrawMode(Erase());
     DrawOutlineMarkers();
   }
-  const auto [value, mask] = DrawnMark(mode);
+  const int32_t mask = DrawnMark(mode).second;
   if (mask != 0) {
     O_Mask(T_Trace(traceId), mask, mask);
     T_MaskRecord(traceId, firstIndex, kPicked, kDrawn | kPicked);
