@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -134,6 +135,25 @@ TEST_F(ItemGroups, MarkedItemsAreErasedAndDeletedOrSteppedOver) {
   ItemRecord r;
   ASSERT_NE(I_ReadItem(S_SymbolItem(symbol_, 2), r), 0);
   EXPECT_EQ(r.x, 6000);
+}
+
+TEST_F(ItemGroups, TheFrameOfARangeLeavesOtherItemsOutAndNoMarkBehind) {
+  Line(-50000, -50000);
+  Polyline({{0, 0}, {1000, 0}, {1000, 2000}});
+  Line(90000, 90000);
+  int32_t x1 = 1, y1 = 1, x2 = 1, y2 = 1;
+  layed::FrameItemRange(symbol_, 2, 3, x1, y1, x2, y2);
+  // The range alone spans it, widened at most by the lines' width.
+  for (const auto& [got, want] : {std::pair{x1, 0}, {y1, 0}, {x2, 1000}, {y2, 2000}})
+    EXPECT_LE(std::abs(got - want), 300) << got;
+  EXPECT_EQ(OA_SearchMask(S_SymbolItemArray(symbol_), 1, 2048), 0);
+  layed::FrameItemRange(symbol_, 7, 8, x1, y1, x2, y2);
+  EXPECT_EQ(std::tuple(x1, y1, x2, y2), std::tuple(0, 0, 0, 0));
+
+  O_Mask(S_SymbolItem(symbol_, 1), 0x40, 0x40);
+  O_Mask(S_SymbolItem(symbol_, 4), 0x40, 0x40);
+  layed::DeleteMarkedItems(layed::kOwnerSymbol, symbol_, 0x40);
+  EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(ItemGroups, PicksTakeTheFirstItemInArrayOrder) {

@@ -189,6 +189,32 @@ TEST_F(TraceCursorTest, DetachingTheLastTraceFromAPinClearsTheNodesTraceEnd) {
   EXPECT_EQ(OM_FindMask(DB_TraceMap(), 64, 64), 0);
 }
 
+TEST_F(TraceCursorTest, ASegmentEndingAfterAnArcStartsAtTheVertexBeforeIt) {
+  const int32_t t = Trace({{0, 0}, {1000, 0}, {1000, 1000}});
+  ASSERT_NE(T_InsertArcRecord(t, 3, 0x10, 0, 500, 500), 0);
+  auto& c = layed::TraceCursor();
+  c.curIndex = 4;
+  int32_t error = -1;
+  layed::ReadSegmentEnds(error);
+  EXPECT_EQ(std::tuple(error, c.prevIndex, c.prevSaved.x, c.curSaved.y), std::tuple(0, 2, 1000, 1000));
+
+  // A via written back moves with its records.
+  c.viaId = V_CreateVia(0, 1, 1000, 0, 0, 0x7FFFFFFE);
+  T_ChangeRecordRef(t, 2, c.viaId);
+  T_MaskRecord(t, 2, V, 14);
+  layed::ReadCurrentVia(error);
+  ASSERT_EQ(error, 0);
+  ViaRecord moved = c.via;
+  moved.x = 1500;
+  moved.layerMask = 12;
+  layed::WriteViaRecord(c.viaId, moved);
+  EXPECT_EQ(std::tuple(Record(t, 2).x, Record(t, 2).y), std::tuple(1500, 0));
+  ViaRecord back;
+  ASSERT_EQ(V_ReadVia(c.viaId, back), 1);
+  EXPECT_EQ(std::tuple(back.x, back.layerMask), std::tuple(1500, 12));
+  EXPECT_EQ(c.viaSaved.x, 1000);
+}
+
 TEST_F(TraceCursorTest, TheTemplateKeepsRecordsWithoutIds) {
   const int32_t t = Trace({{0, 0}, {1000, 0}, {1000, 1000}});
   ASSERT_NE(T_InsertArcRecord(t, 3, 0x30, 0, 500, 500), 0);
