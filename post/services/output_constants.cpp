@@ -41,6 +41,8 @@ void InitUnitConstants() {
   layed::TearDropOptions() = {1, 1, 0, 0, 0, 1.0, 325120, 0};
 }
 
+std::array<int32_t, 8>& OutPatch() { return g_tables.holeCategorySelected; }
+
 void InitOutputCodeTables() {
   g_tables.outputCodeName = {"ASCII ABSOLUTE"};
   g_tables.unitName = {"INCH", "METRIC"};

@@ -55,6 +55,9 @@ struct OutputCodeTables {
   double pi = 0, degreesToRadians = 0;
 };
 const OutputCodeTables& CodeTables();
+// The output flag of each hole category (patch) 0..7 (`OutPatch`), edited by
+// the NC-drill set-up.
+std::array<int32_t, 8>& OutPatch();
 
 // The colours of a monochrome printout.
 struct MonocolourSet {

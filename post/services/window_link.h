@@ -17,6 +17,8 @@ struct PostWindowLink {
   std::function<void(int32_t rgb)> setViewBackground;
   // The window's AP_Shell with a third argument (the host starts `name`).
   std::function<void(const std::string& name, int16_t mode, const std::string& argument)> shell;
+  // Enables or disables item `index` of the environment menu.
+  std::function<void(int32_t index, bool enabled)> enableEnvironment;
 };
 PostWindowLink& WindowLink();
 

@@ -189,6 +189,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
     M_Measure.SetCaption(DistanceMode ? "Distance:" : "X/Y Coords:");
   });
   ConnectDialogEntries();
+  ConnectDrillAndPickPlaceMenus();
 }
 
 // The dialogs of the menus have not landed yet: each entry sets its context

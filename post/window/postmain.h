@@ -128,6 +128,7 @@ class POSTMAIN : public layed::ViewWindow {
   void ViewPicture_MouseMove(int16_t button, int16_t shift, float x, float y);
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
   void ConnectDialogEntries();
+  void ConnectDrillAndPickPlaceMenus();
 };
 
 }  // namespace layps

@@ -22,6 +22,7 @@
 #include "platform/runtime/printer/printer.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/drill/cam_extras.h"
+#include "post/drill/drill_database.h"
 #include "post/editor/environments.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
@@ -154,6 +155,9 @@ bool POSTMAIN::LoadDesignIntoWindow() {
   link.shell = [this](const std::string& name, int16_t mode, const std::string& argument) {
     AP_Shell(name, mode, argument);
   };
+  link.enableEnvironment = [this](int32_t index, bool enabled) {
+    M_FSI(static_cast<int16_t>(index)).SetEnabled(enabled);
+  };
   try {
     // Without a printer (headless machines) the printouts keep their
     // default orientation and the load goes on.
@@ -220,6 +224,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     M_Inches.SetChecked(!mm);
     FillZoomCombo();
     FillGridCombos();
+    DrillDatabase().ClearTools();
     FindSmallestDrilledPad(CamExtras().CouponPadSize, CamExtras().CouponDrillSize);
     if (layed::View().viewZoom == 0) layed::View().viewZoom = t.defaultZoom != 0 ? t.defaultZoom : 12700;
     UpdateZoomDisplay();

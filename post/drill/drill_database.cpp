@@ -1,0 +1,232 @@
+#include "post/drill/drill_database.h"
+
+#include <algorithm>
+
+#include "frame/messages.h"
+#include "frame/text_routines.h"
+#include "frame/window_services.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/win32/screen.h"
+#include "post/services/design_data.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_run.h"
+#include "post/services/output_settings.h"
+
+namespace layps {
+
+namespace {
+NcDrillDatabase g_database;
+DrillRunState g_run;
+DrillRunDisplay g_display;
+
+DrillSettings& Drill() { return OutputSettings().drill; }
+
+template <class F>
+void ForEachObject(int32_t map, F&& f) {
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id > 0; id = OM_SearchMask(map, cursor, 0, 0)) {
+    if (!f(id)) return;
+  }
+}
+}  // namespace
+
+NcDrillDatabase& DrillDatabase() { return g_database; }
+DrillRunState& DrillRun() { return g_run; }
+DrillRunDisplay& DrillDisplay() { return g_display; }
+
+size_t NcDrillDatabase::HoleKeyHash::operator()(const std::array<int32_t, 3>& k) const {
+  uint64_t h = static_cast<uint32_t>(k[0]);
+  h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<uint32_t>(k[1]);
+  h = h * 0x9E3779B97F4A7C15ULL ^ static_cast<uint32_t>(k[2]);
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+int32_t NcDrillDatabase::DrilledHoles(int32_t patch, int32_t tool, int32_t copies) const {
+  const auto p = static_cast<size_t>(patch);
+  const auto j = static_cast<size_t>(tool);
+  return rt::ClampLng(static_cast<double>(RepeatedHoles[p][j]) * copies + OnceHoles[p][j]);
+}
+
+void NcDrillDatabase::ClearTools() {
+  for (int32_t p = 0; p < kPatchCount; ++p) {
+    ToolDiameter[static_cast<size_t>(p)].assign(1, 0);
+    RepeatedHoles[static_cast<size_t>(p)].assign(1, 0);
+    OnceHoles[static_cast<size_t>(p)].assign(1, 0);
+  }
+}
+
+void NcDrillDatabase::ClearHoles() {
+  holes.assign(1, DrillHoleRecord{});
+  holeIndex.clear();
+  ClearTools();
+  repeatedCount = onceCount = duplicateCount = zeroDiameterCount = 0;
+}
+
+void ShowDrillAction(const std::string& text) {
+  if (g_display.action) g_display.action(text);
+}
+
+void ShowDrillPercent(int32_t done, int32_t total) {
+  if (g_display.percent) g_display.percent(done, total);
+}
+
+bool DrillCancelled() {
+  if (CancelRequested()) return true;
+  rt::DoEvents();
+  return CancelRequested();
+}
+
+std::string ToolSizeText(int32_t diameter, int32_t unit, int32_t decimals) {
+  const double v = diameter / 100000.0 * UnitConstants().unitFactor[unit == 0 ? 0 : 1];
+  const int32_t n = std::clamp(decimals, 0, 3);
+  const std::string text = rt::Format(v, n == 0 ? "0" : "0." + std::string(static_cast<size_t>(n), '0'));
+  return frame::ReplaceCommaByPoint(text) + (n == 0 ? "." : "");
+}
+
+int32_t ToToolPrecision(int32_t diameter) {
+  const int32_t unit = Drill().Toolunt == 0 ? 0 : 1;
+  const double f = UnitConstants().unitFactor[static_cast<size_t>(unit)];
+  const int32_t n = unit == 0 ? Drill().Tooldgtinch : Drill().Tooldgt;
+  const double value = frame::ValLocale(ToolSizeText(diameter, unit, n));
+  const int32_t d = rt::ClampLng(value / f * 100000.0);
+  return d == 0 ? diameter : d;
+}
+
+void AddHoleToToolTable(int32_t patch, int32_t diameter, int32_t oncePerFilm) {
+  const auto p = static_cast<size_t>(patch);
+  auto& tools = g_database.ToolDiameter[p];
+  auto& counts = oncePerFilm != 0 ? g_database.OnceHoles[p] : g_database.RepeatedHoles[p];
+  int32_t j = 1;
+  while (j <= tools[0] && tools[static_cast<size_t>(j)] != diameter) ++j;
+  if (j > tools[0]) {
+    tools.push_back(diameter);
+    g_database.RepeatedHoles[p].push_back(0);
+    g_database.OnceHoles[p].push_back(0);
+    tools[0] = j;
+  }
+  ++counts[static_cast<size_t>(j)];
+  ++counts[0];
+}
+
+void AddDrillHole(int32_t patch, int32_t diameter, int32_t oncePerFilm, int32_t x, int32_t y,
+                  const std::string& name) {
+  if (patch < 0 || patch >= kPatchCount) return;
+  if (CodeTables().holeCategorySelected[static_cast<size_t>(patch)] == 0) return;
+  if (diameter == 0) {
+    ++g_database.zeroDiameterCount;
+    return;
+  }
+  const int32_t d = ToToolPrecision(diameter);
+  if (g_run.multipleHoleCheck) {
+    if (!g_database.holeIndex.insert({x, y, d}).second) {
+      ++g_database.duplicateCount;
+      g_database.duplicates.push_back(DuplicateHoleRecord{x, y, name});
+      return;
+    }
+  }
+  g_database.holes.push_back(DrillHoleRecord{oncePerFilm, patch, d, x, y});
+  if (oncePerFilm != 0) {
+    ++g_database.onceCount;
+  } else {
+    ++g_database.repeatedCount;
+  }
+  AddHoleToToolTable(patch, d, oncePerFilm);
+}
+
+void CollectPinAndViaHoles(int32_t& error) {
+  error = 0;
+  rt::Screen().SetMousePointer(frame::kHourglass);
+  g_database.ClearHoles();
+  const std::string suffix =
+      g_run.multipleHoleCheck ? frame::GetMessageText(" (with multiple holes check)", "1524") : "";
+  if (Drill().CmpHole != 0) {
+    ShowDrillAction(frame::GetMessageText("Extracting Pin Holes", "15221") + suffix);
+    ForEachObject(DB_LayCompMap(), [&](int32_t id) {
+      LayoutComponentRecord comp;
+      SymbolRecord symbol;
+      if (L_ReadComponent(id, comp) != 0 && S_ReadSymbol(comp.packageId, symbol) != 0) {
+        const std::string compName = frame::ReadCString(comp.name);
+        const int32_t stacks = S_SymbolPadStackMap(comp.packageId);
+        int32_t lastIndex = 0, diameter = 0, category = 0;
+        for (int32_t pin = 1; pin <= symbol.entryCount; ++pin) {
+          SymbolEntryRecord entry;
+          if (L_ReadEntry(id, pin, entry) == 0) continue;
+          if (entry.padStackIndex != lastIndex) {
+            PadStackRecord stack;
+            // A pad stack that cannot be read drills nothing: the pin never
+            // takes the diameter of the one before it.
+            if (S_ReadPadStack(OM_Object(stacks, entry.padStackIndex), stack) == 0) {
+              lastIndex = 0;
+              continue;
+            }
+            lastIndex = entry.padStackIndex;
+            diameter = stack.holeDiameter;
+            category = stack.holeCategory;
+          }
+          AddDrillHole(category, diameter, 0, entry.x, entry.y, compName + "/" + rt::CStr(pin));
+        }
+      }
+      if (CancelRequested()) {
+        error = 1;
+        return false;
+      }
+      DrillCancelled();
+      return true;
+    });
+    if (CancelRequested()) error = 1;
+  }
+  if (error == 0 && (Drill().BurdVia != 0 || Drill().ThruVia != 0)) {
+    ShowDrillAction(frame::GetMessageText("Extracting Via Holes", "15222") + suffix);
+    const int32_t wanted = Drill().BurdVia != 0 ? g_run.wantedViaMask : KRN_VIA_THROUGH_MASK;
+    int32_t lastStack = 0, diameter = 0, category = 0;
+    bool lastRead = false;
+    ForEachObject(DB_ViaMap(), [&](int32_t id) {
+      ViaRecord via;
+      if (V_ReadVia(id, via) == 0 || via.layerMask != wanted) return true;
+      if (via.padStack != lastStack || !lastRead) {
+        PadStackRecord stack;
+        stack.status = -1;  // left so by a failed read
+        int32_t gap = 0;
+        ReadPadStackLayerSizes(via.padStack, stack, gap);
+        lastStack = via.padStack;
+        lastRead = stack.status != -1;
+        diameter = stack.holeDiameter;
+        category = stack.holeCategory;
+      }
+      if (CancelRequested() || DrillCancelled()) {
+        error = 1;
+        return false;
+      }
+      if (lastRead) AddDrillHole(category, diameter, 0, via.x, via.y, "Via");
+      return true;
+    });
+  }
+  rt::Screen().SetMousePointer(frame::kDefaultPointer);
+}
+
+void SortPatchTools() {
+  ShowDrillAction(frame::GetMessageText("Tool Sequencing", "15426"));
+  for (int32_t p = 0; p < kPatchCount; ++p) {
+    const auto i = static_cast<size_t>(p);
+    auto& d = g_database.ToolDiameter[i];
+    auto& r = g_database.RepeatedHoles[i];
+    auto& o = g_database.OnceHoles[i];
+    int32_t limit = d[0];
+    while (limit > 1) {
+      int32_t last = 0;
+      for (int32_t j = 2; j <= limit; ++j) {
+        const auto k = static_cast<size_t>(j);
+        if (d[k] < d[k - 1]) {
+          std::swap(d[k], d[k - 1]);
+          std::swap(r[k], r[k - 1]);
+          std::swap(o[k], o[k - 1]);
+          last = j;
+        }
+      }
+      limit = last - 1;
+    }
+  }
+}
+
+}  // namespace layps

@@ -1,0 +1,209 @@
+#include "post/drill/excellon_writer.h"
+
+#include "frame/design_attach.h"
+#include "frame/error_table.h"
+#include "frame/file_routines.h"
+#include "frame/message_box.h"
+#include "frame/messages.h"
+#include "layout/data/board.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "post/drill/cam_extras.h"
+#include "post/drill/drill_database.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_format.h"
+#include "post/services/output_settings.h"
+#include "post/services/post_messages.h"
+
+namespace layps {
+
+namespace {
+
+constexpr int32_t kMostTools = 99;
+
+class NcWriter {
+ public:
+  NcWriter(int32_t& error, const NcDrillOutputFiles& files) : error_(error), files_(files) {}
+
+  void Write() {
+    const DrillSettings& s = OutputSettings().drill;
+    const NcDrillDatabase& db = DrillDatabase();
+    DrillRunState& run = DrillRun();
+    run.reportText = "NC-DRILL JOB REPORT FILE:" + files_.reportPath + kEnd;
+    run.reportText += std::string("Send this report file to the manufacturer along") + kEnd;
+    run.reportText += std::string("with below listed NC-Drill database file") + kEnd + kEnd;
+    run.reportText += "NC-Drill database file name: " + StripDriveAndPath(files_.ncPath) + kEnd + kEnd;
+    SetUpFormatter(s);
+    bool labelWritten = false;
+    for (int32_t p = 0; p < kPatchCount && error_ == 0; ++p) {
+      const int32_t count = db.ToolCount(p);
+      if (count == 0) continue;
+      if (count > kMostTools) {
+        frame::ShowMessageBox(
+            "Too many tools in patch" + rt::Str(p) + ": " + rt::CStr(count) + " (tool codes end at T99)",
+            frame::kButtonsOk + frame::kIconCritical, PostMessageTitle());
+        error_ = 1;
+        return;
+      }
+      Line("M48");
+      if (!labelWritten) {
+        WriteTapeLabel(s);
+        labelWritten = true;
+      }
+      WritePatch(s, p);
+    }
+  }
+
+ private:
+  static constexpr const char* kEnd = "\r\n";
+
+  void SetUpFormatter(const DrillSettings& s) {
+    OutputNumberFormat& f = NumberFormat();
+    f.unitFactor = UnitConstants().unitFactor[s.XYcunit == 1 ? 1 : 0];
+    f.integerDigits = s.XYFormB;
+    f.decimalDigits = s.XYFormA;
+    f.zeroOmission = s.OMZeros;
+    f.scale = 1.0;
+    SetupNumberFormat();
+    // The film margins of the panel with its CAM extras; the step arithmetic
+    // then uses the board's own frame.
+    FilmPlacement& film = Film();
+    film = FilmPlacement{};
+    layed::UpdateBoardFrame();
+    const layed::BoardFacts& b = layed::Board();
+    const StepAndRepeat& st = StepRepeat();
+    const int64_t w = int64_t{st.copiesX - 1} * st.stepXUnits + int64_t{st.copiesX} * b.boardWidth;
+    const int64_t h = int64_t{st.copiesY - 1} * st.stepYUnits + int64_t{st.copiesY} * b.boardHeight;
+    const int32_t pw = rt::ClampLng(static_cast<double>(w));
+    const int32_t ph = rt::ClampLng(static_cast<double>(h));
+    Extent extent;
+    GetCamExtrasExtent(extent, film.camShiftX, film.camShiftY, CamExtras().record, pw, ph, b.boardFrame[0],
+                       b.boardFrame[1], rt::ClampLng(double{b.boardFrame[0]} + pw),
+                       rt::ClampLng(double{b.boardFrame[1]} + ph));
+    layed::UpdateBoardFrame();
+  }
+
+  void Line(const std::string& text) {
+    if (error_ != 0 || text.empty()) return;
+    frame::WriteFileLine(error_, files_.fileNumber, AppendLineEnd(text, 0));
+  }
+
+  // A comment line of the file (when comments are on and it is not blank)
+  // and the same line of the report.
+  void Comment(const std::string& text, bool toReport = true) {
+    if (error_ != 0) return;
+    if (toReport) DrillRun().reportText += text + kEnd;
+    if (OutputSettings().drill.Comments != 0 && !rt::Trim(text).empty())
+      frame::WriteFileLine(error_, files_.fileNumber, ";" + text + kEnd);
+  }
+
+  void WriteTapeLabel(const DrillSettings& s) {
+    const ProductIdentity& id = OutputSettings().product;
+    const OutputCodeTables& t = CodeTables();
+    const size_t unit = s.XYcunit == 1 ? 1 : 0;
+    const std::string lines[] = {
+        "NC OUTPUT FROM: " + id.SysName + " (VER. " + id.Ver + " REV. " + id.Rev + ")   ",
+        "BOARD " + frame::Design().databaseName + "    ",
+        DrillRun().MainHead + "   ",
+        DrillRun().secondHeader + "   ",
+        t.outputCodeName[0] + "  " + t.unitName[unit] + "  ",
+        "FORMAT" + rt::Str(s.XYFormB) + "." + rt::Str(s.XYFormA) + " " +
+            t.zeroOmissionName[s.OMZeros == 1 ? 1 : 0] + "  ",
+    };
+    for (const std::string& l : lines) DrillRun().reportText += l + kEnd;
+    DrillRun().reportText += kEnd;
+    if (s.Comments == 0) return;
+    ShowDrillAction(frame::GetMessageText("Outputing Tape Label", "15329"));
+    for (const std::string& l : lines) Comment(l, false);
+  }
+
+  void WritePatch(const DrillSettings& s, int32_t p) {
+    const NcDrillDatabase& db = DrillDatabase();
+    const OutputCodeTables& t = CodeTables();
+    const auto pi = static_cast<size_t>(p);
+    const int32_t count = db.ToolCount(p);
+    const int32_t toolUnit = s.Toolunt == 0 ? 0 : 1;
+    const int32_t otherUnit = 1 - toolUnit;
+    auto decimals = [&s](int32_t unit) { return unit == 0 ? s.Tooldgtinch : s.Tooldgt; };
+    const int32_t copies = StepRepeat().copiesX * StepRepeat().copiesY;
+    const int32_t magazine = s.MagSize < 1 ? 1 : s.MagSize;
+
+    Comment("PATCH-" + rt::Str(p) + "  " + DrillRun().PatchHead[pi] + "  ");
+    Comment("TOOLS USED (" + t.toolUnitName[static_cast<size_t>(toolUnit)] + " / " +
+            t.toolUnitName[static_cast<size_t>(otherUnit)] + ")  ");
+    int32_t k = 1;
+    for (int32_t j = 1; j <= count; ++j) {
+      if (k > magazine) {
+        Comment("STOP ");
+        k = 1;
+      }
+      const int32_t d = db.ToolDiameter[pi][static_cast<size_t>(j)];
+      Comment(TwoDigitToolCode(k) + "-" + ToolSizeText(d, toolUnit, decimals(toolUnit)) + " / " +
+              ToolSizeText(d, otherUnit, decimals(otherUnit)) + " (" +
+              rt::Str(db.DrilledHoles(p, j, copies)) + ")   ");
+      ++k;
+    }
+    Comment("STOP ");
+    DrillRun().reportText += kEnd;
+
+    const int32_t xyUnit = s.XYcunit == 1 ? 1 : 0;
+    Line("FMAT,2");
+    Line(t.unitName[static_cast<size_t>(xyUnit)] + "," + t.drillZeroCode[s.OMZeros == 1 ? 1 : 0]);
+    for (int32_t j = 1; j <= count; ++j)
+      Line(TwoDigitToolCode(j) + "C" +
+           ToolSizeText(db.ToolDiameter[pi][static_cast<size_t>(j)], xyUnit, decimals(xyUnit)));
+    Line("%");
+    Line(t.drillUnitCode[static_cast<size_t>(xyUnit)]);
+    Line("G90");
+    k = 1;
+    for (int32_t j = 1; j <= count && error_ == 0; ++j) {
+      if (k > magazine) {
+        Line("M00");
+        k = 1;
+      }
+      Line(TwoDigitToolCode(k));
+      const int32_t d = db.ToolDiameter[pi][static_cast<size_t>(j)];
+      DrillHoles(p, d, 1, 1, 1);
+      for (int32_t c = 1; c <= StepRepeat().copiesX; ++c)
+        for (int32_t r = 1; r <= StepRepeat().copiesY; ++r) DrillHoles(p, d, 0, c, r);
+      ++k;
+    }
+    Line("M30");
+    Line("\tM00");
+  }
+
+  void DrillHoles(int32_t p, int32_t d, int32_t once, int32_t column, int32_t row) {
+    const std::vector<DrillHoleRecord>& holes = DrillDatabase().holes;
+    for (size_t i = 1; i < holes.size() && error_ == 0; ++i) {
+      if (DrillCancelled()) {
+        error_ = 1;
+        return;
+      }
+      const DrillHoleRecord& h = holes[i];
+      if (h.Patch != p || h.Diameter != d || h.OncePerFilm != once) continue;
+      int32_t x = h.X, y = h.Y;
+      std::string text;
+      if (rt::Try([&] { TransformOutputPoint(column, row, x, y, 0); }) != 0) {
+        ShowPostMessage(1, "");
+        error_ = 1;
+        return;
+      }
+      FormatCoordinateXY(error_, text, x, y);
+      Line(text);
+    }
+  }
+
+  int32_t& error_;
+  const NcDrillOutputFiles& files_;
+};
+
+}  // namespace
+
+std::string TwoDigitToolCode(int32_t n) { return "T" + rt::Right("00" + rt::CStr(n), 2); }
+
+void WriteNcDrillFile(int32_t& error, const NcDrillOutputFiles& files) {
+  error = 0;
+  NcWriter(error, files).Write();
+}
+
+}  // namespace layps

@@ -1,0 +1,196 @@
+// The NC-drill output and set-up dialogs over the fixture board: a
+// buried-via sandwich run through the sandwich map, the failures of a run,
+// and the set-up's choices.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/app_registry.h"
+#include "frame/settings.h"
+#include "layout/dialogs/postdvia.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "post/drill/postdrle.h"
+#include "post/drill/postdrlp.h"
+#include "post/services/host_services.h"
+#include "post/services/window_link.h"
+#include "tests/frame/test_main_window.h"
+#include "tests/post/drill/drill_test_board.h"
+
+namespace layps {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DrillDialogs : public testing::DrillBoard {
+ protected:
+  void SetUp() override {
+    DrillBoard::SetUp();
+    frame::Registry() = frame::AppRegistry{};
+    WindowLink() = PostWindowLink{};
+    WindowLink().shell = [this](const std::string& name, int16_t, const std::string& argument) {
+      viewer_.push_back(name + "|" + argument);
+    };
+    WindowLink().enableEnvironment = [this](int32_t index, bool enabled) {
+      environments_.push_back(std::to_string(index) + (enabled ? "+" : "-"));
+    };
+    MakeBoard();
+    layed::Vias().viaSpans.assign(1, 0);
+    scope_.main().Show(0);
+  }
+  void TearDown() override {
+    WindowLink() = PostWindowLink{};
+    rt::Release<POSTDRLE>();
+    rt::Release<POSTDRLP>();
+    rt::Release<layed::POSTDVIA>();
+    DrillBoard::TearDown();
+  }
+  static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
+  // Opens the output dialog, lets `run` act on it and closes it again.
+  void RunOutput(const std::function<void(POSTDRLE&)>& run) {
+    rt::TheUser().OnShown("POSTDRLE", [&](rt::Form& f) {
+      POSTDRLE& d = static_cast<POSTDRLE&>(f);
+      run(d);
+      if (d.Visible()) rt::TheUser().Click(d.F_Return);
+    });
+    ShowDialogAndWait(rt::Default<POSTDRLE>());
+  }
+  frame_test::MainWindowScope scope_;
+  std::vector<std::string> viewer_;
+  std::vector<std::string> environments_;
+};
+
+TEST_F(DrillDialogs, BuriedViaSandwichChosenInTheMap) {
+  OutputSettings().drill.BurdVia = 1;
+  OutputSettings().drill.CmpHole = 0;
+  OutputSettings().drill.ThruVia = 0;
+  std::vector<std::string> column;
+  RunOutput([&](POSTDRLE& d) {
+    rt::TheUser().OnShown("POSTDVIA", [&](rt::Form& f) {
+      auto& map = static_cast<layed::POSTDVIA&>(f);
+      for (int32_t r = 1; r <= 5; ++r) column.push_back(map.F_Layer.TextMatrix(r, 1));
+      rt::TheUser().GridClick(map.F_Layer, 1, 1);
+      EXPECT_EQ(map.F_Message.Caption(), "Sandwich #1 - layers from: Component Side to Inner 3");
+      rt::TheUser().Click(map.F_Accept);
+    });
+    rt::TheUser().AnswerFile(C("BOARD.N01"));
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_EQ(d.F_JFname.Caption(), "C:\\BOARD.D01");
+    // Cancel in the map: nothing is written, the dialog stays ready.
+    rt::TheUser().OnShown(
+        "POSTDVIA", [](rt::Form& f) { rt::TheUser().Click(static_cast<layed::POSTDVIA&>(f).F_Cancel); });
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_TRUE(d.F_Continue.Visible());
+  });
+  EXPECT_EQ(column, (std::vector<std::string>{"x", "x", "x", "x", ""}));
+  ASSERT_EQ(rt::TheUser().FileDialogs().size(), 1u);
+  EXPECT_NE(rt::TheUser().FileDialogs()[0].question.find("BOARD.N01"), std::string::npos);
+  const std::string nc = ReadFile(C("BOARD.N01"));
+  EXPECT_NE(nc.find(";BURIED VIAS  SANDWICH #1 - LAYERS FROM: COMPONENT SIDE TO INNER 3   \r\n"),
+            std::string::npos);
+  EXPECT_NE(nc.find("X031496Y007874\r\n"), std::string::npos);  // the buried via alone
+  EXPECT_NE(ReadFile(C("BOARD.D01")).find("BURIED VIAS  SANDWICH #1"), std::string::npos);
+  EXPECT_EQ(viewer_.size(), 1u);
+  EXPECT_EQ(environments_, (std::vector<std::string>{"4-", "4+", "2+"}));
+}
+
+TEST_F(DrillDialogs, NoSandwichIsReportedAndCloses) {
+  OM_Delete(DB_ViaMap(), 3);
+  OutputSettings().drill.BurdVia = 1;
+  RunOutput([](POSTDRLE& d) { rt::TheUser().Click(d.F_Continue); });
+  EXPECT_TRUE(BoxShown("Buried Vias not found"));
+  EXPECT_FALSE(rt::Default<POSTDRLE>().Loaded());
+}
+
+TEST_F(DrillDialogs, FailedFilesLoseNothing) {
+  // A cancelled file dialog writes nothing.
+  RunOutput([](POSTDRLE& d) {
+    rt::TheUser().CancelFile();
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_NE(d.F_Action.Caption().find("NC-Drill Output Cancelled"), std::string::npos);
+  });
+  EXPECT_FALSE(fs::exists(C("BOARD.NCD")));
+
+  // The report cannot be written: the NC file stays, the viewer is skipped.
+  rt::testing::Fixture::FailFileOpen("*.DJR", 75);
+  RunOutput([this](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(C("BOARD.NCD"));
+    rt::TheUser().Click(d.F_Continue);
+  });
+  EXPECT_TRUE(BoxShown("Can't create/write to file: "));
+  EXPECT_NE(ReadFile(C("BOARD.NCD")).find("M30"), std::string::npos);
+  EXPECT_TRUE(viewer_.empty());
+
+  // Cancel during the sort: no file, and the existing one untouched.
+  const std::string before = ReadFile(C("BOARD.NCD"));
+  OutputSettings().drill.OptType = 1;
+  RunOutput([this](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(C("BOARD.NCD"));
+    rt::TheUser().AnswerBox(rt::vbYes, "Cancel");
+    rt::TheUser()
+        .Queued()
+        .When([&d] { return d.F_Action.Caption().rfind("Optimalization", 0) == 0; }, "sorting")
+        .Click(d.F_Cancel);
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_NE(d.F_Action.Caption().find("Cancelled"), std::string::npos);
+  });
+  EXPECT_EQ(ReadFile(C("BOARD.NCD")), before);
+}
+
+TEST_F(DrillDialogs, UnwritableNcFileIsDeleted) {
+  rt::testing::Fixture::FailFileOpen("*.NCD", 75);
+  RunOutput([this](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(C("BOARD.NCD"));
+    rt::TheUser().Click(d.F_Continue);
+  });
+  EXPECT_TRUE(BoxShown("Can't create/write to file: "));
+  EXPECT_FALSE(fs::exists(C("BOARD.NCD")));
+  EXPECT_FALSE(fs::exists(C("BOARD.DJR")));
+}
+
+TEST_F(DrillDialogs, SetupStoresEachChoice) {
+  rt::TheUser().OnShown("POSTDRLP", [](rt::Form& f) {
+    POSTDRLP& p = static_cast<POSTDRLP&>(f);
+    rt::User& u = rt::TheUser();
+    u.Click(p.F_BViaH);
+    EXPECT_EQ(p.F_CompH.Value(), 0);
+    EXPECT_EQ(p.F_TViaH.Value(), 0);
+    EXPECT_EQ(OutputSettings().drill.CmpHole, 0);
+    u.Click(p.F_CompH);
+    EXPECT_EQ(p.F_BViaH.Value(), 0);
+    EXPECT_EQ(p.F_TViaH.Value(), 0);
+    // Offsets in inches: 4 in is taken, 4.001 in is refused with a beep, 0
+    // is taken.
+    u.Click(p.F_ODUnit(0));
+    u.SetText(p.F_Offset(0), "4");
+    u.Key(13);
+    EXPECT_DOUBLE_EQ(StepRepeat().offsetX, 101.6);
+    const size_t beeps = u.Beeps().size();
+    u.SetText(p.F_Offset(0), "4.001");
+    u.Key(13);
+    EXPECT_DOUBLE_EQ(StepRepeat().offsetX, 101.6);
+    EXPECT_EQ(u.Beeps().size(), beeps + 1);
+    u.SetText(p.F_Dist(1), "0");
+    u.Key(13);
+    EXPECT_DOUBLE_EQ(StepRepeat().stepY, 0.0);
+    u.SetText(p.F_Step(0), "2,5");
+    u.Key(13);
+    EXPECT_EQ(StepRepeat().copiesX, 2);
+    // Each tool unit keeps its precision.
+    u.Click(p.F_ToolUnit(0));
+    EXPECT_EQ(p.F_ToolPrec.ListIndex(), 3);
+    u.Click(p.F_ToolUnit(1));
+    EXPECT_EQ(p.F_ToolPrec.ListIndex(), 1);
+    u.Click(p.F_Return);
+  });
+  OutputSettings().drill.BurdVia = 0;
+  ShowDialogModal(rt::Default<POSTDRLP>());
+  EXPECT_EQ(OutputSettings().drill.CmpHole, 1);
+  EXPECT_EQ(OutputSettings().drill.BurdVia, 0);
+}
+
+}  // namespace
+}  // namespace layps

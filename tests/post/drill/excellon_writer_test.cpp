@@ -1,0 +1,166 @@
+// The Excellon file and its job report: the fixture board's texts, read back
+// by gerbv; magazine stops, step copies, formats and the failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/file_routines.h"
+#include "frame/settings.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "post/drill/excellon_writer.h"
+#include "tests/post/drill/drill_test_board.h"
+#include "tests/post/drill/gerbv_check.h"
+
+namespace layps {
+namespace {
+
+class ExcellonWriter : public testing::DrillBoard {
+ protected:
+  // Writes the database as it stands into `name` under drive C:.
+  std::string Write(int32_t& error, const std::string& name = "BOARD.NCD") {
+    const std::string path = rt::testing::Fixture::DriveC() + "/" + name;
+    NcDrillOutputFiles files{0, path, path.substr(0, path.size() - 4) + ".DJR"};
+    frame::CurrentFileName() = path;
+    int32_t openError = 0;
+    frame::OpenFileForWrite(openError, files.fileNumber, path);
+    EXPECT_EQ(openError, 0);
+    WriteNcDrillFile(error, files);
+    frame::CloseFile(0, files.fileNumber, path);
+    return ReadFile(path);
+  }
+  static std::vector<std::string> Body(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const std::string& l : Lines(text))
+      if (!l.empty() && l[0] != ';') lines.push_back(l);
+    return lines;
+  }
+  static std::vector<std::string> Comments(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const std::string& l : Lines(text))
+      if (!l.empty() && l[0] == ';') lines.push_back(l.substr(1));
+    return lines;
+  }
+  void CollectBoard() {
+    MakeBoard();
+    int32_t error = 0;
+    CollectPinAndViaHoles(error);
+    SortPatchTools();
+    DrillRun().secondHeader = "PIN HOLES  VIAS  TOP - BOTTOM ";
+  }
+};
+
+TEST_F(ExcellonWriter, FixtureBoardFileAndReport) {
+  CollectBoard();
+  int32_t error = -1;
+  const std::string text = Write(error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(text, ReadFile(QRT_SOURCE_DIR "/tests/fixtures/post/drill/BOARD.NCD"));
+  std::string report = ReadFile(QRT_SOURCE_DIR "/tests/fixtures/post/drill/BOARD.DJR");
+  const std::string reportPath = rt::testing::Fixture::DriveC() + "/BOARD.DJR";
+  report.replace(report.find("@REPORT@"), 8, reportPath);
+  report.replace(report.find("@NCFILE@"), 8,
+                 StripDriveAndPath(rt::testing::Fixture::DriveC() + "/BOARD.NCD"));
+  EXPECT_EQ(DrillRun().reportText, report);
+  EXPECT_NE(report.find("T02-0.8 / 0.031 ( 24)   \r\n"), std::string::npos);
+
+  // gerbv reads it back: every pin and through via one hole at its place
+  // with its tool's diameter, and the picture of the holes.
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::string path = rt::testing::Fixture::DriveC() + "/BOARD.NCD";
+  std::vector<testing::DrillHit> expected;
+  for (size_t i = 1; i < DrillDatabase().holes.size(); ++i) {
+    const DrillHoleRecord& h = DrillDatabase().holes[i];
+    expected.push_back({h.X / 2540000.0, h.Y / 2540000.0, ToToolPrecision(h.Diameter) / 2540000.0});
+  }
+  testing::ExpectGerbvReadsHoles(path, expected, rt::testing::Fixture::TempRoot());
+}
+
+TEST_F(ExcellonWriter, MagazineStopsAfterEightTools) {
+  for (int32_t j = 1; j <= 10; ++j) AddDrillHole(0, j * 10000, 0, j * 100000, 0, "H");
+  SortPatchTools();
+  int32_t error = -1;
+  const std::string text = Write(error);
+  ASSERT_EQ(error, 0);
+  std::vector<std::string> codes;
+  for (const std::string& c : Comments(text))
+    if (c.rfind("T0", 0) == 0 || c.rfind("STOP", 0) == 0) codes.push_back(c.substr(0, 5));
+  EXPECT_EQ(codes, (std::vector<std::string>{"T01-0", "T02-0", "T03-0", "T04-0", "T05-0", "T06-0", "T07-0",
+                                             "T08-0", "STOP ", "T01-0", "T02-1", "STOP "}));
+  std::vector<std::string> body;
+  std::vector<std::string> table;
+  for (const std::string& l : Body(text)) {
+    if (l.size() == 3 && (l[0] == 'T' || l == "M00")) body.push_back(l);
+    if (l.rfind("T", 0) == 0 && l.find('C') != std::string::npos) table.push_back(l.substr(0, 4));
+  }
+  EXPECT_EQ(body, (std::vector<std::string>{"T01", "T02", "T03", "T04", "T05", "T06", "T07", "T08", "M00",
+                                            "T01", "T02"}));
+  EXPECT_EQ(table.size(), 10u);
+  EXPECT_EQ(table.back(), "T10C");
+}
+
+TEST_F(ExcellonWriter, StepCopiesAfterTheOncePerFilmHole) {
+  MakeOutline(0, 0, 2540000, 2540000);
+  StepRepeat().copiesX = 2;
+  StepRepeat().copiesY = 3;
+  StepRepeat().stepX = 25.4;
+  ConvertOffsetsToUnits();
+  AddDrillHole(0, 80000, 0, 254000, 254000, "U1/1");
+  AddDrillHole(0, 80000, 1, 0, 0, "PTARGET");
+  SortPatchTools();
+  int32_t error = -1;
+  const std::vector<std::string> body = Body(Write(error));
+  ASSERT_EQ(error, 0);
+  std::vector<std::string> coordinates;
+  for (const std::string& l : body)
+    if (l[0] == 'X') coordinates.push_back(l);
+  // Copies 1 in apart in y and 2 in apart in x (1 in board plus 1 in gap).
+  EXPECT_EQ(coordinates, (std::vector<std::string>{"X0Y0", "X001Y001", "X001Y011", "X001Y021", "X021Y001",
+                                                   "X021Y011", "X021Y021"}));
+  EXPECT_NE(DrillRun().reportText.find("( 7)"), std::string::npos);
+}
+
+TEST_F(ExcellonWriter, MetricFormatsAndCommentsOff) {
+  MakeOutline(0, 0, 10000000, 10000000);
+  DrillSettings& s = OutputSettings().drill;
+  s.XYcunit = 1;
+  s.XYFormB = 3;
+  s.XYFormA = 3;
+  s.OMZeros = 1;
+  s.Comments = 0;
+  s.Tooldgt = 0;
+  AddDrillHole(0, 100000, 0, 1250000, 50000, "H");
+  int32_t error = -1;
+  const std::string text = Write(error);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(Comments(text).size(), 0u);
+  EXPECT_EQ(Body(text), (std::vector<std::string>{"M48", "FMAT,2", "METRIC,TZ", "T01C1.", "%", "M71", "G90",
+                                                  "T01", "X12500Y500", "M30", "\tM00"}));
+  EXPECT_NE(DrillRun().reportText.find("FORMAT 3. 3 LEADING ZEROS OMITTED  "), std::string::npos);
+}
+
+TEST_F(ExcellonWriter, FailuresStopTheFile) {
+  MakeOutline(0, 0, 2540000, 2540000);
+  // Far left of the film: -101 in is out of the 2.4 range like +101 in.
+  AddDrillHole(0, 80000, 0, -256540000, 0, "H");
+  int32_t error = 0;
+  Write(error);
+  EXPECT_EQ(error, 1);
+  EXPECT_TRUE(BoxShown("Range Error - format: 2. 4"));
+  rt::TheUser().Boxes().Clear();
+
+  // 100 tools in one patch would give T00 after T99.
+  DrillDatabase() = NcDrillDatabase{};
+  OutputSettings().drill.Toolunt = 1;
+  OutputSettings().drill.Tooldgt = 3;
+  for (int32_t j = 1; j <= 100; ++j) AddDrillHole(0, j * 1000, 0, 0, 0, "H");
+  ASSERT_EQ(DrillDatabase().ToolCount(0), 100);
+  error = 0;
+  EXPECT_EQ(Write(error), "");
+  EXPECT_EQ(error, 1);
+  EXPECT_TRUE(BoxShown("Too many tools in patch 0"));
+}
+
+}  // namespace
+}  // namespace layps

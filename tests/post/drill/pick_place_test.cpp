@@ -1,0 +1,137 @@
+// The pick-and-place list: number forms, references, the sort, the fixture
+// board's file, the dialog's stored choices and a file that cannot be
+// written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/app_registry.h"
+#include "frame/settings.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "post/drill/pick_place_writer.h"
+#include "post/drill/postpick.h"
+#include "post/services/host_services.h"
+#include "tests/frame/test_main_window.h"
+#include "tests/post/drill/drill_test_board.h"
+
+namespace layps {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PickPlace : public testing::DrillBoard {
+ protected:
+  void SetUp() override {
+    DrillBoard::SetUp();
+    frame::Registry() = frame::AppRegistry{};
+    frame::Settings().iniFilePath = rt::testing::Fixture::DriveC() + "/QARTO32.INI";
+    scope_.main().Show(0);
+  }
+  void TearDown() override {
+    rt::Release<POSTPICK>();
+    DrillBoard::TearDown();
+  }
+  static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
+  void RunDialog(const std::function<void(POSTPICK&)>& run) {
+    rt::TheUser().OnShown("POSTPICK", [&](rt::Form& f) {
+      POSTPICK& d = static_cast<POSTPICK&>(f);
+      run(d);
+      if (d.Visible()) rt::TheUser().Click(d.F_Cancel);
+    });
+    ShowDialogModal(rt::Default<POSTPICK>());
+  }
+  frame_test::MainWindowScope scope_;
+};
+
+TEST_F(PickPlace, NumberForms) {
+  struct Case {
+    int32_t units, unit;
+    const char* text;
+  };
+  const Case cases[] = {{254000, 0, "0.1000"},  {12345, 0, "0.00486"},  {12345, 1, "0.123"},
+                        {2540000, 0, "1.0000"}, {2540000, 1, "25.400"}, {-254000, 0, "-0.1000"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatPickPlaceLength(c.units, c.unit), c.text) << c.units;
+  EXPECT_EQ(FormatPickPlaceRotation(90), " 90");
+  EXPECT_EQ(FormatPickPlaceRotation(45.5), " 45.5");
+  EXPECT_EQ(FormatPickPlaceRotation(-90), "-90");
+}
+
+TEST_F(PickPlace, ReferencesOfBothSides) {
+  PickPlaceBoardFrame() = PickPlaceFrame{1000, 2000, 11000, 9000};
+  struct Case {
+    int32_t reference, side, x, y, outX, outY;
+  };
+  const Case cases[] = {{0, 0, 1500, 2500, 500, 500},
+                        {0, 1, 1000, 2500, 10000, 500},  // at x1 on the solder side: the board width
+                        {1, 0, 1500, 2500, 1500, 2500},
+                        {1, 1, 1000, 2500, -1000, 2500}};
+  for (const Case& c : cases) {
+    OutputSettings().pickPlace.CXYRefe = c.reference;
+    int32_t x = c.x, y = c.y;
+    ToOutputReference(x, y, c.side);
+    EXPECT_EQ(x, c.outX);
+    EXPECT_EQ(y, c.outY);
+  }
+}
+
+TEST_F(PickPlace, SortsByCharacterCodeKeepingTies) {
+  MakePackage(1, "P", 1, 0);
+  const char* names[] = {"C2", "C10", "B1"};
+  for (int32_t i = 0; i < 3; ++i) ASSERT_NE(L_CreateComponent(i + 1, names[i], 1, 0, 1, 0, 0, 0, 0), 0);
+  struct Case {
+    int32_t key;
+    std::vector<std::string> order;
+  };
+  // By name in character order; by part name all equal ("*P"): the
+  // kernel's order stays.
+  for (const Case& c : {Case{1, {"B1", "C10", "C2"}}, Case{0, {"C2", "C10", "B1"}}}) {
+    OutputSettings().pickPlace.NameSrt = c.key;
+    const std::vector<PickPlaceComponentEntry> list = ExtractPickPlaceComponents();
+    std::vector<std::string> order;
+    for (size_t i = 1; i < list.size(); ++i) order.push_back(list[i].name);
+    EXPECT_EQ(order, c.order) << c.key;
+  }
+}
+
+TEST_F(PickPlace, FixtureBoardFileAndStoredChoices) {
+  MakeBoard();
+  RunDialog([](POSTPICK& d) {
+    // The stored defaults show as set boxes.
+    EXPECT_EQ(d.F_Desc(0).Value(), 1);
+    EXPECT_EQ(d.F_Cont(1).Value(), 0);
+    EXPECT_TRUE(d.F_Cref(0).Value());
+    rt::TheUser().AnswerFile(C("BOARD.PCK"));
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_EQ(d.F_Action.Caption(), "P&&P Generation Completed");
+  });
+  EXPECT_EQ(ReadFile(C("BOARD.PCK")), ReadFile(QRT_SOURCE_DIR "/tests/fixtures/post/drill/BOARD.PCK"));
+  // Close wrote the flags as 1, not -1.
+  EXPECT_EQ(OutputSettings().pickPlace.CmpName, 1);
+  const std::string ini = ReadFile(C("QARTO32.INI"));
+  EXPECT_NE(ini.find("CmpName= 1"), std::string::npos);
+  EXPECT_EQ(ini.find("=-1"), std::string::npos);
+}
+
+TEST_F(PickPlace, UnwritableFileLeavesNothing) {
+  MakeBoard();
+  rt::testing::Fixture::FailFileOpen("*.PCK", 75);
+  RunDialog([](POSTPICK& d) {
+    rt::TheUser().AnswerFile(C("BOARD.PCK"));
+    rt::TheUser().Click(d.F_Continue);
+  });
+  EXPECT_TRUE(BoxShown("Can't create/write to file: "));
+  EXPECT_FALSE(fs::exists(C("BOARD.PCK")));
+  // A cancelled file dialog writes nothing either.
+  RunDialog([](POSTPICK& d) {
+    rt::TheUser().CancelFile();
+    rt::TheUser().Click(d.F_Continue);
+  });
+  EXPECT_FALSE(fs::exists(C("BOARD.PCK")));
+}
+
+}  // namespace
+}  // namespace layps
