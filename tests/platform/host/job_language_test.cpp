@@ -150,13 +150,20 @@ TEST_F(JobLanguage, ExampleJobRuns) {
   ASSERT_EQ(
       host::RegisterClassFile(registry_.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
       1);
+  ASSERT_EQ(
+      host::RegisterClassFile(registry_.c_str(), "Qrtlayps.clsQrtlayps", (kBin + "libqrtlayps.so").c_str()),
+      1);
   const Outcome r = RunPath(dir_ / "examples" / "jobs" / "example.qjs");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\n"
             "Wrote the fitted board as ..\\out\\EXAMPLE_VIEW.png\nThe layout editor has closed\n"
-            "Saved it as ..\\out\\EXAMPLE.QDB\n");
+            "Saved it as ..\\out\\EXAMPLE.QDB\n"
+            "Wrote the NC-drill file ..\\out\\EXAMPLE.NCD and its report ..\\out\\EXAMPLE.DJR\n"
+            "Wrote the pick-and-place list ..\\out\\EXAMPLE.PCK\n");
   EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / "EXAMPLE.QDB"), 0u);
+  for (const char* file : {"EXAMPLE.NCD", "EXAMPLE.DJR", "EXAMPLE.PCK"})
+    EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / file), 0u) << file;
   EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / "EXAMPLE_VIEW.png"), 0u);
 }
 
