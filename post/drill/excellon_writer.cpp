@@ -10,6 +10,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
+#include "post/drill/target_holes.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
@@ -69,17 +70,10 @@ class NcWriter {
     // then uses the board's own frame.
     FilmPlacement& film = Film();
     film = FilmPlacement{};
-    layed::UpdateBoardFrame();
-    const layed::BoardFacts& b = layed::Board();
-    const StepAndRepeat& st = StepRepeat();
-    const int64_t w = int64_t{st.copiesX - 1} * st.stepXUnits + int64_t{st.copiesX} * b.boardWidth;
-    const int64_t h = int64_t{st.copiesY - 1} * st.stepYUnits + int64_t{st.copiesY} * b.boardHeight;
-    const int32_t pw = rt::ClampLng(static_cast<double>(w));
-    const int32_t ph = rt::ClampLng(static_cast<double>(h));
+    const StepPanel p = StepCopyPanel();
     Extent extent;
-    GetCamExtrasExtent(extent, film.camShiftX, film.camShiftY, CamExtras().record, pw, ph, b.boardFrame[0],
-                       b.boardFrame[1], rt::ClampLng(double{b.boardFrame[0]} + pw),
-                       rt::ClampLng(double{b.boardFrame[1]} + ph));
+    GetCamExtrasExtent(extent, film.camShiftX, film.camShiftY, CamExtras().record, p.w, p.h, p.xmin, p.ymin,
+                       p.xmax, p.ymax);
     layed::UpdateBoardFrame();
   }
 

@@ -42,11 +42,11 @@ void ToOutputReference(int32_t& x, int32_t& y, int32_t side) {
   const bool board = Settings().CXYRefe == 0;
   if (side == 1) {
     x = -x;
-    if (board) x = rt::ClampLng(double{x} + g_frame.x2);
+    if (board) x = rt::ClampLng(static_cast<double>(x) + g_frame.x2);
   } else if (board) {
-    x = rt::ClampLng(double{x} - g_frame.x1);
+    x = rt::ClampLng(static_cast<double>(x) - g_frame.x1);
   }
-  if (board) y = rt::ClampLng(double{y} - g_frame.y1);
+  if (board) y = rt::ClampLng(static_cast<double>(y) - g_frame.y1);
 }
 
 std::vector<PickPlaceComponentEntry> ExtractPickPlaceComponents() {

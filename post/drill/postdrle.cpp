@@ -237,20 +237,11 @@ void POSTDRLE::F_Continue_Click() {
   CollectPinAndViaHoles(error);
   if (error != 0) return ResetAfterCancel();
   const CamExtrasRecord& cam = CamExtras().record;
-  int32_t w = 0, h = 0, left = 0, bottom = 0;
-  if (cam.AreaFlags != 0 || cam.AlignTargetFlags != 0 || cam.PinTargetFlags != 0 || cam.CouponFlags != 0) {
-    layed::UpdateBoardFrame();
-    const layed::BoardFacts& b = layed::Board();
-    const StepAndRepeat& st = StepRepeat();
-    w = rt::ClampLng(double{st.copiesX - 1.0} * st.stepXUnits + double{st.copiesX * 1.0} * b.boardWidth);
-    h = rt::ClampLng(double{st.copiesY - 1.0} * st.stepYUnits + double{st.copiesY * 1.0} * b.boardHeight);
-    left = b.boardFrame[0];
-    bottom = b.boardFrame[1];
-  }
-  const int32_t right = rt::ClampLng(double{left} + w);
-  const int32_t top = rt::ClampLng(double{bottom} + h);
-  AddTargetHoles(cam.PinTargetFlags, w, h, left, bottom, right, top);
-  AddCouponHoles(cam.CouponFlags, w, h, left, bottom, right, top);
+  StepPanel p;
+  if (cam.AreaFlags != 0 || cam.AlignTargetFlags != 0 || cam.PinTargetFlags != 0 || cam.CouponFlags != 0)
+    p = StepCopyPanel();
+  AddTargetHoles(cam.PinTargetFlags, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
+  AddCouponHoles(cam.CouponFlags, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
   layed::UpdateBoardFrame();
   SortPatchTools();
   ShowDrillDatabaseContents();

@@ -1,9 +1,26 @@
 #include "post/drill/target_holes.h"
 
+#include "layout/data/board.h"
+#include "platform/runtime/basic/basic.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
+#include "post/services/output_constants.h"
 
 namespace layps {
+
+StepPanel StepCopyPanel() {
+  layed::UpdateBoardFrame();
+  const layed::BoardFacts& b = layed::Board();
+  const StepAndRepeat& st = StepRepeat();
+  StepPanel p;
+  p.w = rt::ClampLng((st.copiesX - 1.0) * st.stepXUnits + st.copiesX * static_cast<double>(b.boardWidth));
+  p.h = rt::ClampLng((st.copiesY - 1.0) * st.stepYUnits + st.copiesY * static_cast<double>(b.boardHeight));
+  p.xmin = b.boardFrame[0];
+  p.ymin = b.boardFrame[1];
+  p.xmax = rt::ClampLng(static_cast<double>(p.xmin) + p.w);
+  p.ymax = rt::ClampLng(static_cast<double>(p.ymin) + p.h);
+  return p;
+}
 
 void AddTargetHoles(int32_t pinTargetFlags, int32_t w, int32_t h, int32_t xmin, int32_t ymin, int32_t xmax,
                     int32_t ymax) {
