@@ -38,8 +38,8 @@ TEST_F(DrillDatabaseTest, ToolPrecision) {
 TEST_F(DrillDatabaseTest, AddingHolesFiltersCountsAndFindsDuplicates) {
   DrillRun().multipleHoleCheck = true;
   OutPatch()[3] = 0;
-  AddDrillHole(0, 85000, 0, 100, 200, "U12/3");
-  AddDrillHole(0, 90000, 0, 100, 200, "U12/4");   // same tool at the same place
+  AddDrillHole(0, 85000, 0, 100, 200, "U2/3");
+  AddDrillHole(0, 90000, 0, 100, 200, "U12/3");   // same tool at the same place
   AddDrillHole(0, 120000, 0, 100, 200, "U12/5");  // another diameter: drilled
   AddDrillHole(0, 0, 0, 300, 300, "C1/1");
   AddDrillHole(3, 0, 0, 300, 300, "X/1");  // patch off: not even counted
@@ -52,7 +52,7 @@ TEST_F(DrillDatabaseTest, AddingHolesFiltersCountsAndFindsDuplicates) {
   EXPECT_EQ(db.zeroDiameterCount, 1);
   EXPECT_EQ(db.duplicateCount, 1);
   ASSERT_EQ(db.duplicates.size(), 2u);
-  EXPECT_EQ(db.duplicates[1].name, "U12/4");
+  EXPECT_EQ(db.duplicates[1].name, "U12/3");
   EXPECT_EQ(db.ToolCount(0), 2);
   EXPECT_EQ(db.ToolCount(3), 0);
   EXPECT_EQ(db.RepeatedHoles[0][1], 1);

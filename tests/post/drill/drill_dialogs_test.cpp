@@ -97,6 +97,35 @@ TEST_F(DrillDialogs, BuriedViaSandwichChosenInTheMap) {
   EXPECT_EQ(environments_, (std::vector<std::string>{"4-", "4+", "2+"}));
 }
 
+// A template run builds the database and its grid, writes no file and makes
+// the template environments available.
+TEST_F(DrillDialogs, TemplateRunShowsTheDatabase) {
+  ASSERT_NE(L_CreateComponent(6, "U13", 1, 0, 1, 0, 1000000, 5000000, 0), 0);  // on top of U12
+  std::vector<std::vector<std::string>> rows;
+  RunOutput([&rows](POSTDRLE& d) {
+    rt::TheUser().Click(d.F_Mcheck);
+    rt::TheUser().Click(d.F_Template);
+    EXPECT_EQ(d.F_Output.Caption(), "Template");
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_EQ(d.F_Action.Caption(), "NC-Drill Output Completed");
+    for (int32_t r = 0; r < d.F_Tools.Rows(); ++r)
+      rows.push_back({d.F_Tools.TextMatrix(r, 0), d.F_Tools.TextMatrix(r, 1), d.F_Tools.TextMatrix(r, 2),
+                      d.F_Tools.TextMatrix(r, 3)});
+  });
+  EXPECT_TRUE(rt::TheUser().FileDialogs().empty());
+  EXPECT_TRUE(fs::is_empty(rt::testing::Fixture::DriveC()));
+  ASSERT_GE(rows.size(), 19u);
+  using Row = std::vector<std::string>;
+  EXPECT_EQ(rows[1], (Row{"Patch 0", "Start", "", ""}));
+  EXPECT_EQ(rows[3], (Row{"", "T02", "0.8mm", " 24"}));
+  EXPECT_EQ(rows[6], (Row{"", "Total:", "", " 28"}));
+  EXPECT_EQ(rows[11], (Row{"Same XY", "position:", "", " 8"}));
+  EXPECT_EQ(rows[12], (Row{"found", " in coords:", "X   ", "Y   "}));
+  EXPECT_EQ(rows[13], (Row{"", "U13/1", "0.3937\"", "1.9685\""}));
+  EXPECT_EQ(environments_, (std::vector<std::string>{"4-", "4+", "2+"}));
+  EXPECT_TRUE(DrillRun().multipleHoleCheck);  // kept for the next opening
+}
+
 TEST_F(DrillDialogs, NoSandwichIsReportedAndCloses) {
   OM_Delete(DB_ViaMap(), 3);
   OutputSettings().drill.BurdVia = 1;
