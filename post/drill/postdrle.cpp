@@ -158,7 +158,9 @@ void POSTDRLE::ShowOutputTarget() {
   F_Output.SetCaption(templateMode_ != 0 ? M("Template", "15412") : M("Disk File", "15191"));
 }
 
+// A new action starts its percentage afresh.
 void POSTDRLE::ShowAction(const std::string& text) {
+  lastPercentage_ = -1;
   F_Procent.SetCaption("");
   F_Action.SetCaption(text);
   F_Procent.Refresh();

@@ -1,0 +1,89 @@
+// The NC-drill set-up, its Execute and the pick-and-place output on the
+// bundled example through the post-processor's window and menus; gerbv reads
+// the drill file back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "layout/data/board.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "post/drill/drill_database.h"
+#include "post/drill/postdrle.h"
+#include "post/drill/postdrlp.h"
+#include "post/drill/postpick.h"
+#include "post/window/cls_qrtlayps.h"
+#include "post/window/postmain.h"
+#include "tests/post/drill/gerbv_check.h"
+
+namespace layps {
+namespace {
+
+class ExampleDrill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    const std::string program = rt::testing::Fixture::TempRoot() + "/program";
+    std::filesystem::create_directories(program);
+    std::ofstream(program + "/PSTFSI.MEN", std::ios::binary) << "ENDMENU\r\n";
+    ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+    cls_ = new clsQrtlayps();
+    cls_->SetSeverPath(program);
+    int16_t mode = 2;
+    ASSERT_TRUE(cls_->Load(mode));
+  }
+  void TearDown() override {
+    cls_->Release();
+    KRN_ResetForTests();
+  }
+  static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
+  rt::testing::Fixture fixture_;
+  host::ComClass* cls_ = nullptr;
+};
+
+TEST_F(ExampleDrill, SetupExecuteAndPickPlace) {
+  POSTMAIN& w = rt::Default<POSTMAIN>();
+  rt::User& u = rt::TheUser();
+  u.OnShown("POSTDRLE", [&u](rt::Form& f) {
+    POSTDRLE& d = static_cast<POSTDRLE&>(f);
+    u.AnswerFile(C("EXAMPLE.NCD"));
+    u.Click(d.F_Continue);
+    EXPECT_EQ(d.F_Action.Caption(), "NC-Drill Output Completed");
+    u.Click(d.F_Return);
+  });
+  u.OnShown("POSTDRLP", [&u](rt::Form& f) { u.Click(static_cast<POSTDRLP&>(f).F_Exec); });
+  u.ClickMenu(w.M_DrlSetup);
+  EXPECT_TRUE(w.M_FSI(2).Enabled());
+  EXPECT_TRUE(w.M_FSI(4).Enabled());
+  ASSERT_TRUE(std::filesystem::exists(C("EXAMPLE.DJR")));
+
+  u.OnShown("POSTPICK", [&u](rt::Form& f) {
+    POSTPICK& d = static_cast<POSTPICK&>(f);
+    u.AnswerFile(C("EXAMPLE.PCK"));
+    u.Click(d.F_Continue);
+    u.Click(d.F_Cancel);
+  });
+  u.ClickMenu(w.M_PickGeneric);
+  EXPECT_GT(std::filesystem::file_size(C("EXAMPLE.PCK")), 0u);
+
+  // Every pin and via of the database is one hole of gerbv's reading, at its
+  // place on the film and with its tool's diameter.
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const auto& frame = layed::Board().boardFrame;
+  std::vector<testing::DrillHit> expected;
+  for (size_t i = 1; i < DrillDatabase().holes.size(); ++i) {
+    const DrillHoleRecord& h = DrillDatabase().holes[i];
+    expected.push_back({(h.X - frame[0]) / 2540000.0, (h.Y - frame[1]) / 2540000.0, h.Diameter / 2540000.0});
+  }
+  ASSERT_FALSE(expected.empty());
+  testing::ExpectGerbvReadsHoles(C("EXAMPLE.NCD"), expected, rt::testing::Fixture::TempRoot());
+}
+
+}  // namespace
+}  // namespace layps
