@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "router/algorithms/connection_router.h"
 #include "router/engine/engine.h"
 
 namespace lrt {
@@ -118,6 +119,10 @@ void SimplifyRoutedPath(Engine& e, int32_t pin) {
   const NodeEntry& n = e.nodes[pin];
   if ((n.flags & kNodeFixed) || !n.routedPath) return;
   Simplifier(e, pin).Run();
+}
+
+bool RerouteForViaReduction(Engine& e, int32_t pin, int32_t& routed) {
+  return RouteConnection(e, pin, routed);
 }
 
 }  // namespace lrt

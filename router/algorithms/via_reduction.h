@@ -13,4 +13,9 @@ struct Engine;
 // path; fixed pins and pins without a routed path are left alone.
 void SimplifyRoutedPath(Engine& e, int32_t pin);
 
+// Routes the pin's connection again for the via reduction; routed = 1 when it
+// got a path. Until the reduction's own re-route is built, the connection
+// router's route.
+bool RerouteForViaReduction(Engine& e, int32_t pin, int32_t& routed);
+
 }  // namespace lrt

@@ -59,6 +59,8 @@ void Engine::CloseBoard(bool keepNetRows) {
   copperFirst = copperEnd = 0;
   orderHead = 0;
   passCursor = 0;
+  currentComponent = 0;
+  currentConnection = 0;
   takenTraces.clear();
   pickedVertex = 0;
 }

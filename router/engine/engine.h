@@ -71,6 +71,10 @@ struct Engine {
 
   int32_t orderHead = 0;   // first pin of the routing order
   int32_t passCursor = 0;  // the node the next step of a pass processes
+  // Routing one component's connections step by step: its kernel id and the
+  // connection the next step routes.
+  int32_t currentComponent = 0;
+  int32_t currentConnection = 0;
   // Kernel traces the preload took over; the write-back replaces only these.
   std::vector<int32_t> takenTraces;
   int32_t pickedVertex = 0;  // the vertex of the last path pick

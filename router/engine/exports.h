@@ -1,6 +1,5 @@
 // The engine's exported functions: plain C names, 32-bit integers and
 // caller-owned records; 0 means failure unless the export is a plain getter.
-// Exports of steps not built yet do not exist yet.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +79,44 @@ LRT_EXPORT int32_t LRT_RouteFirst(int32_t* routed, int32_t* done);
 LRT_EXPORT int32_t LRT_RouteNext(int32_t* routed, int32_t* done);
 LRT_EXPORT int32_t LRT_GetNumberOfPairsAndRouted(int32_t* pairs, int32_t* routed);
 LRT_EXPORT int32_t LRT_ToQarto();
+
+// Fanout, via reduction, clean-up, mitering, test and optimisation passes.
+LRT_EXPORT int32_t LRT_InitForFanOutRouting();
+LRT_EXPORT int32_t LRT_PrepareFanOutForComp(int32_t* done);
+LRT_EXPORT int32_t LRT_DeleteFanOutForComp(int32_t* done);
+LRT_EXPORT int32_t LRT_ViaReduceFirst(int32_t* routed, int32_t* done);
+LRT_EXPORT int32_t LRT_ViaReduceNext(int32_t* routed, int32_t* done);
+LRT_EXPORT int32_t LRT_DeleteLoopsOfTraces(int32_t* again);
+LRT_EXPORT int32_t LRT_GlobalSmoothOfTraces(int32_t flag);
+LRT_EXPORT int32_t LRT_TestFanOut(int32_t* result, int32_t* second);
+LRT_EXPORT int32_t LRT_PrepareFirstNodeForTest();
+LRT_EXPORT int32_t LRT_TestNextTrace(int32_t* routed, int32_t* done);
+LRT_EXPORT int32_t LRT_InitForOptimization();
+LRT_EXPORT int32_t LRT_OptimizationNextPair(int32_t* done);
+
+// Single connections and components at a point.
+LRT_EXPORT int32_t LRT_RoutOneTrace(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_DelRoutOneTrace(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_DeleteOneTrace(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_RoutOneComponent(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_DeleteOneComponent(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_InitForComponentRouting(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_RouteOneConnectFromComponent(int32_t* routed, int32_t* done);
+
+// Interactive fanout and width commands.
+LRT_EXPORT int32_t LRT_PrerouteFanOutOneComponent(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_DeleteCompFanOut(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_DeleteNetFanOut(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_DeleteSingleFanOut(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_PrerouteFanNet(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_PrerouteFanSingleFree(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+LRT_EXPORT int32_t LRT_ExpandSingleTrace(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_UnExpandSingleTrace(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_ExpandSingleNet(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_UnExpandSingleNet(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_ExpandSingleSegment(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_UnExpandSingleSegment(int32_t x, int32_t y);
+LRT_EXPORT int32_t LRT_ExpandNextTrace(int32_t* value, int32_t* done, int32_t widen);
 
 // Nets dialog, pairs dialog, unrouted list.
 LRT_EXPORT int32_t LRT_GetNumberOfNets(int32_t* count);

@@ -565,11 +565,13 @@ def settings():
 END = "End / cancel the command"
 
 
-def profile(header, modes, switch):
+def profile(header, modes, switch, one_option_group=False):
     """modes: list of (mode, caption, [(hint, key, [option hints])]); a
     function without a hint does not exist in that mode. With `switch` a key
     also switches to its mode from another one, so keys are unique in the
-    whole profile; without, unique within their mode."""
+    whole profile; without, unique within their mode. With
+    `one_option_group` the options of a function release each other, else
+    each option is a group of its own."""
     groups = [[key for _, _, fs in modes for _, key, _ in fs if key]] if switch else \
         [[key for _, key, _ in fs if key] for _, _, fs in modes]
     for keys in groups:
@@ -595,7 +597,7 @@ def profile(header, modes, switch):
                 lines.append("FSIKEY,%d,%d,0,1,%d,%d,0,%s" % (mode, f, pressed, option_picture, hint))
             for o, text in enumerate(options):
                 if text:
-                    lines.append("OSTKEY,%d,%d,%d,%d,1,0,%s" % (mode, f, o, o + 1, text))
+                    lines.append("OSTKEY,%d,%d,%d,%d,1,0,%s" % (mode, f, o, 1 if one_option_group else o + 1, text))
             lines.append("OSTKEY,%d,%d,10,0,1,0,%s" % (mode, f, END))
             option_picture += 11
         picture += 11
@@ -792,7 +794,8 @@ def router_profile():
                                           "Delete single fanout")),
         ]),
     ]
-    return profile(["; Toolbox of the autorouter: groups, functions, options."], modes, False)
+    # A command at a point runs the one pressed option of its function.
+    return profile(["; Toolbox of the autorouter: groups, functions, options."], modes, False, True)
 
 
 def main():

@@ -153,11 +153,16 @@ TEST_F(JobLanguage, ExampleJobRuns) {
   ASSERT_EQ(
       host::RegisterClassFile(registry_.c_str(), "Qrtlayps.clsQrtlayps", (kBin + "libqrtlayps.so").c_str()),
       1);
+  ASSERT_EQ(
+      host::RegisterClassFile(registry_.c_str(), "Qrtlayrt.clsQrtlayrt", (kBin + "libqrtlayrt.so").c_str()),
+      1);
   const Outcome r = RunPath(dir_ / "examples" / "jobs" / "example.qjs");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\n"
             "Wrote the fitted board as ..\\out\\EXAMPLE_VIEW.png\nThe layout editor has closed\n"
+            "The autorouter is up\nAutorouted the board\n"
+            "Saved the routes into the design; the autorouter has closed\n"
             "Saved it as ..\\out\\EXAMPLE.QDB\n"
             "Wrote the NC-drill file ..\\out\\EXAMPLE.NCD and its report ..\\out\\EXAMPLE.DJR\n"
             "Wrote the pick-and-place list ..\\out\\EXAMPLE.PCK\n");

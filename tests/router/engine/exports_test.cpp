@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "tests/router/engine/engine_library.h"
@@ -116,7 +117,48 @@ TEST(EngineExports, EveryExportBindsByName) {
                          "LG_EraseVia",
                          "LG_DrawSegmentVia",
                          "LG_EraseSegment",
+                         "LRT_PreloadingTraces",
+                         "LRT_PreroutingTest",
+                         "LRT_BuildPrimTree",
+                         "LRT_BuildSortTree",
+                         "LRT_RouteFirst",
+                         "LRT_RouteNext",
+                         "LRT_GetNumberOfPairsAndRouted",
+                         "LRT_ToQarto",
+                         "LRT_InitForFanOutRouting",
+                         "LRT_PrepareFanOutForComp",
+                         "LRT_DeleteFanOutForComp",
+                         "LRT_ViaReduceFirst",
+                         "LRT_ViaReduceNext",
+                         "LRT_DeleteLoopsOfTraces",
+                         "LRT_GlobalSmoothOfTraces",
+                         "LRT_PrepareFirstNodeForTest",
+                         "LRT_TestFanOut",
+                         "LRT_TestNextTrace",
+                         "LRT_InitForOptimization",
+                         "LRT_OptimizationNextPair",
+                         "LRT_RoutOneTrace",
+                         "LRT_DelRoutOneTrace",
+                         "LRT_DeleteOneTrace",
+                         "LRT_RoutOneComponent",
+                         "LRT_DeleteOneComponent",
+                         "LRT_InitForComponentRouting",
+                         "LRT_RouteOneConnectFromComponent",
+                         "LRT_PrerouteFanOutOneComponent",
+                         "LRT_DeleteCompFanOut",
+                         "LRT_DeleteNetFanOut",
+                         "LRT_DeleteSingleFanOut",
+                         "LRT_PrerouteFanNet",
+                         "LRT_PrerouteFanSingleFree",
+                         "LRT_ExpandSingleTrace",
+                         "LRT_UnExpandSingleTrace",
+                         "LRT_ExpandSingleNet",
+                         "LRT_UnExpandSingleNet",
+                         "LRT_ExpandSingleSegment",
+                         "LRT_UnExpandSingleSegment",
+                         "LRT_ExpandNextTrace",
                          "LRT_ReDrawBoard"};
+  EXPECT_EQ(std::size(names), 139u);
   for (const char* name : names) EXPECT_NE(lib.Bind<void()>(name), nullptr) << name;
 }
 

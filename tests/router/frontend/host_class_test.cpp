@@ -27,6 +27,7 @@ struct Sink : host::NotifySink {
 TEST(RouterFrontEndClass, LoadPublishAndClose) {
   rt::testing::Fixture fixture;
   KRN_ResetForTests();
+  ASSERT_NE(DB_CreateDataBase("Untitled", "MAINHIER", "MAINPAGE"), 0);
   const std::string program = rt::testing::Fixture::TempRoot() + "/program";
   std::filesystem::create_directories(program);
   std::ofstream(program + "/ROUTFSI.MEN", std::ios::binary) << "FSI,1,0,0,Not Loaded\r\nENDMENU\r\n";
@@ -36,7 +37,7 @@ TEST(RouterFrontEndClass, LoadPublishAndClose) {
   c->SetSeverPath(program);
   int16_t mode = 2;
   ASSERT_TRUE(c->Load(mode));
-  EXPECT_EQ(std::string(E_GetString("QRTLAYRT")), "Qarto32 - Autorouter, 0, 0, 0, 0");
+  EXPECT_EQ(std::string(E_GetString("QRTLAYRT")), "Qarto32 - Standard Autorouter, 0, 0, 0, 0");
   rt::Default<layrt::RTMAIN>().AP_Shell("QRTLAYED", 2);
   std::string aname = "QRTLAYED";
   std::string command = "All,EX";

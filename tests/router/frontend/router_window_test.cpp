@@ -1,0 +1,376 @@
+// The autorouter window on the bundled example as a user and the host drive
+// it: variants, the board load, the passes with Stop, the save, strategies,
+// the menu profile, the host commands and the zoom.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/input_box.h"
+#include "frame/system_tables.h"
+#include "layout/data/view_state.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/dialogs/dialogs.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "router/frontend/cls_qrtlayrt.h"
+#include "router/frontend/rtdefdll.h"
+#include "router/frontend/rtglobal.h"
+#include "router/frontend/rtmain.h"
+#include "router/frontend/rtshr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Switch on once the connection router routes: the example is then routed
+// completely by the pass of function 2, option 1.
+constexpr bool kConnectionRouterRoutes = false;
+
+struct Sink : host::NotifySink {
+  void NotifyServer(std::string& Aname, std::string& sCommand) override {
+    received.push_back(Aname + "|" + sCommand);
+  }
+  std::vector<std::string> received;
+};
+
+class RouterWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    program_ = rt::testing::Fixture::TempRoot() + "/program";
+    fs::create_directories(program_);
+    fs::copy_file(QRT_SOURCE_DIR "/examples/program/ROUTFSI.MEN", program_ + "/ROUTFSI.MEN",
+                  fs::copy_options::overwrite_existing);
+    ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+    cls_ = new layrt::clsQrtlayrt();
+    cls_->Advise(&sink_);
+    cls_->SetSeverPath(program_);
+  }
+  void TearDown() override {
+    cls_->Release();
+    KRN_ResetForTests();
+  }
+  bool Start(const char* variant) {
+    if (variant) E_SetString("ROUTERTYPE", variant);
+    int16_t mode = 2;
+    return cls_->Load(mode);
+  }
+  void Send(std::string command) {
+    std::string aname = "HOST";
+    cls_->NotifyMe(aname, command);
+  }
+  static layrt::RTMAIN& W() { return rt::Default<layrt::RTMAIN>(); }
+  static rt::User& U() { return rt::TheUser(); }
+  // The prompts of the boxes shown since the last call.
+  static std::vector<std::string> Boxes() {
+    std::vector<std::string> prompts;
+    for (const rt::BoxRecord& b : U().Boxes()) prompts.push_back(b.prompt);
+    U().Boxes().Clear();
+    return prompts;
+  }
+  static void LoadBoard() {
+    U().ClickMenu(W().M_Bload);
+    ASSERT_TRUE(layrt::Run().BoardLoaded);
+  }
+  // Presses option `option` of function `function` as the user does.
+  static void Press(int32_t function, int32_t option) {
+    U().Click(W().F_FSI(function));
+    U().Click(W().F_OST(option));
+  }
+  static std::array<int32_t, 2> Pairs() {
+    std::array<int32_t, 2> p{};
+    layrt::engine::LRT_GetNumberOfPairsAndRouted(&p[0], &p[1]);
+    return p;
+  }
+
+  rt::testing::Fixture fixture_;
+  Sink sink_;
+  host::ComClass* cls_ = nullptr;
+  std::string program_;
+};
+
+TEST_F(RouterWindow, VariantFollowsRouterTypeExactly) {
+  struct Case {
+    const char* type;
+    const char* caption;
+    bool strategy;
+  };
+  for (const Case& c : {Case{nullptr, "Qarto32 - Standard Autorouter", false},
+                        Case{"velmora", "Qarto32 - Standard Autorouter", false},
+                        Case{"VELMORA", "Qarto32 - Velmora Autorouter", true}}) {
+    ASSERT_TRUE(Start(c.type));
+    EXPECT_EQ(W().Caption(), c.caption);
+    EXPECT_EQ(W().M_Strategy.Visible(), c.strategy);
+    EXPECT_FALSE(W().M_Bsave.Enabled());
+    EXPECT_FALSE(W().M_View.Enabled());
+    EXPECT_EQ(W().ToolbarGroup, layrt::kGroupNotLoaded);
+    Send("QRTLAYRT,EX");
+    EXPECT_FALSE(W().Loaded());
+  }
+}
+
+TEST_F(RouterWindow, LoadRoutePassesAndSave) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  EXPECT_EQ(W().ToolbarGroup, layrt::kGroupLoaded);
+  EXPECT_TRUE(W().M_Bsave.Enabled());
+  EXPECT_EQ(W().F_MsgLineR.Caption(), " ");  // emptied when the group's function is pressed
+  EXPECT_FALSE(W().F_FSI(1).Visible());      // the standard variant routes no single connection
+  const std::array<int32_t, 2> before = Pairs();
+  EXPECT_GT(before[0], 1);
+
+  Press(2, 1);
+  const std::string expected = "Autorouting finished. " +
+                               std::string(kConnectionRouterRoutes ? "100.00" : "0.00") +
+                               " % of connections completed. ";
+  EXPECT_EQ(W().F_MsgLineR.Caption(), expected);
+  EXPECT_FALSE(W().F_OST(1).Value());
+  EXPECT_FALSE(W().StopButt.Visible());
+  EXPECT_TRUE(layrt::Run().ResultsChanged);
+
+  // A via the engine leaves in the design keeps its mask; the vias it writes
+  // are through vias.
+  const int32_t kept = V_CreateVia(0, 0, 1000000, 1000000, 1, 0x0C);
+  ASSERT_NE(kept, 0);
+  U().AnswerBox(rt::vbYes, "will overwrite");
+  U().ClickMenu(W().M_Bsave);
+  EXPECT_EQ(W().F_MsgLineR.Caption(), " ");
+  int32_t cursor = OM_GetFirst(DB_ViaMap());
+  for (int32_t via = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); via != 0;
+       via = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) {
+    ViaRecord r{};
+    ASSERT_EQ(V_ReadVia(via, r), 1);
+    EXPECT_EQ(r.layerMask, via == kept ? 0x0C : 0x7FFFFFFE) << via;
+    EXPECT_EQ(r.status & 0x8000, 0);
+  }
+  EXPECT_TRUE(layrt::Run().BoardLoaded);
+
+  // Loading the saved design again finds what was routed.
+  LoadBoard();
+  const std::array<int32_t, 2> after = Pairs();
+  if (kConnectionRouterRoutes) EXPECT_EQ(after[1], after[0]);
+}
+
+TEST_F(RouterWindow, StopEndsTheRoutingPassInterrupted) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  U().Click(W().F_FSI(2));
+  U().Queued().AfterPumps(2).Click(W().StopButt);
+  U().Click(W().F_OST(1));
+  EXPECT_EQ(W().F_MsgLineR.Caption(), "Autorouting interrupted. 0.00 % of connections completed. ");
+  EXPECT_FALSE(layrt::Run().StopRequested);
+  EXPECT_FALSE(W().StopButt.Visible());
+  // The interrupted pass shows its own line first.
+  layrt::Run().PassRunning = 1;
+  U().Queued().AfterPumps(1).Click(W().StopButt);
+  layrt::RunAutoroutePass();
+  EXPECT_EQ(W().F_MsgLineR.Caption(), "Completed: 0.00 %. Process Interrupted. ");
+  layrt::Run().PassRunning = 0;
+}
+
+TEST_F(RouterWindow, ProfileFailuresCloseTheWindow) {
+  struct Case {
+    std::string profile;
+    std::vector<std::string> boxes;
+  };
+  const std::string path = "Can't read file: " + program_;
+  for (const Case& c :
+       {Case{"", {"Cant Read Menu Profile"}}, Case{"FSI,1,0,0,Not Loaded\r\n", {"Cant Read Menu Profile"}},
+        Case{"FSI,12,0,0,Bad\r\nENDMENU\r\n", {"Unknown Error"}}}) {
+    fs::remove(program_ + "/ROUTFSI.MEN");
+    if (!c.profile.empty()) std::ofstream(program_ + "/ROUTFSI.MEN", std::ios::binary) << c.profile;
+    Boxes();
+    EXPECT_FALSE(Start("STANDARD")) << c.profile;
+    std::vector<std::string> shown = Boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), c.boxes.back()) << c.profile;
+    EXPECT_FALSE(W().Loaded());
+  }
+}
+
+TEST_F(RouterWindow, StrategiesRunStoredCommands) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  auto store = [](const std::string& name, std::vector<int32_t> words, size_t dropBytes = 0) {
+    const int32_t f = F_CreateFile(0, ("LROUTER_BATCH_" + name).c_str());
+    ASSERT_NE(f, 0);
+    ASSERT_EQ(F_Write(f, words.data(), static_cast<int32_t>(words.size() * 4 - dropBytes)),
+              static_cast<int32_t>(words.size() * 4 - dropBytes));
+  };
+  auto run = [this](const std::string& name) {
+    layrt::Run().StrategyName = name;
+    layrt::Run().StrategyToRun = true;
+    U().ClickMenu(W().M_Strategy);
+    return Boxes();
+  };
+  // Version 1 FANOUT with its own numbers ignored, a SETUP that closes
+  // layer 2 to power nets, then END.
+  store("ONE", {1, 6, 80, 2, 1, 2, 3, 4, 0, 1, 1, 8, 0, 0, 0x4, 0, 20, 40, 20, 2, 2, 0});
+  EXPECT_EQ(run("ONE"), (std::vector<std::string>{"Routing Completed."}));
+  const layrt::RouterFanoutRecord& f = layrt::Settings().fanout;
+  EXPECT_EQ((std::array<int32_t, 5>{f.minDistance, f.maxDistance, f.deviation, f.sharedDistance, f.flags}),
+            (std::array<int32_t, 5>{76200, 762000, 127000, 127000, 11}));
+  EXPECT_EQ(layrt::Settings().record.power[2], 1);  // the SETUP is undone
+  EXPECT_FALSE(layrt::Run().StrategyToRun);
+
+  store("TWO", {2, 6, 80, 0, 10, 20, 5, 5, 1, 1, 1, 0});
+  run("TWO");
+  EXPECT_EQ(layrt::Settings().fanout.flags, 1);
+  EXPECT_EQ(layrt::Settings().fanout.maxDistance, 50800);
+
+  EXPECT_EQ(run("MISSING"), (std::vector<std::string>{"Can't find selected Strategy"}));
+  store("THREE", {3, 0});
+  EXPECT_EQ(run("THREE"), (std::vector<std::string>{"Unknown version of Strategy file"}));
+  store("SHORT", {1, 3, 7, 80}, 2);
+  EXPECT_EQ(run("SHORT"),
+            (std::vector<std::string>{"Invalid format of Strategy file", "Routing Completed."}));
+  store("SKIP", {1, 9, 0});
+  EXPECT_EQ(run("SKIP"), (std::vector<std::string>{"Routing Completed."}));
+}
+
+TEST_F(RouterWindow, ErrorTextsAndMessages) {
+  EXPECT_EQ(layrt::RouterErrorText(305), "Undefined error.");
+  EXPECT_EQ(layrt::RouterErrorText(202), "");
+  EXPECT_EQ(layrt::RouterErrorText(418), "Erorr reading Trace.");
+  ASSERT_TRUE(Start("STANDARD"));
+  Boxes();
+  layrt::ShowRouterMessage(23, "U7");
+  layrt::ShowRouterMessage(5, "");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Component: U7 not found", "Unknown Error"}));
+}
+
+TEST_F(RouterWindow, HostCommandsAndZoom) {
+  ASSERT_TRUE(Start("VELMORA"));
+  layed::ViewState& v = layed::View();
+  for (const char* ignored : {"QRTLAYRT", "", "QRTLAYED,EX", "qrtlayrt,EX", "QRTLAYRT,FL", "QRTLAYRT,BL,1"})
+    Send(ignored);
+  EXPECT_TRUE(W().Loaded());
+  for (auto [button, zoom] : {std::pair{0, 2413}, std::pair{1, 2667}}) {
+    v.viewZoom = 2540;
+    W().cmdMagnify(static_cast<int16_t>(button)).Click.raise();
+    EXPECT_EQ(v.viewZoom, zoom);
+  }
+  v.viewZoom = 2540;
+  U().SetText(W().ZoomCombo, "abc");
+  U().Key(13);
+  EXPECT_EQ(v.viewZoom, 2540);
+  Boxes();
+  U().OnShown("QrtInpBG", [](rt::Form& f) {
+    auto& box = static_cast<frame::QrtInpBG&>(f);
+    rt::TheUser().SetText(box.InpText, "NOSUCH");
+    rt::TheUser().Click(box.InpOK);
+  });
+  U().Choose(W().ZoomMode, "Component");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Component: NOSUCH not found"}));
+  Send("All,EX");
+  EXPECT_FALSE(W().Loaded());
+  EXPECT_EQ(sink_.received.back(), "QRTLAYRT|SHUTDOWN");
+}
+
+TEST_F(RouterWindow, SnapToGridAndNoSnapAtZero) {
+  ASSERT_TRUE(Start("VELMORA"));
+  layrt::RTMAIN& w = W();
+  struct Case {
+    int32_t x, y, expectX, expectY;
+  };
+  frame::Tables().snapStep = 2540;
+  for (const Case& c : {Case{1269, -1270, 0, -2540}, Case{3810, 5000, 5080, 5080}}) {
+    int32_t unchanged = 0, x = c.x, y = c.y;
+    w.SnapRouterPoint(unchanged, x, y);
+    EXPECT_EQ(x, c.expectX);
+    EXPECT_EQ(y, c.expectY);
+  }
+  frame::Tables().snapStep = 0;
+  int32_t unchanged = 0, x = 1234, y = 567;
+  w.SnapRouterPoint(unchanged, x, y);
+  EXPECT_EQ(x, 1234);
+  EXPECT_EQ(y, 567);
+  EXPECT_EQ(unchanged, 0);
+}
+
+TEST_F(RouterWindow, VelmoraCommandsAtBoardPoints) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  // A pin of the first net, as a view pixel.
+  int32_t cursor = 0;
+  const int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
+  N_SetNodeView(1);
+  int32_t nodes = 0;
+  NodeRecord pin{};
+  ASSERT_EQ(N_ReadNode(net, OM_SearchMask(N_NodeMap(net), nodes, 0, 0), pin), 1);
+  auto click = [](int32_t x, int32_t y, int16_t shift = 0) {
+    const layed::ViewState& v = layed::View();
+    const double w = W().ViewPicture.ScaleWidth(), h = W().ViewPicture.ScaleHeight();
+    const float px = static_cast<float>(w / 2 + static_cast<double>(x - v.viewCentreX) / v.viewZoom);
+    const float py = static_cast<float>(h / 2 - static_cast<double>(y + v.viewCentreNegY) / v.viewZoom);
+    U().ClickAt(W().ViewPicture, 1, shift, px, py);
+  };
+
+  // The readout and the object under the cursor.
+  click(pin.x, pin.y);
+  EXPECT_EQ(W().F_Xpos.Caption().rfind("X= ", 0), 0u);
+  EXPECT_NE(W().F_MsgLine.Caption().find("Component"), std::string::npos) << W().F_MsgLine.Caption();
+
+  // Route, re-route and delete the connection at the pin: the point commands
+  // run and leave the window idle.
+  for (auto [function, option] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{6, 0}, std::pair{6, 1}}) {
+    Press(function, option);
+    click(pin.x, pin.y);
+    EXPECT_EQ(W().CommandState, layrt::kStateIdle);
+    EXPECT_TRUE(W().M_File.Enabled());
+  }
+  // The component at the pin, a connection per step.
+  Press(1, 2);
+  click(pin.x, pin.y);
+  EXPECT_EQ(W().F_MsgLineR.Caption().rfind("Routing component completed:  ", 0), 0u)
+      << W().F_MsgLineR.Caption();
+  // Outside the board nothing runs.
+  layrt::ShowStatusLine("-");
+  click(pin.x, -50000);
+  EXPECT_EQ(W().F_MsgLineR.Caption(), "- ");
+
+  // Box zoom: Shift+B, then two corners.
+  const int32_t zoom = layed::View().viewZoom;
+  U().Key('B', 1);
+  click(pin.x, pin.y);
+  EXPECT_EQ(W().CommandState, layrt::kStateBox);
+  click(pin.x + 2540000, pin.y + 1270000, 1);
+  EXPECT_EQ(W().CommandState, layrt::kStateIdle);
+  EXPECT_LT(layed::View().viewZoom, zoom);
+}
+
+TEST_F(RouterWindow, APinInTwoNetsIsReportedAndClosesTheWindow) {
+  // The second net takes a pin of the first one.
+  int32_t cursor = 0;
+  const int32_t first = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
+  const int32_t second = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
+  ASSERT_NE(second, 0);
+  N_SetNodeView(1);
+  int32_t nodes = 0;
+  const int32_t node = OM_SearchMask(N_NodeMap(first), nodes, 0, 0);
+  NodeRecord pin{};
+  ASSERT_EQ(N_ReadNode(first, node, pin), 1);
+  const int32_t added = N_CreateNode(second, 0, 0, 0, 0, 0);
+  ASSERT_EQ(N_ChangeNode(second, added, pin.layoutComponentId, pin.layoutEntry), 1);
+  const std::string firstName = O_GetName(N_Net(first));
+  const std::string secondName = O_GetName(N_Net(second));
+
+  ASSERT_TRUE(Start("STANDARD"));
+  Boxes();
+  U().ClickMenu(W().M_Bload);
+  const std::vector<std::string> shown = Boxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Merged nets on the board: " + firstName + " & " + secondName +
+                          "\nErrorCode =  404 ErrorFunc = 300");
+  EXPECT_FALSE(layrt::Run().BoardLoaded);
+  EXPECT_FALSE(W().Loaded());
+}
+
+}  // namespace
