@@ -346,6 +346,30 @@ TEST_F(RouterWindow, VelmoraCommandsAtBoardPoints) {
   EXPECT_LT(layed::View().viewZoom, zoom);
 }
 
+TEST_F(RouterWindow, AReloadKeepsEachNetsEditedSettings) {
+  using namespace layrt::engine;
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  auto rowWidth = [](int32_t row) {
+    int32_t count = 0, zero = 0, enabled = 0, width = 0, via = 0;
+    int16_t power = 0, fanout = 0;
+    char name[256];
+    LRT_InitAllNetsToBuffer();
+    EXPECT_EQ(LRT_ReInitSelectedNets(0, "*", &count, &zero), 1);
+    EXPECT_EQ(LRT_GetNetsRowData(row, name, &enabled, &width, &via, &power, &fanout), 1);
+    return std::pair{width, power != 0};
+  };
+  const auto [classWidth, power] = rowWidth(2);
+  EXPECT_EQ(classWidth, power ? 76200 : 38100);
+  // The nets dialog's edit of the first row, accepted.
+  rowWidth(1);
+  ASSERT_EQ(LRT_ChangeWidthNet(1, 12700), 1);
+  LRT_SaveAllNetsFromBuffer();
+  LoadBoard();
+  EXPECT_EQ(rowWidth(1).first, 12700);
+  EXPECT_EQ(rowWidth(2).first, classWidth);
+}
+
 TEST_F(RouterWindow, APinInTwoNetsIsReportedAndClosesTheWindow) {
   // The second net takes a pin of the first one.
   int32_t cursor = 0;
