@@ -84,6 +84,14 @@ class RouterWindow : public ::testing::Test {
     U().Click(W().F_FSI(function));
     U().Click(W().F_OST(option));
   }
+  // A left click at a board point of the view.
+  static void ClickBoard(int32_t x, int32_t y, int16_t shift = 0) {
+    const layed::ViewState& v = layed::View();
+    const double w = W().ViewPicture.ScaleWidth(), h = W().ViewPicture.ScaleHeight();
+    U().ClickAt(W().ViewPicture, 1, shift,
+                static_cast<float>(w / 2 + static_cast<double>(x - v.viewCentreX) / v.viewZoom),
+                static_cast<float>(h / 2 - static_cast<double>(y + v.viewCentreNegY) / v.viewZoom));
+  }
   static std::array<int32_t, 2> Pairs() {
     std::array<int32_t, 2> p{};
     layrt::engine::LRT_GetNumberOfPairsAndRouted(&p[0], &p[1]);
@@ -305,16 +313,9 @@ TEST_F(RouterWindow, VelmoraCommandsAtBoardPoints) {
   int32_t nodes = 0;
   NodeRecord pin{};
   ASSERT_EQ(N_ReadNode(net, OM_SearchMask(N_NodeMap(net), nodes, 0, 0), pin), 1);
-  auto click = [](int32_t x, int32_t y, int16_t shift = 0) {
-    const layed::ViewState& v = layed::View();
-    const double w = W().ViewPicture.ScaleWidth(), h = W().ViewPicture.ScaleHeight();
-    const float px = static_cast<float>(w / 2 + static_cast<double>(x - v.viewCentreX) / v.viewZoom);
-    const float py = static_cast<float>(h / 2 - static_cast<double>(y + v.viewCentreNegY) / v.viewZoom);
-    U().ClickAt(W().ViewPicture, 1, shift, px, py);
-  };
 
   // The readout and the object under the cursor.
-  click(pin.x, pin.y);
+  ClickBoard(pin.x, pin.y);
   EXPECT_EQ(W().F_Xpos.Caption().rfind("X= ", 0), 0u);
   EXPECT_NE(W().F_MsgLine.Caption().find("Component"), std::string::npos) << W().F_MsgLine.Caption();
 
@@ -322,26 +323,26 @@ TEST_F(RouterWindow, VelmoraCommandsAtBoardPoints) {
   // run and leave the window idle.
   for (auto [function, option] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{6, 0}, std::pair{6, 1}}) {
     Press(function, option);
-    click(pin.x, pin.y);
+    ClickBoard(pin.x, pin.y);
     EXPECT_EQ(W().CommandState, layrt::kStateIdle);
     EXPECT_TRUE(W().M_File.Enabled());
   }
   // The component at the pin, a connection per step.
   Press(1, 2);
-  click(pin.x, pin.y);
+  ClickBoard(pin.x, pin.y);
   EXPECT_EQ(W().F_MsgLineR.Caption().rfind("Routing component completed:  ", 0), 0u)
       << W().F_MsgLineR.Caption();
   // Outside the board nothing runs.
   layrt::ShowStatusLine("-");
-  click(pin.x, -50000);
+  ClickBoard(pin.x, -50000);
   EXPECT_EQ(W().F_MsgLineR.Caption(), "- ");
 
   // Box zoom: Shift+B, then two corners.
   const int32_t zoom = layed::View().viewZoom;
   U().Key('B', 1);
-  click(pin.x, pin.y);
+  ClickBoard(pin.x, pin.y);
   EXPECT_EQ(W().CommandState, layrt::kStateBox);
-  click(pin.x + 2540000, pin.y + 1270000, 1);
+  ClickBoard(pin.x + 2540000, pin.y + 1270000, 1);
   EXPECT_EQ(W().CommandState, layrt::kStateIdle);
   EXPECT_LT(layed::View().viewZoom, zoom);
 }
@@ -368,6 +369,37 @@ TEST_F(RouterWindow, AReloadKeepsEachNetsEditedSettings) {
   LoadBoard();
   EXPECT_EQ(rowWidth(1).first, 12700);
   EXPECT_EQ(rowWidth(2).first, classWidth);
+}
+
+TEST_F(RouterWindow, SinglePinFanoutIsDraggedFromAnSmdPin) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  // A pin of an 0805 part.
+  NodeRecord smd{};
+  int32_t nets = 0;
+  N_SetNodeView(1);
+  for (int32_t net = OM_SearchMask(DB_NetMap(), nets, 0, 0); net != 0 && smd.layoutComponentId == 0;
+       net = OM_SearchMask(DB_NetMap(), nets, 0, 0)) {
+    int32_t nodes = 0;
+    for (int32_t node = OM_SearchMask(N_NodeMap(net), nodes, 0, 0); node != 0;
+         node = OM_SearchMask(N_NodeMap(net), nodes, 0, 0)) {
+      NodeRecord r{};
+      LayoutComponentRecord c{};
+      if (N_ReadNode(net, node, r) == 1 && L_ReadComponent(r.layoutComponentId, c) == 1 &&
+          std::string(O_GetName(S_Symbol(c.packageId))) == "C0805") {
+        smd = r;
+        break;
+      }
+    }
+  }
+  ASSERT_NE(smd.layoutComponentId, 0);
+  Press(1, 7);
+  ClickBoard(smd.x, smd.y);
+  EXPECT_EQ(W().CommandState, layrt::kStateFanoutDrag);
+  EXPECT_FALSE(W().M_File.Enabled());
+  ClickBoard(smd.x + 254000, smd.y);
+  EXPECT_EQ(W().CommandState, layrt::kStateIdle);
+  EXPECT_TRUE(W().M_File.Enabled());
 }
 
 TEST_F(RouterWindow, APinInTwoNetsIsReportedAndClosesTheWindow) {
