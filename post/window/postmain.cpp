@@ -5,6 +5,7 @@
 #include "frame/messages.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/printer/printer.h"
+#include "post/gerber/gerber_run.h"
 
 namespace layps {
 
@@ -189,6 +190,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
     M_Measure.SetCaption(DistanceMode ? "Distance:" : "X/Y Coords:");
   });
   ConnectDialogEntries();
+  M_ExeGbr.Click.connect([] { ExecuteGerberArtworks(); });
   ConnectDrillAndPickPlaceMenus();
 }
 

@@ -24,6 +24,7 @@
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
 #include "post/editor/environments.h"
+#include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
@@ -192,6 +193,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     LoadGerberSettings();
     LoadDimensionSettings();
     ReadApertureTableName();
+    GerberNames().nameBase.clear();  // the next run names its files after this board
     ReadProductIdentity();
     int32_t error = 0;
     LoadApertureTable(error, ".APT");

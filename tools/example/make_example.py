@@ -554,6 +554,9 @@ def settings():
         "",
         "[POSTDIM]",
         "DimUnit=1",
+        "",
+        "[POSTART]",
+        "Aper=EXAMPLE",
     ]
 
 
@@ -798,8 +801,46 @@ def router_profile():
     return profile(["; Toolbox of the autorouter: groups, functions, options."], modes, False, True)
 
 
+# ---------------------------------------------------------------------------
+# The aperture table of the example's photoplotter (program folder): every
+# pad size of the design as round and square flash, its line widths, and
+# the usual trace widths.
+
+LINE_WIDTHS = [mil(5), mil(8), mil(10), mil(12), mil(15), mil(20), mil(25), mil(30), mil(40), mil(50),
+               mm(0.2), mm(0.25), mm(0.3), mm(0.4), mm(0.5)]
+
+
+def item_sizes(value, sizes):
+    if isinstance(value, dict):
+        if "kind" in value and "shape" in value:
+            kind, shape, filled = value["kind"], value["shape"], value.get("style", 0) & FILLED
+            if kind == 3 and filled:
+                sizes.update(abs(v) for v in shape[:2])
+            elif kind == 4 and filled:
+                sizes.add(2 * shape[0])
+            elif value.get("width", 0) > 0:
+                sizes.add(value["width"])
+        for v in value.values():
+            item_sizes(v, sizes)
+    elif isinstance(value, list):
+        for v in value:
+            item_sizes(v, sizes)
+
+
+def aperture_table(board):
+    sizes = set(LINE_WIDTHS)
+    item_sizes(board, sizes)
+    lines = []
+    code = 10
+    for size in sorted(s for s in sizes if s > 254):
+        lines.append("%d,%d,%d,%d" % (size, code, code, code + 1))
+        code += 2
+    return lines + ['"#","#","#","#"']
+
+
 def main():
-    write_json(os.path.join(EXAMPLE, "design", "EXAMPLE.QDB"), design())
+    board = design()
+    write_json(os.path.join(EXAMPLE, "design", "EXAMPLE.QDB"), board)
     write_json(os.path.join(EXAMPLE, "lib", "EXPACK.QSL"),
                library("QartoSLL00", [{"name": p["name"], "symbol": p} for p in PACKAGES]))
     write_json(os.path.join(EXAMPLE, "lib", "EXSCH.QSL"),
@@ -810,6 +851,7 @@ def main():
     write_text(os.path.join(EXAMPLE, "program", "LAYFSI.MEN"), layout_profile())
     write_text(os.path.join(EXAMPLE, "program", "PSTFSI.MEN"), post_profile())
     write_text(os.path.join(EXAMPLE, "program", "ROUTFSI.MEN"), router_profile())
+    write_text(os.path.join(EXAMPLE, "program", "EXAMPLE.APT"), aperture_table(board))
 
 
 if __name__ == "__main__":

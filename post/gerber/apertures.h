@@ -1,0 +1,33 @@
+// The aperture table in a run: the size search, the entry last found, the
+// aperture list of an RS-274-X file, the table built from the design, and
+// the used-aperture list.
+#pragma once
+
+#include <cstdint>
+
+namespace layps {
+
+// Binary search of the current table. found: the entry of that size or 0;
+// bound: 1 below the first size, n + 1 above the last, else the first
+// larger entry (at or above `found` when found).
+void FindApertureSize(int32_t& found, int32_t size, int32_t& bound);
+// As FindApertureSize; a found entry becomes the aperture cache.
+void LookUpApertureSize(int32_t& found, int32_t size, int32_t& bound);
+// Enters the table's D-codes into the file's D-code table (dropping the
+// codes of uses the entry is not wanted for) and writes the definitions.
+void WriteApertureList(int32_t& stop);
+
+// Kind 1 line, 2 round pad, 3 square pad.
+void AddAutoAperture(int32_t size, int32_t kind);
+void AddItemArrayApertures(int32_t itemArray);
+// The current table rebuilt from the design with D-codes 10..999.
+void AutogenerateApertureTable();
+
+// The used-aperture list of the output dialog; clearing it clears the
+// aperture cache too.
+void ClearUsedApertureGrid();
+void FillUsedApertureGrid();
+// The separate aperture list file (job name and ".ALS").
+void WriteApertureListFile();
+
+}  // namespace layps

@@ -1,0 +1,180 @@
+#include "post/gerber/copper_writers.h"
+
+#include <array>
+#include <cmath>
+
+#include "frame/geometry.h"
+#include "frame/messages.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "post/gerber/item_writer.h"
+#include "post/gerber/line_writer.h"
+#include "post/gerber/plot_shapes.h"
+#include "post/gerber/run_state.h"
+#include "post/services/artworks.h"
+#include "post/services/copper_touch.h"
+#include "post/services/design_data.h"
+#include "post/services/output_constants.h"
+
+namespace layps {
+
+namespace {
+
+int32_t RoundEven(double v) { return rt::ClampLng(std::nearbyint(v)); }
+
+void Action(const char* text, const char* number) {
+  ShowGerberAction(GerberRun().caption + frame::GetMessageText(text, number));
+}
+
+}  // namespace
+
+void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t grow) {
+  stop = 0;
+  Action(" - Component Pads", "1543");
+  const bool mechanical = GerberRunMode().mechanicalPlot != 0;
+  const MechanicalPlotSide* side = mechanical ? &MechanicalPlot()[static_cast<size_t>(index & 1)] : nullptr;
+  const ArtworkRecord* artwork = !mechanical && index >= 1 && index < static_cast<int32_t>(Artworks().size())
+                                     ? &Artworks()[index]
+                                     : nullptr;
+  if (!mechanical && artwork == nullptr) return;
+  const int32_t components = DB_LayCompMap();
+  int32_t cursor = OM_GetFirst(components);
+  for (int32_t c = OM_SearchMask(components, cursor, 0, 0); c != 0 && stop == 0;
+       c = OM_SearchMask(components, cursor, 0, 0)) {
+    LayoutComponentRecord comp;
+    if (c < 0 || L_ReadComponent(c, comp) == 0) continue;
+    const int32_t mirrored = (comp.status & KRN_COMP_SOLDER_SIDE) != 0 ? 1 : 0;
+    const int32_t padLayer = mirrored != 0 ? 31 - layer : layer;
+    SymbolRecord package;
+    if (S_ReadSymbol(comp.packageId, package) == 0) continue;
+    const int32_t stacks = S_SymbolPadStackMap(comp.packageId);
+    for (int32_t k = 1; k <= package.entryCount && stop == 0; ++k) {
+      SymbolEntryRecord entry;
+      if (S_ReadEntry(comp.packageId, k, entry) == 0) continue;
+      const int32_t stack = OM_Object(stacks, entry.padStackIndex);
+      PadStackRecord pad;
+      if (stack == 0 || S_ReadPadStack(stack, pad) == 0) continue;
+      const bool drilled = pad.holeDiameter > 0;
+      int32_t override = 0;
+      bool written = false;
+      if (mechanical) {
+        written = side->padFrames != 0;
+        override = side->padFrameWidth;
+      } else {
+        written = (drilled ? artwork->pmdPads : artwork->smdPads) != 0;
+      }
+      if (written) {
+        S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);
+        S_SetPadLocation(entry.x, entry.y, entry.rotation);
+        WriteItemArray(stop, S_PadStackItemArray(stack), padLayer, 1, grow, override);
+        if (stop != 0) return;
+      }
+      if (mechanical && side->holeOutlines != 0 && drilled) {
+        SymbolEntryRecord pin;
+        if (L_ReadEntry(c, k, pin) == 0) continue;
+        double start = 0, sweep = 360;
+        PlotWideArc(stop, pin.x, pin.y, RoundEven(pad.holeDiameter / 2.0), side->holeOutlineWidth, start,
+                    sweep);
+      }
+    }
+  }
+}
+
+void WriteTraces(int32_t& stop, int32_t layer, int32_t grow) {
+  stop = 0;
+  Action(" - Traces", "1560");
+  const int32_t traces = DB_TraceMap();
+  int32_t cursor = OM_GetFirst(traces);
+  for (int32_t t = OM_SearchMask(traces, cursor, 1, 1); t != 0 && stop == 0;
+       t = OM_SearchMask(traces, cursor, 1, 1)) {
+    TraceRecord trace;
+    TraceVertexRecord current;
+    if (t < 0 || T_ReadTrace(t, trace) == 0 || T_ReadRecord(t, 1, current) == 0) continue;
+    int32_t currentLayer = current.layer & 31;
+    for (int32_t k = 1;;) {
+      const int32_t w = grow != 0 ? current.width + 2 * current.gap : current.width;
+      TraceVertexRecord next;
+      if (T_ReadRecord(t, k + 1, next) == 0) break;
+      if (next.IsArc()) {
+        TraceVertexRecord end;
+        if (T_ReadRecord(t, k + 2, end) == 0) break;
+        if (currentLayer == layer) {
+          const double cx = static_cast<double>(current.x) + next.CentreDx();
+          const double cy = static_cast<double>(current.y) + next.CentreDy();
+          const bool clockwise = (next.flags & KRN_REC_CLOCKWISE) != 0;
+          const double ax = clockwise ? end.x : current.x, ay = clockwise ? end.y : current.y;
+          const double bx = clockwise ? current.x : end.x, by = clockwise ? current.y : end.y;
+          const double la = std::hypot(ax - cx, ay - cy), lb = std::hypot(bx - cx, by - cy);
+          if (la * lb > 0) {
+            double start = frame::GetVectorAngle(ax - cx, ay - cy);
+            double sweep = frame::GetVectorAngle(bx - cx, by - cy) - start;
+            if (sweep < 0) sweep += 360;
+            PlotWideArc(stop, RoundEven(cx), RoundEven(cy), next.Radius(), w, start, sweep);
+            if (stop != 0) return;
+          }
+        }
+        current = end;
+        k += 2;
+      } else {
+        if (currentLayer == layer) {
+          bool write = true;
+          if (grow != 0) {
+            const double dx = next.x - current.x, dy = next.y - current.y;
+            const double len = std::hypot(dx, dy);
+            const double nx = len > 0 ? -dy / len * w / 2 : w / 2.0, ny = len > 0 ? dx / len * w / 2 : 0;
+            write = IsQuadTouchingCopperAreas({RoundEven(current.x + nx), RoundEven(current.y + ny),
+                                               RoundEven(next.x + nx), RoundEven(next.y + ny),
+                                               RoundEven(next.x - nx), RoundEven(next.y - ny),
+                                               RoundEven(current.x - nx), RoundEven(current.y - ny)});
+          }
+          if (write) {
+            PlotWideLine(stop, current.x, current.y, next.x, next.y, w);
+            if (stop != 0) return;
+          }
+        }
+        current = next;
+        k += 1;
+      }
+      currentLayer = current.layer & 31;
+    }
+  }
+}
+
+void WriteViaPads(int32_t& stop, int32_t layer, int32_t grow) {
+  stop = 0;
+  if (layer == 0 || layer == 31) return;
+  Action(" - Via Pads", "1561");
+  const int32_t vias = DB_ViaMap();
+  int32_t cursor = OM_GetFirst(vias);
+  int32_t previousStack = 0;
+  for (int32_t v = OM_SearchMask(vias, cursor, 1, 1); v > 0 && stop == 0;
+       v = OM_SearchMask(vias, cursor, 1, 1)) {
+    ViaRecord via;
+    if (V_ReadVia(v, via) == 0 || (via.layerMask & (1 << layer)) == 0) continue;
+    if (via.padStack != previousStack) {
+      PadStackRecord record;
+      int32_t gap = 0;
+      ReadPadStackLayerSizes(via.padStack, record, gap);
+      previousStack = via.padStack;
+    }
+    const auto& row = PadSizes()[static_cast<size_t>(layer)];
+    const int32_t size = row[1].value_or(0);
+    if (size == 0) continue;
+    double r = size / 2.0;
+    if (grow != 0) {
+      r += row[2].value_or(0);
+      if (!IsPadFrameTouchingCopperAreas(
+              {RoundEven(via.x - r), RoundEven(via.y - r), RoundEven(via.x + r), RoundEven(via.y + r)}))
+        continue;
+    }
+    if (row[0].value_or(0) == 0) {
+      PlotRoundPad(stop, via.x, via.y, r);
+    } else {
+      double angle = 0;
+      PlotRectangle(stop, RoundEven(via.x - r), RoundEven(via.y - r), RoundEven(2 * r), RoundEven(2 * r),
+                    angle);
+    }
+  }
+}
+
+}  // namespace layps

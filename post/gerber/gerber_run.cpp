@@ -1,0 +1,226 @@
+#include "post/gerber/gerber_run.h"
+
+#include <algorithm>
+#include <string>
+
+#include "frame/error_table.h"
+#include "frame/file_routines.h"
+#include "frame/message_box.h"
+#include "frame/messages.h"
+#include "frame/system_tables.h"
+#include "frame/window_services.h"
+#include "layout/data/board.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
+#include "post/drill/cam_extras.h"
+#include "post/gerber/apertures.h"
+#include "post/gerber/copper_writers.h"
+#include "post/gerber/later_writers.h"
+#include "post/gerber/line_writer.h"
+#include "post/gerber/postgbre.h"
+#include "post/gerber/run_state.h"
+#include "post/services/aperture_table.h"
+#include "post/services/artworks.h"
+#include "post/services/host_services.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_format.h"
+#include "post/services/output_settings.h"
+#include "post/services/post_messages.h"
+
+namespace layps {
+
+namespace {
+
+std::string M(std::string_view text, std::string_view number) { return frame::GetMessageText(text, number); }
+
+void ShowRunning(bool running) {
+  if (rt::Exists<POSTGBRE>() && rt::Default<POSTGBRE>().Loaded())
+    rt::Default<POSTGBRE>().ShowRunning(running);
+}
+
+// Copper pour passes and the CAM extras are not plotted yet: a run that
+// would need them stops before its first file rather than leave them out.
+bool NeedsMissingOutput() {
+  const auto& list = Artworks();
+  for (size_t i = 1; i < list.size(); ++i) {
+    if (list[i].copperPourAreas != 0) {
+      ShowPostMessage(100, rt::Trim(list[i].layerName) + ": ");
+      return true;
+    }
+  }
+  const CamExtrasRecord& c = CamExtras().record;
+  std::string extras;
+  auto add = [&extras](int32_t flags, const char* name) {
+    if (flags == 0) return;
+    if (!extras.empty()) extras += ", ";
+    extras += name;
+  };
+  add(c.AreaFlags, "Thieving/Venting Areas");
+  add(c.AlignTargetFlags, "Alignment Targets");
+  add(c.PinTargetFlags, "Locating-Pin Targets");
+  add(c.CouponFlags, "Test Coupons");
+  if (extras.empty()) return false;
+  frame::ShowMessageBox(extras + ": not plotted in Gerber output",
+                        frame::kButtonsOk + frame::kIconExclamation, PostMessageTitle());
+  return true;
+}
+
+void SetNumberFormatOfRun() {
+  const GerberSettings& g = OutputSettings().gerber;
+  OutputNumberFormat& f = NumberFormat();
+  f.unitFactor = UnitConstants().unitFactor[g.XYcunit == 1 ? 1 : 0];
+  f.integerDigits = g.XYFormB;
+  f.decimalDigits = g.XYFormA;
+  f.scale = g.XYScale;
+  f.zeroOmission = g.OMZeros;
+  SetupNumberFormat();
+  Film() = FilmPlacement{};
+}
+
+// Opens the file of artwork `index` and writes its header and apertures.
+void OpenArtworkFile(int32_t& stop, int32_t index) {
+  GerberRunState& run = GerberRun();
+  std::string name;
+  MakeGerberFileName(index, 0, name);
+  std::string& dir = GerberNames().outputDirectory;
+  dir = rt::Trim(dir);
+  if (dir.empty() || dir.back() != '\\') dir += "\\";
+  run.outputPath = dir + name;
+  if (rt::Exists<POSTGBRE>() && rt::Default<POSTGBRE>().Loaded()) {
+    POSTGBRE& d = rt::Default<POSTGBRE>();
+    d.F_Output.SetCaption(M("Disk File: ", "15192") + run.outputPath);
+    d.F_Output.Refresh();
+  }
+  OpenGerberOutputFile(stop);
+  if (stop != 0) return;
+  // Each file starts with a move: the pen is nowhere in a new file.
+  run.penX = kPenSentinel;
+  run.penY = kPenSentinel;
+  WriteGerberHeader(stop, 1, 0, 0);
+  if (stop == 0 && OutputSettings().gerber.OutFormat == 1) WriteApertureList(stop);
+  run.writtenSelect.clear();
+}
+
+void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index) {
+  const int32_t layer = a.layer;
+  const bool copper = layer >= 1 && layer <= 30;
+  if (a.boardOutline != 0) WriteBoardOutline(stop, layer, a.fullBoardOutline);
+  if (stop == 0 && copper && (a.pmdPads != 0 || a.smdPads != 0)) WriteComponentPads(stop, index, layer, 0);
+  if (stop == 0 && copper && a.viaPads != 0) WriteViaPads(stop, layer, 0);
+  if (stop == 0 && a.graphicPrimitives != 0) WriteComponentGraphics(stop, layer, 0);
+  if (stop == 0 && a.copperPlanes != 0) WritePlaneItems(stop, layer, 0);
+  if (stop == 0 && copper && a.traceSegments != 0) WriteTraces(stop, layer, 0);
+  if (stop == 0 && a.texts != 0) WriteLayoutTexts(stop, layer, 0);
+}
+
+void WriteArtwork(int32_t& stop, int32_t index) {
+  GerberRunState& run = GerberRun();
+  const ArtworkRecord& a = Artworks()[static_cast<size_t>(index)];
+  for (int32_t l = 0; l <= 31; ++l) frame::SetLayerVisibility(l, 0);
+  run.plane = 0;
+  run.caption = rt::Trim(a.layerName);
+  run.layerTag = "LAYER" + rt::CStr(a.layer);
+  run.mirror = a.mirror;
+  frame::SetLayerVisibility(a.layer, -1);
+  run.writtenSelect.clear();
+  OpenArtworkFile(stop, index);
+  if (stop != 0) return;
+  Film().camShiftX = 0;
+  Film().camShiftY = 0;
+  run.stepColumn = 1;
+  run.stepRow = 1;
+  layed::UpdateBoardFrame();
+  if (OutputSettings().gerber.OutFormat == 1) WriteStepAndRepeat(stop);
+  for (int32_t column = 1; column <= run.stepsAcross && stop == 0; ++column) {
+    for (int32_t row = 1; row <= run.stepsUp && stop == 0; ++row) {
+      run.stepColumn = column;
+      run.stepRow = row;
+      WriteArtworkItems(stop, a, index);
+    }
+  }
+  if (stop != 0) return;
+  WriteGerberFileEnd(stop);
+  if (stop != 0) return;
+  frame::CloseFile(0, run.outputFile, run.outputPath);
+  run.fileOpen = 0;
+}
+
+}  // namespace
+
+void RunGerberOutput() {
+  GerberRunState& run = GerberRun();
+  if (run.running != 0) {
+    GerberCancel() = true;
+    return;
+  }
+  if (ArtworkCount() == 0) {
+    ShowPostMessage(2, "");
+    return;
+  }
+  if (NeedsMissingOutput()) return;
+  rt::Screen().SetMousePointer(frame::kHourglass);
+  const GerberSettings& g = OutputSettings().gerber;
+  if (g.OutFormat == 1 || g.AutoApt != 0) {
+    ShowGerberAction(M("Creating Aperture List", "15477"));
+    AutogenerateApertureTable();
+  } else {
+    int32_t error = 0;
+    LoadApertureTable(error, ".APT");
+    if (error != 0) {
+      rt::Screen().SetMousePointer(frame::kDefaultPointer);
+      return;
+    }
+  }
+  run.running = 1;
+  GerberCancel() = false;
+  ConvertOffsetsToUnits();
+  ClearUsedApertureGrid();
+  ShowRunning(true);
+  SetNumberFormatOfRun();
+  run.fileOpen = 0;
+  run.penX = kPenSentinel;
+  run.penY = kPenSentinel;
+  run.reportedMissing = 0;
+  run.stepsAcross = std::max(1, StepRepeat().copiesX);
+  run.stepsUp = std::max(1, StepRepeat().copiesY);
+  // Vias are written by their walk mark; the design load marks only traces.
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  int32_t stop = 0;
+  for (int32_t i = 1; i <= ArtworkCount() && stop == 0; ++i) WriteArtwork(stop, i);
+  if (stop != 0) {
+    AbortGerberRun();
+    return;
+  }
+  FillUsedApertureGrid();
+  if (g.AptsLst != 0) WriteApertureListFile();
+  WriteGerberJobReport();
+  ShowGerberAction(M("GERBER ASCII Output Completed", "15235"));
+  rt::Screen().SetMousePointer(frame::kDefaultPointer);
+  run.running = 0;
+  ShowRunning(false);
+}
+
+void ExecuteGerberArtworks() {
+  GerberRunMode() = GerberRunKind{};
+  DialogWait() = true;
+  ShowDialogAndWait(rt::Default<POSTGBRE>());
+}
+
+void AbortGerberRun() {
+  GerberRunState& run = GerberRun();
+  rt::Screen().SetMousePointer(frame::kDefaultPointer);
+  if (run.fileOpen != 0) frame::CloseFile(-1, run.outputFile, run.outputPath);
+  GerberCancel() = false;
+  run.fileOpen = 0;
+  run.running = 0;
+  ShowRunning(false);
+  rt::Beep();
+  ClearUsedApertureGrid();
+  ShowGerberAction(GerberDialogTitle() + M(" Cancelled", "99390") + "\n" +
+                   M("'Continue' to start processing", "1517"));
+}
+
+}  // namespace layps

@@ -1,0 +1,105 @@
+#include "post/gerber/item_writer.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "frame/geometry.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "post/gerber/plot_shapes.h"
+
+namespace layps {
+
+namespace {
+int32_t Sign(int32_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+}  // namespace
+
+void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t selection, int32_t grow,
+                    int32_t widthOverride) {
+  stop = 0;
+  const int32_t n = OA_GetCount(itemArray);
+  if (n <= 0) return;
+  const bool everyLayer = layer == 127;
+  const int32_t wanted = everyLayer ? 0 : layer;
+  for (int32_t i = 1; i <= n && stop == 0; ++i) {
+    const int32_t item = OA_Object(itemArray, i);
+    ItemRecord r;
+    if (I_ReadItemAbs(item, r) == 0) continue;
+    int32_t itemLayer = everyLayer ? 0 : (r.layerByte & 31);
+    if (selection == 0 && r.status == 0) itemLayer = wanted;
+    const int32_t flags = selection & ~0x100;
+    if (itemLayer != wanted || (r.status & flags) != flags) continue;
+    int32_t w = r.width;
+    if (grow != 0) w += 2 * r.gap;
+    if (widthOverride != 0) w = widthOverride;
+    const bool filled = (r.style & KRN_ITEM_FILLED) != 0 && widthOverride == 0;
+    const int32_t gap = r.gap;
+    switch (r.kind) {
+      case KRN_ITEM_LINE: PlotWideLine(stop, r.x, r.y, r.x + r.shape1, r.y + r.shape2, w); break;
+      case KRN_ITEM_TRIANGLE:
+        if (filled) {
+          PlotTriangle(stop, r.x, r.y, r.shape1, r.shape2, r.shape3, r.shape4);
+          if (grow != 0 && stop == 0) {
+            PlotWideLine(stop, r.x, r.y, r.x + r.shape1, r.y + r.shape2, 2 * gap);
+            if (stop == 0) PlotWideLine(stop, r.x, r.y, r.x + r.shape3, r.y + r.shape4, 2 * gap);
+            if (stop == 0)
+              PlotWideLine(stop, r.x + r.shape1, r.y + r.shape2, r.x + r.shape3, r.y + r.shape4, 2 * gap);
+          }
+        } else {
+          PlotTriangleOutline(stop, r.x, r.y, r.shape1, r.shape2, r.shape3, r.shape4, w);
+        }
+        break;
+      case KRN_ITEM_RECTANGLE: {
+        double angle = r.rotation / 1000.0;
+        if (filled) {
+          int32_t s1 = r.shape1, s2 = r.shape2, x = r.x, y = r.y;
+          if (grow != 0) {
+            s1 = (std::abs(s1) + 2 * gap) * Sign(s1);
+            s2 = (std::abs(s2) + 2 * gap) * Sign(s2);
+            const double e = frame::GetVectorAngle(-Sign(s1) * gap, -Sign(s2) * gap) + angle;
+            const double d = gap * std::numbers::sqrt2;
+            x = rt::ClampLng(std::nearbyint(x + d * std::cos(e * std::numbers::pi / 180)));
+            y = rt::ClampLng(std::nearbyint(y + d * std::sin(e * std::numbers::pi / 180)));
+          }
+          PlotRectangle(stop, x, y, s1, s2, angle);
+        } else {
+          PlotRectangleOutline(stop, r.x, r.y, r.shape1, r.shape2, angle, w);
+        }
+        break;
+      }
+      case KRN_ITEM_CIRCLE:
+        if (filled) {
+          PlotRoundPad(stop, r.x, r.y, grow != 0 ? r.shape1 + gap : r.shape1);
+        } else {
+          double start = 0, sweep = 360;
+          PlotWideArc(stop, r.x, r.y, r.shape1, w, start, sweep);
+        }
+        break;
+      case KRN_ITEM_ARC: {
+        double start = r.shape2 / 1000.0, sweep = r.shape3 / 1000.0;
+        PlotWideArc(stop, r.x, r.y, r.shape1, w, start, sweep);
+        break;
+      }
+      case KRN_ITEM_TEXT: {
+        ItemRecord t;
+        if (I_ReadItemAbs(item, t) == 0) break;
+        const std::string text = t.text != nullptr ? std::string(t.text) : std::string();
+        int32_t mirror = wanted > 15 ? -1 : 0;
+        if ((selection & 0x100) != 0) mirror = wanted < 16 ? -1 : 0;
+        PlotStrokeText(stop, t.x, t.y, w, t.shape1, t.shape2, t.rotation, mirror, text);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void WritePlacedSymbolItems(int32_t& stop, int32_t layer, int32_t symbol, int32_t x, int32_t y,
+                            int32_t rotation, int32_t mirrored, int32_t selection) {
+  S_SetCompLocation(x, y, rotation, mirrored);
+  S_SetPadLocation(0, 0, 0);
+  WriteItemArray(stop, S_SymbolItemArray(symbol), layer, selection, 0, 0);
+}
+
+}  // namespace layps

@@ -1,0 +1,17 @@
+// Kernel item arrays into Gerber shapes: the items of one layer that carry
+// the selection bits, each plotted by its kind.
+#pragma once
+
+#include <cstdint>
+
+namespace layps {
+
+// Layer 127 takes the items of every layer. A width override of 0 keeps
+// each item's width; the grow flag widens items by twice their gap.
+void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t selection, int32_t grow,
+                    int32_t widthOverride);
+// The items of a symbol placed at (x, y) with the rotation and side.
+void WritePlacedSymbolItems(int32_t& stop, int32_t layer, int32_t symbol, int32_t x, int32_t y,
+                            int32_t rotation, int32_t mirrored, int32_t selection);
+
+}  // namespace layps

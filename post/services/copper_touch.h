@@ -1,0 +1,15 @@
+// Whether shapes touch the copper pour areas of the artwork being written:
+// what the opening pass of a poured artwork cuts out of the pour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace layps {
+
+// The rectangle x1, y1, x2, y2.
+bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame);
+// The quadrilateral of four corners (x, y pairs).
+bool IsQuadTouchingCopperAreas(const std::array<int32_t, 8>& corners);
+
+}  // namespace layps
