@@ -200,6 +200,13 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
   for (const char* name : kFiles)
     EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + Out(name) + "'").find("arning"), std::string::npos) << name;
   const std::string tmp = rt::testing::Fixture::TempRoot();
+  // gerbv reads the same flashes back.
+  Gerbv("-x rs274x -o '" + tmp + "/export.gbr' '" + Out("EXAMPL02.GBR") + "'");
+  const std::string exported = ReadAll(tmp + "/export.gbr");
+  int flashes = 0;
+  for (size_t at = exported.find("D03*"); at != std::string::npos; at = exported.find("D03*", at + 1))
+    ++flashes;
+  EXPECT_EQ(flashes, roundOrSquare);
   fs::copy_file(Out("EXAMPL02.GBR"), tmp + "/inch.gbr");
   const rt::gdi::Image inch = Render(tmp + "/inch.gbr", tmp + "/inch.png");
   EXPECT_GT(Lit(inch), 1000);
