@@ -4,15 +4,18 @@
 // the ways a run stops, keeping the files it finished.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/basic/errors.h"
@@ -53,8 +56,9 @@ std::string Gerbv(const std::string& arguments) {
 // The copper as gerbv draws it: the board and a margin at 200 dpi, white
 // on black.
 rt::gdi::Image Render(const std::string& gerber, const std::string& png) {
-  const std::string err = Gerbv("-x png -D 200 -W 4.2x3.4 -O -0.1x-0.1 -b '#000000' -f '#FFFFFFFF' -o '" +
-                                png + "' '" + gerber + "'");
+  const std::string err =
+      Gerbv("-x png -B 0 -D 200 -W 4.2x3.4 -O -0.1x-0.1 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" +
+            gerber + "'");
   EXPECT_EQ(err.find("arning"), std::string::npos) << gerber << ": " << err;
   auto image = rt::gdi::ReadPng(png);
   EXPECT_TRUE(image.has_value()) << png;
@@ -165,6 +169,7 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
   // Every round or square pad of the top side is one flash, every other pad
   // one region.
   int roundOrSquare = 0, other = 0;
+  std::vector<ItemRecord> pads;  // placed on the board
   const int32_t components = DB_LayCompMap();
   int32_t cursor = OM_GetFirst(components);
   for (int32_t c = OM_SearchMask(components, cursor, 0, 0); c != 0;
@@ -176,6 +181,8 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
     for (int32_t k = 1; k <= package.entryCount; ++k) {
       SymbolEntryRecord e;
       S_ReadEntry(comp.packageId, k, e);
+      S_SetCompLocation(comp.x, comp.y, comp.rotation, (comp.status & KRN_COMP_SOLDER_SIDE) != 0 ? 1 : 0);
+      S_SetPadLocation(e.x, e.y, e.rotation);
       const int32_t items =
           S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(comp.packageId), e.padStackIndex));
       for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
@@ -184,6 +191,9 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
         if ((r.layerByte & 31) != layer || (r.status & 1) == 0) continue;
         const bool square = r.kind == KRN_ITEM_RECTANGLE && std::abs(r.shape1) == std::abs(r.shape2);
         (r.kind == KRN_ITEM_CIRCLE || square ? roundOrSquare : other) += 1;
+        ItemRecord placed;
+        I_ReadItemAbs(OA_Object(items, i), placed);
+        pads.push_back(placed);
       }
     }
   }
@@ -210,6 +220,33 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
   fs::copy_file(Out("EXAMPL02.GBR"), tmp + "/inch.gbr");
   const rt::gdi::Image inch = Render(tmp + "/inch.gbr", tmp + "/inch.png");
   EXPECT_GT(Lit(inch), 1000);
+  // Our own raster of the same pads from the kernel's placed geometry, at
+  // the same scale and origin as gerbv's picture.
+  rt::gdi::Image own = inch;
+  const layed::BoardFacts& board = layed::Board();
+  for (int32_t py = 0; py < own.height; ++py) {
+    for (int32_t px = 0; px < own.width; ++px) {
+      const double x = (-0.1 + (px + 0.5) / 200.0) * 2540000 + board.boardFrame[0];
+      const double y = (-0.1 + (own.height - py - 0.5) / 200.0) * 2540000 + board.boardFrame[1];
+      bool lit = false;
+      for (const ItemRecord& r : pads) {
+        if (r.kind == KRN_ITEM_CIRCLE) {
+          lit = std::hypot(x - r.x, y - r.y) <= r.shape1;
+        } else {
+          const double a = r.rotation / 1000.0 * std::numbers::pi / 180;
+          const double u = (x - r.x) * std::cos(a) + (y - r.y) * std::sin(a);
+          const double v = -(x - r.x) * std::sin(a) + (y - r.y) * std::cos(a);
+          lit = u * r.shape1 >= 0 && std::abs(u) <= std::abs(r.shape1) && v * r.shape2 >= 0 &&
+                std::abs(v) <= std::abs(r.shape2);
+        }
+        if (lit) break;
+      }
+      own.pixels[static_cast<size_t>(py) * own.width + px] = lit ? 0xFFFFFF : 0;
+    }
+  }
+  rt::gdi::Image seen = inch;
+  for (auto& c : seen.pixels) c = (c & 0xFF) > 127 ? 0xFFFFFF : 0;
+  EXPECT_EQ(DifferencesOffEdges(own, seen), 0);
 
   // Millimetres 3.3, leading zeros omitted.
   layps::GerberSettings& g = layps::OutputSettings().gerber;
