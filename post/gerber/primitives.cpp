@@ -7,6 +7,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/run_state.h"
+#include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
@@ -37,6 +38,13 @@ bool PointText(int32_t& stop, int32_t x, int32_t y, std::string& text) {
     ShowPostMessage(1, "");
     stop = 1;
     return false;
+  }
+  // An artwork file with the step-and-repeat embedded carries the offset in
+  // its "%OF" block, not in the coordinates.
+  const GerberSettings& g = OutputSettings().gerber;
+  if (!Film().templateOrPlotRun && g.OutFormat == 1 && g.StepCmdEmbeded != 0) {
+    tx = rt::ClampLng(static_cast<double>(tx) - StepRepeat().offsetXUnits);
+    ty = rt::ClampLng(static_cast<double>(ty) - StepRepeat().offsetYUnits);
   }
   FormatCoordinateXY(stop, text, tx, ty);
   return stop == 0;

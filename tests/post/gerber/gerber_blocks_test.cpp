@@ -218,6 +218,30 @@ TEST_F(GerberBlocks, HeaderOfEitherDialect) {
   EXPECT_EQ(d[3], "G04 ARTWORK OF TOPSIDE NEGATIVE*");
 }
 
+TEST_F(GerberBlocks, EmbeddedStepAndRepeatCarriesTheOffsetInItsHeader) {
+  OutputSettings().gerber.StepCmdEmbeded = -1;
+  StepAndRepeat& s = StepRepeat();
+  s.copiesX = 2;
+  s.copiesY = 3;
+  s.offsetXUnits = 2540000;
+  s.stepXUnits = 254000;
+  layed::Board().boardWidth = 2540000;
+  layed::Board().boardHeight = 2540000;
+  GerberRun().layerTag = "LAYER2";
+  Open();
+  int32_t stop = 0;
+  WriteGerberHeader(stop, 1, 0, 0);
+  WriteStepAndRepeat(stop);
+  GerberRun().wantedSelect = FormatDcodeField(10);
+  WriteFlash(stop, 254000, 0);
+  const std::vector<std::string> lines = Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "%OFA1.0000B0.0000*%"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "%SRX2Y3I1.1000J1.0000*%"), lines.end());
+  EXPECT_EQ(lines.back(), "X001Y0D02*D03*");
+  EXPECT_EQ(GerberRun().stepsAcross, 1);
+  EXPECT_EQ(GerberRun().stepsUp, 1);
+}
+
 TEST_F(GerberBlocks, FileNamesAndApertureList) {
   GerberNames().nameBase = "AB";
   Artworks().assign(1, ArtworkRecord{});
