@@ -153,7 +153,7 @@ void WriteArtwork(int32_t& stop, int32_t index) {
 void RunGerberOutput() {
   GerberRunState& run = GerberRun();
   if (run.running != 0) {
-    GerberCancel() = true;
+    CancelRequested() = true;
     return;
   }
   if (ArtworkCount() == 0) {
@@ -175,7 +175,7 @@ void RunGerberOutput() {
     }
   }
   run.running = 1;
-  GerberCancel() = false;
+  CancelRequested() = false;
   ConvertOffsetsToUnits();
   ClearUsedApertureGrid();
   ShowRunning(true);
@@ -213,7 +213,7 @@ void AbortGerberRun() {
   GerberRunState& run = GerberRun();
   rt::Screen().SetMousePointer(frame::kDefaultPointer);
   if (run.fileOpen != 0) frame::CloseFile(-1, run.outputFile, run.outputPath);
-  GerberCancel() = false;
+  CancelRequested() = false;
   run.fileOpen = 0;
   run.running = 0;
   ShowRunning(false);

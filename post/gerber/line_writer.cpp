@@ -82,12 +82,12 @@ void MakeGerberFileName(int32_t kindOrArtwork, int32_t layerOffset, std::string&
 
 void WriteGerberLine(int32_t& stop, std::string& text) {
   stop = 0;
-  if (GerberCancel()) {
+  if (CancelRequested()) {
     stop = 1;
     return;
   }
   rt::DoEvents();
-  if (GerberCancel()) {
+  if (CancelRequested()) {
     stop = 1;
     return;
   }

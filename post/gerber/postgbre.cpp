@@ -161,7 +161,7 @@ void POSTGBRE::ShowRunning(bool running) {
 void POSTGBRE::F_Cancel_Click() {
   const int32_t answer = frame::ShowMessageBox(
       M("Cancel", "99388"), frame::kButtonsYesNo + frame::kIconQuestion, GerberDialogTitle());
-  if (answer == frame::kAnswerYes) GerberCancel() = true;
+  if (answer == frame::kAnswerYes) CancelRequested() = true;
 }
 
 void POSTGBRE::F_Return_Click() {

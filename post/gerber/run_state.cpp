@@ -17,11 +17,6 @@ GerberRunState& GerberRun() {
   return state;
 }
 
-bool& GerberCancel() {
-  static bool cancel = false;
-  return cancel;
-}
-
 void ClearApertureCache() {
   GerberRunState& s = GerberRun();
   s.cacheSize = s.cacheLine = s.cacheRound = s.cacheSquare = s.cacheIndex = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "post/services/output_run.h"
+
 namespace layps {
 
 // What the Execute entry of the Gerber menu chose.
@@ -48,7 +50,6 @@ struct GerberRunState {
   int32_t reportedMissing = 0;
 };
 GerberRunState& GerberRun();
-bool& GerberCancel();
 
 // Clears the aperture cache.
 void ClearApertureCache();

@@ -39,7 +39,7 @@ class GerberBlocks : public testing::PostDesign {
     layed::Board() = layed::BoardFacts{};
     StepRepeat() = StepAndRepeat{};
     GerberRun() = GerberRunState{};
-    GerberCancel() = false;
+    CancelRequested() = false;
     Film() = FilmPlacement{};
     GerberSettings& g = OutputSettings().gerber;
     g = GerberSettings{};
