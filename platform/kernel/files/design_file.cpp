@@ -69,6 +69,7 @@ int32_t DB_LoadDataBase(const char* path) {
       SetLastError("\"" + mapped + "\": " + e.what());
       return 0;
     }
+    staged->fileSize = text.size();
     ReplaceDesign(std::move(staged));
     for (auto& [n, image] : tables.tables) std::memcpy(SystemTableBlock(n), image.data(), image.size());
     std::memcpy(TextSizeBlock(), tables.textSizes.data(), tables.textSizes.size());

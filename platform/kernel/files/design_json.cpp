@@ -428,6 +428,7 @@ void WriteFreeIds(JsonWriter& w, const IdHeap& heap) {
 
 std::string WriteDesign(const Design& d) {
   std::string text;
+  text.reserve(d.fileSize + d.fileSize / 8);
   JsonWriter w(text);
   w.BeginObject();
   w.Key("format");
@@ -607,6 +608,7 @@ std::string WriteDesign(const Design& d) {
   });
   w.End();
   w.Finish();
+  d.fileSize = text.size();
   return text;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/kernel/files/json_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace krn {
 
@@ -194,6 +196,7 @@ void JsonWriter::End() {
   out_.push_back(f.object ? '}' : ']');
   members_.resize(f.firstMember);
   frames_.pop_back();
+  expanded_ = std::min(expanded_, frames_.size());
   CheckLength();
 }
 
@@ -232,40 +235,48 @@ void JsonWriter::Raw(std::string_view json) {
 
 // A container that holds another and has more members than a line takes, or
 // is longer than the line, spans lines (so do the containers around it).
+// Only the outermost container still on one line needs a look: it is at
+// least as long as any inside it, and a container with more members than
+// a line takes is longer than the line.
 void JsonWriter::CheckLength() {
-  for (size_t k = 0; k < frames_.size(); ++k) {
-    const Frame& f = frames_[k];
-    if (f.expanded || !(f.object || f.hasContainer)) continue;
-    const size_t next = k + 1 < frames_.size() ? frames_[k + 1].firstMember : members_.size();
-    if (next - f.firstMember > kMostInlineMembers || out_.size() - f.start + 1 + k > kLineWidth) {
-      Expand(k);
-      return;  // the frames inside follow from here on, and are checked at their next value
-    }
-  }
+  const size_t k = expanded_;
+  if (k == frames_.size()) return;
+  const Frame& f = frames_[k];
+  if (!(f.object || f.hasContainer)) return;
+  const size_t next = k + 1 < frames_.size() ? frames_[k + 1].firstMember : members_.size();
+  if (next - f.firstMember > kMostInlineMembers || out_.size() - f.start + 1 + k > kLineWidth) Expand(k);
 }
 
-// Lays the frame (and every frame around it) out one member per line.
+// Lays the frame (and every frame around it) out one member per line, in
+// place: each member moves up by the separators grown before it.
 void JsonWriter::Expand(size_t frame) {
-  for (size_t k = 0; k <= frame; ++k) {
+  for (size_t k = expanded_; k <= frame; ++k) {
     Frame& f = frames_[k];
-    if (f.expanded) continue;
     const size_t first = f.firstMember;
     const size_t last = k + 1 < frames_.size() ? frames_[k + 1].firstMember : members_.size();
-    std::string text(1, out_[f.start]);
-    for (size_t m = first; m < last; ++m) {
+    const size_t indent = k + 1;
+    // "\n" and the indent before the first member; ", " becomes ",\n" and the indent.
+    const size_t grown = last > first ? (last - first) * indent + 1 : 0;
+    const size_t oldSize = out_.size();
+    out_.resize(oldSize + grown);
+    char* const text = out_.data();
+    size_t end = oldSize;  // of the member being moved
+    for (size_t m = last; m-- > first;) {
       const size_t from = members_[m];
-      const size_t to = m + 1 < last ? members_[m + 1] - 2 : out_.size();
-      text += m == first ? "\n" : ",\n";
-      text.append(k + 1, ' ');
-      members_[m] = f.start + text.size();
-      text.append(out_, from, to - from);
+      const size_t shift = (m - first) * indent + indent + 1;
+      std::memmove(text + from + shift, text + from, end - from);
+      char* separator = text + from + shift - indent;
+      std::memset(separator, ' ', indent);
+      *--separator = '\n';
+      if (m != first) *--separator = ',';
+      members_[m] = from + shift;
+      end = from - 2;
     }
     // Everything inside the last member moves by the same amount.
-    const size_t shift = f.start + text.size() - out_.size();
-    out_.replace(f.start, std::string::npos, text);
-    for (size_t m = last; m < members_.size(); ++m) members_[m] += shift;
-    for (size_t inner = k + 1; inner < frames_.size(); ++inner) frames_[inner].start += shift;
+    for (size_t m = last; m < members_.size(); ++m) members_[m] += grown;
+    for (size_t inner = k + 1; inner < frames_.size(); ++inner) frames_[inner].start += grown;
     f.expanded = true;
+    expanded_ = k + 1;
   }
 }
 

@@ -59,6 +59,7 @@ class JsonWriter {
   std::string& out_;
   std::vector<Frame> frames_;
   std::vector<size_t> members_;  // start offsets of the open containers' members
+  size_t expanded_ = 0;          // the frames spanning lines: always the outermost ones
   bool afterKey_ = false;
 };
 

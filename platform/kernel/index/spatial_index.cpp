@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <unordered_map>
 
 #include "platform/kernel/families/placement.h"
@@ -263,20 +262,26 @@ struct Index {
   Grid nodes[2];                                           // by view: schematic, layout
   std::unordered_map<const Symbol*, cover::Box> packages;  // package frames in their own coordinates
   // Node frames in the layout view around their component's origin, by
-  // package, entry and the component's turn and side (empty: not placed
-  // this way, see PinFrame).
+  // package and the component's turn and side, then by entry (see PinFrames).
   struct PinKey {
     const Symbol* package;
-    int32_t entry, rotation, side;
+    int32_t rotation, side;
     bool operator==(const PinKey&) const = default;
   };
   struct PinHash {
     size_t operator()(const PinKey& k) const {
-      return std::hash<const void*>()(k.package) ^ (static_cast<size_t>(k.entry) * 0x9E3779B97F4A7C15ULL) ^
-             (static_cast<size_t>(static_cast<uint32_t>(k.rotation)) << 1) ^ static_cast<size_t>(k.side);
+      return std::hash<const void*>()(k.package) ^
+             (static_cast<size_t>(static_cast<uint32_t>(k.rotation)) * 0x9E3779B97F4A7C15ULL) ^
+             static_cast<size_t>(k.side);
     }
   };
-  std::unordered_map<PinKey, std::optional<cover::Box>, PinHash> pins;
+  // A pin's frame is worked out when first needed; one that does not move
+  // with its component (see MovesWithComponent) is placed each time.
+  struct Pin {
+    bool known = false, moves = false;
+    cover::Box frame;
+  };
+  std::unordered_map<PinKey, std::vector<Pin>, PinHash> pins;
   std::vector<Object*> moved;  // to index again before the next query
 };
 
@@ -415,9 +420,47 @@ bool MovesWithComponent(const Symbol& s, const Entry& e) {
   return true;
 }
 
+// The pin frames of a package placed with a component's turn and side;
+// nullptr when the component lies too far out for frames to be moved to it.
+std::vector<Index::Pin>* PinFramesOf(Index& index, const Symbol& s, const LayoutComponent& c,
+                                     const Placement& placed) {
+  constexpr int32_t kNear = int32_t{1} << 30;
+  if (c.x <= -kNear || c.x >= kNear || c.y <= -kNear || c.y >= kNear) return nullptr;
+  std::vector<Index::Pin>& pins = index.pins[Index::PinKey{&s, placed.compRotation, placed.compSide}];
+  if (pins.size() != s.entries.size()) pins.assign(s.entries.size(), {});
+  return &pins;
+}
+
+// The frame of the node on entry k (1-based, in range) of a component
+// placed with its package: the pin's frame worked out once per package,
+// entry, turn and side and moved to the component.
+cover::Box LayoutNodeFrame(const Symbol& s, const LayoutComponent& c, const Placement& placed,
+                           std::vector<Index::Pin>* pins, int32_t k) {
+  const Entry& e = s.entries[static_cast<size_t>(k) - 1];
+  if (pins == nullptr) return PinFrame(s, e, placed);
+  Index::Pin& pin = (*pins)[static_cast<size_t>(k) - 1];
+  if (!pin.known) {
+    pin.known = true;
+    pin.moves = MovesWithComponent(s, e);
+    if (pin.moves) {
+      Placement origin = placed;
+      origin.compX = 0;
+      origin.compY = 0;
+      pin.frame = PinFrame(s, e, origin);
+    }
+  }
+  if (!pin.moves) return PinFrame(s, e, placed);
+  cover::Box b = pin.frame;
+  if (!b.Empty()) {
+    b.x1 += c.x;
+    b.x2 += c.x;
+    b.y1 += c.y;
+    b.y2 += c.y;
+  }
+  return b;
+}
+
 // A node's position in the view, with its pin's pad in the layout view.
-// The pin's frame is worked out once per package, entry, turn and side and
-// moved to each component placed that way.
 cover::Box NodeFrame(Index& index, const Design& d, const Node& n, int32_t view) {
   cover::Box b;
   if (view != KRN_VIEW_LAYOUT) {
@@ -429,27 +472,72 @@ cover::Box NodeFrame(Index& index, const Design& d, const Node& n, int32_t view)
   const auto* c = As<LayoutComponent>(d.layoutComponents.Find(n.layComp));
   const Symbol* s = c != nullptr ? PackageOf(d, *c) : nullptr;
   if (s == nullptr || n.layEntry < 1 || n.layEntry > static_cast<int32_t>(s->entries.size())) return b;
-  const Entry& e = s->entries[static_cast<size_t>(n.layEntry) - 1];
-  Placement placed = ComponentPlacement(*c);
-  constexpr int32_t kNear = int32_t{1} << 30;
-  if (c->x <= -kNear || c->x >= kNear || c->y <= -kNear || c->y >= kNear) return PinFrame(*s, e, placed);
-  auto [it, added] =
-      index.pins.try_emplace(Index::PinKey{s, n.layEntry, placed.compRotation, placed.compSide});
-  if (added && MovesWithComponent(*s, e)) {
-    Placement origin = placed;
-    origin.compX = 0;
-    origin.compY = 0;
-    it->second = PinFrame(*s, e, origin);
+  const Placement placed = ComponentPlacement(*c);
+  return LayoutNodeFrame(*s, *c, placed, PinFramesOf(index, *s, *c, placed), n.layEntry);
+}
+
+// A node with its components and entries in both views, read once.
+struct NodeSides {
+  Node* node;
+  int32_t comp[2], entry[2];  // by view
+};
+
+// Every node into the grid of a view, component by component: the nodes
+// are sorted by the component they sit on (counted per id), so each
+// component, its package and its pin frames are looked up once and the
+// components are read in the order they lie in memory. Nodes on ids too
+// far apart to count go one by one; nodes on no pin have no frame.
+void IndexNodesByComponent(Index& index, const Design& d, const std::vector<NodeSides>& all, int32_t view) {
+  const bool layout = view == KRN_VIEW_LAYOUT;
+  Grid& grid = index.nodes[view];
+  const int64_t most = static_cast<int64_t>(all.size()) * 4 + 1024;
+  // 0: one by one; -1: no frame.
+  auto bucket = [&](const NodeSides& n) -> int64_t {
+    const int32_t comp = n.comp[view];
+    if (comp == 0 || n.entry[view] == 0) return -1;
+    return comp > 0 && comp <= most ? comp : 0;
+  };
+  std::vector<uint32_t> start;
+  std::vector<const NodeSides*> sorted;
+  {
+    int64_t highest = 0;
+    for (const NodeSides& n : all) highest = std::max(highest, bucket(n));
+    start.assign(static_cast<size_t>(highest) + 2, 0);
+    for (const NodeSides& n : all)
+      if (const int64_t k = bucket(n); k >= 0) ++start[static_cast<size_t>(k) + 1];
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    sorted.resize(start.back());
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (const NodeSides& n : all)
+      if (const int64_t k = bucket(n); k >= 0) sorted[next[static_cast<size_t>(k)]++] = &n;
   }
-  if (!it->second) return PinFrame(*s, e, placed);
-  b = *it->second;
-  if (!b.Empty()) {
-    b.x1 += c->x;
-    b.x2 += c->x;
-    b.y1 += c->y;
-    b.y2 += c->y;
+  for (uint32_t i = 0; i < start[1]; ++i)
+    grid.Add(sorted[i]->node, NodeFrame(index, d, *sorted[i]->node, view));
+  for (size_t comp = 1; comp + 1 < start.size(); ++comp) {
+    const uint32_t first = start[comp], last = start[comp + 1];
+    if (first == last) continue;
+    Object* o = (layout ? d.layoutComponents : d.schematicComponents).Find(static_cast<int32_t>(comp));
+    if (layout) {
+      const auto* c = As<LayoutComponent>(o);
+      const Symbol* s = c != nullptr ? PackageOf(d, *c) : nullptr;
+      if (s == nullptr) continue;
+      const Placement placed = ComponentPlacement(*c);
+      std::vector<Index::Pin>* pins = PinFramesOf(index, *s, *c, placed);
+      const auto entries = static_cast<int32_t>(s->entries.size());
+      for (uint32_t i = first; i < last; ++i) {
+        const int32_t k = sorted[i]->entry[view];
+        if (k >= 1 && k <= entries) grid.Add(sorted[i]->node, LayoutNodeFrame(*s, *c, placed, pins, k));
+      }
+    } else if (const auto* c = As<SchematicComponent>(o)) {
+      for (uint32_t i = first; i < last; ++i) {
+        Point2 at;
+        if (PlacedSchematicEntry(d, *c, sorted[i]->entry[view], at) == nullptr) continue;
+        cover::Box b;
+        b.Add(at.x, at.y);
+        grid.Add(sorted[i]->node, b);
+      }
+    }
   }
-  return b;
 }
 
 void IndexNode(Index& index, const Design& d, Node& n) {
@@ -530,19 +618,24 @@ const Index& Fresh(const Design& d) {
   index.packages.clear();
   index.pins.clear();
   index.moved.clear();
-  d.traces.ForEach([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
-  d.vias.ForEach([&](Object& o) { index.vias.Add(&o, ViaFrame(d, static_cast<const Via&>(o))); });
-  d.bendPoints.ForEach([&](Object& o) { index.bends.Add(&o, PointFrame(static_cast<const BendPoint&>(o))); });
-  d.layoutComponents.ForEach([&](Object& o) {
+  d.traces.ForEachUnchanged([&](Object& o) { IndexTrace(index.traces, d, static_cast<Trace&>(o)); });
+  d.vias.ForEachUnchanged([&](Object& o) { index.vias.Add(&o, ViaFrame(d, static_cast<const Via&>(o))); });
+  d.bendPoints.ForEachUnchanged(
+      [&](Object& o) { index.bends.Add(&o, PointFrame(static_cast<const BendPoint&>(o))); });
+  d.layoutComponents.ForEachUnchanged([&](Object& o) {
     index.components.Add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), index.packages));
   });
-  // Every node, net by net (cheaper to walk than the id map).
-  d.nets.ForEach([&](Object& net) {
-    static_cast<const Net&>(net).nodes.ForEach([&](Object& node) {
-      for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT})
-        index.nodes[view].Add(&node, NodeFrame(index, d, static_cast<const Node&>(node), view));
+  // Every node (net by net: cheaper to walk than the id map), then by component.
+  std::vector<NodeSides> nodes;
+  nodes.reserve(d.nodesById.size());
+  d.nets.ForEachUnchanged([&](Object& net) {
+    static_cast<const Net&>(net).nodes.ForEachUnchanged([&](Object& o) {
+      auto& n = static_cast<Node&>(o);
+      nodes.push_back(NodeSides{&n, {n.schComp, n.layComp}, {n.schEntry, n.layEntry}});
     });
   });
+  for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT})
+    IndexNodesByComponent(index, d, nodes, view);
   for (Grid* g :
        {&index.traces, &index.vias, &index.bends, &index.components, &index.nodes[0], &index.nodes[1]})
     g->FinishBuild();

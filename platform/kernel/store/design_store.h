@@ -7,6 +7,7 @@
 // unregisters the handles of) everything below it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -235,6 +236,16 @@ class ObjMap : public Handled {
       if (o == nullptr) return;
       f(*o);
     }
+  }
+  // The same walk straight over the storage, for walks that neither add
+  // nor remove members (each member costs no lookup).
+  template <class F>
+  void ForEachUnchanged(F&& f) const {
+    for (size_t word = 0; word < occupied_.size(); ++word)
+      for (uint64_t bits = occupied_[word]; bits != 0; bits &= bits - 1)
+        f(*positive_[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+    for (const auto& [id, o] : sparse_) f(*o);
+    for (const auto& [id, o] : negative_) f(*o);
   }
   std::vector<Object*> Members() const;
 
@@ -517,6 +528,8 @@ class Design {
   // Which traces refer to which nodes, bend points and vias (trace_links.h);
   // built on first use.
   std::shared_ptr<TraceLinks> traceLinks;
+  // The size of the design file last read or written: room for the next save's text.
+  mutable size_t fileSize = 0;
 
   // Items (I_Make*) and pad stacks (S_MakePadStack) not yet filed anywhere.
   std::unordered_map<int32_t, std::unique_ptr<Item>> looseItems;
