@@ -691,24 +691,16 @@ std::vector<std::pair<int32_t, int32_t>> FreeRuns(JsonReader& r, const Json& hea
   return runs;
 }
 
-void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d) {
+// The heap's ids read back, with the ids of its live objects (in any order).
+void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d, std::vector<int32_t> live) {
   const Json& h = r.Member(heaps, kHeapKeys[k]);
   JsonReader::Scope s(r, kHeapKeys[k]);
   const int32_t high = r.IntRange(h, "high", 0, INT32_MAX);
   const std::vector<std::pair<int32_t, int32_t>> runs = FreeRuns(r, h);
   // Made consistent with the live objects: the mark covers every live id,
   // and no live id (nor one outside 1..mark) is free.
-  const int32_t kind = k + 1;
-  const int32_t newHigh = std::max(high, d.LargestLiveId(kind));
-  std::vector<int32_t> live;
-  if (kind == KRN_HEAP_NODES) {
-    for (const auto& [id, node] : d.nodesById) live.push_back(id);
-  } else {
-    (kind == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions).ForEach([&](Object& o) {
-      live.push_back(o.id);
-    });
-  }
-  std::sort(live.begin(), live.end());
+  const int32_t newHigh = std::max(high, live.empty() ? 0 : *std::max_element(live.begin(), live.end()));
+  if (!runs.empty() || newHigh != high) std::sort(live.begin(), live.end());
   auto removed = [&](int64_t first, int64_t last) {
     r.repairs.push_back("heap " + std::string(kHeapKeys[k]) +
                         (first == last ? ": id " + std::to_string(first)
@@ -780,6 +772,8 @@ class DesignFileReader {
 
   void Member(const std::string& key, Json& v);
   void Element(const std::string& key, size_t index, const Json& v);
+  static bool Records(const std::string& key) { return key == "nets" || key == "layoutComponents"; }
+  bool Recorded(const std::string& key, const JsonRecording& v);
   void ArrayEnd(const std::string& key, size_t count);
   StagedTables Finish();
 
@@ -801,6 +795,100 @@ class DesignFileReader {
       r_.FailAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
     }
     into.Insert(std::move(o));
+  }
+
+  // Whether Insert takes the object.
+  static bool Acceptable(const ObjMap& into, const Object& o, bool (*idAllowed)(int32_t)) {
+    return idAllowed(o.id) && into.Find(o.id) == nullptr && !(into.uniqueNames && into.NameTaken(o.name));
+  }
+
+  // Nets and layout components come straight from their recorded events
+  // when they have the shape the writer gives them and pass every check;
+  // any other (and every fault) is read as a document, which names the place.
+  const char* NameFrom(JsonCursor& c) {
+    std::string_view text;
+    if (!c.String(text)) return nullptr;
+    const auto bytes = Utf8ToBytes(text);
+    if (!bytes || bytes->size() > static_cast<size_t>(KRN_MAX_NAME)) return nullptr;
+    return d_.Intern(NormalizeName(*bytes));
+  }
+  static bool IntFrom(JsonCursor& c, const char* key, int32_t& v) { return c.Key(key) && c.Int(v); }
+  static bool IntFrom(JsonCursor& c, const char* key, int32_t& v, int32_t lo, int32_t hi) {
+    return IntFrom(c, key, v) && v >= lo && v <= hi;
+  }
+  std::unique_ptr<Item> ItemFrom(JsonCursor& c) {
+    auto it = std::make_unique<Item>();
+    int32_t layer = 0, style = 0;
+    if (!c.Begin(true) || !IntFrom(c, "kind", it->itemKind, KRN_ITEM_LINE, KRN_ITEM_TEXT) ||
+        !IntFrom(c, "status", it->status) || !IntFrom(c, "link", it->link) || !IntFrom(c, "x", it->x) ||
+        !IntFrom(c, "y", it->y) || !IntFrom(c, "layer", layer, 0, 255) ||
+        !IntFrom(c, "style", style, 0, 255) || !IntFrom(c, "width", it->width) ||
+        !IntFrom(c, "gap", it->gap) || !IntFrom(c, "rotation", it->rotation, 0, 359999) || !c.Key("shape") ||
+        !c.Begin(false) || !c.Int(it->shape1) || !c.Int(it->shape2) || !c.Int(it->shape3) ||
+        !c.Int(it->shape4) || !c.End())
+      return nullptr;
+    it->layer = static_cast<uint8_t>(layer);
+    it->style = static_cast<uint8_t>(style);
+    if (c.Key("text")) {
+      std::string_view text;
+      if (!c.String(text)) return nullptr;
+      const auto bytes = Utf8ToBytes(text);
+      if (!bytes || bytes->size() > static_cast<size_t>(KRN_MAX_TEXT)) return nullptr;
+      it->text = d_.Intern(*bytes);
+    }
+    if (!c.End() || (it->itemKind != KRN_ITEM_TEXT && it->text[0] != '\0')) return nullptr;
+    return it;
+  }
+  bool NetFrom(const JsonRecording& v) {
+    JsonCursor c(v);
+    auto n = std::make_unique<Net>();
+    if (!c.Begin(true) || !IntFrom(c, "id", n->id) || !c.Key("name") || (n->name = NameFrom(c)) == nullptr ||
+        !IntFrom(c, "status", n->status) || !c.Key("nodes") || !c.Begin(false))
+      return false;
+    std::vector<Node*> nodes;  // in the file's order
+    while (!c.AtEnd()) {
+      auto node = std::make_unique<Node>();
+      if (!c.Begin(true) || !IntFrom(c, "id", node->id) || !IntFrom(c, "status", node->status) ||
+          !c.Key("sch") || !c.Begin(false) || !c.Int(node->schComp) || !c.Int(node->schEntry) || !c.End() ||
+          !c.Key("layout") || !c.Begin(false) || !c.Int(node->layComp) || !c.Int(node->layEntry) ||
+          !c.End() || !c.End())
+        return false;
+      if (node->id <= 0 || d_.nodesById.count(node->id) != 0 || n->nodes.Find(node->id) != nullptr)
+        return false;
+      node->net = n.get();
+      nodes.push_back(node.get());
+      n->nodes.Insert(std::move(node));
+    }
+    if (!c.End() || !c.End() || !c.Done() || !Acceptable(d_.nets, *n, PositiveId)) return false;
+    for (Node* node : nodes) {
+      d_.nodesById[node->id] = node;
+      nodeIds_.push_back(node->id);
+    }
+    d_.nets.Insert(std::move(n));
+    return true;
+  }
+  bool LayoutComponentFrom(const JsonRecording& v) {
+    JsonCursor c(v);
+    auto comp = std::make_unique<LayoutComponent>();
+    if (!c.Begin(true) || !IntFrom(c, "id", comp->id) || !c.Key("name") ||
+        (comp->name = NameFrom(c)) == nullptr || !IntFrom(c, "status", comp->status) ||
+        !IntFrom(c, "x", comp->x) || !IntFrom(c, "y", comp->y) ||
+        !IntFrom(c, "rotation", comp->rotation, 0, 359999) || !IntFrom(c, "package", comp->package) ||
+        !IntFrom(c, "part", comp->part) || !IntFrom(c, "itemMask", comp->itemMask) || !c.Key("gates") ||
+        !c.Begin(false))
+      return false;
+    for (int32_t gate = 0; !c.AtEnd(); comp->gates.push_back(gate))
+      if (!c.Int(gate)) return false;
+    if (!c.End() || !c.Key("texts") || !c.Begin(false)) return false;
+    while (!c.AtEnd()) {
+      auto item = ItemFrom(c);
+      if (item == nullptr) return false;
+      comp->texts.Add(std::move(item));
+    }
+    if (!c.End() || !c.End() || !c.Done() || !Acceptable(d_.layoutComponents, *comp, PositiveId))
+      return false;
+    d_.layoutComponents.Insert(std::move(comp));
+    return true;
   }
 
   void Hierarchy(const Json& v, size_t) {
@@ -868,6 +956,7 @@ class DesignFileReader {
       std::tie(node->layComp, node->layEntry) = Pair(r_, nv, "layout");
       node->net = n.get();
       d_.nodesById[node->id] = node.get();
+      nodeIds_.push_back(node->id);
       n->nodes.Insert(std::move(node));
     });
     Insert(d_.nets, std::move(n), PositiveId);
@@ -963,7 +1052,8 @@ class DesignFileReader {
   Design& d_;
   StagedTables staged_;
   std::set<std::string> seen_;
-  Json root_ = Json::object();  // the members read at the end
+  std::vector<int32_t> nodeIds_;  // of every node read
+  Json root_ = Json::object();    // the members read at the end
 };
 
 const std::vector<DesignFileReader::ArrayKey>& DesignFileReader::ArrayKeys() {
@@ -1005,6 +1095,10 @@ void DesignFileReader::Element(const std::string& key, size_t index, const Json&
   JsonReader::Scope k(r_, key);
   JsonReader::Scope e(r_, index);
   (this->*array->read)(v, index);
+}
+
+bool DesignFileReader::Recorded(const std::string& key, const JsonRecording& v) {
+  return key == "nets" ? NetFrom(v) : LayoutComponentFrom(v);
 }
 
 void DesignFileReader::ArrayEnd(const std::string& key, size_t count) {
@@ -1081,7 +1175,17 @@ StagedTables DesignFileReader::Finish() {
   const Json& heaps = r_.Member(root_, "heaps");
   JsonReader::Scope s(r_, "heaps");
   r_.ExpectObject(heaps);
-  for (int k = 0; k < 3; ++k) ReadHeap(r_, heaps, k, d_);
+  for (int k = 0; k < 3; ++k) {
+    std::vector<int32_t> live;
+    if (k + 1 == KRN_HEAP_NODES) {
+      live = std::move(nodeIds_);
+    } else {
+      (k + 1 == KRN_HEAP_BEND_POINTS ? d_.bendPoints : d_.junctions).ForEachUnchanged([&](Object& o) {
+        live.push_back(o.id);
+      });
+    }
+    ReadHeap(r_, heaps, k, d_, std::move(live));
+  }
   return std::move(staged_);
 }
 
@@ -1093,6 +1197,10 @@ StagedTables ReadDesign(std::string_view text, JsonReader& r) {
                        [&](const std::string& key, Json& v) { reader.Member(key, v); },
                        [&](const std::string& key, size_t index, Json& v) { reader.Element(key, index, v); },
                        [&](const std::string& key, size_t count) { reader.ArrayEnd(key, count); },
+                       &DesignFileReader::Records,
+                       [&](const std::string& key, size_t, const JsonRecording& v) {
+                         return reader.Recorded(key, v);
+                       },
                    });
   return reader.Finish();
 }

@@ -46,12 +46,26 @@ class Stream {
 
   Json whole;  // the document, when not split into members
 
-  bool null() { return Scalar(Json(nullptr)); }
-  bool boolean(bool v) { return Scalar(Json(v)); }
-  bool number_integer(Json::number_integer_t v) { return Scalar(Json(v)); }
-  bool number_unsigned(Json::number_unsigned_t v) { return Scalar(Json(v)); }
-  bool number_float(Json::number_float_t v, const std::string&) { return Scalar(Json(v)); }
-  bool string(std::string& v) { return Scalar(Json(std::move(v))); }
+  bool null() { return recording_ ? Record(Type::Null) : Scalar(Json(nullptr)); }
+  bool boolean(bool v) { return recording_ ? Record(Type::Bool, v ? 1 : 0) : Scalar(Json(v)); }
+  bool number_integer(Json::number_integer_t v) {
+    return recording_ ? Record(Type::Integer, static_cast<uint64_t>(v)) : Scalar(Json(v));
+  }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    return recording_ ? Record(Type::Unsigned, v) : Scalar(Json(v));
+  }
+  bool number_float(Json::number_float_t v, const std::string&) {
+    if (!recording_) return Scalar(Json(v));
+    Record(Type::Float);
+    record_.tokens.back().real = v;
+    return true;
+  }
+  bool string(std::string& v) {
+    if (!recording_) return Scalar(Json(std::move(v)));
+    record_.AddText(Type::String, v);
+    ValueDone();
+    return true;
+  }
   bool binary(Json::binary_t&) { return true; }  // never in a JSON text
   bool start_object(size_t) { return Open(true); }
   bool start_array(size_t) { return Open(false); }
@@ -59,7 +73,10 @@ class Stream {
   bool end_array() { return Close(); }
   bool key(std::string& k) {
     frames_.back().key = k;
-    if (!build_.empty()) slot_ = &(*build_.back())[k];
+    if (recording_)
+      record_.AddText(Type::Key, k);
+    else if (!build_.empty())
+      slot_ = &(*build_.back())[k];
     return true;
   }
   bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& e) {
@@ -75,6 +92,7 @@ class Stream {
     std::string key;   // of the current member
   };
   enum class Unit { None, Whole, Member, Element };
+  using Type = JsonRecording::Type;
 
   std::string Path() const {
     std::string p;
@@ -137,12 +155,33 @@ class Stream {
     ValueDone();
     return true;
   }
+  bool Record(Type type, uint64_t number = 0) {
+    record_.Add(type);
+    record_.tokens.back().number = number;
+    ValueDone();
+    return true;
+  }
   bool Open(bool object) {
     if (frames_.size() >= kMaxJsonDepth) {
       throw LoadError(Path() + ": the values are nested more than " + std::to_string(kMaxJsonDepth) +
                       " levels deep");
     }
+    if (recording_) {
+      record_.Add(object ? Type::Object : Type::Array);
+      frames_.push_back(Frame{object, 0, {}});
+      return true;
+    }
     const Unit unit = build_.empty() ? UnitHere() : Unit::None;
+    // Arrays of the root object whose elements are recorded.
+    if (unit == Unit::Member && !object) recordArray_ = members_->record && members_->record(frames_[0].key);
+    if (unit == Unit::Element && recordArray_) {
+      Start(unit);
+      record_.Clear();
+      record_.Add(object ? Type::Object : Type::Array);
+      recording_ = true;
+      frames_.push_back(Frame{object, 0, {}});
+      return true;
+    }
     // Arrays of the root object are handed over element by element.
     if (!build_.empty() || (unit != Unit::None && !(unit == Unit::Member && !object))) {
       if (build_.empty()) Start(unit);
@@ -161,7 +200,17 @@ class Stream {
   bool Close() {
     const Frame f = std::move(frames_.back());
     frames_.pop_back();
-    if (!build_.empty()) {
+    if (recording_) {
+      record_.Add(Type::End);
+      if (frames_.size() == 2) {
+        recording_ = false;
+        unit_ = Unit::None;
+        if (!members_->recorded(unitKey_, unitIndex_, record_)) {
+          Json value = record_.ToJson();
+          members_->element(unitKey_, unitIndex_, value);
+        }
+      }
+    } else if (!build_.empty()) {
       build_.pop_back();
       if (build_.empty()) Deliver();
     } else if (members_ != nullptr && frames_.size() == 1 && !f.object) {
@@ -180,9 +229,63 @@ class Stream {
   Unit unit_ = Unit::None;
   std::string unitKey_;
   size_t unitIndex_ = 0;
+  bool recordArray_ = false;  // the elements of the current array of the root are recorded
+  bool recording_ = false;    // within such an element
+  JsonRecording record_;
 };
 
+// The value of tokens from i on, built as the stream builds documents (a
+// key given twice keeps its first place and its last value).
+Json Build(const JsonRecording& r, size_t& i) {
+  using Type = JsonRecording::Type;
+  const JsonRecording::Token& t = r.tokens[i++];
+  switch (t.type) {
+    case Type::Object: {
+      Json object = Json::object();
+      while (r.tokens[i].type != Type::End) {
+        Json& slot = object[std::string(r.Text(r.tokens[i++]))];
+        slot = Build(r, i);
+      }
+      ++i;
+      return object;
+    }
+    case Type::Array: {
+      Json array = Json::array();
+      while (r.tokens[i].type != Type::End) array.push_back(Build(r, i));
+      ++i;
+      return array;
+    }
+    case Type::Null: return Json(nullptr);
+    case Type::Bool: return Json(t.number != 0);
+    case Type::Integer: return Json(static_cast<Json::number_integer_t>(t.number));
+    case Type::Unsigned: return Json(static_cast<Json::number_unsigned_t>(t.number));
+    case Type::Float: return Json(t.real);
+    case Type::String: return Json(std::string(r.Text(t)));
+    case Type::End:
+    case Type::Key: break;
+  }
+  return Json();
+}
+
 }  // namespace
+
+Json JsonRecording::ToJson() const {
+  size_t i = 0;
+  return Build(*this, i);
+}
+
+bool JsonCursor::Int(int32_t& v) {
+  if (Next(JsonRecording::Type::Unsigned)) {
+    if (r_.tokens[i_].number > static_cast<uint64_t>(INT32_MAX)) return false;
+  } else if (Next(JsonRecording::Type::Integer)) {
+    const auto i = static_cast<int64_t>(r_.tokens[i_].number);
+    if (i < INT32_MIN || i > INT32_MAX) return false;
+  } else {
+    return false;
+  }
+  v = static_cast<int32_t>(static_cast<int64_t>(r_.tokens[i_++].number));
+  return true;
+}
 
 void StreamJson(std::string_view text, const JsonMembers& members) {
   Stream s(text, &members);

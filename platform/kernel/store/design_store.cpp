@@ -1,6 +1,7 @@
 #include "platform/kernel/store/design_store.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -17,9 +18,39 @@ namespace {
 // handle belongs finds nothing instead of some other object.
 constexpr int32_t kFirstHandle = 0x01000000;
 
+// Handles are given out in ascending order, so the live ones are kept in
+// pages of consecutive handles (no allocation per object); a page goes when
+// its last handle dies.
 struct HandleRegistry {
+  static constexpr int kPageBits = 10;
+  struct Page {
+    std::array<Handled*, size_t{1} << kPageBits> slots{};
+    uint32_t live = 0;
+  };
   int32_t next = kFirstHandle;
-  std::unordered_map<int32_t, Handled*> live;
+  std::vector<std::unique_ptr<Page>> pages;  // by (handle - kFirstHandle) >> kPageBits
+
+  static size_t PageOf(int32_t handle) { return static_cast<size_t>(handle - kFirstHandle) >> kPageBits; }
+  static size_t SlotOf(int32_t handle) {
+    return static_cast<size_t>(handle - kFirstHandle) & ((size_t{1} << kPageBits) - 1);
+  }
+  void Add(int32_t handle, Handled* h) {
+    const size_t page = PageOf(handle);
+    if (page >= pages.size()) pages.resize(page + 1);
+    if (!pages[page]) pages[page] = std::make_unique<Page>();
+    pages[page]->slots[SlotOf(handle)] = h;
+    ++pages[page]->live;
+  }
+  void Remove(int32_t handle) {
+    Page& p = *pages[PageOf(handle)];
+    p.slots[SlotOf(handle)] = nullptr;
+    if (--p.live == 0) pages[PageOf(handle)].reset();
+  }
+  Handled* Find(int32_t handle) const {
+    if (handle < kFirstHandle) return nullptr;
+    const size_t page = PageOf(handle);
+    return page < pages.size() && pages[page] ? pages[page]->slots[SlotOf(handle)] : nullptr;
+  }
 };
 
 HandleRegistry& Registry() {
@@ -33,17 +64,12 @@ Handled::Handled(Kind kind) : kind_(kind) {
   HandleRegistry& r = Registry();
   if (r.next == INT32_MAX) throw std::runtime_error("The kernel ran out of handles");
   handle_ = r.next++;
-  r.live.emplace(handle_, this);
+  r.Add(handle_, this);
 }
 
-Handled::~Handled() { Registry().live.erase(handle_); }
+Handled::~Handled() { Registry().Remove(handle_); }
 
-Handled* FindHandle(int32_t handle) {
-  if (handle <= 0) return nullptr;
-  auto& live = Registry().live;
-  auto it = live.find(handle);
-  return it == live.end() ? nullptr : it->second;
-}
+Handled* FindHandle(int32_t handle) { return Registry().Find(handle); }
 
 // ---------------------------------------------------------------------------
 // Names

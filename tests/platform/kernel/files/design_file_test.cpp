@@ -38,6 +38,37 @@ TEST_F(DesignFiles, EveryKindRoundTripsByteIdentically) {
   EXPECT_EQ(OM_FindName(DB_FileMap(), "PLAYER@32"), 1);
 }
 
+// Nets and layout components in another shape than the writer's (keys in
+// another order, unknown keys, a key given twice: its last value counts)
+// read as they do in the writer's shape.
+TEST_F(DesignFiles, NetsAndComponentsInAnotherShapeReadTheSame) {
+  LoadFixture();
+  const std::string canonical = Saved();
+  Json j = Json::parse(canonical);
+  ASSERT_FALSE(j["nets"].empty());
+  ASSERT_FALSE(j["layoutComponents"].empty());
+  Json& net = j["nets"][0];
+  const Json id = net["id"];
+  net.erase("id");
+  net["id"] = id;
+  net["nodes"][0]["note"] = Json::array({1, 2});
+  j["layoutComponents"].back()["note"] = "kept out";
+  Json& texts = j["layoutComponents"][0]["texts"];
+  ASSERT_FALSE(texts.empty());
+  const Json kind = texts[0]["kind"];
+  texts[0].erase("kind");
+  texts[0]["kind"] = kind;
+  std::string text = j.dump(1);
+  // The first "status" of the first net given twice, the first time wrong.
+  const size_t status = text.find("\"status\"", text.find("\"nets\""));
+  ASSERT_NE(status, std::string::npos);
+  text.insert(status, "\"status\": 12345,\n");
+  const std::string path = Path("other_shape.json");
+  WriteFile(path, text);
+  ASSERT_EQ(DB_LoadDataBase(path.c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(Saved(), canonical);
+}
+
 // A board of genboard.py (8 components, seed 1, 3000 x 2400 mil) as the
 // kernel wrote it when it still formatted a whole document.
 TEST_F(DesignFiles, AGeneratedBoardIsWrittenWithTheSameBytes) {
