@@ -222,15 +222,7 @@ void Grid::FinishBuild() {
       for (int64_t cy = bounds.y1; cy <= bounds.y2; ++cy)
         slotKeys_[static_cast<size_t>(SlotOf(cx, cy))] = Key(cx, cy);
   }
-  auto each = [&](auto&& f) {
-    for (const Entry& e : pending_) {
-      const Cells c = CellsOf(e.frame);
-      for (int64_t cx = c.x1; cx <= c.x2; ++cx)
-        for (int64_t cy = c.y1; cy <= c.y2; ++cy) f(e, cx, cy);
-    }
-  };
-  // Count per cell, then place.
-  each([&](const Entry&, int64_t cx, int64_t cy) {
+  auto slotAt = [&](int64_t cx, int64_t cy) {
     int64_t slot = SlotOf(cx, cy);
     if (slot < 0) {
       slot = static_cast<int64_t>(spans_.size());
@@ -238,8 +230,21 @@ void Grid::FinishBuild() {
       spans_.emplace_back();
       slotKeys_.push_back(Key(cx, cy));
     }
-    ++spans_[static_cast<size_t>(slot)].count;
-  });
+    return static_cast<size_t>(slot);
+  };
+  // Count per cell, then place; an entry in one cell keeps its slot from the count.
+  constexpr uint32_t kSeveral = UINT32_MAX;
+  std::vector<uint32_t> only(pending_.size(), kSeveral);
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const Cells c = CellsOf(pending_[i].frame);
+    if (c.Count() == 1) {
+      only[i] = static_cast<uint32_t>(slotAt(c.x1, c.y1));
+      ++spans_[only[i]].count;
+      continue;
+    }
+    for (int64_t cx = c.x1; cx <= c.x2; ++cx)
+      for (int64_t cy = c.y1; cy <= c.y2; ++cy) ++spans_[slotAt(cx, cy)].count;
+  }
   uint32_t total = 0;
   for (Span& span : spans_) {
     span.begin = total;
@@ -247,10 +252,20 @@ void Grid::FinishBuild() {
     span.count = 0;
   }
   built_.resize(total);
-  each([&](const Entry& e, int64_t cx, int64_t cy) {
-    Span& span = spans_[static_cast<size_t>(SlotOf(cx, cy))];
-    built_[span.begin + span.count++] = e;
-  });
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const Entry& e = pending_[i];
+    if (only[i] != kSeveral) {
+      Span& span = spans_[only[i]];
+      built_[span.begin + span.count++] = e;
+      continue;
+    }
+    const Cells c = CellsOf(e.frame);
+    for (int64_t cx = c.x1; cx <= c.x2; ++cx)
+      for (int64_t cy = c.y1; cy <= c.y2; ++cy) {
+        Span& span = spans_[static_cast<size_t>(SlotOf(cx, cy))];
+        built_[span.begin + span.count++] = e;
+      }
+  }
   pending_.clear();
   pending_.shrink_to_fit();
 }
