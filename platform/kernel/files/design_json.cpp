@@ -405,7 +405,7 @@ template <class T, class F>
 void WriteMap(JsonWriter& w, const char* key, const ObjMap& m, F&& write) {
   w.Key(key);
   w.BeginArray();
-  m.ForEach([&](Object& o) { write(static_cast<T&>(o)); });
+  m.ForEachUnchanged([&](Object& o) { write(static_cast<T&>(o)); });
   w.End();
 }
 

@@ -136,18 +136,27 @@ void AppendEscaped(std::string& out, const char ch, bool asBytes) {
 
 // A JSON string; with asBytes, bytes 0x80..0xFF become U+0080..U+00FF.
 void AppendQuoted(std::string& out, std::string_view s, bool asBytes) {
-  out.push_back('"');
-  // Runs that need no escape (keys and names mostly are one) go in whole.
   auto plain = [asBytes](char ch) {
     const auto c = static_cast<unsigned char>(ch);
     return c >= 0x20 && c != '"' && c != '\\' && !(c >= 0x80 && asBytes);
   };
-  for (size_t i = 0; i < s.size();) {
-    size_t end = i;
-    while (end < s.size() && plain(s[end])) ++end;
-    out.append(s.data() + i, end - i);
-    if (end < s.size()) AppendEscaped(out, s[end], asBytes);
-    i = end + 1;
+  // Most strings (keys and names) need no escape: copied in whole.
+  const size_t at = out.size();
+  out.resize(at + s.size() + 2);
+  char* const text = out.data() + at;
+  text[0] = '"';
+  size_t i = 0;
+  for (; i < s.size() && plain(s[i]); ++i) text[i + 1] = s[i];
+  if (i == s.size()) {
+    text[i + 1] = '"';
+    return;
+  }
+  out.resize(at + 1 + i);
+  for (; i < s.size(); ++i) {
+    if (plain(s[i]))
+      out.push_back(s[i]);
+    else
+      AppendEscaped(out, s[i], asBytes);
   }
   out.push_back('"');
 }
