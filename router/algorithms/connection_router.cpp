@@ -1,13 +1,288 @@
 #include "router/algorithms/connection_router.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "router/algorithms/fixed_shapes.h"
+#include "router/algorithms/probe_windows.h"
+#include "router/engine/board_redraw.h"
+#include "router/engine/drawing.h"
 #include "router/engine/engine.h"
 
 namespace lrt {
 
-// Until the connection router is built, every connection stays unrouted and
-// no copper-area via is placed.
-bool RouteConnection(Engine&, int32_t, int32_t& routed) {
+namespace {
+
+constexpr int32_t kLastTryReach = 381000;
+
+bool NoPathReason(uint32_t reason) { return reason >= 200 && reason <= 249; }
+
+bool IsSmdPin(const Engine& e, int32_t pin) { return e.nodes.Has(pin) && (e.nodes[pin].flags & kNodeSmd); }
+
+// Erases the pin's routed path on screen, takes it out of the grid and frees
+// it.
+void DropRoutedPath(Engine& e, int32_t pin) {
+  ErasePinPath(e, pin);
+  RemovePathFromGrid(e, pin);
+  e.vertices.FreePinPath(e.nodes[pin]);
+}
+
+// Result of one strategy of a chain: go on, the connection is routed, or the
+// chain ends with an error.
+enum class Step { kNext, kRouted, kFailed };
+
+Step Judge(Engine& e, bool ok, int32_t routed) {
+  if (!ok) {
+    if (NoPathReason(e.error.reason)) {
+      e.error = {};
+      return Step::kNext;
+    }
+    return Step::kFailed;
+  }
+  return routed ? Step::kRouted : Step::kNext;
+}
+
+// One turn of the through-hole chain: 1 routed, 0 not, -1 an error.
+int32_t ThroughHoleTurn(Engine& e, int32_t pin, Point a, Point b) {
+  RouterState& r = e.router;
+  if (!r.currentNet || !r.currentPin) return 0;
+  const int64_t dx = std::llabs(int64_t{a.x} - b.x), dy = std::llabs(int64_t{a.y} - b.y);
+  r.firstLegLayer = r.secondLegLayer = r.forcedLayer = 0;
+  r.axisRule = !FewRoutingLayers(e);
+  const int64_t limit = e.params.wrongLimit;
+  const Parameters& p = e.params;
+  bool probe = false;
+  int32_t routed = 0;
+  if ((dx == 0 || dy == 0) && p.straightShapes) {
+    const bool ok = TryStraightShapes(e, a, b, pin, routed);
+    const Step s = Judge(e, ok, routed);
+    if (s == Step::kFailed) return -1;
+    if (s == Step::kRouted) return 1;
+    probe = !routed && e.error.reason == 0 && false;
+  }
+  bool corner = false;
+  if (dx <= limit || dy <= limit) {
+    if (p.bendShapes) {
+      const bool ok = TryOneBendShapes(e, a, b, pin, routed);
+      const Step s = Judge(e, ok, routed);
+      if (s == Step::kFailed) return -1;
+      if (s == Step::kRouted) return 1;
+      corner = true;
+    }
+  } else {
+    corner = p.bendShapes != 0;
+  }
+  if (corner && p.viaNumber != 0) {
+    const bool ok = TryCornerVia(e, a, b, pin, routed);
+    const Step s = Judge(e, ok, routed);
+    if (s == Step::kFailed) return -1;
+    if (s == Step::kRouted) return 1;
+  }
+  (void)probe;
+  if (p.viaNumber < 2) return 0;
+  int64_t m = 0;
+  if (limit > 1016000 && dx + dy > 2 * limit)
+    m = 762000;
+  else if (limit > 508000 && dx + dy > 2 * limit)
+    m = 254000;
+  const auto window = [&](int64_t start, int64_t length, int64_t width) {
+    return ProbeWindowSearch(e, pin, static_cast<int32_t>(start), static_cast<int32_t>(length),
+                             static_cast<int32_t>(width), routed);
+  };
+  if (!window(m + 127000, 2 * m + 889000, m + 50)) {
+    if (!NoPathReason(e.error.reason)) return -1;
+    e.error = {};
+  } else if (routed) {
+    return 1;
+  }
+  const int64_t s = std::max<int64_t>(std::min(dx, dy) / 3, 1016000);
+  if (!window(m + s, m + 1016000, 127000)) return -1;
+  return routed ? 1 : 0;
+}
+
+bool RouteThroughHoleChain(Engine& e, int32_t pin, int32_t& routed) {
+  NodeEntry& n = e.nodes[pin];
+  const int32_t former = n.partner;
+  bool retried = false;
   routed = 0;
+  for (;;) {
+    const Point a{n.x, n.y};
+    const Point b{e.nodes[n.partner].x, e.nodes[n.partner].y};
+    const int32_t turn = ThroughHoleTurn(e, pin, a, b);
+    if (turn == 1) {
+      routed = 1;
+      return true;
+    }
+    if (turn < 0) {
+      if (retried) e.nodes[pin].partner = former;
+      return false;
+    }
+    if (retried) break;
+    // Another way into the partner's group: a pin of the net already joined
+    // to the same partner, or the partner's own next pin.
+    int32_t next = 0;
+    for (int32_t p = e.nets[n.net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet) {
+      if (p == pin || !e.nodes[p].routedPath) continue;
+      if (e.nodes[p].partner == n.partner) {
+        next = p;
+        break;
+      }
+      if (p == n.partner) {
+        next = e.nodes[p].partner;
+        break;
+      }
+    }
+    if (!e.nodes.Has(next) || next == pin) break;
+    n.partner = next;
+    retried = true;
+  }
+  e.nodes[pin].partner = former;
+  return true;
+}
+
+int32_t FirstPadLayer(const Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  if (e.padStacks.Has(n.padStack))
+    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+      if (e.padStacks[n.padStack].word[l]) return l;
+  return kFirstCopperLayer;
+}
+
+int32_t SmdLegLayer(const Engine& e, int32_t pin) {
+  if (!IsSmdPin(e, pin)) return 0;
+  const int32_t l = FirstPadLayer(e, pin);
+  if (e.nodes[pin].flags & kNodeMirrored)
+    return l == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
+  return l;
+}
+
+int64_t PathLength(const Engine& e, int32_t pin) {
+  int64_t n = 0;
+  const VertexStore& s = e.vertices;
+  for (int32_t v = e.nodes[pin].routedPath, w = v ? s.NextLiveVertex(v) : 0; w;
+       v = w, w = s.NextLiveVertex(w))
+    n += std::llabs(int64_t{s[v].x} - s[w].x) + std::llabs(int64_t{s[v].y} - s[w].y);
+  return n;
+}
+
+bool RouteSmdDirect(Engine& e, int32_t pin, int32_t& routed) {
+  RouterState& r = e.router;
+  const NodeEntry& n = e.nodes[pin];
+  const NodeEntry& q = e.nodes[n.partner];
+  r.commitMode = true;
+  r.testMode = false;
+  r.firstLegLayer = SmdLegLayer(e, pin);
+  r.secondLegLayer = SmdLegLayer(e, n.partner);
+  r.forcedLayer = 0;
+  const Point a{n.x, n.y}, b{q.x, q.y};
+  const int64_t dx = std::llabs(int64_t{a.x} - b.x), dy = std::llabs(int64_t{a.y} - b.y);
+  const int64_t limit = e.params.wrongLimit;
+  const int32_t w = dy < dx ? 1 : 2;
+  r.axisRule = true;
+  const bool bothSet = r.firstLegLayer && r.secondLegLayer;
+  const bool differ = bothSet && r.firstLegLayer != r.secondLegLayer;
+  if (bothSet && !differ && e.params.preferredAxis[r.firstLegLayer] != w && (dx > limit || dy > limit))
+    return true;
+  const int32_t forced = r.firstLegLayer ? r.firstLegLayer : r.secondLegLayer;
+  r.forcedLayer = forced;
+  if (forced && dx < limit && dy < limit) r.axisRule = false;
+  const bool sameComponent = n.component && n.component == q.component;
+  routed = 0;
+  if ((dx == 0 || dy == 0) && e.params.straightShapes && !(sameComponent && dx + dy > 127000) && !differ) {
+    if (!TryStraightShapes(e, a, b, pin, routed)) return false;
+    if (routed) return true;
+  }
+  if ((dx <= limit || dy <= limit) && e.params.bendShapes && !differ) {
+    if (!TryOneBendShapes(e, a, b, pin, routed)) return false;
+    if (routed) return true;
+  }
+  r.axisRule = true;
+  if (e.params.bendShapes && e.params.viaNumber != 0 && !(bothSet && !differ)) {
+    if (!TryCornerVia(e, a, b, pin, routed)) return false;
+    if (routed) return true;
+  }
+  if (!sameComponent && (dx <= kLastTryReach || dy <= kLastTryReach) && !differ) {
+    r.axisRule = true;
+    r.forcedLayer = forced;
+    const int32_t saved = e.params.wrongLimit;
+    e.params.wrongLimit = static_cast<int32_t>(std::min(dx, dy));
+    const bool ok = TryOneBendShapes(e, a, b, pin, routed);
+    e.params.wrongLimit = saved;
+    if (!ok) return false;
+    if (routed && PathLength(e, pin) > 12 * (dx + dy) / 10) {
+      DropRoutedPath(e, pin);
+      if (e.params.ratsnest || (e.params.selectedNet && r.currentNet == e.params.selectedNet))
+        DrawRatsnestLine(e, pin);
+      routed = 0;
+    }
+  }
+  return true;
+}
+
+// The SMD chain ends after the direct shapes until escapes and fanouts exist.
+bool RouteSmdChain(Engine& e, int32_t pin, int32_t& routed) {
+  if (!RouteSmdDirect(e, pin, routed)) return false;
+  routed = routed ? 1 : 0;
+  return true;
+}
+
+bool Skipped(const Parameters& p, const NodeEntry& a, const NodeEntry& b) {
+  switch (p.directionMode) {
+    case 0: return a.y != b.y;
+    case 1: return a.x != b.x;
+    case 2: return a.x != b.x && a.y != b.y;
+    default:
+      return (!(p.directionMode & 4) && p.xLimit && std::llabs(int64_t{a.x} - b.x) > p.xLimit) ||
+             (!(p.directionMode & 8) && p.yLimit && std::llabs(int64_t{a.y} - b.y) > p.yLimit);
+  }
+}
+
+int32_t CountVias(const Engine& e, int32_t first) {
+  int32_t n = 0;
+  for (int32_t v = first; v; v = e.vertices[v].next)
+    if (e.vertices[v].viaType) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool RouteConnection(Engine& e, int32_t node, int32_t& routed) {
+  e.error = {};
+  RouterState& r = e.router;
+  NodeEntry& n = e.nodes[node];
+  r.currentNet = n.net;
+  r.currentPin = node;
+  routed = 0;
+  if (e.nets.Has(n.net) && (e.nets[n.net].flags & kNetLeftOut)) {
+    routed = 1;
+    return true;
+  }
+  if (!e.nodes.Has(n.partner) || n.routedPath) return true;
+  if (Skipped(e.params, n, e.nodes[n.partner])) return true;
+  RecordRatsnestLine(e, node);
+  r.commitMode = true;
+  r.testMode = false;
+  r.axisRule = true;
+  const bool smd = IsSmdPin(e, node) || IsSmdPin(e, n.partner);
+  bool ok = true;
+  if (smd) {
+    if (!e.params.smdRouting) return true;
+    ok = RouteSmdChain(e, node, routed);
+    if (!ok) r.testMode = false;
+  } else {
+    if (!e.params.throughHoleRouting) return true;
+    ok = RouteThroughHoleChain(e, node, routed);
+  }
+  if (!ok) {
+    routed = 0;
+    if (e.error.location && e.error.reason) return false;
+    return true;
+  }
+  const int32_t vias = CountVias(e, e.nodes[node].routedPath);
+  if (routed && vias > 0 && vias > e.params.viaNumber && e.params.viaNumber < 3) {
+    DropRoutedPath(e, node);
+    routed = 0;
+  }
   return true;
 }
 

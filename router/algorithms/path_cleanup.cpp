@@ -1,10 +1,361 @@
 #include "router/algorithms/path_cleanup.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "router/algorithms/conflict_sides.h"
+#include "router/algorithms/path_acceptance.h"
+#include "router/algorithms/path_steps.h"
+#include "router/algorithms/via_checks.h"
+#include "router/algorithms/via_placement.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_tidying.h"
 
 namespace lrt {
 
-// Until the clean-up is built a staircase keeps every step.
-int32_t CollapseSteps(Engine&, int32_t) { return 1; }
+namespace {
+
+constexpr int32_t kCollapseSteps = 10000;
+constexpr int32_t kStraightenRestarts = 1000;
+constexpr int32_t kRoomWidening = 25400;
+
+bool InLine(int32_t d1, int32_t d2) { return d1 == d2 || d1 == (d2 + 4) % 8; }
+
+int32_t LiveCount(const VertexStore& s, int32_t head, int32_t limit) {
+  int32_t n = 0;
+  for (int32_t v = head; v && n < limit; v = s.NextLiveVertex(v))
+    if (!(s[v].flags & kVertexDeleted)) ++n;
+  return n;
+}
+
+Segment MakeSegment(Point a, Point b, int32_t width, int32_t layer) {
+  return {a.x, a.y, b.x, b.y, width, DirectionBetween(a, b) | (layer << kLayerShift)};
+}
+
+}  // namespace
+
+int32_t SegmentHasRoom(Engine& e, const Segment& segment, int32_t pin) {
+  Segment probe = segment;
+  probe.width += kRoomWidening;
+  if (!CollectLayerConflicts(e, probe)) return 0;
+  Segment s = segment;
+  s.kind = (s.kind & ~kDirectionBits) | DirectionBetween(Point{s.x0, s.y0}, Point{s.x1, s.y1});
+  if (!ClassifyConflicts(e, s, pin)) return 0;
+  const RouterState& r = e.router;
+  const ConflictEntry* c = e.conflicts.LayerEntries();
+  const int32_t h = segment.width / 2;
+  const int64_t length = SegmentLength(s.x0, s.y0, s.x1, s.y1);
+  if (r.startSlot && c[r.startSlot].yHigh > -h) return 0;
+  if (r.endSlot && c[r.endSlot].yLow - length < h) return 0;
+  if (r.leftHead && c[r.leftHead].xLow > -h) return 0;
+  if (r.rightHead && c[r.rightHead].xLow < h) return 0;
+  return 1;
+}
+
+int32_t StraightenJogs(Engine& e, int32_t pin, int32_t stop) {
+  const NodeEntry& node = e.nodes[pin];
+  VertexStore& s = e.vertices;
+  if ((node.flags & kNodeFixed) || LiveCount(s, node.routedPath, 3) < 3) return 1;
+  const int32_t clearance = e.params.clearance;
+  for (int32_t restarts = 0; restarts < kStraightenRestarts; ++restarts) {
+    bool moved = false;
+    int32_t d = s.NextLiveVertex(e.nodes[pin].routedPath);
+    int32_t en = d ? s.NextLiveVertex(d) : 0;
+    while (en && s.NextLiveVertex(en) != stop && s.NextLiveVertex(en)) {
+      const int32_t f = s.NextLiveVertex(en), g = s.PrevLiveVertex(d);
+      const Point pd = PointOf(s[d]), pe = PointOf(s[en]);
+      if (!s[d].viaType && !s[en].viaType && !(pd == pe) && g) {
+        const Point pg = PointOf(s[g]), pf = PointOf(s[f]);
+        const int32_t legDir = DirectionBetween(pd, pg), jogDir = DirectionBetween(pd, pe);
+        const int64_t lg = Manhattan(pd, pg), lf = Manhattan(pe, pf);
+        if (lg > 0 && lf > 0 && legDir == DirectionBetween(pe, pf)) {
+          const int64_t t = std::min(lg, lf);
+          const int32_t w = s[d].width, layer = s[d].layer, eh = CeilHalf(w) + clearance;
+          int64_t shift = 0;
+          if (SegmentHasRoom(e,
+                             MakeSegment(MoveAlong(pd, legDir, t), MoveAlong(pe, legDir, t),
+                                         w + 2 * clearance + 2, layer),
+                             pin)) {
+            shift = t;
+          } else {
+            const Point far = MoveAlong(MoveAlong(pe, jogDir, eh), legDir, eh + t);
+            const BoundingBox box{std::min(pd.x, far.x), std::min(pd.y, far.y), std::max(pd.x, far.x),
+                                  std::max(pd.y, far.y)};
+            const int32_t bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+            Segment centre =
+                bw >= bh
+                    ? Segment{box.x0 + bh / 2,
+                              (box.y0 + box.y1) / 2,
+                              box.x1 - bh / 2,
+                              (box.y0 + box.y1) / 2,
+                              bh,
+                              layer << kLayerShift}
+                    : Segment{
+                          (box.x0 + box.x1) / 2, box.y0 + bw / 2, (box.x0 + box.x1) / 2, box.y1 - bw / 2, bw,
+                          layer << kLayerShift};
+            if (CollectLayerConflicts(e, centre)) {
+              if (!ClassifyConflicts(e, MakeSegment(pd, pe, w, layer), pin)) return 0;
+              const int32_t head = legDir == (jogDir + 2) % 8   ? e.router.leftHead
+                                   : legDir == (jogDir + 6) % 8 ? e.router.rightHead
+                                                                : -1;
+              if (head >= 0) {
+                const ConflictEntry* c = e.conflicts.LayerEntries();
+                const int64_t jog = Manhattan(pd, pe);
+                int64_t room = t;
+                for (int32_t i = head; i; i = c[i].spare)
+                  if (c[i].yHigh >= -eh && c[i].yLow <= jog + eh) {
+                    room = std::max<int64_t>(0, std::abs(c[i].xLow) - w / 2 - clearance);
+                    break;
+                  }
+                shift = std::min(t, room);
+              }
+            }
+          }
+          if (shift > 0) {
+            const Point nd = MoveAlong(pd, legDir, shift), ne = MoveAlong(pe, legDir, shift);
+            s[d].x = nd.x;
+            s[d].y = nd.y;
+            s[en].x = ne.x;
+            s[en].y = ne.y;
+            MarkRedundantVertices(e, pin);
+            moved = true;
+            break;
+          }
+        }
+      }
+      d = en;
+      en = s.NextLiveVertex(en);
+    }
+    if (!moved) return 1;
+  }
+  return 1;
+}
+
+int32_t CollapseSteps(Engine& e, int32_t pin) {
+  const NodeEntry& node = e.nodes[pin];
+  VertexStore& s = e.vertices;
+  if ((node.flags & kNodeFixed) || LiveCount(s, node.routedPath, 3) < 3) return 1;
+  const int32_t head = node.routedPath, clearance = e.params.clearance;
+  int32_t b = s.NextLiveVertex(head), c = b ? s.NextLiveVertex(b) : 0;
+  const auto advance = [&] {
+    b = c;
+    c = c ? s.NextLiveVertex(c) : 0;
+  };
+  for (int32_t steps = 0; b && c && steps < kCollapseSteps; ++steps) {
+    const int32_t f = s.PrevLiveVertex(b);
+    const Point pf = PointOf(s[f]), pb = PointOf(s[b]), pc = PointOf(s[c]);
+    if (s[b].viaType || pb == pc || s[f].width != s[b].width || s[b].width != s[c].width ||
+        (s[b].flags & kVertexProtected) || DirectionBetween(pf, pb) == DirectionBetween(pb, pc) || pf == pb) {
+      advance();
+      continue;
+    }
+    const int32_t n = s.NextLiveVertex(c);
+    bool counts = true;
+    if (f == head) {
+      if (!n) return 1;
+      if (s[c].viaType) counts = false;
+      if (InLine(DirectionBetween(pc, PointOf(s[n])), DirectionBetween(pb, pc))) {
+        b = n;
+        c = s.NextLiveVertex(n);
+        continue;
+      }
+    } else if (s[f].viaType) {
+      if (!n) counts = false;
+      const int32_t pfv = s.PrevLiveVertex(f);
+      if (pfv && InLine(DirectionBetween(PointOf(s[pfv]), pf), DirectionBetween(pf, pb))) return 1;
+      if (s[c].viaType) counts = false;
+    }
+    const Point corner = pf.y == pb.y ? Point{pf.x, pc.y} : Point{pc.x, pf.y};
+    if (!SegmentHasRoom(e, MakeSegment(pf, corner, s[f].width + 2 * clearance, s[f].layer), pin) ||
+        !SegmentHasRoom(e, MakeSegment(corner, pc, s[b].width + 2 * clearance, s[b].layer), pin)) {
+      advance();
+      continue;
+    }
+    s[b].x = corner.x;
+    s[b].y = corner.y;
+    if (counts) e.router.cleanupChanged = true;
+    if (!s[f].viaType && f != head && !(s[f].flags & kVertexProtected)) s[f].flags |= kVertexDeleted;
+    if (!s.NextLiveVertex(c)) return 1;
+    if (!s[c].viaType && !(s[c].flags & kVertexProtected)) {
+      s[c].flags |= kVertexDeleted;
+      c = s.NextLiveVertex(b);
+    } else {
+      advance();
+    }
+  }
+  return 1;
+}
+
+int32_t SmoothSmdEnds(Engine&, int32_t) { return 1; }
+
+namespace {
+
+// The stepped detour through the clearance profile of one segment.
+class StepDetour {
+ public:
+  StepDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin) : e_(e), r_(e.router), pin_(pin), cur_(cur) {
+    const Vertex& a = e.vertices[cur];
+    const Vertex& b = e.vertices[nxt];
+    start_ = PointOf(a);
+    d_ = DirectionBetween(a, b);
+    layer_ = a.layer;
+    w_ = e.nets.Has(e.nodes[pin].net) ? e.nets[e.nodes[pin].net].width : 0;
+    eh_ = CeilHalf(w_) + r_.workingClearance;
+  }
+
+  int32_t Run() {
+    int32_t it = r_.profileFirst;
+    if (!it) return 0;
+    int64_t f = r_.detourStart;
+    int32_t lo = r_.profile[it].leftLimit, hi = r_.profile[it].rightLimit;
+    const int64_t two = 2 * int64_t{eh_};
+    const auto narrow = [&](int32_t l, int32_t h) { return int64_t{h} - l < two; };
+    for (it = r_.profile[it].next; it; it = r_.profile[it].next) {
+      const ProfileItem& I = r_.profile[it];
+      if (narrow(lo, hi)) {
+        if (narrow(I.leftLimit, I.rightLimit)) {
+          lo = std::max(lo, I.leftLimit);
+          hi = std::min(hi, I.rightLimit);
+          continue;
+        }
+        const int64_t u = int64_t{I.alongStart} + eh_;
+        auto [bl, bh] = BandOverRange(u);
+        lo = std::max({lo, bl, I.leftLimit});
+        hi = std::min({hi, bh, I.rightLimit});
+        if (u - f >= two && int64_t{I.alongEnd} - I.alongStart >= two) {
+          if (!Shove(f, u, hi, lo)) return 0;
+          lo = I.leftLimit;
+          hi = I.rightLimit;
+          f = u;
+        }
+        continue;
+      }
+      if (narrow(std::max(lo, I.leftLimit), std::min(hi, I.rightLimit))) {
+        const int64_t m = int64_t{I.alongStart} - eh_;
+        auto [bl, bh] = BandOverRange(m);
+        bl = std::max(bl, I.leftLimit);
+        bh = std::min(bh, I.rightLimit);
+        if (narrow(I.leftLimit, I.rightLimit)) {
+          if (m - f >= 2 * two) {
+            if (!Append(f, m, Offset(hi, lo))) return 0;
+            f = m;
+          }
+          lo = bl;
+          hi = bh;
+        } else {
+          if (!Append(f, m, hi < eh_ || lo > -eh_ ? Offset(hi, lo) : 0)) return 0;
+          f = m;
+          lo = bl;
+          hi = bh;
+          if (narrow(bl, bh) && int64_t{I.alongEnd} - I.alongStart >= 2 * two) {
+            if (!Shove(m, int64_t{I.alongEnd} + eh_, bh, bl)) return 0;
+            lo = I.leftLimit;
+            hi = I.rightLimit;
+            f = int64_t{I.alongEnd} + eh_;
+          }
+        }
+        continue;
+      }
+      lo = std::max(lo, I.leftLimit);
+      hi = std::min(hi, I.rightLimit);
+    }
+    if (!narrow(lo, hi)) return Append(f, r_.detourEnd, hi < eh_ || lo > -eh_ ? Offset(hi, lo) : 0) ? 1 : 0;
+    return Shove(f, int64_t{r_.detourEnd} + 1, hi, lo) ? 1 : 0;
+  }
+
+ private:
+  int32_t Offset(int32_t hi, int32_t lo) const {
+    if (hi == -lo || (hi > eh_ && -lo > eh_)) return 0;
+    return hi < -lo ? hi - eh_ : lo + eh_;
+  }
+
+  std::pair<int32_t, int32_t> BandOverRange(int64_t u) const {
+    int32_t it = r_.profileFirst;
+    while (it && r_.profile[it].alongEnd < u - eh_) it = r_.profile[it].next;
+    if (!it) return {-eh_, eh_};
+    int32_t lo = r_.profile[it].leftLimit, hi = r_.profile[it].rightLimit;
+    for (it = r_.profile[it].next; it && r_.profile[it].alongStart <= u + eh_; it = r_.profile[it].next) {
+      lo = std::max(lo, r_.profile[it].leftLimit);
+      hi = std::min(hi, r_.profile[it].rightLimit);
+    }
+    return {lo, hi};
+  }
+
+  bool Append(int64_t s, int64_t t, int32_t v) {
+    const Point p = MoveAlong(MoveAlong(start_, d_, s), v >= 0 ? d_ - 2 : d_ + 2, std::abs(v));
+    const Point q = MoveAlong(MoveAlong(start_, d_, t), v >= 0 ? d_ - 2 : d_ + 2, std::abs(v));
+    VertexStore& store = e_.vertices;
+    int32_t pv;
+    if (!r_.detourHead) {
+      pv = store.AllocVertex();
+      if (!pv) return false;
+      store[pv] = Vertex{p.x, p.y, 0, kVertexNew, static_cast<uint8_t>(layer_), 0, w_, 0, 0, 0, 0};
+      r_.detourHead = pv;
+    } else {
+      pv = store.InsertVertexAfter(r_.detourTail, p.x, p.y, 0, w_, layer_);
+      if (!pv) return false;
+      store[pv].flags = kVertexNew;
+    }
+    r_.detourTail = pv;
+    const int32_t qv = store.InsertVertexAfter(pv, q.x, q.y, 0, w_, layer_);
+    if (!qv) return false;
+    store[qv].flags = kVertexNew;
+    r_.detourTail = qv;
+    return true;
+  }
+
+  // Pushing other nets aside is not available yet: the stretch fails.
+  bool Shove(int64_t, int64_t, int32_t, int32_t) {
+    (void)ProfileSidePreference(e_);
+    return ResolveProbeConflicts(e_);
+  }
+
+  Engine& e_;
+  RouterState& r_;
+  int32_t pin_, cur_;
+  Point start_{};
+  int32_t d_ = 0, layer_ = 0, w_ = 0, eh_ = 0;
+};
+
+}  // namespace
+
+int32_t BuildStepDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin) {
+  return StepDetour(e, cur, nxt, pin).Run();
+}
+
+int32_t RemoveLoopsPass(Engine& e) {
+  e.router.workingClearance = e.params.clearance;
+  if (!e.nodes.Has(e.orderHead)) return 0;
+  e.router.cleanupChanged = false;
+  const auto tidy = [&](int32_t pin) {
+    MarkRedundantVertices(e, pin);
+    StraightenJogs(e, pin, 0);
+    MarkRedundantVertices(e, pin);
+    CollapseSteps(e, pin);
+    MarkRedundantVertices(e, pin);
+    e.vertices.CommitPinPaths(e.nodes[pin]);
+    RemovePathFromGrid(e, pin);
+    const bool ok = ImproveViaPositions(e, pin);
+    InsertPathIntoGrid(e, pin);
+    return ok;
+  };
+  for (int32_t pin = e.orderHead; e.nodes.Has(pin); pin = e.nodes[pin].nextInOrder) {
+    NodeEntry& n = e.nodes[pin];
+    if (n.flags & kNodeFixed) continue;
+    if (n.routedPath && !tidy(pin)) return 0;
+    if (e.nodes[pin].fanoutPath) {
+      const int32_t routed = e.nodes[pin].routedPath;
+      RemovePathFromGrid(e, pin);
+      e.nodes[pin].routedPath = e.nodes[pin].fanoutPath;
+      e.nodes[pin].fanoutPath = 0;
+      const bool ok = tidy(pin);
+      e.nodes[pin].fanoutPath = e.nodes[pin].routedPath;
+      e.nodes[pin].routedPath = routed;
+      InsertPathIntoGrid(e, pin);
+      if (!ok) return 0;
+    }
+  }
+  return e.router.cleanupChanged ? 1 : 0;
+}
 
 }  // namespace lrt

@@ -1,14 +1,34 @@
-// Path clean-up: so far the corner collapse of staircases.
+// Path clean-up: the room test of a segment, jogs straightened, staircases
+// collapsed into single corners, the stepped detour that legalisation builds
+// where no straight band is wide enough, and the loop-removal pass that tidies
+// every routed path again.
 #pragma once
 
 #include <cstdint>
+
+#include "router/engine/geometry.h"
 
 namespace lrt {
 
 struct Engine;
 
+// 1 when a segment of the segment's width (path width plus twice the
+// clearance) comes no closer than its half width to another net's object.
+int32_t SegmentHasRoom(Engine& e, const Segment& segment, int32_t pin);
+// Shortens U-shaped jogs of the pin's routed path up to the stop vertex (0:
+// the whole path); 0 when a classification fails.
+int32_t StraightenJogs(Engine& e, int32_t pin, int32_t stop);
 // Turns staircase steps of the pin's routed path into single corners where
 // the clearance allows; always 1.
 int32_t CollapseSteps(Engine& e, int32_t pin);
+// The sideways jog at an SMD end moved away from the pad; 1.
+int32_t SmoothSmdEnds(Engine& e, int32_t pin);
+// The stepped detour of the segment cur -> nxt through the clearance
+// profile, as a chain from the router's detour head to its tail; 0 when it
+// cannot be built (the caller frees the chain).
+int32_t BuildStepDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin);
+// Tidies every routed and fanout path once more; the changed flag, 0 also
+// without a routing order or when a via check fails.
+int32_t RemoveLoopsPass(Engine& e);
 
 }  // namespace lrt

@@ -7,4 +7,8 @@ namespace lrt {
 // Until via placement is built the test counts as passed.
 bool MakeRoomForVia(Engine&, int32_t, int32_t, int32_t) { return true; }
 
+// Until pushing is built nothing is pushed aside: a stretch that needs a push
+// is not made.
+bool ResolveProbeConflicts(Engine&) { return false; }
+
 }  // namespace lrt

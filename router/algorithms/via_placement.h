@@ -1,4 +1,5 @@
-// Via placement with conflict sets: so far the room test for a via.
+// Via placement with conflict sets: so far the room test for a via and the
+// push of one probe.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +11,7 @@ struct Engine;
 // True when a via of the node's net fits at the point, pushing other nets'
 // paths aside where needed.
 bool MakeRoomForVia(Engine& e, int32_t node, int32_t x, int32_t y);
+// Clears the push side of the probe the caller set up; false when it cannot.
+bool ResolveProbeConflicts(Engine& e);
 
 }  // namespace lrt

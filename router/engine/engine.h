@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "router/algorithms/router_state.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
 #include "router/engine/error_state.h"
@@ -64,6 +65,7 @@ struct Engine {
   ConflictBuffers conflicts;
   VisitedNodes visitedPaths, visitedPads;  // of the running probe
   ScratchMetafile scratch;
+  RouterState router;  // the connection router's modes and working state
   PadLocation padLocation;
   CountedArray<PinGroup*> groups{};
   Table<TraceVertexRecord> outline;  // the board outline's records 1..outlineCount

@@ -79,6 +79,7 @@ LRT_EXPORT int32_t LRT_RouteFirst(int32_t* routed, int32_t* done);
 LRT_EXPORT int32_t LRT_RouteNext(int32_t* routed, int32_t* done);
 LRT_EXPORT int32_t LRT_GetNumberOfPairsAndRouted(int32_t* pairs, int32_t* routed);
 LRT_EXPORT int32_t LRT_ToQarto();
+LRT_EXPORT int32_t LRT_DeleteLoopsOfTraces(int32_t* again);
 
 // Fanout, via reduction, clean-up, mitering, test and optimisation passes.
 LRT_EXPORT int32_t LRT_InitForFanOutRouting();

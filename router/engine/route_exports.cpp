@@ -2,6 +2,7 @@
 // write-back.
 #include <cstdint>
 
+#include "router/algorithms/path_cleanup.h"
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
@@ -58,4 +59,20 @@ int32_t LRT_GetNumberOfPairsAndRouted(int32_t* pairs, int32_t* routed) {
 
 int32_t LRT_ToQarto() {
   return Guard("LRT_ToQarto", [] { return ToQarto(Ctx()) ? 1 : 0; });
+}
+
+// One clean-up cycle with buffers of its own; again = 1 when it changed a
+// path.
+int32_t LRT_DeleteLoopsOfTraces(int32_t* again) {
+  return Guard("LRT_DeleteLoopsOfTraces", [&] {
+    Engine& e = Ctx();
+    if (again) *again = 0;
+    const bool ready = e.work.AllocRouteWorkBuffers() && e.conflicts.AllocConflictBuffers(e.error);
+    const int32_t changed = ready ? RemoveLoopsPass(e) : 0;
+    e.work.FreeRouteWorkBuffers();
+    e.conflicts.FreeConflictBuffers();
+    if (!ready) return 0;
+    if (again) *again = changed;
+    return 1;
+  });
 }

@@ -84,6 +84,8 @@ class VertexStore {
   bool AddMovedPin(int32_t pin);
   void ClearMovedPins() { movedCount_ = 0; }
   int32_t MovedCount() const { return movedCount_; }
+  // Entry i (0-based) of the moved-path list, as its absolute value.
+  int32_t MovedPin(int32_t i) const { return movedPins_[i] < 0 ? -movedPins_[i] : movedPins_[i]; }
   // Reverts the paths of every listed pin; returns the count.
   int32_t RevertMovedPins(const Table<NodeEntry>& nodes);
   bool MovedPathsInsideBoard(const Table<NodeEntry>& nodes, int32_t pin, const BoardFrame& board,

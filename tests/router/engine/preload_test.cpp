@@ -163,21 +163,33 @@ TEST_F(Preload, SaveKeepsConnectivityAndLeavesEnginePathsAsTheyWere) {
   EXPECT_EQ(routed, 6);
 }
 
+// A slanted trace becomes a staircase; a fixed one keeps it, another one is
+// collapsed into a single corner where the clearance allows.
 TEST_F(Preload, SlantedTraceBecomesAStaircase) {
-  const int32_t u1 = Part(1000000, 1000000), u2 = Part(1254000, 1127000);
-  auto a = MakeNet(1, "A", {u1, u2});
-  Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}}, 25400);
-  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
-  const int32_t pin = E().nodes[NodeOf(u1)].routedPath ? NodeOf(u1) : NodeOf(u2);
-  std::vector<std::pair<int32_t, int32_t>> steps;
-  for (int32_t v = E().nodes[pin].routedPath; E().vertices[v].next; v = E().vertices[v].next) {
-    const lrt::Vertex &p = E().vertices[v], &q = E().vertices[E().vertices[v].next];
-    steps.push_back({std::abs(q.x - p.x), std::abs(q.y - p.y)});
+  using Steps = std::vector<std::pair<int32_t, int32_t>>;
+  const Steps staircase = {{25400, 0}, {0, 25400}, {50800, 0}, {0, 25400}, {50800, 0}, {0, 25400},
+                           {50800, 0}, {0, 25400}, {50800, 0}, {0, 25400}, {25400, 0}};
+  const struct {
+    int32_t fixed;
+    Steps steps;
+  } cases[] = {{1, staircase}, {0, {{0, 127000}, {254000, 0}}}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    E().params.traceFixed = c.fixed;
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(1254000, 1127000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}}, 25400);
+    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    const int32_t pin = E().nodes[NodeOf(u1)].routedPath ? NodeOf(u1) : NodeOf(u2);
+    Steps steps;
+    for (int32_t v = E().nodes[pin].routedPath; E().vertices[v].next; v = E().vertices[v].next) {
+      const lrt::Vertex &p = E().vertices[v], &q = E().vertices[E().vertices[v].next];
+      steps.push_back({std::abs(q.x - p.x), std::abs(q.y - p.y)});
+    }
+    EXPECT_EQ(steps, c.steps) << "fixed " << c.fixed;
   }
-  const std::vector<std::pair<int32_t, int32_t>> expected = {{25400, 0}, {0, 25400}, {50800, 0}, {0, 25400},
-                                                             {50800, 0}, {0, 25400}, {50800, 0}, {0, 25400},
-                                                             {50800, 0}, {0, 25400}, {25400, 0}};
-  EXPECT_EQ(steps, expected);
 }
 
 TEST_F(Preload, RectangularOutlineGivesAPathOfItsCorners) {

@@ -1,0 +1,142 @@
+#include "router/engine/path_tidying.h"
+
+#include "router/algorithms/path_cleanup.h"
+#include "router/algorithms/path_steps.h"
+#include "router/algorithms/via_reduction.h"
+#include "router/engine/engine.h"
+
+namespace lrt {
+
+namespace {
+
+int32_t Direction(const Vertex& a, const Vertex& b) { return DirectionBetween(a, b); }
+
+bool InLine(int32_t d1, int32_t d2) { return d1 == d2 || d1 == (d2 + 4) % 8; }
+
+bool PlainUnprotected(const Vertex& v) { return !v.viaType && !(v.flags & kVertexProtected); }
+
+int32_t FirstLive(const VertexStore& s, int32_t head) {
+  while (head && (s[head].flags & kVertexDeleted)) head = s[head].next;
+  return head;
+}
+
+void MarkPath(VertexStore& s, int32_t head) {
+  for (int32_t a = FirstLive(s, head); a;) {
+    const int32_t c = s.NextLiveVertex(a);
+    if (!c) break;
+    if (s[a].x == s[c].x && s[a].y == s[c].y) {
+      if (PlainUnprotected(s[c]) && s.NextLiveVertex(c)) {
+        s[a].width = s[c].width;
+        s[c].flags |= kVertexDeleted;
+        continue;  // a meets c's successor
+      }
+      if (PlainUnprotected(s[a]) && s.PrevLiveVertex(a)) s[a].flags |= kVertexDeleted;
+    }
+    a = c;
+  }
+  for (int32_t c = FirstLive(s, head); c;) {
+    const int32_t d = s.NextLiveVertex(c);
+    const int32_t f = d ? s.NextLiveVertex(d) : 0;
+    if (!f) break;
+    if (PlainUnprotected(s[d]) && InLine(Direction(s[c], s[d]), Direction(s[d], s[f]))) {
+      s[d].flags |= kVertexDeleted;
+      continue;
+    }
+    c = d;
+  }
+}
+
+bool HairpinsOfPath(Engine& e, int32_t head) {
+  VertexStore& s = e.vertices;
+  const int64_t clearance = e.router.workingClearance;
+  for (int32_t a = FirstLive(s, head); a;) {
+    const int32_t c = s.NextLiveVertex(a);
+    if (!c) break;
+    if (s[a].viaType || s[c].viaType ||
+        SegmentLength(s[a].x, s[a].y, s[c].x, s[c].y) > s[a].width + 2 * clearance) {
+      a = c;
+      continue;
+    }
+    const int32_t nextE = s.NextLiveVertex(c);
+    if (!nextE) break;
+    const int32_t g = s.PrevLiveVertex(a);
+    if (!g) {
+      a = c;
+      continue;
+    }
+    const int32_t u = Direction(s[a], s[g]), v = Direction(s[c], s[nextE]);
+    if (u != v) {
+      a = c;
+      continue;
+    }
+    const int64_t l = SegmentLength(s[a].x, s[a].y, s[g].x, s[g].y);
+    const int64_t o = SegmentLength(s[c].x, s[c].y, s[nextE].x, s[nextE].y);
+    s[a].flags |= kVertexDeleted;
+    s[c].flags |= kVertexDeleted;
+    if (l < o) {
+      const Point p = MoveAlong(PointOf(s[c]), v, l);
+      const int32_t n = s.InsertVertexAfter(c, p.x, p.y, 0, s[c].width, s[a].layer);
+      if (!n) return false;
+      s[n].flags = kVertexNew;
+      if (!s[g].viaType && s.PrevLiveVertex(g)) s[g].flags |= kVertexDeleted;
+      a = n;
+    } else if (o < l) {
+      const Point p = MoveAlong(PointOf(s[a]), u, o);
+      const int32_t n = s.InsertVertexAfter(g, p.x, p.y, 0, s[g].width, s[a].layer);
+      if (!n) return false;
+      s[n].flags = kVertexNew;
+      if (!s[nextE].viaType && s.NextLiveVertex(nextE)) s[nextE].flags |= kVertexDeleted;
+      a = n;
+    } else {
+      a = s.NextLiveVertex(a);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void MarkRedundantVertices(Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  if (n.routedPath) MarkPath(e.vertices, n.routedPath);
+  if (n.fanoutPath) MarkPath(e.vertices, n.fanoutPath);
+}
+
+bool RemoveShortHairpins(Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  if (n.flags & kNodeCandidate) return true;
+  if (n.routedPath && !HairpinsOfPath(e, n.routedPath)) return false;
+  return !n.fanoutPath || HairpinsOfPath(e, n.fanoutPath);
+}
+
+int32_t RegridMovedPins(Engine& e) {
+  const int32_t count = e.vertices.MovedCount();
+  for (int32_t i = 0; i < count; ++i) InsertPathIntoGrid(e, e.vertices.MovedPin(i));
+  return count;
+}
+
+int32_t CleanUpMovedPaths(Engine& e) {
+  const int32_t count = e.vertices.MovedCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t pin = e.vertices.MovedPin(i);
+    if (e.nodes[pin].flags & kNodeFixed) continue;
+    MarkRedundantVertices(e, pin);
+    CollapseSteps(e, pin);
+    MarkRedundantVertices(e, pin);
+    e.vertices.CommitPinPaths(e.nodes[pin]);
+    SimplifyRoutedPath(e, pin);
+  }
+  return count;
+}
+
+int32_t RemoveHairpinsOfMovedPaths(Engine& e) {
+  for (int32_t i = 0; i < e.vertices.MovedCount(); ++i) {
+    const int32_t pin = e.vertices.MovedPin(i);
+    MarkRedundantVertices(e, pin);
+    RemoveShortHairpins(e, pin);
+    MarkRedundantVertices(e, pin);
+  }
+  return 1;
+}
+
+}  // namespace lrt

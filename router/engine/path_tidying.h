@@ -1,0 +1,27 @@
+// Path tidying: coincident vertices, bend points in line and short U-turns
+// are removed provisionally (marked deleted or new); and the operations on
+// the paths of the moved-path list that go with a commit or a revert.
+#pragma once
+
+#include <cstdint>
+
+namespace lrt {
+
+struct Engine;
+
+// On the routed path, then on the fanout path.
+void MarkRedundantVertices(Engine& e, int32_t pin);
+// On both paths; a pin whose routed path awaits acceptance is skipped. False
+// when a vertex cannot be had.
+bool RemoveShortHairpins(Engine& e, int32_t pin);
+
+// Enters the routed path of every moved pin into the bucket grid again;
+// returns the count.
+int32_t RegridMovedPins(Engine& e);
+// Every moved pin that is not fixed: tidied, corners collapsed, committed and
+// simplified; returns the count.
+int32_t CleanUpMovedPaths(Engine& e);
+// Every moved pin: redundant vertices and short hairpins removed; 1.
+int32_t RemoveHairpinsOfMovedPaths(Engine& e);
+
+}  // namespace lrt
