@@ -100,6 +100,23 @@ int32_t ThroughHoleTurn(Engine& e, int32_t pin, Point a, Point b) {
   return routed ? 1 : 0;
 }
 
+}  // namespace
+
+int32_t RetryPartner(const Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  if (!e.nets.Has(n.net)) return 0;
+  for (int32_t p = e.nets[n.net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet) {
+    if (p == pin || !e.nodes[p].routedPath) continue;
+    if (e.nodes[p].partner == n.partner) return p;
+    if (p == n.partner) return e.nodes[p].partner;
+  }
+  return 0;
+}
+
+bool LastBendTooLong(int64_t pathLength, int64_t dx, int64_t dy) { return pathLength > 12 * (dx + dy) / 10; }
+
+namespace {
+
 bool RouteThroughHoleChain(Engine& e, int32_t pin, int32_t& routed) {
   NodeEntry& n = e.nodes[pin];
   const int32_t former = n.partner;
@@ -118,20 +135,8 @@ bool RouteThroughHoleChain(Engine& e, int32_t pin, int32_t& routed) {
       return false;
     }
     if (retried) break;
-    // Another way into the partner's group: a pin of the net already joined
-    // to the same partner, or the partner's own next pin.
-    int32_t next = 0;
-    for (int32_t p = e.nets[n.net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet) {
-      if (p == pin || !e.nodes[p].routedPath) continue;
-      if (e.nodes[p].partner == n.partner) {
-        next = p;
-        break;
-      }
-      if (p == n.partner) {
-        next = e.nodes[p].partner;
-        break;
-      }
-    }
+    // Another way into the partner's group.
+    const int32_t next = RetryPartner(e, pin);
     if (!e.nodes.Has(next) || next == pin) break;
     n.partner = next;
     retried = true;
@@ -209,7 +214,7 @@ bool RouteSmdDirect(Engine& e, int32_t pin, int32_t& routed) {
     const bool ok = TryOneBendShapes(e, a, b, pin, routed);
     e.params.wrongLimit = saved;
     if (!ok) return false;
-    if (routed && PathLength(e, pin) > 12 * (dx + dy) / 10) {
+    if (routed && LastBendTooLong(PathLength(e, pin), dx, dy)) {
       DropRoutedPath(e, pin);
       if (e.params.ratsnest || (e.params.selectedNet && r.currentNet == e.params.selectedNet))
         DrawRatsnestLine(e, pin);

@@ -11,6 +11,14 @@ struct Engine;
 // Routes the connection of the node to its partner; routed = 1 when it got a
 // path. False with the error state set on a failure.
 bool RouteConnection(Engine& e, int32_t node, int32_t& routed);
+// The pin another try joins to when its connection failed: the first pin of
+// the net (in net order, not the pin) that has a routed path and either the
+// same partner (that pin) or is the partner (its partner); 0 when none.
+int32_t RetryPartner(const Engine& e, int32_t pin);
+// True when the last one-bend try of an SMD connection made a path longer
+// than 1.2 times the Manhattan distance of its ends.
+bool LastBendTooLong(int64_t pathLength, int64_t dx, int64_t dy);
+
 // Gives every SMD pin that touches a copper area of its net its via; false
 // with the error state set.
 bool FanoutAreaSmdPins(Engine& e);

@@ -48,25 +48,21 @@ struct Candidates {
 // an error.
 template <std::size_t K>
 bool OfferInOrder(Engine& e, int32_t pin, Candidates<K>& c, int32_t& routed, bool& done) {
-  for (std::size_t i = 0; i < K; ++i) {
-    if (!c.costs[i]) continue;
-    std::size_t j = i;
-    for (std::size_t k = i; k < K; ++k)
-      if (c.costs[k] && c.costs[k] < c.costs[j]) j = k;
-    const int64_t cost = c.costs[j];
-    c.costs[j] = 0;
+  std::array<int64_t, K> costs = c.costs;
+  for (std::size_t position = 0;;) {
+    const int32_t j = NextTrialCandidate(costs, position);
+    if (j < 0) return true;
     int32_t accepted = 0;
     if (!OfferCandidate(e, pin, c.lists[j].data(), static_cast<int32_t>(c.lists[j].size()), accepted))
       return false;
     if (accepted) {
       e.router.accepted = c.lists[j];
-      e.router.acceptedCost = cost;
-      routed = static_cast<int32_t>(j) + 1;
+      e.router.acceptedCost = c.costs[j];
+      routed = j + 1;
       done = true;
       return true;
     }
   }
-  return true;
 }
 
 bool SamePoints(const Polyline& a, const Polyline& b) {
@@ -100,6 +96,25 @@ BoundingBox Window(const Engine& e, Point a, Point b) {
 }
 
 }  // namespace
+
+int32_t NextTrialCandidate(std::span<int64_t> costs, std::size_t& position) {
+  for (; position < costs.size(); ++position) {
+    if (!costs[position]) continue;
+    std::size_t j = position;
+    for (std::size_t k = position; k < costs.size(); ++k)
+      if (costs[k] && costs[k] < costs[j]) j = k;
+    costs[j] = 0;
+    ++position;
+    return static_cast<int32_t>(j);
+  }
+  return -1;
+}
+
+bool CornerViaUsable(Point v, Point a, Point b, bool firstCorner, int64_t limit) {
+  const int64_t off = firstCorner ? std::min(std::llabs(int64_t{v.x} - a.x), std::llabs(int64_t{v.y} - b.y))
+                                  : std::min(std::llabs(int64_t{v.x} - b.x), std::llabs(int64_t{v.y} - a.y));
+  return off <= limit && Manhattan(v, a) >= kNearEnd && Manhattan(v, b) >= kNearEnd;
+}
 
 bool FewRoutingLayers(const Engine& e) {
   if (e.params.wrongLimit == kUnlimited) return true;
@@ -207,9 +222,7 @@ bool SearchCorner(Engine& e, Point a, Point b, Point corner, Point centre, int32
   const int32_t firstLeg = r.firstLegLayer, secondLeg = r.secondLegLayer;
   Point v{};
   while (NextViaCandidate(candidates, v)) {
-    const int64_t off = first ? std::min(std::llabs(int64_t{v.x} - a.x), std::llabs(int64_t{v.y} - b.y))
-                              : std::min(std::llabs(int64_t{v.x} - b.x), std::llabs(int64_t{v.y} - a.y));
-    if (off > e.params.wrongLimit || Manhattan(v, a) < kNearEnd || Manhattan(v, b) < kNearEnd) continue;
+    if (!CornerViaUsable(v, a, b, first, e.params.wrongLimit)) continue;
     r.forcedLayer = firstLeg;
     r.commitMode = false;
     int32_t routed = 0;
@@ -277,6 +290,8 @@ bool TryCornerVia(Engine& e, Point a, Point b, int32_t pin, int32_t& routed) {
       return false;
     if (accepted) {
       routed = c == &c1 ? 9 : 10;
+      r.accepted = c->points;
+      r.acceptedCost = c->cost;
       return true;
     }
   }

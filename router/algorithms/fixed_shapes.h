@@ -3,7 +3,9 @@
 // layer, rated, and offered cheapest first to path acceptance.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "router/engine/geometry.h"
 
@@ -24,6 +26,14 @@ bool FewRoutingLayers(const Engine& e);
 bool TryStraightShapes(Engine& e, Point a, Point b, int32_t pin, int32_t& routed);
 bool TryOneBendShapes(Engine& e, Point a, Point b, int32_t pin, int32_t& routed);
 bool TryCornerVia(Engine& e, Point a, Point b, int32_t pin, int32_t& routed);
+
+// The next candidate of the trial order: from the visit position on, the
+// cheapest one with a cost (the earliest of equal costs), its cost cleared;
+// -1 when none is left. A candidate passed by the visit is not offered again.
+int32_t NextTrialCandidate(std::span<int64_t> costs, std::size_t& position);
+// A corner via at v is used only within the wrong-direction limit of its
+// corner's legs and at least 20 from either end.
+bool CornerViaUsable(Point v, Point a, Point b, bool firstCorner, int64_t limit);
 
 // The candidate's points become the pin's routed path and are offered to
 // acceptance; false on an error.

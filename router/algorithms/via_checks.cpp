@@ -1,9 +1,145 @@
 #include "router/algorithms/via_checks.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "router/algorithms/path_cleanup.h"
+#include "router/algorithms/path_steps.h"
+#include "router/algorithms/via_candidates.h"
 #include "router/engine/engine.h"
 
 namespace lrt {
 
-bool ImproveViaPositions(Engine&, int32_t) { return true; }
+namespace {
+
+constexpr int64_t kCornerReach = 381000;
+constexpr int32_t kExistingViaCost = 10;
+
+bool Perpendicular(int32_t a, int32_t b) { return (a - b + 8) % 4 == 2; }
+
+class ViaMover {
+ public:
+  ViaMover(Engine& e, int32_t pin) : e_(e), s_(e.vertices), pin_(pin) {}
+
+  bool Run() {
+    const NodeEntry& n = e_.nodes[pin_];
+    if (!e_.nodes.Has(n.partner) || (e_.nodes[n.partner].flags & kNodeSmd) || !n.routedPath ||
+        !s_.NextLiveVertex(n.routedPath))
+      return true;
+    for (int32_t v = s_.NextLiveVertex(n.routedPath); v; v = s_.NextLiveVertex(v)) {
+      if (!s_[v].viaType) continue;
+      const int32_t p = s_.PrevLiveVertex(v), q = s_.NextLiveVertex(v);
+      if (!q) break;
+      if (PointOf(s_[p]) == PointOf(s_[q])) continue;
+      if (!Improve(v, p, q)) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Improve(int32_t v, int32_t p, int32_t q) {
+    const Point pv = PointOf(s_[v]), pp = PointOf(s_[p]), pq = PointOf(s_[q]);
+    const int64_t lp = Manhattan(pv, pp), lq = Manhattan(pv, pq);
+    const int32_t nearer = lq >= lp ? p : q;
+    if (s_[nearer].viaType) return true;
+    const int32_t dp = DirectionBetween(pv, pp), dq = DirectionBetween(pv, pq);
+    Point t{};
+    int32_t x = 0, y = 0;
+    if (dp == dq) {
+      t = nearer == p ? pp : pq;
+      x = nearer == p ? s_.PrevLiveVertex(p) : p;
+      y = nearer == p ? q : s_.NextLiveVertex(q);
+    } else if (Perpendicular(dp, dq)) {
+      if (lp > kCornerReach || lq > kCornerReach) return true;
+      t = {pp.x + pq.x - pv.x, pp.y + pq.y - pv.y};
+      x = s_.PrevLiveVertex(p);
+      y = s_.NextLiveVertex(q);
+    } else {
+      const bool horizontal = dp == 0 || dp == 4;
+      const int32_t axis = e_.params.preferredAxis[s_[p].layer & 31];
+      if (axis == (horizontal ? 2 : 1)) {
+        t = pp;
+        x = s_.PrevLiveVertex(p);
+        y = q;
+      } else {
+        t = pq;
+        x = p;
+        y = s_.NextLiveVertex(q);
+      }
+    }
+    if (!x || !y) return true;
+    ViaCandidates candidates;
+    if (!BuildViaCandidates(e_, candidates, pin_, PointOf(s_[x]), t, PointOf(s_[y]), {t.x, t.y, t.x, t.y})) {
+      if (e_.error.reason && e_.error.IsFatalReason()) return false;
+      e_.error = {};
+      return true;
+    }
+    for (ViaCandidate& c : candidates.list)
+      if (c.cost < kExistingViaCost) c.cost = 2147483647;
+    Point spot{};
+    if (!NextViaCandidate(candidates, spot)) return true;
+    for (int32_t w = s_.NextLiveVertex(v); w; w = s_.NextLiveVertex(w))
+      if (s_[w].viaType) {
+        if (PointOf(s_[w]) == spot) return true;
+        break;
+      }
+    return MoveViaToSpot(x, y, v, spot);
+  }
+
+  // The corner where the line of the segment from a to b meets the spot's
+  // cross coordinate; the spot itself when it lies on that line.
+  static Point OnLine(Point a, Point b, Point spot) {
+    return a.y == b.y ? Point{spot.x, a.y} : Point{a.x, spot.y};
+  }
+
+  bool Room(Point a, Point b, int32_t width, int32_t layer) {
+    if (a == b) return true;
+    const Segment s{
+        a.x, a.y, b.x, b.y, width + 2 * e_.params.clearance, DirectionBetween(a, b) | (layer << kLayerShift)};
+    return SegmentHasRoom(e_, s, pin_) != 0;
+  }
+
+  // Moves via v to the spot, rejoining the path from x to y by axis-parallel
+  // pieces; each new piece must have room, else the via stays.
+  bool MoveViaToSpot(int32_t x, int32_t y, int32_t v, Point spot) {
+    // Another via between them keeps its layer change: nothing moves.
+    for (int32_t w = s_[x].next; w && w != y; w = s_[w].next)
+      if (w != v && s_[w].viaType) return true;
+    const int32_t xNext = s_.NextLiveVertex(x), yPrev = s_.PrevLiveVertex(y);
+    const Point px = PointOf(s_[x]), py = PointOf(s_[y]);
+    const Point bend1 = OnLine(px, PointOf(s_[xNext]), spot), bend2 = OnLine(PointOf(s_[yPrev]), py, spot);
+    const int32_t xWidth = s_[x].width, xLayer = s_[x].layer, vWidth = s_[v].width, vLayer = s_[v].layer;
+    if (!Room(px, bend1, xWidth, xLayer) || !Room(bend1, spot, xWidth, xLayer) ||
+        !Room(spot, bend2, vWidth, vLayer) || !Room(bend2, py, vWidth, vLayer)) {
+      e_.error = {};
+      return true;
+    }
+    s_[v].x = spot.x;
+    s_[v].y = spot.y;
+    RemoveBetween(x, v);
+    RemoveBetween(v, y);
+    if (!(bend1 == spot) && !(bend1 == px) && !s_.InsertVertexAfter(x, bend1.x, bend1.y, 0, xWidth, xLayer))
+      return false;
+    if (!(bend2 == spot) && !(bend2 == py) && !s_.InsertVertexAfter(v, bend2.x, bend2.y, 0, vWidth, vLayer))
+      return false;
+    return true;
+  }
+
+  void RemoveBetween(int32_t from, int32_t to) {
+    for (int32_t w = s_[from].next; w && w != to;) {
+      const int32_t next = s_[w].next;
+      s_.RemoveVertex(w, e_.nodes[pin_]);
+      w = next;
+    }
+  }
+
+  Engine& e_;
+  VertexStore& s_;
+  int32_t pin_;
+};
+
+}  // namespace
+
+bool ImproveViaPositions(Engine& e, int32_t pin) { return ViaMover(e, pin).Run(); }
 
 }  // namespace lrt

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,10 +106,15 @@ class RoutingPass : public ::testing::TestWithParam<const char*> {
     KRN_ResetForTests();
   }
 
-  // The run control's defaults, the load sequence and the routing and
-  // clean-up passes; the engine's error as location * 1000 + reason.
-  int32_t RouteBoard(const std::string& file) {
-    if (DB_LoadDataBase(file.c_str()) != 1) return -1;
+  static int32_t Error() {
+    int32_t location = 0, reason = 0;
+    LRT_GetError(&location, &reason);
+    return location * 1000 + reason;
+  }
+
+  // The run control's defaults and its load sequence on the open design;
+  // the engine's error as location * 1000 + reason.
+  int32_t LoadBoard() {
     int32_t layers[105] = {};
     layers[0] = kClearance;
     layers[1] = layers[2] = 1;
@@ -135,24 +139,46 @@ class RoutingPass : public ::testing::TestWithParam<const char*> {
     const int32_t board[5] = {frame[0], frame[1], frame[2], frame[3], 889000};
     board_ = {frame[0], frame[1], frame[2], frame[3]};
     LRT_SetParameters(board);
-    const auto error = [] {
-      int32_t location = 0, reason = 0;
-      LRT_GetError(&location, &reason);
-      return location * 1000 + reason;
-    };
-    if (!LRT_LoadComponents() || !LRT_LoadNets()) return error();
-    if (!LRT_PrepareBoxes() || !LRT_PreloadingTraces() || !LRT_BuildSortTree(0, 0, 0, 0)) return error();
+    if (!LRT_LoadComponents() || !LRT_LoadNets() || !LRT_PrepareBoxes() || !LRT_PreloadingTraces() ||
+        !LRT_BuildSortTree(0, 0, 0, 0))
+      return Error();
     LRT_SetWidViaParameters(kWidth, 1, kWidth, 1);
     LRT_SetLayerParameters(layers);
+    return 0;
+  }
+
+  // The routing pass, the clean-up passes while they change something, and
+  // the save.
+  int32_t RouteBoard(const std::string& file) {
+    if (DB_LoadDataBase(file.c_str()) != 1) return -1;
+    if (const int32_t error = LoadBoard()) return error;
     int32_t routed = 0, done = 0;
-    if (!LRT_RouteFirst(&routed, &done)) return error();
+    if (!LRT_RouteFirst(&routed, &done)) return Error();
     for (int32_t steps = 0; !done && steps < 100000; ++steps)
-      if (!LRT_RouteNext(&routed, &done)) return error();
+      if (!LRT_RouteNext(&routed, &done)) return Error();
     int32_t again = 1;
     for (int32_t passes = 0; again && passes < 20; ++passes)
-      if (!LRT_DeleteLoopsOfTraces(&again)) return error();
-    if (!LRT_ToQarto()) return error();
+      if (!LRT_DeleteLoopsOfTraces(&again)) return Error();
+    if (!LRT_ToQarto()) return Error();
     return 0;
+  }
+
+  // Violations of the clearance between the copper of different nets, at
+  // most the first ten reported.
+  int32_t Violations() const {
+    const std::vector<Copper> copper = EngineCopper();
+    int32_t violations = 0;
+    for (std::size_t i = 0; i < copper.size(); ++i)
+      for (std::size_t j = i + 1; j < copper.size(); ++j) {
+        const Copper &a = copper[i], &b = copper[j];
+        if (a.layer != b.layer || a.net == b.net || (!a.routed && !b.routed)) continue;
+        const double gap = Gap(a, b);
+        if (gap < kClearance - 2 && ++violations < 10)
+          ADD_FAILURE() << "gap " << gap << " nets " << a.net << "/" << b.net << " layer " << a.layer
+                        << " at (" << a.x0 << "," << a.y0 << ")-(" << a.x1 << "," << a.y1 << ") and (" << b.x0
+                        << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
+      }
+    return violations;
   }
 
   std::vector<Copper> EngineCopper() const {
@@ -195,13 +221,12 @@ class RoutingPass : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(RoutingPass, RoutesWithinTheBoardAndKeepsTheClearance) {
-  const std::string file = std::string(QRT_SOURCE_DIR) + "/tests/router/algorithms/fixtures/" + GetParam();
+  const std::string file = std::string(QRT_SOURCE_DIR) + "/" + GetParam();
   ASSERT_EQ(RouteBoard(file), 0);
   const lrt::Engine& e = lrt::Ctx();
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
   EXPECT_GT(routed, pairs / 2) << "of " << pairs;
-  std::printf("routed %d of %d\n", routed, pairs);
   int32_t withPaths = 0;
   for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder) {
     if (!e.nodes[p].routedPath) continue;
@@ -213,31 +238,27 @@ TEST_P(RoutingPass, RoutesWithinTheBoardAndKeepsTheClearance) {
       const lrt::Vertex& a = e.vertices[v];
       last = v;
       EXPECT_TRUE(a.x > board_.x0 && a.x < board_.x1 && a.y > board_.y0 && a.y < board_.y1);
-      if (a.next) EXPECT_TRUE(a.x == e.vertices[a.next].x || a.y == e.vertices[a.next].y);
+      if (a.next) {
+        EXPECT_TRUE(a.x == e.vertices[a.next].x || a.y == e.vertices[a.next].y);
+      }
     }
     EXPECT_EQ(e.vertices[n.routedPath].x, n.x);
     EXPECT_EQ(e.vertices[last].x, q.x);
     EXPECT_EQ(e.vertices[last].y, q.y);
   }
   EXPECT_EQ(withPaths, routed);
-  const std::vector<Copper> copper = EngineCopper();
-  int32_t violations = 0;
-  for (std::size_t i = 0; i < copper.size(); ++i)
-    for (std::size_t j = i + 1; j < copper.size(); ++j) {
-      const Copper &a = copper[i], &b = copper[j];
-      if (a.layer != b.layer || a.net == b.net) continue;
-      if (!a.routed && !b.routed) continue;
-      const double gap = Gap(a, b);
-      if (gap < kClearance - 2 && ++violations < 10)
-        ADD_FAILURE() << "gap " << gap << " nets " << a.net << "/" << b.net << " layer " << a.layer << " at ("
-                      << a.x0 << "," << a.y0 << ")-(" << a.x1 << "," << a.y1 << ") and (" << b.x0 << ","
-                      << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
-    }
-  EXPECT_EQ(violations, 0);
+  EXPECT_EQ(Violations(), 0);
+  // The saved design's copper, loaded again, holds the clearance too.
+  LRT_DBaseClose(0);
+  ASSERT_EQ(LoadBoard(), 0);
+  EXPECT_EQ(Violations(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(GeneratedBoards, RoutingPass,
-                         ::testing::Values("board12_seed2.QDB", "board12_seed3.QDB", "board12_seed6.QDB",
-                                           "board12_seed7.QDB"));
+INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass,
+                         ::testing::Values("examples/design/EXAMPLE.QDB",
+                                           "tests/router/algorithms/fixtures/board12_seed2.QDB",
+                                           "tests/router/algorithms/fixtures/board12_seed3.QDB",
+                                           "tests/router/algorithms/fixtures/board12_seed6.QDB",
+                                           "tests/router/algorithms/fixtures/board12_seed7.QDB"));
 
 }  // namespace

@@ -1,0 +1,109 @@
+// Path acceptance on a small board: a straight candidate between two pins
+// of one net, with a lone pad below its axis and another above it further
+// along. A band exactly the width plus twice the clearance is shifted into;
+// one unit narrower, the path steps aside; a trial leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "router/algorithms/path_acceptance.h"
+#include "tests/router/engine/board_fixture.h"
+
+namespace {
+
+using lrt_test::EngineBoard;
+
+constexpr int32_t kX = 2000000, kY = 2000000;  // pin A; pin B lies 100000 to its right
+constexpr int32_t kRadius = 5000;
+constexpr int32_t kWidth = 2000, kClearance = 1000;
+
+class Acceptance : public EngineBoard {
+ protected:
+  // The pad below the axis ends `below` under it, the one above starts
+  // `above` over it.
+  void Build(int32_t below, int32_t above) {
+    const int32_t pad = RoundPadStack(20000, {2, 29}, kRadius);
+    Package(1, {{0, 0}}, {pad});
+    Component(1, 1, kX, kY);
+    Component(2, 1, kX + 100000, kY);
+    Component(3, 1, kX + 30000, kY - below - kRadius);
+    Component(4, 1, kX + 70000, kY + above + kRadius);
+    Net(1, "N1", {{1, 1}, {2, 1}});
+    Outline(0, 0, 4000000, 4000000);
+    EnableLayers({2, 29});
+    ASSERT_TRUE(Load());
+    lrt::Engine& e = E();
+    e.params.clearance = kClearance;
+    for (int32_t node = 1; node <= e.nodeCount; ++node) {
+      if (e.nodes[node].component == 1) a_ = node;
+      if (e.nodes[node].component == 2) b_ = node;
+    }
+    ASSERT_NE(a_, 0);
+    e.nets[e.nodes[a_].net].width = kWidth;
+    e.nodes[a_].partner = b_;
+    ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+    ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  }
+
+  // The straight candidate from A to B on layer 2, offered to acceptance.
+  int32_t Offer(bool commit) {
+    lrt::Engine& e = E();
+    lrt::PointList list(e.work.LargePointLists()[0].Data());
+    list[1] = {kX, kY, 2};
+    list[2] = {kX + 100000, kY, 2};
+    list.SetCount(2);
+    EXPECT_TRUE(lrt::StoreCandidatePath(e, a_, list));
+    e.router.commitMode = commit;
+    e.router.testMode = false;
+    int32_t accepted = -1;
+    EXPECT_TRUE(lrt::AcceptPath(e, a_, accepted));
+    return accepted;
+  }
+
+  std::set<int32_t> PathYs() const {
+    std::set<int32_t> ys;
+    for (int32_t v = E().nodes[a_].routedPath; v; v = E().vertices[v].next) ys.insert(E().vertices[v].y);
+    return ys;
+  }
+
+  int32_t a_ = 0, b_ = 0;
+};
+
+TEST_F(Acceptance, ABandOfWidthPlusTwiceTheClearanceIsShiftedInto) {
+  Build(2000, 2000);
+  EXPECT_EQ(Offer(true), 1);
+  EXPECT_EQ(PathYs(), (std::set<int32_t>{kY}));
+}
+
+TEST_F(Acceptance, OneUnitNarrowerTakesAStepAwayFromTheSecondPad) {
+  Build(2000, 1999);
+  EXPECT_EQ(Offer(true), 1);
+  EXPECT_EQ(PathYs(), (std::set<int32_t>{kY - 1, kY}));
+}
+
+TEST_F(Acceptance, ATrialLeavesGridStoreAndMovedPathsAsTheyWere) {
+  Build(2000, 1999);
+  const lrt::Engine& e = E();
+  const auto grid = [&] {
+    std::vector<int32_t> nodes;
+    for (int32_t c = 0; c < e.grid.CellCount(); ++c)
+      for (int32_t i = e.grid.Cell(c).pathHead; i; i = e.grid.BItem(i).next)
+        nodes.push_back(c * 100000 + e.grid.BItem(i).node);
+    return nodes;
+  };
+  const auto freeVertices = [&] {
+    int32_t n = 0;
+    for (int32_t v = e.vertices.FreeHead(); v; v = e.vertices[v].next) ++n;
+    return n;
+  };
+  const std::vector<int32_t> before = grid();
+  const int32_t free = freeVertices();
+  EXPECT_EQ(Offer(false), 1);
+  EXPECT_EQ(e.nodes[a_].routedPath, 0);
+  EXPECT_EQ(grid(), before);
+  EXPECT_EQ(freeVertices(), free);
+  EXPECT_EQ(e.vertices.MovedCount(), 0);
+}
+
+}  // namespace
