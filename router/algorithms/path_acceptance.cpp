@@ -365,11 +365,7 @@ bool AcceptPath(Engine& e, int32_t pin, int32_t& accepted) {
   for (const Segment& s : entered) e.grid.UnregisterSegmentCells(pin, s);
   MarkRedundantVertices(e, pin);
   if (!RemoveShortHairpins(e, pin)) return refuse({});
-  StraightenJogs(e, pin, 0);
-  MarkRedundantVertices(e, pin);
-  CollapseSteps(e, pin);
-  MarkRedundantVertices(e, pin);
-  e.vertices.CommitPinPaths(e.nodes[pin]);
+  TidyAndCommit(e, pin);
   InsertPathIntoGrid(e, pin);
   CleanUpMovedPaths(e);
   RegridMovedPins(e);

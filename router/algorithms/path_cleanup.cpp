@@ -323,17 +323,21 @@ int32_t BuildStepDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin) {
   return StepDetour(e, cur, nxt, pin).Run();
 }
 
+void TidyAndCommit(Engine& e, int32_t pin) {
+  StraightenJogs(e, pin, 0);
+  MarkRedundantVertices(e, pin);
+  CollapseSteps(e, pin);
+  MarkRedundantVertices(e, pin);
+  e.vertices.CommitPinPaths(e.nodes[pin]);
+}
+
 int32_t RemoveLoopsPass(Engine& e) {
   e.router.workingClearance = e.params.clearance;
   if (!e.nodes.Has(e.orderHead)) return 0;
   e.router.cleanupChanged = false;
   const auto tidy = [&](int32_t pin) {
     MarkRedundantVertices(e, pin);
-    StraightenJogs(e, pin, 0);
-    MarkRedundantVertices(e, pin);
-    CollapseSteps(e, pin);
-    MarkRedundantVertices(e, pin);
-    e.vertices.CommitPinPaths(e.nodes[pin]);
+    TidyAndCommit(e, pin);
     RemovePathFromGrid(e, pin);
     const bool ok = ImproveViaPositions(e, pin);
     InsertPathIntoGrid(e, pin);

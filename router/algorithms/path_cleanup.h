@@ -21,6 +21,9 @@ int32_t StraightenJogs(Engine& e, int32_t pin, int32_t stop);
 // Turns staircase steps of the pin's routed path into single corners where
 // the clearance allows; always 1.
 int32_t CollapseSteps(Engine& e, int32_t pin);
+// Redundant vertices, jogs and staircases of the pin's paths removed and the
+// result committed.
+void TidyAndCommit(Engine& e, int32_t pin);
 // The sideways jog at an SMD end moved away from the pad; 1.
 int32_t SmoothSmdEnds(Engine& e, int32_t pin);
 // The stepped detour of the segment cur -> nxt through the clearance

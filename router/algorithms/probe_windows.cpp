@@ -156,6 +156,17 @@ class ProbeSearch {
       }
   }
 
+  // A shape call that failed: no shape (its codes cleared), or an error.
+  // Always false.
+  bool Failed(bool& error) {
+    if (e_.error.reason == kReasonNoCandidate || (e_.error.reason >= 200 && e_.error.reason <= 249)) {
+      e_.error = {};
+      return false;
+    }
+    error = true;
+    return false;
+  }
+
   // The middle leg between two escape points, as a trial: its points and
   // cost, false when none; -1 in `error` on an error.
   bool MiddleLeg(Point p, Point q, Polyline& points, int64_t& cost, bool& error) {
@@ -178,14 +189,7 @@ class ProbeSearch {
       (void)first;
       extra = kMiddleCornerCost;
     }
-    if (!ok) {
-      if (e_.error.reason == kReasonNoCandidate || (e_.error.reason >= 200 && e_.error.reason <= 249)) {
-        e_.error = {};
-        return false;
-      }
-      error = true;
-      return false;
-    }
+    if (!ok) return Failed(error);
     if (!routed) return false;
     points = r_.accepted;
     cost = r_.acceptedCost + extra;
@@ -223,14 +227,7 @@ class ProbeSearch {
     r_.commitMode = false;
     r_.testMode = true;
     int32_t routed = 0;
-    if (!TryOneBendShapes(e_, from, to, pin_, routed)) {
-      if (e_.error.reason == kReasonNoCandidate || (e_.error.reason >= 200 && e_.error.reason <= 249)) {
-        e_.error = {};
-        return false;
-      }
-      error = true;
-      return false;
-    }
+    if (!TryOneBendShapes(e_, from, to, pin_, routed)) return Failed(error);
     if (!routed) return false;
     out = r_.accepted;
     return true;

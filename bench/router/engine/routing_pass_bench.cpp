@@ -16,6 +16,7 @@
 #include "platform/kernel_test.h"
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
+#include "tests/router/algorithms/run_control.h"
 
 namespace {
 
@@ -54,48 +55,10 @@ Result RouteBoard(const std::string& file) {
     r.error = -1;
     return r;
   }
-  int32_t layers[105] = {};
-  layers[0] = 10 * kMil;
-  layers[1] = layers[2] = 1;
-  layers[3] = layers[4] = 10 * kMil;
-  layers[5] = 150;
-  layers[6 + 2] = 1;
-  layers[6 + 29] = 2;
-  layers[6 + 33 + 2] = layers[6 + 33 + 29] = layers[6 + 66 + 2] = layers[6 + 66 + 29] = 1;
-  LRT_SetRatsNestFlag(0);
-  LRT_SetFanDrawFlag(1);
-  LRT_SetLookCopper(1);
-  LRT_SetTraceFixed(1);
-  LRT_SetLoadCopper(1);
-  LRT_SetClearance(10 * kMil);
-  LRT_SetWidViaParameters(10 * kMil, 1, 10 * kMil, 1);
-  LRT_SetWrongLayers(80);
-  LRT_SetAxis(0, 1, 1, 0);
-  LRT_OptimizeParameters(1, 2, 100);
-  LRT_SetLayerParameters(layers);
   int32_t frame[4] = {};
-  T_FrameTraceLines(-1, 63, frame);
-  const int32_t board[5] = {frame[0] - kFrameMargin, frame[1] - kFrameMargin, frame[2] + kFrameMargin,
-                            frame[3] + kFrameMargin, 889000};
-  LRT_SetParameters(board);
-  const auto error = [] {
-    int32_t location = 0, reason = 0;
-    LRT_GetError(&location, &reason);
-    return location * 1000 + reason;
-  };
-  int32_t routed = 0, done = 0, again = 1;
-  if (!LRT_LoadComponents() || !LRT_LoadNets() || !LRT_PrepareBoxes() || !LRT_PreloadingTraces() ||
-      !LRT_BuildSortTree(0, 0, 0, 0)) {
-    r.error = error();
-    return r;
-  }
-  LRT_SetWidViaParameters(10 * kMil, 1, 10 * kMil, 1);
-  LRT_SetLayerParameters(layers);
-  bool ok = LRT_RouteFirst(&routed, &done) != 0;
-  while (ok && !done) ok = LRT_RouteNext(&routed, &done) != 0;
-  for (int32_t passes = 0; ok && again && passes < 20; ++passes) ok = LRT_DeleteLoopsOfTraces(&again) != 0;
-  if (ok) ok = LRT_ToQarto() != 0;
-  if (!ok) r.error = error();
+  r.error = lrt_test::LoadBoardIntoRouter(10 * kMil, 10 * kMil, kFrameMargin, frame);
+  if (r.error) return r;
+  r.error = lrt_test::RouteCleanUpAndSave();
   LRT_GetNumberOfPairsAndRouted(&r.pairs, &r.routed);
   const lrt::Engine& e = lrt::Ctx();
   for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder)

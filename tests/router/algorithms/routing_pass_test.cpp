@@ -17,6 +17,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
 #include "router/engine/pad_boxes.h"
+#include "tests/router/algorithms/run_control.h"
 
 namespace {
 
@@ -106,61 +107,12 @@ class RoutingPass : public ::testing::TestWithParam<const char*> {
     KRN_ResetForTests();
   }
 
-  static int32_t Error() {
-    int32_t location = 0, reason = 0;
-    LRT_GetError(&location, &reason);
-    return location * 1000 + reason;
-  }
+  int32_t LoadBoard() { return lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, board_); }
 
-  // The run control's defaults and its load sequence on the open design;
-  // the engine's error as location * 1000 + reason.
-  int32_t LoadBoard() {
-    int32_t layers[105] = {};
-    layers[0] = kClearance;
-    layers[1] = layers[2] = 1;
-    layers[3] = layers[4] = kWidth;
-    layers[5] = 150;
-    layers[6 + 2] = 1;
-    layers[6 + 29] = 2;
-    layers[6 + 33 + 2] = layers[6 + 33 + 29] = layers[6 + 66 + 2] = layers[6 + 66 + 29] = 1;
-    LRT_SetRatsNestFlag(0);
-    LRT_SetFanDrawFlag(1);
-    LRT_SetLookCopper(1);
-    LRT_SetTraceFixed(1);
-    LRT_SetLoadCopper(1);
-    LRT_SetClearance(kClearance);
-    LRT_SetWidViaParameters(kWidth, 1, kWidth, 1);
-    LRT_SetWrongLayers(80);
-    LRT_SetAxis(0, 1, 1, 0);
-    LRT_OptimizeParameters(1, 2, 100);
-    LRT_SetLayerParameters(layers);
-    int32_t frame[4] = {};
-    T_FrameTraceLines(-1, 63, frame);
-    const int32_t board[5] = {frame[0], frame[1], frame[2], frame[3], 889000};
-    board_ = {frame[0], frame[1], frame[2], frame[3]};
-    LRT_SetParameters(board);
-    if (!LRT_LoadComponents() || !LRT_LoadNets() || !LRT_PrepareBoxes() || !LRT_PreloadingTraces() ||
-        !LRT_BuildSortTree(0, 0, 0, 0))
-      return Error();
-    LRT_SetWidViaParameters(kWidth, 1, kWidth, 1);
-    LRT_SetLayerParameters(layers);
-    return 0;
-  }
-
-  // The routing pass, the clean-up passes while they change something, and
-  // the save.
   int32_t RouteBoard(const std::string& file) {
     if (DB_LoadDataBase(file.c_str()) != 1) return -1;
     if (const int32_t error = LoadBoard()) return error;
-    int32_t routed = 0, done = 0;
-    if (!LRT_RouteFirst(&routed, &done)) return Error();
-    for (int32_t steps = 0; !done && steps < 100000; ++steps)
-      if (!LRT_RouteNext(&routed, &done)) return Error();
-    int32_t again = 1;
-    for (int32_t passes = 0; again && passes < 20; ++passes)
-      if (!LRT_DeleteLoopsOfTraces(&again)) return Error();
-    if (!LRT_ToQarto()) return Error();
-    return 0;
+    return lrt_test::RouteCleanUpAndSave();
   }
 
   // Violations of the clearance between the copper of different nets, at
@@ -216,7 +168,7 @@ class RoutingPass : public ::testing::TestWithParam<const char*> {
     return copper;
   }
 
-  lrt::BoundingBox board_{};
+  int32_t board_[4] = {};
   rt::testing::Fixture runtime_;
 };
 
@@ -237,7 +189,7 @@ TEST_P(RoutingPass, RoutesWithinTheBoardAndKeepsTheClearance) {
     for (int32_t v = n.routedPath; v; v = e.vertices[v].next) {
       const lrt::Vertex& a = e.vertices[v];
       last = v;
-      EXPECT_TRUE(a.x > board_.x0 && a.x < board_.x1 && a.y > board_.y0 && a.y < board_.y1);
+      EXPECT_TRUE(a.x > board_[0] && a.x < board_[2] && a.y > board_[1] && a.y < board_[3]);
       if (a.next) {
         EXPECT_TRUE(a.x == e.vertices[a.next].x || a.y == e.vertices[a.next].y);
       }

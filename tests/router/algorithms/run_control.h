@@ -1,0 +1,68 @@
+// The run control's side of a routing run, as the front end drives the
+// engine's exports: its defaults for two layers, the load sequence on the
+// open design, the routing pass, the clean-up passes and the save. Shared by
+// the routing tests and the routing benchmark.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/kernel.h"
+#include "router/engine/exports.h"
+
+namespace lrt_test {
+
+// The engine's error as location * 1000 + reason.
+inline int32_t EngineError() {
+  int32_t location = 0, reason = 0;
+  LRT_GetError(&location, &reason);
+  return location * 1000 + reason;
+}
+
+// Defaults with the clearance and the width of every net (via type 1),
+// layers 2 (horizontal) and 29 (vertical); then the load steps on the board
+// outline's frame grown by margin. 0, or the engine's error.
+inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t margin, int32_t frame[4]) {
+  int32_t layers[105] = {};
+  layers[0] = clearance;
+  layers[1] = layers[2] = 1;
+  layers[3] = layers[4] = width;
+  layers[5] = 150;
+  layers[6 + 2] = 1;
+  layers[6 + 29] = 2;
+  layers[6 + 33 + 2] = layers[6 + 33 + 29] = layers[6 + 66 + 2] = layers[6 + 66 + 29] = 1;
+  LRT_SetRatsNestFlag(0);
+  LRT_SetFanDrawFlag(1);
+  LRT_SetLookCopper(1);
+  LRT_SetTraceFixed(1);
+  LRT_SetLoadCopper(1);
+  LRT_SetClearance(clearance);
+  LRT_SetWidViaParameters(width, 1, width, 1);
+  LRT_SetWrongLayers(80);
+  LRT_SetAxis(0, 1, 1, 0);
+  LRT_OptimizeParameters(1, 2, 100);
+  LRT_SetLayerParameters(layers);
+  T_FrameTraceLines(-1, 63, frame);
+  const int32_t board[5] = {frame[0] - margin, frame[1] - margin, frame[2] + margin, frame[3] + margin,
+                            889000};
+  LRT_SetParameters(board);
+  if (!LRT_LoadComponents() || !LRT_LoadNets() || !LRT_PrepareBoxes() || !LRT_PreloadingTraces() ||
+      !LRT_BuildSortTree(0, 0, 0, 0))
+    return EngineError();
+  LRT_SetWidViaParameters(width, 1, width, 1);
+  LRT_SetLayerParameters(layers);
+  return 0;
+}
+
+// The routing pass to its end, the clean-up while it changes something, the
+// save. 0, or the engine's error.
+inline int32_t RouteCleanUpAndSave() {
+  int32_t routed = 0, done = 0, again = 1;
+  if (!LRT_RouteFirst(&routed, &done)) return EngineError();
+  while (!done)
+    if (!LRT_RouteNext(&routed, &done)) return EngineError();
+  for (int32_t passes = 0; again && passes < 20; ++passes)
+    if (!LRT_DeleteLoopsOfTraces(&again)) return EngineError();
+  return LRT_ToQarto() ? 0 : EngineError();
+}
+
+}  // namespace lrt_test
