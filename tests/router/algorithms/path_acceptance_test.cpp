@@ -106,4 +106,30 @@ TEST_F(Acceptance, ATrialLeavesGridStoreAndMovedPathsAsTheyWere) {
   EXPECT_EQ(e.vertices.MovedCount(), 0);
 }
 
+// A full vertex store ends acceptance with reason 300 and the candidate
+// discarded: the pin is as it was before.
+TEST_F(Acceptance, AFullVertexStoreFailsAndLeavesThePinWithoutAPath) {
+  Build(2000, 2000);
+  lrt::Engine& e = E();
+  lrt::PointList list(e.work.LargePointLists()[0].Data());
+  list[1] = {kX, kY, 2};
+  list[2] = {kX + 100000, kY, 2};
+  list.SetCount(2);
+  ASSERT_TRUE(lrt::StoreCandidatePath(e, a_, list));
+  std::vector<int32_t> taken;
+  for (int32_t v; (v = e.vertices.AllocVertex()) != 0;) taken.push_back(v);
+  ASSERT_EQ(e.error.reason, lrt::kReasonVertexStoreFull);
+  e.error = {};
+  e.router.commitMode = true;
+  e.router.testMode = false;
+  int32_t accepted = -1;
+  EXPECT_FALSE(lrt::AcceptPath(e, a_, accepted));
+  EXPECT_EQ(accepted, 0);
+  EXPECT_EQ(e.error.reason, lrt::kReasonVertexStoreFull);
+  EXPECT_EQ(e.nodes[a_].routedPath, 0);
+  EXPECT_EQ(e.nodes[a_].flags & lrt::kNodeCandidate, 0);
+  EXPECT_EQ(e.vertices.MovedCount(), 0);
+  for (int32_t v : taken) e.vertices.FreeVertex(v);
+}
+
 }  // namespace
