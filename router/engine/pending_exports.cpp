@@ -52,11 +52,7 @@ int32_t LRT_ViaReduceFirst(int32_t* routed, int32_t* done) {
 }
 int32_t LRT_ViaReduceNext(int32_t* routed, int32_t* done) { return WalkOrder(routed, done); }
 
-// Clean-up and mitering.
-int32_t LRT_DeleteLoopsOfTraces(int32_t* again) {
-  if (again) *again = 0;
-  return 1;
-}
+// Mitering.
 int32_t LRT_GlobalSmoothOfTraces(int32_t) { return 1; }
 
 // Test and optimisation passes.
