@@ -40,4 +40,7 @@ void DrawPlacementPatterns() {}
 
 void ShowPlacementCells(int32_t, int32_t) {}
 
+// The cells are not drawn yet, so there is nothing to erase.
+void HidePlacementCells() {}
+
 }  // namespace layed

@@ -31,5 +31,8 @@ void ResetPlacementCellsDisplay();
 // pattern the View menu shows.
 void DrawPlacementPatterns();
 void ShowPlacementCells(int32_t pattern, int32_t solderSide);
+// Erases the zone and grid cells and gives the shown pattern's cells back
+// their side's layer.
+void HidePlacementCells();
 
 }  // namespace layed

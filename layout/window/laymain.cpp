@@ -107,29 +107,62 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   Place(F_MsgLine, 2400, 5500, 2775, 255);
   F_FrmCmd.SetVisible(false);
   F_Short.SetVisible(false);
+  F_Bitm.SetVisible(false);
 
+  Item(M_File, "&File");
+  Item(M_Scopy, "Copy Screen to Clipboard", "99492");
+  M_Scopy.SetShortcut('C', 2);
+  Item(M_Exit, "E&xit", "99593");
   Item(M_Edit, "&Edit");
   static const char* const kModes[] = {
       "Components",         "Traces",         "Texts", "Nets", "Block Edit", "Board Outline",
       "Placement Patterns", "Keep Off Zones", "Copper"};
   for (int32_t i = 1; i <= 9; ++i) Item(M_FSI(i), kModes[i - 1]);
-  Item(M_View, "&View");
-  Item(M_Copper, "Copper");
-  Item(M_UnroutesOff, "Unroutes Off");
+  Item(M_ViaPstack, "&Via Padstack", "147");
+  Item(M_View, "&View", "9991");
+  Item(M_ActiveLayers, "&Active Layers", "998");
+  Item(M_TrueSize, "&True Size", "9986");
+  Item(M_PadFrame, "&Pad Frames", "9963");
+  Item(M_Nodes, "&Nodes", "9959");
+  Item(M_Ratsnest, "&Ratsnest", "9967");
+  Item(M_Copper, "Co&pper", "99427");
+  Item(M_Mirror, "&Mirror", "9953");
+  Item(M_UnroutesOff, "&Unroutes Off", "14294");
   Item(M_PlCells, "Placement Cells ( CS )");
   Item(M_SPlCells, "Placement Cells ( SS )");
-  Item(M_XYMeasure(0), "Centre");
-  Item(M_XYMeasure(1), "Board Datum");
-  Item(M_XYMeasure(2), "RefPoint");
-  Item(M_Pref, "&Preferences");
+  Item(M_Pref, "P&references", "99991");
+  Item(M_Short, "Toolbox", "991325");
+  M_Short.SetShortcut('T', 2);
   Item(M_TBar, "Toolbar", "991324");
   M_TBar.SetShortcut('B', 2);
+  Item(M_SBars, "Scroll Bars", "991161");
+  M_SBars.SetShortcut('R', 2);
   Item(M_Tpan, "Settings Panel", "991204");
   M_Tpan.SetShortcut('U', 2);
-  Item(M_Short, "Toolbox");
-  Item(M_Inches, "Inches");
-  Item(M_Mm, "Millimetres");
+  Item(M_ViewPort, "View Port", "14221");
+  M_ViewPort.SetShortcut('V', 2);
+  Item(M_PlayerTop, "Active Layer On &Top", "99178");
+  Item(M_LayerSq, "&Stacked Layers", "9982");
+  Item(M_SRatsnest, "Guidelines (Net)", "99738");
+  M_SRatsnest.SetShortcut('G', 2);
+  Item(M_NRatsnest, "Guidelines (Next Unconnected Node)", "99739");
+  M_NRatsnest.SetShortcut('N', 2);
+  Item(M_TcModeSLN(1), "T-connect Same &Layer Only", "14194");
+  Item(M_TcModeSLN(2), "T-connect Same &Net Only", "991291");
+  Item(M_TearDrop, "\"Tear Drop\" pads", "14235");
+  M_TearDrop.SetShortcut('D', 2);
+  Item(M_Coords, "X/Y Coords:", "991417");
+  M_Coords.SetShortcut('M', 2);
+  M_Coords.SetChecked(true);
+  Item(M_XYMeasure(0), "&Centre", "9916");
+  Item(M_XYMeasure(1), "&Board Datum", "9913");
+  Item(M_XYMeasure(2), "&RefPoint", "9969");
+  Item(M_UnitMenu, "&Unit", "9988");
+  Item(M_Inches, "&Inches", "9945");
+  Item(M_Mm, "&Millimeters", "9952");
   Item(M_Layer, "&Layer", "9946");
+  Item(M_PlaceLayer, "Place on:", "991050");
+  M_PlaceLayer.SetEnabled(false);
   Item(M_LayComp, "&Comp Side", "9921");
   Item(M_LayCompSel, "Select Layer", "991180");
   Item(M_LaySold, "&Solder Side", "9981");
@@ -140,6 +173,8 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   Item(M_Query, " ");
   Item(M_Yes, "Yes", "991426");
   Item(M_No, "No", "99938");
+  Item(M_Help, "&?Help", "993");
+  SetKeyPreview(true);
 
   Load.connect([this] { Form_Load(); });
   QueryUnload.connect([this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel, mode); });
@@ -153,6 +188,7 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   M_FSI.On(&rt::Menu::Click, [this](int16_t i) { SelectEditMode(i); });
   M_Yes.Click.connect([this] { ConfirmAnswer = -1; });
   M_No.Click.connect([this] { ConfirmAnswer = 0; });
+  ConnectHandlers();
 }
 
 void LAYMAIN::ResetWindowState() {
@@ -184,6 +220,17 @@ void LAYMAIN::ResetWindowState() {
   PortHasMouse = 0;
   PortPaintSkip = 0;
   ViewPortContextDepth = 0;
+  PortCentreX = 0;
+  PortCentreNegY = 0;
+  PortCursorMetafile = 0;
+  PortMode = 0;
+  ShortcutPending = 0;
+  ShortcutKeys.clear();
+  ShiftCommandRunning = false;
+  HintShown = 0;
+  FieldEdited.fill(0);
+  DistanceMode = 0;
+  LayerChosen = 0;
   ToolboxHiddenByMinimize = false;
 }
 
@@ -270,6 +317,31 @@ void LAYMAIN::Form_Unload(int16_t& cancel) {
     UnloadOtherWindows();
   }
   FinishShutdown();
+}
+
+void LAYMAIN::ConnectHandlers() {
+  F_PicView.Paint.connect([this] { PicView_Paint(); });
+  F_PicView.MouseMove.connect(
+      [this](int16_t b, int16_t s, float x, float y) { PicView_MouseMove(b, s, x, y); });
+  F_PicView.MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { PicView_MouseUp(b, s, x, y); });
+  F_PicView.Resize.connect([this] { PicView_Resize(); });
+  KeyDown.connect([this](int16_t& k, int16_t s) { Form_KeyDown(k, s); });
+  KeyPress.connect([this](int16_t& k) { Form_KeyPress(k); });
+  KeyUp.connect([this](int16_t& k, int16_t s) { Form_KeyUp(k, s); });
+  F_FSI.On(&rt::SSRibbon::Click, [this](int16_t i, int16_t state) { FSI_Click(i, state); });
+  F_FSI.On(&rt::SSRibbon::MouseMove, [this](int16_t i, int16_t, int16_t, float, float) { FSI_MouseMove(i); });
+  F_OST.On(&rt::SSRibbon::Click, [this](int16_t i, int16_t) { OST_Click(i); });
+  F_OST.On(&rt::SSRibbon::MouseMove, [this](int16_t i, int16_t, int16_t, float, float) { OST_MouseMove(i); });
+  F_OST.On(&rt::SSRibbon::MouseUp, [this](int16_t i, int16_t, int16_t, float, float) { OST_MouseUp(i); });
+  const auto modeHint = [this](int16_t, int16_t, float, float) {
+    SetMessageLine(frame::ToolboxModes()[static_cast<size_t>(Command().EditMode)].Hint);
+  };
+  F_FSIPan.MouseMove.connect(modeHint);
+  F_OSTPan.MouseMove.connect(modeHint);
+  for (int32_t i = 0; i <= 10; ++i) F_FSI(i).SetGroupNumber(1);
+  ConnectPanelHandlers();
+  ConnectOptionHandlers();
+  ConnectLayerHandlers();
 }
 
 }  // namespace layed

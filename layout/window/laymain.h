@@ -18,6 +18,9 @@
 
 namespace layed {
 
+// An angle in 1/1000 degree as the panel shows it, with the degree sign.
+std::string AngleText(int32_t angle);
+
 class LAYMAIN : public ViewWindow {
  public:
   LAYMAIN();
@@ -38,28 +41,51 @@ class LAYMAIN : public ViewWindow {
   rt::PictureBox F_PicView{this, "F_PicView"};
   rt::TextBox F_FrmCmd{this, "F_FrmCmd"};
   rt::TextBox F_Short{this, "F_Short"};
+  rt::TextBox F_Bitm{this, "F_Bitm"};
   // Menus.
+  rt::Menu M_File{this, "M_File"};
+  rt::Menu M_Scopy{&M_File, "M_Scopy"};
+  rt::Menu M_Exit{&M_File, "M_Exit"};
   rt::Menu M_Edit{this, "M_Edit"};
   rt::MenuArray M_FSI{&M_Edit, "M_FSI", 1, 9};
+  rt::Menu M_ViaPstack{&M_Edit, "M_ViaPstack"};
   rt::Menu M_View{this, "M_View"};
+  rt::Menu M_ActiveLayers{&M_View, "M_ActiveLayers"};
+  rt::Menu M_TrueSize{&M_View, "M_TrueSize"};
+  rt::Menu M_PadFrame{&M_View, "M_PadFrame"};
+  rt::Menu M_Nodes{&M_View, "M_Nodes"};
+  rt::Menu M_Ratsnest{&M_View, "M_Ratsnest"};
   rt::Menu M_Copper{&M_View, "M_Copper"};
+  rt::Menu M_Mirror{&M_View, "M_Mirror"};
   rt::Menu M_UnroutesOff{&M_View, "M_UnroutesOff"};
   rt::Menu M_PlCells{&M_View, "M_PlCells"};
   rt::Menu M_SPlCells{&M_View, "M_SPlCells"};
-  rt::MenuArray M_XYMeasure{&M_View, "M_XYMeasure", 0, 2};
   rt::Menu M_Pref{this, "M_Pref"};
-  rt::Menu M_TBar{&M_Pref, "M_TBar"};
-  rt::Menu M_Tpan{&M_Pref, "M_Tpan"};
   rt::Menu M_Short{&M_Pref, "M_Short"};
-  rt::Menu M_Inches{&M_Pref, "M_Inches"};
-  rt::Menu M_Mm{&M_Pref, "M_Mm"};
+  rt::Menu M_TBar{&M_Pref, "M_TBar"};
+  rt::Menu M_SBars{&M_Pref, "M_SBars"};
+  rt::Menu M_Tpan{&M_Pref, "M_Tpan"};
+  rt::Menu M_ViewPort{&M_Pref, "M_ViewPort"};
+  rt::Menu M_PlayerTop{&M_Pref, "M_PlayerTop"};
+  rt::Menu M_LayerSq{&M_Pref, "M_LayerSq"};
+  rt::Menu M_SRatsnest{&M_Pref, "M_SRatsnest"};
+  rt::Menu M_NRatsnest{&M_Pref, "M_NRatsnest"};
+  rt::MenuArray M_TcModeSLN{&M_Pref, "M_TcModeSLN", 1, 2};
+  rt::Menu M_TearDrop{&M_Pref, "M_TearDrop"};
+  rt::Menu M_Coords{&M_Pref, "M_Coords"};
+  rt::MenuArray M_XYMeasure{&M_Pref, "M_XYMeasure", 0, 2};
+  rt::Menu M_UnitMenu{this, "M_UnitMenu"};
+  rt::Menu M_Inches{&M_UnitMenu, "M_Inches"};
+  rt::Menu M_Mm{&M_UnitMenu, "M_Mm"};
   rt::Menu M_Layer{this, "M_Layer"};
+  rt::Menu M_PlaceLayer{&M_Layer, "M_PlaceLayer"};
   rt::Menu M_LayComp{&M_Layer, "M_LayComp"};
   rt::Menu M_LayCompSel{&M_Layer, "M_LayCompSel"};
   rt::MenuArray M_SelLayC{&M_LayCompSel, "M_SelLayC", 0, 15};
   rt::Menu M_LaySold{&M_Layer, "M_LaySold"};
   rt::Menu M_LaySoldSel{&M_Layer, "M_LaySoldSel"};
   rt::MenuArray M_SelLayS{&M_LaySoldSel, "M_SelLayS", 16, 31};
+  rt::Menu M_Help{this, "M_Help"};
   rt::Menu M_Conf{this, "M_Conf"};
   rt::Menu M_Query{&M_Conf, "M_Query"};
   rt::Menu M_Yes{&M_Conf, "M_Yes"};
@@ -100,11 +126,27 @@ class LAYMAIN : public ViewWindow {
   void ShowViewPortCursor(int32_t x, int32_t y);
   void RefreshViewPort();
   void FitViewPort();
-  void DrawMarkers();
-  void ShowCursorCoordinates(int32_t x, int32_t y);
+  void ClampViewPortExtents();
+  void DrawViewPortOverview();
+  // Error labels and markers.
   void DrawNonOrthogonalTraces(int32_t flag);
+  void DeleteErrorLabels();
+
+  // Cursor coordinates, markers and the reference point.
+  void ShowCursorCoordinates(int32_t x, int32_t y);
+  void DrawMarker(int32_t index, int32_t drawMode);
+  void DrawMarkers();
+  void SetReferencePoint(int32_t mode);
+
+  // Toolbox.
   void SetupFunctionOptions(int32_t mode, int32_t function);
+
+  // Settings panel.
   void FillSizeLists();
+  void AcceptGapField();
+
+  // Layer menu.
+  void PopupLayerMenu(double x, double y, const std::string& caption, int32_t copperOnly);
 
   // Window state.
   int32_t SettingsPanelShown = 0;
@@ -133,6 +175,25 @@ class LAYMAIN : public ViewWindow {
   int32_t PortCursorX = 0;
   int32_t PortCursorY = 0;
   int32_t ViewPortContextDepth = 0;
+  int32_t PortCentreX = 0;
+  int32_t PortCentreNegY = 0;
+  int32_t PortCursorMetafile = 0;
+  int32_t PortMode = 0;
+  // Keyboard.
+  int32_t ShortcutPending = 0;
+  std::string ShortcutKeys;
+  bool ShiftCommandRunning = false;
+  int32_t FullScreenCrosshair = 0;
+  // Toolbox and settings panel.
+  int32_t HintShown = 0;
+  int32_t ButtonSetup = 0;  // > 0 while the buttons are set from the table
+  // Edited flags of the grid/snap/angle combos, F_Tsizes, F_Isizes, F_Tgap
+  // and F_NetList.
+  std::array<int32_t, 5> FieldEdited{};
+  // Coordinates.
+  int32_t DistanceMode = 0;
+  // Layer menu.
+  int16_t LayerChosen = 0;
   // Overlays.
   int32_t HighlightMetafile = 0;
   int32_t NetHighlightMetafile = 0;
@@ -158,6 +219,62 @@ class LAYMAIN : public ViewWindow {
   void ViewPicture_Paint();
   void ViewPicture_MouseMove(int16_t button, int16_t shift, float x, float y);
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
+  void ConnectHandlers();
+  void ConnectPanelHandlers();
+  void ConnectOptionHandlers();
+  void ConnectLayerHandlers();
+
+  // View port.
+  void PicView_Paint();
+  void PicView_MouseMove(int16_t button, int16_t shift, float x, float y);
+  void PicView_MouseUp(int16_t button, int16_t shift, float x, float y);
+  void PicView_Resize();
+
+  // Keyboard.
+  void Form_KeyDown(int16_t& keyCode, int16_t shift);
+  void Form_KeyPress(int16_t& keyAscii);
+  void Form_KeyUp(int16_t& keyCode, int16_t shift);
+  void RunShiftCommand(int16_t key);
+  void SearchShortcut();
+  void ClearErrorMarkers();
+
+  // Toolbox.
+  void FSI_Click(int16_t index, int16_t state);
+  void FSI_MouseMove(int16_t index);
+  void OST_Click(int16_t index);
+  void OST_MouseMove(int16_t index);
+  void OST_MouseUp(int16_t index);
+  void ShowFunctionHint(int32_t function);
+
+  // Settings panel.
+  void GridSnap_Click(int16_t index);
+  void SizeCombo_Click(rt::ComboBox& combo, int32_t field, int32_t& value, int32_t maximum);
+  void Tsize_Click();
+  void VpadStack_Click();
+  void NetList_Click();
+  void Short_Change();
+  void Bitm_Change();
+
+  // Display and preference options.
+  void ToggleDrawOption(rt::Menu& item, int32_t& flag, int32_t bits, bool markWhenSet);
+  void M_Copper_Click();
+  void M_UnroutesOff_Click();
+  void M_Nodes_Click();
+  void M_Ratsnest_Click();
+  void M_SRatsnest_Click();
+  void M_ActiveLayers_Click();
+  void M_Coords_Click();
+  void M_XYMeasure_Click(int16_t index);
+  void SetDisplayUnit(int32_t unit);
+  void GridCheck3D_Click();
+  void ToggleWindowPart(rt::Menu& item, int32_t& flag);
+  void M_ViewPort_Click();
+  void M_Short_Click();
+  void M_Scopy_Click();
+
+  // Layer menu.
+  void SelectLayer(int32_t layer, int32_t side);
+  void SelectSide(int32_t side);
 
   // Statics of the Paint handler.
 };

@@ -22,6 +22,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/net_test.h"
+#include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -35,10 +36,6 @@ constexpr int32_t kModeComponents = 1;
 constexpr int32_t kModeTraces = 2;
 constexpr int32_t kModeBoardOutline = 6;
 constexpr int32_t kModeCopper = 9;
-
-std::string AngleText(int32_t angle) {
-  return rt::Format(angle / 1000.0, frame::Formats().angleFormat) + std::string(1, static_cast<char>(176));
-}
 
 }  // namespace
 
@@ -110,6 +107,7 @@ void LAYMAIN::InitialiseFromSettings() {
   FillNetList();
   FillTextSizeList(F_Tsize);
 
+  Options().measureOrigin = 0;
   M_XYMeasure(0).SetChecked(true);
   M_XYMeasure(1).SetChecked(false);
   M_XYMeasure(2).SetChecked(false);
@@ -183,6 +181,7 @@ void LAYMAIN::SetupModeFunctions(int32_t mode) {
   M_PlCells.SetEnabled(!patterns);
   M_SPlCells.SetEnabled(!patterns);
   const frame::ToolboxModeRecord& record = frame::ToolboxModes()[static_cast<size_t>(mode)];
+  ButtonSetup += 1;
   for (int32_t i = 0; i <= 10; ++i) {
     const frame::ToolboxFunctionEntry& e = record.Functions[static_cast<size_t>(i)];
     rt::SSRibbon& button = F_FSI(i);
@@ -197,6 +196,7 @@ void LAYMAIN::SetupModeFunctions(int32_t mode) {
     button.SetValue(e.Pressed != 0);
     if (e.Pressed != 0) SetupFunctionOptions(mode, i);
   }
+  ButtonSetup -= 1;
   EnableView();
 }
 

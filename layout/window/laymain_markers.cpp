@@ -1,14 +1,153 @@
-// Markers, cursor coordinates and error markers of the view, as far as the
-// view's Paint and mouse moves call them; none of them is placed yet, so
-// there is nothing to draw.
+// The coordinate readout below the view, the four markers drawn over the
+// design (three construction markers and the reference point) and the
+// reference point set at the cursor, on the snap grid or at typed
+// coordinates.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "frame/geometry.h"
+#include "frame/input_box.h"
+#include "frame/messages.h"
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "frame/text_routines.h"
+#include "layout/data/board.h"
+#include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
+#include "layout/editing/editing_services.h"
+#include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/user/user.h"
 
 namespace layed {
 
-void LAYMAIN::DrawMarkers() {}
+namespace {
 
-void LAYMAIN::ShowCursorCoordinates(int32_t, int32_t) {}
+constexpr double kWorld = 220000000.0;
 
-void LAYMAIN::DrawNonOrthogonalTraces(int32_t) {}
+int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+EditorOptions& Options() {
+  static EditorOptions options;
+  return options;
+}
+
+void LAYMAIN::ShowCursorCoordinates(int32_t x, int32_t y) {
+  const EditorOptions& o = Options();
+  int32_t dx = x;
+  int32_t dy = y;
+  if (o.measureOrigin == 1) {
+    dx -= Board().boardFrame[0];
+    dy -= Board().boardFrame[1];
+  } else if (o.measureOrigin == 2) {
+    dx -= o.markers[kReferenceMarker].x;
+    dy -= o.markers[kReferenceMarker].y;
+  }
+  if (DistanceMode == -1) {
+    const double d = frame::GetVectorLength(static_cast<float>(dx), static_cast<float>(dy));
+    F_Xpos.SetCaption("D= " + frame::FormatLength(d));
+    F_Ypos.SetCaption("");
+  } else {
+    F_Xpos.SetCaption("X= " + frame::FormatLength(dx));
+    F_Ypos.SetCaption("Y= " + frame::FormatLength(dy));
+  }
+}
+
+void LAYMAIN::DrawMarker(int32_t index, int32_t drawMode) {
+  const Marker& m = Options().markers[static_cast<size_t>(index)];
+  G_SetDrawMode(drawMode);
+  G_SetColor(frame::Tables().highlightColour);
+  const int32_t x = m.x;
+  const int32_t y = m.y;
+  const int32_t u = RoundHalfEven(8.0 * View().viewZoom);
+  switch (index) {
+    case 0:
+      G_SetStyle(16);
+      G_Triangle(x, y, x + u, y + u, x + u, y - u);
+      break;
+    case 1:
+      G_SetStyle(16);
+      G_Triangle(x, y, x - u, y + u, x + u, y + u);
+      break;
+    case 2:
+      G_SetStyle(16);
+      G_Triangle(x, y, x - u, y + u, x - u, y - u);
+      break;
+    default:
+      G_SetStyle(0);
+      G_SetWidth(1);
+      G_Circle(x, y, RoundHalfEven(4.0 * View().viewZoom));
+      G_Line(x, y + u, x, y - u);
+      G_Line(x + u, y, x - u, y);
+      break;
+  }
+}
+
+void LAYMAIN::DrawMarkers() {
+  for (int32_t i = 0; i <= kReferenceMarker; ++i)
+    if (Options().markers[static_cast<size_t>(i)].set != 0) DrawMarker(i, 4);
+}
+
+void LAYMAIN::SetReferencePoint(int32_t mode) {
+  if (Command().CommandState != 0 || RedrawBusy != 0) return;
+  Marker& ref = Options().markers[kReferenceMarker];
+  if (ref.set != 0) {
+    OpenViewContext();
+    DrawMarker(kReferenceMarker, 6);
+    ref.x = 0;
+    ref.y = 0;
+    ref.set = 0;
+    CloseViewContext();
+    RefreshViewCopy(true);
+    return;
+  }
+  int32_t x = CursorX;
+  int32_t y = CursorY;
+  if (mode == 1) {
+    int32_t unchanged = 0;
+    SnapToGrid(unchanged, x, y);
+  } else if (mode == 2) {
+    const frame::StartupValues& s = frame::Startup();
+    const std::string& lineBreak = s.lineBreak;
+    const std::string answer = frame::ShowInputBox(
+        frame::GetMessageText("Ref.point X,Y (", "991098") + s.unitName[static_cast<size_t>(s.displayUnit)] +
+            ") " + lineBreak + frame::GetMessageText("Format: x,y[,D] ", "99703") + lineBreak +
+            frame::GetMessageText("D for x,y displacement from board datum.", "99503"),
+        "", "");
+    if (rt::Trim(answer).empty()) return;
+    frame::SplitCommaList(answer);
+    if (frame::Split().Count() < 2) {
+      rt::Beep();
+      return;
+    }
+    const double factor = frame::Defaults().unitFactor[s.displayUnit == 0 ? 0 : 1];
+    const double unitsPerMm = frame::Defaults().unitsPerMm;
+    double dx = frame::SplitValues(1) / factor * unitsPerMm;
+    double dy = frame::SplitValues(2) / factor * unitsPerMm;
+    if (frame::Split().Count() >= 3 && rt::UCase(rt::Trim(frame::SplitTexts(3))) == "D") {
+      UpdateBoardFrame();
+      dx += Board().boardFrame[0];
+      dy += Board().boardFrame[1];
+    }
+    if (std::abs(dx) > kWorld || std::abs(dy) > kWorld) {
+      rt::Beep();
+      return;
+    }
+    x = RoundHalfEven(dx);
+    y = RoundHalfEven(dy);
+  }
+  OpenViewContext();
+  ref.x = x;
+  ref.y = y;
+  DrawMarker(kReferenceMarker, 4);
+  ref.set = -1;
+  CloseViewContext();
+  RefreshViewCopy(true);
+}
 
 }  // namespace layed

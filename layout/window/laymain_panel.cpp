@@ -1,25 +1,253 @@
-// The settings panel's lists and the message line, as far as start-up and
-// the view need them.
+// The settings panel: grid, snap and angle snap, trace width, arc radius,
+// gap, text size, via pad stack and the selected net, each shown in the
+// display unit and taken after a range check; and the two mailboxes of the
+// window, F_Short (from the floating toolbox) and F_Bitm (from dialogs).
+#include <cmath>
 #include <string>
 
+#include "frame/error_table.h"
+#include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
+#include "frame/text_routines.h"
+#include "layout/data/board.h"
+#include "layout/data/view_state.h"
+#include "layout/editing/editing_services.h"
+#include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
+#include "platform/runtime/user/user.h"
 
 namespace layed {
 
+namespace {
+
+// FieldEdited entries.
+constexpr int32_t kGridField = 0;
+constexpr int32_t kWidthField = 1;
+constexpr int32_t kRadiusField = 2;
+constexpr int32_t kGapField = 3;
+constexpr int32_t kNetField = 4;
+constexpr int32_t kMaxArcRadius = 220000000;
+constexpr int16_t kEnter = 13;
+
+size_t Unit() { return frame::Startup().displayUnit == 0 ? 0 : 1; }
+
+// A length as the lists show it: the unit's format, no label.
+std::string LengthNumber(double value) {
+  const frame::DefaultSettings& d = frame::Defaults();
+  return rt::Format(value / d.unitsPerMm * d.unitFactor[Unit()], frame::Formats().unitFormat[Unit()]);
+}
+
+// A typed length in database units.
+double TypedLength(const std::string& text) {
+  const frame::DefaultSettings& d = frame::Defaults();
+  return frame::ValLocale(text) * d.unitsPerMm / d.unitFactor[Unit()];
+}
+
+int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+std::string AngleText(int32_t angle) {
+  return rt::Format(angle / 1000.0, frame::Formats().angleFormat) + std::string(1, static_cast<char>(176));
+}
+
 void LAYMAIN::FillSizeLists() {
   F_Tsizes.Clear();
-  for (const int32_t width : frame::Tables().lineWidthList) F_Tsizes.AddItem(frame::FormatLength(width));
+  for (const int32_t width : frame::Tables().lineWidthList) F_Tsizes.AddItem(LengthNumber(width));
   F_Tsizes.SetText(frame::FormatLength(TraceWidth));
   F_Isizes.Clear();
-  for (const int32_t radius : frame::Defaults().arcRadiusList) F_Isizes.AddItem(frame::FormatLength(radius));
+  for (const int32_t radius : frame::Defaults().arcRadiusList) F_Isizes.AddItem(LengthNumber(radius));
   F_Isizes.SetText(frame::FormatLength(ArcRadius));
 }
 
-// The function's options are shown by the toolbox, which is not built yet.
-void LAYMAIN::SetupFunctionOptions(int32_t, int32_t) {}
+void LAYMAIN::GridSnap_Click(int16_t index) {
+  if (ComboClickMuted != -1) {
+    FieldEdited[kGridField] = 0;
+    frame::SystemTables& t = frame::Tables();
+    const std::string text = F_GridSnap(index).Text();
+    double v = 0;
+    double maximum = 0;
+    int32_t& current = index == 0 ? t.gridStep : index == 1 ? t.snapStep : t.angleSnap;
+    if (index == 2) {
+      v = frame::ValLocale(text) * 1000;
+      maximum = frame::Defaults().maxAngleSnap;
+    } else {
+      v = TypedLength(text);
+      maximum = frame::Defaults().maxGridStep;
+    }
+    if (v < 1 || v > maximum) {
+      rt::Beep();
+      v = current;
+    }
+    const int32_t value = RoundHalfEven(v);
+    ComboClickMuted = -1;
+    F_GridSnap(index).SetText(index == 2 ? AngleText(value) : frame::FormatLength(value));
+    if (index == 0 && View().gridShown != 0) {
+      View().gridShown = 0;
+      OpenViewContext();
+      CheckGridDisplay();
+      View().gridShown = 1;
+      current = value;
+      CheckGridDisplay();
+      CloseViewContext();
+      RefreshViewCopy(true);
+    } else {
+      current = value;
+    }
+    EnableView();
+  }
+  ComboClickMuted = 0;
+}
+
+void LAYMAIN::SizeCombo_Click(rt::ComboBox& combo, int32_t field, int32_t& value, int32_t maximum) {
+  if (ComboClickMuted != -1) {
+    FieldEdited[static_cast<size_t>(field)] = 0;
+    const double v = TypedLength(combo.Text());
+    if (v > 0 && v <= maximum)
+      value = RoundHalfEven(v);
+    else
+      rt::Beep();
+    ComboClickMuted = -1;
+    combo.SetText(frame::FormatLength(value));
+    EnableView();
+  }
+  ComboClickMuted = 0;
+}
+
+void LAYMAIN::AcceptGapField() {
+  FieldEdited[kGapField] = 0;
+  const double v = TypedLength(F_Tgap.Text());
+  if (v >= 0 && v <= frame::Defaults().maxGap)
+    TraceGap = RoundHalfEven(v);
+  else
+    rt::Beep();
+  ShowGapValue();
+  EnableView();
+}
+
+void LAYMAIN::Tsize_Click() {
+  if (ComboClickMuted != -1 && F_Tsize.ListIndex() >= 0) {
+    frame::Startup().textSize = F_Tsize.ListIndex() + 1;
+    EnableView();
+  }
+  ComboClickMuted = 0;
+}
+
+void LAYMAIN::VpadStack_Click() {
+  if (ComboClickMuted != -1) {
+    if (Vias().viaPadStackTable.size() >= 2 && F_VpadStack.ListIndex() >= 0)
+      Vias().viaPadStack = F_VpadStack.ListIndex() + 1;
+    EnableView();
+  }
+  ComboClickMuted = 0;
+}
+
+void LAYMAIN::NetList_Click() {
+  if (ComboClickMuted != -1) {
+    FieldEdited[kNetField] = 0;
+    SelectedNetRecord& selected = Options().selectedNet;
+    const std::string text = F_NetList.Text();
+    const int32_t net = OM_FindName(DB_NetMap(), text.c_str());
+    if (net == 0) {
+      frame::ReportError(112, text);
+    } else {
+      selected = {text, net};
+    }
+    ComboClickMuted = -1;
+    F_NetList.SetText(selected.name);
+    EnableView();
+  }
+  ComboClickMuted = 0;
+}
+
+// "+" and an edit mode 1..9 selects that mode; any other text, or a number
+// outside the Edit menu's modes, is ignored.
+void LAYMAIN::Short_Change() {
+  const std::string text = F_Short.Text();
+  if (text.empty() || text[0] != '+') return;
+  const double mode = std::nearbyint(rt::Val(text.substr(1)));
+  if (mode < 1 || mode > 9) return;
+  SelectEditMode(static_cast<int32_t>(mode));
+}
+
+void LAYMAIN::Bitm_Change() {
+  const std::string text = rt::Trim(F_Bitm.Text());
+  if (text == "B") {
+    OpenViewContext();
+    HighlightCurrentItem();
+    CloseViewContext();
+  } else if (text == "PANND") {
+    View().viewCentreX = Options().panPoint[0];
+    View().viewCentreNegY = Options().panPoint[1];
+    SyncScrollBars(View().viewCentreX, View().viewCentreNegY);
+    RedrawView();
+  }
+  if (!text.empty()) F_Bitm.SetText("");
+}
+
+void LAYMAIN::ConnectPanelHandlers() {
+  // The grid, snap and angle combos, F_Tsizes, F_Isizes and F_NetList take
+  // their value on a click, on Enter and on leaving an edited field.
+  const auto common = [this](rt::ComboBox& combo, int32_t field, std::function<void()> click) {
+    combo.Click.connect(click);
+    combo.KeyPress.connect([this, field, click](int16_t& key) {
+      FieldEdited[static_cast<size_t>(field)] = -1;
+      ComboClickMuted = 0;
+      if (key == kEnter) {
+        key = 0;
+        click();
+      }
+    });
+    combo.LostFocus.connect([this, field, click] {
+      ComboClickMuted = 0;
+      if (FieldEdited[static_cast<size_t>(field)] != 0) click();
+    });
+  };
+  for (int16_t i = 0; i <= 2; ++i) common(F_GridSnap(i), kGridField, [this, i] { GridSnap_Click(i); });
+  common(F_Tsizes, kWidthField,
+         [this] { SizeCombo_Click(F_Tsizes, kWidthField, TraceWidth, frame::Defaults().maxWidth); });
+  common(F_Isizes, kRadiusField,
+         [this] { SizeCombo_Click(F_Isizes, kRadiusField, ArcRadius, kMaxArcRadius); });
+  common(F_NetList, kNetField, [this] { NetList_Click(); });
+
+  F_Tgap.KeyPress.connect([this](int16_t& key) {
+    FieldEdited[kGapField] = -1;
+    if (key == kEnter) {
+      key = 0;
+      AcceptGapField();
+    }
+  });
+  F_Tgap.LostFocus.connect([this] {
+    if (FieldEdited[kGapField] != 0) AcceptGapField();
+  });
+
+  F_Tsize.Click.connect([this] { Tsize_Click(); });
+  F_Tsize.KeyPress.connect([this](int16_t& key) {
+    ComboClickMuted = 0;
+    if (key == kEnter) {
+      key = 0;
+      Tsize_Click();
+    }
+  });
+  F_Tsize.LostFocus.connect([this] {
+    ComboClickMuted = 0;
+    Tsize_Click();
+  });
+  F_VpadStack.Click.connect([this] { VpadStack_Click(); });
+  F_VpadStack.KeyPress.connect([this](int16_t&) {
+    ComboClickMuted = 0;
+    VpadStack_Click();
+  });
+  F_VpadStack.LostFocus.connect([this] {
+    ComboClickMuted = 0;
+    VpadStack_Click();
+  });
+  F_MenuPan.Click.connect([this] { F_MenuPan.ZOrder(0); });
+  F_Short.Change.connect([this] { Short_Change(); });
+  F_Bitm.Change.connect([this] { Bitm_Change(); });
+}
 
 }  // namespace layed

@@ -191,6 +191,7 @@ void ViewWindow::FillNetList() {
   for (int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0); net > 0;
        net = OM_SearchMask(DB_NetMap(), cursor, 0, 0))
     F_NetList.AddItem(rt::RTrim(O_GetName(N_Net(net))));
+  if (F_NetList.ListCount() > 0) F_NetList.SetListIndex(0);
 }
 
 bool ViewWindow::PaintFromViewCopy() {

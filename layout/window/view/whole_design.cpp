@@ -70,20 +70,24 @@ bool DrawActiveLayerAlone(int32_t active) {
 
 }  // namespace
 
-void DrawWholeDesign(const WholeDesignOptions& options) {
-  ViewState& v = View();
+void DrawBackgroundAndOutline(int32_t outlineColour, int32_t drawBits) {
   G_SetStyle(2);
   G_SetColor(223);
   G_Rectangle(-kWorld, -kWorld, 2 * kWorld, 2 * kWorld, 0);
   G_SetStyle(0);
-  G_SetColor(options.outlineColour);
+  G_SetColor(outlineColour);
 
   frame::SetLayerVisibility(0, 1);
-  G_SetDrawMode(options.printBits | v.drawFlags | 12);
+  G_SetDrawMode(drawBits | 12);
   T_DrawAllRecords(-1, 1);
   G_SetWidth(1);
   DrawOutlineMarkers();
   frame::SetLayerVisibility(0, frame::LayerTable()[0].Shown);
+}
+
+void DrawWholeDesign(const WholeDesignOptions& options) {
+  ViewState& v = View();
+  DrawBackgroundAndOutline(options.outlineColour, options.printBits | v.drawFlags);
   G_SetDrawMode(options.printBits | v.drawFlags | options.monochromeBits | 4);
 
   if (Cancelled()) return;

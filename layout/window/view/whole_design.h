@@ -21,6 +21,10 @@ struct WholeDesignOptions {
   int32_t notesSymbol = 0;
 };
 void DrawWholeDesign(const WholeDesignOptions& options = {});
+// The background over the whole plane and the board outline on layer 0 with
+// its start and corner markers, drawn with `drawBits` OR 12; layer 0's
+// visibility back to its layer-table flag afterwards.
+void DrawBackgroundAndOutline(int32_t outlineColour, int32_t drawBits);
 // The design objects layer by layer; kernel table 11 is restored afterwards.
 void DrawLayersInOrder(int32_t drawFlags);
 // One pass over every object on the layers table 11 shows now.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/data/view_state.h"
@@ -38,6 +39,13 @@ struct Class {
   host::ComClass* operator->() { return object; }
   host::ComClass* object;
 };
+
+// A rectangular board outline from (x1, y1) to (x2, y2).
+inline void MakeOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+  for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}})
+    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, 0), 0);
+}
 
 inline const char* const kProfile =
     "FSI,1,0,0,Components\r\n"

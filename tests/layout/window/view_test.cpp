@@ -28,13 +28,7 @@
 namespace {
 
 using layed::View;
-
-// A rectangular outline from (x1, y1) to (x2, y2).
-void MakeOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
-  for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}})
-    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, 0), 0);
-}
+using layedtest::MakeOutline;
 
 // A straight trace across x -1,000,000..1,000,000 at height y on one layer.
 void MakeTrace(int32_t layer, int32_t y) {

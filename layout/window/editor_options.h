@@ -1,0 +1,42 @@
+// The layout editor's own display and input state that outlives a load of
+// the main window: where coordinates are measured from, the markers with
+// the reference point, the pending box zoom or copy, the guideline and
+// T-connect switches and the net chosen in the settings panel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace layed {
+
+// One marker of the view: set is -1 while shown.
+struct Marker {
+  int32_t spare = 0;
+  int32_t set = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// Markers 0 to 2 are the Copper mode's construction markers, 3 the
+// reference point.
+inline constexpr int32_t kReferenceMarker = 3;
+
+struct SelectedNetRecord {
+  std::string name;
+  int32_t id = 0;
+};
+
+struct EditorOptions {
+  int32_t measureOrigin = 0;  // 0 centre, 1 board datum, 2 reference point
+  std::array<Marker, 4> markers{};
+  int32_t boxZoomPending = 0;  // -1: the next idle click starts a box zoom
+  int32_t boxCopyPending = 0;  // -1: the next idle click starts a box copy
+  int32_t nextNodeGuidelines = 0;
+  int32_t tConnectModes = 0;  // bit 1 same layer only, bit 2 same net only
+  SelectedNetRecord selectedNet;
+  std::array<int32_t, 2> panPoint{220000000, 0};  // x and minus y; x 220,000,000 = none
+};
+EditorOptions& Options();
+
+}  // namespace layed

@@ -1,0 +1,82 @@
+// The Layer menu: the board side and the current layer of each side, also
+// popped up at the cursor when an edit mode asks for a layer; and the menu
+// commands that only open a dialog of another part or the help file.
+#include <string>
+
+#include "frame/help.h"
+#include "frame/settings.h"
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "layout/automation/tear_drop_dialog.h"
+#include "layout/data/view_state.h"
+#include "layout/dialogs/dialog_seams.h"
+#include "layout/window/laymain.h"
+
+namespace layed {
+
+namespace {
+
+// The solder-side list runs from layer 31 down to 16: entry j is layer 47 - j.
+constexpr int32_t kSolderEntrySum = 47;
+
+}  // namespace
+
+void LAYMAIN::SelectSide(int32_t side) {
+  frame::SetMenuHelpContext(2, side == 0 ? 0 : 4, 0, 0);
+  View().layerSide = side;
+  M_LayComp.SetChecked(side == 0);
+  M_LaySold.SetChecked(side == 1);
+  frame::ApplyLayerVisibility();
+  LayerChosen = -1;
+}
+
+void LAYMAIN::SelectLayer(int32_t layer, int32_t side) {
+  frame::SetMenuHelpContext(2, side == 0 ? 3 : 5, 1, 0);
+  frame::LayerTable()[static_cast<size_t>(layer)].Shown = 1;
+  frame::ApplyLayerVisibility();
+  int32_t& current = frame::Startup().currentLayers[static_cast<size_t>(side)];
+  if (side == 0) {
+    if (M_SelLayC.Exists(current)) M_SelLayC(current).SetChecked(false);
+    M_SelLayC(layer).SetChecked(true);
+  } else {
+    if (M_SelLayS.Exists(kSolderEntrySum - current)) M_SelLayS(kSolderEntrySum - current).SetChecked(false);
+    M_SelLayS(kSolderEntrySum - layer).SetChecked(true);
+  }
+  current = layer;
+  View().layerSide = side;
+  M_LayComp.SetChecked(side == 0);
+  M_LaySold.SetChecked(side == 1);
+  LayerChosen = -1;
+}
+
+void LAYMAIN::PopupLayerMenu(double x, double y, const std::string& caption, int32_t copperOnly) {
+  const std::string kept = M_PlaceLayer.Caption();
+  rt::Menu* const nonCopper[] = {&M_SelLayC(0), &M_SelLayC(1), &M_SelLayS(16), &M_SelLayS(17)};
+  if (copperOnly != 0)
+    for (rt::Menu* m : nonCopper) m->SetEnabled(false);
+  M_PlaceLayer.SetCaption(caption);
+  LayerChosen = 0;
+  ShowPopupAt(M_Layer, x, y);
+  M_PlaceLayer.SetCaption(kept);
+  if (copperOnly != 0)
+    for (rt::Menu* m : nonCopper) m->SetEnabled(true);
+}
+
+void LAYMAIN::ConnectLayerHandlers() {
+  M_LayComp.Click.connect([this] { SelectSide(0); });
+  M_LaySold.Click.connect([this] { SelectSide(1); });
+  M_SelLayC.On(&rt::Menu::Click, [this](int16_t i) { SelectLayer(i, 0); });
+  M_SelLayS.On(&rt::Menu::Click, [this](int16_t i) { SelectLayer(kSolderEntrySum - i, 1); });
+  M_ViaPstack.Click.connect([] {
+    frame::SetMenuHelpContext(3, 10, 0, 0);
+    ShowViaPadStackDialog();
+  });
+  M_TearDrop.Click.connect([] {
+    frame::SetMenuHelpContext(4, 4, 0, 0);
+    ShowTearDropDialog();
+  });
+  M_Help.Click.connect(
+      [] { frame::CallWinHelp(frame::Settings().programDirectory + "\\QRTLAYED.HLP", 3, "Qarto32"); });
+}
+
+}  // namespace layed

@@ -1,0 +1,157 @@
+// The toolbox: the function buttons of the current edit mode and the option
+// buttons of the selected function, kept in step with the toolbox table,
+// their hints in the message line, and the end button that ends the command
+// in progress or springs back.
+#include <string>
+
+#include "frame/help.h"
+#include "frame/menu_profile.h"
+#include "frame/messages.h"
+#include "layout/editing/command_state.h"
+#include "layout/editing/editing_services.h"
+#include "layout/modes/placement_cells.h"
+#include "layout/verify/clearance_check.h"
+#include "layout/window/laymain.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kEndButton = 10;
+
+frame::ToolboxModeRecord& ModeRecord(int32_t mode) {
+  return frame::ToolboxModes()[static_cast<size_t>(mode)];
+}
+
+frame::ToolboxFunctionEntry& SelectedFunctionEntry() {
+  frame::ToolboxModeRecord& record = ModeRecord(Command().EditMode);
+  return record.Functions[static_cast<size_t>(record.SelectedFunction)];
+}
+
+}  // namespace
+
+// The buttons are set with their group numbers cleared, so that setting one
+// pressed cannot release a button of the function set up before.
+void LAYMAIN::SetupFunctionOptions(int32_t mode, int32_t function) {
+  const bool wasEnabled = Enabled();
+  SetEnabled(true);
+  F_OSTPan.SetEnabled(true);
+  frame::ToolboxFunctionEntry& entry = ModeRecord(mode).Functions[static_cast<size_t>(function)];
+  entry.Options[kEndButton].Value = 0;
+  ButtonSetup += 1;
+  for (int32_t i = 0; i <= 10; ++i) {
+    const frame::ToolboxOptionEntry& e = entry.Options[static_cast<size_t>(i)];
+    rt::SSRibbon& button = F_OST(i);
+    button.SetDisplayProperty(4, 2);
+    button.SetEnabled(e.Enabled != 0);
+    button.SetToolTipText(e.Hint);
+    button.SetGroupNumber(0);
+    if (e.Enabled != 0) {
+      button.SetVisible(true);
+      button.SetValue(e.Value != 0);
+      button.SetGroupNumber(static_cast<int16_t>(e.Group));
+    } else {
+      button.SetVisible(false);
+      button.SetValue(false);
+    }
+  }
+  ButtonSetup -= 1;
+  SetEnabled(wasEnabled);
+  EnableView();
+}
+
+void LAYMAIN::ShowFunctionHint(int32_t function) {
+  const frame::ToolboxFunctionEntry& e =
+      ModeRecord(Command().EditMode).Functions[static_cast<size_t>(function)];
+  SetMessageLine(e.Hint + frame::GetMessageText(" (Shortcut: *", "99116") + e.Key + ")");
+}
+
+void LAYMAIN::FSI_Click(int16_t index, int16_t state) {
+  if (state == 0 || ButtonSetup != 0) return;
+  const int32_t mode = Command().EditMode;
+  if (mode == 7 || mode == 8) {
+    OM_MaskAll(DB_TraceMap(), 0, 1);
+    OM_MaskAll(DB_ViaMap(), 0, 1);
+  } else {
+    OM_MaskAll(DB_TraceMap(), 1, 1);
+    OM_MaskAll(DB_ViaMap(), 1, 1);
+    O_Mask(T_Trace(-1), 0, 1);
+  }
+  frame::ToolboxModeRecord& record = ModeRecord(mode);
+  record.Functions[static_cast<size_t>(record.SelectedFunction)].Pressed = 0;
+  record.Functions[static_cast<size_t>(index)].Pressed = -1;
+  record.SelectedFunction = index;
+  F_FSI(index).SetValue(true);
+  SetupFunctionOptions(mode, index);
+  ShowFunctionHint(index);
+  frame::SetMenuHelpContext(3, mode, index + 1, 0);
+  EnableView();
+}
+
+void LAYMAIN::FSI_MouseMove(int16_t index) {
+  ShowFunctionHint(index);
+  HintShown = -1;
+}
+
+// An option pressed releases, in the table, the other options of its group;
+// options of no group (0) stand alone, as their buttons do.
+void LAYMAIN::OST_Click(int16_t index) {
+  if (ButtonSetup != 0) return;
+  const bool pressed = F_OST(index).Value();
+  if (index == kEndButton && pressed && ClearanceCheckRunning() != 0) {
+    RequestClearanceCheckCancel();
+    F_OST(kEndButton).SetValue(false);
+    return;
+  }
+  const int32_t mode = Command().EditMode;
+  const int32_t selected = ModeRecord(mode).SelectedFunction;
+  if (pressed) {
+    frame::SetMenuHelpContext(3, mode, selected + 1, index + 1);
+    if (Command().CommandState != 0) {
+      OpenViewContext();
+      DrawDragFeedback(1, CursorX, CursorY);
+      CloseViewContext();
+    } else if (index == kEndButton) {
+      F_OST(kEndButton).SetValue(false);
+      return;
+    }
+  }
+  frame::ToolboxFunctionEntry& entry = SelectedFunctionEntry();
+  const int32_t group = F_OST(index).GroupNumber();
+  if (pressed && group != 0) {
+    for (int32_t j = 0; j <= 10; ++j)
+      if (j != index && entry.Options[static_cast<size_t>(j)].Group == group)
+        entry.Options[static_cast<size_t>(j)].Value = 0;
+  }
+  entry.Options[static_cast<size_t>(index)].Value = pressed ? -1 : 0;
+  EnableView();
+}
+
+void LAYMAIN::OST_MouseMove(int16_t index) {
+  SetMessageLine(SelectedFunctionEntry().Options[static_cast<size_t>(index)].Hint);
+  HintShown = -1;
+}
+
+// In Placement Patterns and Keep Off Zones the options are shared by all
+// functions of the mode.
+void LAYMAIN::OST_MouseUp(int16_t index) {
+  if (index == kEndButton) return;
+  const int32_t mode = Command().EditMode;
+  if (mode != 7 && mode != 8) return;
+  HidePlacementCells();
+  RedrawView();
+  const bool pressed = F_OST(index).Value();
+  const int32_t group = F_OST(index).GroupNumber();
+  for (frame::ToolboxFunctionEntry& f : ModeRecord(mode).Functions) {
+    for (int32_t j = 0; j <= 9; ++j) {
+      frame::ToolboxOptionEntry& o = f.Options[static_cast<size_t>(j)];
+      if (j == index)
+        o.Value = pressed ? -1 : 0;
+      else if (group != 0 && o.Group == group)
+        o.Value = 0;
+    }
+  }
+}
+
+}  // namespace layed
