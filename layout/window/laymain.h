@@ -137,6 +137,8 @@ class LAYMAIN : public ViewWindow {
   void DrawMarker(int32_t index, int32_t drawMode);
   void DrawMarkers();
   void SetReferencePoint(int32_t mode);
+  void PlaceMarker(int32_t x, int32_t y, int32_t snapKind, int32_t index);
+  void ClearMarkers(int32_t all);
 
   // Toolbox.
   void SetupFunctionOptions(int32_t mode, int32_t function);

@@ -18,6 +18,7 @@
 #include "layout/data/trace_drawing.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
+#include "layout/dialogs/dialog_seams.h"
 #include "layout/dialogs/layboard.h"
 #include "layout/editing/command_state.h"
 #include "layout/modes/placement_cells.h"
@@ -44,6 +45,7 @@ void LAYMAIN::InitialiseFromSettings() {
   ResetNetTestResults();
   M_UnroutesOff.SetEnabled(false);
   const bool toolboxWasOn = M_Short.Checked();
+  CloseFloatingToolbox();
   M_Short.SetChecked(false);
   frame::Titles().currentModeName.clear();
 
@@ -126,7 +128,7 @@ void LAYMAIN::InitialiseFromSettings() {
   M_FSI(Command().EditMode).SetChecked(true);
   M_Inches.SetChecked(frame::Startup().displayUnit == 0);
   M_Mm.SetChecked(frame::Startup().displayUnit != 0);
-  (void)toolboxWasOn;  // the floating toolbox opens again once it exists
+  if (toolboxWasOn) M_Short_Click();
   AffectedTraces().assign(1, 0);
   if (Board().boardOutlineExists == 0) DefaultBoardFromSettings();
   NonOrthogonalList.assign(1, std::string());

@@ -2,6 +2,7 @@
 // design (three construction markers and the reference point) and the
 // reference point set at the cursor, on the snap grid or at typed
 // coordinates.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,7 @@
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/modes/copper_markers.h"
 #include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
@@ -91,6 +93,56 @@ void LAYMAIN::DrawMarker(int32_t index, int32_t drawMode) {
 void LAYMAIN::DrawMarkers() {
   for (int32_t i = 0; i <= kReferenceMarker; ++i)
     if (Options().markers[static_cast<size_t>(i)].set != 0) DrawMarker(i, 4);
+}
+
+// Snap kinds: 5 the snap grid; 6 a component pin, 7 the board outline, 8 an
+// item's nearest end and 9 its centre find nothing until the picks of the
+// design data exist, so those leave the marker where it was; other kinds
+// take the point as it is.
+void LAYMAIN::PlaceMarker(int32_t x, int32_t y, int32_t snapKind, int32_t index) {
+  if (index < 0 || index >= kReferenceMarker) return;
+  if (snapKind == 5) {
+    int32_t unchanged = 0;
+    SnapToGrid(unchanged, x, y);
+  } else if (snapKind >= 6 && snapKind <= 9) {
+    return;
+  }
+  Marker& m = Options().markers[static_cast<size_t>(index)];
+  OpenViewContext();
+  if (m.set != 0) DrawMarker(index, 6);
+  m.set = -1;
+  m.x = x;
+  m.y = y;
+  DrawMarker(index, 4);
+  CloseViewContext();
+  RefreshViewCopy(true);
+}
+
+void LAYMAIN::ClearMarkers(int32_t all) {
+  CopperMarkers() = {};
+  std::array<Marker, 4>& markers = Options().markers;
+  if (all == 0) {
+    F_OST(3).SetValue(false);
+    OpenViewContext();
+    for (int32_t i = 0; i <= 2; ++i) {
+      if (!F_OST(i).Value()) continue;
+      markers[static_cast<size_t>(i)].set = 0;
+      F_OST(i).SetValue(false);
+      DrawMarker(i, 6);
+      CloseViewContext();
+      RefreshViewCopy(true);
+      return;
+    }
+    CloseViewContext();
+  }
+  OpenViewContext();
+  for (int32_t i = 0; i <= 2; ++i) {
+    if (markers[static_cast<size_t>(i)].set == 0) continue;
+    markers[static_cast<size_t>(i)].set = 0;
+    DrawMarker(i, 6);
+  }
+  CloseViewContext();
+  RefreshViewCopy(true);
 }
 
 void LAYMAIN::SetReferencePoint(int32_t mode) {

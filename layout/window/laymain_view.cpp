@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "frame/app_registry.h"
+#include "frame/menu_profile.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
@@ -151,6 +152,10 @@ void LAYMAIN::ViewPicture_MouseMove(int16_t, int16_t, float x, float y) {
   CursorX = p[0];
   CursorY = p[1];
   CloseViewContext();
+  if (Command().CommandState == 0 && HintShown != 0) {
+    SetMessageLine(frame::ToolboxModes()[static_cast<size_t>(Command().EditMode)].Hint);
+    HintShown = 0;
+  }
   ShowViewPortCursor(CursorX, CursorY);
 }
 

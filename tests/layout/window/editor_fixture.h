@@ -72,9 +72,9 @@ class EditorTest : public ::testing::Test {
     E_SetString("IniFile", ini.c_str());
   }
   // The editor up on an open design, in a normal window.
-  void StartNormal(Class& cls) {
+  void StartNormal(Class& cls, const char* profile = kProfile) {
     if (DB_DataBase() == 0) OpenDesign();
-    WriteProfile(kProfile);
+    WriteProfile(profile);
     cls->SetSeverPath(program_);
     int16_t mode = 0;
     ASSERT_TRUE(cls->Load(mode));
