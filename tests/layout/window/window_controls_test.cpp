@@ -24,6 +24,7 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
 #include "tests/layout/window/editor_fixture.h"
 
 namespace {
@@ -406,6 +407,11 @@ TEST_F(WindowControls, DisplayOptionsRedrawAndRatsnestWaitsForGuidelines) {
   U().ClickMenu(main.M_Ratsnest);
   EXPECT_TRUE(main.M_Ratsnest.Checked());
   EXPECT_EQ(View().ratsnestShown, 1);
+
+  rt::Clipboard().Clear();
+  U().Key('C', kCtrl);  // the screen copy
+  EXPECT_TRUE(rt::Clipboard().GetFormat(8));
+  EXPECT_FALSE(main.ViewPicture.AutoRedraw());
 }
 
 TEST_F(WindowControls, UnitSwitchRefillsTheZoomGridAndSizeLists) {
