@@ -60,67 +60,11 @@ void LAYMAIN::Form_Resize() {
 void LAYMAIN::PlaceControls() {
   if (Height() < LoadHeight) SetHeight(LoadHeight);
   if (Width() < LoadWidth) SetWidth(LoadWidth);
-  const double T = ToolbarShown, S = ScrollBarsShown, P = SettingsPanelShown;
-  const double scaleLeft = ScaleLeft(), scaleTop = ScaleTop();
-  const double scaleWidth = ScaleWidth(), scaleHeight = ScaleHeight();
-  const double menuH = F_MenuPan.Height();
-
-  F_MenuPan.SetTop(scaleTop);
-  F_MenuPan.SetLeft(scaleLeft + 1);
-  F_MenuPan.SetVisible(false);
-  const double w0 = F_MenuPan.Width();
-  F_MenuPan.SetWidth(scaleWidth - 1);
-  const double r = w0 > 0 ? F_MenuPan.Width() / w0 : 1;
-  rt::Control* const scaled[] = {&Label1,        &Label2,        &Label3,      &Label4,   &Label5,
-                                 &Label6,        &Label7,        &F_TypeSize,  &F_NetH,   &ZoomCombo,
-                                 &RedrawBtn,     &ZoomMode,      &GridCheck3D, &F_Tsizes, &F_GridSnap(0),
-                                 &F_GridSnap(1), &F_GridSnap(2), &F_Tsize,     &F_Tgap,   &F_VpadStack,
-                                 &F_Isizes,      &F_NetList};
-  for (rt::Control* c : scaled) {
-    c->SetWidth(c->Width() * r);
-    c->SetLeft(c->Left() * r);
-  }
-  const double magnifierLeft =
-      r * (cmdMagnify(0).Left() + cmdMagnify(0).Width() / 2) - cmdMagnify(0).Width() / 2;
-  cmdMagnify(0).SetLeft(magnifierLeft);
-  cmdMagnify(1).SetLeft(magnifierLeft);
-  F_MenuPan.SetVisible(P != 0);
-
-  F_FSIPan.SetWidth(F_FSI(1).Width() + 4);
-  F_OSTPan.SetWidth(F_OST(1).Width() + 4);
-  F_FSIPan.Move(scaleLeft + 1, menuH * P + scaleTop, F_FSIPan.Width(), scaleHeight - menuH * P);
-  F_FSIPan.SetVisible(T != 0);
-  F_OSTPan.Move(scaleLeft + 1 + F_FSIPan.Width() * T, menuH * P + scaleTop, F_OSTPan.Width(),
-                scaleHeight - menuH * P);
-  for (int32_t i = 0; i <= 10; ++i) {
-    F_OST(i).SetLeft(1);
-    F_FSI(i).SetLeft(1);
-  }
-  F_Busy.SetTop(F_FSIPan.Height() - F_Busy.Height());
-  F_Busy.SetLeft((F_FSIPan.Width() - F_Busy.Width()) / 2);
+  PlaceViewControls(ToolbarShown, ScrollBarsShown, SettingsPanelShown,
+                    {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &F_TypeSize, &F_Tsize,
+                     &F_VpadStack, &F_Isizes});
   F_PicView.SetTop(-20);
   F_PicView.SetLeft(Width() - F_PicView.Width());
-
-  const double viewTop = menuH * P + scaleTop + 1 + (1 - P) * 40;
-  const double viewLeft = F_FSIPan.Width() * T + scaleLeft + F_OSTPan.Width() + 1;
-  const double viewHeight = scaleHeight - (menuH * P + 40 + ViewHScroll.Height() * S + F_MsgLine.Height());
-  const double viewWidth =
-      scaleWidth - (F_FSIPan.Width() * T + 40 + F_OSTPan.Width() + ViewVScroll.Width() * S) - (1 - S) * 40;
-  ViewPicture.Move(viewLeft, viewTop, viewWidth, viewHeight);
-
-  ViewHScroll.SetVisible(S != 0);
-  ViewVScroll.SetVisible(S != 0);
-  if (S != 0) {
-    ViewHScroll.Move(ViewPicture.Left(), menuH * P + scaleTop + ViewPicture.Height() + 40,
-                     ViewPicture.Width());
-    ViewVScroll.Move(scaleWidth - ViewVScroll.Width(), ViewPicture.Top(), ViewVScroll.Width(),
-                     ViewPicture.Height());
-  }
-  const double y = menuH * P + scaleTop + ViewPicture.Height() + ViewHScroll.Height() * S + 40;
-  F_MsgLine.Move(F_Xpos.Width() + ViewPicture.Left() + F_Ypos.Width(), y,
-                 ViewPicture.Width() - (F_Xpos.Width() + F_Ypos.Width()));
-  F_Xpos.Move(ViewPicture.Left(), y);
-  F_Ypos.Move(F_Xpos.Width() + ViewPicture.Left(), y);
 }
 
 }  // namespace layed

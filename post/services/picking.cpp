@@ -81,7 +81,8 @@ void PickComponentEntry(int32_t& error, int32_t x, int32_t y, int32_t& component
   ReadCurrentComponent(error, componentId, name);
   if (error != 0) return;
   PostEditRecords& e = EditRecords();
-  S_SetCompLocation(e.component.x, e.component.y, e.component.rotation, e.component.status & 1);
+  S_SetCompLocation(e.component.x, e.component.y, e.component.rotation,
+                    (e.component.status & KRN_COMP_SOLDER_SIDE) != 0 ? 1 : 0);
   SymbolEntryRecord entry;
   if (L_ReadEntry(componentId, entryIndex, entry) != 0) {
     e.referenceX = e.savedReferenceX = entry.x;

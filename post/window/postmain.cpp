@@ -165,6 +165,10 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   Item(M_No, "No", "99938");
 
   Load.connect([this] { Form_Load(); });
+  Resize.connect([this] { Form_Resize(); });
+  M_Tbar.Click.connect([this] { ToggleLayoutSwitch(ToolbarShown, M_Tbar); });
+  M_Tpan.Click.connect([this] { ToggleLayoutSwitch(SettingsPanelShown, M_Tpan); });
+  M_Sbars.Click.connect([this] { ToggleLayoutSwitch(ScrollBarsShown, M_Sbars); });
   QueryUnload.connect([this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel, mode); });
   Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
   ViewPicture.Paint.connect([this] { ViewPicture_Paint(); });

@@ -94,6 +94,8 @@ class POSTMAIN : public layed::ViewWindow {
   bool LoadDesignIntoWindow();
   void AskYesNoByPopup(const std::string& text, double x, double y);
   void ShowCursorPosition(int32_t x, int32_t y);
+  // The standard line widths in the unit, the current one shown.
+  void FillLineSizeList();
 
   // Window state.
   int32_t ToolbarShown = 0;
@@ -112,6 +114,12 @@ class POSTMAIN : public layed::ViewWindow {
   int32_t PrintBit = 0;
   int32_t DisplayMode = 0;  // bit 8 monochrome
   int32_t DimensionsShown = 0;
+  // Layout state.
+  double MinimumWidth = 0;
+  double MinimumHeight = 0;
+  int32_t FirstResizePending = 0;
+  int32_t StartupPositioning = 0;
+  int32_t SkipNextPaint = 0;
 
  protected:
   void DiscardOverlays() override { RemoveRubberBand(); }
@@ -121,6 +129,9 @@ class POSTMAIN : public layed::ViewWindow {
   void Form_Load();
   void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
   void Form_Unload(int16_t& cancel);
+  void Form_Resize();
+  // The Preferences switch `shown` flipped, its menu checked, the window laid out.
+  void ToggleLayoutSwitch(int32_t& shown, rt::Menu& menu);
   bool LoadZoomModesAndMenuProfile();
   void EnterEnvironment(int32_t index);
   void RemoveRubberBand();

@@ -23,11 +23,14 @@
 #include "platform/runtime/win32/screen.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
+#include "post/editor/bitmap_index.h"
 #include "post/editor/environments.h"
 #include "post/gerber/run_state.h"
+#include "post/print/gerber_view_format.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
+#include "post/services/display_tables.h"
 #include "post/services/host_services.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/output_constants.h"
@@ -115,8 +118,13 @@ void POSTMAIN::Form_Load() {
     M_Tbar.SetChecked(true);
     SettingsPanelShown = 1;
     M_Tpan.SetChecked(true);
+    MinimumHeight = Height();
+    MinimumWidth = Width();
+    FirstResizePending = -1;
+    StartupPositioning = -1;
     SetTop(315);
     SetLeft(0);
+    StartupPositioning = 0;
     if (!LoadZoomModesAndMenuProfile()) rt::Raise(frame::kStartupAbort);
     if (!LoadDesignIntoWindow()) rt::Raise(frame::kStartupAbort);
     CreateViewCursors(ViewPicture);
@@ -185,7 +193,10 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     ReadCamExtrasRecord(CamExtras().record);
     NormaliseDimensionItems(SpecialSymbols().boardDimensions);
     frame::ReadIniFileName();
-    frame::LoadSystemTables();
+    Bitmaps().layoutMode = -1;
+    OpenBitmapIndex();
+    LoadKernelSystemTables();
+    SelectColourSet(0, 0);
     frame::LoadLayerTable();
     frame::ReadDirectories();
     LoadDrillSettings();
@@ -195,10 +206,19 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     ReadApertureTableName();
     GerberNames().nameBase.clear();  // the next run names its files after this board
     ReadProductIdentity();
+    const GerberSettings& gerber = OutputSettings().gerber;
+    GerberReadFormat& reading = GerberViewFormat();
+    reading.integerDigits = {gerber.XYFormB, gerber.XYFormB};
+    reading.decimals = {gerber.XYFormA, gerber.XYFormA};
+    reading.zeroOmission = gerber.OMZeros;
+    reading.scale = {gerber.XYScale, gerber.XYScale};
+    reading.unit = gerber.XYcunit;
     int32_t error = 0;
     LoadApertureTable(error, ".APT");
     frame::SystemTables& t = frame::Tables();
+    InitLayerSelection();
     TraceGap = t.defaultGaps[0];
+    LayoutDrawing().lineWidth = t.lineWidthList[0];
     GridCheck3D.SetValue(layed::View().gridShown != 0 ? 1 : 0);
     const auto& layers = frame::LayerTable();
     for (int16_t i = 0; i <= 15; ++i) {
@@ -224,6 +244,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     const bool mm = frame::Startup().displayUnit == 1;
     M_Mm.SetChecked(mm);
     M_Inches.SetChecked(!mm);
+    FillLineSizeList();
     FillZoomCombo();
     FillGridCombos();
     DrillDatabase().ClearTools();
@@ -243,6 +264,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     M_AholS(2).SetChecked(true);
     M_AholS(1).SetChecked(false);
     M_AholS(3).SetChecked(false);
+    ViewPicture.SetBackColor(Colours().screenBackgroundRgb);
     layed::View().drawFlags = RememberedDrawFlags;
     layed::View().copperShown = -1;
     M_Copper.SetChecked(true);

@@ -25,7 +25,7 @@ namespace layps {
 void POSTMAIN::ViewPicture_Paint() {
   layed::ViewState& v = layed::View();
   frame::PublishAppState(-1, EditState);
-  if (RedrawBusy != 0) return;
+  if (RedrawBusy != 0 || SkipNextPaint != 0) return;
   v.viewChanged = 0;
   if (PaintFromViewCopy()) return;
   while (ViewContextDepth > 0) CloseViewContext();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "frame/host_window.h"
@@ -106,6 +107,13 @@ class ViewWindow : public frame::HostWindow {
   bool ExecuteViewCommand(const std::string& command);
   // Centres the view on the point under a view pixel.
   void CentreOnPixel(double x, double y);
+
+  // Lays out the settings panel, the ribbon columns, the view, the scroll
+  // bars and the status row in the inner area. The switches are 0 or 1;
+  // `panelControls` are the window's own panel controls that scale with the
+  // panel's width besides the shared ones.
+  void PlaceViewControls(double toolbar, double scrollBars, double panel,
+                         std::initializer_list<rt::Control*> panelControls);
 
   // Settings panel lists.
   void FillZoomCombo();

@@ -70,6 +70,8 @@ bool DrawActiveLayerAlone(int32_t active) {
 
 }  // namespace
 
+bool DrawingCancelled() { return Cancelled(); }
+
 void DrawBackgroundAndOutline(int32_t outlineColour, int32_t drawBits) {
   G_SetStyle(2);
   G_SetColor(223);

@@ -29,6 +29,8 @@ void DrawBackgroundAndOutline(int32_t outlineColour, int32_t drawBits);
 void DrawLayersInOrder(int32_t drawFlags);
 // One pass over every object on the layers table 11 shows now.
 void DrawDesignObjects();
+// True, with the drawing marked cancelled, when F10 asks a drawing to stop.
+bool DrawingCancelled();
 // The display grid over the whole picture; the step the kernel drew.
 int32_t DrawViewGrid(rt::PictureBox& view);
 

@@ -11,8 +11,11 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
 #include "post/services/layout_drawing.h"
+#include "post/services/net_highlight.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
 
@@ -84,6 +87,38 @@ TEST_F(ExampleWindow, LoadsTheDesignAndAnswersTheHost) {
   EXPECT_FALSE(w.Loaded());
   ASSERT_FALSE(sink_.received.empty());
   EXPECT_EQ(sink_.received.back(), "QRTLAYPS|SHUTDOWN");
+}
+
+TEST_F(ExampleWindow, ANetHighlightTakenAwayRestoresEveryPixel) {
+  int16_t mode = 0;
+  ASSERT_TRUE(cls_->Load(mode));
+  layps::POSTMAIN& w = rt::Default<layps::POSTMAIN>();
+  layed::View().nodesShown = -1;
+  layed::View().ratsnestShown = -1;
+  rt::TheUser().Choose(w.ZoomMode, "Board");
+  w.RedrawScreen();
+  const auto pixels = [&w] { return rt::gdi::SurfaceImage(w.ViewPicture.hDC()).value().pixels; };
+  const std::vector<uint32_t> before = pixels();
+  int32_t cursor = OM_GetFirst(DB_NetMap());
+  const int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
+  ASSERT_GT(net, 0);
+
+  // The marks say what the view shows: a full redraw keeps the highlight,
+  // and after the unhighlight it gives the picture of before.
+  w.OpenViewContext();
+  layps::HighlightNetAndTraces(net);
+  w.CloseViewContext();
+  const std::vector<uint32_t> highlighted = pixels();
+  EXPECT_NE(highlighted, before);
+  w.RedrawScreen();
+  EXPECT_EQ(pixels(), highlighted);
+  layed::View().viewChanged = 0;
+  w.OpenViewContext();
+  layps::UnhighlightNetTraces(net);
+  w.CloseViewContext();
+  EXPECT_EQ(layed::View().viewChanged, -1);  // the window repaints in full
+  w.RedrawScreen();
+  EXPECT_EQ(pixels(), before);
 }
 
 TEST(ZoomSteps, FivePercentWithinTheLimits) {

@@ -1,0 +1,24 @@
+#include "post/editor/bitmap_index.h"
+
+#include "platform/kernel.h"
+
+namespace layps {
+
+namespace {
+
+constexpr const char* kIndexName = "@Bitmap@";
+
+}  // namespace
+
+BitmapStore& Bitmaps() {
+  static BitmapStore store;
+  return store;
+}
+
+void OpenBitmapIndex() {
+  int32_t id = OM_FindName(DB_FileMap(), kIndexName);
+  if (id < 1) id = F_CreateFile(0, kIndexName);
+  Bitmaps().indexFile = id > 0 ? id : 0;
+}
+
+}  // namespace layps

@@ -1,0 +1,203 @@
+#include "post/services/artwork_drawing.h"
+
+#include <cmath>
+
+#include "frame/system_tables.h"
+#include "layout/data/view_state.h"
+#include "layout/window/view/whole_design.h"
+#include "platform/kernel.h"
+#include "post/services/artworks.h"
+#include "post/services/display_tables.h"
+#include "post/services/layout_drawing.h"
+#include "post/services/picking.h"
+
+namespace layps {
+
+namespace {
+
+constexpr int32_t kOutline = -1;
+constexpr int32_t kArcRecord = 0x10;
+constexpr int32_t kConductor = 1;
+constexpr int32_t kFilled = 16;
+constexpr int32_t kHoleColour = 93;
+constexpr int32_t kThinLines = 0x20;
+
+// Kernel coordinates are Longs, halves rounded to even.
+int32_t L(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+int32_t MirroredBit(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0 ? 1 : 0; }
+
+// Each placed component in map order with its record; false from `f` stops.
+template <typename F>
+void ForEachComponent(F f) {
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  for (int32_t id = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0); id > 0;
+       id = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) {
+    LayoutComponentRecord c;
+    if (L_ReadComponent(id, c) == 0) continue;
+    if (!f(id, c)) return;
+  }
+}
+
+bool ReadPinPadStack(int32_t componentId, const LayoutComponentRecord& c, int32_t entry,
+                     SymbolEntryRecord& pin, PadStackRecord& pad) {
+  return L_ReadEntry(componentId, entry, pin) != 0 &&
+         S_ReadPadStack(OM_Object(S_SymbolPadStackMap(c.packageId), pin.padStackIndex), pad) != 0;
+}
+
+}  // namespace
+
+void DrawAllArtworkPads(int32_t artworkIndex) {
+  const ArtworkRecord& a = Artworks()[static_cast<size_t>(artworkIndex)];
+  ForEachComponent([&](int32_t id, const LayoutComponentRecord& c) {
+    if (layed::DrawingCancelled()) return false;
+    SymbolEntryRecord pin;
+    PadStackRecord pad;
+    for (int32_t k = 1; ReadPinPadStack(id, c, k, pin, pad); ++k) {
+      if ((pad.holeDiameter <= 0 ? a.smdPads : a.pmdPads) == 0) continue;
+      S_SetCompLocation(c.x, c.y, c.rotation, MirroredBit(c));
+      S_DrawEntry(c.packageId, k);
+    }
+    return true;
+  });
+}
+
+void DrawArtworkOutline(int32_t whole, int32_t fullBoard, int32_t layer0Shown) {
+  frame::SetLayerVisibility(0, 1);
+  if (whole != 0 || fullBoard != 0) {
+    T_DrawAllRecords(kOutline, 0);
+  } else {
+    TraceVertexRecord p, q;
+    int32_t k = 1;
+    bool more = T_ReadRecord(kOutline, k, p) != 0;
+    while (more) {
+      if (T_ReadRecord(kOutline, k + 1, q) == 0) break;
+      if ((q.flags & kArcRecord) != 0) {
+        T_DrawRecords(kOutline, k, 1);
+        k += 2;
+        more = T_ReadRecord(kOutline, k, p) != 0;
+        continue;
+      }
+      const auto d = CornerMarkVector(p.x, p.y, q.x, q.y);
+      G_SetWidth(q.width);
+      G_Line(p.x, p.y, p.x + d[0], p.y + d[1]);
+      G_Line(q.x, q.y, q.x - d[0], q.y - d[1]);
+      p = q;
+      ++k;
+    }
+  }
+  frame::SetLayerVisibility(0, layer0Shown);
+}
+
+void DrawArtworkComponentItems(int32_t artworkIndex) {
+  const int32_t layer = Artworks()[static_cast<size_t>(artworkIndex)].layer;
+  ForEachComponent([&](int32_t id, const LayoutComponentRecord& c) {
+    L_DrawCompAllTexts(id, -1);
+    S_SetCompLocation(c.x, c.y, c.rotation, MirroredBit(c));
+    const int32_t items = S_SymbolItemArray(c.packageId);
+    for (int32_t k = 1;; ++k) {
+      const int32_t item = OA_Object(items, k);
+      ItemRecord r;
+      if (item == 0 || I_ReadItem(item, r) == 0) break;
+      int32_t itemLayer = r.layerByte & 31;
+      if (MirroredBit(c) != 0) itemLayer = ~itemLayer & 31;
+      if ((r.status & kConductor) != 0 && itemLayer == layer) I_DrawItem(item);
+    }
+    return true;
+  });
+}
+
+void DrawHoles(int32_t drawMode, int32_t divisor, bool pinHoles, bool viaHoles, bool outlineStyle) {
+  const LayoutDrawState& s = LayoutDrawing();
+  const bool monochrome = s.monochromeBit != 0;
+  const bool asOutline = outlineStyle ? s.centrelines != 0 : (layed::View().drawFlags & kThinLines) != 0;
+  if (asOutline) {
+    G_SetDrawMode(drawMode | s.printBit | 0x2C);
+    G_SetStyle(0);
+    G_SetWidth(s.lineWidth);
+  } else {
+    G_SetDrawMode(drawMode | s.printBit | 12);
+    G_SetStyle(kFilled);
+  }
+  if (!outlineStyle)
+    G_SetColor(monochrome ? (asOutline ? Colours().item : Colours().background) : kHoleColour);
+  if (pinHoles && divisor != 0) {
+    ForEachComponent([&](int32_t id, const LayoutComponentRecord& c) {
+      SymbolEntryRecord pin;
+      PadStackRecord pad;
+      for (int32_t k = 1; ReadPinPadStack(id, c, k, pin, pad); ++k)
+        if (pad.holeDiameter > 0)
+          G_Circle(pin.x, pin.y, L(pad.holeDiameter / static_cast<double>(divisor) / 2));
+      return true;
+    });
+  }
+  // Vias get no hole mark: their holes are the drill template's.
+  (void)viaHoles;
+}
+
+void DrawSymbolAtPosition(int32_t symbolId, int32_t x, int32_t y, int32_t rotation, int32_t side,
+                          int32_t drawMode1, int32_t drawMode2) {
+  S_SetCompLocation(x, y, rotation, side);
+  S_SetPadLocation(0, 0, 0);
+  S_DrawSymbol(symbolId, drawMode1, drawMode2);
+  layed::View().viewChanged = -1;
+}
+
+void DrawLinePrimitive(double x1, double y1, double x2, double y2, int32_t width) {
+  G_SetStyle(0);
+  G_SetWidth(width);
+  G_Line(L(x1), L(y1), L(x2), L(y2));
+}
+
+void DrawArcPrimitive(double cx, double cy, double r, double xa, double ya, double xb, double yb,
+                      int32_t width) {
+  G_SetStyle(0);
+  G_SetWidth(width);
+  G_Arc2(L(cx), L(cy), L(r), L(xa), L(ya), L(xb), L(yb));
+}
+
+void DrawCirclePrimitive(double x, double y, double r, int32_t width) {
+  G_SetStyle(0);
+  G_SetWidth(width);
+  G_Circle(L(x), L(y), L(r));
+}
+
+void DrawFlashPrimitive(double x, double y, int32_t size, bool square) {
+  G_SetStyle(kFilled);
+  if (square)
+    G_Rectangle(L(x - size / 2.0), L(y - size / 2.0), size, size, 0);
+  else
+    G_Circle(L(x), L(y), L(size / 2.0));
+}
+
+void DrawPrimitiveShape(const std::string& kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                        int32_t width, int32_t style, int32_t colour) {
+  G_SetStyle(style);
+  G_SetColor(colour);
+  G_SetWidth(width);
+  if (kind == "L")
+    G_Line(x1, y1, x2, y2);
+  else if (kind == "C")
+    G_Circle(x1, y1, x2);
+  else if (kind == "R")
+    G_Rectangle(x1, y1, x2, y2, 0);
+}
+
+void DrawToolMark(int32_t kind, int32_t tool, int32_t size, int32_t x, int32_t y) {
+  G_SetStyle(0);
+  int32_t symbolId = 0;
+  int32_t error = 1;
+  double radius = size / 2.0;
+  if (kind == 0) {
+    FindSymbolByNameMask(error, 1, symbolId, std::to_string(tool) + "@TO");
+  } else if (kind == 1) {
+    FindSymbolByNameMask(error, 1, symbolId, std::to_string(tool) + "@PT");
+    radius = size;
+  }
+  if (error == 0)
+    DrawSymbolAtPosition(symbolId, x, y, 0, 0, 1, 1);
+  else
+    DrawPrimitiveShape("C", x, y, L(radius), 0, 1, 0, Colours().item);
+}
+
+}  // namespace layps

@@ -1,0 +1,42 @@
+// The pieces an artwork, a drill template or an artwork display file is
+// drawn from, into whatever drawing context is open: the artwork's pads,
+// outline and component conductors, centre holes, symbols placed at a point,
+// the display file's primitives and the drill tool marks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace layps {
+
+// Every pin of every placed component whose pad class (surface or drilled)
+// the artwork includes. F10 stops it with the drawing marked cancelled.
+void DrawAllArtworkPads(int32_t artworkIndex);
+// The board outline whole (either flag set) or its corner marks; arcs are
+// always drawn whole. Layer 0 is shown while it draws and then gets
+// `layer0Shown`.
+void DrawArtworkOutline(int32_t whole, int32_t fullBoard, int32_t layer0Shown);
+// Component texts and the package conductor items on the artwork's layer
+// (a mirrored component's layers mirrored).
+void DrawArtworkComponentItems(int32_t artworkIndex);
+// Centre holes of pins, radius hole / divisor / 2. The outline style leaves
+// the colour to the caller.
+void DrawHoles(int32_t drawMode, int32_t divisor, bool pinHoles, bool viaHoles, bool outlineStyle);
+void DrawSymbolAtPosition(int32_t symbolId, int32_t x, int32_t y, int32_t rotation, int32_t side,
+                          int32_t drawMode1, int32_t drawMode2);
+
+// The artwork display file's primitives.
+void DrawLinePrimitive(double x1, double y1, double x2, double y2, int32_t width);
+void DrawArcPrimitive(double cx, double cy, double r, double xa, double ya, double xb, double yb,
+                      int32_t width);
+void DrawCirclePrimitive(double x, double y, double r, int32_t width);
+void DrawFlashPrimitive(double x, double y, int32_t size, bool square);
+// "L" a line, "C" a circle of radius `x2`, "R" a rectangle; another kind
+// only sets style, colour and width.
+void DrawPrimitiveShape(const std::string& kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                        int32_t width, int32_t style, int32_t colour);
+// Kind 0 the tool's "@TO" symbol, 1 its "@PT" symbol, 2 none; without the
+// symbol a circle (radius size / 2, for kind 1 size).
+void DrawToolMark(int32_t kind, int32_t tool, int32_t size, int32_t x, int32_t y);
+
+}  // namespace layps
