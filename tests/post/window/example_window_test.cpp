@@ -2,6 +2,7 @@
 // sets, the host commands that move the view, and the zoom steps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,8 +15,10 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "post/print/gerber_view_format.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/net_highlight.h"
+#include "post/services/output_settings.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
 
@@ -36,6 +39,8 @@ class ExampleWindow : public ::testing::Test {
     std::filesystem::create_directories(program);
     std::ofstream(program + "/PSTFSI.MEN", std::ios::binary) << "ENDMENU\r\n";
     ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+    WriteSettings(4);
+    E_SetString("IniFile", Ini().c_str());
     cls_ = new layps::clsQrtlayps();
     cls_->Advise(&sink_);
     cls_->SetSeverPath(program);
@@ -43,6 +48,11 @@ class ExampleWindow : public ::testing::Test {
   void TearDown() override {
     cls_->Release();
     KRN_ResetForTests();
+  }
+  static std::string Ini() { return rt::testing::Fixture::TempRoot() + "/POST.INI"; }
+  // Settings with the Gerber format's decimals.
+  static void WriteSettings(int decimals) {
+    std::ofstream(Ini(), std::ios::binary) << "[POSTGBR]\r\nXYFormB=2\r\nXYFormA=" << decimals << "\r\n";
   }
   void Send(std::string command) {
     std::string aname = "HOST";
@@ -81,8 +91,12 @@ TEST_F(ExampleWindow, LoadsTheDesignAndAnswersTheHost) {
   w.cmdMagnify(0).Click.raise();
   EXPECT_EQ(v.viewZoom, 2413);
   Send("QRTLAYPS,MN");
+  EXPECT_EQ(layps::GerberViewFormat().decimals, (std::array<int32_t, 2>{4, 4}));
+  WriteSettings(5);  // edited while the window is up
   Send("QRTLAYPS,UP");
   EXPECT_TRUE(w.Loaded());
+  EXPECT_EQ(layps::OutputSettings().gerber.XYFormA, 5);
+  EXPECT_EQ(layps::GerberViewFormat().decimals, (std::array<int32_t, 2>{5, 5}));
   Send("QRTLAYPS,EX");
   EXPECT_FALSE(w.Loaded());
   ASSERT_FALSE(sink_.received.empty());
