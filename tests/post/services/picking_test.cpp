@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "layout/data/items.h"
 #include "layout/data/trace_picking.h"
@@ -99,6 +101,36 @@ TEST_F(ExamplePicks, ATraceGivesItsNetAndAPourItemWithoutLinkNone) {
   layps::FindNetAtPoint(error, 1, 190000000, 200000000, net, name, node, netRecord, nodeRecord);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(net, picked);
+}
+
+class SymbolPicks : public layps::testing::PostDesign {};
+
+TEST_F(SymbolPicks, NamesAreFoundByKindPassingOverSpecialSymbols) {
+  // A special symbol, a schematic symbol and a package of one name.
+  for (const auto& [id, marks] : {std::pair{-5, 2}, {3, 1}, {4, 2}}) {
+    ASSERT_NE(S_CreateSymbol(id, "DUP"), 0);
+    O_Mask(S_Symbol(id), marks, 3);
+  }
+  struct Case {
+    int32_t kind, error, symbol;
+  };
+  for (const Case& c : {Case{0, 0, 3}, Case{1, 0, 4}}) {
+    int32_t error = -1, symbol = -1;
+    layps::FindSymbolByNameMask(error, c.kind, symbol, "DUP");
+    EXPECT_EQ(error, c.error) << c.kind;
+    EXPECT_EQ(symbol, c.symbol) << c.kind;
+  }
+  int32_t error = 0, symbol = -1;
+  layps::FindSymbolByNameMask(error, 1, symbol, "NONE");
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(symbol, 0);
+}
+
+TEST_F(SymbolPicks, AnEmptyItemRangeHasAFrameOfZeros) {
+  ASSERT_NE(S_CreateSymbol(3, "FRAMED"), 0);
+  int32_t x1 = 1, y1 = 1, x2 = 1, y2 = 1;
+  layps::FrameSymbolItemRange(3, 2, 1, x1, y1, x2, y2);
+  EXPECT_EQ((std::array<int32_t, 4>{x1, y1, x2, y2}), (std::array<int32_t, 4>{0, 0, 0, 0}));
 }
 
 }  // namespace
