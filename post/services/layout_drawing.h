@@ -14,8 +14,9 @@ struct LayoutDrawState {
   int32_t monochromeBit = 0;  // 8 while the monochrome display is on
   int32_t itemColour = 0;     // of the current colour set
   int32_t dimensionsShown = 0;
-  int32_t centrelines = 0;  // 160 while centrelines are shown
-  int32_t lineWidth = 0;    // the current line width
+  int32_t centrelines = 0;         // 160 while centrelines are shown
+  int32_t artworkEnvironment = 0;  // -1 while the artwork environment is current
+  int32_t lineWidth = 0;           // the current line width
 };
 LayoutDrawState& LayoutDrawing();
 

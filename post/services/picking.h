@@ -13,6 +13,8 @@ namespace layps {
 // The editing records shared with the item editor; each with the copy taken
 // when it was loaded.
 struct PostEditRecords {
+  ItemRecord item;
+  ItemRecord savedItem;
   LayoutComponentRecord component;
   LayoutComponentRecord savedComponent;
   std::string componentName;

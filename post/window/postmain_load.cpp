@@ -280,6 +280,7 @@ void POSTMAIN::EnterEnvironment(int32_t index) {
   if (CurrentEnvironment >= 1 && CurrentEnvironment <= 8)
     M_FSI(static_cast<int16_t>(CurrentEnvironment)).SetChecked(false);
   CurrentEnvironment = index;
+  LayoutDrawing().artworkEnvironment = index == 1 ? -1 : 0;
   M_FSI(static_cast<int16_t>(index)).SetChecked(true);
   std::string caption = M_FSI(static_cast<int16_t>(index)).Caption();
   const size_t amp = caption.find('&');

@@ -1,17 +1,23 @@
-// The artwork drawing pieces on a memory surface, read back from its draw
-// log: the outline's corner marks, the tool marks without their symbols and
-// a primitive shape of an unknown kind.
+// The artwork drawing pieces and the item drawing on a memory surface, read
+// back from its draw log and the items' marks: the outline's corner marks,
+// the tool marks without their symbols, a primitive shape of an unknown kind,
+// items erased with and without deletion and the net area items of one key.
 #include "post/services/artwork_drawing.h"
+
+#include "post/services/item_drawing.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "layout/data/items.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "tests/post/post_test_design.h"
@@ -82,6 +88,56 @@ TEST_F(ArtworkDrawing, ToolMarksWithoutTheirSymbolsAreCircles) {
   rt::gdi::ClearDrawLog(hdc_);
   layps::DrawPrimitiveShape("X", 0, 0, 100000, 100000, 3, 0, 4);
   EXPECT_EQ(rt::gdi::DrawLogText(hdc_), "");
+}
+
+// Circles of a symbol: flag word, link and size word.
+std::vector<int32_t> MakeItems(int32_t symbol, std::initializer_list<std::array<int32_t, 3>> items) {
+  std::vector<int32_t> handles;
+  for (const auto& [status, link, size] : items) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_CIRCLE;
+    r.status = status;
+    r.link = link;
+    r.width = size;
+    r.x = 5000000;
+    r.y = 500000;
+    r.shape1 = 100000;
+    int32_t error = 0, index = 0;
+    layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol, r, "", index);
+    EXPECT_EQ(error, 0);
+    handles.push_back(S_SymbolItem(symbol, index));
+  }
+  return handles;
+}
+
+int32_t Marks(int32_t item) { return O_GetStatus(item); }
+
+TEST_F(ArtworkDrawing, ErasedItemsLoseTheirMarkAndGoOnlyWhenDeleted) {
+  ASSERT_NE(S_CreateSymbol(3, "ITEMS"), 0);
+  const auto items = MakeItems(3, {{1, 0, 0}, {1, 0, 0}});
+  layps::DrawOwnerItem(3, 1, 4);
+  EXPECT_EQ(Marks(items[0]) & 1, 1);
+  layps::EraseItem(false, 3, 1);
+  EXPECT_EQ(Marks(items[0]) & 1, 0);
+  EXPECT_EQ(OA_GetCount(S_SymbolItemArray(3)), 2);
+  layps::EraseItem(true, 3, 1);
+  EXPECT_EQ(OA_GetCount(S_SymbolItemArray(3)), 1);
+  EXPECT_EQ(S_SymbolItem(3, 1), items[1]);
+
+  // Items keeping the mask are each erased once.
+  O_Mask(items[1], 8, 8);
+  layps::EraseMaskedItems(3, false, 8);
+  EXPECT_EQ(OA_GetCount(S_SymbolItemArray(3)), 1);
+  EXPECT_EQ(Marks(items[1]) & 256, 256);
+}
+
+TEST_F(ArtworkDrawing, NetAreaItemsGoByNetAndKey) {
+  ASSERT_NE(S_CreateSymbol(3, "@COPPAR"), 0);
+  const auto items = MakeItems(3, {{5, 7, 300}, {5, 7, 400}, {5, 8, 300}, {5, 7, 300}});
+  layps::DeleteNetAreaItems(3, 7, 300);
+  ASSERT_EQ(OA_GetCount(S_SymbolItemArray(3)), 2);
+  EXPECT_EQ(S_SymbolItem(3, 1), items[1]);
+  EXPECT_EQ(S_SymbolItem(3, 2), items[2]);
 }
 
 }  // namespace
