@@ -42,4 +42,7 @@ NetBuffers& NetData();
 // kernel refuses.
 bool ReleaseNodeId(int32_t nodeMap, int32_t node);
 
+// The net of that name; error 1 when there is none.
+void FindNetByName(int32_t& error, int32_t& netId, const std::string& name);
+
 }  // namespace layed

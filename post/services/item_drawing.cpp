@@ -1,9 +1,9 @@
 #include "post/services/item_drawing.h"
 
+#include "layout/data/items.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "post/services/layout_drawing.h"
-#include "post/services/picking.h"
 
 namespace layps {
 
@@ -96,7 +96,7 @@ void EraseLinkedItems(int32_t symbolId, int32_t mask, int32_t link) {
 
 void DeleteNetAreaItems(int32_t symbolId, int32_t netId, int32_t key) {
   const int32_t items = Items(symbolId);
-  ItemRecord& r = EditRecords().item;
+  ItemRecord& r = layed::CurrentItem();
   for (int32_t k = OA_SearchMask(items, 1, kAreaItems); k > 0;) {
     if (I_ReadItem(OA_Object(items, k), r) >= 1 && r.link == netId && r.width == key) {
       EraseItem(true, symbolId, k);

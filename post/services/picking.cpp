@@ -1,10 +1,15 @@
 #include "post/services/picking.h"
 
+#include "frame/input_box.h"
+#include "frame/messages.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/items.h"
+#include "layout/data/nets.h"
 #include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "post/services/design_context.h"
+#include "post/services/post_messages.h"
 
 namespace layps {
 
@@ -174,6 +179,39 @@ void FindNetAtPoint(int32_t& error, int32_t mode, int32_t x, int32_t y, int32_t&
     return;
   }
   ReadPickedNet(error, netId, netName, 0, net, node);
+}
+
+void LoadItemAbsForEdit(int32_t& error, int32_t symbolId, int32_t index, std::string& text) {
+  ItemRecord& current = layed::CurrentItem();
+  layed::ItemEditState& s = layed::ItemEdit();
+  const int32_t item = S_SymbolItem(symbolId, index);
+  if (I_ReadItemAbs(item, current) < 1) {
+    error = 1;
+    return;
+  }
+  if (current.kind == KRN_ITEM_TEXT) {
+    I_ReadItemAbs(item, s.currentText);
+    s.savedText = s.currentText;
+    text = s.currentText.text != nullptr ? s.currentText.text : "";
+  } else {
+    s.savedItem = current;
+  }
+  error = 0;
+}
+
+void AskNetName(int32_t& error, const std::string& detail, int32_t& netId, std::string& netName,
+                int32_t nodeIndex, NetRecord& net, NodeRecord& node) {
+  error = 1;
+  const std::string name =
+      frame::ShowInputBox(frame::GetMessageText("Net Name (", "99924") + detail + "):", "", netName);
+  if (name.empty()) return;
+  netName = name;
+  layed::FindNetByName(error, netId, name);
+  if (error != 0) {
+    ShowPostMessage(24, name);
+    return;
+  }
+  ReadPickedNet(error, netId, netName, nodeIndex, net, node);
 }
 
 void FrameSymbolItemRange(int32_t symbolId, int32_t firstIndex, int32_t lastIndex, int32_t& x1, int32_t& y1,

@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "layout/data/item_groups.h"
 #include "platform/kernel_records.h"
 
 namespace layps {
 
 // The editing records shared with the item editor; each with the copy taken
 // when it was loaded.
+// The current item and text records, their copies and the current polyline
+// are the layout editor's (layed::CurrentItem, layed::ItemEdit).
 struct PostEditRecords {
-  ItemRecord item;
-  ItemRecord savedItem;
   LayoutComponentRecord component;
   LayoutComponentRecord savedComponent;
   std::string componentName;
@@ -40,6 +41,18 @@ void FindNetAtPoint(int32_t& error, int32_t mode, int32_t x, int32_t y, int32_t&
 void ReadPickedNet(int32_t& error, int32_t netId, std::string& netName, int32_t nodeIndex, NetRecord& net,
                    NodeRecord& node);
 void ReadCurrentComponent(int32_t& error, int32_t componentId, std::string& name);
+// The item in absolute coordinates into the current item (or text) record,
+// with its copy; a text's text in `text`.
+void LoadItemAbsForEdit(int32_t& error, int32_t symbolId, int32_t index, std::string& text);
+// The item (symbol 0: the layout text) into the current records, a line of a
+// polyline with the polyline's points.
+inline void LoadItemForEdit(int32_t& error, int32_t symbolId, int32_t index, std::string& text) {
+  layed::ReadCurrentItem(error, symbolId, index, text);
+}
+// The net named in the input box ("Net Name (" detail "):"); an unknown
+// name shows message 24.
+void AskNetName(int32_t& error, const std::string& detail, int32_t& netId, std::string& netName,
+                int32_t nodeIndex, NetRecord& net, NodeRecord& node);
 // The frame of items first..last of the symbol, or zeros.
 void FrameSymbolItemRange(int32_t symbolId, int32_t firstIndex, int32_t lastIndex, int32_t& x1, int32_t& y1,
                           int32_t& x2, int32_t& y2);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/input_box.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
@@ -19,6 +20,7 @@
 #include "post/services/layout_drawing.h"
 #include "post/services/net_highlight.h"
 #include "post/services/output_settings.h"
+#include "post/services/picking.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
 
@@ -133,6 +135,37 @@ TEST_F(ExampleWindow, ANetHighlightTakenAwayRestoresEveryPixel) {
   EXPECT_EQ(layed::View().viewChanged, -1);  // the window repaints in full
   w.RedrawScreen();
   EXPECT_EQ(pixels(), before);
+}
+
+TEST_F(ExampleWindow, ANetIsAskedForByName) {
+  int16_t mode = 0;
+  ASSERT_TRUE(cls_->Load(mode));
+  int32_t cursor = OM_GetFirst(DB_NetMap());
+  const int32_t first = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
+  NetRecord net;
+  ASSERT_NE(N_ReadNet(first, net), 0);
+  const std::string firstName = net.name;
+  struct Case {
+    std::string typed;
+    int32_t error, netId;
+    size_t boxes;
+  };
+  for (const Case& c : {Case{firstName, 0, first, 0}, Case{"NO SUCH NET", 1, 0, 1}, Case{"", 1, 0, 0}}) {
+    rt::TheUser().Boxes().Clear();
+    rt::TheUser().OnShown("QrtInpBG", [typed = c.typed](rt::Form& f) {
+      auto& box = static_cast<frame::QrtInpBG&>(f);
+      rt::TheUser().SetText(box.InpText, typed);
+      rt::TheUser().Click(box.InpOK);
+    });
+    int32_t error = -1, netId = 0;
+    std::string name;
+    NodeRecord node;
+    layps::AskNetName(error, "to show", netId, name, 0, net, node);
+    EXPECT_EQ(error, c.error) << c.typed;
+    EXPECT_EQ(netId, c.netId) << c.typed;
+    ASSERT_EQ(rt::TheUser().Boxes().size(), c.boxes) << c.typed;
+    if (c.boxes != 0) EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Net: NO SUCH NET not found");
+  }
 }
 
 TEST(ZoomSteps, FivePercentWithinTheLimits) {
