@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout/data/item_groups.h"
+#include "layout/data/trace_cursor.h"
 #include "platform/kernel_records.h"
 
 namespace layps {
@@ -53,6 +54,12 @@ inline void LoadItemForEdit(int32_t& error, int32_t symbolId, int32_t index, std
 // name shows message 24.
 void AskNetName(int32_t& error, const std::string& detail, int32_t& netId, std::string& netName,
                 int32_t nodeIndex, NetRecord& net, NodeRecord& node);
+// On the edited trace (layed::TraceCursor): the current record moves to the
+// record before when that is nearer the point and not an arc; error 0 when
+// the current record is then a bend point or a via.
+inline void PickNearerTraceVertex(int32_t& error, int32_t, int32_t x, int32_t y, int32_t) {
+  layed::SelectNearestTraceVertex(error, x, y);
+}
 // The frame of items first..last of the symbol, or zeros.
 void FrameSymbolItemRange(int32_t symbolId, int32_t firstIndex, int32_t lastIndex, int32_t& x1, int32_t& y1,
                           int32_t& x2, int32_t& y2);
