@@ -82,4 +82,9 @@ int32_t FindComponentByName(int32_t kind, const std::string& name) {
   return OM_FindName(kind == 1 ? DB_LayCompMap() : DB_SchCompMap(), name.c_str());
 }
 
+void FindComponentByName(int32_t& error, int32_t kind, int32_t& id, const std::string& name) {
+  id = FindComponentByName(kind, name);
+  error = id == 0 ? 1 : 0;
+}
+
 }  // namespace layed

@@ -49,6 +49,17 @@ struct ComponentState {
   // Rows 1..n, one per gate slot of the component last read; row 0 unused.
   std::vector<GateInfoRecord> gateInfoList{GateInfoRecord{}};
   SchematicComponentRecord currentSchComponent;
+  SchematicComponentRecord savedSchComponent;
+  // The component last read and a copy taken then, to compare or undo.
+  LayoutComponentRecord currentComponent;
+  LayoutComponentRecord savedComponent;
+  ComponentInfoRecord currentComponentInfo;
+  // The component text being edited.
+  ItemRecord currentCompText;
+  ItemRecord savedCompText;
+  // The point a pick reports, and its copy taken before conversion.
+  int32_t pickPoint[2] = {0, 0};
+  int32_t pickPointCopy[2] = {0, 0};
 };
 ComponentState& Components();
 
@@ -63,5 +74,7 @@ void ReadSchCompInfo(int32_t schematicId, const SchematicComponentRecord& record
 // The id of the layout component (kind 1) or schematic component (any
 // other kind) of that name; 0 when there is none.
 int32_t FindComponentByName(int32_t kind, const std::string& name);
+// As above with error 0 when found, else error 1 and id 0.
+void FindComponentByName(int32_t& error, int32_t kind, int32_t& id, const std::string& name);
 
 }  // namespace layed

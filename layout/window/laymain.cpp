@@ -10,6 +10,7 @@
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
 #include "frame/window_services.h"
+#include "layout/data/editor_links.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "platform/kernel.h"
@@ -262,6 +263,7 @@ void LAYMAIN::Form_Load() {
     SetLeft(0);
     ResizeMuted = 0;
     frame::InitStartupDefaults();
+    LinkDataServices();
     Command().EditMode = 1;
     if (!LoadZoomModesAndProfile()) rt::Raise(frame::kStartupAbort);
     InitialiseFromSettings();
@@ -316,6 +318,7 @@ void LAYMAIN::Form_Unload(int16_t& cancel) {
     ReleaseFrameResources();
     UnloadOtherWindows();
   }
+  Links() = {};
   FinishShutdown();
 }
 

@@ -96,6 +96,7 @@ class LAYMAIN : public ViewWindow {
   void ConfirmYESNO(const std::string& question, double x, double y);
 
   // Start-up.
+  void LinkDataServices();
   void InitialiseFromSettings();
   void ResetPlacementState();
   void SetupModeFunctions(int32_t mode);

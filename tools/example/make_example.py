@@ -256,6 +256,16 @@ PARTS = [
 ]
 PART_BY_NAME = {p["name"]: p for p in PARTS}
 
+# The second part library: a dual comparator the first library lacks, whose
+# supply pins name a net the board has and one it lacks, and a part of a name
+# the first library already holds (the first listed library wins).
+PARTS_2 = [
+    {"name": "LM393", "prefix": "U", "package": "SOIC8",
+     "gates": [("A", "OPAMP", [(3, "+"), (2, "-"), (1, "OUT")]), ("B", "OPAMP", [(5, "+"), (6, "-"), (7, "OUT")])],
+     "supply": [(8, "VDD"), (4, "GND")]},
+    dict(two_pin("RES-0805", "RX", "C0805", "RES")),
+]
+
 
 def part_json(p, with_id=None):
     j = {}
@@ -502,6 +512,7 @@ def settings():
         "",
         "[DEVLIBS]",
         "1=EXPARTS.QDL",
+        "2=EXPARTS2.QDL",
         "",
         "[SCHLIBS]",
         "1=EXSCH.QSL",
@@ -847,6 +858,8 @@ def main():
                library("QartoSLL00", [{"name": s["name"], "symbol": s} for s in SCH_SYMBOLS]))
     write_json(os.path.join(EXAMPLE, "lib", "EXPARTS.QDL"),
                library("QartoDLL00", [{"name": p["name"], "part": part_json(p)} for p in PARTS]))
+    write_json(os.path.join(EXAMPLE, "lib", "EXPARTS2.QDL"),
+               library("QartoDLL00", [{"name": p["name"], "part": part_json(p)} for p in PARTS_2]))
     write_text(os.path.join(EXAMPLE, "settings", "QARTO32.INI"), settings())
     write_text(os.path.join(EXAMPLE, "program", "LAYFSI.MEN"), layout_profile())
     write_text(os.path.join(EXAMPLE, "program", "PSTFSI.MEN"), post_profile())

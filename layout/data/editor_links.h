@@ -1,0 +1,29 @@
+// What the design-data routines need of the editor's windows, set by the
+// main window when it loads (the post-processor and the front end link the
+// data routines without those windows): the running command state, the
+// yes/no question at the last mouse position, the net dialogs and the
+// panel's trace width and gap.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace layed {
+
+struct EditorLinks {
+  std::function<int32_t()> commandState;                          // none: 0
+  std::function<bool(const std::string& question)> confirmYesNo;  // none: no
+  std::function<void(bool modal)> showNetDialog;                  // LAYINET; none: cancelled
+  std::function<void()> showNetPageWindow;                        // LAYSNET
+  // The settings panel's current trace width and gap.
+  std::function<int32_t()> traceWidth;
+  std::function<int32_t()> traceGap;
+};
+EditorLinks& Links();
+
+int32_t LinkedCommandState();
+int32_t LinkedTraceWidth();
+int32_t LinkedTraceGap();
+
+}  // namespace layed

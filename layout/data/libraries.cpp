@@ -1,0 +1,174 @@
+#include "layout/data/libraries.h"
+
+#include <vector>
+
+#include "frame/messages.h"
+#include "frame/settings.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+
+namespace layed {
+
+LibrarySearch& Libraries() {
+  static LibrarySearch search;
+  return search;
+}
+
+namespace {
+
+bool PartInUse(int32_t partId) {
+  int32_t cursor = OM_GetFirst(DB_SchCompMap());
+  if (C_SearchDevice(cursor, partId) > 0) return true;
+  cursor = OM_GetFirst(DB_LayCompMap());
+  return L_SearchDevice(cursor, partId) > 0;
+}
+
+bool SymbolInUse(int32_t symbolId) {
+  int32_t cursor = OM_GetFirst(DB_SchCompMap());
+  if (C_SearchSymbol(cursor, symbolId) > 0) return true;
+  cursor = OM_GetFirst(DB_LayCompMap());
+  return L_SearchSymbol(cursor, symbolId) > 0;
+}
+
+// Frees `id` for a load: an unused part there is deleted, one in use (a
+// preview a component took meanwhile) is kept under a free id instead.
+void ClearPartId(int32_t id) {
+  if (D_Device(id) == 0) return;
+  if (PartInUse(id))
+    OM_ChangeId(DB_DeviceMap(), id, 0);
+  else
+    OM_Delete(DB_DeviceMap(), id);
+}
+
+void ClearSymbolId(int32_t id) {
+  if (S_Symbol(id) == 0) return;
+  if (SymbolInUse(id))
+    OM_ChangeId(DB_SymbMap(), id, 0);
+  else
+    OM_Delete(DB_SymbMap(), id);
+}
+
+// Loads a part (symbol false) or symbol from an open library item under id.
+int32_t LoadItem(bool symbol, int32_t id, int32_t item, const std::string& name) {
+  if (symbol) {
+    ClearSymbolId(id);
+    const int32_t loaded = S_LoadSymbol(id, item);
+    if (loaded != 0) O_Rename(S_Symbol(loaded), rt::Trim(name).c_str());
+    return loaded;
+  }
+  ClearPartId(id);
+  const int32_t loaded = D_LoadDevice(id, item);
+  if (loaded != 0) O_Rename(D_Device(loaded), rt::Trim(name).c_str());
+  return loaded;
+}
+
+void LoadFromOneLibrary(bool symbol, int32_t& error, int32_t& id, const std::string& path,
+                        const std::string& name) {
+  error = 1;
+  const int32_t library =
+      E_OpenLibrary(path.c_str(), symbol ? KRN_LIBRARY_SYMBOLS : KRN_LIBRARY_PARTS, KRN_LIB_READ);
+  if (library < 1) return;
+  const int32_t item = E_OpenLibToRead(library, name.c_str());
+  if (item > 0) {
+    id = LoadItem(symbol, id, item, name);
+    if (id != 0) error = 0;
+  }
+  E_CloseLibrary(library);
+}
+
+void FindOrLoad(bool symbol, int32_t& error, int32_t kind, const std::string& name, int32_t& id,
+                std::string& source, int32_t& index) {
+  id = 0;
+  source.clear();
+  if (symbol)
+    FindSymbolByName(error, kind, id, name);
+  else
+    FindPartByName(error, id, name);
+  if (error == 0) {
+    source = frame::GetMessageText("Local library", "99852");
+    return;
+  }
+  LoadFromLibraries(error, symbol ? kind + 1 : 0, name, source, index);
+  if (error != 0) return;
+  const int32_t temporary = !symbol ? -1 : (kind == kPackage ? -1 : -2);
+  id = LoadItem(symbol, temporary, Libraries().libraryItemHandle, name);
+  E_CloseLibrary(Libraries().libraryHandle);
+  error = id == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void FindPartByName(int32_t& error, int32_t& id, const std::string& name) {
+  int32_t cursor = OM_GetFirst(DB_DeviceMap());
+  id = OM_SearchName(DB_DeviceMap(), cursor, name.c_str());
+  error = id == 0 ? 1 : 0;
+}
+
+void FindSymbolByName(int32_t& error, int32_t kind, int32_t& id, const std::string& name) {
+  const int32_t value =
+      kind == kSchematicSymbol ? KRN_SYMBOL_SCHEMATIC : (kind == kPackage ? KRN_SYMBOL_PACKAGE : 0);
+  const int32_t mask =
+      kind == kSchematicSymbol ? KRN_SYMBOL_KIND_MASK : (kind == kPackage ? KRN_SYMBOL_PACKAGE : 0);
+  int32_t cursor = OM_GetFirst(DB_SymbMap());
+  id = OM_SearchNameMask(DB_SymbMap(), cursor, name.c_str(), value, mask);
+  error = id == 0 ? 1 : 0;
+}
+
+void LoadFromLibraries(int32_t& error, int32_t listKind, const std::string& name, std::string& source,
+                       int32_t& index) {
+  error = 1;
+  const frame::SettingsValues& s = frame::Settings();
+  const std::vector<std::string>& list =
+      listKind == 0 ? s.partLibraries : (listKind == 1 ? s.symbolLibraries : s.packageLibraries);
+  const char* signature = listKind == 0 ? KRN_LIBRARY_PARTS : KRN_LIBRARY_SYMBOLS;
+  for (size_t i = 1; i < list.size(); ++i) {
+    const std::string path = s.libDir + "\\" + list[i];
+    frame::CurrentFileName() = path;
+    const int32_t library = E_OpenLibrary(path.c_str(), signature, KRN_LIB_READ);
+    if (library <= 0) continue;
+    const int32_t item = E_OpenLibToRead(library, name.c_str());
+    if (item > 0) {
+      error = 0;
+      source = path;
+      index = static_cast<int32_t>(i);
+      Libraries() = {library, item};
+      return;
+    }
+    E_CloseLibrary(library);
+  }
+}
+
+void FindOrLoadPart(int32_t& error, const std::string& name, int32_t& id, std::string& source,
+                    int32_t& index) {
+  FindOrLoad(false, error, 0, name, id, source, index);
+}
+
+void FindOrLoadSymbol(int32_t& error, int32_t kind, const std::string& name, int32_t& id, std::string& source,
+                      int32_t& index) {
+  FindOrLoad(true, error, kind, name, id, source, index);
+}
+
+void LoadPartFromLibrary(int32_t& error, int32_t& id, const std::string& path, const std::string& name) {
+  LoadFromOneLibrary(false, error, id, path, name);
+}
+
+void LoadSymbolFromLibrary(int32_t& error, int32_t& id, const std::string& path, const std::string& name) {
+  LoadFromOneLibrary(true, error, id, path, name);
+}
+
+void DeleteUnusedPart(int32_t& error, int32_t partId) {
+  error = 1;
+  if (PartInUse(partId)) return;
+  OM_Delete(DB_DeviceMap(), partId);
+  error = 0;
+}
+
+void DeleteUnusedSymbol(int32_t& inUse, int32_t kind, int32_t symbolId) {
+  int32_t cursor = OM_GetFirst(kind == kPackage ? DB_LayCompMap() : DB_SchCompMap());
+  inUse = 0;
+  if (kind == kSchematicSymbol && C_SearchSymbol(cursor, symbolId) > 0) inUse = 1;
+  if (kind == kPackage && L_SearchSymbol(cursor, symbolId) > 0) inUse = 1;
+  if (inUse == 0) OM_Delete(DB_SymbMap(), symbolId);
+}
+
+}  // namespace layed

@@ -1,0 +1,127 @@
+#include "layout/data/net_connect.h"
+
+#include <cmath>
+#include <utility>
+
+#include "frame/error_table.h"
+#include "frame/messages.h"
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "frame/text_routines.h"
+#include "layout/data/editor_links.h"
+#include "layout/data/grid_names.h"
+#include "layout/data/nets.h"
+#include "layout/data/pin_layers.h"
+#include "layout/data/trace_records.h"
+#include "layout/data/view_state.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+namespace {
+
+bool HasLayoutSide(const NodeRecord& n) { return n.layoutComponentId != 0 && n.layoutEntry != 0; }
+
+// A trace of the net erased from, or drawn into, the open view context.
+void DrawNetTrace(int32_t traceId, int32_t drawMode) {
+  G_SetDrawMode(View().drawFlags | drawMode);
+  T_DrawAllRecords(traceId, 0);
+  G_SetDrawMode(View().drawFlags);
+}
+
+}  // namespace
+
+void OrderNetNodes(int32_t netId) {
+  NetBuffers& b = NetData();
+  b.ClearNodes();
+  NetRecord net;
+  if (N_ReadNet(netId, net) == 0) return;
+  // The pins' layout positions.
+  N_SetNodeView(KRN_VIEW_LAYOUT);
+  const int32_t nodes = N_NodeMap(netId);
+  int32_t cursor = OM_GetFirst(nodes);
+  for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
+       node = OM_SearchMask(nodes, cursor, 0, 0)) {
+    NodeRecord n;
+    if (N_ReadNode(netId, node, n) == 0 || !HasLayoutSide(n)) continue;
+    b.nodeList.push_back(n);
+    b.nodeIndexList.push_back(node);
+  }
+  N_SetNodeView(KRN_VIEW_SCHEMATIC);
+  const size_t count = b.nodeList.size() - 1;
+  for (size_t i = 1; i + 1 <= count; ++i) {
+    double best = 220000000.0;
+    for (size_t j = i + 1; j <= count; ++j) {
+      const double dx = static_cast<double>(b.nodeList[j].x) - b.nodeList[i].x;
+      const double dy = static_cast<double>(b.nodeList[j].y) - b.nodeList[i].y;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      if (d < best) {
+        std::swap(b.nodeList[j], b.nodeList[i + 1]);
+        std::swap(b.nodeIndexList[j], b.nodeIndexList[i + 1]);
+        best = d;
+      }
+    }
+  }
+}
+
+void ConnectNetByTrace(int32_t netId, int32_t deleteOnly) {
+  NetRecord net;
+  if (N_ReadNet(netId, net) == 0) return;
+  for (int32_t trace = T_FindNet(netId); trace > 0; trace = T_FindNet(netId)) {
+    DrawNetTrace(trace, KRN_DRAW_ERASE | KRN_DRAW_DRAW);
+    DeleteNetTrace(trace);
+    if (T_Trace(trace) != 0) break;  // refused: never loop on it
+  }
+  if (deleteOnly != 0 || net.nodeCount < 2) return;
+  OrderNetNodes(netId);
+  const NetBuffers& b = NetData();
+  if (b.NodeCount() < 2) return;
+  const int32_t trace = T_CreateTrace(0, 1, netId);
+  if (trace < 1) {
+    frame::ReportError(50, "");
+    return;
+  }
+  const int32_t layer = frame::Startup().currentLayers[View().layerSide != 0 ? 1 : 0];
+  int32_t vertices = 0;
+  bool complete = true;
+  for (int32_t i = 1; i <= b.NodeCount(); ++i) {
+    const int32_t node = b.nodeIndexList[static_cast<size_t>(i)];
+    NodeRecord n;
+    if (N_ReadNode(netId, node, n) == 0 || !HasLayoutSide(n)) continue;
+    int32_t error = 1;
+    CheckPinOnLayer(error, n.layoutComponentId, n.layoutEntry, layer, 0);
+    if (error != 0) {
+      LayoutComponentRecord c;
+      const std::string name = L_ReadComponent(n.layoutComponentId, c) != 0 ? frame::ReadCString(c.name) : "";
+      frame::ReportError(54, name + "," + PinGridName(1, n.layoutComponentId, n.layoutEntry) +
+                                 frame::GetMessageText(" on ", "99976") +
+                                 frame::LayerTable()[layer & 31].Name);
+      continue;
+    }
+    const int32_t vertex = T_InsertRecord(trace, -1, 3, node, layer | 0x60, LinkedTraceWidth());
+    if (vertex < 1) {
+      frame::ReportError(51, "");
+      complete = false;
+      break;
+    }
+    ++vertices;
+    T_ChangeRecordGap(trace, vertex, LinkedTraceGap());
+    O_Mask(N_Node(netId, node), KRN_NODE_TRACE_END, KRN_NODE_TRACE_END);
+  }
+  // A trace that reached fewer than two pins connects nothing.
+  if (vertices < 2) {
+    DeleteNetTrace(trace);
+    return;
+  }
+  TraceRecord t;
+  if (complete && T_ReadTrace(trace, t) != 0) DrawNetTrace(trace, KRN_DRAW_DRAW);
+}
+
+void ConnectAllNets(int32_t deleteOnly) {
+  int32_t cursor = OM_GetFirst(DB_NetMap());
+  for (int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0); net != 0;
+       net = OM_SearchMask(DB_NetMap(), cursor, 0, 0))
+    ConnectNetByTrace(net, deleteOnly);
+}
+
+}  // namespace layed

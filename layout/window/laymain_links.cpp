@@ -1,0 +1,22 @@
+#include "layout/data/editor_links.h"
+#include "layout/dialogs/layinet.h"
+#include "layout/editing/command_state.h"
+#include "layout/window/laymain.h"
+
+namespace layed {
+
+// The design-data routines ask this window for the command state, the
+// yes/no question at the last mouse position and the trace settings.
+void LAYMAIN::LinkDataServices() {
+  EditorLinks& links = Links();
+  links.commandState = [] { return Command().CommandState; };
+  links.confirmYesNo = [this](const std::string& question) {
+    ConfirmYESNO(question, Rx, Ry);
+    return ConfirmAnswer != 0;
+  };
+  links.traceWidth = [this] { return TraceWidth; };
+  links.traceGap = [this] { return TraceGap; };
+  LinkNetDialogs();
+}
+
+}  // namespace layed

@@ -1,0 +1,100 @@
+// Net split on a small schematic: chosen nodes, the branch's traces and the
+// voted wires go to the new net; no junction is shared afterwards.
+#include "layout/data/net_split.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "layout/data/net_text.h"
+#include "tests/layout/data/data_fixture.h"
+
+namespace {
+
+using layedtest::DataTest;
+
+// Net 2 "SIG": nodes 11, 12, 13 (gate pins) and 14, 15 (layout pads);
+// wires 1: 11-J1, 2: J1-12, 3: 13-J2, 4: 12-13, 5: J1-J2.
+class NetSplit : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Open("tests/fixtures/layout/net_split.json");
+  }
+  static std::vector<uint8_t> Entry(int32_t branch, int32_t trace) {
+    std::vector<uint8_t> e(48, 0);
+    std::memcpy(e.data(), &branch, 4);
+    std::memcpy(e.data() + 12, &trace, 4);
+    return e;
+  }
+  static int32_t WireNet(int32_t wire) {
+    BranchRecord b;
+    return B_ReadBranch(wire, b) != 0 ? b.netId : 0;
+  }
+  // Junction -> the nets whose wires end on it.
+  static std::map<int32_t, std::set<int32_t>> JunctionNets() {
+    std::map<int32_t, std::set<int32_t>> nets;
+    for (int32_t w = 1; w <= 5; ++w) {
+      BranchRecord b;
+      if (B_ReadBranch(w, b) == 0) continue;
+      for (int32_t v = 1; v <= b.recordCount; ++v) {
+        BranchVertexRecord r;
+        if (B_ReadRecord(w, v, r) != 0 && (r.status & 6) == 4) nets[r.refId].insert(b.netId);
+      }
+    }
+    return nets;
+  }
+};
+
+TEST_F(NetSplit, ChosenNodesBranchTracesAndVotedWiresMove) {
+  for (int32_t node : {13, 14}) ASSERT_NE(O_Mask(N_Node(2, node), 0x80, 0x80), 0);
+  layed::NetEdit().flags = 5;
+  const std::vector<std::vector<uint8_t>> traces = {{}, Entry(1, 1), Entry(2, 99)};
+  int32_t error = 0, newNet = 0;
+  layed::SplitNet(error, 2, newNet, "SIG2", 1, traces);
+  ASSERT_GT(newNet, 0);
+  EXPECT_EQ(std::string(O_GetName(N_Net(newNet))), "SIG2");
+  NetRecord net;
+  ASSERT_NE(N_ReadNet(newNet, net), 0);
+  EXPECT_EQ(net.status, 5);
+  EXPECT_EQ(net.nodeCount, 2);
+  NodeRecord n;
+  EXPECT_NE(N_ReadNode(newNet, 13, n), 0);  // the same numbers
+  EXPECT_EQ(n.status & 0x80, 0);
+  EXPECT_NE(n.status & 2, 0);  // wire 3 ends on it
+  EXPECT_NE(N_ReadNode(newNet, 14, n), 0);
+  for (int32_t node : {11, 12, 15}) EXPECT_NE(N_ReadNode(2, node, n), 0) << node;
+  EXPECT_EQ(N_ReadNode(2, 13, n), 0);
+  TraceRecord t;
+  ASSERT_NE(T_ReadTrace(1, t), 0);
+  EXPECT_EQ(t.netId, newNet);
+
+  EXPECT_EQ(WireNet(3), newNet);
+  for (int32_t w : {1, 2, 4, 5}) EXPECT_EQ(WireNet(w), 2) << w;
+  // Wire 4 (one chosen and one other node: a tie) stays and leaves node 13
+  // for a junction of its own at the same point.
+  BranchVertexRecord r;
+  ASSERT_NE(B_ReadRecord(4, 3, r), 0);
+  EXPECT_EQ(r.status & 6, 4);
+  EXPECT_EQ(r.x, 3000);
+  for (const auto& [junction, nets] : JunctionNets()) EXPECT_EQ(nets.size(), 1u) << junction;
+  EXPECT_EQ(O_GetStatus(J_Junction(2)) & 8, 0);
+  EXPECT_EQ(O_GetStatus(B_Branch(5)) & (256 | 512 | 1024), 0);
+}
+
+TEST_F(NetSplit, NothingMovesWithoutAChoiceOrWithEverythingChosen) {
+  int32_t error = 0, newNet = 0;
+  layed::SplitNet(error, 2, newNet, "SIG2", 1, {{}, Entry(1, 1)});
+  EXPECT_EQ(newNet, 0);
+  for (int32_t node : {11, 12, 13, 14, 15}) O_Mask(N_Node(2, node), 0x80, 0x80);
+  layed::SplitNet(error, 2, newNet, "SIG2", 1, {{}, Entry(1, 1)});
+  EXPECT_EQ(newNet, 0);
+  EXPECT_EQ(OM_FindName(DB_NetMap(), "SIG2"), 0);
+  TraceRecord t;
+  ASSERT_NE(T_ReadTrace(1, t), 0);
+  EXPECT_EQ(t.netId, 2);
+}
+
+}  // namespace
