@@ -47,10 +47,19 @@ bool PickPointFromEntry(int32_t id, int32_t entry) {
   return true;
 }
 
-bool PadHasHole(int32_t packageId, const SymbolEntryRecord& e, bool& readable) {
-  PadStackRecord pad;
-  readable = S_ReadPadStack(OM_Object(S_SymbolPadStackMap(packageId), e.padStackIndex), pad) != 0;
-  return readable && pad.holeDiameter >= 1;
+// What the package's entries show first, in order: an entry or pad stack
+// that cannot be read, or a surface pad; else all pads have holes.
+enum class PadScan { kUnreadable, kSurfacePad, kAllHoles };
+PadScan ScanPads(int32_t packageId, int32_t entryCount) {
+  for (int32_t i = 1; i <= entryCount; ++i) {
+    SymbolEntryRecord e;
+    PadStackRecord pad;
+    if (S_ReadEntry(packageId, i, e) <= 0 ||
+        S_ReadPadStack(OM_Object(S_SymbolPadStackMap(packageId), e.padStackIndex), pad) == 0)
+      return PadScan::kUnreadable;
+    if (pad.holeDiameter < 1) return PadScan::kSurfacePad;
+  }
+  return PadScan::kAllHoles;
 }
 
 bool HasTracesAt(int32_t id) {
@@ -341,16 +350,8 @@ void CheckSurfacePadTraces(int32_t& result, int32_t id, int32_t mask) {
   LayoutComponentRecord c;
   SymbolRecord package;
   if (L_ReadComponent(id, c) == 0 || S_ReadSymbol(c.packageId, package) == 0) return;
-  int32_t found = 0;
-  for (int32_t i = 1; i <= package.entryCount; ++i) {
-    SymbolEntryRecord e;
-    bool readable = false;
-    if (S_ReadEntry(c.packageId, i, e) <= 0) return;
-    const bool hole = PadHasHole(c.packageId, e, readable);
-    if (!readable) return;
-    if (!hole && found == 0) found = -1;
-  }
-  result = found;
+  const PadScan scan = ScanPads(c.packageId, package.entryCount);
+  if (scan != PadScan::kUnreadable) result = scan == PadScan::kSurfacePad ? -1 : 0;
 }
 
 void CheckCrossSideSwap(int32_t& result, int32_t componentA, int32_t componentB) {
@@ -366,17 +367,7 @@ void CheckCrossSideSwap(int32_t& result, int32_t componentA, int32_t componentB)
     result = 1;
     return;
   }
-  for (int32_t i = 1; i <= package.entryCount; ++i) {
-    SymbolEntryRecord e;
-    bool readable = false;
-    if (S_ReadEntry(a.packageId, i, e) <= 0) return;
-    const bool hole = PadHasHole(a.packageId, e, readable);
-    if (!readable) return;
-    if (!hole) {
-      result = 1;
-      return;
-    }
-  }
+  if (ScanPads(a.packageId, package.entryCount) == PadScan::kSurfacePad) result = 1;
 }
 
 void DeleteComponent(int32_t id, const LayoutComponentRecord& record) {

@@ -16,18 +16,20 @@ LibrarySearch& Libraries() {
 
 namespace {
 
+using ComponentSearch = int32_t (*)(int32_t& cursor, int32_t id);
+
+// Whether a component of the map the search walks refers to the id.
+bool Uses(int32_t map, ComponentSearch search, int32_t id) {
+  int32_t cursor = OM_GetFirst(map);
+  return search(cursor, id) > 0;
+}
+
 bool PartInUse(int32_t partId) {
-  int32_t cursor = OM_GetFirst(DB_SchCompMap());
-  if (C_SearchDevice(cursor, partId) > 0) return true;
-  cursor = OM_GetFirst(DB_LayCompMap());
-  return L_SearchDevice(cursor, partId) > 0;
+  return Uses(DB_SchCompMap(), C_SearchDevice, partId) || Uses(DB_LayCompMap(), L_SearchDevice, partId);
 }
 
 bool SymbolInUse(int32_t symbolId) {
-  int32_t cursor = OM_GetFirst(DB_SchCompMap());
-  if (C_SearchSymbol(cursor, symbolId) > 0) return true;
-  cursor = OM_GetFirst(DB_LayCompMap());
-  return L_SearchSymbol(cursor, symbolId) > 0;
+  return Uses(DB_SchCompMap(), C_SearchSymbol, symbolId) || Uses(DB_LayCompMap(), L_SearchSymbol, symbolId);
 }
 
 // Frees `id` for a load: an unused part there is deleted, one in use (a
@@ -164,10 +166,9 @@ void DeleteUnusedPart(int32_t& error, int32_t partId) {
 }
 
 void DeleteUnusedSymbol(int32_t& inUse, int32_t kind, int32_t symbolId) {
-  int32_t cursor = OM_GetFirst(kind == kPackage ? DB_LayCompMap() : DB_SchCompMap());
   inUse = 0;
-  if (kind == kSchematicSymbol && C_SearchSymbol(cursor, symbolId) > 0) inUse = 1;
-  if (kind == kPackage && L_SearchSymbol(cursor, symbolId) > 0) inUse = 1;
+  if (kind == kSchematicSymbol && Uses(DB_SchCompMap(), C_SearchSymbol, symbolId)) inUse = 1;
+  if (kind == kPackage && Uses(DB_LayCompMap(), L_SearchSymbol, symbolId)) inUse = 1;
   if (inUse == 0) OM_Delete(DB_SymbMap(), symbolId);
 }
 

@@ -20,8 +20,6 @@ namespace layed {
 
 namespace {
 
-bool HasLayoutSide(const NodeRecord& n) { return n.layoutComponentId != 0 && n.layoutEntry != 0; }
-
 // A trace of the net erased from, or drawn into, the open view context.
 void DrawNetTrace(int32_t traceId, int32_t drawMode) {
   G_SetDrawMode(View().drawFlags | drawMode);
@@ -38,15 +36,12 @@ void OrderNetNodes(int32_t netId) {
   if (N_ReadNet(netId, net) == 0) return;
   // The pins' layout positions.
   N_SetNodeView(KRN_VIEW_LAYOUT);
-  const int32_t nodes = N_NodeMap(netId);
-  int32_t cursor = OM_GetFirst(nodes);
-  for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
-       node = OM_SearchMask(nodes, cursor, 0, 0)) {
+  ForEachNetNode(netId, 0, 0, [&b, netId](int32_t node) {
     NodeRecord n;
-    if (N_ReadNode(netId, node, n) == 0 || !HasLayoutSide(n)) continue;
+    if (N_ReadNode(netId, node, n) == 0 || !HasLayoutSide(n)) return;
     b.nodeList.push_back(n);
     b.nodeIndexList.push_back(node);
-  }
+  });
   N_SetNodeView(KRN_VIEW_SCHEMATIC);
   const size_t count = b.nodeList.size() - 1;
   for (size_t i = 1; i + 1 <= count; ++i) {

@@ -36,16 +36,13 @@ std::string LayoutPin(const NodeInfoRecord& info) {
 // One walk over the net's nodes, resolved.
 template <typename F>
 void ForEachNodeInfo(int32_t netId, const NetRecord& net, F f) {
-  const int32_t nodes = N_NodeMap(netId);
-  int32_t cursor = OM_GetFirst(nodes);
-  for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
-       node = OM_SearchMask(nodes, cursor, 0, 0)) {
+  ForEachNetNode(netId, 0, 0, [&](int32_t node) {
     NodeRecord n;
-    if (N_ReadNode(netId, node, n) == 0) continue;
+    if (N_ReadNode(netId, node, n) == 0) return;
     NodeInfoRecord info;
     ReadNodeInfo(netId, node, net, n, info);
     f(n, info);
-  }
+  });
 }
 
 void BuildReport(int32_t netId, const NetRecord& net) {

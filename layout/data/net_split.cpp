@@ -38,17 +38,8 @@ int32_t CutVertex(int32_t wire, int32_t vertex, const BranchVertexRecord& r) {
   return junction;
 }
 
-template <typename F>
-void ForEachNode(int32_t net, int32_t value, int32_t mask, F f) {
-  const int32_t nodes = N_NodeMap(net);
-  int32_t cursor = OM_GetFirst(nodes);
-  for (int32_t node = OM_SearchMask(nodes, cursor, value, mask); node != 0;
-       node = OM_SearchMask(nodes, cursor, value, mask))
-    f(node);
-}
-
 void ClearNodeMarks(int32_t net, int32_t mask) {
-  if (net > 0) ForEachNode(net, 0, 0, [net, mask](int32_t node) { O_Mask(N_Node(net, node), 0, mask); });
+  if (net > 0) ForEachNetNode(net, 0, 0, [net, mask](int32_t node) { O_Mask(N_Node(net, node), 0, mask); });
 }
 
 // Moves the chosen nodes with their numbers; a node the new net refuses is
@@ -211,7 +202,7 @@ void MarkBranchNodes(int32_t mask) {
 void SplitNet(int32_t& error, int32_t netId, int32_t& newNetId, const std::string& newNetName,
               int32_t branchNumber, const std::vector<std::vector<uint8_t>>& traceList) {
   int32_t chosen = 0, others = 0;
-  ForEachNode(netId, 0, 0, [&](int32_t node) {
+  ForEachNetNode(netId, 0, 0, [&](int32_t node) {
     NodeRecord n;
     if (N_ReadNode(netId, node, n) != 0) ++((n.status & kChosen) != 0 ? chosen : others);
   });

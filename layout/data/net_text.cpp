@@ -59,19 +59,16 @@ int32_t CheckNetTextItem(const std::string& item, std::string& name) {
 void BuildNetText(int32_t netId, int32_t& nodeScratch, const NetRecord& net) {
   std::string& text = NetData().netText;
   text.clear();
-  const int32_t nodes = N_NodeMap(netId);
-  int32_t cursor = OM_GetFirst(nodes);
-  for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
-       node = OM_SearchMask(nodes, cursor, 0, 0)) {
+  ForEachNetNode(netId, 0, 0, [&](int32_t node) {
     nodeScratch = node;
     NodeRecord n;
-    if (N_ReadNode(netId, node, n) == 0) continue;
+    if (N_ReadNode(netId, node, n) == 0) return;
     NodeInfoRecord info;
     ReadNodeInfo(netId, node, net, n, info);
-    if (info.layoutComponentId == 0 || info.layoutEntry == 0) continue;
+    if (info.layoutComponentId == 0 || info.layoutEntry == 0) return;
     text += info.layoutComponentName.str() + "," + PinGridName(1, info.layoutComponentId, info.layoutEntry) +
             kLineEnd;
-  }
+  });
   text += std::string("END") + kLineEnd;
 }
 

@@ -24,9 +24,6 @@ NetBuffers& NetData() {
 
 namespace {
 
-bool HasLayoutSide(const NodeRecord& n) { return n.layoutComponentId != 0 && n.layoutEntry != 0; }
-bool HasSchematicSide(const NodeRecord& n) { return n.schComponentId != 0 && n.schEntry != 0; }
-
 void SetNodeView(int32_t view) {
   if (view == KRN_VIEW_SCHEMATIC || view == KRN_VIEW_LAYOUT) N_SetNodeView(view);
 }
@@ -297,20 +294,17 @@ void ListNetNodes(int32_t& schematicOnly, int32_t netId, int32_t& nodeScratch) {
   NetBuffers& b = NetData();
   b.ClearNodes();
   schematicOnly = 0;
-  const int32_t nodes = N_NodeMap(netId);
-  int32_t cursor = OM_GetFirst(nodes);
-  for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
-       node = OM_SearchMask(nodes, cursor, 0, 0)) {
+  ForEachNetNode(netId, 0, 0, [&](int32_t node) {
     nodeScratch = node;
     NodeRecord n;
-    if (N_ReadNode(netId, node, n) == 0) continue;
+    if (N_ReadNode(netId, node, n) == 0) return;
     if (HasLayoutSide(n)) {
       b.nodeList.push_back(n);
       b.nodeIndexList.push_back(node);
     } else if (HasSchematicSide(n)) {
       schematicOnly = -1;
     }
-  }
+  });
 }
 
 void ListMarkedNets(int32_t mask) {
@@ -325,14 +319,11 @@ void ListMarkedNets(int32_t mask) {
 int32_t FindNearestNode(int32_t view, int32_t netId, int32_t value, int32_t mask, int32_t x, int32_t y,
                         int32_t& nodeX, int32_t& nodeY) {
   N_SetNodeView(view);
-  const int32_t nodes = N_NodeMap(netId);
   int64_t best = 440000000;
   int32_t found = 0;
-  int32_t cursor = OM_GetFirst(nodes);
-  for (int32_t node = OM_SearchMask(nodes, cursor, value, mask); node != 0;
-       node = OM_SearchMask(nodes, cursor, value, mask)) {
+  ForEachNetNode(netId, value, mask, [&](int32_t node) {
     NodeRecord n;
-    if (N_ReadNode(netId, node, n) == 0 || !HasLayoutSide(n)) continue;
+    if (N_ReadNode(netId, node, n) == 0 || !HasLayoutSide(n)) return;
     const int64_t d = std::llabs(static_cast<int64_t>(x) - n.x) + std::llabs(static_cast<int64_t>(y) - n.y);
     if (d > 0 && d < best) {
       best = d;
@@ -340,7 +331,7 @@ int32_t FindNearestNode(int32_t view, int32_t netId, int32_t value, int32_t mask
       nodeX = n.x;
       nodeY = n.y;
     }
-  }
+  });
   return found;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel.h"
 #include "platform/kernel_records.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -48,6 +49,20 @@ struct NetBuffers {
   }
 };
 NetBuffers& NetData();
+
+inline bool HasLayoutSide(const NodeRecord& n) { return n.layoutComponentId != 0 && n.layoutEntry != 0; }
+inline bool HasSchematicSide(const NodeRecord& n) { return n.schComponentId != 0 && n.schEntry != 0; }
+
+// Calls f(node) for the net's nodes whose status under mask equals value, in
+// node-map order ((0, 0): every node).
+template <typename F>
+void ForEachNetNode(int32_t netId, int32_t value, int32_t mask, F f) {
+  const int32_t nodes = N_NodeMap(netId);
+  int32_t cursor = OM_GetFirst(nodes);
+  for (int32_t node = OM_SearchMask(nodes, cursor, value, mask); node != 0;
+       node = OM_SearchMask(nodes, cursor, value, mask))
+    f(node);
+}
 
 // Lookups: error 0 when found, else 1.
 void FindNetByName(int32_t& error, int32_t& netId, const std::string& name);

@@ -8,10 +8,13 @@
 #include <compare>
 #include <set>
 
+#include "frame/system_tables.h"
 #include "layout/data/back_annotation.h"
 #include "layout/data/libraries.h"
 #include "layout/data/nets.h"
+#include "layout/data/packaging.h"
 #include "tests/layout/data/example_fixture.h"
+#include "tests/layout/data/kernel_refusals.h"
 
 namespace {
 
@@ -136,6 +139,40 @@ TEST_F(ComponentOps, RenamingRenamesTheGatesAndKeepsTheNameTextsPlace) {
   EXPECT_EQ(GateName(L_GetSchCompId(id, 2)), "U10/2");
   EXPECT_EQ(GateTexts(L_GetSchCompId(id, 2)).count({130, "U10"}), 1u);
   EXPECT_EQ(GateTexts(L_GetSchCompId(id, 2)).count({130, "U9"}), 0u);
+}
+
+TEST_F(ComponentOps, RepackagingKeepsAnOldTextUntilItsReplacementExists) {
+  const int32_t id = CreateComparator();
+  int32_t error = 1;
+  std::string name;
+  layed::ReadComponentRecord(error, 1, id, name);
+  layed::ComponentInfoRecord info;
+  ASSERT_TRUE(layed::ReadComponentInfo(id, Components().currentComponent, info));
+  layed::GateInfoRecord gate = Components().gateInfoList[1];
+  gate.name = "U9";  // the component's name, as renaming passes it
+  const std::multiset<TextSeen> before = GateTexts(gate.id);
+  // The new name text is refused, then the first pin text: the old ones
+  // stay, and the pin's failure is not hidden by the pins after it.
+  layedtest::Refuse().oaAddCall = 1;
+  error = 0;
+  layed::PackageSchematicGate(error, gate);
+  EXPECT_EQ(GateTexts(gate.id), before);
+  layedtest::Refuse().oaAddCall = 3;
+  error = 0;
+  layed::PackageSchematicGate(error, gate);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(GateTexts(gate.id), before);
+}
+
+TEST_F(ComponentOps, ATextSizeIndexBeyondTheTableTakesItsLastEntry) {
+  frame::Settings().prefCompName = {0, 1, 1, 99, 0};
+  const int32_t id = CreateComparator();
+  const int32_t gate = L_GetSchCompId(id, 1);
+  ItemRecord r;
+  ASSERT_EQ(I_ReadItem(C_CompText(gate, OA_SearchMask(C_CompTextArray(gate), 1, 2)), r), KRN_ITEM_TEXT);
+  const frame::TextSizeEntry& last = frame::Tables().textSizeTable.back();
+  EXPECT_EQ(r.shape1, last.A);
+  EXPECT_EQ(r.width, last.C);
 }
 
 TEST_F(ComponentOps, DeletingLeavesNoNodeGateOrGateFileObject) {
