@@ -54,6 +54,24 @@ TEST_F(ComponentPick, AskingTakesAKnownNameAndReportsAnUnknownOne) {
   EXPECT_EQ(name, "R1");
 }
 
+TEST_F(ComponentPick, AskingForANetTakesAKnownNameAndReportsAnUnknownOne) {
+  int32_t error = 0, net = 0;
+  std::string name;
+  NetRecord record;
+  NodeRecord node;
+  Type("NONET");
+  layed::AskForNet(error, "Split", net, name, 0, record, node);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Net/Bus: NONET not found"});
+  error = 0;
+  Type("GND");
+  layed::AskForNet(error, "Split", net, name, 0, record, node);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(net, OM_FindName(DB_NetMap(), "GND"));
+  EXPECT_EQ(name, "GND");
+  EXPECT_EQ(record.nodeCount, 18);
+}
+
 TEST_F(ComponentPick, StackedComponentsAreOfferedOneAfterTheOther) {
   LayoutComponentRecord r1;
   const int32_t r1Id = OM_FindName(DB_LayCompMap(), "R1");
