@@ -1,0 +1,34 @@
+// Ear clipping of pour outlines of 10, 100 and 1,000 vertices: star-shaped
+// outlines with a reflex corner every other vertex, the worst case of the
+// quadratic ear test.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "post/services/polygon_fill.h"
+
+namespace {
+
+layps::PointArray StarOutline(int32_t n) {
+  layps::PointArray p(1);
+  for (int32_t k = 0; k < n; ++k) {
+    const double a = 2 * M_PI * k / n;
+    const double r = k % 2 == 0 ? 5000000 : 3000000;
+    p.push_back({0, std::round(r * std::cos(a)), std::round(r * std::sin(a))});
+  }
+  p.push_back(p[1]);
+  return p;
+}
+
+void BM_TriangulatePourOutline(benchmark::State& state) {
+  layps::PointArray normal;
+  layps::NormalisePolygon(normal, StarOutline(static_cast<int32_t>(state.range(0))));
+  for (auto _ : state) {
+    layps::TriangleList list(1);
+    layps::TriangulatePolygon(normal, list);
+    benchmark::DoNotOptimize(list.data());
+  }
+}
+BENCHMARK(BM_TriangulatePourOutline)->Arg(10)->Arg(100)->Arg(1000);
+
+}  // namespace
