@@ -1,18 +1,18 @@
 #include "post/services/copper_touch.h"
 
+#include "post/services/containment.h"
+
 namespace layps {
 
-// The pour-area tables these tests run against are not built yet: every
-// shape counts as touching, so an opening pass cuts out too much rather
-// than leaving copper bridged.
 bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame) {
-  (void)frame;
-  return true;
+  const auto [x1, y1, x2, y2] = frame;
+  return IsQuadTouchingCopperAreas({x1, y1, x1, y2, x2, y2, x2, y1});
 }
 
 bool IsQuadTouchingCopperAreas(const std::array<int32_t, 8>& corners) {
-  (void)corners;
-  return true;
+  SegmentOutlineRecord quad;
+  for (size_t k = 0; k < 8; ++k) quad.corners[k] = corners[k];
+  return IsQuadTouchingCopperAreas(quad, PreparedCopperAreas());
 }
 
 }  // namespace layps

@@ -1,5 +1,5 @@
-// Whether shapes touch the copper pour areas of the artwork being written:
-// what the opening pass of a poured artwork cuts out of the pour.
+// Whether shapes touch the prepared copper pour areas of the artwork being
+// written: what the opening pass of a poured artwork cuts out of the pour.
 #pragma once
 
 #include <array>

@@ -244,21 +244,27 @@ void InsertPolygonVertex(PointArray& points, int32_t position, int32_t x, int32_
   points[static_cast<size_t>(position)].y = y;
 }
 
-void FillPourAreas(int32_t symbolId, const ArtworkRecord& artwork, int32_t style) {
+void ForEachPourOutline(int32_t symbolId, int32_t layer,
+                        const std::function<void(PointArray& outline, int32_t first, int32_t last)>& f) {
   const int32_t items = S_SymbolItemArray(symbolId);
   if (items == 0) return;
   for (int32_t i = OA_SearchMask(items, 1, kPourItemMask); i != 0;
        i = OA_SearchMask(items, i + 1, kPourItemMask)) {
     ItemRecord r;
     if (I_ReadItem(OA_Object(items, i), r) == 0) continue;
-    if (artwork.layer != -1 && (r.layerByte & 31) != artwork.layer) continue;
+    if (layer != -1 && (r.layerByte & 31) != layer) continue;
     int32_t error = 0, first = 0, last = 0;
     PointArray outline;
     layed::ReadPolylinePoints(error, symbolId, i, first, last, outline);
     if (error != 0) continue;
     outline.insert(outline.begin(), PolygonVertexRecord{});
-    FillPolygonByEars(outline, style);
+    f(outline, first, last);
   }
+}
+
+void FillPourAreas(int32_t symbolId, const ArtworkRecord& artwork, int32_t style) {
+  ForEachPourOutline(symbolId, artwork.layer,
+                     [&](PointArray& outline, int32_t, int32_t) { FillPolygonByEars(outline, style); });
 }
 
 }  // namespace layps

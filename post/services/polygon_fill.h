@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "layout/data/items.h"
@@ -58,6 +59,12 @@ bool ValidatePourBoundary(PointArray& points);
 void SegmentCrossesPolyline(int32_t& crossing, double x1, double y1, double x2, double y2,
                             const PointArray& points, int32_t first, int32_t last, int32_t step);
 void InsertPolygonVertex(PointArray& points, int32_t position, int32_t x, int32_t y);
+
+// Every pour area of the symbol on the layer (every layer for -1) whose
+// outline reads, in item order: its points (element 0 a zero translation,
+// then the vertices and the closing point) and its item range.
+void ForEachPourOutline(int32_t symbolId, int32_t layer,
+                        const std::function<void(PointArray& outline, int32_t first, int32_t last)>& f);
 
 // The copper pour areas of the symbol on the artwork's layer (every layer for
 // layer -1), each filled in the style.

@@ -1,11 +1,13 @@
-// Ear clipping of pour outlines of 10, 100 and 1,000 vertices: star-shaped
-// outlines with a reflex corner every other vertex, the worst case of the
-// quadratic ear test.
+// Ear clipping and the cell decomposition of pour outlines of 10, 100 and
+// 1,000 vertices: star-shaped outlines with a reflex corner every other
+// vertex, the worst case of the quadratic ear test.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "post/services/polygon_fill.h"
+#include "post/services/pour_cells.h"
 
 namespace {
 
@@ -30,5 +32,14 @@ void BM_TriangulatePourOutline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TriangulatePourOutline)->Arg(10)->Arg(100)->Arg(1000);
+
+void BM_DecomposePourOutline(benchmark::State& state) {
+  const layps::PointArray outline = StarOutline(static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<layps::PourFillShape> shapes = layps::DecomposePourArea(outline);
+    benchmark::DoNotOptimize(shapes.data());
+  }
+}
+BENCHMARK(BM_DecomposePourOutline)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,256 @@
+#include "post/services/containment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+
+namespace layps {
+
+namespace {
+
+constexpr double kFarAway = 220000000.0;
+constexpr double kRadiansPerDegree = M_PI / 180;
+
+int32_t ToLong(double v) { return static_cast<int32_t>(rt::Round(v)); }
+
+bool Near(double v) { return std::abs(v) < kFarAway; }
+
+bool InSegmentBox(int32_t x, int32_t y, const EdgeSegmentRecord& s, int32_t reach) {
+  return DB_CoverRectangle(x, y, reach, s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1) != 0;
+}
+
+// The crossing of the lines through the two segments; false for parallel
+// lines.
+bool LineCrossing(const EdgeSegmentRecord& a, const EdgeSegmentRecord& b, double& x, double& y) {
+  EdgeEquationRecord ea, eb;
+  SetEdgeEquation(ea, a.x1, a.y1, a.x2, a.y2);
+  SetEdgeEquation(eb, b.x1, b.y1, b.x2, b.y2);
+  const double det = ea.a * eb.b - eb.a * ea.b;
+  if (det == 0) return false;
+  if (ea.a == 0) std::swap(ea, eb);
+  y = (eb.a * ea.c - ea.a * eb.c) / (ea.a * eb.b - ea.b * eb.a);
+  x = (-ea.b * y - ea.c) / ea.a;
+  return true;
+}
+
+struct Shrunk {
+  int32_t x1, y1, x2, y2, x3, y3, x4, y4;
+};
+Shrunk ShrinkCell(const CellCorners& c, double m) {
+  return {ToLong(c.x1 + m), ToLong(c.y1 + m), ToLong(c.x2 + m), ToLong(c.y2 - m),
+          ToLong(c.x3 - m), ToLong(c.y3 - m), ToLong(c.x4 - m), ToLong(c.y4 + m)};
+}
+
+double Distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+
+// P on the segment A-B: the two distances add up to its length, within the
+// rounding of the crossing arithmetic (an exact comparison misses most
+// crossings that do not fall on whole units).
+bool OnSegment(double px, double py, double ax, double ay, double bx, double by) {
+  const double length = Distance(ax, ay, bx, by);
+  return std::abs(Distance(px, py, ax, ay) + Distance(px, py, bx, by) - length) <=
+         1e-9 * std::max(1.0, length);
+}
+
+}  // namespace
+
+layed::CopperAreaTables& PreparedCopperAreas() {
+  static layed::CopperAreaTables tables;
+  return tables;
+}
+
+void SetEdgeEquation(EdgeEquationRecord& e, double x1, double y1, double x2, double y2) {
+  e.a = y2 - y1;
+  e.b = -(x2 - x1);
+  e.c = (x2 - x1) * y2 - x2 * (y2 - y1);
+  e.x1 = x1;
+  e.y1 = y1;
+  e.x2 = x2;
+  e.y2 = y2;
+}
+
+void GetSegmentOutline(SegmentOutlineRecord& s) {
+  const double h = s.width / 2.0 + static_cast<double>(s.factor) * s.gap;
+  const double dx = static_cast<double>(s.x2) - s.x1;
+  const double dy = static_cast<double>(s.y2) - s.y1;
+  const double l = std::hypot(dx, dy);
+  if (l != 0) {
+    const double v = h * dx / l;
+    const double w = h * dy / l;
+    const double sx = s.x1 - v, sy = s.y1 - w, ex = s.x2 + v, ey = s.y2 + w;
+    s.corners = {sx + w, sy - v, sx - w, sy + v, ex - w, ey + v, ex + w, ey - v};
+  } else {
+    s.corners = {s.x1 + h, s.y1 - h, s.x1 - h, s.y1 + h, s.x2 - h, s.y2 + h, s.x2 + h, s.y2 - h};
+  }
+}
+
+void IntersectSegments(int32_t& found, const EdgeSegmentRecord& a, const EdgeSegmentRecord& b, int32_t& x,
+                       int32_t& y) {
+  found = 0;
+  double fx = 0, fy = 0;
+  if (LineCrossing(a, b, fx, fy)) {
+    if (!Near(fx) || !Near(fy)) return;
+    const int32_t rx = ToLong(fx), ry = ToLong(fy);
+    if (InSegmentBox(rx, ry, a, 1) && InSegmentBox(rx, ry, b, 1)) {
+      found = 1;
+      x = rx;
+      y = ry;
+    }
+    return;
+  }
+  if (InSegmentBox(b.x1, b.y1, a, 1)) {
+    found = 1;
+    x = b.x1;
+    y = b.y1;
+  } else if (InSegmentBox(b.x2, b.y2, a, 1)) {
+    found = 1;
+    x = b.x2;
+    y = b.y2;
+  }
+}
+
+void CollectEdgeCrossings(int32_t& added, const EdgeSegmentRecord& scan, const EdgeList& edges,
+                          CoordinateList& list, int32_t axis) {
+  added = 0;
+  for (size_t k = 1; k < edges.size(); ++k) {
+    const EdgeSegmentRecord& edge = edges[k];
+    double fx = 0, fy = 0;
+    if (!LineCrossing(edge, scan, fx, fy)) continue;
+    if (!Near(fx) || !Near(fy)) continue;
+    const int32_t rx = ToLong(fx), ry = ToLong(fy);
+    if (!InSegmentBox(rx, ry, edge, 0) || !InSegmentBox(rx, ry, scan, 0)) continue;
+    if ((fx == edge.x2 && fy == edge.y2) || (fx == edge.x1 && fy == edge.y1)) continue;
+    const double value = axis == 0 ? ry : rx;
+    if (list.empty()) list.push_back(0);
+    for (size_t j = 1; j < list.size(); ++j) {
+      if (list[j] == value) break;
+      if (list[j] > value) {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), value);
+        added = 1;
+        break;
+      }
+    }
+  }
+}
+
+void SortUniqueReals(CoordinateList& values) {
+  if (values.size() <= 1) {
+    values.assign(1, 0);
+    return;
+  }
+  std::sort(values.begin() + 1, values.end());
+  CoordinateList kept(1, 0);
+  kept.push_back(values[1]);
+  for (size_t k = 2; k < values.size(); ++k) {
+    if (values[k] > kept.back()) kept.push_back(values[k]);
+  }
+  values = std::move(kept);
+}
+
+bool TestQuadCornersInArea(const CellCorners& cell, TriangleList& triangles, int32_t& mask, double margin,
+                           bool resolve) {
+  Shrunk s = ShrinkCell(cell, margin);
+  if (s.x1 > s.x4) {
+    std::swap(s.x1, s.x4);
+    std::swap(s.x2, s.x3);
+  }
+  if (s.y1 > s.y2) {
+    std::swap(s.y1, s.y2);
+    std::swap(s.y4, s.y3);
+  }
+  mask = 0;
+  for (size_t k = 1; k < triangles.size(); ++k) {
+    TriangleRecord& t = triangles[k];
+    t.flag = 0;
+    if (!(s.x1 <= t.xmax && s.x4 >= t.xmin && s.y1 <= t.ymax && s.y3 >= t.ymin)) continue;
+    auto in = [&](int32_t x, int32_t y) {
+      return IsPointInTriangle(x, y, t.x1, t.y1, t.x2, t.y2, t.x3, t.y3);
+    };
+    if (in(s.x1, s.y1)) mask |= 1;
+    if (in(s.x2, s.y2)) mask |= 2;
+    if (in(s.x3, s.y3)) mask |= 4;
+    if (in(s.x4, s.y4)) mask |= 8;
+  }
+  const bool clear = mask == 0;
+  if (!resolve) return clear;
+  const TriangleList& shared = SharedTriangles();
+  auto in = [&](double x, double y) { return IsPointInTriangleList(x, y, shared); };
+  auto pick = [&](bool first, bool second, int32_t ifFirst, int32_t ifSecond) {
+    if (first && !second) mask = ifFirst;
+    if (second && !first) mask = ifSecond;
+  };
+  const double midBottom = (cell.x1 + cell.x4) / 2, midTop = (cell.x2 + cell.x3) / 2;
+  const double midLeft = (cell.y1 + cell.y2) / 2, midRight = (cell.y4 + cell.y3) / 2;
+  switch (mask) {
+    case 3: pick(in(midTop, s.y2), in(midBottom, s.y1), 2, 1); break;
+    case 6: pick(in(s.x1, midLeft), in(s.x4, midRight), 2, 4); break;
+    case 9: pick(in(s.x1, midLeft), in(s.x4, midRight), 1, 8); break;
+    case 12: pick(in(midBottom, s.y4), in(midTop, s.y3), 8, 4); break;
+    default: break;
+  }
+  return clear;
+}
+
+bool IsRectCrossingEdges(int32_t& result, const CellCorners& cell, int32_t margin, const EdgeList& edges) {
+  const Shrunk s = ShrinkCell(cell, margin);
+  const EdgeSegmentRecord sides[4] = {
+      {s.x1, s.y1, s.x4, s.y4}, {s.x2, s.y2, s.x1, s.y1}, {s.x3, s.y3, s.x2, s.y2}, {s.x4, s.y4, s.x3, s.y3}};
+  result = 0;
+  for (size_t k = 1; k < edges.size() && result == 0; ++k) {
+    for (const EdgeSegmentRecord& side : sides) {
+      int32_t found = 0, x = 0, y = 0;
+      IntersectSegments(found, edges[k], side, x, y);
+      if (found != 0) {
+        result = 1;
+        break;
+      }
+    }
+  }
+  return result != 0;
+}
+
+bool IsPointInRotatedRect(int32_t x, int32_t y, int32_t rotation, int32_t px, int32_t py, int32_t length,
+                          int32_t width) {
+  const double phi = rotation / 1000.0 * kRadiansPerDegree;
+  const double perpendicular = phi + 90 * kRadiansPerDegree;
+  const double ax = px + length * std::cos(phi), ay = py + length * std::sin(phi);
+  const double bx = px + width * std::cos(perpendicular), by = py + width * std::sin(perpendicular);
+  const double cx = bx + length * std::cos(phi), cy = by + length * std::sin(phi);
+  return IsPointInTriangle(x, y, cx, cy, ax, ay, px, py) || IsPointInTriangle(x, y, px, py, bx, by, cx, cy);
+}
+
+bool IsQuadTouchingCopperAreas(const SegmentOutlineRecord& quad, const layed::CopperAreaTables& tables) {
+  const std::array<double, 8>& c = quad.corners;
+  for (int32_t side = 0; side < 4; ++side) {
+    const int32_t next = (side + 1) % 4;
+    const double sx = c[2 * side], sy = c[2 * side + 1];
+    const double ex = c[2 * next], ey = c[2 * next + 1];
+    if (layed::IsPointInNetCopperArea(ToLong(sx), ToLong(sy), 0, tables) ||
+        layed::IsPointInNetCopperArea(ToLong(ex), ToLong(ey), 0, tables)) {
+      return true;
+    }
+    const double dx = ex - sx, dy = ey - sy;
+    for (size_t a = 1; a < tables.areas.size(); ++a) {
+      const layed::CopperAreaRecord& area = tables.areas[a];
+      for (int32_t k = area.first; k <= area.last - 1; ++k) {
+        const PolygonVertexRecord& p = tables.vertices[static_cast<size_t>(k)];
+        const PolygonVertexRecord& q = tables.vertices[static_cast<size_t>(k + 1)];
+        const double ux = q.x - p.x, uy = q.y - p.y;
+        const double d = ux * dy - uy * dx;
+        if (d != 0) {
+          const double u = -(dy * (p.x - sx) - dx * (p.y - sy)) / d;
+          if (u < 0 || u > 1) continue;
+          const double xx = p.x + u * ux, xy = p.y + u * uy;
+          if (OnSegment(xx, xy, sx, sy, ex, ey)) return true;
+        } else {
+          if (OnSegment(sx, sy, p.x, p.y, q.x, q.y) || OnSegment(ex, ey, p.x, p.y, q.x, q.y)) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace layps

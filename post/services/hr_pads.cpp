@@ -1,0 +1,224 @@
+#include "post/services/hr_pads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout/automation/copper_areas.h"
+#include "layout/data/board.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "post/services/containment.h"
+
+namespace layps {
+
+namespace {
+
+constexpr int32_t kKindBits = 7;
+constexpr int32_t kConnectedNode = 4;
+constexpr int32_t kViaShown = 1;
+constexpr int32_t kViaInPour = 256;
+constexpr int32_t kRelieveAperture = 2;
+
+bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
+
+// A filled rectangle or circle of the relieve symbol without net on the
+// layer that holds the point.
+bool IsUnderRelieveItem(int32_t x, int32_t y, int32_t layer) {
+  const int32_t symbol = layed::SpecialSymbolId(layed::kAirgapMaskOffset);
+  const int32_t items = S_SymbolItemArray(symbol);
+  if (items == 0 || OA_GetCount(items) == 0) return false;
+  if (OA_Cover(items, 1, x, y, kRelieveAperture) != 0) return true;
+  const int32_t count = OA_GetCount(items);
+  for (int32_t i = 1; i <= count; ++i) {
+    ItemRecord r;
+    if (I_ReadItem(OA_Object(items, i), r) == 0) continue;
+    if ((r.layerByte & 31) != layer || r.link != 0 || (r.style & KRN_ITEM_FILLED) == 0) continue;
+    if (r.kind == KRN_ITEM_RECTANGLE &&
+        IsPointInRotatedRect(x, y, r.rotation, r.x, r.y, r.shape1, r.shape2)) {
+      return true;
+    }
+    if (r.kind == KRN_ITEM_CIRCLE &&
+        std::hypot(static_cast<double>(x) - r.x, static_cast<double>(y) - r.y) <= r.shape1) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A trace record of the net on the layer that ends at the node.
+bool IsReachedOnLayer(int32_t net, int32_t nodeIndex, int32_t layer) {
+  int32_t cursor = 0;
+  for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
+    TraceRecord header;
+    if (T_ReadTrace(t, header) == 0) continue;
+    for (int32_t k = 1; k <= header.recordCount; ++k) {
+      TraceVertexRecord r;
+      if (T_ReadRecord(t, k, r) == 0 || r.IsArc()) continue;
+      if (r.Kind() == KRN_REC_NODE && r.ref == nodeIndex && r.layer == layer) return true;
+    }
+  }
+  return false;
+}
+
+int32_t ReferenceNetCount(const ArtworkRecord& artwork) {
+  return std::clamp(artwork.referenceNetCount, 0, 16);
+}
+
+}  // namespace
+
+int32_t HrPadKind(int32_t padClass) {
+  switch (padClass) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 4;
+    case 4: return 3;
+    default: return 0;
+  }
+}
+
+void ClassifyHrPad(int32_t& padClass, const ArtworkRecord& artwork, int32_t referenceNet, int32_t componentId,
+                   const LayoutComponentRecord& component, int32_t entry, int32_t net, const NodeRecord& node,
+                   int32_t nodeIndex, bool mirrored) {
+  padClass = 3;
+  SymbolEntryRecord pin;
+  PadStackRecord stack;
+  if (L_ReadEntry(componentId, entry, pin) == 0) return;
+  const int32_t stackHandle = OM_Object(S_SymbolPadStackMap(component.packageId), pin.padStackIndex);
+  if (S_ReadPadStack(stackHandle, stack) == 0) return;
+  const bool drilled = stack.holeDiameter != 0;
+  const int32_t layer = artwork.layer;
+  if (drilled ? artwork.pmdPads != -1 : artwork.smdPads != -1) return;
+  if (!drilled && ((layer < 16 && mirrored) || (layer >= 16 && !mirrored))) return;
+  if (!drilled && layer >= 3 && layer <= 27) {
+    padClass = 0;
+    return;
+  }
+  if (IsUnderRelieveItem(pin.x, pin.y, layer)) {
+    padClass = 4;
+    return;
+  }
+  padClass = layed::IsPointInNetCopperArea(pin.x, pin.y, net, PreparedCopperAreas()) ? 1 : 0;
+  const ReferenceNetEntry& row = artwork.referenceNets[static_cast<size_t>(std::clamp(referenceNet, 0, 16))];
+  if (padClass == 1 && (drilled ? row.hrPads : row.smdPads) == 0) padClass = 2;
+  if (padClass == 1 && (node.status & kConnectedNode) != 0 && IsReachedOnLayer(net, nodeIndex, layer))
+    padClass = 0;
+}
+
+void AddHrPadEntry(int32_t& error, int32_t symbolId, int32_t kind, const NodeRecord& node, int32_t net,
+                   const std::string& netName, const ArtworkRecord& artwork, int32_t& entryIndex) {
+  const int32_t index = S_InsertEntry(symbolId, entryIndex, node.x, node.y);
+  if (index < 1) {
+    error = 1;
+    return;
+  }
+  S_ChangeEntryAttr(symbolId, index, netName.c_str(), artwork.layer);
+  S_ChangeEntryPA(symbolId, index, node.layoutComponentId, node.layoutEntry, net);
+  S_ChangeEntrySimName(symbolId, index, "");
+  S_MaskEntry(symbolId, index, 0, -1);
+  S_MaskEntry(symbolId, index, kind, kKindBits);
+  entryIndex = index;
+  error = 0;
+}
+
+void BuildHrPadSymbol(const ArtworkRecord& artwork) {
+  if (S_Symbol(kHrPadSymbol) != 0) OM_Delete(DB_SymbMap(), kHrPadSymbol);
+  const int32_t count = ReferenceNetCount(artwork);
+  if (count == 0) return;
+  if (S_CreateSymbol(kHrPadSymbol, kHrPadSymbolName) != kHrPadSymbol) return;
+  layed::CollectCopperAreaOutlines(PreparedCopperAreas(), artwork.layer);
+  int32_t entryIndex = 0;
+  for (int32_t j = 1; j <= count; ++j) {
+    const std::string name = rt::Trim(artwork.referenceNets[static_cast<size_t>(j)].netName);
+    const int32_t net = name.empty() ? 0 : OM_FindName(DB_NetMap(), name.c_str());
+    if (net < 1) continue;
+    for (int32_t k = 1;; ++k) {
+      NodeRecord node;
+      if (N_ReadNode(net, k, node) == 0) break;
+      LayoutComponentRecord component;
+      if (node.layoutComponentId == 0 || L_ReadComponent(node.layoutComponentId, component) == 0) continue;
+      int32_t padClass = 3;
+      ClassifyHrPad(padClass, artwork, j, node.layoutComponentId, component, node.layoutEntry, net, node, k,
+                    IsMirrored(component));
+      int32_t error = 0;
+      AddHrPadEntry(error, kHrPadSymbol, HrPadKind(padClass), node, net, name, artwork, entryIndex);
+    }
+  }
+}
+
+bool IsHrPadAt(int32_t componentId, int32_t entry, const ArtworkRecord& artwork) {
+  if (S_Symbol(kHrPadSymbol) == 0) return false;
+  for (int32_t k = 1;; ++k) {
+    SymbolEntryRecord r;
+    if (S_ReadEntry(kHrPadSymbol, k, r) == 0) return false;
+    if (r.type == artwork.layer && r.padStackIndex == componentId && r.textOffsetY == entry) return true;
+  }
+}
+
+void MarkViasInPourAreas(int32_t mode, const ArtworkRecord& artwork) {
+  const int32_t vias = DB_ViaMap();
+  if (mode == 0) {
+    int32_t cursor = OM_GetFirst(vias);
+    for (int32_t v = OM_SearchMask(vias, cursor, 0, 0); v != 0; v = OM_SearchMask(vias, cursor, 0, 0)) {
+      if (v > 0) O_Mask(V_Via(v), kViaShown, kViaShown | kViaInPour);
+    }
+    return;
+  }
+  for (int32_t j = 1; j <= ReferenceNetCount(artwork); ++j) {
+    const std::string name = rt::Trim(artwork.referenceNets[static_cast<size_t>(j)].netName);
+    const int32_t net = name.empty() ? 0 : OM_FindName(DB_NetMap(), name.c_str());
+    if (net < 1) continue;
+    int32_t cursor = 0;
+    for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
+      TraceRecord header;
+      if (T_ReadTrace(t, header) == 0) continue;
+      for (int32_t k = 1; k <= header.recordCount; ++k) {
+        TraceVertexRecord r;
+        if (T_ReadRecord(t, k, r) == 0 || r.Kind() != KRN_REC_VIA) continue;
+        if (layed::IsPointInNetCopperArea(r.x, r.y, net, PreparedCopperAreas())) {
+          O_Mask(V_Via(r.ref), kViaInPour, kViaShown | kViaInPour);
+        }
+      }
+    }
+  }
+}
+
+void DrawHrPadSymbol(const ArtworkRecord& artwork, bool opening) {
+  if (S_Symbol(kHrPadSymbol) == 0) return;
+  for (int32_t k = 1;; ++k) {
+    SymbolEntryRecord r;
+    if (S_ReadEntry(kHrPadSymbol, k, r) == 0) return;
+    if (r.type != artwork.layer) continue;
+    LayoutComponentRecord component;
+    if (L_ReadComponent(r.padStackIndex, component) == 0) continue;
+    S_SetCompLocation(component.x, component.y, component.rotation, IsMirrored(component) ? 1 : 0);
+    const int32_t pin = r.textOffsetY;
+    switch (r.flags & kKindBits) {
+      case 1: S_DrawEntry(component.packageId, pin); break;
+      case 2: {
+        if (!opening) {
+          S_DrawEntry(component.packageId, pin);
+          break;
+        }
+        SymbolEntryRecord packagePin;
+        if (S_ReadEntry(component.packageId, pin, packagePin) == 0) break;
+        const int32_t stack = OM_Object(S_SymbolPadStackMap(component.packageId), packagePin.padStackIndex);
+        S_SetPadLocation(packagePin.x, packagePin.y, packagePin.rotation);
+        const int32_t items = S_PadStackItemArray(stack);
+        for (int32_t i = 1;; ++i) {
+          const int32_t item = OA_Object(items, i);
+          ItemRecord ir;
+          if (item == 0 || I_ReadItem(item, ir) == 0) break;
+          if (ir.status == 0) I_DrawItem(item);
+        }
+        break;
+      }
+      case 3:
+      case 4:
+        if (!opening) S_DrawEntry(component.packageId, pin);
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace layps

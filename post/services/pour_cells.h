@@ -1,0 +1,38 @@
+// A copper pour area cut into filled rectangles and filled triangles only,
+// for photoplotters without region fill: a grid of axis-parallel cells on the
+// outline's coordinates, full cells merged per column, cells on the outline
+// subdivided at the edges' crossings and written as half-cell triangles.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "post/services/polygon_fill.h"
+
+namespace layps {
+
+struct PourFillShape {
+  enum class Kind { kRectangle, kTriangle } kind = Kind::kRectangle;
+  // Rectangle: x, y of the lower-left corner, width, height. Triangle: a
+  // corner x, y and the offsets dx1, dy1, dx2, dy2 of the other two.
+  int32_t v[6] = {};
+};
+
+// The shapes of the outline (element 0 a translation, vertices 1..n, the
+// closing point n) in the order the writer plots them; nothing for fewer than
+// three vertices. The shared triangle list is empty again afterwards.
+std::vector<PourFillShape> DecomposePourArea(const PointArray& outline);
+
+// The box of the board frame (x1, y1, x2, y2) and the areas' extents (union
+// box x1, y1, x2, y2) outside the areas: the four margin rectangles, then the
+// cells of the areas' box that no area covers. Nothing without an area.
+std::vector<PourFillShape> DecomposeOutsideAreas(const std::vector<PointArray>& outlines,
+                                                 const std::array<int32_t, 4>& areaBox,
+                                                 const std::array<int32_t, 4>& boardFrame);
+// The same for the pour areas of the layer (every layer for -1) read from the
+// design's copper pour symbol; an area whose outline cannot be read is left
+// out of everything.
+std::vector<PourFillShape> RelieveAreaFillShapes(int32_t layer);
+
+}  // namespace layps

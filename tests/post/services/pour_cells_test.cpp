@@ -1,0 +1,149 @@
+// Pour areas cut into filled rectangles and triangles: the shapes of simple
+// outlines, and the raster of the shapes against the exact polygon.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "post/services/pour_cells.h"
+
+namespace layps {
+namespace {
+
+using Kind = PourFillShape::Kind;
+using Xy = std::array<double, 2>;
+
+PointArray Outline(const std::vector<Xy>& xy) {
+  PointArray p(1);
+  for (const Xy& v : xy) p.push_back({0, v[0], v[1]});
+  p.push_back(p[1]);
+  return p;
+}
+
+size_t Count(const std::vector<PourFillShape>& shapes, Kind kind) {
+  size_t n = 0;
+  for (const PourFillShape& s : shapes) n += s.kind == kind ? 1 : 0;
+  return n;
+}
+
+bool InPolygon(double x, double y, const std::vector<Xy>& xy) {
+  bool in = false;
+  for (size_t i = 0, j = xy.size() - 1; i < xy.size(); j = i++) {
+    if ((xy[i][1] > y) != (xy[j][1] > y) &&
+        x < (xy[j][0] - xy[i][0]) * (y - xy[i][1]) / (xy[j][1] - xy[i][1]) + xy[i][0]) {
+      in = !in;
+    }
+  }
+  return in;
+}
+
+double Cross(double ax, double ay, double bx, double by, double px, double py) {
+  return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+bool InShapes(double x, double y, const std::vector<PourFillShape>& shapes) {
+  for (const PourFillShape& s : shapes) {
+    const int32_t* v = s.v;
+    if (s.kind == Kind::kRectangle) {
+      if (x >= v[0] && x <= v[0] + v[2] && y >= v[1] && y <= v[1] + v[3]) return true;
+      continue;
+    }
+    const double ax = v[0], ay = v[1], bx = ax + v[2], by = ay + v[3], cx = ax + v[4], cy = ay + v[5];
+    const double d1 = Cross(ax, ay, bx, by, x, y), d2 = Cross(bx, by, cx, cy, x, y),
+                 d3 = Cross(cx, cy, ax, ay, x, y);
+    if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+  }
+  return false;
+}
+
+// The share of the polygon's raster that the shapes get wrong, either way;
+// the sample points never fall on an edge of the outlines here.
+double RasterMismatch(const std::vector<Xy>& xy, const std::vector<PourFillShape>& shapes, double size) {
+  const int32_t n = 200;
+  int32_t inside = 0, wrong = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < n; ++j) {
+      const double x = (i + 0.37) * size / n, y = (j + 0.37) * size / n;
+      const bool exact = InPolygon(x, y, xy);
+      inside += exact ? 1 : 0;
+      wrong += exact != InShapes(x, y, shapes) ? 1 : 0;
+    }
+  }
+  return static_cast<double>(wrong) / inside;
+}
+
+TEST(PourCells, SimpleOutlines) {
+  struct Case {
+    const char* name;
+    std::vector<Xy> xy;
+    size_t rectangles, triangles;
+  };
+  const Case cases[] = {
+      {"triangle", {{0, 0}, {0, 100000}, {100000, 0}}, 0, 1},
+      {"rectangle", {{0, 0}, {0, 50000}, {0, 100000}, {200000, 100000}, {200000, 0}, {100000, 0}}, 1, 0},
+      {"L", {{0, 0}, {0, 200000}, {100000, 200000}, {100000, 100000}, {200000, 100000}, {200000, 0}}, 3, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PourFillShape> shapes = DecomposePourArea(Outline(c.xy));
+    EXPECT_EQ(Count(shapes, Kind::kRectangle), c.rectangles) << c.name;
+    EXPECT_EQ(Count(shapes, Kind::kTriangle), c.triangles) << c.name;
+    EXPECT_EQ(RasterMismatch(c.xy, shapes, 200000), 0) << c.name;
+    EXPECT_EQ(SharedTriangles().size(), 1u);
+  }
+  const std::vector<PourFillShape> rectangle = DecomposePourArea(Outline(cases[1].xy));
+  ASSERT_EQ(rectangle.size(), 1u);
+  EXPECT_EQ(
+      (std::array<int32_t, 4>{rectangle[0].v[0], rectangle[0].v[1], rectangle[0].v[2], rectangle[0].v[3]}),
+      (std::array<int32_t, 4>{0, 0, 200000, 100000}));
+  EXPECT_TRUE(DecomposePourArea(Outline({{0, 0}, {0, 100}})).empty());
+}
+
+TEST(PourCells, DiagonalEdgesBecomeHalfCellTriangles) {
+  const std::vector<std::vector<Xy>> outlines = {
+      // A rectangle with one corner cut off.
+      {{0, 0}, {0, 100000}, {150000, 100000}, {200000, 50000}, {200000, 0}},
+      // A pentagon of sloping edges.
+      {{0, 40000}, {60000, 200000}, {190000, 150000}, {170000, 10000}, {50000, 0}},
+      // A wedge pointing up and to the right, blunted before the cut.
+      {{0, 0}, {0, 50000}, {180000, 190000}, {50000, 0}},
+  };
+  for (const std::vector<Xy>& xy : outlines) {
+    const std::vector<PourFillShape> shapes = DecomposePourArea(Outline(xy));
+    EXPECT_GT(Count(shapes, Kind::kTriangle), 0u);
+    EXPECT_LT(RasterMismatch(xy, shapes, 200000), 0.03) << xy.size();
+  }
+}
+
+TEST(PourCells, FillOutsideTheAreas) {
+  const std::vector<Xy> rectangle = {{100000, 100000}, {100000, 200000}, {300000, 200000}, {300000, 100000}};
+  const std::vector<PourFillShape> margins =
+      DecomposeOutsideAreas({Outline(rectangle)}, {100000, 100000, 300000, 200000}, {0, 0, 400000, 300000});
+  const int32_t expected[4][4] = {{0, 0, 100000, 300000},
+                                  {300000, 0, 100000, 300000},
+                                  {100000, 0, 200000, 100000},
+                                  {100000, 200000, 200000, 100000}};
+  ASSERT_EQ(margins.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(margins[k].kind, Kind::kRectangle);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(margins[k].v[i], expected[k][i]) << k;
+  }
+  EXPECT_TRUE(DecomposeOutsideAreas({}, {0, 0, 0, 0}, {0, 0, 400000, 300000}).empty());
+
+  // A sloping area: the fill and the area together cover the box, hardly overlapping.
+  const std::vector<Xy> pentagon = {
+      {0, 40000}, {60000, 200000}, {190000, 150000}, {170000, 10000}, {50000, 0}};
+  const std::vector<PourFillShape> shapes =
+      DecomposeOutsideAreas({Outline(pentagon)}, {0, 0, 190000, 200000}, {0, 0, 200000, 200000});
+  int32_t wrong = 0;
+  const int32_t n = 200;
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < n; ++j) {
+      const double x = (i + 0.5) * 1000, y = (j + 0.5) * 1000;
+      wrong += InPolygon(x, y, pentagon) == InShapes(x, y, shapes) ? 1 : 0;
+    }
+  }
+  EXPECT_LT(wrong, n * n * 3 / 100);
+}
+
+}  // namespace
+}  // namespace layps
