@@ -1,0 +1,77 @@
+// A copper pour area in Gerber: one region with `Autofill`, filled shapes
+// without it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/library.h"
+#include "platform/runtime/files/files.h"
+#include "post/gerber/line_writer.h"
+#include "post/gerber/pour_writers.h"
+#include "post/gerber/run_state.h"
+#include "post/services/aperture_table.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_format.h"
+#include "post/services/output_settings.h"
+#include "tests/post/post_test_design.h"
+
+namespace layps {
+namespace {
+
+class PourWriters : public testing::PostDesign {
+ protected:
+  void SetUp() override {
+    PostDesign::SetUp();
+    frame::UseLibrary(frame::kPostProcessor);
+    InitUnitConstants();
+    StepRepeat() = StepAndRepeat{};
+    GerberRun() = GerberRunState{};
+    Film() = FilmPlacement{};
+    OutputSettings().gerber = GerberSettings{};
+    OutputSettings().gerber.Overwrt = -1;
+    NumberFormat() = OutputNumberFormat{2, 4, 0, UnitConstants().unitFactor[0], 1.0, "", 0};
+    SetupNumberFormat();
+    ApertureTable().assign(1, ApertureEntry{});
+    ApertureTable().push_back({15000, 10, 10, 11, 0, 7});
+  }
+  // The area written into a file of its own; the file's text.
+  std::string Written(const PointArray& outline, int32_t autofill, const std::string& name) {
+    OutputSettings().gerber.Autofill = autofill;
+    GerberRun().outputPath = rt::testing::Fixture::TempRoot() + "/" + name;
+    int32_t stop = 0;
+    OpenGerberOutputFile(stop);
+    EXPECT_EQ(stop, 0);
+    WriteCopperPourArea(stop, outline);
+    EXPECT_EQ(stop, 0);
+    rt::Close(GerberRun().outputFile);
+    std::ifstream in(GerberRun().outputPath, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  static PointArray Outline(const std::vector<std::array<double, 2>>& xy) {
+    PointArray p(1);
+    for (const auto& v : xy) p.push_back({0, v[0], v[1]});
+    p.push_back(p[1]);
+    return p;
+  }
+};
+
+TEST_F(PourWriters, RegionWithAutofillShapesWithout) {
+  const PointArray l =
+      Outline({{0, 0}, {0, 254000}, {127000, 254000}, {127000, 127000}, {254000, 127000}, {254000, 0}});
+  const std::string region = Written(l, -1, "region.gbr");
+  EXPECT_EQ(region.find("G36*"), 0u);
+  EXPECT_NE(region.find("G37*"), std::string::npos);
+  EXPECT_EQ(std::count(region.begin(), region.end(), '\n'), 9);  // G36, 7 points, G37
+
+  const std::string shapes = Written(l, 0, "shapes.gbr");
+  EXPECT_EQ(shapes.find("G36*"), std::string::npos);
+  EXPECT_FALSE(shapes.empty());
+}
+
+}  // namespace
+}  // namespace layps
