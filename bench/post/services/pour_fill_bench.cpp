@@ -40,6 +40,6 @@ void BM_DecomposePourOutline(benchmark::State& state) {
     benchmark::DoNotOptimize(shapes.data());
   }
 }
-BENCHMARK(BM_DecomposePourOutline)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecomposePourOutline)->Arg(10)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace
