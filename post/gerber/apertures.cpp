@@ -259,11 +259,4 @@ void AutogenerateApertureTable() {
   }
 }
 
-// The used-aperture grid and the separate list file belong to the aperture
-// list part of the Gerber output, which is not built yet: clearing keeps
-// the cache in step, filling and the file do nothing.
-void ClearUsedApertureGrid() { ClearApertureCache(); }
-void FillUsedApertureGrid() {}
-void WriteApertureListFile() {}
-
 }  // namespace layps

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace layps {
 
@@ -26,8 +27,19 @@ void AutogenerateApertureTable();
 // The used-aperture list of the output dialog; clearing it clears the
 // aperture cache too.
 void ClearUsedApertureGrid();
+// Rows from the table's use flags: lines, then round pads, then square pads.
 void FillUsedApertureGrid();
+// Appends the row of entry `index` for use bit 1, 2 or 4; counter = rows - 1.
+void AddUsedApertureRow(int32_t index, int32_t& counter, int32_t useBit);
 // The separate aperture list file (job name and ".ALS").
 void WriteApertureListFile();
+// A size as the grid shows it: "0.0100" inches, "0.254" millimetres.
+std::string FormatApertureInches(int32_t size);
+std::string FormatApertureMillimetres(int32_t size);
+// One row in the display unit's order: `D10*  , 0.0100" , 0.254mm , Line`.
+std::string FormatUsedApertureLine(const std::string& t0, const std::string& t1, const std::string& t2,
+                                   const std::string& t3);
+// The Gerber output directory, trimmed and ending in "\" (both kept).
+std::string OutputDirectoryWithSlash();
 
 }  // namespace layps

@@ -28,6 +28,21 @@ void Action(const char* text, const char* number) {
 
 }  // namespace
 
+void PlotVertexArc(int32_t& stop, const TraceVertexRecord& from, const TraceVertexRecord& arc,
+                   const TraceVertexRecord& to, int32_t width, int32_t ox, int32_t oy) {
+  const double cx = static_cast<double>(from.x) + arc.CentreDx();
+  const double cy = static_cast<double>(from.y) + arc.CentreDy();
+  const bool clockwise = (arc.flags & KRN_REC_CLOCKWISE) != 0;
+  const double ax = clockwise ? to.x : from.x, ay = clockwise ? to.y : from.y;
+  const double bx = clockwise ? from.x : to.x, by = clockwise ? from.y : to.y;
+  const double la = std::hypot(ax - cx, ay - cy), lb = std::hypot(bx - cx, by - cy);
+  if (la * lb <= 0) return;
+  double start = frame::GetVectorAngle(ax - cx, ay - cy);
+  double sweep = frame::GetVectorAngle(bx - cx, by - cy) - start;
+  if (sweep < 0) sweep += 360;
+  PlotWideArc(stop, RoundEven(cx + ox), RoundEven(cy + oy), arc.Radius(), width, start, sweep);
+}
+
 void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t grow) {
   stop = 0;
   Action(" - Component Pads", "1543");
@@ -99,19 +114,8 @@ void WriteTraces(int32_t& stop, int32_t layer, int32_t grow) {
         TraceVertexRecord end;
         if (T_ReadRecord(t, k + 2, end) == 0) break;
         if (currentLayer == layer) {
-          const double cx = static_cast<double>(current.x) + next.CentreDx();
-          const double cy = static_cast<double>(current.y) + next.CentreDy();
-          const bool clockwise = (next.flags & KRN_REC_CLOCKWISE) != 0;
-          const double ax = clockwise ? end.x : current.x, ay = clockwise ? end.y : current.y;
-          const double bx = clockwise ? current.x : end.x, by = clockwise ? current.y : end.y;
-          const double la = std::hypot(ax - cx, ay - cy), lb = std::hypot(bx - cx, by - cy);
-          if (la * lb > 0) {
-            double start = frame::GetVectorAngle(ax - cx, ay - cy);
-            double sweep = frame::GetVectorAngle(bx - cx, by - cy) - start;
-            if (sweep < 0) sweep += 360;
-            PlotWideArc(stop, RoundEven(cx), RoundEven(cy), next.Radius(), w, start, sweep);
-            if (stop != 0) return;
-          }
+          PlotVertexArc(stop, current, next, end, w, 0, 0);
+          if (stop != 0) return;
         }
         current = end;
         k += 2;

@@ -18,12 +18,15 @@
 #include "post/drill/cam_extras.h"
 #include "post/gerber/apertures.h"
 #include "post/gerber/copper_writers.h"
-#include "post/gerber/later_writers.h"
+#include "post/gerber/graphic_writers.h"
+#include "post/gerber/job_report.h"
 #include "post/gerber/line_writer.h"
+#include "post/gerber/outline_writers.h"
 #include "post/gerber/postgbre.h"
 #include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
+#include "post/services/design_context.h"
 #include "post/services/host_services.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
@@ -80,15 +83,13 @@ void SetNumberFormatOfRun() {
   Film() = FilmPlacement{};
 }
 
-// Opens the file of artwork `index` and writes its header and apertures.
-void OpenArtworkFile(int32_t& stop, int32_t index) {
+// Opens the file of artwork `index` (or file kind -2, -29) and writes its
+// header of `headerKind` and apertures.
+void OpenRunFile(int32_t& stop, int32_t index, int32_t headerKind) {
   GerberRunState& run = GerberRun();
   std::string name;
   MakeGerberFileName(index, 0, name);
-  std::string& dir = GerberNames().outputDirectory;
-  dir = rt::Trim(dir);
-  if (dir.empty() || dir.back() != '\\') dir += "\\";
-  run.outputPath = dir + name;
+  run.outputPath = OutputDirectoryWithSlash() + name;
   if (rt::Exists<POSTGBRE>() && rt::Default<POSTGBRE>().Loaded()) {
     POSTGBRE& d = rt::Default<POSTGBRE>();
     d.F_Output.SetCaption(M("Disk File: ", "15192") + run.outputPath);
@@ -99,15 +100,23 @@ void OpenArtworkFile(int32_t& stop, int32_t index) {
   // Each file starts with a move: the pen is nowhere in a new file.
   run.penX = kPenSentinel;
   run.penY = kPenSentinel;
-  WriteGerberHeader(stop, 1, 0, 0);
+  WriteGerberHeader(stop, headerKind, 0, 0);
   if (stop == 0 && OutputSettings().gerber.OutFormat == 1) WriteApertureList(stop);
   run.writtenSelect.clear();
+}
+
+void CloseRunFile(int32_t& stop) {
+  GerberRunState& run = GerberRun();
+  WriteGerberFileEnd(stop);
+  if (stop != 0) return;
+  frame::CloseFile(0, run.outputFile, run.outputPath);
+  run.fileOpen = 0;
 }
 
 void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index) {
   const int32_t layer = a.layer;
   const bool copper = layer >= 1 && layer <= 30;
-  if (a.boardOutline != 0) WriteBoardOutline(stop, layer, a.fullBoardOutline);
+  if (a.boardOutline != 0) WriteBoardOutline(stop, 0, a.fullBoardOutline, 0, 0);
   if (stop == 0 && copper && (a.pmdPads != 0 || a.smdPads != 0)) WriteComponentPads(stop, index, layer, 0);
   if (stop == 0 && copper && a.viaPads != 0) WriteViaPads(stop, layer, 0);
   if (stop == 0 && a.graphicPrimitives != 0) WriteComponentGraphics(stop, layer, 0);
@@ -126,7 +135,7 @@ void WriteArtwork(int32_t& stop, int32_t index) {
   run.mirror = a.mirror;
   frame::SetLayerVisibility(a.layer, -1);
   run.writtenSelect.clear();
-  OpenArtworkFile(stop, index);
+  OpenRunFile(stop, index, 1);
   if (stop != 0) return;
   Film().camShiftX = 0;
   Film().camShiftY = 0;
@@ -142,10 +151,55 @@ void WriteArtwork(int32_t& stop, int32_t index) {
     }
   }
   if (stop != 0) return;
-  WriteGerberFileEnd(stop);
-  if (stop != 0) return;
-  frame::CloseFile(0, run.outputFile, run.outputPath);
-  run.fileOpen = 0;
+  CloseRunFile(stop);
+}
+
+// The plot extent of a mechanical plot side: the board frame widened by the
+// dimensions and board notes the side shows.
+void GetMechanicalPlotExtent(int32_t side) {
+  layed::UpdateBoardFrame();
+  const layed::BoardFacts& b = layed::Board();
+  int32_t left = b.boardFrame[0], bottom = b.boardFrame[1], right = b.boardFrame[2], top = b.boardFrame[3];
+  const MechanicalPlotSide& s = MechanicalPlot()[static_cast<size_t>(side)];
+  auto widen = [&](SpecialSymbol symbol) {
+    int32_t frame[4] = {};
+    const int32_t id = SpecialSymbolId(symbol);
+    if (S_Symbol(id) == 0 || S_FrameSymbolItems(id, 1, frame) <= 0) return;
+    left = std::min(left, frame[0]);
+    bottom = std::min(bottom, frame[1]);
+    right = std::max(right, frame[2]);
+    top = std::max(top, frame[3]);
+  };
+  if (s.dimensions != 0) widen(SpecialSymbol::kBoardDimensions);
+  if (s.boardNotes != 0) widen(SpecialSymbol::kBoardNotes);
+  FilmPlacement& film = Film();
+  film = FilmPlacement{};
+  film.templateOrPlotRun = true;
+  film.plotLeft = left;
+  film.plotBottom = bottom;
+  film.plotRight = right;
+  GerberRun().plotWidth = rt::ClampLng(static_cast<double>(right) - left);
+  GerberRun().plotHeight = rt::ClampLng(static_cast<double>(top) - bottom);
+}
+
+void WriteMechanicalPlot(int32_t& stop) {
+  GerberRunState& run = GerberRun();
+  layed::UpdateBoardFrame();
+  run.plane = 0;
+  run.mirror = 0;
+  run.writtenSelect.clear();
+  for (int32_t side = 0; side <= 1 && stop == 0; ++side) {
+    const MechanicalPlotSide& s = MechanicalPlot()[static_cast<size_t>(side)];
+    if (s.sideOn == 0) continue;
+    run.caption = side == 0 ? M("Mech.Plot (Comp.Layer)", "15288") : M("Mech. Plot (Sold.Layer)", "15287");
+    run.layerTag = side == 0 ? "MPLOTCL" : "MPLOTSL";
+    OpenRunFile(stop, side == 0 ? -2 : -29, 3);
+    if (stop != 0) return;
+    GetMechanicalPlotExtent(side);
+    run.mirror = s.mirror;
+    WriteMechanicalPlotSide(stop, side);
+    if (stop == 0) CloseRunFile(stop);
+  }
 }
 
 }  // namespace
@@ -156,11 +210,12 @@ void RunGerberOutput() {
     CancelRequested() = true;
     return;
   }
-  if (ArtworkCount() == 0) {
+  const bool mechanical = GerberRunMode().mechanicalPlot != 0;
+  if (!mechanical && ArtworkCount() == 0) {
     ShowPostMessage(2, "");
     return;
   }
-  if (NeedsMissingOutput()) return;
+  if (!mechanical && NeedsMissingOutput()) return;
   rt::Screen().SetMousePointer(frame::kHourglass);
   const GerberSettings& g = OutputSettings().gerber;
   if (g.OutFormat == 1 || g.AutoApt != 0) {
@@ -189,25 +244,42 @@ void RunGerberOutput() {
   // Vias are written by their walk mark; the design load marks only traces.
   OM_MaskAll(DB_ViaMap(), 1, 1);
   int32_t stop = 0;
-  for (int32_t i = 1; i <= ArtworkCount() && stop == 0; ++i) WriteArtwork(stop, i);
+  if (mechanical) {
+    WriteMechanicalPlot(stop);
+  } else {
+    for (int32_t i = 1; i <= ArtworkCount() && stop == 0; ++i) WriteArtwork(stop, i);
+  }
   if (stop != 0) {
     AbortGerberRun();
     return;
   }
   FillUsedApertureGrid();
   if (g.AptsLst != 0) WriteApertureListFile();
-  WriteGerberJobReport();
-  ShowGerberAction(M("GERBER ASCII Output Completed", "15235"));
+  const bool reported = WriteGerberJobReport();
+  std::string done = M("GERBER ASCII Output Completed", "15235");
+  if (!reported) done += "\nJob report not written";
+  ShowGerberAction(done);
   rt::Screen().SetMousePointer(frame::kDefaultPointer);
   run.running = 0;
   ShowRunning(false);
 }
 
-void ExecuteGerberArtworks() {
-  GerberRunMode() = GerberRunKind{};
+namespace {
+
+// The dialog of a loaded form is set up again for the run kind.
+void ShowOutputDialog(const GerberRunKind& kind) {
+  GerberRunMode() = kind;
+  if (rt::Exists<POSTGBRE>() && rt::Default<POSTGBRE>().Loaded())
+    rt::Default<POSTGBRE>().InitGerberOutputDialog();
   DialogWait() = true;
   ShowDialogAndWait(rt::Default<POSTGBRE>());
 }
+
+}  // namespace
+
+void ExecuteGerberArtworks() { ShowOutputDialog(GerberRunKind{}); }
+
+void ExecuteGerberMechanicalPlot() { ShowOutputDialog(GerberRunKind{-1, 0}); }
 
 void AbortGerberRun() {
   GerberRunState& run = GerberRun();

@@ -11,5 +11,7 @@ void AbortGerberRun();
 // Gerber > Execute(Artworks): the output dialog in artwork mode, over the
 // disabled main window until it closes.
 void ExecuteGerberArtworks();
+// Gerber > Execute(Mech.Plot): the same in mechanical plot mode.
+void ExecuteGerberMechanicalPlot();
 
 }  // namespace layps

@@ -16,6 +16,7 @@
 #include "post/gerber/run_state.h"
 #include "post/services/artworks.h"
 #include "post/services/host_services.h"
+#include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
 
@@ -135,7 +136,19 @@ void POSTGBRE::FillGerberOutputLists() {
   F_Output.SetCaption(M("Disk File: ", "15192") + GerberNames().outputDirectory);
   F_Artwrk.SetRows(2);
   for (int32_t c = 0; c < 3; ++c) F_Artwrk.SetTextMatrix(1, c, "");
-  if (GerberRunMode().drillTemplate != 0 || GerberRunMode().mechanicalPlot != 0) return;
+  if (GerberRunMode().mechanicalPlot != 0) {
+    int32_t row = 0;
+    for (int32_t side = 0; side <= 1; ++side) {
+      if (MechanicalPlot()[static_cast<size_t>(side)].sideOn == 0) continue;
+      if (++row + 1 > F_Artwrk.Rows()) F_Artwrk.SetRows(row + 1);
+      std::string name;
+      MakeGerberFileName(side == 0 ? -2 : -29, 0, name);
+      F_Artwrk.SetTextMatrix(row, 0, side == 0 ? "M.Plot C.Side" : "M.Plot S.Side");
+      F_Artwrk.SetTextMatrix(row, 1, name);
+    }
+    return;
+  }
+  if (GerberRunMode().drillTemplate != 0) return;
   const GerberSettings& g = OutputSettings().gerber;
   const auto& list = Artworks();
   for (int32_t i = 1; i < static_cast<int32_t>(list.size()); ++i) {

@@ -45,6 +45,8 @@ struct GerberRunState {
   int32_t airgapMaskSymbol = 0;
   int32_t templateLineWidth = 0;
   int32_t stepsAcross = 1, stepsUp = 1;
+  // The extent of the last template or mechanical plot side (its film size).
+  int32_t plotWidth = 0, plotHeight = 0;
   // Kinds of missing aperture already reported in this run (bit = message
   // code), so that each is shown once.
   int32_t reportedMissing = 0;

@@ -19,6 +19,8 @@ struct PostWindowLink {
   std::function<void(const std::string& name, int16_t mode, const std::string& argument)> shell;
   // Enables or disables item `index` of the environment menu.
   std::function<void(int32_t index, bool enabled)> enableEnvironment;
+  // Enables or disables the Gerber menu's Execute(Mech.Plot).
+  std::function<void(bool enabled)> enableMechanicalPlot;
 };
 PostWindowLink& WindowLink();
 

@@ -167,6 +167,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
   link.enableEnvironment = [this](int32_t index, bool enabled) {
     M_FSI(static_cast<int16_t>(index)).SetEnabled(enabled);
   };
+  link.enableMechanicalPlot = [this](bool enabled) { M_ExeGbrMec.SetEnabled(enabled); };
   try {
     // Without a printer (headless machines) the printouts keep their
     // default orientation and the load goes on.

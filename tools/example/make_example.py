@@ -49,7 +49,8 @@ def item(kind, x, y, layer, width=0, shape=(0, 0, 0, 0), status=0, style=0, rota
 
 
 def line(x1, y1, x2, y2, layer=SILK_TOP, width=mm(0.15)):
-    return item(1, x1, y1, layer, width, (x2 - x1, y2 - y1, 0, 0))
+    # Flag bit 1: the package outline the silkscreen artworks plot.
+    return item(1, x1, y1, layer, width, (x2 - x1, y2 - y1, 0, 0), status=1)
 
 
 def rect_pad(w, h, layer):
@@ -428,7 +429,7 @@ def design():
         cid = i + 1
         comp_ids[name] = cid
         label = item(6, -mm(1.5), mm(2.2) if PART_BY_NAME[part]["package"] not in ("DIP14", "SOIC14", "SOIC8")
-                     else mm(5.5), SILK_TOP, size[2], (size[0], size[1], 0, 0), text=name)
+                     else mm(5.5), SILK_TOP, size[2], (size[0], size[1], 0, 0), status=2, text=name)
         comps.append({"id": cid, "name": name, "status": 1, "x": mm(x), "y": mm(y), "rotation": rot * 1000,
                       "package": package_ids[PART_BY_NAME[part]["package"]], "part": part_ids[part], "itemMask": 1,
                       "gates": [], "texts": [label]})

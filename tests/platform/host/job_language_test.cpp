@@ -164,12 +164,14 @@ TEST_F(JobLanguage, ExampleJobRuns) {
             "The autorouter is up\nAutorouted the board\n"
             "Saved the routes into the design; the autorouter has closed\n"
             "Saved it as ..\\out\\EXAMPLE.QDB\n"
-            "Wrote the Gerber files of the artworks as ..\\out\\EXAMPL*.GBR\n"
+            "Wrote the Gerber files of the artworks as ..\\out\\EXAMPL*.GBR, their aperture list "
+            "..\\out\\EXAMPLAW.ALS and job report ..\\out\\EXAMPLAW.GJR\n"
             "Wrote the NC-drill file ..\\out\\EXAMPLE.NCD and its report ..\\out\\EXAMPLE.DJR\n"
             "Wrote the pick-and-place list ..\\out\\EXAMPLE.PCK\n");
   EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / "EXAMPLE.QDB"), 0u);
-  for (const char* file : {"EXAMPLE.NCD", "EXAMPLE.DJR", "EXAMPLE.PCK", "EXAMPL00.GBR", "EXAMPL01.GBR",
-                           "EXAMPL02.GBR", "EXAMPL29.GBR", "EXAMPL30.GBR", "EXAMPL31.GBR"})
+  for (const char* file :
+       {"EXAMPLE.NCD", "EXAMPLE.DJR", "EXAMPLE.PCK", "EXAMPL00.GBR", "EXAMPL01.GBR", "EXAMPL02.GBR",
+        "EXAMPL29.GBR", "EXAMPL30.GBR", "EXAMPL31.GBR", "EXAMPLAW.ALS", "EXAMPLAW.GJR"})
     EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / file), 0u) << file;
   EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / "EXAMPLE_VIEW.png"), 0u);
 }

@@ -16,11 +16,13 @@
 #include "post/drill/cam_extras.h"
 #include "post/gerber/apertures.h"
 #include "post/gerber/line_writer.h"
+#include "post/gerber/outline_writers.h"
 #include "post/gerber/plot_shapes.h"
 #include "post/gerber/primitives.h"
 #include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
+#include "post/services/design_context.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
@@ -290,6 +292,75 @@ TEST_F(GerberBlocks, EmptyDesignTableAndSizeSearch) {
   }
   AutogenerateApertureTable();
   EXPECT_EQ(ApertureTable(), t) << "the same design gives the same table";
+}
+
+}  // namespace
+}  // namespace layps
+
+namespace layps {
+namespace {
+
+// The board outline of a 3,000,000 by 600,000 rectangle: in corner mode a
+// third of each side at its ends, at most 254,000 units; whole when chosen.
+TEST_F(GerberBlocks, BoardOutlineCornersOrWhole) {
+  const int32_t outline = T_CreateTrace(-1, 2, 0);
+  std::vector<int32_t> bends;
+  for (auto [x, y] : {std::pair{0, 0}, {3000000, 0}, {3000000, 600000}, {0, 600000}}) {
+    bends.push_back(GetFreeID(KRN_HEAP_BEND_POINTS));
+    ASSERT_GT(T_CreateBendPoint(bends.back(), 1, x, y), 0);
+  }
+  bends.push_back(bends.front());
+  for (int32_t bend : bends) ASSERT_NE(T_InsertRecord(outline, -1, 5, bend, 0, 15000), 0);
+  GerberRun().caption = "Silk";
+  Open();
+  int32_t stop = 0;
+  WriteBoardOutline(stop, 0, 0, 0, 0);
+  EXPECT_EQ(stop, 0);
+  const std::vector<std::string> corners = Lines();
+  // 254,000 is 0.1", 200,000 is 0.0787"; the sides are 1.1811" and 0.2362".
+  EXPECT_EQ(corners, (std::vector<std::string>{
+                         "D10* ", "X0Y0D02*", "X001Y0D01*", "X011811Y0D02*", "X010811Y0D01*", "X011811Y0D02*",
+                         "X011811Y000787D01*", "X011811Y002362D02*", "X011811Y001575D01*",
+                         "X011811Y002362D02*", "X010811Y002362D01*", "X0Y002362D02*", "X001Y002362D01*",
+                         "X0Y002362D02*", "X0Y001575D01*", "X0Y0D02*", "X0Y000787D01*"}));
+  Open();
+  WriteBoardOutline(stop, 0, -1, 0, 0);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"X0Y0D02*", "X011811Y0D01*", "X011811Y002362D01*",
+                                               "X0Y002362D01*", "X0Y0D01*"}));
+}
+
+}  // namespace
+}  // namespace layps
+
+namespace layps {
+namespace {
+
+// The copper planes of the pour symbol are written; its pour outlines
+// (mask 72) are not, and every item keeps its flag bit 1.
+TEST_F(GerberBlocks, PlaneItemsLeaveThePourOutlinesAsTheyWere) {
+  const int32_t symbol = SpecialSymbolId(SpecialSymbol::kCopperPour);
+  ASSERT_EQ(S_CreateSymbol(symbol, "@COPPAR"), symbol);
+  const int32_t items = S_SymbolItemArray(symbol);
+  std::vector<int32_t> added;
+  for (int32_t status : {0x58, 0x59, 0x01}) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_LINE;
+    r.status = status;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+    r.width = 15000;
+    r.shape1 = 254000;
+    added.push_back(I_MakeItem(r));
+    ASSERT_NE(OA_Add(items, added.back()), 0);
+  }
+  GerberRun().caption = "Top";
+  Open();
+  int32_t stop = 0;
+  WritePlaneItems(stop, 2, 0);
+  EXPECT_EQ(stop, 0);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"D10* ", "X0Y0D02*", "X001Y0D01*"}));
+  EXPECT_EQ(O_GetStatus(added[0]) & 0xFF, 0x58);
+  EXPECT_EQ(O_GetStatus(added[1]) & 0xFF, 0x59);
+  EXPECT_EQ(O_GetStatus(added[2]) & 0xFF, 0x01);
 }
 
 }  // namespace

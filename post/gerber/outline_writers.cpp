@@ -1,0 +1,96 @@
+#include "post/gerber/outline_writers.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "frame/messages.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "post/gerber/copper_writers.h"
+#include "post/gerber/item_writer.h"
+#include "post/gerber/line_writer.h"
+#include "post/gerber/plot_shapes.h"
+#include "post/gerber/run_state.h"
+#include "post/services/design_context.h"
+
+namespace layps {
+
+namespace {
+
+constexpr double kCornerLength = 254000;
+
+int32_t Round(double v) { return rt::ClampLng(std::nearbyint(v)); }
+
+void Action(const char* text, const char* number) {
+  ShowGerberAction(GerberRun().caption + frame::GetMessageText(text, number));
+}
+
+// The two end pieces of the side P..Q in corner mode.
+void PlotSideEnds(int32_t& stop, const TraceVertexRecord& p, const TraceVertexRecord& q, int32_t w,
+                  int32_t ox, int32_t oy) {
+  double dx = (static_cast<double>(q.x) - p.x) / 3, dy = (static_cast<double>(q.y) - p.y) / 3;
+  if (std::hypot(dx, dy) > kCornerLength) {
+    const double phi = std::atan2(dy, dx);
+    dx = std::abs(kCornerLength * std::cos(phi)) * (dx < 0 ? -1 : dx > 0 ? 1 : 0);
+    dy = std::abs(kCornerLength * std::sin(phi)) * (dy < 0 ? -1 : dy > 0 ? 1 : 0);
+  }
+  PlotWideLine(stop, p.x + ox, p.y + oy, Round(p.x + dx) + ox, Round(p.y + dy) + oy, w);
+  if (stop != 0) return;
+  PlotWideLine(stop, q.x + ox, q.y + oy, Round(q.x - dx) + ox, Round(q.y - dy) + oy, w);
+}
+
+}  // namespace
+
+void WriteBoardOutline(int32_t& stop, int32_t opening, int32_t mode, int32_t ox, int32_t oy) {
+  stop = 0;
+  Action(" - Board Outline", "1541");
+  const bool whole = opening != 0 || mode != 0;
+  TraceRecord trace;
+  TraceVertexRecord current;
+  if (T_ReadTrace(-1, trace) == 0 || T_ReadRecord(-1, 1, current) == 0) return;
+  for (int32_t k = 1;;) {
+    const int32_t w = opening != 0 ? current.width + 2 * current.gap : current.width;
+    TraceVertexRecord next;
+    if (T_ReadRecord(-1, k + 1, next) == 0) return;
+    if (next.IsArc()) {
+      TraceVertexRecord end;
+      if (T_ReadRecord(-1, k + 2, end) == 0) return;
+      PlotVertexArc(stop, current, next, end, w, ox, oy);
+      current = end;
+      k += 2;
+    } else {
+      if (whole)
+        PlotWideLine(stop, current.x + ox, current.y + oy, next.x + ox, next.y + oy, w);
+      else
+        PlotSideEnds(stop, current, next, w, ox, oy);
+      current = next;
+      k += 1;
+    }
+    if (stop != 0) return;
+  }
+}
+
+void WritePlaneItems(int32_t& stop, int32_t layer, int32_t grow) {
+  stop = 0;
+  Action(" - Copper Planes", "1545");
+  const int32_t symbol = SpecialSymbolId(SpecialSymbol::kCopperPour);
+  if (S_Symbol(symbol) == 0) return;
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  const int32_t items = S_SymbolItemArray(symbol);
+  // The pour outlines are left out by clearing their bit 1 for the write;
+  // each gets its own bit back, so the design is as it was.
+  std::vector<std::pair<int32_t, int32_t>> outlines;
+  for (int32_t i = OA_SearchMask(items, 1, 72); i > 0; i = OA_SearchMask(items, i + 1, 72)) {
+    ItemRecord r;
+    const int32_t item = OA_Object(items, i);
+    if (I_ReadItem(item, r) == 0) continue;
+    outlines.emplace_back(item, r.status & 1);
+    O_Mask(item, 0, 1);
+  }
+  WriteItemArray(stop, items, layer, 1, grow, 0);
+  for (const auto& [item, bit] : outlines) O_Mask(item, bit, 1);
+}
+
+}  // namespace layps
