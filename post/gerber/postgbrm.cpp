@@ -43,7 +43,7 @@ POSTGBRM::POSTGBRM() : rt::Form("POSTGBRM") {
   SetTag("15205");
   SetBorderStyle(3);
   SetKeyPreview(false);
-  Move(0, 0, 7200, 5400);
+  Move(0, 0, 7200, 5900);
   for (int16_t i = 0; i <= 1; ++i) {
     const double left = 120 + i * 3540;
     F_SideONOFF(i).SetCaption(i == 0 ? "Component Side:" : "Solder Side");

@@ -6,6 +6,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/printer/printer.h"
 #include "post/gerber/gerber_run.h"
+#include "post/gerber/postgbra.h"
 #include "post/gerber/postgbrm.h"
 
 namespace layps {
@@ -198,6 +199,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   M_ExeGbr.Click.connect([] { ExecuteGerberArtworks(); });
   M_ExeGbrMec.Click.connect([] { ExecuteGerberMechanicalPlot(); });
   M_DefMec.Click.connect([] { DefineMechanicalPlot(); });
+  M_DefArt.Click.connect([] { DefineArtworks(); });
   ConnectDrillAndPickPlaceMenus();
 }
 

@@ -24,6 +24,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "post/gerber/job_report.h"
+#include "post/gerber/postgbra.h"
 #include "post/gerber/postgbre.h"
 #include "post/gerber/postgbrm.h"
 #include "post/gerber/run_state.h"
@@ -593,6 +594,46 @@ TEST_F(ExampleGerber, JobReportAndApertureListTexts) {
                           record("EXAMPL29.GBR", "Solder Side", " [Mixed Polarity Plot]") + "\r\n" +
                           record("EXAMPL30.GBR", "Bottom Mask") + "\r\n" +
                           record("EXAMPL31.GBR", "Bottom Silk") + "\r\n" + tail);
+}
+
+// Define Artworks on the example without its list: layers 0, 2, 29 and 31
+// chosen, one of them twice; a double click switches a class; Close stores
+// the list in the design.
+TEST_F(ExampleGerber, DefineArtworksChoosesLayersOnce) {
+  layps::Artworks().assign(1, layps::ArtworkRecord{});
+  auto& w = rt::Default<layps::POSTMAIN>();
+  rt::User& u = rt::TheUser();
+  u.OnShown("POSTGBRA", [](rt::Form& f) {
+    auto& d = static_cast<layps::POSTGBRA&>(f);
+    rt::User& u = rt::TheUser();
+    EXPECT_TRUE(d.F_Exe.Visible());
+    for (int32_t layer : {0, 2, 29, 31}) u.Choose(d.F_Layer, layer);
+    u.AnswerBox(1, "Already Selected");
+    u.Choose(d.F_Layer, 2);
+    ASSERT_EQ(layps::ArtworkCount(), 4);
+    EXPECT_EQ(d.F_Player.Rows(), 6);
+    for (int32_t c = 1; c < 12; ++c) {
+      const std::string want = c == 1 || c == 2 || c == 4 ? "No " : "Yes";
+      EXPECT_EQ(d.F_Player.TextMatrix(3, c), want) << c;
+    }
+    EXPECT_EQ(d.F_Player.TextMatrix(3, 0),
+              layps::Artworks()[2].layerName.substr(0, d.F_Player.TextMatrix(3, 0).size()));
+    u.GridDblClick(d.F_Player, 3, 1);
+    EXPECT_EQ(layps::Artworks()[2].mirror, -1);
+    EXPECT_EQ(d.F_Player.TextMatrix(3, 1), "Yes");
+    u.GridDblClick(d.F_Player, 3, 3);
+    EXPECT_EQ(d.F_Player.TextMatrix(3, 4), "");
+    u.Click(d.F_Return);
+  });
+  try {
+    u.ClickMenu(w.M_DefArt);
+  } catch (const rt::ScriptFault& f) {
+    ADD_FAILURE() << f.Message();
+  }
+  const int32_t stored = OM_FindName(DB_FileMap(), "PLAYER@32");
+  ASSERT_GT(stored, 0);
+  EXPECT_EQ(F_GetLength(stored), 4 * 458);
+  EXPECT_EQ(layps::SelectedArtworkLayer(), 2);
 }
 
 }  // namespace
