@@ -15,6 +15,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/drill/cam_extras.h"
 #include "post/gerber/apertures.h"
+#include "post/gerber/graphic_writers.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/outline_writers.h"
 #include "post/gerber/plot_shapes.h"
@@ -361,6 +362,35 @@ TEST_F(GerberBlocks, PlaneItemsLeaveThePourOutlinesAsTheyWere) {
   EXPECT_EQ(O_GetStatus(added[0]) & 0xFF, 0x58);
   EXPECT_EQ(O_GetStatus(added[1]) & 0xFF, 0x59);
   EXPECT_EQ(O_GetStatus(added[2]) & 0xFF, 0x01);
+}
+
+}  // namespace
+}  // namespace layps
+
+namespace layps {
+namespace {
+
+// A solder-side component's package outline on layer 0 is plotted on layer
+// 31 only.
+TEST_F(GerberBlocks, SolderSideGraphicsGoToTheOtherSilkscreen) {
+  ASSERT_EQ(S_CreateSymbol(1, "PKG"), 1);
+  ItemRecord r;
+  r.kind = KRN_ITEM_LINE;
+  r.status = 1;
+  r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 0);
+  r.width = 15000;
+  r.shape1 = 254000;
+  ASSERT_NE(OA_Add(S_SymbolItemArray(1), I_MakeItem(r)), 0);
+  ASSERT_NE(L_CreateComponent(1, "R1", 1 | KRN_COMP_SOLDER_SIDE, 0, 1, 0, 0, 0, 0), 0);
+  GerberRun().caption = "Silk";
+  for (int32_t layer : {0, 31}) {
+    GerberRun().writtenSelect.clear();
+    Open();
+    int32_t stop = 0;
+    WriteComponentGraphics(stop, layer, 0);
+    EXPECT_EQ(stop, 0);
+    EXPECT_EQ(Count(Lines(), "D01*"), layer == 31 ? 1 : 0) << layer;
+  }
 }
 
 }  // namespace
