@@ -18,6 +18,7 @@
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
+#include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
@@ -623,6 +624,13 @@ TEST_F(ExampleGerber, DefineArtworksChoosesLayersOnce) {
     EXPECT_EQ(d.F_Player.TextMatrix(3, 1), "Yes");
     u.GridDblClick(d.F_Player, 3, 3);
     EXPECT_EQ(d.F_Player.TextMatrix(3, 4), "");
+    // Deleting the second artwork moves the third into its place.
+    u.GridClick(d.F_Player, 3, 1);
+    u.Click(d.F_Delete);
+    ASSERT_EQ(layps::ArtworkCount(), 3);
+    EXPECT_EQ(layps::Artworks()[2].layer, 29);
+    EXPECT_EQ(d.F_Player.Rows(), 5);
+    EXPECT_EQ(d.F_Player.TextMatrix(3, 0), rt::Trim(layps::Artworks()[2].layerName));
     u.Click(d.F_Return);
   });
   try {
@@ -632,8 +640,8 @@ TEST_F(ExampleGerber, DefineArtworksChoosesLayersOnce) {
   }
   const int32_t stored = OM_FindName(DB_FileMap(), "PLAYER@32");
   ASSERT_GT(stored, 0);
-  EXPECT_EQ(F_GetLength(stored), 4 * 458);
-  EXPECT_EQ(layps::SelectedArtworkLayer(), 2);
+  EXPECT_EQ(F_GetLength(stored), 3 * 458);
+  EXPECT_EQ(layps::SelectedArtworkLayer(), 29);
 }
 
 }  // namespace
