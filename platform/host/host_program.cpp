@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/host/class_host.h"
+#include "platform/host/display_host.h"
 #include "platform/host/job_runner.h"
 #include "platform/host/protocol/registry_file.h"
 #include "platform/host/protocol/text_fields.h"
@@ -40,6 +41,8 @@ const char* const kUsage =
     "                     (default $XDG_DATA_HOME/qarto32/c)\n"
     "  --lcid HEX[,HEX]   the system (and user) locale, e.g. 0407 for German\n"
     "  --draw-log         record every drawing call\n"
+    "  --display          show the windows on the X display ($DISPLAY) for a\n"
+    "                     person at the screen (the job command interact)\n"
     "  --registry FILE    the class registry to use (a relative FILE is the\n"
     "                     invocation folder's); without it the registry is\n"
     "                     qarto32.reg beside the program, where the suite's\n"
@@ -66,6 +69,7 @@ struct Options {
   std::string script, cwd, driveC, lcid, registry;
   uint32_t systemLcid = 0, userLcid = 0;
   bool drawLog = false;
+  bool display = false;
   std::vector<std::string> registerLibs, unregisterLibs;
 };
 
@@ -115,6 +119,8 @@ bool ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& e
       (a == "--register" ? o.registerLibs : o.unregisterLibs).push_back(v);
     } else if (a == "--draw-log") {
       o.drawLog = true;
+    } else if (a == "--display") {
+      o.display = true;
     } else if (!a.empty() && a[0] == '-') {
       err << "qarto32: unknown option " << a << "\n";
       return false;
@@ -219,6 +225,13 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << kUsage;
     return 2;
   }
+  if (o.display) {
+    std::string why;
+    if (!OpenDisplay(ProgramFolder().string(), why)) {
+      err << "qarto32: --display: " << why << "\n";
+      return 3;
+    }
+  }
   if (!o.lcid.empty()) rt::SetLocale(o.systemLcid, o.userLcid);
   // Read once by the runtime at first use: set before anything draws.
   if (o.drawLog) ::setenv("QARTO32_DRAWLOG", "1", 1);
@@ -260,6 +273,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "qarto32: note: " << lib << " still holds objects of its class after the host released them\n";
   if (status == 0 || status == 4) status = runner.ExitStatus();
   if (status == 0 && unregistered > 0) status = 1;
+  CloseDisplay();
   return status;
 }
 

@@ -71,6 +71,7 @@ JobRunner::JobRunner(ClassHost& classes, std::ostream& out, std::ostream& err)
   AddHostCommands(table_);
   AddInputCommands(table_);
   AddCheckCommands(table_);
+  AddDisplayCommands(table_);
 }
 
 std::string JobRunner::Where() const {

@@ -23,9 +23,10 @@ using CommandFn = std::function<void(JobRunner&, const Command&)>;
 using CommandTable = std::map<std::string, CommandFn>;
 
 // The commands, by the file that implements them.
-void AddHostCommands(CommandTable& table);   // design, strings, classes, files, flow
-void AddInputCommands(CommandTable& table);  // the user's input and answers
-void AddCheckCommands(CommandTable& table);  // check, clear, records, images
+void AddHostCommands(CommandTable& table);     // design, strings, classes, files, flow
+void AddInputCommands(CommandTable& table);    // the user's input and answers
+void AddCheckCommands(CommandTable& table);    // check, clear, records, images
+void AddDisplayCommands(CommandTable& table);  // interact (display_host.cpp)
 
 // Queues a command with an "after" or "when" prefix as a host input item;
 // settles after a top-level command (input commands settle themselves).

@@ -71,6 +71,7 @@ const std::map<std::string, Arity>& Verbs() {
       {"allow-errors", {0, 0}},
       {"include", {1, 1}},
       {"stop", {0, 0}},
+      {"interact", {0, 1}},
   };
   return verbs;
 }

@@ -6,6 +6,10 @@
 
 #include "platform/host/host_program.h"
 
+// With --display, Qt's font configuration and its bus connection keep their caches to the end of the
+// process: not ours to release (read by the leak checker of sanitized builds).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   try {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -7,6 +7,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/files/files.h"
+#include "platform/runtime/forms/display_observer.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/user/user.h"
 
@@ -82,6 +83,13 @@ int32_t AskBox(const std::string& library, const std::string& prompt, int32_t bu
       return s.result;
     }
   auto& q = u.AnswerQueue("box");
+  // Nothing scripted: a person at the display answers.
+  if (DisplayObserver* display = TheDisplayObserver(); display != nullptr && q.empty())
+    if (std::optional<int32_t> answer = display->AskBox(prompt, buttons, title);
+        answer && isAllowed(*answer)) {
+      RecordBox(library, form, prompt, title, buttons, *answer, "person");
+      return *answer;
+    }
   if ((buttons & 7) == 0) {
     if (!q.empty() && q.front().result == 1 && Fits(q.front(), prompt, title)) {
       q.pop_front();
@@ -112,6 +120,11 @@ std::string AskInput(const std::string& library, const std::string& prompt, cons
                      const std::string& defaultText) {
   User& u = TheUser();
   auto& q = u.AnswerQueue("input");
+  if (DisplayObserver* display = TheDisplayObserver(); display != nullptr && q.empty()) {
+    std::optional<std::string> answer = display->AskInput(prompt, title, defaultText);
+    u.Inputs().Add(QuestionRecord{0, library, ActiveFormName(), prompt, answer ? *answer : "cancel", false});
+    return answer ? *answer : std::string();
+  }
   if (q.empty())
     Fault("Input box \"" + prompt + "\" titled \"" + title + "\" (default \"" + defaultText +
           "\") has no scripted answer");

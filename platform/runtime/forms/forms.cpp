@@ -6,6 +6,7 @@
 
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/controls/controls_picture.h"
+#include "platform/runtime/forms/display_observer.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/forms/metrics.h"
 #include "platform/runtime/user/user.h"
@@ -178,6 +179,7 @@ void Window::ApplyGeometry(float left, float top, float width, float height) {
     ClientSizeChanged();
     RaiseResize();
   }
+  NotifyDisplay(OwnerForm());
 }
 
 void Window::SaveDesign() {
@@ -432,6 +434,7 @@ void Form::MakeVisible() {
   for (Control* c : controls_)
     if (auto* pb = dynamic_cast<PictureBox*>(c))
       if (pb->EffectivelyVisible()) d.Invalidate(pb, true);
+  NotifyDisplay(*this);
   NotifyFormShown(*this);
 }
 
@@ -451,6 +454,7 @@ void Form::Hide() {
   visible_ = false;
   if (!wasMinimised) d.Uncover(this, r);
   if (d.active == this) d.ActivateNext(this, true);
+  NotifyDisplay(*this);
 }
 
 void Form::DoUnload(int16_t mode, bool ignoreCancel) {
@@ -502,6 +506,7 @@ void Form::DoUnload(int16_t mode, bool ignoreCancel) {
     d.active = nullptr;
     d.ActivateNext(this, false);
   }
+  NotifyDisplay(*this);
 }
 
 void Form::SetVisible(bool v) {

@@ -10,6 +10,7 @@
 #include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/controls/controls_misc.h"
 #include "platform/runtime/controls/controls_tab.h"
+#include "platform/runtime/forms/display_observer.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/win32/screen.h"
 
@@ -304,6 +305,7 @@ bool User::AnythingMaturing(bool keysQueried) const {
 int32_t User::PumpOnce() {
   auto& d = Desktop::Get();
   int32_t delivered = 0;
+  if (DisplayObserver* display = TheDisplayObserver()) display->Pump();
   // The items ready when the pump starts, in queue order. Each leaves the
   // queue when its delivery starts, so a handler that pumps again delivers
   // the following ones, each once.
@@ -382,6 +384,11 @@ void WaitWhile(std::function<bool()> waiting, std::string_view what) {
     const bool keysQueried = u.scheduledKeyQueries != keyQueries;
     keyQueries = u.scheduledKeyQueries;
     if (u.AnythingMaturing(keysQueried) || Desktop::Get().AnyDeliverablePaint() || u.TimersDue()) {
+      idle = 0;
+      continue;
+    }
+    // With a display the person may still end the wait.
+    if (DisplayObserver* display = TheDisplayObserver(); display != nullptr && display->WaitForPerson()) {
       idle = 0;
       continue;
     }

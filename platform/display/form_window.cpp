@@ -1,0 +1,253 @@
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstring>
+
+#include "platform/display/display_internal.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+
+namespace display {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+// Runtime texts are Windows-1252; Latin-1 covers what the captions use.
+QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A property as the runtime shows it ("" when the kind lacks it).
+std::string Property(const rt::Control& c, const char* name) {
+  std::string v;
+  rt::Try([&] { v = rt::Inspect(c, name); });
+  return v;
+}
+
+int16_t ShiftOf(Qt::KeyboardModifiers m) {
+  return static_cast<int16_t>(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+                              ((m & Qt::AltModifier) ? 4 : 0));
+}
+int16_t ButtonOf(Qt::MouseButtons b) {
+  return static_cast<int16_t>(((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+                              ((b & Qt::MiddleButton) ? 4 : 0));
+}
+
+// The key code of a Qt key (0: none the runtime knows).
+int16_t KeyCodeOf(int key) {
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+    return static_cast<int16_t>(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<int16_t>(0x70 + (key - Qt::Key_F1));
+  static const std::map<int, int16_t> kKeys = {
+      {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},    {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},
+      {Qt::Key_Escape, 27},   {Qt::Key_Space, 32}, {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34},
+      {Qt::Key_End, 35},      {Qt::Key_Home, 36},  {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
+      {Qt::Key_Right, 39},    {Qt::Key_Down, 40},  {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
+      {Qt::Key_Plus, 107},    {Qt::Key_Minus, 109}};
+  auto it = kKeys.find(key);
+  return it == kKeys.end() ? 0 : it->second;
+}
+
+// A picture box: the surface's pixels as they are, the person's mouse as the
+// control's MouseDown, MouseMove and MouseUp in its scale units.
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(QWidget* parent, rt::Control& c) : QWidget(parent), c_(c) { setMouseTracking(true); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    // The client area inside the border, as the runtime places it.
+    const int border = c_.BorderPx();
+    if (border > 0) {
+      p.fillRect(rect(), palette().dark());
+      p.fillRect(rect().adjusted(border / 2, border / 2, 0, 0), palette().light());
+    }
+    const QImage image = SurfaceImage(c_.RawHDC());
+    if (!image.isNull()) p.drawImage(border, border, image);
+  }
+  void mousePressEvent(QMouseEvent* e) override { Mouse(e, &rt::Queue::MouseDown, e->button()); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, &rt::Queue::MouseUp, e->button()); }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, &rt::Queue::MouseMove, e->buttons()); }
+
+ private:
+  using QueueMouse = void (rt::Queue::*)(rt::Control&, int16_t, int16_t, float, float);
+  void Mouse(QMouseEvent* e, QueueMouse what, Qt::MouseButtons buttons) {
+    if (!FormAlive(&c_.OwnerForm())) return;
+    const QPointF at = e->position() - QPointF(c_.BorderPx(), c_.BorderPx());
+    const auto x = static_cast<float>(c_.TwipsToUnitsX(std::floor(at.x()) * kTwipsPerPixel, true));
+    const auto y = static_cast<float>(c_.TwipsToUnitsY(std::floor(at.y()) * kTwipsPerPixel, true));
+    (rt::TheUser().Queued().*what)(c_, ButtonOf(buttons), ShiftOf(e->modifiers()), x, y);
+  }
+  rt::Control& c_;
+};
+
+// A list's items and its chosen one, as the runtime has them.
+void SyncList(const rt::Control& c, QWidget* w) {
+  QStringList items;
+  const int count = std::atoi(Property(c, "ListCount").c_str());
+  for (int i = 0; i < count; ++i) items << Text(Property(c, ("List(" + std::to_string(i) + ")").c_str()));
+  const int index = std::atoi(Property(c, "ListIndex").c_str());
+  const QSignalBlocker quiet(w);
+  if (auto* combo = dynamic_cast<QComboBox*>(w)) {
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+    if (shown != items) {
+      combo->clear();
+      combo->addItems(items);
+    }
+    combo->setCurrentIndex(index);
+  } else if (auto* list = dynamic_cast<QListWidget*>(w)) {
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+    if (shown != items) {
+      list->clear();
+      list->addItems(items);
+    }
+    list->setCurrentRow(index);
+  }
+}
+
+}  // namespace
+
+QImage SurfaceImage(int32_t hdc) {
+  if (hdc == 0) return {};
+  std::optional<rt::gdi::Image> image = rt::gdi::SurfaceImage(hdc);
+  if (!image || image->Empty()) return {};
+  QImage out(image->width, image->height, QImage::Format_RGBX8888);
+  for (int32_t y = 0; y < image->height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
+    // 0x00BBGGRR is R, G, B, 0 in memory: RGBX with the X byte set.
+    for (int32_t x = 0; x < image->width; ++x) row[x] = image->At(x, y) | 0xFF000000u;
+  }
+  return out;
+}
+
+FormWindow::FormWindow(rt::Form& form) : form_(form) {
+  setObjectName(Text(form.Path()));
+  setFocusPolicy(Qt::StrongFocus);
+  for (rt::Control* c : form.AllControls()) {
+    if (QWidget* w = MakeWidget(*c)) {
+      w->setObjectName(Text(c->Path()));
+      widgets_[c] = w;
+    }
+  }
+}
+
+QWidget* FormWindow::MakeWidget(rt::Control& c) {
+  const std::string kind = c.Kind();
+  rt::User& u = rt::TheUser();
+  auto click = [this, &c, &u] {
+    if (FormAlive(&form_)) u.Queued().Click(c);
+  };
+  if (kind == "PictureBox") return new PictureWidget(this, c);
+  if (kind == "Label") return new QLabel(this);
+  if (kind == "CommandButton") {
+    auto* b = new QPushButton(this);
+    QObject::connect(b, &QPushButton::clicked, b, click);
+    return b;
+  }
+  if (kind == "CheckBox" || kind == "OptionButton") {
+    QAbstractButton* b =
+        kind == "CheckBox" ? static_cast<QAbstractButton*>(new QCheckBox(this)) : new QRadioButton(this);
+    // The runtime sets the value; the widget shows it at the next Sync.
+    b->setAutoExclusive(false);
+    QObject::connect(b, &QAbstractButton::clicked, b, click);
+    return b;
+  }
+  if (kind == "Frame") return new QGroupBox(this);
+  if (auto* list = dynamic_cast<rt::ListControl*>(&c);
+      list != nullptr && (kind == "ListBox" || kind == "ComboBox")) {
+    auto choose = [this, list, &u](int index) {
+      if (FormAlive(&form_) && index >= 0) u.Queued().Choose(*list, index);
+    };
+    if (kind == "ComboBox") {
+      auto* box = new QComboBox(this);
+      QObject::connect(box, &QComboBox::activated, box, choose);
+      return box;
+    }
+    auto* box = new QListWidget(this);
+    QObject::connect(box, &QListWidget::currentRowChanged, box, [box, choose](int row) {
+      // Only the person's choice: Sync sets the row with the signals blocked.
+      if (!box->signalsBlocked()) choose(row);
+    });
+    return box;
+  }
+  if (kind == "TextBox") {
+    auto* e = new QLineEdit(this);
+    QObject::connect(e, &QLineEdit::textEdited, e, [this, &c, &u](const QString& text) {
+      if (FormAlive(&form_)) u.Queued().SetText(c, text.toLatin1().toStdString());
+    });
+    return e;
+  }
+  return nullptr;
+}
+
+void FormWindow::Sync() {
+  const rt::Window::RectPx client = form_.ClientRectPx();
+  setWindowTitle(Text(form_.RawCaption()));
+  const QRect place(static_cast<int>(client.left), static_cast<int>(client.top),
+                    static_cast<int>(client.Width()), static_cast<int>(client.Height()));
+  if (geometry() != place) setGeometry(place);
+  for (auto& [c, w] : widgets_) {
+    const rt::Window::RectPx r = c->OuterRectPx();
+    const QRect at(static_cast<int>(r.left - client.left), static_cast<int>(r.top - client.top),
+                   static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+    if (w->geometry() != at) w->setGeometry(at);
+    w->setVisible(c->EffectivelyVisible());
+    w->setEnabled(c->EffectivelyEnabled());
+    if (dynamic_cast<QComboBox*>(w) != nullptr || dynamic_cast<QListWidget*>(w) != nullptr) {
+      SyncList(*c, w);
+    } else if (auto* frame = dynamic_cast<QGroupBox*>(w)) {
+      frame->setTitle(Text(Property(*c, "Caption")));
+    } else if (auto* label = dynamic_cast<QLabel*>(w)) {
+      label->setText(Text(Property(*c, "Caption")));
+    } else if (auto* edit = dynamic_cast<QLineEdit*>(w)) {
+      if (!edit->hasFocus()) edit->setText(Text(Property(*c, "Text")));
+    } else if (auto* button = dynamic_cast<QAbstractButton*>(w)) {
+      button->setText(Text(Property(*c, "Caption")));
+      if (button->isCheckable())
+        button->setChecked(Property(*c, "Value") != "0" && !Property(*c, "Value").empty());
+    } else {
+      w->update();
+    }
+  }
+  update();
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int32_t back = rt::ResolveColor(form_.RawBackColor());
+  p.fillRect(rect(), QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
+  const QImage image = SurfaceImage(form_.RawHDC());
+  if (!image.isNull()) p.drawImage(0, 0, image);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // The runtime decides: the same Unload road as the scripted close.
+  event->ignore();
+  if (FormAlive(&form_) && form_.RawControlBox() && form_.RawBorderStyle() != 0)
+    rt::TheUser().Queued().Close(form_);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  // A key stroke to the form's active control, as the scripted Key.
+  const int16_t code = KeyCodeOf(event->key());
+  if (code == 0 || !FormAlive(&form_)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  rt::TheUser().Queued().Key(code, ShiftOf(event->modifiers()));
+}
+
+}  // namespace display

@@ -1,0 +1,205 @@
+// The display as the runtime's observer: the Qt application, the windows of
+// the visible forms, and the dialogs of the questions a person answers.
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/display/display_internal.h"
+#include "platform/runtime/forms/project.h"
+
+namespace display {
+
+bool FormAlive(const rt::Form* form) {
+  for (rt::Project* p : rt::Project::All())
+    for (rt::Form* f : p->Forms())
+      if (f == form) return true;
+  return false;
+}
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Whether an X server answers: Qt ends the process when it cannot connect,
+// so the host asks first (libxcb comes with Qt's X platform).
+bool XServerAnswers(std::string& why) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    why = "no display: DISPLAY is not set";
+    return false;
+  }
+  void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (xcb == nullptr) {
+    why = "no display: libxcb.so.1 cannot be loaded";
+    return false;
+  }
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+  auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+  auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+  bool ok = false;
+  if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
+    void* c = connect(nullptr, nullptr);
+    ok = c != nullptr && hasError(c) == 0;
+    if (c != nullptr) disconnect(c);
+  }
+  if (!ok) why = std::string("no display: cannot connect to the X display ") + display;
+  return ok;
+}
+
+class Screen : public rt::DisplayObserver {
+ public:
+  Screen() : app_(argc_, argv_) { QApplication::setQuitOnLastWindowClosed(false); }
+  ~Screen() override {
+    for (auto& [form, window] : windows_) delete window;
+  }
+
+  void FormChanged(rt::Form& form) override {
+    dirty_ = true;
+    // An unloaded form's window goes at once: its widgets know its controls.
+    if (auto it = windows_.find(&form); it != windows_.end() && !FormAlive(&form)) {
+      delete it->second;
+      windows_.erase(it);
+    }
+  }
+
+  void Pump() override {
+    const auto now = std::chrono::steady_clock::now();
+    // Tight DoEvents loops pump often: the screen follows a few dozen times
+    // a second, enough for a person.
+    if (!dirty_ && now - lastSync_ < std::chrono::milliseconds(30)) return;
+    lastSync_ = now;
+    Sync();
+    QApplication::processEvents();
+  }
+
+  bool WaitForPerson() override {
+    Sync();
+    if (windows_.empty()) return false;  // nothing the person could act on
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    Sync();
+    return true;
+  }
+
+  std::optional<int32_t> AskBox(const std::string& prompt, int32_t buttons,
+                                const std::string& title) override {
+    struct Button {
+      int32_t result;
+      QMessageBox::StandardButton button;
+    };
+    static const std::vector<Button> kSets[] = {
+        {{1, QMessageBox::Ok}},
+        {{1, QMessageBox::Ok}, {2, QMessageBox::Cancel}},
+        {{3, QMessageBox::Abort}, {4, QMessageBox::Retry}, {5, QMessageBox::Ignore}},
+        {{6, QMessageBox::Yes}, {7, QMessageBox::No}, {2, QMessageBox::Cancel}},
+        {{6, QMessageBox::Yes}, {7, QMessageBox::No}},
+        {{4, QMessageBox::Retry}, {2, QMessageBox::Cancel}}};
+    const int32_t set = (buttons & 7) <= 5 ? buttons & 7 : 0;
+    QMessageBox box;
+    box.setWindowTitle(Text(title));
+    box.setText(Text(prompt));
+    const int32_t icon = buttons & 0x70;
+    box.setIcon(icon == 16   ? QMessageBox::Critical
+                : icon == 32 ? QMessageBox::Question
+                : icon == 48 ? QMessageBox::Warning
+                : icon == 64 ? QMessageBox::Information
+                             : QMessageBox::NoIcon);
+    const auto& set_ = kSets[set];
+    QMessageBox::StandardButtons shown;
+    for (const Button& b : set_) shown |= b.button;
+    box.setStandardButtons(shown);
+    const size_t defaultIndex = static_cast<size_t>((buttons & 0x300) >> 8);
+    box.setDefaultButton(set_[defaultIndex < set_.size() ? defaultIndex : 0].button);
+    Sync();
+    const int pressed = box.exec();
+    for (const Button& b : set_)
+      if (b.button == pressed) return b.result;
+    return std::nullopt;
+  }
+
+  std::optional<std::string> AskInput(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) override {
+    Sync();
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(nullptr, Text(title), Text(prompt), QLineEdit::Normal, Text(defaultText), &ok);
+    if (!ok) return std::nullopt;
+    return text.toLatin1().toStdString();
+  }
+
+ private:
+  // Windows for the forms shown, none for the others.
+  void Sync() {
+    dirty_ = false;
+    for (auto it = windows_.begin(); it != windows_.end();) {
+      rt::Form* f = it->first;
+      if (!FormAlive(f) || !f->Shown() || f->RawWindowState() == 1) {
+        delete it->second;
+        it = windows_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (rt::Project* p : rt::Project::All())
+      for (rt::Form* form : p->Forms()) {
+        rt::Form& f = *form;
+        if (!f.Shown() || f.RawWindowState() == 1) continue;
+        FormWindow*& w = windows_[&f];
+        if (w == nullptr) w = new FormWindow(f);
+        w->Sync();
+        if (!w->isVisible()) w->show();
+      }
+  }
+
+  int argc_ = 1;
+  char name_[8] = "qarto32";
+  char* argv_[2] = {name_, nullptr};
+  QApplication app_;
+  std::map<rt::Form*, FormWindow*> windows_;
+  bool dirty_ = true;
+  std::chrono::steady_clock::time_point lastSync_{};
+};
+
+}  // namespace
+}  // namespace display
+
+namespace {
+display::Screen* g_screen = nullptr;
+}
+
+extern "C" __attribute__((visibility("default"))) rt::DisplayObserver* QrtOpenDisplay(char* message,
+                                                                                      int size) {
+  display::Screen*& screen = g_screen;
+  if (screen == nullptr) {
+    std::string why;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool virtualScreen = platform != nullptr && (std::strcmp(platform, "offscreen") == 0 ||
+                                                       std::strcmp(platform, "minimal") == 0);
+    if (!virtualScreen && !display::XServerAnswers(why)) {
+      std::snprintf(message, static_cast<size_t>(size), "%s", why.c_str());
+      return nullptr;
+    }
+    screen = new display::Screen();
+  }
+  rt::SetDisplayObserver(screen);
+  return screen;
+}
+
+extern "C" __attribute__((visibility("default"))) void QrtCloseDisplay() {
+  rt::SetDisplayObserver(nullptr);
+  delete g_screen;
+  g_screen = nullptr;
+}
