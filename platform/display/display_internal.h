@@ -2,6 +2,8 @@
 // per control of a kind it shows.
 #pragma once
 
+#include <QAction>
+#include <QMenuBar>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -26,8 +28,13 @@ class FormWindow : public QWidget {
 
  private:
   QWidget* MakeWidget(rt::Control& c);
+  // The menu bar of the form's top-level menus and their items, by menu.
+  void MakeMenus();
+  void AddMenu(QMenu* into, rt::Control& menu);
   rt::Form& form_;
   std::map<rt::Control*, QWidget*> widgets_;
+  QMenuBar* bar_ = nullptr;
+  std::map<rt::Control*, QAction*> actions_;
 };
 
 // The surface of a window (form or picture box) as an image; a null image

@@ -6,15 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/display/display_internal.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 
@@ -136,11 +139,44 @@ QImage SurfaceImage(int32_t hdc) {
 FormWindow::FormWindow(rt::Form& form) : form_(form) {
   setObjectName(Text(form.Path()));
   setFocusPolicy(Qt::StrongFocus);
+  MakeMenus();
   for (rt::Control* c : form.AllControls()) {
+    if (c->IsMenu()) continue;
     if (QWidget* w = MakeWidget(*c)) {
       w->setObjectName(Text(c->Path()));
       widgets_[c] = w;
     }
+  }
+}
+
+void FormWindow::MakeMenus() {
+  for (rt::Control* c : form_.AllControls())
+    if (c->IsMenu() && c->Container() == &form_) {
+      if (bar_ == nullptr) bar_ = new QMenuBar(this);
+      QMenu* menu = bar_->addMenu(QString());
+      actions_[c] = menu->menuAction();
+      AddMenu(menu, *c);
+    }
+}
+
+void FormWindow::AddMenu(QMenu* into, rt::Control& menu) {
+  for (rt::Control* item : menu.Children()) {
+    if (!item->IsMenu()) continue;
+    const bool hasItems = std::any_of(item->Children().begin(), item->Children().end(),
+                                      [](const rt::Control* c) { return c->IsMenu(); });
+    if (hasItems) {
+      QMenu* sub = into->addMenu(QString());
+      actions_[item] = sub->menuAction();
+      AddMenu(sub, *item);
+      continue;
+    }
+    QAction* action = into->addAction(QString());
+    auto* m = static_cast<rt::Menu*>(item);
+    // Shortcuts stay the runtime's: the key goes to the form as a key stroke.
+    QObject::connect(action, &QAction::triggered, action, [this, m] {
+      if (FormAlive(&form_)) rt::TheUser().Queued().ClickMenu(*m);
+    });
+    actions_[item] = action;
   }
 }
 
@@ -196,12 +232,28 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
 void FormWindow::Sync() {
   const rt::Window::RectPx client = form_.ClientRectPx();
   setWindowTitle(Text(form_.RawCaption()));
-  const QRect place(static_cast<int>(client.left), static_cast<int>(client.top),
-                    static_cast<int>(client.Width()), static_cast<int>(client.Height()));
+  // The menu bar sits above the client area, as the runtime counts it.
+  const int bar = form_.MenuBarPx();
+  const QRect place(static_cast<int>(client.left), static_cast<int>(client.top) - bar,
+                    static_cast<int>(client.Width()), static_cast<int>(client.Height()) + bar);
   if (geometry() != place) setGeometry(place);
+  if (bar_ != nullptr) {
+    bar_->setGeometry(0, 0, place.width(), bar);
+    bar_->setVisible(bar > 0);
+  }
+  for (auto& [c, action] : actions_) {
+    const std::string caption = Property(*c, "Caption");
+    action->setSeparator(caption == "-");
+    action->setText(Text(caption));
+    action->setVisible(Property(*c, "Visible") == "True");
+    action->setEnabled(Property(*c, "Enabled") == "True");
+    const bool checked = Property(*c, "Checked") == "True";
+    action->setCheckable(checked);
+    action->setChecked(checked);
+  }
   for (auto& [c, w] : widgets_) {
     const rt::Window::RectPx r = c->OuterRectPx();
-    const QRect at(static_cast<int>(r.left - client.left), static_cast<int>(r.top - client.top),
+    const QRect at(static_cast<int>(r.left - client.left), static_cast<int>(r.top - client.top) + bar,
                    static_cast<int>(r.Width()), static_cast<int>(r.Height()));
     if (w->geometry() != at) w->setGeometry(at);
     w->setVisible(c->EffectivelyVisible());
@@ -216,8 +268,11 @@ void FormWindow::Sync() {
       if (!edit->hasFocus()) edit->setText(Text(Property(*c, "Text")));
     } else if (auto* button = dynamic_cast<QAbstractButton*>(w)) {
       button->setText(Text(Property(*c, "Caption")));
-      if (button->isCheckable())
-        button->setChecked(Property(*c, "Value") != "0" && !Property(*c, "Value").empty());
+      if (button->isCheckable()) {
+        // A check box's value is 0, 1 or 2 (grey), an option button's True or False.
+        const std::string value = Property(*c, "Value");
+        button->setChecked(value == "1" || value == "True");
+      }
     } else {
       w->update();
     }
@@ -230,7 +285,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
   const int32_t back = rt::ResolveColor(form_.RawBackColor());
   p.fillRect(rect(), QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
   const QImage image = SurfaceImage(form_.RawHDC());
-  if (!image.isNull()) p.drawImage(0, 0, image);
+  if (!image.isNull()) p.drawImage(0, form_.MenuBarPx(), image);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

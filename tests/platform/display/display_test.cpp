@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "platform/display/display.h"
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/forms.h"
@@ -58,6 +60,9 @@ class Board : public rt::Form {
     Zoom.AddItem("Board");
     Options.Move(3300, 2700, 1500, 900);
     Options.SetCaption("Options");
+    M_File.SetCaption("&File");
+    M_Save.SetCaption("&Save");
+    M_Grid.SetCaption("&Grid");
   }
   rt::Label Title{this, "Title"};
   rt::TextBox Text1{this, "Text1"};
@@ -67,6 +72,9 @@ class Board : public rt::Form {
   rt::ListBox Layers{this, "Layers"};
   rt::ComboBox Zoom{this, "Zoom"};
   rt::Frame Options{this, "Options"};
+  rt::Menu M_File{this, "M_File"};
+  rt::Menu M_Save{&M_File, "M_Save"};
+  rt::Menu M_Grid{&M_File, "M_Grid"};
 };
 
 QWidget* Widget(const std::string& name) {
@@ -78,6 +86,15 @@ QWidget* Widget(const std::string& name) {
 QRect Px(const rt::Window::RectPx& r) {
   return QRect(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.Width()),
                static_cast<int>(r.Height()));
+}
+
+// The form's window: its client area with the menu bar above it.
+QRect WindowPx(const rt::Form& f) { return Px(f.ClientRectPx()).adjusted(0, -f.MenuBarPx(), 0, 0); }
+
+QAction* MenuItem(const QString& text) {
+  for (QAction* a : Widget("Board")->findChildren<QAction*>())
+    if (a->text() == text) return a;
+  return nullptr;
 }
 
 class DisplayTest : public ::testing::Test {
@@ -107,7 +124,7 @@ TEST_F(DisplayTest, WindowsAndWidgetsFollowTheForms) {
   EXPECT_TRUE(window->isWindow());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "Board view");
-  EXPECT_EQ(window->geometry(), Px(b.ClientRectPx()));
+  EXPECT_EQ(window->geometry(), WindowPx(b));
 
   struct Case {
     rt::Control* control;
@@ -121,7 +138,8 @@ TEST_F(DisplayTest, WindowsAndWidgetsFollowTheForms) {
     SCOPED_TRACE(c.control->Name());
     QWidget* w = Widget(c.control->Path());
     ASSERT_NE(w, nullptr);
-    const QRect expected = Px(c.control->OuterRectPx()).translated(-window->geometry().topLeft());
+    const QRect expected =
+        Px(c.control->OuterRectPx()).translated(-Px(b.ClientRectPx()).topLeft() + QPoint(0, b.MenuBarPx()));
     EXPECT_EQ(w->geometry(), expected);
     if (*c.widgetClass != '\0') {
       EXPECT_TRUE(w->inherits(c.widgetClass));
@@ -139,12 +157,19 @@ TEST_F(DisplayTest, WindowsAndWidgetsFollowTheForms) {
   b.OK.SetCaption("Apply");
   b.Check1.SetValue(1);
   Follow();
-  EXPECT_EQ(window->geometry(), Px(b.ClientRectPx()));
+  EXPECT_EQ(window->geometry(), WindowPx(b));
   EXPECT_EQ(qobject_cast<QPushButton*>(Widget("Board.OK"))->text(), "Apply");
   EXPECT_TRUE(qobject_cast<QCheckBox*>(Widget("Board.Check1"))->isChecked());
   EXPECT_EQ(qobject_cast<QListWidget*>(Widget("Board.Layers"))->count(), 2);
   EXPECT_EQ(qobject_cast<QComboBox*>(Widget("Board.Zoom"))->itemText(0), "Board");
   EXPECT_EQ(qobject_cast<QGroupBox*>(Widget("Board.Options"))->title(), "Options");
+  ASSERT_NE(MenuItem("&Grid"), nullptr);
+  EXPECT_FALSE(MenuItem("&Grid")->isChecked());
+  b.M_Grid.SetChecked(true);
+  b.M_Save.SetEnabled(false);
+  Follow();
+  EXPECT_TRUE(MenuItem("&Grid")->isChecked());
+  EXPECT_FALSE(MenuItem("&Save")->isEnabled());
   b.Hide();
   Follow();
   EXPECT_EQ(Widget("Board"), nullptr);
@@ -155,6 +180,7 @@ TEST_F(DisplayTest, ThePersonsInputReachesTheCodeInTheScriptedOrder) {
   b.OK.Click.connect([this] { events_.push_back("OK Click"); });
   b.Text1.Change.connect([this, &b] { events_.push_back("Text1 Change " + b.Text1.Text()); });
   b.Layers.Click.connect([this, &b] { events_.push_back("Layers Click " + b.Layers.Text()); });
+  b.M_Save.Click.connect([this] { events_.push_back("M_Save Click"); });
   b.Pic.MouseDown.connect([this](int16_t button, int16_t shift, float x, float y) {
     events_.push_back("Pic MouseDown " + std::to_string(button) + " " + std::to_string(shift) + " " +
                       std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
@@ -168,11 +194,12 @@ TEST_F(DisplayTest, ThePersonsInputReachesTheCodeInTheScriptedOrder) {
                     Qt::LeftButton, Qt::ShiftModifier);
   QApplication::sendEvent(Widget("Board.Pic"), &press);
   qobject_cast<QListWidget*>(Widget("Board.Layers"))->setCurrentRow(1);
+  MenuItem("&Save")->trigger();
   rt::TheUser().Settle();
   // Pixels of the picture box's client area (inside its border) in its
   // default scale, twips.
   EXPECT_EQ(events_, (std::vector<std::string>{"OK Click", "Text1 Change x", "Pic MouseDown 1 1 120 270",
-                                               "Layers Click Bottom"}));
+                                               "Layers Click Bottom", "M_Save Click"}));
 
   // The close box takes the Unload road of the scripted close.
   int16_t unloadMode = -1;
