@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstring>
 
@@ -18,6 +19,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_misc.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 
@@ -202,6 +204,22 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
     return b;
   }
   if (kind == "Frame") return new QGroupBox(this);
+  if (auto* bar = dynamic_cast<rt::ScrollBar*>(&c)) {
+    auto* s = new QScrollBar(kind == "HScrollBar" ? Qt::Horizontal : Qt::Vertical, this);
+    QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, bar, s, &u](int action) {
+      if (!FormAlive(&form_)) return;
+      using A = QAbstractSlider;
+      switch (action) {
+        case A::SliderSingleStepAdd: u.Queued().Scroll(*bar, rt::ScrollAction::LineDown); break;
+        case A::SliderSingleStepSub: u.Queued().Scroll(*bar, rt::ScrollAction::LineUp); break;
+        case A::SliderPageStepAdd: u.Queued().Scroll(*bar, rt::ScrollAction::PageDown); break;
+        case A::SliderPageStepSub: u.Queued().Scroll(*bar, rt::ScrollAction::PageUp); break;
+        case A::SliderMove: u.Queued().Scroll(*bar, rt::ScrollAction::Thumb, s->sliderPosition()); break;
+        default: break;
+      }
+    });
+    return s;
+  }
   if (auto* list = dynamic_cast<rt::ListControl*>(&c);
       list != nullptr && (kind == "ListBox" || kind == "ComboBox")) {
     auto choose = [this, list, &u](int index) {
@@ -260,6 +278,13 @@ void FormWindow::Sync() {
     w->setEnabled(c->EffectivelyEnabled());
     if (dynamic_cast<QComboBox*>(w) != nullptr || dynamic_cast<QListWidget*>(w) != nullptr) {
       SyncList(*c, w);
+    } else if (auto* bar = dynamic_cast<QScrollBar*>(w)) {
+      // The runtime's range may run backwards (Min above Max).
+      const int low = std::atoi(Property(*c, "Min").c_str()), high = std::atoi(Property(*c, "Max").c_str());
+      const QSignalBlocker quiet(bar);
+      bar->setRange(std::min(low, high), std::max(low, high));
+      bar->setInvertedAppearance(low > high);
+      bar->setValue(std::atoi(Property(*c, "Value").c_str()));
     } else if (auto* frame = dynamic_cast<QGroupBox*>(w)) {
       frame->setTitle(Text(Property(*c, "Caption")));
     } else if (auto* label = dynamic_cast<QLabel*>(w)) {

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdlib>
 
@@ -23,6 +24,7 @@
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/controls/controls_misc.h"
 #include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/forms.h"
@@ -60,6 +62,9 @@ class Board : public rt::Form {
     Zoom.AddItem("Board");
     Options.Move(3300, 2700, 1500, 900);
     Options.SetCaption("Options");
+    Bar.Move(120, 3300, 3000, 240);
+    Bar.SetMax(100);
+    Bar.SetValue(30);
     M_File.SetCaption("&File");
     M_Save.SetCaption("&Save");
     M_Grid.SetCaption("&Grid");
@@ -72,6 +77,7 @@ class Board : public rt::Form {
   rt::ListBox Layers{this, "Layers"};
   rt::ComboBox Zoom{this, "Zoom"};
   rt::Frame Options{this, "Options"};
+  rt::HScrollBar Bar{this, "Bar"};
   rt::Menu M_File{this, "M_File"};
   rt::Menu M_Save{&M_File, "M_Save"};
   rt::Menu M_Grid{&M_File, "M_Grid"};
@@ -131,10 +137,11 @@ TEST_F(DisplayTest, WindowsAndWidgetsFollowTheForms) {
     const char* widgetClass;
     const char* text;
   };
-  for (const Case& c : {Case{&b.Title, "QLabel", "Layer"}, Case{&b.OK, "QPushButton", "OK"},
-                        Case{&b.Check1, "QCheckBox", "Grid"}, Case{&b.Text1, "QLineEdit", ""},
-                        Case{&b.Pic, "", ""}, Case{&b.Layers, "QListWidget", ""},
-                        Case{&b.Zoom, "QComboBox", ""}, Case{&b.Options, "QGroupBox", ""}}) {
+  for (const Case& c :
+       {Case{&b.Title, "QLabel", "Layer"}, Case{&b.OK, "QPushButton", "OK"},
+        Case{&b.Check1, "QCheckBox", "Grid"}, Case{&b.Text1, "QLineEdit", ""}, Case{&b.Pic, "", ""},
+        Case{&b.Layers, "QListWidget", ""}, Case{&b.Zoom, "QComboBox", ""}, Case{&b.Options, "QGroupBox", ""},
+        Case{&b.Bar, "QScrollBar", ""}}) {
     SCOPED_TRACE(c.control->Name());
     QWidget* w = Widget(c.control->Path());
     ASSERT_NE(w, nullptr);
@@ -170,6 +177,16 @@ TEST_F(DisplayTest, WindowsAndWidgetsFollowTheForms) {
   Follow();
   EXPECT_TRUE(MenuItem("&Grid")->isChecked());
   EXPECT_FALSE(MenuItem("&Save")->isEnabled());
+
+  // The person's scroll is the User's, the bar shows what the code made of it.
+  auto* bar = qobject_cast<QScrollBar*>(Widget("Board.Bar"));
+  EXPECT_EQ(bar->value(), 30);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  rt::TheUser().Settle();
+  EXPECT_EQ(b.Bar.Value(), 31);
+  b.Bar.SetValue(80);
+  Follow();
+  EXPECT_EQ(bar->value(), 80);
   b.Hide();
   Follow();
   EXPECT_EQ(Widget("Board"), nullptr);
