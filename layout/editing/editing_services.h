@@ -1,18 +1,24 @@
-// Services of the editing core that the main window's controls call: the
-// snap to the snap grid, the rubber-band dispatcher the option buttons run,
-// the net highlight of the picked net and the highlight of the item being
-// edited.
+// Services of the editing core that the main window's controls and the
+// rubber bands call: the snap to the snap grid and to the angle snap, the
+// rubber-band dispatcher the view's moves and the option buttons run, the
+// net highlight of the picked net and the highlight of the item being edited.
 #pragma once
 
 #include <cstdint>
 
 namespace layed {
 
-// Rounds x and y to the nearest multiple of the snap step, halves away from
-// zero, when the step is 2 or more; `unchanged` is -1 when neither moved.
+// Rounds x and y to the nearest multiple of the snap grid, halves away from
+// zero. Skipped (and NoSnapOnce cleared) once after a state was entered and
+// always for a grid below 2. `unchanged` is set to 1, never cleared, when the
+// snapped point equals the last one.
 void SnapToGrid(int32_t& unchanged, int32_t& x, int32_t& y);
+// Rounds `angle` (degrees) to the nearest multiple of the angle snap, halves
+// to even; skipped once after a state was entered. `unchanged` as above.
+void SnapAngle(int32_t& unchanged, double& angle);
 // The rubber band of the command in progress at (x, y); flags bit 0: no
-// snapping. A pressed end button ends a command that has no rubber band.
+// snapping. Then the end, action and modify requests the band raised are
+// stepped, each only while the command still runs.
 void DrawDragFeedback(int32_t flags, int32_t x, int32_t y);
 // Records and shows the net highlight of `kind` (1..4) in the open context.
 void DrawNetHighlight(int32_t kind);

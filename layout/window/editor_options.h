@@ -1,6 +1,6 @@
 // The layout editor's own display and input state that outlives a load of
 // the main window: where coordinates are measured from, the markers with
-// the reference point, the pending box zoom or copy, the guideline and
+// the reference point, the guideline and
 // T-connect switches and the net chosen in the settings panel.
 #pragma once
 
@@ -30,8 +30,6 @@ struct SelectedNetRecord {
 struct EditorOptions {
   int32_t measureOrigin = 0;  // 0 centre, 1 board datum, 2 reference point
   std::array<Marker, 4> markers{};
-  int32_t boxZoomPending = 0;  // -1: the next idle click starts a box zoom
-  int32_t boxCopyPending = 0;  // -1: the next idle click starts a box copy
   int32_t nextNodeGuidelines = 0;
   int32_t tConnectModes = 0;  // bit 1 same layer only, bit 2 same net only
   SelectedNetRecord selectedNet;

@@ -264,6 +264,7 @@ void LAYMAIN::Form_Load() {
     ResizeMuted = 0;
     frame::InitStartupDefaults();
     LinkDataServices();
+    ConnectEditingCore();
     Command().EditMode = 1;
     if (!LoadZoomModesAndProfile()) rt::Raise(frame::kStartupAbort);
     InitialiseFromSettings();

@@ -223,6 +223,7 @@ class LAYMAIN : public ViewWindow {
   void ViewPicture_MouseMove(int16_t button, int16_t shift, float x, float y);
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
   void ConnectHandlers();
+  void ConnectEditingCore();
   void ConnectPanelHandlers();
   void ConnectOptionHandlers();
   void ConnectLayerHandlers();

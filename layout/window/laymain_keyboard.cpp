@@ -98,11 +98,11 @@ void LAYMAIN::RunShiftCommand(int16_t key) {
     case 'D': ZoomStep(1); break;
     case 'V': ZoomStep(-1); break;
     case 'B':
-      Options().boxZoomPending = -1;
+      Command().BoxZoomPending = -1;
       SetMessageLine(frame::GetMessageText("Select Box Zoom Area", "991172"));
       break;
     case 'S':
-      Options().boxCopyPending = -1;
+      Command().BoxCopyPending = -1;
       SetMessageLine(frame::GetMessageText("Select Box Copy Area", "991171"));
       break;
     case 'Z': FullScreenCrosshair = ~FullScreenCrosshair; break;

@@ -12,6 +12,8 @@
 #include "frame/window_services.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/editing_services.h"
+#include "layout/editing/state_steps.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
@@ -135,34 +137,81 @@ void LAYMAIN::ViewPicture_Paint() {
   ResizePending = 0;
 }
 
-// What the view's mouse moves keep until the editing core's rubber bands and
-// coordinate display exist: the pixel and the cursor point.
-void LAYMAIN::ViewPicture_MouseMove(int16_t, int16_t, float x, float y) {
+// The move road: the coordinates readout when no command cursor is shown,
+// then a pending request is stepped, or the command's rubber band drawn.
+void LAYMAIN::ViewPicture_MouseMove(int16_t, int16_t shift, float x, float y) {
   PortHasMouse = 0;
   if (ResizePending != 0 || Command().MouseMoveHold != 0) return;
   if (frame::IsViewLocked() != 0) return;
   while (ViewContextDepth > 0) CloseViewContext();
   while (ViewPortContextDepth > 0) CloseViewPortContext();
   ComboClickMuted = 0;
-  frame::PublishAppState(-1, Command().CommandState);
+  CommandFlags& c = Command();
+  frame::PublishAppState(-1, c.CommandState);
+  if (c.CommandCursorFlag != 0) RT_TRY(frame::SetViewCursor(ViewPicture, 0));
   Rx = x;
   Ry = y;
   const std::array<int32_t, 2> p = ViewPoint(x, y);
-  if (Command().CommandCursorFlag != -1) ShowCursorCoordinates(p[0], p[1]);
+  if (c.CommandCursorFlag != -1) ShowCursorCoordinates(p[0], p[1]);
   CursorX = p[0];
   CursorY = p[1];
-  CloseViewContext();
-  if (Command().CommandState == 0 && HintShown != 0) {
-    SetMessageLine(frame::ToolboxModes()[static_cast<size_t>(Command().EditMode)].Hint);
-    HintShown = 0;
+  if (c.EndRequest != 0 || c.ActionRequest != 0 || c.ModifyRequest != 0) {
+    int32_t px = CursorX;
+    int32_t py = CursorY;
+    StepCommandState(px, py);
+  } else if (c.CommandState != 0) {
+    DrawDragFeedback(shift, CursorX, CursorY);
+  } else {
+    CloseViewContext();
+    if (HintShown != 0) {
+      SetMessageLine(frame::ToolboxModes()[static_cast<size_t>(c.EditMode)].Hint);
+      HintShown = 0;
+    }
   }
   ShowViewPortCursor(CursorX, CursorY);
 }
 
+// The click road: the right button centres the view; a left click steps the
+// command in progress or goes to the edit mode's handler.
 void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   if (ResizePending != 0) return;
-  if (button == 2) CentreOnPixel(x, y);
+  while (ViewContextDepth > 0) CloseViewContext();
+  if (frame::IsViewLocked() != 0) return;
+  CommandFlags& c = Command();
+  c.PickOnEntry = 0;
   ComboClickMuted = 0;
+  frame::PublishAppState(-1, c.CommandState);
+  Rx = x;
+  Ry = y;
+  if (button != 1) {
+    if (button == 2) CentreOnPixel(x, y);
+    EnableView();
+    return;
+  }
+  const std::array<int32_t, 2> p = ViewPoint(x, y);
+  RemoveHighlight();
+  int32_t px = p[0];
+  int32_t py = p[1];
+  F_Busy.SetVisible(true);
+  F_Busy.Refresh();
+  const int32_t s = c.CommandState;
+  const auto step = [this](void (*run)(int32_t&, int32_t&), int32_t& sx, int32_t& sy) {
+    ViewPicture.SetEnabled(false);
+    run(sx, sy);
+    ViewPicture.SetEnabled(true);
+  };
+  if ((s >= 1 && s <= 99) || (s >= 201 && s <= 249)) {
+    step(StepCommandState, px, py);
+    if (c.PendingRedispatch != 0) DispatchModeClick(px, py);
+  } else if (s >= 101 && s <= 199) {
+    step(StepNetPickState, px, py);
+  } else {
+    DispatchModeClick(px, py);
+    if (c.PickOnEntry != 0) step(StepNetPickState, px, py);
+  }
+  F_Busy.SetVisible(false);
+  F_Busy.Refresh();
+  if (c.CommandCursorFlag == 0) RT_TRY(frame::SetViewCursor(ViewPicture, -1));
   EnableView();
 }
 

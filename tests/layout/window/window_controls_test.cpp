@@ -283,10 +283,10 @@ TEST_F(WindowControls, ShiftKeysZoomAboutTheCursorAndArmBoxes) {
   EXPECT_EQ(View().viewZoom, 105);
 
   U().Key('B', kShift);
-  EXPECT_EQ(Options().boxZoomPending, -1);
+  EXPECT_EQ(layed::Command().BoxZoomPending, -1);
   EXPECT_EQ(main.F_MsgLine.Caption(), " Select Box Zoom Area");
   U().Key('S', kShift);
-  EXPECT_EQ(Options().boxCopyPending, -1);
+  EXPECT_EQ(layed::Command().BoxCopyPending, -1);
   EXPECT_EQ(main.F_MsgLine.Caption(), " Select Box Copy Area");
 }
 

@@ -1,0 +1,32 @@
+#include "layout/editing/command_state.h"
+#include "layout/editing/mode_handlers.h"
+
+namespace layed {
+
+void DispatchModeClick(int32_t& x, int32_t& y) {
+  EditingWindow& w = WindowHooks();
+  if (w.startIdleClick && !w.startIdleClick()) return;
+  CommandFlags& c = Command();
+  if (w.enableMenus) w.enableMenus(false);
+  c.PendingRedispatch = 0;
+  if (c.BoxZoomPending != 0) {
+    c.BoxZoomPending = 0;
+    c.AnchorPoint = {x, y};
+    EnterCommandState(99);
+  } else if (c.BoxCopyPending != 0) {
+    // The state step clears the flag when it copies.
+    c.AnchorPoint = {x, y};
+    if (w.noteBoxCopyCorner) w.noteBoxCopyCorner();
+    EnterCommandState(99);
+  } else {
+    using Handler = void (*)(int32_t&, int32_t&);
+    static constexpr Handler kHandlers[] = {
+        nullptr,        ComponentsModeClick, TracesModeClick,   TextsModeClick, NetsModeClick,
+        BlockModeClick, OutlineModeClick,    PatternsModeClick, ZonesModeClick, CopperModeClick};
+    if (c.EditMode >= 1 && c.EditMode <= 9) kHandlers[c.EditMode](x, y);
+  }
+  if (c.CommandState == 0 && w.enableMenus) w.enableMenus(true);
+  if (w.finishIdleClick) w.finishIdleClick();
+}
+
+}  // namespace layed
