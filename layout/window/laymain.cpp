@@ -111,6 +111,10 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   F_Bitm.SetVisible(false);
 
   Item(M_File, "&File");
+  Item(M_Tsave, "Temp Save", "991299");
+  M_Tsave.SetShortcut('S', 2);
+  Item(M_Tload, "Temp Load", "991298");
+  M_Tload.SetShortcut('L', 2);
   Item(M_Scopy, "Copy Screen to Clipboard", "99492");
   M_Scopy.SetShortcut('C', 2);
   Item(M_Exit, "E&xit", "99593");
@@ -120,6 +124,8 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
       "Placement Patterns", "Keep Off Zones", "Copper"};
   for (int32_t i = 1; i <= 9; ++i) Item(M_FSI(i), kModes[i - 1]);
   Item(M_ViaPstack, "&Via Padstack", "147");
+  Item(M_Bvias, "B&ury Vias", "1437");
+  Item(M_Uvias, "&Unbury Vias", "9987");
   Item(M_View, "&View", "9991");
   Item(M_ActiveLayers, "&Active Layers", "998");
   Item(M_TrueSize, "&True Size", "9986");
@@ -131,6 +137,17 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   Item(M_UnroutesOff, "&Unroutes Off", "14294");
   Item(M_PlCells, "Placement Cells ( CS )");
   Item(M_SPlCells, "Placement Cells ( SS )");
+  Item(M_Errors, "Errors:", "14112");
+  static const char* const kErrorKinds[][2] = {{"1. Pads too Close", "1420"},
+                                               {"2. Pad on Pad", "1421"},
+                                               {"3. Pad/Trace/Items too Close", "1422"},
+                                               {"4. Pad on Trace/Item", "1423"},
+                                               {"5. Trace/Item too Close", "1424"},
+                                               {"6. Trace/Item X-sing", "1425"},
+                                               {"7. NonOrthoganal Trace(s)", "1426"}};
+  for (int32_t i = 1; i <= 7; ++i) Item(M_Derr(i), kErrorKinds[i - 1][0], kErrorKinds[i - 1][1]);
+  Item(M_Map, "&Map", "9951");
+  Item(M_BVmap, "Buried &Vias", "1447");
   Item(M_Pref, "P&references", "99991");
   Item(M_Short, "Toolbox", "991325");
   M_Short.SetShortcut('T', 2);
@@ -204,7 +221,7 @@ void LAYMAIN::ResetWindowState() {
   ResizeMuted = 0;
   FirstResizePending = 0;
   NetSplitOfferStep = 0;
-  NonOrthogonalList.assign(1, std::string());
+  NonOrthogonalList.assign(1, {});
   TraceGap = 0;
   TraceWidth = 0;
   ArcRadius = 0;
@@ -346,6 +363,7 @@ void LAYMAIN::ConnectHandlers() {
   ConnectPanelHandlers();
   ConnectOptionHandlers();
   ConnectLayerHandlers();
+  ConnectToolHandlers();
 }
 
 }  // namespace layed

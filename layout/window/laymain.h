@@ -44,11 +44,15 @@ class LAYMAIN : public ViewWindow {
   rt::TextBox F_Bitm{this, "F_Bitm"};
   // Menus.
   rt::Menu M_File{this, "M_File"};
+  rt::Menu M_Tsave{&M_File, "M_Tsave"};
+  rt::Menu M_Tload{&M_File, "M_Tload"};
   rt::Menu M_Scopy{&M_File, "M_Scopy"};
   rt::Menu M_Exit{&M_File, "M_Exit"};
   rt::Menu M_Edit{this, "M_Edit"};
   rt::MenuArray M_FSI{&M_Edit, "M_FSI", 1, 9};
   rt::Menu M_ViaPstack{&M_Edit, "M_ViaPstack"};
+  rt::Menu M_Bvias{&M_Edit, "M_Bvias"};
+  rt::Menu M_Uvias{&M_Edit, "M_Uvias"};
   rt::Menu M_View{this, "M_View"};
   rt::Menu M_ActiveLayers{&M_View, "M_ActiveLayers"};
   rt::Menu M_TrueSize{&M_View, "M_TrueSize"};
@@ -60,6 +64,8 @@ class LAYMAIN : public ViewWindow {
   rt::Menu M_UnroutesOff{&M_View, "M_UnroutesOff"};
   rt::Menu M_PlCells{&M_View, "M_PlCells"};
   rt::Menu M_SPlCells{&M_View, "M_SPlCells"};
+  rt::Menu M_Errors{&M_View, "M_Errors"};
+  rt::MenuArray M_Derr{&M_Errors, "M_Derr", 1, 7};
   rt::Menu M_Pref{this, "M_Pref"};
   rt::Menu M_Short{&M_Pref, "M_Short"};
   rt::Menu M_TBar{&M_Pref, "M_TBar"};
@@ -85,6 +91,8 @@ class LAYMAIN : public ViewWindow {
   rt::Menu M_LaySold{&M_Layer, "M_LaySold"};
   rt::Menu M_LaySoldSel{&M_Layer, "M_LaySoldSel"};
   rt::MenuArray M_SelLayS{&M_LaySoldSel, "M_SelLayS", 16, 31};
+  rt::Menu M_Map{this, "M_Map"};
+  rt::Menu M_BVmap{&M_Map, "M_BVmap"};
   rt::Menu M_Help{this, "M_Help"};
   rt::Menu M_Conf{this, "M_Conf"};
   rt::Menu M_Query{&M_Conf, "M_Query"};
@@ -132,6 +140,16 @@ class LAYMAIN : public ViewWindow {
   // Error labels and markers.
   void DrawNonOrthogonalTraces(int32_t flag);
   void DeleteErrorLabels();
+  bool FindNonOrthogonalTraces();
+
+  // Temporary backup, error display and buried vias.
+  std::string TempBackupPath() const;
+  void M_Tsave_Click();
+  void M_Tload_Click();
+  void M_Derr_Click(int16_t index);
+  void M_BVmap_Click();
+  void M_Bvias_Click();
+  void M_Uvias_Click();
 
   // Cursor coordinates, markers and the reference point.
   void ShowCursorCoordinates(int32_t x, int32_t y);
@@ -161,7 +179,13 @@ class LAYMAIN : public ViewWindow {
   int32_t ResizeMuted = 0;
   int32_t FirstResizePending = 0;
   int32_t NetSplitOfferStep = 0;
-  std::vector<std::string> NonOrthogonalList{std::string()};
+  // Non-orthogonal segments, 1-based: the trace and the record the segment
+  // starts at.
+  struct NonOrthogonalSegment {
+    int32_t trace = 0;
+    int32_t record = 0;
+  };
+  std::vector<NonOrthogonalSegment> NonOrthogonalList{NonOrthogonalSegment{}};
   int32_t TraceWidth = 0;
   int32_t ArcRadius = 0;
   // Host commands.
@@ -227,6 +251,7 @@ class LAYMAIN : public ViewWindow {
   void ConnectPanelHandlers();
   void ConnectOptionHandlers();
   void ConnectLayerHandlers();
+  void ConnectToolHandlers();
 
   // View port.
   void PicView_Paint();

@@ -131,7 +131,7 @@ void LAYMAIN::InitialiseFromSettings() {
   if (toolboxWasOn) M_Short_Click();
   AffectedTraces().assign(1, 0);
   if (Board().boardOutlineExists == 0) DefaultBoardFromSettings();
-  NonOrthogonalList.assign(1, std::string());
+  NonOrthogonalList.assign(1, {});
   NetSplitOfferStep = 0;
   FitViewPort();
   View().copperShown = -1;

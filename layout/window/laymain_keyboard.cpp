@@ -121,7 +121,7 @@ void LAYMAIN::ClearErrorMarkers() {
   OpenViewContext();
   DrawNonOrthogonalTraces(0);
   CloseViewContext();
-  NonOrthogonalList.assign(1, std::string());
+  NonOrthogonalList.assign(1, {});
 }
 
 void LAYMAIN::Form_KeyPress(int16_t& keyAscii) {
