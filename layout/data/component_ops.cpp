@@ -16,17 +16,14 @@
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
 #include "layout/data/pin_layers.h"
+#include "layout/data/trace_drawing.h"
+#include "layout/data/trace_picking.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
 #include "layout/data/wire_cleanup.h"
 #include "platform/kernel.h"
 
 namespace layed {
-
-std::array<int32_t, 4>& BlockRectangle() {
-  static std::array<int32_t, 4> rectangle{};
-  return rectangle;
-}
 
 namespace {
 
@@ -39,11 +36,11 @@ void SetPlacementFrom(const LayoutComponentRecord& c) {
 
 // The pick point from an entry's position (the copy taken), converted.
 bool PickPointFromEntry(int32_t id, int32_t entry) {
-  ComponentState& s = Components();
   SymbolEntryRecord e;
   if (L_ReadEntry(id, entry, e) == 0) return false;
-  s.pickPoint[0] = s.pickPointCopy[0] = e.x;
-  s.pickPoint[1] = s.pickPointCopy[1] = e.y;
+  Picks().pickPoint = {e.x, e.y};
+  Components().pickPointCopy[0] = e.x;
+  Components().pickPointCopy[1] = e.y;
   return true;
 }
 
@@ -110,14 +107,16 @@ void AskForComponent(int32_t& error, const std::string& promptSuffix, int32_t& i
   entry = 1;
   ComponentState& s = Components();
   SetPlacementFrom(s.currentComponent);
-  if (!PickPointFromEntry(id, 1))
-    s.pickPoint[0] = s.pickPoint[1] = s.pickPointCopy[0] = s.pickPointCopy[1] = 0;
-  I_APtoLP(s.pickPoint);
+  if (!PickPointFromEntry(id, 1)) {
+    Picks().pickPoint = {0, 0};
+    s.pickPointCopy[0] = s.pickPointCopy[1] = 0;
+  }
+  I_APtoLP(Picks().pickPoint.data());
 }
 
 void PickComponent(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_t& entry, std::string& name) {
   error = 1;
-  const int32_t aperture = frame::Tables().pickAperture;
+  const int32_t aperture = Picks().pickAperture;
   const int32_t drawFlags = View().drawFlags;
   int32_t hitEntry = 0;
   int32_t candidate = L_CoverComponent(x, y, aperture, hitEntry);
@@ -163,11 +162,8 @@ void PickComponent(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_t& e
   if (error != 0) return;
   ComponentState& s = Components();
   SetPlacementFrom(s.currentComponent);
-  if (!PickPointFromEntry(id, entry) && !PickPointFromEntry(id, 1)) {
-    s.pickPoint[0] = x;
-    s.pickPoint[1] = y;
-  }
-  I_APtoLP(s.pickPoint);
+  if (!PickPointFromEntry(id, entry) && !PickPointFromEntry(id, 1)) Picks().pickPoint = {x, y};
+  I_APtoLP(Picks().pickPoint.data());
 }
 
 void PickComponentText(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_t& textIndex,
@@ -175,7 +171,7 @@ void PickComponentText(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_
   error = 1;
   S_SetCompLocation(0, 0, 0, 0);
   frame::SetLayerVisibility(0, 1);
-  textIndex = L_CoverCompText(2, x, y, frame::Tables().pickAperture, id);
+  textIndex = L_CoverCompText(2, x, y, Picks().pickAperture, id);
   frame::SetLayerVisibility(0, frame::LayerTable()[0].Shown);
   if (textIndex <= 0) return;
   ComponentState& s = Components();
@@ -188,7 +184,7 @@ void SelectComponentsInRect(int32_t& error, int32_t x, int32_t y, int32_t apertu
   error = 1;
   G_SetDrawMode(4);
   OM_MaskAll(DB_LayCompMap(), 0, 256);
-  const std::array<int32_t, 4>& r = BlockRectangle();
+  const std::array<int32_t, 4>& r = Picks().blockRectangle;
   int32_t entry = 0;
   for (int32_t id = L_CoverComponent(x, y, aperture, entry); id > 0; id = L_CoverNextComponent()) {
     LayoutComponentRecord c;
@@ -408,11 +404,7 @@ void RedrawComponent(int32_t id) {
   if (LinkedCommandState() != kMovingNameText) {
     N_SetNodeView(KRN_VIEW_LAYOUT);
     if (View().nodesShown != 0) N_DrawAllNodes(256);
-    // The traces the erase marked at the component's pins.
-    int32_t cursor = OM_GetFirst(DB_TraceMap());
-    for (int32_t trace = OM_SearchMask(DB_TraceMap(), cursor, 256, 256); trace != 0;
-         trace = OM_SearchMask(DB_TraceMap(), cursor, 256, 256))
-      T_DrawAllRecords(trace, 256);
+    DrawAffectedTraces(256);
     if (RatsnestShown()) DrawMarkedNetsRatsnest(1);
     N_MaskCompNodes(id, 0, 1, 257, 1, 257);
     T_MaskNodeRecords(id, 0, 1, 257, 1, 257, 1, 257);

@@ -4,16 +4,12 @@
 // that hangs on them, and erasing and redrawing around a change.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "layout/data/components.h"
 
 namespace layed {
-
-// The block edit mode's selection rectangle: x, y of a corner, width, height.
-std::array<int32_t, 4>& BlockRectangle();
 
 // Kind 1 reads the layout component into the current record, kind 0 the
 // schematic component; each keeps a saved copy.
@@ -23,6 +19,8 @@ void AskForComponent(int32_t& error, const std::string& promptSuffix, int32_t& i
 void PickComponent(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_t& entry, std::string& name);
 void PickComponentText(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_t& textIndex,
                        std::string& name);
+// Marks 256 the components under the point whose origin stands in the
+// block rectangle.
 void SelectComponentsInRect(int32_t& error, int32_t x, int32_t y, int32_t aperture);
 
 void CreateLayoutComponent(int32_t& error, ComponentInfoRecord& info, int32_t createNodes);

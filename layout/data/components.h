@@ -57,8 +57,7 @@ struct ComponentState {
   // The component text being edited.
   ItemRecord currentCompText;
   ItemRecord savedCompText;
-  // The point a pick reports, and its copy taken before conversion.
-  int32_t pickPoint[2] = {0, 0};
+  // The pick point (kept with the trace picks) as taken before conversion.
   int32_t pickPointCopy[2] = {0, 0};
 };
 ComponentState& Components();

@@ -12,22 +12,12 @@
 #include "layout/data/grid_names.h"
 #include "layout/data/nets.h"
 #include "layout/data/pin_layers.h"
+#include "layout/data/trace_drawing.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 
 namespace layed {
-
-namespace {
-
-// A trace of the net erased from, or drawn into, the open view context.
-void DrawNetTrace(int32_t traceId, int32_t drawMode) {
-  G_SetDrawMode(View().drawFlags | drawMode);
-  T_DrawAllRecords(traceId, 0);
-  G_SetDrawMode(View().drawFlags);
-}
-
-}  // namespace
 
 void OrderNetNodes(int32_t netId) {
   NetBuffers& b = NetData();
@@ -63,7 +53,7 @@ void ConnectNetByTrace(int32_t netId, int32_t deleteOnly) {
   NetRecord net;
   if (N_ReadNet(netId, net) == 0) return;
   for (int32_t trace = T_FindNet(netId); trace > 0; trace = T_FindNet(netId)) {
-    DrawNetTrace(trace, KRN_DRAW_ERASE | KRN_DRAW_DRAW);
+    EraseTraceAndVias(trace, 1);
     DeleteNetTrace(trace);
     if (T_Trace(trace) != 0) break;  // refused: never loop on it
   }
@@ -109,7 +99,7 @@ void ConnectNetByTrace(int32_t netId, int32_t deleteOnly) {
     return;
   }
   TraceRecord t;
-  if (complete && T_ReadTrace(trace, t) != 0) DrawNetTrace(trace, KRN_DRAW_DRAW);
+  if (complete && T_ReadTrace(trace, t) != 0) DrawTraceAndVias(trace, -1);
 }
 
 void ConnectAllNets(int32_t deleteOnly) {

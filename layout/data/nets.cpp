@@ -5,13 +5,14 @@
 #include "frame/error_table.h"
 #include "frame/input_box.h"
 #include "frame/messages.h"
-#include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "layout/data/back_annotation.h"
 #include "layout/data/board.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
 #include "layout/data/grid_names.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 
@@ -121,7 +122,7 @@ void PickNodeAt(int32_t& error, int32_t x, int32_t y, int32_t& netId, std::strin
                 NetRecord& net, NodeRecord& nodeRecord) {
   G_SetDrawMode(View().drawFlags | KRN_DRAW_THIN);
   N_SetNodeView(KRN_VIEW_LAYOUT);
-  node = N_CoverNode(x, y, frame::Tables().pickAperture, netId);
+  node = N_CoverNode(x, y, Picks().pickAperture, netId);
   G_SetDrawMode(View().drawFlags);
   if (node == 0) {
     error = 1;
@@ -140,21 +141,22 @@ void PickNetAt(int32_t& error, int32_t x, int32_t y, int32_t& netId, std::string
   }
   node = 0;
   netId = 0;
-  const int32_t aperture = frame::Tables().pickAperture;
-  int32_t segment = 0;
+  int32_t traceError = 0, distance = 0, traceId = 0, segment = 0;
   TraceRecord trace;
-  const int32_t traceId = T_CoverTrace(x, y, aperture, segment);
-  if (traceId != 0 && T_ReadTrace(traceId, trace) != 0) netId = trace.netId;
+  PickTrace(traceError, kPickOrdinaryTrace, 0, x, y, distance, traceId, segment, trace);
+  if (traceError == 0) netId = trace.netId;
   if (netId == 0) {
     const int32_t copper = SpecialSymbolId(kCopperOffset);
-    const int32_t index = OA_Cover(S_SymbolItemArray(copper), 1, x, y, aperture);
+    int32_t itemError = 1, index = 0;
+    PickItem(itemError, copper, x, y, index);
     ItemRecord item;
-    if (index > 0 && I_ReadItem(S_SymbolItem(copper, index), item) != 0) netId = item.link;
+    if (itemError == 0 && I_ReadItem(S_SymbolItem(copper, index), item) != 0) netId = item.link;
   }
   if (netId == 0) {
     error = 1;
     return;
   }
+  error = 0;  // found, as over a pin; an unreadable net sets 1 again
   ReadNetAndNode(error, netId, netName, 0, net, nodeRecord);
 }
 

@@ -39,11 +39,6 @@ void DrawOutlineMarkers() {
     G_Rectangle(first.x - kHalfMarker, first.y - kHalfMarker, kMarkerSide, kMarkerSide, 0);
 }
 
-void DrawAffected(int32_t mask) {
-  const std::vector<int32_t>& affected = AffectedTraces();
-  for (size_t i = 1; i < affected.size(); ++i) T_DrawAllRecords(affected[i], mask);
-}
-
 // Outline drawing: style 0, colour 93, single colour.
 void OutlinePen() {
   G_SetStyle(0);
@@ -86,7 +81,7 @@ void RedrawAtRecords(int32_t mode, int32_t traceId, std::initializer_list<const 
   if (mode == kOrdinaryTrace) {
     G_SetDrawMode(Draw());
     T_DrawAllRecords(traceId, kPicked);
-    DrawAffected(kPicked);
+    DrawAffectedTraces(kPicked);
     V_DrawAllVias(kPicked);
     if (CurrentNet() != 0) HighlightNetNodes(CurrentNet(), kPicked);
   } else {
@@ -106,7 +101,7 @@ void EraseAtRecords(int32_t mode, int32_t traceId, int32_t kindMask,
   G_SetDrawMode(Erase());
   T_DrawAllRecords(traceId, kPicked);
   if (mode == kOrdinaryTrace) {
-    DrawAffected(kPicked);
+    DrawAffectedTraces(kPicked);
     V_DrawAllVias(kPicked);
   } else {
     DrawOutlineMarkers();
@@ -205,7 +200,7 @@ void EraseTraceVias(int32_t traceId, int32_t value) { DrawViasIn(Erase(), traceI
 
 void RedrawVia(int32_t viaId) {
   G_SetDrawMode(Draw());
-  DrawAffected(kPicked);
+  DrawAffectedTraces(kPicked);
   V_DrawAllVias(kPicked);
   T_MaskSelRecords(KRN_REC_VIA, viaId, kDrawn, kDrawn | kPicked, kDrawn, kDrawn | kPicked, kDrawn,
                    kDrawn | kPicked);
@@ -261,7 +256,12 @@ void ListAffectedTraces(int32_t excludedTrace, int32_t mask) {
   for (int32_t t = OM_SearchMask(traces, cursor, mask, mask); t != 0;
        t = OM_SearchMask(traces, cursor, mask, mask))
     if (t != excludedTrace) list.push_back(t);
-  for (size_t i = 1; i < list.size(); ++i) T_DrawAllRecords(list[i], mask);
+  DrawAffectedTraces(mask);
+}
+
+void DrawAffectedTraces(int32_t mask) {
+  const std::vector<int32_t>& affected = AffectedTraces();
+  for (size_t i = 1; i < affected.size(); ++i) T_DrawAllRecords(affected[i], mask);
 }
 
 void SetTraceRecordMarks(int32_t mode, int32_t traceId, int32_t recordIndex) {

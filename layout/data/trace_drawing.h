@@ -38,6 +38,9 @@ void DrawMarkedVias(int32_t mask);
 // Collects and draws, in the draw mode set, the traces other than the
 // excluded one whose status carries the mask.
 void ListAffectedTraces(int32_t excludedTrace, int32_t mask);
+// Draws, in the draw mode set, the records carrying the mask of every trace
+// of AffectedTraces.
+void DrawAffectedTraces(int32_t mask);
 void SetTraceRecordMarks(int32_t mode, int32_t traceId, int32_t recordIndex);
 
 }  // namespace layed

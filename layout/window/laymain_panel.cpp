@@ -11,6 +11,7 @@
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
+#include "layout/data/nets.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/window/editor_options.h"
@@ -150,8 +151,9 @@ void LAYMAIN::NetList_Click() {
     FieldEdited[kNetField] = 0;
     SelectedNetRecord& selected = Options().selectedNet;
     const std::string text = F_NetList.Text();
-    const int32_t net = OM_FindName(DB_NetMap(), text.c_str());
-    if (net == 0) {
+    int32_t error = 1, net = 0;
+    layed::FindNetByName(error, net, text);
+    if (error != 0) {
       frame::ReportError(112, text);
     } else {
       selected = {text, net};

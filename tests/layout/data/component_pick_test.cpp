@@ -1,5 +1,6 @@
-// Asking for a component by name and picking one among stacked components
-// with a question per candidate.
+// Asking for a component by name, picking one among stacked components with
+// a question per candidate, the block selection of components, and picking a
+// node or a net at a point.
 #include <gtest/gtest.h>
 
 #include "frame/app_registry.h"
@@ -7,6 +8,7 @@
 #include "layout/data/component_ops.h"
 #include "layout/data/editor_links.h"
 #include "layout/data/nets.h"
+#include "layout/data/trace_picking.h"
 #include "tests/frame/test_main_window.h"
 #include "tests/layout/data/example_fixture.h"
 
@@ -103,6 +105,71 @@ TEST_F(ComponentPick, StackedComponentsAreOfferedOneAfterTheOther) {
   EXPECT_EQ(id, copy);
   EXPECT_EQ(entry, 2);
   EXPECT_EQ(name, "R1B");
+}
+
+TEST_F(ComponentPick, TheBlockSelectionMarksTheComponentsWhoseOriginItHolds) {
+  LayoutComponentRecord r1;
+  const int32_t r1Id = OM_FindName(DB_LayCompMap(), "R1");
+  ASSERT_NE(L_ReadComponent(r1Id, r1), 0);
+  const int32_t copy =
+      L_CreateComponent(0, "R1B", 1, r1.partId, r1.packageId, 1, r1.x + 1000, r1.y, r1.rotation);
+  ASSERT_NE(copy, 0);
+  O_Mask(L_Component(copy), 256, 256);  // a stale selection goes
+  layed::Picks().pickAperture = 1000;
+  int32_t error = 0;
+  layed::Picks().blockRectangle = {r1.x - 100, r1.y - 100, 200, 200};
+  layed::SelectComponentsInRect(error, r1.x, r1.y, 1000);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(O_GetStatus(L_Component(r1Id)) & 256, 256);
+  EXPECT_EQ(O_GetStatus(L_Component(copy)) & 256, 0);
+  layed::Picks().blockRectangle = {r1.x + 5000, r1.y + 5000, 10, 10};
+  layed::SelectComponentsInRect(error, r1.x, r1.y, 1000);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(O_GetStatus(L_Component(r1Id)) & 256, 0);
+}
+
+TEST_F(ComponentPick, ANetIsPickedAtAPinElseFromATraceElseNotAtAll) {
+  layed::Picks().pickAperture = 2000;
+  const int32_t r1Id = OM_FindName(DB_LayCompMap(), "R1");
+  SymbolEntryRecord pad;
+  ASSERT_NE(L_ReadEntry(r1Id, 1, pad), 0);
+  int32_t pinNet = 0;
+  N_SetNodeView(KRN_VIEW_LAYOUT);
+  const int32_t pinNode = N_FindCompEntry(r1Id, 1, pinNet);
+  ASSERT_NE(pinNode, 0);
+  int32_t error = 1, net = 0, node = 0;
+  std::string name;
+  NetRecord record;
+  NodeRecord nodeRecord;
+  layed::PickNetAt(error, pad.x, pad.y, net, name, node, record, nodeRecord);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(net, pinNet);
+  EXPECT_EQ(node, pinNode);
+
+  // A trace far from every pin: its net, node 0, the node record kept.
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  const int32_t x = 150000000, y = 150000000;
+  const int32_t trace = T_CreateTrace(0, 1, gnd);
+  for (const int32_t dx : {-500000, 500000}) {
+    const int32_t bend = GetFreeID(KRN_HEAP_BEND_POINTS);
+    ASSERT_GT(T_CreateBendPoint(bend, 1, x + dx, y), 0);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, bend, 2, 5080), 0);
+  }
+  nodeRecord.x = 12345;
+  error = 1;
+  layed::PickNodeAt(error, x, y, net, name, node, record, nodeRecord);
+  EXPECT_EQ(error, 1);
+  layed::PickNetAt(error, x, y, net, name, node, record, nodeRecord);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(net, gnd);
+  EXPECT_EQ(name, "GND");
+  EXPECT_EQ(node, 0);
+  EXPECT_EQ(nodeRecord.x, 12345);
+
+  error = 0;
+  layed::PickNetAt(error, x, y + 1000000, net, name, node, record, nodeRecord);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(net, 0);
 }
 
 }  // namespace

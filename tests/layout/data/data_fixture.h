@@ -10,6 +10,7 @@
 #include "frame/design_attach.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
+#include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
@@ -42,6 +43,7 @@ class DataTest : public ::testing::Test {
     frame::LoadSystemTables();
     frame::LoadLayerTable();
     layed::View() = {};
+    layed::Picks() = {};
   }
   static std::vector<std::string> Boxes() {
     std::vector<std::string> texts;
