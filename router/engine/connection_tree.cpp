@@ -213,23 +213,35 @@ class TreeBuilder {
     return true;
   }
 
-  bool JoinNearestByHardLink() {
-    int64_t best = std::numeric_limits<int64_t>::max();
-    int32_t inTree = 0, outside = 0;
+  // No copper leads out of the tree: the nearest pin junction outside it
+  // joins the tree, so that the copper beyond it is still searched; a pin of
+  // a tree pin's copper group first, and without a connection. (Taking only pins of
+  // different non-zero groups would leave every other copper-joined group to
+  // the distance step, and its copper would be lost at the next save.)
+  bool JoinNearestOutside() {
+    int64_t best = std::numeric_limits<int64_t>::max(), bestLinked = best;
+    int32_t inTree = 0, outside = 0, linked = 0;
     for (int32_t i = 1; i <= JunctionCount(); ++i) {
       const CopperJunction& a = t_.junctions[i];
       if (!a.pin || a.label != treeLabel_) continue;
       for (int32_t j = 1; j <= JunctionCount(); ++j) {
         const CopperJunction& b = t_.junctions[j];
         if (!b.pin || b.label == treeLabel_) continue;
-        if (e_.nodes[a.pin].hardLink == e_.nodes[b.pin].hardLink) continue;
         const int64_t d = Manhattan(e_.nodes[a.pin], e_.nodes[b.pin]);
-        if (d < best) best = d, inTree = i, outside = j;
+        const int32_t link = e_.nodes[a.pin].hardLink;
+        if (link && link == e_.nodes[b.pin].hardLink) {
+          if (d < bestLinked) bestLinked = d, linked = j;
+        } else if (d < best) {
+          best = d, inTree = i, outside = j;
+        }
       }
     }
-    if (!outside) return false;
-    const int32_t pin = t_.junctions[outside].pin;
-    e_.nodes[pin].partner = t_.junctions[inTree].pin;
+    if (linked)
+      outside = linked;
+    else if (outside)
+      e_.nodes[t_.junctions[outside].pin].partner = t_.junctions[inTree].pin;
+    else
+      return false;
     Relabel(t_.junctions[outside].label, treeLabel_);
     return true;
   }
@@ -247,7 +259,7 @@ class TreeBuilder {
         if (f.junction && f.cost <= best.cost) best = std::move(f), bestStart = j;
       }
       if (bestStart && JoinOverCopper(bestStart, best)) continue;
-      if (!JoinNearestByHardLink()) return;
+      if (!JoinNearestOutside()) return;
     }
   }
 

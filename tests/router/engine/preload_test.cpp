@@ -122,6 +122,23 @@ TEST_F(Preload, HandDrawnCopperIsRoutedAndTheRestListedInRoutingOrder) {
   EXPECT_EQ(E().nets[4].clearance, 15000);
 }
 
+// Copper that no copper reaches from the first group (and no hard link
+// joins) still becomes routed paths: a row of three pins whose middle pin
+// carries two traces, away from a pair joined by one trace.
+TEST_F(Preload, EveryCopperGroupOfANetBecomesRoutedPaths) {
+  const int32_t p1 = Part(1000000, 1000000), p2 = Part(2000000, 1000000), p3 = Part(3000000, 1000000);
+  const int32_t q1 = Part(4000000, 3000000), q2 = Part(5000000, 3000000), r = Part(3000000, 5000000);
+  auto n = MakeNet(1, "G", {p1, p2, p3, q1, q2, r});
+  Trace(1, {{2, n[p1], 0, 0, 2}, {2, n[p2], 0, 0, 2}});
+  Trace(1, {{2, n[p2], 0, 0, 2}, {2, n[p3], 0, 0, 2}});
+  Trace(1, {{2, n[q1], 0, 0, 2}, {2, n[q2], 0, 0, 2}});
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  int32_t pairs = 0, routed = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  EXPECT_EQ(pairs, 5);
+  EXPECT_EQ(routed, 3);
+}
+
 TEST_F(Preload, SaveKeepsConnectivityAndLeavesEnginePathsAsTheyWere) {
   DrawBoard();
   ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
