@@ -166,7 +166,12 @@ class WriteBack {
   int32_t NewVia(const Vertex& v) {
     while (V_Via(viaId_)) ++viaId_;
     const int32_t padStack = e_.viaTypes.Has(v.viaType) ? e_.viaTypes[v.viaType].word[kViaPadStackWord] : 0;
-    const int32_t id = V_CreateVia(viaId_, 1, v.x, v.y, padStack, -1);
+    // Where a taken-over via stood (same place, same pad stack) the new one
+    // keeps its layer mask, so that a blind or buried via stays one.
+    int32_t mask = -1;
+    for (const auto& [old, r] : vias_)
+      if (r.x == v.x && r.y == v.y && r.padStack == padStack) mask = r.layerMask;
+    const int32_t id = V_CreateVia(viaId_, 1, v.x, v.y, padStack, mask);
     if (!id) return Fail(kReasonCreateVia), 0;
     newVias_.push_back(id);
     ++viaId_;

@@ -182,6 +182,26 @@ TEST_F(Preload, SaveKeepsConnectivityAndLeavesEnginePathsAsTheyWere) {
 
 // A slanted trace becomes a staircase; a fixed one keeps it, another one is
 // collapsed into a single corner where the clearance allows.
+// A via rewritten by the save where a taken-over via stood keeps its mask.
+TEST_F(Preload, SaveKeepsTheLayerMaskOfARewrittenVia) {
+  DrawBoard();
+  constexpr int32_t kBlind = 0x20000004;
+  auto viaAt = [](int32_t x, int32_t y, ViaRecord& found) {
+    for (int32_t id = 1; id < 100; ++id)
+      if (V_ReadVia(id, found) && found.x == x && found.y == y) return id;
+    return 0;
+  };
+  ViaRecord v;
+  const int32_t id = viaAt(3500000, 1000000, v);
+  ASSERT_NE(id, 0);
+  ASSERT_EQ(OM_Delete(DB_ViaMap(), id), 1);
+  ASSERT_EQ(V_CreateVia(id, v.status, v.x, v.y, v.padStack, kBlind), id);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+  ASSERT_NE(viaAt(3500000, 1000000, v), 0);
+  EXPECT_EQ(v.layerMask, kBlind);
+}
+
 TEST_F(Preload, SlantedTraceBecomesAStaircase) {
   using Steps = std::vector<std::pair<int32_t, int32_t>>;
   const Steps staircase = {{25400, 0}, {0, 25400}, {50800, 0}, {0, 25400}, {50800, 0}, {0, 25400},
