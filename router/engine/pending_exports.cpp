@@ -52,9 +52,6 @@ int32_t LRT_ViaReduceFirst(int32_t* routed, int32_t* done) {
 }
 int32_t LRT_ViaReduceNext(int32_t* routed, int32_t* done) { return WalkOrder(routed, done); }
 
-// Mitering.
-int32_t LRT_GlobalSmoothOfTraces(int32_t) { return 1; }
-
 // Test and optimisation passes.
 int32_t LRT_TestFanOut(int32_t* result, int32_t* second) {
   if (result) *result = 0;

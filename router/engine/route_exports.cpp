@@ -1,7 +1,8 @@
 // The exports of the preload, the routing order, the routing pass and the
-// write-back.
+// write-back, the loop clean-up and the mitering.
 #include <cstdint>
 
+#include "router/algorithms/mitering.h"
 #include "router/algorithms/path_cleanup.h"
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
@@ -75,4 +76,8 @@ int32_t LRT_DeleteLoopsOfTraces(int32_t* again) {
     if (again) *again = changed;
     return 1;
   });
+}
+
+int32_t LRT_GlobalSmoothOfTraces(int32_t skipFixed) {
+  return Guard("LRT_GlobalSmoothOfTraces", [&] { return GlobalSmoothOfTraces(Ctx(), skipFixed != 0); });
 }
