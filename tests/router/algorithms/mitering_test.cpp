@@ -21,13 +21,17 @@ class Miter : public EngineBoard {
     Package(1, {{0, 0}}, {pad});
     Component(1, 1, 9500000, 500000);
     Component(2, 1, 9500000, 9500000);
+    Component(3, 1, 500000, 9500000);
+    Component(4, 1, 500000, 500000);
     Net(1, "N1", {{1, 1}, {2, 1}});
+    Net(2, "N2", {{3, 1}, {4, 1}});
     Outline(0, 0, 10000000, 10000000);
     EnableLayers({2, 29});
     ASSERT_TRUE(Load());
     lrt::Engine& e = E();
     for (int32_t node = 1; node <= e.nodeCount; ++node) {
       if (e.nodes[node].component == 1) pin_ = node;
+      if (e.nodes[node].component == 3) other_ = node;
       e.nodes[node].nextInOrder = 0;
     }
     ASSERT_NE(pin_, 0);
@@ -35,14 +39,15 @@ class Miter : public EngineBoard {
     e.params.clearance = 1000;
   }
 
-  void Lay(const std::vector<Point>& points, int32_t layer = 2) {
+  void Lay(const std::vector<Point>& points, int32_t layer = 2) { LayFor(pin_, points, layer); }
+  void LayFor(int32_t pin, const std::vector<Point>& points, int32_t layer = 2) {
     lrt::Engine& e = E();
-    int32_t v = e.vertices.StartPinPath(e.nodes[pin_], points[0].x, points[0].y, 0, 2000, layer);
+    int32_t v = e.vertices.StartPinPath(e.nodes[pin], points[0].x, points[0].y, 0, 2000, layer);
     for (std::size_t i = 1; i < points.size(); ++i)
       v = e.vertices.InsertVertexAfter(v, points[i].x, points[i].y, 0, 2000, layer);
     ASSERT_NE(v, 0);
-    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin_]));
-    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin_));
+    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin]));
+    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
   }
 
   // The live points of the routed path, repeated points once.
@@ -56,7 +61,7 @@ class Miter : public EngineBoard {
     return points;
   }
 
-  int32_t pin_ = 0;
+  int32_t pin_ = 0, other_ = 0;
 };
 
 TEST_F(Miter, AFreeCornerIsCutByItsShorterLegAtMostOneInch) {
@@ -94,6 +99,24 @@ TEST_F(Miter, ACornerAtALayerChangeAndAFixedPinKeepTheirRightAngle) {
   e.nodes[pin_].flags |= lrt::kNodeFixed;
   EXPECT_EQ(lrt::GlobalSmoothOfTraces(e, true), 1);
   EXPECT_EQ(lrt::GlobalSmoothOfTraces(e, false), 2);
+}
+
+TEST_F(Miter, ATraceOfAnotherNetInsideTheCornerWaitsForTheLenientSweepAndLimitsTheCut) {
+  lrt::Engine& e = E();
+  const std::vector<Point> corner = {{1000000, 1000000}, {5000000, 1000000}, {5000000, 5000000}};
+  LayFor(other_, {{3500000, 2000000}, {4900000, 2000000}});
+  Lay(corner);
+  ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  e.router.workingClearance = 1000;
+  lrt::Mitering strict;
+  ASSERT_TRUE(lrt::MiterPath(e, strict, pin_, e.nodes[pin_].routedPath));
+  EXPECT_FALSE(strict.anythingCut);
+  EXPECT_EQ(Path(), corner);
+  // Its nearer end lies 550000 into the corner: (550000 x 141 / 100 - 1000
+  // - 1000 - 1000) x 141 / 100 on each leg.
+  EXPECT_EQ(lrt::GlobalSmoothOfTraces(e, true), 2);
+  EXPECT_EQ(Path(), (std::vector<Point>{
+                        {1000000, 1000000}, {3910775, 1000000}, {5000000, 2089225}, {5000000, 5000000}}));
 }
 
 }  // namespace
