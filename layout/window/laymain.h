@@ -155,6 +155,7 @@ class LAYMAIN : public ViewWindow {
   void ShowCursorCoordinates(int32_t x, int32_t y);
   void DrawMarker(int32_t index, int32_t drawMode);
   void DrawMarkers();
+  void DrawCommandHighlights(int32_t state);
   void SetReferencePoint(int32_t mode);
   void PlaceMarker(int32_t x, int32_t y, int32_t snapKind, int32_t index);
   void ClearMarkers(int32_t all);

@@ -96,20 +96,7 @@ void LAYMAIN::ViewPicture_Paint() {
   G_SetDrawMode(4);
   if (v.gridShown != 0) CheckGridDisplay();
   DrawMarkers();
-  switch (state) {
-    case 15:
-    case 17: HighlightComponentSelection(); break;
-    case 19:
-      HighlightSplitPoints();
-      DrawSelectedBranch(-1);
-      break;
-    case 24:
-    case 39: HighlightSelectedTrace(); break;
-    case 97: HighlightSwapGate(); break;
-    case 98: HighlightSwapPin(); break;
-    case 102: HighlightPickedNet(); break;
-    default: break;
-  }
+  DrawCommandHighlights(state);
   if (NetTest().UnroutesShown != 0) DrawAllNetTestHighlights(4);
   if (NetHighlightMetafile != 0) G_PlayEnhMetaFile(ViewPicture.hDC(), NetHighlightMetafile);
   DrawNonOrthogonalTraces(-1);
@@ -213,6 +200,24 @@ void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   F_Busy.Refresh();
   if (c.CommandCursorFlag == 0) RT_TRY(frame::SetViewCursor(ViewPicture, -1));
   EnableView();
+}
+
+// The marks of the command in hand that a full redraw must put back.
+void LAYMAIN::DrawCommandHighlights(int32_t state) {
+  switch (state) {
+    case 15:
+    case 17: HighlightComponentSelection(); break;
+    case 19:
+      HighlightSplitPoints();
+      DrawSelectedBranch(-1);
+      break;
+    case 24:
+    case 39: HighlightSelectedTrace(); break;
+    case 97: HighlightSwapGate(); break;
+    case 98: HighlightSwapPin(); break;
+    case 102: HighlightPickedNet(); break;
+    default: break;
+  }
 }
 
 }  // namespace layed

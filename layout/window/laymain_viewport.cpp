@@ -151,20 +151,7 @@ void LAYMAIN::PicView_Paint() {
   RemoveViewPortCursor();
   DrawViewPortOverview();
   DrawMarkers();
-  switch (Command().CommandState) {
-    case 15:
-    case 17: HighlightComponentSelection(); break;
-    case 19:
-      HighlightSplitPoints();
-      DrawSelectedBranch(-1);
-      break;
-    case 24:
-    case 39: HighlightSelectedTrace(); break;
-    case 97: HighlightSwapGate(); break;
-    case 98: HighlightSwapPin(); break;
-    case 102: HighlightPickedNet(); break;
-    default: break;
-  }
+  DrawCommandHighlights(Command().CommandState);
   if (NetHighlightMetafile != 0) G_PlayEnhMetaFile(F_PicView.hDC(), NetHighlightMetafile);
   CloseViewPortContext();
   RedrawBusy = 0;

@@ -4,8 +4,8 @@
 
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
-#include "platform/runtime/basic/basic.h"
 #include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
 #include "post/services/containment.h"
 
 namespace layps {
