@@ -23,8 +23,6 @@ namespace {
 
 constexpr int32_t kLargestWidth = 5080000;
 
-std::string M(std::string_view text, std::string_view number) { return frame::GetMessageText(text, number); }
-
 bool Inches() { return OutputSettings().dimension.DimUnit == 0; }
 
 std::string WidthText(int32_t width) {

@@ -139,7 +139,9 @@ TEST_F(WindowControls, PanelFieldsTakeValuesInRangeAndShowThemInTheDisplayUnit) 
     const size_t beeps = Beeps();
     U().SetText(c.field, c.typed);
     EXPECT_EQ(c.value(), c.expected) << c.typed;
-    if (!c.text.empty()) EXPECT_EQ(c.shown(), c.text) << c.typed;
+    if (!c.text.empty()) {
+      EXPECT_EQ(c.shown(), c.text) << c.typed;
+    }
     EXPECT_EQ(Beeps(), beeps + (c.beep ? 1 : 0)) << c.typed;
   }
 }

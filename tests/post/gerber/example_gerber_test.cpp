@@ -468,9 +468,10 @@ TEST_F(ExampleGerber, MechanicalPlotOfTheSolderSide) {
             std::string::npos);
   // The board of 100 x 80 mm is the plot's film.
   EXPECT_NE(report.find(" X= 100.0 mm/3.9\"\r\n Y= 80.0 mm/3.1\"\r\n"), std::string::npos) << report;
-  if (HaveGerbv())
+  if (HaveGerbv()) {
     EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + Out("EXAMPL91.GBR") + "'").find("arning"),
               std::string::npos);
+  }
 }
 
 // A report that cannot be created: the file box, the Gerber files stay and

@@ -288,8 +288,12 @@ TEST_F(GerberBlocks, EmptyDesignTableAndSizeSearch) {
     int32_t found = 0, bound = 0;
     FindApertureSize(found, c.size, bound);
     EXPECT_EQ(found, c.found) << c.size;
-    if (c.bound >= 0) EXPECT_EQ(bound, c.bound) << c.size;
-    if (found != 0) EXPECT_GE(bound, found) << c.size;
+    if (c.bound >= 0) {
+      EXPECT_EQ(bound, c.bound) << c.size;
+    }
+    if (found != 0) {
+      EXPECT_GE(bound, found) << c.size;
+    }
   }
   AutogenerateApertureTable();
   EXPECT_EQ(ApertureTable(), t) << "the same design gives the same table";

@@ -164,7 +164,9 @@ TEST_F(ExampleWindow, ANetIsAskedForByName) {
     EXPECT_EQ(error, c.error) << c.typed;
     EXPECT_EQ(netId, c.netId) << c.typed;
     ASSERT_EQ(rt::TheUser().Boxes().size(), c.boxes) << c.typed;
-    if (c.boxes != 0) EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Net: NO SUCH NET not found");
+    if (c.boxes != 0) {
+      EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, "Net: NO SUCH NET not found");
+    }
   }
 }
 

@@ -46,7 +46,9 @@ class ExampleBoard : public ::testing::Test {
   void Load(bool grid = true) {
     EXPECT_EQ(lib_.Bind<Fn0>("LRT_LoadComponents")(), 1);
     EXPECT_EQ(lib_.Bind<Fn0>("LRT_LoadNets")(), 1);
-    if (grid) EXPECT_EQ(lib_.Bind<Fn0>("LRT_PrepareBoxes")(), 1);
+    if (grid) {
+      EXPECT_EQ(lib_.Bind<Fn0>("LRT_PrepareBoxes")(), 1);
+    }
     int32_t location = 0, reason = 0;
     lib_.Bind<int32_t(int32_t*, int32_t*)>("LRT_GetError")(&location, &reason);
     EXPECT_EQ(location * 1000 + reason, 0);

@@ -140,7 +140,9 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   // The line gives the share of connections the engine reports routed,
   // rounded to a whole number.
   const std::array<int32_t, 2> routed = Pairs();
-  if (kConnectionRouterRoutes) EXPECT_EQ(routed[1], routed[0]);
+  if (kConnectionRouterRoutes) {
+    EXPECT_EQ(routed[1], routed[0]);
+  }
   char share[16];
   std::snprintf(share, sizeof share, "%.2f", std::nearbyint(100.0 * routed[1] / routed[0]));
   const std::string expected =
@@ -170,7 +172,9 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   // Loading the saved design again finds what was routed.
   LoadBoard();
   const std::array<int32_t, 2> after = Pairs();
-  if (kConnectionRouterRoutes) EXPECT_EQ(after[1], after[0]);
+  if (kConnectionRouterRoutes) {
+    EXPECT_EQ(after[1], after[0]);
+  }
 }
 
 TEST_F(RouterWindow, StopEndsTheRoutingPassInterrupted) {
