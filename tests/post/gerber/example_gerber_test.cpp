@@ -4,11 +4,13 @@
 // the ways a run stops, keeping the files it finished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <regex>
 #include <sstream>
@@ -158,6 +160,54 @@ class ExampleGerber : public ::testing::Test {
 const char* const kFiles[] = {"EXAMPL00.GBR", "EXAMPL01.GBR", "EXAMPL02.GBR",
                               "EXAMPL29.GBR", "EXAMPL30.GBR", "EXAMPL31.GBR"};
 
+// The flashes of an RS-274-X file as gerbv exports it (inches, FSLA with
+// its digits, apertures C or R): place, aperture size and whether square.
+struct Flash {
+  double x = 0, y = 0, size = 0;
+  bool square = false;
+};
+struct Box {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+};
+std::vector<Flash> ExportedFlashes(const std::string& text, std::vector<Box>* regions = nullptr) {
+  std::vector<Flash> out;
+  bool inRegion = false;
+  double scale = 1e-6;
+  std::smatch m;
+  if (std::regex_search(text, m, std::regex(R"(%FSLAX(\d)(\d)Y\d\d\*%)")))
+    scale = std::pow(10.0, -std::stoi(m[2]));
+  std::map<int, std::pair<double, bool>> apertures;
+  const std::regex ad(R"(%ADD(\d+)([CR]),([0-9.]+))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), ad); it != std::sregex_iterator(); ++it)
+    apertures[std::stoi((*it)[1])] = {std::stod((*it)[3]), (*it)[2] == "R"};
+  const std::regex block(R"((?:G\d\d)?(?:X(-?\d+))?(?:Y(-?\d+))?D(\d+)\*)");
+  int current = 0;
+  double x = 0, y = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '%' || line.rfind("G04", 0) == 0) continue;
+    if (line == "G36*") {
+      inRegion = true;
+      if (regions) regions->push_back({});
+      continue;
+    }
+    if (line == "G37*") inRegion = false;
+    if (!std::regex_match(line, m, block)) continue;
+    if (m[1].matched) x = std::stod(m[1]) * scale;
+    if (m[2].matched) y = std::stod(m[2]) * scale;
+    if (inRegion && regions) {
+      Box& b = regions->back();
+      b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+      continue;
+    }
+    const int d = std::stoi(m[3]);
+    if (d >= 10) current = d;
+    if (d == 3) out.push_back({x, y, apertures[current].first, apertures[current].second});
+  }
+  return out;
+}
+
 TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
   std::string action;
   // The top copper's picture is compared with its pads alone.
@@ -227,10 +277,53 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
   // gerbv reads the same flashes back.
   Gerbv("-x rs274x -o '" + tmp + "/export.gbr' '" + Out("EXAMPL02.GBR") + "'");
   const std::string exported = ReadAll(tmp + "/export.gbr");
-  int flashes = 0;
-  for (size_t at = exported.find("D03*"); at != std::string::npos; at = exported.find("D03*", at + 1))
-    ++flashes;
-  EXPECT_EQ(flashes, roundOrSquare);
+  std::vector<Box> regions;
+  const std::vector<Flash> flashes = ExportedFlashes(exported, &regions);
+  EXPECT_GT(other, 0);
+  EXPECT_EQ(static_cast<int>(regions.size()), other);
+  EXPECT_EQ(static_cast<int>(flashes.size()), roundOrSquare);
+  // Each round or square pad is one of the flashes, of its size at its centre
+  // (inches of 2,540,000 units), within half a step of the file's 2.4
+  // format.
+  for (const ItemRecord& r : pads) {
+    const bool square = r.kind == KRN_ITEM_RECTANGLE && std::abs(r.shape1) == std::abs(r.shape2);
+    if (r.kind == KRN_ITEM_RECTANGLE && !square) {
+      // Any other pad is a region of its rectangle.
+      const double a = r.rotation / 1000.0 * std::numbers::pi / 180;
+      Box want;
+      for (const auto& [u, v] : {std::pair{0.0, 0.0},
+                                 {1.0 * r.shape1, 0.0},
+                                 {0.0, 1.0 * r.shape2},
+                                 {1.0 * r.shape1, 1.0 * r.shape2}}) {
+        const double px = r.x + u * std::cos(a) - v * std::sin(a),
+                     py = r.y + u * std::sin(a) + v * std::cos(a);
+        want = {std::min(want.x0, px), std::min(want.y0, py), std::max(want.x1, px), std::max(want.y1, py)};
+      }
+      bool found = false;
+      for (const Box& b : regions) {
+        found = std::abs(b.x0 * 2540000 - want.x0) <= 128 && std::abs(b.y0 * 2540000 - want.y0) <= 128 &&
+                std::abs(b.x1 * 2540000 - want.x1) <= 128 && std::abs(b.y1 * 2540000 - want.y1) <= 128;
+        if (found) break;
+      }
+      EXPECT_TRUE(found) << "rectangle pad at " << r.x << ", " << r.y;
+      continue;
+    }
+    if (r.kind != KRN_ITEM_CIRCLE && !square) continue;
+    double cx = r.x, cy = r.y, size = 2.0 * r.shape1;
+    if (square) {
+      const double a = r.rotation / 1000.0 * std::numbers::pi / 180;
+      cx += (r.shape1 * std::cos(a) - r.shape2 * std::sin(a)) / 2;
+      cy += (r.shape1 * std::sin(a) + r.shape2 * std::cos(a)) / 2;
+      size = std::abs(r.shape1);
+    }
+    bool found = false;
+    for (const Flash& f : flashes) {
+      found = std::abs(f.x * 2540000 - cx) <= 128 && std::abs(f.y * 2540000 - cy) <= 128 &&
+              std::abs(f.size * 2540000 - size) <= 254 && f.square == square;
+      if (found) break;
+    }
+    EXPECT_TRUE(found) << "pad at " << cx << ", " << cy << " size " << size;
+  }
   fs::copy_file(Out("EXAMPL02.GBR"), tmp + "/inch.gbr");
   const rt::gdi::Image inch = Render(tmp + "/inch.gbr", tmp + "/inch.png");
   EXPECT_GT(Lit(inch), 1000);
