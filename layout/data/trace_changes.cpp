@@ -41,6 +41,7 @@ void ChangeSegmentLayer(int32_t& error, int32_t traceId, int32_t netId, int32_t 
     error = 1;
     return;
   }
+  error = 0;
   for (const TraceVertexRecord* end : {&record, &nextRecord}) {
     CheckNodeOnLayer(error, netId, *end, layer);
     if (error != 0) return;

@@ -7,12 +7,16 @@
 
 #include <compare>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "frame/system_tables.h"
 #include "layout/data/back_annotation.h"
 #include "layout/data/libraries.h"
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
+#include "layout/data/pin_layers.h"
+#include "layout/data/trace_changes.h"
 #include "tests/layout/data/example_fixture.h"
 #include "tests/layout/data/kernel_refusals.h"
 
@@ -52,8 +56,9 @@ int32_t PinNet(int32_t component, int32_t pad, int32_t& node) {
 
 class ComponentOps : public ExampleTest {
  protected:
-  // The dual comparator of the second library, placed as "U9".
-  int32_t CreateComparator() {
+  // The dual comparator of the second library, placed as "U9"; its gates
+  // take `gateSymbol` when given.
+  int32_t CreateComparator(int32_t gateSymbol = -1) {
     int32_t error = 1, part = 0, package = 0, symbol = 0, index = 0;
     std::string source;
     layed::FindOrLoadPart(error, "LM393", part, source, index);
@@ -74,7 +79,7 @@ class ComponentOps : public ExampleTest {
     auto& rows = Components().gateInfoList;
     rows.assign(3, layed::GateInfoRecord{});
     for (int32_t g = 1; g <= 2; ++g) {
-      rows[g].symbolId = symbol;
+      rows[g].symbolId = gateSymbol < 0 ? symbol : gateSymbol;
       rows[g].symbolName = "OPAMP";
       rows[g].partId = part;
       rows[g].partName = "LM393";
@@ -82,7 +87,7 @@ class ComponentOps : public ExampleTest {
       rows[g].partGateText = g == 1 ? "LM393,A" : "LM393,B";
     }
     layed::CreateLayoutComponent(error, info, 1);
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, gateSymbol < 0 ? 0 : 1);
     return info.id;
   }
 };
@@ -115,6 +120,39 @@ TEST_F(ComponentOps, ATwoGatePartGetsItsGatesTextsAndSupplyNets) {
   EXPECT_EQ(n.schComponentId, 0);
   EXPECT_EQ(PinNet(id, 4, node), gnd);
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ComponentOps, AComponentWhoseGatesAllFailIsRemovedWithOneMoreMessage) {
+  const int32_t components = OM_GetCount(DB_LayCompMap());
+  CreateComparator(9999);  // no such symbol
+  EXPECT_EQ(OM_FindName(DB_LayCompMap(), "U9"), 0);
+  EXPECT_EQ(OM_GetCount(DB_LayCompMap()), components);
+  EXPECT_EQ(OM_GetCount(DB_SchCompMap()), 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>(3, "Can't create Component: U9"));
+}
+
+TEST_F(ComponentOps, RefusedSupplyNetsAndNodesAreReportedAndTheComponentStays) {
+  layedtest::Refuse().netCall = 1;  // VDD cannot be made
+  const int32_t id = CreateComparator();
+  ASSERT_NE(L_Component(id), 0);
+  EXPECT_NE(C_Component(L_GetSchCompId(id, 2)), 0);
+  ASSERT_EQ(Boxes(), std::vector<std::string>{"Cant't create Net: VDD"});
+  int32_t node = 0;
+  EXPECT_EQ(PinNet(id, 8, node), 0);
+  EXPECT_EQ(PinNet(id, 4, node), OM_FindName(DB_NetMap(), "GND"));
+
+  // Made again, the net now exists but the pin's node is refused.
+  layed::ComponentInfoRecord info;
+  info.id = id;
+  layedtest::Refuse().nodeCall = 1;
+  int32_t error = 0;
+  layed::CreateComponentNodes(error, info);
+  EXPECT_EQ(error, 1);
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[1], "Can't create node: VDD:U9, 8");
+  EXPECT_EQ(PinNet(id, 8, node), 0);
+  EXPECT_NE(OM_FindName(DB_NetMap(), "VDD"), 0);
+  EXPECT_NE(L_Component(id), 0);
 }
 
 TEST_F(ComponentOps, RenamingRenamesTheGatesAndKeepsTheNameTextsPlace) {
@@ -268,6 +306,79 @@ TEST_F(ComponentOps, BadPinsAreReported) {
   layed::CreatePinNode(error, u1, 14, vcc, node);
   EXPECT_EQ(error, 1);
   EXPECT_EQ(Boxes().back(), "Can't create node: VCC:U1, 14");
+}
+
+// U1 is a surface-mount package, U2 a through-hole one, both on the
+// component side to begin with.
+TEST_F(ComponentOps, SidesAndLayersASurfacePadReachesAndAThroughHolePadDoesNot) {
+  const int32_t u1 = OM_FindName(DB_LayCompMap(), "U1"), u2 = OM_FindName(DB_LayCompMap(), "U2");
+  struct Case {
+    int32_t component, layer, holeRequired;
+    bool solderSide;
+    int32_t error;
+  };
+  for (const Case& c : {Case{u2, 15, 1, false, 0}, Case{u2, 29, 0, false, 0}, Case{u1, 2, 0, false, 0},
+                        Case{u1, 29, 0, false, 1}, Case{u1, 2, 1, false, 1}, Case{u1, 15, 0, false, 1},
+                        Case{u1, 29, 0, true, 0}, Case{u1, 2, 0, true, 1}, Case{999, 2, 0, false, 1}}) {
+    if (c.component != 999) {
+      ASSERT_EQ(O_Mask(L_Component(c.component), c.solderSide ? 2 : 0, 2), 1);
+    }
+    int32_t error = -1;
+    layed::CheckPinOnLayer(error, c.component, 1, c.layer, c.holeRequired);
+    EXPECT_EQ(error, c.error) << c.component << " layer " << c.layer << (c.solderSide ? " solder side" : "");
+  }
+  ASSERT_EQ(O_Mask(L_Component(u1), 0, 2), 1);
+
+  // Changing side: a surface pad with marked traces forbids it, through-hole pads allow it.
+  int32_t result = 5;
+  layed::CheckSurfacePadTraces(result, u1, 256);
+  EXPECT_EQ(result, 0);  // no trace marked
+  // A trace from U1's pad 1 to a bend point, marked as the caller marks them.
+  int32_t node = 0;
+  const int32_t net = PinNet(u1, 1, node);
+  const int32_t trace = T_CreateTrace(0, 1, net), bend = GetFreeID(KRN_HEAP_BEND_POINTS);
+  ASSERT_NE(T_CreateBendPoint(bend, 1, 0, 0), 0);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE, node, 2, 2540), 0);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, bend, 2, 2540), 0);
+  OM_MaskAll(DB_TraceMap(), 256, 256);
+  for (const auto& [component, expected] : {std::pair{u1, -1}, std::pair{u2, 0}, std::pair{999, 1}}) {
+    result = 5;
+    layed::CheckSurfacePadTraces(result, component, 256);
+    EXPECT_EQ(result, expected) << component;
+  }
+  OM_MaskAll(DB_TraceMap(), 0, 256);
+
+  // The segment from that pad cannot go to the solder side; one between two
+  // bend points can, and its layer is shown.
+  const auto record = [](int32_t t, int32_t i) {
+    TraceVertexRecord r;
+    EXPECT_EQ(T_ReadRecord(t, i, r), 1);
+    return r;
+  };
+  int32_t error = 0;
+  layed::ChangeSegmentLayer(error, trace, net, 1, record(trace, 1), record(trace, 2), 29);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(record(trace, 1).layer, 2);
+  const int32_t free = T_CreateTrace(0, 1, net), far = GetFreeID(KRN_HEAP_BEND_POINTS);
+  ASSERT_NE(T_CreateBendPoint(far, 1, 0, 1000), 0);
+  ASSERT_NE(T_InsertRecord(free, -1, KRN_REC_BEND, bend, 2, 2540), 0);
+  ASSERT_NE(T_InsertRecord(free, -1, KRN_REC_BEND, far, 2, 2540), 0);
+  frame::LayerTable()[29].Shown = 0;
+  error = 1;  // as a failed step before leaves it
+  layed::ChangeSegmentLayer(error, free, net, 1, record(free, 1), record(free, 2), 29);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(record(free, 1).layer, 29);
+  EXPECT_EQ(frame::LayerTable()[29].Shown, 1);
+
+  // Swapping across the sides: the same component or the same side leave the
+  // result; different packages with traces at the pins set it.
+  result = 0;
+  layed::CheckCrossSideSwap(result, u1, u1);
+  layed::CheckCrossSideSwap(result, u1, u2);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(O_Mask(L_Component(u1), 2, 2), 1);
+  layed::CheckCrossSideSwap(result, u1, u2);
+  EXPECT_EQ(result, 1);
 }
 
 TEST_F(ComponentOps, AGridOfCopiesStaysWithinTheViewsRange) {

@@ -1,5 +1,5 @@
-// The executable's own OA_Add, OM_Add, T_CreateBendPoint, V_CreateVia and N_CreateNode stand before the
-// kernel's and pass every call on to it unless a test has armed a refusal.
+// The executable's own OA_Add, OM_Add, T_CreateBendPoint, V_CreateVia, N_CreateNode, N_CreateNet and the
+// four deletions stand before the kernel's and pass every call on to it unless a test has armed a refusal.
 #include "tests/layout/data/kernel_refusals.h"
 
 #include <dlfcn.h>
@@ -59,4 +59,29 @@ extern "C" int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int3
   return layedtest::RefuseNow(layedtest::Refuse().nodeCall)
              ? 0
              : next(net, node, schComp, schEntry, layComp, layEntry);
+}
+
+extern "C" int32_t OM_Delete(int32_t map, int32_t id) {
+  static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t)>("OM_Delete");
+  return layedtest::Refuse().deletions ? 0 : next(map, id);
+}
+
+extern "C" int32_t T_DeleteRecord(int32_t trace, int32_t index) {
+  static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t)>("T_DeleteRecord");
+  return layedtest::Refuse().deletions ? 0 : next(trace, index);
+}
+
+extern "C" int32_t B_DeleteRecord(int32_t branch, int32_t index) {
+  static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t)>("B_DeleteRecord");
+  return layedtest::Refuse().deletions ? 0 : next(branch, index);
+}
+
+extern "C" int32_t AddToHeap(int32_t map, int32_t id, int32_t kind) {
+  static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t, int32_t)>("AddToHeap");
+  return layedtest::Refuse().deletions ? 0 : next(map, id, kind);
+}
+
+extern "C" int32_t N_CreateNet(int32_t id, int32_t status, const char* name) {
+  static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t, const char*)>("N_CreateNet");
+  return layedtest::RefuseNow(layedtest::Refuse().netCall) ? 0 : next(id, status, name);
 }

@@ -136,6 +136,23 @@ TEST_F(NetDeletion, APinNodeWhoseNetHasNothingElseTakesTheNetWithIt) {
   EXPECT_NE(N_Node(2, 2), 0);
 }
 
+TEST_F(NetDeletion, EveryWalkEndsAndKeepsWiresAndNodesWhenTheKernelRefusesToDelete) {
+  ASSERT_EQ(O_Mask(B_Branch(1), 256, 256), 1);
+  ASSERT_EQ(B_MaskRecord(1, 3, 256, 256), 1);
+  Refuse().deletions = true;
+  layed::DeleteMarkedBranchRecords(0, 0, 256);
+  layed::DeleteMarkedNodes(1, 1, 1, 8192);
+  layed::DeleteNet(2);
+  layed::DeleteNet(3);
+  Refuse() = {};
+  BranchRecord wire;
+  ASSERT_EQ(B_ReadBranch(1, wire), 1);
+  EXPECT_EQ(wire.recordCount, 3);
+  EXPECT_EQ(Nodes(2), (std::vector<int32_t>{2, 5}));
+  EXPECT_EQ(Nodes(3), (std::vector<int32_t>{6}));
+  EXPECT_NE(B_Branch(2), 0);
+}
+
 }  // namespace
 }  // namespace layedtest
 

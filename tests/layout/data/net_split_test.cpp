@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "layout/data/net_text.h"
 #include "tests/layout/data/data_fixture.h"
@@ -95,6 +97,23 @@ TEST_F(NetSplit, NothingMovesWithoutAChoiceOrWithEverythingChosen) {
   TraceRecord t;
   ASSERT_NE(T_ReadTrace(1, t), 0);
   EXPECT_EQ(t.netId, 2);
+}
+
+TEST_F(NetSplit, ANodeTheNewNetRefusesStaysInTheOldOne) {
+  for (int32_t node : {13, 14}) ASSERT_NE(O_Mask(N_Node(2, node), 0x80, 0x80), 0);
+  layedtest::Refuse().nodeCall = 1;
+  int32_t error = 0, newNet = 0;
+  layed::SplitNet(error, 2, newNet, "SIG2", 1, {{}, Entry(1, 1)});
+  ASSERT_GT(newNet, 0);
+  NodeRecord n;
+  int32_t moved = 0;
+  for (int32_t node : {11, 12, 13, 14, 15}) {
+    const bool inOld = N_ReadNode(2, node, n) != 0, inNew = N_ReadNode(newNet, node, n) != 0;
+    EXPECT_NE(inOld, inNew) << node;
+    if (inNew) ++moved;
+  }
+  EXPECT_EQ(moved, 1);
+  ASSERT_EQ(Boxes(), std::vector<std::string>{"Can't create node: SIG2"});
 }
 
 }  // namespace

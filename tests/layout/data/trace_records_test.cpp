@@ -209,4 +209,32 @@ TEST_F(TraceRecords, DetachingPinsTurnsNodeRecordsIntoBendPointsAndEnds) {
   EXPECT_EQ(O_GetStatus(T_Trace(other)) & 256, 0);
 }
 
+// Broken traces 2, 3 and 5 and the sound trace 1 of the start-up fixture.
+using RefusedDeletions = layedtest::DataTest;
+
+TEST_F(RefusedDeletions, EveryTraceWalkEndsAndLeavesTheTracesAsTheyWere) {
+  Open("tests/fixtures/layout/broken_traces.json");
+  const auto records = [] {
+    std::vector<int32_t> counts;
+    for (const int32_t t : {1, 2, 3, 4, 5}) {
+      TraceRecord h;
+      counts.push_back(T_ReadTrace(t, h) == 1 ? h.recordCount : -1);
+    }
+    return counts;
+  };
+  const std::vector<int32_t> before = records();
+  for (int32_t i = 1; i <= 3; ++i) T_MaskRecord(1, i, 256, 256);
+  O_Mask(T_Trace(1), 256, 256);
+  Refuse().deletions = true;
+  int32_t changed = 0, trace = 1, first = 0;
+  layed::RemoveBrokenTraces(changed);
+  layed::DeleteMarkedTraceRecords(trace, 256, first);
+  EXPECT_EQ(trace, 1);
+  layed::DetachNodeRecords(0, 0, 256);
+  layed::DeleteTrace(2);
+  layed::DeleteNetTrace(3);
+  Refuse() = {};
+  EXPECT_EQ(records(), before);
+}
+
 }  // namespace
