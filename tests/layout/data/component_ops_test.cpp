@@ -58,7 +58,7 @@ class ComponentOps : public ExampleTest {
  protected:
   // The dual comparator of the second library, placed as "U9"; its gates
   // take `gateSymbol` when given.
-  int32_t CreateComparator(int32_t gateSymbol = -1) {
+  int32_t CreateComparator(int32_t gateSymbol = -1, int32_t expectedError = 0) {
     int32_t error = 1, part = 0, package = 0, symbol = 0, index = 0;
     std::string source;
     layed::FindOrLoadPart(error, "LM393", part, source, index);
@@ -87,7 +87,7 @@ class ComponentOps : public ExampleTest {
       rows[g].partGateText = g == 1 ? "LM393,A" : "LM393,B";
     }
     layed::CreateLayoutComponent(error, info, 1);
-    EXPECT_EQ(error, gateSymbol < 0 ? 0 : 1);
+    EXPECT_EQ(error, expectedError);
     return info.id;
   }
 };
@@ -122,9 +122,23 @@ TEST_F(ComponentOps, ATwoGatePartGetsItsGatesTextsAndSupplyNets) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(ComponentOps, APinMissingFromTheGatesSymbolIsReportedAndTheOtherPinsGetTexts) {
+  int32_t error = 1, symbol = 0, index = 0;
+  std::string source;
+  layed::FindOrLoadSymbol(error, layed::kSchematicSymbol, "CAPPOL", symbol, source, index);
+  ASSERT_EQ(error, 0);
+  symbol = OM_ChangeId(DB_SymbMap(), symbol, 0);
+  const int32_t id = CreateComparator(symbol);  // entries "+" and "-" only
+  EXPECT_EQ(GateTexts(L_GetSchCompId(id, 1)),
+            (std::multiset<TextSeen>{{130, "U9"}, {132, "LM393,A"}, {144, "3"}, {144, "2"}}));
+  EXPECT_EQ(GateTexts(L_GetSchCompId(id, 2)),
+            (std::multiset<TextSeen>{{130, "U9"}, {132, "LM393,B"}, {144, "5"}, {144, "6"}}));
+  EXPECT_EQ(Boxes(), std::vector<std::string>(2, "Can't find entry in Symbol/Package: OPAMP/OUT"));
+}
+
 TEST_F(ComponentOps, AComponentWhoseGatesAllFailIsRemovedWithOneMoreMessage) {
   const int32_t components = OM_GetCount(DB_LayCompMap());
-  CreateComparator(9999);  // no such symbol
+  CreateComparator(9999, 1);  // no such symbol
   EXPECT_EQ(OM_FindName(DB_LayCompMap(), "U9"), 0);
   EXPECT_EQ(OM_GetCount(DB_LayCompMap()), components);
   EXPECT_EQ(OM_GetCount(DB_SchCompMap()), 0);
