@@ -172,4 +172,44 @@ TEST_F(ComponentPick, ANetIsPickedAtAPinElseFromATraceElseNotAtAll) {
   EXPECT_EQ(net, 0);
 }
 
+TEST_F(ComponentPick, AFreePinIsListedAsOftenAsPickedAndAPinWithANodeNotAtAll) {
+  layed::Picks().pickAperture = 2000;
+  const int32_t r1 = OM_FindName(DB_LayCompMap(), "R1");
+  LayoutComponentRecord like;
+  ASSERT_NE(L_ReadComponent(r1, like), 0);
+  const int32_t free = L_CreateComponent(0, "RX", 1, like.partId, like.packageId, 1, 150000000, 150000000, 0);
+  ASSERT_NE(free, 0);
+  SymbolEntryRecord freePad, usedPad;
+  ASSERT_NE(L_ReadEntry(free, 1, freePad), 0);
+  ASSERT_NE(L_ReadEntry(r1, 1, usedPad), 0);
+  auto& list = layed::NetData().nodeList;
+  const size_t before = list.size();
+  int32_t error = 0;
+  layed::PickPinIntoList(error, 1, usedPad.x, usedPad.y);
+  EXPECT_EQ(error, 1);
+  for (int32_t i = 0; i < 2; ++i) {
+    error = 1;
+    layed::PickPinIntoList(error, 1, freePad.x, freePad.y);
+    EXPECT_EQ(error, 0);
+  }
+  ASSERT_EQ(list.size(), before + 2);
+  for (size_t i = before; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].layoutComponentId, free);
+    EXPECT_EQ(list[i].layoutEntry, 1);
+    EXPECT_EQ(list[i].status, 1);
+    EXPECT_EQ(std::pair(list[i].x, list[i].y), std::pair(freePad.x, freePad.y));
+  }
+
+  // The nearest node to a point on a pin is another one.
+  int32_t net = 0;
+  N_SetNodeView(KRN_VIEW_LAYOUT);
+  const int32_t node = N_FindCompEntry(r1, 1, net);
+  ASSERT_NE(node, 0);
+  int32_t x = -1, y = -1;
+  const int32_t nearest = layed::FindNearestNode(KRN_VIEW_LAYOUT, net, 0, 0, usedPad.x, usedPad.y, x, y);
+  EXPECT_NE(nearest, 0);
+  EXPECT_NE(nearest, node);
+  EXPECT_NE(std::pair(x, y), std::pair(usedPad.x, usedPad.y));
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/layout/data/data_fixture.h"
 
 namespace {
@@ -71,6 +74,24 @@ TEST_F(GridNames, PathsSplitAtTheLastBackslash) {
   EXPECT_EQ(layed::SplitAtLastDelimiter("PARTS.QDL", delimiter, false), "PARTS.QDL");
   std::string two = "ab";
   EXPECT_EQ(layed::SplitAtLastDelimiter("xaby", two, true), "");
+}
+
+TEST(SplitCommaArrays, EveryCommaSplitsAndElementZeroCountsTheFields) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> fields;  // from index 1
+    std::vector<double> values;       // from index 1
+  };
+  for (const Case& c : {Case{"BGA,10,A", {"BGA", "10", "A"}, {0, 10, 0}}, Case{"2.5", {"2.5"}, {2.5}},
+                        Case{"", {""}, {0}}, Case{"1,", {"1", ""}, {1, 0}}}) {
+    std::vector<double> values;
+    std::vector<std::string> fields;
+    layed::SplitCommaArrays(c.text, values, fields);
+    ASSERT_FALSE(values.empty()) << c.text;
+    EXPECT_EQ(values[0], static_cast<double>(c.fields.size())) << c.text;
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end()), c.fields) << c.text;
+    EXPECT_EQ(std::vector<double>(values.begin() + 1, values.end()), c.values) << c.text;
+  }
 }
 
 }  // namespace
