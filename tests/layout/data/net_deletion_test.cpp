@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "layout/data/board.h"
+#include "layout/data/component_ops.h"
 #include "layout/data/items.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/wire_cleanup.h"
@@ -151,6 +152,34 @@ TEST_F(NetDeletion, EveryWalkEndsAndKeepsWiresAndNodesWhenTheKernelRefusesToDele
   EXPECT_EQ(Nodes(2), (std::vector<int32_t>{2, 5}));
   EXPECT_EQ(Nodes(3), (std::vector<int32_t>{6}));
   EXPECT_NE(B_Branch(2), 0);
+}
+
+using ComponentDeletion = NetDeletion;
+
+// U1 has gate U1/1, whose pin node 2 begins wire 1 and trace 1; GND has
+// nothing but U1's node 1.
+TEST_F(ComponentDeletion, AComponentGoesWithItsGateTheWiringAtItsPinsAndItsNodes) {
+  LayoutComponentRecord u1;
+  ASSERT_EQ(L_ReadComponent(1, u1), 1);
+  layed::DeleteComponent(1, u1);
+  EXPECT_EQ(L_Component(1), 0);
+  EXPECT_EQ(C_Component(1), 0);
+  BranchRecord wire;
+  ASSERT_EQ(B_ReadBranch(1, wire), 1);
+  EXPECT_EQ(wire.recordCount, 2);
+  for (int32_t v = 1; v <= wire.recordCount; ++v) {
+    BranchVertexRecord r;
+    ASSERT_EQ(B_ReadRecord(1, v, r), 1);
+    EXPECT_NE(r.status & 6, 2) << v;  // no pin vertex left
+  }
+  EXPECT_TRUE(Nodes(2).empty());
+  EXPECT_EQ(N_Net(1), 0);
+  EXPECT_NE(N_Net(2), 0);  // it keeps its wire and trace
+  TraceVertexRecord start;
+  ASSERT_EQ(T_ReadRecord(1, 1, start), 1);
+  EXPECT_EQ(start.Kind(), KRN_REC_BEND);
+  EXPECT_EQ(std::pair(start.x, start.y), std::pair(100000, 200000));
+  EXPECT_NE(L_Component(4), 0);
 }
 
 }  // namespace
