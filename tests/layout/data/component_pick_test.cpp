@@ -72,6 +72,12 @@ TEST_F(ComponentPick, AskingForANetTakesAKnownNameAndReportsAnUnknownOne) {
   EXPECT_EQ(net, OM_FindName(DB_NetMap(), "GND"));
   EXPECT_EQ(name, "GND");
   EXPECT_EQ(record.nodeCount, 18);
+
+  // Blanks only: an empty answer, no message.
+  Type("   ");
+  layed::AskForNet(error, "Split", net, name, 0, record, node);
+  EXPECT_EQ(error, 1);
+  EXPECT_EQ(Boxes().size(), 1u);
 }
 
 TEST_F(ComponentPick, StackedComponentsAreOfferedOneAfterTheOther) {
