@@ -62,14 +62,18 @@ void RenumberWireLabels(int32_t wire, int32_t position, const std::string& label
   for (int32_t k = OA_SearchMask(texts, 1, kMemberLabel); k != 0; k = OA_SearchMask(texts, 1, kMemberLabel)) {
     ItemRecord& r = ItemEdit().currentText;
     if (I_ReadItem(OA_Object(texts, k), r) == 0) break;
-    // The new label is made before the old one goes, so that a refusal
-    // loses no label.
+    // The new label joins the wire before the old one goes, so that a
+    // refusal loses no label and the walk cannot meet the same label again.
     const int32_t item =
         I_MakeText(r.x, r.y, r.rotation, r.shape1, r.shape2, label.c_str(), kRenewed, r.layerByte, r.width);
     if (item == 0) break;
     I_ChangeItemLink(item, position);
-    OA_Delete(texts, k);
-    OA_Add(texts, item);
+    const int32_t added = OA_Add(texts, item);
+    if (added == 0) break;
+    if (OA_Delete(texts, k) == 0) {
+      OA_Delete(texts, added);
+      break;
+    }
   }
   for (int32_t k = OA_SearchMask(texts, 1, kRenewed); k != 0; k = OA_SearchMask(texts, k + 1, kRenewed))
     O_Mask(OA_Object(texts, k), kMemberLabel | 1, kRenewed | kMemberLabel | 1);

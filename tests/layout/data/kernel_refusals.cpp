@@ -1,5 +1,5 @@
 // The executable's own OA_Add, OM_Add, T_CreateBendPoint, V_CreateVia, N_CreateNode, N_CreateNet and the
-// four deletions stand before the kernel's and pass every call on to it unless a test has armed a refusal.
+// five deletions stand before the kernel's and pass every call on to it unless a test has armed a refusal.
 #include "tests/layout/data/kernel_refusals.h"
 
 #include <dlfcn.h>
@@ -64,6 +64,11 @@ extern "C" int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int3
 extern "C" int32_t OM_Delete(int32_t map, int32_t id) {
   static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t)>("OM_Delete");
   return layedtest::Refuse().deletions ? 0 : next(map, id);
+}
+
+extern "C" int32_t OA_Delete(int32_t array, int32_t index) {
+  static const auto next = layedtest::Next<int32_t (*)(int32_t, int32_t)>("OA_Delete");
+  return layedtest::Refuse().deletions ? 0 : next(array, index);
 }
 
 extern "C" int32_t T_DeleteRecord(int32_t trace, int32_t index) {

@@ -1,6 +1,7 @@
 // Kernel calls that a test makes refuse: the n-th next call of OA_Add,
 // OM_Add, T_CreateBendPoint, V_CreateVia, N_CreateNode or N_CreateNet returns 0 without reaching the kernel,
-// and while `deletions` is set every OM_Delete, T_DeleteRecord, B_DeleteRecord and AddToHeap does.
+// and while `deletions` is set every OM_Delete, OA_Delete, T_DeleteRecord, B_DeleteRecord and AddToHeap
+// does.
 #pragma once
 
 #include <cstdint>

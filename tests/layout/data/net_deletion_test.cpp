@@ -152,6 +152,9 @@ TEST_F(NetDeletion, EveryWalkEndsAndKeepsWiresAndNodesWhenTheKernelRefusesToDele
   EXPECT_EQ(Nodes(2), (std::vector<int32_t>{2, 5}));
   EXPECT_EQ(Nodes(3), (std::vector<int32_t>{6}));
   EXPECT_NE(B_Branch(2), 0);
+  // Net 3 left its bus, and the other members' labels, which could not be
+  // deleted, are still there.
+  EXPECT_EQ(Labels(3, 8).front(), (std::pair<std::string, int32_t>{"1", 2}));
 }
 
 using ComponentDeletion = NetDeletion;
