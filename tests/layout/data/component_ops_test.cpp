@@ -177,6 +177,26 @@ TEST_F(ComponentOps, RenamingRenamesTheGatesAndKeepsTheNameTextsPlace) {
   // The user moved the name text.
   before.x += 12345;
   ASSERT_NE(I_ChangeItemXY(L_CompText(id, OA_SearchMask(texts, 1, 2)), before), 0);
+  // ... and gate B's name text and the text of pin 5.
+  const int32_t gateB = L_GetSchCompId(id, 2);
+  const auto gateText = [gateB](int32_t status, const std::string& text) {
+    const int32_t texts = C_CompTextArray(gateB);
+    for (int32_t k = 1; k <= OA_GetCount(texts); ++k) {
+      ItemRecord r;
+      if (I_ReadItem(C_CompText(gateB, k), r) == KRN_ITEM_TEXT && r.status == status && r.text == text)
+        return std::pair(k, r);
+    }
+    return std::pair(0, ItemRecord{});
+  };
+  std::vector<std::pair<int32_t, int32_t>> moved;  // x, y
+  for (const auto& [status, text] : {std::pair(130, "U9"), std::pair(144, "5")}) {
+    auto [k, r] = gateText(status, text);
+    ASSERT_NE(k, 0) << text;
+    r.x += 777;
+    r.y -= 555;
+    ASSERT_NE(I_ChangeItemXY(C_CompText(gateB, k), r), 0);
+    moved.emplace_back(r.x, r.y);
+  }
   int32_t error = 1;
   std::string name;
   layed::ReadComponentRecord(error, 1, id, name);
@@ -191,6 +211,12 @@ TEST_F(ComponentOps, RenamingRenamesTheGatesAndKeepsTheNameTextsPlace) {
   EXPECT_EQ(GateName(L_GetSchCompId(id, 2)), "U10/2");
   EXPECT_EQ(GateTexts(L_GetSchCompId(id, 2)).count({130, "U10"}), 1u);
   EXPECT_EQ(GateTexts(L_GetSchCompId(id, 2)).count({130, "U9"}), 0u);
+  const auto [nameIndex, nameText] = gateText(130, "U10");
+  const auto [pinIndex, pinText] = gateText(144, "5");
+  ASSERT_NE(nameIndex, 0);
+  ASSERT_NE(pinIndex, 0);
+  EXPECT_EQ(std::pair(nameText.x, nameText.y), moved[0]);
+  EXPECT_EQ(std::pair(pinText.x, pinText.y), moved[1]);
 }
 
 TEST_F(ComponentOps, RepackagingKeepsAnOldTextUntilItsReplacementExists) {
