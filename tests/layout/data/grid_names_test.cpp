@@ -76,6 +76,19 @@ TEST_F(GridNames, PathsSplitAtTheLastBackslash) {
   EXPECT_EQ(layed::SplitAtLastDelimiter("xaby", two, true), "");
 }
 
+TEST_F(GridNames, AWaitForAModelessDialogEndsWhenAHandlerClearsTheFlag) {
+  int32_t flag = 0, seen = 0;
+  rt::TheUser().Queued().AfterPumps(50).HostCall(
+      [&] {
+        seen = flag;
+        flag = 0;
+      },
+      "the dialog closes");
+  layed::WaitUntilCleared(flag);
+  EXPECT_EQ(seen, -1);
+  EXPECT_EQ(flag, 0);
+}
+
 TEST(SplitCommaArrays, EveryCommaSplitsAndElementZeroCountsTheFields) {
   struct Case {
     std::string text;
