@@ -55,6 +55,15 @@ TEST_F(NetDeletion, DeletingBusMemberZeroOfThreeRenumbersTheOthers) {
   EXPECT_EQ(O_GetStatus(B_BranchText(3, 1)) & 265, 9);
 }
 
+TEST_F(NetDeletion, AMemberLabelThatCannotBeAddedAgainKeepsTheOldOne) {
+  Refuse().oaAddCall = 1;  // wire 2's renewed label
+  layed::RenumberBusMemberTexts(2);
+  using Labels_ = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(Labels(2, 8), (Labels_{{"0", 1}}));
+  EXPECT_EQ(Labels(3, 8), (Labels_{{"1", 2}}));
+  EXPECT_EQ(Labels(4, 8), (Labels_{{"2", 3}}));
+}
+
 TEST_F(NetDeletion, MergeKeepsNodeNumbersStatusesAndRenewsNameLabels) {
   int32_t error = -1;
   layed::MergeNets(error, 1, 2);
