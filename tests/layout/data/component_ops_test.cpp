@@ -320,6 +320,29 @@ TEST_F(ComponentOps, APadOfAnUnplacedGateGetsItsGateOnce) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(ComponentOps, PinTextsOfAGridPackageNameRowAndColumn) {
+  // Rows A and B of two columns: pads 1 and 2 are A1 and A2.
+  const int32_t package = S_CreateSymbol(0, "BGA4");
+  ASSERT_NE(package, 0);
+  int32_t after = 0;
+  for (const auto& [x, y] :
+       {std::pair(0, 0), std::pair(100000, 0), std::pair(0, -100000), std::pair(100000, -100000)})
+    after = S_InsertEntry(package, after, x, y);
+  ASSERT_NE(OA_Add(S_SymbolItemArray(package), I_MakeText(0, 0, 0, 500, 500, "BGA,2,A,B", 4, 96, 0)), 0);
+  LayoutComponentRecord u1;
+  ASSERT_NE(L_ReadComponent(OM_FindName(DB_LayCompMap(), "U1"), u1), 0);
+  const int32_t id = L_CreateComponent(0, "U7", 1, u1.partId, package, 1, 0, 0, 0);
+  ASSERT_NE(id, 0);
+  int32_t error = 1, node = 0;
+  const int32_t net = N_CreateNet(0, 0, "GRID");
+  layed::CreatePinNode(error, id, 2, net, node);
+  ASSERT_EQ(error, 0);
+  NodeRecord n;
+  ASSERT_NE(N_ReadNode(net, node, n), 0);
+  EXPECT_EQ(GateTexts(n.schComponentId),
+            (std::multiset<TextSeen>{{130, "U7"}, {132, "74HC14,A"}, {144, "A1"}, {144, "A2"}}));
+}
+
 TEST_F(ComponentOps, BadPinsAreReported) {
   int32_t error = 0, node = 0;
   const int32_t vcc = OM_FindName(DB_NetMap(), "VCC");
