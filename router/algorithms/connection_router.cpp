@@ -4,8 +4,11 @@
 #include <cstdlib>
 
 #include "router/algorithms/fixed_shapes.h"
+#include "router/algorithms/pin_fanout.h"
 #include "router/algorithms/probe_windows.h"
+#include "router/algorithms/smd_ends.h"
 #include "router/engine/board_redraw.h"
+#include "router/engine/bucket_grid.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
 
@@ -102,6 +105,14 @@ int32_t ThroughHoleTurn(Engine& e, int32_t pin, Point a, Point b) {
 
 }  // namespace
 
+int32_t FirstPadLayer(const Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  if (e.padStacks.Has(n.padStack))
+    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+      if (e.padStacks[n.padStack].word[l]) return l;
+  return kFirstCopperLayer;
+}
+
 int32_t RetryPartner(const Engine& e, int32_t pin) {
   const NodeEntry& n = e.nodes[pin];
   if (!e.nets.Has(n.net)) return 0;
@@ -145,21 +156,7 @@ bool RouteThroughHoleChain(Engine& e, int32_t pin, int32_t& routed) {
   return true;
 }
 
-int32_t FirstPadLayer(const Engine& e, int32_t pin) {
-  const NodeEntry& n = e.nodes[pin];
-  if (e.padStacks.Has(n.padStack))
-    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
-      if (e.padStacks[n.padStack].word[l]) return l;
-  return kFirstCopperLayer;
-}
-
-int32_t SmdLegLayer(const Engine& e, int32_t pin) {
-  if (!IsSmdPin(e, pin)) return 0;
-  const int32_t l = FirstPadLayer(e, pin);
-  if (e.nodes[pin].flags & kNodeMirrored)
-    return l == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
-  return l;
-}
+int32_t SmdLegLayer(const Engine& e, int32_t pin) { return SmdEndLayer(e, pin); }
 
 int64_t PathLength(const Engine& e, int32_t pin) {
   int64_t n = 0;
@@ -224,11 +221,111 @@ bool RouteSmdDirect(Engine& e, int32_t pin, int32_t& routed) {
   return true;
 }
 
-// The SMD chain ends after the direct shapes until escapes and fanouts exist.
+constexpr int32_t kEscapeStart = 254000, kEscapeFarthest = 2032000, kEscapeWidth = 50800;
+constexpr int32_t kFanoutDistance = 127000;
+constexpr int32_t kEdgeWindowDepth = 889000, kEdgeWindowNearest = 127000;
+constexpr int32_t kEdgeWindowReach = 5080000;
+
+// Both forms of SMD-end routing, direct first.
+bool RouteThroughEscapes(Engine& e, int32_t pin, int32_t& routed) {
+  if (!RouteSmdEndsDirect(e, pin, routed)) return false;
+  if (routed) return true;
+  return RouteSmdEnds(e, pin, kEscapeStart, kEscapeFarthest, kEscapeWidth, routed);
+}
+
+// Fans out one SMD end without fanout; false on an error, fanned when it
+// now has a fanout path.
+bool FanOutEnd(Engine& e, int32_t end, int32_t toward, bool& fanned) {
+  fanned = false;
+  if (!IsSmdPin(e, end)) return true;
+  if (!e.nodes[end].fanoutPath) {
+    if (!FanoutSmdPin(e, end, kFanoutDistance)) return false;
+    fanned = e.nodes[end].fanoutPath != 0 || FanoutPinTowardPartner(e, end, kFanoutDistance, toward);
+  }
+  return true;
+}
+
+// A window along the board edge for a long connection between two
+// components whose SMD ends are fanned out; false when there is none.
+bool EdgeWindowForSmd(const Engine& e, int32_t pin, int32_t& start, int32_t& size) {
+  const NodeEntry& n = e.nodes[pin];
+  if (!e.nodes.Has(n.partner)) return false;
+  const NodeEntry& q = e.nodes[n.partner];
+  if (((n.flags & kNodeSmd) && !n.fanoutPath) || ((q.flags & kNodeSmd) && !q.fanoutPath)) return false;
+  if (n.component && n.component == q.component) return false;
+  const int64_t dx = std::llabs(int64_t{n.x} - q.x), dy = std::llabs(int64_t{n.y} - q.y);
+  if (dx + dy <= kEdgeWindowReach) return false;
+  const BoardFrame& b = e.params.board;
+  int64_t h;
+  if (dx > dy)
+    h = std::min({int64_t{b.y1} - b.y0, int64_t{n.y} - b.y0, int64_t{b.y1} - n.y, int64_t{q.y} - b.y0,
+                  int64_t{b.y1} - q.y});
+  else
+    h = std::min({int64_t{b.x1} - b.x0, int64_t{n.x} - b.x0, int64_t{b.x1} - n.x, int64_t{q.x} - b.x0,
+                  int64_t{b.x1} - q.x});
+  if (h <= 0) return false;
+  start = static_cast<int32_t>(h >= kEdgeWindowDepth ? h - kEdgeWindowDepth : kEdgeWindowNearest);
+  size = static_cast<int32_t>(h);
+  return true;
+}
+
 bool RouteSmdChain(Engine& e, int32_t pin, int32_t& routed) {
   if (!RouteSmdDirect(e, pin, routed)) return false;
   routed = routed ? 1 : 0;
+  if (routed || e.params.viaNumber < 2) return true;
+  if (!RouteThroughEscapes(e, pin, routed)) return false;
+  if (routed) return true;
+  const int32_t partner = e.nodes[pin].partner;
+  bool pinFanned = false, partnerFanned = false;
+  if (!FanOutEnd(e, pin, partner, pinFanned) || !FanOutEnd(e, partner, pin, partnerFanned)) return false;
+  if (!pinFanned && !partnerFanned) return true;
+  if (!RouteThroughEscapes(e, pin, routed)) return false;
+  if (routed) return true;
+  int32_t start = 0, size = 0;
+  if (EdgeWindowForSmd(e, pin, start, size) && !RouteSmdEnds(e, pin, start, size, kEscapeWidth, routed))
+    return false;
   return true;
+}
+
+bool PathHasViaNear(const Engine& e, int32_t first, Point p) {
+  for (int32_t v = first ? e.vertices.NextLiveVertex(first) : 0; v; v = e.vertices.NextLiveVertex(v))
+    if (e.vertices[v].viaType &&
+        std::llabs(int64_t{e.vertices[v].x} - p.x) + std::llabs(int64_t{e.vertices[v].y} - p.y) <= 254000)
+      return true;
+  return false;
+}
+
+// True when the pin's fanout is no longer needed: it has no via, a routed
+// path of the pin (or of a pin joined to it) has a via near the fanout's
+// via, or every connection at the pin is routed.
+bool FanoutIsSuperfluous(const Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  int32_t via = 0;
+  for (int32_t v = n.fanoutPath ? e.vertices.NextLiveVertex(n.fanoutPath) : 0; v;
+       v = e.vertices.NextLiveVertex(v))
+    if (e.vertices[v].viaType) via = v;
+  if (!via) return true;
+  const Point p{e.vertices[via].x, e.vertices[via].y};
+  if (PathHasViaNear(e, n.routedPath, p)) return true;
+  if (!e.nets.Has(n.net)) return true;
+  for (int32_t q = e.nets[n.net].firstPin; e.nodes.Has(q); q = e.nodes[q].nextInNet)
+    if (e.nodes[q].partner == pin && PathHasViaNear(e, e.nodes[q].routedPath, p)) return true;
+  if (e.nodes.Has(n.partner) && !n.routedPath) return false;
+  for (int32_t q = e.nets[n.net].firstPin; e.nodes.Has(q); q = e.nodes[q].nextInNet)
+    if (e.nodes[q].partner == pin && !e.nodes[q].routedPath) return false;
+  return true;
+}
+
+// After the SMD chain: a routed connection drops the fanouts its ends no
+// longer need; an unrouted one puts its ends' fanouts back into the grid.
+void SettleSmdFanouts(Engine& e, int32_t pin, bool routed) {
+  for (int32_t end : {pin, e.nodes[pin].partner}) {
+    if (!e.nodes.Has(end) || !e.nodes[end].fanoutPath) continue;
+    if (!routed)
+      InsertFanoutIntoGrid(e, end);
+    else if (IsSmdPin(e, end) && FanoutIsSuperfluous(e, end))
+      RemoveFanoutPath(e, end);
+  }
 }
 
 bool Skipped(const Parameters& p, const NodeEntry& a, const NodeEntry& b) {
@@ -273,7 +370,10 @@ bool RouteConnection(Engine& e, int32_t node, int32_t& routed) {
   if (smd) {
     if (!e.params.smdRouting) return true;
     ok = RouteSmdChain(e, node, routed);
-    if (!ok) r.testMode = false;
+    if (!ok) {
+      r.testMode = false;
+      r.commitMode = true;
+    }
   } else {
     if (!e.params.throughHoleRouting) return true;
     ok = RouteThroughHoleChain(e, node, routed);
@@ -281,6 +381,7 @@ bool RouteConnection(Engine& e, int32_t node, int32_t& routed) {
   if (!ok) {
     routed = 0;
     if (e.error.location && e.error.reason) return false;
+    if (smd) SettleSmdFanouts(e, node, false);
     return true;
   }
   const int32_t vias = CountVias(e, e.nodes[node].routedPath);
@@ -288,9 +389,22 @@ bool RouteConnection(Engine& e, int32_t node, int32_t& routed) {
     DropRoutedPath(e, node);
     routed = 0;
   }
+  if (smd) SettleSmdFanouts(e, node, routed != 0);
+  r.testMode = false;
+  r.commitMode = true;
   return true;
 }
 
 bool FanoutAreaSmdPins(Engine&) { return true; }
+
+bool FanoutAreaSmdPin(Engine&, int32_t) { return true; }
+
+void RemoveFanoutPath(Engine& e, int32_t pin) {
+  EraseFanoutPath(e, pin);
+  RemoveFanoutFromGrid(e, pin);
+  e.vertices.FreeFanoutPath(e.nodes[pin]);
+  InsertPathIntoGrid(e, pin);
+  RedrawPathsAtPin(e, pin);
+}
 
 }  // namespace lrt

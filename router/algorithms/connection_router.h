@@ -22,5 +22,16 @@ bool LastBendTooLong(int64_t pathLength, int64_t dx, int64_t dy);
 // Gives every SMD pin that touches a copper area of its net its via; false
 // with the error state set.
 bool FanoutAreaSmdPins(Engine& e);
+// The same for one pin; true when the pin needs no via.
+bool FanoutAreaSmdPin(Engine& e, int32_t pin);
+
+// Takes the pin's fanout path off the screen, out of the grid and back to
+// the vertex store, enters its routed path into the grid again and redraws
+// what ends at the pin.
+void RemoveFanoutPath(Engine& e, int32_t pin);
+
+// The first copper layer on which the pin's pad stack has an item; 2 when
+// none.
+int32_t FirstPadLayer(const Engine& e, int32_t pin);
 
 }  // namespace lrt

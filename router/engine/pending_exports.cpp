@@ -12,27 +12,6 @@ using namespace lrt;
 
 namespace {
 
-// One step along the routing order from the pass cursor: routed tells
-// whether that connection has a path; done when none follows.
-int32_t WalkOrder(int32_t* routed, int32_t* done) {
-  Engine& e = Ctx();
-  if (!e.nodes.Has(e.passCursor)) {
-    e.passCursor = 0;
-    if (done) *done = 1;
-    return 1;
-  }
-  if (routed) *routed = e.nodes[e.passCursor].routedPath ? 1 : 0;
-  e.passCursor = e.nodes[e.passCursor].nextInOrder;
-  if (done) *done = e.nodes.Has(e.passCursor) ? 0 : 1;
-  return 1;
-}
-
-int32_t StartOrder() {
-  Engine& e = Ctx();
-  e.passCursor = e.orderHead;
-  return e.nodes.Has(e.orderHead) ? 1 : 0;
-}
-
 int32_t Done(int32_t* done) {
   if (done) *done = 1;
   return 1;
@@ -44,27 +23,6 @@ int32_t Done(int32_t* done) {
 int32_t LRT_InitForFanOutRouting() { return 1; }
 int32_t LRT_PrepareFanOutForComp(int32_t* done) { return Done(done); }
 int32_t LRT_DeleteFanOutForComp(int32_t* done) { return Done(done); }
-
-// Via reduction.
-int32_t LRT_ViaReduceFirst(int32_t* routed, int32_t* done) {
-  StartOrder();
-  return WalkOrder(routed, done);
-}
-int32_t LRT_ViaReduceNext(int32_t* routed, int32_t* done) { return WalkOrder(routed, done); }
-
-// Test and optimisation passes.
-int32_t LRT_TestFanOut(int32_t* result, int32_t* second) {
-  if (result) *result = 0;
-  if (second) *second = 0;
-  return 1;
-}
-int32_t LRT_PrepareFirstNodeForTest() { return StartOrder(); }
-int32_t LRT_TestNextTrace(int32_t* routed, int32_t* done) { return WalkOrder(routed, done); }
-int32_t LRT_InitForOptimization() { return StartOrder(); }
-int32_t LRT_OptimizationNextPair(int32_t* done) {
-  int32_t routed = 0;
-  return WalkOrder(&routed, done);
-}
 
 // Interactive fanout commands.
 int32_t LRT_PrerouteFanOutOneComponent(int32_t, int32_t) { return 0; }

@@ -179,6 +179,10 @@ TEST_P(RoutingPass, RoutesWithinTheBoardAndKeepsTheClearance) {
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
   EXPECT_GT(routed, pairs / 2) << "of " << pairs;
+  // The bundled example, with its SOIC and 0805 parts, routes completely.
+  if (std::string(GetParam()).find("EXAMPLE") != std::string::npos) {
+    EXPECT_EQ(routed, pairs);
+  }
   int32_t withPaths = 0;
   for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder) {
     if (!e.nodes[p].routedPath) continue;

@@ -40,6 +40,10 @@ inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t mar
   LRT_SetWrongLayers(80);
   LRT_SetAxis(0, 1, 1, 0);
   LRT_OptimizeParameters(1, 2, 100);
+  // The front end's fanout record: 30 and 200 mils out, 50 mils aside, both
+  // escape directions, via at the end.
+  const int32_t fan[5] = {76200, 508000, 127000, 0, 15};
+  LRT_LoadFanParametersToRouter(fan);
   LRT_SetLayerParameters(layers);
   T_FrameTraceLines(-1, 63, frame);
   const int32_t board[5] = {frame[0] - margin, frame[1] - margin, frame[2] + margin, frame[3] + margin,

@@ -1,0 +1,294 @@
+#include "router/algorithms/pin_fanout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "router/algorithms/connection_router.h"
+#include "router/algorithms/fixed_shapes.h"
+#include "router/algorithms/path_acceptance.h"
+#include "router/algorithms/path_steps.h"
+#include "router/algorithms/via_placement.h"
+#include "router/engine/board_redraw.h"
+#include "router/engine/bucket_grid.h"
+#include "router/engine/drawing.h"
+#include "router/engine/engine.h"
+#include "router/engine/pad_boxes.h"
+#include "router/engine/path_tidying.h"
+
+namespace lrt {
+
+namespace {
+
+constexpr int32_t kEscapeIn = 1, kEscapeOut = 2, kViaAtEnd = 8;
+constexpr int32_t kFanoutVertices = 11;
+
+bool IsSmd(const Engine& e, int32_t pin) { return e.nodes.Has(pin) && (e.nodes[pin].flags & kNodeSmd); }
+
+int32_t NetViaType(const Engine& e, int32_t pin) {
+  const int32_t net = e.nodes[pin].net;
+  return e.nets.Has(net) ? e.nets[net].viaType : 0;
+}
+
+int32_t ViaDiameter(const Engine& e, int32_t viaType) {
+  return e.viaTypes.Has(viaType) ? e.viaTypes[viaType].word[kViaDiameterWord] : 0;
+}
+
+int32_t LastVertex(const Engine& e, int32_t first) {
+  int32_t last = first;
+  while (last && e.vertices.NextLiveVertex(last)) last = e.vertices.NextLiveVertex(last);
+  return last;
+}
+
+// The candidate becomes the pin's routed path, its last vertex a via when
+// asked, and is offered in commit mode. False on an error.
+bool StoreAndAccept(Engine& e, int32_t pin, const Polyline& points, bool endVia, int32_t& accepted) {
+  accepted = 0;
+  Block& block = e.work.LargePointLists()[0];
+  PointList list(block.Data());
+  if (static_cast<int32_t>(points.size()) >= list.Capacity()) return true;
+  for (std::size_t i = 0; i < points.size(); ++i) list[static_cast<int32_t>(i) + 1] = points[i];
+  list.SetCount(static_cast<int32_t>(points.size()));
+  if (!StoreCandidatePath(e, pin, list)) return false;
+  NodeEntry& n = e.nodes[pin];
+  if (endVia) {
+    const int32_t last = LastVertex(e, n.routedPath);
+    if (last && last != n.routedPath) e.vertices[last].viaType = static_cast<uint8_t>(NetViaType(e, pin));
+  }
+  RecordCandidatePath(e, list);
+  e.router.commitMode = true;
+  e.router.testMode = false;
+  const bool ok = AcceptPath(e, pin, accepted);
+  PlayScratchMetafile(e);
+  DeleteScratchMetafile(e);
+  return ok;
+}
+
+// Offers the polyline as the pin's fanout: the routed path is parked while
+// the candidate is handled; an accepted one goes to the fanout slot.
+bool OfferAsFanout(Engine& e, int32_t pin, const Polyline& points, bool endVia, int32_t& accepted) {
+  NodeEntry& n = e.nodes[pin];
+  const int32_t parked = n.routedPath;
+  n.routedPath = 0;
+  RemoveFanoutFromGrid(e, pin);
+  const bool ok = StoreAndAccept(e, pin, points, endVia, accepted);
+  NodeEntry& m = e.nodes[pin];
+  if (ok && accepted) {
+    RemovePathFromGrid(e, pin);
+    m.fanoutPath = m.routedPath;
+    m.flags |= kNodeFanout;
+  } else if (m.routedPath) {
+    RemovePathFromGrid(e, pin);
+    e.vertices.FreePinPath(m);
+  }
+  m.routedPath = parked;
+  e.vertices.CommitPinPaths(m);
+  InsertPathIntoGrid(e, pin);
+  InsertFanoutIntoGrid(e, pin);
+  if (ok && accepted) DrawPinPaths(e, pin);
+  return ok;
+}
+
+Point PinPoint(const Engine& e, int32_t pin) { return NodePoint(e.nodes[pin]); }
+
+}  // namespace
+
+int32_t OuterSides(const Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  const BoundingBox box = PadBoxOnLayer(e.padStacks, e.padStackItems, n, 0);
+  int32_t sides = 15;
+  if (!n.component) return sides;
+  int32_t first = pin;
+  while (e.nodes.Has(first - 1) && e.nodes[first - 1].component == n.component) --first;
+  for (int32_t p = first; e.nodes.Has(p) && e.nodes[p].component == n.component; ++p) {
+    if (p == pin) continue;
+    const BoundingBox o = PadBoxOnLayer(e.padStacks, e.padStackItems, e.nodes[p], 0);
+    if (o.x1 < box.x0) sides &= ~kEscapeLeft;
+    if (o.y1 < box.y0) sides &= ~kEscapeDown;
+    if (o.x0 > box.x1) sides &= ~kEscapeRight;
+    if (o.y0 > box.y1) sides &= ~kEscapeUp;
+  }
+  return sides;
+}
+
+int32_t FanoutDirections(const Engine& e, int32_t pin) {
+  const int32_t flags = e.params.fan.flags;
+  if ((flags & kEscapeIn) && (flags & kEscapeOut)) return 15;
+  const int32_t outer = OuterSides(e, pin);
+  return (flags & kEscapeIn) ? outer ^ 15 : outer;
+}
+
+bool HasPointPad(const Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  if (!e.padStacks.Has(n.padStack)) return false;
+  for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+    for (int32_t i = e.padStacks[n.padStack].word[l]; e.padStackItems.Has(i); i = e.padStackItems[i].next)
+      if (i == kPointItem) return true;
+  return false;
+}
+
+bool FanoutSmdPin(Engine& e, int32_t pin, int32_t) {
+  NodeEntry& n = e.nodes[pin];
+  if (!e.nets.Has(n.net) || n.fanoutPath || !IsSmd(e, pin)) return true;
+  if (!(e.nets[n.net].flags & kNetFanout)) return true;
+  const FanParameters& f = e.params.fan;
+  Polyline escape;
+  const int32_t found =
+      EscapeFromPad(e, escape, pin, pin, FanoutDirections(e, pin), f.minDistance, f.maxDistance, f.deviation);
+  if (found < 0) return false;
+  if (found == 0 || escape.size() < 2) return true;
+  int32_t accepted = 0;
+  return OfferAsFanout(e, pin, escape, (f.flags & kViaAtEnd) != 0, accepted);
+}
+
+bool BuildViaFanoutCandidate(Engine& e, Polyline& out, int32_t pin, Point escape) {
+  const int32_t layer = SmdEndLayer(e, pin);
+  const Point at = PinPoint(e, pin);
+  const int32_t net = e.nodes[pin].net;
+  const int32_t j = ViaDiameter(e, NetViaType(e, pin)) / 2 - (e.nets.Has(net) ? e.nets[net].width : 0) / 2;
+  out = {{at.x, at.y, layer}, {escape.x, escape.y, layer}};
+  if (!MakeRoomForSegment(e, pin, at, escape, layer, false)) return false;
+  const int32_t d = DirectionBetween(at, escape);
+  const bool odd = e.nodes[pin].pinNumber % 2 != 0;
+  for (int32_t side : {odd ? d + 6 : d + 2, odd ? d + 2 : d + 6}) {
+    const Point v = MoveAlong(escape, side, j);
+    if (MakeRoomForSegment(e, pin, escape, v, layer, true) && MakeRoomForVia(e, pin, v.x, v.y)) {
+      out.push_back({v.x, v.y, layer});
+      return true;
+    }
+  }
+  if (MakeRoomForVia(e, pin, escape.x, escape.y)) return true;
+  CleanUpMovedPaths(e);
+  return false;
+}
+
+bool AcceptFanoutCandidate(Engine& e, const Polyline& candidate, int32_t pin) {
+  int32_t accepted = 0;
+  if (!OfferAsFanout(e, pin, candidate, true, accepted)) {
+    e.error = {};
+    return false;
+  }
+  return accepted != 0;
+}
+
+bool FanoutPinTowardPartner(Engine& e, int32_t pin, int32_t distance, int32_t target) {
+  const NodeEntry& n = e.nodes[pin];
+  if (!e.nets.Has(n.net) || !(e.nets[n.net].flags & kNetFanout)) return false;
+  Point aim = PinPoint(e, pin);
+  aim.x -= 1;
+  aim.y -= 1;
+  if (!e.nodes.Has(target)) {
+    if (e.nodes.Has(n.partner) && !n.routedPath) {
+      target = n.partner;
+    } else {
+      int64_t best = -1;
+      for (int32_t p = e.nets[n.net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet) {
+        if (e.nodes[p].partner != pin || e.nodes[p].routedPath) continue;
+        const int64_t d = Manhattan(PinPoint(e, p), PinPoint(e, pin));
+        if (best < 0 || d < best) best = d, target = p;
+      }
+    }
+  }
+  if (e.nodes.Has(target)) {
+    aim = PinPoint(e, target);
+    int32_t v = e.nodes[target].fanoutPath, last = v;
+    for (int32_t k = 0; v && k < kFanoutVertices; ++k, v = e.vertices.NextLiveVertex(v)) last = v;
+    if (last) aim = PointOf(e.vertices[last]);
+  }
+  const BoundingBox pad = PadBoxOnLayer(e.padStacks, e.padStackItems, n, 0);
+  const Point at = PinPoint(e, pin);
+  std::array<Point, 4> escapes = {Point{pad.x1 + distance, at.y}, Point{pad.x0 - distance, at.y},
+                                  Point{at.x, pad.y1 + distance}, Point{at.x, pad.y0 - distance}};
+  std::array<int64_t, 4> ratings{};
+  for (int32_t i = 0; i < 4; ++i) ratings[i] = std::max<int64_t>(Manhattan(escapes[i], aim), 1);
+  for (int32_t tries = 0; tries < 4; ++tries) {
+    int32_t best = -1;
+    for (int32_t i = 0; i < 4; ++i)
+      if (ratings[i] && (best < 0 || ratings[i] < ratings[best])) best = i;
+    if (best < 0) break;
+    ratings[best] = 0;
+    Polyline candidate;
+    if (BuildViaFanoutCandidate(e, candidate, pin, escapes[best]) &&
+        AcceptFanoutCandidate(e, candidate, pin)) {
+      e.vertices.CommitPinPaths(e.nodes[pin]);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FanoutPinTowardPoint(Engine& e, int32_t pin, Point pinPoint, Point target) {
+  NodeEntry& n = e.nodes[pin];
+  if (!e.nets.Has(n.net) || n.fanoutPath || !IsSmd(e, pin)) return true;
+  RouterState& r = e.router;
+  const int32_t layer = SmdEndLayer(e, pin);
+  Polyline candidate;
+  r.firstLegLayer = layer;
+  r.testMode = true;
+  r.commitMode = false;
+  r.axisRule = true;
+  r.forcedLayer = layer;
+  const int64_t dx = std::llabs(int64_t{target.x} - pinPoint.x),
+                dy = std::llabs(int64_t{target.y} - pinPoint.y);
+  const bool vertical = e.params.preferredAxis[layer] == 2;
+  int32_t routed = 0;
+  bool ok;
+  if ((vertical ? dx : dy) < e.params.wrongLimit) {
+    ok = TryOneBendShapes(e, pinPoint, target, pin, routed);
+  } else {
+    r.secondLegLayer = layer == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
+    r.axisRule = false;
+    r.forcedLayer = 0;
+    ok = TryCornerVia(e, pinPoint, target, pin, routed);
+  }
+  r.axisRule = true;
+  r.forcedLayer = r.firstLegLayer = r.secondLegLayer = 0;
+  if (!ok) {
+    if (e.error.IsFatalReason() && e.error.reason) return false;
+    e.error = {};
+  }
+  if (ok && routed) {
+    candidate = r.accepted;
+  } else {
+    // An L on the pad layer, with room made along it and for its via.
+    const Point corner = dx < dy ? Point{pinPoint.x, target.y} : Point{target.x, pinPoint.y};
+    if (!MakeRoomForSegment(e, pin, pinPoint, corner, layer, false) ||
+        !MakeRoomForSegment(e, pin, corner, target, layer, true) ||
+        !MakeRoomForVia(e, pin, target.x, target.y))
+      return true;
+    candidate = {{pinPoint.x, pinPoint.y, layer}, {corner.x, corner.y, layer}, {target.x, target.y, layer}};
+  }
+  int32_t accepted = 0;
+  return OfferAsFanout(e, pin, candidate, (e.params.fan.flags & kViaAtEnd) != 0, accepted);
+}
+
+bool FanoutNetPins(Engine& e, int32_t net, int32_t distance) {
+  if (!e.nets.Has(net)) return true;
+  for (int32_t p = e.nets[net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet) {
+    const NodeEntry& n = e.nodes[p];
+    if (!IsSmd(e, p) || (n.flags & kNodeAreaOutlinePoint) || HasPointPad(e, p) || n.fanoutPath ||
+        n.routedPath)
+      continue;
+    if (!FanoutAreaSmdPin(e, p)) return false;
+    if (!FanoutSmdPin(e, p, distance)) return false;
+  }
+  return true;
+}
+
+bool RecheckPinPath(Engine& e, int32_t pin) {
+  const NodeEntry& n = e.nodes[pin];
+  int32_t last = 0;
+  for (int32_t v = n.routedPath; v; v = e.vertices.NextLiveVertex(v)) {
+    const Vertex& x = e.vertices[v];
+    if (x.viaType && !MakeRoomForVia(e, pin, x.x, x.y)) return false;
+    last = v;
+  }
+  if (!last || e.vertices[last].viaType || !e.nodes.Has(n.partner)) return true;
+  const Point end = PointOf(e.vertices[last]);
+  if (end == PinPoint(e, n.partner)) return true;
+  const int32_t before = e.vertices.PrevLiveVertex(last);
+  if (!before) return true;
+  return MakeRoomForSegment(e, pin, PointOf(e.vertices[before]), end, e.vertices[before].layer, false);
+}
+
+}  // namespace lrt
