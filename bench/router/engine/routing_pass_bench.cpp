@@ -1,7 +1,8 @@
-// The routing pass on the comparison boards of genboard.py (30, 100 and 400
-// components, seed 1), written into a temporary folder on first use and
-// routed through the exports in the run control's order: two layers, 10 mil
-// traces and clearance, the via of pad stack 1. Reports the unrouted
+// The run control's default routing ("route, then test and clean up") on the
+// comparison boards of genboard.py (30, 100 and 400 components, seed 1),
+// written into a temporary folder on first use and routed through the
+// exports in the run control's order: two layers, 10 mil traces and
+// clearance, the via of pad stack 1. Reports the unrouted
 // connections, the vias and the total length (mm) beside the time. Run by
 // hand:
 //   bench_router_engine --benchmark_filter='RoutingPass'
@@ -61,14 +62,16 @@ Result RouteBoard(const std::string& file) {
   r.error = lrt_test::RouteCleanUpAndSave();
   LRT_GetNumberOfPairsAndRouted(&r.pairs, &r.routed);
   const lrt::Engine& e = lrt::Ctx();
-  for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder)
-    for (int32_t v = e.nodes[p].routedPath; v; v = e.vertices[v].next) {
-      const lrt::Vertex& a = e.vertices[v];
-      if (a.viaType && a.next && v != e.nodes[p].routedPath) ++r.vias;
-      if (a.next)
-        r.length +=
-            std::abs(double(e.vertices[a.next].x) - a.x) + std::abs(double(e.vertices[a.next].y) - a.y);
-    }
+  // Routed paths and the fanouts kept beside them: a fanout's via ends it.
+  for (int32_t p = 1; p <= e.nodeCount; ++p)
+    for (int32_t first : {e.nodes[p].routedPath, e.nodes[p].fanoutPath})
+      for (int32_t v = first; v; v = e.vertices[v].next) {
+        const lrt::Vertex& a = e.vertices[v];
+        if (a.viaType && v != first && (a.next || first == e.nodes[p].fanoutPath)) ++r.vias;
+        if (a.next)
+          r.length +=
+              std::abs(double(e.vertices[a.next].x) - a.x) + std::abs(double(e.vertices[a.next].y) - a.y);
+      }
   r.length /= 100000.0;
   return r;
 }

@@ -1,6 +1,6 @@
 // The run control's side of a routing run, as the front end drives the
 // engine's exports: its defaults for two layers, the load sequence on the
-// open design, the routing pass, the clean-up passes and the save. Shared by
+// open design, the routing, test and clean-up passes and the save. Shared by
 // the routing tests and the routing benchmark.
 #pragma once
 
@@ -57,15 +57,36 @@ inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t mar
   return 0;
 }
 
-// The routing pass to its end, the clean-up while it changes something, the
-// save. 0, or the engine's error.
+// The run control's test pass: the fanouts, then every connection with a
+// path. 0, or the engine's error.
+inline int32_t TestPass() {
+  int32_t result = 0, second = 0, routed = 0, done = 0, pairs = 0, withPaths = 0;
+  if (!LRT_TestFanOut(&result, &second)) return EngineError();
+  LRT_GetNumberOfPairsAndRouted(&pairs, &withPaths);
+  if (!withPaths || !LRT_PrepareFirstNodeForTest()) return 0;
+  while (!done)
+    if (!LRT_TestNextTrace(&routed, &done)) return EngineError();
+  return 0;
+}
+
+// The clean-up while it changes something. 0, or the engine's error.
+inline int32_t CleanUpPass() {
+  int32_t again = 1;
+  for (int32_t passes = 0; again && passes < 20; ++passes)
+    if (!LRT_DeleteLoopsOfTraces(&again)) return EngineError();
+  return 0;
+}
+
+// The run control's default routing, "route, then test and clean up": the
+// routing pass to its end, the test pass, the clean-up; then the save. 0, or
+// the engine's error.
 inline int32_t RouteCleanUpAndSave() {
-  int32_t routed = 0, done = 0, again = 1;
+  int32_t routed = 0, done = 0;
   if (!LRT_RouteFirst(&routed, &done)) return EngineError();
   while (!done)
     if (!LRT_RouteNext(&routed, &done)) return EngineError();
-  for (int32_t passes = 0; again && passes < 20; ++passes)
-    if (!LRT_DeleteLoopsOfTraces(&again)) return EngineError();
+  if (const int32_t error = TestPass()) return error;
+  if (const int32_t error = CleanUpPass()) return error;
   return LRT_ToQarto() ? 0 : EngineError();
 }
 
