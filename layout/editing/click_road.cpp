@@ -8,7 +8,7 @@ void DispatchModeClick(int32_t& x, int32_t& y) {
   if (w.startIdleClick && !w.startIdleClick()) return;
   CommandFlags& c = Command();
   if (w.enableMenus) w.enableMenus(false);
-  c.PendingRedispatch = 0;
+  c.RedispatchClick = 0;
   if (c.BoxZoomPending != 0) {
     c.BoxZoomPending = 0;
     c.AnchorPoint = {x, y};

@@ -1,6 +1,20 @@
 #include "layout/editing/state_steps.h"
 
+#include <cmath>
+#include <functional>
+
+#include "frame/app_registry.h"
+#include "frame/geometry.h"
+#include "layout/data/board.h"
+#include "layout/data/component_ops.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/net_highlight.h"
+#include "layout/data/net_split.h"
+#include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/editing_services.h"
+#include "layout/editing/mode_operations.h"
+#include "platform/kernel.h"
 
 namespace layed {
 
@@ -8,6 +22,80 @@ namespace {
 
 void Call(const std::function<void()>& f) {
   if (f) f();
+}
+
+void OpenView() { Call(WindowHooks().openViewContext); }
+void CloseView() { Call(WindowHooks().closeViewContext); }
+
+// The picked net drawn anew over the backing copy: its ratsnest, its
+// highlight and the copper items marked for it.
+void RenewNetDisplay() {
+  Call(WindowHooks().restoreViewFromCopyOnTop);
+  OpenView();
+  Call(WindowHooks().removeNetHighlight);
+  RedrawCurrentNet();
+  CloseView();
+  Call(WindowHooks().takeViewCopy);
+}
+
+// The component the band placed is drawn there; a new one is deleted when
+// the command was ended.
+bool StepComponent(int32_t state) {
+  CommandFlags& c = Command();
+  EditingObjects& o = Current();
+  OpenView();
+  RedrawComponent(o.CurrentComponent);
+  CloseView();
+  const int32_t pressed = state == 2 ? 0 : state == 3 ? 1 : state == 4 ? 3 : -1;
+  if (pressed >= 0 && WindowHooks().pressFunction) WindowHooks().pressFunction(pressed);
+  if (state == 1 || state == 5) return false;
+  if (c.EndRequest != 0) {
+    DeleteComponentAndRedraw(o.CurrentComponent);
+    o.CurrentComponent = 0;
+  } else if (state == 8 || state == 9) {
+    int32_t error = 0;
+    CreateComponentArray(error);
+  }
+  return false;
+}
+
+// State 16: the box gives the group's anchor, then the components in it are
+// selected; a failed selection ends without handing the click on.
+void StepSelectionBox(int32_t x, int32_t y) {
+  CommandFlags& c = Command();
+  if (c.EndRequest != 0) return;
+  const std::array<int32_t, 4>& b = c.SelectionBox;
+  c.AnchorPoint = {static_cast<int32_t>(std::lround(b[2] / 2.0 + b[0])),
+                   static_cast<int32_t>(std::lround(b[3] / 2.0 + b[1]))};
+  int32_t unchanged = 0;
+  SnapToGrid(unchanged, c.AnchorPoint[0], c.AnchorPoint[1]);
+  c.LastBox = b;
+  c.BoxDiagonal = static_cast<int32_t>(std::lround(frame::GetVectorLength(b[2], b[3])));
+  int32_t error = 0;
+  MoveComponentSelection(error, 0, x, y);
+  if (error != 0) return;
+  OpenView();
+  HighlightComponentSelection();
+  CloseView();
+  c.RedispatchClick = -1;
+}
+
+// State 19 ended: the traces shown again, the split's tables emptied and an
+// armed split offer back to the Traces mode.
+void EndNetSplit() {
+  CommandFlags& c = Command();
+  c.SelectedBranch = 0;
+  c.CommandState = 0;
+  Call(WindowHooks().closeNetTextWindow);
+  Call(WindowHooks().restoreViewFromCopyOnTop);
+  OM_MaskAll(N_NodeMap(Current().CurrentNet), 0, 128);
+  OpenView();
+  ShowAllTraces(true);
+  CloseView();
+  Call(WindowHooks().takeViewCopy);
+  frame::PublishAppState(-1, 0);
+  Branches() = BranchGroups{};
+  if (WindowHooks().netSplitOfferStep && WindowHooks().netSplitOfferStep() > 0) OfferNetSplit(1, 0);
 }
 
 // The box zoom or box copy of state 99: the end button ends it without
@@ -24,24 +112,116 @@ void StepBox(int32_t x, int32_t y) {
   }
 }
 
+// The case of the state at entry; true while the command goes on.
+bool StepState(int32_t state, int32_t x, int32_t y) {
+  CommandFlags& c = Command();
+  EditingObjects& o = Current();
+  const bool end = c.EndRequest != 0;
+  int32_t error = 0;
+  switch (state) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9: return StepComponent(state);
+    case 10:
+    case 102:
+      RenewNetDisplay();
+      MarkTracesAndVias(1);
+      if (state == 10 && !end) {
+        c.RedispatchClick = -1;
+        return true;
+      }
+      return false;
+    case 11:
+      if (o.CurrentNet != 0) RenewNetDisplay();
+      if (!end) {
+        c.RedispatchClick = -1;
+        return true;
+      }
+      OpenView();
+      ShowAllTraces(true);
+      CloseView();
+      return false;
+    case 15:
+      if (end) {
+        OM_MaskAll(DB_LayCompMap(), 0, 256);
+        return false;
+      }
+      if (o.ComponentSelectionStep != 3) {
+        c.RedispatchClick = -1;
+        return true;
+      }
+      MoveComponentSelection(error, 3, x, y);
+      return false;
+    case 16: StepSelectionBox(x, y); return false;
+    case 17:
+      if (end) {
+        o.ComponentSelectionStep = 0;
+        o.SelectionVectorStarted = 0;
+        return false;
+      }
+      SwapComponentPositions(error, 1, x, y);
+      if (error == 0) return false;
+      HighlightComponentSelection();
+      return true;
+    case 19:
+      if (end) {
+        EndNetSplit();
+        return false;
+      }
+      SplitNetByBranch(error, 1, x, y);
+      OpenView();
+      HighlightSplitPoints();
+      CloseView();
+      return true;
+    case 97:
+    case 98:
+      if (end) return false;
+      if (state == 97) {
+        SwapGates(error, 1, x, y);
+      } else {
+        SwapPins(error, x, y);
+      }
+      if (error == 0) return false;
+      if (state == 97) {
+        HighlightSwapGate();
+      } else {
+        HighlightSwapPin();
+      }
+      return true;
+    case 99: StepBox(x, y); return false;
+    case 101:
+      if (!end) {
+        CreateNetFromPickedPins(error, 0);
+      } else if (o.CurrentNet != 0) {
+        OpenView();
+        HighlightNet(o.CurrentNet);
+        CloseView();
+      }
+      return false;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void StepCommandState(int32_t& x, int32_t& y) {
   CommandFlags& c = Command();
   const int32_t entryState = c.CommandState;
   Call(WindowHooks().removeHighlight);
-  Call(WindowHooks().closeViewContext);
-  c.PendingRedispatch = 0;
-  switch (entryState) {
-    case 99: StepBox(x, y); break;
-    default: break;
-  }
-  EndCommand();
+  Call(WindowHooks().hideNetHighlight);
+  CloseView();
+  c.RedispatchClick = 0;
+  if (StepState(entryState, x, y)) return;
+  EndCommand(entryState);
 }
 
 // The net-pick states are not built yet: a click ends the pick.
 void StepNetPickState(int32_t&, int32_t&) {
-  Command().PendingRedispatch = 0;
+  Command().RedispatchClick = 0;
   EndCommand();
 }
 

@@ -204,6 +204,7 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   ViewPicture.MouseUp.connect(
       [this](int16_t b, int16_t s, float x, float y) { ViewPicture_MouseUp(b, s, x, y); });
   M_FSI.On(&rt::Menu::Click, [this](int16_t i) { SelectEditMode(i); });
+  F_FrmCmd.Change.connect([this] { FrmCmd_Change(); });
   M_Yes.Click.connect([this] { ConfirmAnswer = -1; });
   M_No.Click.connect([this] { ConfirmAnswer = 0; });
   ConnectHandlers();
@@ -316,7 +317,7 @@ bool LAYMAIN::LoadZoomModesAndProfile() {
 
 void LAYMAIN::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
   (void)unloadMode;
-  if (Command().CommandState != 0 || Command().PendingRedispatch != 0) cancel = rt::True;
+  if (Command().CommandState != 0 || Command().RedispatchClick != 0) cancel = rt::True;
 }
 
 void LAYMAIN::Form_Unload(int16_t& cancel) {

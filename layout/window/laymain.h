@@ -111,6 +111,12 @@ class LAYMAIN : public ViewWindow {
   void DefaultBoardFromSettings();
   void FillViaList();
   void SelectEditMode(int32_t index);
+  void NoteEditModeForViewPort();
+  void OpenHighlightContext();
+  void CopyBoxToClipboard();
+  // The mailbox F_FrmCmd.
+  void FrmCmd_Change();
+  void ShowNetFromNetTest();
 
   // The view.
   void RefreshViewCopy(bool keepToolboxOnTop);
@@ -222,9 +228,16 @@ class LAYMAIN : public ViewWindow {
   int32_t DistanceMode = 0;
   // Layer menu.
   int16_t LayerChosen = 0;
+  // Edit modes: the Copper mode was chosen once; its layer popup offers
+  // copper layers only.
+  int32_t CopperModeEntered = 0;
+  int32_t CopperLayersOnly = 0;
+  // A box copy's corners in view pixels: first x, y, second x, y.
+  std::array<int32_t, 4> BoxPixelCorners{};
   // Overlays.
   int32_t HighlightMetafile = 0;
   int32_t NetHighlightMetafile = 0;
+  int32_t NetHighlightHidden = 0;  // -1: taken off for a click, shown again by the next band
   bool ToolboxHiddenByMinimize = false;
 
  protected:

@@ -20,7 +20,7 @@ namespace {
 // A running command or a busy application of the suite (which has then shown
 // its message) keeps the design as it is.
 bool EditorBusy() {
-  if (Command().CommandState != 0 || Command().PendingRedispatch != 0) return true;
+  if (Command().CommandState != 0 || Command().RedispatchClick != 0) return true;
   int32_t busy = 0;
   std::string caption;
   frame::CheckAppsBusy(busy, caption);

@@ -25,7 +25,7 @@ void LAYMAIN::AP_ExeCmd(std::string& sCommand) {
     RefreshViewPort();
   } else if (command == "EX") {
     Command().CommandState = 0;
-    Command().PendingRedispatch = 0;
+    Command().RedispatchClick = 0;
     Unload();
   } else if (command == "PX") {
     frame::ReadPackagingPreferences();

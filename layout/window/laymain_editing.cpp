@@ -1,16 +1,49 @@
 // The main window's side of the editing core: the end button, the panel and
-// menus a command locks, the message line, the view contexts and the box
-// zoom.
+// menus a command locks, the message line, the view contexts, the choice of
+// an edit mode from the Edit menu, and the box zoom and box copy.
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "frame/app_registry.h"
+#include "frame/error_table.h"
+#include "frame/help.h"
+#include "frame/menu_profile.h"
 #include "frame/window_services.h"
+#include "layout/data/board.h"
 #include "layout/data/view_state.h"
+#include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
+#include "layout/modes/placement_cells.h"
+#include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/win32/screen.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace layed {
+
+namespace {
+
+constexpr int32_t kModeTraces = 2;
+constexpr int32_t kModeBoardOutline = 6;
+constexpr int32_t kModeCopper = 9;
+
+bool PatternMode(int32_t mode) { return mode == 7 || mode == 8; }
+
+int32_t RoundToInt(double v) { return static_cast<int32_t>(rt::Round(v)); }
+
+// The Auto menu is found by its name, so that the command lock holds
+// whether or not the window carries it.
+void EnableMenuNamed(rt::Form& form, const std::string& name, bool on) {
+  for (rt::Control* control : form.Controls())
+    if (control->Name() == name) control->SetEnabled(on);
+}
+
+}  // namespace
 
 void LAYMAIN::ConnectEditingCore() {
   EditingWindow& w = WindowHooks();
@@ -20,6 +53,7 @@ void LAYMAIN::ConnectEditingCore() {
   w.enableMenus = [this](bool on) {
     M_Edit.SetEnabled(on);
     M_File.SetEnabled(on);
+    EnableMenuNamed(*this, "M_Auto", on);
   };
   w.setMessageLine = [this](const std::string& text) { SetMessageLine(text); };
   w.finishCommandView = [this](int32_t) {
@@ -28,9 +62,56 @@ void LAYMAIN::ConnectEditingCore() {
     RT_TRY(frame::SetViewCursor(ViewPicture, -1));
     RefreshViewCopy(true);
   };
+  w.prepareCommandState = [this](int32_t state) {
+    if (state == 11 && NetTest().UnroutesShown != 0) {
+      M_UnroutesOff.SetEnabled(false);
+      NetTest().UnroutesShown = 0;
+      RedrawView();
+    }
+    NoteEditModeForViewPort();
+    // The states' own preparations come with their modes.
+    OpenViewContext();
+    CloseViewContext();
+  };
   w.openViewContext = [this] { OpenViewContext(); };
   w.closeViewContext = [this] { CloseViewContext(); };
   w.removeHighlight = [this] { RemoveHighlight(); };
+  w.recordPrompt = [this](const std::function<void()>& draw, bool ownContext) {
+    RemoveHighlight();
+    if (ownContext) {
+      if (ViewContextDepth > 0) CloseViewContext();
+      if (ViewPortContextDepth > 0) CloseViewPortContext();
+      OpenHighlightContext();
+    }
+    G_OpenMF(ViewPicture.hDC());
+    draw();
+    HighlightMetafile = G_CloseMF();
+    if (ownContext) {
+      CloseViewContext();
+      OpenViewContext();
+    }
+    ShowHighlight();
+  };
+  w.showCursorCoordinates = [this](int32_t x, int32_t y) { ShowCursorCoordinates(x, y); };
+  w.pressFunction = [this](int32_t index) { F_FSI(index).SetValue(true); };
+  w.restoreViewFromCopyOnTop = [this] {
+    PutOnTop(true);
+    win::ValidateRect(ViewPicture.hWnd(), nullptr);
+    if (ViewCopyBitmap != 0 && ViewCopyDC != 0)
+      G_DispView(ViewPicture.hWnd(), ViewPicture.hDC(), ViewCopyBitmap);
+    PutOnTop(false);
+  };
+  w.takeViewCopy = [this] { TakeViewCopy(); };
+  w.hideNetHighlight = [this] {
+    if (NetHighlightMetafile == 0) return;
+    ShowNetHighlight();
+    NetHighlightHidden = -1;
+  };
+  w.removeNetHighlight = [this] { RemoveNetHighlight(); };
+  w.closeNetTextWindow = [] {
+    if (rt::Exists<LAYINET>() && rt::Default<LAYINET>().Loaded()) rt::Default<LAYINET>().Unload();
+  };
+  w.netSplitOfferStep = [this] { return NetSplitOfferStep; };
   w.startIdleClick = [this] {
     CloseViewContext();
     OpenViewPortContext();
@@ -47,10 +128,107 @@ void LAYMAIN::ConnectEditingCore() {
     if (View().viewChanged != 0) RefreshViewCopy(Command().CommandState == 0);
     ReplayMouseMove();
   };
+  w.noteBoxCopyCorner = [this] {
+    BoxPixelCorners[0] = RoundToInt(Rx);
+    BoxPixelCorners[1] = RoundToInt(Ry);
+  };
+  w.copyBoxToClipboard = [this] {
+    BoxPixelCorners[2] = RoundToInt(Rx);
+    BoxPixelCorners[3] = RoundToInt(Ry);
+    CopyBoxToClipboard();
+  };
   w.zoomToRectangle = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     SelectionBox = {x1, y1, x2, y2, x1 - x2, y1 - y2};
     ZoomToRectangle();
   };
+}
+
+// A drawing context on the view as the view's own, but centred on (0, 0):
+// prompts are recorded in it.
+void LAYMAIN::OpenHighlightContext() {
+  while (ViewContextDepth > 0) CloseViewContext();
+  ViewContextDepth += 1;
+  N_SetNodeView(1);
+  ViewRecord record;
+  record.zoom = View().viewZoom;
+  record.width = RoundToInt(ViewPicture.ScaleWidth());
+  record.height = RoundToInt(ViewPicture.ScaleHeight());
+  record.drawMode = View().drawFlags | KRN_DRAW_DRAW;
+  G_OpenDC(ViewPicture.hDC(), record);
+}
+
+void LAYMAIN::CopyBoxToClipboard() {
+  win::POINT a{BoxPixelCorners[0], BoxPixelCorners[1]};
+  win::POINT b{BoxPixelCorners[2], BoxPixelCorners[3]};
+  win::ClientToScreen(ViewPicture.hWnd(), &a);
+  win::ClientToScreen(ViewPicture.hWnd(), &b);
+  rt::Clipboard().Clear();
+  G_CopyScreen(ViewPicture.hWnd(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+               std::max(a.y, b.y));
+}
+
+void LAYMAIN::NoteEditModeForViewPort() {
+  if (Command().EditMode == PortMode) return;
+  PortMode = Command().EditMode;
+  OpenViewPortContext();
+  RemoveViewPortCursor();
+  CloseViewPortContext();
+}
+
+// Selecting an edit mode from the Edit menu. While the board has no outline
+// every choice gives Board Outline and the check marks stay as they are.
+void LAYMAIN::SelectEditMode(int32_t index) {
+  CommandFlags& c = Command();
+  const int32_t previous = c.EditMode;
+  c.PreviousEditMode = previous;
+  UpdateBoardFrame();
+  if (Board().boardOutlineExists != 0) {
+    if (index == previous) return;
+    if (M_FSI.Exists(previous)) M_FSI(previous).SetChecked(false);
+    c.EditMode = index;
+    M_FSI(index).SetChecked(true);
+  } else {
+    c.EditMode = kModeBoardOutline;
+  }
+  const int32_t mode = c.EditMode;
+  F_TypeSize.SetVisible(false);
+  F_Isizes.SetVisible(false);
+  F_NetList.SetVisible(false);
+  F_NetH.SetVisible(false);
+  SetupModeFunctions(mode);
+  std::string title = M_FSI(mode).Caption();
+  if (const size_t amp = title.find('&'); amp != std::string::npos) title.erase(amp, 1);
+  frame::Titles().currentModeName = title;
+  SetMessageLine(frame::ToolboxModes()[static_cast<size_t>(mode)].Hint);
+  if (mode == kModeTraces || mode == kModeBoardOutline) {
+    Current().CurrentTrace = 0;
+    F_TypeSize.SetVisible(true);
+    F_Isizes.SetVisible(true);
+  } else if (mode == kModeCopper) {
+    M_LayCompSel.SetEnabled(true);
+    M_LaySoldSel.SetEnabled(true);
+    F_NetList.SetVisible(true);
+    F_NetH.SetVisible(true);
+    M_Copper.SetChecked(true);
+    View().copperShown = -1;
+    CopperModeEntered = -1;
+    SelectBoardSymbol(3);
+    CopperLayersOnly = -1;
+    FillNetList();
+    if (!PatternMode(previous)) RedrawView();
+  }
+  if (PatternMode(previous) && !PatternMode(mode)) {
+    MarkTracesAndVias(1);
+    HidePlacementCells();
+    RedrawView();
+  } else if (PatternMode(mode)) {
+    MarkTracesAndVias(0);
+    NetTest().UnroutesShown = 0;
+    c.NetFromNetTest = 0;
+    RedrawView();
+  }
+  NoteEditModeForViewPort();
+  frame::SetMenuHelpContext(3, index, 0, 0);
 }
 
 }  // namespace layed

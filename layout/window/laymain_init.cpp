@@ -34,9 +34,7 @@ namespace layed {
 namespace {
 
 constexpr int32_t kModeComponents = 1;
-constexpr int32_t kModeTraces = 2;
 constexpr int32_t kModeBoardOutline = 6;
-constexpr int32_t kModeCopper = 9;
 
 }  // namespace
 
@@ -200,31 +198,6 @@ void LAYMAIN::SetupModeFunctions(int32_t mode) {
   }
   ButtonSetup -= 1;
   EnableView();
-}
-
-// Selecting an edit mode from the Edit menu: its check mark and name, its
-// board symbol, its function buttons and its settings fields. While the
-// board has no outline the mode stays Board Outline.
-void LAYMAIN::SelectEditMode(int32_t index) {
-  if (Board().boardOutlineExists == 0) index = kModeBoardOutline;
-  M_FSI(Command().EditMode).SetChecked(false);
-  Command().EditMode = index;
-  M_FSI(index).SetChecked(true);
-  std::string name = M_FSI(index).Caption();
-  std::erase(name, '&');
-  frame::Titles().currentModeName = name;
-  SelectBoardSymbol(0);
-  SetupModeFunctions(index);
-  const bool radius = index == kModeTraces || index == kModeBoardOutline;
-  F_TypeSize.SetVisible(radius);
-  F_Isizes.SetVisible(radius);
-  F_NetH.SetVisible(index == kModeCopper);
-  F_NetList.SetVisible(index == kModeCopper);
-  if (index == kModeCopper) {
-    FillNetList();
-    View().copperShown = -1;
-    M_Copper.SetChecked(true);
-  }
 }
 
 void LAYMAIN::FillViaList() {

@@ -126,7 +126,7 @@ void LAYMAIN::ClearErrorMarkers() {
 
 void LAYMAIN::Form_KeyPress(int16_t& keyAscii) {
   const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(keyAscii & 0xFF)));
-  if (Command().CommandState != 0 || Command().PendingRedispatch != 0) {
+  if (Command().CommandState != 0 || Command().RedispatchClick != 0) {
     ShortcutKeys.clear();
     ShortcutPending = 0;
     return;

@@ -135,11 +135,11 @@ void LAYMAIN::ViewPicture_MouseMove(int16_t, int16_t shift, float x, float y) {
   ComboClickMuted = 0;
   CommandFlags& c = Command();
   frame::PublishAppState(-1, c.CommandState);
-  if (c.CommandCursorFlag != 0) RT_TRY(frame::SetViewCursor(ViewPicture, 0));
+  if (c.CommandCursor != 0) RT_TRY(frame::SetViewCursor(ViewPicture, 0));
   Rx = x;
   Ry = y;
   const std::array<int32_t, 2> p = ViewPoint(x, y);
-  if (c.CommandCursorFlag != -1) ShowCursorCoordinates(p[0], p[1]);
+  if (c.CommandCursor != -1) ShowCursorCoordinates(p[0], p[1]);
   CursorX = p[0];
   CursorY = p[1];
   if (c.EndRequest != 0 || c.ActionRequest != 0 || c.ModifyRequest != 0) {
@@ -170,13 +170,21 @@ void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   frame::PublishAppState(-1, c.CommandState);
   Rx = x;
   Ry = y;
+  const std::array<int32_t, 2> p = ViewPoint(x, y);
+  RemoveHighlight();
+  // The right button centres the view at the clamped point and never
+  // reaches the command or the mode.
   if (button != 1) {
-    if (button == 2) CentreOnPixel(x, y);
+    CloseViewContext();
+    if (button == 2) {
+      View().viewCentreX = p[0];
+      View().viewCentreNegY = -p[1];
+      SyncScrollBars(View().viewCentreX, View().viewCentreNegY);
+      RedrawView();
+    }
     EnableView();
     return;
   }
-  const std::array<int32_t, 2> p = ViewPoint(x, y);
-  RemoveHighlight();
   int32_t px = p[0];
   int32_t py = p[1];
   F_Busy.SetVisible(true);
@@ -189,7 +197,7 @@ void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   };
   if ((s >= 1 && s <= 99) || (s >= 201 && s <= 249)) {
     step(StepCommandState, px, py);
-    if (c.PendingRedispatch != 0) DispatchModeClick(px, py);
+    if (c.RedispatchClick != 0) DispatchModeClick(px, py);
   } else if (s >= 101 && s <= 199) {
     step(StepNetPickState, px, py);
   } else {
@@ -198,7 +206,7 @@ void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   }
   F_Busy.SetVisible(false);
   F_Busy.Refresh();
-  if (c.CommandCursorFlag == 0) RT_TRY(frame::SetViewCursor(ViewPicture, -1));
+  if (c.CommandCursor == 0) RT_TRY(frame::SetViewCursor(ViewPicture, -1));
   EnableView();
 }
 

@@ -120,7 +120,7 @@ TEST_F(CommandRoad, BoxZoomTakesTwoClicksAndZoomsToTheBox) {
   Click(100, 200);
   EXPECT_EQ(Command().CommandState, 99);
   EXPECT_EQ(Command().BoxZoomPending, 0);
-  EXPECT_EQ(Command().CommandCursorFlag, -1);
+  EXPECT_EQ(Command().CommandCursor, -1);
   EXPECT_EQ(menus_, std::vector<bool>{false});
   layed::DrawDragFeedback(0, 40, 50);
   EXPECT_EQ(Command().SelectionBox, (std::array<int32_t, 4>{40, 50, 60, 150}));
@@ -128,7 +128,7 @@ TEST_F(CommandRoad, BoxZoomTakesTwoClicksAndZoomsToTheBox) {
   ASSERT_TRUE(zoom_);
   EXPECT_EQ(*zoom_, (std::vector<int32_t>{100, 200, 40, 50}));
   EXPECT_EQ(Command().CommandState, 0);
-  EXPECT_EQ(Command().CommandCursorFlag, 0);
+  EXPECT_EQ(Command().CommandCursor, 0);
   EXPECT_EQ(menus_, (std::vector<bool>{false, true}));
   EXPECT_EQ(copies_, 0);
 }
@@ -159,23 +159,23 @@ TEST_F(CommandRoad, EndButtonEndsTheBoxWithoutZoomAndKeepsAPendingCopy) {
 TEST_F(CommandRoad, IdleClickWhileAnotherApplicationIsBusyTouchesNothing) {
   busy_ = true;
   Command().BoxZoomPending = -1;
-  Command().PendingRedispatch = -1;
+  Command().RedispatchClick = -1;
   Click(5, 5);
   EXPECT_TRUE(menus_.empty());
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_EQ(Command().BoxZoomPending, -1);
-  EXPECT_EQ(Command().PendingRedispatch, -1);
+  EXPECT_EQ(Command().RedispatchClick, -1);
 }
 
 TEST_F(CommandRoad, AStateWithoutACaseEndsTheCommand) {
   for (const int32_t state : {1, 42, 211}) {
     layed::EnterCommandState(state);
-    Command().PendingRedispatch = -1;
+    Command().RedispatchClick = -1;
     Command().ActionRequest = -1;
     int32_t x = 0, y = 0;
     layed::StepCommandState(x, y);
     EXPECT_EQ(Command().CommandState, 0) << state;
-    EXPECT_EQ(Command().PendingRedispatch, 0) << state;
+    EXPECT_EQ(Command().RedispatchClick, 0) << state;
     EXPECT_EQ(Command().ActionRequest, 0) << state;
   }
 }

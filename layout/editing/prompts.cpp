@@ -1,0 +1,126 @@
+// The prompts of a running command: marks recorded once as the view's prompt
+// overlay (a second play takes them off again) and the text that tells the
+// user what to click next.
+#include <cmath>
+#include <string>
+
+#include "frame/messages.h"
+#include "layout/data/nets.h"
+#include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kWorld = 220000000;
+constexpr int32_t kPinSquare = 162560;   // 64 mils
+constexpr int32_t kNodeSquare = 157480;  // 62 mils
+constexpr int32_t kDiamondSide = 162560;
+constexpr int32_t kMarkDrawMode = 0x24;
+
+void RecordPrompt(const std::function<void()>& draw, const std::string& message) {
+  EditingWindow& w = WindowHooks();
+  if (w.recordPrompt) w.recordPrompt(draw, true);
+  if (w.setMessageLine) w.setMessageLine(message);
+}
+
+// A square of `side` centred on the point.
+void CentredSquare(int32_t x, int32_t y, int32_t side) {
+  G_Rectangle(x - side / 2, y - side / 2, side, side, 0);
+}
+
+// A square turned by 45 degrees about its corner, that corner placed so that
+// the square stands centred on the point.
+void Diamond(int32_t x, int32_t y) {
+  const double half = kDiamondSide / 2.0;
+  const int32_t drop = static_cast<int32_t>(std::lround(std::sqrt(2.0 * half * half)));
+  G_Rectangle(x, y - drop, kDiamondSide, kDiamondSide, 45000);
+}
+
+const std::vector<NodeRecord>& Nodes() { return NetData().nodeList; }
+
+}  // namespace
+
+void HighlightSwapPin() {
+  const EditingObjects& o = Current();
+  RecordPrompt(
+      [&o] {
+        G_SetDrawMode(36);
+        SymbolEntryRecord entry;
+        if (L_ReadEntry(o.CurrentComponent, o.CurrentEntry, entry) != 0)
+          G_Rectangle(entry.x - kPinSquare / 2, entry.y - kPinSquare / 2, kPinSquare, kPinSquare, 0);
+      },
+      frame::GetMessageText("Select Pin to swap with: ", "991191") + o.CurrentComponentName + ",#" +
+          rt::Str(o.CurrentEntry));
+}
+
+void HighlightSwapGate() {
+  RecordPrompt(
+      [] {
+        N_SetNodeView(1);
+        G_SetStyle(0);
+        G_SetDrawMode(View().drawFlags | kMarkDrawMode);
+        const std::vector<NodeRecord>& nodes = Nodes();
+        for (size_t i = 1; i < nodes.size(); ++i) CentredSquare(nodes[i].x, nodes[i].y, kNodeSquare);
+      },
+      frame::GetMessageText("Component: ", "99472") + Current().CurrentComponentName +
+          frame::GetMessageText(" Point Gate to Swap", "991054"));
+}
+
+void HighlightSplitPoints() {
+  RecordPrompt(
+      [] {
+        N_SetNodeView(1);
+        G_SetDrawMode(View().drawFlags | kMarkDrawMode);
+        const std::vector<NodeRecord>& nodes = Nodes();
+        for (size_t i = 2; i < nodes.size(); ++i) {
+          if (View().netGuidelines != 0) {
+            G_SetStyle(2);
+            G_Line(nodes[i - 1].x, nodes[i - 1].y, nodes[i].x, nodes[i].y);
+          }
+          G_SetStyle(0);
+          CentredSquare(nodes[i - 1].x, nodes[i - 1].y, kNodeSquare);
+          if (i == 2) Diamond(nodes[1].x, nodes[1].y);
+        }
+        if (nodes.size() > 2) CentredSquare(nodes.back().x, nodes.back().y, kNodeSquare);
+      },
+      frame::GetMessageText("Net: ", "99931") + Current().CurrentNetName +
+          frame::GetMessageText(" Select Branch to Split", "991173"));
+}
+
+void HighlightComponentSelection() {
+  std::string message;
+  switch (Current().ComponentSelectionStep) {
+    case 1: message = frame::GetMessageText("Select Next Component", "991184"); break;
+    case 2: message = frame::GetMessageText("Point Vector Base Point", "991056"); break;
+    case 3: message = frame::GetMessageText("Point Vector End Point", "991057"); break;
+    case 4: message = frame::GetMessageText("Select Component to Swap", "991174"); break;
+    default: break;
+  }
+  RecordPrompt(
+      [] {
+        N_SetNodeView(1);
+        G_SetStyle(0);
+        G_SetDrawMode(View().drawFlags | kMarkDrawMode);
+        for (const auto& [x, y] : Current().ComponentGroupPositions) CentredSquare(x, y, kNodeSquare);
+      },
+      message);
+}
+
+// The cursor cross of the rubber bands, and the point in the readout.
+void DrawCrosshair(int32_t full, int32_t small, int32_t x, int32_t y) {
+  if (full != 0) {
+    G_Line(-kWorld, y, kWorld, y);
+    G_Line(x, -kWorld, x, kWorld);
+  } else {
+    const int32_t h = View().viewZoom * (small != 0 ? 8 : 16);
+    G_Line(x - h, y, x + h, y);
+    G_Line(x, y - h, x, y + h);
+  }
+  if (WindowHooks().showCursorCoordinates) WindowHooks().showCursorCoordinates(x, y);
+}
+
+}  // namespace layed
