@@ -92,6 +92,7 @@ struct EditingWindow {
   std::function<void()> removeNetHighlight;
   std::function<void()> closeNetTextWindow;
   std::function<int32_t()> netSplitOfferStep;
+  std::function<void()> publishIdle;  // the application no longer busy
   std::function<int32_t()> currentItemKind;
   // The idle click's start: contexts closed, the view-port cursor removed;
   // false when another application of the suite is busy (its message shown).

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 
-#include "frame/app_registry.h"
 #include "frame/geometry.h"
 #include "layout/data/board.h"
 #include "layout/data/component_ops.h"
@@ -93,7 +92,7 @@ void EndNetSplit() {
   ShowAllTraces(true);
   CloseView();
   Call(WindowHooks().takeViewCopy);
-  frame::PublishAppState(-1, 0);
+  Call(WindowHooks().publishIdle);
   Branches() = BranchGroups{};
   if (WindowHooks().netSplitOfferStep && WindowHooks().netSplitOfferStep() > 0) OfferNetSplit(1, 0);
 }

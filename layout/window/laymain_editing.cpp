@@ -112,6 +112,7 @@ void LAYMAIN::ConnectEditingCore() {
     if (rt::Exists<LAYINET>() && rt::Default<LAYINET>().Loaded()) rt::Default<LAYINET>().Unload();
   };
   w.netSplitOfferStep = [this] { return NetSplitOfferStep; };
+  w.publishIdle = [] { frame::PublishAppState(-1, 0); };
   w.startIdleClick = [this] {
     CloseViewContext();
     OpenViewPortContext();

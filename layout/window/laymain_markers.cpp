@@ -14,6 +14,7 @@
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
+#include "layout/data/component_ops.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
@@ -95,16 +96,26 @@ void LAYMAIN::DrawMarkers() {
     if (Options().markers[static_cast<size_t>(i)].set != 0) DrawMarker(i, 4);
 }
 
-// Snap kinds: 5 the snap grid; 6 a component pin, 7 the board outline, 8 an
-// item's nearest end and 9 its centre find nothing until the picks of the
-// design data exist, so those leave the marker where it was; other kinds
-// take the point as it is.
+// Snap kinds: 5 the snap grid; 6 the pin of a component at the point. 7 the
+// board outline, 8 an item's nearest end and 9 its centre wait for the
+// outline record and item pick points of the edit modes, so those leave the
+// marker where it was; other kinds take the point as it is.
 void LAYMAIN::PlaceMarker(int32_t x, int32_t y, int32_t snapKind, int32_t index) {
   if (index < 0 || index >= kReferenceMarker) return;
   if (snapKind == 5) {
     int32_t unchanged = 0;
     SnapToGrid(unchanged, x, y);
-  } else if (snapKind >= 6 && snapKind <= 9) {
+  } else if (snapKind == 6) {
+    int32_t error = 0;
+    int32_t component = 0;
+    int32_t entry = 1;
+    std::string name;
+    PickComponent(error, x, y, component, entry, name);
+    SymbolEntryRecord pin;
+    if (error != 0 || entry <= 0 || L_ReadEntry(component, entry, pin) == 0) return;
+    x = pin.x;
+    y = pin.y;
+  } else if (snapKind >= 7 && snapKind <= 9) {
     return;
   }
   Marker& m = Options().markers[static_cast<size_t>(index)];

@@ -129,6 +129,10 @@ void LAYMAIN::ViewPicture_Paint() {
 void LAYMAIN::ViewPicture_MouseMove(int16_t, int16_t shift, float x, float y) {
   PortHasMouse = 0;
   if (ResizePending != 0 || Command().MouseMoveHold != 0) return;
+  // Only while a picture has the focus; a failure to ask counts as one.
+  const rt::Control* active = nullptr;
+  RT_TRY(active = ActiveControl());
+  if (active != nullptr && dynamic_cast<const rt::PictureBox*>(active) == nullptr) return;
   if (frame::IsViewLocked() != 0) return;
   while (ViewContextDepth > 0) CloseViewContext();
   while (ViewPortContextDepth > 0) CloseViewPortContext();

@@ -11,6 +11,8 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/state_steps.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
 
 namespace {
 
@@ -178,6 +180,55 @@ TEST_F(CommandRoad, AStateWithoutACaseEndsTheCommand) {
     EXPECT_EQ(Command().RedispatchClick, 0) << state;
     EXPECT_EQ(Command().ActionRequest, 0) << state;
   }
+}
+
+struct StepCase {
+  int32_t state;
+  bool end;
+  int32_t after;  // the state after the click
+  bool redispatch;
+};
+
+// A click in each state of the components, nets, selection, swap and split
+// commands; the operations of the modes refuse, as their stubs do.
+TEST_F(CommandRoad, StateStepsGoOnOrEndAsTheirCommandsSay) {
+  KRN_ResetForTests();
+  ASSERT_NE(DB_CreateDataBase("BOARD", "MAIN", "PAGE1"), 0);
+  std::vector<int32_t> pressed;
+  WindowHooks().pressFunction = [&](int32_t i) { pressed.push_back(i); };
+  const StepCase cases[] = {
+      {10, false, 10, true},  {10, true, 0, false},   {11, false, 11, true},  {11, true, 0, false},
+      {15, false, 15, true},  {15, true, 0, false},   {16, false, 0, false},  {17, false, 17, false},
+      {17, true, 0, false},   {19, false, 19, false}, {19, true, 0, false},   {97, false, 97, false},
+      {98, false, 98, false}, {97, true, 0, false},   {101, false, 0, false}, {102, false, 0, false},
+      {1, false, 0, false},   {2, true, 0, false},
+  };
+  for (const StepCase& k : cases) {
+    layed::EnterCommandState(k.state);
+    layed::Current().CurrentComponent = 7;
+    layed::Current().ComponentSelectionStep = 1;
+    Command().EndRequest = k.end ? -1 : 0;
+    int32_t x = 0, y = 0;
+    layed::StepCommandState(x, y);
+    EXPECT_EQ(Command().CommandState, k.after) << k.state << " " << k.end;
+    EXPECT_EQ(Command().RedispatchClick != 0, k.redispatch) << k.state << " " << k.end;
+    if (k.after == 0) {
+      EXPECT_EQ(Command().EndRequest, 0) << k.state;
+    }
+    Command() = CommandFlags{};
+    Command().EditMode = 1;
+  }
+  // Ending a new component's placement deletes it; its function is pressed
+  // again. A swap ended by the end button forgets the group step.
+  EXPECT_EQ(layed::Current().CurrentComponent, 0);
+  EXPECT_EQ(pressed, (std::vector<int32_t>{0}));
+  layed::EnterCommandState(17);
+  layed::Current().ComponentSelectionStep = 4;
+  Command().EndRequest = -1;
+  int32_t x = 0, y = 0;
+  layed::StepCommandState(x, y);
+  EXPECT_EQ(layed::Current().ComponentSelectionStep, 0);
+  KRN_ResetForTests();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
+#include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
@@ -41,6 +42,29 @@ TEST_F(ExampleView, TheFittedBoardShowsItsWholeOutlineAndPads) {
   const int32_t code = frame::LayerTable()[2].ColourCode & 31;
   const auto padColour = static_cast<uint32_t>(frame::Tables().paletteColours[static_cast<size_t>(code)]);
   EXPECT_GT(std::count(image.pixels.begin(), image.pixels.end(), padColour), 100);
+}
+
+// A construction marker snapped to a pin of the example sits on that pin;
+// away from every pin it stays where it was.
+TEST_F(ExampleView, AMarkerSnappedToAPinTakesThePinsPlace) {
+  const std::string design = std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB";
+  ASSERT_NE(DB_LoadDataBase(design.c_str()), 0) << DB_GetLastError();
+  layedtest::Class cls(sink_);
+  StartNormal(cls);
+  layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
+  rt::TheUser().Choose(main.ZoomMode, "Board");
+  const int32_t r1 = OM_FindName(DB_LayCompMap(), "R1");
+  SymbolEntryRecord pin;
+  ASSERT_NE(L_ReadEntry(r1, 1, pin), 0);
+  main.PlaceMarker(pin.x + 1000, pin.y - 1000, 6, 1);
+  const layed::Marker& m = layed::Options().markers[1];
+  EXPECT_EQ(m.set, -1);
+  EXPECT_EQ(m.x, pin.x);
+  EXPECT_EQ(m.y, pin.y);
+  main.PlaceMarker(-5000000, -5000000, 6, 1);
+  EXPECT_EQ(m.x, pin.x);
+  EXPECT_EQ(m.y, pin.y);
+  layed::Options() = {};
 }
 
 }  // namespace
