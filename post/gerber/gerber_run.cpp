@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/system_tables.h"
 #include "frame/window_services.h"
+#include "layout/automation/copper_areas.h"
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -23,11 +24,14 @@
 #include "post/gerber/line_writer.h"
 #include "post/gerber/outline_writers.h"
 #include "post/gerber/postgbre.h"
+#include "post/gerber/pour_writers.h"
 #include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
+#include "post/services/containment.h"
 #include "post/services/design_context.h"
 #include "post/services/host_services.h"
+#include "post/services/hr_pads.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
@@ -44,16 +48,9 @@ void ShowRunning(bool running) {
     rt::Default<POSTGBRE>().ShowRunning(running);
 }
 
-// Copper pour passes and the CAM extras are not plotted yet: a run that
-// would need them stops before its first file rather than leave them out.
+// The CAM extras are not plotted yet: a run that would need them stops
+// before its first file rather than leave them out.
 bool NeedsMissingOutput() {
-  const auto& list = Artworks();
-  for (size_t i = 1; i < list.size(); ++i) {
-    if (list[i].copperPourAreas != 0) {
-      ShowPostMessage(100, rt::Trim(list[i].layerName) + ": ");
-      return true;
-    }
-  }
   const CamExtrasRecord& c = CamExtras().record;
   std::string extras;
   auto add = [&extras](int32_t flags, const char* name) {
@@ -83,12 +80,13 @@ void SetNumberFormatOfRun() {
   Film() = FilmPlacement{};
 }
 
-// Opens the file of artwork `index` (or file kind -2, -29) and writes its
-// header of `headerKind` and apertures.
-void OpenRunFile(int32_t& stop, int32_t index, int32_t headerKind) {
+// Opens the file of artwork `index` (or file kind -2, -29) with the layer
+// code offset and writes its header of `headerKind` and apertures.
+void OpenRunFile(int32_t& stop, int32_t index, int32_t headerKind, int32_t codeOffset = 0,
+                 int32_t negative = 0, int32_t plane = 0) {
   GerberRunState& run = GerberRun();
   std::string name;
-  MakeGerberFileName(index, 0, name);
+  MakeGerberFileName(index, codeOffset, name);
   run.outputPath = OutputDirectoryWithSlash() + name;
   if (rt::Exists<POSTGBRE>() && rt::Default<POSTGBRE>().Loaded()) {
     POSTGBRE& d = rt::Default<POSTGBRE>();
@@ -100,7 +98,7 @@ void OpenRunFile(int32_t& stop, int32_t index, int32_t headerKind) {
   // Each file starts with a move: the pen is nowhere in a new file.
   run.penX = kPenSentinel;
   run.penY = kPenSentinel;
-  WriteGerberHeader(stop, headerKind, 0, 0);
+  WriteGerberHeader(stop, headerKind, negative, plane);
   if (stop == 0 && OutputSettings().gerber.OutFormat == 1) WriteApertureList(stop);
   run.writtenSelect.clear();
 }
@@ -113,45 +111,121 @@ void CloseRunFile(int32_t& stop) {
   run.fileOpen = 0;
 }
 
-void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index) {
+// The items of one copy; `opening` (the first pass of an artwork with pour
+// areas) cuts out of the pour what the items need as clearance.
+void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index, int32_t opening) {
   const int32_t layer = a.layer;
   const bool copper = layer >= 1 && layer <= 30;
-  if (a.boardOutline != 0) WriteBoardOutline(stop, 0, a.fullBoardOutline, 0, 0);
-  if (stop == 0 && copper && (a.pmdPads != 0 || a.smdPads != 0)) WriteComponentPads(stop, index, layer, 0);
-  if (stop == 0 && copper && a.viaPads != 0) WriteViaPads(stop, layer, 0);
-  if (stop == 0 && a.graphicPrimitives != 0) WriteComponentGraphics(stop, layer, 0);
-  if (stop == 0 && a.copperPlanes != 0) WritePlaneItems(stop, layer, 0);
-  if (stop == 0 && copper && a.traceSegments != 0) WriteTraces(stop, layer, 0);
-  if (stop == 0 && a.texts != 0) WriteLayoutTexts(stop, layer, 0);
+  const bool plane = a.copperPourAreas != 0;
+  const GerberSettings& g = OutputSettings().gerber;
+  const bool singleFile = g.OutFormat == 1 && g.PosNegSingle != 0;
+  if (opening != 0) {
+    WriteRelieveAreaItems(stop, layer, 0);
+    if (stop == 0 && !singleFile && plane) WriteRelieveAreaFill(stop, layer);
+  }
+  if (stop == 0 && a.boardOutline != 0) WriteBoardOutline(stop, opening, a.fullBoardOutline, 0, 0);
+  if (stop == 0 && copper && (a.pmdPads != 0 || a.smdPads != 0)) {
+    if (plane) {
+      WritePouredArtworkPads(stop, index, layer, opening);
+      if (stop == 0) WriteHrPads(stop, index, layer, opening);
+    } else {
+      WriteComponentPads(stop, index, layer, 0);
+    }
+  }
+  if (stop == 0 && copper && a.viaPads != 0) {
+    if (plane) MarkViasInPourAreas(opening != 0 ? -1 : 0, a);
+    WriteViaPads(stop, layer, opening);
+    if (plane) MarkViasInPourAreas(0, a);
+  }
+  if (stop == 0 && a.graphicPrimitives != 0) WriteComponentGraphics(stop, layer, opening);
+  if (stop == 0 && a.copperPlanes != 0) WritePlaneItems(stop, layer, opening);
+  if (stop == 0 && copper && a.traceSegments != 0) WriteTraces(stop, layer, opening);
+  if (stop == 0 && a.texts != 0) WriteLayoutTexts(stop, layer, opening);
 }
 
+// The copies of the artwork's items, column by column.
+void WriteArtworkCopies(int32_t& stop, const ArtworkRecord& a, int32_t index, int32_t opening) {
+  GerberRunState& run = GerberRun();
+  for (int32_t column = 1; column <= run.stepsAcross && stop == 0; ++column) {
+    for (int32_t row = 1; row <= run.stepsUp && stop == 0; ++row) {
+      run.stepColumn = column;
+      run.stepRow = row;
+      WriteArtworkItems(stop, a, index, opening);
+    }
+  }
+}
+
+// An artwork with pour areas is written in two passes: the opening pass
+// (the pour, and every item's clearance cut out of it) and the normal pass.
+// Apart they go to a negative file (layer code + 50) and a positive one; as
+// a single RS-274-X image into one file of dark and clear layers.
 void WriteArtwork(int32_t& stop, int32_t index) {
   GerberRunState& run = GerberRun();
   const ArtworkRecord& a = Artworks()[static_cast<size_t>(index)];
+  const GerberSettings& g = OutputSettings().gerber;
+  const bool x = g.OutFormat == 1;
+  const bool singleFile = x && g.PosNegSingle != 0;
   for (int32_t l = 0; l <= 31; ++l) frame::SetLayerVisibility(l, 0);
+  int32_t passes = 1;
+  int32_t opening = 0;
   run.plane = 0;
+  if (a.copperPourAreas != 0) {
+    passes = 2;
+    run.plane = -1;
+    opening = -1;
+    ShowGerberAction(M("Preparing HR Pads for plotting ", "15560") + rt::Trim(a.layerName));
+    layed::CollectCopperAreaOutlines(PreparedCopperAreas(), a.layer);
+    BuildHrPadSymbol(a);
+  }
   run.caption = rt::Trim(a.layerName);
   run.layerTag = "LAYER" + rt::CStr(a.layer);
   run.mirror = a.mirror;
   frame::SetLayerVisibility(a.layer, -1);
   run.writtenSelect.clear();
-  OpenRunFile(stop, index, 1);
-  if (stop != 0) return;
-  Film().camShiftX = 0;
-  Film().camShiftY = 0;
-  run.stepColumn = 1;
-  run.stepRow = 1;
-  layed::UpdateBoardFrame();
-  if (OutputSettings().gerber.OutFormat == 1) WriteStepAndRepeat(stop);
-  for (int32_t column = 1; column <= run.stepsAcross && stop == 0; ++column) {
-    for (int32_t row = 1; row <= run.stepsUp && stop == 0; ++row) {
-      run.stepColumn = column;
-      run.stepRow = row;
-      WriteArtworkItems(stop, a, index);
+  const int32_t negativeCode = singleFile ? 0 : 50;
+  bool openNewFile = true;
+  for (int32_t pass = 0; pass < passes && stop == 0; ++pass) {
+    if (openNewFile) {
+      OpenRunFile(stop, index, 1, opening != 0 ? negativeCode : 0, opening != 0 ? -1 : 0, run.plane);
+      if (stop != 0) return;
     }
+    Film().camShiftX = 0;
+    Film().camShiftY = 0;
+    run.stepColumn = 1;
+    run.stepRow = 1;
+    layed::UpdateBoardFrame();
+    if (x) WriteStepAndRepeat(stop);
+    if (stop == 0 && singleFile && run.plane != 0 && opening != 0) {
+      WriteLayerStart(stop, run.layerTag + "CPOUR", 0);
+      for (int32_t column = 1; column <= run.stepsAcross && stop == 0; ++column) {
+        for (int32_t row = 1; row <= run.stepsUp && stop == 0; ++row) {
+          run.stepColumn = column;
+          run.stepRow = row;
+          WritePourAreas(stop, a.layer);
+        }
+      }
+      if (stop == 0) WriteLayerStart(stop, run.layerTag + "CRELIEVE", -1);
+    }
+    if (stop == 0 && singleFile && run.plane != 0 && opening == 0)
+      WriteLayerStart(stop, run.layerTag + "CFILL", 0);
+    if (stop == 0) WriteArtworkCopies(stop, a, index, opening);
+    if (stop != 0) return;
+    opening = 0;
+    openNewFile = !(singleFile && pass == 0 && run.plane != 0);
+    if (openNewFile) CloseRunFile(stop);
   }
-  if (stop != 0) return;
-  CloseRunFile(stop);
+}
+
+// The relieve symbol whose items the opening passes plot; id 0 when it
+// cannot be made.
+void EnsureAirgapMaskSymbol() {
+  int32_t id = SpecialSymbolId(SpecialSymbol::kAirgapMask);
+  if (S_Symbol(id) == 0 && S_CreateSymbol(id, SpecialSymbolName(SpecialSymbol::kAirgapMask)) != id) {
+    ShowPostMessage(9, "");
+    id = 0;
+  }
+  if (id != 0) O_Mask(S_Symbol(id), 2, 2);
+  GerberRun().airgapMaskSymbol = id;
 }
 
 // The plot extent of a mechanical plot side: the board frame widened by the
@@ -247,6 +321,7 @@ void RunGerberOutput() {
   if (mechanical) {
     WriteMechanicalPlot(stop);
   } else {
+    EnsureAirgapMaskSymbol();
     for (int32_t i = 1; i <= ArtworkCount() && stop == 0; ++i) WriteArtwork(stop, i);
   }
   if (stop != 0) {

@@ -1,19 +1,35 @@
 #include "post/gerber/pour_writers.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "frame/messages.h"
+#include "frame/system_tables.h"
+#include "layout/automation/pad_stack_measure.h"
+#include "layout/data/board.h"
+#include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
+#include "post/gerber/item_writer.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/plot_shapes.h"
 #include "post/gerber/primitives.h"
 #include "post/gerber/run_state.h"
+#include "post/services/artworks.h"
+#include "post/services/copper_touch.h"
+#include "post/services/hr_pads.h"
 #include "post/services/output_settings.h"
 #include "post/services/pour_cells.h"
 
 namespace layps {
 
 namespace {
+
+void Action(const char* text, const char* number) {
+  ShowGerberAction(GerberRun().caption + frame::GetMessageText(text, number));
+}
 
 void WriteShapes(int32_t& stop, const std::vector<PourFillShape>& shapes) {
   for (const PourFillShape& s : shapes) {
@@ -25,6 +41,29 @@ void WriteShapes(int32_t& stop, const std::vector<PourFillShape>& shapes) {
     }
     if (stop != 0) return;
   }
+}
+
+bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
+
+// The extent of the pad stack's items on the layer under the placement set,
+// grown by nothing; inverted (touching nothing) when it has none there.
+std::array<int32_t, 4> PadFrame(int32_t stack, int32_t layer, double& width, double& height) {
+  layed::PadStackMeasure m;
+  m.growFactor = 1;
+  m.firstLayer = m.lastLayer = layer;
+  m.padStack = stack;
+  m.x1 = m.y1 = 220000000;
+  m.x2 = m.y2 = -220000000;
+  layed::MeasurePadStackOnLayers(m);
+  width = m.width;
+  height = m.height;
+  return {m.x1, m.y1, m.x2, m.y2};
+}
+
+bool Touches(int32_t stack, int32_t layer) {
+  double width = 0, height = 0;
+  const std::array<int32_t, 4> frame = PadFrame(stack, layer, width, height);
+  return frame[0] <= frame[2] && IsPadFrameTouchingCopperAreas(frame);
 }
 
 }  // namespace
@@ -45,8 +84,109 @@ void WriteCopperPourArea(int32_t& stop, const PointArray& outline) {
 
 void WriteRelieveAreaFill(int32_t& stop, int32_t layer) {
   stop = 0;
-  ShowGerberAction(GerberRun().caption + frame::GetMessageText(" - Copper Relieve Areas", "15501"));
+  Action(" - Copper Relieve Areas", "15501");
   WriteShapes(stop, RelieveAreaFillShapes(layer));
+}
+
+void WritePourAreas(int32_t& stop, int32_t layer) {
+  stop = 0;
+  Action(" - Copper Pour Areas", "15502");
+  const int32_t symbol = layed::SpecialSymbolId(layed::kCopperOffset);
+  ForEachPourOutline(symbol, layer, [&stop](PointArray& outline, int32_t, int32_t) {
+    if (stop == 0) WriteCopperPourArea(stop, outline);
+  });
+}
+
+void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow) {
+  stop = 0;
+  Action(" - Copper Relieve Areas", "15501");
+  const int32_t symbol = GerberRun().airgapMaskSymbol;
+  if (symbol == 0 || S_Symbol(symbol) == 0) return;
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  WriteItemArray(stop, S_SymbolItemArray(symbol), layer, 2, grow, 0);
+}
+
+void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
+  stop = 0;
+  Action(" - Component Standard Pads", "1544");
+  if (index < 1 || index >= static_cast<int32_t>(Artworks().size())) return;
+  const ArtworkRecord& artwork = Artworks()[static_cast<size_t>(index)];
+  const int32_t components = DB_LayCompMap();
+  int32_t cursor = OM_GetFirst(components);
+  for (int32_t c = OM_SearchMask(components, cursor, 0, 0); c != 0 && stop == 0;
+       c = OM_SearchMask(components, cursor, 0, 0)) {
+    LayoutComponentRecord comp;
+    if (c < 0 || L_ReadComponent(c, comp) == 0) continue;
+    const int32_t mirrored = IsMirrored(comp) ? 1 : 0;
+    const int32_t padLayer = mirrored != 0 ? (layer ^ 31) : layer;
+    const int32_t stacks = S_SymbolPadStackMap(comp.packageId);
+    const int32_t count = OA_GetCount(S_SymbolEntryArray(comp.packageId));
+    for (int32_t k = 1; k <= count && stop == 0; ++k) {
+      if (IsHrPadAt(c, k, artwork)) continue;
+      SymbolEntryRecord pin, entry;
+      if (L_ReadEntry(c, k, pin) == 0 || S_ReadEntry(comp.packageId, k, entry) == 0) continue;
+      const int32_t stack = OM_Object(stacks, entry.padStackIndex);
+      PadStackRecord pad;
+      if (stack == 0 || S_ReadPadStack(stack, pad) == 0) continue;
+      const bool drilled = pad.holeDiameter > 0;
+      if ((drilled ? artwork.pmdPads : artwork.smdPads) == 0) continue;
+      S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);
+      S_SetPadLocation(entry.x, entry.y, entry.rotation);
+      if (opening != 0) {
+        double width = 0, height = 0;
+        const std::array<int32_t, 4> frame = PadFrame(stack, padLayer, width, height);
+        if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) continue;
+        if (drilled && pad.holeDiameter > std::min(width, height)) {
+          PlotRoundPad(stop, pin.x, pin.y, pad.holeDiameter / 2.0 + frame::Tables().defaultGaps[0]);
+          continue;
+        }
+      }
+      WriteItemArray(stop, S_PadStackItemArray(stack), padLayer, 1, opening != 0 ? 1 : 0, 0);
+    }
+  }
+}
+
+void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
+  stop = 0;
+  Action(" - Component HRf Pads", "1542");
+  if (index < 1 || index >= static_cast<int32_t>(Artworks().size())) return;
+  ArtworkRecord& artwork = Artworks()[static_cast<size_t>(index)];
+  const int32_t count = std::clamp(artwork.referenceNetCount, 0, 16);
+  for (int32_t j = 1; j <= count && stop == 0; ++j) {
+    std::string& stored = artwork.referenceNets[static_cast<size_t>(j)].netName;
+    const std::string name = rt::Trim(stored);
+    stored = name;
+    stored.resize(std::max<size_t>(stored.size(), 15), ' ');
+    const int32_t net = name.empty() ? 0 : OM_FindName(DB_NetMap(), name.c_str());
+    if (net < 1) continue;
+    for (int32_t n : ReadableNodes(net)) {
+      if (stop != 0) return;
+      NodeRecord node;
+      N_ReadNode(net, n, node);
+      LayoutComponentRecord comp;
+      if (node.layoutComponentId == 0 || L_ReadComponent(node.layoutComponentId, comp) == 0) continue;
+      const bool mirrored = IsMirrored(comp);
+      const int32_t padLayer = mirrored ? (layer ^ 31) : layer;
+      int32_t padClass = 3;
+      ClassifyHrPad(padClass, artwork, j, node.layoutComponentId, comp, node.layoutEntry, net, node, n,
+                    mirrored);
+      if (padClass == 3 || (opening != 0 && (padClass == 2 || padClass == 4))) continue;
+      S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored ? 1 : 0);
+      SymbolEntryRecord entry;
+      if (S_ReadEntry(comp.packageId, node.layoutEntry, entry) == 0) continue;
+      const int32_t stack = OM_Object(S_SymbolPadStackMap(comp.packageId), entry.padStackIndex);
+      S_SetPadLocation(entry.x, entry.y, entry.rotation);
+      const int32_t items = S_PadStackItemArray(stack);
+      if (opening != 0 && padClass == 1) {
+        WriteItemArray(stop, items, 0, 0, 0, 0);
+      } else if (opening != 0) {
+        if (Touches(stack, padLayer)) WriteItemArray(stop, items, padLayer, 1, 1, 0);
+      } else {
+        WriteItemArray(stop, items, padLayer, 1, 0, 0);
+      }
+    }
+  }
 }
 
 }  // namespace layps

@@ -1,7 +1,8 @@
 // Copper pour areas in Gerber: an area filled as one region when the
 // photoplotter fills contours (`Autofill`), or cut into filled rectangles and
-// triangles; and the fill outside a layer's areas for an opening pass
-// without a clear layer.
+// triangles; the fill outside a layer's areas for an opening pass without a
+// clear layer; and the pads, heat-relief pads and relieve items of an
+// artwork with pour areas.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +15,19 @@ namespace layps {
 // point n. Stop 1 when a primitive fails.
 void WriteCopperPourArea(int32_t& stop, const PointArray& outline);
 void WriteRelieveAreaFill(int32_t& stop, int32_t layer);
+// Every pour area of the layer (-1: of every layer), filled; an area whose
+// outline cannot be read is left out.
+void WritePourAreas(int32_t& stop, int32_t layer);
+// The items of the run's relieve symbol on the layer (selection 2).
+void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow);
+// The component pads of artwork `index` except its heat-relief pads; with
+// `opening` only those that touch a pour area, grown by their clearance (a
+// drilled pad whose hole exceeds the pad as one disc of the hole plus the
+// current gap).
+void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening);
+// The pads of the artwork's reference nets by their heat-relief class: the
+// opening pass cuts an ordinary pad out (when it touches a pour area) and a
+// heat-relief pad's ring pattern; the normal pass writes the pads.
+void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening);
 
 }  // namespace layps

@@ -131,9 +131,9 @@ void BuildHrPadSymbol(const ArtworkRecord& artwork) {
     const std::string name = rt::Trim(artwork.referenceNets[static_cast<size_t>(j)].netName);
     const int32_t net = name.empty() ? 0 : OM_FindName(DB_NetMap(), name.c_str());
     if (net < 1) continue;
-    for (int32_t k = 1;; ++k) {
+    for (int32_t k : ReadableNodes(net)) {
       NodeRecord node;
-      if (N_ReadNode(net, k, node) == 0) break;
+      N_ReadNode(net, k, node);
       LayoutComponentRecord component;
       if (node.layoutComponentId == 0 || L_ReadComponent(node.layoutComponentId, component) == 0) continue;
       int32_t padClass = 3;
@@ -143,6 +143,18 @@ void BuildHrPadSymbol(const ArtworkRecord& artwork) {
       AddHrPadEntry(error, kHrPadSymbol, HrPadKind(padClass), node, net, name, artwork, entryIndex);
     }
   }
+}
+
+std::vector<int32_t> ReadableNodes(int32_t net) {
+  std::vector<int32_t> ids;
+  const int32_t nodes = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(nodes);
+  for (int32_t k = OM_SearchMask(nodes, cursor, 0, 0); k != 0; k = OM_SearchMask(nodes, cursor, 0, 0)) {
+    NodeRecord node;
+    if (k < 0 || N_ReadNode(net, k, node) == 0) break;
+    ids.push_back(k);
+  }
+  return ids;
 }
 
 bool IsHrPadAt(int32_t componentId, int32_t entry, const ArtworkRecord& artwork) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/kernel_records.h"
 #include "post/services/artworks.h"
@@ -25,6 +26,9 @@ void ClassifyHrPad(int32_t& padClass, const ArtworkRecord& artwork, int32_t refe
                    int32_t nodeIndex, bool mirrored);
 void AddHrPadEntry(int32_t& error, int32_t symbolId, int32_t kind, const NodeRecord& node, int32_t net,
                    const std::string& netName, const ArtworkRecord& artwork, int32_t& entryIndex);
+// The ids of the net's nodes in map order, up to the first that cannot be
+// read.
+std::vector<int32_t> ReadableNodes(int32_t net);
 bool IsHrPadAt(int32_t componentId, int32_t entry, const ArtworkRecord& artwork);
 // Mode -1: the vias of the reference nets lying in their own net's pour area
 // lose mark 1 and get mark 256 (left out of the opening pass); mode 0 resets.

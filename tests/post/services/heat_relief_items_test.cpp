@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/kernel.h"
 #include "post/services/heat_relief_items.h"
+#include "tests/post/post_test_design.h"
 
 namespace layps {
 namespace {
@@ -89,6 +91,40 @@ TEST(HeatReliefItems, RectangularPadsOpenAtTheCornersOfTheirLongSides) {
       EXPECT_EQ(items[k].y, c.lines[k].y) << c.width << " line " << k;
       EXPECT_EQ(items[k].shape1, c.lines[k].dx) << c.width << " line " << k;
       EXPECT_EQ(items[k].shape2, c.lines[k].dy) << c.width << " line " << k;
+    }
+  }
+}
+
+// The generator over a package whose drilled pad is a 1,000,000 square:
+// measured equal on both sides about its centre, it gets the round pad's
+// four arcs of radius 627,000 sweeping 43.94 degrees; a second run adds none.
+using HeatReliefGenerator = testing::PostDesign;
+
+TEST_F(HeatReliefGenerator, SquarePadGetsTheRoundPadsArcsOnce) {
+  ASSERT_EQ(S_CreateSymbol(1, "SQ"), 1);
+  O_Mask(S_Symbol(1), 2, 2);
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, 300000, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_RECTANGLE;
+  pad.status = KRN_PAD_ITEM;
+  pad.style = KRN_ITEM_FILLED;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.x = pad.y = -500000;
+  pad.shape1 = pad.shape2 = 1000000;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  for (int32_t run = 0; run < 2; ++run) {
+    int32_t gap = 0;
+    GenerateHeatReliefItems(false, 254000, gap);
+    const int32_t items = S_PadStackItemArray(stack);
+    ASSERT_EQ(OA_GetCount(items), 5) << run;
+    for (int32_t i = 2; i <= 5; ++i) {
+      ItemRecord r;
+      ASSERT_NE(I_ReadItem(OA_Object(items, i), r), 0);
+      EXPECT_EQ(r.kind, KRN_ITEM_ARC);
+      EXPECT_EQ(r.shape1, 627000);
+      EXPECT_NEAR(r.shape3, 43940, 10);
     }
   }
 }

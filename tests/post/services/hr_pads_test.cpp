@@ -2,7 +2,11 @@
 // layer, a pad that cannot be read staying out of the artwork.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "layout/data/item_groups.h"
 #include "platform/kernel.h"
+#include "post/services/design_context.h"
 #include "post/services/hr_pads.h"
 #include "tests/post/post_test_design.h"
 
@@ -45,6 +49,85 @@ TEST_F(HrPads, KindsEntriesAndUnreadablePads) {
   int32_t padClass = 1;
   ClassifyHrPad(padClass, artwork, 1, 99, LayoutComponentRecord{}, 1, 1, node, 1, false);
   EXPECT_EQ(padClass, 3);
+}
+
+// The GND pour of layer 29 over x 0..4,000,000; GND's pins: P1 drilled in
+// the pour, P2 drilled outside it, S1 a surface pad in the pour on the
+// solder side, S2 a surface pad on the component side, P3 drilled in the
+// pour under a relieve disc.
+TEST_F(HrPads, ClassOfEveryPinOfTheReferenceNet) {
+  EnsureSpecialSymbols();
+  ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
+  ASSERT_NE(N_CreateNet(2, 4, "SIG"), 0);
+  auto package = [](int32_t id, int32_t hole) {
+    ASSERT_EQ(S_CreateSymbol(id, id == 1 ? "PTH" : "SMD"), id);
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, hole, 0);
+    ItemRecord pad;
+    pad.kind = KRN_ITEM_CIRCLE;
+    pad.status = KRN_PAD_ITEM;
+    pad.style = KRN_ITEM_FILLED;
+    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+    pad.shape1 = 100000;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+    OM_Add(S_SymbolPadStackMap(id), stack, 1);
+    ASSERT_EQ(S_InsertEntry(id, 0, 0, 0), 1);
+    S_ChangeEntryPA(id, 1, 1, 0, 0);
+  };
+  package(1, 80000);
+  package(2, 0);
+  struct Pin {
+    const char* name;
+    int32_t package, status, x;
+    int32_t kind;
+  };
+  const Pin pins[] = {{"P1", 1, 1, 1000000, 2},
+                      {"P2", 1, 1, 5000000, 1},
+                      {"S1", 2, 1 | KRN_COMP_SOLDER_SIDE, 2000000, 4},
+                      {"S2", 2, 1, 2500000, 0},
+                      {"P3", 1, 1, 3000000, 3}};
+  ASSERT_EQ(L_CreateComponent(9, "R9", 1, 0, 2, 0, 100000, 100000, 0), 9);
+  ASSERT_NE(N_CreateNode(2, 1, 0, 0, 9, 1), 0);
+  for (int32_t k = 0; k < 5; ++k) {
+    const Pin& p = pins[k];
+    ASSERT_NE(L_CreateComponent(k + 1, p.name, p.status, 0, p.package, 0, p.x, 1000000, 0), 0);
+    // Node ids are the design's: GND's start at 2.
+    ASSERT_NE(N_CreateNode(1, k + 2, 0, 0, k + 1, 1), 0);
+  }
+  std::vector<layed::PolygonVertexRecord> outline = {
+      {0, 0, 0}, {0, 0, 2000000}, {0, 4000000, 2000000}, {0, 4000000, 0}, {0, 0, 0}};
+  ItemRecord line;
+  line.kind = KRN_ITEM_LINE;
+  line.status = 0x48;
+  line.link = 1;
+  line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+  int32_t error = 0, first = 0, last = 0;
+  layed::CreatePolylineItems(error, SpecialSymbolId(SpecialSymbol::kCopperPour), line, outline, first, last);
+  ASSERT_EQ(error, 0);
+  ItemRecord disc;
+  disc.kind = KRN_ITEM_CIRCLE;
+  disc.status = 2;
+  disc.style = KRN_ITEM_FILLED;
+  disc.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+  disc.x = 3000000;
+  disc.y = 1000000;
+  disc.shape1 = 300000;
+  ASSERT_NE(OA_Add(S_SymbolItemArray(SpecialSymbolId(SpecialSymbol::kAirgapMask)), I_MakeItem(disc)), 0);
+
+  ArtworkRecord artwork = NewArtwork(29, "Solder Side");
+  artwork.copperPourAreas = -1;
+  artwork.pmdPads = artwork.smdPads = -1;
+  artwork.referenceNetCount = 1;
+  artwork.referenceNets[1] = {-1, 0, "GND"};
+  BuildHrPadSymbol(artwork);
+  for (int32_t k = 0; k < 5; ++k) {
+    SymbolEntryRecord r;
+    ASSERT_NE(S_ReadEntry(kHrPadSymbol, k + 1, r), 0);
+    EXPECT_EQ(r.padStackIndex, k + 1);
+    EXPECT_EQ(r.type, 29);
+    EXPECT_EQ(r.flags & 7, pins[k].kind) << pins[k].name;
+    EXPECT_EQ(IsHrPadAt(k + 1, 1, artwork), true);
+  }
 }
 
 }  // namespace

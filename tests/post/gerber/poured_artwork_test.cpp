@@ -1,0 +1,398 @@
+// An artwork with a copper pour area through the whole Gerber run: the pour
+// filled, every foreign pad, via and trace cut out by its clearance, the
+// pour's own pad joined through its heat-relief spokes; as a negative and a
+// positive file or as one mixed-polarity RS-274-X file, and in RS-274-D.
+// gerbv's picture of the files is compared with an exact model of the copper.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/library.h"
+#include "frame/system_tables.h"
+#include "layout/data/board.h"
+#include "layout/data/item_groups.h"
+#include "platform/kernel.h"
+#include "platform/runtime/surface/surface.h"
+#include "post/drill/cam_extras.h"
+#include "post/gerber/apertures.h"
+#include "post/gerber/gerber_run.h"
+#include "post/gerber/run_state.h"
+#include "post/services/aperture_table.h"
+#include "post/services/artworks.h"
+#include "post/services/design_context.h"
+#include "post/services/heat_relief_items.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_format.h"
+#include "post/services/output_run.h"
+#include "post/services/output_settings.h"
+#include "tests/post/post_test_design.h"
+
+namespace layps {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kUnitsPerInch = 2540000.0;
+constexpr int kDpi = 200;
+constexpr double kBoardWidth = 5000000, kBoardHeight = 4000000;
+
+std::string ReadAll(const std::string& path) {
+  std::stringstream s;
+  s << std::ifstream(path, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+bool HaveGerbv() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
+
+struct Pt {
+  double x, y;
+};
+
+double SegmentDistance(Pt p, Pt a, Pt b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+bool InPolygon(Pt p, const std::vector<Pt>& v) {
+  bool in = false;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    if ((v[i].y > p.y) != (v[j].y > p.y) &&
+        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+      in = !in;
+  }
+  return in;
+}
+
+// A shape of the copper model: a disc, an axis-parallel square, a stroke
+// (a segment of a width with round ends) or an arc stroke.
+struct Shape {
+  enum Kind { kDisc, kSquare, kStroke, kArc } kind;
+  Pt a{}, b{};
+  double size = 0;                          // radius, half side or half width
+  double radius = 0, start = 0, sweep = 0;  // arcs, degrees
+  bool Contains(Pt p) const {
+    switch (kind) {
+      case kDisc: return std::hypot(p.x - a.x, p.y - a.y) <= size;
+      case kSquare: return std::fabs(p.x - a.x) <= size && std::fabs(p.y - a.y) <= size;
+      case kStroke: return SegmentDistance(p, a, b) <= size;
+      case kArc: {
+        double angle = std::atan2(p.y - a.y, p.x - a.x) * 180 / std::numbers::pi - start;
+        angle = std::fmod(angle + 720, 360);
+        if (angle <= sweep) return std::fabs(std::hypot(p.x - a.x, p.y - a.y) - radius) <= size;
+        const double e = (start + sweep) * std::numbers::pi / 180, s = start * std::numbers::pi / 180;
+        const Pt p1{a.x + radius * std::cos(s), a.y + radius * std::sin(s)};
+        const Pt p2{a.x + radius * std::cos(e), a.y + radius * std::sin(e)};
+        return std::hypot(p.x - p1.x, p.y - p1.y) <= size || std::hypot(p.x - p2.x, p.y - p2.y) <= size;
+      }
+    }
+    return false;
+  }
+};
+
+struct CopperModel {
+  std::vector<Pt> pour;
+  std::vector<Shape> openings, copper;
+  bool At(Pt p) const {
+    for (const Shape& s : copper)
+      if (s.Contains(p)) return true;
+    if (!InPolygon(p, pour)) return false;
+    for (const Shape& s : openings)
+      if (s.Contains(p)) return false;
+    return true;
+  }
+};
+
+// The board (50 x 40 mm) on layer 29: a GND pour with a cut corner; J1 of
+// GND in it with a round drilled pad and its relief ring; U1 of SIG with a
+// square drilled pad; a SIG via; a SIG trace that enters the pour from
+// outside and leaves it upwards.
+class PouredArtwork : public testing::PostDesign {
+ protected:
+  void SetUp() override {
+    PostDesign::SetUp();
+    frame::UseLibrary(frame::kPostProcessor);
+    InitUnitConstants();
+    EnsureSpecialSymbols();
+    CamExtras() = CamExtrasState{};
+    StepRepeat() = StepAndRepeat{};
+    Film() = FilmPlacement{};
+    GerberRun() = GerberRunState{};
+    GerberRunMode() = GerberRunKind{};
+    CancelRequested() = false;
+    GerberSettings& g = OutputSettings().gerber;
+    g = GerberSettings{};
+    g.OutFormat = 1;
+    g.XYFormB = 2;
+    g.XYFormA = 4;
+    g.XYScale = 1.0;
+    g.Overwrt = -1;
+    g.AutoApt = -1;
+    g.Autofill = -1;
+    g.ArcStep = 10;
+    GerberNames().nameBase = "BOARD";
+    GerberNames().outputDirectory = "C:\\";
+    MakeBoard();
+  }
+  void TearDown() override {
+    frame::UseLibrary(frame::kLayoutEditor);
+    PostDesign::TearDown();
+  }
+
+  static int32_t PadStack(int32_t hole) {
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, hole, 0);
+    return stack;
+  }
+  static void AddPadItem(int32_t stack, int32_t kind, int32_t size, int32_t gap) {
+    for (int32_t layer : {2, 29}) {
+      ItemRecord r;
+      r.kind = kind;
+      r.status = KRN_PAD_ITEM;
+      r.style = KRN_ITEM_FILLED;
+      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+      r.gap = gap;
+      if (kind == KRN_ITEM_CIRCLE) {
+        r.shape1 = size / 2;
+      } else {
+        r.x = r.y = -size / 2;
+        r.shape1 = r.shape2 = size;
+      }
+      ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
+    }
+  }
+  static void Package(int32_t id, const char* name, int32_t stack) {
+    ASSERT_EQ(S_CreateSymbol(id, name), id);
+    OM_Add(S_SymbolPadStackMap(id), stack, 1);
+    ASSERT_EQ(S_InsertEntry(id, 0, 0, 0), 1);
+    S_ChangeEntryPA(id, 1, 1, 0, 0);
+  }
+  void MakeBoard() {
+    ASSERT_NE(T_CreateTrace(-1, 2, 0), 0);
+    const int32_t corners[][2] = {
+        {0, 0}, {0, 4000000}, {5000000, 4000000}, {5000000, 0}};  // kBoardWidth x kBoardHeight
+    for (int32_t i = 0; i <= 4; ++i) {
+      const int32_t bend = 100 + i % 4;
+      if (i < 4) ASSERT_NE(T_CreateBendPoint(bend, 1, corners[i][0], corners[i][1]), 0);
+      T_InsertRecord(-1, -1, KRN_REC_BEND, bend, 0, 25400);
+    }
+    layed::UpdateBoardFrame();
+
+    ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
+    ASSERT_NE(N_CreateNet(2, 4, "SIG"), 0);
+    relief_ = PadStack(120000);
+    AddPadItem(relief_, KRN_ITEM_CIRCLE, 500000, 60000);
+    int32_t error = 0, connection = 0;
+    CreateHeatReliefPattern(error, relief_, 500000, 0, 0, 0, 100000, connection);
+    ASSERT_EQ(error, 0);
+    const int32_t square = PadStack(80000);
+    AddPadItem(square, KRN_ITEM_RECTANGLE, 400000, 60000);
+    Package(1, "PTH", relief_);
+    Package(2, "SQ", square);
+    ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, 1500000, 2000000, 0), 0);
+    ASSERT_NE(L_CreateComponent(2, "U1", 1, 0, 2, 0, 3000000, 2000000, 0), 0);
+    ASSERT_NE(N_CreateNode(1, 1, 0, 0, 1, 1), 0);
+    ASSERT_NE(N_CreateNode(2, 2, 0, 0, 2, 1), 0);
+
+    const int32_t via = PadStack(60000);
+    AddPadItem(via, KRN_ITEM_CIRCLE, 300000, 50000);
+    OM_Add(DB_PadStackMap(), via, 1);
+    ASSERT_NE(V_CreateVia(1, 0, 2500000, 1000000, 1, KRN_VIA_THROUGH_MASK), 0);
+
+    const int32_t path[][2] = {{200000, 3000000}, {2000000, 3000000}, {2000000, 3800000}};
+    ASSERT_NE(T_CreateTrace(1, 1, 2), 0);
+    for (int32_t k = 0; k < 3; ++k) {
+      ASSERT_NE(T_CreateBendPoint(k + 1, 0, path[k][0], path[k][1]), 0);
+      T_InsertRecord(1, -1, KRN_REC_BEND, k + 1, 29, 100000);
+      T_ChangeRecordGap(1, k + 1, 80000);
+    }
+    OM_MaskAll(DB_TraceMap(), 1, 1);
+
+    pour_ = {{500000, 500000}, {500000, 3500000}, {4000000, 3500000}, {4500000, 3000000}, {4500000, 500000}};
+    std::vector<layed::PolygonVertexRecord> points;
+    for (const Pt& p : pour_) points.push_back({0, p.x, p.y});
+    points.push_back(points.front());
+    ItemRecord line;
+    line.kind = KRN_ITEM_LINE;
+    line.status = 0x48;
+    line.link = 1;
+    line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+    line.width = 25400;
+    int32_t first = 0, last = 0;
+    layed::CreatePolylineItems(error, SpecialSymbolId(SpecialSymbol::kCopperPour), line, points, first, last);
+    ASSERT_EQ(error, 0);
+
+    ArtworkRecord a = NewArtwork(29, "Solder Side");
+    a.copperPourAreas = -1;
+    a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
+    a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+    a.referenceNetCount = 1;
+    a.referenceNets[1] = {-1, -1, "GND"};
+    Artworks().assign(1, ArtworkRecord{});
+    Artworks().push_back(a);
+  }
+
+  // The copper the files must make, from the design's own numbers; the
+  // relief arcs are read from J1's pad stack.
+  CopperModel Model() const {
+    CopperModel m;
+    m.pour = pour_;
+    const Pt j1{1500000, 2000000}, u1{3000000, 2000000}, via{2500000, 1000000};
+    const Pt trace[] = {{200000, 3000000}, {2000000, 3000000}, {2000000, 3800000}};
+    m.copper = {{Shape::kDisc, j1, {}, 250000},
+                {Shape::kSquare, u1, {}, 200000},
+                {Shape::kDisc, via, {}, 150000},
+                {Shape::kStroke, trace[0], trace[1], 50000},
+                {Shape::kStroke, trace[1], trace[2], 50000}};
+    m.openings = {{Shape::kSquare, u1, {}, 260000},
+                  {Shape::kDisc, via, {}, 200000},
+                  {Shape::kStroke, trace[0], trace[1], 130000},
+                  {Shape::kStroke, trace[1], trace[2], 130000}};
+    const int32_t items = S_PadStackItemArray(relief_);
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, i), r) == 0 || r.status != 0) continue;
+      EXPECT_EQ(r.kind, KRN_ITEM_ARC);
+      Shape arc{Shape::kArc, {j1.x + r.x, j1.y + r.y}, {}, r.width / 2.0};
+      arc.radius = r.shape1;
+      arc.start = r.shape2 / 1000.0;
+      arc.sweep = r.shape3 / 1000.0;
+      m.openings.push_back(arc);
+    }
+    EXPECT_EQ(m.openings.size(), 8u);
+    return m;
+  }
+
+  static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
+
+  // gerbv's picture of the files laid over each other (white on black).
+  static std::optional<rt::gdi::Image> Render(const std::vector<std::string>& files, const std::string& png) {
+    std::string command = "gerbv -x png -D " + std::to_string(kDpi) + " -B 0 -O 0x0 -W 2x1.6 -b '#000000'";
+    for (size_t i = 0; i < files.size(); ++i) command += " -f '#FFFFFFFF'";
+    command += " -o '" + png + "'";
+    for (const std::string& f : files) command += " '" + f + "'";
+    const std::string err = rt::testing::Fixture::TempRoot() + "/gerbv.err";
+    const int rc = std::system((command + " >'" + err + "' 2>&1").c_str());
+    const std::string said = ReadAll(err);
+    EXPECT_EQ(rc, 0) << said;
+    EXPECT_EQ(said.find("arning"), std::string::npos) << said;
+    EXPECT_EQ(said.find("rror"), std::string::npos) << said;
+    return rt::gdi::ReadPng(png);
+  }
+
+  // Every pixel of gerbv's picture on the board agrees with the model, or a
+  // pixel within one pixel of it has the model's value (edges). Off the
+  // board a negative image is dark as far as gerbv's frame of it goes.
+  void ExpectPictureOfModel(const std::vector<std::string>& files, const std::string& name) {
+    const std::optional<rt::gdi::Image> image = Render(files, rt::testing::Fixture::TempRoot() + "/" + name);
+    ASSERT_TRUE(image.has_value());
+    const CopperModel model = Model();
+    auto lit = [&](int px, int py) {
+      const uint32_t c = image->At(px, py);
+      return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
+    };
+    int bad = 0, copper = 0;
+    for (int py = 0; py < image->height; ++py) {
+      for (int px = 0; px < image->width; ++px) {
+        const Pt p{(px + 0.5) / kDpi * kUnitsPerInch, (image->height - py - 0.5) / kDpi * kUnitsPerInch};
+        if (p.x > kBoardWidth || p.y > kBoardHeight) continue;
+        const bool expected = model.At(p);
+        copper += expected ? 1 : 0;
+        if (lit(px, py) == expected) continue;
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx) {
+            const int qx = px + dx, qy = py + dy;
+            if (qx >= 0 && qy >= 0 && qx < image->width && qy < image->height) near = lit(qx, qy) == expected;
+          }
+        if (!near) ++bad;
+      }
+    }
+    EXPECT_GT(copper, 10000);
+    EXPECT_EQ(bad, 0) << "pixels off by more than one pixel in " << name;
+  }
+
+  // An RS-274-D file with the run's apertures put in front, as a board
+  // house would from the aperture list.
+  static std::string WithApertures(const std::string& path) {
+    std::string d = "%FSTAX24Y24*%\r\n%MOIN*%\r\n";
+    for (size_t i = 1; i < ApertureTable().size(); ++i) {
+      const ApertureEntry& e = ApertureTable()[i];
+      d += "%" + FormatApertureDefinition({1, e.lineDcode, e.size, 0}) + "%\r\n";
+      d += "%" + FormatApertureDefinition({2, e.squareDcode, e.size, e.size}) + "%\r\n";
+    }
+    const std::string out = path + ".withapertures";
+    std::ofstream(out, std::ios::binary) << d << ReadAll(path);
+    return out;
+  }
+
+  std::vector<Pt> pour_;
+  int32_t relief_ = 0;
+};
+
+TEST_F(PouredArtwork, OneMixedPolarityFile) {
+  OutputSettings().gerber.PosNegSingle = -1;
+  RunGerberOutput();
+  EXPECT_FALSE(fs::exists(C("BOARD-79.GBR")));
+  const std::string text = ReadAll(C("BOARD-29.GBR"));
+  const size_t pour = text.find("%LNLLAYER29CPOURD*%\r\n%LPD*%\r\n");
+  const size_t relieve = text.find("%LNLLAYER29CRELIEVEC*%\r\n%LPC*%\r\n");
+  const size_t fill = text.find("%LNLLAYER29CFILLD*%\r\n%LPD*%\r\n");
+  ASSERT_NE(pour, std::string::npos);
+  ASSERT_NE(relieve, std::string::npos);
+  ASSERT_NE(fill, std::string::npos);
+  EXPECT_LT(pour, relieve);
+  EXPECT_LT(relieve, fill);
+  EXPECT_NE(text.find("%IPPOS*%"), std::string::npos);
+  EXPECT_NE(text.find("G04 ARTWORK OF SOLDER SIDEPOSITIVE SUPERIMPOSED ON NEGATIVE*"), std::string::npos);
+  EXPECT_EQ(text.find("M02*"), text.size() - 6);
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  ExpectPictureOfModel({C("BOARD-29.GBR")}, "single.png");
+}
+
+TEST_F(PouredArtwork, NegativeAndPositiveFiles) {
+  struct Case {
+    int32_t format, autofill;
+  };
+  for (const Case c : {Case{1, -1}, Case{1, 0}, Case{0, -1}}) {
+    SCOPED_TRACE(c.format * 10 + c.autofill);
+    OutputSettings().gerber.OutFormat = c.format;
+    OutputSettings().gerber.Autofill = c.autofill;
+    RunGerberOutput();
+    const std::string negative = ReadAll(C("BOARD-79.GBR"));
+    const std::string positive = ReadAll(C("BOARD-29.GBR"));
+    EXPECT_NE(negative.find("G04 ARTWORK OF SOLDER SIDE NEGATIVE*"), std::string::npos);
+    EXPECT_NE(positive.find("G04 ARTWORK OF SOLDER SIDE POSITIVE*"), std::string::npos);
+    EXPECT_EQ(negative.find("%LN"), std::string::npos);
+    if (c.format == 1) {
+      EXPECT_NE(negative.find("%IPNEG*%"), std::string::npos);
+      EXPECT_NE(positive.find("%IPPOS*%"), std::string::npos);
+    } else {
+      EXPECT_EQ(negative.find('%'), std::string::npos);
+    }
+    if (!HaveGerbv()) continue;
+    if (c.format == 1) {
+      ExpectPictureOfModel({C("BOARD-79.GBR"), C("BOARD-29.GBR")}, "apart.png");
+    } else {
+      // gerbv takes a file without image polarity as positive: the
+      // negative one is told so.
+      std::string neg = WithApertures(C("BOARD-79.GBR"));
+      std::string text = ReadAll(neg);
+      text.insert(0, "%IPNEG*%\r\n");
+      std::ofstream(neg, std::ios::binary) << text;
+      ExpectPictureOfModel({neg, WithApertures(C("BOARD-29.GBR"))}, "apart_d.png");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace layps
