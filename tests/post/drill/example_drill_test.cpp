@@ -72,16 +72,41 @@ TEST_F(ExampleDrill, SetupExecuteAndPickPlace) {
   u.ClickMenu(w.M_PickGeneric);
   EXPECT_GT(std::filesystem::file_size(C("EXAMPLE.PCK")), 0u);
 
-  // Every pin and via of the database is one hole of gerbv's reading, at its
-  // place on the film and with its tool's diameter.
+  // Every drilled pin and through via of the design, read from the kernel,
+  // is one hole of gerbv's reading, at its place on the film and with its
+  // tool's diameter.
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   const auto& frame = layed::Board().boardFrame;
   std::vector<testing::DrillHit> expected;
-  for (size_t i = 1; i < DrillDatabase().holes.size(); ++i) {
-    const DrillHoleRecord& h = DrillDatabase().holes[i];
-    expected.push_back({(h.X - frame[0]) / 2540000.0, (h.Y - frame[1]) / 2540000.0, h.Diameter / 2540000.0});
+  auto hole = [&](int32_t x, int32_t y, int32_t diameter) {
+    expected.push_back({(x - frame[0]) / 2540000.0, (y - frame[1]) / 2540000.0, diameter / 2540000.0});
+  };
+  const int32_t components = DB_LayCompMap();
+  int32_t cursor = OM_GetFirst(components);
+  for (int32_t c = OM_SearchMask(components, cursor, 0, 0); c != 0;
+       c = OM_SearchMask(components, cursor, 0, 0)) {
+    LayoutComponentRecord comp;
+    if (c < 0 || L_ReadComponent(c, comp) == 0) continue;
+    for (int32_t k = 1; k <= OA_GetCount(S_SymbolEntryArray(comp.packageId)); ++k) {
+      SymbolEntryRecord pin;
+      PadStackRecord pad;
+      if (L_ReadEntry(c, k, pin) != 0 &&
+          S_ReadPadStack(OM_Object(S_SymbolPadStackMap(comp.packageId), pin.padStackIndex), pad) != 0 &&
+          pad.holeDiameter > 0)
+        hole(pin.x, pin.y, pad.holeDiameter);
+    }
+  }
+  const int32_t vias = DB_ViaMap();
+  cursor = OM_GetFirst(vias);
+  for (int32_t v = OM_SearchMask(vias, cursor, 0, 0); v != 0; v = OM_SearchMask(vias, cursor, 0, 0)) {
+    ViaRecord via;
+    PadStackRecord pad;
+    if (v > 0 && V_ReadVia(v, via) != 0 && (via.layerMask & KRN_VIA_THROUGH_MASK) == KRN_VIA_THROUGH_MASK &&
+        S_ReadPadStack(OM_Object(DB_PadStackMap(), via.padStack), pad) != 0 && pad.holeDiameter > 0)
+      hole(via.x, via.y, pad.holeDiameter);
   }
   ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(expected.size() + 1, DrillDatabase().holes.size());
   testing::ExpectGerbvReadsHoles(C("EXAMPLE.NCD"), expected, rt::testing::Fixture::TempRoot());
 }
 

@@ -394,5 +394,55 @@ TEST_F(PouredArtwork, NegativeAndPositiveFiles) {
   }
 }
 
+// The pour areas written in the CPOUR layer of a single file, Autofill off.
+std::string PourSection(const std::string& text) {
+  const size_t from = text.find("%LPD*%", text.find("CPOURD*%"));
+  const size_t to = text.find("%LN", from);
+  return from == std::string::npos || to == std::string::npos ? "" : text.substr(from, to - from);
+}
+
+TEST_F(PouredArtwork, BadOutlinesAreLeftOutOrFilledAsFarAsTheyGo) {
+  GerberSettings& g = OutputSettings().gerber;
+  g.PosNegSingle = -1;
+  g.Autofill = 0;
+  RunGerberOutput();
+  const std::string alone = PourSection(ReadAll(C("BOARD-29.GBR")));
+  ASSERT_FALSE(alone.empty());
+
+  // An area whose first item is no polyline: its outline cannot be read.
+  const int32_t items = S_SymbolItemArray(SpecialSymbolId(SpecialSymbol::kCopperPour));
+  ItemRecord broken;
+  broken.kind = KRN_ITEM_CIRCLE;
+  broken.status = 0x18;
+  broken.link = 1;
+  broken.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+  broken.x = broken.y = 200000;
+  broken.shape1 = 100000;
+  ASSERT_NE(OA_Add(items, I_MakeItem(broken)), 0);
+  RunGerberOutput();
+  EXPECT_EQ(PourSection(ReadAll(C("BOARD-29.GBR"))), alone);
+
+  // A bow-tie beside the board's pour: filled as far as its triangles go,
+  // and the run ends with the file complete.
+  std::vector<layed::PolygonVertexRecord> bowTie = {{0, 4600000, 200000},
+                                                    {0, 4900000, 450000},
+                                                    {0, 4900000, 200000},
+                                                    {0, 4600000, 450000},
+                                                    {0, 4600000, 200000}};
+  ItemRecord line;
+  line.kind = KRN_ITEM_LINE;
+  line.status = 0x48;
+  line.link = 1;
+  line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+  int32_t error = 0, first = 0, last = 0;
+  layed::CreatePolylineItems(error, SpecialSymbolId(SpecialSymbol::kCopperPour), line, bowTie, first, last);
+  ASSERT_EQ(error, 0);
+  RunGerberOutput();
+  const std::string text = ReadAll(C("BOARD-29.GBR"));
+  EXPECT_GT(PourSection(text).size(), alone.size());
+  EXPECT_EQ(text.find("M02*"), text.size() - 6);
+  EXPECT_NE(text.find("CFILLD*%"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace layps
