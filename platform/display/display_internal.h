@@ -7,10 +7,39 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/forms/display_observer.h"
 #include "platform/runtime/forms/forms.h"
 
 namespace display {
+
+// Runtime texts are Windows-1252; Latin-1 covers what the captions use.
+inline QString Latin1(const std::string& s) {
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A widget that brings itself up to its control's state.
+class SyncedWidget {
+ public:
+  virtual ~SyncedWidget() = default;
+  virtual void SyncFromControl() = 0;
+};
+// The widget of a tab, grid, ribbon, image or drive, folder or file list
+// (nullptr for another kind).
+QWidget* MakeSyncedWidget(QWidget* parent, rt::Control& c);
+// The texts of a list's items.
+std::vector<std::string> ItemTexts(const rt::ListControl& list);
+
+// The person's answers to what no script answered.
+std::optional<rt::Menu*> AskPopupOnScreen(rt::Menu& menu, QPoint at);
+std::optional<std::string> AskFileOnScreen(const rt::FileQuestion& question);
+std::optional<rt::PrinterAnswer> AskPrinterOnScreen(int16_t copies, int16_t orientation);
+// "Text (*.txt)|*.txt|All (*.*)|*.*" as Qt's "Text (*.txt);;All (*.*)".
+QString QtFileFilter(const std::string& filter);
 
 // A form's window. It follows the form at each Sync and turns what the
 // person does into the User's queued input.
@@ -25,12 +54,15 @@ class FormWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QWidget* MakeWidget(rt::Control& c);
   // The menu bar of the form's top-level menus and their items, by menu.
   void MakeMenus();
   void AddMenu(QMenu* into, rt::Control& menu);
+  bool Sizable() const;
   rt::Form& form_;
   std::map<rt::Control*, QWidget*> widgets_;
   QMenuBar* bar_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
@@ -27,9 +28,6 @@ namespace display {
 namespace {
 
 constexpr double kTwipsPerPixel = 15;
-
-// Runtime texts are Windows-1252; Latin-1 covers what the captions use.
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A property as the runtime shows it ("" when the kind lacks it).
 std::string Property(const rt::Control& c, const char* name) {
@@ -101,7 +99,7 @@ class PictureWidget : public QWidget {
 void SyncList(const rt::Control& c, QWidget* w) {
   QStringList items;
   const int count = std::atoi(Property(c, "ListCount").c_str());
-  for (int i = 0; i < count; ++i) items << Text(Property(c, ("List(" + std::to_string(i) + ")").c_str()));
+  for (int i = 0; i < count; ++i) items << Latin1(Property(c, ("List(" + std::to_string(i) + ")").c_str()));
   const int index = std::atoi(Property(c, "ListIndex").c_str());
   const QSignalBlocker quiet(w);
   if (auto* combo = dynamic_cast<QComboBox*>(w)) {
@@ -139,16 +137,36 @@ QImage SurfaceImage(int32_t hdc) {
 }
 
 FormWindow::FormWindow(rt::Form& form) : form_(form) {
-  setObjectName(Text(form.Path()));
+  setObjectName(Latin1(form.Path()));
   setFocusPolicy(Qt::StrongFocus);
   MakeMenus();
   for (rt::Control* c : form.AllControls()) {
     if (c->IsMenu()) continue;
     if (QWidget* w = MakeWidget(*c)) {
-      w->setObjectName(Text(c->Path()));
+      w->setObjectName(Latin1(c->Path()));
       widgets_[c] = w;
     }
   }
+  // Containers (frames, tabs) below what they hold: raised by depth.
+  std::vector<std::pair<int, QWidget*>> byDepth;
+  for (auto& [c, w] : widgets_) {
+    int depth = 0;
+    for (rt::Object* o = c->Container(); o != nullptr && o != &form_; ++depth) {
+      auto* parent = dynamic_cast<rt::Control*>(o);
+      o = parent != nullptr ? parent->Container() : nullptr;
+    }
+    byDepth.emplace_back(depth, w);
+  }
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, w] : byDepth) w->raise();
+  if (bar_ != nullptr) bar_->raise();
+  // The focus chain in the controls' tab order.
+  std::vector<std::pair<int16_t, QWidget*>> byTabIndex;
+  for (auto& [c, w] : widgets_) byTabIndex.emplace_back(c->RawTabIndex(), w);
+  std::stable_sort(byTabIndex.begin(), byTabIndex.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < byTabIndex.size(); ++i) setTabOrder(byTabIndex[i - 1].second, byTabIndex[i].second);
 }
 
 void FormWindow::MakeMenus() {
@@ -188,6 +206,7 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
   auto click = [this, &c, &u] {
     if (FormAlive(&form_)) u.Queued().Click(c);
   };
+  if (QWidget* w = MakeSyncedWidget(this, c)) return w;
   if (kind == "PictureBox") return new PictureWidget(this, c);
   if (kind == "Label") return new QLabel(this);
   if (kind == "CommandButton") {
@@ -249,12 +268,19 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
 
 void FormWindow::Sync() {
   const rt::Window::RectPx client = form_.ClientRectPx();
-  setWindowTitle(Text(form_.RawCaption()));
+  setWindowTitle(Latin1(form_.RawCaption()));
   // The menu bar sits above the client area, as the runtime counts it.
   const int bar = form_.MenuBarPx();
   const QRect place(static_cast<int>(client.left), static_cast<int>(client.top) - bar,
                     static_cast<int>(client.Width()), static_cast<int>(client.Height()) + bar);
   if (geometry() != place) setGeometry(place);
+  // Only a sizable border lets the person resize the window.
+  if (Sizable()) {
+    setMinimumSize(1, 1);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    setFixedSize(place.size());
+  }
   if (bar_ != nullptr) {
     bar_->setGeometry(0, 0, place.width(), bar);
     bar_->setVisible(bar > 0);
@@ -262,7 +288,7 @@ void FormWindow::Sync() {
   for (auto& [c, action] : actions_) {
     const std::string caption = Property(*c, "Caption");
     action->setSeparator(caption == "-");
-    action->setText(Text(caption));
+    action->setText(Latin1(caption));
     action->setVisible(Property(*c, "Visible") == "True");
     action->setEnabled(Property(*c, "Enabled") == "True");
     const bool checked = Property(*c, "Checked") == "True";
@@ -276,7 +302,18 @@ void FormWindow::Sync() {
     if (w->geometry() != at) w->setGeometry(at);
     w->setVisible(c->EffectivelyVisible());
     w->setEnabled(c->EffectivelyEnabled());
-    if (dynamic_cast<QComboBox*>(w) != nullptr || dynamic_cast<QListWidget*>(w) != nullptr) {
+    if (c->HasFont()) {
+      const rt::Font& f = c->GetFont();
+      QFont font(Latin1(f.Name));
+      font.setPointSizeF(f.Size > 0 ? f.Size : 8);
+      font.setBold(f.Bold);
+      font.setItalic(f.Italic);
+      font.setUnderline(f.Underline);
+      if (w->font() != font) w->setFont(font);
+    }
+    if (auto* synced = dynamic_cast<SyncedWidget*>(w)) {
+      synced->SyncFromControl();
+    } else if (dynamic_cast<QComboBox*>(w) != nullptr || dynamic_cast<QListWidget*>(w) != nullptr) {
       SyncList(*c, w);
     } else if (auto* bar = dynamic_cast<QScrollBar*>(w)) {
       // The runtime's range may run backwards (Min above Max).
@@ -286,13 +323,13 @@ void FormWindow::Sync() {
       bar->setInvertedAppearance(low > high);
       bar->setValue(std::atoi(Property(*c, "Value").c_str()));
     } else if (auto* frame = dynamic_cast<QGroupBox*>(w)) {
-      frame->setTitle(Text(Property(*c, "Caption")));
+      frame->setTitle(Latin1(Property(*c, "Caption")));
     } else if (auto* label = dynamic_cast<QLabel*>(w)) {
-      label->setText(Text(Property(*c, "Caption")));
+      label->setText(Latin1(Property(*c, "Caption")));
     } else if (auto* edit = dynamic_cast<QLineEdit*>(w)) {
-      if (!edit->hasFocus()) edit->setText(Text(Property(*c, "Text")));
+      if (!edit->hasFocus()) edit->setText(Latin1(Property(*c, "Text")));
     } else if (auto* button = dynamic_cast<QAbstractButton*>(w)) {
-      button->setText(Text(Property(*c, "Caption")));
+      button->setText(Latin1(Property(*c, "Caption")));
       if (button->isCheckable()) {
         // A check box's value is 0, 1 or 2 (grey), an option button's True or False.
         const std::string value = Property(*c, "Value");
@@ -318,6 +355,38 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (FormAlive(&form_) && form_.RawControlBox() && form_.RawBorderStyle() != 0)
     rt::TheUser().Queued().Close(form_);
+}
+
+bool FormWindow::Sizable() const { return form_.RawBorderStyle() == 2 || form_.RawBorderStyle() == 5; }
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The person's resize (not the code's, which Sync follows) is the User's,
+  // in twips of the whole window.
+  if (!event->spontaneous() || !Sizable() || !FormAlive(&form_)) return;
+  const QSize was = event->oldSize(), now = event->size();
+  if (!was.isValid() || was == now) return;
+  const float width = static_cast<float>(form_.WidthTwips() + (now.width() - was.width()) * kTwipsPerPixel);
+  const float height =
+      static_cast<float>(form_.HeightTwips() + (now.height() - was.height()) * kTwipsPerPixel);
+  rt::Form& form = form_;
+  rt::TheUser().Queued().Item([&form, width, height] { rt::TheUser().Resize(form, width, height); },
+                              "resize " + form.Name());
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !event->spontaneous() || !FormAlive(&form_)) return;
+  const bool box = form_.RawControlBox() && form_.RawBorderStyle() != 0;
+  int16_t state = 0;
+  if (isMinimized()) {
+    if (!box || !form_.RawMinButton()) return;
+    state = 1;
+  } else if (isMaximized()) {
+    if (!box || !form_.RawMaxButton()) return;
+    state = 2;
+  }
+  if (state != form_.RawWindowState()) rt::TheUser().Queued().SetWindowState(form_, state);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {

@@ -27,8 +27,6 @@ bool FormAlive(const rt::Form* form) {
 
 namespace {
 
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
 // Whether an X server answers: Qt ends the process when it cannot connect,
 // so the host asks first (libxcb comes with Qt's X platform).
 bool XServerAnswers(std::string& why) {
@@ -109,8 +107,8 @@ class Screen : public rt::DisplayObserver {
         {{4, QMessageBox::Retry}, {2, QMessageBox::Cancel}}};
     const int32_t set = (buttons & 7) <= 5 ? buttons & 7 : 0;
     QMessageBox box;
-    box.setWindowTitle(Text(title));
-    box.setText(Text(prompt));
+    box.setWindowTitle(Latin1(title));
+    box.setText(Latin1(prompt));
     const int32_t icon = buttons & 0x70;
     box.setIcon(icon == 16   ? QMessageBox::Critical
                 : icon == 32 ? QMessageBox::Question
@@ -134,10 +132,25 @@ class Screen : public rt::DisplayObserver {
                                       const std::string& defaultText) override {
     Sync();
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(nullptr, Text(title), Text(prompt), QLineEdit::Normal, Text(defaultText), &ok);
+    const QString text = QInputDialog::getText(nullptr, Latin1(title), Latin1(prompt), QLineEdit::Normal,
+                                               Latin1(defaultText), &ok);
     if (!ok) return std::nullopt;
     return text.toLatin1().toStdString();
+  }
+
+  std::optional<rt::Menu*> AskPopup(rt::Menu& menu, int64_t screenX, int64_t screenY) override {
+    Sync();
+    return AskPopupOnScreen(menu, QPoint(static_cast<int>(screenX), static_cast<int>(screenY)));
+  }
+
+  std::optional<std::string> AskFile(const rt::FileQuestion& question) override {
+    Sync();
+    return AskFileOnScreen(question);
+  }
+
+  std::optional<rt::PrinterAnswer> AskPrinter(int16_t copies, int16_t orientation) override {
+    Sync();
+    return AskPrinterOnScreen(copies, orientation);
   }
 
  private:

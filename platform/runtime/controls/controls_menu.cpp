@@ -5,6 +5,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/forms/display_observer.h"
 #include "platform/runtime/forms/forms_internal.h"
 #include "platform/runtime/user/user.h"
 
@@ -28,6 +29,27 @@ std::string Offered(const std::vector<Menu*>& items) {
     if (m->RawChecked()) s += " checked";
   }
   return s;
+}
+
+// The scripted answer to a popup menu: the chosen item, nullptr when the
+// script dismisses it; a fault when nothing is scripted or the answer fits
+// no item offered.
+Menu* ScriptedPopupChoice(const std::string& question, const std::vector<Menu*>& items) {
+  auto& q = TheUser().AnswerQueue("popup");
+  if (q.empty()) Fault(question + " has no scripted answer");
+  User::Answer a = q.front();
+  if (!a.expected.empty()) {
+    bool shows = std::any_of(items.begin(), items.end(),
+                             [&a](Menu* m) { return m->RawCaption().find(a.expected) != std::string::npos; });
+    if (!shows) Fault(question + " does not show the expected text \"" + a.expected + "\"");
+  }
+  q.pop_front();
+  if (a.cancel) return nullptr;
+  for (Menu* m : items)
+    if (StrEqualNoCase(m->Name(), a.text) && (a.index < 0 || m->Index() == a.index) && m->RawEnabled())
+      return m;
+  std::string item = a.text + (a.index >= 0 ? "(" + std::to_string(a.index) + ")" : "");
+  Fault(question + ": the answer " + item + " is no visible, enabled item of it");
 }
 
 }  // namespace
@@ -62,29 +84,27 @@ void Form::PopupMenu(Menu& menu, int32_t flags, std::optional<double> x, std::op
                          (items.empty() ? std::string("nothing") : Offered(items));
   User& u = TheUser();
   auto& q = u.AnswerQueue("popup");
-  if (q.empty()) Fault(question + " has no scripted answer");
-  User::Answer a = q.front();
-  if (!a.expected.empty()) {
-    bool shows = std::any_of(items.begin(), items.end(),
-                             [&a](Menu* m) { return m->RawCaption().find(a.expected) != std::string::npos; });
-    if (!shows) Fault(question + " does not show the expected text \"" + a.expected + "\"");
+  Menu* chosen = nullptr;
+  bool scripted = true;
+  // Nothing scripted: a person at the display chooses.
+  if (DisplayObserver* display = TheDisplayObserver(); display != nullptr && q.empty()) {
+    if (std::optional<Menu*> answer = display->AskPopup(menu, sx, sy)) {
+      if (*answer == nullptr) {
+        u.Popups().Add(QuestionRecord{0, project_.Name(), Name(), question, "dismissed", false});
+        return;
+      }
+      if (std::find(items.begin(), items.end(), *answer) != items.end() && (*answer)->RawEnabled()) {
+        chosen = *answer;
+        scripted = false;
+      }
+    }
   }
-  q.pop_front();
-  if (a.cancel) {
+  if (!chosen) chosen = ScriptedPopupChoice(question, items);
+  if (!chosen) {
     u.Popups().Add(QuestionRecord{0, project_.Name(), Name(), question, "dismissed", true});
     return;
   }
-  Menu* chosen = nullptr;
-  for (Menu* m : items)
-    if (StrEqualNoCase(m->Name(), a.text) && (a.index < 0 || m->Index() == a.index) && m->RawEnabled()) {
-      chosen = m;
-      break;
-    }
-  if (!chosen) {
-    std::string item = a.text + (a.index >= 0 ? "(" + std::to_string(a.index) + ")" : "");
-    Fault(question + ": the answer " + item + " is no visible, enabled item of it");
-  }
-  u.Popups().Add(QuestionRecord{0, project_.Name(), Name(), question, chosen->Path(), true});
+  u.Popups().Add(QuestionRecord{0, project_.Name(), Name(), question, chosen->Path(), scripted});
   std::vector<Menu*> way;
   for (Menu* p = chosen->ParentMenu(); p && p != &menu; p = p->ParentMenu()) way.insert(way.begin(), p);
   for (Menu* p : way) {

@@ -168,12 +168,25 @@ void CommonDialog::AskFile(bool save) {
   auto& q = u.AnswerQueue("file");
   std::string question = std::string(save ? "Save" : "Open") + " dialog \"" + p_.dialogTitle + "\" (file \"" +
                          p_.fileName + "\", folder \"" + p_.initDir + "\", filter \"" + p_.filter + "\")";
-  if (q.empty()) Fault(question + " has no scripted answer");
-  User::Answer a = q.front();
-  q.pop_front();
+  User::Answer a;
+  bool scripted = true;
+  // Nothing scripted: a person at the display chooses the file.
+  std::optional<std::string> chosen;
+  if (DisplayObserver* display = TheDisplayObserver(); display != nullptr && q.empty())
+    chosen = display->AskFile(
+        FileQuestion{save, p_.dialogTitle, p_.fileName, p_.initDir, p_.filter, p_.filterIndex, p_.flags});
+  if (chosen) {
+    scripted = false;
+    a.cancel = chosen->empty();
+    a.text = *chosen;
+  } else {
+    if (q.empty()) Fault(question + " has no scripted answer");
+    a = q.front();
+    q.pop_front();
+  }
   std::string library = OwnerForm().OwnerProject().Name();
   if (a.cancel) {
-    u.FileDialogs().Add(QuestionRecord{0, library, OwnerForm().Name(), question, "cancel", true});
+    u.FileDialogs().Add(QuestionRecord{0, library, OwnerForm().Name(), question, "cancel", scripted});
     if (p_.cancelError) Raise(32755);
     return;
   }
@@ -212,7 +225,7 @@ void CommonDialog::AskFile(bool save) {
   p_.fileName = ToWindowsPath(std::filesystem::absolute(lp).lexically_normal().string());
   auto slash = p_.fileName.find_last_of("\\/");
   p_.fileTitle = slash == std::string::npos ? p_.fileName : p_.fileName.substr(slash + 1);
-  u.FileDialogs().Add(QuestionRecord{0, library, OwnerForm().Name(), question, p_.fileName, true});
+  u.FileDialogs().Add(QuestionRecord{0, library, OwnerForm().Name(), question, p_.fileName, scripted});
 }
 
 void CommonDialog::ShowPrinter() {
@@ -221,12 +234,25 @@ void CommonDialog::ShowPrinter() {
   auto& q = u.AnswerQueue("printer");
   std::string question = "Printer dialog (copies " + std::to_string(p_.copies) + ", orientation " +
                          std::to_string(p_.orientation) + ")";
-  if (q.empty()) Fault(question + " has no scripted answer");
-  User::Answer a = q.front();
-  q.pop_front();
+  User::Answer a;
+  bool scripted = true;
+  // Nothing scripted: a person at the display answers.
+  std::optional<PrinterAnswer> person;
+  if (DisplayObserver* display = TheDisplayObserver(); display != nullptr && q.empty())
+    person = display->AskPrinter(p_.copies, p_.orientation);
+  if (person) {
+    scripted = false;
+    a.cancel = person->cancel;
+    a.result = person->copies;
+    a.index = person->orientation;
+  } else {
+    if (q.empty()) Fault(question + " has no scripted answer");
+    a = q.front();
+    q.pop_front();
+  }
   std::string library = OwnerForm().OwnerProject().Name();
   if (a.cancel) {
-    u.PrinterDialogs().Add(QuestionRecord{0, library, OwnerForm().Name(), question, "cancel", true});
+    u.PrinterDialogs().Add(QuestionRecord{0, library, OwnerForm().Name(), question, "cancel", scripted});
     if (p_.cancelError) Raise(32755);
     return;
   }
@@ -234,7 +260,7 @@ void CommonDialog::ShowPrinter() {
   p_.orientation = static_cast<int16_t>(a.index);
   u.PrinterDialogs().Add(
       QuestionRecord{0, library, OwnerForm().Name(), question,
-                     std::to_string(a.result) + " copies, orientation " + std::to_string(a.index), true});
+                     std::to_string(a.result) + " copies, orientation " + std::to_string(a.index), scripted});
 }
 
 }  // namespace rt

@@ -7,25 +7,39 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/display/display.h"
 #include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_files.h"
+#include "platform/runtime/controls/controls_grid.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/controls/controls_misc.h"
 #include "platform/runtime/controls/controls_picture.h"
+#include "platform/runtime/controls/controls_tab.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/project.h"
@@ -83,6 +97,45 @@ class Board : public rt::Form {
   rt::Menu M_Grid{&M_File, "M_Grid"};
 };
 
+// A form of the richer control kinds, with a popup menu and a common dialog.
+class Panel : public rt::Form {
+ public:
+  Panel() : rt::Form("Panel") {
+    SetCaption("Panel");
+    Move(1500, 750, 9000, 6000);
+    Tabs.Move(120, 120, 4000, 2000);
+    Tabs.SetTabCaption(0, "Pads");
+    Tabs.SetTabCaption(1, "Traces");
+    Tabs.SetTabCaption(2, "Vias");
+    Tabs.SetTabEnabled(2, false);
+    OnTraces.Move(200, 600, 1500, 300);
+    OnTraces.SetCaption("Width");
+    Cells.Move(4300, 120, 3000, 1200);
+    Cells.SetRows(3);
+    Cells.SetTextMatrix(0, 1, "Net");
+    Cells.SetTextMatrix(2, 1, "GND");
+    Snap.Move(120, 2300, 600, 400);
+    Snap.SetCaption("Snap");
+    Drives.Move(120, 2900, 2500, 300);
+    Dirs.Move(120, 3300, 2500, 1500);
+    Files.Move(2800, 2900, 2500, 1900);
+    M_Pop.SetVisible(false);
+    M_Route.SetCaption("Route");
+    M_Delete.SetCaption("Delete");
+  }
+  rt::SSTab Tabs{this, "Tabs"};
+  rt::Label OnTraces{&Tabs, 1, "OnTraces"};
+  rt::MSGrid Cells{this, "Cells"};
+  rt::SSRibbon Snap{this, "Snap"};
+  rt::DriveListBox Drives{this, "Drives"};
+  rt::DirListBox Dirs{this, "Dirs"};
+  rt::FileListBox Files{this, "Files"};
+  rt::CommonDialog Dialog{this, "Dialog"};
+  rt::Menu M_Pop{this, "M_Pop"};
+  rt::Menu M_Route{&M_Pop, "M_Route"};
+  rt::Menu M_Delete{&M_Pop, "M_Delete"};
+};
+
 QWidget* Widget(const std::string& name) {
   for (QWidget* w : QApplication::allWidgets())
     if (w->objectName() == QString::fromStdString(name)) return w;
@@ -114,6 +167,15 @@ class DisplayTest : public ::testing::Test {
   static void Follow() {
     display_->FormChanged(rt::Default<Board>());
     display_->Pump();
+  }
+  // Runs `person` as soon as the modal dialog of class T is up.
+  template <class T>
+  static void WhenModal(std::function<void(T*)> person) {
+    QTimer::singleShot(0, [person] {
+      auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      person(dialog);
+    });
   }
   static rt::DisplayObserver* display_;
   rt::testing::Fixture fixture_;
@@ -270,6 +332,166 @@ TEST_F(DisplayTest, AMessageBoxNobodyScriptedWaitsForThePerson) {
   EXPECT_EQ(text, "Save the changes?");
   ASSERT_EQ(rt::TheUser().Boxes().size(), 1u);
   EXPECT_EQ(rt::TheUser().Boxes()[0].how, "person");
+}
+
+TEST_F(DisplayTest, TabsGridsRibbonsAndFileListsShowTheirStateAndTakeThePersonsChoice) {
+  namespace fs = std::filesystem;
+  const fs::path work = fs::path(rt::testing::Fixture::DriveC()) / "work";
+  fs::create_directories(work / "gerber");
+  std::ofstream(work / "a.gbr") << "x";
+  std::ofstream(work / "b.gbr") << "x";
+  const fs::path old = fs::current_path();
+  fs::current_path(work);
+  Panel& p = rt::Default<Panel>();
+  std::vector<std::string> events;
+  p.Tabs.Click.connect([&](int16_t previous) { events.push_back("Tabs Click " + std::to_string(previous)); });
+  p.Cells.Click.connect([&] { events.push_back("Cells Click"); });
+  p.Snap.Click.connect([&](int16_t value) { events.push_back("Snap Click " + std::to_string(value)); });
+  p.Files.Click.connect([&] { events.push_back("Files Click " + p.Files.FileName()); });
+  p.Dirs.Change.connect([&] { events.push_back("Dirs Change " + p.Dirs.Path()); });
+  p.Show();
+  display_->FormChanged(p);
+  display_->Pump();
+
+  auto* tabs = Widget("Panel.Tabs")->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(1), "Traces");
+  EXPECT_FALSE(tabs->isTabEnabled(2));
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_FALSE(Widget("Panel.OnTraces")->isVisible()) << "a control of another page";
+  auto* cells = qobject_cast<QTableWidget*>(Widget("Panel.Cells"));
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(cells->rowCount(), 3);
+  EXPECT_EQ(cells->item(0, 1)->text(), "Net");
+  EXPECT_EQ(cells->item(2, 1)->text(), "GND");
+  auto* snap = qobject_cast<QToolButton*>(Widget("Panel.Snap"));
+  ASSERT_NE(snap, nullptr);
+  EXPECT_EQ(snap->text(), "Snap");
+  EXPECT_FALSE(snap->isChecked());
+  auto* files = qobject_cast<QListWidget*>(Widget("Panel.Files"));
+  ASSERT_NE(files, nullptr);
+  ASSERT_EQ(files->count(), 2);
+  EXPECT_EQ(files->item(1)->text(), "b.gbr");
+  auto* drives = qobject_cast<QComboBox*>(Widget("Panel.Drives"));
+  ASSERT_NE(drives, nullptr);
+  EXPECT_EQ(drives->currentText(), "c: [DRIVE_C]");
+  auto* dirs = qobject_cast<QListWidget*>(Widget("Panel.Dirs"));
+  ASSERT_NE(dirs, nullptr);
+  // The way from the root to the open folder, then its sub-folder.
+  ASSERT_EQ(dirs->count(), 3);
+  EXPECT_EQ(dirs->item(0)->text(), "C:\\");
+  EXPECT_EQ(dirs->item(1)->text().trimmed(), "work");
+  EXPECT_EQ(dirs->item(2)->text().trimmed(), "gerber");
+  EXPECT_EQ(dirs->currentRow(), 1);
+
+  // The person's choices, as the scripted user's.
+  emit tabs->tabBarClicked(1);
+  rt::TheUser().Settle();
+  cells->cellClicked(2, 1);
+  snap->click();
+  files->setCurrentRow(1);
+  emit dirs->itemActivated(dirs->item(2));
+  rt::TheUser().Settle();
+  EXPECT_EQ(p.Tabs.Tab(), 1);
+  EXPECT_EQ(p.Cells.Row(), 2);
+  EXPECT_TRUE(p.Snap.Value());
+  EXPECT_EQ(events, (std::vector<std::string>{"Tabs Click 0", "Cells Click", "Snap Click -1",
+                                              "Files Click b.gbr", "Dirs Change C:\\work\\gerber"}));
+  display_->FormChanged(p);
+  display_->Pump();
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_TRUE(Widget("Panel.OnTraces")->isVisible());
+  rt::Font bold;
+  bold.Size = 12;
+  bold.Bold = true;
+  p.OnTraces.SetFont(bold);
+  display_->FormChanged(p);
+  display_->Pump();
+  EXPECT_TRUE(Widget("Panel.OnTraces")->font().bold());
+  EXPECT_EQ(Widget("Panel.OnTraces")->font().pointSizeF(), 12);
+  EXPECT_TRUE(snap->isChecked());
+  EXPECT_EQ(cells->currentRow(), 2);
+  EXPECT_EQ(dirs->count(), 3) << "root, work, gerber: the open folder has no sub-folder";
+  fs::current_path(old);
+}
+
+TEST_F(DisplayTest, PopupsAndFileAndPrinterDialogsNobodyScriptedWaitForThePerson) {
+  namespace fs = std::filesystem;
+  const fs::path out = fs::path(rt::testing::Fixture::DriveC()) / "out";
+  fs::create_directories(out);
+  Panel& p = rt::Default<Panel>();
+  std::vector<std::string> events;
+  p.M_Delete.Click.connect([&] { events.push_back("M_Delete Click"); });
+  p.Show();
+  display_->FormChanged(p);
+  display_->Pump();
+
+  // The popup at the cursor: the person chooses Delete, then dismisses it.
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Route");
+    menu->setActiveAction(menu->actions()[1]);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+  });
+  p.PopupMenu(p.M_Pop);
+  EXPECT_EQ(events, std::vector<std::string>{"M_Delete Click"});
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+  });
+  p.PopupMenu(p.M_Pop);
+  EXPECT_EQ(events.size(), 1u);
+  ASSERT_EQ(rt::TheUser().Popups().size(), 2u);
+  EXPECT_EQ(rt::TheUser().Popups()[1].answer, "dismissed");
+  EXPECT_FALSE(rt::TheUser().Popups()[1].scripted);
+
+  // The save dialog in the mapped folder, with the program's filter; the
+  // answer comes back as a Windows path.
+  p.Dialog.SetDialogTitle("Save Drill File");
+  p.Dialog.SetInitDir("C:\\out");
+  p.Dialog.SetFileName("EXAMPLE.NCD");
+  p.Dialog.SetFilter("NC Drill (*.ncd)|*.ncd|All Files (*.*)|*.*");
+  QString filters;
+  WhenModal<QFileDialog>([&](QFileDialog* d) {
+    filters = d->nameFilters().join(";;");
+    EXPECT_EQ(d->windowTitle(), "Save Drill File");
+    EXPECT_EQ(fs::path(d->directory().absolutePath().toStdString()), fs::canonical(out));
+    d->selectFile(QString::fromStdString((out / "BOARD.NCD").string()));
+    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+  });
+  p.Dialog.ShowSave();
+  EXPECT_EQ(filters, "NC Drill (*.ncd);;All Files (*.*)");
+  EXPECT_EQ(p.Dialog.FileName(), "C:\\out\\BOARD.NCD");
+  EXPECT_EQ(p.Dialog.FileTitle(), "BOARD.NCD");
+  WhenModal<QFileDialog>(
+      [](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject", Qt::DirectConnection); });
+  p.Dialog.SetCancelError(true);
+  int32_t error = 0;
+  try {
+    p.Dialog.ShowOpen();
+  } catch (const rt::BasicError& e) {
+    error = e.Number();
+  }
+  EXPECT_EQ(error, 32755) << "a cancel is the program's cancel";
+
+  // The printer dialog: two copies in landscape.
+  WhenModal<QDialog>([](QDialog* d) {
+    d->findChild<QSpinBox*>()->setValue(2);
+    for (QRadioButton* b : d->findChildren<QRadioButton*>())
+      if (b->text() == "Landscape") b->setChecked(true);
+    d->accept();
+  });
+  p.Dialog.SetCancelError(false);
+  p.Dialog.ShowPrinter();
+  EXPECT_EQ(p.Dialog.Copies(), 2);
+  EXPECT_EQ(p.Dialog.Orientation(), 2);
+  ASSERT_EQ(rt::TheUser().PrinterDialogs().size(), 1u);
+  EXPECT_FALSE(rt::TheUser().PrinterDialogs()[0].scripted);
 }
 
 }  // namespace

@@ -1,0 +1,325 @@
+// The widgets of the richer control kinds: tabs, grids, ribbons, pictures of
+// image controls, and the drive, folder and file lists. Each brings itself up
+// to its control's state at a Sync and turns the person's choice into the
+// User's queued input.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/display/display_internal.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/controls/controls_files.h"
+#include "platform/runtime/controls/controls_grid.h"
+#include "platform/runtime/controls/controls_misc.h"
+#include "platform/runtime/controls/controls_picture.h"
+#include "platform/runtime/controls/controls_tab.h"
+#include "platform/runtime/user/user.h"
+
+namespace display {
+namespace {
+
+QImage PictureImage(const rt::Picture& p) {
+  if (p.Empty() || p.WidthPx() <= 0 || p.HeightPx() <= 0) return {};
+  const std::vector<uint32_t>& pixels = p.Pixels();
+  if (pixels.size() < static_cast<size_t>(p.WidthPx()) * static_cast<size_t>(p.HeightPx())) return {};
+  QImage out(p.WidthPx(), p.HeightPx(), QImage::Format_RGBX8888);
+  for (int32_t y = 0; y < p.HeightPx(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
+    for (int32_t x = 0; x < p.WidthPx(); ++x)
+      row[x] = pixels[static_cast<size_t>(y) * static_cast<size_t>(p.WidthPx()) + static_cast<size_t>(x)] |
+               0xFF000000u;
+  }
+  return out;
+}
+
+// Queues the person's input for the control unless its form has gone.
+void QueueFor(rt::Control& c, const std::function<void(rt::Queue&)>& what) {
+  if (FormAlive(&c.OwnerForm())) what(rt::TheUser().Queued());
+}
+
+// A tab control: the strip of tab captions over the page area. The controls
+// of the pages are the form's own widgets above it.
+class TabWidget : public QWidget, public SyncedWidget {
+ public:
+  TabWidget(QWidget* parent, rt::SSTab& tab) : QWidget(parent), tab_(tab) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar_ = new QTabBar(this);
+    bar_->setObjectName(QStringLiteral("tabs"));
+    bar_->setExpanding(false);
+    layout->addWidget(bar_);
+    auto* page = new QFrame(this);
+    page->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(page, 1);
+    QObject::connect(bar_, &QTabBar::tabBarClicked, bar_, [this](int index) {
+      if (index >= 0) QueueFor(tab_, [&](rt::Queue& q) { q.ClickTab(tab_, static_cast<int16_t>(index)); });
+    });
+  }
+  void SyncFromControl() override {
+    const QSignalBlocker quiet(bar_);
+    const int16_t count = tab_.Tabs();
+    while (bar_->count() > count) bar_->removeTab(bar_->count() - 1);
+    while (bar_->count() < count) bar_->addTab(QString());
+    for (int16_t i = 0; i < count; ++i) {
+      const rt::SSTab::PageState& page = tab_.RawPage(i);
+      bar_->setTabText(i, Latin1(page.caption));
+      bar_->setTabEnabled(i, page.enabled);
+      bar_->setTabVisible(i, page.visible);
+    }
+    bar_->setCurrentIndex(tab_.RawTab());
+  }
+
+ private:
+  rt::SSTab& tab_;
+  QTabBar* bar_;
+};
+
+// A grid: every cell, the fixed rows and columns shaded, the current cell
+// selected. A click or double click on a cell is the person's.
+class GridWidget : public QTableWidget, public SyncedWidget {
+ public:
+  GridWidget(QWidget* parent, rt::Grid& grid) : QTableWidget(parent), grid_(grid) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
+      QueueFor(grid_, [&](rt::Queue& q) { q.GridClick(grid_, row, col); });
+    });
+    QObject::connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+      QueueFor(grid_, [&](rt::Queue& q) {
+        q.Item([this, row, col] { rt::TheUser().GridDblClick(grid_, row, col); },
+               "double-click the grid " + grid_.Path());
+      });
+    });
+  }
+  void SyncFromControl() override {
+    const QSignalBlocker quiet(this);
+    const int32_t rows = grid_.RawRows(), cols = grid_.RawCols();
+    if (rowCount() != rows) setRowCount(rows);
+    if (columnCount() != cols) setColumnCount(cols);
+    auto* ms = dynamic_cast<rt::MSGrid*>(&grid_);
+    const int32_t fixedRows = ms != nullptr ? ms->FixedRows() : grid_.FirstDataRow();
+    const int32_t fixedCols = ms != nullptr ? ms->FixedCols() : 0;
+    for (int32_t c = 0; c < cols; ++c) {
+      const int width = ms != nullptr ? ms->ColWidth(c) / 15 : 0;
+      if (width > 0 && columnWidth(c) != width) setColumnWidth(c, width);
+    }
+    for (int32_t r = 0; r < rows; ++r) {
+      const int height = (ms != nullptr ? ms->RowHeight(r) : 240) / 15;
+      if (height > 0 && rowHeight(r) != height) setRowHeight(r, height);
+      for (int32_t c = 0; c < cols; ++c) {
+        QTableWidgetItem* it = item(r, c);
+        if (it == nullptr) {
+          it = new QTableWidgetItem();
+          setItem(r, c, it);
+        }
+        const QString text = Latin1(grid_.CellText(r, c));
+        if (it->text() != text) it->setText(text);
+        const bool fixed = r < fixedRows || c < fixedCols;
+        it->setBackground(fixed ? palette().button() : palette().base());
+      }
+    }
+    const int32_t row = grid_.RawRow(), col = grid_.RawCol();
+    if (row >= 0 && row < rows && col >= 0 && col < cols) {
+      setCurrentCell(row, col);
+      if (grid_.TopRow() >= 0 && grid_.TopRow() < rows)
+        scrollToItem(item(grid_.TopRow(), 0), QAbstractItemView::PositionAtTop);
+    }
+  }
+
+ private:
+  rt::Grid& grid_;
+};
+
+// A ribbon: a button that stays down while its value is True, with its
+// picture for either state when it has one.
+class RibbonWidget : public QToolButton, public SyncedWidget {
+ public:
+  RibbonWidget(QWidget* parent, rt::SSRibbon& ribbon) : QToolButton(parent), ribbon_(ribbon) {
+    setCheckable(true);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The runtime decides the state: a click is the person's, the value
+    // shows at the next Sync.
+    QObject::connect(this, &QToolButton::clicked, this, [this] {
+      setChecked(ribbon_.Value());
+      QueueFor(ribbon_, [&](rt::Queue& q) { q.Click(ribbon_); });
+    });
+  }
+  void SyncFromControl() override {
+    const bool down = ribbon_.Value();
+    setChecked(down);
+    setText(Latin1(ribbon_.Caption()));
+    const rt::Picture& picture =
+        down && !ribbon_.PictureDn().Empty() ? ribbon_.PictureDn() : ribbon_.GetPicture();
+    if (picture.Handle() != shownPicture_) {
+      shownPicture_ = picture.Handle();
+      const QImage image = PictureImage(picture);
+      setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+      setIconSize(image.isNull() ? QSize() : image.size());
+      setToolButtonStyle(image.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    }
+  }
+
+ private:
+  rt::SSRibbon& ribbon_;
+  int32_t shownPicture_ = -1;
+};
+
+// An image control: its picture's pixels at the top left.
+class ImageWidget : public QWidget, public SyncedWidget {
+ public:
+  ImageWidget(QWidget* parent, rt::Image& image) : QWidget(parent), image_(image) {}
+  void SyncFromControl() override {
+    if (image_.GetPicture().Handle() == shownPicture_) return;
+    shownPicture_ = image_.GetPicture().Handle();
+    pixels_ = PictureImage(image_.GetPicture());
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (pixels_.isNull()) return;
+    if (image_.Stretch())
+      p.drawImage(rect(), pixels_);
+    else
+      p.drawImage(0, 0, pixels_);
+  }
+  void mousePressEvent(QMouseEvent*) override {
+    QueueFor(image_, [&](rt::Queue& q) { q.Click(image_); });
+  }
+
+ private:
+  rt::Image& image_;
+  int32_t shownPicture_ = -1;
+  QImage pixels_;
+};
+
+// The drive list: a drop-down of the mapped drives.
+class DriveWidget : public QComboBox, public SyncedWidget {
+ public:
+  DriveWidget(QWidget* parent, rt::DriveListBox& drives) : QComboBox(parent), drives_(drives) {
+    QObject::connect(this, &QComboBox::activated, this, [this](int index) {
+      QueueFor(drives_, [&](rt::Queue& q) { q.Choose(drives_, index); });
+    });
+  }
+  void SyncFromControl() override {
+    const QSignalBlocker quiet(this);
+    QStringList items;
+    for (const std::string& s : ItemTexts(drives_)) items << Latin1(s);
+    QStringList shown;
+    for (int i = 0; i < count(); ++i) shown << itemText(i);
+    if (shown != items) {
+      clear();
+      addItems(items);
+    }
+    setCurrentIndex(drives_.RawListIndex());
+  }
+
+ private:
+  rt::DriveListBox& drives_;
+};
+
+// The folder list: the open folder's way from the root, then its sub-folders;
+// a double click opens one, as the person's choice.
+class FolderWidget : public QListWidget, public SyncedWidget {
+ public:
+  FolderWidget(QWidget* parent, rt::DirListBox& folders) : QListWidget(parent), folders_(folders) {
+    QObject::connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+      const int32_t index = item->data(Qt::UserRole).toInt();
+      QueueFor(folders_, [&](rt::Queue& q) {
+        q.Item([this, index] { rt::TheUser().Choose(folders_, index); }, "choose in " + folders_.Path());
+      });
+    });
+  }
+  void SyncFromControl() override {
+    const QSignalBlocker quiet(this);
+    std::vector<std::pair<QString, int32_t>> rows;
+    // List(-1) is the open folder, List(-2) its parent, up to the root.
+    int32_t depth = 0;
+    while (depth < 256 && !folders_.List(-depth - 1).empty()) ++depth;
+    for (int32_t k = depth; k >= 1; --k) {
+      const std::string path = folders_.List(-k);
+      const size_t slash = path.find_last_of('\\', path.size() > 1 ? path.size() - 2 : 0);
+      const std::string name = k == depth || slash == std::string::npos ? path : path.substr(slash + 1);
+      rows.emplace_back(QString(2 * (depth - k), ' ') + Latin1(name), -k);
+    }
+    int32_t i = 0;
+    for (const std::string& s : ItemTexts(folders_)) {
+      const size_t slash = s.find_last_of('\\');
+      rows.emplace_back(
+          QString(2 * depth, ' ') + Latin1(slash == std::string::npos ? s : s.substr(slash + 1)), i++);
+    }
+    bool same = count() == static_cast<int>(rows.size());
+    for (int r = 0; same && r < count(); ++r) same = item(r)->text() == rows[static_cast<size_t>(r)].first;
+    if (!same) {
+      clear();
+      for (const auto& [text, index] : rows) {
+        auto* it = new QListWidgetItem(text, this);
+        it->setData(Qt::UserRole, index);
+      }
+    }
+    if (depth > 0) setCurrentRow(depth - 1);
+  }
+
+ private:
+  rt::DirListBox& folders_;
+};
+
+// The file list: the folder's files that fit the pattern.
+class FileWidget : public QListWidget, public SyncedWidget {
+ public:
+  FileWidget(QWidget* parent, rt::FileListBox& files) : QListWidget(parent), files_(files) {
+    QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+      if (!signalsBlocked() && row >= 0) QueueFor(files_, [&](rt::Queue& q) { q.Choose(files_, row); });
+    });
+    QObject::connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+      QueueFor(files_, [&](rt::Queue& q) { q.DblClick(files_); });
+    });
+  }
+  void SyncFromControl() override {
+    const QSignalBlocker quiet(this);
+    QStringList items;
+    for (const std::string& s : ItemTexts(files_)) items << Latin1(s);
+    QStringList shown;
+    for (int i = 0; i < count(); ++i) shown << item(i)->text();
+    if (shown != items) {
+      clear();
+      addItems(items);
+    }
+    setCurrentRow(files_.RawListIndex());
+  }
+
+ private:
+  rt::FileListBox& files_;
+};
+
+}  // namespace
+
+std::vector<std::string> ItemTexts(const rt::ListControl& list) {
+  std::vector<std::string> out;
+  for (const auto& item : list.RawItems()) out.push_back(item.text);
+  return out;
+}
+
+QWidget* MakeSyncedWidget(QWidget* parent, rt::Control& c) {
+  if (auto* tab = dynamic_cast<rt::SSTab*>(&c)) return new TabWidget(parent, *tab);
+  if (auto* grid = dynamic_cast<rt::Grid*>(&c)) return new GridWidget(parent, *grid);
+  if (auto* ribbon = dynamic_cast<rt::SSRibbon*>(&c)) return new RibbonWidget(parent, *ribbon);
+  if (auto* image = dynamic_cast<rt::Image*>(&c)) return new ImageWidget(parent, *image);
+  if (auto* drives = dynamic_cast<rt::DriveListBox*>(&c)) return new DriveWidget(parent, *drives);
+  if (auto* folders = dynamic_cast<rt::DirListBox*>(&c)) return new FolderWidget(parent, *folders);
+  if (auto* files = dynamic_cast<rt::FileListBox*>(&c)) return new FileWidget(parent, *files);
+  return nullptr;
+}
+
+}  // namespace display
