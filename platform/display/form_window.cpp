@@ -18,9 +18,12 @@
 
 #include "platform/display/display_internal.h"
 #include "platform/runtime/basic/errors.h"
+#include "platform/runtime/controls/controls_basic.h"
+#include "platform/runtime/controls/controls_grid.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/controls/controls_misc.h"
+#include "platform/runtime/controls/controls_tab.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 
@@ -119,6 +122,40 @@ void SyncList(const rt::Control& c, QWidget* w) {
     }
     list->setCurrentRow(index);
   }
+}
+
+// The program's own colours of a control (system colours give way to the
+// display's theme); nullopt for a kind without colours.
+template <class... Kinds>
+std::optional<rt::Appearance> AppearanceOf(const rt::Control& c) {
+  std::optional<rt::Appearance> found;
+  auto test = [&found](const auto* k) {
+    if (!found && k != nullptr) found = k->RawAppearance();
+  };
+  (test(dynamic_cast<const Kinds*>(&c)), ...);
+  return found;
+}
+
+QColor ColourOf(int32_t colour) {
+  const int32_t rgb = rt::ResolveColor(colour);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+void SyncColours(const rt::Control& c, QWidget* w) {
+  const std::optional<rt::Appearance> a =
+      AppearanceOf<rt::Label, rt::TextBox, rt::CommandButton, rt::CheckBox, rt::OptionButton, rt::Frame,
+                   rt::Grid, rt::ListControl, rt::SSRibbon, rt::SSTab>(c);
+  if (!a) return;
+  QPalette palette = w->parentWidget() != nullptr ? w->parentWidget()->palette() : w->palette();
+  const bool ownBack = a->backColor >= 0, ownFore = a->foreColor >= 0;
+  if (ownBack)
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+      palette.setColor(role, ColourOf(a->backColor));
+  if (ownFore)
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(role, ColourOf(a->foreColor));
+  if (w->palette() != palette) w->setPalette(palette);
+  w->setAutoFillBackground(ownBack);
 }
 
 }  // namespace
@@ -311,6 +348,7 @@ void FormWindow::Sync() {
       font.setUnderline(f.Underline);
       if (w->font() != font) w->setFont(font);
     }
+    SyncColours(*c, w);
     if (auto* synced = dynamic_cast<SyncedWidget*>(w)) {
       synced->SyncFromControl();
     } else if (dynamic_cast<QComboBox*>(w) != nullptr || dynamic_cast<QListWidget*>(w) != nullptr) {

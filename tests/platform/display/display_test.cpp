@@ -409,6 +409,16 @@ TEST_F(DisplayTest, TabsGridsRibbonsAndFileListsShowTheirStateAndTakeThePersonsC
   display_->FormChanged(p);
   display_->Pump();
   EXPECT_TRUE(Widget("Panel.OnTraces")->font().bold());
+  // The program's own colours; system colours stay the display's.
+  const QColor themeText = Widget("Panel.OnTraces")->palette().color(QPalette::WindowText);
+  p.OnTraces.SetForeColor(0x0000FF);
+  display_->FormChanged(p);
+  display_->Pump();
+  EXPECT_EQ(Widget("Panel.OnTraces")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  p.OnTraces.SetForeColor(static_cast<int32_t>(0x80000012));
+  display_->FormChanged(p);
+  display_->Pump();
+  EXPECT_EQ(Widget("Panel.OnTraces")->palette().color(QPalette::WindowText), themeText);
   EXPECT_EQ(Widget("Panel.OnTraces")->font().pointSizeF(), 12);
   EXPECT_TRUE(snap->isChecked());
   EXPECT_EQ(cells->currentRow(), 2);
