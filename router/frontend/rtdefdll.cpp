@@ -15,17 +15,24 @@ constexpr int32_t kDllNotLoaded = 48;
 constexpr int32_t kEntryNotFound = 453;
 constexpr const char* kEngineFile = "libQRTLAYRT32.so";
 
-std::string& LibraryPath() {
-  static std::string path;
-  return path;
+// The library bound now and the exports looked up in it.
+struct Binding {
+  std::string path;
+  void* handle = nullptr;
+  std::map<std::string, void*> entries;
+};
+
+Binding& Bound() {
+  static Binding binding;
+  return binding;
 }
 
 // The engine beside this library (both are built into one folder), else the
 // loader's search by name.
 void* EngineHandle() {
-  static void* handle = nullptr;
-  if (handle) return handle;
-  std::string path = LibraryPath();
+  Binding& b = Bound();
+  if (b.handle) return b.handle;
+  std::string path = b.path;
   if (path.empty()) {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&EngineHandle), &info) != 0 && info.dli_fname) {
@@ -34,14 +41,14 @@ void* EngineHandle() {
       if (slash != std::string::npos) path = self.substr(0, slash + 1) + kEngineFile;
     }
   }
-  if (!path.empty()) handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) handle = dlopen(kEngineFile, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) rt::Raise(kDllNotLoaded);
-  return handle;
+  if (!path.empty()) b.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!b.handle) b.handle = dlopen(kEngineFile, RTLD_NOW | RTLD_LOCAL);
+  if (!b.handle) rt::Raise(kDllNotLoaded);
+  return b.handle;
 }
 
 void* Entry(const char* name) {
-  static std::map<std::string, void*> entries;
+  std::map<std::string, void*>& entries = Bound().entries;
   auto found = entries.find(name);
   if (found != entries.end()) return found->second;
   void* symbol = dlsym(EngineHandle(), name);
@@ -57,7 +64,14 @@ int32_t Call(const char* name, A... args) {
 
 }  // namespace
 
-void SetEngineLibraryPath(const char* path) { LibraryPath() = path ? path : ""; }
+void SetEngineLibraryPath(const char* path) {
+  // The next call binds the library of the new path; the old one stays
+  // loaded, since its exports may still be on a caller's stack.
+  Binding& b = Bound();
+  b.path = path ? path : "";
+  b.handle = nullptr;
+  b.entries.clear();
+}
 
 int32_t LG_CloseDc() { return Call<int32_t()>("LG_CloseDc"); }
 int32_t LG_DeleteMF() { return Call<int32_t()>("LG_DeleteMF"); }

@@ -10,6 +10,7 @@
 namespace layrt::engine {
 
 // The path the library is loaded from: beside this library, else by name.
+// Setting it binds the library anew at the next call.
 void SetEngineLibraryPath(const char* path);
 
 int32_t LG_CloseDc();

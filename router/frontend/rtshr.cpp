@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "frame/app_registry.h"
+#include "frame/design_attach.h"
 #include "frame/dialog_routines.h"
 #include "frame/error_table.h"
 #include "frame/file_routines.h"
@@ -102,7 +103,9 @@ void ReadRouterDesign() {
     frame::MainForm().ShutDown();
     return;
   }
-  Shared().hierarchy = DB_CurHier();
+  // The host's "FL" and "BL" are for this hierarchy only.
+  frame::Design().databaseHandle = DB_DataBase();
+  frame::Design().currentHierarchy = DB_CurHier();
 }
 
 bool IsPointOnBoard(int32_t x, int32_t y) {

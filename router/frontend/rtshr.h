@@ -16,7 +16,6 @@ namespace layrt {
 struct RouterShared {
   std::string moduleTitle;         // "Autorouter"
   std::string currentCommandName;  // "Strategy " while a strategy runs
-  int32_t hierarchy = 0;           // of the open design
   int32_t dialogDepth = 0;
   int32_t maxDialogDistance = 0;
   // Entry 0 stays empty; each further one "trace,segment".

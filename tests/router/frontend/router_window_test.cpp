@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "frame/system_tables.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
+#include "platform/kernel_records.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/project.h"
@@ -26,85 +29,59 @@
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
+#include "tests/router/frontend/router_window_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using layrt_test::RouterWindow;
 
 // Switch on once the connection router routes: the example is then routed
 // completely by the pass of function 2, option 1.
 constexpr bool kConnectionRouterRoutes = false;
 
-struct Sink : host::NotifySink {
-  void NotifyServer(std::string& Aname, std::string& sCommand) override {
-    received.push_back(Aname + "|" + sCommand);
+// The connections the open design's copper makes: per net, its pins less
+// the groups its traces join them into through shared nodes, bend points
+// and vias.
+int32_t JoinedConnections() {
+  std::map<std::string, std::string> up;  // union-find over the objects
+  auto root = [&up](std::string k) {
+    for (auto it = up.find(k); it != up.end() && it->second != k; it = up.find(k)) k = it->second;
+    return k;
+  };
+  int32_t traces = 0;
+  for (int32_t t = OM_SearchMask(DB_TraceMap(), traces, 0, 0); t != 0;
+       t = OM_SearchMask(DB_TraceMap(), traces, 0, 0)) {
+    TraceRecord trace{};
+    if (t == -1 || T_ReadTrace(t, trace) != 1) continue;
+    std::string previous;
+    for (int32_t i = 1; i <= trace.recordCount; ++i) {
+      TraceVertexRecord v{};
+      if (T_ReadRecord(t, i, v) != 1 || v.IsArc()) continue;
+      const std::string key = v.Kind() == KRN_REC_NODE
+                                  ? "n" + std::to_string(trace.netId) + ":" + std::to_string(v.ref)
+                              : v.Kind() == KRN_REC_VIA ? "v" + std::to_string(v.ref)
+                                                        : "b" + std::to_string(v.ref);
+      if (!previous.empty()) {
+        const std::string a = root(previous), b = root(key);
+        if (a != b) up[a] = b;
+        up.emplace(b, b);
+      }
+      previous = key;
+    }
   }
-  std::vector<std::string> received;
-};
-
-class RouterWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    KRN_ResetForTests();
-    program_ = rt::testing::Fixture::TempRoot() + "/program";
-    fs::create_directories(program_);
-    fs::copy_file(QRT_SOURCE_DIR "/examples/program/ROUTFSI.MEN", program_ + "/ROUTFSI.MEN",
-                  fs::copy_options::overwrite_existing);
-    ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
-    cls_ = new layrt::clsQrtlayrt();
-    cls_->Advise(&sink_);
-    cls_->SetSeverPath(program_);
+  int32_t joined = 0, nets = 0;
+  for (int32_t net = OM_SearchMask(DB_NetMap(), nets, 0, 0); net != 0;
+       net = OM_SearchMask(DB_NetMap(), nets, 0, 0)) {
+    std::set<std::string> groups;
+    int32_t pins = 0, nodes = 0;
+    for (int32_t node = OM_SearchMask(N_NodeMap(net), nodes, 0, 0); node != 0;
+         node = OM_SearchMask(N_NodeMap(net), nodes, 0, 0), ++pins)
+      groups.insert(root("n" + std::to_string(net) + ":" + std::to_string(node)));
+    if (pins > 1) joined += pins - static_cast<int32_t>(groups.size());
   }
-  void TearDown() override {
-    cls_->Release();
-    KRN_ResetForTests();
-  }
-  bool Start(const char* variant) {
-    if (variant) E_SetString("ROUTERTYPE", variant);
-    int16_t mode = 2;
-    return cls_->Load(mode);
-  }
-  void Send(std::string command) {
-    std::string aname = "HOST";
-    cls_->NotifyMe(aname, command);
-  }
-  static layrt::RTMAIN& W() { return rt::Default<layrt::RTMAIN>(); }
-  static rt::User& U() { return rt::TheUser(); }
-  // The prompts of the boxes shown since the last call.
-  static std::vector<std::string> Boxes() {
-    std::vector<std::string> prompts;
-    for (const rt::BoxRecord& b : U().Boxes()) prompts.push_back(b.prompt);
-    U().Boxes().Clear();
-    return prompts;
-  }
-  static void LoadBoard() {
-    U().ClickMenu(W().M_Bload);
-    ASSERT_TRUE(layrt::Run().BoardLoaded);
-  }
-  // Presses option `option` of function `function` as the user does.
-  static void Press(int32_t function, int32_t option) {
-    U().Click(W().F_FSI(function));
-    U().Click(W().F_OST(option));
-  }
-  // A left click at a board point of the view.
-  static void ClickBoard(int32_t x, int32_t y, int16_t shift = 0) {
-    const layed::ViewState& v = layed::View();
-    const double w = W().ViewPicture.ScaleWidth(), h = W().ViewPicture.ScaleHeight();
-    U().ClickAt(W().ViewPicture, 1, shift,
-                static_cast<float>(w / 2 + static_cast<double>(x - v.viewCentreX) / v.viewZoom),
-                static_cast<float>(h / 2 - static_cast<double>(y + v.viewCentreNegY) / v.viewZoom));
-  }
-  static std::array<int32_t, 2> Pairs() {
-    std::array<int32_t, 2> p{};
-    layrt::engine::LRT_GetNumberOfPairsAndRouted(&p[0], &p[1]);
-    return p;
-  }
-
-  rt::testing::Fixture fixture_;
-  Sink sink_;
-  host::ComClass* cls_ = nullptr;
-  std::string program_;
-};
+  return joined;
+}
 
 TEST_F(RouterWindow, VariantFollowsRouterTypeExactly) {
   struct Case {
@@ -169,9 +146,21 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   }
   EXPECT_TRUE(layrt::Run().BoardLoaded);
 
-  // Loading the saved design again finds what was routed.
+  // The saved design, written to a file and read back, holds every route:
+  // loaded again, the engine finds the connections routed that the pass
+  // routed.
+  const std::string saved = rt::testing::Fixture::TempRoot() + "/ROUTED.QDB";
+  ASSERT_EQ(DB_SaveDataBase(saved.c_str()), 1);
+  Send("QRTLAYRT,EX");
+  KRN_ResetForTests();
+  ASSERT_EQ(DB_LoadDataBase(saved.c_str()), 1);
+  EXPECT_GT(OM_GetCount(DB_TraceMap()), 1);
+  ASSERT_TRUE(Start("STANDARD"));
   LoadBoard();
   const std::array<int32_t, 2> after = Pairs();
+  EXPECT_EQ(after, routed);
+  // Read apart from the engine, the saved copper joins as many connections.
+  EXPECT_EQ(JoinedConnections(), after[1]);
   if (kConnectionRouterRoutes) {
     EXPECT_EQ(after[1], after[0]);
   }
@@ -202,20 +191,25 @@ TEST_F(RouterWindow, StopEndsTheRoutingPassInterrupted) {
 
 TEST_F(RouterWindow, ProfileFailuresCloseTheWindow) {
   struct Case {
-    std::string profile;
-    std::vector<std::string> boxes;
+    std::string profile;  // empty: no file
+    bool unreadable;      // else a line that cannot be stored
   };
-  const std::string path = "Can't read file: " + program_;
-  for (const Case& c :
-       {Case{"", {"Cant Read Menu Profile"}}, Case{"FSI,1,0,0,Not Loaded\r\n", {"Cant Read Menu Profile"}},
-        Case{"FSI,12,0,0,Bad\r\nENDMENU\r\n", {"Unknown Error"}}}) {
+  for (const Case& c : {Case{"", true}, Case{"FSI,1,0,0,Not Loaded\r\n", true},
+                        Case{"FSI,12,0,0,Bad\r\nENDMENU\r\n", false}}) {
     fs::remove(program_ + "/ROUTFSI.MEN");
     if (!c.profile.empty()) std::ofstream(program_ + "/ROUTFSI.MEN", std::ios::binary) << c.profile;
     Boxes();
     EXPECT_FALSE(Start("STANDARD")) << c.profile;
-    std::vector<std::string> shown = Boxes();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), c.boxes.back()) << c.profile;
+    const std::vector<std::string> shown = Boxes();
+    if (c.unreadable) {
+      // The file's path, then the numbered message, once.
+      ASSERT_EQ(shown.size(), 2u) << c.profile;
+      EXPECT_EQ(shown[0].rfind("Can't read file: ", 0), 0u) << shown[0];
+      EXPECT_TRUE(shown[0].ends_with("ROUTFSI.MEN")) << shown[0];
+      EXPECT_EQ(shown[1], "Cant Read Menu Profile");
+    } else {
+      EXPECT_EQ(shown, std::vector<std::string>{"Unknown Error"});
+    }
     EXPECT_FALSE(W().Loaded());
   }
 }
@@ -294,6 +288,22 @@ TEST_F(RouterWindow, HostCommandsAndZoom) {
   });
   U().Choose(W().ZoomMode, "Component");
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"Component: NOSUCH not found"}));
+
+  // "FL" centres the view; "BL" zooms to a box and leaves no redraw marked
+  // running, also when its box is empty or beyond the coordinate space.
+  const std::string h = std::to_string(DB_CurHier());
+  Send("QRTLAYRT,FL,2500000,3000000," + h);
+  EXPECT_EQ(v.viewCentreX, 2500000);
+  EXPECT_EQ(v.viewCentreNegY, -3000000);
+  v.viewZoom = 2540;
+  for (const std::string& box : {"0,1000,5000,5000,5000,6000", "1000,1000,0,0,230000000,0",
+                                 "-2000000,-1000000,3000000,2000000,1000000,1000000"}) {
+    Send("All,BL," + box + "," + h);
+    EXPECT_EQ(W().RedrawBusy, 0) << box;
+  }
+  EXPECT_EQ(v.viewCentreX, 2000000);
+  EXPECT_NE(v.viewZoom, 2540);
+
   Send("All,EX");
   EXPECT_FALSE(W().Loaded());
   EXPECT_EQ(sink_.received.back(), "QRTLAYRT|SHUTDOWN");
@@ -336,11 +346,17 @@ TEST_F(RouterWindow, VelmoraCommandsAtBoardPoints) {
   EXPECT_EQ(W().F_Xpos.Caption().rfind("X= ", 0), 0u);
   EXPECT_NE(W().F_MsgLine.Caption().find("Component"), std::string::npos) << W().F_MsgLine.Caption();
 
-  // Route, re-route and delete the connection at the pin: the point commands
-  // run and leave the window idle.
-  for (auto [function, option] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{6, 0}, std::pair{6, 1}}) {
-    Press(function, option);
+  // Route, re-route and delete the connection at the pin, then the routes of
+  // its component: each changes the count of routed connections by its step
+  // and leaves the window idle.
+  struct Case {
+    int32_t function, option, routedChange;
+  };
+  for (const Case& c : {Case{1, 0, 1}, Case{1, 1, 0}, Case{6, 0, -1}, Case{1, 0, 1}, Case{6, 1, -1}}) {
+    const int32_t before = Pairs()[1];
+    Press(c.function, c.option);
     ClickBoard(pin.x, pin.y);
+    EXPECT_EQ(Pairs()[1] - before, c.routedChange) << c.function << "," << c.option;
     EXPECT_EQ(W().CommandState, layrt::kStateIdle);
     EXPECT_TRUE(W().M_File.Enabled());
   }
@@ -444,6 +460,13 @@ TEST_F(RouterWindow, APinInTwoNetsIsReportedAndClosesTheWindow) {
                           "\nErrorCode =  404 ErrorFunc = 300");
   EXPECT_FALSE(layrt::Run().BoardLoaded);
   EXPECT_FALSE(W().Loaded());
+  // The design stays open as it was.
+  EXPECT_NE(DB_DataBase(), 0);
+  EXPECT_EQ(OM_GetCount(DB_TraceMap()), 1);
+  EXPECT_EQ(OM_GetCount(DB_ViaMap()), 0);
+  NodeRecord kept{};
+  EXPECT_EQ(N_ReadNode(second, added, kept), 1);
+  EXPECT_EQ(kept.layoutComponentId, pin.layoutComponentId);
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// The run control against a scripted engine: the load's steps and their
+// failures, the progress of the routing pass and Stop, the clean-up cycles,
+// and the board the window gives up after a failed save or mitering.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/runtime/dialogs/dialogs.h"
+#include "router/frontend/rtdefdll.h"
+#include "router/frontend/rtglobal.h"
+#include "router/frontend/rtmain.h"
+#include "tests/router/frontend/router_window_fixture.h"
+#include "tests/router/frontend/scripted_engine/scripted_engine.h"
+
+namespace {
+
+using layrt_test::RouterWindow;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kScriptedEngine = QRT_BINARY_DIR "/bin/libscripted_engine.so";
+
+class ScriptedRun : public RouterWindow {
+ protected:
+  void SetUp() override {
+    handle_ = dlopen(kScriptedEngine, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle_, nullptr) << dlerror();
+    auto script = reinterpret_cast<scripted_engine::Script* (*)()>(dlsym(handle_, "ScriptedEngine"));
+    ASSERT_NE(script, nullptr);
+    script_ = script();
+    *script_ = scripted_engine::Script{};
+    layrt::engine::SetEngineLibraryPath(kScriptedEngine);
+    RouterWindow::SetUp();
+  }
+  void TearDown() override {
+    RouterWindow::TearDown();
+    layrt::engine::SetEngineLibraryPath(nullptr);
+    if (script_) *script_ = scripted_engine::Script{};
+    if (handle_) dlclose(handle_);
+  }
+  scripted_engine::Script& Script() { return *script_; }
+  // The progress line as each call of one of `names` finds it, from now on.
+  Lines& LinesAt(std::vector<std::string> names) {
+    lines_.clear();
+    Script().onCall = [this, names](const std::string& name) {
+      if (std::find(names.begin(), names.end(), name) != names.end())
+        lines_.push_back(name + "|" + W().F_MsgLineR.Caption());
+    };
+    return lines_;
+  }
+  int32_t Calls(const std::string& name) {
+    return static_cast<int32_t>(std::count(Script().calls.begin(), Script().calls.end(), name));
+  }
+  // The window as it is once the engine holds no board.
+  void ExpectBoardGivenUp() {
+    EXPECT_FALSE(layrt::Run().BoardLoaded);
+    EXPECT_EQ(W().ToolbarGroup, layrt::kGroupNotLoaded);
+    EXPECT_FALSE(W().M_View.Enabled());
+    EXPECT_FALSE(W().M_Strategy.Enabled());
+    EXPECT_FALSE(W().M_Bsave.Enabled());
+    EXPECT_TRUE(W().M_Bload.Enabled());
+    EXPECT_TRUE(W().Loaded());
+  }
+
+ private:
+  void* handle_ = nullptr;
+  scripted_engine::Script* script_ = nullptr;
+  Lines lines_;
+};
+
+const Lines kLoadSteps = {"LRT_LoadComponents", "LRT_LoadNets", "LRT_PrepareBoxes", "LRT_PreloadingTraces",
+                          "LRT_BuildSortTree"};
+const Lines kLoadTexts = {"Loading components and symbols... ", "Loading nets ... ",
+                          "Preparing database ... ", "Preparing trees ... ", "Sorting trees ... "};
+
+TEST_F(ScriptedRun, TheLoadShowsEachStepInOrderAndBlanksTheLine) {
+  ASSERT_TRUE(Start("VELMORA"));
+  const Lines& lines = LinesAt(kLoadSteps);
+  LoadBoard();
+  Lines expected;
+  for (size_t i = 0; i < kLoadSteps.size(); ++i) expected.push_back(kLoadSteps[i] + "|" + kLoadTexts[i]);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(W().F_MsgLineR.Caption(), " ");
+  EXPECT_EQ(Calls("LRT_PrerouteMessage"), 1);
+  EXPECT_EQ(W().ToolbarGroup, layrt::kGroupLoaded);
+  EXPECT_TRUE(W().M_Strategy.Enabled());
+}
+
+TEST_F(ScriptedRun, AFailingLoadStepShowsTheErrorFreesTheEngineAndClosesTheWindow) {
+  for (int32_t step = 1; step <= 5; ++step) {
+    Script() = scripted_engine::Script{};
+    Script().failingLoadStep = step;
+    Script().location = 100 * step;
+    Script().reason = 303;
+    ASSERT_TRUE(Start("STANDARD"));
+    Boxes();
+    const Lines& atClose = LinesAt({"LRT_DBaseClose 0"});
+    U().ClickMenu(W().M_Bload);
+    // Checked before any control is touched again, which would load the
+    // window anew.
+    EXPECT_FALSE(W().Loaded()) << step;
+    EXPECT_FALSE(layrt::Run().BoardLoaded);
+    EXPECT_EQ(Boxes(),
+              Lines{"Too many Components.\nErrorCode =  303 ErrorFunc = " + std::to_string(100 * step)});
+    // The engine is freed with its net rows while the line shows the failed
+    // step, and no later step ran.
+    ASSERT_FALSE(atClose.empty()) << step;
+    EXPECT_EQ(atClose.front(), "LRT_DBaseClose 0|" + kLoadTexts[static_cast<size_t>(step - 1)]);
+    const auto close = std::find(Script().calls.begin(), Script().calls.end(), "LRT_DBaseClose 0");
+    EXPECT_TRUE(std::find(Script().calls.begin(), close, kLoadSteps[static_cast<size_t>(step - 1)]) != close);
+    if (step < 5) EXPECT_EQ(Calls(kLoadSteps[static_cast<size_t>(step)]), 0) << step;
+  }
+}
+
+TEST_F(ScriptedRun, TheRoutingPassShowsItsProgressAndTheShareRouted) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  Script().connections = {1, 0, 1, 1};
+  const Lines& lines = LinesAt({"LRT_RouteFirst", "LRT_RouteNext"});
+  Press(2, 1);
+  auto progress = [](const char* call, const char* predicted, const char* completed) {
+    return std::string(call) + "|Predicted completion: " + predicted + " %   Completed: " + completed + " % ";
+  };
+  EXPECT_EQ(lines,
+            (Lines{progress("LRT_RouteFirst", "100.00", "0.00"), progress("LRT_RouteNext", "100.00", "25.00"),
+                   progress("LRT_RouteNext", "75.00", "25.00"), progress("LRT_RouteNext", "75.00", "50.00"),
+                   progress("LRT_RouteNext", "75.00", "75.00")}));
+  // The test and the clean-up follow the routing.
+  EXPECT_EQ(Calls("LRT_PrepareFirstNodeForTest"), 1);
+  EXPECT_EQ(Calls("LRT_DeleteLoopsOfTraces"), 1);
+  EXPECT_EQ(W().F_MsgLineR.Caption(), "Autorouting finished. 75.00 % of connections completed. ");
+  EXPECT_EQ(W().LastPercentage, 75);
+  EXPECT_TRUE(layrt::Run().ResultsChanged);
+  EXPECT_FALSE(W().StopButt.Visible());
+}
+
+TEST_F(ScriptedRun, StopAfterAStepEndsThePassInterruptedAndFreesTheBuffers) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  for (int32_t k : {1, 3}) {
+    Script().calls.clear();
+    layrt::Run().StopRequested = false;
+    layrt::Run().PassRunning = 1;
+    U().Queued().AfterPumps(k).Click(W().StopButt);
+    EXPECT_EQ(layrt::RunAutoroutePass(), 25.0 * k);
+    layrt::Run().PassRunning = 0;
+    EXPECT_EQ(W().F_MsgLineR.Caption(),
+              "Completed: " + std::to_string(25 * k) + ".00 %. Process Interrupted. ");
+    EXPECT_EQ(Calls("LRT_RouteNext"), k - 1);
+    EXPECT_EQ(Script().calls.back(), "LRT_CloseTempBuffer");
+    EXPECT_FALSE(Script().buffersHeld);
+    EXPECT_FALSE(W().StopButt.Visible());
+  }
+  // Through the toolbar, the test and the clean-up do not run after Stop.
+  Script().calls.clear();
+  U().Click(W().F_FSI(2));
+  U().Queued().AfterPumps(2).Click(W().StopButt);
+  U().Click(W().F_OST(1));
+  EXPECT_EQ(W().F_MsgLineR.Caption(), "Autorouting interrupted. 50.00 % of connections completed. ");
+  EXPECT_EQ(Calls("LRT_PrepareFirstNodeForTest"), 0);
+  EXPECT_EQ(Calls("LRT_DeleteLoopsOfTraces"), 0);
+  EXPECT_FALSE(layrt::Run().StopRequested);
+}
+
+TEST_F(ScriptedRun, TheCleanUpRunsCyclesWhileTheEngineAsksForMore) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  struct Case {
+    int32_t loopCycles;
+    int32_t stopAfterPumps;  // 0: not stopped
+    Lines lines;
+    std::string end;
+  };
+  const std::string pass = "LRT_DeleteLoopsOfTraces| Cleanup Pass number:";
+  for (const Case& c : {Case{0, 0, {pass + " 1... "}, " Cleanup Pass number: 1 finished. "},
+                        Case{1, 0, {pass + " 1... ", pass + " 2... "}, " Cleanup Pass number: 2 finished. "},
+                        Case{3, 1, {pass + " 1... "}, " Cleanup  - Interrupted. "}}) {
+    Lines& lines = LinesAt({"LRT_DeleteLoopsOfTraces"});
+    Script().loopCycles = c.loopCycles;
+    layrt::Run().StopRequested = false;
+    if (c.stopAfterPumps != 0) {
+      layrt::Run().PassRunning = 1;
+      U().Queued().AfterPumps(c.stopAfterPumps).Click(W().StopButt);
+    }
+    layrt::RunCleanupPass();
+    layrt::Run().PassRunning = 0;
+    EXPECT_EQ(lines, c.lines) << c.loopCycles;
+    EXPECT_EQ(W().F_MsgLineR.Caption(), c.end);
+    EXPECT_TRUE(layrt::Run().ResultsChanged);
+  }
+}
+
+TEST_F(ScriptedRun, AFailedSaveOrMiteringGivesUpTheBoard) {
+  struct Case {
+    const char* what;
+    int32_t reason;
+    std::string error;
+    std::string close;
+  };
+  for (const Case& c : {Case{"save", 411, "Error creating Trace.", "LRT_DBaseClose 1"},
+                        Case{"miter", 301, "BList Overflow.", "LRT_DBaseClose 0"}}) {
+    ASSERT_TRUE(Start("VELMORA"));
+    LoadBoard();
+    Script().calls.clear();
+    Script().location = 700;
+    Script().reason = c.reason;
+    Boxes();
+    if (std::string(c.what) == "save") {
+      Script().saveFails = true;
+      U().AnswerBox(rt::vbYes, "will overwrite");
+      U().ClickMenu(W().M_Bsave);
+    } else {
+      Script().miterResult = 0;
+      U().AnswerBox(rt::vbYes, "Mitering terminates routing.");
+      U().AnswerBox(rt::vbNo, "Miter fixed traces?");
+      Press(2, 9);
+      // Fixed connections are left alone.
+      EXPECT_EQ(Calls("LRT_GlobalSmoothOfTraces 1"), 1);
+    }
+    std::vector<std::string> shown = Boxes();
+    ASSERT_FALSE(shown.empty()) << c.what;
+    EXPECT_EQ(shown.back(), c.error + "\nErrorCode =  " + std::to_string(c.reason) + " ErrorFunc = 700");
+    EXPECT_EQ(Calls(c.close), 1) << c.what;
+    ExpectBoardGivenUp();
+    // The board can be loaded again.
+    LoadBoard();
+    EXPECT_TRUE(W().M_Bsave.Enabled());
+    Send("QRTLAYRT,EX");
+    Script() = scripted_engine::Script{};
+  }
+}
+
+}  // namespace
