@@ -92,6 +92,8 @@ void RouteTraceAt(Engine& e, int32_t x, int32_t y) {
   int32_t pin = GrowingPick(e, x, y, {PickPad});
   if (!pin) pin = PickRatsnestLine(e, x, y, kRatsnestPickTolerance);
   if (!pin || IsFixed(e.nodes[pin])) return;
+  // An SMD pin on a copper area of its net gets its via first.
+  if (!FanoutAreaSmdPin(e, pin) && e.error.IsFatalReason()) return;
   if (e.nodes[pin].routedPath || !e.nodes.Has(e.nodes[pin].partner)) {
     // Another pin of the net that waits for this one.
     const int32_t net = e.nodes[pin].net;
@@ -136,6 +138,12 @@ void RerouteTraceAt(Engine& e, int32_t x, int32_t y) {
     e.vertices.FreePinPath(n);
     n.routedPath = newPath;
     InsertPathIntoGrid(e, pin);
+    // The new route makes a fanout of the pin, else of its partner, needless.
+    if (n.fanoutPath) {
+      RemoveFanoutPath(e, pin);
+    } else if (e.nodes.Has(n.partner) && e.nodes[n.partner].fanoutPath) {
+      RemoveFanoutPath(e, n.partner);
+    }
   }
   ClearScratch(e);
 }
