@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,10 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using layrt_test::RouterWindow;
-
-// Switch on once the connection router routes: the example is then routed
-// completely by the pass of function 2, option 1.
-constexpr bool kConnectionRouterRoutes = false;
 
 // The connections the open design's copper makes: per net, its pins less
 // the groups its traces join them into through shared nodes, bend points
@@ -113,18 +106,11 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   const std::array<int32_t, 2> before = Pairs();
   EXPECT_GT(before[0], 1);
 
+  // Route, test and clean up: every connection of the example is routed.
   Press(2, 1);
-  // The line gives the share of connections the engine reports routed,
-  // rounded to a whole number.
   const std::array<int32_t, 2> routed = Pairs();
-  if (kConnectionRouterRoutes) {
-    EXPECT_EQ(routed[1], routed[0]);
-  }
-  char share[16];
-  std::snprintf(share, sizeof share, "%.2f", std::nearbyint(100.0 * routed[1] / routed[0]));
-  const std::string expected =
-      "Autorouting finished. " + std::string(share) + " % of connections completed. ";
-  EXPECT_EQ(W().F_MsgLineR.Caption(), expected);
+  EXPECT_EQ(routed[1], routed[0]);
+  EXPECT_EQ(W().F_MsgLineR.Caption(), "Autorouting finished. 100.00 % of connections completed. ");
   EXPECT_FALSE(W().F_OST(1).Value());
   EXPECT_FALSE(W().StopButt.Visible());
   EXPECT_TRUE(layrt::Run().ResultsChanged);
@@ -161,9 +147,7 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   EXPECT_EQ(after, routed);
   // Read apart from the engine, the saved copper joins as many connections.
   EXPECT_EQ(JoinedConnections(), after[1]);
-  if (kConnectionRouterRoutes) {
-    EXPECT_EQ(after[1], after[0]);
-  }
+  EXPECT_EQ(after[1], after[0]);
 }
 
 TEST_F(RouterWindow, StopEndsTheRoutingPassInterrupted) {
