@@ -150,7 +150,11 @@ bool FanoutPinInDirections(Engine& e, int32_t pin, int32_t mode, int32_t mask, i
       e.error = {};
       continue;
     }
-    const int64_t cost = TryEscapePoint(e, pin, p);
+    int64_t cost = 0;
+    {
+      const ParkedRoutedPath parked(e, pin);
+      cost = TryEscapePoint(e, pin, p);
+    }
     if (cost < 0) return false;
     if (cost > 0) candidates.push_back({direction, p, cost});
   }

@@ -133,8 +133,12 @@ bool FanoutSmdPin(Engine& e, int32_t pin, int32_t) {
   if (!(e.nets[n.net].flags & kNetFanout)) return true;
   const FanParameters& f = e.params.fan;
   Polyline escape;
-  const int32_t found =
-      EscapeFromPad(e, escape, pin, pin, FanoutDirections(e, pin), f.minDistance, f.maxDistance, f.deviation);
+  int32_t found = 0;
+  {
+    const ParkedRoutedPath parked(e, pin);
+    found = EscapeFromPad(e, escape, pin, pin, FanoutDirections(e, pin), f.minDistance, f.maxDistance,
+                          f.deviation);
+  }
   if (found < 0) return false;
   if (found == 0 || escape.size() < 2) return true;
   int32_t accepted = 0;
@@ -233,13 +237,16 @@ bool FanoutPinTowardPoint(Engine& e, int32_t pin, Point pinPoint, Point target) 
   const bool vertical = e.params.preferredAxis[layer] == 2;
   int32_t routed = 0;
   bool ok;
-  if ((vertical ? dx : dy) < e.params.wrongLimit) {
-    ok = TryOneBendShapes(e, pinPoint, target, pin, routed);
-  } else {
-    r.secondLegLayer = layer == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
-    r.axisRule = false;
-    r.forcedLayer = 0;
-    ok = TryCornerVia(e, pinPoint, target, pin, routed);
+  {
+    const ParkedRoutedPath parked(e, pin);
+    if ((vertical ? dx : dy) < e.params.wrongLimit) {
+      ok = TryOneBendShapes(e, pinPoint, target, pin, routed);
+    } else {
+      r.secondLegLayer = layer == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
+      r.axisRule = false;
+      r.forcedLayer = 0;
+      ok = TryCornerVia(e, pinPoint, target, pin, routed);
+    }
   }
   r.axisRule = true;
   r.forcedLayer = r.firstLegLayer = r.secondLegLayer = 0;

@@ -362,6 +362,17 @@ bool SmdEscapeOfPin(const Engine& e, int32_t pin, Point& escape, Polyline& out) 
   return NearestNetVia(e, pin, escape, out);
 }
 
+ParkedRoutedPath::ParkedRoutedPath(Engine& e, int32_t pin)
+    : e_(e), pin_(pin), path_(e.nodes[pin].routedPath) {
+  e.nodes[pin].routedPath = 0;
+}
+
+ParkedRoutedPath::~ParkedRoutedPath() {
+  if (e_.nodes[pin_].routedPath && e_.nodes[pin_].routedPath != path_)
+    e_.vertices.FreePinPath(e_.nodes[pin_]);
+  e_.nodes[pin_].routedPath = path_;
+}
+
 Polyline ReversedPolyline(const Polyline& points) {
   Polyline out(points.rbegin(), points.rend());
   const std::size_t n = points.size();

@@ -56,6 +56,22 @@ bool NearestNetVia(const Engine& e, int32_t pin, Point& escape, Polyline& out);
 // The via that ends the pin's fanout, else the nearest via of the net.
 bool SmdEscapeOfPin(const Engine& e, int32_t pin, Point& escape, Polyline& out);
 
+// Holds the pin's routed path out of its slot while candidates of the pin's
+// connection are tried (a candidate is stored in that slot), and puts it
+// back, unless released, when it ends.
+class ParkedRoutedPath {
+ public:
+  ParkedRoutedPath(Engine& e, int32_t pin);
+  ~ParkedRoutedPath();
+  ParkedRoutedPath(const ParkedRoutedPath&) = delete;
+  ParkedRoutedPath& operator=(const ParkedRoutedPath&) = delete;
+  int32_t Path() const { return path_; }
+
+ private:
+  Engine& e_;
+  int32_t pin_, path_;
+};
+
 // The points in reverse order, each again carrying its leaving layer.
 Polyline ReversedPolyline(const Polyline& points);
 

@@ -4,12 +4,20 @@
 
 namespace lrt {
 
-// Until via placement is built the test counts as passed.
-bool MakeRoomForVia(Engine&, int32_t, int32_t, int32_t) { return true; }
+// Until via placement is built the test counts as passed; the moved-path
+// list is emptied as a placement empties it, so that no caller tidies the
+// paths an earlier step listed.
+bool MakeRoomForVia(Engine& e, int32_t, int32_t, int32_t) {
+  e.vertices.ClearMovedPins();
+  return true;
+}
 
 // Until pushing is built nothing is pushed: the stretch is left to the
 // acceptance of the path that uses it.
-bool MakeRoomForSegment(Engine&, int32_t, Point, Point, int32_t, bool) { return true; }
+bool MakeRoomForSegment(Engine& e, int32_t, Point, Point, int32_t, bool keepList) {
+  if (!keepList) e.vertices.ClearMovedPins();
+  return true;
+}
 
 // Until pushing is built nothing is pushed aside: a stretch that needs a push
 // is not made.
