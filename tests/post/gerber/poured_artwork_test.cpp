@@ -19,7 +19,6 @@
 #include "frame/library.h"
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
-#include "layout/data/item_groups.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "post/drill/cam_extras.h"
@@ -218,18 +217,9 @@ class PouredArtwork : public testing::PostDesign {
     OM_MaskAll(DB_TraceMap(), 1, 1);
 
     pour_ = {{500000, 500000}, {500000, 3500000}, {4000000, 3500000}, {4500000, 3000000}, {4500000, 500000}};
-    std::vector<layed::PolygonVertexRecord> points;
-    for (const Pt& p : pour_) points.push_back({0, p.x, p.y});
-    points.push_back(points.front());
-    ItemRecord line;
-    line.kind = KRN_ITEM_LINE;
-    line.status = 0x48;
-    line.link = 1;
-    line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
-    line.width = 25400;
-    int32_t first = 0, last = 0;
-    layed::CreatePolylineItems(error, SpecialSymbolId(SpecialSymbol::kCopperPour), line, points, first, last);
-    ASSERT_EQ(error, 0);
+    std::vector<std::array<double, 2>> outline;
+    for (const Pt& p : pour_) outline.push_back({p.x, p.y});
+    AddPourArea(1, 29, outline);
 
     ArtworkRecord a = NewArtwork(29, "Solder Side");
     a.copperPourAreas = -1;
@@ -424,19 +414,7 @@ TEST_F(PouredArtwork, BadOutlinesAreLeftOutOrFilledAsFarAsTheyGo) {
 
   // A bow-tie beside the board's pour: filled as far as its triangles go,
   // and the run ends with the file complete.
-  std::vector<layed::PolygonVertexRecord> bowTie = {{0, 4600000, 200000},
-                                                    {0, 4900000, 450000},
-                                                    {0, 4900000, 200000},
-                                                    {0, 4600000, 450000},
-                                                    {0, 4600000, 200000}};
-  ItemRecord line;
-  line.kind = KRN_ITEM_LINE;
-  line.status = 0x48;
-  line.link = 1;
-  line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
-  int32_t error = 0, first = 0, last = 0;
-  layed::CreatePolylineItems(error, SpecialSymbolId(SpecialSymbol::kCopperPour), line, bowTie, first, last);
-  ASSERT_EQ(error, 0);
+  AddPourArea(1, 29, {{4600000, 200000}, {4900000, 450000}, {4900000, 200000}, {4600000, 450000}});
   RunGerberOutput();
   const std::string text = ReadAll(C("BOARD-29.GBR"));
   EXPECT_GT(PourSection(text).size(), alone.size());

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "layout/data/item_groups.h"
 #include "platform/kernel.h"
 #include "post/services/design_context.h"
 #include "post/services/hr_pads.h"
@@ -94,16 +93,7 @@ TEST_F(HrPads, ClassOfEveryPinOfTheReferenceNet) {
     // Node ids are the design's: GND's start at 2.
     ASSERT_NE(N_CreateNode(1, k + 2, 0, 0, k + 1, 1), 0);
   }
-  std::vector<layed::PolygonVertexRecord> outline = {
-      {0, 0, 0}, {0, 0, 2000000}, {0, 4000000, 2000000}, {0, 4000000, 0}, {0, 0, 0}};
-  ItemRecord line;
-  line.kind = KRN_ITEM_LINE;
-  line.status = 0x48;
-  line.link = 1;
-  line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
-  int32_t error = 0, first = 0, last = 0;
-  layed::CreatePolylineItems(error, SpecialSymbolId(SpecialSymbol::kCopperPour), line, outline, first, last);
-  ASSERT_EQ(error, 0);
+  AddPourArea(1, 29, {{0, 0}, {0, 2000000}, {4000000, 2000000}, {4000000, 0}});
   ItemRecord disc;
   disc.kind = KRN_ITEM_CIRCLE;
   disc.status = 2;
