@@ -40,6 +40,8 @@ void BM_DecomposePourOutline(benchmark::State& state) {
     benchmark::DoNotOptimize(shapes.data());
   }
 }
-BENCHMARK(BM_DecomposePourOutline)->Arg(10)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);
+// The cells grow with the square of the vertices and each is tested against
+// every edge and triangle, so 1,000 vertices take far longer than 250.
+BENCHMARK(BM_DecomposePourOutline)->Arg(10)->Arg(100)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
