@@ -1,13 +1,16 @@
 // The display as the runtime's observer: the Qt application, the windows of
 // the visible forms, and the dialogs of the questions a person answers.
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -186,12 +189,34 @@ class Screen : public rt::DisplayObserver {
   std::chrono::steady_clock::time_point lastSync_{};
 };
 
+// Whether the connection to the X server broke (false on other platforms).
+bool XConnectionBroke() {
+#if QT_CONFIG(xcb)
+  auto* x11 = qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 == nullptr || x11->connection() == nullptr) return false;
+  using HasError = int (*)(xcb_connection_t*);
+  auto hasError = reinterpret_cast<HasError>(::dlsym(RTLD_DEFAULT, "xcb_connection_has_error"));
+  return hasError != nullptr && hasError(x11->connection()) != 0;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 }  // namespace display
 
 namespace {
 display::Screen* g_screen = nullptr;
+
+// Qt ends the process with exit(1) when the X server goes away; the host's
+// answer to a display it cannot use is a clear message and status 3.
+void EndWhenTheDisplayWentAway() {
+  if (g_screen == nullptr || !display::XConnectionBroke()) return;
+  std::fputs("qarto32: --display: the display went away\n", stderr);
+  std::fflush(stderr);
+  ::_exit(3);
 }
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) rt::DisplayObserver* QrtOpenDisplay(char* message,
                                                                                       int size) {
@@ -206,6 +231,8 @@ extern "C" __attribute__((visibility("default"))) rt::DisplayObserver* QrtOpenDi
       return nullptr;
     }
     screen = new display::Screen();
+    static const bool watching = std::atexit(EndWhenTheDisplayWentAway) == 0;
+    (void)watching;
   }
   rt::SetDisplayObserver(screen);
   return screen;

@@ -55,7 +55,8 @@ const char* const kUsage =
     "Exit status: 0 success; 1 a check, or a design, library or file command\n"
     "failed (the job went on); 2 a script error (syntax, unknown command, form\n"
     "or control); 3 a script fault (input no user could give, a question\n"
-    "without an answer) or an internal failure of the host; 4 unhandled\n"
+    "without an answer), an internal failure of the host, or with --display no\n"
+    "display to show the windows on or a display that went away; 4 unhandled\n"
     "run-time errors were recorded.\n";
 
 // The folder of the running program.

@@ -121,4 +121,26 @@ TEST_F(HostDisplay, TheLayoutEditorOnAVirtualScreenShowsTheBoardView) {
   EXPECT_TRUE(Find(*screen, *drawn).has_value()) << "the board view's pixels are not on the screen";
 }
 
+TEST_F(HostDisplay, ADisplayThatGoesAwayEndsTheJobWithAClearMessage) {
+  if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb missing";
+  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
+  fs::remove_all(dir_ / "examples" / "out");
+  ASSERT_EQ(
+      host::RegisterClassFile(registry_.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
+      1);
+  // The X server ends while the editor waits for the person.
+  const fs::path view = dir_ / "examples" / "out" / "EXAMPLE_EDIT_VIEW.png", number = dir_ / "display";
+  const std::string script = "Xvfb -displayfd 5 -nolisten tcp -screen 0 1280x1024x24 5>'" + number.string() +
+                             "' 2>/dev/null & x=$!; for i in $(seq 100); do [ -s '" + number.string() +
+                             "' ] && break; sleep 0.1; done; DISPLAY=:$(cat '" + number.string() + "') " +
+                             Qarto32("--display", dir_ / "examples" / "jobs" / "edit.qjs") +
+                             " & job=$!; for i in $(seq 300); do [ -s '" + view.string() +
+                             "' ] && break; sleep 0.1; done; sleep 1; kill $x; wait $job";
+  std::ofstream(dir_ / "run.sh") << script << "\n";
+  EXPECT_EQ(Run("env -u QT_QPA_PLATFORM sh '" + (dir_ / "run.sh").string() + "'"), 3) << err_;
+  EXPECT_NE(err_.find("qarto32: --display: the display went away"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(dir_ / "examples" / "out" / "EXAMPLE_EDITED.QDB"))
+      << "nothing after the hand-over ran";
+}
+
 }  // namespace
