@@ -113,8 +113,8 @@ struct CopperModel {
 
 // The board (50 x 40 mm) on layer 29: a GND pour with a cut corner; J1 of
 // GND in it with a round drilled pad and its relief ring; U1 of SIG with a
-// square drilled pad; a SIG via; a SIG trace that enters the pour from
-// outside and leaves it upwards.
+// square drilled pad; U2, no net, with a hole wider than its pad; a SIG via;
+// a SIG trace that enters the pour from outside and leaves it upwards.
 class PouredArtwork : public testing::PostDesign {
  protected:
   void SetUp() override {
@@ -143,6 +143,7 @@ class PouredArtwork : public testing::PostDesign {
     MakeBoard();
   }
   void TearDown() override {
+    frame::Tables().defaultGaps[0] = savedGap_;
     frame::UseLibrary(frame::kLayoutEditor);
     PostDesign::TearDown();
   }
@@ -197,10 +198,17 @@ class PouredArtwork : public testing::PostDesign {
     AddPadItem(square, KRN_ITEM_RECTANGLE, 400000, 60000);
     Package(1, "PTH", relief_);
     Package(2, "SQ", square);
+    // A hole wider than its pad: cut out as one disc of the hole and the gap.
+    const int32_t wide = PadStack(150000);
+    AddPadItem(wide, KRN_ITEM_RECTANGLE, 100000, 20000);
+    Package(3, "WIDE", wide);
+    savedGap_ = frame::Tables().defaultGaps[0];
+    frame::Tables().defaultGaps[0] = 70000;
     ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, 1500000, 2000000, 0), 0);
     ASSERT_NE(L_CreateComponent(2, "U1", 1, 0, 2, 0, 3000000, 2000000, 0), 0);
     ASSERT_NE(N_CreateNode(1, 1, 0, 0, 1, 1), 0);
     ASSERT_NE(N_CreateNode(2, 2, 0, 0, 2, 1), 0);
+    ASSERT_NE(L_CreateComponent(3, "U2", 1, 0, 3, 0, 3500000, 1000000, 0), 0);
 
     const int32_t via = PadStack(60000);
     AddPadItem(via, KRN_ITEM_CIRCLE, 300000, 50000);
@@ -236,14 +244,16 @@ class PouredArtwork : public testing::PostDesign {
   CopperModel Model() const {
     CopperModel m;
     m.pour = pour_;
-    const Pt j1{1500000, 2000000}, u1{3000000, 2000000}, via{2500000, 1000000};
+    const Pt j1{1500000, 2000000}, u1{3000000, 2000000}, u2{3500000, 1000000}, via{2500000, 1000000};
     const Pt trace[] = {{200000, 3000000}, {2000000, 3000000}, {2000000, 3800000}};
     m.copper = {{Shape::kDisc, j1, {}, 250000},
                 {Shape::kSquare, u1, {}, 200000},
+                {Shape::kSquare, u2, {}, 50000},
                 {Shape::kDisc, via, {}, 150000},
                 {Shape::kStroke, trace[0], trace[1], 50000},
                 {Shape::kStroke, trace[1], trace[2], 50000}};
     m.openings = {{Shape::kSquare, u1, {}, 260000},
+                  {Shape::kDisc, u2, {}, 75000 + 70000},
                   {Shape::kDisc, via, {}, 200000},
                   {Shape::kStroke, trace[0], trace[1], 130000},
                   {Shape::kStroke, trace[1], trace[2], 130000}};
@@ -258,7 +268,7 @@ class PouredArtwork : public testing::PostDesign {
       arc.sweep = r.shape3 / 1000.0;
       m.openings.push_back(arc);
     }
-    EXPECT_EQ(m.openings.size(), 8u);
+    EXPECT_EQ(m.openings.size(), 9u);
     return m;
   }
 
@@ -327,6 +337,7 @@ class PouredArtwork : public testing::PostDesign {
 
   std::vector<Pt> pour_;
   int32_t relief_ = 0;
+  int32_t savedGap_ = 0;
 };
 
 TEST_F(PouredArtwork, OneMixedPolarityFile) {
