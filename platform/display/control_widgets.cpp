@@ -212,18 +212,7 @@ class DriveWidget : public QComboBox, public SyncedWidget {
       QueueFor(drives_, [&](rt::Queue& q) { q.Choose(drives_, index); });
     });
   }
-  void SyncFromControl() override {
-    const QSignalBlocker quiet(this);
-    QStringList items;
-    for (const std::string& s : ItemTexts(drives_)) items << Latin1(s);
-    QStringList shown;
-    for (int i = 0; i < count(); ++i) shown << itemText(i);
-    if (shown != items) {
-      clear();
-      addItems(items);
-    }
-    setCurrentIndex(drives_.RawListIndex());
-  }
+  void SyncFromControl() override { ShowListItems(this, ListItems(drives_), drives_.RawListIndex()); }
 
  private:
   rt::DriveListBox& drives_;
@@ -254,11 +243,8 @@ class FolderWidget : public QListWidget, public SyncedWidget {
       rows.emplace_back(QString(2 * (depth - k), ' ') + Latin1(name), -k);
     }
     int32_t i = 0;
-    for (const std::string& s : ItemTexts(folders_)) {
-      const size_t slash = s.find_last_of('\\');
-      rows.emplace_back(
-          QString(2 * depth, ' ') + Latin1(slash == std::string::npos ? s : s.substr(slash + 1)), i++);
-    }
+    for (const QString& s : ListItems(folders_))
+      rows.emplace_back(QString(2 * depth, ' ') + s.mid(s.lastIndexOf('\\') + 1), i++);
     bool same = count() == static_cast<int>(rows.size());
     for (int r = 0; same && r < count(); ++r) same = item(r)->text() == rows[static_cast<size_t>(r)].first;
     if (!same) {
@@ -286,18 +272,7 @@ class FileWidget : public QListWidget, public SyncedWidget {
       QueueFor(files_, [&](rt::Queue& q) { q.DblClick(files_); });
     });
   }
-  void SyncFromControl() override {
-    const QSignalBlocker quiet(this);
-    QStringList items;
-    for (const std::string& s : ItemTexts(files_)) items << Latin1(s);
-    QStringList shown;
-    for (int i = 0; i < count(); ++i) shown << item(i)->text();
-    if (shown != items) {
-      clear();
-      addItems(items);
-    }
-    setCurrentRow(files_.RawListIndex());
-  }
+  void SyncFromControl() override { ShowListItems(this, ListItems(files_), files_.RawListIndex()); }
 
  private:
   rt::FileListBox& files_;
@@ -305,10 +280,31 @@ class FileWidget : public QListWidget, public SyncedWidget {
 
 }  // namespace
 
-std::vector<std::string> ItemTexts(const rt::ListControl& list) {
-  std::vector<std::string> out;
-  for (const auto& item : list.RawItems()) out.push_back(item.text);
+QStringList ListItems(const rt::ListControl& list) {
+  QStringList out;
+  for (const auto& item : list.RawItems()) out << Latin1(item.text);
   return out;
+}
+
+void ShowListItems(QWidget* w, const QStringList& items, int index) {
+  const QSignalBlocker quiet(w);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+    if (shown != items) {
+      combo->clear();
+      combo->addItems(items);
+    }
+    combo->setCurrentIndex(index);
+  } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+    if (shown != items) {
+      list->clear();
+      list->addItems(items);
+    }
+    list->setCurrentRow(index);
+  }
 }
 
 QWidget* MakeSyncedWidget(QWidget* parent, rt::Control& c) {

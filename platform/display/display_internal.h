@@ -32,7 +32,9 @@ class SyncedWidget {
 // (nullptr for another kind).
 QWidget* MakeSyncedWidget(QWidget* parent, rt::Control& c);
 // The texts of a list's items.
-std::vector<std::string> ItemTexts(const rt::ListControl& list);
+QStringList ListItems(const rt::ListControl& list);
+// Shows the items and the chosen one in a combo or list widget.
+void ShowListItems(QWidget* w, const QStringList& items, int index);
 
 // The person's answers to what no script answered.
 std::optional<rt::Menu*> AskPopupOnScreen(rt::Menu& menu, QPoint at);

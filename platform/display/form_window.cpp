@@ -103,25 +103,7 @@ void SyncList(const rt::Control& c, QWidget* w) {
   QStringList items;
   const int count = std::atoi(Property(c, "ListCount").c_str());
   for (int i = 0; i < count; ++i) items << Latin1(Property(c, ("List(" + std::to_string(i) + ")").c_str()));
-  const int index = std::atoi(Property(c, "ListIndex").c_str());
-  const QSignalBlocker quiet(w);
-  if (auto* combo = dynamic_cast<QComboBox*>(w)) {
-    QStringList shown;
-    for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
-    if (shown != items) {
-      combo->clear();
-      combo->addItems(items);
-    }
-    combo->setCurrentIndex(index);
-  } else if (auto* list = dynamic_cast<QListWidget*>(w)) {
-    QStringList shown;
-    for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
-    if (shown != items) {
-      list->clear();
-      list->addItems(items);
-    }
-    list->setCurrentRow(index);
-  }
+  ShowListItems(w, items, std::atoi(Property(c, "ListIndex").c_str()));
 }
 
 // The program's own colours of a control (system colours give way to the
