@@ -1,0 +1,239 @@
+// The placement engine over small designs: where it puts components, what
+// it keeps clear of, and its answers when a run cannot go on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/placer.h"
+#include "platform/placer_test.h"
+#include "platform/runtime/testing/testing.h"
+
+namespace {
+
+constexpr int32_t kPackage = 1;
+constexpr int32_t kZones = -501;
+// The package's body: 400,000 by 200,000 from (-100,000, -50,000).
+constexpr int32_t kBodyX = -100000, kBodyY = -50000, kBodyW = 400000, kBodyH = 200000;
+
+struct Frame {
+  int64_t x1, y1, x2, y2;
+};
+
+class PlacementEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    PLC_ResetForTests();
+    ASSERT_EQ(DB_CreateDataBase("BOARD", "MAINHIER", "MAINPAGE"), 1);
+    ASSERT_EQ(S_CreateSymbol(kPackage, "BODY"), kPackage);
+    ASSERT_EQ(O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK), 1);
+    ASSERT_NE(OA_Add(S_SymbolItemArray(kPackage), I_MakeItem(Rectangle(kBodyX, kBodyY, kBodyW, kBodyH))), 0);
+    ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
+    ASSERT_EQ(S_InsertEntry(kPackage, 1, 200000, 0), 2);
+  }
+  void TearDown() override { KRN_ResetForTests(); }
+
+  static ItemRecord Rectangle(int32_t x, int32_t y, int32_t w, int32_t h, int32_t link = 0) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_RECTANGLE;
+    r.status = 1;
+    r.link = link;
+    r.x = x;
+    r.y = y;
+    r.shape1 = w;
+    r.shape2 = h;
+    return r;
+  }
+  static void RectangleOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+    for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}})
+      ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, 0), 0);
+  }
+  // A circle about (cx, cy): two counter-clockwise half arcs.
+  static void CircleOutline(int32_t cx, int32_t cy, int32_t r) {
+    ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, cx + r, cy), 0, 0), 0);
+    ASSERT_NE(T_InsertArcRecord(-1, 0, 0, -r, 0, r), 0);
+    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, cx - r, cy), 0, 0), 0);
+    ASSERT_NE(T_InsertArcRecord(-1, 0, 0, r, 0, r), 0);
+    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, cx + r, cy), 0, 0), 0);
+  }
+  static int32_t AddComponent(const std::string& name, int32_t x, int32_t y, int32_t status = 1) {
+    const int32_t id = L_CreateComponent(0, name.c_str(), status, 0, kPackage, 1, x, y, 0);
+    EXPECT_NE(id, 0) << name;
+    return id;
+  }
+  static Frame BodyOf(int32_t id) {
+    LayoutComponentRecord r;
+    EXPECT_EQ(L_ReadComponent(id, r), 1);
+    return {int64_t{r.x} + kBodyX, int64_t{r.y} + kBodyY, int64_t{r.x} + kBodyX + kBodyW,
+            int64_t{r.y} + kBodyY + kBodyH};
+  }
+  static std::pair<int32_t, int32_t> Origin(int32_t id) {
+    LayoutComponentRecord r;
+    EXPECT_EQ(L_ReadComponent(id, r), 1);
+    return {r.x, r.y};
+  }
+  static PlacementParameterRecord Defaults() {
+    PlacementParameterRecord p;
+    p.clearanceX = 63500;
+    p.clearanceY = 63500;
+    p.boardEdgeClearance = 127000;
+    p.zoneSymbolId = kZones;
+    p.padPitch = 254000;
+    p.alignment = 63500;
+    return p;
+  }
+  // A whole run as the layout editor makes it; the error code at its end.
+  static int32_t Run(const PlacementParameterRecord& p = Defaults()) {
+    int32_t code = -1;
+    if (PLCDLL_SetParameters(p) != 0 && PLCDLL_DBaseOpen() != 0 && PLCDLL_PlaceLocked() != 0 &&
+        PLCDLL_PlaceFirstComponent() != 0) {
+      PLCDLL_PlaceNextComponent();
+    }
+    code = PLCDLL_GetErrorCode();
+    PLCDLL_DBaseClose();
+    return code;
+  }
+  static void ExpectApart(const std::vector<int32_t>& ids, int64_t gapX, int64_t gapY) {
+    for (size_t i = 0; i < ids.size(); ++i)
+      for (size_t j = i + 1; j < ids.size(); ++j) {
+        const Frame a = BodyOf(ids[i]), b = BodyOf(ids[j]);
+        const int64_t dx = std::max(a.x1 - b.x2, b.x1 - a.x2), dy = std::max(a.y1 - b.y2, b.y1 - a.y2);
+        EXPECT_TRUE(dx >= gapX || dy >= gapY) << ids[i] << " and " << ids[j] << ": " << dx << ", " << dy;
+      }
+  }
+
+  rt::testing::Fixture runtime_;
+};
+
+TEST_F(PlacementEngine, PlacesEveryUnlockedComponentInsideTheBoardAndApart) {
+  RectangleOutline(0, 0, 3000000, 2000000);
+  const int32_t locked = AddComponent("LOCKED", 1000000, 1000000, 1 | 32);
+  std::vector<int32_t> placed;
+  for (int i = 0; i < 8; ++i) placed.push_back(AddComponent("C" + std::to_string(i), 9000000, 500000 * i));
+
+  EXPECT_EQ(Run(), PLC_FINISHED);
+  EXPECT_EQ(
+      std::string(PLC_CallsForTests()),
+      "SetParameters,DBaseOpen,PlaceLocked,PlaceFirstComponent,PlaceNextComponent,GetErrorCode,DBaseClose");
+  EXPECT_EQ(Origin(locked), std::pair(1000000, 1000000));
+  for (int32_t id : placed) {
+    const Frame f = BodyOf(id);
+    EXPECT_GE(f.x1, 127000) << id;
+    EXPECT_GE(f.y1, 127000) << id;
+    EXPECT_LE(f.x2, 3000000 - 127000) << id;
+    EXPECT_LE(f.y2, 2000000 - 127000) << id;
+    EXPECT_EQ(Origin(id).first % 63500, 0) << id;
+    EXPECT_EQ(Origin(id).second % 63500, 0) << id;
+  }
+  placed.push_back(locked);
+  ExpectApart(placed, 63500, 63500);
+}
+
+// Larger clearances than the defaults are kept as given, by x and by y.
+TEST_F(PlacementEngine, KeepsTheClearancesOfTheRecord) {
+  RectangleOutline(0, 0, 4000000, 4000000);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 6; ++i) ids.push_back(AddComponent("U" + std::to_string(i), -5000000, 0));
+  PlacementParameterRecord p = Defaults();
+  p.clearanceX = 300000;
+  p.clearanceY = 500000;
+  p.boardEdgeClearance = 400000;
+  p.alignment = 10000;
+  EXPECT_EQ(Run(p), PLC_FINISHED);
+  ExpectApart(ids, 300000, 500000);
+  for (int32_t id : ids) EXPECT_GE(BodyOf(id).x1, 400000);
+}
+
+TEST_F(PlacementEngine, KeepsOutOfTheKeepOffZonesOfTheComponentsSide) {
+  RectangleOutline(0, 0, 3000000, 2000000);
+  ASSERT_EQ(S_CreateSymbol(kZones, "ZoneSymbol"), kZones);
+  // The left half is kept off on the component side, the right half on the
+  // solder side only.
+  ASSERT_NE(OA_Add(S_SymbolItemArray(kZones), I_MakeItem(Rectangle(0, 0, 1500000, 2000000, 1))), 0);
+  ASSERT_NE(OA_Add(S_SymbolItemArray(kZones), I_MakeItem(Rectangle(3000000, 0, -1500000, 2000000, 2))), 0);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 4; ++i) ids.push_back(AddComponent("Z" + std::to_string(i), 9000000, 0));
+  EXPECT_EQ(Run(), PLC_FINISHED);
+  for (int32_t id : ids) EXPECT_GE(BodyOf(id).x1, 1500000) << id;
+}
+
+TEST_F(PlacementEngine, PlacesInsideARoundBoard) {
+  constexpr int64_t kR = 1500000;
+  CircleOutline(2000000, 2000000, static_cast<int32_t>(kR));
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 6; ++i) ids.push_back(AddComponent("R" + std::to_string(i), 0, 0));
+  EXPECT_EQ(Run(), PLC_FINISHED);
+  for (int32_t id : ids) {
+    const Frame f = BodyOf(id);
+    for (const auto& [x, y] : {std::pair{f.x1, f.y1}, {f.x2, f.y1}, {f.x2, f.y2}, {f.x1, f.y2}})
+      EXPECT_LE(std::hypot(double(x - 2000000), double(y - 2000000)), double(kR - 127000)) << id;
+  }
+  ExpectApart(ids, 63500, 63500);
+}
+
+// Failures leave the design's components where the run left them and name
+// the failing call and its reason.
+TEST_F(PlacementEngine, FailuresNameTheCallAndTheReason) {
+  struct Case {
+    const char* what;
+    bool outline;
+    int components;
+    PlacementParameterRecord parameters;
+    int32_t function;
+    int32_t code;
+  };
+  PlacementParameterRecord badAlignment = Defaults();
+  badAlignment.alignment = 0;
+  PlacementParameterRecord hugeClearance = Defaults();
+  hugeClearance.clearanceX = 2540001;
+  const Case cases[] = {
+      {"alignment 0", true, 1, badAlignment, PLC_FN_SET_PARAMETERS, PLC_BAD_PARAMETERS},
+      {"clearance over an inch", true, 1, hugeClearance, PLC_FN_SET_PARAMETERS, PLC_BAD_PARAMETERS},
+      {"no outline", false, 1, Defaults(), PLC_FN_DBASE_OPEN, PLC_NO_OUTLINE},
+      {"nothing to place", true, 0, Defaults(), PLC_FN_PLACE_FIRST, PLC_NO_COMPONENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.outline) RectangleOutline(0, 0, 3000000, 2000000);
+    for (int i = 0; i < c.components; ++i) AddComponent("F" + std::to_string(i), 7000000, 0);
+    EXPECT_EQ(Run(c.parameters), c.code);
+    EXPECT_EQ(PLCDLL_GetErrorFunction(), c.function);
+  }
+}
+
+// A board too small for all: those placed stay, the rest stay outside.
+TEST_F(PlacementEngine, ABoardTooSmallEndsWithCode11) {
+  RectangleOutline(0, 0, 1200000, 600000);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 5; ++i) ids.push_back(AddComponent("S" + std::to_string(i), 7000000, 0));
+  EXPECT_EQ(Run(), PLC_CANNOT_COMPLETE);
+  EXPECT_EQ(PLCDLL_GetErrorFunction(), PLC_FN_PLACE_NEXT);
+  int inside = 0;
+  for (int32_t id : ids) inside += BodyOf(id).x2 <= 1200000 ? 1 : 0;
+  EXPECT_EQ(inside, 2);
+}
+
+TEST_F(PlacementEngine, RefusesCallsOutOfOrder) {
+  RectangleOutline(0, 0, 3000000, 2000000);
+  const int32_t id = AddComponent("X", 7000000, 0);
+  EXPECT_EQ(PLCDLL_DBaseOpen(), 0);
+  EXPECT_EQ(PLCDLL_GetErrorCode(), PLC_OUT_OF_ORDER);
+  ASSERT_NE(PLCDLL_SetParameters(Defaults()), 0);
+  ASSERT_NE(PLCDLL_DBaseOpen(), 0);
+  EXPECT_EQ(PLCDLL_PlaceFirstComponent(), 0);  // before the locked ones
+  EXPECT_EQ(PLCDLL_GetErrorFunction(), PLC_FN_PLACE_FIRST);
+  EXPECT_EQ(PLCDLL_GetErrorCode(), PLC_OUT_OF_ORDER);
+  EXPECT_EQ(Origin(id), std::pair(7000000, 0));
+  PLCDLL_DBaseClose();
+  EXPECT_EQ(PLCDLL_PlaceLocked(), 0);  // the closed run is gone
+}
+
+}  // namespace
