@@ -10,6 +10,7 @@
 #include "frame/help.h"
 #include "frame/menu_profile.h"
 #include "frame/messages.h"
+#include "layout/data/integrity_check.h"
 #include "layout/editing/command_state.h"
 #include "layout/verify/clearance_check.h"
 #include "layout/window/editor_options.h"
@@ -110,6 +111,7 @@ void LAYMAIN::RunShiftCommand(int16_t key) {
     case 'G': SetReferencePoint(1); break;
     case 'R': SetReferencePoint(2); break;
     case 'Q': DeleteErrorLabels(); break;
+    case 'T': IntegrityCheck(); break;
     case 'W': ClearErrorMarkers(); break;
     default: break;
   }

@@ -1,6 +1,7 @@
 #include "layout/data/editor_links.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
+#include "layout/verify/layinfob.h"
 #include "layout/window/laymain.h"
 
 namespace layed {
@@ -17,6 +18,7 @@ void LAYMAIN::LinkDataServices() {
   links.traceWidth = [this] { return TraceWidth; };
   links.traceGap = [this] { return TraceGap; };
   LinkNetDialogs();
+  LinkInformationWindow();
 }
 
 }  // namespace layed

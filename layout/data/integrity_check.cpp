@@ -1,0 +1,290 @@
+#include "layout/data/integrity_check.h"
+
+#include <array>
+#include <cstdint>
+#include <set>
+
+#include "frame/dialog_routines.h"
+#include "frame/window_services.h"
+#include "layout/data/board.h"
+#include "layout/data/net_deletion.h"
+#include "layout/data/trace_records.h"
+#include "layout/data/wire_cleanup.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/win32/screen.h"
+
+namespace layed {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr int32_t kNetToExamine = 256;
+constexpr int32_t kToExamine = 1024;  // traces and wires; the duplicate mark on nets
+constexpr int32_t kSchematicView = 0;
+constexpr int32_t kLayoutView = 1;
+constexpr int32_t kBusWire = 2;
+
+std::string NetName(int32_t net) {
+  NetRecord r;
+  return N_ReadNet(net, r) != 0 && r.name != nullptr ? std::string(r.name) : std::string("(none)");
+}
+
+struct Report {
+  std::string text;
+  void Line(const std::string& s) { text += s + kLineEnd; }
+  // The empty line, the step's result and the empty line after it.
+  void Result(const char* step, bool errors, bool trailingEmpty = true) {
+    Line("");
+    Line(std::string(step) + (errors ? " - Error(s) Discovered and Fixed" : " - OK"));
+    if (trailingEmpty) Line("");
+    frame::ShowInfoText(text, 0, 0);
+  }
+};
+
+// Whether another net than `net` also holds a node on the pin, in the
+// current node view; the duplicate marks are cleared again.
+bool PinHeldByOtherNet(int32_t net, int32_t component, int32_t entry) {
+  const int32_t nets = DB_NetMap();
+  N_MaskCompNodes(component, entry, kToExamine, kToExamine, 0, 0);
+  O_Mask(N_Net(net), 0, kToExamine);
+  int32_t cursor = OM_GetFirst(nets);
+  const bool other = OM_SearchMask(nets, cursor, kToExamine, kToExamine) != 0;
+  OM_MaskAll(nets, 0, kToExamine);
+  return other;
+}
+
+// One side of a node: a missing component clears the side silently, an
+// unreadable pin or a pin another net holds gives a line and a faulty node
+// (an unreadable pin also clears the side).
+bool CheckNodeSide(Report& report, int32_t view, int32_t net, const std::string& netName, int32_t node,
+                   int32_t component, int32_t entry) {
+  const bool schematic = view == kSchematicView;
+  N_SetNodeView(view);
+  if ((schematic ? C_Component(component) : L_Component(component)) == 0) {
+    N_ChangeNode(net, node, 0, 0);
+    return false;
+  }
+  std::string name;
+  if (schematic) {
+    SchematicComponentRecord c;
+    if (C_ReadComponent(component, c) != 0 && c.name != nullptr) name = c.name;
+  } else {
+    LayoutComponentRecord c;
+    if (L_ReadComponent(component, c) != 0 && c.name != nullptr) name = c.name;
+  }
+  const std::string where = netName + " " + name + rt::Str(entry) + "/" + rt::Str(node);
+  SymbolEntryRecord pin;
+  if ((schematic ? C_ReadEntry(component, entry, pin) : L_ReadEntry(component, entry, pin)) == 0) {
+    report.Line((schematic ? "Can't read entry: " : "Can't read pin: ") + where);
+    N_ChangeNode(net, node, 0, 0);
+    return true;
+  }
+  if (PinHeldByOtherNet(net, component, entry)) {
+    report.Line((schematic ? "Duplicated Sch.Node: " : "Duplicated Lay.Node: ") + where);
+    return true;
+  }
+  return false;
+}
+
+// A net left without anything is deleted; true when it was.
+bool RemoveIfEmpty(Report& report, int32_t net, const std::string& label) {
+  bool deleted = false;
+  DeleteNetIfEmpty(net, deleted);
+  if (deleted) report.Line(label + " empty net removed");
+  return deleted;
+}
+
+// Nodes and nets the kernel refuses to delete are remembered and passed
+// over, so that the walks that restart from the first always end.
+void CheckNetlist(Report& report) {
+  report.Line("1. Checking Netlist");
+  const int32_t nets = DB_NetMap();
+  OM_MaskAll(nets, kNetToExamine, kNetToExamine);
+  bool errors = false;
+  std::set<std::pair<int32_t, int32_t>> undeletable;
+  int32_t netCursor = OM_GetFirst(nets);
+  for (int32_t net = OM_SearchMask(nets, netCursor, kNetToExamine, kNetToExamine); net != 0;
+       net = OM_SearchMask(nets, netCursor, kNetToExamine, kNetToExamine)) {
+    O_Mask(N_Net(net), 0, kNetToExamine);
+    const std::string netName = NetName(net);
+    const int32_t nodes = N_NodeMap(net);
+    int32_t cursor = OM_GetFirst(nodes);
+    for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
+         node = OM_SearchMask(nodes, cursor, 0, 0)) {
+      if (undeletable.count({net, node}) != 0) continue;
+      NodeRecord r;
+      bool faulty = false;
+      if (N_ReadNode(net, node, r) == 0) {
+        report.Line(netName + " Can't read node: /" + rt::Str(node));
+        faulty = true;
+      } else {
+        faulty = CheckNodeSide(report, kSchematicView, net, netName, node, r.schComponentId, r.schEntry);
+        faulty = CheckNodeSide(report, kLayoutView, net, netName, node, r.layoutComponentId, r.layoutEntry) ||
+                 faulty;
+        N_SetNodeView(kSchematicView);
+      }
+      NodeRecord now;
+      const bool bare =
+          !faulty && N_ReadNode(net, node, now) != 0 && now.schComponentId == 0 && now.layoutComponentId == 0;
+      errors = errors || faulty;
+      if (!faulty && !bare) continue;
+      if (OM_Delete(nodes, node) == 0) {
+        undeletable.insert({net, node});
+        continue;
+      }
+      report.Line(netName + " faulty node removed");
+      cursor = OM_GetFirst(nodes);
+    }
+    if (RemoveIfEmpty(report, net, netName)) netCursor = OM_GetFirst(nets);
+  }
+  OM_MaskAll(nets, 0, kNetToExamine | kToExamine);
+  report.Result("Netlist", errors);
+}
+
+// The first fault among the trace's vertices, or "" when it has none.
+std::string TraceFault(int32_t trace, const TraceRecord& info) {
+  if (info.recordCount < 2) return " only one record";
+  for (int32_t i = 1; i <= info.recordCount; ++i) {
+    TraceVertexRecord v;
+    if (T_ReadRecord(trace, i, v) == 0) continue;
+    switch (v.flags & 0x0E) {
+      case KRN_REC_NODE: {
+        if (N_Node(info.netId, v.ref) == 0) return " reference to not existing node";
+        NodeRecord node;
+        if (N_ReadNode(info.netId, v.ref, node) == 0) return " reference to unreadable node";
+        if (L_Component(node.layoutComponentId) == 0) return " reference to not existing component";
+        SymbolEntryRecord pad;
+        if (L_ReadEntry(node.layoutComponentId, node.layoutEntry, pad) == 0)
+          return " reference to not existing pin";
+        break;
+      }
+      case KRN_REC_BEND:
+        if (T_BendPoint(v.ref) == 0) return " reference to not existing bend point";
+        break;
+      case KRN_REC_VIA:
+        if (V_Via(v.ref) == 0) return " reference to not existing via";
+        break;
+      default: break;
+    }
+  }
+  return "";
+}
+
+void CheckTraces(Report& report) {
+  report.Line("2. Checking Traces");
+  const int32_t traces = DB_TraceMap();
+  OM_MaskAll(traces, kToExamine, kToExamine);
+  bool errors = false;
+  int32_t cursor = OM_GetFirst(traces);
+  for (int32_t trace = OM_SearchMask(traces, cursor, kToExamine, kToExamine); trace != 0;
+       trace = OM_SearchMask(traces, cursor, kToExamine, kToExamine)) {
+    TraceRecord info;
+    if (T_ReadTrace(trace, info) == 0) continue;
+    const std::string fault = TraceFault(trace, info);
+    O_Mask(T_Trace(trace), 0, kToExamine);
+    if (fault.empty()) continue;
+    const std::string label = "Trace of Net " + NetName(info.netId);
+    DeleteTrace(trace);
+    if (T_Trace(trace) != 0) continue;  // refused: passed over, its mark already gone
+    errors = true;
+    report.Line(label + fault + " faulty trace removed");
+    RemoveIfEmpty(report, info.netId, label);
+    cursor = OM_GetFirst(traces);
+  }
+  report.Result("Traces", errors);
+}
+
+std::string WireFault(int32_t wire, const BranchRecord& info) {
+  for (int32_t i = 1; i <= info.recordCount; ++i) {
+    BranchVertexRecord v;
+    if (B_ReadRecord(wire, i, v) == 0) continue;
+    switch (v.status & 6) {
+      case 2: {
+        if (N_Node(info.netId, v.refId) == 0) return " reference to not existing node";
+        NodeRecord node;
+        if (N_ReadNode(info.netId, v.refId, node) == 0) return " reference to unreadable node";
+        if (C_Component(node.schComponentId) == 0) return " reference to not existing component";
+        SymbolEntryRecord pin;
+        if (C_ReadEntry(node.schComponentId, node.schEntry, pin) == 0)
+          return " reference to not existing entry";
+        break;
+      }
+      case 4:
+        if (J_Junction(v.refId) == 0) return " reference to not existing junction point";
+        break;
+      default: break;
+    }
+  }
+  return "";
+}
+
+void CheckWires(Report& report) {
+  report.Line("3. Checking Wires");
+  const int32_t wires = DB_BranchMap();
+  OM_MaskAll(wires, kToExamine, kToExamine);
+  bool errors = false;
+  int32_t cursor = OM_GetFirst(wires);
+  for (int32_t wire = OM_SearchMask(wires, cursor, kToExamine, kToExamine); wire != 0;
+       wire = OM_SearchMask(wires, cursor, kToExamine, kToExamine)) {
+    BranchRecord info;
+    if (B_ReadBranch(wire, info) == 0) continue;
+    O_Mask(B_Branch(wire), 0, kToExamine);
+    if ((info.status & kBusWire) != 0) continue;
+    const std::string fault = WireFault(wire, info);
+    if (fault.empty()) continue;
+    const std::string label = "Wire of Net " + NetName(info.netId);
+    if (!DeleteBranch(wire)) continue;  // refused: passed over, its mark already gone
+    errors = true;
+    report.Line(label + fault + " faulty wire removed");
+    RemoveIfEmpty(report, info.netId, label);
+    cursor = OM_GetFirst(wires);
+  }
+  report.Result("Wires", errors);
+}
+
+void CheckVias(Report& report) {
+  report.Line("4. Checking Vias");
+  const std::array<int32_t, 8>& table = Vias().viaPadStackTable;
+  std::array<int32_t, 8> usage{};
+  bool errors = false;
+  const int32_t vias = DB_ViaMap();
+  int32_t cursor = OM_GetFirst(vias);
+  for (int32_t via = OM_SearchMask(vias, cursor, 0, 0); via != 0; via = OM_SearchMask(vias, cursor, 0, 0)) {
+    ViaRecord r;
+    if (V_ReadVia(via, r) == 0) continue;
+    size_t type = 0;
+    for (size_t k = 1; k <= 7 && type == 0; ++k)
+      if (table[k] == r.padStack) type = k;
+    ++usage[type];
+    if (type != 0) continue;
+    report.Line("Via id: " + std::to_string(via) + " Padstack Id: " + std::to_string(r.padStack));
+    V_ChangeViaPadStack(via, table[1]);
+    errors = true;
+  }
+  report.Line("Usage of Via Padstacks");
+  report.Line(std::to_string(usage[0]) + " unknown padstack");
+  for (size_t k = 1; k <= 7; ++k) report.Line(std::to_string(usage[k]) + " #" + std::to_string(k));
+  report.Result("Vias", errors, false);
+}
+
+}  // namespace
+
+std::string IntegrityCheck() {
+  rt::Screen().SetMousePointer(frame::kHourglass);
+  Report report;
+  report.Line("Integrity Diagnostics and Autofix");
+  report.Line("");
+  CheckNetlist(report);
+  CheckTraces(report);
+  CheckWires(report);
+  CheckVias(report);
+  MakeHeap(3, 0);
+  MakeHeap(2, 0);
+  MakeHeap(1, 0);
+  frame::ShowInfoText(report.text, 0, 0);
+  rt::Screen().SetMousePointer(frame::kDefaultPointer);
+  return report.text;
+}
+
+}  // namespace layed

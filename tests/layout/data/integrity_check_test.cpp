@@ -1,0 +1,118 @@
+// The integrity diagnostics and autofix over a design with one broken
+// reference of each kind: what it removes, what it keeps, the report, and
+// that it always ends when the kernel refuses a deletion.
+#include "layout/data/integrity_check.h"
+
+#include "layout/data/board.h"
+#include "tests/layout/data/data_fixture.h"
+
+namespace layedtest {
+namespace {
+
+// Nets GND, SIG, DUP and EMPTY; GND's node and DUP's hold the same pad; SIG
+// has a node on a missing component and one on a missing pad; traces with
+// one record, a missing via, a node the netlist step removes, and a sound
+// one; a wire to a missing junction, a bus wire and a sound wire; a via of
+// pad stack 99.
+class IntegrityCheck : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Open("tests/fixtures/layout/broken_references.json");
+    layed::EnsureDefaultViaPadstacks();
+  }
+};
+
+constexpr const char* kFirstReport =
+    "Integrity Diagnostics and Autofix\r\n"
+    "\r\n"
+    "1. Checking Netlist\r\n"
+    "Duplicated Lay.Node: GND U1 2/ 1\r\n"
+    "GND faulty node removed\r\n"
+    "GND empty net removed\r\n"
+    "SIG faulty node removed\r\n"
+    "Can't read pin: SIG U1 99/ 4\r\n"
+    "SIG faulty node removed\r\n"
+    "EMPTY empty net removed\r\n"
+    "\r\n"
+    "Netlist - Error(s) Discovered and Fixed\r\n"
+    "\r\n"
+    "2. Checking Traces\r\n"
+    "Trace of Net SIG only one record faulty trace removed\r\n"
+    "Trace of Net SIG reference to not existing via faulty trace removed\r\n"
+    "Trace of Net SIG reference to not existing node faulty trace removed\r\n"
+    "\r\n"
+    "Traces - Error(s) Discovered and Fixed\r\n"
+    "\r\n"
+    "3. Checking Wires\r\n"
+    "Wire of Net SIG reference to not existing junction point faulty wire removed\r\n"
+    "\r\n"
+    "Wires - Error(s) Discovered and Fixed\r\n"
+    "\r\n"
+    "4. Checking Vias\r\n"
+    "Via id: 2 Padstack Id: 99\r\n"
+    "Usage of Via Padstacks\r\n"
+    "1 unknown padstack\r\n"
+    "1 #1\r\n"
+    "0 #2\r\n"
+    "0 #3\r\n"
+    "0 #4\r\n"
+    "0 #5\r\n"
+    "0 #6\r\n"
+    "0 #7\r\n"
+    "\r\n"
+    "Vias - Error(s) Discovered and Fixed\r\n";
+
+TEST_F(IntegrityCheck, RepairsEveryBrokenReferenceAndReportsItStepByStep) {
+  EXPECT_EQ(layed::IntegrityCheck(), kFirstReport);
+
+  // The net examined first lost the shared pad; the other keeps it.
+  EXPECT_EQ(N_Net(1), 0);
+  EXPECT_NE(N_Node(3, 6), 0);
+  EXPECT_EQ(N_Net(4), 0);
+  EXPECT_NE(N_Node(2, 2), 0);
+  for (int32_t node : {3, 4}) EXPECT_EQ(N_Node(2, node), 0) << node;
+  for (int32_t trace : {1, 2, 4}) EXPECT_EQ(T_Trace(trace), 0) << trace;
+  EXPECT_NE(T_Trace(3), 0);
+  EXPECT_EQ(B_Branch(1), 0);
+  EXPECT_NE(B_Branch(2), 0);  // a bus wire is never examined
+  EXPECT_NE(B_Branch(3), 0);
+  ViaRecord via;
+  ASSERT_EQ(V_ReadVia(2, via), 1);
+  EXPECT_EQ(via.padStack, 1);
+  // No run mark is left behind.
+  EXPECT_EQ(OM_FindMask(DB_NetMap(), 256, 256), 0);
+  EXPECT_EQ(OM_FindMask(DB_TraceMap(), 1024, 1024), 0);
+  EXPECT_EQ(OM_FindMask(DB_BranchMap(), 1024, 1024), 0);
+
+  // A second run finds nothing more.
+  const std::string second = layed::IntegrityCheck();
+  for (const char* line : {"Netlist - OK\r\n", "Traces - OK\r\n", "Wires - OK\r\n", "Vias - OK\r\n",
+                           "0 unknown padstack\r\n2 #1\r\n"})
+    EXPECT_NE(second.find(line), std::string::npos) << line;
+}
+
+// Nothing can be deleted: every walk still ends, and what it could not
+// remove stays as it was.
+TEST_F(IntegrityCheck, EndsWhenTheKernelRefusesEveryDeletion) {
+  Refuse().deletions = true;
+  const std::string report = layed::IntegrityCheck();
+  Refuse().deletions = false;
+  EXPECT_NE(report.find("Can't read pin: SIG U1 99/ 4\r\n"), std::string::npos);
+  EXPECT_EQ(report.find("faulty node removed"), std::string::npos);
+  EXPECT_EQ(report.find("faulty trace removed"), std::string::npos);
+  EXPECT_EQ(report.find("faulty wire removed"), std::string::npos);
+  EXPECT_NE(N_Node(2, 4), 0);
+  EXPECT_NE(B_Branch(1), 0);
+}
+
+TEST_F(IntegrityCheck, ADesignWithoutViasStillListsTheUsage) {
+  OM_DeleteAll(DB_ViaMap());
+  const std::string report = layed::IntegrityCheck();
+  EXPECT_NE(report.find("4. Checking Vias\r\nUsage of Via Padstacks\r\n0 unknown padstack\r\n0 #1\r\n"),
+            std::string::npos);
+  EXPECT_NE(report.find("\r\n\r\nVias - OK\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace layedtest
