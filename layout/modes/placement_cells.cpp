@@ -30,6 +30,19 @@ void LoadPlacementCellSymbols() {
 // names to read and nothing drawn.
 void LoadPatternCellNames() {}
 
+// The prefix tables are not built yet: the grid symbol is left without
+// prefixes.
+void StorePatternCellNames() {
+  const int32_t symbol = PlacementPatterns().gridSymbol;
+  if (symbol == 0) return;
+  const int32_t items = S_SymbolItemArray(symbol);
+  for (int32_t i = OA_GetCount(items); i >= 1; --i) {
+    ItemRecord r;
+    if (I_ReadItem(OA_Object(items, i), r) == 0 || r.kind != KRN_ITEM_TEXT) continue;
+    if ((r.link >= 21 && r.link <= 28) || (r.link >= 31 && r.link <= 37)) OA_Delete(items, i);
+  }
+}
+
 void ResetPlacementCellsDisplay() {
   PlacementPatternState& p = PlacementPatterns();
   p.patternShown = 99;

@@ -25,6 +25,9 @@ PlacementPatternState& PlacementPatterns();
 void LoadPlacementCellSymbols();
 // Reads the names of the pattern cells from the grid symbol's texts.
 void LoadPatternCellNames();
+// Writes the prefix tables into the grid symbol as its texts linked 21..28
+// and 31..37, where the placement engine reads them; the old ones go first.
+void StorePatternCellNames();
 // Hides the placement cells; no pattern is shown.
 void ResetPlacementCellsDisplay();
 // The view's Paint: the cells (mode 7) or zones (mode 8), and the cells of a

@@ -91,6 +91,22 @@ class LAYMAIN : public ViewWindow {
   rt::Menu M_LaySold{&M_Layer, "M_LaySold"};
   rt::Menu M_LaySoldSel{&M_Layer, "M_LaySoldSel"};
   rt::MenuArray M_SelLayS{&M_LaySoldSel, "M_SelLayS", 16, 31};
+  rt::Menu M_Auto{this, "M_Auto"};
+  rt::Menu M_Acheck{&M_Auto, "M_Acheck"};
+  rt::Menu M_Aplace{&M_Auto, "M_Aplace"};
+  rt::Menu M_GrdPrefix{&M_Aplace, "M_GrdPrefix"};
+  rt::Menu M_OrntPrefix{&M_Aplace, "M_OrntPrefix"};
+  rt::Menu M_GlbParam{&M_Aplace, "M_GlbParam"};
+  rt::Menu M_AplaceSep{&M_Aplace, "M_AplaceSep"};
+  rt::Menu M_AutoPlEcecute{&M_Aplace, "M_AutoPlEcecute"};
+  rt::Menu M_Autorouters{&M_Auto, "M_Autorouters"};
+  rt::MenuArray M_ArouteAS{&M_Autorouters, "M_ArouteAS", 1, 2};
+  rt::Menu M_Aspectra{&M_Autorouters, "M_Aspectra"};
+  rt::Menu M_Amaxroute{&M_Autorouters, "M_Amaxroute"};
+  rt::Menu M_AutFan{&M_Auto, "M_AutFan"};
+  rt::Menu M_AutoFanSetup{&M_AutFan, "M_AutoFanSetup"};
+  rt::Menu M_AutoFanGenerate{&M_AutFan, "M_AutoFanGenerate"};
+  rt::Menu M_Arenumb{&M_Auto, "M_Arenumb"};
   rt::Menu M_Map{this, "M_Map"};
   rt::Menu M_BVmap{&M_Map, "M_BVmap"};
   rt::Menu M_Help{this, "M_Help"};
@@ -156,6 +172,15 @@ class LAYMAIN : public ViewWindow {
   void M_BVmap_Click();
   void M_Bvias_Click();
   void M_Uvias_Click();
+
+  // Auto menu: placement, autorouters, fanouts and renumbering.
+  void M_AutoPlEcecute_Click();
+  void RunAutoPlacement(int32_t& flag);
+  void M_ArouteAS_Click(int16_t index);
+  void StartTranslator(const std::string& name);
+  void M_AutoFanGenerate_Click();
+  void M_Arenumb_Click();
+  void DrawComponentInViewPort(int32_t id, int32_t drawMode);
 
   // Cursor coordinates, markers and the reference point.
   void ShowCursorCoordinates(int32_t x, int32_t y);
@@ -266,6 +291,7 @@ class LAYMAIN : public ViewWindow {
   void ConnectOptionHandlers();
   void ConnectLayerHandlers();
   void ConnectToolHandlers();
+  void ConnectAutoHandlers();
 
   // View port.
   void PicView_Paint();

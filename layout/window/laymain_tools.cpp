@@ -1,5 +1,5 @@
 // The handlers of the temporary backup, the error display, the via
-// sandwiches and burying.
+// sandwiches and burying, and of the Auto menu.
 #include "layout/window/laymain.h"
 
 namespace layed {
@@ -11,6 +11,7 @@ void LAYMAIN::ConnectToolHandlers() {
   M_BVmap.Click.connect([this] { M_BVmap_Click(); });
   M_Bvias.Click.connect([this] { M_Bvias_Click(); });
   M_Uvias.Click.connect([this] { M_Uvias_Click(); });
+  ConnectAutoHandlers();
 }
 
 }  // namespace layed

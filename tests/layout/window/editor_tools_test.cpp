@@ -7,45 +7,22 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame/message_box.h"
 #include "layout/editing/command_state.h"
+#include "layout/verify/layinfob.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
-#include "tests/layout/window/editor_fixture.h"
+#include "tests/layout/window/tools_fixture.h"
 
 namespace {
 
 using layed::LAYMAIN;
-
-rt::User& U() { return rt::TheUser(); }
-
-class EditorTools : public layedtest::EditorTest {
- protected:
-  LAYMAIN& Start(const std::string& jobDir) {
-    WriteSettings("[ShortCutsLay]\r\n1=1,0\r\n[Qarto32]\r\nJobDir=" + jobDir + "\r\n");
-    OpenDesign();
-    layedtest::MakeOutline(0, 0, 5000000, 5000000);
-    cls_ = std::make_unique<layedtest::Class>(sink_);
-    StartNormal(*cls_);
-    return rt::Default<LAYMAIN>();
-  }
-  std::string JobDir() {
-    const std::string dir = rt::testing::Fixture::TempRoot() + "/job";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
-  static bool HasNet(const char* name) { return OM_FindName(DB_NetMap(), name) != 0; }
-  bool SentUp() const {
-    return std::any_of(sink_.received.begin(), sink_.received.end(),
-                       [](const std::string& s) { return s.find("UP") != std::string::npos; });
-  }
-  std::string LastBox() const { return U().Boxes().empty() ? std::string() : U().Boxes().back().prompt; }
-
-  std::unique_ptr<layedtest::Class> cls_;
-};
+using layedtest::EditorTools;
+using layedtest::U;
 
 TEST_F(EditorTools, TempLoadBringsBackTheLastSavedDesign) {
   const std::string dir = JobDir();
@@ -172,6 +149,64 @@ TEST_F(EditorTools, UnburyMakesEveryViaThroughAndTheMapReportsNoSandwich) {
   U().AnswerBox(1);
   U().ClickMenu(main.M_BVmap);
   EXPECT_EQ(LastBox(), "Buried Vias not found");
+}
+
+// A via that traces on layers 3 and 5 meet is buried to 3..5, and the map
+// of the sandwiches follows.
+TEST_F(EditorTools, BuryViasAnsweredYesSpansTheLayersThatMeetTheVia) {
+  LAYMAIN& main = Start(JobDir());
+  const int32_t via = V_CreateVia(0, 1, 200000, 200000, 1, KRN_VIA_THROUGH_MASK);
+  ASSERT_GT(via, 0);
+  for (const int32_t layer : {3, 5}) {
+    const int32_t trace = T_CreateTrace(0, 1, 0);
+    ASSERT_GT(trace, 0);
+    ASSERT_NE(
+        T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, 100000, 200000 + layer), layer, 10000),
+        0);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_VIA, via, layer, 10000), 0);
+  }
+  bool mapShown = false;
+  U().OnShown("POSTDVIA", [&mapShown](rt::Form& f) {
+    mapShown = true;
+    f.Hide();
+  });
+  U().AnswerBox(frame::kAnswerYes, "Bury Vias?");
+  U().ClickMenu(main.M_Bvias);
+  ViaRecord r;
+  ASSERT_NE(V_ReadVia(via, r), 0);
+  EXPECT_EQ(r.layerMask, (1 << 3) | (1 << 4) | (1 << 5));
+  EXPECT_TRUE(mapShown);
+}
+
+// Shift+T: the one-record trace goes, the via of an unknown pad stack gets
+// via type 1, and the information window shows the report.
+TEST_F(EditorTools, ShiftTRepairsTheDesignAndShowsTheReport) {
+  Start(JobDir());
+  ASSERT_NE(N_CreateNet(1, 2, "GND"), 0);
+  const int32_t trace = T_CreateTrace(0, 1, 1);
+  ASSERT_GT(trace, 0);
+  ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, 100000, 100000), 2, 10000), 0);
+  const int32_t good = V_CreateVia(0, 1, 300000, 300000, 1, KRN_VIA_THROUGH_MASK);
+  const int32_t odd = V_CreateVia(0, 1, 400000, 300000, 42, KRN_VIA_THROUGH_MASK);
+  U().Keys("+T");
+  EXPECT_EQ(T_Trace(trace), 0);
+  ViaRecord r;
+  ASSERT_NE(V_ReadVia(odd, r), 0);
+  EXPECT_EQ(r.padStack, 1);
+  ASSERT_TRUE(rt::Exists<layed::LAYINFOB>());
+  const layed::LAYINFOB& info = rt::Default<layed::LAYINFOB>();
+  EXPECT_TRUE(info.Visible());
+  const std::string text = info.F_TxtBuffer.Text();
+  for (const std::string& line :
+       std::vector<std::string>{"2. Checking Traces\r\nTrace of Net GND only one record faulty trace "
+                                "removed\r\nTrace of Net GND empty "
+                                "net removed\r\n\r\nTraces - Error(s) Discovered and Fixed\r\n",
+                                "Via id: " + std::to_string(odd) +
+                                    " Padstack Id: 42\r\nUsage of Via Padstacks\r\n1 unknown "
+                                    "padstack\r\n1 #1\r\n0 #2\r\n",
+                                "0 #7\r\n\r\nVias - Error(s) Discovered and Fixed\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+  EXPECT_NE(V_Via(good), 0);
 }
 
 }  // namespace
