@@ -136,6 +136,7 @@ bool EscapeSpotFree(Engine& e, int32_t pin, Point& point) {
 bool FanoutPinInDirections(Engine& e, int32_t pin, int32_t mode, int32_t mask, int32_t& placed) {
   placed = 0;
   if (!FanoutEnabled(e, pin)) return true;
+  e.router.currentNet = e.nodes[pin].net;
   mask &= FanoutDirections(e, pin);
   struct Candidate {
     int32_t direction;

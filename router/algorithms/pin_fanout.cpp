@@ -130,6 +130,7 @@ bool HasPointPad(const Engine& e, int32_t pin) {
 bool FanoutSmdPin(Engine& e, int32_t pin, int32_t) {
   NodeEntry& n = e.nodes[pin];
   if (!e.nets.Has(n.net) || n.fanoutPath || !IsSmd(e, pin)) return true;
+  e.router.currentNet = n.net;
   if (!(e.nets[n.net].flags & kNetFanout)) return true;
   const FanParameters& f = e.params.fan;
   Polyline escape;
@@ -178,6 +179,7 @@ bool AcceptFanoutCandidate(Engine& e, const Polyline& candidate, int32_t pin) {
 bool FanoutPinTowardPartner(Engine& e, int32_t pin, int32_t distance, int32_t target) {
   const NodeEntry& n = e.nodes[pin];
   if (!e.nets.Has(n.net) || !(e.nets[n.net].flags & kNetFanout)) return false;
+  e.router.currentNet = n.net;
   Point aim = PinPoint(e, pin);
   aim.x -= 1;
   aim.y -= 1;
@@ -225,6 +227,7 @@ bool FanoutPinTowardPoint(Engine& e, int32_t pin, Point pinPoint, Point target) 
   NodeEntry& n = e.nodes[pin];
   if (!e.nets.Has(n.net) || n.fanoutPath || !IsSmd(e, pin)) return true;
   RouterState& r = e.router;
+  r.currentNet = n.net;
   const int32_t layer = SmdEndLayer(e, pin);
   Polyline candidate;
   r.firstLegLayer = layer;

@@ -116,8 +116,11 @@ void ShrinkPathWidth(Engine& e, int32_t pin, int32_t vertex) {
   VertexStore& s = e.vertices;
   for (int32_t v = e.nodes[pin].routedPath; v; v = s.NextLiveVertex(v)) {
     if (vertex && v != vertex) continue;
+    // Narrowing never widens: a floor above a vertex's own width (a narrow
+    // segment beside wider ones) leaves that width as it is, since no
+    // clearance is checked here.
     const int32_t x = s[v].width, y = x - ExpandStep(e, x);
-    s[v].width = (y <= net || y < floor) ? floor : y;
+    s[v].width = std::min(x, (y <= net || y < floor) ? floor : y);
   }
   MarkRedundantVertices(e, pin);
   CollapseSteps(e, pin);

@@ -321,6 +321,8 @@ bool RerouteForViaReduction(Engine& e, int32_t pin, int32_t lifted, int32_t& rou
   if (n.flags & kNodeFixed) return true;
   routed = 0;
   RouterState& r = e.router;
+  r.currentNet = n.net;
+  r.currentPin = pin;
   r.commitMode = true;
   r.testMode = false;
   if (e.params.reduceStatus != 0 && lifted) {

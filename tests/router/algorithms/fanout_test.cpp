@@ -1,0 +1,218 @@
+// Fanouts and SMD escapes on a small board of two-pad SMD parts: the escape
+// levels, the fanout flag of the net, the side of a via fanout, the reach of
+// a net's via as an escape, the expand step, and the fanout commands at
+// board points with their removal, each followed by the clearance check.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "router/algorithms/component_fanout.h"
+#include "router/algorithms/path_steps.h"
+#include "router/algorithms/pin_fanout.h"
+#include "router/algorithms/smd_ends.h"
+#include "router/algorithms/trace_widths.h"
+#include "router/engine/bucket_grid.h"
+#include "router/engine/exports.h"
+#include "tests/router/algorithms/clearance_check.h"
+#include "tests/router/engine/board_fixture.h"
+
+namespace {
+
+using lrt::Point;
+using lrt_test::EngineBoard;
+
+constexpr int32_t kClearance = 10000, kWidth = 10000, kVia = 60000, kPadRadius = 20000;
+constexpr int32_t kPitch = 200000;
+constexpr int32_t kLeftX = 2000000, kRightX = 6000000, kY = 2000000;
+
+class Fanout : public EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    const int32_t smd = RoundPadStack(0, {2}, kPadRadius);
+    Package(1, {{0, 0}, {kPitch, 0}}, {smd});
+    Component(1, 1, kLeftX, kY);
+    Component(2, 1, kRightX, kY);
+    Net(1, "N1", {{1, 1}, {2, 1}});
+    Net(2, "N2", {{1, 2}, {2, 2}});
+    Outline(0, 0, 8000000, 4000000);
+    EnableLayers({2, 29});
+    ASSERT_TRUE(Load());
+    lrt::Engine& e = E();
+    e.params.clearance = kClearance;
+    e.params.preferredAxis[2] = 1;
+    e.params.preferredAxis[29] = 2;
+    e.params.wrongLimit = 1000000;
+    e.params.fan = {76200, 508000, 127000, 0, 15};
+    for (int32_t layer : {2, 29, lrt::kViaDiameterWord}) e.viaTypes[1].word[layer] = kVia;
+    for (int32_t net = 1; net <= 2; ++net) {
+      e.nets[net].viaType = 1;
+      e.nets[net].width = kWidth;
+      e.nets[net].layerMask = (1 << 2) | (1 << 29);
+      e.nets[net].flags |= lrt::kNetFanout;
+    }
+    for (int32_t node = 1; node <= e.nodeCount; ++node) {
+      const lrt::NodeEntry& n = e.nodes[node];
+      if (n.component == 1) (n.pinNumber == 1 ? a1_ : a2_) = node;
+      if (n.component == 2) (n.pinNumber == 1 ? b1_ : b2_) = node;
+    }
+    ASSERT_TRUE(a1_ && a2_ && b1_ && b2_);
+    e.nodes[a1_].partner = b1_;
+    e.nodes[a2_].partner = b2_;
+    ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+    ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  }
+
+  // A routed path of the pin through the points, a via where the layer
+  // changes.
+  void Lay(int32_t pin, const std::vector<lrt::PointEntry>& points) {
+    lrt::Engine& e = E();
+    int32_t v = e.vertices.StartPinPath(e.nodes[pin], points[0].x, points[0].y, 0, kWidth, points[0].layer);
+    for (std::size_t i = 1; i < points.size(); ++i)
+      v = e.vertices.InsertVertexAfter(v, points[i].x, points[i].y,
+                                       points[i].layer != points[i - 1].layer ? 1 : 0, kWidth,
+                                       points[i].layer);
+    ASSERT_NE(v, 0);
+    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin]));
+    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
+  }
+
+  int32_t LastVertex(int32_t first) const {
+    int32_t v = first;
+    while (v && E().vertices.NextLiveVertex(v)) v = E().vertices.NextLiveVertex(v);
+    return v;
+  }
+
+  int32_t a1_ = 0, a2_ = 0, b1_ = 0, b2_ = 0;
+};
+
+TEST_F(Fanout, EscapeModeEighteenLiesOneStepFurtherThanSeventeen) {
+  struct Case {
+    int32_t direction, step;  // along the horizontal layer: the width counts
+  };
+  for (const Case& c : {Case{lrt::kEscapeRight, 2 * (kVia / 2 + kClearance + kWidth)},
+                        Case{lrt::kEscapeLeft, 2 * (kVia / 2 + kClearance + kWidth)},
+                        Case{lrt::kEscapeUp, 2 * (kVia / 2 + kClearance)}}) {
+    EXPECT_EQ(lrt::EscapeLevelStep(E(), a1_, c.direction), c.step);
+    const Point near = lrt::EscapePoint(E(), a1_, c.direction, lrt::kEscapeNear);
+    const Point far = lrt::EscapePoint(E(), a1_, c.direction, lrt::kEscapeFar);
+    EXPECT_EQ(lrt::Manhattan(near, far), c.step) << c.direction;
+  }
+  // Level 0 starts at the minimum distance plus the via radius beyond the pad.
+  EXPECT_EQ(lrt::EscapePoint(E(), a1_, lrt::kEscapeLeft, lrt::kEscapeNear),
+            (Point{kLeftX - kPadRadius - 76200 - kVia / 2, kY}));
+}
+
+TEST_F(Fanout, OnlyANetWithTheFanoutFlagIsFannedOut) {
+  lrt::Engine& e = E();
+  e.nets[1].flags &= ~lrt::kNetFanout;
+  int32_t placed = -1;
+  ASSERT_TRUE(lrt::FanoutPinInDirections(e, a1_, lrt::kEscapeNear, 15, placed));
+  EXPECT_EQ(placed, 0);
+  ASSERT_TRUE(lrt::FanoutComponent(e, a1_, lrt::kEscapeNear));
+  EXPECT_EQ(e.nodes[a1_].fanoutPath, 0);
+  // The other net of the component is fanned out, its escape ending in a via.
+  ASSERT_NE(e.nodes[a2_].fanoutPath, 0);
+  EXPECT_NE(e.vertices[LastVertex(e.nodes[a2_].fanoutPath)].viaType, 0);
+  EXPECT_TRUE(e.nodes[a2_].flags & lrt::kNodeFanout);
+  EXPECT_EQ(lrt_test::Violations(kClearance, "component fanout"), 0);
+}
+
+TEST_F(Fanout, AViaFanoutOfAnOddPinGoesRightOfTheEscapeAndAnEvenOneLeft) {
+  const int32_t j = kVia / 2 - kWidth / 2;
+  struct Case {
+    int32_t pin;
+    Point escape, via;
+  };
+  const Point right{kRightX + kPitch + kPadRadius + 127000, kY};
+  const std::vector<Case> cases = {
+      {b1_, {kRightX - kPadRadius - 127000, kY}, {kRightX - kPadRadius - 127000, kY + j}},  // -x: right is +y
+      {b2_, right, {right.x, kY + j}},                                                      // +x: left is +y
+  };
+  for (const Case& c : cases) {
+    lrt::Polyline out;
+    ASSERT_TRUE(lrt::BuildViaFanoutCandidate(E(), out, c.pin, c.escape));
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ((Point{out[2].x, out[2].y}), c.via) << "pin number " << E().nodes[c.pin].pinNumber;
+  }
+}
+
+TEST_F(Fanout, AViaOfTheNetIsAnEscapeUpTo254000Away) {
+  for (const auto& [reach, taken] : std::vector<std::pair<int32_t, bool>>{{254000, true}, {254001, false}}) {
+    lrt::Engine& e = E();
+    e.vertices.FreePinPath(e.nodes[a1_]);
+    Lay(a1_, {{kLeftX, kY, 2}, {kLeftX, kY - reach, 29}, {kRightX, kY - reach, 29}});
+    Point escape{};
+    lrt::Polyline path;
+    EXPECT_EQ(lrt::NearestNetVia(e, a1_, escape, path), taken) << reach;
+    if (!taken) continue;
+    EXPECT_EQ(escape, (Point{kLeftX, kY - reach}));
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0].layer, 2);
+  }
+}
+
+TEST_F(Fanout, TheExpandStepAndTheWidestTrace) {
+  lrt::Engine& e = E();
+  struct Case {
+    int32_t relative, step, divisor, width, expected;
+  };
+  for (const Case& c :
+       {Case{1, 0, 4, 40000, 10000}, Case{1, 0, 0, 40000, 0}, Case{0, 5000, 0, 40000, 5000}}) {
+    LRT_LoadExpandStep(c.relative, c.step, c.divisor);
+    EXPECT_EQ(lrt::ExpandStep(e, c.width), c.expected);
+  }
+  // The first segment leaves the pad beside another net's pad and keeps its
+  // width; the second, far from everything, grows to the widest trace.
+  Lay(a1_, {{kLeftX, kY, 2}, {kLeftX, kY + 1500000, 2}, {kLeftX + 1500000, kY + 1500000, 2}});
+  LRT_LoadExpandStep(0, 100000000, 0);
+  ASSERT_TRUE(lrt::ExpandPathWidth(e, a1_, 0));
+  const int32_t first = e.nodes[a1_].routedPath;
+  EXPECT_EQ(e.vertices[first].width, kWidth);
+  EXPECT_EQ(e.vertices[e.vertices.NextLiveVertex(first)].width, lrt::kWidestTrace);
+  EXPECT_EQ(lrt_test::Violations(kClearance, "widening"), 0);
+  // Narrowing stops at the narrowest inner width (here the wide segment's
+  // own) and never widens the narrow first segment up to it.
+  LRT_LoadExpandStep(0, 100000, 0);
+  lrt::ShrinkPathWidth(e, a1_, 0);
+  EXPECT_EQ(e.vertices[first].width, kWidth);
+  EXPECT_EQ(e.vertices[e.vertices.NextLiveVertex(first)].width, lrt::kWidestTrace);
+}
+
+TEST_F(Fanout, FanoutsAtBoardPointsAndTheirRemoval) {
+  lrt::Engine& e = E();
+  e.work.FreeRouteWorkBuffers();
+  e.conflicts.FreeConflictBuffers();
+  const auto fanned = [&](std::vector<int32_t> pins) {
+    std::vector<bool> out;
+    for (int32_t p : pins) out.push_back(e.nodes[p].fanoutPath != 0);
+    return out;
+  };
+  // A pin: the first pick of another net only selects it; the second fans
+  // the pin out toward its connection.
+  EXPECT_EQ(LRT_PrerouteFanSingleFree(0, 0, kRightX, kY), 1);
+  EXPECT_EQ(e.params.selectedNet, e.nodes[b1_].net);
+  EXPECT_EQ(fanned({b1_}), std::vector<bool>{false});
+  EXPECT_EQ(LRT_PrerouteFanSingleFree(0, 0, kRightX, kY), 1);
+  EXPECT_EQ(fanned({b1_, a1_}), (std::vector<bool>{true, false}));
+  EXPECT_EQ(lrt_test::Violations(kClearance, "pin fanout"), 0);
+  EXPECT_EQ(LRT_DeleteSingleFanOut(kRightX, kY), 0);
+  EXPECT_EQ(fanned({b1_}), std::vector<bool>{false});
+
+  // A net: both of its SMD pins.
+  EXPECT_EQ(LRT_PrerouteFanNet(kLeftX + kPitch, kY), 1);
+  EXPECT_EQ(LRT_PrerouteFanNet(kLeftX + kPitch, kY), 1);
+  EXPECT_EQ(fanned({a2_, b2_, a1_}), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(lrt_test::Violations(kClearance, "net fanout"), 0);
+  EXPECT_EQ(LRT_DeleteNetFanOut(kRightX + kPitch, kY), 0);
+  EXPECT_EQ(fanned({a2_, b2_}), (std::vector<bool>{false, false}));
+
+  // A component: its pins, not the other component's.
+  EXPECT_EQ(LRT_PrerouteFanOutOneComponent(kLeftX, kY), 0);
+  EXPECT_EQ(fanned({a1_, a2_, b1_, b2_}), (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(lrt_test::Violations(kClearance, "component fanout"), 0);
+  EXPECT_EQ(LRT_DeleteCompFanOut(kLeftX + kPitch, kY), 0);
+  EXPECT_EQ(fanned({a1_, a2_}), (std::vector<bool>{false, false}));
+}
+
+}  // namespace
