@@ -54,14 +54,12 @@ int32_t ThroughHoleTurn(Engine& e, int32_t pin, Point a, Point b) {
   r.axisRule = !FewRoutingLayers(e);
   const int64_t limit = e.params.wrongLimit;
   const Parameters& p = e.params;
-  bool probe = false;
   int32_t routed = 0;
   if ((dx == 0 || dy == 0) && p.straightShapes) {
     const bool ok = TryStraightShapes(e, a, b, pin, routed);
     const Step s = Judge(e, ok, routed);
     if (s == Step::kFailed) return -1;
     if (s == Step::kRouted) return 1;
-    probe = !routed && e.error.reason == 0 && false;
   }
   bool corner = false;
   if (dx <= limit || dy <= limit) {
@@ -81,7 +79,6 @@ int32_t ThroughHoleTurn(Engine& e, int32_t pin, Point a, Point b) {
     if (s == Step::kFailed) return -1;
     if (s == Step::kRouted) return 1;
   }
-  (void)probe;
   if (p.viaNumber < 2) return 0;
   int64_t m = 0;
   if (limit > 1016000 && dx + dy > 2 * limit)

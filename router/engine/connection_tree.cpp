@@ -153,6 +153,7 @@ class TreeBuilder {
           // The junction shared with the piece before: one vertex.
           V(tail).layer = V(out).layer;
           V(tail).width = V(out).width;
+          V(tail).zeroWidth = V(out).zeroWidth;
           V(tail).viaType = std::max(V(tail).viaType, src.viaType);
           firstOfPiece = false;
           continue;
@@ -169,6 +170,7 @@ class TreeBuilder {
         c.viaType = src.viaType;
         c.layer = V(out).layer;
         c.width = V(out).width;
+        c.zeroWidth = V(out).zeroWidth;
         c.prev = tail;
         if (tail)
           V(tail).next = n;
@@ -302,9 +304,15 @@ class TreeBuilder {
       NodeEntry& n = e_.nodes[pin];
       if (!ok || !n.routedPath) return;
       int32_t width = std::numeric_limits<int32_t>::max();
-      for (int32_t v = n.routedPath; v; v = V(v).next) width = std::min(width, V(v).width);
+      uint8_t zeroWidth = 0;  // the smallest width was read as 0
+      for (int32_t v = n.routedPath; v; v = V(v).next)
+        if (V(v).width < width || (V(v).width == width && V(v).zeroWidth)) {
+          width = V(v).width;
+          zeroWidth = V(v).zeroWidth;
+        }
       for (int32_t v = n.routedPath; v; v = V(v).next) {
         V(v).width = width;
+        V(v).zeroWidth = zeroWidth;
         if (V(v).prev && V(v).viaType && V(v).layer == V(V(v).prev).layer) V(v).viaType = 0;
       }
       SimplifyRoutedPath(e_, pin);

@@ -15,8 +15,6 @@ namespace lrt {
 
 namespace {
 
-constexpr int32_t kZeroWidth = 254;
-
 Point At(const Vertex& v) { return {v.x, v.y}; }
 
 // Two vertices joined electrically at one point: on one layer, or a via.
@@ -69,7 +67,8 @@ class NetReader {
     Vertex& n = V(v);
     n.x = p.x;
     n.y = p.y;
-    n.width = width;
+    n.width = width ? width : kZeroWidth;
+    n.zeroWidth = width == 0;
     n.layer = static_cast<uint8_t>(layer);
     n.viaType = static_cast<uint8_t>(via);
     if (!Piece().first) {
@@ -136,7 +135,7 @@ class NetReader {
   // and layer; the record is then handled anew.
   bool JoinInside(int32_t pin) {
     const Vertex& last = V(Piece().last);
-    return JoinPin(pin, last.width, last.layer, false);
+    return JoinPin(pin, WrittenWidth(last), last.layer, false);
   }
 
   bool PlainVertex(Point p, int32_t width, int32_t layer, int32_t via) {
@@ -161,7 +160,7 @@ class NetReader {
     for (int32_t n = 1; n <= trace.recordCount;) {
       TraceVertexRecord r;
       if (!T_ReadRecord(id, n, r)) return e_.error.Fail(kLocPreloadingTraces, kReasonReadTraceRecord);
-      const int32_t width = r.width ? r.width : kZeroWidth;
+      const int32_t width = r.width;  // 0 is held as kZeroWidth
       const int32_t layer = r.layer & 0xFF;
       net.clearance = std::max(net.clearance, r.gap);
       switch (r.flags & KRN_REC_KIND_MASK) {

@@ -40,6 +40,7 @@ int32_t VertexStore::NewVertex(int32_t x, int32_t y, int32_t viaType, int32_t wi
   n.width = width;
   n.layer = static_cast<uint8_t>(layer);
   n.flags = 0;
+  n.zeroWidth = 0;
   return v;
 }
 
@@ -138,14 +139,18 @@ int32_t VertexStore::StartPinPath(NodeEntry& pin, int32_t x, int32_t y, int32_t 
 int32_t VertexStore::InsertVertexAfter(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width,
                                        int32_t layer) {
   const int32_t n = NewVertex(x, y, viaType, width, layer);
-  if (n) LinkBetween(v, n, table_[v].next);
+  if (!n) return 0;
+  table_[n].zeroWidth = table_[v].zeroWidth && width == kZeroWidth;
+  LinkBetween(v, n, table_[v].next);
   return n;
 }
 
 int32_t VertexStore::InsertVertexBefore(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width,
                                         int32_t layer) {
   const int32_t n = NewVertex(x, y, viaType, width, layer);
-  if (n) LinkBetween(table_[v].prev, n, v);
+  if (!n) return 0;
+  table_[n].zeroWidth = table_[v].zeroWidth && width == kZeroWidth;
+  LinkBetween(table_[v].prev, n, v);
   return n;
 }
 

@@ -22,9 +22,9 @@ struct Vertex {
   int32_t x, y;
   uint8_t viaType;  // 0 plain bend point; 1..7 a via of that type
   uint8_t flags;
-  uint8_t layer;  // layer of the segment leaving this vertex
-  uint8_t spare;
-  int32_t width;  // width of the segment leaving this vertex
+  uint8_t layer;      // layer of the segment leaving this vertex
+  uint8_t zeroWidth;  // 1: copper read with width 0, held as kZeroWidth
+  int32_t width;      // width of the segment leaving this vertex
   int32_t next, prev;
   int32_t linkVertex, linkPiece;
 };
@@ -34,6 +34,11 @@ enum VertexFlag : uint8_t {
   kVertexDeleted = 2,
   kVertexProtected = 0x40,
 };
+
+// The width the engine gives copper read with width 0. Such copper is
+// written back with width 0 again, as long as its width was not changed.
+constexpr int32_t kZeroWidth = 254;
+inline int32_t WrittenWidth(const Vertex& v) { return v.zeroWidth && v.width == kZeroWidth ? 0 : v.width; }
 
 constexpr int32_t kVertexBlock = 4000;
 constexpr int32_t kVertexMaxBlocks = 100;

@@ -272,18 +272,18 @@ class WriteBack {
       const int32_t trace = NewTrace(n.net);
       if (!trace) return false;
       const Vertex& head = V(n.fanoutPath);
-      const bool ok = Copper(node) ? InsertBend(trace, head.x, head.y, head.layer, head.width, gap)
-                                   : InsertPin(trace, node, head.layer, head.width, gap);
+      const bool ok = Copper(node) ? InsertBend(trace, head.x, head.y, head.layer, WrittenWidth(head), gap)
+                                   : InsertPin(trace, node, head.layer, WrittenWidth(head), gap);
       if (!ok) return false;
       for (int32_t r = head.next; r; r = V(r).next) {
         const Vertex& v = V(r);
         const int32_t id = NewObject(v);
-        if (!id || !Insert(trace, v.viaType ? kRecordVia : kRecordBend, id, v.layer, v.width, gap))
+        if (!id || !Insert(trace, v.viaType ? kRecordVia : kRecordBend, id, v.layer, WrittenWidth(v), gap))
           return false;
         const int32_t next = v.next;
         if (!v.viaType && next && !V(next).next && NeedsEndPoint(v, V(next))) {
           const Point p = WidthBefore(v, V(next), v.width);
-          if (!InsertBend(trace, p.x, p.y, v.layer, v.width, 0)) return false;
+          if (!InsertBend(trace, p.x, p.y, v.layer, WrittenWidth(v), 0)) return false;
         }
       }
     }
@@ -417,16 +417,17 @@ class WriteBack {
     {
       const Vertex& fv = V(f);
       if (Copper(a)) {
-        if (!InsertBend(trace, fv.x, fv.y, fv.layer, fv.width, 0)) return false;
+        if (!InsertBend(trace, fv.x, fv.y, fv.layer, WrittenWidth(fv), 0)) return false;
         const int32_t u = vs_.NextLiveVertex(f);
         if (u && NeedsEndPoint(fv, V(u))) {
           const Point p = WidthBefore(V(u), fv, fv.width);
-          if (!InsertBend(trace, p.x, p.y, fv.layer, fv.width, gap)) return false;
+          if (!InsertBend(trace, p.x, p.y, fv.layer, WrittenWidth(fv), gap)) return false;
         }
       } else if (fv.prev) {
-        if (!Insert(trace, fv.viaType ? kRecordVia : kRecordBend, fv.linkVertex, fv.layer, fv.width, gap))
+        if (!Insert(trace, fv.viaType ? kRecordVia : kRecordBend, fv.linkVertex, fv.layer, WrittenWidth(fv),
+                    gap))
           return false;
-      } else if (!InsertPin(trace, a, fv.layer, fv.width, gap)) {
+      } else if (!InsertPin(trace, a, fv.layer, WrittenWidth(fv), gap)) {
         return false;
       }
     }
@@ -444,22 +445,24 @@ class WriteBack {
           ShareJunctionId(n.net, t);
         }
       }
-      if (!Insert(trace, tv.viaType ? kRecordVia : kRecordBend, id, tv.layer, tv.width, gap)) return false;
+      if (!Insert(trace, tv.viaType ? kRecordVia : kRecordBend, id, tv.layer, WrittenWidth(tv), gap))
+        return false;
       const int32_t next = tv.next;
       if (next && !V(next).next && partnerCopper && NeedsEndPoint(tv, V(next))) {
         const Point p = WidthBefore(tv, V(next), tv.width);
-        if (!InsertBend(trace, p.x, p.y, tv.layer, tv.width, 0)) return false;
+        if (!InsertBend(trace, p.x, p.y, tv.layer, WrittenWidth(tv), 0)) return false;
       }
     }
     if (!t) return true;
     const Vertex& tv = V(t);
     if (partnerCopper) {
       const int32_t endGap = (e_.nodes[n.partner].flags & kNodeAreaOutlinePoint) ? 0 : gap;
-      return InsertBend(trace, tv.x, tv.y, tv.layer, tv.width, endGap);
+      return InsertBend(trace, tv.x, tv.y, tv.layer, WrittenWidth(tv), endGap);
     }
     if (tv.next)
-      return Insert(trace, tv.viaType ? kRecordVia : kRecordBend, tv.linkVertex, tv.layer, tv.width, gap);
-    return InsertPin(trace, n.partner, tv.layer, tv.width, gap);
+      return Insert(trace, tv.viaType ? kRecordVia : kRecordBend, tv.linkVertex, tv.layer, WrittenWidth(tv),
+                    gap);
+    return InsertPin(trace, n.partner, tv.layer, WrittenWidth(tv), gap);
   }
 
   Engine& e_;

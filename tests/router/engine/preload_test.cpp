@@ -3,6 +3,7 @@
 // unrouted list names the rest, and a save writes the copper back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -100,6 +101,44 @@ class Preload : public EngineBoard {
     MakeNet(7, "F", {u15, u16});
   }
 
+ public:
+  // The bad-input boards.
+  void TraceIdAboveTheMap() {
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    ASSERT_EQ(T_CreateTrace(16000, 1, 1), 16000);
+    ASSERT_NE(T_InsertRecord(16000, 0, 3, a[u1], 2, 0), 0);
+    ASSERT_NE(T_InsertRecord(16000, 0, 3, a[u2], 2, 0), 0);
+  }
+  void ViaOfAPadPadStack() {
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    const int32_t t = Trace(1, {{2, a[u1], 0, 0, 2}});
+    const int32_t via = V_CreateVia(0, 1, 1500000, 1000000, pad_, -1);
+    ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_VIA | 1, via, 2, 20000), 0);
+    ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE | 1, a[u2], 29, 20000), 0);
+  }
+  void NodeOfNoPin() {
+    // Pin 2 of the package has no copper: the kernel holds its node, the
+    // engine has no pin for it.
+    Package(2, {{0, 0}, {100000, 0}}, {RoundPadStack(50000, {2, 29}, 30000), RoundPadStack(0, {0}, 30000)},
+            {1, 2});
+    Component(++parts_, 2, 1000000, 1000000);
+    const int32_t u2 = Part(2000000, 1000000);
+    EXPECT_EQ(N_CreateNet(1, 4, "A"), 1);
+    const int32_t k1 = N_CreateNode(1, 0, 0, 0, parts_ - 1, 2), k2 = N_CreateNode(1, 0, 0, 0, u2, 1);
+    ASSERT_NE(N_CreateNode(1, 0, 0, 0, parts_ - 1, 1), 0);
+    Trace(1, {{2, k1, 0, 0, 2}, {2, k2, 0, 0, 2}});
+  }
+  void TwoThousandPieces() {
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    std::vector<Rec> recs;
+    for (int32_t i = 0; i < 2001; ++i) recs.push_back({2, a[i % 2 ? u2 : u1], 0, 0, 2});
+    Trace(1, recs);
+  }
+
+ protected:
   int32_t pad_ = 0;
   int32_t parts_ = 0;
 };
@@ -236,18 +275,197 @@ TEST_F(Preload, RectangularOutlineGivesAPathOfItsCorners) {
   EXPECT_EQ(PathLength(outline), 5);
 }
 
+// Each defect stops the preload with its codes and leaves the design as it
+// was. (A record of unknown kind cannot be made: the kernel refuses it.)
 TEST_F(Preload, BadInputStopsThePreloadWithItsCodes) {
-  const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000);
+  const struct {
+    const char* name;
+    void (Preload::*draw)();
+    std::pair<int32_t, uint32_t> codes;
+  } cases[] = {
+      {"trace id 16000", &Preload::TraceIdAboveTheMap, {402, 419}},
+      {"via of a pad stack that is no via type", &Preload::ViaOfAPadPadStack, {226, 401}},
+      {"node record of no engine pin", &Preload::NodeOfNoPin, {223, 405}},
+      {"2000 pieces in one net", &Preload::TwoThousandPieces, {400, 313}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    (this->*c.draw)();
+    const std::string saved = Saved();
+    ASSERT_TRUE(Load()) << Codes().first << "/" << Codes().second;
+    EXPECT_FALSE(lrt::PreloadingTraces(E()));
+    EXPECT_EQ(Codes(), c.codes);
+    EXPECT_EQ(Saved(), saved);
+  }
+}
+
+// A width of 0 (the default) is held as 254 by the engine and written back
+// as 0; a drawn width stays as it was.
+TEST_F(Preload, AZeroWidthIsWrittenBackAsZero) {
+  const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1500000);
+  const int32_t u3 = Part(1000000, 3000000), u4 = Part(2000000, 3000000);
   auto a = MakeNet(1, "A", {u1, u2});
-  const int32_t t = T_CreateTrace(16000, 1, 1);
-  ASSERT_EQ(t, 16000);
-  ASSERT_NE(T_InsertRecord(t, 0, 3, a[u1], 2, 0), 0);
-  ASSERT_NE(T_InsertRecord(t, 0, 3, a[u2], 2, 0), 0);
+  auto b = MakeNet(2, "B", {u3, u4});
+  Trace(1, {{2, a[u1], 0, 0, 2}, {4, 0, 2000000, 1000000, 2}, {2, a[u2], 0, 0, 2}}, 0);
+  Trace(2, {{2, b[u3], 0, 0, 2}, {2, b[u4], 0, 0, 2}}, 254);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  EXPECT_EQ(
+      E().vertices[E().nodes[E().nodes[NodeOf(u1)].routedPath ? NodeOf(u1) : NodeOf(u2)].routedPath].width,
+      254);
+  ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+  for (const auto& [net, width] : {std::pair{1, 0}, std::pair{2, 254}}) {
+    int32_t cursor = 0, traces = 0;
+    for (int32_t t; (t = T_SearchNet(cursor, net)) != 0; ++traces) {
+      TraceRecord tr;
+      ASSERT_TRUE(T_ReadTrace(t, tr));
+      for (int32_t i = 1; i <= tr.recordCount; ++i) {
+        TraceVertexRecord r;
+        ASSERT_TRUE(T_ReadRecord(t, i, r));
+        EXPECT_EQ(r.width, width) << "net " << net << " record " << i;
+      }
+    }
+    EXPECT_EQ(traces, 1) << "net " << net;
+  }
+}
+
+// A pin record whose kernel node is gone fails the save with 408 before
+// anything changes.
+TEST_F(Preload, ASaveThatCannotFindANodeChangesNothing) {
+  DrawBoard();
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  const int32_t map = N_NodeMap(1);
+  int32_t cursor = OM_GetFirst(map);
+  const int32_t node = OM_SearchMask(map, cursor, 0, 0);
+  ASSERT_NE(node, 0);
+  ASSERT_EQ(OM_Delete(map, node), 1);
   const std::string saved = Saved();
-  ASSERT_TRUE(Load());
-  EXPECT_FALSE(lrt::PreloadingTraces(E()));
-  EXPECT_EQ(Codes(), std::make_pair(402, 419u));
+  EXPECT_EQ(LRT_ToQarto(), 0);
+  EXPECT_EQ(Codes(), std::make_pair(317, 408u));
   EXPECT_EQ(Saved(), saved);
+}
+
+// With the fixed-traces setting every pin that existing copper joins is
+// fixed, and no other.
+TEST_F(Preload, FixedTracesFixEveryPinJoinedByCopper) {
+  for (const int32_t fixed : {0, 1}) {
+    SCOPED_TRACE(fixed);
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    LRT_SetTraceFixed(fixed);
+    DrawBoard();
+    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    std::set<int32_t> joined;  // pins at either end of a routed path
+    for (int32_t n = 1; n <= E().nodeCount; ++n)
+      if (E().nodes[n].routedPath && !(E().nodes[n].flags & lrt::kNodeOutline)) {
+        joined.insert(n);
+        joined.insert(E().nodes[n].partner);
+      }
+    EXPECT_EQ(joined.size(), 10u);  // the L, the T, the via trace, the straight trace
+    for (int32_t n = 1; n <= E().nodeCount; ++n) {
+      if (E().nodes[n].flags & lrt::kNodeOutline) continue;
+      const bool hasPath = E().nodes[n].routedPath || E().nodes[n].fanoutPath;
+      EXPECT_EQ((E().nodes[n].flags & lrt::kNodeFixed) != 0, fixed && hasPath) << "node " << n;
+    }
+  }
+}
+
+// Two SMD pads wholly inside a copper area of their net: the area's hard
+// link, flag 0x800, no connection between them; the object text shows it.
+TEST_F(Preload, SmdPadsInsideACopperAreaShareItsHardLink) {
+  const int32_t smd = RoundPadStack(0, {2}, 20000);
+  Package(2, {{0, 0}}, {smd});
+  Component(++parts_, 2, 2000000, 2000000);
+  Component(++parts_, 2, 2300000, 2000000);
+  const int32_t outside = Part(4000000, 2000000);
+  MakeNet(1, "GND", {1, 2, outside});
+  // The area: four outline lines of the net on layer 2, in the board's
+  // copper symbol.
+  const int32_t copper = -DB_CurHier() - 400;
+  ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+  const lrt::Point corners[] = {
+      {1800000, 1800000}, {2500000, 1800000}, {2500000, 2200000}, {1800000, 2200000}};
+  for (int32_t i = 0; i < 4; ++i) {
+    const lrt::Point from = corners[i], to = corners[(i + 1) % 4];
+    ItemRecord r;
+    r.kind = KRN_ITEM_LINE;
+    r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i == 3 ? 0x20 : 0);
+    r.link = 1;
+    r.x = from.x;
+    r.y = from.y;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+    r.width = 10000;
+    r.shape1 = to.x - from.x;
+    r.shape2 = to.y - from.y;
+    const int32_t item = I_MakeItem(r);
+    ASSERT_NE(item, 0);
+    ASSERT_NE(OA_Add(S_SymbolItemArray(copper), item), 0);
+  }
+  E().params.loadCopper = 1;
+  EnableLayers({2, 29});
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  const lrt::NodeEntry &p = E().nodes[NodeOf(1)], &q = E().nodes[NodeOf(2)];
+  EXPECT_NE(p.hardLink, 0);
+  EXPECT_EQ(p.hardLink, q.hardLink);
+  EXPECT_NE(p.flags & lrt::kNodeTouchesArea1, 0);
+  EXPECT_NE(q.flags & lrt::kNodeTouchesArea1, 0);
+  EXPECT_NE(p.partner, NodeOf(2));
+  EXPECT_NE(q.partner, NodeOf(1));
+  EXPECT_EQ(E().nodes[NodeOf(outside)].hardLink, 0);
+  char text[512] = {};
+  ASSERT_EQ(LRT_GetObject(2000000, 2000000, text), 1);
+  EXPECT_NE(std::string(text).find("HardLink = " + std::to_string(p.hardLink)), std::string::npos) << text;
+}
+
+// A full-circle outline arc is followed all the way round.
+TEST_F(Preload, AFullCircleOutlineArcIsFollowedThrough360Degrees) {
+  TearDown();
+  SetUp();
+  parts_ = 0;
+  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);
+  constexpr int32_t kCx = 3000000, kCy = 3000000, kR = 2000000;
+  ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+  ASSERT_NE(T_CreateBendPoint(10, 0, kCx + kR, kCy), 0);
+  ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, 10, 0, 20000), 0);
+  ASSERT_NE(T_InsertArcRecord(-1, 0, KRN_REC_ARC, -kR, 0, kR), 0);
+  ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, 10, 0, 20000), 0);
+  Part(3000000, 3000000);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  // The staircase stays within one diagonal step of the circle and winds
+  // once round its centre, back to its start.
+  double winding = 0, previous = 0;
+  int32_t count = 0, last = 0;
+  for (int32_t v = E().nodes[E().nodeCount].routedPath; v; v = E().vertices[v].next, ++count) {
+    const lrt::Vertex& a = E().vertices[v];
+    EXPECT_NEAR(std::hypot(double(a.x) - kCx, double(a.y) - kCy), kR, 127000 * 1.5) << a.x << "," << a.y;
+    const double angle = std::atan2(double(a.y) - kCy, double(a.x) - kCx);
+    if (count) winding += std::remainder(angle - previous, 2 * M_PI);
+    previous = angle;
+    last = v;
+  }
+  EXPECT_GT(count, 40);
+  EXPECT_NEAR(std::abs(winding), 2 * M_PI, 1e-9);
+  EXPECT_EQ(E().vertices[last].x, kCx + kR);
+  EXPECT_EQ(E().vertices[last].y, kCy);
+}
+
+// The unrouted list stops before 16,000 characters, at a whole line.
+TEST_F(Preload, TheUnroutedListStopsBefore16000Characters) {
+  for (int32_t i = 0; i < 400; ++i) {
+    const int32_t a = Part(100000 + (i % 20) * 250000, 100000 + (i / 20) * 250000);
+    const int32_t b = Part(200000 + (i % 20) * 250000, 100000 + (i / 20) * 250000);
+    MakeNet(i + 1, ("NET_WITH_A_LONG_NAME_" + std::to_string(i)).c_str(), {a, b});
+  }
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  std::string text(16000, '\0');
+  ASSERT_EQ(LRT_GetUR(text.data()), 1);
+  const std::string list(text.c_str());
+  EXPECT_LT(list.size(), 16000u);
+  EXPECT_GT(list.size(), 15000u);
+  EXPECT_EQ(list.substr(list.size() - 2), "\r\n");
 }
 
 TEST_F(Preload, CompareSortEntriesOrdersShortFirstAndStrictly) {
