@@ -326,11 +326,15 @@ class TreeBuilder {
     t_.pieces.resize(1);
   }
 
-  // Pins that one copper group already joins need no connection.
+  // Pins that one copper group already joins need no connection. A pin whose
+  // routed path is existing copper to that partner keeps it: without its
+  // partner the save could not write the path's far end.
   void CleanHardLinks() {
     ForEachNode([&](int32_t a) {
       NodeEntry& n = e_.nodes[a];
-      if (e_.nodes.Has(n.partner) && n.hardLink && e_.nodes[n.partner].hardLink == n.hardLink) n.partner = 0;
+      if (e_.nodes.Has(n.partner) && !n.routedPath && n.hardLink &&
+          e_.nodes[n.partner].hardLink == n.hardLink)
+        n.partner = 0;
     });
   }
 

@@ -101,6 +101,30 @@ class Preload : public EngineBoard {
     MakeNet(7, "F", {u15, u16});
   }
 
+  // A copper area of the net on layer 2: its outline lines in the board's
+  // copper symbol.
+  void CopperArea(int32_t net, std::vector<lrt::Point> corners) {
+    const int32_t copper = -DB_CurHier() - 400;
+    if (!S_Symbol(copper)) ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const lrt::Point from = corners[i], to = corners[(i + 1) % n];
+      ItemRecord r;
+      r.kind = KRN_ITEM_LINE;
+      r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i + 1 == n ? 0x20 : 0);
+      r.link = net;
+      r.x = from.x;
+      r.y = from.y;
+      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+      r.width = 10000;
+      r.shape1 = to.x - from.x;
+      r.shape2 = to.y - from.y;
+      const int32_t item = I_MakeItem(r);
+      ASSERT_NE(item, 0);
+      ASSERT_NE(OA_Add(S_SymbolItemArray(copper), item), 0);
+    }
+  }
+
  public:
   // The bad-input boards.
   void TraceIdAboveTheMap() {
@@ -382,28 +406,7 @@ TEST_F(Preload, SmdPadsInsideACopperAreaShareItsHardLink) {
   Component(++parts_, 2, 2300000, 2000000);
   const int32_t outside = Part(4000000, 2000000);
   MakeNet(1, "GND", {1, 2, outside});
-  // The area: four outline lines of the net on layer 2, in the board's
-  // copper symbol.
-  const int32_t copper = -DB_CurHier() - 400;
-  ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
-  const lrt::Point corners[] = {
-      {1800000, 1800000}, {2500000, 1800000}, {2500000, 2200000}, {1800000, 2200000}};
-  for (int32_t i = 0; i < 4; ++i) {
-    const lrt::Point from = corners[i], to = corners[(i + 1) % 4];
-    ItemRecord r;
-    r.kind = KRN_ITEM_LINE;
-    r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i == 3 ? 0x20 : 0);
-    r.link = 1;
-    r.x = from.x;
-    r.y = from.y;
-    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-    r.width = 10000;
-    r.shape1 = to.x - from.x;
-    r.shape2 = to.y - from.y;
-    const int32_t item = I_MakeItem(r);
-    ASSERT_NE(item, 0);
-    ASSERT_NE(OA_Add(S_SymbolItemArray(copper), item), 0);
-  }
+  CopperArea(1, {{1800000, 1800000}, {2500000, 1800000}, {2500000, 2200000}, {1800000, 2200000}});
   E().params.loadCopper = 1;
   EnableLayers({2, 29});
   ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
@@ -418,6 +421,32 @@ TEST_F(Preload, SmdPadsInsideACopperAreaShareItsHardLink) {
   char text[512] = {};
   ASSERT_EQ(LRT_GetObject(2000000, 2000000, text), 1);
   EXPECT_NE(std::string(text).find("HardLink = " + std::to_string(p.hardLink)), std::string::npos) << text;
+}
+
+// A trace drawn between two pads that one copper area already joins stays a
+// routed path to its partner, and the save writes it back.
+TEST_F(Preload, ATraceBetweenPadsOfOneCopperAreaIsKeptBySave) {
+  const int32_t smd = RoundPadStack(0, {2}, 20000);
+  Package(2, {{0, 0}}, {smd});
+  Component(++parts_, 2, 2000000, 2000000);
+  Component(++parts_, 2, 2300000, 2000000);
+  auto n = MakeNet(1, "GND", {1, 2});
+  CopperArea(1, {{1800000, 1800000}, {2500000, 1800000}, {2500000, 2200000}, {1800000, 2200000}});
+  Trace(1, {{2, n[1], 0, 0, 2}, {2, n[2], 0, 0, 2}});
+  E().params.loadCopper = 1;
+  EnableLayers({2, 29});
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  ASSERT_EQ(E().nodes[NodeOf(1)].hardLink, E().nodes[NodeOf(2)].hardLink);
+  ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+  int32_t cursor = 0, traces = 0;
+  for (int32_t t; (t = T_SearchNet(cursor, 1)) != 0; ++traces) {
+    TraceVertexRecord first, last;
+    TraceRecord tr;
+    ASSERT_TRUE(T_ReadTrace(t, tr));
+    ASSERT_TRUE(T_ReadRecord(t, 1, first) && T_ReadRecord(t, tr.recordCount, last));
+    EXPECT_EQ(std::set<int32_t>({first.ref, last.ref}), std::set<int32_t>({n[1], n[2]}));
+  }
+  EXPECT_EQ(traces, 1);
 }
 
 // A full-circle outline arc is followed all the way round.
