@@ -12,6 +12,7 @@
 #include "router/engine/board_redraw.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_tidying.h"
 
 namespace lrt {
 
@@ -124,7 +125,8 @@ bool FewRoutingLayers(const Engine& e) {
   return n <= 1;
 }
 
-bool OfferCandidate(Engine& e, int32_t pin, const PointEntry* points, int32_t count, int32_t& accepted) {
+bool OfferCandidate(Engine& e, int32_t pin, const PointEntry* points, int32_t count, int32_t& accepted,
+                    bool merge) {
   accepted = 0;
   Block& block = e.work.LargePointLists()[0];
   PointList list(block.Data());
@@ -132,6 +134,7 @@ bool OfferCandidate(Engine& e, int32_t pin, const PointEntry* points, int32_t co
   for (int32_t i = 0; i < count; ++i) list[i + 1] = points[i];
   list.SetCount(count);
   if (!StoreCandidatePath(e, pin, list)) return false;
+  if (merge) MergePathVertices(e, pin);
   RecordCandidatePath(e, list);
   const bool ok = AcceptPath(e, pin, accepted);
   PlayScratchMetafile(e);

@@ -35,9 +35,10 @@ int32_t NextTrialCandidate(std::span<int64_t> costs, std::size_t& position);
 // corner's legs and at least 20 from either end.
 bool CornerViaUsable(Point v, Point a, Point b, bool firstCorner, int64_t limit);
 
-// The candidate's points become the pin's routed path and are offered to
-// acceptance; false on an error.
-bool OfferCandidate(Engine& e, int32_t pin, const struct PointEntry* points, int32_t count,
-                    int32_t& accepted);
+// The candidate's points become the pin's routed path (merged first when
+// asked: coincident points, vias that change no layer, points in line) and
+// are offered to acceptance; false on an error.
+bool OfferCandidate(Engine& e, int32_t pin, const struct PointEntry* points, int32_t count, int32_t& accepted,
+                    bool merge = false);
 
 }  // namespace lrt

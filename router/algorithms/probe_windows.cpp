@@ -273,7 +273,8 @@ class ProbeSearch {
       r_.commitMode = true;
       r_.testMode = false;
       int32_t accepted = 0;
-      if (!OfferCandidate(e_, pin_, path.data(), static_cast<int32_t>(path.size()), accepted)) return false;
+      if (!OfferCandidate(e_, pin_, path.data(), static_cast<int32_t>(path.size()), accepted, true))
+        return false;
       if (accepted) {
         routed = 1;
         return true;

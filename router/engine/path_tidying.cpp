@@ -109,6 +109,64 @@ bool RemoveShortHairpins(Engine& e, int32_t pin) {
   return !n.fanoutPath || HairpinsOfPath(e, n.fanoutPath);
 }
 
+void MergePathVertices(Engine& e, int32_t pin) {
+  NodeEntry& n = e.nodes[pin];
+  if ((n.flags & kNodeFixed) || !n.routedPath) return;
+  VertexStore& s = e.vertices;
+  const auto same = [&](int32_t a, int32_t b) { return s[a].x == s[b].x && s[a].y == s[b].y; };
+  // Coincident live vertices.
+  for (int32_t a = FirstLive(s, n.routedPath); a;) {
+    const int32_t c = s.NextLiveVertex(a);
+    if (!c) break;
+    if (!same(a, c)) {
+      a = c;
+      continue;
+    }
+    if (const int32_t next = s.NextLiveVertex(c); !s[c].viaType && next) {
+      s.RemoveVertex(c, n);  // a now meets c's successor
+    } else if (const int32_t prev = s.PrevLiveVertex(a); !s[a].viaType && prev) {
+      s.RemoveVertex(a, n);
+      a = prev;
+    } else {
+      a = c;
+    }
+  }
+  // The chain walk over every vertex.
+  const bool smd = (n.flags & kNodeSmd) || (e.nodes.Has(n.partner) && (e.nodes[n.partner].flags & kNodeSmd));
+  const int32_t viaType = e.nets.Has(n.net) ? e.nets[n.net].viaType : 0;
+  const int64_t b = e.viaTypes.Has(viaType) ? e.viaTypes[viaType].word[kViaDiameterWord] : 0;
+  for (int32_t c = n.routedPath; c;) {
+    const int32_t d = s[c].next;
+    const int32_t f = d ? s[d].next : 0;
+    if (!d || !f) break;
+    if (s[d].viaType && s[d].layer == s[c].layer) s[d].viaType = 0;
+    if (same(c, d)) {
+      const int32_t back = s[c].prev;
+      if (s[d].viaType) {
+        s.RemoveVertex(c, n);
+        c = back ? back : d;
+      } else {
+        s.RemoveVertex(d, n);
+        c = back ? back : c;
+      }
+      continue;
+    }
+    if (s[d].viaType && s[f].viaType && !smd && SegmentLength(s[d].x, s[d].y, s[f].x, s[f].y) < b &&
+        s[c].layer == s[f].layer) {
+      s[d].viaType = 0;
+      s[f].viaType = 0;
+      s[d].layer = s[c].layer;
+    }
+    if (!s[d].viaType && InLine(Direction(s[c], s[d]), Direction(s[d], s[f]))) {
+      s.RemoveVertex(d, n);
+      const int32_t back = s.PrevLiveVertex(c);
+      c = back ? back : c;
+      continue;
+    }
+    c = d;
+  }
+}
+
 int32_t RegridMovedPins(Engine& e) {
   const int32_t count = e.vertices.MovedCount();
   for (int32_t i = 0; i < count; ++i) InsertPathIntoGrid(e, e.vertices.MovedPin(i));

@@ -15,6 +15,12 @@ void MarkRedundantVertices(Engine& e, int32_t pin);
 // when a vertex cannot be had.
 bool RemoveShortHairpins(Engine& e, int32_t pin);
 
+// On the routed path, changing the chain at once: coincident vertices
+// merged, vias that do not change layer dropped, a close pair of vias that
+// returns to its layer dropped (not at an SMD end), bend points in line
+// removed. A fixed pin is left as it is.
+void MergePathVertices(Engine& e, int32_t pin);
+
 // Enters the routed path of every moved pin into the bucket grid again;
 // returns the count.
 int32_t RegridMovedPins(Engine& e);

@@ -497,6 +497,45 @@ TEST_F(Preload, TheUnroutedListStopsBefore16000Characters) {
   EXPECT_EQ(list.substr(list.size() - 2), "\r\n");
 }
 
+// The routing pass's steps: a first connection already routed is reported
+// routed without work; a left-out net's connection counts as routed for its
+// step but not in the board's count; after the last step the pass is done,
+// and stays done.
+TEST_F(Preload, ThePassReportsEachStepAndEndsDone) {
+  const int32_t u1 = Part(1000000, 1000000), u2 = Part(1050000, 1000000);
+  const int32_t u3 = Part(3000000, 3000000), u4 = Part(3400000, 3000000);
+  auto a = MakeNet(1, "A", {u1, u2});
+  MakeNet(2, "B", {u3, u4});
+  Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}});
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  E().nets[2].flags |= lrt::kNetLeftOut;
+  int32_t routed = -1, done = -1;
+  ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);
+  EXPECT_EQ(std::make_pair(routed, done), std::make_pair(1, 0));
+  ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
+  EXPECT_EQ(std::make_pair(routed, done), std::make_pair(1, 0));
+  for (int32_t again = 0; again < 2; ++again) {
+    routed = -1;
+    ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
+    EXPECT_EQ(std::make_pair(routed, done), std::make_pair(-1, 1));
+  }
+  EXPECT_FALSE(E().work.PointLists()[0].Allocated());  // the pass freed its buffers
+  int32_t pairs = 0, counted = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &counted);
+  EXPECT_EQ(std::make_pair(pairs, counted), std::make_pair(2, 1));
+}
+
+TEST_F(Preload, ABoardWithoutConnectionsIsDoneAtOnce) {
+  Part(1000000, 1000000);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  int32_t routed = -1, done = -1;
+  ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);
+  EXPECT_EQ(done, 1);
+  int32_t pairs = 0, counted = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &counted);
+  EXPECT_EQ(std::make_pair(pairs, counted), std::make_pair(1, 0));
+}
+
 TEST_F(Preload, CompareSortEntriesOrdersShortFirstAndStrictly) {
   const lrt::SortEntry square{1, 60, 60, 0, 0}, wide{2, 100, 0, 0, 0};
   EXPECT_EQ(lrt::CompareSortEntries(square, wide), -1);
