@@ -165,47 +165,59 @@ TEST_P(RoutingPass, EveryPassKeepsTheClearance) {
   EXPECT_EQ(Violations("mitering"), 0);
 }
 
-// A vertex store that is full when a connection is routed ends the pass with
-// reason 300; the routed paths and the grid are as they were before that
-// connection, and the connection has no path.
-TEST_F(RoutingPass, AFullVertexStoreEndsThePassWithTheBoardAsItWas) {
-  ASSERT_EQ(
-      DB_LoadDataBase(
-          (std::string(QRT_SOURCE_DIR) + "/tests/router/algorithms/fixtures/board12_seed2.QDB").c_str()),
-      1);
-  ASSERT_EQ(LoadBoard(), 0);
-  lrt::Engine& e = lrt::Ctx();
-  int32_t routed = 0, done = 0;
-  ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);
-  for (int32_t i = 0; i < 5 && !done; ++i) ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
-  ASSERT_EQ(done, 0);
-  while (e.nodes.Has(e.passCursor) && e.nodes[e.passCursor].routedPath)
-    ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
-  const int32_t pin = e.passCursor;
-  ASSERT_TRUE(e.nodes.Has(pin));
-  const auto board = [&] {
-    std::vector<int32_t> state;
-    for (int32_t n = 1; n <= e.nodeCount; ++n)
-      for (int32_t v = e.nodes[n].routedPath; v; v = e.vertices[v].next)
-        state.insert(state.end(),
-                     {n, e.vertices[v].x, e.vertices[v].y, e.vertices[v].layer, e.vertices[v].viaType});
-    for (int32_t c = 0; c < e.grid.CellCount(); ++c)
-      for (int32_t i = e.grid.Cell(c).pathHead; i; i = e.grid.BItem(i).next)
-        state.insert(state.end(), {c, e.grid.BItem(i).node});
-    return state;
-  };
-  const std::vector<int32_t> before = board();
-  std::vector<int32_t> taken;
-  for (int32_t v; (v = e.vertices.AllocVertex()) != 0;) taken.push_back(v);
-  e.error = {};
-  EXPECT_EQ(LRT_RouteNext(&routed, &done), 0);
-  int32_t location = 0, reason = 0;
-  LRT_GetError(&location, &reason);
-  EXPECT_EQ(reason, 300);
-  EXPECT_EQ(e.nodes[pin].routedPath, 0);
-  for (int32_t v : taken) e.vertices.FreeVertex(v);
-  EXPECT_EQ(board(), before);
-  LRT_CloseTempBuffer();
+// A vertex store or grid entry pool that is empty when a connection is
+// routed ends the pass with its reason (300, 301); the routed paths and the
+// grid are as they were before that connection, and it has no path.
+TEST_F(RoutingPass, AnEmptyPoolEndsThePassWithTheBoardAsItWas) {
+  const struct {
+    const char* name;
+    int32_t reason;
+  } cases[] = {{"vertex store", 300}, {"grid entry pool", 301}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(
+        DB_LoadDataBase(
+            (std::string(QRT_SOURCE_DIR) + "/tests/router/algorithms/fixtures/board12_seed2.QDB").c_str()),
+        1);
+    ASSERT_EQ(LoadBoard(), 0);
+    lrt::Engine& e = lrt::Ctx();
+    int32_t routed = 0, done = 0;
+    ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);
+    for (int32_t i = 0; i < 5 && !done; ++i) ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
+    ASSERT_EQ(done, 0);
+    while (e.nodes.Has(e.passCursor) && e.nodes[e.passCursor].routedPath)
+      ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
+    const int32_t pin = e.passCursor;
+    ASSERT_TRUE(e.nodes.Has(pin));
+    const auto board = [&] {
+      std::vector<int32_t> state;
+      for (int32_t n = 1; n <= e.nodeCount; ++n)
+        for (int32_t v = e.nodes[n].routedPath; v; v = e.vertices[v].next)
+          state.insert(state.end(),
+                       {n, e.vertices[v].x, e.vertices[v].y, e.vertices[v].layer, e.vertices[v].viaType});
+      for (int32_t cell = 0; cell < e.grid.CellCount(); ++cell)
+        for (int32_t i = e.grid.Cell(cell).pathHead; i; i = e.grid.BItem(i).next)
+          state.insert(state.end(), {cell, e.grid.BItem(i).node});
+      return state;
+    };
+    const std::vector<int32_t> before = board();
+    std::vector<int32_t> taken;
+    if (c.reason == 300)
+      for (int32_t v; (v = e.vertices.AllocVertex()) != 0;) taken.push_back(v);
+    else
+      while (e.grid.TakeBListItem()) {}
+    e.error = {};
+    EXPECT_EQ(LRT_RouteNext(&routed, &done), 0);
+    int32_t location = 0, reason = 0;
+    LRT_GetError(&location, &reason);
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_EQ(e.nodes[pin].routedPath, 0);
+    for (int32_t v : taken) e.vertices.FreeVertex(v);
+    EXPECT_EQ(board(), before);
+    LRT_CloseTempBuffer();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass,
