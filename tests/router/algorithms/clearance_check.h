@@ -132,22 +132,27 @@ inline std::vector<Copper> EngineCopper() {
 }
 
 // Violations of the clearance between the copper of different nets where
-// at least one is of a path; at most the first ten reported, each with the
-// step that made it.
-inline int32_t Violations(int32_t clearance, const char* step) {
-  const std::vector<Copper> copper = EngineCopper();
+// at least one is of a path; at most the first ten reported (unless quiet),
+// each with the step that made it.
+inline int32_t CountViolations(const std::vector<Copper>& copper, int32_t clearance, const char* step,
+                               bool quiet = false) {
   int32_t violations = 0;
   for (std::size_t i = 0; i < copper.size(); ++i)
     for (std::size_t j = i + 1; j < copper.size(); ++j) {
       const Copper &a = copper[i], &b = copper[j];
       if (a.layer != b.layer || a.net == b.net || (!a.routed && !b.routed)) continue;
       const double gap = Gap(a, b);
-      if (gap < clearance - 2 && ++violations < 10)
+      if (gap < clearance - 2 && ++violations < 10 && !quiet)
         ADD_FAILURE() << step << ": gap " << gap << " nets " << a.net << "/" << b.net << " layer " << a.layer
                       << " at (" << a.x0 << "," << a.y0 << ")-(" << a.x1 << "," << a.y1 << ") and (" << b.x0
                       << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
     }
   return violations;
+}
+
+// The violations of the engine's copper.
+inline int32_t Violations(int32_t clearance, const char* step) {
+  return CountViolations(EngineCopper(), clearance, step);
 }
 
 }  // namespace lrt_test
