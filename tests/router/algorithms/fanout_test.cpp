@@ -11,6 +11,7 @@
 #include "router/algorithms/pin_fanout.h"
 #include "router/algorithms/smd_ends.h"
 #include "router/algorithms/trace_widths.h"
+#include "router/algorithms/via_placement.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/clearance_check.h"
@@ -135,6 +136,18 @@ TEST_F(Fanout, AViaFanoutOfAnOddPinGoesRightOfTheEscapeAndAnEvenOneLeft) {
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ((Point{out[2].x, out[2].y}), c.via) << "pin number " << E().nodes[c.pin].pinNumber;
   }
+}
+
+TEST_F(Fanout, WithoutAClearanceNoRoomIsMadeForAViaAndNothingMoves) {
+  lrt::Engine& e = E();
+  Lay(a2_, {{kLeftX + kPitch, kY, 2}, {kLeftX + kPitch, kY + 1000000, 2}});
+  const int32_t first = e.nodes[a2_].routedPath;
+  e.params.clearance = 0;
+  EXPECT_FALSE(lrt::MakeRoomForVia(e, a1_, kLeftX + kPitch + 20000, kY + 500000));
+  EXPECT_EQ(e.vertices.MovedCount(), 0);
+  EXPECT_EQ(e.vertices[e.vertices.NextLiveVertex(first)].x, kLeftX + kPitch);
+  e.params.clearance = kClearance;
+  EXPECT_TRUE(lrt::MakeRoomForVia(e, a1_, kLeftX, kY + 1500000));
 }
 
 TEST_F(Fanout, AViaOfTheNetIsAnEscapeUpTo254000Away) {
