@@ -218,7 +218,9 @@ void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
 void LAYMAIN::DrawCommandHighlights(int32_t state) {
   switch (state) {
     case 15:
-    case 17: HighlightComponentSelection(); break;
+    case 17:
+      if (Current().ComponentSelectionStep != 3) HighlightComponentSelection();
+      break;
     case 19:
       HighlightSplitPoints();
       DrawSelectedBranch(-1);

@@ -151,7 +151,19 @@ void LAYMAIN::PicView_Paint() {
   RemoveViewPortCursor();
   DrawViewPortOverview();
   DrawMarkers();
-  DrawCommandHighlights(Command().CommandState);
+  // The view's prompt is shown in the port as it is: recording it anew
+  // would take the old one from the view unplayed, and the new one, played
+  // over it, would wipe both. Without one the prompt is recorded, shown in
+  // both pictures, and the port's context taken back.
+  if (HighlightMetafile != 0) {
+    G_PlayEnhMetaFile(F_PicView.hDC(), HighlightMetafile);
+  } else {
+    DrawCommandHighlights(Command().CommandState);
+    if (ViewPortContextDepth == 0) {
+      while (ViewContextDepth > 0) CloseViewContext();
+      OpenViewPortContext();
+    }
+  }
   if (NetHighlightMetafile != 0) G_PlayEnhMetaFile(F_PicView.hDC(), NetHighlightMetafile);
   CloseViewPortContext();
   RedrawBusy = 0;

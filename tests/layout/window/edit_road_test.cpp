@@ -246,6 +246,29 @@ TEST_F(EditRoad, RightClickCentresOnTheClampedPointAndLeavesTheCommand) {
   EXPECT_EQ(Command().CommandState, 99);
 }
 
+TEST_F(EditRoad, ClicksAreDroppedWhileTheViewIsLockedOrAResizeIsPending) {
+  LAYMAIN& main = Start();
+  main.ViewPicture.SetFocus();
+  U().Key('B', kShift);
+  const int32_t centre = View().viewCentreX;
+  const auto lock = [](int32_t value) { E_MemCopy(E_SysTable(17), &value, 4); };
+  for (const bool locked : {true, false}) {
+    if (locked) {
+      lock(1);
+    } else {
+      main.ResizePending = -1;
+    }
+    for (const int16_t button : {1, 2}) U().ClickAt(main.ViewPicture, button, 0, 20, 20);
+    EXPECT_EQ(Command().CommandState, 0) << locked;
+    EXPECT_EQ(Command().BoxZoomPending, -1) << locked;
+    EXPECT_EQ(View().viewCentreX, centre) << locked;
+    lock(0);
+    main.ResizePending = 0;
+  }
+  U().ClickAt(main.ViewPicture, 1, 0, 20, 20);
+  EXPECT_EQ(Command().CommandState, 99);
+}
+
 TEST_F(EditRoad, IdleClickWhileAnotherApplicationIsBusyTouchesNoMenu) {
   LAYMAIN& main = Start();
   E_SetString("MW_QRTLAYPS", "1");
@@ -295,6 +318,30 @@ TEST_F(EditRoad, APromptRecordedTwiceLeavesOneOverlayAndItsRemovalRestoresBothPi
   EXPECT_EQ(Pixels(main.ViewPicture), view);
   EXPECT_EQ(Pixels(main.F_PicView), port);
   nets.ClearNodes();
+}
+
+TEST_F(EditRoad, AFullRedrawRecordsThePromptOfTheRunningCommandAgain) {
+  LAYMAIN& main = Start();
+  U().ClickMenu(main.M_ViewPort);
+  main.RedrawView();
+  main.F_PicView.Refresh();
+  const std::vector<uint32_t> view = Pixels(main.ViewPicture);
+  const std::vector<uint32_t> port = Pixels(main.F_PicView);
+  layed::Current().ComponentGroupPositions = {{3000000, 5000000}, {8000000, 7000000}};
+  layed::Current().ComponentSelectionStep = 1;
+  Command().CommandState = 17;
+  main.RedrawView();
+  EXPECT_NE(Pixels(main.ViewPicture), view);
+  main.F_PicView.Refresh();
+  EXPECT_NE(main.HighlightMetafile, 0);
+  EXPECT_NE(Pixels(main.ViewPicture), view);
+  EXPECT_NE(Pixels(main.F_PicView), port);
+  EXPECT_EQ(main.ViewPortContextDepth, 0);
+  // At the vector's end the group shows no prompt.
+  layed::Current().ComponentSelectionStep = 3;
+  main.RedrawView();
+  EXPECT_EQ(main.HighlightMetafile, 0);
+  Command().CommandState = 0;
 }
 
 TEST_F(EditRoad, MailboxDropsWordsThatFitNoStateAndNetTestClosedUnlocksTheControls) {
