@@ -243,6 +243,30 @@ TEST_F(Preload, SaveKeepsConnectivityAndLeavesEnginePathsAsTheyWere) {
   EXPECT_EQ(routed, 6);
 }
 
+// Two traces of one net drawn partly over each other: the shared stretch is
+// one piece, the pins are joined by the copper, and a save and reload keep
+// them joined.
+TEST_F(Preload, TracesDrawnOverEachOtherAreOneCopper) {
+  const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000), u3 = Part(2000000, 1500000);
+  auto a = MakeNet(1, "A", {u1, u2, u3});
+  Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}});
+  Trace(1,
+        {{2, a[u1], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {4, 0, 1500000, 1500000, 2}, {2, a[u3], 0, 0, 2}});
+  for (int32_t load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load ? "reloaded" : "loaded");
+    if (load) {
+      ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+      lrt::Ctx().CloseBoard(false);
+      lrt::Ctx().Attach();
+      E().params.board = {0, 0, 6000000, 6000000, 889000};
+    }
+    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    int32_t pairs = 0, routed = 0;
+    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+    EXPECT_EQ(std::make_pair(pairs, routed), std::make_pair(2, 2));
+  }
+}
+
 // A slanted trace becomes a staircase; a fixed one keeps it, another one is
 // collapsed into a single corner where the clearance allows.
 // A via rewritten by the save where a taken-over via stood keeps its mask.
