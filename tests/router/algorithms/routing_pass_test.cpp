@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -264,6 +265,55 @@ TEST_F(RoutingPass, AnEmptyPoolEndsThePassWithTheBoardAsItWas) {
     EXPECT_EQ(board(), before);
     LRT_CloseTempBuffer();
   }
+}
+
+// The points, layers, widths and vias of a path.
+std::vector<std::array<int32_t, 5>> PathOf(int32_t first) {
+  const lrt::Engine& e = lrt::Ctx();
+  std::vector<std::array<int32_t, 5>> out;
+  for (int32_t v = first; v; v = e.vertices[v].next) {
+    const lrt::Vertex& a = e.vertices[v];
+    out.push_back({a.x, a.y, a.layer, a.width, a.viaType});
+  }
+  return out;
+}
+
+// Fixed connections are never reduced, re-tested, ripped up or widened:
+// every routed connection with a via, fixed after routing, keeps its path
+// through the via reduction, the test pass, the optimisation and widening.
+TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
+  const std::string file = std::string(QRT_SOURCE_DIR) + "/" + GetParam();
+  ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
+  ASSERT_EQ(LoadBoard(), 0);
+  lrt::Engine& e = lrt::Ctx();
+  int32_t done = 0, routed = 0;
+  ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);
+  while (!done) ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
+  std::vector<std::pair<int32_t, std::vector<std::array<int32_t, 5>>>> fixed;
+  for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder) {
+    const lrt::NodeEntry& n = e.nodes[p];
+    bool via = false;
+    for (int32_t v = n.routedPath ? e.vertices[n.routedPath].next : 0; v; v = e.vertices[v].next)
+      via = via || e.vertices[v].viaType;
+    if (!via) continue;
+    e.nodes[p].flags |= lrt::kNodeFixed;
+    fixed.emplace_back(p, PathOf(n.routedPath));
+  }
+  ASSERT_FALSE(fixed.empty());
+  done = 0;
+  ASSERT_EQ(LRT_ViaReduceFirst(&routed, &done), 1);
+  while (!done) ASSERT_EQ(LRT_ViaReduceNext(&routed, &done), 1);
+  ASSERT_EQ(lrt_test::TestPass(), 0);
+  done = 0;
+  ASSERT_EQ(LRT_InitForOptimization(), 1);
+  while (!done) ASSERT_EQ(LRT_OptimizationNextPair(&done), 1);
+  LRT_LoadExpandStep(1, 0, 2);
+  int32_t value = 0;
+  done = 0;
+  if (LRT_PrepareFirstNodeForTest())
+    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  for (const auto& [pin, path] : fixed) EXPECT_EQ(PathOf(e.nodes[pin].routedPath), path) << "pin " << pin;
+  EXPECT_EQ(Violations("passes over fixed connections"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass,
