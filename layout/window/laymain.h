@@ -108,7 +108,11 @@ class LAYMAIN : public ViewWindow {
   rt::Menu M_AutoFanGenerate{&M_AutFan, "M_AutoFanGenerate"};
   rt::Menu M_Arenumb{&M_Auto, "M_Arenumb"};
   rt::Menu M_Map{this, "M_Map"};
+  rt::Menu M_Stat{&M_Map, "M_Stat"};
+  rt::MenuArray M_Imap{&M_Map, "M_Imap", 1, 6};
   rt::Menu M_BVmap{&M_Map, "M_BVmap"};
+  rt::MenuArray M_DensGraph{&M_Map, "M_DensGraph", 0, 1};
+  rt::Menu M_Emap{&M_Map, "M_Emap"};
   rt::Menu M_Help{this, "M_Help"};
   rt::Menu M_Conf{this, "M_Conf"};
   rt::Menu M_Query{&M_Conf, "M_Query"};
@@ -181,6 +185,14 @@ class LAYMAIN : public ViewWindow {
   void M_AutoFanGenerate_Click();
   void M_Arenumb_Click();
   void DrawComponentInViewPort(int32_t id, int32_t drawMode);
+
+  // Map menu.
+  void ConnectMapHandlers();
+  void ShowInformationWindow(void (*show)());
+  void M_Imap_Click(int16_t index);
+  void M_DensGraph_Click(int16_t index);
+  // 0 when the components' pads lie within the board outline's frame, else 1.
+  int32_t CheckComponentsInsideOutline();
 
   // Cursor coordinates, markers and the reference point.
   void ShowCursorCoordinates(int32_t x, int32_t y);

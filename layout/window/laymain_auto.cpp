@@ -20,6 +20,7 @@
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/clearance_setup.h"
 #include "layout/window/laymain.h"
+#include "layout/window/menu_item.h"
 #include "platform/kernel.h"
 #include "platform/placer.h"
 #include "platform/runtime/win32/screen.h"
@@ -57,11 +58,6 @@ PlacementParameterRecord PlacementRecord() {
   return r;
 }
 
-void Item(rt::Menu& m, const char* caption, const char* tag = "") {
-  m.SetCaption(caption);
-  m.SetTag(tag);
-}
-
 // Tells the running application to start, or asks the host to start it.
 void StartApplication(const std::string& name) {
   frame::StartOrActivateApp(name, 0);
@@ -74,23 +70,23 @@ void StartApplication(const std::string& name) {
 }  // namespace
 
 void LAYMAIN::ConnectAutoHandlers() {
-  Item(M_Auto, "&Auto", "9911");
-  Item(M_Acheck, "Auto&check", "1434");
-  Item(M_Aplace, "Auto&place", "99232");
-  Item(M_GrdPrefix, "Assign to Pattern by Prefix", "1433");
-  Item(M_OrntPrefix, "&Orientation Prefix", "9962");
-  Item(M_GlbParam, "&Global Parameters", "9943");
-  Item(M_AplaceSep, "-");
-  Item(M_AutoPlEcecute, "E&xecute", "99592");
-  Item(M_Autorouters, "Auto&routers", "1435");
-  Item(M_ArouteAS(1), "&Standard", "9983");
-  Item(M_ArouteAS(2), "&Velmora", "141");
-  Item(M_Aspectra, "Spe&cctra", "14190");
-  Item(M_Amaxroute, "&Maxroute", "145");
-  Item(M_AutFan, "Auto&fanouts", "14236");
-  Item(M_AutoFanSetup, "Setup", "14238");
-  Item(M_AutoFanGenerate, "Generate", "14237");
-  Item(M_Arenumb, "Autore&number", "1436");
+  SetMenuItem(M_Auto, "&Auto", "9911");
+  SetMenuItem(M_Acheck, "Auto&check", "1434");
+  SetMenuItem(M_Aplace, "Auto&place", "99232");
+  SetMenuItem(M_GrdPrefix, "Assign to Pattern by Prefix", "1433");
+  SetMenuItem(M_OrntPrefix, "&Orientation Prefix", "9962");
+  SetMenuItem(M_GlbParam, "&Global Parameters", "9943");
+  SetMenuItem(M_AplaceSep, "-");
+  SetMenuItem(M_AutoPlEcecute, "E&xecute", "99592");
+  SetMenuItem(M_Autorouters, "Auto&routers", "1435");
+  SetMenuItem(M_ArouteAS(1), "&Standard", "9983");
+  SetMenuItem(M_ArouteAS(2), "&Velmora", "141");
+  SetMenuItem(M_Aspectra, "Spe&cctra", "14190");
+  SetMenuItem(M_Amaxroute, "&Maxroute", "145");
+  SetMenuItem(M_AutFan, "Auto&fanouts", "14236");
+  SetMenuItem(M_AutoFanSetup, "Setup", "14238");
+  SetMenuItem(M_AutoFanGenerate, "Generate", "14237");
+  SetMenuItem(M_Arenumb, "Autore&number", "1436");
 
   M_Acheck.Click.connect([] {
     frame::SetMenuHelpContext(5, 1, 0, 0);

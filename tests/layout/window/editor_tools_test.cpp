@@ -209,4 +209,29 @@ TEST_F(EditorTools, ShiftTRepairsTheDesignAndShowsTheReport) {
   EXPECT_NE(V_Via(good), 0);
 }
 
+// The density graphs need nets, components inside the outline and, for the
+// actual graph, traces; each lack has its message.
+TEST_F(EditorTools, DensityGraphsTellWhatTheyLack) {
+  LAYMAIN& main = Start(JobDir());
+  U().AnswerBox(frame::kAnswerOk, "No Net(s) on Board");
+  U().ClickMenu(main.M_DensGraph(0));
+  ASSERT_NE(N_CreateNet(0, 2, "GND"), 0);
+  ASSERT_EQ(S_CreateSymbol(1, "PAD"), 1);
+  O_Mask(S_Symbol(1), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+  const int32_t comp = L_CreateComponent(0, "U1", 1, 0, 1, 1, 6000000, 100000, 0);
+  ASSERT_NE(comp, 0);
+  EXPECT_EQ(main.CheckComponentsInsideOutline(), 1);
+  U().AnswerBox(frame::kAnswerOk,
+                "Components Placed OutSide the Board OutLine. Cannot Compute Density Graph");
+  U().ClickMenu(main.M_DensGraph(1));
+  ASSERT_NE(O_ChangePosition(L_Component(comp), 4000000, 100000), 0);
+  EXPECT_EQ(main.CheckComponentsInsideOutline(), 0);
+  U().AnswerBox(frame::kAnswerOk, "No Trace(s) on Board");
+  U().ClickMenu(main.M_DensGraph(1));
+  U().ClickMenu(main.M_DensGraph(0));  // the theoretical graph needs no traces
+  ASSERT_EQ(U().Boxes().size(), 3U);
+  for (const rt::BoxRecord& b : U().Boxes()) EXPECT_EQ(b.title, "Layout Design");
+}
+
 }  // namespace
