@@ -169,6 +169,8 @@ class LAYMAIN : public ViewWindow {
   bool FindNonOrthogonalTraces();
 
   // Temporary backup, error display and buried vias.
+  // A running command, or a busy application of the suite after its message.
+  static bool EditorBusy();
   std::string TempBackupPath() const;
   void M_Tsave_Click();
   void M_Tload_Click();

@@ -31,16 +31,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// A running command of the editor, or a busy application of the suite
-// (which has then shown its message).
-bool AutoBusy() {
-  if (Command().CommandState != 0 || Command().RedispatchClick != 0) return true;
-  int32_t busy = 0;
-  std::string caption;
-  frame::CheckAppsBusy(busy, caption);
-  return busy != 0;
-}
-
 PlacementParameterRecord PlacementRecord() {
   const frame::DefaultSettings& d = frame::Defaults();
   PlacementParameterRecord r;
@@ -118,7 +108,7 @@ void LAYMAIN::ConnectAutoHandlers() {
 
 void LAYMAIN::M_AutoPlEcecute_Click() {
   frame::SetMenuHelpContext(5, 2, 4, 0);
-  if (AutoBusy()) return;
+  if (EditorBusy()) return;
   std::string& title = frame::Titles().currentModeName;
   const std::string savedTitle = title;
   title = frame::GetMessageText("Qarto32 - Autoplacer", "99611");
@@ -190,7 +180,7 @@ void LAYMAIN::RunAutoPlacement(int32_t& flag) {
 }
 
 void LAYMAIN::M_ArouteAS_Click(int16_t index) {
-  if (AutoBusy()) return;
+  if (EditorBusy()) return;
   Command().CommandCursor = 0;
   SetMessageLine(frame::GetMessageText("Checking for nonorthogonal traces ... ", "1467"));
   SetMousePointer(frame::kHourglass);
@@ -223,7 +213,7 @@ void LAYMAIN::M_ArouteAS_Click(int16_t index) {
 }
 
 void LAYMAIN::StartTranslator(const std::string& name) {
-  if (AutoBusy()) return;
+  if (EditorBusy()) return;
   Command().CommandCursor = 0;
   StartApplication(name);
 }

@@ -17,22 +17,22 @@ namespace layed {
 
 namespace {
 
-// A running command or a busy application of the suite (which has then shown
-// its message) keeps the design as it is.
-bool EditorBusy() {
-  if (Command().CommandState != 0 || Command().RedispatchClick != 0) return true;
-  int32_t busy = 0;
-  std::string caption;
-  frame::CheckAppsBusy(busy, caption);
-  return busy != 0;
-}
-
 // The id heaps rebuilt from the open design: junctions, bend points, nodes.
 void RebuildHeaps() {
   for (int32_t kind : {2, 1, 3}) MakeHeap(kind, -1);
 }
 
 }  // namespace
+
+// A running command or a busy application of the suite (which has then
+// shown its message) keeps the design as it is.
+bool LAYMAIN::EditorBusy() {
+  if (Command().CommandState != 0 || Command().RedispatchClick != 0) return true;
+  int32_t busy = 0;
+  std::string caption;
+  frame::CheckAppsBusy(busy, caption);
+  return busy != 0;
+}
 
 std::string LAYMAIN::TempBackupPath() const { return frame::Settings().jobDir + "\\Qarto32.TMP"; }
 

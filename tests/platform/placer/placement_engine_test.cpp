@@ -12,6 +12,7 @@
 #include "platform/placer.h"
 #include "platform/placer_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "tests/platform/kernel/design_builders.h"
 
 namespace {
 
@@ -39,14 +40,8 @@ class PlacementEngine : public ::testing::Test {
   void TearDown() override { KRN_ResetForTests(); }
 
   static ItemRecord Rectangle(int32_t x, int32_t y, int32_t w, int32_t h, int32_t link = 0) {
-    ItemRecord r;
-    r.kind = KRN_ITEM_RECTANGLE;
-    r.status = 1;
+    ItemRecord r = MakeItemRecord(KRN_ITEM_RECTANGLE, x, y, 0, 0, w, h);
     r.link = link;
-    r.x = x;
-    r.y = y;
-    r.shape1 = w;
-    r.shape2 = h;
     return r;
   }
   static void RectangleOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
