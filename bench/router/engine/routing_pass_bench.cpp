@@ -2,10 +2,11 @@
 // comparison boards of genboard.py (30, 100 and 400 components, seed 1),
 // written into a temporary folder on first use and routed through the
 // exports in the run control's order: two layers, 10 mil traces and
-// clearance, the via of pad stack 1. Reports the unrouted
+// clearance, the via of pad stack 1; and the same followed by the run
+// control's via reduction with its clean-up. Reports the unrouted
 // connections, the vias and the total length (mm) beside the time. Run by
 // hand:
-//   bench_router_engine --benchmark_filter='RoutingPass'
+//   bench_router_engine --benchmark_filter='Routing'
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,20 +49,12 @@ struct Result {
   double length = 0;
 };
 
-Result RouteBoard(const std::string& file) {
-  Result r;
-  KRN_ResetForTests();
-  lrt::Ctx().Attach();
-  if (DB_LoadDataBase(file.c_str()) != 1) {
-    r.error = -1;
-    return r;
-  }
-  int32_t frame[4] = {};
-  r.error = lrt_test::LoadBoardIntoRouter(10 * kMil, 10 * kMil, kFrameMargin, frame);
-  if (r.error) return r;
-  r.error = lrt_test::RouteCleanUpAndSave();
+// Vias and length of the routed paths and of the fanouts kept beside them.
+void Measure(Result& r) {
   LRT_GetNumberOfPairsAndRouted(&r.pairs, &r.routed);
   const lrt::Engine& e = lrt::Ctx();
+  r.vias = 0;
+  r.length = 0;
   // Routed paths and the fanouts kept beside them: a fanout's via ends it.
   for (int32_t p = 1; p <= e.nodeCount; ++p)
     for (int32_t first : {e.nodes[p].routedPath, e.nodes[p].fanoutPath})
@@ -73,14 +66,39 @@ Result RouteBoard(const std::string& file) {
               std::abs(double(e.vertices[a.next].x) - a.x) + std::abs(double(e.vertices[a.next].y) - a.y);
       }
   r.length /= 100000.0;
+}
+
+// The run control's via reduction with its clean-up (function 2 option 2).
+int32_t ReduceVias() {
+  int32_t routed = 0, done = 0;
+  if (!LRT_ViaReduceFirst(&routed, &done)) return lrt_test::EngineError();
+  while (!done)
+    if (!LRT_ViaReduceNext(&routed, &done)) return lrt_test::EngineError();
+  return lrt_test::CleanUpPass();
+}
+
+Result RouteBoard(const std::string& file, bool reduce) {
+  Result r;
+  KRN_ResetForTests();
+  lrt::Ctx().Attach();
+  if (DB_LoadDataBase(file.c_str()) != 1) {
+    r.error = -1;
+    return r;
+  }
+  int32_t frame[4] = {};
+  r.error = lrt_test::LoadBoardIntoRouter(10 * kMil, 10 * kMil, kFrameMargin, frame);
+  if (r.error) return r;
+  r.error = lrt_test::RouteCleanUpAndSave();
+  if (!r.error && reduce) r.error = ReduceVias();
+  Measure(r);
   return r;
 }
 
-void RoutingPass(benchmark::State& state) {
+void Run(benchmark::State& state, bool reduce) {
   const int n = static_cast<int>(state.range(0)), mil = static_cast<int>(state.range(1));
   const std::string file = BoardFile(n, mil);
   Result r;
-  for (auto _ : state) r = RouteBoard(file);
+  for (auto _ : state) r = RouteBoard(file, reduce);
   state.counters["error"] = r.error;
   state.counters["connections"] = r.pairs;
   state.counters["unrouted"] = r.pairs - r.routed;
@@ -90,7 +108,17 @@ void RoutingPass(benchmark::State& state) {
   KRN_ResetForTests();
 }
 
+void RoutingPass(benchmark::State& state) { Run(state, false); }
+// The same followed by the via reduction.
+void RoutingAndViaReduction(benchmark::State& state) { Run(state, true); }
+
 BENCHMARK(RoutingPass)
+    ->Args({30, 4000})
+    ->Args({100, 6600})
+    ->Args({400, 12600})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RoutingAndViaReduction)
     ->Args({30, 4000})
     ->Args({100, 6600})
     ->Args({400, 12600})
