@@ -197,8 +197,16 @@ bool IsRectCrossingEdges(int32_t& result, const CellCorners& cell, int32_t margi
   const Shrunk s = ShrinkCell(cell, margin);
   const EdgeSegmentRecord sides[4] = {
       {s.x1, s.y1, s.x4, s.y4}, {s.x2, s.y2, s.x1, s.y1}, {s.x3, s.y3, s.x2, s.y2}, {s.x4, s.y4, s.x3, s.y3}};
+  // A crossing lies within one unit of both boxes: an edge whose box keeps
+  // more than two units from the cell's is passed over.
+  const int32_t left = std::min({s.x1, s.x2, s.x3, s.x4}) - 2, right = std::max({s.x1, s.x2, s.x3, s.x4}) + 2;
+  const int32_t bottom = std::min({s.y1, s.y2, s.y3, s.y4}) - 2, top = std::max({s.y1, s.y2, s.y3, s.y4}) + 2;
   result = 0;
   for (size_t k = 1; k < edges.size() && result == 0; ++k) {
+    const EdgeSegmentRecord& e = edges[k];
+    if (std::max(e.x1, e.x2) < left || std::min(e.x1, e.x2) > right || std::max(e.y1, e.y2) < bottom ||
+        std::min(e.y1, e.y2) > top)
+      continue;
     for (const EdgeSegmentRecord& side : sides) {
       int32_t found = 0, x = 0, y = 0;
       IntersectSegments(found, edges[k], side, x, y);
