@@ -76,6 +76,12 @@ class EditRoad : public layedtest::EditorTest {
     U().Choose(main.ZoomMode, "Board");
     return main;
   }
+  // Shift+B over the view and the box's first corner at pixel (20, 20).
+  static void OpenBox(LAYMAIN& main) {
+    main.ViewPicture.SetFocus();
+    U().Key('B', kShift);
+    U().ClickAt(main.ViewPicture, 1, 0, 20, 20);
+  }
   static int32_t CheckedModes(LAYMAIN& main) {
     int32_t checked = 0;
     for (int16_t i = 1; i <= 9; ++i)
@@ -138,9 +144,7 @@ TEST_F(EditRoad, WithoutAnOutlineEveryChoiceGivesBoardOutline) {
 
 TEST_F(EditRoad, BoxZoomTakesTwoClicksAndRefusesToCloseBetweenThem) {
   LAYMAIN& main = Start();
-  main.ViewPicture.SetFocus();
-  U().Key('B', kShift);
-  U().ClickAt(main.ViewPicture, 1, 0, 20, 20);
+  OpenBox(main);
   EXPECT_EQ(Command().CommandState, 99);
   EXPECT_FALSE(main.M_Edit.Enabled());
   EXPECT_FALSE(main.F_FSIPan.Enabled());
@@ -175,9 +179,7 @@ TEST_F(EditRoad, EscEndsTheBoxWithoutZoomAndExClosesEvenDuringIt) {
   LAYMAIN& main = Start();
   const int32_t zoom = View().viewZoom;
   const int32_t centre = View().viewCentreX;
-  main.ViewPicture.SetFocus();
-  U().Key('B', kShift);
-  U().ClickAt(main.ViewPicture, 1, 0, 20, 20);
+  OpenBox(main);
   U().MouseMove(main.ViewPicture, 0, 0, 90, 70);
   main.F_Tgap.SetFocus();
   U().Key(27);
@@ -187,9 +189,7 @@ TEST_F(EditRoad, EscEndsTheBoxWithoutZoomAndExClosesEvenDuringIt) {
   EXPECT_EQ(View().viewZoom, zoom);
   EXPECT_EQ(View().viewCentreX, centre);
 
-  main.ViewPicture.SetFocus();
-  U().Key('B', kShift);
-  U().ClickAt(main.ViewPicture, 1, 0, 20, 20);
+  OpenBox(main);
   ASSERT_EQ(Command().CommandState, 99);
   std::string ex = "QRTLAYED,EX";
   main.AP_ExeCmd(ex);
@@ -222,9 +222,7 @@ TEST_F(EditRoad, BoxCopyPutsExactlyThatPartOfTheViewOnTheClipboard) {
 
 TEST_F(EditRoad, RightClickCentresOnTheClampedPointAndLeavesTheCommand) {
   LAYMAIN& main = Start();
-  main.ViewPicture.SetFocus();
-  U().Key('B', kShift);
-  U().ClickAt(main.ViewPicture, 1, 0, 20, 20);
+  OpenBox(main);
   ASSERT_EQ(Command().CommandState, 99);
   main.OpenViewContext();
   std::array<int32_t, 2> p{40, 30};
@@ -351,9 +349,7 @@ TEST_F(EditRoad, MailboxDropsWordsThatFitNoStateAndNetTestClosedUnlocksTheContro
     main.F_FrmCmd.SetText(word);
   };
   // "C19" outside the split state and an unknown word change nothing.
-  main.ViewPicture.SetFocus();
-  U().Key('B', kShift);
-  U().ClickAt(main.ViewPicture, 1, 0, 20, 20);
+  OpenBox(main);
   ASSERT_EQ(Command().CommandState, 99);
   for (const char* word : {"C19", "HELLO", ""}) {
     write(word);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "frame/system_tables.h"
@@ -17,15 +18,24 @@
 
 namespace {
 
-using ExampleView = layedtest::EditorTest;
+// The editor on the bundled example, fitted into the view.
+class ExampleView : public layedtest::EditorTest {
+ protected:
+  layed::LAYMAIN& StartOnExample() {
+    const std::string design = std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB";
+    EXPECT_NE(DB_LoadDataBase(design.c_str()), 0) << DB_GetLastError();
+    cls_ = std::make_unique<layedtest::Class>(sink_);
+    StartNormal(*cls_);
+    layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
+    rt::TheUser().Choose(main.ZoomMode, "Board");
+    return main;
+  }
+
+  std::unique_ptr<layedtest::Class> cls_;
+};
 
 TEST_F(ExampleView, TheFittedBoardShowsItsWholeOutlineAndPads) {
-  const std::string design = std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB";
-  ASSERT_NE(DB_LoadDataBase(design.c_str()), 0) << DB_GetLastError();
-  layedtest::Class cls(sink_);
-  StartNormal(cls);
-  layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
-  rt::TheUser().Choose(main.ZoomMode, "Board");
+  layed::LAYMAIN& main = StartOnExample();
 
   const int32_t dc = main.ViewPicture.hDC();
   const rt::gdi::Image image = rt::gdi::SurfaceImage(dc).value();
@@ -47,12 +57,7 @@ TEST_F(ExampleView, TheFittedBoardShowsItsWholeOutlineAndPads) {
 // A construction marker snapped to a pin of the example sits on that pin;
 // away from every pin it stays where it was.
 TEST_F(ExampleView, AMarkerSnappedToAPinTakesThePinsPlace) {
-  const std::string design = std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB";
-  ASSERT_NE(DB_LoadDataBase(design.c_str()), 0) << DB_GetLastError();
-  layedtest::Class cls(sink_);
-  StartNormal(cls);
-  layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
-  rt::TheUser().Choose(main.ZoomMode, "Board");
+  layed::LAYMAIN& main = StartOnExample();
   const int32_t r1 = OM_FindName(DB_LayCompMap(), "R1");
   SymbolEntryRecord pin;
   ASSERT_NE(L_ReadEntry(r1, 1, pin), 0);
