@@ -35,7 +35,7 @@ class EditorTools : public EditorTest {
   static bool HasNet(const char* name) { return OM_FindName(DB_NetMap(), name) != 0; }
   bool SentUp() const {
     return std::any_of(sink_.received.begin(), sink_.received.end(),
-                       [](const std::string& s) { return s.find("UP") != std::string::npos; });
+                       [](const std::string& s) { return s.find("All,UP") != std::string::npos; });
   }
   std::string LastBox() const { return U().Boxes().empty() ? std::string() : U().Boxes().back().prompt; }
 
