@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 #include "frame/dialog_routines.h"
@@ -171,27 +172,54 @@ std::string TraceFault(int32_t trace, const TraceRecord& info) {
   return "";
 }
 
+// What examining one object of a walk found: whether it could be read, its
+// net, and the reason it is faulty ("" when sound).
+struct Examined {
+  bool read = false;
+  int32_t net = 0;
+  std::string fault;
+};
+
+// Walks the objects of the map carrying the run mark, from the first. An
+// object that cannot be read keeps its mark and is passed over; examining one
+// clears its mark; a faulty one is removed with its line, its net goes when
+// left empty, and the walk starts again from the first. One the kernel
+// refuses to remove is passed over, so the walk always ends. True when
+// anything was removed.
+bool RepairWalk(Report& report, int32_t map, const std::string& labelStart, const char* removedText,
+                const std::function<Examined(int32_t)>& examine, const std::function<bool(int32_t)>& remove) {
+  OM_MaskAll(map, kToExamine, kToExamine);
+  bool errors = false;
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, kToExamine, kToExamine); id != 0;
+       id = OM_SearchMask(map, cursor, kToExamine, kToExamine)) {
+    const Examined e = examine(id);
+    if (!e.read || e.fault.empty()) continue;
+    const std::string label = labelStart + NetName(e.net);
+    if (!remove(id)) continue;
+    errors = true;
+    report.Line(label + e.fault + removedText);
+    RemoveIfEmpty(report, e.net, label);
+    cursor = OM_GetFirst(map);
+  }
+  return errors;
+}
+
 void CheckTraces(Report& report) {
   report.Line("2. Checking Traces");
-  const int32_t traces = DB_TraceMap();
-  OM_MaskAll(traces, kToExamine, kToExamine);
-  bool errors = false;
-  int32_t cursor = OM_GetFirst(traces);
-  for (int32_t trace = OM_SearchMask(traces, cursor, kToExamine, kToExamine); trace != 0;
-       trace = OM_SearchMask(traces, cursor, kToExamine, kToExamine)) {
-    TraceRecord info;
-    if (T_ReadTrace(trace, info) == 0) continue;
-    const std::string fault = TraceFault(trace, info);
-    O_Mask(T_Trace(trace), 0, kToExamine);
-    if (fault.empty()) continue;
-    const std::string label = "Trace of Net " + NetName(info.netId);
-    DeleteTrace(trace);
-    if (T_Trace(trace) != 0) continue;  // refused: passed over, its mark already gone
-    errors = true;
-    report.Line(label + fault + " faulty trace removed");
-    RemoveIfEmpty(report, info.netId, label);
-    cursor = OM_GetFirst(traces);
-  }
+  const bool errors = RepairWalk(
+      report, DB_TraceMap(), "Trace of Net ", " faulty trace removed",
+      [](int32_t trace) {
+        Examined e;
+        TraceRecord info;
+        if (T_ReadTrace(trace, info) == 0) return e;
+        O_Mask(T_Trace(trace), 0, kToExamine);
+        return Examined{true, info.netId, TraceFault(trace, info)};
+      },
+      [](int32_t trace) {
+        DeleteTrace(trace);
+        return T_Trace(trace) == 0;
+      });
   report.Result("Traces", errors);
 }
 
@@ -221,25 +249,19 @@ std::string WireFault(int32_t wire, const BranchRecord& info) {
 
 void CheckWires(Report& report) {
   report.Line("3. Checking Wires");
-  const int32_t wires = DB_BranchMap();
-  OM_MaskAll(wires, kToExamine, kToExamine);
-  bool errors = false;
-  int32_t cursor = OM_GetFirst(wires);
-  for (int32_t wire = OM_SearchMask(wires, cursor, kToExamine, kToExamine); wire != 0;
-       wire = OM_SearchMask(wires, cursor, kToExamine, kToExamine)) {
-    BranchRecord info;
-    if (B_ReadBranch(wire, info) == 0) continue;
-    O_Mask(B_Branch(wire), 0, kToExamine);
-    if ((info.status & kBusWire) != 0) continue;
-    const std::string fault = WireFault(wire, info);
-    if (fault.empty()) continue;
-    const std::string label = "Wire of Net " + NetName(info.netId);
-    if (!DeleteBranch(wire)) continue;  // refused: passed over, its mark already gone
-    errors = true;
-    report.Line(label + fault + " faulty wire removed");
-    RemoveIfEmpty(report, info.netId, label);
-    cursor = OM_GetFirst(wires);
-  }
+  const bool errors = RepairWalk(
+      report, DB_BranchMap(), "Wire of Net ", " faulty wire removed",
+      [](int32_t wire) {
+        Examined e;
+        BranchRecord info;
+        if (B_ReadBranch(wire, info) == 0) return e;
+        O_Mask(B_Branch(wire), 0, kToExamine);
+        e.read = true;
+        e.net = info.netId;
+        if ((info.status & kBusWire) == 0) e.fault = WireFault(wire, info);  // bus wires are never examined
+        return e;
+      },
+      DeleteBranch);
   report.Result("Wires", errors);
 }
 
