@@ -66,6 +66,14 @@ class Preload : public EngineBoard {
 
   bool LoadAll() { return Load() && lrt::PreloadingTraces(E()) && lrt::BuildSortTree(E()); }
 
+  // The board closed in the engine and loaded again from the design.
+  bool Reload() {
+    lrt::Ctx().CloseBoard(false);
+    lrt::Ctx().Attach();
+    E().params.board = {0, 0, 6000000, 6000000, 889000};
+    return LoadAll();
+  }
+
   static int32_t PathLength(int32_t head) {
     int32_t n = 0;
     for (int32_t v = head; v; v = E().vertices[v].next) ++n;
@@ -234,10 +242,7 @@ TEST_F(Preload, SaveKeepsConnectivityAndLeavesEnginePathsAsTheyWere) {
   EXPECT_EQ(outline.recordCount, 5);
   EXPECT_EQ(first.ref, last.ref);
   // A reload finds the same routed connections.
-  lrt::Ctx().CloseBoard(false);
-  lrt::Ctx().Attach();
-  E().params.board = {0, 0, 6000000, 6000000, 889000};
-  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  ASSERT_TRUE(Reload()) << Codes().first << "/" << Codes().second;
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
   EXPECT_EQ(routed, 6);
@@ -253,14 +258,9 @@ TEST_F(Preload, TracesDrawnOverEachOtherAreOneCopper) {
   Trace(1,
         {{2, a[u1], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {4, 0, 1500000, 1500000, 2}, {2, a[u3], 0, 0, 2}});
   for (int32_t load = 0; load < 2; ++load) {
-    SCOPED_TRACE(load ? "reloaded" : "loaded");
-    if (load) {
-      ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
-      lrt::Ctx().CloseBoard(false);
-      lrt::Ctx().Attach();
-      E().params.board = {0, 0, 6000000, 6000000, 889000};
-    }
-    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    SCOPED_TRACE(load ? "saved and reloaded" : "loaded");
+    if (load) ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+    ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
     int32_t pairs = 0, routed = 0;
     LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
     EXPECT_EQ(std::make_pair(pairs, routed), std::make_pair(2, 2));
