@@ -3,6 +3,7 @@
 // not orthogonal, and renumbering.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +199,29 @@ TEST_F(AutoMenu, RoutersAreRefusedDuringACommand) {
   EXPECT_EQ(RouterType(), "");
   EXPECT_FALSE(Sent("QRTLAYRT"));
   EXPECT_FALSE(Sent("QRTTFSPC"));
+  EXPECT_NE(main.WindowState(), 1);
+}
+
+// Another application busy: Execute, the routers and Temp Save show the
+// busy message and do nothing else.
+TEST_F(AutoMenu, ABusyApplicationStopsExecuteTheRoutersAndTempSave) {
+  const std::string dir = JobDir();
+  LAYMAIN& main = Start(dir);
+  Trace({{100000, 100000}, {900000, 900000}});
+  E_SetString("ROUTERTYPE", "");
+  E_SetString("MW_QRTLAYPS", "1");
+  E_SetString("QRTLAYPS", "Post, 2, 0, 0, 1");
+  for (rt::Menu* item : {&main.M_AutoPlEcecute, &main.M_ArouteAS(1), &main.M_Aspectra, &main.M_Tsave}) {
+    U().Boxes().Clear();
+    U().AnswerBox(frame::kAnswerOk, "Finish current operation for: Post");
+    U().ClickMenu(*item);
+    EXPECT_EQ(U().Boxes().size(), 1U) << item->Name();
+  }
+  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(RouterType(), "");
+  EXPECT_EQ(main.NonOrthogonalList.size(), 1U);
+  EXPECT_FALSE(Sent("QRTLAYRT"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/Qarto32.TMP"));
   EXPECT_NE(main.WindowState(), 1);
 }
 
