@@ -164,6 +164,24 @@ struct DeferredCell {
   double xl, yt, xr, yb;
 };
 
+// The edges and triangles that reach into the column x0..x1, a few units
+// wider than any margin of the cell tests: the only ones that can cross or
+// cover a cell of the column.
+void ColumnShare(double x0, double x1, const EdgeList& edges, const TriangleList& triangles,
+                 EdgeList& columnEdges, TriangleList& columnTriangles) {
+  constexpr double kReach = 8;
+  columnEdges.assign(1, EdgeSegmentRecord{});
+  columnTriangles.assign(1, TriangleRecord{});
+  for (size_t k = 1; k < edges.size(); ++k) {
+    const EdgeSegmentRecord& e = edges[k];
+    if (std::max(e.x1, e.x2) >= x0 - kReach && std::min(e.x1, e.x2) <= x1 + kReach) columnEdges.push_back(e);
+  }
+  for (size_t k = 1; k < triangles.size(); ++k) {
+    const TriangleRecord& t = triangles[k];
+    if (t.xmax >= x0 - kReach && t.xmin <= x1 + kReach) columnTriangles.push_back(t);
+  }
+}
+
 void SubdivideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edges) {
   CoordinateList xs = {0, cell.xl, cell.xr};
   CoordinateList ys = {0, cell.yb, cell.yt};
@@ -248,13 +266,16 @@ std::vector<PourFillShape> DecomposePourArea(const PointArray& outline) {
     return shapes;
   }
   std::vector<DeferredCell> deferred;
+  EdgeList columnEdges;
+  TriangleList columnTriangles;
   for (size_t k = 2; k < xs.size(); ++k) {
+    ColumnShare(xs[k - 1], xs[k], edges, triangles, columnEdges, columnTriangles);
     for (size_t j = 2; j < ys.size(); ++j) {
       const double xl = xs[k - 1], xr = xs[k], yb = ys[j - 1], yt = ys[j];
       const CellCorners cell{xl, yb, xl, yt, xr, yt, xr, yb};
       int32_t crossing = 0, mask = 0;
-      const bool crosses = IsRectCrossingEdges(crossing, cell, -2, edges);
-      const bool clear = TestQuadCornersInArea(cell, triangles, mask, -2.0, false);
+      const bool crosses = IsRectCrossingEdges(crossing, cell, -2, columnEdges);
+      const bool clear = TestQuadCornersInArea(cell, columnTriangles, mask, -2.0, false);
       if (!crosses && clear) {
         writer.Flush();
       } else if (!crosses && mask == 15) {
@@ -306,13 +327,16 @@ std::vector<PourFillShape> DecomposeOutsideAreas(const std::vector<PointArray>& 
   CoordinateList xs, ys;
   CutLists(edges, xs, ys);
   std::vector<DeferredCell> refine;
+  EdgeList columnEdges;
+  TriangleList columnTriangles;
   for (size_t m = 2; m < xs.size(); ++m) {
+    ColumnShare(xs[m - 1], xs[m], edges, triangles, columnEdges, columnTriangles);
     for (size_t i = 2; i < ys.size(); ++i) {
       const double x0 = xs[m - 1], x1 = xs[m], y0 = ys[i - 1], y1 = ys[i];
       const CellCorners cell{x0, y0, x0, y1, x1, y1, x1, y0};
       int32_t crossing = 0, mask = 0;
-      const bool crosses = IsRectCrossingEdges(crossing, cell, 2, edges);
-      const bool outside = TestQuadCornersInArea(cell, triangles, mask, 2.0, false);
+      const bool crosses = IsRectCrossingEdges(crossing, cell, 2, columnEdges);
+      const bool outside = TestQuadCornersInArea(cell, columnTriangles, mask, 2.0, false);
       if (outside && !crosses) {
         writer.AddToRun(x0, y0, x1, y1);
         continue;
