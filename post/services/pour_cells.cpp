@@ -164,33 +164,44 @@ struct DeferredCell {
   double xl, yt, xr, yb;
 };
 
-// The edges and triangles that reach into the column x0..x1, a few units
-// wider than any margin of the cell tests: the only ones that can cross or
-// cover a cell of the column.
-void ColumnShare(double x0, double x1, const EdgeList& edges, const TriangleList& triangles,
-                 EdgeList& columnEdges, TriangleList& columnTriangles) {
+// The edges and triangles that reach into the box x0..x1, y0..y1, a few
+// units wider than any margin of the cell tests: the only ones that can
+// cross or cover a cell in it.
+void BoxShare(double x0, double y0, double x1, double y1, const EdgeList& edges,
+              const TriangleList& triangles, EdgeList& boxEdges, TriangleList& boxTriangles) {
   constexpr double kReach = 8;
-  columnEdges.assign(1, EdgeSegmentRecord{});
-  columnTriangles.assign(1, TriangleRecord{});
+  x0 -= kReach;
+  y0 -= kReach;
+  x1 += kReach;
+  y1 += kReach;
+  boxEdges.assign(1, EdgeSegmentRecord{});
+  boxTriangles.assign(1, TriangleRecord{});
   for (size_t k = 1; k < edges.size(); ++k) {
     const EdgeSegmentRecord& e = edges[k];
-    if (std::max(e.x1, e.x2) >= x0 - kReach && std::min(e.x1, e.x2) <= x1 + kReach) columnEdges.push_back(e);
+    if (std::max(e.x1, e.x2) >= x0 && std::min(e.x1, e.x2) <= x1 && std::max(e.y1, e.y2) >= y0 &&
+        std::min(e.y1, e.y2) <= y1)
+      boxEdges.push_back(e);
   }
   for (size_t k = 1; k < triangles.size(); ++k) {
     const TriangleRecord& t = triangles[k];
-    if (t.xmax >= x0 - kReach && t.xmin <= x1 + kReach) columnTriangles.push_back(t);
+    if (t.xmax >= x0 && t.xmin <= x1 && t.ymax >= y0 && t.ymin <= y1) boxTriangles.push_back(t);
   }
 }
 
+constexpr double kEverywhere = 1e12;
+
 void SubdivideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edges) {
+  EdgeList cellEdges;
+  TriangleList cellTriangles;
+  BoxShare(cell.xl, cell.yb, cell.xr, cell.yt, edges, SharedTriangles(), cellEdges, cellTriangles);
   CoordinateList xs = {0, cell.xl, cell.xr};
   CoordinateList ys = {0, cell.yb, cell.yt};
-  RefineCellGrid(xs, ys, edges);
+  RefineCellGrid(xs, ys, cellEdges);
   for (size_t k = 2; k < xs.size(); ++k) {
     for (size_t j = 2; j < ys.size(); ++j) {
       const double xl = xs[k - 1], xr = xs[k], yb = ys[j - 1], yt = ys[j];
       int32_t mask = 0;
-      if (TestQuadCornersInArea({xl, yb, xl, yt, xr, yt, xr, yb}, SharedTriangles(), mask, 1.0, true)) {
+      if (TestQuadCornersInArea({xl, yb, xl, yt, xr, yt, xr, yb}, cellTriangles, mask, 1.0, true)) {
         writer.Flush();
       } else if (mask == 15) {
         writer.AddToRun(xl, yb, xr, yt);
@@ -204,14 +215,17 @@ void SubdivideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList
 }
 
 void SubdivideOutsideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edges) {
+  EdgeList cellEdges;
+  TriangleList cellTriangles;
+  BoxShare(cell.xl, cell.yb, cell.xr, cell.yt, edges, SharedTriangles(), cellEdges, cellTriangles);
   CoordinateList xs = {0, cell.xl, cell.xr};
   CoordinateList ys = {0, cell.yb, cell.yt};
-  RefineCellGrid(xs, ys, edges);
+  RefineCellGrid(xs, ys, cellEdges);
   for (size_t k = 2; k < xs.size(); ++k) {
     for (size_t j = 2; j < ys.size(); ++j) {
       const double x0 = xs[k - 1], x1 = xs[k], y0 = ys[j - 1], y1 = ys[j];
       int32_t mask = 0;
-      if (TestQuadCornersInArea({x0, y0, x0, y1, x1, y1, x1, y0}, SharedTriangles(), mask, 1.0, true)) {
+      if (TestQuadCornersInArea({x0, y0, x0, y1, x1, y1, x1, y0}, cellTriangles, mask, 1.0, true)) {
         writer.AddToRun(x0, y0, x1, y1);
       } else {
         writer.Flush();
@@ -269,7 +283,7 @@ std::vector<PourFillShape> DecomposePourArea(const PointArray& outline) {
   EdgeList columnEdges;
   TriangleList columnTriangles;
   for (size_t k = 2; k < xs.size(); ++k) {
-    ColumnShare(xs[k - 1], xs[k], edges, triangles, columnEdges, columnTriangles);
+    BoxShare(xs[k - 1], -kEverywhere, xs[k], kEverywhere, edges, triangles, columnEdges, columnTriangles);
     for (size_t j = 2; j < ys.size(); ++j) {
       const double xl = xs[k - 1], xr = xs[k], yb = ys[j - 1], yt = ys[j];
       const CellCorners cell{xl, yb, xl, yt, xr, yt, xr, yb};
@@ -330,7 +344,7 @@ std::vector<PourFillShape> DecomposeOutsideAreas(const std::vector<PointArray>& 
   EdgeList columnEdges;
   TriangleList columnTriangles;
   for (size_t m = 2; m < xs.size(); ++m) {
-    ColumnShare(xs[m - 1], xs[m], edges, triangles, columnEdges, columnTriangles);
+    BoxShare(xs[m - 1], -kEverywhere, xs[m], kEverywhere, edges, triangles, columnEdges, columnTriangles);
     for (size_t i = 2; i < ys.size(); ++i) {
       const double x0 = xs[m - 1], x1 = xs[m], y0 = ys[i - 1], y1 = ys[i];
       const CellCorners cell{x0, y0, x0, y1, x1, y1, x1, y0};
