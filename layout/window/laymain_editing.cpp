@@ -36,13 +36,6 @@ bool PatternMode(int32_t mode) { return mode == 7 || mode == 8; }
 
 int32_t RoundToInt(double v) { return static_cast<int32_t>(rt::Round(v)); }
 
-// The Auto menu is found by its name, so that the command lock holds
-// whether or not the window carries it.
-void EnableMenuNamed(rt::Form& form, const std::string& name, bool on) {
-  for (rt::Control* control : form.Controls())
-    if (control->Name() == name) control->SetEnabled(on);
-}
-
 }  // namespace
 
 void LAYMAIN::ConnectEditingCore() {
@@ -53,7 +46,7 @@ void LAYMAIN::ConnectEditingCore() {
   w.enableMenus = [this](bool on) {
     M_Edit.SetEnabled(on);
     M_File.SetEnabled(on);
-    EnableMenuNamed(*this, "M_Auto", on);
+    M_Auto.SetEnabled(on);
   };
   w.setMessageLine = [this](const std::string& text) { SetMessageLine(text); };
   w.finishCommandView = [this](int32_t) {

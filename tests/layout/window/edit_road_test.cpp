@@ -147,6 +147,7 @@ TEST_F(EditRoad, BoxZoomTakesTwoClicksAndRefusesToCloseBetweenThem) {
   OpenBox(main);
   EXPECT_EQ(Command().CommandState, 99);
   EXPECT_FALSE(main.M_Edit.Enabled());
+  EXPECT_FALSE(main.M_Auto.Enabled());
   EXPECT_FALSE(main.F_FSIPan.Enabled());
   U().Close(main);
   ASSERT_TRUE(main.Loaded());
@@ -364,11 +365,13 @@ TEST_F(EditRoad, MailboxDropsWordsThatFitNoStateAndNetTestClosedUnlocksTheContro
   layed::EnableCommandControls(0);
   ASSERT_FALSE(main.F_FSIPan.Enabled());
   ASSERT_FALSE(main.M_File.Enabled());
+  ASSERT_FALSE(main.M_Auto.Enabled());
   Command().NetFromNetTest = -1;
   write("NTESTCLOSED");
   EXPECT_TRUE(main.F_FSIPan.Enabled());
   EXPECT_TRUE(main.M_Edit.Enabled());
   EXPECT_TRUE(main.M_File.Enabled());
+  EXPECT_TRUE(main.M_Auto.Enabled());
   EXPECT_EQ(Command().NetFromNetTest, 0);
 
   // "SHOWNET" shows the chosen net in the Nets mode's state 11, which
