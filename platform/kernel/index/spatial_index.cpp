@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/kernel/families/placement.h"
 #include "platform/kernel/families/trace_links.h"
@@ -33,10 +35,52 @@ uint64_t Key(int64_t cx, int64_t cy) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
 }
 
-bool Meets(const cover::Box& b, const Area& a) {
-  return b.x1 <= static_cast<double>(a.x2) && b.x2 >= static_cast<double>(a.x1) &&
-         b.y1 <= static_cast<double>(a.y2) && b.y2 >= static_cast<double>(a.y1);
+// A frame rounded outwards to whole units (held within +-2^62). Query areas
+// are whole units, so an area meets the rounded frame exactly when it meets
+// the frame itself.
+struct Whole {
+  int64_t x1, y1, x2, y2;
+};
+constexpr int64_t kWholeLimit = int64_t{1} << 62;
+int64_t Down(double v) {
+  if (!(v > -static_cast<double>(kWholeLimit))) return -kWholeLimit;
+  if (v >= static_cast<double>(kWholeLimit)) return kWholeLimit;
+  const auto i = static_cast<int64_t>(v);
+  return static_cast<double>(i) > v ? i - 1 : i;
 }
+int64_t Up(double v) {
+  if (!(v < static_cast<double>(kWholeLimit))) return kWholeLimit;
+  if (v <= -static_cast<double>(kWholeLimit)) return -kWholeLimit;
+  const auto i = static_cast<int64_t>(v);
+  return static_cast<double>(i) < v ? i + 1 : i;
+}
+Whole Rounded(const cover::Box& b) { return {Down(b.x1), Down(b.y1), Up(b.x2), Up(b.y2)}; }
+
+template <class F>
+bool Meets(const F& b, const Area& a) {
+  return b.x1 <= a.x2 && b.x2 >= a.x1 && b.y1 <= a.y2 && b.y2 >= a.y1;
+}
+
+// Leaves elements made without a value uninitialized: an array that is
+// filled right after it is sized is not written twice.
+template <class T>
+struct Uninitialized : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Uninitialized<U>;
+  };
+  Uninitialized() = default;
+  template <class U>
+  explicit Uninitialized(const Uninitialized<U>&) {}
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+};
 
 // A fresh build lays the cells out in one array (counted per cell, then
 // filled); later changes take entries out of their cell in place and add
@@ -62,6 +106,7 @@ class Grid {
   void StartBuild(size_t objects) {
     Clear();
     pending_.reserve(objects);
+    bounds_ = {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
     building_ = true;
     whereKnown_ = false;
   }
@@ -69,7 +114,7 @@ class Grid {
   // Takes every entry of the object out.
   void Remove(Object* o) {
     KnowWhere();
-    auto gone = [o](const Entry& e) { return e.object == o; };
+    auto gone = [o](const auto& e) { return e.object == o; };
     const auto it = where_.find(o);
     if (it != where_.end()) {
       for (uint64_t key : it->second) {
@@ -86,20 +131,27 @@ class Grid {
   }
   void Add(Object* o, const cover::Box& b) {
     if (b.Empty()) return;
-    const Cells c = CellsOf(b);
-    if (c.Count() > kMaxCells) {
-      large_.push_back({o, b});
+    const Whole w = Rounded(b);
+    const Cells c = CellsOf(w);
+    // Frames beyond the 32-bit plane or over many cells are scanned by every query.
+    if (c.Count() > kMaxCells || w.x1 < INT32_MIN || w.y1 < INT32_MIN || w.x2 > INT32_MAX ||
+        w.y2 > INT32_MAX) {
+      large_.push_back({o, w.x1, w.y1, w.x2, w.y2});
       return;
     }
+    const Entry e{o, static_cast<int32_t>(w.x1), static_cast<int32_t>(w.y1), static_cast<int32_t>(w.x2),
+                  static_cast<int32_t>(w.y2)};
     if (building_) {
-      pending_.push_back({o, b});
+      pending_.push_back(e);
+      bounds_ = {std::min(bounds_.x1, c.x1), std::min(bounds_.y1, c.y1), std::max(bounds_.x2, c.x2),
+                 std::max(bounds_.y2, c.y2)};
       return;
     }
     std::vector<uint64_t>* keys = whereKnown_ ? &where_[o] : nullptr;
     for (int64_t cx = c.x1; cx <= c.x2; ++cx)
       for (int64_t cy = c.y1; cy <= c.y2; ++cy) {
         const uint64_t key = Key(cx, cy);
-        added_[key].push_back({o, b});
+        added_[key].push_back(e);
         if (keys != nullptr) keys->push_back(key);
       }
   }
@@ -107,15 +159,15 @@ class Grid {
   template <class T>
   std::vector<T*> Query(const Area& a) const {
     std::vector<T*> out;
-    auto take = [&](const Entry* first, const Entry* last) {
-      for (const Entry* e = first; e != last; ++e)
-        if (Meets(e->frame, a) && (out.empty() || out.back() != e->object))
+    auto take = [&](const auto* first, const auto* last) {
+      for (const auto* e = first; e != last; ++e)
+        if (Meets(*e, a) && (out.empty() || out.back() != e->object))
           out.push_back(static_cast<T*>(e->object));
     };
     auto takeSpan = [&](const Span& span) {
       take(built_.data() + span.begin, built_.data() + span.begin + span.count);
     };
-    auto takeCell = [&](const std::vector<Entry>& cell) { take(cell.data(), cell.data() + cell.size()); };
+    auto takeCell = [&](const auto& cell) { take(cell.data(), cell.data() + cell.size()); };
     takeCell(large_);
     const int64_t cx1 = Cell(a.x1), cx2 = Cell(a.x2), cy1 = Cell(a.y1), cy2 = Cell(a.y2);
     if ((cx2 - cx1 + 1) * (cy2 - cy1 + 1) > static_cast<int64_t>(spans_.size() + added_.size()) * 4 + 64) {
@@ -139,10 +191,15 @@ class Grid {
   }
 
  private:
-  // An object (a trace once per segment) with its frame.
+  // An object (a trace once per segment) in a cell, with its rounded frame.
   struct Entry {
     Object* object;
-    cover::Box frame;
+    int32_t x1, y1, x2, y2;
+  };
+  // An object every query scans.
+  struct LargeEntry {
+    Object* object;
+    int64_t x1, y1, x2, y2;
   };
   // The cells a frame meets.
   struct Cells {
@@ -153,9 +210,9 @@ class Grid {
   struct Span {
     uint32_t begin = 0, count = 0;
   };
-  static Cells CellsOf(const cover::Box& b) {
-    return {Cell(static_cast<int64_t>(std::floor(b.x1))), Cell(static_cast<int64_t>(std::floor(b.y1))),
-            Cell(static_cast<int64_t>(std::ceil(b.x2))), Cell(static_cast<int64_t>(std::ceil(b.y2)))};
+  template <class F>
+  static Cells CellsOf(const F& w) {
+    return {Cell(w.x1), Cell(w.y1), Cell(w.x2), Cell(w.y2)};
   }
   // The slot of a cell of the fresh build, -1 when it has none.
   int64_t SlotOf(int64_t cx, int64_t cy) const {
@@ -188,38 +245,33 @@ class Grid {
       }
     whereKnown_ = true;
   }
-  std::vector<Entry> built_;  // the cells of the fresh build, one after the other
-  std::vector<Span> spans_;   // by slot
+  std::vector<Entry, Uninitialized<Entry>> built_;  // the cells of the fresh build, one after the other
+  std::vector<Span> spans_;                         // by slot
   std::vector<uint64_t> slotKeys_;
   bool dense_ = false;  // slots are the cells of origin_ row by row, else found in slots_
   Cells origin_{0, 0, -1, -1};
   std::unordered_map<uint64_t, uint32_t> slots_;
   std::unordered_map<uint64_t, std::vector<Entry>> added_;  // entries added after the build
-  std::vector<Entry> large_;
+  std::vector<LargeEntry> large_;
   std::unordered_map<Object*, std::vector<uint64_t>> where_;  // the cells of each object, once known
   bool whereKnown_ = true;
   bool building_ = false;
   std::vector<Entry> pending_;  // the entries of a build until it is finished
+  Cells bounds_{0, 0, -1, -1};  // the cells they meet
 };
 
 void Grid::FinishBuild() {
   building_ = false;
   if (pending_.empty()) return;
-  // The cells the entries meet, as a dense block when it is not much larger
-  // than the entries, else numbered as first met.
-  Cells bounds{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-  for (const Entry& e : pending_) {
-    const Cells c = CellsOf(e.frame);
-    bounds = {std::min(bounds.x1, c.x1), std::min(bounds.y1, c.y1), std::max(bounds.x2, c.x2),
-              std::max(bounds.y2, c.y2)};
-  }
-  dense_ = bounds.Count() <= static_cast<int64_t>(pending_.size()) * 4 + 4096;
+  // The cells as a dense block when it is not much larger than the entries,
+  // else numbered as first met.
+  dense_ = bounds_.Count() <= static_cast<int64_t>(pending_.size()) * 4 + 4096;
   if (dense_) {
-    origin_ = bounds;
-    spans_.resize(static_cast<size_t>(bounds.Count()));
+    origin_ = bounds_;
+    spans_.resize(static_cast<size_t>(bounds_.Count()));
     slotKeys_.resize(spans_.size());
-    for (int64_t cx = bounds.x1; cx <= bounds.x2; ++cx)
-      for (int64_t cy = bounds.y1; cy <= bounds.y2; ++cy)
+    for (int64_t cx = bounds_.x1; cx <= bounds_.x2; ++cx)
+      for (int64_t cy = bounds_.y1; cy <= bounds_.y2; ++cy)
         slotKeys_[static_cast<size_t>(SlotOf(cx, cy))] = Key(cx, cy);
   }
   auto slotAt = [&](int64_t cx, int64_t cy) {
@@ -232,16 +284,9 @@ void Grid::FinishBuild() {
     }
     return static_cast<size_t>(slot);
   };
-  // Count per cell, then place; an entry in one cell keeps its slot from the count.
-  constexpr uint32_t kSeveral = UINT32_MAX;
-  std::vector<uint32_t> only(pending_.size(), kSeveral);
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    const Cells c = CellsOf(pending_[i].frame);
-    if (c.Count() == 1) {
-      only[i] = static_cast<uint32_t>(slotAt(c.x1, c.y1));
-      ++spans_[only[i]].count;
-      continue;
-    }
+  // Count per cell, then place.
+  for (const Entry& e : pending_) {
+    const Cells c = CellsOf(e);
     for (int64_t cx = c.x1; cx <= c.x2; ++cx)
       for (int64_t cy = c.y1; cy <= c.y2; ++cy) ++spans_[slotAt(cx, cy)].count;
   }
@@ -252,14 +297,8 @@ void Grid::FinishBuild() {
     span.count = 0;
   }
   built_.resize(total);
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    const Entry& e = pending_[i];
-    if (only[i] != kSeveral) {
-      Span& span = spans_[only[i]];
-      built_[span.begin + span.count++] = e;
-      continue;
-    }
-    const Cells c = CellsOf(e.frame);
+  for (const Entry& e : pending_) {
+    const Cells c = CellsOf(e);
     for (int64_t cx = c.x1; cx <= c.x2; ++cx)
       for (int64_t cy = c.y1; cy <= c.y2; ++cy) {
         Span& span = spans_[static_cast<size_t>(SlotOf(cx, cy))];
@@ -491,68 +530,35 @@ cover::Box NodeFrame(Index& index, const Design& d, const Node& n, int32_t view)
   return LayoutNodeFrame(*s, *c, placed, PinFramesOf(index, *s, *c, placed), n.layEntry);
 }
 
-// A node with its components and entries in both views, read once.
-struct NodeSides {
-  Node* node;
-  int32_t comp[2], entry[2];  // by view
+// A layout component as its nodes need it on a fresh build: its pin frames
+// around its origin (nullptr: each node works its frame out by itself).
+struct PinsAt {
+  std::vector<Index::Pin>* pins = nullptr;
+  int32_t x = 0, y = 0;
 };
 
-// Every node into the grid of a view, component by component: the nodes
-// are sorted by the component they sit on (counted per id), so each
-// component, its package and its pin frames are looked up once and the
-// components are read in the order they lie in memory. Nodes on ids too
-// far apart to count go one by one; nodes on no pin have no frame.
-void IndexNodesByComponent(Index& index, const Design& d, const std::vector<NodeSides>& all, int32_t view) {
-  const bool layout = view == KRN_VIEW_LAYOUT;
-  Grid& grid = index.nodes[view];
-  const int64_t most = static_cast<int64_t>(all.size()) * 4 + 1024;
-  // 0: one by one; -1: no frame.
-  auto bucket = [&](const NodeSides& n) -> int64_t {
-    const int32_t comp = n.comp[view];
-    if (comp == 0 || n.entry[view] == 0) return -1;
-    return comp > 0 && comp <= most ? comp : 0;
-  };
-  std::vector<uint32_t> start;
-  std::vector<const NodeSides*> sorted;
-  {
-    int64_t highest = 0;
-    for (const NodeSides& n : all) highest = std::max(highest, bucket(n));
-    start.assign(static_cast<size_t>(highest) + 2, 0);
-    for (const NodeSides& n : all)
-      if (const int64_t k = bucket(n); k >= 0) ++start[static_cast<size_t>(k) + 1];
-    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    sorted.resize(start.back());
-    std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    for (const NodeSides& n : all)
-      if (const int64_t k = bucket(n); k >= 0) sorted[next[static_cast<size_t>(k)]++] = &n;
-  }
-  for (uint32_t i = 0; i < start[1]; ++i)
-    grid.Add(sorted[i]->node, NodeFrame(index, d, *sorted[i]->node, view));
-  for (size_t comp = 1; comp + 1 < start.size(); ++comp) {
-    const uint32_t first = start[comp], last = start[comp + 1];
-    if (first == last) continue;
-    Object* o = (layout ? d.layoutComponents : d.schematicComponents).Find(static_cast<int32_t>(comp));
-    if (layout) {
-      const auto* c = As<LayoutComponent>(o);
-      const Symbol* s = c != nullptr ? PackageOf(d, *c) : nullptr;
-      if (s == nullptr) continue;
-      const Placement placed = ComponentPlacement(*c);
-      std::vector<Index::Pin>* pins = PinFramesOf(index, *s, *c, placed);
-      const auto entries = static_cast<int32_t>(s->entries.size());
-      for (uint32_t i = first; i < last; ++i) {
-        const int32_t k = sorted[i]->entry[view];
-        if (k >= 1 && k <= entries) grid.Add(sorted[i]->node, LayoutNodeFrame(*s, *c, placed, pins, k));
-      }
-    } else if (const auto* c = As<SchematicComponent>(o)) {
-      for (uint32_t i = first; i < last; ++i) {
-        Point2 at;
-        if (PlacedSchematicEntry(d, *c, sorted[i]->entry[view], at) == nullptr) continue;
-        cover::Box b;
-        b.Add(at.x, at.y);
-        grid.Add(sorted[i]->node, b);
+// The frame of a node in the layout view on a fresh build: the pin frame
+// moved to its component when it is known and moves with it, else worked
+// out as for a single node (which learns the pin frame).
+cover::Box FreshLayoutNodeFrame(Index& index, const Design& d, const std::vector<PinsAt>& placed,
+                                const Node& n) {
+  if (n.layComp > 0 && static_cast<size_t>(n.layComp) < placed.size() && n.layEntry > 0) {
+    const PinsAt& at = placed[static_cast<size_t>(n.layComp)];
+    if (at.pins != nullptr && static_cast<size_t>(n.layEntry) <= at.pins->size()) {
+      const Index::Pin& pin = (*at.pins)[static_cast<size_t>(n.layEntry) - 1];
+      if (pin.known && pin.moves) {
+        cover::Box b = pin.frame;
+        if (!b.Empty()) {
+          b.x1 += at.x;
+          b.x2 += at.x;
+          b.y1 += at.y;
+          b.y2 += at.y;
+        }
+        return b;
       }
     }
   }
+  return NodeFrame(index, d, n, KRN_VIEW_LAYOUT);
 }
 
 void IndexNode(Index& index, const Design& d, Node& n) {
@@ -618,6 +624,30 @@ void Reindex(Index& index, const Design& d) {
   }
 }
 
+// Calls f for each member of the map (walked straight over its storage),
+// with the memory from a member a few ahead up to the next one fetched
+// early: what a member owns (a net's nodes, a component's texts) mostly
+// lies right after it, allocated when it was read, and walking a large
+// design would otherwise wait for memory at each member.
+template <class T, class F>
+void ForEachFetchingAhead(const ObjMap& map, F&& f) {
+  std::vector<Object*> members;
+  members.reserve(static_cast<size_t>(map.Count()));
+  map.ForEachUnchanged([&](Object& o) { members.push_back(&o); });
+  constexpr size_t kAhead = 8;
+  constexpr uintptr_t kNearby = 2048;
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (i + kAhead + 1 < members.size()) {
+      const auto from = reinterpret_cast<uintptr_t>(members[i + kAhead]),
+                 next = reinterpret_cast<uintptr_t>(members[i + kAhead + 1]);
+      const uintptr_t to = next > from && next - from <= kNearby ? next : from + sizeof(T);
+      for (uintptr_t line = from; line < to; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    }
+    f(static_cast<T&>(*members[i]));
+  }
+}
+
 const Index& Fresh(const Design& d) {
   Index& index = I();
   if (index.epoch == g_epoch && index.design == &d) {
@@ -637,20 +667,27 @@ const Index& Fresh(const Design& d) {
   d.vias.ForEachUnchanged([&](Object& o) { index.vias.Add(&o, ViaFrame(d, static_cast<const Via&>(o))); });
   d.bendPoints.ForEachUnchanged(
       [&](Object& o) { index.bends.Add(&o, PointFrame(static_cast<const BendPoint&>(o))); });
-  d.layoutComponents.ForEachUnchanged([&](Object& o) {
-    index.components.Add(&o, ComponentFrame(d, static_cast<const LayoutComponent&>(o), index.packages));
+  // Each component's pin frames, by id where ids are dense enough to count.
+  std::vector<PinsAt> placed;
+  const size_t most = static_cast<size_t>(d.layoutComponents.Count()) * 4 + 1024;
+  ForEachFetchingAhead<LayoutComponent>(d.layoutComponents, [&](LayoutComponent& c) {
+    index.components.Add(&c, ComponentFrame(d, c, index.packages));
+    if (c.id <= 0 || static_cast<size_t>(c.id) >= most) return;
+    const Symbol* s = PackageOf(d, c);
+    if (s == nullptr) return;
+    if (placed.size() <= static_cast<size_t>(c.id)) placed.resize(static_cast<size_t>(c.id) + 1);
+    placed[static_cast<size_t>(c.id)] = {PinFramesOf(index, *s, c, ComponentPlacement(c)), c.x, c.y};
   });
-  // Every node (net by net: cheaper to walk than the id map), then by component.
-  std::vector<NodeSides> nodes;
-  nodes.reserve(d.nodesById.size());
-  d.nets.ForEachUnchanged([&](Object& net) {
-    static_cast<const Net&>(net).nodes.ForEachUnchanged([&](Object& o) {
+  // Every node, net by net (cheaper to walk than the id map).
+  ForEachFetchingAhead<Net>(d.nets, [&](const Net& net) {
+    net.nodes.ForEachUnchanged([&](Object& o) {
       auto& n = static_cast<Node&>(o);
-      nodes.push_back(NodeSides{&n, {n.schComp, n.layComp}, {n.schEntry, n.layEntry}});
+      if (n.schComp != 0 && n.schEntry != 0)
+        index.nodes[KRN_VIEW_SCHEMATIC].Add(&n, NodeFrame(index, d, n, KRN_VIEW_SCHEMATIC));
+      if (n.layComp != 0 && n.layEntry != 0)
+        index.nodes[KRN_VIEW_LAYOUT].Add(&n, FreshLayoutNodeFrame(index, d, placed, n));
     });
   });
-  for (const int32_t view : {KRN_VIEW_SCHEMATIC, KRN_VIEW_LAYOUT})
-    IndexNodesByComponent(index, d, nodes, view);
   for (Grid* g :
        {&index.traces, &index.vias, &index.bends, &index.components, &index.nodes[0], &index.nodes[1]})
     g->FinishBuild();
