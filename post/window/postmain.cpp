@@ -8,6 +8,7 @@
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
 #include "post/gerber/postgbrm.h"
+#include "post/gerber/postgbrp.h"
 
 namespace layps {
 
@@ -200,6 +201,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   M_ExeGbrMec.Click.connect([] { ExecuteGerberMechanicalPlot(); });
   M_DefMec.Click.connect([] { DefineMechanicalPlot(); });
   M_DefArt.Click.connect([] { DefineArtworks(); });
+  M_GbrSetup.Click.connect([] { GerberSetup(); });
   ConnectDrillAndPickPlaceMenus();
 }
 

@@ -38,124 +38,11 @@
 #include "post/services/output_settings.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/gerber/example_gerber_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& path) {
-  std::stringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
-
-bool HaveGerbv() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
-
-// Runs gerbv; returns what it wrote on its error stream.
-std::string Gerbv(const std::string& arguments) {
-  const std::string err = rt::testing::Fixture::TempRoot() + "/gerbv.err";
-  const int rc = std::system(("gerbv " + arguments + " 2>'" + err + "' >/dev/null").c_str());
-  std::string text = ReadAll(err);
-  if (rc != 0) text += "gerbv exit " + std::to_string(rc);
-  return text;
-}
-
-// The copper as gerbv draws it: the board and a margin at 200 dpi, white
-// on black.
-rt::gdi::Image Render(const std::string& gerber, const std::string& png) {
-  const std::string err =
-      Gerbv("-x png -B 0 -D 200 -W 4.2x3.4 -O -0.1x-0.1 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" +
-            gerber + "'");
-  EXPECT_EQ(err.find("arning"), std::string::npos) << gerber << ": " << err;
-  auto image = rt::gdi::ReadPng(png);
-  EXPECT_TRUE(image.has_value()) << png;
-  return image.value_or(rt::gdi::Image{});
-}
-
-// Pixels that differ lie on an edge of the reference (within one pixel).
-int DifferencesOffEdges(const rt::gdi::Image& a, const rt::gdi::Image& b) {
-  if (a.width != b.width || a.height != b.height) return -1;
-  int off = 0;
-  for (int32_t y = 0; y < a.height; ++y) {
-    for (int32_t x = 0; x < a.width; ++x) {
-      if (a.At(x, y) == b.At(x, y)) continue;
-      bool edge = false;
-      for (int32_t dy = -1; dy <= 1 && !edge; ++dy)
-        for (int32_t dx = -1; dx <= 1 && !edge; ++dx) {
-          const int32_t nx = x + dx, ny = y + dy;
-          if (nx >= 0 && ny >= 0 && nx < a.width && ny < a.height && a.At(nx, ny) != a.At(x, y)) edge = true;
-        }
-      if (!edge) ++off;
-    }
-  }
-  return off;
-}
-
-int Lit(const rt::gdi::Image& a) {
-  int n = 0;
-  for (rt::gdi::COLORREF c : a.pixels) n += (c & 0xFFFFFF) != 0 ? 1 : 0;
-  return n;
-}
-
-struct Sink : host::NotifySink {
-  void NotifyServer(std::string&, std::string&) override {}
-};
-
-class ExampleGerber : public ::testing::Test {
- protected:
-  void SetUp() override {
-    KRN_ResetForTests();
-    layps::GerberNames() = layps::GerberOutputNames{};
-    out_ = rt::testing::Fixture::TempRoot() + "/out";
-    fs::create_directories(out_);
-    std::string ini = ReadAll(QRT_SOURCE_DIR "/examples/settings/QARTO32.INI");
-    ini = std::regex_replace(ini, std::regex("JobDir=[^\r]*"), "JobDir=" + out_);
-    ini = std::regex_replace(ini, std::regex("SysDir=[^\r]*"), "SysDir=" QRT_SOURCE_DIR "/examples/program");
-    ini = std::regex_replace(ini, std::regex("LibDir=[^\r]*"), "LibDir=" QRT_SOURCE_DIR "/examples/lib");
-    const std::string iniPath = rt::testing::Fixture::TempRoot() + "/QARTO32.INI";
-    std::ofstream(iniPath, std::ios::binary) << ini;
-    ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
-    E_SetString("IniFile", iniPath.c_str());
-    cls_ = new layps::clsQrtlayps();
-    cls_->Advise(&sink_);
-    cls_->SetSeverPath(QRT_SOURCE_DIR "/examples/program");
-    int16_t mode = 2;
-    ASSERT_TRUE(cls_->Load(mode));
-  }
-  void TearDown() override {
-    cls_->Release();
-    KRN_ResetForTests();
-  }
-  std::string Out(const std::string& name) const { return out_ + "/" + name; }
-  // Gerber > Execute(Artworks), Continue, then Close; `during` runs while
-  // the dialog is up, before Continue.
-  void Execute(const std::function<void()>& during = {}) {
-    rt::User& u = rt::TheUser();
-    u.OnShown("POSTGBRE", [during](rt::Form&) {
-      auto& d = rt::Default<layps::POSTGBRE>();
-      if (during) during();
-      rt::TheUser().Click(d.F_Continue);
-      LastAction() = d.F_Action.Caption();
-      rt::TheUser().Click(d.F_Return);
-    });
-    try {
-      u.ClickMenu(rt::Default<layps::POSTMAIN>().M_ExeGbr);
-    } catch (const rt::ScriptFault& f) {
-      ADD_FAILURE() << f.Message();
-    }
-  }
-  static std::string Action() { return rt::Default<layps::POSTGBRE>().F_Action.Caption(); }
-  // The action line as the last Execute's run left it.
-  static std::string& LastAction() {
-    static std::string text;
-    return text;
-  }
-
-  rt::testing::Fixture fixture_;
-  Sink sink_;
-  host::ComClass* cls_ = nullptr;
-  std::string out_;
-};
+using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 
 const char* const kFiles[] = {"EXAMPL00.GBR", "EXAMPL01.GBR", "EXAMPL02.GBR",
                               "EXAMPL29.GBR", "EXAMPL30.GBR", "EXAMPL31.GBR"};
@@ -452,65 +339,7 @@ TEST_F(ExampleGerber, BadInputWritesNothingOrDeletesTheFile) {
 }  // namespace
 namespace {
 
-// The example's artworks of layers 0, 2, 29 and 31 in RS-274-D, metric 3.3
-// with leading zeros omitted and an autogenerated table: the report's code
-// and format lines and the list's sizes are all gerbv needs to read each
-// file, and the copper is that of an RS-274-X run.
-TEST_F(ExampleGerber, ReportAndListDescribeAnRs274DRunCompletely) {
-  auto& list = layps::Artworks();
-  std::vector<layps::ArtworkRecord> chosen(1);
-  for (const layps::ArtworkRecord& a : list)
-    if (!a.layerName.empty() && (a.layer == 0 || a.layer == 2 || a.layer == 29 || a.layer == 31))
-      chosen.push_back(a);
-  ASSERT_EQ(chosen.size(), 5u);
-  list = chosen;
-  layps::GerberSettings& g = layps::OutputSettings().gerber;
-  g.Overwrt = -1;
-  g.AptsLst = -1;
-  g.XYcunit = 1;
-  g.XYFormB = 3;
-  g.XYFormA = 3;
-  g.OMZeros = 1;
-  g.AutoApt = -1;
-  g.OutFormat = 1;
-  Execute();
-  const std::string tmp = rt::testing::Fixture::TempRoot();
-  for (const char* name : {"EXAMPL00.GBR", "EXAMPL02.GBR", "EXAMPL29.GBR", "EXAMPL31.GBR"})
-    fs::copy_file(Out(name), tmp + "/x" + name, fs::copy_options::overwrite_existing);
-  g.OutFormat = 0;
-  Execute();
-  EXPECT_EQ(LastAction(), "GERBER ASCII Output Completed");
-  for (const char* name : {"EXAMPLAW.ALS", "EXAMPLAW.GJR"}) EXPECT_TRUE(fs::exists(Out(name))) << name;
-  EXPECT_FALSE(fs::exists(Out("EXAMPL01.GBR")));
-
-  const std::string report = ReadAll(Out("EXAMPLAW.GJR"));
-  ASSERT_NE(report.find("\r\nCODE: ASCII ABSOLUTE METRIC\r\n"), std::string::npos);
-  ASSERT_NE(report.find("\r\nXYFORMAT:  3. 3 - LEADING ZEROS OMITTED\r\n"), std::string::npos);
-  EXPECT_EQ(report.find("Aperture List embeded"), std::string::npos);
-  std::string blocks = "%FSLAX33Y33*%\r\n%MOMM*%\r\n";
-  // "D24*  , 0.200mm , 0.00787\" , Line" with millimetres first.
-  const std::regex row(R"((D\d+)\*\s* , ([0-9.]+)mm , [0-9.]+\" , (Line|Rnd.Pad|Sqr.Pad)\r)");
-  const std::string als = ReadAll(Out("EXAMPLAW.ALS"));
-  ASSERT_EQ(als.rfind("Apertures used:\r\n", 0), 0u);
-  int rows = 0;
-  for (std::sregex_iterator m(als.begin(), als.end(), row), end; m != end; ++m, ++rows) {
-    const std::string size = (*m)[2];
-    blocks +=
-        "%AD" + (*m)[1].str() + ((*m)[3] == "Sqr.Pad" ? "R," + size + "X" + size : "C," + size) + "*%\r\n";
-  }
-  EXPECT_GT(rows, 3);
-  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
-  for (const char* name : {"EXAMPL00.GBR", "EXAMPL02.GBR", "EXAMPL29.GBR", "EXAMPL31.GBR"}) {
-    const std::string d = ReadAll(Out(name));
-    EXPECT_EQ(d.find('%'), std::string::npos) << name;
-    std::ofstream(tmp + "/d" + name, std::ios::binary) << blocks << d;
-    EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + tmp + "/d" + name + "'").find("arning"), std::string::npos)
-        << name;
-  }
-  EXPECT_EQ(DifferencesOffEdges(Render(tmp + "/xEXAMPL02.GBR", tmp + "/x.png"),
-                                Render(tmp + "/dEXAMPL02.GBR", tmp + "/d.png")),
-            0);
-}
+using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 
 // The silkscreen artworks hold the package outlines and the components'
 // name texts; the example's components all sit on the component side.

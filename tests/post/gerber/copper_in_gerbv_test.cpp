@@ -1,0 +1,122 @@
+// Traces, a corner arc and vias of the example in gerbv: its picture of
+// each copper artwork equals a raster of the same copper taken from the
+// design's geometry, within one pixel at edges, with the arc written as
+// chords and as one circular block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "layout/data/board.h"
+#include "platform/kernel.h"
+#include "post/services/artworks.h"
+#include "post/services/output_settings.h"
+#include "tests/post/gerber/example_gerber_fixture.h"
+
+namespace {
+
+using namespace gerber_test;  // NOLINT(google-build-using-namespace)
+
+constexpr int32_t kMm = 100000;
+
+// One straight or arc segment of a trace, in database units.
+struct Segment {
+  double x1, y1, x2, y2, width;
+  bool arc = false;
+  double cx = 0, cy = 0;  // the arc's centre; it runs counter-clockwise
+};
+
+bool Covers(const Segment& s, double x, double y) {
+  const double r = s.width / 2;
+  if (std::hypot(x - s.x1, y - s.y1) <= r || std::hypot(x - s.x2, y - s.y2) <= r) return true;
+  if (s.arc) {
+    const double radius = std::hypot(s.x1 - s.cx, s.y1 - s.cy);
+    if (std::abs(std::hypot(x - s.cx, y - s.cy) - radius) > r) return false;
+    const auto angle = [&s](double px, double py) {
+      const double a = std::atan2(py - s.cy, px - s.cx);
+      return a < 0 ? a + 2 * std::numbers::pi : a;
+    };
+    const double a1 = angle(s.x1, s.y1), a = angle(x, y);
+    double sweep = angle(s.x2, s.y2) - a1, at = a - a1;
+    if (sweep < 0) sweep += 2 * std::numbers::pi;
+    if (at < 0) at += 2 * std::numbers::pi;
+    return at <= sweep;
+  }
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  const double t = std::clamp(((x - s.x1) * dx + (y - s.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(x - (s.x1 + t * dx), y - (s.y1 + t * dy)) <= r;
+}
+
+class CopperInGerbv : public ExampleGerber {
+ protected:
+  // A trace of bend points on `layer`; an arc follows the vertex whose
+  // centre is given.
+  static void MakeTrace(int32_t layer, int32_t width, const std::vector<std::array<int32_t, 2>>& points,
+                        int32_t arcAfter = 0, std::array<int32_t, 2> centre = {}) {
+    const int32_t trace = T_CreateTrace(0, 1, 0);
+    ASSERT_NE(trace, 0);
+    for (size_t i = 0; i < points.size(); ++i) {
+      const int32_t bend = T_CreateBendPoint(0, 1, points[i][0], points[i][1]);
+      ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND | 1, bend, layer, width), 0);
+      if (static_cast<int32_t>(i) + 1 == arcAfter) {
+        const int32_t radius =
+            static_cast<int32_t>(std::hypot(points[i][0] - centre[0], points[i][1] - centre[1]));
+        ASSERT_NE(T_InsertArcRecord(trace, -1, 0, centre[0] - points[i][0], centre[1] - points[i][1], radius),
+                  0);
+      }
+    }
+  }
+};
+
+TEST_F(CopperInGerbv, TracesArcsAndViasAsTheDesignHasThem) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  // Top: a straight run, a quarter arc (counter-clockwise about (60, 30) mm)
+  // and a diagonal to the via; bottom: from the via, two straight pieces.
+  MakeTrace(2, 50000,
+            {{20 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {70 * kMm, 30 * kMm}, {50 * kMm, 60 * kMm}}, 2,
+            {60 * kMm, 30 * kMm});
+  MakeTrace(29, 30000, {{50 * kMm, 60 * kMm}, {20 * kMm, 60 * kMm}, {20 * kMm, 40 * kMm}});
+  ASSERT_NE(V_CreateVia(0, 1, 50 * kMm, 60 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
+  const double via = 30000;  // the radius of pad stack 1 on both sides
+  const std::vector<Segment> top = {
+      {20.0 * kMm, 20.0 * kMm, 60.0 * kMm, 20.0 * kMm, 50000},
+      {60.0 * kMm, 20.0 * kMm, 70.0 * kMm, 30.0 * kMm, 50000, true, 60.0 * kMm, 30.0 * kMm},
+      {70.0 * kMm, 30.0 * kMm, 50.0 * kMm, 60.0 * kMm, 50000}};
+  const std::vector<Segment> bottom = {{50.0 * kMm, 60.0 * kMm, 20.0 * kMm, 60.0 * kMm, 30000},
+                                       {20.0 * kMm, 60.0 * kMm, 20.0 * kMm, 40.0 * kMm, 30000}};
+  // Only the traces and vias in the copper artworks.
+  for (layps::ArtworkRecord& a : layps::Artworks()) {
+    a.boardOutline = a.pmdPads = a.smdPads = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+    a.traceSegments = a.viaPads = -1;
+  }
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g.Overwrt = -1;
+  const layed::BoardFacts& board = layed::Board();
+  for (const int32_t interpolate : {0, -1}) {
+    g.Arcinterpolate = interpolate;
+    Execute();
+    for (const auto& [name, segments] :
+         {std::pair{"EXAMPL02.GBR", &top}, std::pair{"EXAMPL29.GBR", &bottom}}) {
+      const std::string png = rt::testing::Fixture::TempRoot() + "/copper.png";
+      rt::gdi::Image seen = Render(Out(name), png);
+      EXPECT_GT(Lit(seen), 500) << name;
+      for (auto& c : seen.pixels) c = (c & 0xFF) > 127 ? 0xFFFFFF : 0;
+      rt::gdi::Image own = seen;
+      for (int32_t py = 0; py < own.height; ++py) {
+        for (int32_t px = 0; px < own.width; ++px) {
+          const double x = (-0.1 + (px + 0.5) / 200.0) * 2540000 + board.boardFrame[0];
+          const double y = (-0.1 + (own.height - py - 0.5) / 200.0) * 2540000 + board.boardFrame[1];
+          bool lit = std::hypot(x - 50.0 * kMm, y - 60.0 * kMm) <= via;
+          for (const Segment& s : *segments) lit = lit || Covers(s, x, y);
+          own.pixels[static_cast<size_t>(py) * own.width + px] = lit ? 0xFFFFFF : 0;
+        }
+      }
+      EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << name << " circular " << interpolate;
+    }
+  }
+}
+
+}  // namespace
