@@ -18,6 +18,7 @@
 #include "post/editor/environments.h"
 #include "post/services/design_context.h"
 #include "post/services/layout_drawing.h"
+#include "post/services/picking.h"
 #include "post/window/postmain.h"
 
 namespace layps {
@@ -78,6 +79,9 @@ void POSTMAIN::ShowCursorPosition(int32_t x, int32_t y) {
   if (CoordinateOrigin == 1) {
     dx -= layed::Board().boardFrame[0];
     dy -= layed::Board().boardFrame[1];
+  } else if (CoordinateOrigin == 2) {
+    dx -= EditRecords().referenceX;
+    dy -= EditRecords().referenceY;
   }
   if (DistanceMode) {
     F_Xpos.SetCaption("D= " + frame::FormatLength(std::sqrt(dx * dx + dy * dy)));

@@ -19,6 +19,7 @@
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/win32.h"
 #include "post/services/net_highlight.h"
+#include "post/services/picking.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
 
@@ -43,11 +44,11 @@ class PostView : public ::testing::Test {
     if (cls_ != nullptr) cls_->Release();
     KRN_ResetForTests();
   }
-  // A board outline from (0, 0) to (w, h).
-  static void MakeOutline(int32_t w, int32_t h) {
+  // A board outline from (x0, y0) to (x0 + w, y0 + h).
+  static void MakeOutline(int32_t w, int32_t h, int32_t x0 = 0, int32_t y0 = 0) {
     ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
     for (const auto& [x, y] : {std::pair{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}})
-      ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, 0), 0);
+      ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x0 + x, y0 + y), 0, 0), 0);
   }
   layps::POSTMAIN& Start() {
     cls_ = new layps::clsQrtlayps();
@@ -76,6 +77,18 @@ class PostView : public ::testing::Test {
   Sink sink_;
   host::ComClass* cls_ = nullptr;
 };
+
+// The pixel of a design point in the view picture, from the view's own
+// mapping of two pixels.
+std::pair<int32_t, int32_t> PixelOf(layps::POSTMAIN& main, int32_t x, int32_t y) {
+  main.OpenViewContext();
+  int32_t a[2] = {0, 0}, b[2] = {100, 100};
+  G_DPtoLP(a);
+  G_DPtoLP(b);
+  main.CloseViewContext();
+  return {static_cast<int32_t>(std::lround((x - a[0]) * 100.0 / (b[0] - a[0]))),
+          static_cast<int32_t>(std::lround((y - a[1]) * 100.0 / (b[1] - a[1])))};
+}
 
 TEST_F(PostView, APaintWithAValidCacheIsOneCopyAndARedrawDrawsAnew) {
   MakeOutline(10000000, 5000000);
@@ -136,6 +149,106 @@ TEST_F(PostView, BoardZoomAndAZoomTypedInInches) {
   main.ZoomCombo.SetText("0.001");
   main.RedrawBtn_Click();
   EXPECT_EQ(View().viewZoom, 2540);
+}
+
+// A right click centres on its point at the same zoom; the coordinate
+// labels show a point in either unit from each of the three origins, or its
+// distance.
+TEST_F(PostView, ARightClickCentresAndTheLabelsFollowUnitAndOrigin) {
+  MakeOutline(10000000, 5000000, 1000000, 2000000);
+  layps::POSTMAIN& main = Start();
+  rt::User& u = rt::TheUser();
+  u.Choose(main.ZoomMode, "Board");
+  const int32_t zoom = View().viewZoom;
+  u.MouseMove(main.ViewPicture, 0, 0, 120, 80);
+  const int32_t x = main.CursorX, y = main.CursorY;
+  u.ClickAt(main.ViewPicture, 2, 0, 120, 80);
+  EXPECT_EQ(View().viewZoom, zoom);
+  EXPECT_EQ(View().viewCentreX, x);
+  EXPECT_EQ(View().viewCentreNegY, -y);
+  const auto [px, py] = PixelOf(main, x, y);
+  EXPECT_NEAR(px, main.ViewPicture.ScaleWidth() / 2, 1);
+  EXPECT_NEAR(py, main.ViewPicture.ScaleHeight() / 2, 1);
+
+  layps::EditRecords().referenceX = -1540000;  // the reference point
+  layps::EditRecords().referenceY = 2000000;
+  struct Case {
+    rt::Menu* unit;
+    int16_t origin;
+    bool distance;
+    const char *x, *y;
+  };
+  // The point lies 1" right and 2" up from the board datum, 2" each way
+  // from the reference point.
+  for (const Case& c : {Case{&main.M_Inches, 0, false, "X= 1.3937\"", "Y= 2.7874\""},
+                        Case{&main.M_Inches, 1, false, "X= 1.0000\"", "Y= 2.0000\""},
+                        Case{&main.M_Inches, 2, false, "X= 2.0000\"", "Y= 2.0000\""},
+                        Case{&main.M_Inches, 1, true, "D= 2.23607\"", ""},
+                        Case{&main.M_Mm, 0, false, "X= 35.400mm", "Y= 70.800mm"},
+                        Case{&main.M_Mm, 1, false, "X= 25.400mm", "Y= 50.800mm"},
+                        Case{&main.M_Mm, 1, true, "D= 56.796mm", ""},
+                        Case{&main.M_Mm, 2, false, "X= 50.800mm", "Y= 50.800mm"}}) {
+    u.ClickMenu(*c.unit);
+    u.ClickMenu(main.M_XYmeasure(c.origin));
+    if (main.DistanceMode != c.distance) u.ClickMenu(main.M_Measure);
+    main.ShowCursorPosition(3540000, 7080000);
+    EXPECT_EQ(main.F_Xpos.Caption(), c.x) << c.origin << " " << c.distance;
+    EXPECT_EQ(main.F_Ypos.Caption(), c.y) << c.origin << " " << c.distance;
+    EXPECT_TRUE(main.M_XYmeasure(c.origin).Checked());
+  }
+  EXPECT_TRUE(main.M_Mm.Checked());
+  EXPECT_FALSE(main.M_Inches.Checked());
+  EXPECT_NE(main.ZoomCombo.Text().find("mm"), std::string::npos) << main.ZoomCombo.Text();
+}
+
+// The layout view shows the outline with its datum marks, a pad, a trace
+// and a via, each in a colour of its own over the background.
+TEST_F(PostView, TheLayoutViewShowsOutlineDatumMarksPadsTracesAndVias) {
+  MakeOutline(10000000, 5000000);
+  // A package of one round pad of 1 mm on layer 2, placed at (2, 2.5) mm.
+  ASSERT_NE(S_CreateSymbol(1, "PAD"), 0);
+  const int32_t stack = S_MakePadStack();
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_CIRCLE;
+  pad.status = 1;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.shape1 = 50000;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+  S_ChangeEntryPA(1, 1, 1, 0, 0);
+  ASSERT_NE(L_CreateComponent(1, "U1", 1, 0, 1, 0, 2000000, 2500000, 0), 0);
+  const int32_t trace = T_CreateTrace(0, 1, 0);
+  for (const int32_t x : {4000000, 6000000})
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, 2500000), 2, 50000), 0);
+  ASSERT_NE(V_CreateVia(0, 1, 8000000, 2500000, 1, KRN_VIA_THROUGH_MASK), 0);
+
+  layps::POSTMAIN& main = Start();
+  rt::TheUser().Choose(main.ZoomMode, "Board");
+  // Two steps out leave room around the board for the datum marks.
+  main.cmdMagnify(1).Click.raise();
+  main.cmdMagnify(1).Click.raise();
+  main.RedrawScreen();
+  const rt::gdi::Image image = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  const uint32_t background = image.At(2, 2);
+  struct Case {
+    const char* what;
+    int32_t x, y;
+  };
+  for (const Case& c :
+       {Case{"outline", 5000000, 0}, Case{"outline", 10000000, 2500000}, Case{"datum mark", 0, -78740},
+        Case{"pad", 2000000, 2500000}, Case{"trace", 5000000, 2500000}, Case{"via", 8000000, 2500000}}) {
+    const auto [px, py] = PixelOf(main, c.x, c.y);
+    ASSERT_TRUE(px >= 1 && py >= 1 && px + 1 < image.width && py + 1 < image.height) << c.what;
+    // Lines one pixel wide may fall next to the computed pixel.
+    bool shown = false;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx) shown = shown || image.At(px + dx, py + dy) != background;
+    EXPECT_TRUE(shown) << c.what << " at " << px << ", " << py;
+  }
+  // Between the objects the background shows.
+  const auto [px, py] = PixelOf(main, 3000000, 1000000);
+  EXPECT_EQ(image.At(px, py), background);
 }
 
 }  // namespace
