@@ -349,6 +349,7 @@ class LAYMAIN : public ViewWindow {
   void M_Coords_Click();
   void M_XYMeasure_Click(int16_t index);
   void SetDisplayUnit(int32_t unit);
+  void RefillUnitLists() override;
   void GridCheck3D_Click();
   void ToggleWindowPart(rt::Menu& item, int32_t& flag);
   void M_ViewPort_Click();

@@ -140,15 +140,11 @@ void LAYMAIN::M_XYMeasure_Click(int16_t index) {
 
 void LAYMAIN::SetDisplayUnit(int32_t unit) {
   frame::SetMenuHelpContext(8, unit + 1, 0, 0);
-  const int32_t old = frame::Startup().displayUnit;
-  frame::Startup().displayUnit = unit;
-  M_Inches.SetChecked(unit == 0);
-  M_Mm.SetChecked(unit == 1);
-  if (unit == old) return;
-  FillZoomCombo();
-  FillGridCombos();
+  ViewWindow::SetDisplayUnit(unit, M_Inches, M_Mm);
+}
+
+void LAYMAIN::RefillUnitLists() {
   FillSizeLists();
-  ShowGapValue();
   FillTextSizeList(F_Tsize);
 }
 

@@ -18,22 +18,16 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
+#include "post/services/step_repeat_fields.h"
 
 namespace layps {
 
 namespace {
-constexpr double kLargestOffsetMm = 101.6;
-
 std::string M(const char* text, const char* number) { return frame::GetMessageText(text, number); }
 DrillSettings& Drill() { return OutputSettings().drill; }
 // The tool-unit precision pair, indexed by the tool unit.
 int32_t& Precision(int32_t unit) { return unit == 0 ? Drill().Tooldgtinch : Drill().Tooldgt; }
 
-template <class C>
-void Captioned(C& c, const char* caption, const char* tag) {
-  c.SetCaption(caption);
-  c.SetTag(tag);
-}
 }  // namespace
 
 POSTDRLP::POSTDRLP() : rt::Form("POSTDRLP") {
@@ -278,15 +272,8 @@ void POSTDRLP::FillDrillParameterDialog() {
 }
 
 void POSTDRLP::ShowOffsetStepFields() {
-  const StepAndRepeat& s = StepRepeat();
-  const double f = UnitConstants().unitFactor[s.offsetUnit == 1 ? 1 : 0];
-  const std::string& mask = frame::Formats().unitFormat[frame::Startup().displayUnit == 1 ? 1 : 0];
-  F_Offset(0).SetText(rt::Format(s.offsetX * f, mask));
-  F_Offset(1).SetText(rt::Format(s.offsetY * f, mask));
-  F_Dist(0).SetText(rt::Format(s.stepX * f, mask));
-  F_Dist(1).SetText(rt::Format(s.stepY * f, mask));
-  F_Step(0).SetText(rt::Str(s.copiesX));
-  F_Step(1).SetText(rt::Str(s.copiesY));
+  ShowStepRepeatFields(F_Offset, F_Step, F_Dist,
+                       frame::Formats().unitFormat[frame::Startup().displayUnit == 1 ? 1 : 0]);
 }
 
 void POSTDRLP::CommitEditedFields() {
@@ -295,35 +282,18 @@ void POSTDRLP::CommitEditedFields() {
   edited_ = false;
 }
 
-bool POSTDRLP::TakeLength(rt::TextBox& box, double& into) {
-  const double f = UnitConstants().unitFactor[StepRepeat().offsetUnit == 1 ? 1 : 0];
-  const double mm = frame::ValLocale(box.Text()) / f;
-  // An offset or a gap of 0 is a valid choice: no offset, copies side by side.
-  if (!(mm >= 0) || mm > kLargestOffsetMm + 1e-9) {
-    rt::Beep();
-    return false;
-  }
-  into = mm;
-  return true;
-}
-
 void POSTDRLP::TakeOffset(int32_t index) {
-  TakeLength(F_Offset(index), index == 0 ? StepRepeat().offsetX : StepRepeat().offsetY);
+  TakeStepRepeatLength(F_Offset(index).Text(), index == 0 ? StepRepeat().offsetX : StepRepeat().offsetY);
   CommitEditedFields();
 }
 
 void POSTDRLP::TakeStepDistance(int32_t index) {
-  TakeLength(F_Dist(index), index == 0 ? StepRepeat().stepX : StepRepeat().stepY);
+  TakeStepRepeatLength(F_Dist(index).Text(), index == 0 ? StepRepeat().stepX : StepRepeat().stepY);
   CommitEditedFields();
 }
 
 void POSTDRLP::TakeStepCount(int32_t index) {
-  const double v = rt::Val(F_Step(index).Text());
-  if (v < 1 || v > 100) {
-    rt::Beep();
-  } else {
-    (index == 0 ? StepRepeat().copiesX : StepRepeat().copiesY) = rt::ClampLng(v);
-  }
+  TakeStepRepeatCopies(F_Step(index).Text(), index == 0 ? StepRepeat().copiesX : StepRepeat().copiesY);
   CommitEditedFields();
 }
 

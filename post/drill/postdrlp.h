@@ -65,9 +65,6 @@ class POSTDRLP : public rt::Form {
  private:
   void Form_Load();
   void ConnectHandlers();
-  // Value in millimetres of a typed offset or distance; false (a beep) when
-  // it lies outside 0..101.6 mm.
-  bool TakeLength(rt::TextBox& box, double& into);
 
   bool edited_ = false;
   bool filling_ = false;

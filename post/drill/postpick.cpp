@@ -15,6 +15,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/drill/pick_place_writer.h"
+#include "post/services/host_services.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
@@ -38,11 +39,6 @@ int32_t& ContFlag(int32_t i) {
   return *flags[i];
 }
 
-template <class C>
-void Captioned(C& c, const char* caption, const char* tag) {
-  c.SetCaption(caption);
-  c.SetTag(tag);
-}
 }  // namespace
 
 POSTPICK::POSTPICK() : rt::Form("POSTPICK") {

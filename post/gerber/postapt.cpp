@@ -41,12 +41,6 @@ std::string M(const char* text, const char* number) { return frame::GetMessageTe
 std::vector<ApertureEntry>& Table() { return ApertureTable(); }
 int32_t EntryCount() { return static_cast<int32_t>(Table().size()) - 1; }
 
-template <class C>
-void Captioned(C& c, const char* caption, const char* tag) {
-  c.SetCaption(caption);
-  c.SetTag(tag);
-}
-
 int32_t& Dcode(ApertureEntry& e, int32_t kind) {
   return kind == 0 ? e.lineDcode : kind == 1 ? e.roundDcode : e.squareDcode;
 }

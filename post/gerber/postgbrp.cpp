@@ -34,12 +34,6 @@ std::string M(const char* text, const char* number) { return frame::GetMessageTe
 
 GerberSettings& G() { return OutputSettings().gerber; }
 
-template <class C>
-void Captioned(C& c, const char* caption, const char* tag) {
-  c.SetCaption(caption);
-  c.SetTag(tag);
-}
-
 int16_t Checked(int32_t v) { return static_cast<int16_t>(v != 0 ? 1 : 0); }
 
 // The number format of the post-processor's display unit.

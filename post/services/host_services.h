@@ -19,6 +19,14 @@ void ShowDialogModal(rt::Form& form);
 void ShowDialogAndWait(rt::Form& form);
 bool& DialogWait();
 
+// Gives a dialog control its caption and the number of the message that
+// translates it (the control's tag, read when the form is localised).
+template <class C>
+void Captioned(C& control, const char* caption, const char* messageNumber) {
+  control.SetCaption(caption);
+  control.SetTag(messageNumber);
+}
+
 // The menu profile "PSTFSI.MEN" format of the program directory; on failure
 // message 12 and the main window shuts down without asking.
 bool LoadMenuProfile(const std::string& fileName);

@@ -197,8 +197,8 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
     DistanceMode = !DistanceMode;
     M_Measure.SetCaption(DistanceMode ? "Distance:" : "X/Y Coords:");
   });
-  M_Inches.Click.connect([this] { SetDisplayUnit(0); });
-  M_Mm.Click.connect([this] { SetDisplayUnit(1); });
+  M_Inches.Click.connect([this] { SetDisplayUnit(0, M_Inches, M_Mm); });
+  M_Mm.Click.connect([this] { SetDisplayUnit(1, M_Inches, M_Mm); });
   ConnectDialogEntries();
   M_ExeGbr.Click.connect([] { ExecuteGerberArtworks(); });
   M_ExeGbrMec.Click.connect([] { ExecuteGerberMechanicalPlot(); });
@@ -223,18 +223,6 @@ void POSTMAIN::ConnectDialogEntries() {
                            {&M_DrlSetup, 8, 1},  {&M_ExeDrl, 8, 2},    {&M_PickGeneric, 9, 1}};
   for (const Entry& e : entries)
     e.menu->Click.connect([bar = e.bar, place = e.place] { frame::SetMenuHelpContext(bar, place, 0, 0); });
-}
-
-void POSTMAIN::SetDisplayUnit(int32_t unit) {
-  const int32_t old = frame::Startup().displayUnit;
-  frame::Startup().displayUnit = unit;
-  M_Inches.SetChecked(unit == 0);
-  M_Mm.SetChecked(unit == 1);
-  if (unit == old) return;
-  FillZoomCombo();
-  FillGridCombos();
-  FillLineSizeList();
-  ShowGapValue();
 }
 
 void POSTMAIN::AskYesNoByPopup(const std::string& text, double x, double y) {

@@ -94,9 +94,6 @@ class POSTMAIN : public layed::ViewWindow {
   bool LoadDesignIntoWindow();
   void AskYesNoByPopup(const std::string& text, double x, double y);
   void ShowCursorPosition(int32_t x, int32_t y);
-  // The display unit (0 inch, 1 millimetre), its menu checks and the lists
-  // that show lengths in it.
-  void SetDisplayUnit(int32_t unit);
   // The standard line widths in the unit, the current one shown.
   void FillLineSizeList();
 
@@ -127,6 +124,7 @@ class POSTMAIN : public layed::ViewWindow {
  protected:
   void DiscardOverlays() override { RemoveRubberBand(); }
   void ReportComponentNotFound(const std::string& name) override;
+  void RefillUnitLists() override { FillLineSizeList(); }
 
  private:
   void Form_Load();

@@ -185,6 +185,18 @@ void ViewWindow::FillGridCombos() {
 
 void ViewWindow::ShowGapValue() { F_Tgap.SetText(frame::FormatLength(TraceGap)); }
 
+void ViewWindow::SetDisplayUnit(int32_t unit, rt::Menu& inches, rt::Menu& millimetres) {
+  const int32_t old = frame::Startup().displayUnit;
+  frame::Startup().displayUnit = unit;
+  inches.SetChecked(unit == 0);
+  millimetres.SetChecked(unit == 1);
+  if (unit == old) return;
+  FillZoomCombo();
+  FillGridCombos();
+  ShowGapValue();
+  RefillUnitLists();
+}
+
 void ViewWindow::FillNetList() {
   F_NetList.Clear();
   int32_t cursor = 0;

@@ -120,6 +120,10 @@ class ViewWindow : public frame::HostWindow {
   void FillGridCombos();
   void ShowGapValue();
   void FillNetList();
+  // The display unit (0 inch, 1 millimetre) chosen in a Unit menu: the
+  // menu's checks, and on a change the zoom, grid and gap fields and the
+  // window's own lists (RefillUnitLists) in the new unit.
+  void SetDisplayUnit(int32_t unit, rt::Menu& inches, rt::Menu& millimetres);
 
   int32_t Initialising = 0;  // -1 while start-up or a design load runs
   int32_t TraceGap = 0;
@@ -163,6 +167,8 @@ class ViewWindow : public frame::HostWindow {
   // The frame that the "Board" zoom fits.
   virtual FitFrame BoardZoomFrame();
   virtual void ReportComponentNotFound(const std::string& name) = 0;
+  // The window's own lists of lengths, after a change of the display unit.
+  virtual void RefillUnitLists() {}
   // After the view's context is opened and before it is closed.
   virtual void ViewContextOpened() {}
   virtual void ViewContextClosed() {}
