@@ -535,6 +535,7 @@ TEST_F(ExampleGerber, DefineArtworksChoosesLayersOnce) {
     u.AnswerBox(1, "Already Selected");
     u.Choose(d.F_Layer, 2);
     ASSERT_EQ(layps::ArtworkCount(), 4);
+    EXPECT_EQ(u.Boxes().Entries().back().title, "Layer: " + rt::Trim(layps::Artworks()[2].layerName));
     EXPECT_EQ(d.F_Player.Rows(), 6);
     for (int32_t c = 1; c < 12; ++c) {
       const std::string want = c == 1 || c == 2 || c == 4 ? "No " : "Yes";
