@@ -7,6 +7,7 @@
 #include "frame/messages.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
+#include "post/gerber/component_walk.h"
 #include "post/gerber/item_writer.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/plot_shapes.h"
@@ -21,10 +22,6 @@ namespace layps {
 namespace {
 
 int32_t RoundEven(double v) { return rt::ClampLng(std::nearbyint(v)); }
-
-void Action(const char* text, const char* number) {
-  ShowGerberAction(GerberRun().caption + frame::GetMessageText(text, number));
-}
 
 }  // namespace
 
@@ -45,31 +42,18 @@ void PlotVertexArc(int32_t& stop, const TraceVertexRecord& from, const TraceVert
 
 void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t grow) {
   stop = 0;
-  Action(" - Component Pads", "1543");
+  ShowWriterStep(" - Component Pads", "1543");
   const bool mechanical = GerberRunMode().mechanicalPlot != 0;
   const MechanicalPlotSide* side = mechanical ? &MechanicalPlot()[static_cast<size_t>(index & 1)] : nullptr;
   const ArtworkRecord* artwork = !mechanical && index >= 1 && index < static_cast<int32_t>(Artworks().size())
                                      ? &Artworks()[index]
                                      : nullptr;
   if (!mechanical && artwork == nullptr) return;
-  const int32_t components = DB_LayCompMap();
-  int32_t cursor = OM_GetFirst(components);
-  for (int32_t c = OM_SearchMask(components, cursor, 0, 0); c != 0 && stop == 0;
-       c = OM_SearchMask(components, cursor, 0, 0)) {
-    LayoutComponentRecord comp;
-    if (c < 0 || L_ReadComponent(c, comp) == 0) continue;
+  ForEachComponent(stop, [&](int32_t c, const LayoutComponentRecord& comp) {
     const int32_t mirrored = (comp.status & KRN_COMP_SOLDER_SIDE) != 0 ? 1 : 0;
     const int32_t padLayer = mirrored != 0 ? 31 - layer : layer;
-    SymbolRecord package;
-    if (S_ReadSymbol(comp.packageId, package) == 0) continue;
-    const int32_t stacks = S_SymbolPadStackMap(comp.packageId);
-    for (int32_t k = 1; k <= package.entryCount && stop == 0; ++k) {
-      SymbolEntryRecord entry;
-      if (S_ReadEntry(comp.packageId, k, entry) == 0) continue;
-      const int32_t stack = OM_Object(stacks, entry.padStackIndex);
-      PadStackRecord pad;
-      if (stack == 0 || S_ReadPadStack(stack, pad) == 0) continue;
-      const bool drilled = pad.holeDiameter > 0;
+    ForEachComponentPad(stop, comp, [&](const ComponentPad& p) {
+      const bool drilled = p.pad.holeDiameter > 0;
       int32_t override = 0;
       bool written = false;
       if (mechanical) {
@@ -80,24 +64,24 @@ void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t gro
       }
       if (written) {
         S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);
-        S_SetPadLocation(entry.x, entry.y, entry.rotation);
-        WriteItemArray(stop, S_PadStackItemArray(stack), padLayer, 1, grow, override);
+        S_SetPadLocation(p.place.x, p.place.y, p.place.rotation);
+        WriteItemArray(stop, S_PadStackItemArray(p.stack), padLayer, 1, grow, override);
         if (stop != 0) return;
       }
       if (mechanical && side->holeOutlines != 0 && drilled) {
         SymbolEntryRecord pin;
-        if (L_ReadEntry(c, k, pin) == 0) continue;
+        if (L_ReadEntry(c, p.entry, pin) == 0) return;
         double start = 0, sweep = 360;
-        PlotWideArc(stop, pin.x, pin.y, RoundEven(pad.holeDiameter / 2.0), side->holeOutlineWidth, start,
+        PlotWideArc(stop, pin.x, pin.y, RoundEven(p.pad.holeDiameter / 2.0), side->holeOutlineWidth, start,
                     sweep);
       }
-    }
-  }
+    });
+  });
 }
 
 void WriteTraces(int32_t& stop, int32_t layer, int32_t grow) {
   stop = 0;
-  Action(" - Traces", "1560");
+  ShowWriterStep(" - Traces", "1560");
   const int32_t traces = DB_TraceMap();
   int32_t cursor = OM_GetFirst(traces);
   for (int32_t t = OM_SearchMask(traces, cursor, 1, 1); t != 0 && stop == 0;
@@ -147,7 +131,7 @@ void WriteTraces(int32_t& stop, int32_t layer, int32_t grow) {
 void WriteViaPads(int32_t& stop, int32_t layer, int32_t grow) {
   stop = 0;
   if (layer == 0 || layer == 31) return;
-  Action(" - Via Pads", "1561");
+  ShowWriterStep(" - Via Pads", "1561");
   const int32_t vias = DB_ViaMap();
   int32_t cursor = OM_GetFirst(vias);
   int32_t previousStack = 0;

@@ -2,6 +2,7 @@
 
 #include "frame/messages.h"
 #include "platform/kernel.h"
+#include "post/gerber/component_walk.h"
 #include "post/gerber/copper_writers.h"
 #include "post/gerber/item_writer.h"
 #include "post/gerber/line_writer.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int32_t kMirroredSelection = 0x100;
 
-void Action(const char* text, const char* number) {
-  ShowGerberAction(GerberRun().caption + frame::GetMessageText(text, number));
-}
-
 void WriteUnplaced(int32_t& stop, int32_t itemArray, int32_t layer, int32_t grow) {
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
@@ -30,13 +27,8 @@ void WriteUnplaced(int32_t& stop, int32_t itemArray, int32_t layer, int32_t grow
 
 void WriteComponentGraphics(int32_t& stop, int32_t layer, int32_t grow) {
   stop = 0;
-  Action(" - Graphic Items", "99132");
-  const int32_t components = DB_LayCompMap();
-  int32_t cursor = OM_GetFirst(components);
-  for (int32_t c = OM_SearchMask(components, cursor, 0, 0); c != 0 && stop == 0;
-       c = OM_SearchMask(components, cursor, 0, 0)) {
-    LayoutComponentRecord comp;
-    if (c < 0 || L_ReadComponent(c, comp) == 0) continue;
+  ShowWriterStep(" - Graphic Items", "99132");
+  ForEachComponent(stop, [&](int32_t c, const LayoutComponentRecord& comp) {
     const bool mirrored = (comp.status & KRN_COMP_SOLDER_SIDE) != 0;
     const int32_t itemLayer = mirrored ? layer ^ 31 : layer;
     const int32_t mirror = mirrored ? kMirroredSelection : 0;
@@ -44,12 +36,12 @@ void WriteComponentGraphics(int32_t& stop, int32_t layer, int32_t grow) {
     S_SetPadLocation(0, 0, 0);
     WriteItemArray(stop, S_SymbolItemArray(comp.packageId), itemLayer, 1 + mirror, grow, 0);
     if (stop == 0) WriteItemArray(stop, L_CompTextArray(c), itemLayer, 2 + mirror, grow, 0);
-  }
+  });
 }
 
 void WriteLayoutTexts(int32_t& stop, int32_t layer, int32_t grow) {
   stop = 0;
-  Action(" - Texts", "1559");
+  ShowWriterStep(" - Texts", "1559");
   WriteUnplaced(stop, DB_LayoutTextArray(), layer, grow);
 }
 
@@ -59,12 +51,12 @@ void WriteMechanicalPlotSide(int32_t& stop, int32_t side) {
   const int32_t layer = side == 0 ? 0 : 31;
   if (s.boardOutline != 0) WriteBoardOutline(stop, 0, -1, 0, 0);
   if (stop == 0 && s.boardNotes != 0) {
-    Action(" - Board Desc.Notes", "1540");
+    ShowWriterStep(" - Board Desc.Notes", "1540");
     const int32_t notes = SpecialSymbolId(SpecialSymbol::kBoardNotes);
     if (S_Symbol(notes) != 0) WriteUnplaced(stop, S_SymbolItemArray(notes), layer, 0);
   }
   if (stop == 0 && s.dimensions != 0) {
-    Action(" - Dimensions", "1546");
+    ShowWriterStep(" - Dimensions", "1546");
     const int32_t dimensions = SpecialSymbolId(SpecialSymbol::kBoardDimensions);
     if (S_Symbol(dimensions) != 0) WriteUnplaced(stop, S_SymbolItemArray(dimensions), layer, 0);
   }

@@ -33,5 +33,8 @@ void WriteGerberFileEnd(int32_t& stop);
 
 // The action line of the output dialog, when it is loaded.
 void ShowGerberAction(const std::string& text);
+// The run's caption and a numbered message (its English text given) on the
+// action line: the step a writer is at.
+void ShowWriterStep(const char* text, const char* number);
 
 }  // namespace layps

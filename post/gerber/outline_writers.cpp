@@ -22,10 +22,6 @@ constexpr double kCornerLength = 254000;
 
 int32_t Round(double v) { return rt::ClampLng(std::nearbyint(v)); }
 
-void Action(const char* text, const char* number) {
-  ShowGerberAction(GerberRun().caption + frame::GetMessageText(text, number));
-}
-
 // The two end pieces of the side P..Q in corner mode.
 void PlotSideEnds(int32_t& stop, const TraceVertexRecord& p, const TraceVertexRecord& q, int32_t w,
                   int32_t ox, int32_t oy) {
@@ -44,7 +40,7 @@ void PlotSideEnds(int32_t& stop, const TraceVertexRecord& p, const TraceVertexRe
 
 void WriteBoardOutline(int32_t& stop, int32_t opening, int32_t mode, int32_t ox, int32_t oy) {
   stop = 0;
-  Action(" - Board Outline", "1541");
+  ShowWriterStep(" - Board Outline", "1541");
   const bool whole = opening != 0 || mode != 0;
   TraceRecord trace;
   TraceVertexRecord current;
@@ -73,7 +69,7 @@ void WriteBoardOutline(int32_t& stop, int32_t opening, int32_t mode, int32_t ox,
 
 void WritePlaneItems(int32_t& stop, int32_t layer, int32_t grow) {
   stop = 0;
-  Action(" - Copper Planes", "1545");
+  ShowWriterStep(" - Copper Planes", "1545");
   const int32_t symbol = SpecialSymbolId(SpecialSymbol::kCopperPour);
   if (S_Symbol(symbol) == 0) return;
   S_SetCompLocation(0, 0, 0, 0);

@@ -194,4 +194,8 @@ void ShowGerberAction(const std::string& text) {
   d.F_Action.Refresh();
 }
 
+void ShowWriterStep(const char* text, const char* number) {
+  ShowGerberAction(GerberRun().caption + frame::GetMessageText(text, number));
+}
+
 }  // namespace layps

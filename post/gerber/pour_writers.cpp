@@ -12,6 +12,7 @@
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
+#include "post/gerber/component_walk.h"
 #include "post/gerber/item_writer.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/plot_shapes.h"
@@ -26,10 +27,6 @@
 namespace layps {
 
 namespace {
-
-void Action(const char* text, const char* number) {
-  ShowGerberAction(GerberRun().caption + frame::GetMessageText(text, number));
-}
 
 void WriteShapes(int32_t& stop, const std::vector<PourFillShape>& shapes) {
   for (const PourFillShape& s : shapes) {
@@ -84,13 +81,13 @@ void WriteCopperPourArea(int32_t& stop, const PointArray& outline) {
 
 void WriteRelieveAreaFill(int32_t& stop, int32_t layer) {
   stop = 0;
-  Action(" - Copper Relieve Areas", "15501");
+  ShowWriterStep(" - Copper Relieve Areas", "15501");
   WriteShapes(stop, RelieveAreaFillShapes(layer));
 }
 
 void WritePourAreas(int32_t& stop, int32_t layer) {
   stop = 0;
-  Action(" - Copper Pour Areas", "15502");
+  ShowWriterStep(" - Copper Pour Areas", "15502");
   const int32_t symbol = layed::SpecialSymbolId(layed::kCopperOffset);
   ForEachPourOutline(symbol, layer, [&stop](PointArray& outline, int32_t, int32_t) {
     if (stop == 0) WriteCopperPourArea(stop, outline);
@@ -99,7 +96,7 @@ void WritePourAreas(int32_t& stop, int32_t layer) {
 
 void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow) {
   stop = 0;
-  Action(" - Copper Relieve Areas", "15501");
+  ShowWriterStep(" - Copper Relieve Areas", "15501");
   const int32_t symbol = GerberRun().airgapMaskSymbol;
   if (symbol == 0 || S_Symbol(symbol) == 0) return;
   S_SetCompLocation(0, 0, 0, 0);
@@ -109,47 +106,37 @@ void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow) {
 
 void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
   stop = 0;
-  Action(" - Component Standard Pads", "1544");
+  ShowWriterStep(" - Component Standard Pads", "1544");
   if (index < 1 || index >= static_cast<int32_t>(Artworks().size())) return;
   const ArtworkRecord& artwork = Artworks()[static_cast<size_t>(index)];
-  const int32_t components = DB_LayCompMap();
-  int32_t cursor = OM_GetFirst(components);
-  for (int32_t c = OM_SearchMask(components, cursor, 0, 0); c != 0 && stop == 0;
-       c = OM_SearchMask(components, cursor, 0, 0)) {
-    LayoutComponentRecord comp;
-    if (c < 0 || L_ReadComponent(c, comp) == 0) continue;
+  ForEachComponent(stop, [&](int32_t c, const LayoutComponentRecord& comp) {
     const int32_t mirrored = IsMirrored(comp) ? 1 : 0;
     const int32_t padLayer = mirrored != 0 ? (layer ^ 31) : layer;
-    const int32_t stacks = S_SymbolPadStackMap(comp.packageId);
-    const int32_t count = OA_GetCount(S_SymbolEntryArray(comp.packageId));
-    for (int32_t k = 1; k <= count && stop == 0; ++k) {
-      if (IsHrPadAt(c, k, artwork)) continue;
-      SymbolEntryRecord pin, entry;
-      if (L_ReadEntry(c, k, pin) == 0 || S_ReadEntry(comp.packageId, k, entry) == 0) continue;
-      const int32_t stack = OM_Object(stacks, entry.padStackIndex);
-      PadStackRecord pad;
-      if (stack == 0 || S_ReadPadStack(stack, pad) == 0) continue;
-      const bool drilled = pad.holeDiameter > 0;
-      if ((drilled ? artwork.pmdPads : artwork.smdPads) == 0) continue;
+    ForEachComponentPad(stop, comp, [&](const ComponentPad& p) {
+      if (IsHrPadAt(c, p.entry, artwork)) return;
+      SymbolEntryRecord pin;
+      if (L_ReadEntry(c, p.entry, pin) == 0) return;
+      const bool drilled = p.pad.holeDiameter > 0;
+      if ((drilled ? artwork.pmdPads : artwork.smdPads) == 0) return;
       S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);
-      S_SetPadLocation(entry.x, entry.y, entry.rotation);
+      S_SetPadLocation(p.place.x, p.place.y, p.place.rotation);
       if (opening != 0) {
         double width = 0, height = 0;
-        const std::array<int32_t, 4> frame = PadFrame(stack, padLayer, width, height);
-        if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) continue;
-        if (drilled && pad.holeDiameter > std::min(width, height)) {
-          PlotRoundPad(stop, pin.x, pin.y, pad.holeDiameter / 2.0 + frame::Tables().defaultGaps[0]);
-          continue;
+        const std::array<int32_t, 4> frame = PadFrame(p.stack, padLayer, width, height);
+        if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) return;
+        if (drilled && p.pad.holeDiameter > std::min(width, height)) {
+          PlotRoundPad(stop, pin.x, pin.y, p.pad.holeDiameter / 2.0 + frame::Tables().defaultGaps[0]);
+          return;
         }
       }
-      WriteItemArray(stop, S_PadStackItemArray(stack), padLayer, 1, opening != 0 ? 1 : 0, 0);
-    }
-  }
+      WriteItemArray(stop, S_PadStackItemArray(p.stack), padLayer, 1, opening != 0 ? 1 : 0, 0);
+    });
+  });
 }
 
 void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
   stop = 0;
-  Action(" - Component HRf Pads", "1542");
+  ShowWriterStep(" - Component HRf Pads", "1542");
   if (index < 1 || index >= static_cast<int32_t>(Artworks().size())) return;
   ArtworkRecord& artwork = Artworks()[static_cast<size_t>(index)];
   const int32_t count = std::clamp(artwork.referenceNetCount, 0, 16);
