@@ -160,9 +160,9 @@ TEST_F(JobLanguage, ExampleJobRuns) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\n"
-            "Wrote the fitted board as ..\\out\\EXAMPLE_VIEW.png\nThe layout editor has closed\n"
+            "Wrote the fitted board as ..\\out\\EXAMPLE_VIEW.png\n"
             "The autorouter is up\nAutorouted the board\n"
-            "Saved the routes into the design; the autorouter has closed\n"
+            "Saved the routes into the design; the autorouter has closed\nThe layout editor has closed\n"
             "Saved it as ..\\out\\EXAMPLE.QDB\n"
             "Wrote the Gerber files of the artworks as ..\\out\\EXAMPL*.GBR, their aperture list "
             "..\\out\\EXAMPLAW.ALS and job report ..\\out\\EXAMPLAW.GJR\n"
