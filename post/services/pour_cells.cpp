@@ -190,7 +190,11 @@ void BoxShare(double x0, double y0, double x1, double y1, const EdgeList& edges,
 
 constexpr double kEverywhere = 1e12;
 
-void SubdivideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edges) {
+// The cell cut along the edges that reach into it: each sub-cell, column by
+// column, with whether no corner lies inside the area and which corners do
+// the area; the writer's run is flushed after each column.
+template <class Visit>
+void SubdivideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edges, Visit visit) {
   EdgeList cellEdges;
   TriangleList cellTriangles;
   BoxShare(cell.xl, cell.yb, cell.xr, cell.yt, edges, SharedTriangles(), cellEdges, cellTriangles);
@@ -201,39 +205,40 @@ void SubdivideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList
     for (size_t j = 2; j < ys.size(); ++j) {
       const double xl = xs[k - 1], xr = xs[k], yb = ys[j - 1], yt = ys[j];
       int32_t mask = 0;
-      if (TestQuadCornersInArea({xl, yb, xl, yt, xr, yt, xr, yb}, cellTriangles, mask, 1.0, true)) {
-        writer.Flush();
-      } else if (mask == 15) {
-        writer.AddToRun(xl, yb, xr, yt);
-      } else {
-        writer.Flush();
-        WriteHalfCell(writer, mask, xl, yb, xr, yt);
-      }
+      const bool outside =
+          TestQuadCornersInArea({xl, yb, xl, yt, xr, yt, xr, yb}, cellTriangles, mask, 1.0, true);
+      visit(outside, mask, xl, yb, xr, yt);
     }
     writer.Flush();
   }
 }
 
-void SubdivideOutsideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edges) {
-  EdgeList cellEdges;
-  TriangleList cellTriangles;
-  BoxShare(cell.xl, cell.yb, cell.xr, cell.yt, edges, SharedTriangles(), cellEdges, cellTriangles);
-  CoordinateList xs = {0, cell.xl, cell.xr};
-  CoordinateList ys = {0, cell.yb, cell.yt};
-  RefineCellGrid(xs, ys, cellEdges);
-  for (size_t k = 2; k < xs.size(); ++k) {
-    for (size_t j = 2; j < ys.size(); ++j) {
-      const double x0 = xs[k - 1], x1 = xs[k], y0 = ys[j - 1], y1 = ys[j];
-      int32_t mask = 0;
-      if (TestQuadCornersInArea({x0, y0, x0, y1, x1, y1, x1, y0}, cellTriangles, mask, 1.0, true)) {
-        writer.AddToRun(x0, y0, x1, y1);
-      } else {
-        writer.Flush();
-        WriteOutsideHalfCell(writer, mask, x0, y0, x1, y1);
-      }
-    }
-    writer.Flush();
-  }
+// The area's share of a cell on its outline.
+void FillCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edges) {
+  SubdivideCell(writer, cell, edges,
+                [&](bool outside, int32_t mask, double xl, double yb, double xr, double yt) {
+                  if (outside) {
+                    writer.Flush();
+                  } else if (mask == 15) {
+                    writer.AddToRun(xl, yb, xr, yt);
+                  } else {
+                    writer.Flush();
+                    WriteHalfCell(writer, mask, xl, yb, xr, yt);
+                  }
+                });
+}
+
+// What lies outside the area of a cell on its outline.
+void FillOutsideCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edges) {
+  SubdivideCell(writer, cell, edges,
+                [&](bool outside, int32_t mask, double xl, double yb, double xr, double yt) {
+                  if (outside) {
+                    writer.AddToRun(xl, yb, xr, yt);
+                  } else {
+                    writer.Flush();
+                    WriteOutsideHalfCell(writer, mask, xl, yb, xr, yt);
+                  }
+                });
 }
 
 // The coordinate lists of the edges' first points, with the crossings of
@@ -301,7 +306,7 @@ std::vector<PourFillShape> DecomposePourArea(const PointArray& outline) {
     }
     writer.Flush();
   }
-  for (const DeferredCell& cell : deferred) SubdivideCell(writer, cell, edges);
+  for (const DeferredCell& cell : deferred) FillCell(writer, cell, edges);
   triangles.assign(1, TriangleRecord{});
   return shapes;
 }
@@ -361,7 +366,7 @@ std::vector<PourFillShape> DecomposeOutsideAreas(const std::vector<PointArray>& 
     }
     writer.Flush();
   }
-  for (const DeferredCell& cell : refine) SubdivideOutsideCell(writer, cell, edges);
+  for (const DeferredCell& cell : refine) FillOutsideCell(writer, cell, edges);
   triangles.assign(1, TriangleRecord{});
   return shapes;
 }
