@@ -47,10 +47,6 @@ void DiscardCandidate(Engine& e, int32_t pin, const std::vector<Segment>& entere
   n.flags &= ~kNodeCandidate;
 }
 
-void SetHeaderPin(Engine& e, int32_t pin) {
-  if (e.conflicts.Entries()) e.conflicts.Entries()[0].node = pin;
-}
-
 int32_t NewItem(RouterState& r) {
   if (r.profileCount >= kProfileItems) return 0;
   return ++r.profileCount;
@@ -252,6 +248,10 @@ class Legaliser {
 };
 
 }  // namespace
+
+void SetHeaderPin(Engine& e, int32_t pin) {
+  if (e.conflicts.Entries()) e.conflicts.Entries()[0].node = pin;
+}
 
 bool BuildClearanceProfile(Engine& e, const Segment& segment, int32_t probeWidth) {
   RouterState& r = e.router;

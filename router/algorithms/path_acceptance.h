@@ -17,6 +17,9 @@ struct Engine;
 // pending.
 bool AcceptPath(Engine& e, int32_t pin, int32_t& accepted);
 bool LegalisePath(Engine& e, int32_t pin);
+// Records the pin whose path is being changed in the conflict buffer's
+// header (0: none).
+void SetHeaderPin(Engine& e, int32_t pin);
 // The clearance profile of the segment (its width the path's) from the
 // current classification; false with 204/115 when the table is full.
 bool BuildClearanceProfile(Engine& e, const Segment& segment, int32_t probeWidth);

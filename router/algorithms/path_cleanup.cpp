@@ -193,19 +193,23 @@ namespace {
 // The stepped detour through the clearance profile of one segment.
 class StepDetour {
  public:
-  StepDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin) : e_(e), r_(e.router), pin_(pin), cur_(cur) {
+  // A widening detour has the width given; else the net's width.
+  StepDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin, const WidthDetour* widening = nullptr)
+      : e_(e), r_(e.router), pin_(pin), cur_(cur), nxt_(nxt), widening_(widening) {
     const Vertex& a = e.vertices[cur];
     const Vertex& b = e.vertices[nxt];
     start_ = PointOf(a);
     d_ = DirectionBetween(a, b);
     layer_ = a.layer;
-    w_ = e.nets.Has(e.nodes[pin].net) ? e.nets[e.nodes[pin].net].width : 0;
+    w_ = widening ? widening->width : e.nets.Has(e.nodes[pin].net) ? e.nets[e.nodes[pin].net].width : 0;
     eh_ = CeilHalf(w_) + r_.workingClearance;
   }
 
   int32_t Run() {
     int32_t it = r_.profileFirst;
     if (!it) return 0;
+    // A widened segment too short for the band keeps its width: no chain.
+    if (widening_ && Manhattan(start_, PointOf(e_.vertices[nxt_])) < 2 * int64_t{eh_}) return 1;
     int64_t f = r_.detourStart;
     int32_t lo = r_.profile[it].leftLimit, hi = r_.profile[it].rightLimit;
     const int64_t two = 2 * int64_t{eh_};
@@ -223,7 +227,7 @@ class StepDetour {
         lo = std::max({lo, bl, I.leftLimit});
         hi = std::min({hi, bh, I.rightLimit});
         if (u - f >= two && int64_t{I.alongEnd} - I.alongStart >= two) {
-          if (!Shove(f, u, hi, lo)) return 0;
+          if (!Blocked(f, u, hi, lo)) return 0;
           lo = I.leftLimit;
           hi = I.rightLimit;
           f = u;
@@ -248,7 +252,7 @@ class StepDetour {
           lo = bl;
           hi = bh;
           if (narrow(bl, bh) && int64_t{I.alongEnd} - I.alongStart >= 2 * two) {
-            if (!Shove(m, int64_t{I.alongEnd} + eh_, bh, bl)) return 0;
+            if (!Blocked(m, int64_t{I.alongEnd} + eh_, bh, bl)) return 0;
             lo = I.leftLimit;
             hi = I.rightLimit;
             f = int64_t{I.alongEnd} + eh_;
@@ -260,7 +264,11 @@ class StepDetour {
       hi = std::min(hi, I.rightLimit);
     }
     if (!narrow(lo, hi)) return Append(f, r_.detourEnd, hi < eh_ || lo > -eh_ ? Offset(hi, lo) : 0) ? 1 : 0;
-    return Shove(f, int64_t{r_.detourEnd} + 1, hi, lo) ? 1 : 0;
+    if (!widening_) return Shove(f, int64_t{r_.detourEnd} + 1, hi, lo) ? 1 : 0;
+    // A widening's last narrow stretch ends at the segment's end: one unit
+    // beyond it would move the end vertex off the next segment's axis.
+    return (widening_->push && Shove(f, int64_t{r_.detourEnd} + 1, hi, lo)) || Narrow(f, r_.detourEnd) ? 1
+                                                                                                       : 0;
   }
 
  private:
@@ -279,6 +287,22 @@ class StepDetour {
       hi = std::min(hi, r_.profile[it].rightLimit);
     }
     return {lo, hi};
+  }
+
+  // Where a widening finds no room and pushes nothing, the stretch stays on
+  // the axis with the old width; the next stretches have the new one again.
+  bool Narrow(int64_t s, int64_t t) {
+    if (!e_.error.ClearNonFatalError()) return false;
+    const int32_t wide = w_;
+    w_ = widening_->narrow;
+    const bool ok = Append(s, t, 0);
+    w_ = wide;
+    return ok;
+  }
+
+  bool Blocked(int64_t s, int64_t t, int32_t hi, int32_t lo) {
+    if (!widening_) return Shove(s, t, hi, lo);
+    return (widening_->push && Shove(s, t, hi, lo)) || Narrow(s, t);
   }
 
   bool Append(int64_t s, int64_t t, int32_t v) {
@@ -312,7 +336,8 @@ class StepDetour {
 
   Engine& e_;
   RouterState& r_;
-  int32_t pin_, cur_;
+  int32_t pin_, cur_, nxt_;
+  const WidthDetour* widening_;
   Point start_{};
   int32_t d_ = 0, layer_ = 0, w_ = 0, eh_ = 0;
 };
@@ -321,6 +346,10 @@ class StepDetour {
 
 int32_t BuildStepDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin) {
   return StepDetour(e, cur, nxt, pin).Run();
+}
+
+int32_t BuildWidthDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin, const WidthDetour& widths) {
+  return StepDetour(e, cur, nxt, pin, &widths).Run();
 }
 
 void TidyAndCommit(Engine& e, int32_t pin) {

@@ -1,11 +1,16 @@
 #include "router/algorithms/trace_widths.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
+#include "router/algorithms/conflict_sides.h"
 #include "router/algorithms/path_acceptance.h"
 #include "router/algorithms/path_cleanup.h"
 #include "router/algorithms/path_steps.h"
+#include "router/algorithms/via_reduction.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
 #include "router/engine/path_tidying.h"
 
@@ -14,6 +19,8 @@ namespace lrt {
 namespace {
 
 constexpr int32_t kCheckTolerance = 7;
+constexpr int32_t kDefaultWorkingClearance = 25400;
+constexpr int32_t kProbeMargin = 63500;
 
 int32_t NetWidth(const Engine& e, int32_t pin) {
   const int32_t net = e.nodes[pin].net;
@@ -23,6 +30,8 @@ int32_t NetWidth(const Engine& e, int32_t pin) {
 Segment SegmentOf(const Vertex& a, const Vertex& b, int32_t width) {
   return {a.x, a.y, b.x, b.y, width, DirectionBetween(PointOf(a), PointOf(b)) | (a.layer << kLayerShift)};
 }
+
+bool SharesAxis(const Vertex& a, const Vertex& b) { return a.x == b.x || a.y == b.y; }
 
 // The smallest inner width, or the net's width when the path's widths are
 // uniform; at least the net's width.
@@ -42,29 +51,201 @@ int32_t NarrowingFloor(const Engine& e, int32_t pin) {
   return std::max(floor, net);
 }
 
-// Every segment whose widened copy keeps the clearance takes the new width;
-// one that afterwards comes too near another net falls back.
-bool WidenPath(Engine& e, int32_t pin, int32_t key) {
-  VertexStore& s = e.vertices;
-  const int32_t clearance = e.params.clearance ? e.params.clearance : 25400;
-  const int32_t net = NetWidth(e, pin);
-  int32_t m = MinPathWidth(e, pin);
-  if (m < net || m == 0) m = net;
-  const int32_t wide = std::min<int64_t>(int64_t{m} + ExpandStep(e, m), kWidestTrace);
-  for (int32_t b = e.nodes[pin].routedPath; b;) {
-    const int32_t next = s.NextLiveVertex(b);
-    if (!next) break;
-    if ((key == 0 || key == b) && wide > s[b].width) {
-      const int32_t old = s[b].width;
-      const Segment wider = SegmentOf(s[b], s[next], wide + 2 * clearance);
-      s[b].width = wide;
-      if (!SegmentHasRoom(e, wider, pin)) s[b].width = old;
-      e.error = {};
-      const Segment check = SegmentOf(s[b], s[next], s[b].width + 2 * clearance - kCheckTolerance);
-      if (s[b].width != old && !SegmentHasRoom(e, check, pin)) s[b].width = net < s[b].width / 2 ? old : net;
-      e.error = {};
+// True when the probe around the segment meets nothing of another net. A
+// probe that cannot be completed counts as a meeting.
+bool ClearOfOtherNets(Engine& e, int32_t pin, Segment probe) {
+  if (!CollectLayerConflicts(e, probe)) {
+    e.error.ClearNonFatalError();
+    return false;
+  }
+  const int32_t net = e.nodes[pin].net;
+  const ConflictEntry* c = e.conflicts.LayerEntries();
+  for (int32_t i = 1; i <= e.conflicts.layerCount; ++i)
+    if (c[i].node != pin && !(net && e.nodes[c[i].node].net == net)) return false;
+  return true;
+}
+
+// One widening of the pin's routed path, which is a copy of the old one:
+// each segment takes the new width where the clearance profile leaves room,
+// moved sideways when the axis is not free, or in stepped pieces where only
+// part of it has room.
+class Widening {
+ public:
+  Widening(Engine& e, int32_t pin) : e_(e), r_(e.router), s_(e.vertices), pin_(pin) {}
+
+  bool Run(int32_t key) {
+    if (r_.workingClearance == 0) r_.workingClearance = kDefaultWorkingClearance;
+    const int32_t net = NetWidth(e_, pin_);
+    int32_t m = MinPathWidth(e_, pin_);
+    if (m < net || m == 0) m = net;
+    wide_ = static_cast<int32_t>(std::min<int64_t>(int64_t{m} + ExpandStep(e_, m), kWidestTrace));
+    // The probe reaches far enough for the wider of the two widths, so that
+    // a large step can be taken where nothing is near.
+    probe_ = 4 * (std::max(m, wide_) + 2 * r_.workingClearance + kProbeMargin);
+    for (int32_t b = first(); b;) {
+      const int32_t e = s_.NextLiveVertex(b);
+      if (!e) break;
+      // A segment at least as wide as the new width is left as it is.
+      if ((key == 0 || key == b) && wide_ > s_[b].width && !WidenSegment(b, e)) return false;
+      b = e;
     }
-    b = next;
+    return s_.MovedPathsOrthogonal(e_.nodes, pin_);
+  }
+
+ private:
+  int32_t first() const { return e_.nodes[pin_].routedPath; }
+  bool IsEnd(int32_t v) const { return v == first() || !s_.NextLiveVertex(v); }
+
+  bool WidenSegment(int32_t b, int32_t e) {
+    old_ = s_[b].width;
+    const Segment seg = SegmentOf(s_[b], s_[e], wide_);
+    // The detour starts at the segment's own start, also after segments that
+    // were left as they are.
+    r_.lastVertex = b;
+    r_.lastAlong = r_.lastAcross = 0;
+    Segment probe = seg;
+    probe.width = probe_;
+    if (!CollectLayerConflicts(e_, probe) || !ClassifyConflicts(e_, seg, pin_)) return false;
+    if (!BuildClearanceProfile(e_, seg, probe_)) return false;
+    ProfileBand(e_, probe_ / 2);
+    s_[b].width = wide_;
+    if (!Shift(seg, b, e)) return false;
+    CheckWiderSegments(b, e);
+    return true;
+  }
+
+  // Moves the widened segment b -> e sideways where its axis is not free,
+  // or builds it in stepped pieces where the band is too narrow.
+  bool Shift(const Segment& seg, int32_t b, int32_t e) {
+    const int32_t wc = r_.workingClearance, half = CeilHalf(wide_) + wc;
+    const int32_t d = DirectionOf(seg);
+    r_.detourStart = r_.lastAlong;
+    r_.detourEnd = r_.profileEnd - half;
+    r_.detourDirection = d;
+    if (int64_t{r_.bandCeiling} - r_.bandFloor < int64_t{wide_} + 2 * wc) {
+      if (!e_.params.segmentationSwitch) {
+        s_[b].width = old_;
+        return true;
+      }
+      r_.detourHead = r_.detourTail = 0;
+      if (BuildWidthDetour(e_, b, e, pin_, {wide_, old_, e_.params.shiftSwitch != 0})) {
+        SpliceWidthDetour(b, e);
+      } else {
+        s_[b].width = old_;
+        FreeVertexChain(e_, r_.detourHead);
+        r_.detourHead = r_.detourTail = 0;
+      }
+      return e_.error.ClearNonFatalError();
+    }
+    if (r_.bandCeiling >= half && r_.bandFloor <= -half) return true;
+    if (!e_.params.shiftSwitch && (b == first() || !s_.NextLiveVertex(e))) {
+      s_[b].width = old_;
+      return true;
+    }
+    const int32_t shift =
+        std::abs(r_.bandCeiling) < std::abs(r_.bandFloor) ? r_.bandCeiling - half : r_.bandFloor + half;
+    const int32_t across = shift >= 1 ? d - 2 : d + 2, steps = std::abs(shift);
+    const Point start{seg.x0, seg.y0};
+    const auto place = [&](int32_t v, int64_t along, bool after) {
+      if (!s_[v].viaType && !IsEnd(v)) {
+        const Point p = MoveAlong(PointOf(s_[v]), across, steps);
+        s_[v].x = p.x;
+        s_[v].y = p.y;
+        return true;
+      }
+      const Point p = MoveAlong(MoveAlong(start, d, along), across, steps);
+      const int32_t n = after ? s_.InsertVertexAfter(v, p.x, p.y, 0, wide_, s_[b].layer)
+                              : s_.InsertVertexBefore(v, p.x, p.y, 0, wide_, s_[b].layer);
+      if (n) s_[n].flags = kVertexNew;
+      return n != 0;
+    };
+    return place(b, r_.detourStart, true) && place(e, r_.detourEnd, false);
+  }
+
+  // Links the stepped chain between b and e; b and e take the chain's ends
+  // unless they are vias or the path's ends.
+  void SpliceWidthDetour(int32_t b, int32_t e) {
+    const int32_t head = r_.detourHead, tail = r_.detourTail;
+    r_.detourHead = r_.detourTail = 0;
+    if (!head || !tail || !SharesAxis(s_[b], s_[head]) || !SharesAxis(s_[e], s_[tail])) {
+      s_[b].width = old_;
+      FreeVertexChain(e_, head);
+      return;
+    }
+    NodeEntry& n = e_.nodes[pin_];
+    const bool vertical = s_[b].x == s_[e].x;
+    const bool moveB = !s_[b].viaType && !IsEnd(b), moveE = !s_[e].viaType && !IsEnd(e);
+    s_[b].next = head;
+    s_[head].prev = b;
+    s_[b].width = s_[head].width;
+    s_[tail].next = e;
+    s_[e].prev = tail;
+    s_[tail].width = s_[e].width;
+    if (moveB) {
+      s_[b].x = s_[head].x;
+      s_[b].y = s_[head].y;
+      s_.RemoveVertex(head, n);
+    }
+    if (!moveE) return;
+    if (SharesAxis(s_[e], s_[tail])) {
+      s_[e].x = s_[tail].x;
+      s_[e].y = s_[tail].y;
+      s_.RemoveVertex(tail, n);
+    } else if (vertical) {
+      s_[e].x = s_[tail].x;
+    } else {
+      s_[e].y = s_[tail].y;
+    }
+  }
+
+  // Every piece from b up to e that comes nearer than the clearance (less a
+  // small tolerance) to another net falls back to the old width, or to the
+  // net's width when that is at least half of the piece's.
+  void CheckWiderSegments(int32_t b, int32_t e) {
+    const int32_t net = NetWidth(e_, pin_);
+    for (int32_t a = b; a && a != e; a = s_.NextLiveVertex(a)) {
+      const int32_t n = s_.NextLiveVertex(a);
+      if (!n) break;
+      if (ClearOfOtherNets(e_, pin_,
+                           SegmentOf(s_[a], s_[n], s_[a].width + 2 * e_.params.clearance - kCheckTolerance)))
+        continue;
+      s_[a].width = net < s_[a].width / 2 ? old_ : net;
+    }
+  }
+
+  Engine& e_;
+  RouterState& r_;
+  VertexStore& s_;
+  int32_t pin_;
+  int32_t wide_ = 0, old_ = 0, probe_ = 0;
+};
+
+struct PieceKey {
+  int32_t x0, y0, x1, y1, width, layer;
+  bool operator==(const PieceKey&) const = default;
+};
+
+std::vector<PieceKey> Pieces(const Engine& e, int32_t first) {
+  std::vector<PieceKey> pieces;
+  const VertexStore& s = e.vertices;
+  for (int32_t v = first, n = s.NextLiveVertex(v); n; v = n, n = s.NextLiveVertex(n))
+    pieces.push_back({s[v].x, s[v].y, s[n].x, s[n].y, s[v].width, s[v].layer});
+  return pieces;
+}
+
+// Every piece of the new path that the old one did not have keeps the
+// clearance to every other net: the last word on a widening, whatever the
+// shifts and fallbacks left behind.
+bool NewPiecesKeepClearance(Engine& e, int32_t pin, int32_t old) {
+  const std::vector<PieceKey> before = Pieces(e, old);
+  const VertexStore& s = e.vertices;
+  const int32_t first = e.nodes[pin].routedPath;
+  for (int32_t v = first, n = s.NextLiveVertex(v); n; v = n, n = s.NextLiveVertex(n)) {
+    const PieceKey piece{s[v].x, s[v].y, s[n].x, s[n].y, s[v].width, s[v].layer};
+    if (std::find(before.begin(), before.end(), piece) != before.end()) continue;
+    if (!ClearOfOtherNets(e, pin,
+                          SegmentOf(s[v], s[n], s[v].width + 2 * e.params.clearance - kCheckTolerance)))
+      return false;
   }
   return true;
 }
@@ -90,22 +271,42 @@ int32_t MinPathWidth(const Engine& e, int32_t pin) {
 
 bool ExpandPathWidth(Engine& e, int32_t pin, int32_t vertex) {
   if (!e.nodes.Has(pin) || !e.nodes[pin].routedPath || (e.nodes[pin].flags & kNodeFixed)) return true;
+  VertexStore& s = e.vertices;
   e.router.workingClearance = e.params.clearance;
-  e.vertices.ClearMovedPins();
+  s.ClearMovedPins();
+  SetHeaderPin(e, pin);
+  // The old path leaves the grid and is kept aside; the pin is widened on a
+  // copy, and the old path comes back when anything fails.
+  RemovePathFromGrid(e, pin);
+  const int32_t old = e.nodes[pin].routedPath;
+  e.nodes[pin].routedPath = 0;
+  const auto restore = [&] {
+    s.RevertMovedPins(e.nodes);
+    RegridMovedPins(e);
+    s.FreePinPath(e.nodes[pin]);
+    e.nodes[pin].routedPath = old;
+    InsertPathIntoGrid(e, pin);
+    SetHeaderPin(e, 0);
+    return e.error.ClearNonFatalError();
+  };
+  if (!CopyLiftedPath(e, pin, old)) return restore();
   int32_t key = 0;
   if (vertex) {
     key = vertex;
-    for (int32_t v = e.nodes[pin].routedPath; v; v = e.vertices.NextLiveVertex(v))
-      if (e.vertices[v].x == e.vertices[vertex].x && e.vertices[v].y == e.vertices[vertex].y) {
+    for (int32_t v = e.nodes[pin].routedPath; v; v = s.NextLiveVertex(v))
+      if (s[v].x == s[vertex].x && s[v].y == s[vertex].y) {
         key = v;
         break;
       }
   }
-  // The widths change in place; the grid holds the path's cells by node, so
-  // it is entered again with the new widths.
-  RemovePathFromGrid(e, pin);
-  WidenPath(e, pin, key);
+  if (!Widening(e, pin).Run(key) || !NewPiecesKeepClearance(e, pin, old)) return restore();
+  SetHeaderPin(e, 0);
+  MarkRedundantVertices(e, pin);
+  s.CommitPinPaths(e.nodes[pin]);
   InsertPathIntoGrid(e, pin);
+  FreeVertexChain(e, old);
+  CleanUpMovedPaths(e);
+  RegridMovedPins(e);
   return e.error.ClearNonFatalError();
 }
 

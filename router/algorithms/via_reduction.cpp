@@ -160,20 +160,37 @@ int32_t NetViaType(const Engine& e, int32_t pin) {
   return e.nets.Has(net) ? e.nets[net].viaType : 0;
 }
 
-// The lifted chain copied as the pin's new routed path, every vertex a
-// candidate of width 1; false when a vertex cannot be had.
+}  // namespace
+
 bool CopyLiftedPath(Engine& e, int32_t pin, int32_t lifted) {
-  NodeEntry& n = e.nodes[pin];
-  const Vertex& f = e.vertices[lifted];
-  int32_t v = e.vertices.StartPinPath(n, f.x, f.y, 0, 1, f.layer);
+  VertexStore& s = e.vertices;
+  const auto keep = [&](int32_t copy, int32_t from) {
+    s[copy].zeroWidth = s[from].zeroWidth;
+    s[copy].flags = static_cast<uint8_t>(s[from].flags & kVertexProtected);
+  };
+  int32_t v = s.StartPinPath(e.nodes[pin], s[lifted].x, s[lifted].y, 0, s[lifted].width, s[lifted].layer);
   if (!v) return false;
-  for (int32_t w = e.vertices.NextLiveVertex(lifted); w; w = e.vertices.NextLiveVertex(w)) {
-    const Vertex& x = e.vertices[w];
-    v = e.vertices.InsertVertexAfter(v, x.x, x.y, x.viaType, 1, x.layer);
+  keep(v, lifted);
+  for (int32_t w = s.NextLiveVertex(lifted); w; w = s.NextLiveVertex(w)) {
+    v = s.InsertVertexAfter(v, s[w].x, s[w].y, s[w].viaType, s[w].width, s[w].layer);
     if (!v) {
-      e.vertices.FreePinPath(e.nodes[pin]);
+      s.FreePinPath(e.nodes[pin]);
       return false;
     }
+    keep(v, w);
+  }
+  return true;
+}
+
+namespace {
+
+// The lifted chain copied as the pin's new routed path, every vertex a
+// candidate of width 1; false when a vertex cannot be had.
+bool CopyAsCandidate(Engine& e, int32_t pin, int32_t lifted) {
+  if (!CopyLiftedPath(e, pin, lifted)) return false;
+  for (int32_t v = e.nodes[pin].routedPath; v; v = e.vertices[v].next) {
+    e.vertices[v].width = 1;
+    e.vertices[v].flags = 0;
   }
   e.nodes[pin].flags |= kNodeCandidate;
   return true;
@@ -241,7 +258,7 @@ bool ReplaceStretch(Engine& e, int32_t pin, int32_t s, int32_t t, const Polyline
 // 1 a stretch was re-routed, 0 none, -1 an error.
 int32_t RerouteViaStretches(Engine& e, int32_t pin, int32_t lifted) {
   RouterState& r = e.router;
-  if (!CopyLiftedPath(e, pin, lifted)) return -1;
+  if (!CopyAsCandidate(e, pin, lifted)) return -1;
   int32_t rerouted = 0;
   int32_t s = e.nodes[pin].routedPath;
   for (int32_t stretches = 0, t = 0, layer = 0; stretches < kMostStretches; ++stretches) {
@@ -292,7 +309,7 @@ int32_t RerouteViaStretches(Engine& e, int32_t pin, int32_t lifted) {
     RemovePathFromGrid(e, pin);
     const int32_t done = e.nodes[pin].routedPath;
     e.nodes[pin].routedPath = 0;
-    if (!CopyLiftedPath(e, pin, done)) {
+    if (!CopyAsCandidate(e, pin, done)) {
       e.nodes[pin].routedPath = done;
       InsertPathIntoGrid(e, pin);
       return 1;

@@ -16,6 +16,10 @@ struct Engine;
 // path; fixed pins and pins without a routed path are left alone.
 void SimplifyRoutedPath(Engine& e, int32_t pin);
 
+// The live chain from `lifted` copied as the pin's new routed path,
+// keeping positions, vias, widths and layers; false when a vertex cannot be
+// had (the pin then has no routed path).
+bool CopyLiftedPath(Engine& e, int32_t pin, int32_t lifted);
 // True when a live vertex after the first one is a via.
 bool PathHasVia(const Engine& e, int32_t first);
 // Moves stretches of the pin's path onto the layer of the next stretch where

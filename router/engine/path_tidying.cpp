@@ -38,7 +38,10 @@ void MarkPath(VertexStore& s, int32_t head) {
     const int32_t d = s.NextLiveVertex(c);
     const int32_t f = d ? s.NextLiveVertex(d) : 0;
     if (!f) break;
-    if (PlainUnprotected(s[d]) && InLine(Direction(s[c], s[d]), Direction(s[d], s[f]))) {
+    // A bend point in line where the width changes stays: removing it would
+    // give the narrow stretch the wide one's width unchecked.
+    if (PlainUnprotected(s[d]) && s[c].width == s[d].width &&
+        InLine(Direction(s[c], s[d]), Direction(s[d], s[f]))) {
       s[d].flags |= kVertexDeleted;
       continue;
     }
@@ -157,7 +160,7 @@ void MergePathVertices(Engine& e, int32_t pin) {
       s[f].viaType = 0;
       s[d].layer = s[c].layer;
     }
-    if (!s[d].viaType && InLine(Direction(s[c], s[d]), Direction(s[d], s[f]))) {
+    if (!s[d].viaType && s[c].width == s[d].width && InLine(Direction(s[c], s[d]), Direction(s[d], s[f]))) {
       s.RemoveVertex(d, n);
       const int32_t back = s.PrevLiveVertex(c);
       c = back ? back : c;
