@@ -6,6 +6,7 @@
 
 #include "router/algorithms/conflict_sides.h"
 #include "router/algorithms/path_cleanup.h"
+#include "router/algorithms/path_cost.h"
 #include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_checks.h"
 #include "router/engine/engine.h"
@@ -358,6 +359,9 @@ bool AcceptPath(Engine& e, int32_t pin, int32_t& accepted) {
     accepted = 1;
     return true;
   }
+  // The optimisation keeps a new path only when it is strictly cheaper than
+  // the one it replaces.
+  if (r.optimisation && r.referenceCost && PathCost(e, pin) >= r.referenceCost) return refuse(entered);
   NodeEntry& n = e.nodes[pin];
   n.flags &= ~kNodeCandidate;
   // The candidate's original cells go; the committed path enters its own.

@@ -130,6 +130,43 @@ bool ViasClear(Engine& e, int32_t pin) {
   return true;
 }
 
+// The fanout of one end of a connection as it was before the connection is
+// routed again: the SMD chain may drop it as superfluous, or fan the end out
+// anew, for a path that is then not kept.
+struct FanoutBefore {
+  int32_t pin = 0, copy = 0;
+  uint32_t flag = 0;
+  bool copied = false;
+};
+
+FanoutBefore KeepFanout(Engine& e, int32_t pin) {
+  FanoutBefore before{pin, 0, 0, true};
+  if (!e.nodes.Has(pin)) return {};
+  NodeEntry& n = e.nodes[pin];
+  before.flag = n.flags & kNodeFanout;
+  if (!n.fanoutPath) return before;
+  const int32_t routed = n.routedPath;
+  n.routedPath = 0;
+  before.copied = CopyLiftedPath(e, pin, n.fanoutPath);
+  before.copy = e.nodes[pin].routedPath;
+  e.nodes[pin].routedPath = routed;
+  if (!before.copied) e.error = {};
+  return before;
+}
+
+// The end's fanout as it was; the one it has now goes.
+void PutFanoutBack(Engine& e, const FanoutBefore& before) {
+  if (!before.copied) return;
+  NodeEntry& n = e.nodes[before.pin];
+  if (n.fanoutPath) RemoveFanoutPath(e, before.pin);
+  n.fanoutPath = before.copy;
+  n.flags = (n.flags & ~kNodeFanout) | before.flag;
+  if (n.fanoutPath) {
+    InsertFanoutIntoGrid(e, before.pin);
+    RedrawPathsAtPin(e, before.pin);
+  }
+}
+
 }  // namespace
 
 int32_t LRT_ViaReduceFirst(int32_t* routed, int32_t* done) {
@@ -252,12 +289,7 @@ int32_t LRT_TestNextTrace(int32_t* routed, int32_t* done) {
           RemovePathFromGrid(e, p);
           e.vertices.FreePinPath(e.nodes[p]);
         }
-        if (w > kept) {
-          const int32_t step = e.params.expandRelative
-                                   ? (e.params.expandDivisor ? w / e.params.expandDivisor : 0)
-                                   : e.params.expandStep;
-          e.nets[n.net].width = std::max(kept, w - step);
-        }
+        if (w > kept) e.nets[n.net].width = std::max(kept, w - ExpandStep(e, w));
         if (!RouteConnection(e, p, r)) {
           if (e.error.IsFatalReason()) {
             restore();
@@ -289,6 +321,7 @@ int32_t LRT_InitForOptimization() {
       return 0;
     }
     e.passCursor = NextWithPath(e, e.orderHead, false);
+    e.currentConnection = e.passCursor;
     return 1;
   });
 }
@@ -312,6 +345,7 @@ int32_t LRT_OptimizationNextPair(int32_t* done) {
       RemovePathFromGrid(e, p);
       const int32_t old = e.nodes[p].routedPath;
       e.nodes[p].routedPath = 0;
+      const FanoutBefore ends[] = {KeepFanout(e, p), KeepFanout(e, e.nodes[p].partner)};
       int32_t routed = 0;
       if (!RouteConnection(e, p, routed)) {
         e.error = {};
@@ -327,11 +361,13 @@ int32_t LRT_OptimizationNextPair(int32_t* done) {
       e.error = {};
       if (routed && e.nodes[p].routedPath) {
         FreeVertexChain(e, old);
+        for (const FanoutBefore& end : ends) FreeVertexChain(e, end.copy);
       } else {
         if (e.nodes[p].routedPath) {
           RemovePathFromGrid(e, p);
           e.vertices.FreePinPath(e.nodes[p]);
         }
+        for (const FanoutBefore& end : ends) PutFanoutBack(e, end);
         e.nodes[p].routedPath = old;
         InsertPathIntoGrid(e, p);
         DrawPinPaths(e, p);
@@ -340,6 +376,7 @@ int32_t LRT_OptimizationNextPair(int32_t* done) {
       r.optimisation = false;
     }
     e.passCursor = NextWithPath(e, e.nodes[p].nextInOrder, false);
+    e.currentConnection = e.passCursor;
     if (!e.passCursor) {
       r.optimisation = false;
       return Finish(e, done);

@@ -1,0 +1,149 @@
+// The optimisation pass on a board of one connection between two
+// through-hole pins, routed by the run control's routing: a re-route that
+// costs exactly what the routed path costs is refused and the very old path
+// stays; a laid detour is replaced by a cheaper path.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "router/algorithms/connection_router.h"
+#include "router/algorithms/path_cost.h"
+#include "router/engine/bucket_grid.h"
+#include "router/engine/exports.h"
+#include "tests/router/algorithms/clearance_check.h"
+#include "tests/router/engine/board_fixture.h"
+
+namespace {
+
+using lrt::Point;
+using lrt_test::EngineBoard;
+
+constexpr int32_t kClearance = 2540, kWidth = 2540;
+constexpr Point kFrom{2000000, 2000000}, kTo{2300000, 2200000};
+
+struct Bend {
+  int32_t x, y, via, layer;
+  bool operator==(const Bend&) const = default;
+};
+
+// Pin A's connection to pin B, the only one of the routing order, routed by
+// the connection router; small weights keep every cost far from saturation.
+class Optimisation : public EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    Package(1, {{0, 0}}, {RoundPadStack(20000, {2, 29}, 10000)});
+    Component(1, 1, kFrom.x, kFrom.y);
+    Component(2, 1, kTo.x, kTo.y);
+    Net(1, "N1", {{1, 1}, {2, 1}});
+    Outline(0, 0, 4000000, 4000000);
+    EnableLayers({2, 29});
+    ASSERT_TRUE(Load());
+    lrt::Engine& e = E();
+    int32_t pins[3] = {};
+    for (int32_t node = 1; node <= e.nodeCount; ++node)
+      if (e.nodes[node].component == 1 || e.nodes[node].component == 2) pins[e.nodes[node].component] = node;
+    pin_ = pins[1];
+    ASSERT_TRUE(pin_ && pins[2]);
+    e.params.clearance = kClearance;
+    e.params.preferredAxis[2] = 1;
+    e.params.preferredAxis[29] = 2;
+    e.params.wrongLimit = 100000;
+    e.params.weightAlong = 1;
+    e.params.weightAcross = 2;
+    e.params.weightVia = 1000;
+    e.nets[e.nodes[pin_].net].width = kWidth;
+    e.nets[e.nodes[pin_].net].layerMask = (1 << 2) | (1 << 29);
+    e.nets[e.nodes[pin_].net].viaType = 1;
+    for (int32_t layer : {2, 29, lrt::kViaDiameterWord}) e.viaTypes[1].word[layer] = 20000;
+    e.nodes[pin_].partner = pins[2];
+    e.nodes[pins[2]].partner = 0;
+    e.orderHead = pin_;
+    e.nodes[pin_].nextInOrder = 0;
+    ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+    ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+    int32_t routed = 0;
+    ASSERT_TRUE(lrt::RouteConnection(e, pin_, routed));
+    ASSERT_EQ(routed, 1);
+    e.work.FreeRouteWorkBuffers();
+    e.conflicts.FreeConflictBuffers();
+  }
+
+  std::vector<Bend> Path() const {
+    const lrt::VertexStore& s = E().vertices;
+    std::vector<Bend> bends;
+    for (int32_t v = E().nodes[pin_].routedPath; v; v = s.NextLiveVertex(v))
+      bends.push_back({s[v].x, s[v].y, s[v].viaType, s[v].layer});
+    return bends;
+  }
+
+  static void Optimise() {
+    int32_t done = 0;
+    ASSERT_EQ(LRT_InitForOptimization(), 1);
+    while (!done) ASSERT_EQ(LRT_OptimizationNextPair(&done), 1);
+  }
+
+  int32_t Cost() const {
+    lrt::Engine& e = E();
+    EXPECT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+    const int32_t cost = lrt::PathCost(e, pin_);
+    e.conflicts.FreeConflictBuffers();
+    return cost;
+  }
+
+  int32_t pin_ = 0;
+};
+
+TEST_F(Optimisation, ARerouteOfEqualCostIsRefusedAndTheOldPathStays) {
+  lrt::Engine& e = E();
+  // The first pass replaces the router's first path, which runs across both
+  // layers' axes, by the cheapest; the second finds nothing cheaper.
+  Optimise();
+  const std::vector<Bend> cheapest = Path();
+  const int32_t head = e.nodes[pin_].routedPath, cost = Cost();
+  Optimise();
+  EXPECT_EQ(e.nodes[pin_].routedPath, head);
+  EXPECT_EQ(Path(), cheapest);
+  // Yet the router had a path of exactly that cost: with a reference one
+  // above it, the connection routed again takes it.
+  lrt::RemovePathFromGrid(e, pin_);
+  e.vertices.FreePinPath(e.nodes[pin_]);
+  ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+  ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  e.router.optimisation = true;
+  e.router.referenceCost = cost + 1;
+  int32_t routed = 0;
+  ASSERT_TRUE(lrt::RouteConnection(e, pin_, routed));
+  e.router.optimisation = false;
+  e.work.FreeRouteWorkBuffers();
+  e.conflicts.FreeConflictBuffers();
+  ASSERT_EQ(routed, 1);
+  EXPECT_EQ(Cost(), cost);
+}
+
+TEST_F(Optimisation, ALaidDetourIsReplacedByACheaperPath) {
+  lrt::Engine& e = E();
+  const int32_t routedCost = Cost();
+  lrt::RemovePathFromGrid(e, pin_);
+  e.vertices.FreePinPath(e.nodes[pin_]);
+  // Out below the start, across on the bottom layer, up to the end.
+  const std::vector<Bend> detour{{kFrom.x, kFrom.y, 0, 2},
+                                 {kFrom.x - 500000, kFrom.y, 1, 29},
+                                 {kFrom.x - 500000, kFrom.y - 500000, 1, 2},
+                                 {kTo.x + 500000, kFrom.y - 500000, 1, 29},
+                                 {kTo.x + 500000, kTo.y, 1, 2},
+                                 {kTo.x, kTo.y, 0, 2}};
+  lrt::NodeEntry& n = e.nodes[pin_];
+  int32_t v = e.vertices.StartPinPath(n, detour[0].x, detour[0].y, 0, kWidth, detour[0].layer);
+  for (std::size_t i = 1; i < detour.size(); ++i)
+    v = e.vertices.InsertVertexAfter(v, detour[i].x, detour[i].y, detour[i].via, kWidth, detour[i].layer);
+  ASSERT_NE(v, 0);
+  ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin_));
+  ASSERT_GT(Cost(), routedCost);
+  Optimise();
+  EXPECT_NE(Path(), detour);
+  EXPECT_LE(Cost(), routedCost);
+  EXPECT_EQ(lrt_test::Violations(kClearance, "optimisation"), 0);
+}
+
+}  // namespace
