@@ -1,7 +1,7 @@
-// The optimisation pass on a board of one connection between two
-// through-hole pins, routed by the run control's routing: a re-route that
-// costs exactly what the routed path costs is refused and the very old path
-// stays; a laid detour is replaced by a cheaper path.
+// The optimisation pass on a board of one connection between two pins: a
+// re-route that costs exactly what the routed path costs is refused and the
+// very old path stays; a laid detour is replaced by a cheaper path; when the
+// old path stays, the ends' fanouts are as they were before the attempt.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -28,11 +28,13 @@ struct Bend {
 
 // Pin A's connection to pin B, the only one of the routing order, routed by
 // the connection router; small weights keep every cost far from saturation.
+// Through-hole pins, or SMD pins on the top layer whose net is fanned out.
 class Optimisation : public EngineBoard {
  protected:
-  void SetUp() override {
-    EngineBoard::SetUp();
-    Package(1, {{0, 0}}, {RoundPadStack(20000, {2, 29}, 10000)});
+  void SetUp() override { EngineBoard::SetUp(); }
+
+  void Build(bool smd) {
+    Package(1, {{0, 0}}, {smd ? RoundPadStack(0, {2}, 10000) : RoundPadStack(20000, {2, 29}, 10000)});
     Component(1, 1, kFrom.x, kFrom.y);
     Component(2, 1, kTo.x, kTo.y);
     Net(1, "N1", {{1, 1}, {2, 1}});
@@ -56,8 +58,11 @@ class Optimisation : public EngineBoard {
     e.nets[e.nodes[pin_].net].layerMask = (1 << 2) | (1 << 29);
     e.nets[e.nodes[pin_].net].viaType = 1;
     for (int32_t layer : {2, 29, lrt::kViaDiameterWord}) e.viaTypes[1].word[layer] = 20000;
+    e.nets[e.nodes[pin_].net].flags |= lrt::kNetFanout;
+    e.params.fan = {76200, 508000, 127000, 0, 15};
     e.nodes[pin_].partner = pins[2];
     e.nodes[pins[2]].partner = 0;
+    partner_ = pins[2];
     e.orderHead = pin_;
     e.nodes[pin_].nextInOrder = 0;
     ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
@@ -91,10 +96,23 @@ class Optimisation : public EngineBoard {
     return cost;
   }
 
-  int32_t pin_ = 0;
+  // The path laid by hand in place of the routed one.
+  void Lay(const std::vector<Bend>& bends) {
+    lrt::Engine& e = E();
+    lrt::RemovePathFromGrid(e, pin_);
+    e.vertices.FreePinPath(e.nodes[pin_]);
+    int32_t v = e.vertices.StartPinPath(e.nodes[pin_], bends[0].x, bends[0].y, 0, kWidth, bends[0].layer);
+    for (std::size_t i = 1; i < bends.size(); ++i)
+      v = e.vertices.InsertVertexAfter(v, bends[i].x, bends[i].y, bends[i].via, kWidth, bends[i].layer);
+    ASSERT_NE(v, 0);
+    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin_));
+  }
+
+  int32_t pin_ = 0, partner_ = 0;
 };
 
 TEST_F(Optimisation, ARerouteOfEqualCostIsRefusedAndTheOldPathStays) {
+  Build(false);
   lrt::Engine& e = E();
   // The first pass replaces the router's first path, which runs across both
   // layers' axes, by the cheapest; the second finds nothing cheaper.
@@ -122,10 +140,8 @@ TEST_F(Optimisation, ARerouteOfEqualCostIsRefusedAndTheOldPathStays) {
 }
 
 TEST_F(Optimisation, ALaidDetourIsReplacedByACheaperPath) {
-  lrt::Engine& e = E();
+  Build(false);
   const int32_t routedCost = Cost();
-  lrt::RemovePathFromGrid(e, pin_);
-  e.vertices.FreePinPath(e.nodes[pin_]);
   // Out below the start, across on the bottom layer, up to the end.
   const std::vector<Bend> detour{{kFrom.x, kFrom.y, 0, 2},
                                  {kFrom.x - 500000, kFrom.y, 1, 29},
@@ -133,17 +149,29 @@ TEST_F(Optimisation, ALaidDetourIsReplacedByACheaperPath) {
                                  {kTo.x + 500000, kFrom.y - 500000, 1, 29},
                                  {kTo.x + 500000, kTo.y, 1, 2},
                                  {kTo.x, kTo.y, 0, 2}};
-  lrt::NodeEntry& n = e.nodes[pin_];
-  int32_t v = e.vertices.StartPinPath(n, detour[0].x, detour[0].y, 0, kWidth, detour[0].layer);
-  for (std::size_t i = 1; i < detour.size(); ++i)
-    v = e.vertices.InsertVertexAfter(v, detour[i].x, detour[i].y, detour[i].via, kWidth, detour[i].layer);
-  ASSERT_NE(v, 0);
-  ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin_));
+  Lay(detour);
   ASSERT_GT(Cost(), routedCost);
   Optimise();
   EXPECT_NE(Path(), detour);
   EXPECT_LE(Cost(), routedCost);
   EXPECT_EQ(lrt_test::Violations(kClearance, "optimisation"), 0);
+}
+
+// Along both layers' axes with a via in the end pad: no re-route of the SMD
+// connection is cheaper, so every one is refused, also after the chain has
+// fanned both ends out; the old path comes back without those fanouts.
+TEST_F(Optimisation, TheOldPathComesBackWithTheEndsFanoutsAsTheyWere) {
+  Build(true);
+  lrt::Engine& e = E();
+  e.params.weightVia = 1;
+  Lay({{kFrom.x, kFrom.y, 0, 2}, {kTo.x, kFrom.y, 1, 29}, {kTo.x, kTo.y, 1, 29}});
+  const std::vector<Bend> before = Path();
+  const int32_t head = e.nodes[pin_].routedPath;
+  Optimise();
+  EXPECT_EQ(e.nodes[pin_].routedPath, head);
+  EXPECT_EQ(Path(), before);
+  EXPECT_EQ(e.nodes[pin_].fanoutPath, 0);
+  EXPECT_EQ(e.nodes[partner_].fanoutPath, 0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Widening of routed traces on a small board of SMD parts: a segment whose
 // axis is not free for the new width moves away from the obstacle (not at
 // the path's ends unless shifting is on), a segment with room along only
-// part of it is widened in stepped pieces, and the clearance holds after
-// each widening.
+// part of it is widened in stepped pieces, one segment picked on the board
+// is widened alone, and the clearance holds after each widening.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -154,6 +154,16 @@ TEST_F(TraceWidths, ASegmentWithRoomAlongPartOfItIsWidenedInSteppedPieces) {
     lrt::RemovePathFromGrid(e, a1_);
     e.vertices.FreePinPath(e.nodes[a1_]);
   }
+  // One segment picked on the board: only the last leg, the others keep
+  // their widths.
+  Lay(a1_, {{kLeftX, kY}, {kLeftX, kGateY}, {kRightX, kGateY}, {kRightX, kY}});
+  e.work.FreeRouteWorkBuffers();
+  e.conflicts.FreeConflictBuffers();
+  EXPECT_EQ(LRT_ExpandSingleSegment(kRightX, (kY + kGateY) / 2), 1);
+  EXPECT_EQ(Pieces(a1_), (std::vector<Piece>{{kLeftX, kY, kLeftX, kGateY, kWidth},
+                                             {kLeftX, kGateY, kRightX, kGateY, kWidth},
+                                             {kRightX, kGateY, kRightX, kY, kWide}}));
+  EXPECT_EQ(lrt_test::Violations(kClearance, "one segment"), 0);
 }
 
 }  // namespace
