@@ -1,9 +1,11 @@
-// The optimisation pass on a board of one connection between two pins: a
-// re-route that costs exactly what the routed path costs is refused and the
-// very old path stays; a laid detour is replaced by a cheaper path; when the
-// old path stays, the ends' fanouts are as they were before the attempt.
+// The test and optimisation passes on a board of one connection between two
+// pins. Optimisation: a re-route that costs exactly what the routed path
+// costs is refused and the very old path stays; a laid detour is replaced by
+// a cheaper path; when the old path stays, the ends' fanouts are as they were
+// before the attempt. Test pass: a via on a pad of its own net is re-routed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "router/algorithms/connection_router.h"
@@ -29,7 +31,7 @@ struct Bend {
 // Pin A's connection to pin B, the only one of the routing order, routed by
 // the connection router; small weights keep every cost far from saturation.
 // Through-hole pins, or SMD pins on the top layer whose net is fanned out.
-class Optimisation : public EngineBoard {
+class ImprovementPasses : public EngineBoard {
  protected:
   void SetUp() override { EngineBoard::SetUp(); }
 
@@ -111,7 +113,7 @@ class Optimisation : public EngineBoard {
   int32_t pin_ = 0, partner_ = 0;
 };
 
-TEST_F(Optimisation, ARerouteOfEqualCostIsRefusedAndTheOldPathStays) {
+TEST_F(ImprovementPasses, ARerouteOfEqualCostIsRefusedAndTheOldPathStays) {
   Build(false);
   lrt::Engine& e = E();
   // The first pass replaces the router's first path, which runs across both
@@ -139,7 +141,7 @@ TEST_F(Optimisation, ARerouteOfEqualCostIsRefusedAndTheOldPathStays) {
   EXPECT_EQ(Cost(), cost);
 }
 
-TEST_F(Optimisation, ALaidDetourIsReplacedByACheaperPath) {
+TEST_F(ImprovementPasses, ALaidDetourIsReplacedByACheaperPath) {
   Build(false);
   const int32_t routedCost = Cost();
   // Out below the start, across on the bottom layer, up to the end.
@@ -160,7 +162,7 @@ TEST_F(Optimisation, ALaidDetourIsReplacedByACheaperPath) {
 // Along both layers' axes with a via in the end pad: no re-route of the SMD
 // connection is cheaper, so every one is refused, also after the chain has
 // fanned both ends out; the old path comes back without those fanouts.
-TEST_F(Optimisation, TheOldPathComesBackWithTheEndsFanoutsAsTheyWere) {
+TEST_F(ImprovementPasses, TheOldPathComesBackWithTheEndsFanoutsAsTheyWere) {
   Build(true);
   lrt::Engine& e = E();
   e.params.weightVia = 1;
@@ -172,6 +174,27 @@ TEST_F(Optimisation, TheOldPathComesBackWithTheEndsFanoutsAsTheyWere) {
   EXPECT_EQ(Path(), before);
   EXPECT_EQ(e.nodes[pin_].fanoutPath, 0);
   EXPECT_EQ(e.nodes[partner_].fanoutPath, 0);
+}
+
+TEST_F(ImprovementPasses, TheTestPassReroutesAPathWhoseViaSitsOnAPadOfItsNet) {
+  Build(false);
+  lrt::Engine& e = E();
+  // The via overlaps the start pin's pad.
+  Lay({{kFrom.x, kFrom.y, 0, 2},
+       {kFrom.x + 5000, kFrom.y, 1, 29},
+       {kFrom.x + 5000, kTo.y, 1, 2},
+       {kTo.x, kTo.y, 0, 2}});
+  int32_t routed = 0, done = 0;
+  ASSERT_EQ(LRT_PrepareFirstNodeForTest(), 1);
+  while (!done) ASSERT_EQ(LRT_TestNextTrace(&routed, &done), 1);
+  EXPECT_EQ(routed, 1);
+  const std::vector<Bend> path = Path();
+  ASSERT_FALSE(path.empty());
+  for (std::size_t i = 1; i < path.size(); ++i)
+    EXPECT_FALSE(path[i].via && std::abs(path[i].x - kFrom.x) < 30000 &&
+                 std::abs(path[i].y - kFrom.y) < 30000)
+        << path[i].x << "," << path[i].y;
+  EXPECT_EQ(lrt_test::Violations(kClearance, "test pass"), 0);
 }
 
 }  // namespace
