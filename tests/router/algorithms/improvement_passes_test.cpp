@@ -2,7 +2,8 @@
 // pins. Optimisation: a re-route that costs exactly what the routed path
 // costs is refused and the very old path stays; a laid detour is replaced by
 // a cheaper path; when the old path stays, the ends' fanouts are as they were
-// before the attempt. Test pass: a via on a pad of its own net is re-routed.
+// before the attempt. Test pass: a via on a pad of its own net is re-routed,
+// one expand step narrower when the path was wider than its net.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,13 +100,13 @@ class ImprovementPasses : public EngineBoard {
   }
 
   // The path laid by hand in place of the routed one.
-  void Lay(const std::vector<Bend>& bends) {
+  void Lay(const std::vector<Bend>& bends, int32_t width = kWidth) {
     lrt::Engine& e = E();
     lrt::RemovePathFromGrid(e, pin_);
     e.vertices.FreePinPath(e.nodes[pin_]);
-    int32_t v = e.vertices.StartPinPath(e.nodes[pin_], bends[0].x, bends[0].y, 0, kWidth, bends[0].layer);
+    int32_t v = e.vertices.StartPinPath(e.nodes[pin_], bends[0].x, bends[0].y, 0, width, bends[0].layer);
     for (std::size_t i = 1; i < bends.size(); ++i)
-      v = e.vertices.InsertVertexAfter(v, bends[i].x, bends[i].y, bends[i].via, kWidth, bends[i].layer);
+      v = e.vertices.InsertVertexAfter(v, bends[i].x, bends[i].y, bends[i].via, width, bends[i].layer);
     ASSERT_NE(v, 0);
     ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin_));
   }
@@ -176,25 +177,35 @@ TEST_F(ImprovementPasses, TheOldPathComesBackWithTheEndsFanoutsAsTheyWere) {
   EXPECT_EQ(e.nodes[partner_].fanoutPath, 0);
 }
 
+// A path wider than its net is re-routed one expand step narrower, never
+// narrower than the net.
 TEST_F(ImprovementPasses, TheTestPassReroutesAPathWhoseViaSitsOnAPadOfItsNet) {
   Build(false);
   lrt::Engine& e = E();
-  // The via overlaps the start pin's pad.
-  Lay({{kFrom.x, kFrom.y, 0, 2},
-       {kFrom.x + 5000, kFrom.y, 1, 29},
-       {kFrom.x + 5000, kTo.y, 1, 2},
-       {kTo.x, kTo.y, 0, 2}});
-  int32_t routed = 0, done = 0;
-  ASSERT_EQ(LRT_PrepareFirstNodeForTest(), 1);
-  while (!done) ASSERT_EQ(LRT_TestNextTrace(&routed, &done), 1);
-  EXPECT_EQ(routed, 1);
-  const std::vector<Bend> path = Path();
-  ASSERT_FALSE(path.empty());
-  for (std::size_t i = 1; i < path.size(); ++i)
-    EXPECT_FALSE(path[i].via && std::abs(path[i].x - kFrom.x) < 30000 &&
-                 std::abs(path[i].y - kFrom.y) < 30000)
-        << path[i].x << "," << path[i].y;
-  EXPECT_EQ(lrt_test::Violations(kClearance, "test pass"), 0);
+  struct Case {
+    int32_t width, step, rerouted;
+  };
+  for (const Case& c : {Case{kWidth, 0, kWidth}, Case{100000, 30000, 70000}, Case{100000, 200000, kWidth}}) {
+    // The via overlaps the start pin's pad.
+    Lay({{kFrom.x, kFrom.y, 0, 2},
+         {kFrom.x + 5000, kFrom.y, 1, 29},
+         {kFrom.x + 5000, kTo.y, 1, 2},
+         {kTo.x, kTo.y, 0, 2}},
+        c.width);
+    LRT_LoadExpandStep(0, c.step, 0);
+    int32_t routed = 0, done = 0;
+    ASSERT_EQ(LRT_PrepareFirstNodeForTest(), 1);
+    while (!done) ASSERT_EQ(LRT_TestNextTrace(&routed, &done), 1);
+    EXPECT_EQ(routed, 1) << c.width;
+    EXPECT_EQ(e.nets[e.nodes[pin_].net].width, kWidth);
+    const lrt::VertexStore& s = e.vertices;
+    for (int32_t v = s.NextLiveVertex(e.nodes[pin_].routedPath); v; v = s.NextLiveVertex(v)) {
+      EXPECT_FALSE(s[v].viaType && std::abs(s[v].x - kFrom.x) < 30000 && std::abs(s[v].y - kFrom.y) < 30000)
+          << s[v].x << "," << s[v].y;
+      if (s.NextLiveVertex(v)) EXPECT_EQ(s[v].width, c.rerouted) << c.width << " " << c.step;
+    }
+    EXPECT_EQ(lrt_test::Violations(kClearance, "test pass"), 0);
+  }
 }
 
 }  // namespace
