@@ -123,8 +123,8 @@ int32_t Routed() {
 // Every pass of a full run, each followed by the clearance check: fanout,
 // routing with its test and clean-up, via reduction (never fewer routed
 // connections, never more vias), optimisation, widening by half a width
-// (never above 635000), mitering with its 45-degree cuts, and the saved
-// copper loaded again.
+// (never above 635000) and once more with segments shifted and stepped,
+// mitering with its 45-degree cuts, and the saved copper loaded again.
 TEST_P(RoutingPass, EveryPassKeepsTheClearance) {
   const std::string file = std::string(QRT_SOURCE_DIR) + "/" + GetParam();
   ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
@@ -169,6 +169,15 @@ TEST_P(RoutingPass, EveryPassKeepsTheClearance) {
   EXPECT_GT(widest, kWidth);
   EXPECT_LE(widest, 635000);
   EXPECT_EQ(Violations("widening"), 0);
+  // Once more with segments moved sideways and stepped where the axis or
+  // the band is not free for the new width.
+  LRT_SetShiftParam(1);
+  LRT_SetSegmentationParam(1);
+  LRT_LoadExpandStep(0, 60000, 0);
+  done = 0;
+  if (LRT_PrepareFirstNodeForTest())
+    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  EXPECT_EQ(Violations("shifted and stepped widening"), 0);
 
   // The widened copper as the design keeps it.
   ASSERT_EQ(LRT_ToQarto(), 1);
