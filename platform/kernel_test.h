@@ -14,4 +14,10 @@ void KRN_ResetForTests();
 // of file objects, so that short writes can be tested on small data.
 void KRN_SetFileObjectLimit(int64_t bytes);
 
+// Makes the n-th creation from now on of a trace, a trace record, a bend
+// point or a via fail (return 0) as a refused one does, so that callers'
+// recovery can be tested; 0 or less switches it off. It is off after the
+// failure and after KRN_ResetForTests.
+void KRN_FailCreation(int32_t n);
+
 }  // extern "C"

@@ -33,6 +33,7 @@ int32_t TakeHeapId(Design& d, int32_t heapKind, int32_t id) {
 extern "C" {
 
 int32_t T_CreateBendPoint(int32_t id, int32_t status, int32_t x, int32_t y) {
+  if (CreationRefused()) return 0;
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr) return 0;
@@ -79,6 +80,7 @@ int32_t V_ReadVia(int32_t id, ViaRecord& r) {
 }
 
 int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t padStack, int32_t layerMask) {
+  if (CreationRefused()) return 0;
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr || id < 0) return 0;

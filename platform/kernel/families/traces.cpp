@@ -132,6 +132,7 @@ int32_t T_ReadTrace(int32_t id, TraceRecord& r) {
 }
 
 int32_t T_CreateTrace(int32_t id, int32_t status, int32_t net) {
+  if (CreationRefused()) return 0;
   return Guard(0, [&] {
     Design* d = Open();
     if (d == nullptr || id < -1) return 0;
@@ -185,6 +186,7 @@ int32_t T_ReadRecord(int32_t trace, int32_t index, TraceVertexRecord& r) {
 
 int32_t T_InsertRecord(int32_t trace, int32_t position, int32_t flags, int32_t ref, int32_t layer,
                        int32_t width) {
+  if (CreationRefused()) return 0;
   TraceChanged(trace);
   return Guard(0, [&] {
     Trace* t = TraceOf(trace);
@@ -204,6 +206,7 @@ int32_t T_InsertRecord(int32_t trace, int32_t position, int32_t flags, int32_t r
 
 int32_t T_InsertArcRecord(int32_t trace, int32_t position, int32_t flags, int32_t centreDx, int32_t centreDy,
                           int32_t radius) {
+  if (CreationRefused()) return 0;
   TraceChanged(trace);
   return Guard(0, [&] {
     Trace* t = TraceOf(trace);

@@ -23,6 +23,11 @@ void SetLastError(std::string text) {
   State().lastError = std::move(text);
 }
 
+bool CreationRefused() {
+  int32_t& n = State().creationsBeforeFailure;
+  return n > 0 && --n == 0;
+}
+
 void ReplaceDesign(std::unique_ptr<Design> next) {
   KernelState& s = State();
   s.design.reset();
@@ -48,6 +53,7 @@ void KRN_ResetForTests() {
   s.storeStack.clear();
   s.textMode = krn::TextMode{};
   s.penObjectSequence = 0;
+  s.creationsBeforeFailure = 0;
   krn::draw::ResetDrawing();
 }
 
@@ -55,5 +61,7 @@ void KRN_SetFileObjectLimit(int64_t bytes) {
   krn::State().fileObjectLimit =
       bytes > 0 ? std::min<int64_t>(bytes, KRN_FILE_OBJECT_LIMIT) : KRN_FILE_OBJECT_LIMIT;
 }
+
+void KRN_FailCreation(int32_t n) { krn::State().creationsBeforeFailure = n > 0 ? n : 0; }
 
 }  // extern "C"

@@ -30,11 +30,16 @@ struct KernelState {
   Placement placement;
   std::vector<std::pair<Placement, int32_t>> storeStack;  // transform and node view
   TextMode textMode;
-  int32_t penObjectSequence = 0;  // numbers the "@@PEN" file objects
+  int32_t penObjectSequence = 0;       // numbers the "@@PEN" file objects
+  int32_t creationsBeforeFailure = 0;  // test hook: 0 = off, n = the n-th creation fails
 };
 
 KernelState& State();
 inline Design* Open() { return State().design.get(); }
+
+// True when the test hook makes this creation (trace, trace record, bend
+// point, via) fail; it counts the creations while it is set.
+bool CreationRefused();
 
 // The text DB_GetLastError returns; a longer one is cut to kMaxErrorText bytes.
 constexpr size_t kMaxErrorText = 1023;

@@ -299,6 +299,31 @@ TEST_F(Traces, CreationRefusalsAndNetWalks) {
   EXPECT_EQ(T_FindNet(1), 2);
 }
 
+// The test hook fails the n-th creation of any of the four kinds once, and
+// nothing of it is made.
+TEST_F(Traces, TheCreationHookFailsTheNthCreationOnce) {
+  const int32_t bend = Bend(0, 0);
+  const struct {
+    const char* name;
+    int32_t (*create)(int32_t trace, int32_t bend);
+  } kinds[] = {
+      {"trace", [](int32_t, int32_t) { return T_CreateTrace(0, 1, 1); }},
+      {"record", [](int32_t t, int32_t b) { return T_InsertRecord(t, 0, 5, b, 2, 100); }},
+      {"arc record", [](int32_t t, int32_t) { return T_InsertArcRecord(t, 0, 0, 10, 0, 10); }},
+      {"bend point", [](int32_t, int32_t) { return T_CreateBendPoint(0, 1, 5, 5); }},
+      {"via", [](int32_t, int32_t) { return V_CreateVia(0, 1, 5, 5, 1, -1); }},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    KRN_FailCreation(2);
+    EXPECT_NE(T_CreateBendPoint(0, 1, 1, 1), 0);  // the first passes
+    const std::string before = Saved();
+    EXPECT_EQ(k.create(trace_, bend), 0);
+    EXPECT_EQ(Saved(), before);
+    EXPECT_NE(k.create(trace_, bend), 0);  // the hook is off again
+  }
+}
+
 TEST_F(Traces, BendPointsAndViasByIdAndMask) {
   EXPECT_EQ(T_CreateBendPoint(3, 1, 0, 0), 3);
   EXPECT_EQ(T_CreateBendPoint(3, 1, 0, 0), 0);  // taken
