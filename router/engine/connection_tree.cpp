@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <queue>
 #include <vector>
 
 #include "router/algorithms/via_reduction.h"
@@ -33,7 +32,7 @@ class TreeBuilder {
     TreeByDistance();
     if (!FinishPaths()) return false;
     FreePieces();
-    CleanHardLinks();
+    CleanHardLinkPartners(e_, t_.net);
     const NetEntry& net = e_.nets[t_.net];
     for (int32_t pin = net.firstPin; e_.nodes.Has(pin); pin = e_.nodes[pin].nextInNet) {
       NodeEntry& n = e_.nodes[pin];
@@ -83,51 +82,113 @@ class TreeBuilder {
     std::vector<int32_t> ends;  // end entries from the start to the found pin
   };
 
-  // The cheapest copper path from the start to a pin junction outside the
-  // tree; pins stop the search, tree junctions are not entered.
-  Found Search(int32_t start) {
-    Found found;
-    const int32_t n = JunctionCount();
-    std::vector<int64_t> cost(n + 1, std::numeric_limits<int64_t>::max());
-    std::vector<int32_t> via(n + 1, 0);
-    using Item = std::pair<int64_t, int32_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-    cost[start] = 0;
-    queue.push({0, start});
-    int32_t searchNodes = 0;
-    while (!queue.empty()) {
-      const auto [c, j] = queue.top();
-      queue.pop();
-      if (c != cost[j]) continue;
-      if (j != start && t_.junctions[j].pin) {
-        found.cost = c;
-        found.junction = j;
-        for (int32_t k = j; k != start; k = JunctionOfEnd(via[k])) found.ends.push_back(via[k]);
-        std::reverse(found.ends.begin(), found.ends.end());
-        return found;
-      }
-      const CopperJunction& jn = t_.junctions[j];
-      for (int32_t k = jn.firstEnd; k < jn.firstEnd + jn.endCount; ++k) {
-        const int32_t far = t_.ends[k].node;
-        if (far == start || (far != j && t_.junctions[far].label == treeLabel_ && t_.junctions[far].pin))
-          continue;
-        const int64_t next = c + t_.pieces[t_.ends[k].piece].length;
-        if (next >= cost[far]) continue;
-        if (++searchNodes >= kSearchNodeCapacity) {
-          e_.error.Fail(kLocPreloadSearchNodes, kReasonSearchNodes);
-          return Found{};
-        }
-        cost[far] = next;
-        via[far] = k;
-        queue.push({next, far});
-      }
+  // A step of the copper search: the end through which it leaves its
+  // junction, the cost up to its far junction, and its place in the tree.
+  struct SearchNode {
+    int32_t end;
+    int64_t cost;
+    int32_t next, parent, firstChild;
+  };
+
+  int32_t FarOf(int32_t node) const { return t_.ends[search_[node].end].node; }
+  int32_t PieceOf(int32_t end) const { return t_.ends[end].piece; }
+  int64_t LengthOf(int32_t end) const { return t_.pieces[PieceOf(end)].length; }
+  bool Marked(int32_t j) const { return t_.junctions[j].label == treeLabel_; }
+  void Unmark(int32_t node) {
+    CopperJunction& j = t_.junctions[FarOf(node)];
+    if (!j.pin) j.label = 0;
+  }
+
+  // Pieces that join the same two junctions.
+  bool Parallel(int32_t p, int32_t q) const {
+    const PreloadPiece &a = t_.pieces[p], &b = t_.pieces[q];
+    return (a.startEnd == b.startEnd && a.endEnd == b.endEnd) ||
+           (a.startEnd == b.endEnd && a.endEnd == b.startEnd);
+  }
+
+  // A new search node behind the sibling before it (or as the first child);
+  // 0 when the table is full.
+  int32_t AddNode(int32_t end, int64_t cost, int32_t parent, int32_t& before) {
+    if (static_cast<int32_t>(search_.size()) >= kSearchNodeCapacity) return 0;
+    search_.push_back({end, cost, 0, parent, 0});
+    const int32_t node = static_cast<int32_t>(search_.size()) - 1;
+    if (before)
+      search_[before].next = node;
+    else if (parent)
+      search_[parent].firstChild = node;
+    before = node;
+    if (t_.junctions[FarOf(node)].pin && cost < bestCost_) {
+      bestCost_ = cost;
+      bestNode_ = node;
     }
+    return node;
+  }
+
+  // Marks the node's far junction and gives it its children; false when the
+  // search node table is full.
+  bool Expand(int32_t node, int32_t start) {
+    CopperJunction& j = t_.junctions[FarOf(node)];
+    if (j.pin) return true;
+    j.label = treeLabel_;
+    const SearchNode s = search_[node];
+    if (bestNode_ && s.cost > bestCost_) return true;
+    int32_t before = 0;
+    for (int32_t k = j.firstEnd; k < j.firstEnd + j.endCount; ++k) {
+      const int32_t far = t_.ends[k].node;
+      const int64_t cost = s.cost + LengthOf(k);
+      if (far == start || Marked(far) || PieceOf(k) == PieceOf(s.end) || (bestNode_ && cost >= bestCost_) ||
+          (Parallel(PieceOf(k), PieceOf(s.end)) && !t_.junctions[far].pin))
+        continue;
+      if (!AddNode(k, cost, node, before)) return false;
+    }
+    return true;
+  }
+
+  // Depth-first branch and bound from the start pin junction to the
+  // cheapest pin junction outside the tree, pruned by the best cost found so
+  // far. Plain junctions on the way carry the tree label as a visited mark;
+  // a pin stops the search.
+  Found Search(int32_t start) {
+    for (int32_t j = 1; j <= JunctionCount(); ++j)
+      if (!t_.junctions[j].pin && Marked(j)) t_.junctions[j].label = 0;
+    search_.assign(1, SearchNode{});
+    bestCost_ = std::numeric_limits<int64_t>::max();
+    bestNode_ = 0;
+    const CopperJunction& s = t_.junctions[start];
+    int32_t before = 0, firstRoot = 0;
+    for (int32_t k = s.firstEnd; k < s.firstEnd + s.endCount; ++k) {
+      const int32_t far = t_.ends[k].node;
+      if (LengthOf(k) >= bestCost_ || Marked(far)) continue;
+      if (!AddNode(k, LengthOf(k), 0, before)) return TableFull();
+      if (!firstRoot) firstRoot = before;
+    }
+    for (int32_t node = firstRoot; node;) {
+      if (!Expand(node, start)) return TableFull();
+      if (search_[node].firstChild) {
+        node = search_[node].firstChild;
+        continue;
+      }
+      // Moving on to a sibling leaves this junction marked; backing up
+      // clears the marks of the nodes passed.
+      if (!search_[node].next) {
+        Unmark(node);
+        for (node = search_[node].parent; node && !search_[node].next; node = search_[node].parent)
+          Unmark(node);
+      }
+      node = node ? search_[node].next : 0;
+    }
+    Found found;
+    if (!bestNode_) return found;
+    found.cost = bestCost_;
+    found.junction = FarOf(bestNode_);
+    for (int32_t node = bestNode_; node; node = search_[node].parent) found.ends.push_back(search_[node].end);
+    std::reverse(found.ends.begin(), found.ends.end());
     return found;
   }
 
-  int32_t JunctionOfEnd(int32_t k) const {
-    const PreloadPiece& p = t_.pieces[t_.ends[k].piece];
-    return p.first == t_.ends[k].vertex ? p.startEnd : p.endEnd;
+  Found TableFull() {
+    e_.error.Fail(kLocPreloadSearchNodes, kReasonSearchNodes);
+    return Found{};
   }
 
   // Copies the copper of the ends (walked from their junctions) into a new
@@ -326,25 +387,124 @@ class TreeBuilder {
     t_.pieces.resize(1);
   }
 
-  // Pins that one copper group already joins need no connection. A pin whose
-  // routed path is existing copper to that partner keeps it: without its
-  // partner the save could not write the path's far end.
-  void CleanHardLinks() {
-    ForEachNode([&](int32_t a) {
-      NodeEntry& n = e_.nodes[a];
-      if (e_.nodes.Has(n.partner) && !n.routedPath && n.hardLink &&
-          e_.nodes[n.partner].hardLink == n.hardLink)
-        n.partner = 0;
-    });
-  }
-
   Engine& e_;
   PreloadNet& t_;
   std::vector<int32_t> label_;  // group label per node
   int32_t treeLabel_ = 0;
+  std::vector<SearchNode> search_;  // index 0 unused
+  int64_t bestCost_ = 0;
+  int32_t bestNode_ = 0;
+};
+
+// The connections left between copper groups once the tree is built. A
+// connection made of existing copper (the node's routed path to its partner)
+// is never dropped: without its partner the save could not write the path's
+// far end.
+class HardLinkCleaner {
+ public:
+  HardLinkCleaner(Engine& e, int32_t net) : e_(e), first_(e.nets[net].firstPin) {}
+
+  void Run() {
+    // Pins that one copper group already joins need no connection.
+    ForEachNode([&](int32_t a) {
+      const int32_t p = N(a).partner;
+      if (Has(p) && N(a).hardLink && N(p).hardLink == N(a).hardLink) Drop(a);
+    });
+    ForEachNode([&](int32_t a) {
+      const int32_t p = N(a).partner, link = N(a).hardLink;
+      if (!link || !Has(p)) return;
+      if (N(p).hardLink == 0 && Has(N(p).partner))
+        DropRoundTrip(a, p);
+      else if (N(p).hardLink == 0)
+        KeepNearestTo(p, a);
+      else if (N(p).hardLink != link)
+        DropRepeatedLinks(a);
+    });
+  }
+
+ private:
+  NodeEntry& N(int32_t n) { return e_.nodes[n]; }
+  bool Has(int32_t n) const { return n && e_.nodes.Has(n); }
+  template <class F>
+  void ForEachNode(F f) {
+    for (int32_t n = first_; e_.nodes.Has(n); n = e_.nodes[n].nextInNet) f(n);
+  }
+  int64_t Length(int32_t a) { return Manhattan(N(a), N(N(a).partner)); }
+  bool Copper(int32_t a) { return N(a).routedPath != 0; }
+  void Drop(int32_t a) {
+    if (!Copper(a)) N(a).partner = 0;
+  }
+  // Of two connections that close a loop, the longer goes; the other when
+  // the longer is copper.
+  void DropLonger(int32_t longer, int32_t shorter) { Drop(Copper(longer) ? shorter : longer); }
+
+  // Some node other than a and b, and its partner, carry the numbers x and
+  // y (in either order).
+  bool Linked(int32_t x, int32_t y, int32_t a, int32_t b) {
+    bool linked = false;
+    ForEachNode([&](int32_t d) {
+      const int32_t e = N(d).partner;
+      if (linked || d == a || d == b || !Has(e)) return;
+      const int32_t f = N(d).hardLink, g = N(e).hardLink;
+      linked = (f == x && g == y) || (f == y && g == x);
+    });
+    return linked;
+  }
+
+  // a (in a group) - p (in none) - q (in a group that a's group already
+  // reaches): one of the two connections is a loop.
+  void DropRoundTrip(int32_t a, int32_t p) {
+    const int32_t q = N(p).partner, link = N(a).hardLink, other = N(q).hardLink;
+    if (!other || (other != link && !Linked(other, link, a, p))) return;
+    if (Length(p) < Length(a))
+      DropLonger(a, p);
+    else
+      DropLonger(p, a);
+  }
+
+  // Of the nodes of a's group (or of a group it reaches) whose partner is
+  // p, only the nearest keeps it; copper connections always do.
+  void KeepNearestTo(int32_t p, int32_t a) {
+    const int32_t link = N(a).hardLink;
+    std::vector<int32_t> joined;
+    bool copper = false;
+    ForEachNode([&](int32_t d) {
+      const int32_t dl = N(d).hardLink;
+      if (N(d).partner != p || !dl || (dl != link && !Linked(dl, link, d, p))) return;
+      joined.push_back(d);
+      copper = copper || Copper(d);
+    });
+    int32_t keep = 0;
+    if (!copper)
+      for (int32_t d : joined)
+        if (!keep || Length(d) < Length(keep)) keep = d;
+    for (int32_t d : joined)
+      if (d != keep) Drop(d);
+  }
+
+  // Later connections between the same two groups as a and its partner:
+  // the shorter stays.
+  void DropRepeatedLinks(int32_t a) {
+    const int32_t x = N(a).hardLink, y = N(N(a).partner).hardLink;
+    for (int32_t d = N(a).nextInNet; e_.nodes.Has(d) && N(a).partner; d = N(d).nextInNet) {
+      const int32_t e = N(d).partner;
+      if (!Has(e)) continue;
+      const int32_t f = N(d).hardLink, g = N(e).hardLink;
+      if (!f || !g || !((f == x && g == y) || (f == y && g == x))) continue;
+      if (Length(d) < Length(a))
+        DropLonger(a, d);
+      else
+        DropLonger(d, a);
+    }
+  }
+
+  Engine& e_;
+  int32_t first_;
 };
 
 }  // namespace
+
+void CleanHardLinkPartners(Engine& e, int32_t net) { HardLinkCleaner(e, net).Run(); }
 
 bool BuildConnectionTree(Engine& e, PreloadNet& t) { return TreeBuilder(e, t).Build(); }
 
