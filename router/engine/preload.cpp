@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <tuple>
 
 #include "platform/kernel.h"
@@ -292,30 +293,117 @@ class PieceCleaner {
     }
   }
 
-  // A vertex of another piece strictly inside an axis-parallel segment on
-  // its layer (or a via) splits the segment there.
+  bool AddEnd(int32_t v, int32_t piece) {
+    if (static_cast<int32_t>(t_.ends.size()) >= kEndCapacity)
+      return e_.error.Fail(kLocPreloadEndPoints, kReasonPreloadEndPoints);
+    t_.ends.push_back({v, 0, piece});
+    return true;
+  }
+
+  // Where pieces cross or touch: a vertex of one strictly inside an
+  // axis-parallel segment of another (on its layer, or a via) gets a vertex
+  // of the other there, and each vertex of the piece in hand that meets a
+  // vertex of another piece records it (its crossing link). Then the piece's
+  // ends that run over another piece from that piece's end are trimmed.
   bool InsertCrossings() {
     for (int32_t i = 1; i <= PieceCount(); ++i) {
-      for (int32_t s = t_.pieces[i].first; s && V(s).next; s = V(s).next) {
-        for (int32_t j = 1; j <= PieceCount(); ++j) {
-          if (j == i) continue;
-          for (int32_t w = t_.pieces[j].first; w; w = V(w).next) {
-            const int32_t n = V(s).next;
-            const Vertex &a = V(s), &b = V(n), &c = V(w);
-            if (a.layer != c.layer && !c.viaType) continue;
-            const bool inside = a.x == b.x ? (c.x == a.x && StrictlyBetween(c.y, a.y, b.y))
-                                           : (a.y == b.y && c.y == a.y && StrictlyBetween(c.x, a.x, b.x));
-            if (!inside) continue;
-            const int32_t v = e_.vertices.InsertVertexAfter(s, c.x, c.y, c.viaType, a.width, a.layer);
-            if (!v) return false;
-            if (static_cast<int32_t>(t_.ends.size()) >= kEndCapacity)
-              return e_.error.Fail(kLocPreloadEndPoints, kReasonPreloadEndPoints);
-            t_.ends.push_back({v, 0, i});
-          }
-        }
+      links_.clear();
+      for (int32_t s = t_.pieces[i].first; s; s = V(s).next)
+        for (int32_t j = 1; j <= PieceCount(); ++j)
+          if (j != i && !CrossPiece(i, s, j)) return false;
+      TrimStart(i);
+      TrimEnd(i);
+    }
+    return true;
+  }
+
+  // The vertex s of piece i against every vertex w of piece j.
+  bool CrossPiece(int32_t i, int32_t s, int32_t j) {
+    for (int32_t w = t_.pieces[j].first; w; w = V(w).next) {
+      const Vertex &a = V(s), &c = V(w);
+      if (At(a) == At(c)) {
+        if (Connects(a, c)) links_[s] = {w, j};
+        continue;
+      }
+      const int32_t n = a.next;
+      if (n && (a.layer == c.layer || c.viaType) && Inside(At(c), At(a), At(V(n)))) {
+        const int32_t v = e_.vertices.InsertVertexAfter(s, c.x, c.y, c.viaType, a.width, a.layer);
+        if (!v || !AddEnd(v, i)) return false;
+        links_[v] = {w, j};
+        continue;
+      }
+      const int32_t m = c.next;
+      if (m && (a.layer == c.layer || a.viaType) && Inside(At(a), At(c), At(V(m)))) {
+        const int32_t v = e_.vertices.InsertVertexAfter(w, a.x, a.y, a.viaType, c.width, c.layer);
+        if (!v || !AddEnd(v, j)) return false;
+        links_[s] = {v, j};
       }
     }
     return true;
+  }
+
+  // p strictly inside the horizontal or vertical segment from a to b.
+  static bool Inside(Point p, Point a, Point b) {
+    if (a.x == b.x) return p.x == a.x && StrictlyBetween(p.y, a.y, b.y);
+    return a.y == b.y && p.y == a.y && StrictlyBetween(p.x, a.x, b.x);
+  }
+
+  // The pin at the end of piece j whose vertex is w; 0 at an inner vertex.
+  int32_t PinAtEnd(int32_t j, int32_t w) const {
+    const PreloadPiece& p = t_.pieces[j];
+    return w == p.first ? p.startEnd : w == p.last ? p.endEnd : 0;
+  }
+
+  bool HasEndAt(int32_t j, Point p) {
+    return At(V(t_.pieces[j].first)) == p || At(V(t_.pieces[j].last)) == p;
+  }
+
+  // The vertex from which the piece's copper leaves the other pieces it runs
+  // over from its end at `from`: walking inward while vertices meet another
+  // piece, the last whose piece has an end at that point; 0 when none lies
+  // beyond the end itself. The piece keeps at least one segment.
+  int32_t OverlapEnd(int32_t from, bool forward) {
+    const Point end = At(V(from));
+    int32_t found = 0;
+    for (int32_t v = from; v && links_.count(v); v = forward ? V(v).next : V(v).prev) {
+      if (!(forward ? V(v).next : V(v).prev)) break;
+      if (HasEndAt(links_[v].second, end)) found = v;
+    }
+    return found == from ? 0 : found;
+  }
+
+  // Gives back the vertices from v (inward to, not including, stop) and
+  // their ends; a via mark goes to the vertex of the other piece there.
+  void DropOverlap(int32_t v, int32_t stop, bool forward) {
+    while (v != stop) {
+      const int32_t next = forward ? V(v).next : V(v).prev;
+      if (const auto link = links_.find(v); link != links_.end() && !V(link->second.first).viaType)
+        V(link->second.first).viaType = V(v).viaType;
+      std::erase_if(t_.ends, [&](const PieceEnd& end) { return end.vertex == v; });
+      links_.erase(v);
+      e_.vertices.FreeVertex(v);
+      v = next;
+    }
+  }
+
+  void TrimStart(int32_t i) {
+    PreloadPiece& p = t_.pieces[i];
+    const int32_t to = OverlapEnd(p.first, true);
+    if (!to) return;
+    DropOverlap(p.first, to, true);
+    V(to).prev = 0;
+    p.first = to;
+    p.startEnd = PinAtEnd(links_[to].second, links_[to].first);
+  }
+
+  void TrimEnd(int32_t i) {
+    PreloadPiece& p = t_.pieces[i];
+    const int32_t to = OverlapEnd(p.last, false);
+    if (!to) return;
+    DropOverlap(p.last, to, false);
+    V(to).next = 0;
+    p.last = to;
+    p.endEnd = PinAtEnd(links_[to].second, links_[to].first);
   }
 
   // Pieces are cut at every inner vertex that a vertex of another piece
@@ -434,6 +522,7 @@ class PieceCleaner {
 
   Engine& e_;
   PreloadNet& t_;
+  std::map<int32_t, std::pair<int32_t, int32_t>> links_;  // vertex -> crossing vertex, its piece
 };
 
 bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {

@@ -233,7 +233,7 @@ class WriteBack {
     for (const SavedTrace& t : traces_)
       if (t.id == kOutlineTrace) old = &t;
     const int32_t status = old ? old->header.status : 2;
-    if (!T_CreateTrace(kOutlineTrace, status, 0)) return e_.error.Fail(kLocWriteBack, e_.error.reason);
+    if (!T_CreateTrace(kOutlineTrace, status, 0)) return Fail(kReasonCreateTrace);
     newTraces_.push_back(kOutlineTrace);
     const int32_t n = e_.outlineCount;
     int32_t first = 0;

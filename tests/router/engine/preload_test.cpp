@@ -3,6 +3,8 @@
 // unrouted list names the rest, and a save writes the copper back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -109,9 +111,9 @@ class Preload : public EngineBoard {
     MakeNet(7, "F", {u15, u16});
   }
 
-  // A copper area of the net on layer 2: its outline lines in the board's
+  // A copper area of the net on the layer: its outline lines in the board's
   // copper symbol.
-  void CopperArea(int32_t net, std::vector<lrt::Point> corners) {
+  void CopperArea(int32_t net, std::vector<lrt::Point> corners, int32_t layer = 2) {
     const int32_t copper = -DB_CurHier() - 400;
     if (!S_Symbol(copper)) ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
     const std::size_t n = corners.size();
@@ -123,7 +125,7 @@ class Preload : public EngineBoard {
       r.link = net;
       r.x = from.x;
       r.y = from.y;
-      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
       r.width = 10000;
       r.shape1 = to.x - from.x;
       r.shape2 = to.y - from.y;
@@ -161,6 +163,16 @@ class Preload : public EngineBoard {
     const int32_t k1 = N_CreateNode(1, 0, 0, 0, parts_ - 1, 2), k2 = N_CreateNode(1, 0, 0, 0, u2, 1);
     ASSERT_NE(N_CreateNode(1, 0, 0, 0, parts_ - 1, 1), 0);
     Trace(1, {{2, k1, 0, 0, 2}, {2, k2, 0, 0, 2}});
+  }
+  // A bend point record whose kind bits are masked off.
+  void RecordOfNoKind() {
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    const int32_t t = Trace(1, {{2, a[u1], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {2, a[u2], 0, 0, 2}});
+    ASSERT_EQ(T_MaskRecord(t, 2, 0, KRN_REC_KIND_MASK), 1);
+    TraceVertexRecord r;
+    ASSERT_TRUE(T_ReadRecord(t, 2, r));
+    ASSERT_EQ(r.flags, 1);
   }
   void TwoThousandPieces() {
     const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000);
@@ -324,7 +336,7 @@ TEST_F(Preload, RectangularOutlineGivesAPathOfItsCorners) {
 }
 
 // Each defect stops the preload with its codes and leaves the design as it
-// was. (A record of unknown kind cannot be made: the kernel refuses it.)
+// was.
 TEST_F(Preload, BadInputStopsThePreloadWithItsCodes) {
   const struct {
     const char* name;
@@ -334,6 +346,7 @@ TEST_F(Preload, BadInputStopsThePreloadWithItsCodes) {
       {"trace id 16000", &Preload::TraceIdAboveTheMap, {402, 419}},
       {"via of a pad stack that is no via type", &Preload::ViaOfAPadPadStack, {226, 401}},
       {"node record of no engine pin", &Preload::NodeOfNoPin, {223, 405}},
+      {"record of no kind", &Preload::RecordOfNoKind, {400, 400}},
       {"2000 pieces in one net", &Preload::TwoThousandPieces, {400, 313}},
   };
   for (const auto& c : cases) {
@@ -395,6 +408,35 @@ TEST_F(Preload, ASaveThatCannotFindANodeChangesNothing) {
   EXPECT_EQ(Saved(), saved);
 }
 
+// A save whose kernel refuses a creation part-way, at each of the save's
+// creations in turn (the outline's trace, its bend points and records, the
+// nets' traces, bend points, vias and records), leaves the design exactly as
+// it was and reports the refused kind.
+TEST_F(Preload, ASaveThatFailsPartWayLeavesTheDesignAsItWas) {
+  int32_t failing = 1;
+  for (; failing < 1000; ++failing) {
+    SCOPED_TRACE(failing);
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    DrawBoard();
+    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    const std::string saved = Saved();
+    KRN_FailCreation(failing);
+    const int32_t written = LRT_ToQarto();
+    KRN_FailCreation(0);
+    if (written) break;  // past the save's last creation
+    EXPECT_EQ(Codes().first, 317);
+    EXPECT_TRUE(std::set<uint32_t>({410, 411, 414, 420}).count(Codes().second)) << Codes().second;
+    const std::string after = Saved();
+    if (after == saved) continue;
+    std::size_t at = 0;
+    while (at < saved.size() && at < after.size() && saved[at] == after[at]) ++at;
+    ADD_FAILURE() << "the design changed at byte " << at << ": " << after.substr(at > 80 ? at - 80 : 0, 200);
+  }
+  EXPECT_GT(failing, 10);
+}
+
 // With the fixed-traces setting every pin that existing copper joins is
 // fixed, and no other.
 TEST_F(Preload, FixedTracesFixEveryPinJoinedByCopper) {
@@ -445,6 +487,114 @@ TEST_F(Preload, SmdPadsInsideACopperAreaShareItsHardLink) {
   char text[512] = {};
   ASSERT_EQ(LRT_GetObject(2000000, 2000000, text), 1);
   EXPECT_NE(std::string(text).find("HardLink = " + std::to_string(p.hardLink)), std::string::npos) << text;
+}
+
+// Two copper areas of one net: on one layer they join where they overlap;
+// on different layers an area whose outline points lie inside the other
+// joins it through the via room test at those points, and stays apart (its
+// points losing their mark) when that test fails.
+TEST_F(Preload, CopperAreasJoinOnOneLayerOrThroughOutlinePointsInside) {
+  using Box = std::array<int32_t, 4>;
+  const struct {
+    const char* name;
+    Box box;
+    int32_t layer, clearance;
+    bool joined;
+  } cases[] = {
+      {"overlapping on one layer", {2400000, 1900000, 3000000, 2100000}, 2, 10000, true},
+      {"apart on one layer", {2600000, 1900000, 3000000, 2100000}, 2, 10000, false},
+      {"inside, on another layer", {1900000, 1900000, 2200000, 2100000}, 29, 10000, true},
+      {"inside, on another layer, no room for a via", {1900000, 1900000, 2200000, 2100000}, 29, 0, false},
+      {"crossing with every point outside, on another layer",
+       {2000000, 1500000, 2100000, 2500000},
+       29,
+       10000,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    MakeNet(1, "GND", {Part(4000000, 4000000), Part(4500000, 4000000)});
+    CopperArea(1, {{1800000, 1800000}, {2500000, 1800000}, {2500000, 2200000}, {1800000, 2200000}});
+    const auto [x0, y0, x1, y1] = c.box;
+    CopperArea(1, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, c.layer);
+    E().params.loadCopper = 1;
+    E().params.clearance = c.clearance;
+    EnableLayers({2, 29});
+    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    const auto& areas = E().nets[1].copperAreas;
+    ASSERT_EQ(areas.count, 2);
+    EXPECT_NE(areas.items[0]->hardLink, 0);
+    EXPECT_EQ(areas.items[0]->hardLink == areas.items[1]->hardLink, c.joined);
+    int32_t marked = 0;  // outline points inside the other area
+    for (int32_t n = 1; n <= E().nodeCount; ++n)
+      if ((E().nodes[n].flags & lrt::kNodeAreaOutlinePoint) && (E().nodes[n].flags & lrt::kNodeTouchesArea2))
+        ++marked;
+    EXPECT_EQ(marked > 0, c.joined && c.layer != 2);
+  }
+}
+
+// Traces of one net that cross or run over each other's ends: the copper
+// joins the pins it reaches, on one layer or through a via, and a save and
+// reload find the same.
+TEST_F(Preload, CrossingAndOverlappingTracesJoinTheirPins) {
+  const struct {
+    const char* name;
+    int32_t kind, layer;  // of the second trace's middle record
+    int32_t routed;
+  } crossings[] = {
+      {"a bend point on the other trace", KRN_REC_BEND, 2, 3},
+      {"a bend point over it on another layer", KRN_REC_BEND, 29, 2},
+      {"a via on the other trace", KRN_REC_VIA, 29, 3},
+  };
+  for (const auto& c : crossings) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    const int32_t w = Part(1000000, 2000000), e = Part(3000000, 2000000);
+    const int32_t s = Part(2000000, 1000000), n = Part(2000000, 3000000);
+    auto a = MakeNet(1, "A", {w, e, s, n});
+    Trace(1, {{2, a[w], 0, 0, 2}, {2, a[e], 0, 0, 2}});
+    Trace(1, {{2, a[s], 0, 0, c.layer}, {c.kind, 0, 2000000, 2000000, c.layer}, {2, a[n], 0, 0, c.layer}});
+    for (int32_t load = 0; load < 2; ++load) {
+      SCOPED_TRACE(load ? "saved and reloaded" : "loaded");
+      if (load) ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+      ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
+      int32_t pairs = 0, routed = 0;
+      LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+      EXPECT_EQ(std::make_pair(pairs, routed), std::make_pair(3, c.routed));
+    }
+  }
+  // The second trace's first or last stretch runs over the first trace from
+  // its pin; the rest leaves it at a bend point.
+  const struct {
+    const char* name;
+    bool reversed;
+  } overlaps[] = {{"overlap at the start", false}, {"overlap at the end", true}};
+  for (const auto& c : overlaps) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(3000000, 1000000), u3 = Part(2000000, 2000000);
+    auto a = MakeNet(1, "A", {u1, u2, u3});
+    Trace(1, {{2, a[u1], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {2, a[u2], 0, 0, 2}});
+    std::vector<Rec> over = {
+        {2, a[u1], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {4, 0, 2000000, 1000000, 2}, {2, a[u3], 0, 0, 2}};
+    if (c.reversed) std::reverse(over.begin(), over.end());
+    Trace(1, over);
+    for (int32_t load = 0; load < 2; ++load) {
+      SCOPED_TRACE(load ? "saved and reloaded" : "loaded");
+      if (load) ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+      ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
+      int32_t pairs = 0, routed = 0;
+      LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+      EXPECT_EQ(std::make_pair(pairs, routed), std::make_pair(2, 2));
+    }
+  }
 }
 
 // A trace drawn between two pads that one copper area already joins stays a
