@@ -222,6 +222,60 @@ TEST_F(Preload, EveryCopperGroupOfANetBecomesRoutedPaths) {
   EXPECT_EQ(routed, 3);
 }
 
+// The copper search from the tree: a pin stops it, so three pins in a row
+// are joined first to second and second to third; at a branch the cheaper
+// pin is reached first and the other from it. (The first pin junction, the
+// one of largest x, starts the tree.)
+TEST_F(Preload, TheCopperSearchReachesTheNearestPinAndStopsThere) {
+  const int32_t start = Part(3000000, 1000000), middle = Part(2000000, 1000000), far = Part(1000000, 1000000);
+  auto a = MakeNet(1, "ROW", {start, middle, far});
+  Trace(1, {{2, a[start], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {2, a[far], 0, 0, 2}});
+  const int32_t s = Part(3000000, 3000000), cheap = Part(2000000, 3500000), dear = Part(1000000, 3000000);
+  auto b = MakeNet(2, "T", {s, cheap, dear});
+  Trace(2, {{2, b[s], 0, 0, 2}, {4, 0, 2000000, 3000000, 2}, {2, b[dear], 0, 0, 2}});
+  Trace(2, {{2, b[cheap], 0, 0, 2}, {4, 0, 2000000, 3000000, 2}});
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  const auto partner = [&](int32_t comp) { return E().nodes[NodeOf(comp)].partner; };
+  EXPECT_EQ(partner(start), NodeOf(middle));
+  EXPECT_EQ(partner(middle), NodeOf(far));
+  EXPECT_EQ(partner(far), 0);
+  EXPECT_EQ(partner(s), NodeOf(cheap));
+  EXPECT_EQ(partner(cheap), NodeOf(dear));
+  EXPECT_EQ(partner(dear), 0);
+  // Each routed path is the copper from its pin to its partner.
+  const lrt::NodeEntry& n = E().nodes[NodeOf(cheap)];
+  ASSERT_NE(n.routedPath, 0);
+  int32_t last = n.routedPath;
+  while (E().vertices[last].next) last = E().vertices[last].next;
+  EXPECT_EQ(std::make_pair(E().vertices[n.routedPath].x, E().vertices[n.routedPath].y),
+            std::make_pair(2000000, 3500000));
+  EXPECT_EQ(std::make_pair(E().vertices[last].x, E().vertices[last].y), std::make_pair(1000000, 3000000));
+}
+
+// A mesh of copper from one pin leading to no other pin gives the search
+// more steps than its table holds: 207/503 are set, the search counts as
+// finding nothing and the tree is completed by distance.
+TEST_F(Preload, ACopperMeshTooLargeForTheSearchLeavesTheTreeToDistance) {
+  const int32_t pin = Part(1000000, 1000000), other = Part(4000000, 4000000);
+  auto a = MakeNet(1, "MESH", {pin, other});
+  constexpr int32_t kLines = 20, kStep = 100000;
+  for (int32_t i = 0; i < kLines; ++i) {
+    std::vector<Rec> row, column;
+    for (int32_t j = 0; j < kLines; ++j) {
+      row.push_back({4, 0, 1000000 + j * kStep, 1000000 + i * kStep, 2});
+      column.push_back({4, 0, 1000000 + i * kStep, 1000000 + j * kStep, 2});
+    }
+    Trace(1, row);
+    Trace(1, column);
+  }
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  EXPECT_EQ(Codes(), std::make_pair(207, 503u));
+  int32_t pairs = 0, routed = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  EXPECT_EQ(std::make_pair(pairs, routed), std::make_pair(1, 0));
+  EXPECT_NE(E().nodes[NodeOf(pin)].partner + E().nodes[NodeOf(other)].partner, 0);
+}
+
 TEST_F(Preload, SaveKeepsConnectivityAndLeavesEnginePathsAsTheyWere) {
   DrawBoard();
   ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
