@@ -311,8 +311,8 @@ class PieceCleaner {
       for (int32_t s = t_.pieces[i].first; s; s = V(s).next)
         for (int32_t j = 1; j <= PieceCount(); ++j)
           if (j != i && !CrossPiece(i, s, j)) return false;
-      TrimStart(i);
-      TrimEnd(i);
+      Trim(i, true);
+      Trim(i, false);
     }
     return true;
   }
@@ -320,26 +320,35 @@ class PieceCleaner {
   // The vertex s of piece i against every vertex w of piece j.
   bool CrossPiece(int32_t i, int32_t s, int32_t j) {
     for (int32_t w = t_.pieces[j].first; w; w = V(w).next) {
-      const Vertex &a = V(s), &c = V(w);
-      if (At(a) == At(c)) {
-        if (Connects(a, c)) links_[s] = {w, j};
-        continue;
-      }
-      const int32_t n = a.next;
-      if (n && (a.layer == c.layer || c.viaType) && Inside(At(c), At(a), At(V(n)))) {
-        const int32_t v = e_.vertices.InsertVertexAfter(s, c.x, c.y, c.viaType, a.width, a.layer);
-        if (!v || !AddEnd(v, i)) return false;
+      if (At(V(s)) == At(V(w))) {
+        if (Connects(V(s), V(w))) links_[s] = {w, j};
+      } else if (OnSegment(w, s)) {
+        const int32_t v = SplitSegment(s, w, i);
+        if (!v) return false;
         links_[v] = {w, j};
-        continue;
-      }
-      const int32_t m = c.next;
-      if (m && (a.layer == c.layer || a.viaType) && Inside(At(a), At(c), At(V(m)))) {
-        const int32_t v = e_.vertices.InsertVertexAfter(w, a.x, a.y, a.viaType, c.width, c.layer);
-        if (!v || !AddEnd(v, j)) return false;
+      } else if (OnSegment(s, w)) {
+        const int32_t v = SplitSegment(w, s, j);
+        if (!v) return false;
         links_[s] = {v, j};
       }
     }
     return true;
+  }
+
+  // The vertex x lies strictly inside the axis-parallel segment that begins
+  // at y, on its layer or as a via.
+  bool OnSegment(int32_t x, int32_t y) {
+    const Vertex &a = V(x), &b = V(y);
+    return b.next && (a.layer == b.layer || a.viaType) && Inside(At(a), At(b), At(V(b.next)));
+  }
+
+  // A vertex at x's point (and via type) inserted into the segment that
+  // begins at y, of y's width and layer, and listed as an end of the piece;
+  // 0 on failure.
+  int32_t SplitSegment(int32_t y, int32_t x, int32_t piece) {
+    const Vertex &a = V(x), &b = V(y);
+    const int32_t v = e_.vertices.InsertVertexAfter(y, a.x, a.y, a.viaType, b.width, b.layer);
+    return v && AddEnd(v, piece) ? v : 0;
   }
 
   // p strictly inside the horizontal or vertical segment from a to b.
@@ -386,24 +395,16 @@ class PieceCleaner {
     }
   }
 
-  void TrimStart(int32_t i) {
+  // Trims the piece's first (or last) end where it runs over another piece.
+  void Trim(int32_t i, bool start) {
     PreloadPiece& p = t_.pieces[i];
-    const int32_t to = OverlapEnd(p.first, true);
+    int32_t& end = start ? p.first : p.last;
+    const int32_t to = OverlapEnd(end, start);
     if (!to) return;
-    DropOverlap(p.first, to, true);
-    V(to).prev = 0;
-    p.first = to;
-    p.startEnd = PinAtEnd(links_[to].second, links_[to].first);
-  }
-
-  void TrimEnd(int32_t i) {
-    PreloadPiece& p = t_.pieces[i];
-    const int32_t to = OverlapEnd(p.last, false);
-    if (!to) return;
-    DropOverlap(p.last, to, false);
-    V(to).next = 0;
-    p.last = to;
-    p.endEnd = PinAtEnd(links_[to].second, links_[to].first);
+    DropOverlap(end, to, start);
+    (start ? V(to).prev : V(to).next) = 0;
+    end = to;
+    (start ? p.startEnd : p.endEnd) = PinAtEnd(links_[to].second, links_[to].first);
   }
 
   // Pieces are cut at every inner vertex that a vertex of another piece

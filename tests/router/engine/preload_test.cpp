@@ -76,6 +76,19 @@ class Preload : public EngineBoard {
     return LoadAll();
   }
 
+  // The pairs and routed count after loading, and again after a save and a
+  // reload.
+  void ExpectCountsBeforeAndAfterASave(int32_t pairs, int32_t routed) {
+    for (int32_t load = 0; load < 2; ++load) {
+      SCOPED_TRACE(load ? "saved and reloaded" : "loaded");
+      if (load) ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+      ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
+      int32_t p = 0, r = 0;
+      LRT_GetNumberOfPairsAndRouted(&p, &r);
+      EXPECT_EQ(std::make_pair(p, r), std::make_pair(pairs, routed));
+    }
+  }
+
   static int32_t PathLength(int32_t head) {
     int32_t n = 0;
     for (int32_t v = head; v; v = E().vertices[v].next) ++n;
@@ -323,14 +336,7 @@ TEST_F(Preload, TracesDrawnOverEachOtherAreOneCopper) {
   Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}});
   Trace(1,
         {{2, a[u1], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {4, 0, 1500000, 1500000, 2}, {2, a[u3], 0, 0, 2}});
-  for (int32_t load = 0; load < 2; ++load) {
-    SCOPED_TRACE(load ? "saved and reloaded" : "loaded");
-    if (load) ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
-    ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
-    int32_t pairs = 0, routed = 0;
-    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
-    EXPECT_EQ(std::make_pair(pairs, routed), std::make_pair(2, 2));
-  }
+  ExpectCountsBeforeAndAfterASave(2, 2);
 }
 
 // A slanted trace becomes a staircase; a fixed one keeps it, another one is
@@ -613,14 +619,7 @@ TEST_F(Preload, CrossingAndOverlappingTracesJoinTheirPins) {
     auto a = MakeNet(1, "A", {w, e, s, n});
     Trace(1, {{2, a[w], 0, 0, 2}, {2, a[e], 0, 0, 2}});
     Trace(1, {{2, a[s], 0, 0, c.layer}, {c.kind, 0, 2000000, 2000000, c.layer}, {2, a[n], 0, 0, c.layer}});
-    for (int32_t load = 0; load < 2; ++load) {
-      SCOPED_TRACE(load ? "saved and reloaded" : "loaded");
-      if (load) ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
-      ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
-      int32_t pairs = 0, routed = 0;
-      LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
-      EXPECT_EQ(std::make_pair(pairs, routed), std::make_pair(3, c.routed));
-    }
+    ExpectCountsBeforeAndAfterASave(3, c.routed);
   }
   // The second trace's first or last stretch runs over the first trace from
   // its pin; the rest leaves it at a bend point.
@@ -640,14 +639,7 @@ TEST_F(Preload, CrossingAndOverlappingTracesJoinTheirPins) {
         {2, a[u1], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {4, 0, 2000000, 1000000, 2}, {2, a[u3], 0, 0, 2}};
     if (c.reversed) std::reverse(over.begin(), over.end());
     Trace(1, over);
-    for (int32_t load = 0; load < 2; ++load) {
-      SCOPED_TRACE(load ? "saved and reloaded" : "loaded");
-      if (load) ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
-      ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
-      int32_t pairs = 0, routed = 0;
-      LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
-      EXPECT_EQ(std::make_pair(pairs, routed), std::make_pair(2, 2));
-    }
+    ExpectCountsBeforeAndAfterASave(2, 2);
   }
 }
 
