@@ -191,6 +191,7 @@ bool CopyAsCandidate(Engine& e, int32_t pin, int32_t lifted) {
   for (int32_t v = e.nodes[pin].routedPath; v; v = e.vertices[v].next) {
     e.vertices[v].width = 1;
     e.vertices[v].flags = 0;
+    e.vertices[v].zeroWidth = 0;
   }
   e.nodes[pin].flags |= kNodeCandidate;
   return true;
