@@ -471,7 +471,8 @@ TEST_F(Preload, ASaveThatCannotFindANodeChangesNothing) {
 // A save whose kernel refuses a creation part-way, at each of the save's
 // creations in turn (the outline's trace, its bend points and records, the
 // nets' traces, bend points, vias and records), leaves the design exactly as
-// it was and reports the refused kind.
+// it was and reports the refused kind; a save after it writes the same
+// copper.
 TEST_F(Preload, ASaveThatFailsPartWayLeavesTheDesignAsItWas) {
   int32_t failing = 1;
   for (; failing < 1000; ++failing) {
@@ -489,10 +490,18 @@ TEST_F(Preload, ASaveThatFailsPartWayLeavesTheDesignAsItWas) {
     EXPECT_EQ(Codes().first, 317);
     EXPECT_TRUE(std::set<uint32_t>({410, 411, 414, 420}).count(Codes().second)) << Codes().second;
     const std::string after = Saved();
-    if (after == saved) continue;
-    std::size_t at = 0;
-    while (at < saved.size() && at < after.size() && saved[at] == after[at]) ++at;
-    ADD_FAILURE() << "the design changed at byte " << at << ": " << after.substr(at > 80 ? at - 80 : 0, 200);
+    if (after != saved) {
+      std::size_t at = 0;
+      while (at < saved.size() && at < after.size() && saved[at] == after[at]) ++at;
+      ADD_FAILURE() << "the design changed at byte " << at << ": "
+                    << after.substr(at > 80 ? at - 80 : 0, 200);
+    }
+    // The engine lost nothing either: the next save writes the same copper.
+    ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+    ASSERT_TRUE(Reload()) << Codes().first << "/" << Codes().second;
+    int32_t pairs = 0, routed = 0;
+    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+    EXPECT_EQ(routed, 6);
   }
   EXPECT_GT(failing, 10);
 }
