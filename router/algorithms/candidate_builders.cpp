@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "router/algorithms/candidate_straightening.h"
 #include "router/algorithms/path_steps.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
@@ -156,14 +157,20 @@ int32_t OutlineEntries(const Engine& e, const std::vector<Obstacle>& list) {
   return n;
 }
 
-// The detour around one merged obstacle, from its entry point to its exit
-// point, 1 unit outside its across extent on the chosen side (2: right of
-// travel, 6: left), or the shorter side when no side is preferred.
-void DetourAroundObstacle(const Engine& e, const Corridor& c, const Obstacle& o, Polyline& leg,
-                          int32_t side) {
+// The detour around obstacles o[first..last] of the leg, from the first's
+// entry point to the last's exit point, 1 unit outside their joint across
+// extent on the chosen side (2: right of travel, 6: left), or the shorter
+// side when no side is preferred (ties to side 6).
+void DetourAround(const Engine& e, const Corridor& c, const std::vector<Obstacle>& o, std::size_t first,
+                  std::size_t last, Polyline& leg, int32_t side) {
+  int32_t acrossLow = o[first].acrossLow, acrossHigh = o[first].acrossHigh;
+  for (std::size_t k = first + 1; k <= last; ++k) {
+    acrossLow = std::min(acrossLow, o[k].acrossLow);
+    acrossHigh = std::max(acrossHigh, o[k].acrossHigh);
+  }
   // Right of travel: -y for +x, +x for +y, and so on.
   const bool rightIsLow = c.vertical ? c.sign < 0 : c.sign > 0;
-  const int32_t low = o.acrossLow - 1, high = o.acrossHigh + 1;
+  const int32_t low = acrossLow - 1, high = acrossHigh + 1;
   const int32_t right = rightIsLow ? low : high, left = rightIsLow ? high : low;
   int32_t across;
   if (e.router.preferSide)
@@ -171,31 +178,63 @@ void DetourAroundObstacle(const Engine& e, const Corridor& c, const Obstacle& o,
   else
     across = std::abs(right - c.line) < std::abs(left - c.line) ? right : left;
   const auto at = [&](Point p) { return c.vertical ? Point{across, p.y} : Point{p.x, across}; };
-  const Point a = at(o.entry), b = at(o.exit);
+  const Point a = at(o[first].entry), b = at(o[last].exit);
   leg.push_back({a.x, a.y, 0});
   leg.push_back({b.x, b.y, 0});
-  leg.push_back({o.exit.x, o.exit.y, 0});
+  leg.push_back({o[last].exit.x, o[last].exit.y, 0});
 }
 
-// One leg from start toward end around the obstacles before the end.
+// Whether the copper of two crossings of one net joins up around the
+// corridor: one pin, or a pin and its partner (a path runs between them).
+bool OneCopper(const Engine& e, const Obstacle& a, const Obstacle& b) {
+  if (a.pin == b.pin) return true;
+  return (e.nodes.Has(a.pin) && e.nodes[a.pin].partner == b.pin) ||
+         (e.nodes.Has(b.pin) && e.nodes[b.pin].partner == a.pin);
+}
+
+// One leg from start toward end around the obstacles before the end: a later
+// crossing of the same copper is passed in the same detour.
 void BuildLeg(const Engine& e, Point start, Point end, const std::vector<Obstacle>& obstacles, int32_t side,
               Polyline& leg) {
   const Corridor c = MakeCorridor(start, end);
+  const auto beforeEnd = [&](const Obstacle& o) {
+    const int32_t at = c.Along(o.entry);
+    return c.sign > 0 ? at < c.to : at > c.to;
+  };
   leg.clear();
   leg.push_back({start.x, start.y, 0});
-  for (const Obstacle& o : obstacles) {
-    const int32_t at = c.Along(o.entry);
-    if (c.sign > 0 ? at >= c.to : at <= c.to) break;
+  for (std::size_t i = 0; i < obstacles.size() && beforeEnd(obstacles[i]); ++i) {
+    const Obstacle& o = obstacles[i];
     if (c.sign > 0 ? c.Along(o.exit) <= c.from : c.Along(o.exit) >= c.from) continue;
     leg.push_back({o.entry.x, o.entry.y, 0});
-    DetourAroundObstacle(e, c, o, leg, side);
+    std::size_t last = i;
+    for (std::size_t j = i + 1; j < obstacles.size() && beforeEnd(obstacles[j]); ++j)
+      if (o.net && o.net == obstacles[j].net && OneCopper(e, o, obstacles[j])) {
+        last = j;
+        break;
+      }
+    DetourAround(e, c, obstacles, i, last, leg, side);
+    i = last;
   }
   leg.push_back({end.x, end.y, 0});
 }
 
-void Tidy(Polyline& points, int32_t layer) {
-  RemoveCollinearPoints(points);
+// Needless corners out, in both directions of travel; false with the
+// reason of a failing step.
+bool Tidy(Engine& e, Polyline& points, int32_t layer, int32_t net) {
   for (PointEntry& p : points) p.layer = layer;
+  RemoveCollinearPoints(points);
+  for (int32_t k = 0; k < 3; ++k) {
+    if (!CutHairpins(e, points, net, layer)) return false;
+    RemoveCollinearPoints(points);
+  }
+  for (int32_t k = 0; k < 2; ++k) {
+    if (!MoveJogsToRunStart(e, points, net)) return false;
+    RemoveCollinearPoints(points);
+    std::reverse(points.begin(), points.end());
+  }
+  for (PointEntry& p : points) p.layer = layer;
+  return true;
 }
 
 }  // namespace
@@ -244,8 +283,7 @@ bool BuildStraightCandidate(Engine& e, Point start, Point end, int32_t layer, in
   if (!ScanPadObstacles(e, start, end, layer, net, obstacles)) return false;
   if (OutlineEntries(e, obstacles) % 2) return e.error.Fail(kLocStraightOutline, kReasonNoCandidate);
   BuildLeg(e, start, end, obstacles, variant, out);
-  Tidy(out, layer);
-  return true;
+  return Tidy(e, out, layer, net);
 }
 
 bool BuildOneBendCandidate(Engine& e, Point start, Point corner, Point end, int32_t layer, int32_t pin,
@@ -268,8 +306,7 @@ bool BuildOneBendCandidate(Engine& e, Point start, Point corner, Point end, int3
   BuildLeg(e, start, corner, first, firstSide, out);
   BuildLeg(e, end, corner, second, secondSide, leg2);
   out.insert(out.end(), leg2.rbegin(), leg2.rend());
-  Tidy(out, layer);
-  return true;
+  return Tidy(e, out, layer, net);
 }
 
 }  // namespace lrt

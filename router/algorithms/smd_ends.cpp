@@ -10,6 +10,7 @@
 #include "router/algorithms/connection_router.h"
 #include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/path_steps.h"
+#include "router/algorithms/probe_windows.h"
 #include "router/algorithms/via_candidates.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int32_t kNearViaReach = 254000;
 constexpr int32_t kWindowGrowth = 127000;
-constexpr int32_t kMiddleCornerCost = 200;
-constexpr int32_t kItself = 9;
 constexpr std::size_t kEscapePoints = 50;
 
 bool IsSmd(const Engine& e, int32_t pin) { return e.nodes.Has(pin) && (e.nodes[pin].flags & kNodeSmd); }
@@ -30,17 +29,6 @@ Point PinPoint(const Engine& e, int32_t pin) { return NodePoint(e.nodes[pin]); }
 
 BoundingBox PadBox(const Engine& e, int32_t pin) {
   return PadBoxOnLayer(e.padStacks, e.padStackItems, e.nodes[pin], 0);
-}
-
-// A shape call that failed with "no shape" clears its codes and goes on;
-// any other reason is an error.
-bool NoShape(Engine& e) {
-  if (e.error.reason == kReasonNoCandidate || (e.error.reason >= 200 && e.error.reason <= 249) ||
-      e.error.reason == 0) {
-    e.error = {};
-    return true;
-  }
-  return false;
 }
 
 // Appends the points, the first of them replacing the path's last point when
@@ -99,58 +87,6 @@ bool EscapeOfEnd(Engine& e, int32_t end, int32_t pin, EndEscape& out, bool headF
   return true;
 }
 
-// The middle leg between two points as a trial (test mode): one bend when
-// they lie within the wrong-direction limit on an axis, else a corner via.
-// 1 with its points and cost, 0 none, -1 an error.
-int32_t MiddleLeg(Engine& e, int32_t pin, Point p, Point q, int32_t pinLayer, int32_t partnerLayer,
-                  Polyline& points, int64_t& cost) {
-  RouterState& r = e.router;
-  r.commitMode = false;
-  r.testMode = true;
-  r.axisRule = true;
-  r.firstLegLayer = pinLayer;
-  r.secondLegLayer = partnerLayer;
-  const int64_t dx = std::llabs(int64_t{p.x} - q.x), dy = std::llabs(int64_t{p.y} - q.y);
-  const int64_t limit = e.params.wrongLimit;
-  int32_t routed = 0;
-  bool ok;
-  int64_t extra = 0;
-  if (dx < limit || dy < limit) {
-    r.forcedLayer = pinLayer ? pinLayer : partnerLayer;
-    if (pinLayer && partnerLayer && pinLayer != partnerLayer) return 0;
-    ok = TryOneBendShapes(e, p, q, pin, routed);
-  } else {
-    if (pinLayer && pinLayer == partnerLayer) return 0;
-    r.forcedLayer = 0;
-    ok = TryCornerVia(e, p, q, pin, routed);
-    extra = kMiddleCornerCost;
-  }
-  r.forcedLayer = 0;
-  if (!ok) return NoShape(e) ? 0 : -1;
-  if (!routed) return 0;
-  points = r.accepted;
-  cost = r.acceptedCost + extra;
-  return 1;
-}
-
-// A one-bend leg on the pad side between two points as a trial.
-int32_t SideLeg(Engine& e, int32_t pin, Point from, Point to, Polyline& out) {
-  if (from == to) {
-    out = {{from.x, from.y, 0}};
-    return 1;
-  }
-  RouterState& r = e.router;
-  r.commitMode = false;
-  r.testMode = true;
-  r.axisRule = true;
-  r.forcedLayer = 0;
-  int32_t routed = 0;
-  if (!TryOneBendShapes(e, from, to, pin, routed)) return NoShape(e) ? 0 : -1;
-  if (!routed) return 0;
-  out = r.accepted;
-  return 1;
-}
-
 // Offers the path for the pin's connection in commit mode. False on an
 // error; accepted = 1 when it was taken (and drawn).
 bool Commit(Engine& e, int32_t pin, const Polyline& path, int32_t& accepted) {
@@ -199,37 +135,6 @@ void ComponentPadExtent(const Engine& e, int32_t pin, BoundingBox& component, Bo
   }
 }
 
-int64_t BestViaInWindow(Engine& e, Point a, const BoundingBox& window, Point& via, int32_t pin) {
-  RouterState& r = e.router;
-  const int32_t limit = e.params.wrongLimit;
-  e.params.wrongLimit = r.escapeMargin;
-  const auto restore = [&](int64_t result) {
-    e.params.wrongLimit = limit;
-    return result;
-  };
-  const Point centre{static_cast<int32_t>((int64_t{window.x0} + window.x1) / 2),
-                     static_cast<int32_t>((int64_t{window.y0} + window.y1) / 2)};
-  ViaCandidates candidates;
-  if (!BuildViaCandidates(e, candidates, pin, a, centre, a, window)) {
-    if (e.error.reason && e.error.IsFatalReason()) return restore(-1);
-    e.error = {};
-    return restore(0);
-  }
-  Point v{};
-  for (int32_t viaCost; (viaCost = NextViaCandidate(candidates, v)) != 0;) {
-    r.commitMode = false;
-    int32_t routed = 0;
-    if (!TryOneBendShapes(e, a, v, pin, routed)) {
-      if (!NoShape(e)) return restore(-1);
-      continue;
-    }
-    if (!routed) continue;
-    via = v;
-    return restore(std::max<int64_t>(r.acceptedCost + viaCost / 2, 1));
-  }
-  return restore(0);
-}
-
 int32_t EscapeFromPad(Engine& e, Polyline& out, int32_t escaping, int32_t forPin, int32_t directions,
                       int32_t nearDistance, int32_t farDistance, int32_t halfWidth,
                       std::optional<Point> toward) {
@@ -267,7 +172,7 @@ int32_t EscapeFromPad(Engine& e, Polyline& out, int32_t escaping, int32_t forPin
       default: box = {clamp(at.x - w), clamp(pad.y0 - f), clamp(at.x + w), clamp(pad.y0 - n)}; break;
     }
     r.forcedLayer = layer;
-    const int64_t cost = BestViaInWindow(e, at, box, found[i].via, forPin);
+    const int64_t cost = BestViaInWindow(e, at, box, found[i].via, forPin, ViaWindowUse::kPadEscape);
     if (cost < 0) {
       result = -1;
       break;
@@ -288,7 +193,7 @@ int32_t EscapeFromPad(Engine& e, Polyline& out, int32_t escaping, int32_t forPin
     const bool ok = TryOneBendShapes(e, at, found[best].via, forPin, accepted);
     r.axisRule = true;
     if (!ok) {
-      if (!NoShape(e)) result = -1;
+      if (!NoShapeFound(e)) result = -1;
       continue;
     }
     if (accepted) {
@@ -389,7 +294,7 @@ bool RouteSmdEndsDirect(Engine& e, int32_t pin, int32_t& routed) {
   if (!EscapeOfEnd(e, pin, pin, a, true) || !EscapeOfEnd(e, partner, pin, b, true)) return false;
   Polyline middle;
   int64_t cost = 0;
-  const int32_t leg = MiddleLeg(e, pin, a.point, b.point, a.layer, b.layer, middle, cost);
+  const int32_t leg = JoinEscapePoints(e, pin, a.point, b.point, a.layer, b.layer, middle, cost);
   if (leg < 0) return false;
   if (leg == 0) return true;
   Polyline path;
@@ -401,12 +306,6 @@ bool RouteSmdEndsDirect(Engine& e, int32_t pin, int32_t& routed) {
 }
 
 namespace {
-
-struct WindowEscape {
-  Point p;
-  int32_t direction;  // direction code leaving the end; kItself the end point
-  int64_t cost;
-};
 
 // The SMD-end form of the probe window search.
 class SmdWindowSearch {
@@ -422,12 +321,19 @@ class SmdWindowSearch {
     if (a_.layer || b_end_.layer) return true;
     const int32_t margin = e_.router.escapeMargin;
     e_.router.escapeMargin = t_;
-    const bool ok = Windows(pin_, a_, false, pinWindows_) && Windows(partner_, b_end_, true, partnerWindows_);
+    e_.router.forcedLayer = 0;
+    e_.router.axisRule = true;
+    std::vector<WindowEscape> pinWindows, partnerWindows;
+    const bool ok = Windows(pin_, a_, false, pinWindows) && Windows(partner_, b_end_, true, partnerWindows);
     e_.router.escapeMargin = margin;
     if (!ok) return false;
-    MarkUseless();
-    if (!Measure()) return false;
-    return Build(routed);
+    EscapePairs pairs(pinWindows, partnerWindows, PinPoint(e_, pin_), PinPoint(e_, partner_));
+    if (!pairs.Measure([&](Point p, Point q, int64_t& cost) {
+          Polyline points;
+          return JoinEscapePoints(e_, pin_, p, q, 0, 0, points, cost);
+        }))
+      return false;
+    return Build(pairs, routed);
   }
 
  private:
@@ -443,100 +349,38 @@ class SmdWindowSearch {
     return Grow(box, b_);
   }
 
+  // The windows lie just beyond the search box, t long; they do not move
+  // outward, only widen by 127000 a step while b + k t <= c.
   bool Windows(int32_t end, const EndEscape& x, bool arriving, std::vector<WindowEscape>& out) {
     const BoundingBox s = SearchBox(end, x);
     const Point at = x.point;
     const auto clamp = [](int64_t v) {
       return static_cast<int32_t>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2));
     };
-    for (int32_t dir : {0, 4, 2, 6}) {
-      for (int64_t k = 0; int64_t{b_} + k * t_ <= c_; ++k) {
-        const int64_t span = h_ + k * kWindowGrowth;
-        BoundingBox box{};
-        switch (dir) {
-          case 0:
-            box = {clamp(s.x1), clamp(at.y - span), clamp(int64_t{s.x1} + t_), clamp(at.y + span)};
-            break;
-          case 4:
-            box = {clamp(int64_t{s.x0} - t_), clamp(at.y - span), clamp(s.x0), clamp(at.y + span)};
-            break;
-          case 2:
-            box = {clamp(at.x - span), clamp(s.y1), clamp(at.x + span), clamp(int64_t{s.y1} + t_)};
-            break;
-          default:
-            box = {clamp(at.x - span), clamp(int64_t{s.y0} - t_), clamp(at.x + span), clamp(s.y0)};
-            break;
-        }
-        Point p{};
-        e_.router.forcedLayer = 0;
-        e_.router.axisRule = true;
-        const int64_t cost = BestViaInWindow(e_, at, box, p, pin_);
-        if (cost < 0) return false;
-        if (cost > 0) {
-          out.push_back({p, arriving ? (dir + 4) % 8 : dir, cost});
-          break;
-        }
+    const WindowOf windowOf = [&](int32_t dir, int64_t k) -> std::optional<BoundingBox> {
+      if (int64_t{b_} + k * t_ > c_) return std::nullopt;
+      const int64_t span = h_ + k * kWindowGrowth;
+      switch (dir) {
+        case 0:
+          return BoundingBox{clamp(s.x1), clamp(at.y - span), clamp(int64_t{s.x1} + t_), clamp(at.y + span)};
+        case 4:
+          return BoundingBox{clamp(int64_t{s.x0} - t_), clamp(at.y - span), clamp(s.x0), clamp(at.y + span)};
+        case 2:
+          return BoundingBox{clamp(at.x - span), clamp(s.y1), clamp(at.x + span), clamp(int64_t{s.y1} + t_)};
+        default:
+          return BoundingBox{clamp(at.x - span), clamp(int64_t{s.y0} - t_), clamp(at.x + span), clamp(s.y0)};
       }
-    }
-    out.push_back({at, kItself, 0});
-    return true;
+    };
+    return FindWindowEscapes(e_, at, pin_, arriving, windowOf, ViaWindowUse::kPadEscape, out);
   }
 
-  void MarkUseless() {
-    const Point a = PinPoint(e_, pin_), b = PinPoint(e_, partner_);
-    const int32_t away[2] = {a.x == b.x ? 4 : (b.x >= a.x ? 4 : 0), a.y == b.y ? 6 : (b.y >= a.y ? 6 : 2)};
-    for (std::size_t i = 0; i < pinWindows_.size(); ++i)
-      for (std::size_t j = 0; j < partnerWindows_.size(); ++j) {
-        const WindowEscape &p = pinWindows_[i], &q = partnerWindows_[j];
-        int64_t estimate = p.cost + q.cost;
-        if (estimate == 0) estimate = -1;
-        if (p.direction == q.direction && (p.direction == away[0] || p.direction == away[1])) estimate = -1;
-        estimates_[i][j] = estimate;
-        measured_[i][j] = -1;
-      }
-  }
-
-  bool Measure() {
-    for (int32_t count = 0; count < 2;) {
-      int64_t best = -1;
-      std::size_t bi = 0, bj = 0;
-      for (std::size_t i = 0; i < pinWindows_.size(); ++i)
-        for (std::size_t j = 0; j < partnerWindows_.size(); ++j) {
-          if (estimates_[i][j] < 0 || measured_[i][j] >= 0) continue;
-          const int64_t v = estimates_[i][j] + Manhattan(pinWindows_[i].p, partnerWindows_[j].p);
-          if (best < 0 || v < best) best = v, bi = i, bj = j;
-        }
-      if (best < 0) return true;
-      Polyline points;
-      int64_t cost = 0;
-      const int32_t leg = MiddleLeg(e_, pin_, pinWindows_[bi].p, partnerWindows_[bj].p, 0, 0, points, cost);
-      if (leg < 0) return false;
-      if (leg > 0) {
-        measured_[bi][bj] = estimates_[bi][bj] + cost;
-        ++count;
-      } else {
-        estimates_[bi][bj] = -1;
-      }
-    }
-    return true;
-  }
-
-  bool Build(int32_t& routed) {
-    for (;;) {
-      int64_t best = -1;
-      std::size_t bi = 0, bj = 0;
-      for (std::size_t i = 0; i < pinWindows_.size(); ++i)
-        for (std::size_t j = 0; j < partnerWindows_.size(); ++j)
-          if (measured_[i][j] >= 0 && (best < 0 || measured_[i][j] < best))
-            best = measured_[i][j], bi = i, bj = j;
-      if (best < 0) return true;
-      measured_[bi][bj] = -1;
-      const Point p = pinWindows_[bi].p, q = partnerWindows_[bj].p;
+  bool Build(EscapePairs& pairs, int32_t& routed) {
+    for (WindowEscape p{}, q{}; pairs.TakeBest(p, q);) {
       Polyline legA, legB, legC;
       int64_t cost = 0;
-      int32_t s = SideLeg(e_, pin_, a_.point, p, legA);
-      if (s > 0) s = MiddleLeg(e_, pin_, p, q, 0, 0, legB, cost);
-      if (s > 0) s = SideLeg(e_, pin_, b_end_.point, q, legC);
+      int32_t s = EscapeLeg(e_, pin_, a_.point, p.p, legA);
+      if (s > 0) s = JoinEscapePoints(e_, pin_, p.p, q.p, 0, 0, legB, cost);
+      if (s > 0) s = EscapeLeg(e_, pin_, b_end_.point, q.p, legC);
       if (s < 0) return false;
       if (s == 0) continue;
       const Polyline backC = ReversedPolyline(legC);
@@ -549,14 +393,13 @@ class SmdWindowSearch {
         return true;
       }
     }
+    return true;
   }
 
   Engine& e_;
   int32_t pin_, partner_;
   int32_t b_, c_, h_, t_ = 1;
   EndEscape a_, b_end_;
-  std::vector<WindowEscape> pinWindows_, partnerWindows_;
-  std::array<std::array<int64_t, 5>, 5> estimates_{}, measured_{};
 };
 
 }  // namespace

@@ -29,11 +29,6 @@ int32_t SmdEndLayer(const Engine& e, int32_t pin);
 // group.
 void ComponentPadExtent(const Engine& e, int32_t pin, BoundingBox& component, BoundingBox& group);
 
-// The cost of the cheapest via in the window that a one-bend leg from A
-// reaches (its candidate's cost + half the via's cost), with the via; 0 when
-// none, -1 on an error.
-int64_t BestViaInWindow(Engine& e, Point a, const BoundingBox& window, Point& via, int32_t pin);
-
 // An escape polyline from the escaping pin's pad to a via in one of the
 // directions, tried for the connection of forPin: 1 found, 0 none,
 // -1 on an error. With a point to head for, a direction's cost also counts

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "router/algorithms/candidate_builders.h"
+#include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/objects_in_box.h"
 #include "router/algorithms/path_steps.h"
 #include "router/engine/engine.h"
@@ -46,6 +48,67 @@ bool ViaSpotFits(const Engine& e, Point& p, ObjectList objects, int32_t r, int32
   return true;
 }
 
+// Whether the via vertex lies on the fanout path of a pin of the same
+// component and pin group as `pin`: a neighbour's fanout via is no via to
+// share.
+bool IsGroupFanoutVia(const Engine& e, int32_t objectPin, int32_t vertex, int32_t pin) {
+  const NodeEntry &o = e.nodes[objectPin], &n = e.nodes[pin];
+  if (!o.fanoutPath || o.component != n.component || o.group != n.group) return false;
+  for (int32_t v = o.fanoutPath; v; v = e.vertices.NextLiveVertex(v))
+    if (v == vertex) return true;
+  return false;
+}
+
+bool Inside(Point p, const BoundingBox& b) {
+  return p.x >= b.x0 && p.x <= b.x1 && p.y >= b.y0 && p.y <= b.y1;
+}
+
+// The board-outline crossings of the corridor from a toward b (entry
+// points, in the direction of travel); false when the scan failed.
+bool OutlineCrossings(Engine& e, Point a, Point b, std::vector<Point>& out) {
+  std::vector<Obstacle> list;
+  if (!ScanPadObstacles(e, a, b, 0, e.router.currentNet, list)) return false;
+  out.clear();
+  for (const Obstacle& o : list)
+    if (e.nodes.Has(o.pin) && (e.nodes[o.pin].flags & kNodeOutline)) out.push_back(o.entry);
+  return true;
+}
+
+// Cuts the window at the board outline where the via would have to lie
+// beyond it: for a pad escape (A = B) on the outline crossing between A and
+// C; for a via between two points, when C lies outside the board, at the
+// crossing nearer to C. False when a scan failed.
+bool TrimViaWindow(Engine& e, Point a, Point c, Point b, BoundingBox& w) {
+  std::vector<Point> ac, bc;
+  if (a == b) {
+    if (std::llabs(int64_t{a.x} - c.x) < std::llabs(int64_t{a.y} - c.y))
+      c.x = a.x;
+    else
+      c.y = a.y;
+    if (!OutlineCrossings(e, a, c, ac)) return false;
+    if (ac.empty()) return true;
+    const bool alongX = a.x != c.x;
+    const Point p = ac.size() % 2 ? ac.front() : ac.back();
+    const bool lowSide =
+        ac.size() % 2 ? (alongX ? a.x > p.x : a.y > p.y) : (alongX ? p.x >= a.x : p.y >= a.y);
+    if (alongX)
+      (lowSide ? w.x0 : w.x1) = p.x;
+    else
+      (lowSide ? w.y0 : w.y1) = p.y;
+    return true;
+  }
+  if (!OutlineCrossings(e, a, c, ac) || !OutlineCrossings(e, b, c, bc)) return false;
+  if (ac.size() % 2 == 0 || bc.size() % 2 == 0) return true;
+  const bool fromA = Manhattan(ac.front(), c) <= Manhattan(bc.front(), c);
+  const Point from = fromA ? a : b, p = fromA ? ac.front() : bc.front();
+  if (from.x != c.x) {
+    (p.x < from.x ? w.x0 : w.x1) = p.x;
+  } else {
+    (p.y < from.y ? w.y0 : w.y1) = p.y;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool BuildViaCandidates(Engine& e, ViaCandidates& out, int32_t pin, Point a, Point c, Point b,
@@ -59,9 +122,14 @@ bool BuildViaCandidates(Engine& e, ViaCandidates& out, int32_t pin, Point a, Poi
   if (v <= 0) return false;
   const int32_t d = v + 2 * e.params.clearance, grow = d + d % 2;
   const BoardFrame& board = e.params.board;
+  if (window.x0 > window.x1) std::swap(window.x0, window.x1);
+  if (window.y0 > window.y1) std::swap(window.y0, window.y1);
   window = {
       std::max(window.x0 - grow, board.x0 + kBoardInset), std::max(window.y0 - grow, board.y0 + kBoardInset),
       std::min(window.x1 + grow, board.x1 - kBoardInset), std::min(window.y1 + grow, board.y1 - kBoardInset)};
+  // A window wholly off the board, or cut away by the outline, holds no via.
+  if (window.x1 < window.x0 || window.y1 < window.y0) return false;
+  if (!TrimViaWindow(e, a, c, b, window)) return false;
   if (window.x1 < window.x0 || window.y1 < window.y0) return false;
   std::vector<BoxObject> block(kObjectCapacity + 1);
   block[0].kind = kObjectCapacity;
@@ -70,15 +138,15 @@ bool BuildViaCandidates(Engine& e, ViaCandidates& out, int32_t pin, Point a, Poi
   if (!CollectObjectsInBox(e, objects, window, e.params.enabledLayers)) return false;
   out.objects = objects.Count();
   out.pitch = v;
-  // The net's vias in the window come first.
+  // The net's vias in the grown window come first: also one just beside the
+  // caller's window is shared rather than a new via placed next to it.
   for (int32_t i = 1; i <= objects.Count(); ++i) {
     const BoxObject& o = objects[i];
     if (o.kind != kObjectVia || o.node == pin || e.nodes[o.node].net != net) continue;
-    const Vertex& via = e.vertices[o.object];
-    const Point p = PointOf(via);
+    if (IsGroupFanoutVia(e, o.node, o.object, pin)) continue;
+    const Point p = PointOf(e.vertices[o.object]);
     if (!out.list.empty() && out.list.back().p == p) continue;
-    if (p.x < window.x0 || p.x > window.x1 || p.y < window.y0 || p.y > window.y1 || p == a || p == b)
-      continue;
+    if (!Inside(p, window) || p == a || p == b) continue;
     out.list.push_back({p, 2});
   }
   const int32_t gx = std::max(0, window.x1 - window.x0 - 2 * d),
@@ -110,6 +178,71 @@ int32_t NextViaCandidate(ViaCandidates& candidates, Point& p) {
         (std::llabs(int64_t{c.p.x} - p.x) <= band || std::llabs(int64_t{c.p.y} - p.y) <= band))
       c.cost = INT_MAX;
   return cost;
+}
+
+namespace {
+
+// A shape call that failed: true when only this via is lost (its codes are
+// cleared), false when the search ends.
+bool OnlyThisVia(Engine& e, ViaWindowUse use) {
+  const uint32_t r = e.error.reason;
+  const bool noPath =
+      r == 0 || r == kReasonNoCandidate || (use == ViaWindowUse::kPadEscape && r >= 200 && r <= 249);
+  if (noPath) e.error = {};
+  return noPath;
+}
+
+// The table's position nearest to the accepted leg's last bend, when it is
+// nearer to it than the via.
+Point NearestToLastBend(const Engine& e, const ViaCandidates& table, Point via) {
+  const std::vector<PointEntry>& leg = e.router.accepted;
+  if (leg.size() < 2 || leg.back().x != via.x || leg.back().y != via.y) return via;
+  const Point bend{leg[leg.size() - 2].x, leg[leg.size() - 2].y};
+  if (bend.x != via.x && bend.y != via.y) return via;
+  Point best = via;
+  int64_t nearest = Manhattan(via, bend);
+  for (const ViaCandidate& c : table.list)
+    if (Manhattan(c.p, bend) < nearest) nearest = Manhattan(c.p, bend), best = c.p;
+  return best;
+}
+
+}  // namespace
+
+int64_t BestViaInWindow(Engine& e, Point a, const BoundingBox& window, Point& via, int32_t pin,
+                        ViaWindowUse use) {
+  RouterState& r = e.router;
+  const int32_t limit = e.params.wrongLimit;
+  e.params.wrongLimit = r.escapeMargin;
+  r.commitMode = false;
+  const auto restore = [&](int64_t result) {
+    e.params.wrongLimit = limit;
+    return result;
+  };
+  const Point centre{static_cast<int32_t>((int64_t{window.x0} + window.x1) / 2),
+                     static_cast<int32_t>((int64_t{window.y0} + window.y1) / 2)};
+  ViaCandidates candidates;
+  if (!BuildViaCandidates(e, candidates, pin, a, centre, a, window)) {
+    if (e.error.reason && e.error.IsFatalReason()) return restore(-1);
+    e.error = {};
+    return restore(0);
+  }
+  Point v{};
+  for (int32_t viaCost; (viaCost = NextViaCandidate(candidates, v)) != 0;) {
+    r.commitMode = false;
+    int32_t routed = 0;
+    if (!TryOneBendShapes(e, a, v, pin, routed)) {
+      if (!OnlyThisVia(e, use)) return restore(-1);
+      continue;
+    }
+    if (!routed || r.acceptedCost >= INT_MAX) continue;
+    if (use == ViaWindowUse::kPadEscape) {
+      via = v;
+      return restore(std::max<int64_t>(r.acceptedCost + viaCost / 2, 1));
+    }
+    via = NearestToLastBend(e, candidates, v);
+    return restore(std::max<int64_t>(r.acceptedCost, 1));
+  }
+  return restore(0);
 }
 
 }  // namespace lrt

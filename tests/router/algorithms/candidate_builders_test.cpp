@@ -1,0 +1,200 @@
+// Candidate builders on small boards: the obstacles of a corridor, the
+// straightening of candidate polylines where the new lines are free, and the
+// board outline that a candidate may not cross an odd number of times.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "router/algorithms/candidate_builders.h"
+#include "router/algorithms/candidate_straightening.h"
+#include "router/engine/outline_path.h"
+#include "tests/router/engine/board_fixture.h"
+
+namespace {
+
+using lrt::Point;
+using lrt::Polyline;
+
+constexpr int32_t kRadius = 50;  // pad discs: box centre +- 50
+
+// Pins of one-pad components on layer 2 (and 29): net 1 holds components 1
+// and 2, net 2 holds 3; component 4 is in no net.
+class Corridor : public lrt_test::EngineBoard {
+ protected:
+  void Build(std::vector<Point> at) {
+    Package(1, {{0, 0}}, {RoundPadStack(20, {2, 29}, kRadius)});
+    for (std::size_t k = 0; k < at.size(); ++k) Component(static_cast<int32_t>(k) + 1, 1, at[k].x, at[k].y);
+    Net(1, "N1", {{1, 1}, {2, 1}});
+    Net(2, "N2", {{3, 1}});
+    Outline(0, 0, 400000, 400000, 20000);
+    EnableLayers({2, 29});
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(lrt::BuildOutlinePath(E()));
+    for (int32_t node = 1; node <= E().nodeCount; ++node)
+      if (E().nodes[node].component) pins_[E().nodes[node].component] = node;
+  }
+  int32_t NetOf(int32_t component) const { return E().nodes[pins_[component]].net; }
+
+  struct Interval {
+    int32_t entry, exit;
+    bool operator==(const Interval&) const = default;
+  };
+  std::vector<Interval> Scan(Point a, Point b, int32_t net) {
+    std::vector<lrt::Obstacle> list;
+    EXPECT_TRUE(lrt::ScanPadObstacles(E(), a, b, 2, net, list));
+    std::vector<Interval> out;
+    for (const lrt::Obstacle& o : list)
+      out.push_back(a.x == b.x ? Interval{o.entry.y, o.exit.y} : Interval{o.entry.x, o.exit.x});
+    return out;
+  }
+  int32_t pins_[8] = {};
+};
+
+TEST_F(Corridor, ObstaclesAreOrderedAlongTheTravelAndMergedWhereTheyTouch) {
+  // Components 1 and 3 touch (exit of one = entry of the other); 4 stands
+  // apart.
+  Build({{100000, 100000}, {300000, 300000}, {100102, 100000}, {101000, 100000}});
+  const int32_t y = 100000;
+  const struct {
+    Point a, b;
+    int32_t net;
+    std::vector<Interval> expected;
+  } cases[] = {
+      {{90000, y}, {110000, y}, 0, {{99949, 100153}, {100949, 101051}}},
+      {{110000, y}, {90000, y}, 0, {{101051, 100949}, {100153, 99949}}},
+      {{90000, y}, {110000, y}, NetOf(1), {{100051, 100153}, {100949, 101051}}},  // own pads not listed
+      {{100000, 90000}, {100000, 110000}, 0, {{99949, 100051}}},                  // across: x 100000 only
+      {{100000, y}, {100000, y}, 0, {{99949, 100051}}},                           // A = B: what covers A
+      {{90000, y + 51}, {110000, y + 51}, 0, {}},                                 // beside the pads
+  };
+  for (const auto& c : cases) EXPECT_EQ(Scan(c.a, c.b, c.net), c.expected) << c.a.x << "," << c.a.y;
+}
+
+TEST_F(Corridor, ALineIsFreeOfItsOwnNetButNotOfAnother) {
+  Build({{100000, 100000}, {300000, 300000}, {200000, 100000}});
+  const struct {
+    Point a, b;
+    bool ofNet1;
+    bool free;
+  } cases[] = {
+      {{90000, 100000}, {110000, 100000}, false, false},
+      {{90000, 100000}, {110000, 100000}, true, true},    // net 1's own pad
+      {{90000, 100051}, {110000, 100051}, false, true},   // just beside it
+      {{100050, 90000}, {100050, 110000}, false, false},  // its edge
+      {{150000, 100000}, {250000, 100000}, true, false},  // net 2's pad
+  };
+  for (const auto& c : cases) {
+    bool free = !c.free;
+    ASSERT_TRUE(lrt::LineIsFree(E(), c.a, c.b, 2, c.ofNet1 ? NetOf(1) : 0, free));
+    EXPECT_EQ(free, c.free) << c.a.x << "," << c.a.y;
+  }
+}
+
+Polyline Points(std::vector<Point> points) {
+  Polyline out;
+  for (Point p : points) out.push_back({p.x, p.y, 2});
+  return out;
+}
+
+std::vector<Point> Coordinates(const Polyline& points) {
+  std::vector<Point> out;
+  for (const lrt::PointEntry& p : points) out.push_back({p.x, p.y});
+  return out;
+}
+
+TEST_F(Corridor, HairpinsAreCutAtTheShorterLegWhereTheCutIsFree) {
+  // A pin of net 2 at (250000, 100000) can block the cut lines.
+  Build({{10000, 10000}, {20000, 10000}, {250000, 100000}});
+  const struct {
+    std::vector<Point> in, out;
+  } cases[] = {
+      // Equal legs: the hairpin vanishes with its four points.
+      {{{0, 100000}, {100000, 100000}, {100000, 50000}, {200000, 50000}, {200000, 100000}, {300000, 100000}},
+       {{0, 100000}, {300000, 100000}}},
+      // Shorter first leg: the cut runs from its top across to the second.
+      {{{0, 150000},
+        {100000, 150000},
+        {100000, 120000},
+        {200000, 120000},
+        {200000, 180000},
+        {300000, 180000}},
+       {{0, 150000}, {200000, 150000}, {200000, 180000}, {300000, 180000}}},
+      // Shorter second leg.
+      {{{0, 180000},
+        {100000, 180000},
+        {100000, 120000},
+        {200000, 120000},
+        {200000, 150000},
+        {300000, 150000}},
+       {{0, 180000}, {100000, 180000}, {100000, 150000}, {300000, 150000}}},
+      // The cut line would cross the pad of net 2: left as it is.
+      {{{0, 100000}, {200000, 100000}, {200000, 50000}, {300000, 50000}, {300000, 100000}, {390000, 100000}},
+       {{0, 100000}, {200000, 100000}, {200000, 50000}, {300000, 50000}, {300000, 100000}, {390000, 100000}}},
+      // A hairpin at the polyline's start keeps the start point.
+      {{{100000, 300000}, {100000, 250000}, {200000, 250000}, {200000, 320000}},
+       {{100000, 300000}, {200000, 300000}, {200000, 320000}}},
+  };
+  for (const auto& c : cases) {
+    Polyline p = Points(c.in);
+    ASSERT_TRUE(lrt::CutHairpins(E(), p, NetOf(1), 2));
+    lrt::RemoveCollinearPoints(p);
+    EXPECT_EQ(Coordinates(p), c.out) << c.in[1].x << "," << c.in[1].y;
+  }
+}
+
+TEST_F(Corridor, AJogMovesToTheStartOfItsRunOnlyWhereBothNewLegsAreFree) {
+  // Net 2's pin at (30000, 150000) blocks the new leg of the second
+  // polyline.
+  Build({{10000, 10000}, {20000, 10000}, {30000, 150000}, {200000, 380000}});
+  const struct {
+    std::vector<Point> in, out;
+  } cases[] = {
+      {{{100000, 50000}, {200000, 50000}, {200000, 80000}, {300000, 80000}},
+       {{100000, 50000}, {100000, 80000}, {300000, 80000}}},
+      // The new vertical leg (30000, 100000)..(30000, 200000) crosses the pad.
+      {{{30000, 100000}, {200000, 100000}, {200000, 200000}, {300000, 200000}},
+       {{30000, 100000}, {200000, 100000}, {200000, 200000}, {300000, 200000}}},
+      // Vertical runs: the jog moves to the first run's start.
+      {{{350000, 100000}, {350000, 200000}, {320000, 200000}, {320000, 300000}},
+       {{350000, 100000}, {320000, 100000}, {320000, 300000}}},
+      // Three collinear points keep their ends.
+      {{{0, 10000}, {50000, 10000}, {90000, 10000}}, {{0, 10000}, {90000, 10000}}},
+  };
+  for (const auto& c : cases) {
+    Polyline p = Points(c.in);
+    lrt::RemoveCollinearPoints(p);
+    ASSERT_TRUE(lrt::MoveJogsToRunStart(E(), p, NetOf(1)));
+    lrt::RemoveCollinearPoints(p);
+    EXPECT_EQ(Coordinates(p), c.out) << c.in[0].x << "," << c.in[0].y;
+  }
+  Polyline back = Points({{0, 0}, {100, 0}, {50, 0}, {50, 100}});
+  EXPECT_FALSE(lrt::MoveJogsToRunStart(E(), back, NetOf(1)));
+  EXPECT_EQ(Codes(), std::make_pair(411, 200u));
+}
+
+TEST_F(Corridor, ACandidateCrossingTheBoardOutlineOnceIsNoCandidate) {
+  Build({{100000, 100000}, {300000, 100000}, {200000, 100000}});
+  Polyline out;
+  ASSERT_TRUE(lrt::BuildStraightCandidate(E(), {20000, 200000}, {380000, 200000}, 2, pins_[1], out, 0));
+  EXPECT_EQ(Coordinates(out), (std::vector<Point>{{20000, 200000}, {380000, 200000}}));
+  EXPECT_FALSE(lrt::BuildStraightCandidate(E(), {20000, 200000}, {480000, 200000}, 2, pins_[1], out, 0));
+  EXPECT_EQ(Codes(), std::make_pair(1001, 206u));
+  E().error = {};
+  EXPECT_FALSE(lrt::BuildOneBendCandidate(E(), {20000, 200000}, {20000, 450000}, {300000, 450000}, 2,
+                                          pins_[1], out, 0));
+  EXPECT_EQ(Codes(), std::make_pair(1000, 206u));
+}
+
+// Pins 1 and 2 of net 1 (2 partnered to 1) sit on the corridor apart: the
+// leg passes both in one detour, on side 6 (left of travel) when both sides
+// are equally long, and never returns to the corridor between them.
+TEST_F(Corridor, TwoCrossingsOfOneCopperArePassedInOneDetour) {
+  Build({{150000, 200000}, {250000, 200000}, {100000, 390000}, {20000, 320000}});
+  E().nodes[pins_[2]].partner = pins_[1];
+  Polyline out;
+  ASSERT_TRUE(lrt::BuildStraightCandidate(E(), {50000, 200000}, {350000, 200000}, 2, pins_[4], out, 0));
+  EXPECT_EQ(Coordinates(out),
+            (std::vector<Point>{{50000, 200000}, {50000, 200051}, {350000, 200051}, {350000, 200000}}));
+}
+
+}  // namespace
