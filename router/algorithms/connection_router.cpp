@@ -30,15 +30,15 @@ void DropRoutedPath(Engine& e, int32_t pin) {
   e.vertices.FreePinPath(e.nodes[pin]);
 }
 
-// Result of one strategy of a chain: go on, the connection is routed, or the
-// chain ends with an error.
-enum class Step { kNext, kRouted, kFailed };
+// Result of one strategy of a chain: go on, no path (straight on to the
+// probe windows), the connection is routed, or the chain ends with an error.
+enum class Step { kNext, kNoPath, kRouted, kFailed };
 
 Step Judge(Engine& e, bool ok, int32_t routed) {
   if (!ok) {
     if (NoPathReason(e.error.reason)) {
       e.error = {};
-      return Step::kNext;
+      return Step::kNoPath;
     }
     return Step::kFailed;
   }
@@ -55,31 +55,31 @@ int32_t ThroughHoleTurn(Engine& e, int32_t pin, Point a, Point b) {
   const int64_t limit = e.params.wrongLimit;
   const Parameters& p = e.params;
   int32_t routed = 0;
+  Step step = Step::kNext;
   if ((dx == 0 || dy == 0) && p.straightShapes) {
     const bool ok = TryStraightShapes(e, a, b, pin, routed);
-    const Step s = Judge(e, ok, routed);
-    if (s == Step::kFailed) return -1;
-    if (s == Step::kRouted) return 1;
+    step = Judge(e, ok, routed);
   }
   bool corner = false;
-  if (dx <= limit || dy <= limit) {
-    if (p.bendShapes) {
-      const bool ok = TryOneBendShapes(e, a, b, pin, routed);
-      const Step s = Judge(e, ok, routed);
-      if (s == Step::kFailed) return -1;
-      if (s == Step::kRouted) return 1;
-      corner = true;
+  if (step == Step::kNext) {
+    if (dx <= limit || dy <= limit) {
+      if (p.bendShapes) {
+        const bool ok = TryOneBendShapes(e, a, b, pin, routed);
+        step = Judge(e, ok, routed);
+        corner = true;
+      }
+    } else {
+      corner = p.bendShapes != 0;
     }
-  } else {
-    corner = p.bendShapes != 0;
   }
-  if (corner && p.viaNumber != 0) {
+  if (step == Step::kNext && corner && p.viaNumber != 0) {
     const bool ok = TryCornerVia(e, a, b, pin, routed);
-    const Step s = Judge(e, ok, routed);
-    if (s == Step::kFailed) return -1;
-    if (s == Step::kRouted) return 1;
+    step = Judge(e, ok, routed);
   }
-  if (p.viaNumber < 2) return 0;
+  if (step == Step::kFailed) return -1;
+  if (step == Step::kRouted) return 1;
+  // The probe windows need vias, unless a shape found no path at all.
+  if (step == Step::kNext && p.viaNumber < 2) return 0;
   int64_t m = 0;
   if (limit > 1016000 && dx + dy > 2 * limit)
     m = 762000;

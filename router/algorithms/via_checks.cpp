@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "router/algorithms/path_cleanup.h"
 #include "router/algorithms/path_steps.h"
@@ -36,7 +37,45 @@ class ViaMover {
     return true;
   }
 
+  bool Share(int64_t reach) {
+    const NodeEntry& n = e_.nodes[pin_];
+    if (!n.routedPath) return true;
+    for (int32_t v = s_.NextLiveVertex(n.routedPath); v; v = s_.NextLiveVertex(v)) {
+      if (!s_[v].viaType) continue;
+      const int32_t p = s_.PrevLiveVertex(v), q = s_.NextLiveVertex(v);
+      if (!p || !q || PointOf(s_[p]) == PointOf(s_[q])) continue;
+      Point t{};
+      if (NearestJoinedVia(PointOf(s_[v]), reach, t) && !MoveViaToSpot(p, q, v, t)) return false;
+    }
+    return true;
+  }
+
  private:
+  // The via nearest to v (at least 1, at most reach away) on the routed
+  // paths of the pins joined to this pin's connection: the pins whose
+  // partner it is, its partner, and the other pins sharing its partner.
+  // False when there is none, or when one already lies at v.
+  bool NearestJoinedVia(Point v, int64_t reach, Point& t) const {
+    const NodeEntry& n = e_.nodes[pin_];
+    if (!e_.nets.Has(n.net)) return false;
+    std::vector<int32_t> joined;
+    for (int32_t q = e_.nets[n.net].firstPin; e_.nodes.Has(q); q = e_.nodes[q].nextInNet)
+      if (q != pin_ && e_.nodes[q].partner == pin_) joined.push_back(q);
+    const bool hasPartner = e_.nodes.Has(n.partner);
+    if (hasPartner && e_.nodes.Has(e_.nodes[n.partner].partner)) joined.push_back(n.partner);
+    for (int32_t q = e_.nets[n.net].firstPin; hasPartner && e_.nodes.Has(q); q = e_.nodes[q].nextInNet)
+      if (q != pin_ && q != n.partner && e_.nodes[q].partner == n.partner) joined.push_back(q);
+    int64_t best = reach + 1;
+    for (int32_t q : joined)
+      for (int32_t w = e_.nodes[q].routedPath; w; w = s_.NextLiveVertex(w)) {
+        if (!s_[w].viaType) continue;
+        const int64_t d = Manhattan(v, PointOf(s_[w]));
+        if (d == 0) return false;
+        if (d < best) best = d, t = PointOf(s_[w]);
+      }
+    return best <= reach;
+  }
+
   bool Improve(int32_t v, int32_t p, int32_t q) {
     const Point pv = PointOf(s_[v]), pp = PointOf(s_[p]), pq = PointOf(s_[q]);
     const int64_t lp = Manhattan(pv, pp), lq = Manhattan(pv, pq);
@@ -141,5 +180,7 @@ class ViaMover {
 }  // namespace
 
 bool ImproveViaPositions(Engine& e, int32_t pin) { return ViaMover(e, pin).Run(); }
+
+bool ShareViasWithJoinedPaths(Engine& e, int32_t pin, int32_t reach) { return ViaMover(e, pin).Share(reach); }
 
 }  // namespace lrt

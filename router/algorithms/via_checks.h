@@ -1,5 +1,6 @@
 // Via position checks of a finished path: a via that makes a spike or a
-// corner, or that sits in a straight run, is moved to a better free spot.
+// corner, or that sits in a straight run, is moved to a better free spot;
+// a via near a via of a path joined to the same pins moves onto it.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +11,10 @@ struct Engine;
 
 // False when a vertex cannot be inserted.
 bool ImproveViaPositions(Engine& e, int32_t pin);
+// Each via of the pin's routed path moves onto the nearest via within reach
+// (Manhattan) on the routed path of a pin joined to the same connection,
+// where the rejoined pieces have room; nothing moves for a via that already
+// shares its place. False when a vertex cannot be inserted.
+bool ShareViasWithJoinedPaths(Engine& e, int32_t pin, int32_t reach);
 
 }  // namespace lrt
