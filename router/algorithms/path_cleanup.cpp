@@ -1,9 +1,12 @@
 #include "router/algorithms/path_cleanup.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 #include "router/algorithms/conflict_sides.h"
+#include "router/algorithms/loop_removal.h"
 #include "router/algorithms/path_acceptance.h"
 #include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_checks.h"
@@ -18,6 +21,7 @@ namespace {
 constexpr int32_t kCollapseSteps = 10000;
 constexpr int32_t kStraightenRestarts = 1000;
 constexpr int32_t kRoomWidening = 25400;
+constexpr std::size_t kCleanupStates = 1000;
 
 bool InLine(int32_t d1, int32_t d2) { return d1 == d2 || d1 == (d2 + 4) % 8; }
 
@@ -364,6 +368,7 @@ int32_t RemoveLoopsPass(Engine& e) {
   e.router.workingClearance = e.params.clearance;
   if (!e.nodes.Has(e.orderHead)) return 0;
   e.router.cleanupChanged = false;
+  const uint64_t before = PathsFingerprint(e);
   const auto tidy = [&](int32_t pin) {
     MarkRedundantVertices(e, pin);
     TidyAndCommit(e, pin);
@@ -388,7 +393,21 @@ int32_t RemoveLoopsPass(Engine& e) {
       if (!ok) return 0;
     }
   }
-  return e.router.cleanupChanged ? 1 : 0;
+  // Nothing left to tidy: the loops between the paths that meet at a pin.
+  if (!e.router.cleanupChanged)
+    for (int32_t pin = e.orderHead; e.nodes.Has(pin); pin = e.nodes[pin].nextInOrder)
+      if (!(e.nodes[pin].flags & kNodeFixed) && !RemoveLoopsAtPin(e, pin)) break;
+  // The tidying and the via moves may undo what the loop removal did in an
+  // earlier cycle, and the loop removal then does it again: a cycle that
+  // leaves the paths as they were at the start of this run of cycles, or
+  // after one of its cycles, would repeat itself for ever, so it asks for no
+  // other. A run starts anew when the paths changed between two cycles.
+  std::vector<uint64_t>& seen = e.router.cleanupStates;
+  if (seen.empty() || seen.back() != before || seen.size() >= kCleanupStates) seen = {before};
+  const uint64_t after = PathsFingerprint(e);
+  const bool repeated = std::find(seen.begin(), seen.end(), after) != seen.end();
+  seen.push_back(after);
+  return e.router.cleanupChanged && !repeated ? 1 : 0;
 }
 
 }  // namespace lrt

@@ -41,8 +41,9 @@ struct WidthDetour {
   bool push;
 };
 int32_t BuildWidthDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin, const WidthDetour& widths);
-// Tidies every routed and fanout path once more; the changed flag, 0 also
-// without a routing order or when a via check fails.
+// Tidies every routed and fanout path once more and, when that changed
+// nothing, removes the loops between the paths that meet at each pin; the
+// changed flag, 0 also without a routing order or when a via check fails.
 int32_t RemoveLoopsPass(Engine& e);
 
 }  // namespace lrt

@@ -43,6 +43,9 @@ struct RouterState {
   int32_t detourStart = 0, detourEnd = 0, detourDirection = 0, detourHead = 0, detourTail = 0;
 
   bool cleanupChanged = false;
+  // Fingerprints of the paths at the start of the current run of clean-up
+  // cycles and after each cycle of it.
+  std::vector<uint64_t> cleanupStates;
 
   // The points and cost of the candidate a shape routine accepted last.
   std::vector<PointEntry> accepted;

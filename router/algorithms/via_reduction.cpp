@@ -453,7 +453,9 @@ bool ReduceLayerChanges(Engine& e, int32_t pin) {
     if (!next) {
       if (smdPartner) return changed;
       for (int32_t v = start; v; v = s.NextLiveVertex(v)) s[v].layer = static_cast<uint8_t>(target);
-      if (start != first) s[start].viaType = 0;
+      // The via before the last stretch goes only where the stretch before
+      // it runs on the same layer.
+      if (start != first && s[s.PrevLiveVertex(start)].layer == target) s[start].viaType = 0;
       return true;
     }
     const Segment seg{s[f].x,
