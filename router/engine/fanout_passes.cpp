@@ -38,9 +38,7 @@ int32_t ComponentStep(int32_t* done, F treat) {
   Engine& e = Ctx();
   const int32_t p = e.passCursor;
   if (!e.nodes.Has(p)) return Finish(e, done);
-  int32_t first = p;
-  while (e.nodes.Has(first - 1) && e.nodes[first - 1].component == e.nodes[p].component) --first;
-  treat(e, first);
+  treat(e, p);
   e.passCursor = NextComponentStart(e, p);
   if (!e.passCursor) return Finish(e, done);
   if (done) *done = 0;
@@ -69,15 +67,12 @@ int32_t LRT_InitForFanOutRouting() {
 
 int32_t LRT_PrepareFanOutForComp(int32_t* done) {
   return Guard("LRT_PrepareFanOutForComp", [&] {
-    return ComponentStep(done, [](Engine& e, int32_t first) {
-      FanoutComponent(e, first, kEscapeNear);
-      FanoutComponent(e, first, kEscapeFar);
-    });
+    return ComponentStep(done, [](Engine& e, int32_t start) { FanoutComponent(e, start, kEscapeNear); });
   });
 }
 
 int32_t LRT_DeleteFanOutForComp(int32_t* done) {
   return Guard("LRT_DeleteFanOutForComp", [&] {
-    return ComponentStep(done, [](Engine& e, int32_t first) { RemoveComponentFanouts(e, first); });
+    return ComponentStep(done, [](Engine& e, int32_t start) { RemoveComponentFanouts(e, start); });
   });
 }
