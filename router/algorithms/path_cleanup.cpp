@@ -190,7 +190,122 @@ int32_t CollapseSteps(Engine& e, int32_t pin) {
   return 1;
 }
 
-int32_t SmoothSmdEnds(Engine&, int32_t) { return 1; }
+namespace {
+
+enum class EndResult { kDone, kStop, kFailed };
+
+// The room for moving the segment from -> to sideways by d toward the side
+// vertex: the smallest distance along it, less the clearance and half its
+// width, to an object of another net lying within d of its axis on that
+// side; found = false when no object lies there. kStop when the side vertex
+// lies on neither side or nothing at all lies on that side.
+EndResult JogRoom(Engine& e, int32_t pin, int32_t from, int32_t to, int32_t side, int32_t width,
+                  int32_t layer, int64_t d, int64_t& room, bool& found) {
+  const VertexStore& s = e.vertices;
+  const Point a = PointOf(s[from]), b = PointOf(s[to]);
+  const int32_t dir = DirectionBetween(a, b), toward = DirectionBetween(a, PointOf(s[side]));
+  const bool left = toward == (dir + 2) % 8;
+  if (!left && toward != (dir + 6) % 8) return EndResult::kStop;
+  const int32_t clearance = e.params.clearance;
+  const int64_t band = int64_t{width} + 2 * int64_t{clearance} + d;
+  Segment probe = MakeSegment(MoveAlong(a, toward, band / 2), MoveAlong(b, toward, band / 2),
+                              static_cast<int32_t>(band), layer);
+  if (!CollectLayerConflicts(e, probe) || !ClassifyConflicts(e, MakeSegment(a, b, width, layer), pin))
+    return EndResult::kFailed;
+  const int32_t head = left ? e.router.leftHead : e.router.rightHead;
+  if (!head) return EndResult::kStop;
+  const ConflictEntry* c = e.conflicts.LayerEntries();
+  const int64_t near = int64_t{clearance} + width / 2;
+  found = false;
+  for (int32_t i = head; i; i = c[i].spare) {
+    if (c[i].yHigh < 0 || std::llabs(int64_t{c[i].xLow}) >= near + d) continue;
+    room = found ? std::min(room, c[i].yLow - near) : c[i].yLow - near;
+    found = true;
+  }
+  return EndResult::kDone;
+}
+
+// The first sideways jog at one end of the pin's routed path moved away
+// from the pad: v[0] is the end's vertex, v[1..3] the live vertices after
+// it toward the other end.
+EndResult SmoothEnd(Engine& e, int32_t pin, const int32_t (&v)[4], bool atStart) {
+  VertexStore& s = e.vertices;
+  if (s[v[1]].viaType) return atStart ? EndResult::kDone : EndResult::kStop;
+  // Width and layer of the segment between two neighbours of this end.
+  const auto leg = [&](int32_t near, int32_t far) -> const Vertex& { return atStart ? s[near] : s[far]; };
+  const int64_t a = Manhattan(PointOf(s[v[0]]), PointOf(s[v[1]]));
+  const int64_t b = Manhattan(PointOf(s[v[1]]), PointOf(s[v[2]]));
+  int64_t room = 0;
+  bool found = false;
+  if (a < b) {
+    const EndResult r =
+        JogRoom(e, pin, v[1], v[2], v[0], leg(v[1], v[2]).width, leg(v[1], v[2]).layer, a, room, found);
+    if (r != EndResult::kDone || !found || room < a) return r;
+    // Never past the far end of the leg.
+    room = std::min(room, b);
+    const int32_t dir = DirectionBetween(PointOf(s[v[1]]), PointOf(s[v[2]]));
+    const Point jogFrom = MoveAlong(PointOf(s[v[0]]), dir, room),
+                jogTo = MoveAlong(PointOf(s[v[1]]), dir, room);
+    const Vertex& jog = leg(v[0], v[1]);
+    const int32_t width = atStart ? s[v[1]].width : jog.width, layer = jog.layer;
+    const int32_t inserted = atStart ? s.InsertVertexAfter(v[0], jogFrom.x, jogFrom.y, 0, width, layer)
+                                     : s.InsertVertexBefore(v[0], jogFrom.x, jogFrom.y, 0, width, layer);
+    if (!inserted) return EndResult::kFailed;
+    s[v[1]].x = jogTo.x;
+    s[v[1]].y = jogTo.y;
+    if (jogTo == PointOf(s[v[2]])) s.RemoveVertex(v[1], e.nodes[pin]);
+    return EndResult::kDone;
+  }
+  if (s[v[2]].viaType || Manhattan(PointOf(s[v[2]]), PointOf(s[v[3]])) < b) return EndResult::kDone;
+  const EndResult r =
+      JogRoom(e, pin, v[2], v[3], v[1], leg(v[2], v[3]).width, leg(v[2], v[3]).layer, b, room, found);
+  if (r != EndResult::kDone || !found || room < b) return r;
+  room = std::min(room, Manhattan(PointOf(s[v[2]]), PointOf(s[v[3]])));
+  const int32_t dir = DirectionBetween(PointOf(s[v[2]]), PointOf(s[v[3]]));
+  for (int32_t k : {v[1], v[2]}) {
+    const Point moved = MoveAlong(PointOf(s[k]), dir, room);
+    s[k].x = moved.x;
+    s[k].y = moved.y;
+  }
+  if (PointOf(s[v[2]]) == PointOf(s[v[3]]) && !s[v[3]].viaType &&
+      (atStart ? s.NextLiveVertex(v[3]) : s.PrevLiveVertex(v[3])))
+    s.RemoveVertex(v[3], e.nodes[pin]);
+  return EndResult::kDone;
+}
+
+// The end's vertex and the three live vertices after it toward the other
+// end; false when the path is shorter.
+bool EndVertices(const VertexStore& s, int32_t end, bool atStart, int32_t (&v)[4]) {
+  v[0] = end;
+  for (int32_t k = 1; k < 4; ++k) {
+    v[k] = atStart ? s.NextLiveVertex(v[k - 1]) : s.PrevLiveVertex(v[k - 1]);
+    if (!v[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t SmoothSmdEnds(Engine& e, int32_t pin) {
+  const NodeEntry& node = e.nodes[pin];
+  VertexStore& s = e.vertices;
+  if ((node.flags & kNodeFixed) || LiveCount(s, node.routedPath, 5) < 5) return 1;
+  RemovePathFromGrid(e, pin);
+  EndResult r = EndResult::kDone;
+  for (bool atStart : {true, false}) {
+    int32_t first = node.routedPath;
+    while (first && (s[first].flags & kVertexDeleted)) first = s[first].next;
+    int32_t end = first;
+    if (!atStart)
+      for (int32_t n = s.NextLiveVertex(end); n; n = s.NextLiveVertex(n)) end = n;
+    int32_t v[4];
+    if (!EndVertices(s, end, atStart, v)) break;
+    r = SmoothEnd(e, pin, v, atStart);
+    if (r != EndResult::kDone) break;
+  }
+  InsertPathIntoGrid(e, pin);
+  return r == EndResult::kFailed ? 0 : 1;
+}
 
 namespace {
 
