@@ -11,6 +11,7 @@
 #include "router/algorithms/objects_in_box.h"
 #include "router/algorithms/probe_windows.h"
 #include "router/algorithms/via_candidates.h"
+#include "router/engine/outline_path.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {
@@ -104,6 +105,62 @@ TEST_F(ViaWindow, AWindowNarrowerThanTheViaRoomGivesOneColumnAtItsEdgePlusTheRoo
       Offers({700000, 600000, 700000, 800000}, {700000, 300000}, {700000, 700000}, {700000, 900000});
   ASSERT_FALSE(offers.empty());
   for (const Offer& o : offers) EXPECT_EQ(o.p.x, (700000 - kD) + kD);  // the grown window's edge + d
+}
+
+// An L-shaped board: the square's quarter x > 500000, y > 500000 is not
+// board. Net 1 joins the pins at (300000, 700000) and (800000, 300000).
+class NotchedBoard : public lrt_test::EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    Package(1, {{0, 0}}, {RoundPadStack(20, {2, 29}, 20000)});
+    Component(1, 1, 300000, 700000);
+    Component(2, 1, 800000, 300000);
+    Net(1, "N1", {{1, 1}, {2, 1}});
+    const Point corners[] = {{0, 0},           {1000000, 0},      {1000000, 500000},
+                             {500000, 500000}, {500000, 1000000}, {0, 1000000}};
+    ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+    for (int32_t i = 0; i < 6; ++i) ASSERT_NE(T_CreateBendPoint(i + 1, 0, corners[i].x, corners[i].y), 0);
+    for (int32_t i = 0; i < 7; ++i) ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, i % 6 + 1, 0, 20000), 0);
+    E().params.board = {0, 0, 1000000, 1000000, 100000};
+    EnableLayers({2, 29});
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(lrt::BuildOutlinePath(E()));
+    lrt::Engine& e = E();
+    for (int32_t node = 1; node <= e.nodeCount; ++node)
+      if (e.nodes[node].component == 1) pin_ = node;
+    e.params.clearance = kClearance;
+    e.viaTypes[3].word[lrt::kViaDiameterWord] = kVia;
+    e.nets[e.nodes[pin_].net].viaType = 3;
+    e.router.currentNet = e.nodes[pin_].net;
+  }
+  // False when no candidate could be had; else the offered positions.
+  bool Offers(lrt::BoundingBox window, Point a, Point c, Point b, std::vector<Point>& out) {
+    lrt::ViaCandidates candidates;
+    out.clear();
+    if (!lrt::BuildViaCandidates(E(), candidates, pin_, a, c, b, window)) return false;
+    Point p{};
+    while (lrt::NextViaCandidate(candidates, p)) out.push_back(p);
+    return true;
+  }
+  int32_t pin_ = 0;
+};
+
+TEST_F(NotchedBoard, AViaWindowIsCutAtTheOutlineBetweenItAndItsPoints) {
+  const Point a{300000, 700000}, b{800000, 300000};
+  std::vector<Point> offers;
+  // A pad escape toward +x: the window ends at the outline crossing.
+  ASSERT_TRUE(Offers({450000, 680000, 800000, 720000}, a, {625000, 700000}, a, offers));
+  ASSERT_FALSE(offers.empty());
+  for (Point p : offers) EXPECT_LT(p.x, 500000) << p.x << "," << p.y;
+  // A corner off the board: cut at the crossing nearer to it (the leg from
+  // B), so every via lies below the notch.
+  const Point corner{800000, 700000};
+  ASSERT_TRUE(Offers({500000, 400000, 1000000, 1000000}, a, corner, b, offers));
+  ASSERT_FALSE(offers.empty());
+  for (Point p : offers) EXPECT_LT(p.y, 500000) << p.x << "," << p.y;
+  // A small window around that corner lies wholly off the board: nothing.
+  EXPECT_FALSE(Offers({700000, 600000, 900000, 800000}, a, corner, b, offers));
 }
 
 // The pair matrix of a window search: which pairs are measured, in which
