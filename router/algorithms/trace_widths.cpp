@@ -67,7 +67,7 @@ bool ClearOfOtherNets(Engine& e, int32_t pin, Segment probe) {
 
 // One widening of the pin's routed path, which is a copy of the old one:
 // each segment takes the new width where the clearance profile leaves room,
-// moved sideways when the axis is not free, or in stepped pieces where only
+// moved sideways when the axis is not free, or in stepped stretches where only
 // part of it has room.
 class Widening {
  public:
@@ -115,7 +115,7 @@ class Widening {
   }
 
   // Moves the widened segment b -> e sideways where its axis is not free,
-  // or builds it in stepped pieces where the band is too narrow.
+  // or builds it in stepped stretches where the band is too narrow.
   bool Shift(const Segment& seg, int32_t b, int32_t e) {
     const int32_t wc = r_.workingClearance, half = CeilHalf(wide_) + wc;
     const int32_t d = DirectionOf(seg);
@@ -198,9 +198,9 @@ class Widening {
     }
   }
 
-  // Every piece from b up to e that comes nearer than the clearance (less a
+  // Every segment from b up to e that comes nearer than the clearance (less a
   // small tolerance) to another net falls back to the old width, or to the
-  // net's width when that is at least half of the piece's.
+  // net's width when that is at least half of the segment's.
   void CheckWiderSegments(int32_t b, int32_t e) {
     const int32_t net = NetWidth(e_, pin_);
     for (int32_t a = b; a && a != e; a = s_.NextLiveVertex(a)) {
@@ -220,29 +220,29 @@ class Widening {
   int32_t wide_ = 0, old_ = 0, probe_ = 0;
 };
 
-struct PieceKey {
+struct SegmentKey {
   int32_t x0, y0, x1, y1, width, layer;
-  bool operator==(const PieceKey&) const = default;
+  bool operator==(const SegmentKey&) const = default;
 };
 
-std::vector<PieceKey> Pieces(const Engine& e, int32_t first) {
-  std::vector<PieceKey> pieces;
+std::vector<SegmentKey> Segments(const Engine& e, int32_t first) {
+  std::vector<SegmentKey> segments;
   const VertexStore& s = e.vertices;
   for (int32_t v = first, n = s.NextLiveVertex(v); n; v = n, n = s.NextLiveVertex(n))
-    pieces.push_back({s[v].x, s[v].y, s[n].x, s[n].y, s[v].width, s[v].layer});
-  return pieces;
+    segments.push_back({s[v].x, s[v].y, s[n].x, s[n].y, s[v].width, s[v].layer});
+  return segments;
 }
 
-// Every piece of the new path that the old one did not have keeps the
+// Every segment of the new path that the old one did not have keeps the
 // clearance to every other net: the last word on a widening, whatever the
 // shifts and fallbacks left behind.
-bool NewPiecesKeepClearance(Engine& e, int32_t pin, int32_t old) {
-  const std::vector<PieceKey> before = Pieces(e, old);
+bool NewSegmentsKeepClearance(Engine& e, int32_t pin, int32_t old) {
+  const std::vector<SegmentKey> before = Segments(e, old);
   const VertexStore& s = e.vertices;
   const int32_t first = e.nodes[pin].routedPath;
   for (int32_t v = first, n = s.NextLiveVertex(v); n; v = n, n = s.NextLiveVertex(n)) {
-    const PieceKey piece{s[v].x, s[v].y, s[n].x, s[n].y, s[v].width, s[v].layer};
-    if (std::find(before.begin(), before.end(), piece) != before.end()) continue;
+    const SegmentKey segment{s[v].x, s[v].y, s[n].x, s[n].y, s[v].width, s[v].layer};
+    if (std::find(before.begin(), before.end(), segment) != before.end()) continue;
     if (!ClearOfOtherNets(e, pin,
                           SegmentOf(s[v], s[n], s[v].width + 2 * e.params.clearance - kCheckTolerance)))
       return false;
@@ -299,7 +299,7 @@ bool ExpandPathWidth(Engine& e, int32_t pin, int32_t vertex) {
         break;
       }
   }
-  if (!Widening(e, pin).Run(key) || !NewPiecesKeepClearance(e, pin, old)) return restore();
+  if (!Widening(e, pin).Run(key) || !NewSegmentsKeepClearance(e, pin, old)) return restore();
   SetHeaderPin(e, 0);
   MarkRedundantVertices(e, pin);
   s.CommitPinPaths(e.nodes[pin]);

@@ -1,7 +1,7 @@
 // Widening of routed traces on a small board of SMD parts: a segment whose
 // axis is not free for the new width moves away from the obstacle (not at
 // the path's ends unless shifting is on), a segment with room along only
-// part of it is widened in stepped pieces, one segment picked on the board
+// part of it is widened in stepped stretches, one segment picked on the board
 // is widened alone, and the clearance holds after each widening.
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ constexpr int32_t kLeftX = 2000000, kRightX = 6000000, kY = 2000000;
 // narrower than a widened trace.
 constexpr int32_t kGateX = 4000000, kGateY = 1000000, kGateHalf = 60000;
 
-// One piece of a routed path: its start, its end and its width.
-struct Piece {
+// One stretch of a routed path: its start, its end and its width.
+struct Stretch {
   int32_t x0, y0, x1, y1, width;
-  bool operator==(const Piece&) const = default;
+  bool operator==(const Stretch&) const = default;
 };
 
 class TraceWidths : public EngineBoard {
@@ -68,12 +68,12 @@ class TraceWidths : public EngineBoard {
     ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
   }
 
-  std::vector<Piece> Pieces(int32_t pin) const {
+  std::vector<Stretch> Stretches(int32_t pin) const {
     const lrt::VertexStore& s = E().vertices;
-    std::vector<Piece> pieces;
+    std::vector<Stretch> stretches;
     for (int32_t v = E().nodes[pin].routedPath, n = s.NextLiveVertex(v); n; v = n, n = s.NextLiveVertex(n))
-      pieces.push_back({s[v].x, s[v].y, s[n].x, s[n].y, s[v].width});
-    return pieces;
+      stretches.push_back({s[v].x, s[v].y, s[n].x, s[n].y, s[v].width});
+    return stretches;
   }
 
   int32_t a1_ = 0, a2_ = 0;
@@ -93,7 +93,7 @@ TEST_F(TraceWidths, ASegmentWhoseAxisIsNotFreeMovesAwayFromTheObstacle) {
   constexpr int32_t kLeft = kLeftX - kSide, kRight = kRightX - kSide;
   struct Case {
     int32_t shift;
-    std::vector<Piece> path;
+    std::vector<Stretch> path;
   };
   const std::vector<Case> cases{
       {0,
@@ -114,7 +114,7 @@ TEST_F(TraceWidths, ASegmentWhoseAxisIsNotFreeMovesAwayFromTheObstacle) {
     LRT_LoadExpandStep(0, kStep, 0);
     e.params.shiftSwitch = c.shift;
     ASSERT_TRUE(lrt::ExpandPathWidth(e, a1_, 0));
-    EXPECT_EQ(Pieces(a1_), c.path) << c.shift;
+    EXPECT_EQ(Stretches(a1_), c.path) << c.shift;
     EXPECT_EQ(lrt_test::Violations(kClearance, "shifted widening"), 0) << c.shift;
     lrt::RemovePathFromGrid(e, a1_);
     e.vertices.FreePinPath(e.nodes[a1_]);
@@ -123,7 +123,7 @@ TEST_F(TraceWidths, ASegmentWhoseAxisIsNotFreeMovesAwayFromTheObstacle) {
 
 // The lower route of net 1 passes between the two pads of net 3: only the
 // stretches away from them have room for the new width.
-TEST_F(TraceWidths, ASegmentWithRoomAlongPartOfItIsWidenedInSteppedPieces) {
+TEST_F(TraceWidths, ASegmentWithRoomAlongPartOfItIsWidenedInSteppedStretches) {
   constexpr int32_t kStep = 100000, kWide = kWidth + kStep;
   constexpr int32_t kReach = kGateHalf - kPadRadius;  // the gate pads' near edges from the axis
   static_assert(kWide + 2 * kClearance > 2 * kReach);
@@ -134,18 +134,18 @@ TEST_F(TraceWidths, ASegmentWithRoomAlongPartOfItIsWidenedInSteppedPieces) {
     Lay(a1_, {{kLeftX, kY}, {kLeftX, kGateY}, {kRightX, kGateY}, {kRightX, kY}});
     e.params.segmentationSwitch = segmentation;
     ASSERT_TRUE(lrt::ExpandPathWidth(e, a1_, 0));
-    const std::vector<Piece> pieces = Pieces(a1_);
+    const std::vector<Stretch> stretches = Stretches(a1_);
     EXPECT_EQ(lrt_test::Violations(kClearance, "stepped widening"), 0) << segmentation;
-    ASSERT_FALSE(pieces.empty());
-    EXPECT_EQ(pieces.front(), (Piece{kLeftX, kY, kLeftX, kGateY, kWide}));
-    EXPECT_EQ(pieces.back(), (Piece{kRightX, kGateY, kRightX, kY, kWide}));
+    ASSERT_FALSE(stretches.empty());
+    EXPECT_EQ(stretches.front(), (Stretch{kLeftX, kY, kLeftX, kGateY, kWide}));
+    EXPECT_EQ(stretches.back(), (Stretch{kRightX, kGateY, kRightX, kY, kWide}));
     if (!segmentation) {
-      EXPECT_EQ(pieces[1], (Piece{kLeftX, kGateY, kRightX, kGateY, kWidth}));
+      EXPECT_EQ(stretches[1], (Stretch{kLeftX, kGateY, kRightX, kGateY, kWidth}));
     } else {
       // Wide up to a band's reach before the gate, narrow through it, wide
-      // again after it; every piece on the axis.
-      const std::vector<Piece> middle(pieces.begin() + 1, pieces.end() - 1);
-      const std::vector<Piece> expected{
+      // again after it; every stretch on the axis.
+      const std::vector<Stretch> middle(stretches.begin() + 1, stretches.end() - 1);
+      const std::vector<Stretch> expected{
           {kLeftX, kGateY, kGateX - kPadRadius - kBand, kGateY, kWide},
           {kGateX - kPadRadius - kBand, kGateY, kGateX + kPadRadius + kBand, kGateY, kWidth},
           {kGateX + kPadRadius + kBand, kGateY, kRightX, kGateY, kWide}};
@@ -160,9 +160,9 @@ TEST_F(TraceWidths, ASegmentWithRoomAlongPartOfItIsWidenedInSteppedPieces) {
   e.work.FreeRouteWorkBuffers();
   e.conflicts.FreeConflictBuffers();
   EXPECT_EQ(LRT_ExpandSingleSegment(kRightX, (kY + kGateY) / 2), 1);
-  EXPECT_EQ(Pieces(a1_), (std::vector<Piece>{{kLeftX, kY, kLeftX, kGateY, kWidth},
-                                             {kLeftX, kGateY, kRightX, kGateY, kWidth},
-                                             {kRightX, kGateY, kRightX, kY, kWide}}));
+  EXPECT_EQ(Stretches(a1_), (std::vector<Stretch>{{kLeftX, kY, kLeftX, kGateY, kWidth},
+                                                  {kLeftX, kGateY, kRightX, kGateY, kWidth},
+                                                  {kRightX, kGateY, kRightX, kY, kWide}}));
   EXPECT_EQ(lrt_test::Violations(kClearance, "one segment"), 0);
 }
 
