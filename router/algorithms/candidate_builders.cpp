@@ -219,41 +219,6 @@ void BuildLeg(const Engine& e, Point start, Point end, const std::vector<Obstacl
   leg.push_back({end.x, end.y, 0});
 }
 
-// A corner covered by one copper, met by both legs (the first crossing of
-// each leg that reaches over the corner, of one net and joined): the legs
-// stop before it and a detour round the outside of the corner joins their
-// stops. Nothing when there is no such pair.
-void CornerDetour(const Engine& e, Point start, Point corner, Point end, const std::vector<Obstacle>& first,
-                  const std::vector<Obstacle>& second, Point& end1, Point& end2, Polyline& round) {
-  if (start == corner || end == corner || (start.x != corner.x) == (end.x != corner.x)) return;
-  const Corridor c1 = MakeCorridor(start, corner), c2 = MakeCorridor(end, corner);
-  // Reaches over the corner along its own leg.
-  const auto covers = [](const Corridor& c, const Obstacle& o) {
-    return c.sign > 0 ? c.Along(o.entry) < c.to && c.Along(o.exit) >= c.to
-                      : c.Along(o.entry) > c.to && c.Along(o.exit) <= c.to;
-  };
-  for (const Obstacle& o1 : first) {
-    if (!covers(c1, o1)) continue;
-    for (const Obstacle& o2 : second) {
-      if (!covers(c2, o2)) continue;
-      const bool oneCopper = o1.net ? o1.net == o2.net && OneCopper(e, o1, o2) : !o2.net && o1.pin == o2.pin;
-      if (!oneCopper) continue;
-      // Coordinates: along the first leg's axis, and along the second's.
-      const auto at = [&](int32_t a1, int32_t a2) { return c1.vertical ? Point{a2, a1} : Point{a1, a2}; };
-      // Beyond the copper on the far sides from start and from end.
-      const int32_t far1 = c1.sign > 0 ? std::max(o2.acrossHigh + 1, c1.Along(o1.exit))
-                                       : std::min(o2.acrossLow - 1, c1.Along(o1.exit));
-      const int32_t far2 = c2.sign > 0 ? std::max(o1.acrossHigh + 1, c2.Along(o2.exit))
-                                       : std::min(o1.acrossLow - 1, c2.Along(o2.exit));
-      const int32_t e1 = c1.Along(o1.entry), e2 = c2.Along(o2.entry);
-      end1 = o1.entry;
-      end2 = o2.entry;
-      for (Point p : {at(e1, far2), at(far1, far2), at(far1, e2)}) round.push_back({p.x, p.y, 0});
-      return;
-    }
-  }
-}
-
 // Needless corners out, in both directions of travel; false with the
 // reason of a failing step.
 bool Tidy(Engine& e, Polyline& points, int32_t layer, int32_t net) {
@@ -337,12 +302,9 @@ bool BuildOneBendCandidate(Engine& e, Point start, Point corner, Point end, int3
   if (!ScanPadObstacles(e, end, corner, layer, net, second)) return false;
   if ((OutlineEntries(e, first) + OutlineEntries(e, second)) % 2)
     return e.error.Fail(kLocOneBendOutline, kReasonNoCandidate);
-  Polyline leg2, round;
-  Point end1 = corner, end2 = corner;
-  CornerDetour(e, start, corner, end, first, second, end1, end2, round);
-  BuildLeg(e, start, end1, first, firstSide, out);
-  BuildLeg(e, end, end2, second, secondSide, leg2);
-  out.insert(out.end(), round.begin(), round.end());
+  Polyline leg2;
+  BuildLeg(e, start, corner, first, firstSide, out);
+  BuildLeg(e, end, corner, second, secondSide, leg2);
   out.insert(out.end(), leg2.rbegin(), leg2.rend());
   return Tidy(e, out, layer, net);
 }

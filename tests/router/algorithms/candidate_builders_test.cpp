@@ -197,36 +197,4 @@ TEST_F(Corridor, TwoCrossingsOfOneCopperArePassedInOneDetour) {
             (std::vector<Point>{{50000, 200000}, {50000, 200051}, {350000, 200051}, {350000, 200000}}));
 }
 
-// A pad of another net on the corner of a one-bend candidate: both legs
-// stop before it and the candidate goes round the outside of the corner
-// (tidied: the jogs moved to the ends), never across the pad.
-TEST_F(Corridor, ACornerCoveredByOneCopperIsPassedRoundItsOutside) {
-  Build({{10000, 10000}, {20000, 10000}, {300000, 200000}});
-  const lrt::BoundingBox pad{300000 - kRadius, 200000 - kRadius, 300000 + kRadius, 200000 + kRadius};
-  const struct {
-    Point start, corner, end;
-    std::vector<Point> candidate;
-  } cases[] = {
-      {{100000, 200000},
-       {300000, 200000},
-       {300000, 100000},
-       {{100000, 200000}, {100000, 200051}, {300051, 200051}, {300051, 100000}, {300000, 100000}}},
-      {{300000, 380000},
-       {300000, 200000},
-       {100000, 200000},
-       {{300000, 380000}, {300051, 380000}, {300051, 199949}, {100000, 199949}, {100000, 200000}}},
-  };
-  for (const auto& c : cases) {
-    Polyline out;
-    ASSERT_TRUE(lrt::BuildOneBendCandidate(E(), c.start, c.corner, c.end, 2, pins_[1], out, 0));
-    EXPECT_EQ(Coordinates(out), c.candidate);
-    for (std::size_t i = 1; i < out.size(); ++i) {
-      const int32_t x0 = std::min(out[i - 1].x, out[i].x), x1 = std::max(out[i - 1].x, out[i].x);
-      const int32_t y0 = std::min(out[i - 1].y, out[i].y), y1 = std::max(out[i - 1].y, out[i].y);
-      EXPECT_FALSE(x0 <= pad.x1 && x1 >= pad.x0 && y0 <= pad.y1 && y1 >= pad.y0)
-          << out[i - 1].x << "," << out[i - 1].y << " - " << out[i].x << "," << out[i].y;
-    }
-  }
-}
-
 }  // namespace
