@@ -392,10 +392,6 @@ bool RouteConnection(Engine& e, int32_t node, int32_t& routed) {
   return true;
 }
 
-bool FanoutAreaSmdPins(Engine&) { return true; }
-
-bool FanoutAreaSmdPin(Engine&, int32_t) { return true; }
-
 void RemoveFanoutPath(Engine& e, int32_t pin) {
   EraseFanoutPath(e, pin);
   RemoveFanoutFromGrid(e, pin);

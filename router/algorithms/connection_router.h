@@ -19,12 +19,6 @@ int32_t RetryPartner(const Engine& e, int32_t pin);
 // than 1.2 times the Manhattan distance of its ends.
 bool LastBendTooLong(int64_t pathLength, int64_t dx, int64_t dy);
 
-// Gives every SMD pin that touches a copper area of its net its via; false
-// with the error state set.
-bool FanoutAreaSmdPins(Engine& e);
-// The same for one pin; true when the pin needs no via.
-bool FanoutAreaSmdPin(Engine& e, int32_t pin);
-
 // Takes the pin's fanout path off the screen, out of the grid and back to
 // the vertex store, enters its routed path into the grid again and redraws
 // what ends at the pin.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "router/algorithms/area_fanout.h"
 #include "router/algorithms/connection_router.h"
 #include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/path_acceptance.h"

@@ -15,6 +15,8 @@ class GroupBuilder {
  public:
   GroupBuilder(Engine& e, int32_t net) : e_(e), net_(net), first_(e.nets[net].firstPin) {}
 
+  bool Touches(int32_t node, const CopperArea& a) { return PadTouchesArea(node, a); }
+
   void Run() {
     NumberCopperItems();
     NumberAreas();
@@ -239,6 +241,11 @@ class GroupBuilder {
 void BuildCopperGroups(Engine& e) {
   for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net)
     if (e.nets[net].pinCount) GroupBuilder(e, net).Run();
+}
+
+bool PadTouchesCopperArea(Engine& e, int32_t node, const CopperArea& area) {
+  const int32_t net = e.nodes.Has(node) ? e.nodes[node].net : 0;
+  return e.nets.Has(net) && GroupBuilder(e, net).Touches(node, area);
 }
 
 }  // namespace lrt

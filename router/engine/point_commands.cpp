@@ -4,6 +4,7 @@
 // for the call.
 #include <cstdint>
 
+#include "router/algorithms/area_fanout.h"
 #include "router/algorithms/component_fanout.h"
 #include "router/algorithms/connection_router.h"
 #include "router/algorithms/pin_fanout.h"

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "router/algorithms/area_fanout.h"
 #include "router/algorithms/connection_router.h"
 #include "router/engine/board_redraw.h"
 #include "router/engine/drawing.h"

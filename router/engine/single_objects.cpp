@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "router/algorithms/area_fanout.h"
 #include "router/algorithms/connection_router.h"
 #include "router/algorithms/via_reduction.h"
 #include "router/engine/board_redraw.h"

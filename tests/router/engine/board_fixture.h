@@ -86,6 +86,30 @@ class EngineBoard : public ::testing::Test {
     E().params.board = {x0, y0, x1, y1, cell};
   }
 
+  // A copper area of the net on the layer: its outline lines in the board's
+  // copper symbol.
+  static void CopperArea(int32_t net, std::vector<lrt::Point> corners, int32_t layer = 2) {
+    const int32_t copper = -DB_CurHier() - 400;
+    if (!S_Symbol(copper)) ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const lrt::Point from = corners[i], to = corners[(i + 1) % n];
+      ItemRecord r;
+      r.kind = KRN_ITEM_LINE;
+      r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i + 1 == n ? 0x20 : 0);
+      r.link = net;
+      r.x = from.x;
+      r.y = from.y;
+      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+      r.width = 10000;
+      r.shape1 = to.x - from.x;
+      r.shape2 = to.y - from.y;
+      const int32_t item = I_MakeItem(r);
+      ASSERT_NE(item, 0);
+      ASSERT_NE(OA_Add(S_SymbolItemArray(copper), item), 0);
+    }
+  }
+
   static void EnableLayers(std::vector<int32_t> layers) {
     for (int32_t l : layers) E().params.enabledLayers |= 1u << l;
   }
