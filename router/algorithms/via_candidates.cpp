@@ -220,8 +220,11 @@ int64_t BestViaInWindow(Engine& e, Point a, const BoundingBox& window, Point& vi
   };
   const Point centre{static_cast<int32_t>((int64_t{window.x0} + window.x1) / 2),
                      static_cast<int32_t>((int64_t{window.y0} + window.y1) / 2)};
+  // A pad escape weighs the distance from A twice, an escape point the
+  // distance from the window's centre.
+  const Point b = use == ViaWindowUse::kPadEscape ? a : centre;
   ViaCandidates candidates;
-  if (!BuildViaCandidates(e, candidates, pin, a, centre, a, window)) {
+  if (!BuildViaCandidates(e, candidates, pin, a, centre, b, window)) {
     if (e.error.reason && e.error.IsFatalReason()) return restore(-1);
     e.error = {};
     return restore(0);

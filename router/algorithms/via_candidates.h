@@ -45,9 +45,11 @@ enum class ViaWindowUse {
   kEscapePoint,
 };
 
-// The cheapest via in the window (between A and the window's centre) that a
-// one-bend leg from A reaches, tried with the wrong-direction limit set to
-// the escape margin: its cost, with the via; 0 when none, -1 on an error.
+// The cheapest via in the window (rated by its distances to A and the
+// window's centre: A twice for a pad escape, the centre twice for an escape
+// point) that a one-bend leg from A reaches, tried with the wrong-direction
+// limit set to the escape margin: its cost, with the via; 0 when none, -1 on
+// an error.
 int64_t BestViaInWindow(Engine& e, Point a, const BoundingBox& window, Point& via, int32_t pin,
                         ViaWindowUse use);
 
