@@ -1,7 +1,8 @@
 // SMD pads in a copper area of their net get their connection into it before
 // routing: a stub on the pad's layer when the pad lies inside the area on its
-// own layer, a via fanout when the area lies on the other layer; a pad
-// outside every area gets none.
+// own layer, a via fanout when the area lies on the other layer, a via beside
+// each outline point of an area inside another; a pad outside every area
+// gets none.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "router/algorithms/path_steps.h"
 #include "router/engine/engine.h"
 #include "tests/router/algorithms/clearance_check.h"
+#include "tests/router/algorithms/fanout_board.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {
@@ -33,21 +35,15 @@ class AreaFanout : public lrt_test::EngineBoard {
     Net(1, "GND", {{1, 1}, {2, 1}, {3, 1}});
     Net(2, "SIG", {{4, 1}, {5, 1}});
     CopperArea(1, {{1800000, 1800000}, {2600000, 1800000}, {2600000, 2200000}, {1800000, 2200000}});
+    // A small area of the net on the other layer, inside the first.
+    CopperArea(1, {{1850000, 2050000}, {1950000, 2050000}, {1950000, 2150000}, {1850000, 2150000}}, 29);
     Outline(0, 0, 6000000, 4000000);
     EnableLayers({2, 29});
     lrt::Engine& e = E();
     e.params.loadCopper = 1;
     e.params.clearance = kClearance;
-    e.params.preferredAxis[2] = 1;
-    e.params.preferredAxis[29] = 2;
-    e.params.wrongLimit = 1000000;
     ASSERT_TRUE(Load()) << Codes().first << "/" << Codes().second;
-    for (int32_t layer : {2, 29, lrt::kViaDiameterWord}) e.viaTypes[1].word[layer] = kVia;
-    for (int32_t net : {1, 2}) {
-      e.nets[net].viaType = 1;
-      e.nets[net].width = kWidth;
-      e.nets[net].layerMask = (1 << 2) | (1 << 29);
-    }
+    lrt_test::TwoLayerFanoutBoard(e, kClearance, kWidth, kVia, false);
     for (int32_t n = 1; n <= e.nodeCount; ++n) {
       if (e.nodes[n].component == 1) onTop_ = n;
       if (e.nodes[n].component == 2) below_ = n;
@@ -97,6 +93,23 @@ TEST_F(AreaFanout, EveryPadInTheAreaGetsItsConnectionIntoIt) {
   EXPECT_EQ(via.front().layer, 29);
   EXPECT_NE(via.back().viaType, 0);
   EXPECT_EQ(lrt_test::Violations(kClearance, "copper-area fanout"), 0);
+
+  // The outline points of the small area reach the large one through a via
+  // 2 beside each, on a path of their own.
+  int32_t outlinePoints = 0;
+  for (int32_t n = 1; n <= e.nodeCount; ++n) {
+    const lrt::NodeEntry& node = e.nodes[n];
+    if (!(node.flags & lrt::kNodeAreaOutlinePoint) || !(node.flags & lrt::kNodeTouchesArea2)) continue;
+    ++outlinePoints;
+    const std::vector<lrt::Vertex> path = Fanout(n);
+    ASSERT_EQ(path.size(), 2u) << n;
+    EXPECT_EQ(lrt::PointOf(path[0]), lrt::NodePoint(node));
+    EXPECT_EQ(path[0].viaType, 0);
+    EXPECT_EQ(lrt::PointOf(path[1]), (Point{node.x + 2, node.y}));
+    EXPECT_EQ(path[1].viaType, 1);
+  }
+  EXPECT_GT(outlinePoints, 0);
+  EXPECT_EQ(lrt_test::Violations(kClearance, "outline point vias"), 0);
 
   // Outside every area: none, and none needed; a pin that has its
   // connection keeps it.

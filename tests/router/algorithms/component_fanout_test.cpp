@@ -13,6 +13,7 @@
 #include "router/algorithms/path_steps.h"
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/clearance_check.h"
+#include "tests/router/algorithms/fanout_board.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {
@@ -30,24 +31,6 @@ class ComponentFanout : public EngineBoard {
       if (E().nodes[n].component == component && E().nodes[n].pinNumber == pin) return n;
     ADD_FAILURE() << component << "/" << pin;
     return 0;
-  }
-
-  // Engine parameters of a two-layer board: horizontal tracks on 2, vertical
-  // on 29, one via type, every net fanned out.
-  void Configure() {
-    lrt::Engine& e = E();
-    e.params.clearance = kClearance;
-    e.params.preferredAxis[2] = 1;
-    e.params.preferredAxis[29] = 2;
-    e.params.wrongLimit = 1000000;
-    e.params.fan = {76200, 508000, 127000, 0, 15};
-    for (int32_t layer : {2, 29, lrt::kViaDiameterWord}) e.viaTypes[1].word[layer] = kVia;
-    for (int32_t net = 1; e.nets.Has(net); ++net) {
-      e.nets[net].viaType = 1;
-      e.nets[net].width = kWidth;
-      e.nets[net].layerMask = (1 << 2) | (1 << 29);
-      e.nets[net].flags |= lrt::kNetFanout;
-    }
   }
 };
 
@@ -117,7 +100,7 @@ class FinePitchPart : public ComponentFanout {
     Outline(0, 0, 8000000, 8000000);
     EnableLayers({2, 29});
     ASSERT_TRUE(Load());
-    Configure();
+    lrt_test::TwoLayerFanoutBoard(E(), kClearance, kWidth, kVia, true);
     for (int32_t pin = 1; pin <= 4 * kPerRow; ++pin)
       if (pin != kPairFirst + 1)
         E().nodes[Node(1, pin)].partner = Node(pin == kPairFirst ? 1 : 2, pin + (pin == kPairFirst));

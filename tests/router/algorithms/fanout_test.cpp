@@ -15,6 +15,7 @@
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/clearance_check.h"
+#include "tests/router/algorithms/fanout_board.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {
@@ -40,18 +41,7 @@ class Fanout : public EngineBoard {
     EnableLayers({2, 29});
     ASSERT_TRUE(Load());
     lrt::Engine& e = E();
-    e.params.clearance = kClearance;
-    e.params.preferredAxis[2] = 1;
-    e.params.preferredAxis[29] = 2;
-    e.params.wrongLimit = 1000000;
-    e.params.fan = {76200, 508000, 127000, 0, 15};
-    for (int32_t layer : {2, 29, lrt::kViaDiameterWord}) e.viaTypes[1].word[layer] = kVia;
-    for (int32_t net = 1; net <= 2; ++net) {
-      e.nets[net].viaType = 1;
-      e.nets[net].width = kWidth;
-      e.nets[net].layerMask = (1 << 2) | (1 << 29);
-      e.nets[net].flags |= lrt::kNetFanout;
-    }
+    lrt_test::TwoLayerFanoutBoard(e, kClearance, kWidth, kVia, true);
     for (int32_t node = 1; node <= e.nodeCount; ++node) {
       const lrt::NodeEntry& n = e.nodes[node];
       if (n.component == 1) (n.pinNumber == 1 ? a1_ : a2_) = node;
