@@ -174,3 +174,37 @@ TEST_F(FinePitchPart, NeitherEscapeInNorOutPlacesNothing) {
 }
 
 }  // namespace
+
+// A row along the layer's tracks whose end pins are of one net: the link
+// from outside to the first pin moves to the last, whose own partner lies
+// outside too, so that both outside links leave from one end of the row; a
+// link that already has its path stays where it is.
+TEST_F(ComponentFanout, AnOutsideLinkMovesToTheChainsEndUnlessItIsRouted) {
+  Package(1, {{0, 0}, {50000, 0}, {100000, 0}, {150000, 0}}, {RoundPadStack(0, {2}, 12000)});
+  Package(2, {{0, 0}, {254000, 0}}, {RoundPadStack(30000, {2, 29}, 40000)});
+  Component(1, 1, 2000000, 2000000);
+  Component(2, 2, 2000000, 1000000);
+  Net(1, "X", {{1, 1}, {1, 4}, {2, 1}, {2, 2}});
+  Outline(0, 0, 4000000, 4000000);
+  EnableLayers({2, 29});
+  ASSERT_TRUE(Load());
+  lrt::Engine& e = E();
+  lrt_test::TwoLayerFanoutBoard(e, kClearance, kWidth, kVia, true);
+  ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+  ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  const int32_t first = Node(1, 1), last = Node(1, 4), h1 = Node(2, 1), h2 = Node(2, 2);
+  for (const bool routed : {false, true}) {
+    SCOPED_TRACE(routed);
+    e.nodes[first].partner = last;
+    e.nodes[h1].partner = first;
+    e.nodes[last].partner = h2;
+    if (routed) {
+      const int32_t v = e.vertices.StartPinPath(e.nodes[h1], e.nodes[h1].x, e.nodes[h1].y, 0, kWidth, 2);
+      ASSERT_NE(e.vertices.InsertVertexAfter(v, e.nodes[h1].x, e.nodes[first].y, 0, kWidth, 2), 0);
+    }
+    ASSERT_TRUE(lrt::FanoutComponent(e, first, lrt::kEscapeNear));
+    EXPECT_EQ(e.nodes[h1].partner, routed ? first : last);
+    EXPECT_EQ(e.nodes[first].partner, last);
+    EXPECT_EQ(e.nodes[last].partner, h2);
+  }
+}
