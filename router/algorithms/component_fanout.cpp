@@ -34,6 +34,7 @@ constexpr int32_t kAcrossJoinMargin = 25400;  // beyond half the row's smaller e
 
 using Order = std::array<int32_t, 3>;
 constexpr Order kForward{1, 2, 3}, kBackward{3, 2, 1};
+constexpr Order kStraightOnly{2, 0, 0};  // 0: no try
 
 int32_t NetViaDiameter(const Engine& e, int32_t pin) {
   const int32_t net = e.nodes[pin].net;
@@ -286,6 +287,7 @@ class RowFanout {
   bool Try(int32_t pin, int32_t direction, int32_t level, const Order& order) {
     if (!direction) return false;
     for (int32_t k : order) {
+      if (!k) continue;
       int32_t placed = 0;
       PinInDirections(pin, (1 << level) | DeviationFlags(direction, k), direction, placed);
       e_.error = {};
@@ -413,7 +415,7 @@ bool RowFanout::FanSharedTriples(int32_t r) {
       } else if (kind & 4) {
         continue;  // links leaving the component: the triple is passed over
       }
-      if (!Try(middle, direction, 0, {2, 0, 0})) Try(middle, OppositeSide(direction), 0, {2, 0, 0});
+      if (!Try(middle, direction, 0, kStraightOnly)) Try(middle, OppositeSide(direction), 0, kStraightOnly);
     }
     if (!HasFanout(middle)) continue;
     if (!Join(a, b, static_cast<int32_t>(thickness / 2 + kTripleAlign))) return false;
