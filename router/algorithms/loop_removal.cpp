@@ -281,28 +281,30 @@ Rebuilt ReroutePinStartAlong(Engine& e, int32_t a, int32_t q, int32_t u, int32_t
   return Replace(e, p, c);
 }
 
-// Q's path ends anew: after a it goes to the point and back along P's path
-// from v to P.
-Rebuilt RerouteEndAlong(Engine& e, int32_t v, int32_t a, int32_t q, Point point, int32_t width) {
-  if (Fixed(e, q)) return Rebuilt::kSame;
-  VertexStore& s = e.vertices;
-  Chain c(s);
-  if (!c.Forward(FirstLive(s, e.nodes[q].routedPath), a)) return Rebuilt::kFailed;
-  if (!OnLineAfter(s, a, point)) c.JoinFromLast(width, s[a].layer);
-  if (!c.AddPoint(point, width, s[a].layer) || !c.Backward(v)) return Rebuilt::kFailed;
-  return Replace(e, q, c);
-}
-
-// The pin's path is cut after v, goes to the point and on along the other
-// pin's path after w (both paths end at the same pin).
-Rebuilt SpliceAfter(Engine& e, int32_t v, int32_t pin, int32_t w, Point point, int32_t width) {
+// The pin's path is cut after v and goes on to the point; `rest` adds what
+// follows it.
+template <class F>
+Rebuilt CutAndJoin(Engine& e, int32_t pin, int32_t v, Point point, int32_t width, F rest) {
   if (Fixed(e, pin)) return Rebuilt::kSame;
   VertexStore& s = e.vertices;
   Chain c(s);
   if (!c.Forward(FirstLive(s, e.nodes[pin].routedPath), v)) return Rebuilt::kFailed;
   if (!OnLineAfter(s, v, point)) c.JoinFromLast(width, s[v].layer);
-  if (!c.AddPoint(point, width, s[v].layer) || !c.Forward(s.NextLiveVertex(w))) return Rebuilt::kFailed;
+  if (!c.AddPoint(point, width, s[v].layer) || !rest(c)) return Rebuilt::kFailed;
   return Replace(e, pin, c);
+}
+
+// Q's path ends anew: after a it goes to the point and back along P's path
+// from v to P.
+Rebuilt RerouteEndAlong(Engine& e, int32_t v, int32_t a, int32_t q, Point point, int32_t width) {
+  return CutAndJoin(e, q, a, point, width, [&](Chain& c) { return c.Backward(v); });
+}
+
+// The pin's path is cut after v, goes to the point and on along the other
+// pin's path after w (both paths end at the same pin).
+Rebuilt SpliceAfter(Engine& e, int32_t v, int32_t pin, int32_t w, Point point, int32_t width) {
+  return CutAndJoin(e, pin, v, point, width,
+                    [&](Chain& c) { return c.Forward(e.vertices.NextLiveVertex(w)); });
 }
 
 // P's path anew: from P back along Q's path to the crossing on a's segment,

@@ -104,20 +104,10 @@ class Loops : public lrt_test::EngineBoard {
       n.partner = p.partner >= 0 ? nodes_[p.partner] : 0;
       n.nextInOrder = e.orderHead;
       e.orderHead = nodes_[i];
-      if (!p.path.empty()) Lay(nodes_[i], p.path, i == 0 ? c.layer : 2, c.width);
+      if (!p.path.empty()) LayPath(nodes_[i], p.path, i == 0 ? c.layer : 2, c.width);
       if (p.fixed) n.flags |= lrt::kNodeFixed;
     }
-    if (!c.obstacle.empty()) Lay(nodes_[count], c.obstacle, 2, 2000);
-  }
-
-  void Lay(int32_t pin, const Path& points, int32_t layer, int32_t width) {
-    lrt::Engine& e = E();
-    int32_t v = e.vertices.StartPinPath(e.nodes[pin], points[0].x, points[0].y, 0, width, layer);
-    for (std::size_t i = 1; i < points.size(); ++i)
-      v = e.vertices.InsertVertexAfter(v, points[i].x, points[i].y, 0, width, layer);
-    ASSERT_NE(v, 0);
-    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin]));
-    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
+    if (!c.obstacle.empty()) LayPath(nodes_[count], c.obstacle, 2, 2000);
   }
 
   // The points of the pin's routed path, repeated and in-line points once.
@@ -146,9 +136,17 @@ class Loops : public lrt_test::EngineBoard {
     EXPECT_EQ(lrt_test::Violations(kClearance, c.name), 0);
   }
 
-  void Reset() {
-    TearDown();
-    SetUp();
+  // Each case on a fresh board: the loops at its first pin removed, then
+  // checked.
+  void RemoveLoopsAtFirstPin(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      TearDown();
+      SetUp();
+      Build(c);
+      EXPECT_EQ(lrt::RemoveLoopsAtPin(E(), nodes_[0]), 1);
+      Check(c);
+    }
   }
 
   std::vector<int32_t> nodes_;  // per pin of the case, then the other net's first pin
@@ -192,13 +190,7 @@ TEST_F(Loops, APathIntoThePinAndThePinsOwnPathShareTheShorterStretch) {
           {Routed(p, 2, {p, {1 * M, 2 * M}, {1 * M, 3 * M}, onLine}), Routed(q, 0, into), Bare(onLine)},
           {{p, {2 * M, 3 * M}, onLine}}),
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reset();
-    Build(c);
-    EXPECT_EQ(lrt::RemoveLoopsAtPin(E(), nodes_[0]), 1);
-    Check(c);
-  }
+  RemoveLoopsAtFirstPin(cases);
 }
 
 // Paths that reach P's partner A: one that ends at A beside P's (the shorter
@@ -222,13 +214,7 @@ TEST_F(Loops, PathsMeetingAtThePartnerAreJoinedWhereTheyCross) {
           {Routed(p, 2, around), Routed(q, 0, into), Bare(a), Routed(r, 2, {r, {4 * M, 8 * M}, a})},
           {overCrossing}),
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reset();
-    Build(c);
-    EXPECT_EQ(lrt::RemoveLoopsAtPin(E(), nodes_[0]), 1);
-    Check(c);
-  }
+  RemoveLoopsAtFirstPin(cases);
 }
 
 // The clean-up export asks for another cycle while it removes something,

@@ -55,12 +55,7 @@ class SmdEnds : public lrt_test::EngineBoard {
       lrt::RemovePathFromGrid(e, pin);
       e.vertices.FreePinPath(e.nodes[pin]);
     }
-    int32_t v = e.vertices.StartPinPath(e.nodes[pin], points[0].x, points[0].y, 0, kWidth, 2);
-    for (std::size_t i = 1; i < points.size(); ++i)
-      v = e.vertices.InsertVertexAfter(v, points[i].x, points[i].y, 0, kWidth, 2);
-    ASSERT_NE(v, 0);
-    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin]));
-    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
+    LayPath(pin, points, 2, kWidth);
   }
 
   Path PathOf(int32_t pin) const {

@@ -15,6 +15,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "router/engine/bucket_grid.h"
 #include "router/engine/component_loader.h"
 #include "router/engine/engine.h"
 #include "router/engine/net_loader.h"
@@ -116,6 +117,18 @@ class EngineBoard : public ::testing::Test {
 
   // The three load steps; false at the first that fails.
   static bool Load() { return LoadComponents(E()) && LoadNets(E()) && PrepareBoxes(E()); }
+
+  // A routed path of the pin through the points, of one layer and width,
+  // committed and entered into the bucket grid.
+  static void LayPath(int32_t pin, const std::vector<lrt::Point>& points, int32_t layer, int32_t width) {
+    lrt::Engine& e = E();
+    int32_t v = e.vertices.StartPinPath(e.nodes[pin], points[0].x, points[0].y, 0, width, layer);
+    for (std::size_t i = 1; i < points.size() && v; ++i)
+      v = e.vertices.InsertVertexAfter(v, points[i].x, points[i].y, 0, width, layer);
+    ASSERT_NE(v, 0);
+    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin]));
+    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
+  }
 
   static std::pair<int32_t, uint32_t> Codes() { return {E().error.location, E().error.reason}; }
 
