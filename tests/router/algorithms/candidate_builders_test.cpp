@@ -30,6 +30,7 @@ class Corridor : public lrt_test::EngineBoard {
     EnableLayers({2, 29});
     ASSERT_TRUE(Load());
     ASSERT_TRUE(lrt::BuildOutlinePath(E()));
+    E().router.preferSide = false;  // a shape routine sets it; the detours here take the shorter side
     for (int32_t node = 1; node <= E().nodeCount; ++node)
       if (E().nodes[node].component) pins_[E().nodes[node].component] = node;
   }
@@ -195,6 +196,31 @@ TEST_F(Corridor, TwoCrossingsOfOneCopperArePassedInOneDetour) {
   ASSERT_TRUE(lrt::BuildStraightCandidate(E(), {50000, 200000}, {350000, 200000}, 2, pins_[4], out, 0));
   EXPECT_EQ(Coordinates(out),
             (std::vector<Point>{{50000, 200000}, {50000, 200051}, {350000, 200051}, {350000, 200000}}));
+}
+
+// A pad of another net on the corner of a one-bend candidate: the legs'
+// detours and the hairpin cuts turn the candidate into the other L, round
+// the pad.
+TEST_F(Corridor, ACoveredCornerTurnsTheCandidateRoundThePad) {
+  Build({{10000, 10000}, {20000, 10000}, {300000, 200000}});
+  const struct {
+    Point start, corner, end;
+    std::vector<Point> candidate;
+  } cases[] = {
+      {{100000, 200000},
+       {300000, 200000},
+       {300000, 100000},
+       {{100000, 200000}, {100000, 100000}, {300000, 100000}}},
+      {{300000, 380000},
+       {300000, 200000},
+       {100000, 200000},
+       {{300000, 380000}, {100000, 380000}, {100000, 200000}}},
+  };
+  for (const auto& c : cases) {
+    Polyline out;
+    ASSERT_TRUE(lrt::BuildOneBendCandidate(E(), c.start, c.corner, c.end, 2, pins_[1], out, 0));
+    EXPECT_EQ(Coordinates(out), c.candidate);
+  }
 }
 
 }  // namespace
