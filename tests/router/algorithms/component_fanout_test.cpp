@@ -1,7 +1,8 @@
 // The component fanout's rows: the pitch classes that choose a row's
-// pattern, and the fanout pass over a fine-pitch four-row part whose pins
-// lead to a header, with a pair of neighbouring pins of one net, each result
-// held against the clearance check.
+// pattern and the cut at the 21st group; the fanout pass over a fine-pitch
+// four-row part whose pins lead to a header, with a pair of neighbouring
+// pins of one net, held against the clearance check; and an outside link
+// moved along a same-net chain of a row.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,13 +41,17 @@ TEST_F(ComponentFanout, PitchesUpTo76200AreFineAndSoIsEveryRowOfAPartWithMoreTha
     int32_t rows;
     bool wide;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {{{0, 0}, {76200, 0}, {152400, 0}}, 1, false},
       {{{0, 0}, {76201, 0}, {152402, 0}}, 1, true},
       {{{0, 0}, {0, 76201}, {0, 152402}}, 1, true},                       // along y
       {{{0, 0}, {127000, 0}, {0, 1000000}, {127000, 1000000}}, 2, true},  // two rows
       {{{0, 0}, {127000, 0}, {0, 1000000}, {127000, 1000000}, {0, 2000000}, {127000, 2000000}}, 3, false},
   };
+  // 21 pads too far apart to share a group: the 21st group leaves 19 rows.
+  std::vector<Point> apart;
+  for (int32_t k = 0; k < 21; ++k) apart.push_back({(k % 7) * 600000, (k / 7) * 600000});
+  cases.push_back({apart, 19, false});
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const int32_t id = static_cast<int32_t>(i) + 1;
     Package(id, cases[i].pads, {RoundPadStack(0, {2}, 15000)});
