@@ -275,6 +275,11 @@ bool RouteSmdChain(Engine& e, int32_t pin, int32_t& routed) {
   const int32_t partner = e.nodes[pin].partner;
   bool pinFanned = false, partnerFanned = false;
   if (!FanOutEnd(e, pin, partner, pinFanned) || !FanOutEnd(e, partner, pin, partnerFanned)) return false;
+  // A shared fanout may have joined the two ends directly.
+  if (e.nodes[pin].routedPath) {
+    routed = 1;
+    return true;
+  }
   if (!pinFanned && !partnerFanned) return true;
   if (!RouteThroughEscapes(e, pin, routed)) return false;
   if (routed) return true;

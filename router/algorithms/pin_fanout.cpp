@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "router/algorithms/area_fanout.h"
+#include "router/algorithms/component_fanout.h"
 #include "router/algorithms/connection_router.h"
 #include "router/algorithms/fixed_shapes.h"
+#include "router/algorithms/partner_route.h"
 #include "router/algorithms/path_acceptance.h"
 #include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_placement.h"
@@ -56,6 +58,7 @@ bool StoreAndAccept(Engine& e, int32_t pin, const Polyline& points, bool endVia,
     const int32_t last = LastVertex(e, n.routedPath);
     if (last && last != n.routedPath) e.vertices[last].viaType = static_cast<uint8_t>(NetViaType(e, pin));
   }
+  MergePathVertices(e, pin);
   RecordCandidatePath(e, list);
   e.router.commitMode = true;
   e.router.testMode = false;
@@ -91,6 +94,41 @@ bool OfferAsFanout(Engine& e, int32_t pin, const Polyline& points, bool endVia, 
 }
 
 Point PinPoint(const Engine& e, int32_t pin) { return NodePoint(e.nodes[pin]); }
+
+bool WithinSharedDistance(const Engine& e, int32_t a, int32_t b) {
+  const int64_t d = e.params.fan.sharedDistance;
+  const Point p = PinPoint(e, a), q = PinPoint(e, b);
+  return std::llabs(int64_t{p.x} - q.x) <= d && std::llabs(int64_t{p.y} - q.y) <= d;
+}
+
+// With shared fanouts on, an SMD pin without paths whose partner lies
+// within the shared distance in x and y is routed to it directly instead of
+// both ends being fanned out; joined = 1 when it was. False on an error.
+bool JoinNearPartner(Engine& e, int32_t pin, int32_t& joined) {
+  joined = 0;
+  const FanParameters& f = e.params.fan;
+  if (!(f.flags & kFanShared) || f.sharedDistance <= 0 || !IsSmd(e, pin)) return true;
+  const NodeEntry& n = e.nodes[pin];
+  if (n.fanoutPath || n.routedPath || !e.nodes.Has(n.partner) || !WithinSharedDistance(e, pin, n.partner))
+    return true;
+  return RouteToPartnerOnLayers(e, pin, joined, SmdEndLayer(e, pin), f.sharedDistance);
+}
+
+// The shared-fanout join of the pin itself and of the first pin of its net
+// that has the pin as partner, lies near it and has no path yet.
+bool JoinNearPartnersOfPin(Engine& e, int32_t pin, int32_t& joined) {
+  if (!JoinNearPartner(e, pin, joined)) return false;
+  const FanParameters& f = e.params.fan;
+  if (!(f.flags & kFanShared) || f.sharedDistance <= 0) return true;
+  for (int32_t p = e.nets[e.nodes[pin].net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet) {
+    if (e.nodes[p].partner != pin || e.nodes[p].routedPath || !WithinSharedDistance(e, p, pin)) continue;
+    int32_t other = 0;
+    if (!RouteToPartnerOnLayers(e, p, other, SmdEndLayer(e, p), f.sharedDistance)) return false;
+    joined |= other;
+    break;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -129,10 +167,13 @@ bool HasPointPad(const Engine& e, int32_t pin) {
 }
 
 bool FanoutSmdPin(Engine& e, int32_t pin, int32_t) {
-  NodeEntry& n = e.nodes[pin];
-  if (!e.nets.Has(n.net) || n.fanoutPath || !IsSmd(e, pin)) return true;
+  if (!e.nets.Has(e.nodes[pin].net) || !(e.nets[e.nodes[pin].net].flags & kNetFanout)) return true;
+  int32_t joined = 0;
+  if (!JoinNearPartnersOfPin(e, pin, joined)) return false;
+  const NodeEntry& n = e.nodes[pin];
+  // A direct join replaces the pin's escape.
+  if (joined || n.fanoutPath || !IsSmd(e, pin)) return true;
   e.router.currentNet = n.net;
-  if (!(e.nets[n.net].flags & kNetFanout)) return true;
   const FanParameters& f = e.params.fan;
   Polyline escape;
   int32_t found = 0;
@@ -224,57 +265,90 @@ bool FanoutPinTowardPartner(Engine& e, int32_t pin, int32_t distance, int32_t ta
   return false;
 }
 
-bool FanoutPinTowardPoint(Engine& e, int32_t pin, Point pinPoint, Point target) {
-  NodeEntry& n = e.nodes[pin];
-  if (!e.nets.Has(n.net) || n.fanoutPath || !IsSmd(e, pin)) return true;
+namespace {
+
+// A path from P toward T: on the pad layer with one bend when T lies nearly
+// in line along the layer's axis, else an L with a corner via to the other
+// outer layer. A spot at T without room for a via gets room made for a later
+// try and fails. 1 built, 0 none, -1 an error.
+int32_t EscapeToPoint(Engine& e, Polyline& out, int32_t pin, Point p, Point t) {
+  Point spot = t;
+  if (!EscapeSpotFree(e, pin, spot)) {
+    e.error = {};
+    MakeRoomForVia(e, pin, t.x, t.y);
+    return 0;
+  }
   RouterState& r = e.router;
-  r.currentNet = n.net;
   const int32_t layer = SmdEndLayer(e, pin);
-  Polyline candidate;
   r.firstLegLayer = layer;
   r.testMode = true;
   r.commitMode = false;
   r.axisRule = true;
   r.forcedLayer = layer;
-  const int64_t dx = std::llabs(int64_t{target.x} - pinPoint.x),
-                dy = std::llabs(int64_t{target.y} - pinPoint.y);
+  const int64_t dx = std::llabs(int64_t{t.x} - p.x), dy = std::llabs(int64_t{t.y} - p.y);
   const bool vertical = e.params.preferredAxis[layer] == 2;
   int32_t routed = 0;
   bool ok;
   {
     const ParkedRoutedPath parked(e, pin);
     if ((vertical ? dx : dy) < e.params.wrongLimit) {
-      ok = TryOneBendShapes(e, pinPoint, target, pin, routed);
+      ok = TryOneBendShapes(e, p, t, pin, routed);
     } else {
       r.secondLegLayer = layer == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
       r.axisRule = false;
       r.forcedLayer = 0;
-      ok = TryCornerVia(e, pinPoint, target, pin, routed);
+      ok = TryCornerVia(e, p, t, pin, routed);
     }
   }
   r.axisRule = true;
   r.forcedLayer = r.firstLegLayer = r.secondLegLayer = 0;
   if (!ok) {
-    if (e.error.IsFatalReason() && e.error.reason) return false;
+    if (e.error.IsFatalReason() && e.error.reason) return -1;
     e.error = {};
+    return 0;
   }
-  if (ok && routed) {
-    candidate = r.accepted;
-  } else {
-    // An L on the pad layer, with room made along it and for its via.
-    const Point corner = dx < dy ? Point{pinPoint.x, target.y} : Point{target.x, pinPoint.y};
-    if (!MakeRoomForSegment(e, pin, pinPoint, corner, layer, false) ||
-        !MakeRoomForSegment(e, pin, corner, target, layer, true) ||
-        !MakeRoomForVia(e, pin, target.x, target.y))
-      return true;
-    candidate = {{pinPoint.x, pinPoint.y, layer}, {corner.x, corner.y, layer}, {target.x, target.y, layer}};
+  if (!routed || r.accepted.size() < 2) return 0;
+  out = r.accepted;
+  return 1;
+}
+
+// An L from P to Q on the pad layer with room made along both legs (the
+// other corner tried when the first leg has none) and for a via at Q.
+bool MakeRoomForLPath(Engine& e, Polyline& out, int32_t pin, Point p, Point q) {
+  const int32_t layer = SmdEndLayer(e, pin);
+  const int64_t dx = std::llabs(int64_t{q.x} - p.x), dy = std::llabs(int64_t{q.y} - p.y);
+  Point corner = dx < dy ? Point{p.x, q.y} : Point{q.x, p.y};
+  if (!MakeRoomForSegment(e, pin, p, corner, layer, false)) {
+    if (dx == 0 || dy == 0) return false;
+    corner = corner.x == p.x ? Point{q.x, p.y} : Point{p.x, q.y};
+    if (!MakeRoomForSegment(e, pin, p, corner, layer, false)) return false;
   }
+  if (dx > 0 && dy > 0 && !MakeRoomForSegment(e, pin, corner, q, layer, true)) return false;
+  out = {{p.x, p.y, layer}, {corner.x, corner.y, layer}, {q.x, q.y, layer}};
+  return MakeRoomForVia(e, pin, q.x, q.y);
+}
+
+}  // namespace
+
+bool FanoutPinTowardPoint(Engine& e, int32_t pin, Point pinPoint, Point target) {
+  const NodeEntry& n = e.nodes[pin];
+  if (!e.nets.Has(n.net)) return true;
+  int32_t joined = 0;
+  if (!JoinNearPartner(e, pin, joined)) return false;
+  if (joined || e.nodes[pin].fanoutPath || !IsSmd(e, pin)) return true;
+  e.router.currentNet = n.net;
+  Polyline candidate;
+  const int32_t built = EscapeToPoint(e, candidate, pin, pinPoint, target);
+  if (built < 0) return false;
+  if (built == 0 && !MakeRoomForLPath(e, candidate, pin, pinPoint, target)) return true;
   int32_t accepted = 0;
   return OfferAsFanout(e, pin, candidate, (e.params.fan.flags & kViaAtEnd) != 0, accepted);
 }
 
 bool FanoutNetPins(Engine& e, int32_t net, int32_t distance) {
   if (!e.nets.Has(net)) return true;
+  for (int32_t p = e.nets[net].firstPin, joined = 0; e.nodes.Has(p); p = e.nodes[p].nextInNet)
+    if (!JoinNearPartner(e, p, joined)) return false;
   for (int32_t p = e.nets[net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet) {
     const NodeEntry& n = e.nodes[p];
     if (!IsSmd(e, p) || (n.flags & kNodeAreaOutlinePoint) || HasPointPad(e, p) || n.fanoutPath ||

@@ -1,12 +1,14 @@
 // Fanouts and SMD escapes on a small board of two-pad SMD parts: the escape
 // levels, the fanout flag of the net, the side of a via fanout, the reach of
 // a net's via as an escape, the expand step, and the fanout commands at
-// board points with their removal, each followed by the clearance check.
+// board points with their removal, the escape toward a picked point and
+// the shared fanout of two near pads, each followed by the clearance check.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "router/algorithms/component_fanout.h"
+#include "router/algorithms/connection_router.h"
 #include "router/algorithms/path_steps.h"
 #include "router/algorithms/pin_fanout.h"
 #include "router/algorithms/smd_ends.h"
@@ -14,6 +16,7 @@
 #include "router/algorithms/via_placement.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
+#include "router/engine/pad_boxes.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/algorithms/fanout_board.h"
 #include "tests/router/engine/board_fixture.h"
@@ -26,6 +29,12 @@ using lrt_test::EngineBoard;
 constexpr int32_t kClearance = 10000, kWidth = 10000, kVia = 60000, kPadRadius = 20000;
 constexpr int32_t kPitch = 200000;
 constexpr int32_t kLeftX = 2000000, kRightX = 6000000, kY = 2000000;
+
+int32_t LastVertexOf(const lrt::Engine& e, int32_t first) {
+  int32_t v = first;
+  while (v && e.vertices.NextLiveVertex(v)) v = e.vertices.NextLiveVertex(v);
+  return v;
+}
 
 class Fanout : public EngineBoard {
  protected:
@@ -68,11 +77,7 @@ class Fanout : public EngineBoard {
     ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
   }
 
-  int32_t LastVertex(int32_t first) const {
-    int32_t v = first;
-    while (v && E().vertices.NextLiveVertex(v)) v = E().vertices.NextLiveVertex(v);
-    return v;
-  }
+  int32_t LastVertex(int32_t first) const { return LastVertexOf(E(), first); }
 
   int32_t a1_ = 0, a2_ = 0, b1_ = 0, b2_ = 0;
 };
@@ -216,6 +221,93 @@ TEST_F(Fanout, FanoutsAtBoardPointsAndTheirRemoval) {
   EXPECT_EQ(lrt_test::Violations(kClearance, "component fanout"), 0);
   EXPECT_EQ(LRT_DeleteCompFanOut(kLeftX + kPitch, kY), 0);
   EXPECT_EQ(fanned({a1_, a2_}), (std::vector<bool>{false, false}));
+}
+
+TEST_F(Fanout, APickedPointInLineGetsAOneBendEscapeAndOneOffTheAxisAnLWithACornerVia) {
+  struct Case {
+    Point target;
+    bool cornerVia;
+  };
+  const int32_t x = kRightX + kPitch;
+  for (const Case& c : {Case{{x + 800000, kY + 50000}, false}, Case{{x + 300000, kY + 1500000}, true}}) {
+    lrt::Engine& e = E();
+    if (e.nodes[b2_].fanoutPath) lrt::RemoveFanoutPath(e, b2_);
+    ASSERT_TRUE(lrt::FanoutPinTowardPoint(e, b2_, {x, kY}, c.target));
+    const int32_t first = e.nodes[b2_].fanoutPath;
+    ASSERT_NE(first, 0) << c.cornerVia;
+    const int32_t last = LastVertex(first);
+    EXPECT_EQ(lrt::PointOf(e.vertices[last]), c.target);
+    EXPECT_NE(e.vertices[last].viaType, 0);
+    EXPECT_EQ(e.vertices[first].layer, 2);
+    bool innerVia = false, onOtherLayer = false;
+    for (int32_t v = e.vertices.NextLiveVertex(first); v != last; v = e.vertices.NextLiveVertex(v))
+      innerVia = innerVia || e.vertices[v].viaType != 0;
+    for (int32_t v = first; v; v = e.vertices.NextLiveVertex(v))
+      onOtherLayer = onOtherLayer || (v != last && e.vertices[v].layer == 29);
+    EXPECT_EQ(innerVia, c.cornerVia);
+    EXPECT_EQ(onOtherLayer, c.cornerVia);
+    EXPECT_EQ(lrt_test::Violations(kClearance, "fanout toward a point"), 0);
+  }
+}
+
+// One part whose two pads belong to one net: with shared fanouts on and the
+// pads within the shared distance they are joined directly, else the pin is
+// fanned out.
+class SharedFanout : public EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    Package(1, {{0, 0}, {kPitch, 0}}, {RoundPadStack(0, {2}, kPadRadius)});
+    Component(1, 1, kLeftX, kY);
+    Net(1, "N1", {{1, 1}, {1, 2}});
+    Outline(0, 0, 8000000, 4000000);
+    EnableLayers({2, 29});
+    ASSERT_TRUE(Load());
+    lrt::Engine& e = E();
+    lrt_test::TwoLayerFanoutBoard(e, kClearance, kWidth, kVia, true);
+    for (int32_t node = 1; node <= e.nodeCount; ++node)
+      if (e.nodes[node].component == 1) (e.nodes[node].pinNumber == 1 ? a_ : b_) = node;
+    ASSERT_TRUE(a_ && b_);
+    e.nodes[a_].partner = b_;
+    e.nodes[b_].partner = 0;
+    ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+    ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  }
+  int32_t a_ = 0, b_ = 0;
+};
+
+TEST_F(SharedFanout, PadsWithinTheSharedDistanceAreJoinedInsteadOfFannedOut) {
+  struct Case {
+    int32_t distance, flags;
+    bool joined;
+  };
+  for (const Case& c :
+       {Case{kPitch, 15 | lrt::kFanShared, true}, Case{kPitch - 1, 15 | lrt::kFanShared, false},
+        Case{kPitch, 15 & ~lrt::kFanShared, false}}) {
+    lrt::Engine& e = E();
+    e.params.fan.sharedDistance = c.distance;
+    e.params.fan.flags = c.flags;
+    // Either pad of the pair asks: the pin itself, or the pin whose partner
+    // it is.
+    for (int32_t asking : {a_, b_}) {
+      if (e.nodes[a_].routedPath) {
+        lrt::RemovePathFromGrid(e, a_);
+        e.vertices.FreePinPath(e.nodes[a_]);
+      }
+      for (int32_t p : {a_, b_})
+        if (e.nodes[p].fanoutPath) lrt::RemoveFanoutPath(e, p);
+      ASSERT_TRUE(lrt::FanoutSmdPin(e, asking, 0));
+      const int32_t path = e.nodes[a_].routedPath;
+      EXPECT_EQ(path != 0, c.joined) << c.distance << " " << asking;
+      if (c.joined) {
+        EXPECT_EQ(lrt::PointOf(e.vertices[LastVertexOf(e, path)]), lrt::NodePoint(e.nodes[b_]));
+        EXPECT_EQ(e.nodes[asking].fanoutPath, 0);
+      } else {
+        EXPECT_NE(e.nodes[asking].fanoutPath, 0);
+      }
+      EXPECT_EQ(lrt_test::Violations(kClearance, "shared fanout"), 0);
+    }
+  }
 }
 
 }  // namespace
