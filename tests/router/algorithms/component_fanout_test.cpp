@@ -1,8 +1,9 @@
 // The component fanout's rows: the pitch classes that choose a row's
 // pattern and the cut at the 21st group; the fanout pass over a fine-pitch
 // four-row part whose pins lead to a header, with a pair of neighbouring
-// pins of one net, held against the clearance check; and an outside link
-// moved along a same-net chain of a row.
+// pins of one net, held against the clearance check; an outside link moved
+// along a same-net chain of a row; and the alternating sides of a wide-pitch
+// row.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -212,4 +213,40 @@ TEST_F(ComponentFanout, AnOutsideLinkMovesToTheChainsEndUnlessItIsRouted) {
     EXPECT_EQ(e.nodes[first].partner, last);
     EXPECT_EQ(e.nodes[last].partner, h2);
   }
+}
+
+// A two-row part of wide pitch whose pins all lead to a header: along each
+// row the escapes alternate between the outward side and the inward one.
+TEST_F(ComponentFanout, AWidePitchRowAlternatesItsSides) {
+  constexpr int32_t kPerRow = 4, kPitch = 127000, kHalfSpan = 270000;
+  std::vector<Point> pads, header;
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t i = 0; i < kPerRow; ++i)
+      pads.push_back({-190500 + i * kPitch, row ? kHalfSpan : -kHalfSpan});
+  for (int32_t i = 0; i < 2 * kPerRow; ++i) header.push_back({i * 254000, 0});
+  Package(1, pads, {RoundPadStack(0, {2}, 25000)});
+  Package(2, header, {RoundPadStack(30000, {2, 29}, 40000)});
+  Component(1, 1, 3000000, 3000000);
+  Component(2, 2, 2000000, 1000000);
+  for (int32_t pin = 1; pin <= 2 * kPerRow; ++pin)
+    Net(pin, ("N" + std::to_string(pin)).c_str(), {{1, pin}, {2, pin}});
+  Outline(0, 0, 6000000, 5000000);
+  EnableLayers({2, 29});
+  ASSERT_TRUE(Load());
+  lrt::Engine& e = E();
+  lrt_test::TwoLayerFanoutBoard(e, kClearance, kWidth, kVia, true);
+  for (int32_t pin = 1; pin <= 2 * kPerRow; ++pin) e.nodes[Node(1, pin)].partner = Node(2, pin);
+  ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+  ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  ASSERT_TRUE(lrt::FanoutComponent(e, Node(1, 1), lrt::kEscapeNear));
+  EXPECT_EQ(lrt_test::Violations(kClearance, "wide-pitch fanout"), 0);
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t i = 0; i < kPerRow; ++i) {
+      const lrt::NodeEntry& n = e.nodes[Node(1, row * kPerRow + i + 1)];
+      ASSERT_NE(n.fanoutPath, 0) << row << "/" << i;
+      int32_t last = n.fanoutPath;
+      while (e.vertices.NextLiveVertex(last)) last = e.vertices.NextLiveVertex(last);
+      const bool outward = row ? e.vertices[last].y > n.y : e.vertices[last].y < n.y;
+      EXPECT_EQ(outward, i % 2 == 0) << row << "/" << i;
+    }
 }
