@@ -12,17 +12,20 @@ namespace lrt {
 namespace {
 
 constexpr int32_t kMaxCostedSegments = 1000;
-constexpr int64_t kCostLimit = std::numeric_limits<int32_t>::max();
-constexpr int64_t kCostFloor = std::numeric_limits<int32_t>::min();
+constexpr int64_t kCostLimit = std::numeric_limits<int64_t>::max();
+constexpr int64_t kCostFloor = std::numeric_limits<int64_t>::min();
+constexpr int64_t kWidthLimit = std::numeric_limits<int32_t>::max();
 
-// Both terms lie within the int32 range, so the 64-bit sum is exact.
-int64_t SaturatingAdd(int64_t a, int64_t b) { return std::clamp(a + b, kCostFloor, kCostLimit); }
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b < 0 ? kCostFloor : kCostLimit;
+}
 
-// A length (up to 2^33) times a weight (an int32), clamped to the int32
-// range without overflowing 64 bits on the way.
 int64_t SaturatingProduct(int64_t length, int64_t weight) {
-  if (length && std::llabs(weight) > kCostLimit / length) return weight < 0 ? kCostFloor : kCostLimit;
-  return std::clamp(length * weight, kCostFloor, kCostLimit);
+  int64_t product = 0;
+  if (!__builtin_mul_overflow(length, weight, &product)) return product;
+  return (length < 0) != (weight < 0) ? kCostFloor : kCostLimit;
 }
 
 // Entry i when it is a path segment or via of another pin of the same net:
@@ -87,7 +90,7 @@ int32_t SharedViaCount(const Engine& e, int32_t x, int32_t y, int32_t pin) {
   return count;
 }
 
-int32_t PathCost(Engine& e, int32_t pin) {
+int64_t PathCost(Engine& e, int32_t pin) {
   const NodeEntry& node = e.nodes[pin];
   int32_t a = node.routedPath;
   while (a && (e.vertices[a].flags & kVertexDeleted)) a = e.vertices[a].next;
@@ -105,7 +108,7 @@ int32_t PathCost(Engine& e, int32_t pin) {
                   vb.x,
                   vb.y,
                   static_cast<int32_t>(std::clamp<int64_t>(
-                      int64_t{va.width} + 2 * int64_t{e.params.clearance}, 0, kCostLimit)),
+                      int64_t{va.width} + 2 * int64_t{e.params.clearance}, 0, kWidthLimit)),
                   (int32_t{va.layer} << kLayerShift) | direction};
     if (!CollectLayerConflicts(e, probe)) break;
     const int32_t axis = e.params.preferredAxis[va.layer & 31];
@@ -121,7 +124,7 @@ int32_t PathCost(Engine& e, int32_t pin) {
     if (va.viaType) cost = SaturatingAdd(cost, perVia / (int64_t{SharedViaCount(e, va.x, va.y, pin)} + 1));
     a = b;
   }
-  return static_cast<int32_t>(cost);
+  return cost;
 }
 
 }  // namespace lrt

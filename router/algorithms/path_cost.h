@@ -12,11 +12,11 @@ namespace lrt {
 
 struct Engine;
 
-// 0 without a routed path. The sums are formed in 64 bits and the result
-// saturates at the largest int32, so that a long path never wraps to a
-// cheaper cost. A failing probe ends the walk with what was summed before it
-// (its reason code stays set). Needs the conflict buffers.
-int32_t PathCost(Engine& e, int32_t pin);
+// 0 without a routed path. The sums are formed in 64 bits and saturate, so
+// that a long path never wraps to a cheaper cost; with the weights scaled by
+// 2540 a path of a third of an inch already passes the int32 range. A failing probe ends the walk with what
+// was summed before it (its reason code stays set). Needs the conflict buffers.
+int64_t PathCost(Engine& e, int32_t pin);
 
 // Length of the segment running alongside path segments of other pins of the
 // pin's net found by the last layer probe; at most the segment's own length.

@@ -28,7 +28,7 @@ struct RouterState {
   bool commitMode = false, testMode = false;
   bool preferSide = false;
   bool optimisation = false;
-  int32_t referenceCost = 0;
+  int64_t referenceCost = 0;
   int32_t escapeMargin = 508000;
 
   // Classification of the layer conflict buffer against one segment.

@@ -3,7 +3,6 @@
 // 5080 across, 254000 per via).
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <vector>
 
 #include "router/algorithms/path_cost.h"
@@ -57,7 +56,7 @@ class Cost : public EngineBoard {
     ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pins_[k]));
   }
 
-  int32_t CostOf(int32_t k) { return lrt::PathCost(E(), pins_[k]); }
+  int64_t CostOf(int32_t k) { return lrt::PathCost(E(), pins_[k]); }
 
   int32_t pins_[3] = {};
 };
@@ -103,12 +102,18 @@ TEST_F(Cost, SharedLengthCountsHalfAndASharedViaHalvesItsCost) {
   EXPECT_EQ(CostOf(0), 1000 * kAlong + kVia / 2);
 }
 
-TEST_F(Cost, ALongPathSaturatesInsteadOfWrappingToACheaperCost) {
+TEST_F(Cost, ALongPathCostsItsWholeLengthBeyondTheInt32Range) {
+  // Across then along on layer 29, along on layer 2 (a segment runs on the
+  // layer of its first vertex): about 34.5e9, far past where a 32-bit sum
+  // would wrap or stop, so longer paths still cost more.
   Lay(0, {{200000, 1000000, 0, 29},
           {3800000, 1000000, 0, 29},
           {3800000, 3800000, 0, 2},
           {200000, 3800000, 0, 2}});
-  EXPECT_EQ(CostOf(0), INT_MAX);
+  EXPECT_EQ(CostOf(0), int64_t{3600000} * kAcross + int64_t{2800000} * kAlong + int64_t{3600000} * kAlong);
+  E().vertices.FreePinPath(E().nodes[pins_[0]]);
+  Lay(0, {{200000, 1000000, 0, 29}, {3800000, 1000000, 0, 29}, {3800000, 3800000, 0, 2}});
+  EXPECT_EQ(CostOf(0), int64_t{3600000} * kAcross + int64_t{2800000} * kAlong);
 }
 
 }  // namespace
