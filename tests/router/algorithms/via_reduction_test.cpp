@@ -1,9 +1,10 @@
 // Via reduction on a board of one through-hole connection laid with a layer
 // detour, optionally crossed by one trace of another net on each layer: the
 // pass takes every via off that it can, never unroutes the connection or
-// adds a via, and keeps the clearance; reduce status 0 only prepares and
-// leaves the caller's routed value; a net left out of routing keeps its path;
-// two vias closer than their diameter and twice the clearance both go.
+// adds a via, and keeps the clearance; a path with only the via it needs
+// comes back as it was; reduce status 0 only prepares and leaves the
+// caller's routed value; a net left out of routing keeps its path; two vias
+// closer than their diameter and twice the clearance both go.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -141,6 +142,25 @@ TEST_F(ViaReduction, ThePassTakesOffEveryViaItCanAndNeverUnroutesOrAddsOne) {
     EXPECT_EQ(End(), (lrt::Point{kToX, kY}));
     EXPECT_EQ(lrt_test::Violations(kClearance, "via reduction"), 0);
     EXPECT_EQ(e.passCursor, 0);
+  }
+}
+
+TEST_F(ViaReduction, APathWithOnlyTheViaItNeedsComesBackAsItWas) {
+  lrt::Engine& e = E();
+  LayCrossings();
+  const std::vector<Bend> needed = {{kFromX, kY, 0, 29}, {3 * M, kY, 1, 2}, {kToX, kY, 0, 2}};
+  for (int32_t status : {1, 2}) {
+    e.params.reduceStatus = status;
+    Lay(pins_[1], needed);
+    EXPECT_EQ(RunPass(0).front(), 1);
+    std::vector<Bend> after;
+    for (int32_t v = e.nodes[pins_[1]].routedPath; v; v = e.vertices.NextLiveVertex(v))
+      after.push_back({e.vertices[v].x, e.vertices[v].y, e.vertices[v].viaType, e.vertices[v].layer});
+    ASSERT_EQ(after.size(), needed.size()) << status;
+    for (std::size_t i = 0; i < needed.size(); ++i)
+      EXPECT_TRUE(after[i].x == needed[i].x && after[i].y == needed[i].y && after[i].via == needed[i].via &&
+                  after[i].layer == needed[i].layer)
+          << status << " " << i;
   }
 }
 
