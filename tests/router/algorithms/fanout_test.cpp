@@ -250,6 +250,21 @@ TEST_F(Fanout, APickedPointInLineGetsAOneBendEscapeAndOneOffTheAxisAnLWithACorne
   }
 }
 
+TEST_F(Fanout, TheNetFanoutRemovalPicksOnlyPadsNearThePoint) {
+  lrt::Engine& e = E();
+  e.work.FreeRouteWorkBuffers();
+  e.conflicts.FreeConflictBuffers();
+  // Left of the left part, off the end of its ratsnest line: the pad's box
+  // 40000 away is picked, 60000 away is not.
+  for (const auto& [gap, removed] : std::vector<std::pair<int32_t, bool>>{{60000, false}, {40000, true}}) {
+    e.params.selectedNet = e.nodes[a1_].net;
+    ASSERT_EQ(LRT_PrerouteFanNet(kLeftX, kY), 1);
+    ASSERT_NE(e.nodes[a1_].fanoutPath, 0);
+    EXPECT_EQ(LRT_DeleteNetFanOut(kLeftX - kPadRadius - gap, kY), 0);
+    EXPECT_EQ(e.nodes[a1_].fanoutPath == 0, removed) << gap;
+  }
+}
+
 // One part whose two pads belong to one net: with shared fanouts on and the
 // pads within the shared distance they are joined directly, else the pin is
 // fanned out.
