@@ -1,8 +1,9 @@
 // Fanouts and SMD escapes on a small board of two-pad SMD parts: the escape
 // levels, the fanout flag of the net, the side of a via fanout, the reach of
-// a net's via as an escape, the expand step, and the fanout commands at
-// board points with their removal, the escape toward a picked point and
-// the shared fanout of two near pads, each followed by the clearance check.
+// a net's via as an escape, the leg layers that may join two ends without
+// escape, the expand step, the fanout commands at board points with their
+// removal and its pick radius, the escape toward a picked point and the
+// shared fanout of two near pads, each followed by the clearance check.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "router/algorithms/connection_router.h"
 #include "router/algorithms/path_steps.h"
 #include "router/algorithms/pin_fanout.h"
+#include "router/algorithms/probe_windows.h"
 #include "router/algorithms/smd_ends.h"
 #include "router/algorithms/trace_widths.h"
 #include "router/algorithms/via_placement.h"
@@ -262,6 +264,27 @@ TEST_F(Fanout, TheNetFanoutRemovalPicksOnlyPadsNearThePoint) {
     ASSERT_NE(e.nodes[a1_].fanoutPath, 0);
     EXPECT_EQ(LRT_DeleteNetFanOut(kLeftX - kPadRadius - gap, kY), 0);
     EXPECT_EQ(e.nodes[a1_].fanoutPath == 0, removed) << gap;
+  }
+}
+
+TEST_F(Fanout, EndsWithoutEscapeJoinOnlyOnTheirLegLayers) {
+  struct Case {
+    int32_t pinLayer, partnerLayer;
+    Point to;
+    int32_t joined;
+  };
+  const Point from{1000000, 1000000}, inLine{3000000, 1000000}, offAxis{3000000, 3500000};
+  E().router.currentNet = E().nodes[a1_].net;
+  E().router.currentPin = a1_;
+  for (const Case& c : {Case{2, 29, inLine, 0}, Case{2, 2, inLine, 1}, Case{2, 2, offAxis, 0},
+                        Case{2, 29, offAxis, 1}, Case{0, 2, inLine, 1}}) {
+    lrt::Polyline points;
+    int64_t cost = 0;
+    EXPECT_EQ(lrt::JoinEscapePoints(E(), a1_, from, c.to, c.pinLayer, c.partnerLayer, points, cost), c.joined)
+        << c.pinLayer << "/" << c.partnerLayer << " to " << c.to.y;
+    if (!c.joined) continue;
+    EXPECT_EQ(points.front().layer, c.pinLayer ? c.pinLayer : c.partnerLayer);
+    EXPECT_EQ((Point{points.back().x, points.back().y}), c.to);
   }
 }
 
