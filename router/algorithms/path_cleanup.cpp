@@ -293,10 +293,6 @@ int32_t SmoothSmdEnds(Engine& e, int32_t pin) {
   RemovePathFromGrid(e, pin);
   EndResult r = EndResult::kDone;
   for (bool atStart : {true, false}) {
-    // The far end only at a pad that is not SMD: moved away from an SMD
-    // partner's pad, the jog's straight piece runs along the pad row and
-    // took the room two connections of the bundled example needed.
-    if (!atStart && e.nodes.Has(node.partner) && (e.nodes[node.partner].flags & kNodeSmd)) break;
     int32_t first = node.routedPath;
     while (first && (s[first].flags & kVertexDeleted)) first = s[first].next;
     int32_t end = first;
