@@ -134,14 +134,14 @@ bool JoinNearPartnersOfPin(Engine& e, int32_t pin, int32_t& joined) {
 
 int32_t OuterSides(const Engine& e, int32_t pin) {
   const NodeEntry& n = e.nodes[pin];
-  const BoundingBox box = PadBoxOnLayer(e.padStacks, e.padStackItems, n, 0);
+  const BoundingBox box = PadBoxOnPadLayer(e, pin);
   int32_t sides = 15;
   if (!n.component) return sides;
   int32_t first = pin;
   while (e.nodes.Has(first - 1) && e.nodes[first - 1].component == n.component) --first;
   for (int32_t p = first; e.nodes.Has(p) && e.nodes[p].component == n.component; ++p) {
     if (p == pin) continue;
-    const BoundingBox o = PadBoxOnLayer(e.padStacks, e.padStackItems, e.nodes[p], 0);
+    const BoundingBox o = PadBoxOnPadLayer(e, p);
     if (o.x1 < box.x0) sides &= ~kEscapeLeft;
     if (o.y1 < box.y0) sides &= ~kEscapeDown;
     if (o.x0 > box.x1) sides &= ~kEscapeRight;
@@ -243,7 +243,7 @@ bool FanoutPinTowardPartner(Engine& e, int32_t pin, int32_t distance, int32_t ta
     for (int32_t k = 0; v && k < kFanoutVertices; ++k, v = e.vertices.NextLiveVertex(v)) last = v;
     if (last) aim = PointOf(e.vertices[last]);
   }
-  const BoundingBox pad = PadBoxOnLayer(e.padStacks, e.padStackItems, n, 0);
+  const BoundingBox pad = PadBoxOnPadLayer(e, pin);
   const Point at = PinPoint(e, pin);
   std::array<Point, 4> escapes = {Point{pad.x1 + distance, at.y}, Point{pad.x0 - distance, at.y},
                                   Point{at.x, pad.y1 + distance}, Point{at.x, pad.y0 - distance}};

@@ -27,9 +27,7 @@ bool IsSmd(const Engine& e, int32_t pin) { return e.nodes.Has(pin) && (e.nodes[p
 
 Point PinPoint(const Engine& e, int32_t pin) { return NodePoint(e.nodes[pin]); }
 
-BoundingBox PadBox(const Engine& e, int32_t pin) {
-  return PadBoxOnLayer(e.padStacks, e.padStackItems, e.nodes[pin], 0);
-}
+BoundingBox PadBox(const Engine& e, int32_t pin) { return PadBoxOnPadLayer(e, pin); }
 
 // Appends the points, the first of them replacing the path's last point when
 // both lie at one place. False when the path would outgrow its list.
@@ -120,6 +118,10 @@ int32_t SmdEndLayer(const Engine& e, int32_t pin) {
   if (e.nodes[pin].flags & kNodeMirrored)
     return l == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
   return l;
+}
+
+BoundingBox PadBoxOnPadLayer(const Engine& e, int32_t pin) {
+  return PadBoxOnLayer(e.padStacks, e.padStackItems, e.nodes[pin], SmdEndLayer(e, pin));
 }
 
 void ComponentPadExtent(const Engine& e, int32_t pin, BoundingBox& component, BoundingBox& group) {

@@ -24,6 +24,9 @@ enum EscapeBit : int32_t { kEscapeLeft = 1, kEscapeRight = 2, kEscapeUp = 4, kEs
 // The leg layer an SMD pin's path must use at its pad (mirrored parts: 29 for
 // a pad on 2, else 2); 0 for a through-hole pin.
 int32_t SmdEndLayer(const Engine& e, int32_t pin);
+// The pin's pad box on the layer its pad lies on (an SMD pad of a mirrored
+// part on the other outer layer), else on the first copper layer.
+BoundingBox PadBoxOnPadLayer(const Engine& e, int32_t pin);
 
 // The box of all pads of the pin's component and of the pads of its pin
 // group.

@@ -348,4 +348,50 @@ TEST_F(SharedFanout, PadsWithinTheSharedDistanceAreJoinedInsteadOfFannedOut) {
   }
 }
 
+// One connection between an SMD pad of a part on the solder side (its pad
+// on layer 29) and one of a part on the component side.
+class MirroredFanout : public EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    Package(1, {{0, 0}}, {RoundPadStack(0, {2}, kPadRadius)});
+    Component(1, 1, kLeftX, kY, 0, true);
+    Component(2, 1, kRightX, kY);
+    Net(1, "N1", {{1, 1}, {2, 1}});
+    Outline(0, 0, 8000000, 4000000);
+    EnableLayers({2, 29});
+    ASSERT_TRUE(Load());
+    lrt::Engine& e = E();
+    lrt_test::TwoLayerFanoutBoard(e, kClearance, kWidth, kVia, true);
+    for (int32_t node = 1; node <= e.nodeCount; ++node)
+      if (e.nodes[node].component == 1 || e.nodes[node].component == 2)
+        pins_[e.nodes[node].component - 1] = node;
+    ASSERT_TRUE(pins_[0] && pins_[1]);
+    e.nodes[pins_[0]].partner = pins_[1];
+    e.nodes[pins_[1]].partner = 0;
+    ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+    ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  }
+  int32_t pins_[2] = {};
+};
+
+TEST_F(MirroredFanout, AViaFanoutStartsAtThePadEdgeOnThePadsOwnLayer) {
+  lrt::Engine& e = E();
+  struct Case {
+    int32_t pin, layer;
+  };
+  for (const Case& c : {Case{pins_[0], 29}, Case{pins_[1], 2}}) {
+    ASSERT_TRUE(lrt::FanoutPinTowardPartner(e, c.pin, 127000, 0)) << c.layer;
+    const int32_t first = e.nodes[c.pin].fanoutPath;
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(e.vertices[first].layer, c.layer);
+    const int32_t escape = e.vertices.NextLiveVertex(first);
+    ASSERT_NE(escape, 0);
+    EXPECT_EQ(lrt::Manhattan(lrt::PointOf(e.vertices[escape]), lrt::NodePoint(e.nodes[c.pin])),
+              kPadRadius + 127000)
+        << c.layer;
+    EXPECT_EQ(lrt_test::Violations(kClearance, "mirrored via fanout"), 0);
+  }
+}
+
 }  // namespace
