@@ -288,30 +288,42 @@ TEST_F(Fanout, EndsWithoutEscapeJoinOnlyOnTheirLegLayers) {
   }
 }
 
-// One part whose two pads belong to one net: with shared fanouts on and the
-// pads within the shared distance they are joined directly, else the pin is
-// fanned out.
-class SharedFanout : public EngineBoard {
+// A board of one connection between two SMD pads of net N1, the first
+// pad's pin linked to the second; the parts are placed by the test.
+class OneConnection : public EngineBoard {
  protected:
+  virtual void Place() = 0;
+
   void SetUp() override {
     EngineBoard::SetUp();
-    Package(1, {{0, 0}, {kPitch, 0}}, {RoundPadStack(0, {2}, kPadRadius)});
-    Component(1, 1, kLeftX, kY);
-    Net(1, "N1", {{1, 1}, {1, 2}});
+    Place();
     Outline(0, 0, 8000000, 4000000);
     EnableLayers({2, 29});
     ASSERT_TRUE(Load());
     lrt::Engine& e = E();
     lrt_test::TwoLayerFanoutBoard(e, kClearance, kWidth, kVia, true);
+    int32_t found = 0;
     for (int32_t node = 1; node <= e.nodeCount; ++node)
-      if (e.nodes[node].component == 1) (e.nodes[node].pinNumber == 1 ? a_ : b_) = node;
-    ASSERT_TRUE(a_ && b_);
-    e.nodes[a_].partner = b_;
-    e.nodes[b_].partner = 0;
+      if (e.nodes[node].net == 1 && found < 2) pins_[found++] = node;
+    ASSERT_EQ(found, 2);
+    e.nodes[pins_[0]].partner = pins_[1];
+    e.nodes[pins_[1]].partner = 0;
     ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
     ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
   }
-  int32_t a_ = 0, b_ = 0;
+  int32_t pins_[2] = {};
+};
+
+// One part whose two pads belong to one net: with shared fanouts on and the
+// pads within the shared distance they are joined directly, else the pin is
+// fanned out.
+class SharedFanout : public OneConnection {
+ protected:
+  void Place() override {
+    Package(1, {{0, 0}, {kPitch, 0}}, {RoundPadStack(0, {2}, kPadRadius)});
+    Component(1, 1, kLeftX, kY);
+    Net(1, "N1", {{1, 1}, {1, 2}});
+  }
 };
 
 TEST_F(SharedFanout, PadsWithinTheSharedDistanceAreJoinedInsteadOfFannedOut) {
@@ -327,18 +339,18 @@ TEST_F(SharedFanout, PadsWithinTheSharedDistanceAreJoinedInsteadOfFannedOut) {
     e.params.fan.flags = c.flags;
     // Either pad of the pair asks: the pin itself, or the pin whose partner
     // it is.
-    for (int32_t asking : {a_, b_}) {
-      if (e.nodes[a_].routedPath) {
-        lrt::RemovePathFromGrid(e, a_);
-        e.vertices.FreePinPath(e.nodes[a_]);
+    for (int32_t asking : {pins_[0], pins_[1]}) {
+      if (e.nodes[pins_[0]].routedPath) {
+        lrt::RemovePathFromGrid(e, pins_[0]);
+        e.vertices.FreePinPath(e.nodes[pins_[0]]);
       }
-      for (int32_t p : {a_, b_})
+      for (int32_t p : {pins_[0], pins_[1]})
         if (e.nodes[p].fanoutPath) lrt::RemoveFanoutPath(e, p);
       ASSERT_TRUE(lrt::FanoutSmdPin(e, asking, 0));
-      const int32_t path = e.nodes[a_].routedPath;
+      const int32_t path = e.nodes[pins_[0]].routedPath;
       EXPECT_EQ(path != 0, c.joined) << c.distance << " " << asking;
       if (c.joined) {
-        EXPECT_EQ(lrt::PointOf(e.vertices[LastVertexOf(e, path)]), lrt::NodePoint(e.nodes[b_]));
+        EXPECT_EQ(lrt::PointOf(e.vertices[LastVertexOf(e, path)]), lrt::NodePoint(e.nodes[pins_[1]]));
         EXPECT_EQ(e.nodes[asking].fanoutPath, 0);
       } else {
         EXPECT_NE(e.nodes[asking].fanoutPath, 0);
@@ -350,29 +362,14 @@ TEST_F(SharedFanout, PadsWithinTheSharedDistanceAreJoinedInsteadOfFannedOut) {
 
 // One connection between an SMD pad of a part on the solder side (its pad
 // on layer 29) and one of a part on the component side.
-class MirroredFanout : public EngineBoard {
+class MirroredFanout : public OneConnection {
  protected:
-  void SetUp() override {
-    EngineBoard::SetUp();
+  void Place() override {
     Package(1, {{0, 0}}, {RoundPadStack(0, {2}, kPadRadius)});
     Component(1, 1, kLeftX, kY, 0, true);
     Component(2, 1, kRightX, kY);
     Net(1, "N1", {{1, 1}, {2, 1}});
-    Outline(0, 0, 8000000, 4000000);
-    EnableLayers({2, 29});
-    ASSERT_TRUE(Load());
-    lrt::Engine& e = E();
-    lrt_test::TwoLayerFanoutBoard(e, kClearance, kWidth, kVia, true);
-    for (int32_t node = 1; node <= e.nodeCount; ++node)
-      if (e.nodes[node].component == 1 || e.nodes[node].component == 2)
-        pins_[e.nodes[node].component - 1] = node;
-    ASSERT_TRUE(pins_[0] && pins_[1]);
-    e.nodes[pins_[0]].partner = pins_[1];
-    e.nodes[pins_[1]].partner = 0;
-    ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
-    ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
   }
-  int32_t pins_[2] = {};
 };
 
 TEST_F(MirroredFanout, AViaFanoutStartsAtThePadEdgeOnThePadsOwnLayer) {
