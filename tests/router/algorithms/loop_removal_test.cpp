@@ -10,6 +10,7 @@
 #include "router/algorithms/loop_removal.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
+#include "tests/router/algorithms/board_run.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/algorithms/run_control.h"
 #include "tests/router/engine/board_fixture.h"
@@ -247,18 +248,7 @@ TEST_F(Loops, TheCleanUpAsksAgainUntilNoLoopIsLeft) {
 // random boards: it stops asking for another cycle within a few, every pin
 // routed before keeps a path joining it to its partner, and the clearance
 // holds.
-class CleanUp : public ::testing::TestWithParam<const char*> {
- protected:
-  void SetUp() override {
-    KRN_ResetForTests();
-    lrt::Ctx().Attach();
-  }
-  void TearDown() override {
-    LRT_DBaseClose(0);
-    KRN_ResetForTests();
-  }
-  rt::testing::Fixture runtime_;
-};
+class CleanUp : public lrt_test::BoardRun {};
 
 TEST_P(CleanUp, EndsWithEveryConnectionJoinedAndTheClearanceKept) {
   constexpr int32_t kBoardClearance = 25400;

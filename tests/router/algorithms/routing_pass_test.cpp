@@ -19,6 +19,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
 #include "router/engine/pad_boxes.h"
+#include "tests/router/algorithms/board_run.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/algorithms/design_copper.h"
 #include "tests/router/algorithms/run_control.h"
@@ -28,17 +29,8 @@ namespace {
 constexpr int32_t kClearance = 25400;  // 10 mil
 constexpr int32_t kWidth = 25400;
 
-class RoutingPass : public ::testing::TestWithParam<const char*> {
+class RoutingPass : public lrt_test::BoardRun {
  protected:
-  void SetUp() override {
-    KRN_ResetForTests();
-    lrt::Ctx().Attach();
-  }
-  void TearDown() override {
-    LRT_DBaseClose(0);
-    KRN_ResetForTests();
-  }
-
   int32_t LoadBoard() { return lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, board_); }
 
   int32_t RouteBoard(const std::string& file) {
@@ -50,7 +42,6 @@ class RoutingPass : public ::testing::TestWithParam<const char*> {
   static int32_t Violations(const char* step = "routing") { return lrt_test::Violations(kClearance, step); }
 
   int32_t board_[4] = {};
-  rt::testing::Fixture runtime_;
 };
 
 TEST_P(RoutingPass, RoutesWithinTheBoardAndKeepsTheClearance) {

@@ -10,6 +10,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
+#include "tests/router/algorithms/board_run.h"
 #include "tests/router/algorithms/run_control.h"
 
 namespace {
@@ -17,21 +18,11 @@ namespace {
 constexpr int32_t kClearance = 25400;
 constexpr int32_t kWidth = 25400;
 
-class SaveReload : public ::testing::TestWithParam<const char*> {
+class SaveReload : public lrt_test::BoardRun {
  protected:
-  void SetUp() override {
-    KRN_ResetForTests();
-    lrt::Ctx().Attach();
-  }
-  void TearDown() override {
-    LRT_DBaseClose(0);
-    KRN_ResetForTests();
-  }
-
   int32_t LoadBoard() { return lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, board_); }
 
   int32_t board_[4] = {};
-  rt::testing::Fixture runtime_;
 };
 
 TEST_P(SaveReload, KeepsThePairsAndTheRoutedCount) {

@@ -1,0 +1,30 @@
+// A routing test on a design file: a fresh kernel and engine context for
+// each board, the design closed and the kernel reset after it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
+#include "router/engine/engine.h"
+#include "router/engine/exports.h"
+
+namespace lrt_test {
+
+// The parameter is the design file, relative to the source folder.
+class BoardRun : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    lrt::Ctx().Attach();
+  }
+  void TearDown() override {
+    LRT_DBaseClose(0);
+    KRN_ResetForTests();
+  }
+
+  rt::testing::Fixture runtime_;
+};
+
+}  // namespace lrt_test
