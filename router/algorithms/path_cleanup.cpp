@@ -447,10 +447,27 @@ class StepDetour {
     return true;
   }
 
-  // Pushing other nets aside is not available yet: the stretch fails.
-  bool Shove(int64_t, int64_t, int32_t, int32_t) {
-    (void)ProfileSidePreference(e_);
-    return ResolveProbeConflicts(e_);
+  // The stretch s..t where the band is too narrow: other nets are pushed
+  // aside, to the preferred side first, and the stretch runs e from the
+  // limit that stays.
+  bool Shove(int64_t s, int64_t t, int32_t hi, int32_t lo) {
+    PushProbe& p = e_.router.push;
+    const Point a = MoveAlong(start_, d_, s), b = MoveAlong(start_, d_, t);
+    const bool rightFirst = ProfileSidePreference(e_) == 1;
+    for (const bool right : {rightFirst, !rightFirst}) {
+      p.x0 = a.x;
+      p.y0 = a.y;
+      p.x1 = b.x;
+      p.y1 = b.y;
+      p.width = w_;
+      p.kind = layer_ << kLayerShift | ((right ? d_ + 6 : d_ + 2) % 8);
+      const int32_t lateral = right ? lo + eh_ : hi - eh_;
+      p.depth = right ? lateral : -lateral;
+      if (!ResolveProbeConflicts(e_)) continue;
+      MarkRedundantVertices(e_, pin_);
+      return Append(s, t, lateral);
+    }
+    return false;
   }
 
   Engine& e_;

@@ -20,6 +20,20 @@ struct ProfileItem {
 };
 constexpr int32_t kProfileItems = 500;
 
+// The probe of a push, filled by the caller before the conflicts in front of
+// it are resolved: the line from (x0, y0) to (x1, y1), its width, the kind
+// word (bits 0-2 the push direction, bits 3-7 the layer), how far beyond the
+// line it reaches, and the search distance and clearance of the last try.
+struct PushProbe {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int32_t width = 2540;
+  int32_t kind = 0;
+  int32_t lineDirection = 0;
+  int32_t depth = 0;
+  int32_t searchDistance = 0;
+  int32_t workingClearance = 0;
+};
+
 struct RouterState {
   int32_t currentNet = 0, currentPin = 0;
   bool axisRule = true;
@@ -46,6 +60,8 @@ struct RouterState {
   // Fingerprints of the paths at the start of the current run of clean-up
   // cycles and after each cycle of it.
   std::vector<uint64_t> cleanupStates;
+
+  PushProbe push;
 
   // The points and cost of the candidate a shape routine accepted last.
   std::vector<PointEntry> accepted;

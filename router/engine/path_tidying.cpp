@@ -190,6 +190,18 @@ int32_t CleanUpMovedPaths(Engine& e) {
   return count;
 }
 
+int32_t CompactMovedPaths(Engine& e) {
+  const int32_t count = e.vertices.MovedCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t pin = e.vertices.MovedPin(i);
+    if (e.nodes[pin].flags & kNodeFixed) continue;
+    MarkRedundantVertices(e, pin);
+    e.vertices.CommitPinPaths(e.nodes[pin]);
+    SimplifyRoutedPath(e, pin);
+  }
+  return count;
+}
+
 int32_t RemoveHairpinsOfMovedPaths(Engine& e) {
   for (int32_t i = 0; i < e.vertices.MovedCount(); ++i) {
     const int32_t pin = e.vertices.MovedPin(i);

@@ -27,6 +27,9 @@ int32_t RegridMovedPins(Engine& e);
 // Every moved pin that is not fixed: tidied, corners collapsed, committed and
 // simplified; returns the count.
 int32_t CleanUpMovedPaths(Engine& e);
+// Every moved pin that is not fixed: tidied, committed and simplified;
+// returns the count.
+int32_t CompactMovedPaths(Engine& e);
 // Every moved pin: redundant vertices and short hairpins removed; 1.
 int32_t RemoveHairpinsOfMovedPaths(Engine& e);
 
