@@ -451,6 +451,9 @@ class StepDetour {
   // aside, to the preferred side first, and the stretch runs e from the
   // limit that stays.
   bool Shove(int64_t s, int64_t t, int32_t hi, int32_t lo) {
+    // A widened stretch does not push yet: its band and lateral position are
+    // those of the net's width.
+    if (widening_) return false;
     PushProbe& p = e_.router.push;
     const Point a = MoveAlong(start_, d_, s), b = MoveAlong(start_, d_, t);
     const bool rightFirst = ProfileSidePreference(e_) == 1;
