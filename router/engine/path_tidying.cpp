@@ -176,31 +176,31 @@ int32_t RegridMovedPins(Engine& e) {
   return count;
 }
 
-int32_t CleanUpMovedPaths(Engine& e) {
+namespace {
+
+// Every moved pin that is not fixed: tidied (corners collapsed on request),
+// committed and simplified; returns the count.
+int32_t TidyMovedPaths(Engine& e, bool collapse) {
   const int32_t count = e.vertices.MovedCount();
   for (int32_t i = 0; i < count; ++i) {
     const int32_t pin = e.vertices.MovedPin(i);
     if (e.nodes[pin].flags & kNodeFixed) continue;
     MarkRedundantVertices(e, pin);
-    CollapseSteps(e, pin);
-    MarkRedundantVertices(e, pin);
+    if (collapse) {
+      CollapseSteps(e, pin);
+      MarkRedundantVertices(e, pin);
+    }
     e.vertices.CommitPinPaths(e.nodes[pin]);
     SimplifyRoutedPath(e, pin);
   }
   return count;
 }
 
-int32_t CompactMovedPaths(Engine& e) {
-  const int32_t count = e.vertices.MovedCount();
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t pin = e.vertices.MovedPin(i);
-    if (e.nodes[pin].flags & kNodeFixed) continue;
-    MarkRedundantVertices(e, pin);
-    e.vertices.CommitPinPaths(e.nodes[pin]);
-    SimplifyRoutedPath(e, pin);
-  }
-  return count;
-}
+}  // namespace
+
+int32_t CleanUpMovedPaths(Engine& e) { return TidyMovedPaths(e, true); }
+
+int32_t CompactMovedPaths(Engine& e) { return TidyMovedPaths(e, false); }
 
 int32_t RemoveHairpinsOfMovedPaths(Engine& e) {
   for (int32_t i = 0; i < e.vertices.MovedCount(); ++i) {

@@ -67,17 +67,7 @@ class Fanout : public EngineBoard {
 
   // A routed path of the pin through the points, a via where the layer
   // changes.
-  void Lay(int32_t pin, const std::vector<lrt::PointEntry>& points) {
-    lrt::Engine& e = E();
-    int32_t v = e.vertices.StartPinPath(e.nodes[pin], points[0].x, points[0].y, 0, kWidth, points[0].layer);
-    for (std::size_t i = 1; i < points.size(); ++i)
-      v = e.vertices.InsertVertexAfter(v, points[i].x, points[i].y,
-                                       points[i].layer != points[i - 1].layer ? 1 : 0, kWidth,
-                                       points[i].layer);
-    ASSERT_NE(v, 0);
-    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin]));
-    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
-  }
+  void Lay(int32_t pin, const std::vector<lrt::PointEntry>& points) { LayPath(pin, points, kWidth); }
 
   int32_t LastVertex(int32_t first) const { return LastVertexOf(E(), first); }
 

@@ -63,17 +63,8 @@ class ViaPlacement : public lrt_test::EngineBoard {
     SetUp();
   }
 
-  // The pin's routed path through the points, a via where the layer changes.
   void Lay(int32_t pin, const std::vector<PointEntry>& points, int32_t width = kWidth) {
-    lrt::Engine& e = E();
-    int32_t v = e.vertices.StartPinPath(e.nodes[pin], points[0].x, points[0].y, 0, width, points[0].layer);
-    for (std::size_t i = 1; i < points.size(); ++i)
-      v = e.vertices.InsertVertexAfter(v, points[i].x, points[i].y,
-                                       points[i].layer != points[i - 1].layer ? 1 : 0, width,
-                                       points[i].layer);
-    ASSERT_NE(v, 0);
-    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin]));
-    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
+    LayPath(pin, points, width);
   }
 
   // The live points of the pin's routed path.

@@ -130,6 +130,20 @@ class EngineBoard : public ::testing::Test {
     ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
   }
 
+  // A routed path of the pin through the points and their layers, a via
+  // where the layer changes, committed and entered into the bucket grid.
+  static void LayPath(int32_t pin, const std::vector<lrt::PointEntry>& points, int32_t width) {
+    lrt::Engine& e = E();
+    int32_t v = e.vertices.StartPinPath(e.nodes[pin], points[0].x, points[0].y, 0, width, points[0].layer);
+    for (std::size_t i = 1; i < points.size() && v; ++i)
+      v = e.vertices.InsertVertexAfter(v, points[i].x, points[i].y,
+                                       points[i].layer != points[i - 1].layer ? 1 : 0, width,
+                                       points[i].layer);
+    ASSERT_NE(v, 0);
+    ASSERT_TRUE(e.vertices.CommitPinPaths(e.nodes[pin]));
+    ASSERT_TRUE(lrt::InsertPathIntoGrid(e, pin));
+  }
+
   static std::pair<int32_t, uint32_t> Codes() { return {E().error.location, E().error.reason}; }
 
   // The open design as the kernel saves it.
