@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "router/algorithms/candidate_straightening.h"
+#include "router/algorithms/obstacle_outline.h"
 #include "router/algorithms/path_steps.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
@@ -79,10 +80,12 @@ class Scan {
           if (c_.sign > 0 ? exit > mexit : exit < mexit) m.exit = c_.At(exit);
           m.acrossLow = std::min(m.acrossLow, r.acrossLow);
           m.acrossHigh = std::max(m.acrossHigh, r.acrossHigh);
+          m.merged = m.merged || (r.pin != m.pin && (r.net != m.net || !r.net));
           continue;
         }
       }
-      out.push_back({r.kind, r.net, r.pin, r.object, c_.At(entry), c_.At(exit), r.acrossLow, r.acrossHigh});
+      out.push_back(
+          {r.kind, r.net, r.pin, r.object, c_.At(entry), c_.At(exit), r.acrossLow, r.acrossHigh, false});
     }
     return true;
   }
@@ -192,10 +195,14 @@ bool OneCopper(const Engine& e, const Obstacle& a, const Obstacle& b) {
          (e.nodes.Has(b.pin) && e.nodes[b.pin].partner == a.pin);
 }
 
-// One leg from start toward end around the obstacles before the end: a later
-// crossing of the same copper is passed in the same detour.
-void BuildLeg(const Engine& e, Point start, Point end, const std::vector<Obstacle>& obstacles, int32_t side,
-              Polyline& leg) {
+// One leg from start toward end around the obstacles before the end. A
+// later crossing of the same net is passed in one detour when the outline
+// of the first one's copper reaches its exit; else each crossing is passed
+// on its own. Where a trace cannot go round (the copper is too large to
+// trace, or merged obstacles of several pins), the detour runs round the
+// obstacles' joint extent, passing a later crossing of the same copper too.
+bool BuildLeg(Engine& e, Point start, Point end, const std::vector<Obstacle>& obstacles, int32_t layer,
+              int32_t side, Polyline& leg) {
   const Corridor c = MakeCorridor(start, end);
   const auto beforeEnd = [&](const Obstacle& o) {
     const int32_t at = c.Along(o.entry);
@@ -207,6 +214,15 @@ void BuildLeg(const Engine& e, Point start, Point end, const std::vector<Obstacl
     const Obstacle& o = obstacles[i];
     if (c.sign > 0 ? c.Along(o.exit) <= c.from : c.Along(o.exit) >= c.from) continue;
     leg.push_back({o.entry.x, o.entry.y, 0});
+    bool made = false;
+    for (std::size_t j = i + 1; !made && !o.merged && j < obstacles.size() && beforeEnd(obstacles[j]); ++j)
+      if (o.net && o.net == obstacles[j].net && !obstacles[j].merged) {
+        if (!DetourAroundOutline(e, o, obstacles[j].exit, layer, side, leg, made)) return false;
+        if (made) i = j;
+      }
+    if (made) continue;
+    if (!o.merged && !DetourAroundOutline(e, o, o.exit, layer, side, leg, made)) return false;
+    if (made) continue;
     std::size_t last = i;
     for (std::size_t j = i + 1; j < obstacles.size() && beforeEnd(obstacles[j]); ++j)
       if (o.net && o.net == obstacles[j].net && OneCopper(e, o, obstacles[j])) {
@@ -217,6 +233,7 @@ void BuildLeg(const Engine& e, Point start, Point end, const std::vector<Obstacl
     i = last;
   }
   leg.push_back({end.x, end.y, 0});
+  return true;
 }
 
 // Needless corners out, in both directions of travel; false with the
@@ -282,7 +299,7 @@ bool BuildStraightCandidate(Engine& e, Point start, Point end, int32_t layer, in
   const int32_t net = e.nodes[pin].net;
   if (!ScanPadObstacles(e, start, end, layer, net, obstacles)) return false;
   if (OutlineEntries(e, obstacles) % 2) return e.error.Fail(kLocStraightOutline, kReasonNoCandidate);
-  BuildLeg(e, start, end, obstacles, variant, out);
+  if (!BuildLeg(e, start, end, obstacles, layer, variant, out)) return false;
   return Tidy(e, out, layer, net);
 }
 
@@ -303,8 +320,8 @@ bool BuildOneBendCandidate(Engine& e, Point start, Point corner, Point end, int3
   if ((OutlineEntries(e, first) + OutlineEntries(e, second)) % 2)
     return e.error.Fail(kLocOneBendOutline, kReasonNoCandidate);
   Polyline leg2;
-  BuildLeg(e, start, corner, first, firstSide, out);
-  BuildLeg(e, end, corner, second, secondSide, leg2);
+  if (!BuildLeg(e, start, corner, first, layer, firstSide, out)) return false;
+  if (!BuildLeg(e, end, corner, second, layer, secondSide, leg2)) return false;
   out.insert(out.end(), leg2.rbegin(), leg2.rend());
   return Tidy(e, out, layer, net);
 }

@@ -16,12 +16,13 @@ struct Engine;
 
 // One merged obstacle of a corridor: kind (0 pad item, 1 path segment),
 // net, pin and object of its first part; where the corridor enters it and
-// leaves it (1 unit outside); and the across extent of all its parts, for
-// the detour.
+// leaves it (1 unit outside); the across extent of all its parts; and
+// whether copper of another net was merged into it.
 struct Obstacle {
   int32_t kind, net, pin, object;
   Point entry, exit;
   int32_t acrossLow, acrossHigh;
+  bool merged = false;
 };
 
 // No candidate on this layer: the shape routines go on with the next.

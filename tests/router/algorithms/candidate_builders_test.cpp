@@ -7,6 +7,7 @@
 
 #include "router/algorithms/candidate_builders.h"
 #include "router/algorithms/candidate_straightening.h"
+#include "router/algorithms/obstacle_outline.h"
 #include "router/engine/outline_path.h"
 #include "tests/router/engine/board_fixture.h"
 
@@ -35,6 +36,19 @@ class Corridor : public lrt_test::EngineBoard {
       if (E().nodes[node].component) pins_[E().nodes[node].component] = node;
   }
   int32_t NetOf(int32_t component) const { return E().nodes[pins_[component]].net; }
+  // The detour round the first obstacle of the corridor A-B on layer 2 for
+  // net 1, before the candidate is tidied.
+  std::vector<Point> Detour(Point a, Point b, int32_t side) {
+    std::vector<lrt::Obstacle> list;
+    EXPECT_TRUE(lrt::ScanPadObstacles(E(), a, b, 2, NetOf(1), list));
+    Polyline leg;
+    bool made = false;
+    if (!list.empty()) EXPECT_TRUE(lrt::DetourAroundOutline(E(), list[0], list[0].exit, 2, side, leg, made));
+    EXPECT_TRUE(made);
+    std::vector<Point> out;
+    for (const lrt::PointEntry& p : leg) out.push_back({p.x, p.y});
+    return out;
+  }
 
   struct Interval {
     int32_t entry, exit;
@@ -220,6 +234,90 @@ TEST_F(Corridor, ACoveredCornerTurnsTheCandidateRoundThePad) {
     Polyline out;
     ASSERT_TRUE(lrt::BuildOneBendCandidate(E(), c.start, c.corner, c.end, 2, pins_[1], out, 0));
     EXPECT_EQ(Coordinates(out), c.candidate);
+  }
+}
+
+// A pad of net 2 on a straight corridor: the detour keeps 1 unit outside
+// its edges (pad 199950..200050), on the shorter side, ties and a preferred
+// side as the router asks.
+TEST_F(Corridor, ADetourRunsOneUnitOutsideThePadOnTheChosenSide) {
+  Build({{10000, 10000}, {20000, 10000}, {200000, 200000}});
+  const struct {
+    int32_t y;
+    bool preferSide;
+    int32_t variant;
+    int32_t detourY;
+  } cases[] = {
+      {200010, false, 2, 200051},  // nearer the top
+      {199990, false, 6, 199949},  // nearer the bottom
+      {200000, false, 2, 200051},  // tie: side 6, left of travel
+      {200010, true, 2, 199949},   // side 2 (right of travel) preferred
+      {199990, true, 6, 200051},
+  };
+  for (const auto& c : cases) {
+    E().router.preferSide = c.preferSide;
+    EXPECT_EQ(Detour({100000, c.y}, {300000, c.y}, c.variant),
+              (std::vector<Point>{{199949, c.y}, {199949, c.detourY}, {200051, c.detourY}, {200051, c.y}}))
+        << c.y << " " << c.preferSide;
+  }
+  // The candidate keeps the detour's level (its jogs move to the corridor's
+  // start and end, where the lines are free).
+  E().router.preferSide = false;
+  Polyline out;
+  ASSERT_TRUE(lrt::BuildStraightCandidate(E(), {100000, 200010}, {300000, 200010}, 2, pins_[1], out, 2));
+  EXPECT_EQ(Coordinates(out),
+            (std::vector<Point>{{100000, 200010}, {100000, 200051}, {300000, 200051}, {300000, 200010}}));
+}
+
+// A trace of net 2 crossing the corridor from its pad below: the detour
+// passes the trace's free end 1 unit beyond it, whatever the trace's width,
+// rather than going round the pad.
+TEST_F(Corridor, ADetourPassesACrossedTraceOneUnitBeyondItsEnd) {
+  Build({{10000, 10000}, {20000, 10000}, {200000, 150000}});
+  LayPath(pins_[3], {{200000, 150000}, {200000, 220000}}, 2, 2540);
+  EXPECT_EQ(Detour({100000, 200000}, {300000, 200000}, 2),
+            (std::vector<Point>{{199999, 200000}, {199999, 220001}, {200001, 220001}, {200001, 200000}}));
+}
+
+// Pins 1 and 2 of net 1 on the corridor, 2 partnered to 1, with a trace of
+// pin 2 over the top: reaching pin 1 it joins their copper and one detour
+// passes both; stopping short, the outline of pin 1's copper closes before
+// pin 2's exit and no group detour is made (the builder then passes each
+// pad on its own).
+TEST_F(Corridor, ACrossingOfJoinedCopperIsPassedInOneDetourOnlyWhenTheOutlineReachesIt) {
+  const struct {
+    std::vector<Point> trace;
+    bool grouped;
+  } cases[] = {
+      {{{250000, 200000}, {250000, 300000}, {150000, 300000}, {150000, 200000}}, true},
+      {{{250000, 200000}, {250000, 300000}, {200000, 300000}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grouped);
+    TearDown();
+    SetUp();
+    Build({{150000, 200000}, {250000, 200000}, {100000, 390000}, {20000, 320000}});
+    E().nodes[pins_[2]].partner = pins_[1];
+    LayPath(pins_[2], c.trace, 2, 2540);
+    std::vector<lrt::Obstacle> list;
+    ASSERT_TRUE(lrt::ScanPadObstacles(E(), {50000, 200000}, {350000, 200000}, 2, 0, list));
+    ASSERT_EQ(list.size(), 2u);
+    Polyline leg;
+    bool made = !c.grouped;
+    ASSERT_TRUE(lrt::DetourAroundOutline(E(), list[0], list[1].exit, 2, 6, leg, made));
+    EXPECT_EQ(made, c.grouped);
+    if (c.grouped) {
+      EXPECT_EQ(Coordinates(leg), (std::vector<Point>{{149949, 200000},
+                                                      {149949, 200051},
+                                                      {149999, 200051},
+                                                      {149999, 300001},
+                                                      {250001, 300001},
+                                                      {250001, 200051},
+                                                      {250051, 200051},
+                                                      {250051, 200000}}));
+    } else {
+      EXPECT_TRUE(leg.empty());
+    }
   }
 }
 
