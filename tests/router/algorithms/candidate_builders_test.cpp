@@ -174,6 +174,10 @@ TEST_F(Corridor, AJogMovesToTheStartOfItsRunOnlyWhereBothNewLegsAreFree) {
        {{350000, 100000}, {320000, 100000}, {320000, 300000}}},
       // Three collinear points keep their ends.
       {{{0, 10000}, {50000, 10000}, {90000, 10000}}, {{0, 10000}, {90000, 10000}}},
+      // A spike back onto its run, then a run turning back: no turn-back is
+      // left for the jog step to refuse.
+      {{{0, 10000}, {50000, 10000}, {50000, 20000}, {50000, 10000}, {20000, 10000}, {20000, 30000}},
+       {{0, 10000}, {20000, 10000}, {20000, 30000}}},
   };
   for (const auto& c : cases) {
     Polyline p = Points(c.in);
