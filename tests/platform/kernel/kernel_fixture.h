@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
@@ -18,8 +20,8 @@ class KernelTest : public ::testing::Test {
   void SetUp() override {
     KRN_ResetForTests();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qrt_kernel_" + std::string(info->test_suite_name()) + "_" + info->name());
+    dir_ = std::filesystem::temp_directory_path() / ("qrt_kernel_" + std::string(info->test_suite_name()) +
+                                                     "_" + info->name() + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
