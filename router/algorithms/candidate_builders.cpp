@@ -323,9 +323,24 @@ bool BuildOneBendCandidate(Engine& e, Point start, Point corner, Point end, int3
   if (!ScanPadObstacles(e, end, corner, layer, net, second)) return false;
   if ((OutlineEntries(e, first) + OutlineEntries(e, second)) % 2)
     return e.error.Fail(kLocOneBendOutline, kReasonNoCandidate);
+  // Copper of one net crossed by both legs is passed round the corner in
+  // one detour; the legs then end where they meet it.
+  Polyline cornerList;
+  Point firstEnd = corner, secondEnd = corner;
+  const int32_t inTravel = TravelDirection(start, corner), outTravel = TravelDirection(corner, end);
+  bool made = false;
+  for (std::size_t i = 0; !made && i < first.size(); ++i)
+    for (std::size_t j = 0; !made && j < second.size(); ++j) {
+      const Obstacle &a = first[i], &b = second[j];
+      if (a.merged || b.merged || a.net != b.net || (!a.net && a.pin != b.pin)) continue;
+      if (!DetourAroundOutline(e, a, b.entry, layer, firstSide, cornerList, made, inTravel, outTravel))
+        return false;
+      if (made) firstEnd = a.entry, secondEnd = b.entry;
+    }
   Polyline leg2;
-  if (!BuildLeg(e, start, corner, first, layer, firstSide, out)) return false;
-  if (!BuildLeg(e, end, corner, second, layer, secondSide, leg2)) return false;
+  if (!BuildLeg(e, start, firstEnd, first, layer, firstSide, out)) return false;
+  if (!BuildLeg(e, end, secondEnd, second, layer, secondSide, leg2)) return false;
+  out.insert(out.end(), cornerList.begin(), cornerList.end());
   out.insert(out.end(), leg2.rbegin(), leg2.rend());
   return Tidy(e, out, layer, net);
 }

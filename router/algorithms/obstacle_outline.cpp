@@ -169,12 +169,12 @@ bool OntoEdge(const Lattice& l, int32_t& i, int32_t& j, int32_t d) {
   }
 }
 
-int32_t Direction(Point from, Point to) {
+}  // namespace
+
+int32_t TravelDirection(Point from, Point to) {
   if (to.x != from.x) return to.x > from.x ? 0 : 2;
   return to.y >= from.y ? 1 : 3;
 }
-
-}  // namespace
 
 bool BuildObstacleOutline(Engine& e, int32_t pin, bool withPartner, int32_t layer, ObstacleOutline& out,
                           bool& usable) {
@@ -186,15 +186,17 @@ bool BuildObstacleOutline(Engine& e, int32_t pin, bool withPartner, int32_t laye
 }
 
 bool TraceOutlineSide(const ObstacleOutline& outline, Point entry, Point exit, int32_t side,
-                      std::vector<Point>& points) {
+                      std::vector<Point>& points, int32_t inTravel, int32_t outTravel) {
   points.clear();
   if (entry.x == exit.x && entry.y == exit.y) return false;
   const Lattice l(outline, entry, exit);
-  const int32_t travel = Direction(entry, exit);
+  const int32_t travel = TravelDirection(entry, exit);
+  if (inTravel < 0) inTravel = travel;
+  if (outTravel < 0) outTravel = travel;
   int32_t i = l.X(entry.x), j = l.Y(entry.y), xi = l.X(exit.x), xj = l.Y(exit.y);
   // Where the corridor reaches the edge of the grown copper, and leaves it;
   // an exit on no copper of this outline is not reached.
-  if (!OntoEdge(l, i, j, (travel + 2) % 4) || !OntoEdge(l, xi, xj, travel)) return false;
+  if (!OntoEdge(l, i, j, (inTravel + 2) % 4) || !OntoEdge(l, xi, xj, outTravel)) return false;
   const auto add = [&](Point p) {
     if (points.empty() || points.back().x != p.x || points.back().y != p.y) points.push_back(p);
   };
@@ -239,7 +241,7 @@ bool TraceOutlineSide(const ObstacleOutline& outline, Point entry, Point exit, i
 }
 
 bool DetourAroundOutline(Engine& e, const Obstacle& crossing, Point exit, int32_t layer, int32_t side,
-                         Polyline& leg, bool& made) {
+                         Polyline& leg, bool& made, int32_t inTravel, int32_t outTravel) {
   made = false;
   if (!e.nodes.Has(crossing.pin)) return true;
   ObstacleOutline outline;
@@ -247,8 +249,8 @@ bool DetourAroundOutline(Engine& e, const Obstacle& crossing, Point exit, int32_
   if (!BuildObstacleOutline(e, crossing.pin, crossing.kind == 1, layer, outline, usable)) return false;
   if (!usable || outline.boxes.empty()) return true;
   std::vector<Point> sides[2];  // side 2, side 6
-  const bool ok2 = TraceOutlineSide(outline, crossing.entry, exit, 2, sides[0]);
-  const bool ok6 = TraceOutlineSide(outline, crossing.entry, exit, 6, sides[1]);
+  const bool ok2 = TraceOutlineSide(outline, crossing.entry, exit, 2, sides[0], inTravel, outTravel);
+  const bool ok6 = TraceOutlineSide(outline, crossing.entry, exit, 6, sides[1], inTravel, outTravel);
   if (!ok2 && !ok6) return true;
   const auto length = [](const std::vector<Point>& p) {
     Polyline l;

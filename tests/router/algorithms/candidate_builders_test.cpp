@@ -8,7 +8,9 @@
 #include "router/algorithms/candidate_builders.h"
 #include "router/algorithms/candidate_straightening.h"
 #include "router/algorithms/obstacle_outline.h"
+#include "router/algorithms/path_acceptance.h"
 #include "router/engine/outline_path.h"
+#include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {
@@ -323,6 +325,49 @@ TEST_F(Corridor, ACrossingOfJoinedCopperIsPassedInOneDetourOnlyWhenTheOutlineRea
       EXPECT_TRUE(leg.empty());
     }
   }
+}
+
+// A pad of net 2 on the corner of an L whose other L is blocked by a pad of
+// no net: both legs cross the corner pad, so the candidate goes round it in
+// one detour from the first leg's entry to the second leg's, on the first
+// leg's side (the inside of the corner for type 0, the outside for type 3),
+// never looping round the pad leg by leg; acceptance then moves it clear.
+TEST_F(Corridor, APadOnTheCornerIsPassedInOneDetourFromLegToLeg) {
+  Build({{100000, 200000}, {300000, 100000}, {300000, 200000}, {100000, 100000}});
+  E().router.preferSide = true;
+  const struct {
+    int32_t type;
+    std::vector<Point> candidate;
+  } cases[] = {
+      {0, {{100000, 200000}, {100000, 199949}, {300000, 199949}, {300000, 100000}}},
+      {3, {{100000, 200000}, {100000, 200051}, {300051, 200051}, {300051, 100000}, {300000, 100000}}},
+  };
+  Polyline out;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(lrt::BuildOneBendCandidate(E(), {100000, 200000}, {300000, 200000}, {300000, 100000}, 2,
+                                           pins_[1], out, c.type));
+    EXPECT_EQ(Coordinates(out), c.candidate) << c.type;
+  }
+  // Accepted with a clearance, the path keeps it from the corner pad by the
+  // routing tests' own check.
+  lrt::Engine& e = E();
+  constexpr int32_t kClearance = 100;
+  e.params.clearance = kClearance;
+  e.nets[NetOf(1)].width = 100;
+  e.nodes[pins_[1]].partner = pins_[2];
+  ASSERT_TRUE(e.work.AllocRouteWorkBuffers());
+  ASSERT_TRUE(e.conflicts.AllocConflictBuffers(e.error));
+  lrt::PointList list(e.work.LargePointLists()[0].Data());
+  for (std::size_t k = 0; k < out.size(); ++k) list[static_cast<int32_t>(k) + 1] = out[k];
+  list.SetCount(static_cast<int32_t>(out.size()));
+  ASSERT_TRUE(lrt::StoreCandidatePath(e, pins_[1], list));
+  e.router.commitMode = true;
+  e.router.testMode = false;
+  int32_t accepted = -1;
+  ASSERT_TRUE(lrt::AcceptPath(e, pins_[1], accepted));
+  EXPECT_EQ(accepted, 1);
+  EXPECT_NE(e.nodes[pins_[1]].routedPath, 0);
+  EXPECT_EQ(lrt_test::Violations(kClearance, "corner detour"), 0);
 }
 
 }  // namespace
