@@ -27,4 +27,13 @@ class BoardRun : public ::testing::TestWithParam<const char*> {
   rt::testing::Fixture runtime_;
 };
 
+// The bundled example and four random boards of SMD and through-hole parts.
+inline auto RoutingBoards() {
+  return ::testing::Values("examples/design/EXAMPLE.QDB",
+                           "tests/router/algorithms/fixtures/board12_seed2.QDB",
+                           "tests/router/algorithms/fixtures/board12_seed3.QDB",
+                           "tests/router/algorithms/fixtures/board12_seed6.QDB",
+                           "tests/router/algorithms/fixtures/board12_seed7.QDB");
+}
+
 }  // namespace lrt_test

@@ -271,11 +271,6 @@ TEST_P(CleanUp, EndsWithEveryConnectionJoinedAndTheClearanceKept) {
   EXPECT_EQ(lrt_test::Violations(kBoardClearance, "clean-up"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, CleanUp,
-                         ::testing::Values("examples/design/EXAMPLE.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed2.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed3.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed6.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed7.QDB"));
+INSTANTIATE_TEST_SUITE_P(Boards, CleanUp, lrt_test::RoutingBoards());
 
 }  // namespace

@@ -316,11 +316,6 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
   EXPECT_EQ(Violations("passes over fixed connections"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass,
-                         ::testing::Values("examples/design/EXAMPLE.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed2.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed3.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed6.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed7.QDB"));
+INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass, lrt_test::RoutingBoards());
 
 }  // namespace
