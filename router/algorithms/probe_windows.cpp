@@ -68,6 +68,13 @@ EscapePairs::EscapePairs(const std::vector<WindowEscape>& pin, const std::vector
     }
 }
 
+bool EscapePairs::MeasureJoined(Engine& e, int32_t pin) {
+  return Measure([&](Point p, Point q, int64_t& cost) {
+    Polyline points;
+    return JoinEscapePoints(e, pin, p, q, 0, 0, points, cost);
+  });
+}
+
 bool EscapePairs::Measure(const std::function<int32_t(Point, Point, int64_t&)>& measure) {
   for (int32_t count = 0; count < 2;) {
     int64_t best = -1;
@@ -185,11 +192,7 @@ class ProbeSearch {
     if (!Escapes(partner_, true, partnerEscapes)) return false;
     r_.forcedLayer = 0;
     EscapePairs pairs(pinEscapes, partnerEscapes, PinPoint(pin_), PinPoint(partner_));
-    if (!pairs.Measure([&](Point p, Point q, int64_t& cost) {
-          Polyline points;
-          return JoinEscapePoints(e_, pin_, p, q, 0, 0, points, cost);
-        }))
-      return false;
+    if (!pairs.MeasureJoined(e_, pin_)) return false;
     return Build(pairs, routed);
   }
 

@@ -55,6 +55,8 @@ class EscapePairs {
   // middle leg's cost, 0 when there is none (the pair becomes useless), -1
   // on an error (false).
   bool Measure(const std::function<int32_t(Point, Point, int64_t&)>& measure);
+  // Measure with the middle leg of `JoinEscapePoints` on any layer.
+  bool MeasureJoined(Engine& e, int32_t pin);
   // The measured pair of the smallest cost not taken yet (ties in row
   // order); false when none is left.
   bool TakeBest(WindowEscape& p, WindowEscape& q);

@@ -330,11 +330,7 @@ class SmdWindowSearch {
     e_.router.escapeMargin = margin;
     if (!ok) return false;
     EscapePairs pairs(pinWindows, partnerWindows, PinPoint(e_, pin_), PinPoint(e_, partner_));
-    if (!pairs.Measure([&](Point p, Point q, int64_t& cost) {
-          Polyline points;
-          return JoinEscapePoints(e_, pin_, p, q, 0, 0, points, cost);
-        }))
-      return false;
+    if (!pairs.MeasureJoined(e_, pin_)) return false;
     return Build(pairs, routed);
   }
 

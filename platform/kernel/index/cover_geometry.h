@@ -58,6 +58,10 @@ struct Box {
   void Add(double x, double y);
   void Add(const Box& b);
   double Distance(P p) const;  // 0 inside
+  // The box moved by (dx, dy); an empty box stays empty.
+  Box Shifted(double dx, double dy) const {
+    return Empty() ? *this : Box{x1 + dx, y1 + dy, x2 + dx, y2 + dy};
+  }
 };
 // The frame of a placed item without widths.
 Box ItemFrame(const Item& item, const Placement& t);

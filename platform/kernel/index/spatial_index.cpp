@@ -504,14 +504,7 @@ cover::Box LayoutNodeFrame(const Symbol& s, const LayoutComponent& c, const Plac
     }
   }
   if (!pin.moves) return PinFrame(s, e, placed);
-  cover::Box b = pin.frame;
-  if (!b.Empty()) {
-    b.x1 += c.x;
-    b.x2 += c.x;
-    b.y1 += c.y;
-    b.y2 += c.y;
-  }
-  return b;
+  return pin.frame.Shifted(c.x, c.y);
 }
 
 // A node's position in the view, with its pin's pad in the layout view.
@@ -546,16 +539,7 @@ cover::Box FreshLayoutNodeFrame(Index& index, const Design& d, const std::vector
     const PinsAt& at = placed[static_cast<size_t>(n.layComp)];
     if (at.pins != nullptr && static_cast<size_t>(n.layEntry) <= at.pins->size()) {
       const Index::Pin& pin = (*at.pins)[static_cast<size_t>(n.layEntry) - 1];
-      if (pin.known && pin.moves) {
-        cover::Box b = pin.frame;
-        if (!b.Empty()) {
-          b.x1 += at.x;
-          b.x2 += at.x;
-          b.y1 += at.y;
-          b.y2 += at.y;
-        }
-        return b;
-      }
+      if (pin.known && pin.moves) return pin.frame.Shifted(at.x, at.y);
     }
   }
   return NodeFrame(index, d, n, KRN_VIEW_LAYOUT);
