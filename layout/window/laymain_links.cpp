@@ -1,6 +1,7 @@
 #include "layout/data/editor_links.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
+#include "layout/verify/check_markers.h"
 #include "layout/verify/layinfob.h"
 #include "layout/window/laymain.h"
 
@@ -17,6 +18,8 @@ void LAYMAIN::LinkDataServices() {
   };
   links.traceWidth = [this] { return TraceWidth; };
   links.traceGap = [this] { return TraceGap; };
+  // Each error the clearance check accepts ticks its type in the error menu.
+  ErrorMenuTick() = [this](int32_t type) { M_Derr(static_cast<int16_t>(type)).SetChecked(true); };
   LinkNetDialogs();
   LinkInformationWindow();
 }

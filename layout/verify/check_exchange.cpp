@@ -1,0 +1,239 @@
+#include "layout/verify/check_exchange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "layout/verify/check_windows.h"
+#include "platform/check.h"
+#include "platform/kernel.h"
+#include "platform/kernel_records.h"
+#include "platform/runtime/win32/screen.h"
+
+namespace layed {
+
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+// The real value rounded to the nearest integer (halves to even), held
+// within the 32-bit range.
+int32_t Nearest(double v) {
+  const double r = std::nearbyint(v);
+  if (!(r >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(r);
+}
+
+struct Point {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// (x + dx, y + dy) held within the 32-bit range.
+Point Plus(int32_t x, int32_t y, int32_t dx, int32_t dy) {
+  return {Nearest(static_cast<double>(x) + dx), Nearest(static_cast<double>(y) + dy)};
+}
+
+// (x, y) moved by `length` in the direction of `degrees`, rounded.
+Point Offset(double x, double y, double length, double degrees) {
+  return {Nearest(x + length * std::cos(degrees * kDegree)),
+          Nearest(y + length * std::sin(degrees * kDegree))};
+}
+
+bool OnCheckedLayer(int32_t layer) {
+  return layer >= 1 && layer <= 30 && (ClearanceRun().CheckLayerMask & (uint32_t{1} << layer)) != 0;
+}
+
+void Append(bool& stop, int32_t file, const void* record, int32_t bytes) {
+  if (F_Write(file, record, bytes) < bytes) {
+    stop = true;
+    ClearanceRun().CheckStatus = kCheckAreaTooLarge;
+  }
+}
+
+int32_t FileOf(const std::array<int32_t, 32>& files, int32_t layer) {
+  return layer >= 0 && layer < 32 ? files[static_cast<size_t>(layer)] : 0;
+}
+
+// The kernel text of a text item, with blanks only counting as none.
+bool HasVisibleText(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
+
+}  // namespace
+
+ClearanceRunState& ClearanceRun() {
+  static ClearanceRunState state;
+  return state;
+}
+
+void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y, int32_t layer) {
+  rt::DoEvents();
+  const int32_t file = FileOf(ClearanceRun().PadFiles, layer);
+  if (file == 0) return;
+  if (ClearanceRun().WholeBoard == 0 && !InCheckWindows(x, y, size)) return;
+  const CheckPadRecord record{size, tag, x, y};
+  Append(stop, file, &record, sizeof record);
+}
+
+void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      int32_t layer) {
+  rt::DoEvents();
+  const int32_t file = FileOf(ClearanceRun().TraceFiles, layer);
+  if (file == 0) return;
+  if (ClearanceRun().WholeBoard == 0) {
+    // The segment's box widened by half its width, flat ends alike.
+    const double half = std::abs(static_cast<double>(width)) / 2;
+    const int32_t left = Nearest(std::min(x1, x2) - half), bottom = Nearest(std::min(y1, y2) - half);
+    const int32_t right = Nearest(half + std::max(x1, x2)), top = Nearest(half + std::max(y1, y2));
+    const int32_t cx = Nearest((static_cast<double>(right) - left) / 2 + left);
+    const int32_t cy = Nearest((static_cast<double>(top) - bottom) / 2 + bottom);
+    const int32_t reach = Nearest(std::hypot(static_cast<double>(right) - cx, static_cast<double>(top) - cy));
+    if (!InCheckWindows(cx, cy, reach)) return;
+  }
+  const CheckTraceRecord record{width, tag, x1, y1, x2, y2};
+  Append(stop, file, &record, sizeof record);
+}
+
+void AddPad(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t size, int32_t layer) {
+  WritePadRecord(stop, size, tag, x, y, layer);
+}
+
+void AddSegment(bool& stop, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,
+                int32_t layer) {
+  WriteTraceRecord(stop, width, tag, x1, y1, x2, y2, layer);
+}
+
+void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t radius, int32_t width,
+                    double start, double sweep, int32_t layer) {
+  while (!(start >= 0 && sweep >= 0)) {
+    if (!std::isfinite(start) || !std::isfinite(sweep)) return;
+    if (start < 0) start += 360;
+    if (sweep < 0) {
+      sweep = -sweep;
+      start -= sweep;
+    }
+  }
+  // The step follows the start angle: 1 degree from 0, else about 5.
+  const double n = std::nearbyint(start / 5);
+  const double step = n == 0 ? 1 : start / n;
+  const double end = start + sweep;
+  Point p = Offset(cx, cy, radius, start);
+  for (double a = start + step; a <= end; a += step) {
+    const Point q = Offset(cx, cy, radius, a);
+    WriteTraceRecord(stop, width, tag, p.x, p.y, q.x, q.y, layer);
+    if (stop) return;
+    p = q;
+  }
+  const Point q = Offset(cx, cy, radius, end);
+  WriteTraceRecord(stop, width, tag, p.x, p.y, q.x, q.y, layer);
+}
+
+void AddFilledRectangle(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
+                        int32_t layer) {
+  // Along the long axis, from the middle of one short side to the other's.
+  const bool wide = w > h;
+  const double across = wide ? h : w, along = wide ? w : h;
+  const double acrossAngle = wide ? rotation + 90 : rotation, alongAngle = wide ? rotation : rotation + 90;
+  const Point p = Offset(x, y, across / 2, acrossAngle);
+  const Point q = Offset(p.x, p.y, along, alongAngle);
+  WriteTraceRecord(stop, -Nearest(std::abs(across)), tag, p.x, p.y, q.x, q.y, layer);
+}
+
+void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
+                         int32_t width, int32_t layer) {
+  const Point c0{x, y};
+  const Point c1 = Offset(c0.x, c0.y, h, rotation + 90);
+  const Point c2 = Offset(c1.x, c1.y, w, rotation);
+  const Point c3 = Offset(c0.x, c0.y, w, rotation);
+  for (const auto& [a, b] : {std::pair{c0, c1}, {c1, c2}, {c2, c3}, {c3, c0}}) {
+    WriteTraceRecord(stop, width, tag, a.x, a.y, b.x, b.y, layer);
+    if (stop) return;
+  }
+}
+
+void AddTextStrokes(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t width, int32_t size1,
+                    int32_t size2, int32_t rotation, int32_t mirror, const std::string& text, int32_t layer) {
+  if (!HasVisibleText(text)) return;
+  G_SetTextMode(rotation, size1, size2);
+  G_SetTextMirror(mirror);
+  const int32_t pen = G_EnumerateText(x, y, text.c_str());
+  if (pen < 1) return;
+  const int32_t length = F_GetLength(pen);
+  Point at{x, y};
+  for (int32_t done = 0; done < length;) {
+    uint8_t record[12] = {};
+    const int32_t got = F_Read(pen, record, sizeof record);
+    if (got <= 0) break;
+    done += got;
+    if (got < static_cast<int32_t>(sizeof record)) continue;
+    Point to;
+    std::memcpy(&to.x, record + 4, 4);
+    std::memcpy(&to.y, record + 8, 4);
+    if (record[0] != 0) {
+      WriteTraceRecord(stop, width, tag, at.x, at.y, to.x, to.y, layer);
+      if (stop) break;
+    }
+    at = to;
+  }
+  OM_Delete(DB_FileMap(), pen);
+}
+
+void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, int32_t tag, bool mirror,
+                        int32_t exclude) {
+  const int32_t count = OA_GetCount(items);
+  for (int32_t i = 1; i <= count && ClearanceRun().RunState == kRunRunning; ++i) {
+    ItemRecord r;
+    const int32_t kind = I_ReadItemAbs(OA_Object(items, i), r);
+    int32_t layer = r.layerByte & 31;
+    if (mirror) layer ^= 31;
+    if (layer == 31 || !OnCheckedLayer(layer) || (r.status & mask) != mask) continue;
+    if (exclude != 0 && (r.status & exclude) == exclude) continue;
+    const int32_t itemTag = fixedTag ? tag : r.link;
+    const bool filled = (r.style & 0x10) != 0;
+    switch (kind) {
+      case KRN_ITEM_LINE: {
+        const Point end = Plus(r.x, r.y, r.shape1, r.shape2);
+        AddSegment(stop, itemTag, r.x, r.y, end.x, end.y, r.width, layer);
+        break;
+      }
+      case KRN_ITEM_TRIANGLE: {
+        const int32_t width = filled ? 1 : r.width;
+        const Point p0{r.x, r.y}, p1 = Plus(r.x, r.y, r.shape1, r.shape2),
+                                  p2 = Plus(r.x, r.y, r.shape3, r.shape4);
+        for (const auto& [a, b] : {std::pair{p0, p1}, {p0, p2}, {p1, p2}}) {
+          AddSegment(stop, itemTag, a.x, a.y, b.x, b.y, width, layer);
+          if (stop) break;
+        }
+        break;
+      }
+      case KRN_ITEM_RECTANGLE:
+        if (filled)
+          AddFilledRectangle(stop, itemTag, r.x, r.y, r.shape1, r.shape2, r.rotation / 1000.0, layer);
+        else
+          AddRectangleOutline(stop, itemTag, r.x, r.y, r.shape1, r.shape2, r.rotation / 1000.0, r.width,
+                              layer);
+        break;
+      case KRN_ITEM_CIRCLE:
+        if (filled)
+          AddPad(stop, itemTag, r.x, r.y, Nearest(2.0 * r.shape1), layer);
+        else
+          AddArcSegments(stop, itemTag, r.x, r.y, r.shape1, r.width, 0, 360, layer);
+        break;
+      case KRN_ITEM_ARC:
+        AddArcSegments(stop, itemTag, r.x, r.y, r.shape1, r.width, r.shape2 / 1000.0, r.shape3 / 1000.0,
+                       layer);
+        break;
+      case KRN_ITEM_TEXT:
+        AddTextStrokes(stop, itemTag, r.x, r.y, r.width, r.shape1, r.shape2, r.rotation, layer > 15 ? -1 : 0,
+                       r.text != nullptr ? std::string(r.text) : std::string(), layer);
+        break;
+      default: break;
+    }
+    if (stop) return;
+  }
+}
+
+}  // namespace layed

@@ -1,0 +1,77 @@
+// The clearance check's exchange files: the state of a run, the two record
+// writers (which keep a windowed check inside its windows) and the
+// conversion of every graphic shape into the engine's two primitives, round
+// pads and segments (records in platform/check.h).
+//
+// Every operation takes the run's stop flag first: a writer sets it when a
+// record cannot be written whole (CheckStatus -6), and every converter
+// returns as soon as it is set.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace layed {
+
+// The state of one clearance check run, held while the run window is loaded.
+struct ClearanceRunState {
+  std::array<int32_t, 32> PadFiles{};    // by layer, 1..30 used; 0 = none
+  std::array<int32_t, 32> TraceFiles{};  // by layer, 1..30 used; 0 = none
+  uint32_t CheckLayerMask = 0;           // bit n for every selected layer n
+  int32_t NextFreeTag = 0;               // decremented before each use
+  int32_t CurrentPadFile = 0;
+  int32_t CurrentTraceFile = 0;
+  int32_t ErrorFile = 0;
+  std::string CurrentLayerName;  // never cleared
+  int32_t RunState = 0;          // kRunRunning, kRunCancelled, kRunCompleted
+  int32_t CheckStatus = 0;       // the engine's result or the run's own code
+  int32_t WholeBoard = 0;        // 1 for a board check, 0 for a windowed one
+  int32_t LastViaPadStack = 0;   // 0 = none
+};
+ClearanceRunState& ClearanceRun();
+
+inline constexpr int32_t kRunRunning = 0;
+inline constexpr int32_t kRunCancelled = 1;
+inline constexpr int32_t kRunCompleted = 2;
+
+// CheckStatus of a record that could not be written.
+inline constexpr int32_t kCheckAreaTooLarge = -6;
+
+// The two writers: pump the window messages, then append one record to the
+// layer's pad or trace file, unless the layer has no file or a windowed
+// check finds the pad (by its size) or the segment's box (by its half
+// diagonal) in none of the windows 1..n. The trace record holds the points
+// as passed.
+void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y, int32_t layer);
+void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      int32_t layer);
+
+void AddPad(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t size, int32_t layer);
+void AddSegment(bool& stop, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,
+                int32_t layer);
+// Chords of an arc about (cx, cy), angles in degrees counter-clockwise from
+// the x axis: steps of start / nearest(start / 5) (1 degree from 0), then a
+// closing chord to the exact end.
+void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t radius, int32_t width,
+                    double start, double sweep, int32_t layer);
+// One flat-ended segment along the long axis, between the midpoints of the
+// short sides; (x, y) is a corner, w runs along rotation, h across.
+void AddFilledRectangle(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
+                        int32_t layer);
+void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
+                         int32_t width, int32_t layer);
+// The pen strokes of a text as the kernel strokes it (rotation in 1/1000
+// degree, mirror non-zero for a mirrored text); nothing for blanks.
+void AddTextStrokes(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t width, int32_t size1,
+                    int32_t size2, int32_t rotation, int32_t mirror, const std::string& text, int32_t layer);
+
+// Every item of the array, read in board coordinates under the placement
+// the caller has set, that lies on a layer of CheckLayerMask (after the flip
+// of a mirrored component) and carries every bit of `mask` but not every bit
+// of a non-zero `exclude`, converted by its kind. Its tag is `tag` when
+// fixedTag is set, else the item's link. Stops on a cancel or a failed write.
+void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, int32_t tag, bool mirror,
+                        int32_t exclude = 0);
+
+}  // namespace layed

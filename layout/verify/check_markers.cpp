@@ -1,0 +1,76 @@
+#include "layout/verify/check_markers.h"
+
+#include <cmath>
+
+#include "frame/system_tables.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/items.h"
+#include "layout/verify/check_exchange.h"
+#include "layout/verify/check_windows.h"
+#include "platform/check.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+
+namespace layed {
+
+namespace {
+
+// Errors within this reach of a window belong to a windowed check.
+constexpr int32_t kErrorReach = 2;
+constexpr int32_t kMarkerStrokeWidth = 1;
+constexpr int32_t kHighestErrorType = CHK_TRACES_CROSS;
+
+}  // namespace
+
+ItemRecord MarkerRecord(int32_t type, int32_t x, int32_t y, int32_t layer) {
+  ItemRecord r;
+  r.kind = KRN_ITEM_TEXT;
+  r.status = kMarkerAttributes;
+  r.link = type;
+  r.x = x;
+  r.y = y;
+  r.layerByte = static_cast<uint8_t>((layer & 31) | 0x60);
+  r.width = kMarkerStrokeWidth;
+  // The first value of layout text size 1, for both size words.
+  r.shape1 = r.shape2 = frame::Tables().textSizeTable[17].A;
+  return r;
+}
+
+std::string MarkerText(int32_t type) { return std::string(1, '\x0c') + "Err" + rt::Str(type); }
+
+std::function<void(int32_t type)>& ErrorMenuTick() {
+  static std::function<void(int32_t)> tick;
+  return tick;
+}
+
+void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
+  ClearanceRunState& run = ClearanceRun();
+  if (run.CheckStatus < 0) {
+    stop = true;
+    return;
+  }
+  const int32_t file = run.ErrorFile;
+  F_Seek(file, 0, 0);
+  // The engine writes whole records; a partial tail ends the reading.
+  const auto count = static_cast<int64_t>(std::nearbyint(F_GetLength(file) / 12.0));
+  for (int64_t n = 0; n < count; ++n) {
+    CheckErrorRecord e;
+    if (F_Read(file, &e, sizeof e) < static_cast<int32_t>(sizeof e)) break;
+    if (e.type <= 0 || e.type > kHighestErrorType) continue;
+    if (run.WholeBoard == 0 && !InCheckWindows(e.x, e.y, kErrorReach)) continue;
+    if (ErrorMenuTick()) ErrorMenuTick()(e.type);
+    int32_t error = 0, index = 0;
+    CreateItemInOwner(error, kOwnerLayoutTexts, 0, MarkerRecord(e.type, e.x, e.y, layer), MarkerText(e.type),
+                      index);
+    if (error != 0) {
+      stop = true;
+      run.CheckStatus = CHK_NO_MEMORY_FOR_ERRORS;
+      return;
+    }
+  }
+  if (run.CheckStatus == CHK_TOO_MANY_ERRORS) stop = true;
+}
+
+void DeleteClearanceMarkers() { DeleteMarkedItems(kOwnerLayoutTexts, 0, kMarkerMask); }
+
+}  // namespace layed

@@ -1,0 +1,36 @@
+// Clearance error markers: the free layout texts that show the engine's
+// errors on the checked layer, each linked to its error type (1..6).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/kernel_records.h"
+
+namespace layed {
+
+// Markers carry these attribute bits: 2 marks a marker (every search uses
+// it), 1 is the highlight the error menu sets and clears by type.
+inline constexpr int32_t kMarkerMask = 2;
+inline constexpr int32_t kMarkerAttributes = 3;
+
+// The marker record of an error of `type` at (x, y) on `layer`, and its text
+// (character 12, "Err" and the type with its sign position).
+ItemRecord MarkerRecord(int32_t type, int32_t x, int32_t y, int32_t layer);
+std::string MarkerText(int32_t type);
+
+// Ticks the main window's error menu entry of a type; the main window sets it.
+std::function<void(int32_t type)>& ErrorMenuTick();
+
+// Reads the run's error file (after the engine returned a non-zero result
+// for the layer) and adds one marker per error of a type above 0 (in a
+// windowed check only those within reach 2 of a window), ticking its type.
+// Sets stop after an engine failure, after more than 100 errors, and when a
+// marker cannot be stored (CheckStatus -3).
+void ReadClearanceErrors(bool& stop, int32_t state, int32_t layer);
+
+// Deletes every marker of every type and layer.
+void DeleteClearanceMarkers();
+
+}  // namespace layed

@@ -1,0 +1,77 @@
+// The clearance-check engine qrtcheck32: measures the copper of one layer,
+// given as a pad file and a trace file (design file objects), against three
+// clearances and writes the violations into an error file.
+//
+// Every record is signed 32-bit little-endian words in database units, one
+// record after the other without header or padding. Records with equal tags
+// are one conductor and are never compared. A pair of conductors at a
+// distance of at most the value of its kind is one error, placed at the
+// midpoint of the closest points of the two shapes (a point both cover when
+// they overlap). A value of -1 switches a kind off.
+#pragma once
+
+#include <cstdint>
+
+// A round pad: centre and diameter.
+struct CheckPadRecord {
+  int32_t size = 0;
+  int32_t tag = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+static_assert(sizeof(CheckPadRecord) == 16);
+
+// A segment: a positive width has round ends; a negative width -w is a
+// flat-ended segment of width w whose end points are the midpoints of its
+// short sides (a filled rectangle, a square pad).
+struct CheckTraceRecord {
+  int32_t width = 0;
+  int32_t tag = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t x2 = 0;
+  int32_t y2 = 0;
+};
+static_assert(sizeof(CheckTraceRecord) == 24);
+
+// One violation; a type of 0 or less is no error.
+struct CheckErrorRecord {
+  int32_t type = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+static_assert(sizeof(CheckErrorRecord) == 12);
+
+// Error types: the first of each pair when the shapes keep a gap, the second
+// when they touch or overlap.
+inline constexpr int32_t CHK_PADS_TOO_CLOSE = 1;
+inline constexpr int32_t CHK_PAD_ON_PAD = 2;
+inline constexpr int32_t CHK_PAD_TRACE_TOO_CLOSE = 3;
+inline constexpr int32_t CHK_PAD_ON_TRACE = 4;
+inline constexpr int32_t CHK_TRACES_TOO_CLOSE = 5;
+inline constexpr int32_t CHK_TRACES_CROSS = 6;
+
+// The most errors written for one call.
+inline constexpr int32_t CHK_MAX_ERRORS = 100;
+
+// Results of LayCheck.
+inline constexpr int32_t CHK_NO_ERROR = 0;
+inline constexpr int32_t CHK_ERRORS_FOUND = 1;
+inline constexpr int32_t CHK_TOO_MANY_ERRORS = 2;  // the first CHK_MAX_ERRORS are written
+inline constexpr int32_t CHK_INVALID_INPUT = -1;
+inline constexpr int32_t CHK_NO_MEMORY = -2;
+inline constexpr int32_t CHK_NO_MEMORY_FOR_ERRORS = -3;
+
+extern "C" {
+
+// Checks the records of the pad and trace file objects against each other:
+// pad with pad at most padToPad apart, pad with trace at most padToTrace,
+// trace with trace at most traceToTrace. Replaces the error file's contents
+// with the errors found, in a fixed order, and returns one of the results.
+// A file whose length is not a whole number of records, a missing object, a
+// negative diameter or a value below -1 is invalid input; the error file is
+// then left empty.
+int32_t LayCheck(int32_t padFile, int32_t traceFile, int32_t errorFile, int32_t padToPad, int32_t padToTrace,
+                 int32_t traceToTrace);
+
+}  // extern "C"
