@@ -128,10 +128,6 @@ bool RouteNext(Engine& e, PassStep& step) {
 void CountPairsAndRouted(const Engine& e, int32_t& pairs, int32_t& routed) {
   pairs = 0;
   routed = 0;
-  if (!e.nodes.Has(e.orderHead)) {
-    pairs = 1;
-    return;
-  }
   for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder) {
     ++pairs;
     if (e.nodes[p].routedPath) ++routed;

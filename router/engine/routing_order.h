@@ -38,8 +38,8 @@ struct PassStep {
 bool RouteFirst(Engine& e, PassStep& step);
 bool RouteNext(Engine& e, PassStep& step);
 
-// Pairs of the routing order and those with a routed path; 1 and 0 without
-// an order.
+// Pairs of the routing order and those with a routed path; 0 and 0 without
+// an order (callers keep their percentages defined themselves).
 void CountPairsAndRouted(const Engine& e, int32_t& pairs, int32_t& routed);
 
 }  // namespace lrt

@@ -742,7 +742,7 @@ TEST_F(Preload, ABoardWithoutConnectionsIsDoneAtOnce) {
   EXPECT_EQ(done, 1);
   int32_t pairs = 0, counted = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &counted);
-  EXPECT_EQ(std::make_pair(pairs, counted), std::make_pair(1, 0));
+  EXPECT_EQ(std::make_pair(pairs, counted), std::make_pair(0, 0));
 }
 
 TEST_F(Preload, CompareSortEntriesOrdersShortFirstAndStrictly) {
