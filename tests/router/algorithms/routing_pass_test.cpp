@@ -2,8 +2,8 @@
 // driven through the exports in the run control's order with its defaults:
 // every routed path axis-parallel and inside the board, the routed count
 // backed by paths, and no clearance violation by a check of its own between
-// the copper of different nets, over the engine's paths and over the saved
-// design as the kernel holds it.
+// the copper of different nets, over the engine's paths, and the saved design
+// checked apart from the engine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,8 +21,8 @@
 #include "router/engine/pad_boxes.h"
 #include "tests/router/algorithms/board_run.h"
 #include "tests/router/algorithms/clearance_check.h"
-#include "tests/router/algorithms/design_copper.h"
 #include "tests/router/algorithms/run_control.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -76,18 +76,11 @@ TEST_P(RoutingPass, RoutesWithinTheBoardAndKeepsTheClearance) {
   }
   EXPECT_EQ(withPaths, routed);
   EXPECT_EQ(Violations(), 0);
-  // The saved design as the kernel holds it, read without the engine: every
-  // segment axis-parallel and inside the board, and the clearance kept.
-  const std::vector<lrt_test::Copper> design = lrt_test::DesignCopper();
-  int32_t segments = 0;
-  for (const lrt_test::Copper& c : design) {
-    if (c.kind != lrt_test::Copper::kSegment) continue;
-    ++segments;
-    EXPECT_TRUE(std::min(c.x0, c.x1) > board_[0] && std::max(c.x0, c.x1) < board_[2] &&
-                std::min(c.y0, c.y1) > board_[1] && std::max(c.y0, c.y1) < board_[3]);
-  }
-  EXPECT_GE(segments, routed);
-  EXPECT_EQ(lrt_test::CountViolations(design, kClearance, "saved design"), 0);
+  // The saved design as the kernel holds it, read without the engine: the
+  // clearance kept and every routed connection joined by its copper.
+  const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
+  EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
+  EXPECT_GE(saved.joined, routed) << saved.Describe();
   // The saved design's copper, loaded again, holds the clearance too.
   LRT_DBaseClose(0);
   ASSERT_EQ(LoadBoard(), 0);
@@ -178,38 +171,6 @@ TEST_P(RoutingPass, EveryPassKeepsTheClearance) {
 
   EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
   EXPECT_EQ(Violations("mitering"), 0);
-}
-
-// The check itself, on a pad of a routed board's saved design: a trace of
-// another net across it or less than a clearance beside it is a violation;
-// one more than a clearance beside it, or on another layer, is not.
-TEST_F(RoutingPass, TheClearanceCheckSeesATraceNearAPadOfAnotherNet) {
-  ASSERT_EQ(RouteBoard(std::string(QRT_SOURCE_DIR) + "/tests/router/algorithms/fixtures/board12_seed2.QDB"),
-            0);
-  const std::vector<lrt_test::Copper> copper = lrt_test::DesignCopper();
-  const auto pad = std::find_if(copper.begin(), copper.end(), [](const lrt_test::Copper& c) {
-    return c.kind == lrt_test::Copper::kDisc && !c.routed && c.net > 0 && c.layer == 2;
-  });
-  ASSERT_NE(pad, copper.end());
-  const struct {
-    double gap;  // from the pad's edge to the trace's edge
-    int32_t layer;
-    bool violation;
-  } cases[] = {{-pad->r, 2, true}, {kClearance - 100, 2, true}, {kClearance + 100, 2, false}, {0, 29, false}};
-  for (const auto& c : cases) {
-    const double y = pad->y0 + pad->r + kWidth / 2.0 + c.gap;
-    const lrt_test::Copper trace{lrt_test::Copper::kSegment,
-                                 pad->net + 1,
-                                 c.layer,
-                                 pad->x0 - 300000,
-                                 y,
-                                 pad->x0 + 300000,
-                                 y,
-                                 kWidth / 2.0,
-                                 true};
-    EXPECT_EQ(lrt_test::CountViolations({*pad, trace}, kClearance, "planted", true), c.violation ? 1 : 0)
-        << c.gap;
-  }
 }
 
 // A vertex store or grid entry pool that is empty when a connection is

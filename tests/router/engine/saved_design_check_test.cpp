@@ -1,0 +1,190 @@
+// The check of saved designs on copper planted into a design through the
+// kernel, far from the board's own parts: every kind of pair of different
+// nets one unit inside the clearance is reported once per layer it shares,
+// at the clearance and one unit beyond it is not; and a net's pins joined by
+// a trace count as a joined connection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
+#include "tests/router/saved_design_check.h"
+
+namespace {
+
+constexpr int32_t kClearance = 30480;
+constexpr int32_t kX = 100000000, kY = 100000000;   // beyond the board's own copper
+constexpr int32_t kDip = 2, kR0805 = 3, kSoic = 5;  // packages of the fixture
+constexpr int32_t kViaRadius = 45720;               // via pad stack 1 on copper layers
+constexpr int32_t kDipPad = 76200;                  // its pads' radius on layers 2 and 29
+
+struct Point {
+  int32_t x, y;
+};
+
+class SavedDesignCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    ASSERT_EQ(
+        DB_LoadDataBase(
+            (std::string(QRT_SOURCE_DIR) + "/tests/router/algorithms/fixtures/board12_seed2.QDB").c_str()),
+        1);
+  }
+  void TearDown() override { KRN_ResetForTests(); }
+
+  static int32_t Trace(int32_t net, int32_t layer, int32_t width, std::vector<Point> points) {
+    const int32_t t = T_CreateTrace(0, 1, net);
+    for (const Point& p : points)
+      EXPECT_NE(
+          T_InsertRecord(t, 0, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, p.x, p.y), layer | 0x60, width), 0);
+    return t;
+  }
+
+  // A component of no net at (x, y); its id.
+  int32_t Part(int32_t package, int32_t x, int32_t y, int32_t rotation, bool solderSide) {
+    const std::string name = "P" + std::to_string(++parts_);
+    return L_CreateComponent(0, name.c_str(), 1 | (solderSide ? KRN_COMP_SOLDER_SIDE : 0), 0, package, 1, x,
+                             y, rotation);
+  }
+
+  static Point Pin(int32_t comp, int32_t k) {
+    SymbolEntryRecord e;
+    EXPECT_EQ(L_ReadEntry(comp, k, e), 1);
+    return {e.x, e.y};
+  }
+
+  rt::testing::Fixture runtime_;
+  int32_t parts_ = 0;
+};
+
+TEST_F(SavedDesignCheck, ReportsEveryKindOfPairInsideTheClearance) {
+  const int32_t w = 25400;
+  const struct Case {
+    const char* name;
+    std::function<void(int32_t gap)> plant;
+    const char *first, *second;   // kinds of the objects reported
+    std::vector<int32_t> layers;  // where the pair is reported one unit inside
+  } cases[] = {
+      {"trace beside a wide trace of another net",
+       [&](int32_t g) {
+         Trace(1, 2, 76200, {{kX, kY}, {kX + 1000000, kY}});
+         const int32_t y = kY + 38100 + g + w / 2;
+         Trace(2, 2, w, {{kX + 200000, y}, {kX + 800000, y}});
+       },
+       "trace",
+       "trace",
+       {2}},
+      {"trace end before a pad of a turned part on the solder side",
+       [&](int32_t g) {
+         const int32_t c = Part(kSoic, kX, kY, 90000, true);
+         const Point p = Pin(c, 1);
+         const int32_t d = p.x > kX ? 1 : -1, x = p.x + d * (76200 + g + w / 2);
+         Trace(1, 29, w, {{x, p.y}, {x + d * 500000, p.y}});
+         Trace(1, 2, w, {{p.x, p.y}, {x + d * 500000, p.y}});  // across it on the other side
+       },
+       "pad",
+       "trace",
+       {29}},
+      {"via beside a plated pad, on both sides",
+       [&](int32_t g) {
+         const int32_t c = Part(kDip, kX, kY, 0, false);
+         const Point p = Pin(c, 1);
+         const int32_t d = p.y > kY ? 1 : -1;
+         const int32_t via = V_CreateVia(0, 1, p.x, p.y + d * (kDipPad + kViaRadius + g), 1, -1);
+         const int32_t t = T_CreateTrace(0, 1, 1);
+         T_InsertRecord(t, 0, KRN_REC_VIA | 1, via, 2 | 0x60, w);
+       },
+       "pad",
+       "via",
+       {2, 29}},
+      {"trace beside a via",
+       [&](int32_t g) {
+         const int32_t via = V_CreateVia(0, 1, kX, kY, 1, -1);
+         const int32_t t = T_CreateTrace(0, 1, 1);
+         T_InsertRecord(t, 0, KRN_REC_VIA | 1, via, 2 | 0x60, w);
+         const int32_t y = kY - kViaRadius - g - w / 2;
+         Trace(2, 29, w, {{kX - 300000, y}, {kX + 300000, y}});
+       },
+       "via",
+       "trace",
+       {29}},
+      {"a via no trace names beside a trace",
+       [&](int32_t g) {
+         V_CreateVia(0, 1, kX, kY, 1, -1);
+         const int32_t x = kX + kViaRadius + g + w / 2;
+         Trace(2, 2, w, {{x, kY - 300000}, {x, kY + 300000}});
+       },
+       "via",
+       "trace",
+       {2}},
+      {"pads of two parts",
+       [&](int32_t g) {
+         Part(kR0805, kX, kY, 0, true);
+         Part(kR0805, kX + 330200 + g, kY, 0, true);
+       },
+       "pad",
+       "pad",
+       {29}},
+  };
+  for (const Case& c : cases)
+    for (const int32_t gap : {kClearance - 1, kClearance, kClearance + 1}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(gap));
+      TearDown();
+      SetUp();
+      const saved_design::Report before = saved_design::CheckSavedDesign(kClearance);
+      c.plant(gap);
+      const saved_design::Report after = saved_design::CheckSavedDesign(kClearance);
+      std::vector<saved_design::Violation> added;
+      for (const saved_design::Violation& v : after.violations)
+        if (std::none_of(before.violations.begin(), before.violations.end(),
+                         [&](const saved_design::Violation& b) {
+                           return b.first == v.first && b.second == v.second && b.layer == v.layer;
+                         }))
+          added.push_back(v);
+      std::vector<int32_t> layers;
+      for (const saved_design::Violation& v : added) {
+        layers.push_back(v.layer);
+        const auto kind = [](const std::string& name) { return name.substr(0, name.find(' ')); };
+        EXPECT_EQ(std::minmax(kind(v.first), kind(v.second)), std::minmax<std::string>(c.first, c.second))
+            << v.first << " and " << v.second;
+        EXPECT_NEAR(v.distance, gap, 0.01);
+      }
+      std::sort(layers.begin(), layers.end());
+      EXPECT_EQ(layers, gap < kClearance ? c.layers : std::vector<int32_t>{}) << after.Describe();
+    }
+}
+
+// A trace from one pad of a net to the other joins them on a side both pads
+// lie on: N1 joins two plated pads, N2 a surface pad on the component side
+// (R9) to a plated one.
+TEST_F(SavedDesignCheck, CountsTheConnectionsTheCopperJoins) {
+  const saved_design::Report unrouted = saved_design::CheckSavedDesign(kClearance);
+  EXPECT_GT(unrouted.connections, 0);
+  EXPECT_EQ(unrouted.joined, 0);
+  const struct {
+    int32_t net;
+    Point pins[2];  // component and entry
+    int32_t layer, joined;
+  } cases[] = {{1, {{3, 1}, {10, 6}}, 2, 1},
+               {1, {{3, 1}, {10, 6}}, 29, 1},
+               {2, {{9, 1}, {1, 2}}, 2, 1},
+               {2, {{9, 1}, {1, 2}}, 29, 0}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    const Point a = Pin(c.pins[0].x, c.pins[0].y), b = Pin(c.pins[1].x, c.pins[1].y);
+    Trace(c.net, c.layer, 25400, {a, {a.x, b.y}, b});
+    const saved_design::Report routed = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_EQ(routed.connections, unrouted.connections);
+    EXPECT_EQ(routed.joined, c.joined) << c.net << " on " << c.layer << "\n" << routed.Describe();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// A check of the design the kernel holds, written apart from the routing
+// engine: it reads the saved copper through the kernel alone (traces as
+// round-ended segments of each record's own width, pads as their pad items
+// on every layer they occupy, placed with the component's rotation and side,
+// a plated hole as its barrel on every copper layer in use, vias as their pad
+// stack on each layer of their mask) and reports every pair of objects of
+// different nets closer than the clearance, and how many of each net's
+// connections the copper joins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace saved_design {
+
+struct Violation {
+  std::string first, second;  // "trace 7 segment 3 (GND)", "via 12 (EN)", "pad U2.1 (VCC)"
+  int32_t layer = 0;
+  double distance = 0;  // between the copper edges; 0 where they touch or overlap
+};
+
+struct NetIslands {
+  std::string net;
+  int32_t pins = 0, islands = 0;  // islands of copper holding the net's pins
+};
+
+struct Report {
+  std::vector<Violation> violations;  // nearest first
+  // Per net with pins: pins - 1 connections, of which pins - islands are
+  // joined by copper; summed over the nets.
+  int32_t connections = 0, joined = 0;
+  std::vector<NetIslands> split;       // the nets whose pins lie on more than one island
+  std::vector<std::string> unchecked;  // copper the check cannot measure
+
+  // The first few violations and split nets, one per line.
+  std::string Describe(std::size_t most = 10) const;
+};
+
+// Copper of different nets closer than clearance (less half a unit, the
+// rounding of slanted copper's integer end points) is a violation.
+Report CheckSavedDesign(int32_t clearance);
+
+}  // namespace saved_design
