@@ -7,6 +7,9 @@
 // connections, the vias and the total length (mm) beside the time. Run by
 // hand:
 //   bench_router_engine --benchmark_filter='Routing'
+// QRT_BENCH_BOARD_DIR names the folder of the boards (written there when
+// missing); QRT_BENCH_LARGE adds the 2,000-component board.
+// bench/router/peer_comparison runs it beside a peer router.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/run_control.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -28,7 +32,9 @@ constexpr int32_t kMil = 2540;
 constexpr int32_t kFrameMargin = 100 * kMil;
 
 std::string BoardFile(int n, int mil) {
-  const auto dir = std::filesystem::temp_directory_path() / "qrt_bench_genboard_route";
+  const char* given = std::getenv("QRT_BENCH_BOARD_DIR");
+  const auto dir = given && *given ? std::filesystem::path(given)
+                                   : std::filesystem::temp_directory_path() / "qrt_bench_genboard_route";
   std::filesystem::create_directories(dir);
   std::string name = "R";
   name += std::to_string(n);
@@ -45,7 +51,7 @@ std::string BoardFile(int n, int mil) {
 }
 
 struct Result {
-  int32_t error = 0, pairs = 0, routed = 0, vias = 0;
+  int32_t error = 0, pairs = 0, routed = 0, vias = 0, violations = 0;
   double length = 0;
 };
 
@@ -90,7 +96,10 @@ Result RouteBoard(const std::string& file, bool reduce) {
   if (r.error) return r;
   r.error = lrt_test::RouteCleanUpAndSave();
   if (!r.error && reduce) r.error = ReduceVias();
+  if (!r.error && reduce && !LRT_ToQarto()) r.error = lrt_test::EngineError();
   Measure(r);
+  // What the board house would get: the saved copper, checked apart from the engine.
+  r.violations = static_cast<int32_t>(saved_design::CheckSavedDesign(10 * kMil).violations.size());
   return r;
 }
 
@@ -104,6 +113,7 @@ void Run(benchmark::State& state, bool reduce) {
   state.counters["unrouted"] = r.pairs - r.routed;
   state.counters["vias"] = r.vias;
   state.counters["length_mm"] = r.length;
+  state.counters["violations"] = r.violations;
   lrt::Ctx().CloseBoard(false);
   KRN_ResetForTests();
 }
@@ -112,17 +122,16 @@ void RoutingPass(benchmark::State& state) { Run(state, false); }
 // The same followed by the via reduction.
 void RoutingAndViaReduction(benchmark::State& state) { Run(state, true); }
 
-BENCHMARK(RoutingPass)
-    ->Args({30, 4000})
-    ->Args({100, 6600})
-    ->Args({400, 12600})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(RoutingAndViaReduction)
-    ->Args({30, 4000})
-    ->Args({100, 6600})
-    ->Args({400, 12600})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// The comparison boards: components and board width in mil (the 30 board is
+// 3200 mil high, the others square).
+void BoardArgs(benchmark::internal::Benchmark* b) {
+  b->Args({30, 4000})->Args({100, 6600})->Args({400, 12600});
+  const char* large = std::getenv("QRT_BENCH_LARGE");
+  if (large && *large) b->Args({2000, 28200});
+  b->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(RoutingPass)->Apply(BoardArgs);
+BENCHMARK(RoutingAndViaReduction)->Apply(BoardArgs);
 
 }  // namespace
