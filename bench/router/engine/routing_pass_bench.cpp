@@ -8,7 +8,8 @@
 // hand:
 //   bench_router_engine --benchmark_filter='Routing'
 // QRT_BENCH_BOARD_DIR names the folder of the boards (written there when
-// missing); QRT_BENCH_LARGE adds the 2,000-component board.
+// missing); QRT_BENCH_LARGE adds the 2,000-component board;
+// QRT_BENCH_UNROUTED prints each board's unrouted connections.
 // bench/router/peer_comparison runs it beside a peer router.
 #include <benchmark/benchmark.h>
 
@@ -98,6 +99,10 @@ Result RouteBoard(const std::string& file, bool reduce) {
   if (!r.error && reduce) r.error = ReduceVias();
   if (!r.error && reduce && !LRT_ToQarto()) r.error = lrt_test::EngineError();
   Measure(r);
+  if (const char* list = std::getenv("QRT_BENCH_UNROUTED"); list && *list) {
+    static char text[16000];
+    if (LRT_GetUR(text)) std::fprintf(stderr, "%s: unrouted\n%s\n", file.c_str(), text);
+  }
   // What the board house would get: the saved copper, checked apart from the engine.
   r.violations = static_cast<int32_t>(saved_design::CheckSavedDesign(10 * kMil).violations.size());
   return r;
