@@ -5,8 +5,8 @@
 
 extern "C" {
 
-// Makes the next calls of LayCheck fail with the given result (-2 or -3)
-// before they read anything; 0 switches it off.
+// Makes every call of LayCheck from now on return the given result (-2 or
+// -3) before it reads anything; 0 switches it off.
 void CHK_FailForTests(int32_t result);
 
 }  // extern "C"

@@ -1,0 +1,154 @@
+#include "platform/check/check_engine.h"
+
+#include <algorithm>
+#include <queue>
+#include <utility>
+
+namespace chk {
+
+namespace {
+
+// A grid cell of the pair search.
+struct CellRange {
+  int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int64_t Cells() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+
+// Shapes whose box spans more cells than this are compared with every
+// other shape instead of being entered cell by cell.
+constexpr int64_t kMostCells = 256;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+class Search {
+ public:
+  Search(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit)
+      : shapes_(shapes), values_(values), limit_(limit) {}
+
+  CheckOutcome Run() {
+    const int64_t reach =
+        std::max({int64_t{values_.padToPad}, int64_t{values_.padToTrace}, int64_t{values_.traceToTrace}});
+    if (reach < 0 || shapes_.size() < 2) return {};
+    BuildGrid(reach);
+    for (size_t g = 0; g < entries_.size();) {
+      size_t end = g;
+      while (end < entries_.size() && entries_[end].first == entries_[g].first) ++end;
+      for (size_t i = g; i < end; ++i)
+        for (size_t j = i + 1; j < end; ++j) {
+          const uint32_t a = entries_[i].second, b = entries_[j].second;
+          if (FirstCommonCell(a, b) == entries_[g].first) Test(std::min(a, b), std::max(a, b));
+        }
+      g = end;
+    }
+    for (uint32_t big : large_)
+      for (uint32_t other = 0; other < shapes_.size(); ++other)
+        if (other != big && (!isLarge_[other] || other > big))
+          Test(std::min(big, other), std::max(big, other));
+    return Outcome();
+  }
+
+ private:
+  using Key = std::pair<uint32_t, uint32_t>;
+
+  static uint64_t CellKey(int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(cx + (int64_t{1} << 31)) << 32) |
+           static_cast<uint64_t>(cy + (int64_t{1} << 31));
+  }
+
+  void BuildGrid(int64_t reach) {
+    // Cells about as large as the typical box, grown by the reach.
+    std::vector<int64_t> sides;
+    sides.reserve(shapes_.size());
+    for (const Shape& s : shapes_)
+      sides.push_back(std::max(s.high.x - s.low.x, s.high.y - s.low.y) + 2 * reach);
+    std::nth_element(sides.begin(), sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2),
+                     sides.end());
+    cell_ = std::max<int64_t>(sides[sides.size() / 2], 64);
+    ranges_.resize(shapes_.size());
+    isLarge_.assign(shapes_.size(), false);
+    for (uint32_t i = 0; i < shapes_.size(); ++i) {
+      const Shape& s = shapes_[i];
+      CellRange& r = ranges_[i];
+      r = {FloorDiv(s.low.x - reach, cell_), FloorDiv(s.low.y - reach, cell_),
+           FloorDiv(s.high.x + reach, cell_), FloorDiv(s.high.y + reach, cell_)};
+      if (r.Cells() > kMostCells) {
+        isLarge_[i] = true;
+        large_.push_back(i);
+        continue;
+      }
+      for (int64_t cx = r.x0; cx <= r.x1; ++cx)
+        for (int64_t cy = r.y0; cy <= r.y1; ++cy) entries_.emplace_back(CellKey(cx, cy), i);
+    }
+    std::sort(entries_.begin(), entries_.end());
+  }
+
+  // The pair is tested in the first cell both enter, and only there.
+  uint64_t FirstCommonCell(uint32_t a, uint32_t b) const {
+    return CellKey(std::max(ranges_[a].x0, ranges_[b].x0), std::max(ranges_[a].y0, ranges_[b].y0));
+  }
+
+  void Test(uint32_t i, uint32_t j) {
+    const Shape& a = shapes_[i];
+    const Shape& b = shapes_[j];
+    if (a.tag == b.tag) return;
+    const int32_t value = a.pad && b.pad   ? values_.padToPad
+                          : a.pad || b.pad ? values_.padToTrace
+                                           : values_.traceToTrace;
+    if (value < 0) return;
+    const int64_t gap = 2 * int64_t{value};
+    if (a.low.x - b.high.x > gap || b.low.x - a.high.x > gap || a.low.y - b.high.y > gap ||
+        b.low.y - a.high.y > gap)
+      return;
+    if (!WithinGap(a, b, gap)) return;
+    ++count_;
+    const Key key{i, j};
+    if (limit_ == 0) return;
+    if (first_.size() == limit_ && !(key < first_.top().first)) return;
+    const int32_t kind = a.pad && b.pad   ? CHK_PADS_TOO_CLOSE
+                         : a.pad || b.pad ? CHK_PAD_TRACE_TOO_CLOSE
+                                          : CHK_TRACES_TOO_CLOSE;
+    const Vec at = ErrorPosition(a, b);
+    const CheckErrorRecord error{WithinGap(a, b, 0) ? kind + 1 : kind, static_cast<int32_t>(at.x),
+                                 static_cast<int32_t>(at.y)};
+    first_.emplace(key, error);
+    if (first_.size() > limit_) first_.pop();
+  }
+
+  CheckOutcome Outcome() {
+    CheckOutcome outcome;
+    outcome.count = count_;
+    std::vector<std::pair<Key, CheckErrorRecord>> kept;
+    for (; !first_.empty(); first_.pop()) kept.push_back(first_.top());
+    std::reverse(kept.begin(), kept.end());
+    for (const auto& k : kept) outcome.errors.push_back(k.second);
+    return outcome;
+  }
+
+  struct ByKey {
+    bool operator()(const std::pair<Key, CheckErrorRecord>& l,
+                    const std::pair<Key, CheckErrorRecord>& r) const {
+      return l.first < r.first;
+    }
+  };
+
+  const std::vector<Shape>& shapes_;
+  const CheckValues values_;
+  const size_t limit_;
+  int64_t cell_ = 1;
+  std::vector<CellRange> ranges_;
+  std::vector<bool> isLarge_;
+  std::vector<uint32_t> large_;
+  std::vector<std::pair<uint64_t, uint32_t>> entries_;
+  int64_t count_ = 0;
+  // The `limit_` smallest pairs so far, the largest on top.
+  std::priority_queue<std::pair<Key, CheckErrorRecord>, std::vector<std::pair<Key, CheckErrorRecord>>, ByKey>
+      first_;
+};
+
+}  // namespace
+
+CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit) {
+  return Search(shapes, values, limit).Run();
+}
+
+}  // namespace chk

@@ -1,0 +1,31 @@
+// One check over the shapes of a layer: a uniform grid finds the pairs
+// whose boxes come within the gap, the exact tests decide.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/check.h"
+#include "platform/check/check_shapes.h"
+
+namespace chk {
+
+// The three values of a call: the largest distance that is an error, -1 off.
+struct CheckValues {
+  int32_t padToPad = -1;
+  int32_t padToTrace = -1;
+  int32_t traceToTrace = -1;
+};
+
+struct CheckOutcome {
+  int64_t count = 0;                     // every error found
+  std::vector<CheckErrorRecord> errors;  // the first `limit` of them
+};
+
+// Pairs of shapes with different tags at most their value apart. Errors are
+// ordered by the pair's first shape, then its second, in the order given
+// (the pads before the traces).
+CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit);
+
+}  // namespace chk

@@ -1,0 +1,228 @@
+// The engine's rules on small layouts: a pair exactly at the gap is no
+// error, one unit closer is one, along an axis and along a 3-4-5 diagonal,
+// for every pairing of pads, round-ended and flat-ended segments; the
+// types; tags; the limit of 100 errors; bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/platform/check/check_fixture.h"
+
+namespace {
+
+constexpr int32_t kGap = 1000;
+
+struct GapCase {
+  std::string name;
+  std::vector<CheckPadRecord> pads;
+  std::vector<CheckTraceRecord> traces;
+  int32_t type;  // of the error one unit closer than the gap
+};
+
+// Each case at distance kGap + closer from the first shape; the same case
+// is run at the gap (no error) and one unit closer (one error).
+std::vector<GapCase> Cases(int32_t closer) {
+  const int32_t d = kGap - closer;
+  return {
+      {"pads along x", {{200, 1, 0, 0}, {200, 2, 200 + d, 0}}, {}, CHK_PADS_TOO_CLOSE},
+      // Centres 1,500 apart on a 3-4-5 diagonal; the second pad grows.
+      {"pads on a diagonal", {{500, 1, 0, 0}, {2500 - 2 * d, 2, 900, 1200}}, {}, CHK_PADS_TOO_CLOSE},
+      {"pad above a round segment",
+       {{200, 1, 0, 200 + d}},
+       {{200, 2, -5000, 0, 5000, 0}},
+       CHK_PAD_TRACE_TOO_CLOSE},
+      {"pad beyond a round end",
+       {{200, 1, 5200 + d, 0}},
+       {{200, 2, -5000, 0, 5000, 0}},
+       CHK_PAD_TRACE_TOO_CLOSE},
+      // A 3-4-5 segment; the pad 1,500 from its middle along the normal.
+      {"pad beside a diagonal segment",
+       {{2 * (1400 - d), 1, 1500 - 1200, 2000 + 900}},
+       {{200, 2, 0, 0, 3000, 4000}},
+       CHK_PAD_TRACE_TOO_CLOSE},
+      {"pad above a flat segment",
+       {{200, 1, 5000, 300 + d}},
+       {{-400, 2, 0, 0, 10000, 0}},
+       CHK_PAD_TRACE_TOO_CLOSE},
+      // A flat end is square: no round cap reaches beyond it.
+      {"pad beyond a flat end",
+       {{200, 1, 10100 + d, 0}},
+       {{-400, 2, 0, 0, 10000, 0}},
+       CHK_PAD_TRACE_TOO_CLOSE},
+      // A flat 3-4-5 segment 1,000 wide; the pad 1,200 beyond its end.
+      {"pad beyond a diagonal flat end",
+       {{2 * (1200 - d), 1, 3000 + 720, 4000 + 960}},
+       {{-1000, 2, 0, 0, 3000, 4000}},
+       CHK_PAD_TRACE_TOO_CLOSE},
+      {"pad beside a diagonal flat side",
+       {{2 * (2000 - d), 1, 1500 - 2000, 2000 + 1500}},
+       {{-1000, 2, 0, 0, 3000, 4000}},
+       CHK_PAD_TRACE_TOO_CLOSE},
+      {"parallel round segments",
+       {},
+       {{200, 1, 0, 0, 5000, 0}, {200, 2, 0, 200 + d, 5000, 200 + d}},
+       CHK_TRACES_TOO_CLOSE},
+      {"round segments end to end",
+       {},
+       {{200, 1, 0, 0, 5000, 0}, {200, 2, 5200 + d, 0, 9000, 0}},
+       CHK_TRACES_TOO_CLOSE},
+      // Two 3-4-5 segments 1,200 apart along their normal.
+      {"parallel diagonal segments",
+       {},
+       {{200, 1, 0, 0, 3000, 4000}, {2 * (1100 - d), 2, -960, 720, 2040, 4720}},
+       CHK_TRACES_TOO_CLOSE},
+      {"flat segments end to end",
+       {},
+       {{-400, 1, 0, 0, 1000, 0}, {-400, 2, 1000 + d, 0, 3000, 0}},
+       CHK_TRACES_TOO_CLOSE},
+      {"flat side to round segment",
+       {},
+       {{-400, 1, 0, 0, 1000, 0}, {200, 2, 1100 + d, -5000, 1100 + d, 5000}},
+       CHK_TRACES_TOO_CLOSE},
+      // A round end 1,100 from the flat segment's corner (1000, 200), along 3-4-5.
+      {"flat corner to round end",
+       {},
+       {{-400, 1, 0, 0, 1000, 0}, {2 * (1100 - d), 2, 1660, 1080, 4660, 5080}},
+       CHK_TRACES_TOO_CLOSE},
+  };
+}
+
+class GapRules : public CheckEngine {};
+
+TEST_F(GapRules, AtTheGapNoErrorOneUnitCloserOne) {
+  const std::vector<GapCase> at = Cases(0), closer = Cases(1);
+  for (size_t i = 0; i < at.size(); ++i) {
+    SCOPED_TRACE(at[i].name);
+    EXPECT_EQ(Check(at[i].pads, at[i].traces, kGap - 1, kGap - 1, kGap - 1), CHK_NO_ERROR);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Check(closer[i].pads, closer[i].traces, kGap - 1, kGap - 1, kGap - 1), CHK_ERRORS_FOUND);
+    const std::vector<CheckErrorRecord> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].type, closer[i].type);
+  }
+}
+
+TEST_F(GapRules, TheErrorLiesMidwayBetweenTheClosestPoints) {
+  // Pads of 200 at 0 and 1,199 along x: the gap runs from 100 to 1,099.
+  ASSERT_EQ(Check({{200, 1, 0, 0}, {200, 2, 1199, 0}}, {}, kGap - 1, -1, -1), CHK_ERRORS_FOUND);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0].x, 600);
+  EXPECT_EQ(Errors()[0].y, 0);
+  // On the 3-4-5 diagonal: pads of 501 at (0, 0) and (900, 1200).
+  ASSERT_EQ(Check({{501, 1, 0, 0}, {501, 2, 900, 1200}}, {}, kGap - 1, -1, -1), CHK_ERRORS_FOUND);
+  EXPECT_EQ(Errors()[0].x, 450);
+  EXPECT_EQ(Errors()[0].y, 600);
+}
+
+TEST_F(GapRules, TouchingShapesGiveTheSecondTypeAtAPointBothCover) {
+  struct Touch {
+    std::string name;
+    std::vector<CheckPadRecord> pads;
+    std::vector<CheckTraceRecord> traces;
+    int32_t type;
+    int32_t x, y;
+  };
+  const std::vector<Touch> cases = {
+      {"pads just touching", {{200, 1, 0, 0}, {200, 2, 200, 0}}, {}, CHK_PAD_ON_PAD, 100, 0},
+      {"pad on a segment", {{400, 1, 1000, 100}}, {{200, 2, 0, 0, 5000, 0}}, CHK_PAD_ON_TRACE, 1000, 0},
+      {"crossing segments",
+       {},
+       {{100, 1, -1000, 0, 1000, 0}, {100, 2, 0, -1000, 0, 1000}},
+       CHK_TRACES_CROSS,
+       0,
+       0},
+      {"segment inside a flat one",
+       {},
+       {{-4000, 1, 0, 0, 4000, 0}, {10, 2, 1000, 100, 2000, 100}},
+       CHK_TRACES_CROSS,
+       1000,
+       100},
+  };
+  for (const Touch& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Check(c.pads, c.traces, 0, 0, 0), CHK_ERRORS_FOUND);
+    const std::vector<CheckErrorRecord> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].type, c.type);
+    EXPECT_LE(std::abs(errors[0].x - c.x), 1);
+    EXPECT_LE(std::abs(errors[0].y - c.y), 1);
+  }
+}
+
+TEST_F(GapRules, EqualTagsAndSwitchedOffTestsAreNotCompared) {
+  const std::vector<CheckPadRecord> pads = {{200, 7, 0, 0}, {200, 7, 100, 0}};
+  const std::vector<CheckTraceRecord> traces = {{200, 7, 0, 0, 0, 5000}, {200, 8, 5000, 0, 5000, 5000}};
+  EXPECT_EQ(Check(pads, traces, kGap, kGap, -1), CHK_NO_ERROR);
+  // Only the traces of tags 7 and 8 are compared: 4,800 apart.
+  EXPECT_EQ(Check(pads, traces, -1, -1, 10000), CHK_ERRORS_FOUND);
+  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0].type, CHK_TRACES_TOO_CLOSE);
+}
+
+TEST_F(GapRules, MoreThanAHundredErrorsGiveTwoAndTheFirstHundred) {
+  // 150 pairs of pads each 500 apart, the pairs 100,000 apart.
+  std::vector<CheckPadRecord> pads;
+  for (int32_t k = 0; k < 150; ++k) {
+    pads.push_back({100, 2 * k + 1, 100000 * k, 0});
+    pads.push_back({100, 2 * k + 2, 100000 * k + 500, 0});
+  }
+  EXPECT_EQ(Check(pads, {}, kGap, -1, -1), CHK_TOO_MANY_ERRORS);
+  const std::vector<CheckErrorRecord> errors = Errors();
+  ASSERT_EQ(errors.size(), 100u);
+  for (int32_t k = 0; k < 100; ++k) {
+    EXPECT_EQ(errors[static_cast<size_t>(k)].type, CHK_PADS_TOO_CLOSE);
+    EXPECT_EQ(errors[static_cast<size_t>(k)].x, 100000 * k + 250) << k;
+  }
+  pads.resize(200);
+  EXPECT_EQ(Check(pads, {}, kGap, -1, -1), CHK_ERRORS_FOUND);
+  EXPECT_EQ(Errors().size(), 100u);
+}
+
+TEST_F(GapRules, BadInputIsRefusedAndLeavesNoErrors) {
+  const std::vector<CheckPadRecord> pads = {{200, 1, 0, 0}, {200, 2, 100, 0}};
+  ASSERT_EQ(Check(pads, {}, kGap, kGap, kGap), CHK_ERRORS_FOUND);
+  struct Bad {
+    std::string name;
+    std::vector<CheckPadRecord> pads;
+    std::vector<CheckTraceRecord> traces;
+    int32_t value;
+  };
+  const std::vector<Bad> cases = {
+      {"negative pad size", {{-1, 1, 0, 0}}, {}, kGap},
+      {"coordinate off the world", {{1, 1, 300000000, 0}}, {}, kGap},
+      {"width off the world", {}, {{-300000000, 1, 0, 0, 1, 1}}, kGap},
+      {"value below -1", pads, {}, -2},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Check(c.pads, c.traces, c.value, c.value, c.value), CHK_INVALID_INPUT);
+    EXPECT_TRUE(Errors().empty());
+  }
+  Fill(padFile, pads);
+  const uint8_t tail[3] = {1, 2, 3};
+  ASSERT_EQ(F_Write(padFile, tail, 3), 3);
+  EXPECT_EQ(LayCheck(padFile, traceFile, errorFile, kGap, kGap, kGap), CHK_INVALID_INPUT);
+  Fill(padFile, pads);
+  EXPECT_EQ(LayCheck(padFile, 999999, errorFile, kGap, kGap, kGap), CHK_INVALID_INPUT);
+}
+
+TEST_F(GapRules, FailuresOfMemoryAreReported) {
+  const std::vector<CheckPadRecord> pads = {{200, 1, 0, 0}, {200, 2, 100, 0}};
+  for (const int32_t failure : {CHK_NO_MEMORY, CHK_NO_MEMORY_FOR_ERRORS}) {
+    CHK_FailForTests(failure);
+    EXPECT_EQ(Check(pads, {}, kGap, kGap, kGap), failure);
+  }
+  CHK_FailForTests(0);
+  // An error file that cannot take the three errors.
+  Fill(padFile, std::vector<CheckPadRecord>{{20, 1, 0, 0}, {20, 2, 100, 0}, {20, 3, 200, 0}});
+  Fill(traceFile, std::vector<CheckTraceRecord>{});
+  KRN_SetFileObjectLimit(20);
+  EXPECT_EQ(LayCheck(padFile, traceFile, errorFile, kGap, kGap, kGap), CHK_NO_MEMORY_FOR_ERRORS);
+  EXPECT_TRUE(Errors().empty());
+  KRN_SetFileObjectLimit(0);
+}
+
+}  // namespace
