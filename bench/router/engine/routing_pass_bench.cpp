@@ -1,5 +1,6 @@
 // The run control's default routing ("route, then test and clean up") on the
-// comparison boards of genboard.py (30, 100 and 400 components, seed 1),
+// comparison boards of genboard.py (30, 100 and 400 components, seed 1, with
+// a margin round the components: bench/router/peer_comparison --write-board),
 // written into a temporary folder on first use and routed through the
 // exports in the run control's order: two layers, 10 mil traces and
 // clearance, the via of pad stack 1; and the same followed by the run
@@ -28,11 +29,10 @@
 namespace {
 
 constexpr int32_t kMil = 2540;
-// genboard.py sets pads of edge components on the outline itself; the frame
-// passed to the engine is widened so that the pad check takes them.
+// The frame passed to the engine is the outline's grown by this.
 constexpr int32_t kFrameMargin = 100 * kMil;
 
-std::string BoardFile(int n, int mil) {
+std::string BoardFile(int n) {
   const char* given = std::getenv("QRT_BENCH_BOARD_DIR");
   const auto dir = given && *given ? std::filesystem::path(given)
                                    : std::filesystem::temp_directory_path() / "qrt_bench_genboard_route";
@@ -42,11 +42,9 @@ std::string BoardFile(int n, int mil) {
   name += ".QDB";
   const std::string path = (dir / name).string();
   if (!std::filesystem::exists(path)) {
-    const std::string command = "python3 '" + std::string(QRT_GENBOARD) + "' --n " + std::to_string(n) +
-                                " --seed 1 --width " + std::to_string(mil) + " --height " +
-                                std::to_string(mil == 4000 ? 3200 : mil) + " --qdb '" + path +
-                                "' > /dev/null";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "genboard.py failed: %s\n", command.c_str());
+    const std::string command = "python3 '" QRT_SOURCE_DIR "/bench/router/peer_comparison' --write-board " +
+                                std::to_string(n) + " '" + dir.string() + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no board: %s\n", command.c_str());
   }
   return path;
 }
@@ -109,8 +107,8 @@ Result RouteBoard(const std::string& file, bool reduce) {
 }
 
 void Run(benchmark::State& state, bool reduce) {
-  const int n = static_cast<int>(state.range(0)), mil = static_cast<int>(state.range(1));
-  const std::string file = BoardFile(n, mil);
+  const int n = static_cast<int>(state.range(0));
+  const std::string file = BoardFile(n);
   Result r;
   for (auto _ : state) r = RouteBoard(file, reduce);
   state.counters["error"] = r.error;
@@ -127,12 +125,11 @@ void RoutingPass(benchmark::State& state) { Run(state, false); }
 // The same followed by the via reduction.
 void RoutingAndViaReduction(benchmark::State& state) { Run(state, true); }
 
-// The comparison boards: components and board width in mil (the 30 board is
-// 3200 mil high, the others square).
+// The comparison boards by their number of components.
 void BoardArgs(benchmark::internal::Benchmark* b) {
-  b->Args({30, 4000})->Args({100, 6600})->Args({400, 12600});
+  b->Arg(30)->Arg(100)->Arg(400);
   const char* large = std::getenv("QRT_BENCH_LARGE");
-  if (large && *large) b->Args({2000, 28200});
+  if (large && *large) b->Arg(2000);
   b->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
