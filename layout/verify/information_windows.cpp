@@ -5,7 +5,6 @@
 namespace layed {
 
 void ShowStatistics() {}
-void ShowErrorList() {}
 void ShowInformationList(int32_t) {}
 void ShowDensityGraph(int32_t) {}
 

@@ -125,6 +125,7 @@ class LAYMAIN : public ViewWindow {
 
   // Start-up.
   void LinkDataServices();
+  void LinkClearanceCheck();
   void InitialiseFromSettings();
   void ResetPlacementState();
   void SetupModeFunctions(int32_t mode);
@@ -287,6 +288,7 @@ class LAYMAIN : public ViewWindow {
   void BeforeStepRedraw() override { PortPaintSkip = -1; }
   void AfterStepRedraw() override { PortPaintSkip = 0; }
   void ReportComponentNotFound(const std::string& name) override;
+  bool ChooseErrorPoint(int32_t& x, int32_t& y) override;
 
  private:
   void ResetWindowState();

@@ -7,6 +7,7 @@
 #include "frame/system_tables.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/view_state.h"
+#include "layout/verify/error_list.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -114,6 +115,15 @@ void LAYMAIN::DrawNonOrthogonalTraces(int32_t flag) {
     if (T_ReadTrace(s.trace, info) != 0) T_DrawRecords(s.trace, s.record, 1);
   }
   G_SetDrawMode(View().drawFlags);
+}
+
+bool LAYMAIN::ChooseErrorPoint(int32_t& x, int32_t& y) {
+  ShowLayerList();
+  const ErrorListResult& r = ErrorList();
+  if (r.ErrorPointChosen == 0) return false;
+  x = r.ErrorPoint.first;
+  y = r.ErrorPoint.second;
+  return true;
 }
 
 void LAYMAIN::DeleteErrorLabels() {

@@ -2,6 +2,7 @@
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
 #include "layout/verify/check_markers.h"
+#include "layout/verify/check_window_link.h"
 #include "layout/verify/layinfob.h"
 #include "layout/window/laymain.h"
 
@@ -18,10 +19,35 @@ void LAYMAIN::LinkDataServices() {
   };
   links.traceWidth = [this] { return TraceWidth; };
   links.traceGap = [this] { return TraceGap; };
-  // Each error the clearance check accepts ticks its type in the error menu.
-  ErrorMenuTick() = [this](int32_t type) { M_Derr(static_cast<int16_t>(type)).SetChecked(true); };
   LinkNetDialogs();
   LinkInformationWindow();
+  LinkClearanceCheck();
+}
+
+// The clearance check's run and dialogs reach the error menu, the message
+// line, the mailbox and the view through these.
+void LAYMAIN::LinkClearanceCheck() {
+  CheckWindowLink& link = CheckWindow();
+  link.errorTypeTicked = [this](int32_t type) { return M_Derr(type).Checked(); };
+  link.tickErrorType = [this](int32_t type, bool ticked) { M_Derr(type).SetChecked(ticked); };
+  // Each error the clearance check accepts ticks its type in the error menu.
+  ErrorMenuTick() = [this](int32_t type) { M_Derr(static_cast<int16_t>(type)).SetChecked(true); };
+  link.showMessage = [this](const std::string& text) {
+    F_MsgLine.SetCaption(text);
+    F_MsgLine.Refresh();
+  };
+  link.sendCommand = [this](const std::string& word) {
+    F_FrmCmd.SetText("");
+    F_FrmCmd.SetText(word);
+  };
+  link.drawAllTexts = [this](int32_t bits) { DrawAllTexts(bits); };
+  link.enableView = [this](bool enabled) { ViewPicture.SetEnabled(enabled); };
+  link.enableWindow = [this](bool enabled) { SetEnabled(enabled); };
+  link.invalidateViewCopy = [this] { ViewCopyValid = 0; };
+  link.position = [this](int32_t& left, int32_t& top) {
+    left = static_cast<int32_t>(Left());
+    top = static_cast<int32_t>(Top());
+  };
 }
 
 }  // namespace layed

@@ -8,6 +8,7 @@
 #include "frame/message_box.h"
 #include "frame/messages.h"
 #include "layout/editing/command_state.h"
+#include "layout/verify/error_statistics.h"
 #include "layout/verify/information_windows.h"
 #include "layout/window/laymain.h"
 #include "layout/window/menu_item.h"

@@ -167,6 +167,13 @@ class ViewWindow : public frame::HostWindow {
   // The frame that the "Board" zoom fits.
   virtual FitFrame BoardZoomFrame();
   virtual void ReportComponentNotFound(const std::string& name) = 0;
+  // The "Error" zoom: the error point the user chose to centre on, false
+  // when none was chosen.
+  virtual bool ChooseErrorPoint(int32_t& x, int32_t& y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
   // The window's own lists of lengths, after a change of the display unit.
   virtual void RefillUnitLists() {}
   // After the view's context is opened and before it is closed.

@@ -116,7 +116,15 @@ void ViewWindow::RedrawBtn_Click() {
       }
       break;
     }
-    default:  // "Current"; the error list of "Error" is not built yet
+    case kZoomError: {
+      int32_t x = 0, y = 0;
+      if (!ChooseErrorPoint(x, y)) break;
+      v.viewCentreX = x;
+      v.viewCentreNegY = -y;
+      SyncScrollBars(v.viewCentreX, v.viewCentreNegY);
+      break;
+    }
+    default:  // "Current"
       break;
   }
   UpdateZoomDisplay();

@@ -1,0 +1,32 @@
+// What the clearance check and its dialogs use of the editor's main window,
+// set by the window when it loads. Unset, an entry does nothing (and an error
+// type reads unticked).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace layed {
+
+struct CheckWindowLink {
+  // The View menu's "Errors:" entries M_Derr(1..7): ticked while the markers
+  // of that type are shown.
+  std::function<bool(int32_t type)> errorTypeTicked;
+  std::function<void(int32_t type, bool ticked)> tickErrorType;
+  // The message line's caption, repainted at once.
+  std::function<void(const std::string& text)> showMessage;
+  // Writes "" and then the word into the window's mailbox F_FrmCmd.
+  std::function<void(const std::string& word)> sendCommand;
+  // All free layout texts drawn with the current draw mode or the bits.
+  std::function<void(int32_t bits)> drawAllTexts;
+  std::function<void(bool enabled)> enableView;
+  std::function<void(bool enabled)> enableWindow;
+  // The next repaint draws the design anew instead of the stored copy.
+  std::function<void()> invalidateViewCopy;
+  // The window's top-left corner in twips.
+  std::function<void(int32_t& left, int32_t& top)> position;
+};
+CheckWindowLink& CheckWindow();
+
+}  // namespace layed
