@@ -34,7 +34,8 @@ class CheckDialogs : public EditorTools {
   // A clearance error marker of `type` on `layer` at (x, y).
   static void PlantMarker(int32_t type, int32_t layer, int32_t x, int32_t y) {
     int32_t error = 0, index = 0;
-    layed::CreateItemInOwner(error, 3, 0, layed::MarkerRecord(type, x, y, layer), layed::MarkerText(type), index);
+    layed::CreateItemInOwner(error, 3, 0, layed::MarkerRecord(type, x, y, layer), layed::MarkerText(type),
+                             index);
     ASSERT_EQ(error, 0);
   }
   // Opens the setup from the Auto menu and lets `act` work on it.
