@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/kernel.h"
 #include "router/engine/engine.h"
+#include "router/engine/fixed_copper.h"
 #include "router/engine/kernel_items.h"
 #include "router/engine/outline_records.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/shapes.h"
+#include "router/engine/value_range.h"
 
 namespace lrt {
 
@@ -35,28 +38,46 @@ class DisplayRestorer {
   int32_t component_, rotation_, side_;
 };
 
-// The next pad-stack item, or 0 with (location, 309) when the table is full.
+// "component <name>" as the messages name it.
+std::string ComponentName(const LayoutComponentRecord& r) {
+  return std::string("component ") + (r.name ? r.name : "?");
+}
+
+// The values the front end set before the load.
+bool CheckParameterValues(Engine& e) {
+  const BoardFrame& b = e.params.board;
+  return CheckValues(e.error, kLocLoadComponents, "board frame",
+                     {{"x0", b.x0}, {"y0", b.y0}, {"x1", b.x1}, {"y1", b.y1}, {"cell size", b.cellSize}}) &&
+         CheckValues(e.error, kLocLoadComponents, "routing parameters",
+                     {{"clearance", e.params.clearance},
+                      {"power width", e.params.powerWidth},
+                      {"signal width", e.params.signalWidth}});
+}
+
+}  // namespace
+
 int32_t NewItem(Engine& e, int32_t location) {
   if (e.padStackItemCount + 1 >= kPadStackItemCapacity) return e.error.Fail(location, kReasonPadStackItems);
   return ++e.padStackItemCount;
 }
 
-// The next pad stack, or 0 with (location, 308) beyond 999.
 int32_t NewPadStack(Engine& e, int32_t location) {
   if (e.padStackCount + 1 >= kPadStackCapacity) return e.error.Fail(location, kReasonPadStacks);
   return ++e.padStackCount;
 }
+
+bool HasCopper(const PadStackEntry& p) {
+  return std::any_of(p.word + kFirstCopperLayer, p.word + kLastCopperLayer + 1,
+                     [](int32_t w) { return w != 0; });
+}
+
+namespace {
 
 // Appends the item at the end of the pad stack's chain for the layer.
 void ChainItem(Engine& e, int32_t padStack, int32_t layer, int32_t item) {
   int32_t* link = &e.padStacks[padStack].word[layer];
   while (*link) link = &e.padStackItems[*link].next;
   *link = item;
-}
-
-bool HasCopper(const PadStackEntry& p) {
-  return std::any_of(p.word + kFirstCopperLayer, p.word + kLastCopperLayer + 1,
-                     [](int32_t w) { return w != 0; });
 }
 
 int32_t LayerMaskOf(const PadStackEntry& p) {
@@ -66,20 +87,46 @@ int32_t LayerMaskOf(const PadStackEntry& p) {
   return mask;
 }
 
-// Reads the kernel pad stack's copper items (or the footprint's own items
-// when it has none) into the engine pad stack.
-bool ReadPadStackItems(Engine& e, int32_t padStack, int32_t kernelPadStack, int32_t symbol) {
+// Every copper layer of the board.
+constexpr int32_t kAllCopperLayers = ((1 << (kLastCopperLayer + 1)) - 1) & ~((1 << kFirstCopperLayer) - 1);
+
+}  // namespace
+
+bool AddHoleItem(Engine& e, int32_t padStack, int32_t drill, int32_t layers, int32_t location) {
+  PadStackEntry& stack = e.padStacks[padStack];
+  if (drill <= 0 || !HasCopper(stack)) return true;
+  int32_t item = 0;
+  for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l) {
+    if (stack.word[l] || !((layers >> l) & 1)) continue;
+    if (!item && !(item = NewItem(e, location))) return false;
+    stack.word[l] = item;
+  }
+  if (item) e.padStackItems[item] = {0, 0, drill / 2 + drill % 2, 0, 0, kShapeCircle, 0};
+  return true;
+}
+
+bool ReadPadStackItems(Engine& e, int32_t padStack, int32_t kernelPadStack, int32_t symbol, int32_t layers,
+                       int32_t location, const std::string& owner) {
   PadStackRecord pr;
-  if (S_ReadPadStack(kernelPadStack, pr) != 1) return e.error.Fail(kLocLoadFootprint, kReasonReadPadStack);
+  if (S_ReadPadStack(kernelPadStack, pr) != 1) return e.error.Fail(location, kReasonReadPadStack);
   int32_t items = S_PadStackItemArray(kernelPadStack);
-  if (OA_GetCount(items) <= 0) items = S_SymbolItemArray(symbol);
+  if (OA_GetCount(items) <= 0 && symbol) items = S_SymbolItemArray(symbol);
   for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
     ItemRecord r;
     const int32_t kind = I_ReadItem(OA_Object(items, i), r);
     const int32_t layer = CopperLayerOf(r);
-    if (!kind || r.status == 0 || !layer) continue;
+    if (!kind || r.status == 0 || !layer || !((layers >> layer) & 1)) continue;
     if (kind != KRN_ITEM_LINE && kind != KRN_ITEM_RECTANGLE && kind != KRN_ITEM_CIRCLE) continue;
-    const int32_t item = NewItem(e, kLocLoadFootprint);
+    if (!CheckValues(e.error, location, "pad of " + owner,
+                     {{"x", r.x},
+                      {"y", r.y},
+                      {"size", r.shape1},
+                      {"second size", r.shape2},
+                      {"width", r.width},
+                      {"x + size", int64_t{r.x} + r.shape1},
+                      {"y + second size", int64_t{r.y} + r.shape2}}))
+      return false;
+    const int32_t item = NewItem(e, location);
     if (!item) return false;
     PadStackItemEntry& it = e.padStackItems[item];
     if (kind == KRN_ITEM_LINE) {
@@ -106,9 +153,15 @@ bool ReadPadStackItems(Engine& e, int32_t padStack, int32_t kernelPadStack, int3
     }
     ChainItem(e, padStack, layer, item);
   }
-  e.padStacks[padStack].word[kPadStackDrillWord] = std::max(pr.holeDiameter, 0);
-  return true;
+  const int32_t drill = std::max(pr.holeDiameter, 0);
+  if (!CheckValues(e.error, location, "pad stack of " + owner, {{"drill", drill}})) return false;
+  e.padStacks[padStack].word[kPadStackDrillWord] = drill;
+  // A plated hole goes through the board: copper of the drill's size on
+  // every layer the pad stack spans and has no pad on.
+  return AddHoleItem(e, padStack, drill, layers, location);
 }
+
+namespace {
 
 Point Pos(const NodeEntry& n) { return {n.x, n.y}; }
 
@@ -125,8 +178,12 @@ bool LoadFootprint(Engine& e, int32_t component, const LayoutComponentRecord& re
   footprint.firstEntry = e.sentryCount + 1;
   const int32_t kernelMap = S_SymbolPadStackMap(symbol);
   DisplayRestorer restorer(component, record);
+  const std::string name = ComponentName(record);
   int32_t k = 1;
   for (SymbolEntryRecord r; L_ReadEntry(component, k, r) == 1; ++k, r = {}) {
+    if (!CheckValues(e.error, kLocLoadFootprint, name + " pin " + std::to_string(k),
+                     {{"x", r.x}, {"y", r.y}}))
+      return false;
     const int32_t number = r.padStackIndex;
     if (number < 0 || number >= kPadStackMapWords) return e.error.Fail(kLocLoadFootprint, kReasonPadStacks);
     int32_t padStack = e.padStackMap[number];
@@ -135,7 +192,9 @@ bool LoadFootprint(Engine& e, int32_t component, const LayoutComponentRecord& re
     if (e.sentryCount + 1 > kSEntryLimit) return e.error.Fail(kLocLoadFootprint, kReasonFootprintEntries);
     if (isNew) {
       e.padStackMap[number] = padStack;
-      if (!ReadPadStackItems(e, padStack, OM_Object(kernelMap, number), symbol)) return false;
+      if (!ReadPadStackItems(e, padStack, OM_Object(kernelMap, number), symbol, kAllCopperLayers,
+                             kLocLoadFootprint, name))
+        return false;
     }
     // A pad stack without copper gives its entries no pad, however many use it.
     e.sentries[++e.sentryCount] = {r.x - record.x, r.y - record.y, WholeDegrees(r.rotation),
@@ -146,7 +205,12 @@ bool LoadFootprint(Engine& e, int32_t component, const LayoutComponentRecord& re
 }
 
 bool LoadComponents(Engine& e) {
+  if (!CheckParameterValues(e)) return false;
   if (!LoadOutlineRecords(e.outline, e.outlineCount, e.error)) return false;
+  for (int32_t i = 1; i <= e.outlineCount; ++i)
+    if (!CheckValues(e.error, kLocLoadComponents, "board outline",
+                     {{"x", e.outline[i].x}, {"y", e.outline[i].y}}))
+      return false;
   if (uint32_t r = e.comps.Allocate(kCompCapacity)) return e.error.Fail(kLocLoadComponents, r);
   uint32_t r = e.symbs.Allocate(kSymbCapacity);
   if (!r) r = e.sentries.Allocate(kSEntryCapacity);
@@ -167,6 +231,8 @@ bool LoadComponents(Engine& e) {
     LayoutComponentRecord rec;
     if (L_ReadComponent(id, rec) != 1) return e.error.Fail(kLocLoadComponents, kReasonReadComponent);
     if (!(rec.status & KRN_COMP_SHOWN)) continue;
+    if (!CheckValues(e.error, kLocLoadComponents, ComponentName(rec), {{"x", rec.x}, {"y", rec.y}}))
+      return false;
     const bool mirrored = (rec.status & KRN_COMP_SOLDER_SIDE) != 0;
     e.comps[id] = {rec.x, rec.y, WholeDegrees(rec.rotation), mirrored ? 1 : 0, rec.packageId, 0};
     ++e.compCount;
@@ -191,10 +257,18 @@ bool BuildPinTable(Engine& e) {
       if (!entry.padStack) continue;
       if (next >= kNodeCapacity) return e.error.Fail(kLocNodeTable, kReasonNodeTableFull);
       const Point off = RotateOffset({entry.dx, entry.dy}, c.angle, c.mirrored != 0);
+      const int64_t x = int64_t{c.x} + off.x, y = int64_t{c.y} + off.y;
+      if (!InValueRange(x) || !InValueRange(y)) {
+        LayoutComponentRecord rec;
+        L_ReadComponent(id, rec);
+        CheckValues(e.error, kLocNodeTable, ComponentName(rec) + " pin " + std::to_string(l),
+                    {{"x", x}, {"y", y}});
+        return false;
+      }
       NodeEntry& n = e.nodes[next++];
       n = {};
-      n.x = c.x + off.x;
-      n.y = c.y + off.y;
+      n.x = static_cast<int32_t>(x);
+      n.y = static_cast<int32_t>(y);
       n.angle = (c.angle + entry.angle) % 360;
       n.flags = (c.mirrored ? kNodeMirrored : 0) |
                 (e.padStacks[entry.padStack].word[kPadStackDrillWord] == 0 ? kNodeSmd : 0);
@@ -217,6 +291,7 @@ bool BuildPinTable(Engine& e) {
     }
     if (!(next = LoadBoardCopperItems(e, next, pointStacks))) return false;
   }
+  if (!(next = LoadFixedCopper(e, next))) return false;
 
   const int32_t outlineStack = NewPadStack(e, kLocLoadFootprint);
   if (!outlineStack) return false;
@@ -333,6 +408,23 @@ struct CopperShape {
   BoundingBox box{};
 };
 
+// The position, sizes and width of a copper item, and its corners from its
+// position.
+bool CheckItemValues(Engine& e, const std::string& object, const ItemRecord& r) {
+  return CheckValues(e.error, kLocBoardCopper, object,
+                     {{"x", r.x},
+                      {"y", r.y},
+                      {"width", r.width},
+                      {"size", r.shape1},
+                      {"second size", r.shape2},
+                      {"third size", r.shape3},
+                      {"fourth size", r.shape4},
+                      {"x + size", int64_t{r.x} + r.shape1},
+                      {"y + second size", int64_t{r.y} + r.shape2},
+                      {"x + third size", int64_t{r.x} + r.shape3},
+                      {"y + fourth size", int64_t{r.y} + r.shape4}});
+}
+
 int32_t HalfAwayFromZero(int32_t v) { return v >= 0 ? (v + 1) / 2 : -((-v + 1) / 2); }
 
 bool ShapeOfCopperItem(int32_t kind, const ItemRecord& r, CopperShape& s) {
@@ -409,6 +501,7 @@ int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStack
     CopperShape shape;
     if (!kind || r.status == 0 || kind == KRN_ITEM_ARC || !layer || !ShapeOfCopperItem(kind, r, shape))
       continue;
+    if (!CheckItemValues(e, "copper item " + std::to_string(i), r)) return 0;
     const int32_t item = NewItem(e, kLocBoardCopper);
     const int32_t padStack = item ? NewPadStack(e, kLocBoardCopper) : 0;
     if (!padStack) return 0;
@@ -463,6 +556,10 @@ int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStack
     if (!padStack) return 0;
     int32_t size[2] = {0, 0};
     G_GetTextSize(r.shape1, r.shape2, r.text ? static_cast<int32_t>(std::strlen(r.text)) : 0, size);
+    if (!CheckValues(
+            e.error, kLocBoardCopper, "copper text " + std::to_string(i),
+            {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"text width", size[0]}, {"text height", size[1]}}))
+      return 0;
     e.padStackItems[item] = {
         0, 0, size[0] + r.width / 2, size[1] + r.width / 2, WholeDegrees(r.rotation), kShapeRectangle, 0};
     const bool solderHalf = layer > 15;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lrt {
 
@@ -135,6 +136,7 @@ enum Reason : uint32_t {
   kReasonTraceId = 419,
   kReasonCreateVia = 420,
   kReasonReadVia = 421,
+  kReasonValueOutOfRange = 422,  // the detail names the object and value
   kReasonPreloadEnter = 500,
   kReasonSearchNodes = 503,
   kReasonObstacleListFull = 5000,
@@ -144,8 +146,10 @@ enum Reason : uint32_t {
 struct ErrorState {
   int32_t location = 0;
   uint32_t reason = 0;
+  std::string detail;  // what the reason is about, where it needs naming
 
-  // Sets both codes; false, the failure result of every step.
+  // Sets both codes and forgets the detail; false, the failure result of
+  // every step.
   bool Fail(int32_t newLocation, uint32_t newReason);
   // Sets only the reason code (the location stays); false.
   bool FailReason(uint32_t newReason);

@@ -16,6 +16,9 @@ LRT_EXPORT int32_t LRT_GetNetName(int32_t* net);
 LRT_EXPORT int32_t LRT_GetCompName(int32_t* component);
 LRT_EXPORT int32_t LRT_GetPinNum(int32_t* pinNumber);
 LRT_EXPORT int32_t LRT_GetMergeNetName(int32_t* net1, int32_t* net2);
+// The object and value a refused value names (reason 422), with its
+// terminating zero cut to the buffer's size; the detail's length + 1.
+LRT_EXPORT int32_t LRT_GetErrorDetail(char* buffer, int32_t size);
 LRT_EXPORT int32_t LRT_DBaseGetBList(int32_t* bytes);
 LRT_EXPORT int32_t LRT_DBaseGetBox(int32_t* bytes);
 LRT_EXPORT int32_t LRT_DBaseGetPList(int32_t* bytes);

@@ -1,6 +1,8 @@
 // The frame exports: closing the board, freeing the pass buffers, the error
 // state and the table queries.
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
@@ -88,6 +90,16 @@ int32_t LRT_GetMergeNetName(int32_t* net1, int32_t* net2) {
   if (net1) *net1 = e.mergeNet1;
   if (net2) *net2 = e.mergeNet2;
   return e.mergeNet2;
+}
+
+int32_t LRT_GetErrorDetail(char* buffer, int32_t size) {
+  const std::string& detail = Ctx().error.detail;
+  if (buffer && size > 0) {
+    const std::size_t n = std::min<std::size_t>(detail.size(), static_cast<std::size_t>(size) - 1);
+    detail.copy(buffer, n);
+    buffer[n] = '\0';
+  }
+  return static_cast<int32_t>(detail.size()) + 1;
 }
 
 int32_t LRT_DBaseGetBList(int32_t* bytes) {

@@ -85,6 +85,11 @@ std::string RouterErrorText(int32_t reason) {
     return "Merged nets on the board: " + NetName(first) + " & " + NetName(second);
   }
   if (reason == 502) return ConnectionReport();
+  if (reason == 422) {
+    char detail[256] = {};
+    engine::LRT_GetErrorDetail(detail, sizeof detail);
+    return std::string("Value out of range: ") + detail;
+  }
   const auto found = kTexts.find(reason);
   return found == kTexts.end() ? "Undefined error." : found->second;
 }

@@ -150,6 +150,9 @@ int32_t LRT_GetMaskTwoWORD(const int32_t* value, int32_t* mask1, int32_t* mask2,
 int32_t LRT_GetMergeNetName(int32_t* net1, int32_t* net2) {
   return Call<int32_t(int32_t*, int32_t*)>("LRT_GetMergeNetName", net1, net2);
 }
+int32_t LRT_GetErrorDetail(char* buffer, int32_t size) {
+  return Call<int32_t(char*, int32_t)>("LRT_GetErrorDetail", buffer, size);
+}
 int32_t LRT_GetNetName(int32_t* net) { return Call<int32_t(int32_t*)>("LRT_GetNetName", net); }
 int32_t LRT_GetNetsName(int32_t row, char* buffer) {
   return Call<int32_t(int32_t, char*)>("LRT_GetNetsName", row, buffer);

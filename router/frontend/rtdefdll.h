@@ -43,6 +43,7 @@ int32_t LRT_GetLayers(int32_t row, int32_t* layers);
 int32_t LRT_GetMaskOneWORD(const int32_t* value, int32_t* mask, int32_t layer);
 int32_t LRT_GetMaskTwoWORD(const int32_t* value, int32_t* mask1, int32_t* mask2, int32_t layer);
 int32_t LRT_GetMergeNetName(int32_t* net1, int32_t* net2);
+int32_t LRT_GetErrorDetail(char* buffer, int32_t size);
 int32_t LRT_GetNetName(int32_t* net);
 int32_t LRT_GetNetsName(int32_t row, char* buffer);
 int32_t LRT_GetNetsRowData(int32_t row, char* name, int32_t* enabled, int32_t* width, int32_t* viaType,

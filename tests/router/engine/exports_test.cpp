@@ -29,6 +29,7 @@ TEST(EngineExports, EveryExportBindsByName) {
                          "LRT_GetCompName",
                          "LRT_GetPinNum",
                          "LRT_GetMergeNetName",
+                         "LRT_GetErrorDetail",
                          "LRT_DBaseGetBList",
                          "LRT_DBaseGetBox",
                          "LRT_DBaseGetPList",
@@ -158,7 +159,7 @@ TEST(EngineExports, EveryExportBindsByName) {
                          "LRT_UnExpandSingleSegment",
                          "LRT_ExpandNextTrace",
                          "LRT_ReDrawBoard"};
-  EXPECT_EQ(std::size(names), 139u);
+  EXPECT_EQ(std::size(names), 140u);  // with the detail of a refused value
   for (const char* name : names) EXPECT_NE(lib.Bind<void()>(name), nullptr) << name;
 }
 

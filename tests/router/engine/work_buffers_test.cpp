@@ -137,7 +137,7 @@ TEST_F(WorkBuffersTest, ConflictNodePool) {
   ConflictBuffers& c = Ctx().conflicts;
   ASSERT_EQ(c.Pool().Allocate(kConflictNodes), 0u);
   for (int32_t i = 1; i <= 499; ++i) ASSERT_EQ(c.AllocConflictNode(), i);
-  Ctx().error = ErrorState{7, 8};
+  Ctx().error = ErrorState{7, 8, {}};
   EXPECT_EQ(c.AllocConflictNode(), 0);
   EXPECT_EQ(Ctx().error.location, 7);  // no error code of its own
   EXPECT_EQ(c.PoolCount(), 500);

@@ -141,6 +141,7 @@ int32_t LRT_GetMaskTwoWORD(const int32_t*, int32_t*, int32_t*, int32_t) {
   return Called("LRT_GetMaskTwoWORD");
 }
 int32_t LRT_GetMergeNetName(int32_t*, int32_t*) { return Called("LRT_GetMergeNetName"); }
+int32_t LRT_GetErrorDetail(char*, int32_t) { return Called("LRT_GetErrorDetail"); }
 int32_t LRT_GetNetName(int32_t*) { return Called("LRT_GetNetName"); }
 int32_t LRT_GetNetsName(int32_t, char*) { return Called("LRT_GetNetsName"); }
 int32_t LRT_GetNetsRowData(int32_t, char*, int32_t*, int32_t*, int32_t*, int16_t*, int16_t*) {

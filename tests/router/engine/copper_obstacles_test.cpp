@@ -1,0 +1,113 @@
+// Copper the design already holds is an obstacle to other nets on every
+// layer it occupies: plated holes without pad copper on a layer, vias that
+// no trace names, and existing traces wider than the pads they end on. Each
+// board is routed, tested and cleaned up by the run control's calls and the
+// saved design is checked apart from the engine.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "router/engine/exports.h"
+#include "tests/router/algorithms/run_control.h"
+#include "tests/router/engine/board_fixture.h"
+#include "tests/router/saved_design_check.h"
+
+namespace {
+
+constexpr int32_t kClearance = 25400;
+constexpr int32_t kWidth = 25400;
+constexpr int32_t kHole = 40000;
+
+class CopperObstacles : public lrt_test::EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    Outline(0, 0, 4000000, 4000000);
+    ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);  // via type 1
+  }
+
+  // A one-pad package of the pad stack; returns its id.
+  int32_t OnePad(int32_t padStack) {
+    Package(++packages_, {{0, 0}}, {padStack});
+    return packages_;
+  }
+
+  // A two-pin net of one-pad parts at a and b.
+  void TwoPinNet(int32_t net, int32_t package, lrt::Point a, lrt::Point b) {
+    const int32_t first = ++parts_;
+    Component(first, package, a.x, a.y);
+    Component(++parts_, package, b.x, b.y);
+    Net(net, ("N" + std::to_string(net)).c_str(), {{first, 1}, {parts_, 1}});
+  }
+
+  // Routes, tests, cleans up and saves; every connection must be routed.
+  static void RouteAndSave() {
+    int32_t frame[4] = {};
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+    ASSERT_EQ(lrt_test::RouteCleanUpAndSave(), 0);
+    int32_t pairs = 0, routed = 0;
+    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+    EXPECT_EQ(routed, pairs);
+  }
+
+  // The saved design, read apart from the engine: no copper of different
+  // nets closer than the clearance, every connection joined.
+  static void ExpectClean() {
+    const saved_design::Report report = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_TRUE(report.violations.empty()) << report.Describe();
+    EXPECT_EQ(report.joined, report.connections) << report.Describe();
+    EXPECT_TRUE(report.unchecked.empty()) << report.Describe();
+  }
+
+  int32_t packages_ = 0;
+  int32_t parts_ = 0;
+};
+
+// Drilled pads with copper on the top only, of three nets running across,
+// stand in the straight line of a net on the bottom layer: their plated
+// holes go through the board.
+TEST_F(CopperObstacles, PlatedHolesBlockTheLayersWithoutPadCopper) {
+  const int32_t topOnly = OnePad(RoundPadStack(kHole, {2}, 30000));
+  const int32_t through = OnePad(RoundPadStack(kHole, {2, 29}, 30000));
+  TwoPinNet(1, through, {1000000, 500000}, {1000000, 3500000});
+  for (int32_t k = 0; k < 3; ++k) {
+    const int32_t y = 1500000 + 500000 * k;
+    TwoPinNet(2 + k, topOnly, {1000000, y}, {3000000, y});
+  }
+  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
+  ExpectClean();
+}
+
+// A via that no trace names lies in the straight line of a net.
+TEST_F(CopperObstacles, AViaNoTraceNamesIsAnObstacle) {
+  const int32_t through = OnePad(RoundPadStack(kHole, {2, 29}, 30000));
+  TwoPinNet(1, through, {1000000, 1000000}, {3000000, 1000000});
+  TwoPinNet(2, through, {2000000, 500000}, {2000000, 1500000});
+  ASSERT_NE(V_CreateVia(0, 1, 2000000, 1000000, 1, -1), 0);
+  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
+  ExpectClean();
+}
+
+// A trace without length on an SMD pad, much wider than the pad (and a pad
+// of size 0); another net's straight line passes beyond the pad.
+class WideTraceDot : public CopperObstacles, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(WideTraceDot, IsAnObstacleBeyondThePad) {
+  const int32_t radius = GetParam();
+  const int32_t smd = OnePad(RoundPadStack(0, {2}, radius));
+  TwoPinNet(1, smd, {1000000, 1000000}, {1000000, 3000000});
+  const int32_t t = T_CreateTrace(0, 1, 1);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 1, 2, 76200), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, 1000000, 1000000), 2, 76200), 0);
+  // Clear of the pad by the clearance and 1000, within the dot.
+  const int32_t y = 1000000 - radius - kClearance - kWidth / 2 - 1000;
+  TwoPinNet(2, smd, {500000, y}, {1500000, y});
+  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
+  ExpectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(PadRadius, WideTraceDot, ::testing::Values(15000, 0));
+
+}  // namespace
