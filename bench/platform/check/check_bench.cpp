@@ -1,0 +1,84 @@
+// The clearance engine on one layer of a dense board: rows of round and
+// square pads at a 2.54 mm pitch, traces in the channels between the rows
+// (straight runs, 45-degree jogs and chorded arcs), nets of a few dozen
+// records each, a few planted violations; checked at 8 mil. The target is
+// 200,000 records in under a second (Release).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/check.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+
+namespace {
+
+constexpr int32_t kPitch = 254000;
+constexpr int32_t kGapValue = 20320 - 1;
+
+struct Layer {
+  std::vector<CheckPadRecord> pads;
+  std::vector<CheckTraceRecord> traces;
+};
+
+// About `records` records: per cell of the pitch grid one pad and one trace
+// segment through the channel beside it.
+Layer MakeLayer(int64_t records) {
+  Layer layer;
+  std::mt19937 random(1);
+  const auto side = static_cast<int32_t>(std::sqrt(static_cast<double>(records) / 2));
+  for (int32_t row = 0; row < side; ++row)
+    for (int32_t column = 0; column < side; ++column) {
+      const int32_t x = column * kPitch, y = row * kPitch * 2;
+      const int32_t net = 1 + (row * side + column) / 20;
+      if ((row + column) % 3 == 0)
+        layer.traces.push_back({-150000, net, x - 75000, y, x + 75000, y});  // a square pad
+      else
+        layer.pads.push_back({150000, net, x, y});
+      // The channel between this row and the next: a run, a jog or a chord.
+      const int32_t cy = y + kPitch, kind = static_cast<int32_t>(random() % 3);
+      const int32_t traceNet = 100000 + row * side + column;
+      if (kind == 0)
+        layer.traces.push_back({25400, traceNet, x + 30000, cy, x + kPitch - 60000, cy});
+      else if (kind == 1)
+        layer.traces.push_back({25400, traceNet, x, cy - 30000, x + 30000, cy});
+      else
+        layer.traces.push_back({25400, traceNet, x, cy, x + 92000, cy - 8000});
+    }
+  // Planted violations: a trace grazing every 4,000th pad.
+  for (size_t i = 0; i < layer.pads.size(); i += 4000) {
+    const CheckPadRecord& p = layer.pads[i];
+    layer.traces.push_back({25400, -1, p.x - 200000, p.y + 90000, p.x + 200000, p.y + 90000});
+  }
+  return layer;
+}
+
+template <typename Record>
+int32_t FileOf(const char* name, const std::vector<Record>& records) {
+  const int32_t file = F_CreateFile(0, name);
+  F_Write(file, records.data(), static_cast<int32_t>(records.size() * sizeof(Record)));
+  return file;
+}
+
+void BM_CheckLayer(benchmark::State& state) {
+  KRN_ResetForTests();
+  DB_CreateDataBase("Bench", "MAINHIER", "MAINPAGE");
+  const Layer layer = MakeLayer(state.range(0));
+  const int32_t pads = FileOf("@PADFILE  2", layer.pads), traces = FileOf("@TRACEFILE  2", layer.traces);
+  const int32_t errors = F_CreateFile(0, "@ERRFILE");
+  int32_t result = 0;
+  for (auto _ : state) {
+    result = LayCheck(pads, traces, errors, kGapValue, kGapValue, kGapValue);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["records"] = static_cast<double>(layer.pads.size() + layer.traces.size());
+  state.counters["result"] = result;
+  state.counters["errors"] = F_GetLength(errors) / 12.0;
+  KRN_ResetForTests();
+}
+BENCHMARK(BM_CheckLayer)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
