@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
 constexpr int32_t kLineUse = 1, kRoundUse = 2, kSquareUse = 4;
+// A line drawn with an aperture this much narrower or wider is taken as right.
+constexpr int32_t kCloseEnough = 5080;
 
 int32_t RoundEven(double v) { return rt::ClampLng(std::nearbyint(v)); }
 
@@ -51,6 +53,17 @@ int32_t DownwardWith(int32_t from, int32_t use) {
 int32_t LargestNotAbove(int32_t size, int32_t use) {
   for (int32_t i = Count(); i >= 1; --i)
     if (Entry(i).size <= size && Dcode(Entry(i), use) != 0) return i;
+  return 0;
+}
+
+// The line aperture a line or arc of width w narrower than the entry at
+// `bound` is drawn with: the largest below, else the smallest when it is
+// within two mils of w. 0 when there is none: the copper cannot be drawn.
+int32_t LineApertureBelow(int32_t bound, int32_t w) {
+  if (const int32_t below = DownwardWith(bound - 1, kLineUse); below != 0) return below;
+  for (int32_t i = 1; i <= Count(); ++i) {
+    if (Entry(i).lineDcode != 0) return std::abs(int64_t{Entry(i).size} - w) < kCloseEnough ? i : 0;
+  }
   return 0;
 }
 
@@ -180,14 +193,14 @@ void PlotWideLine(int32_t& stop, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     int32_t found = 0;
     FindApertureSize(found, w, bound);
   }
-  index = DownwardWith(bound - 1, kLineUse);
-  if (index == 0) index = Count() >= 1 && Entry(1).lineDcode != 0 ? 1 : 0;
+  index = LineApertureBelow(bound, w);
   if (index == 0) {
     ReportMissing(5, SizeText(w));
+    stop = 1;
     return;
   }
   const int32_t S = Entry(index).size;
-  if (std::abs(S - w) < 5080) {
+  if (std::abs(int64_t{S} - w) < kCloseEnough) {
     Select(index, kLineUse);
     WriteLine(stop, x1, y1, x2, y2);
     return;
@@ -232,9 +245,10 @@ void PlotWideArc(int32_t& stop, int32_t xc, int32_t yc, int32_t r, int32_t w, do
     Select(index, kLineUse);
     WriteArc(stop, xc, yc, r, start, sweep);
   } else {
-    index = DownwardWith(bound - 1, kLineUse);
+    index = LineApertureBelow(bound, w);
     if (index == 0) {
       ReportMissing(4);
+      stop = 1;
       return;
     }
     const double S = Entry(index).size;

@@ -167,21 +167,32 @@ TEST_F(GerberBlocks, WideLineFromANarrowerApertureIsPassesAndEndFlashes) {
 
 TEST_F(GerberBlocks, ShapesNeverGoOutWithoutTheirKindOfAperture) {
   rt::User& u = rt::TheUser();
-  // Only a square aperture: no line may be drawn with it.
+  // Only a square aperture: no line may be drawn with it, and the copper
+  // the line should be cannot go missing: the run stops.
   ApertureTable()[1] = {15000, 0, 0, 11, 0, 7};
-  u.AnswerBox(1, "Can't find Aperture to finish Line");
+  u.AnswerBox(1, "Can't find Aperture to finish Line: 0.25 mm");
   Open();
   int32_t stop = 0;
   PlotWideLine(stop, 0, 0, 254000, 0, 25000);
-  PlotWideLine(stop, 0, 0, 254000, 0, 20000);  // reported once per run
+  EXPECT_EQ(stop, 1);
   // A triangle with no line aperture to stroke it is filled as a region.
   OutputSettings().gerber.Autofill = 0;
   PlotTriangle(stop, 0, 0, 254000, 0, 0, 254000);
-  const std::vector<std::string> lines = Lines();
   EXPECT_EQ(stop, 0);
-  EXPECT_EQ(u.Boxes().size(), 1u);
-  EXPECT_EQ(lines,
+  // A line aperture far wider than the line would short what lies beside it.
+  ApertureTable()[1] = {15000, 10, 0, 11, 0, 7};
+  u.AnswerBox(1, "Can't find Aperture to finish Arc/Circle");
+  double start = 0, sweep = 360;
+  PlotWideArc(stop, 0, 0, 254000, 5000, start, sweep);
+  EXPECT_EQ(stop, 1);
+  // Two mils narrower is close enough.
+  PlotWideArc(stop, 0, 0, 254000, 10000, start, sweep);
+  EXPECT_EQ(stop, 0);
+  const std::vector<std::string> lines = Lines();
+  EXPECT_EQ(u.Boxes().size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
             (std::vector<std::string>{"G36*", "X0Y0D02*", "X001Y0D01*", "X0Y001D01*", "X0Y0D01*", "G37*"}));
+  EXPECT_EQ(lines[6], "D10* ");
 }
 
 TEST_F(GerberBlocks, WideArcGetsRoundEndsUnlessFullCircle) {

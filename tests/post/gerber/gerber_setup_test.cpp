@@ -18,6 +18,7 @@
 #include "post/gerber/postapt.h"
 #include "post/gerber/postgbra.h"
 #include "post/gerber/postgbrp.h"
+#include "post/services/aperture_records.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
 #include "post/services/output_constants.h"
@@ -372,8 +373,7 @@ TEST_F(ApertureTableDialog, InsertsTypesSavesAndKeepsItsLastEntry) {
     EXPECT_EQ(lines[3], "\"#\",\"#\",\"#\",\"#\"");
     for (int32_t i = 1; i <= 3; ++i) {
       const layps::ApertureEntry& e = saved[static_cast<size_t>(i)];
-      EXPECT_EQ(lines[static_cast<size_t>(i - 1)],
-                layps::ApertureRecordText(e.size, e.lineDcode, e.roundDcode, e.squareDcode));
+      EXPECT_EQ(lines[static_cast<size_t>(i - 1)], layps::ApertureRecordText(e));
     }
     EXPECT_LT(saved[1].size, saved[2].size);
     EXPECT_LT(saved[2].size, saved[3].size);
@@ -405,7 +405,7 @@ TEST_F(ApertureTableDialog, OneDcodeForTwoSizesIsNeitherSavedNorAccepted) {
     u.GridClick(d.Sizes, 2, 2);
     u.SetText(d.NewDcode(0), "D" + std::to_string(first) + "*");
     u.Key(13);
-    const std::string message = "D" + std::to_string(first) + "* is given to two sizes";
+    const std::string message = "Line 2: D-code " + std::to_string(first) + " is also on line 1";
     u.AnswerBox(1, message);
     u.SetText(d.NewFname, "TWICE");
     u.Click(d.SaveAfile);
