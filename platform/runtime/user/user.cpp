@@ -328,8 +328,13 @@ int32_t User::PumpOnce() {
   delivered += DeliverTimers();
   ++pumps_;
   if (delivered == 0) {
-    if (++idlePumps_ >= g_totalLimit)
-      Fault("The pump ran " + std::to_string(idlePumps_) + " times in a row delivering nothing");
+    if (++idlePumps_ >= g_totalLimit) {
+      // Said once: the unloads and releases after the fault pump again and
+      // must not fault in their turn (a destructor cannot pass it on).
+      const int64_t pumps = idlePumps_;
+      idlePumps_ = 0;
+      Fault("The pump ran " + std::to_string(pumps) + " times in a row delivering nothing");
+    }
   } else {
     idlePumps_ = 0;
   }

@@ -181,6 +181,21 @@ TEST(UserQuestions, WaitsFaultUnlessSomethingCanStillArrive) {
   EXPECT_LT(polls, 100000) << "a scheduled asynchronous key ends the wait";
 }
 
+// A loop that pumps without end faults once; what runs after the fault
+// (unloading its forms) pumps on without faulting again.
+TEST(UserQuestions, EndlessPumpingFaultsOnce) {
+  rt::testing::Fixture fx;
+  rt::testing::Fixture::SetPumpLimits(1000, 50);
+  EXPECT_NE(FaultOf([] {
+              for (int i = 0; i < 100; ++i) rt::DoEvents();
+            }).find("50 times in a row"),
+            std::string::npos);
+  EXPECT_EQ(FaultOf([] {
+              for (int i = 0; i < 49; ++i) rt::DoEvents();
+            }),
+            "");
+}
+
 TEST(UserQuestions, OnShownAnswersModalAndModelessForms) {
   rt::testing::Fixture fx;
   auto& m = rt::Default<Main>();
