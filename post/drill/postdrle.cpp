@@ -25,6 +25,7 @@
 #include "post/drill/drill_path.h"
 #include "post/drill/excellon_writer.h"
 #include "post/drill/target_holes.h"
+#include "post/services/file_helpers.h"
 #include "post/services/host_services.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
@@ -253,8 +254,9 @@ void POSTDRLE::F_Continue_Click() {
     OpenNcDrillFile(error);
     if (error != 0) return ResetAfterCancel();
     WriteNcDrillFile(error, NcDrillOutputFiles{fileNumber_, ncPath_, reportPath_});
+    if (error == 0) WriteFilesOfRun(error);
     if (error != 0) return ResetAfterCancel();
-    WriteFilesOfRun();
+    ShowReportFile(error, reportPath_);
   }
   ShowAction(M("NC-Drill Output Completed", "15298"));
   SetRunning(false);
@@ -262,20 +264,17 @@ void POSTDRLE::F_Continue_Click() {
   EnableEnvironment(2, true);
 }
 
-// Closes the complete NC file and writes the report in one piece; a report
-// that cannot be written is removed again and the viewer is skipped.
-void POSTDRLE::WriteFilesOfRun() {
-  frame::CloseFile(0, fileNumber_, ncPath_);
-  fileOpen_ = 0;
+// Closes the complete NC file, writes the report in one piece and puts both
+// in place; error 1 after the file error box, with neither in place.
+void POSTDRLE::WriteFilesOfRun(int32_t& error) {
+  files_.Close(error, fileNumber_);
+  if (error != 0) return;
   frame::CurrentFileName() = reportPath_;
-  int32_t error = 0;
   int16_t report = 0;
-  frame::OpenFileForWrite(error, report, reportPath_);
-  if (error != 0) return;
-  frame::WriteFileLine(error, report, DrillRun().reportText);
-  frame::CloseFile(error != 0 ? 1 : 0, report, reportPath_);
-  if (error != 0) return;
-  ShowReportFile(error, reportPath_);
+  files_.Open(error, report, reportPath_);
+  if (error == 0) frame::WriteFileLine(error, report, DrillRun().reportText);
+  if (error == 0) files_.Commit(error);
+  if (error == 0) fileOpen_ = 0;
 }
 
 void POSTDRLE::SelectNcDrillFileName(int32_t& error) {
@@ -290,7 +289,7 @@ void POSTDRLE::SelectNcDrillFileName(int32_t& error) {
                            M(" - Select/Define NC-Drill File Name", "1557"));
   F_FSelect.SetCancelError(true);
   F_FSelect.SetFlags(0x2 | 0x2000 | 0x4);
-  F_FSelect.SetFileName(frame::Design().databaseName + ncExt);
+  F_FSelect.SetFileName(SafeFileName(frame::Design().databaseName) + ncExt);
   F_FSelect.SetInitDir(frame::Settings().jobDir);
   std::string path;
   if (rt::Try([&] {
@@ -313,13 +312,13 @@ void POSTDRLE::SelectNcDrillFileName(int32_t& error) {
 void POSTDRLE::OpenNcDrillFile(int32_t& error) {
   ShowAction(M("Opening Output Channel", "15315"));
   frame::CurrentFileName() = ncPath_;
-  frame::OpenFileForWrite(error, fileNumber_, ncPath_);
+  files_.Open(error, fileNumber_, ncPath_);
   if (error == 0) fileOpen_ = 1;
 }
 
 void POSTDRLE::ResetAfterCancel() {
   rt::Screen().SetMousePointer(frame::kDefaultPointer);
-  if (fileOpen_ == 1) frame::CloseFile(1, fileNumber_, ncPath_);
+  files_.Discard();
   CancelRequested() = false;
   fileOpen_ = 0;
   SetRunning(false);

@@ -10,6 +10,7 @@
 #include "platform/runtime/controls/controls_grid.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/forms.h"
+#include "post/services/output_run.h"
 
 namespace layps {
 
@@ -43,7 +44,7 @@ class POSTDRLE : public rt::Form {
   void F_Return_Click();
   void SelectNcDrillFileName(int32_t& error);
   void OpenNcDrillFile(int32_t& error);
-  void WriteFilesOfRun();
+  void WriteFilesOfRun(int32_t& error);
   void ResetAfterCancel();
   void ShowOutputTarget();
   void ShowReadyMessage();
@@ -55,6 +56,8 @@ class POSTDRLE : public rt::Form {
 
   std::string ncPath_;
   std::string reportPath_;
+  // The NC file and the report of a run, put in place together.
+  OutputFileSet files_;
   int16_t fileNumber_ = 0;
   int32_t fileOpen_ = 0;
   int32_t templateMode_ = 0;

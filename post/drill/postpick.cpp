@@ -15,6 +15,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/drill/pick_place_writer.h"
+#include "post/services/file_helpers.h"
 #include "post/services/host_services.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
@@ -152,7 +153,7 @@ void POSTPICK::ShowPickPlaceAction(const std::string& text) {
 
 void POSTPICK::CloseHandling() {
   rt::Screen().SetMousePointer(0);
-  if (fileOpen_ == 1) frame::CloseFile(1, fileNumber_, path_);
+  files_.Discard();
   fileOpen_ = 0;
   StopRequest() = 1;
   SavePickPlaceSettings();
@@ -166,7 +167,7 @@ void POSTPICK::ChoosePickPlaceFile(int32_t& cancelled) {
     F_FSelect.SetDialogTitle(OutputSettings().product.SysName +
                              M(" - Select/Define Pick&Place File Name", "1558"));
     F_FSelect.SetInitDir(frame::Settings().jobDir);
-    F_FSelect.SetFileName(frame::Design().databaseName + ".PCK");
+    F_FSelect.SetFileName(SafeFileName(frame::Design().databaseName) + ".PCK");
     F_FSelect.SetFilter("P&P Files (*.PCK)|*.PCK|");
     F_FSelect.SetDefaultExt("PCK");
     F_FSelect.SetFlags(0x2 | 0x2000 | 0x4);
@@ -185,7 +186,7 @@ void POSTPICK::ChoosePickPlaceFile(int32_t& cancelled) {
 void POSTPICK::OpenPickPlaceFile(int32_t& error) {
   ShowPickPlaceAction(M("Opening Output Channel", "15315"));
   frame::CurrentFileName() = path_;
-  frame::OpenFileForWrite(error, fileNumber_, path_);
+  files_.Open(error, fileNumber_, path_);
   if (error == 0) fileOpen_ = 1;
 }
 
@@ -226,7 +227,8 @@ void POSTPICK::WritePickPlaceFile() {
     if (!Write(ComponentBlockText(list, side))) return;
   }
   if (!Write("@ENDFILE\r\n")) return;
-  frame::CloseFile(0, fileNumber_, path_);
+  files_.Commit(error);
+  if (error != 0) return CloseHandling();
   fileOpen_ = 0;
   std::string done = M("P&&P Generation Completed", "15333");
   ShowPickPlaceAction(done);

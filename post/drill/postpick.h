@@ -9,6 +9,7 @@
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/forms.h"
+#include "post/services/output_run.h"
 
 namespace layps {
 
@@ -47,6 +48,8 @@ class POSTPICK : public rt::Form {
   bool Write(const std::string& text);
 
   std::string path_;
+  // The list being written, put in place when it is complete.
+  OutputFileSet files_;
   int16_t fileNumber_ = 0;
   int32_t fileOpen_ = 0;
 };

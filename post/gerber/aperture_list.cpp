@@ -87,16 +87,16 @@ std::string OutputDirectoryWithSlash() {
   return dir;
 }
 
-void WriteApertureListFile() {
+bool WriteApertureListFile() {
   POSTGBRE* d = LoadedDialog();
-  if (d == nullptr) return;
+  if (d == nullptr) return true;
   ShowGerberAction(frame::GetMessageText("Aperture List Output", "1577"));
   const std::string path = OutputDirectoryWithSlash() + d->F_AFname.Caption();
   frame::CurrentFileName() = path;
   int32_t error = 0;
   int16_t file = 0;
-  frame::OpenFileForWrite(error, file, path);
-  if (error != 0) return;
+  GerberRunFiles().Open(error, file, path);
+  if (error != 0) return false;
   frame::WriteFileLine(error, file, "Apertures used:\r\n");
   for (int32_t r = 1; r < d->Sizes.Rows() && error == 0; ++r) {
     frame::WriteFileLine(error, file,
@@ -104,7 +104,8 @@ void WriteApertureListFile() {
                                                 d->Sizes.TextMatrix(r, 2), d->Sizes.TextMatrix(r, 3)) +
                              "\r\n");
   }
-  frame::CloseFile(0, file, path);
+  if (error == 0) GerberRunFiles().Close(error, file);
+  return error == 0;
 }
 
 }  // namespace layps

@@ -31,8 +31,9 @@ void ClearUsedApertureGrid();
 void FillUsedApertureGrid();
 // Appends the row of entry `index` for use bit 1, 2 or 4; counter = rows - 1.
 void AddUsedApertureRow(int32_t index, int32_t& counter, int32_t useBit);
-// The separate aperture list file (job name and ".ALS").
-void WriteApertureListFile();
+// The separate aperture list file (job name and ".ALS") into the run's
+// files; false after the file error box.
+bool WriteApertureListFile();
 // A size as the grid shows it: "0.0100" inches, "0.254" millimetres.
 std::string FormatApertureInches(int32_t size);
 std::string FormatApertureMillimetres(int32_t size);

@@ -107,7 +107,7 @@ void CloseRunFile(int32_t& stop) {
   GerberRunState& run = GerberRun();
   WriteGerberFileEnd(stop);
   if (stop != 0) return;
-  frame::CloseFile(0, run.outputFile, run.outputPath);
+  GerberRunFiles().Close(stop, run.outputFile);
   run.fileOpen = 0;
 }
 
@@ -306,6 +306,7 @@ void RunGerberOutput() {
   }
   run.running = 1;
   CancelRequested() = false;
+  GerberRunFiles().Discard();
   ConvertOffsetsToUnits();
   ClearUsedApertureGrid();
   ShowRunning(true);
@@ -330,11 +331,17 @@ void RunGerberOutput() {
     return;
   }
   FillUsedApertureGrid();
-  if (g.AptsLst != 0) WriteApertureListFile();
-  const bool reported = WriteGerberJobReport();
-  std::string done = M("GERBER ASCII Output Completed", "15235");
-  if (!reported) done += "\nJob report not written";
-  ShowGerberAction(done);
+  // The aperture list and the job report belong to the run's files: the
+  // run completes with all of them or leaves the folder as it was.
+  if (g.AptsLst != 0 && !WriteApertureListFile()) stop = 1;
+  if (stop == 0 && !WriteGerberJobReport()) stop = 1;
+  if (stop == 0) GerberRunFiles().Commit(stop);
+  if (stop != 0) {
+    AbortGerberRun();
+    return;
+  }
+  ShowJobReport();
+  ShowGerberAction(M("GERBER ASCII Output Completed", "15235"));
   rt::Screen().SetMousePointer(frame::kDefaultPointer);
   run.running = 0;
   ShowRunning(false);
@@ -360,7 +367,7 @@ void ExecuteGerberMechanicalPlot() { ShowOutputDialog(GerberRunKind{-1, 0}); }
 void AbortGerberRun() {
   GerberRunState& run = GerberRun();
   rt::Screen().SetMousePointer(frame::kDefaultPointer);
-  if (run.fileOpen != 0) frame::CloseFile(-1, run.outputFile, run.outputPath);
+  GerberRunFiles().Discard();
   CancelRequested() = false;
   run.fileOpen = 0;
   run.running = 0;

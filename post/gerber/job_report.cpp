@@ -54,6 +54,8 @@ std::string FileRecords(const POSTGBRE& d) {
   return text;
 }
 
+std::string JobReportPath(const POSTGBRE& d) { return OutputDirectoryWithSlash() + d.F_JFname.Caption(); }
+
 }  // namespace
 
 std::string FormatDimensionPair(double mm) {
@@ -79,10 +81,11 @@ void ArtworkFilmSizeMm(double& x, double& y) {
 }
 
 bool WriteGerberJobReport() {
-  if (!rt::Exists<POSTGBRE>() || !rt::Default<POSTGBRE>().Loaded()) return false;
+  // A run without the dialog (no report name) has no report to write.
+  if (!rt::Exists<POSTGBRE>() || !rt::Default<POSTGBRE>().Loaded()) return true;
   const POSTGBRE& d = rt::Default<POSTGBRE>();
   ShowGerberAction(frame::GetMessageText("Job Report File Output", "1594"));
-  const std::string path = OutputDirectoryWithSlash() + d.F_JFname.Caption();
+  const std::string path = JobReportPath(d);
   frame::CurrentFileName() = path;
   const GerberSettings& g = OutputSettings().gerber;
   const StepAndRepeat& st = StepRepeat();
@@ -131,15 +134,19 @@ bool WriteGerberJobReport() {
 
   int32_t error = 0;
   int16_t file = 0;
-  frame::OpenFileForWrite(error, file, path);
+  GerberRunFiles().Open(error, file, path);
   if (error != 0) return false;
   for (size_t i = 0; i < records.size() && error == 0; ++i) {
     if (!records[i].empty()) frame::WriteFileLine(error, file, records[i]);
   }
-  frame::CloseFile(0, file, path);
-  if (error != 0) return false;
-  ShowReportFile(error, path);
-  return true;
+  if (error == 0) GerberRunFiles().Close(error, file);
+  return error == 0;
+}
+
+void ShowJobReport() {
+  if (!rt::Exists<POSTGBRE>() || !rt::Default<POSTGBRE>().Loaded()) return;
+  int32_t error = 0;
+  ShowReportFile(error, JobReportPath(rt::Default<POSTGBRE>()));
 }
 
 }  // namespace layps

@@ -14,9 +14,11 @@ void ArtworkFilmSizeMm(double& x, double& y);
 // unit's order: 0.0"/0.0 mm or 0.0 mm/0.0".
 std::string FormatDimensionPair(double mm);
 
-// Writes the ".GJR" file named by the dialog's report label and hands it to
-// the report viewer; false when it could not be written completely (the
-// file error was shown and the viewer is not started).
+// Writes the ".GJR" file named by the dialog's report label into the run's
+// files; false when it could not be written completely (the file error was
+// shown). Without the loaded dialog there is no report to write.
 bool WriteGerberJobReport();
+// Hands the job report of the completed run to the report viewer.
+void ShowJobReport();
 
 }  // namespace layps

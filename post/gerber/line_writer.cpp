@@ -24,12 +24,15 @@ namespace {
 
 std::string M(std::string_view text, std::string_view number) { return frame::GetMessageText(text, number); }
 
-// Names go into "G04" comments, which end at the first "*"; a "%" would
-// open a parameter block. Both are taken out.
+// Names go into "G04" comments, which end at the first "*" and at the line
+// end; a "%" would open a parameter block. All three are taken out, and any
+// other control byte.
 std::string CommentSafe(std::string text) {
   std::string out;
-  for (char c : text)
-    if (c != '*' && c != '%') out += c;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c != '*' && c != '%' && u >= 32 && u != 127) out += c;
+  }
   return out;
 }
 
@@ -49,7 +52,13 @@ void Write(int32_t& stop, std::string text) { WriteGerberLine(stop, text); }
 
 }  // namespace
 
-std::string NameBase6() { return rt::Left(GerberNames().nameBase + "------", 6); }
+OutputFileSet& GerberRunFiles() {
+  // Never destroyed: files left open at exit belong to a table already gone.
+  static auto* files = new OutputFileSet;
+  return *files;
+}
+
+std::string NameBase6() { return SafeFileName(rt::Left(GerberNames().nameBase + "------", 6)); }
 
 void NormaliseGerberNames() {
   GerberOutputNames& n = GerberNames();
@@ -188,7 +197,7 @@ void OpenGerberOutputFile(int32_t& stop) {
     }
   }
   frame::CurrentFileName() = run.outputPath;
-  frame::OpenFileForWrite(stop, run.outputFile, run.outputPath);
+  GerberRunFiles().Open(stop, run.outputFile, run.outputPath);
   if (stop == 0) run.fileOpen = 1;
 }
 

@@ -6,9 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "post/services/output_run.h"
+
 namespace layps {
 
-// The six characters of the name base ("AB----" for "AB").
+// The files of the current Gerber run: Gerber files, aperture list and job
+// report, put in place together when the run completes.
+OutputFileSet& GerberRunFiles();
+
+// The six characters of the name base ("AB----" for "AB"), made safe for a
+// file name.
 std::string NameBase6();
 // Base := the board name when empty; then its first six characters padded
 // with "-" and "xx". An empty output directory becomes the job directory.
@@ -26,8 +33,8 @@ void WriteGerberHeader(int32_t& stop, int32_t kind, int32_t negative, int32_t pl
 void WriteLayerStart(int32_t& stop, const std::string& name, int32_t polarity);
 void WriteStepAndRepeat(int32_t& stop);
 
-// Opens the run's output path, asking first when it exists and `Overwrt` is
-// off; stop 1 on No or when the open fails.
+// Opens the run's output path in the run's files, asking first when it
+// exists and `Overwrt` is off; stop 1 on No or when the open fails.
 void OpenGerberOutputFile(int32_t& stop);
 void WriteGerberFileEnd(int32_t& stop);
 

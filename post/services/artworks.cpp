@@ -1,7 +1,10 @@
 #include "post/services/artworks.h"
 
 #include <cstring>
+#include <string>
 
+#include "frame/error_table.h"
+#include "frame/message_box.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/design_context.h"
@@ -47,6 +50,16 @@ std::string RestoreText(const char (&field)[15]) {
     if (c != 0) return std::string(field, sizeof field);
   }
   return std::string();
+}
+
+// The layers an artwork can plot (the Define Artworks list).
+constexpr int32_t kLastArtworkLayer = 31;
+
+// A layer name shows in comments, grids and reports, one line each.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return text;
 }
 
 int32_t* Fields(ArtworkRecord& a, int32_t i) {
@@ -102,7 +115,7 @@ ArtworkRecord RestoreArtwork(const char* bytes) {
   std::memcpy(&s, bytes, sizeof s);
   ArtworkRecord a;
   for (int32_t i = 0; i < 13; ++i) *Fields(a, i) = rt::FromLE(s.fields[i]);
-  a.layerName = RestoreText(s.layerName);
+  a.layerName = OneLine(RestoreText(s.layerName));
   for (int32_t r = 0; r < 16; ++r) {
     ReferenceNetEntry& e = a.referenceNets[static_cast<size_t>(r)];
     e.hrPads = rt::FromLE(s.rows[r].hrPads);
@@ -121,8 +134,17 @@ void LoadArtworkList() {
   F_Seek(id, 0, 0);
   const int32_t pourSymbol = SpecialSymbolId(SpecialSymbol::kCopperPour);
   char buffer[kStoredArtworkBytes];
-  while (F_Read(id, buffer, kStoredArtworkBytes) == kStoredArtworkBytes) {
-    g_artworks.push_back(RestoreArtwork(buffer));
+  for (int32_t n = 1; F_Read(id, buffer, kStoredArtworkBytes) == kStoredArtworkBytes; ++n) {
+    ArtworkRecord a = RestoreArtwork(buffer);
+    // A damaged record would name and plot a layer the board does not have.
+    if (a.layer < 0 || a.layer > kLastArtworkLayer) {
+      frame::ShowMessageBox("Artwork " + std::to_string(n) + " (" + rt::Trim(a.layerName) + "): layer " +
+                                std::to_string(a.layer) +
+                                " is not a layer of the board; the artwork is left out",
+                            frame::kButtonsOk + frame::kIconExclamation, PostMessageTitle());
+      continue;
+    }
+    g_artworks.push_back(std::move(a));
     SyncReferenceNets(pourSymbol, g_artworks.back());
   }
 }

@@ -1,5 +1,7 @@
 #include "post/services/file_helpers.h"
 
+#include <string_view>
+
 #include "frame/error_table.h"
 #include "frame/file_routines.h"
 #include "frame/message_box.h"
@@ -11,6 +13,20 @@
 #include "post/services/post_messages.h"
 
 namespace layps {
+
+std::string SafeFileName(std::string name) {
+  const std::string given = name;
+  for (size_t i = 0; i < given.size(); ++i) {
+    const auto c = static_cast<unsigned char>(given[i]);
+    const bool dotRun =
+        c == '.' && ((i > 0 && given[i - 1] == '.') || (i + 1 < given.size() && given[i + 1] == '.'));
+    if (c < 32 || c == 127 ||
+        std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos || dotRun ||
+        (c == '.' && i == 0))
+      name[i] = '_';
+  }
+  return name;
+}
 
 void ConfirmOverwrite(int32_t& answer, int16_t fileNumber, const std::string& path) {
   answer = 0;

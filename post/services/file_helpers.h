@@ -1,4 +1,5 @@
-// The post-processor's file helpers: asking before a file is replaced,
+// The post-processor's file helpers: output file names made from design
+// names, asking before a file is replaced,
 // opening binary and random-access files, reading characters, and saving a
 // symbol into a symbol library.
 #pragma once
@@ -7,6 +8,12 @@
 #include <string>
 
 namespace layps {
+
+// A name of a file in the output folder made from a design's name: path
+// separators, the drive colon, characters no file name holds and control
+// bytes become "_", and so do a leading dot and every dot of a run of two
+// or more, so that the name neither leaves the folder nor hides in it.
+std::string SafeFileName(std::string name);
 
 // 0 when the path cannot be opened (taken as absent) or the user answers
 // Yes to replacing it, 1 for No.

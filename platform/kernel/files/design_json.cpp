@@ -174,7 +174,7 @@ std::unique_ptr<PadStack> JsonReader::ReadPadStack(const Json& v) {
   auto ps = std::make_unique<PadStack>();
   ps->id = IntRange(v, "number", 1, INT32_MAX);
   ps->status = IntMember(v, "status");
-  ps->hole = IntMember(v, "hole");
+  ps->hole = IntRange(v, "hole", 0, INT32_MAX);
   ps->category = IntMember(v, "category");
   ReadItems(v, "items", ps->items);
   return ps;

@@ -10,6 +10,7 @@
 #include "frame/app_registry.h"
 #include "frame/settings.h"
 #include "layout/dialogs/postdvia.h"
+#include "platform/runtime/files/files.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
@@ -143,18 +144,33 @@ TEST_F(DrillDialogs, FailedFilesLoseNothing) {
   });
   EXPECT_FALSE(fs::exists(C("BOARD.NCD")));
 
-  // The report cannot be written: the NC file stays, the viewer is skipped.
-  rt::testing::Fixture::FailFileOpen("*.DJR", 75);
+  // A complete run: the NC file and its report.
   RunOutput([this](POSTDRLE& d) {
     rt::TheUser().AnswerFile(C("BOARD.NCD"));
     rt::TheUser().Click(d.F_Continue);
   });
+  const std::string before = ReadFile(C("BOARD.NCD")), report = ReadFile(C("BOARD.DJR"));
+  ASSERT_NE(before.find("M30"), std::string::npos);
+  viewer_.clear();
+
+  // The report of the next run cannot be written: neither file of that run
+  // takes the place of the pair before, and the viewer is skipped.
+  OutputSettings().drill.Comments = OutputSettings().drill.Comments == 0 ? 1 : 0;
+  rt::testing::Fixture::FailFileOpen("*.DJR", 75);
+  RunOutput([this](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(C("BOARD.NCD"));
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_NE(d.F_Action.Caption().find("Cancelled"), std::string::npos);
+  });
+  rt::detail::ClearInjectedOpenErrors();
   EXPECT_TRUE(BoxShown("Can't create/write to file: "));
-  EXPECT_NE(ReadFile(C("BOARD.NCD")).find("M30"), std::string::npos);
+  EXPECT_EQ(ReadFile(C("BOARD.NCD")), before);
+  EXPECT_EQ(ReadFile(C("BOARD.DJR")), report);
   EXPECT_TRUE(viewer_.empty());
+  for (const fs::directory_entry& e : fs::directory_iterator(rt::testing::Fixture::DriveC()))
+    EXPECT_NE(e.path().filename().string().rfind(".~", 0), 0u) << "left over: " << e.path();
 
   // Cancel during the sort: no file, and the existing one untouched.
-  const std::string before = ReadFile(C("BOARD.NCD"));
   OutputSettings().drill.OptType = 1;
   RunOutput([this](POSTDRLE& d) {
     rt::TheUser().AnswerFile(C("BOARD.NCD"));

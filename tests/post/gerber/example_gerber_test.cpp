@@ -22,11 +22,13 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
+#include "platform/runtime/files/files.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "post/gerber/job_report.h"
+#include "post/gerber/line_writer.h"
 #include "post/gerber/postgbra.h"
 #include "post/gerber/postgbre.h"
 #include "post/gerber/postgbrm.h"
@@ -273,37 +275,87 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
   EXPECT_EQ(DifferencesOffEdges(inch, Render(tmp + "/d.gbr", tmp + "/d.png")), 0);
 }
 
-TEST_F(ExampleGerber, AStoppedRunKeepsTheFilesItFinished) {
-  rt::User& u = rt::TheUser();
-  // Cancel while the third file is written: only that file goes.
-  Execute([] {
-    rt::TheUser()
-        .Queued()
-        .When([] { return fs::exists(rt::testing::Fixture::TempRoot() + "/out/EXAMPL02.GBR"); }, "third file")
-        .Click(rt::Default<layps::POSTGBRE>().F_Cancel);
-    rt::TheUser().AnswerBox(6, "Cancel");
-  });
-  EXPECT_TRUE(fs::exists(Out("EXAMPL00.GBR")));
-  EXPECT_TRUE(fs::exists(Out("EXAMPL01.GBR")));
-  EXPECT_FALSE(fs::exists(Out("EXAMPL02.GBR")));
-  EXPECT_FALSE(fs::exists(Out("EXAMPL29.GBR")));
+// The output folder's files, name and bytes.
+std::map<std::string, std::string> Folder(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    files[e.path().filename().string()] = ReadAll(e.path().string());
+  return files;
+}
 
-  // Not replacing an existing file stops the run there.
-  u.AnswerBox(7, "Replace Existing File?");
-  Execute();
-  EXPECT_TRUE(fs::exists(Out("EXAMPL00.GBR")));
-  EXPECT_FALSE(fs::exists(Out("EXAMPL02.GBR")));
+// Whether the run is writing the file of that name now.
+bool Writing(const std::string& name) {
+  for (const fs::directory_entry& e : fs::directory_iterator(rt::testing::Fixture::TempRoot() + "/out")) {
+    const std::string n = e.path().filename().string();
+    if (n.size() > name.size() && n.compare(n.size() - name.size(), name.size(), name) == 0) return true;
+  }
+  return false;
+}
 
-  // A file that cannot be written ends the run; the one before stays.
-  layps::OutputSettings().gerber.Overwrt = -1;
-  fs::remove(Out("EXAMPL00.GBR"));
-  fs::remove(Out("EXAMPL01.GBR"));
-  rt::testing::Fixture::FailFileOpen("EXAMPL01.GBR", 75);
-  u.AnswerBox(1);
+// A run that stops, however, leaves the earlier run's files as they were:
+// none of its own files in the folder, no mixed set, no file left over.
+TEST_F(ExampleGerber, AStoppedRunLeavesTheEarlierFiles) {
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g.AptsLst = -1;
+  g.Overwrt = -1;
   Execute();
-  EXPECT_TRUE(fs::exists(Out("EXAMPL00.GBR")));
-  EXPECT_FALSE(fs::exists(Out("EXAMPL01.GBR")));
-  EXPECT_FALSE(fs::exists(Out("EXAMPL02.GBR")));
+  const std::map<std::string, std::string> earlier = Folder(out_);
+  ASSERT_EQ(earlier.size(), std::size(kFiles) + 2);  // with the aperture list and the job report
+  // Every file of the next run would differ.
+  g.OMZeros = 1;
+  struct Case {
+    const char* what;
+    std::function<void()> stop;
+  };
+  const Case cases[] = {
+      {"Cancel while the third file is written",
+       [this] {
+         AnswerOutputDialog([] {
+           rt::TheUser()
+               .Queued()
+               .When([] { return Writing("EXAMPL02.GBR"); }, "third file")
+               .Click(rt::Default<layps::POSTGBRE>().F_Cancel);
+           rt::TheUser().AnswerBox(6, "Cancel");
+         });
+         ClickMenu(rt::Default<layps::POSTMAIN>().M_ExeGbr);
+       }},
+      {"an existing file not replaced",
+       [this] {
+         layps::OutputSettings().gerber.Overwrt = 0;
+         rt::TheUser().AnswerBox(7, "Replace Existing File?");
+         Execute();
+         layps::OutputSettings().gerber.Overwrt = -1;
+       }},
+      {"a Gerber file that cannot be written",
+       [this] {
+         rt::testing::Fixture::FailFileOpen("*EXAMPL29.GBR", 75);
+         rt::TheUser().AnswerBox(1, "Can't create/write to file: ");
+         Execute();
+       }},
+      {"a job report that cannot be written",
+       [this] {
+         rt::testing::Fixture::FailFileOpen("*EXAMPLAW.GJR", 75);
+         rt::TheUser().AnswerBox(1, "Can't create/write to file: ");
+         Execute();
+       }},
+      {"an aperture list that cannot be written",
+       [this] {
+         rt::testing::Fixture::FailFileOpen("*EXAMPLAW.ALS", 75);
+         rt::TheUser().AnswerBox(1, "Can't create/write to file: ");
+         Execute();
+       }},
+  };
+  for (const Case& c : cases) {
+    c.stop();
+    rt::detail::ClearInjectedOpenErrors();
+    EXPECT_EQ(Folder(out_), earlier) << c.what;
+    EXPECT_EQ(LastAction(), "Gerber ASCII Output Cancelled\n'Continue' to start processing") << c.what;
+  }
+  // The next complete run replaces every file.
+  Execute();
+  const std::map<std::string, std::string> later = Folder(out_);
+  ASSERT_EQ(later.size(), earlier.size());
+  for (const char* name : kFiles) EXPECT_NE(later.at(name), earlier.at(name)) << name;
 }
 
 TEST_F(ExampleGerber, BadInputWritesNothingOrDeletesTheFile) {
@@ -396,22 +448,6 @@ TEST_F(ExampleGerber, MechanicalPlotOfTheSolderSide) {
   }
 }
 
-// A report that cannot be created: the file box, the Gerber files stay and
-// the action line says the report is missing.
-TEST_F(ExampleGerber, AnUnwritableReportLeavesTheFiles) {
-  layps::OutputSettings().gerber.AptsLst = -1;
-  rt::testing::Fixture::FailFileOpen("EXAMPLAW.GJR", 75);
-  rt::testing::Fixture::FailFileOpen("EXAMPLAW.ALS", 75);
-  rt::User& u = rt::TheUser();
-  u.AnswerBox(1, "Can't create/write to file: ");
-  u.AnswerBox(1, "Can't create/write to file: ");
-  Execute();
-  for (const char* name : kFiles) EXPECT_TRUE(fs::exists(Out(name))) << name;
-  EXPECT_FALSE(fs::exists(Out("EXAMPLAW.GJR")));
-  EXPECT_FALSE(fs::exists(Out("EXAMPLAW.ALS")));
-  EXPECT_EQ(LastAction(), "GERBER ASCII Output Completed\nJob report not written");
-}
-
 // Define Mech.Plot: both sides off disable Execute and the menu's
 // Execute(Mech.Plot); widths are typed in the display unit and kept
 // within 0 < v <= 2".
@@ -472,6 +508,9 @@ TEST_F(ExampleGerber, JobReportAndApertureListTexts) {
     const std::string path = rt::testing::Fixture::TempRoot() + "/out/EXAMPLAW.GJR";
     fs::copy_file(path, path + ".one");
     EXPECT_TRUE(layps::WriteGerberJobReport());
+    int32_t error = 0;
+    layps::GerberRunFiles().Commit(error);
+    EXPECT_EQ(error, 0);
     twoFiles = ReadAll(path);
     fs::rename(path + ".one", path);
     rt::TheUser().Click(d.F_Return);

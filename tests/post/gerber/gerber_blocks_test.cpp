@@ -75,7 +75,9 @@ class GerberBlocks : public testing::PostDesign {
   }
   // The lines written, the file closed.
   std::vector<std::string> Lines() {
-    rt::Close(GerberRun().outputFile);
+    int32_t error = 0;
+    GerberRunFiles().Commit(error);
+    EXPECT_EQ(error, 0);
     std::ifstream in(GerberRun().outputPath, std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();

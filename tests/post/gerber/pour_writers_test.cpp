@@ -46,7 +46,9 @@ class PourWriters : public testing::PostDesign {
     EXPECT_EQ(stop, 0);
     WriteCopperPourArea(stop, outline);
     EXPECT_EQ(stop, 0);
-    rt::Close(GerberRun().outputFile);
+    int32_t error = 0;
+    GerberRunFiles().Commit(error);
+    EXPECT_EQ(error, 0);
     std::ifstream in(GerberRun().outputPath, std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();

@@ -157,6 +157,8 @@ TEST_F(DesignFiles, MalformedFilesAreRefusedAndChangeNothing) {
       {"layer byte", [](Json& j) { j["symbols"][0]["items"][0]["layer"] = 256; }, nullptr,
        "/symbols/0/items/0/layer"},
       {"bad base64", [](Json& j) { j["files"][0]["data"] = "AB!="; }, nullptr, "/files/0/data"},
+      {"negative hole", [](Json& j) { j["symbols"][0]["padStacks"][0]["hole"] = -1200; }, nullptr,
+       "/symbols/0/padStacks/0/hole: the value -1200 is outside 0.."},
   };
   const Json fixture = Json::parse(ReadFile(FixturePath("every_kind.json")));
   LoadFixture();
