@@ -55,6 +55,16 @@ std::string ResolvedTarget(const std::string& linuxPath) {
   return ec ? linuxPath : resolved.string();
 }
 
+// A folder, a file the user may not write, and a read-only file whoever
+// runs (the super-user too) are not replaced.
+bool MayReplace(const std::string& linuxTarget) {
+  struct stat st;
+  if (::stat(linuxTarget.c_str(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return false;
+  if (st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0) return false;
+  return ::access(linuxTarget.c_str(), W_OK) == 0;
+}
+
 }  // namespace
 
 bool& CancelRequested() { return g_cancelRequested; }
@@ -69,10 +79,7 @@ void OutputFileSet::Open(int32_t& error, int16_t& fileNumber, const std::string&
   file.target = path;
   try {
     file.linuxTarget = ResolvedTarget(rt::MapPath(path));
-    struct stat st;
-    if (::stat(file.linuxTarget.c_str(), &st) == 0 &&
-        (S_ISDIR(st.st_mode) || ::access(file.linuxTarget.c_str(), W_OK) != 0))
-      rt::Raise(75);
+    if (!MayReplace(file.linuxTarget)) rt::Raise(75);
     file.temporary = TemporaryBeside(file.linuxTarget);
     fileNumber = rt::FreeFile();
     rt::Open(file.temporary, rt::OpenMode::Output, fileNumber);

@@ -111,6 +111,7 @@ class ExampleGerber : public ::testing::Test {
     const std::string iniPath = rt::testing::Fixture::TempRoot() + "/QARTO32.INI";
     std::ofstream(iniPath, std::ios::binary) << ini;
     ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+    ChangeDesign();
     E_SetString("IniFile", iniPath.c_str());
     cls_ = new layps::clsQrtlayps();
     cls_->Advise(&sink_);
@@ -122,6 +123,9 @@ class ExampleGerber : public ::testing::Test {
     cls_->Release();
     KRN_ResetForTests();
   }
+  // The one change a test makes to the example before the post-processor
+  // reads it.
+  virtual void ChangeDesign() {}
   std::string Out(const std::string& name) const { return out_ + "/" + name; }
   // When the output dialog shows: `during`, Continue, then Close.
   static void AnswerOutputDialog(const std::function<void()>& during = {}) {

@@ -1,4 +1,5 @@
-// The post-processor's file helpers: asking before replacing a file, binary
+// The post-processor's file helpers: output names made from design names,
+// asking before replacing a file, binary
 // and random files, reading characters, saving a symbol to a library.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,24 @@ class FileHelpers : public testing::PostDesign {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
 };
+
+TEST_F(FileHelpers, DesignNamesBecomeNamesInTheOutputFolder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"EXAMPLE", "EXAMPLE"},
+      {"../../", "______"},
+      {"..\\..\\x", "______x"},
+      {"C:\\JOB\\B", "C__JOB_B"},
+      {"/etc/passwd", "_etc_passwd"},
+      {"..", "__"},
+      {".hidden", "_hidden"},
+      {"a..b", "a__b"},
+      {"my.board", "my.board"},
+      {"TOP\r\nSIDE", "TOP__SIDE"},
+      {"a*b?c\"d<e>f|g", "a_b_c_d_e_f_g"},
+      {std::string("x\0y", 3), "x_y"},
+  };
+  for (const auto& [name, safe] : cases) EXPECT_EQ(SafeFileName(name), safe) << name;
+}
 
 TEST_F(FileHelpers, ConfirmOverwriteAsksOnlyForAFileThatExists) {
   PostTitles().operationCaption = "Gerber Output";
