@@ -67,10 +67,16 @@ extern "C" {
 // Checks the records of the pad and trace file objects against each other:
 // pad with pad at most padToPad apart, pad with trace at most padToTrace,
 // trace with trace at most traceToTrace. Replaces the error file's contents
-// with the errors found, in a fixed order, and returns one of the results.
-// A file whose length is not a whole number of records, a missing object, a
-// negative diameter or a value below -1 is invalid input; the error file is
-// then left empty.
+// with the errors found, ordered by the pair's earlier record, then its later
+// one (the pads before the traces, each file in its order), and returns one
+// of the results. A file whose length is not a whole number of records, a
+// missing object, a negative diameter, a coordinate, size, width or value
+// beyond 268,435,456 (2^28) or a value below -1 is invalid input; the error
+// file is then left empty.
+//
+// Every decision is exact in integers. The corners of a flat-ended segment
+// that lies along neither axis nor a direction of whole length (3-4-5) are
+// irrational; they are taken rounded to half units.
 int32_t LayCheck(int32_t padFile, int32_t traceFile, int32_t errorFile, int32_t padToPad, int32_t padToTrace,
                  int32_t traceToTrace);
 

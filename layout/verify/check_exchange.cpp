@@ -108,8 +108,9 @@ void AddSegment(bool& stop, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int
 
 void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t radius, int32_t width,
                     double start, double sweep, int32_t layer) {
+  if (!std::isfinite(start) || !std::isfinite(sweep)) return;
   while (!(start >= 0 && sweep >= 0)) {
-    if (!std::isfinite(start) || !std::isfinite(sweep)) return;
+    if (start < -360) start = std::fmod(start, 360.0);
     if (start < 0) start += 360;
     if (sweep < 0) {
       sweep = -sweep;
@@ -120,6 +121,7 @@ void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t rad
   const double n = std::nearbyint(start / 5);
   const double step = n == 0 ? 1 : start / n;
   const double end = start + sweep;
+  if (!(start + step > start) || sweep > 360 * 1000) return;  // angles no caller passes
   Point p = Offset(cx, cy, radius, start);
   for (double a = start + step; a <= end; a += step) {
     const Point q = Offset(cx, cy, radius, a);

@@ -17,6 +17,10 @@ struct CellRange {
 // Shapes whose box spans more cells than this are compared with every
 // other shape instead of being entered cell by cell.
 constexpr int64_t kMostCells = 256;
+// The grid's cells grow until the shapes enter at most this many per shape
+// on average, which bounds its memory.
+constexpr int64_t kEntriesPerShape = 16;
+constexpr int64_t kMostLarge = 64;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -56,21 +60,11 @@ class Search {
   }
 
   void BuildGrid(int64_t reach) {
-    // Cells about as large as the typical box, grown by the reach.
-    std::vector<int64_t> sides;
-    sides.reserve(shapes_.size());
-    for (const Shape& s : shapes_)
-      sides.push_back(std::max(s.high.x - s.low.x, s.high.y - s.low.y) + 2 * reach);
-    std::nth_element(sides.begin(), sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2),
-                     sides.end());
-    cell_ = std::max<int64_t>(sides[sides.size() / 2], 64);
     ranges_.resize(shapes_.size());
     isLarge_.assign(shapes_.size(), false);
+    cell_ = CellSize(reach);
     for (uint32_t i = 0; i < shapes_.size(); ++i) {
-      const Shape& s = shapes_[i];
-      CellRange& r = ranges_[i];
-      r = {FloorDiv(s.low.x - reach, cell_), FloorDiv(s.low.y - reach, cell_),
-           FloorDiv(s.high.x + reach, cell_), FloorDiv(s.high.y + reach, cell_)};
+      const CellRange& r = ranges_[i] = RangeOf(shapes_[i], reach);
       if (r.Cells() > kMostCells) {
         isLarge_[i] = true;
         large_.push_back(i);
@@ -80,6 +74,37 @@ class Search {
         for (int64_t cy = r.y0; cy <= r.y1; ++cy) entries_.emplace_back(CellKey(cx, cy), i);
     }
     std::sort(entries_.begin(), entries_.end());
+  }
+
+  CellRange RangeOf(const Shape& s, int64_t reach) const {
+    return {FloorDiv(s.low.x - reach, cell_), FloorDiv(s.low.y - reach, cell_),
+            FloorDiv(s.high.x + reach, cell_), FloorDiv(s.high.y + reach, cell_)};
+  }
+
+  // Cells four times the typical box grown by the reach (a few shapes to a
+  // cell, most in one cell only), doubled while the shapes would enter too
+  // many of them in all or too many shapes would be compared with every
+  // other.
+  int64_t CellSize(int64_t reach) {
+    std::vector<int64_t> sides;
+    sides.reserve(shapes_.size());
+    for (const Shape& s : shapes_)
+      sides.push_back(std::max(s.high.x - s.low.x, s.high.y - s.low.y) + 2 * reach);
+    const auto middle = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2);
+    std::nth_element(sides.begin(), middle, sides.end());
+    const auto most = static_cast<int64_t>(kEntriesPerShape * shapes_.size());
+    for (cell_ = std::max<int64_t>(4 * *middle, 64); cell_ < (int64_t{1} << 40); cell_ *= 2) {
+      int64_t entries = 0, large = 0;
+      for (const Shape& s : shapes_) {
+        const int64_t cells = RangeOf(s, reach).Cells();
+        if (cells <= kMostCells)
+          entries += cells;
+        else
+          ++large;
+      }
+      if (entries <= most && large <= kMostLarge) break;
+    }
+    return cell_;
   }
 
   // The pair is tested in the first cell both enter, and only there.

@@ -1,8 +1,9 @@
 // The clearance engine on one layer of a dense board: rows of round and
 // square pads at a 2.54 mm pitch, traces in the channels between the rows
 // (straight runs, 45-degree jogs and chorded arcs), nets of a few dozen
-// records each, a few planted violations; checked at 8 mil. The target is
-// 200,000 records in under a second (Release).
+// records each, a few planted violations, and optionally traces running
+// across the whole board; checked at 8 mil. The target is 200,000 records in
+// under a second (Release).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,7 +27,9 @@ struct Layer {
 
 // About `records` records: per cell of the pitch grid one pad and one trace
 // segment through the channel beside it.
-Layer MakeLayer(int64_t records) {
+// With `longRuns` traces across the whole board besides, in the gaps
+// between the pad columns.
+Layer MakeLayer(int64_t records, int64_t longRuns) {
   Layer layer;
   std::mt19937 random(1);
   const auto side = static_cast<int32_t>(std::sqrt(static_cast<double>(records) / 2));
@@ -53,6 +56,10 @@ Layer MakeLayer(int64_t records) {
     const CheckPadRecord& p = layer.pads[i];
     layer.traces.push_back({25400, -1, p.x - 200000, p.y + 90000, p.x + 200000, p.y + 90000});
   }
+  for (int32_t k = 0; k < longRuns && k < side; ++k) {
+    const int32_t x = k * kPitch + kPitch / 2;
+    layer.traces.push_back({25400, 200000 + k, x, -kPitch, x, 2 * side * kPitch});
+  }
   return layer;
 }
 
@@ -66,7 +73,7 @@ int32_t FileOf(const char* name, const std::vector<Record>& records) {
 void BM_CheckLayer(benchmark::State& state) {
   KRN_ResetForTests();
   DB_CreateDataBase("Bench", "MAINHIER", "MAINPAGE");
-  const Layer layer = MakeLayer(state.range(0));
+  const Layer layer = MakeLayer(state.range(0), state.range(1));
   const int32_t pads = FileOf("@PADFILE  2", layer.pads), traces = FileOf("@TRACEFILE  2", layer.traces);
   const int32_t errors = F_CreateFile(0, "@ERRFILE");
   int32_t result = 0;
@@ -79,6 +86,10 @@ void BM_CheckLayer(benchmark::State& state) {
   state.counters["errors"] = F_GetLength(errors) / 12.0;
   KRN_ResetForTests();
 }
-BENCHMARK(BM_CheckLayer)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckLayer)
+    ->Args({20000, 0})
+    ->Args({200000, 0})
+    ->Args({200000, 300})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
