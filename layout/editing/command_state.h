@@ -60,10 +60,11 @@ EditingObjects& Current();
 // What the editing core asks of the main window. The window fills these in
 // when it loads; an unset one does nothing (and the end button reads up).
 struct EditingWindow {
-  std::function<bool()> endButtonDown;        // F_OST(10) is pressed
-  std::function<void()> releaseEndButton;     // F_OST(10) := false
-  std::function<void(bool)> enableFunctions;  // the function-button panel
-  std::function<void(bool)> enableMenus;      // the Edit, File and Auto menus
+  std::function<bool()> endButtonDown;            // F_OST(10) is pressed
+  std::function<bool(int32_t index)> optionDown;  // F_OST(index) is pressed
+  std::function<void()> releaseEndButton;         // F_OST(10) := false
+  std::function<void(bool)> enableFunctions;      // the function-button panel
+  std::function<void(bool)> enableMenus;          // the Edit, File and Auto menus
   std::function<void(const std::string&)> setMessageLine;
   // The view side of a command's end: net highlight and view-port cursor
   // removed, the state's object drawn in the view port again, the idle

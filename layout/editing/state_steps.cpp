@@ -13,6 +13,9 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/mode_operations.h"
+#include "layout/verify/check_window_link.h"
+#include "layout/verify/check_windows.h"
+#include "layout/verify/clearance_check.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -111,6 +114,24 @@ void StepBox(int32_t x, int32_t y) {
   }
 }
 
+// State 50: the box from the first corner to the click is the area and the
+// one window of the check, which answers "C50" when it is over; that answer
+// sets EndRequest and steps again, which ends the command.
+bool StepBlockCheck(int32_t x, int32_t y) {
+  CommandFlags& c = Command();
+  if (c.EndRequest != 0) return false;
+  c.SelectionBox = {c.AnchorPoint[0], c.AnchorPoint[1], x - c.AnchorPoint[0], y - c.AnchorPoint[1]};
+  const std::array<int32_t, 4>& b = c.SelectionBox;
+  ClearanceCheckWindows().assign(1, {});
+  StoreCheckSegment(0, b[0], b[1], b[2], b[3]);
+  StoreCheckSegment(1, b[0], b[1], b[2], b[3]);
+  const CheckWindowLink& link = CheckLink();
+  if (link.drawAllTexts) link.drawAllTexts(6);
+  if (link.enableView) link.enableView(false);
+  SendCheckCommand(" ", "BlkChk");
+  return true;
+}
+
 // The case of the state at entry; true while the command goes on.
 bool StepState(int32_t state, int32_t x, int32_t y) {
   CommandFlags& c = Command();
@@ -191,6 +212,7 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
         HighlightSwapPin();
       }
       return true;
+    case 50: return StepBlockCheck(x, y);
     case 99: StepBox(x, y); return false;
     case 101:
       if (!end) {

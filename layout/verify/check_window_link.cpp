@@ -2,7 +2,7 @@
 
 namespace layed {
 
-CheckWindowLink& CheckWindow() {
+CheckWindowLink& CheckLink() {
   static CheckWindowLink link;
   return link;
 }

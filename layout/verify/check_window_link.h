@@ -27,6 +27,6 @@ struct CheckWindowLink {
   // The window's top-left corner in twips.
   std::function<void(int32_t& left, int32_t& top)> position;
 };
-CheckWindowLink& CheckWindow();
+CheckWindowLink& CheckLink();
 
 }  // namespace layed

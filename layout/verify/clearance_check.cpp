@@ -1,15 +1,293 @@
 #include "layout/verify/clearance_check.h"
 
+#include "frame/error_table.h"
+#include "frame/help.h"
+#include "frame/message_box.h"
+#include "frame/messages.h"
+#include "frame/system_tables.h"
+#include "frame/window_services.h"
+#include "layout/verify/check_exchange.h"
+#include "layout/verify/check_markers.h"
+#include "layout/verify/check_window_link.h"
+#include "layout/verify/clearance_setup.h"
+#include "layout/verify/copper_collection.h"
+#include "layout/verify/lay_check.h"
+#include "platform/check.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/win32/screen.h"
+
 namespace layed {
 
 namespace {
-int32_t checkRunning = 0;
+
+int32_t checkBusy = 0;
+
+// The run's own statuses besides the engine's results.
+constexpr int32_t kNoLayer = -4;
+constexpr int32_t kNoTest = -5;
+constexpr int32_t kEngineMissing = -7;
+
+constexpr int32_t kPourPass = -1;  // the test state of pass 1
+constexpr int32_t kCantCreateInput = 90;
+
+// The result line of a status: the layer name goes before the texts that
+// begin with " - ".
+struct StatusText {
+  int32_t status;
+  const char* text;
+  const char* number;
+  bool withLayer;
+};
+constexpr StatusText kStatusTexts[] = {
+    {CHK_TOO_MANY_ERRORS, " - Only first 100 errors reported", "1415", true},
+    {CHK_INVALID_INPUT, " - Invalid Clearance Check Input", "1414", true},
+    {CHK_NO_MEMORY, " - Insufficient Memory for Clearance Check", "1412", true},
+    {CHK_NO_MEMORY_FOR_ERRORS, " - Insufficient Memory to store error messages", "1413", true},
+    {kNoLayer, "No Layer selected", "14151", false},
+    {kNoTest, "No test selected", "14155", false},
+    {kCheckAreaTooLarge, "Check Area too large - Use smaller Check Window", "1465", false},
+};
+
+using Collector = void (*)(bool&);
+
+// The collectors of a test state, in their order.
+std::vector<Collector> CollectorsOf(int32_t state) {
+  switch (state) {
+    case 1: return {CollectComponentPads, CollectFreeVias};
+    case 2: return {CollectComponentPads, CollectCopperItems, CollectTraces, CollectFreeVias};
+    case 4: return {CollectCopperItems, CollectTraces, CollectLayoutTexts};
+    case kPourPass: return {CollectPourOutlines};
+    default:
+      return {CollectComponentPads, CollectCopperItems,    CollectTraces,
+              CollectLayoutTexts,   CollectComponentItems, CollectFreeVias};
+  }
+}
+
+// The values handed to the engine: each gap less one, -1 for a test off.
+struct EngineValues {
+  int32_t padToPad, padToTrace, traceToTrace;
+};
+EngineValues ValuesOf(int32_t state, const ClearanceCheckSettings& s) {
+  const int32_t pp = s.PadToPadGap - 1, pt = s.PadToTraceGap - 1, tt = s.TraceToTraceGap - 1;
+  switch (state) {
+    case 1: return {pp, pp, pp};
+    case 2: return {pp, pt, pp};
+    case 4: return {-1, -1, tt};
+    default: return {pp, pt, tt};
+  }
+}
+
+void DeleteByPrefix(const char* prefix) {
+  const int32_t map = DB_FileMap();
+  for (;;) {
+    int32_t cursor = OM_GetFirst(map);
+    const int32_t id = OM_SearchNamePrefix(map, cursor, prefix);
+    if (id == 0 || OM_Delete(map, id) == 0) return;
+  }
+}
+
+// The run's file objects deleted and its marks cleared; every pass ends so,
+// also one that could not create its input.
+void ClearRunObjects() {
+  ClearanceRunState& run = ClearanceRun();
+  if (run.ErrorFile != 0) OM_Delete(DB_FileMap(), run.ErrorFile);
+  DeleteByPrefix("@TRACEFILE");
+  DeleteByPrefix("@PADFILE");
+  run.CurrentPadFile = run.CurrentTraceFile = run.ErrorFile = 0;
+  OM_MaskAll(DB_ViaMap(), 0, kViaInCheck | kViaPadPending);
+  OM_MaskAll(DB_TraceMap(), 0, kInCheck);
+  OM_MaskAll(DB_LayCompMap(), 0, kInCheck);
+}
+
+void ReportClearanceCheck() {
+  ClearRunObjects();
+  const ClearanceRunState& run = ClearanceRun();
+  if (run.RunState == kRunCancelled) {
+    ShowCheckProgress("Clearance Check Canceled ");
+    return;
+  }
+  if (run.RunState == kRunCompleted) ShowCheckProgress("Clearance Check Completed");
+  for (const StatusText& t : kStatusTexts)
+    if (t.status == run.CheckStatus)
+      ShowCheckProgress((t.withLayer ? run.CurrentLayerName : std::string()) +
+                        frame::GetMessageText(t.text, t.number));
+}
+
+// The input of the pass cannot be made: the message, then the pass ends
+// without a result line.
+void EndWithoutInput() {
+  frame::ReportError(kCantCreateInput, "");
+  ClearRunObjects();
+}
+
+void ResetLayerFiles() {
+  ClearanceRunState& run = ClearanceRun();
+  run.PadFiles.fill(0);
+  run.TraceFiles.fill(0);
+  run.CheckLayerMask = 0;
+}
+
+int32_t TestState(int32_t pass, const ClearanceCheckSettings& s) {
+  if (pass == 1) return kPourPass;
+  return (s.PadToPadTest != 0 ? 1 : 0) + (s.PadToTraceTest != 0 ? 2 : 0) + (s.TraceToTraceTest != 0 ? 4 : 0);
+}
+
+// One pass: the files of the selected layers, the collectors, the engine per
+// layer, the result.
+void RunClearanceCheck(int32_t pass) {
+  ClearanceRunState& run = ClearanceRun();
+  run.CheckStatus = 0;
+  run.NextFreeTag = 0;
+  run.RunState = kRunRunning;
+  ResetLayerFiles();
+  const ClearanceCheckSettings settings = ReadCheckSettings();
+  const int32_t state = TestState(pass, settings);
+  if (state == 0) {
+    run.CheckStatus = kNoTest;
+    ReportClearanceCheck();
+    return;
+  }
+  for (int32_t n = 1; n <= 30; ++n) {
+    if (settings.LayerSelected[static_cast<size_t>(n)] == 0) continue;
+    run.CheckLayerMask |= uint32_t{1} << n;
+    const std::string number = rt::Str(n);
+    run.PadFiles[static_cast<size_t>(n)] = F_CreateFile(0, ("@PADFILE" + number).c_str());
+    run.TraceFiles[static_cast<size_t>(n)] = F_CreateFile(0, ("@TRACEFILE" + number).c_str());
+    if (run.PadFiles[static_cast<size_t>(n)] == 0 || run.TraceFiles[static_cast<size_t>(n)] == 0)
+      return EndWithoutInput();
+  }
+  if (run.CheckLayerMask == 0) {
+    run.CheckStatus = kNoLayer;
+    ReportClearanceCheck();
+    return;
+  }
+  OM_MaskAll(DB_ViaMap(), kViaPadPending, kViaPadPending);
+  bool stop = false;
+  for (Collector collect : CollectorsOf(state)) {
+    collect(stop);
+    if (stop || run.RunState != kRunRunning) return ReportClearanceCheck();
+  }
+  const EngineValues values = ValuesOf(state, settings);
+  for (int32_t n = 1; n <= 30; ++n) {
+    if (settings.LayerSelected[static_cast<size_t>(n)] == 0) continue;
+    rt::DoEvents();
+    if (run.RunState != kRunRunning) return ReportClearanceCheck();
+    run.CheckStatus = 0;
+    run.CurrentLayerName = rt::Trim(frame::LayerTable()[static_cast<size_t>(n)].Name);
+    run.ErrorFile = F_CreateFile(0, "@ERRFILE");
+    if (run.ErrorFile == 0) return EndWithoutInput();
+    run.CurrentPadFile = run.PadFiles[static_cast<size_t>(n)];
+    run.CurrentTraceFile = run.TraceFiles[static_cast<size_t>(n)];
+    if (run.CurrentPadFile == 0 || run.CurrentTraceFile == 0) return ReportClearanceCheck();
+    ShowCheckProgress(run.CurrentLayerName + frame::GetMessageText(" - Clearance Check", "1410"));
+    if (!CallLayCheck(run.CheckStatus, run.CurrentPadFile, run.CurrentTraceFile, run.ErrorFile,
+                      values.padToPad, values.padToTrace, values.traceToTrace)) {
+      frame::ShowMessageBox(
+          std::string("The clearance check engine ") + kCheckEngineFile + " cannot be loaded",
+          frame::kIconExclamation, "");
+      run.CheckStatus = kEngineMissing;
+      return ReportClearanceCheck();
+    }
+    if (run.CheckStatus != 0) {
+      ReadClearanceErrors(stop, state, n);
+      if (stop || run.RunState != kRunRunning) return ReportClearanceCheck();
+    }
+    OM_Delete(DB_FileMap(), run.ErrorFile);
+    run.ErrorFile = 0;
+  }
+  run.RunState = kRunCompleted;
+  ReportClearanceCheck();
+}
+
+// Removes the old markers, then pass 0 and, unless it was cancelled or found
+// no engine, pass 1.
+void StartClearanceRun() {
+  DeleteClearanceMarkers();
+  const CheckWindowLink& link = CheckLink();
+  if (link.tickErrorType)
+    for (int32_t t = 1; t <= CHK_TRACES_CROSS; ++t) link.tickErrorType(t, false);
+  RunClearanceCheck(0);
+  const ClearanceRunState& run = ClearanceRun();
+  if (run.RunState != kRunCancelled && run.CheckStatus != kEngineMissing) RunClearanceCheck(1);
+}
+
 }  // namespace
 
-int32_t& ClearanceCheckRunning() { return checkRunning; }
+int32_t& CheckBusy() { return checkBusy; }
 
-// The check window is not built yet, so no check runs that could be asked to
-// cancel.
-void RequestClearanceCheckCancel() {}
+void RequestClearanceCheckCancel() {
+  if (!rt::Exists<LAYCHCKE>()) return;
+  LAYCHCKE& w = rt::Default<LAYCHCKE>();
+  w.F_Cancel.SetText("");
+  w.F_Cancel.SetText("CN");
+}
+
+void SendCheckCommand(const std::string& first, const std::string& word) {
+  LAYCHCKE& w = rt::Default<LAYCHCKE>();
+  w.F_Cmdtxt.SetText(first);
+  w.F_Cmdtxt.SetText(word);
+}
+
+void ShowCheckProgress(const std::string& text) {
+  if (CheckLink().showMessage) CheckLink().showMessage(" " + text);
+}
+
+LAYCHCKE::LAYCHCKE() : rt::Form("LAYCHCKE") {
+  SetCaption("Qarto32 - Clearance Check in progress");
+  SetTag("14107");
+  SetBorderStyle(3);
+  SetControlBox(false);
+  SetMinButton(false);
+  SetMaxButton(false);
+  SetKeyPreview(true);
+  Move(0, 0, 4800, 1200);
+  F_Cmdtxt.SetVisible(false);
+  F_Cmdtxt.Move(120, 120, 1500, 285);
+  F_Cancel.Move(1800, 120, 1500, 285);
+  Load.connect([this] { frame::SetupForm(*this); });
+  Unload.connect([](int16_t&) { OM_MaskAll(DB_ViaMap(), 0, kViaPadPending); });
+  KeyUp.connect([](int16_t& key, int16_t shift) {
+    if (key == 112 && shift == 2) frame::ShowCurrentHelp();
+  });
+  F_Cmdtxt.Change.connect([this] { F_Cmdtxt_Change(); });
+  F_Cancel.Change.connect([this] { F_Cancel_Change(); });
+}
+
+void LAYCHCKE::F_Cmdtxt_Change() {
+  const std::string word = rt::Trim(F_Cmdtxt.Text());
+  if (CheckLink().position) {
+    int32_t left = 0, top = 0;
+    CheckLink().position(left, top);
+    Move(left, top);
+  }
+  F_Cancel.SetEnabled(true);
+  ClearanceRunState& run = ClearanceRun();
+  run.WholeBoard = 0;
+  run.LastViaPadStack = 0;
+  checkBusy = -1;
+  if (word == "SngChk") {
+    StartClearanceRun();
+  } else if (word == "BrdChk" || word == "BlkChk") {
+    if (word == "BrdChk") {
+      OM_MaskAll(DB_ViaMap(), kViaInCheck, kViaInCheck);
+      OM_MaskAll(DB_TraceMap(), kInCheck, kInCheck);
+      OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
+      run.WholeBoard = 1;
+    }
+    StartClearanceRun();
+    if (CheckLink().sendCommand) CheckLink().sendCommand("C50");
+  }
+  checkBusy = 0;
+}
+
+void LAYCHCKE::F_Cancel_Change() {
+  if (F_Cancel.Text() != "CN") return;
+  const int32_t answer =
+      frame::ShowMessageBox(frame::GetMessageText("Cancel Clearance Check", "1455"),
+                            frame::kButtonsYesNo + frame::kIconQuestion, frame::Titles().currentModeName);
+  if (answer == frame::kAnswerYes) ClearanceRun().RunState = kRunCancelled;
+}
 
 }  // namespace layed

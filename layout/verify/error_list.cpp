@@ -36,9 +36,9 @@ LAYERLST::LAYERLST() : rt::Form("LAYERLST") {
   F_Cancel.Move(5460, 4020, 1500, 375);
   Load.connect([this] {
     frame::SetupForm(*this);
-    if (CheckWindow().position) {
+    if (CheckLink().position) {
       int32_t left = 0, top = 0;
-      CheckWindow().position(left, top);
+      CheckLink().position(left, top);
       Move(left + 100, top + 100);
     }
     FillErrorList();
@@ -53,7 +53,7 @@ LAYERLST::LAYERLST() : rt::Form("LAYERLST") {
 void LAYERLST::FillErrorList() {
   ErrorListResult& r = ErrorList();
   r.ErrorListPoints.assign(1, {0, 0});
-  const CheckWindowLink& link = CheckWindow();
+  const CheckWindowLink& link = CheckLink();
   for (int32_t t = 1; t <= kListedErrorTypes; ++t) {
     if (!link.errorTypeTicked || !link.errorTypeTicked(t)) continue;
     ForEachErrorMarker(t, [&](const ItemRecord& item) {

@@ -114,7 +114,7 @@ void LAYINFOE::F_Layer_Click() {
 // next repaint.
 void LAYINFOE::F_Clear_Click() {
   DeleteClearanceMarkers();
-  const CheckWindowLink& link = CheckWindow();
+  const CheckWindowLink& link = CheckLink();
   if (link.tickErrorType)
     for (int32_t t = 1; t <= kCheckErrorTypes; ++t) link.tickErrorType(t, false);
   if (link.invalidateViewCopy) link.invalidateViewCopy();

@@ -41,6 +41,7 @@ int32_t RoundToInt(double v) { return static_cast<int32_t>(rt::Round(v)); }
 void LAYMAIN::ConnectEditingCore() {
   EditingWindow& w = WindowHooks();
   w.endButtonDown = [this] { return F_OST(10).Value(); };
+  w.optionDown = [this](int32_t index) { return F_OST(index).Value(); };
   w.releaseEndButton = [this] { F_OST(10).SetValue(false); };
   w.enableFunctions = [this](bool on) { F_FSIPan.SetEnabled(on); };
   w.enableMenus = [this](bool on) {

@@ -6,7 +6,10 @@
 #include "frame/messages.h"
 #include "frame/system_tables.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/trace_cursor.h"
 #include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
+#include "layout/modes/trace_check.h"
 #include "layout/verify/error_list.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
@@ -19,6 +22,7 @@ namespace {
 // Error labels are layout texts with mark bit 2 and the error kind as link.
 constexpr int32_t kErrorLabelMark = 2;
 constexpr int32_t kLayoutTextOwner = 3;
+constexpr int32_t kTracesMode = 2;
 
 bool IsAxisAligned(int32_t ax, int32_t ay, int32_t bx, int32_t by) { return ax == bx || ay == by; }
 
@@ -126,9 +130,13 @@ bool LAYMAIN::ChooseErrorPoint(int32_t& x, int32_t& y) {
   return true;
 }
 
+// In the Traces mode the current trace is checked again at once, which
+// labels its own errors anew.
 void LAYMAIN::DeleteErrorLabels() {
   DrawAllTexts(6);
   DeleteMarkedItems(kLayoutTextOwner, 0, kErrorLabelMark);
+  if (Command().EditMode == kTracesMode && TraceCursor().traceId > 0)
+    CheckTraceClearance(TraceCursor().traceId);
 }
 
 }  // namespace layed

@@ -43,7 +43,7 @@ void LAYMAIN::Form_KeyDown(int16_t& keyCode, int16_t shift) {
   if (ShiftCommandRunning) return;
   if ((shift & kCtrlOrAlt) != 0) return;
   if (keyCode == kKeyEsc) {
-    if (ClearanceCheckRunning() != 0) {
+    if (CheckBusy() != 0) {
       RequestClearanceCheckCancel();
     } else {
       F_OST(10).SetValue(true);

@@ -27,7 +27,7 @@ void LAYMAIN::LinkDataServices() {
 // The clearance check's run and dialogs reach the error menu, the message
 // line, the mailbox and the view through these.
 void LAYMAIN::LinkClearanceCheck() {
-  CheckWindowLink& link = CheckWindow();
+  CheckWindowLink& link = CheckLink();
   link.errorTypeTicked = [this](int32_t type) { return M_Derr(type).Checked(); };
   link.tickErrorType = [this](int32_t type, bool ticked) { M_Derr(type).SetChecked(ticked); };
   // Each error the clearance check accepts ticks its type in the error menu.

@@ -99,7 +99,7 @@ void LAYMAIN::FSI_MouseMove(int16_t index) {
 void LAYMAIN::OST_Click(int16_t index) {
   if (ButtonSetup != 0) return;
   const bool pressed = F_OST(index).Value();
-  if (index == kEndButton && pressed && ClearanceCheckRunning() != 0) {
+  if (index == kEndButton && pressed && CheckBusy() != 0) {
     RequestClearanceCheckCancel();
     F_OST(kEndButton).SetValue(false);
     return;

@@ -1,0 +1,277 @@
+#include "layout/verify/copper_collection.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "frame/geometry.h"
+#include "frame/messages.h"
+#include "layout/data/board.h"
+#include "layout/data/via_padstacks.h"
+#include "layout/verify/check_exchange.h"
+#include "layout/verify/check_windows.h"
+#include "layout/verify/clearance_check.h"
+#include "layout/verify/clearance_setup.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kPadItems = 1;           // pad stack items, package graphics, free texts
+constexpr int32_t kComponentTexts = 2;     // texts of a component
+constexpr int32_t kPourOutline = 8 | 64;   // the copper pour outlines
+constexpr int32_t kMirroredComponent = 2;  // component record flag: on the solder side
+constexpr int32_t kSquarePad = 1;          // via layer table: square pad
+
+bool Running() { return ClearanceRun().RunState == kRunRunning; }
+
+int32_t FreshTag() { return --ClearanceRun().NextFreeTag; }
+
+bool LayerChecked(int32_t layer) {
+  return layer >= 1 && layer <= 30 && (ClearanceRun().CheckLayerMask & (uint32_t{1} << layer)) != 0;
+}
+
+void ShowLabel(const char* text, const char* number) {
+  ShowCheckProgress(frame::GetMessageText(text, number) + frame::GetMessageText(" (<Esc> to Cancel)", "148"));
+}
+
+void ResetPlacement() {
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+}
+
+// Cover walks see only shown layers; a windowed check shows every layer
+// around them, so that parts and vias on hidden layers are checked too.
+void WithEveryLayerShown(const std::function<void()>& walk) {
+  std::array<uint16_t, 2> kept{};
+  E_MemCopy(kept.data(), E_SysTable(11), 4);
+  const std::array<uint16_t, 2> all{0xFFFF, 0xFFFF};
+  E_MemCopy(E_SysTable(11), all.data(), 4);
+  walk();
+  E_MemCopy(E_SysTable(11), kept.data(), 4);
+}
+
+// A windowed check marks the components around entry 0 of the windows.
+void MarkWindowComponents() {
+  if (ClearanceRun().WholeBoard != 0) return;
+  const CheckWindow& area = ClearanceCheckWindows()[0];
+  WithEveryLayerShown([&area] {
+    int32_t entry = 0;
+    for (int32_t id = L_CoverComponent(area.centreX, area.centreY, area.reach, entry); id != 0;
+         id = L_CoverNextComponent())
+      O_Mask(L_Component(id), kInCheck, kInCheck);
+  });
+}
+
+// Every component marked for the check, with its record, until a cancel.
+void ForEachCheckedComponent(bool& stop,
+                             const std::function<void(int32_t, const LayoutComponentRecord&)>& take) {
+  const int32_t map = DB_LayCompMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, kInCheck, kInCheck); id != 0 && Running() && !stop;
+       id = OM_SearchMask(map, cursor, kInCheck, kInCheck)) {
+    LayoutComponentRecord c;
+    if (id <= 0 || L_ReadComponent(id, c) == 0) continue;
+    take(id, c);
+  }
+}
+
+// The pads of one pin, and a hole larger than its pads as a pad of the
+// hole's diameter on every selected layer.
+void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, int32_t package, int32_t pin,
+                bool mirrored) {
+  SymbolEntryRecord entry;
+  if (S_ReadEntry(package, pin, entry) == 0) return;
+  int32_t tag = 0;
+  N_SetNodeView(1);
+  if (N_FindCompEntry(component, pin, tag) == 0) tag = FreshTag();
+  N_SetNodeView(0);
+  const int32_t padStack = OM_Object(S_SymbolPadStackMap(package), entry.padStackIndex);
+  PadStackRecord stack;
+  if (S_ReadPadStack(padStack, stack) == 0) return;
+  S_SetCompLocation(c.x, c.y, c.rotation, mirrored ? -1 : 0);
+  S_SetPadLocation(entry.x, entry.y, entry.rotation);
+  DispatchItemShapes(stop, S_PadStackItemArray(padStack), kPadItems, true, tag, mirrored);
+  if (stop) return;
+  int32_t frame[4] = {};
+  if (S_FramePadStack(padStack, -1, frame) == 0) frame[0] = frame[1] = frame[2] = frame[3] = 0;
+  if (stack.holeDiameter <= frame[2] - frame[0] || stack.holeDiameter <= frame[3] - frame[1]) return;
+  SymbolEntryRecord placed;
+  if (L_ReadEntry(component, pin, placed) == 0) return;
+  const ClearanceCheckSettings settings = ReadCheckSettings();
+  for (int32_t n = 1; n <= 30 && !stop; ++n)
+    if (settings.LayerSelected[static_cast<size_t>(n)] != 0)
+      WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
+}
+
+// The via's pads on the checked layers of its mask: square ones as flat
+// segments, round ones as pads. True when one was written.
+bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
+  ClearanceRunState& run = ClearanceRun();
+  if (via.padStack != run.LastViaPadStack) {
+    PadStackRecord record;
+    int32_t airGap = 0;
+    ReadViaPadStack(via.padStack, record, airGap);
+    run.LastViaPadStack = via.padStack;
+  }
+  const ViaLayerValues& table = ViaLayerTable();
+  bool written = false;
+  for (int32_t n = 1; n <= 30 && !stop; ++n) {
+    const int32_t size = table[static_cast<size_t>(n + 31)];
+    if (!LayerChecked(n) || (via.layerMask & (1 << n)) == 0 || size == 0) continue;
+    if (table[static_cast<size_t>(n)] == kSquarePad) {
+      AddFilledRectangle(stop, tag, static_cast<int32_t>(std::nearbyint(via.x - size / 2.0)),
+                         static_cast<int32_t>(std::nearbyint(via.y - size / 2.0)), size, size, 0, n);
+    } else {
+      AddPad(stop, tag, via.x, via.y, size, n);
+    }
+    written = true;
+  }
+  return written;
+}
+
+// A via that is a vertex of a trace, with the trace's tag.
+void CollectTraceVia(bool& stop, int32_t viaId, int32_t tag) {
+  ViaRecord via;
+  if (V_ReadVia(viaId, via) == 0) return;
+  O_Mask(V_Via(viaId), 0, kViaPadPending);
+  CollectViaPads(stop, via, tag);
+}
+
+void ReadVia(bool& stop, const TraceVertexRecord& r, int32_t tag) {
+  if ((r.flags & KRN_REC_VIA) != 0) CollectTraceVia(stop, r.ref, tag);
+}
+
+// The chords of the arc from `start` around the arc record's centre to `end`.
+void CollectTraceArc(bool& stop, int32_t tag, const TraceVertexRecord& start, const TraceVertexRecord& arc,
+                     const TraceVertexRecord& end, int32_t width, int32_t layer) {
+  const int32_t cx = start.x + arc.CentreDx(), cy = start.y + arc.CentreDy();
+  double ux = start.x - cx, uy = start.y - cy, vx = end.x - cx, vy = end.y - cy;
+  if ((arc.flags & KRN_REC_CLOCKWISE) != 0) {
+    std::swap(ux, vx);
+    std::swap(uy, vy);
+  }
+  if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0)) return;
+  const double a1 = frame::GetVectorAngle(ux, uy), a2 = frame::GetVectorAngle(vx, vy);
+  double sweep = a2 - a1;
+  if (sweep < 0) sweep += 360;
+  AddArcSegments(stop, tag, cx, cy, arc.Radius(), width, a1, sweep, layer);
+}
+
+void CollectTrace(bool& stop, int32_t trace) {
+  TraceRecord header;
+  TraceVertexRecord first;
+  if (T_ReadTrace(trace, header) == 0 || T_ReadRecord(trace, 1, first) == 0) return;
+  const int32_t tag = header.netId;
+  ReadVia(stop, first, tag);
+  TraceVertexRecord start = first;
+  for (int32_t k = 1; !stop;) {
+    const int32_t width = start.width, layer = start.layer & 31;
+    TraceVertexRecord next;
+    if (T_ReadRecord(trace, k + 1, next) == 0) return;
+    ReadVia(stop, next, tag);
+    if (!next.IsArc()) {
+      if (LayerChecked(layer)) WriteTraceRecord(stop, width, tag, start.x, start.y, next.x, next.y, layer);
+      start = next;
+      k += 1;
+      continue;
+    }
+    TraceVertexRecord end;
+    const bool hasEnd = T_ReadRecord(trace, k + 2, end) != 0;
+    if (hasEnd && LayerChecked(layer)) CollectTraceArc(stop, tag, start, next, end, width, layer);
+    if (!hasEnd || stop) return;
+    ReadVia(stop, end, tag);
+    start = end;
+    k += 2;
+  }
+}
+
+}  // namespace
+
+void CollectComponentPads(bool& stop) {
+  ShowLabel("  Component Pads", "1477");
+  MarkWindowComponents();
+  ForEachCheckedComponent(stop, [&stop](int32_t id, const LayoutComponentRecord& c) {
+    const bool mirrored = (c.status & kMirroredComponent) != 0;
+    SymbolRecord package;
+    if (S_ReadSymbol(c.packageId, package) == 0) return;
+    for (int32_t pin = 1; pin <= package.entryCount && !stop; ++pin)
+      CollectPin(stop, id, c, c.packageId, pin, mirrored);
+  });
+  ResetPlacement();
+}
+
+// The pour outlines are left out by an exclusion of their own: no item of
+// the design changes.
+void CollectCopperItems(bool& stop) {
+  ShowLabel("  Copper Planes", "1491");
+  ResetPlacement();
+  EnsureBoardSymbols();
+  if (Board().copperSymbol == 0) return;
+  DispatchItemShapes(stop, S_SymbolItemArray(Board().copperSymbol), kPadItems, false, 0, false, kPourOutline);
+}
+
+void CollectPourOutlines(bool& stop) {
+  ShowLabel("  Copper Planes", "1491");
+  ResetPlacement();
+  EnsureBoardSymbols();
+  if (Board().copperSymbol == 0) return;
+  DispatchItemShapes(stop, S_SymbolItemArray(Board().copperSymbol), kPourOutline, false, 0, false);
+}
+
+void CollectComponentItems(bool& stop) {
+  ShowLabel("  Graphic Items", "14130");
+  ForEachCheckedComponent(stop, [&stop](int32_t id, const LayoutComponentRecord& c) {
+    const bool mirrored = (c.status & kMirroredComponent) != 0;
+    const int32_t tag = FreshTag();
+    S_SetCompLocation(c.x, c.y, c.rotation, mirrored ? -1 : 0);
+    S_SetPadLocation(0, 0, 0);
+    DispatchItemShapes(stop, S_SymbolItemArray(c.packageId), kPadItems, true, tag, mirrored);
+    if (!stop) DispatchItemShapes(stop, L_CompTextArray(id), kComponentTexts, true, tag, mirrored);
+  });
+  ResetPlacement();
+}
+
+void CollectLayoutTexts(bool& stop) {
+  ShowLabel("  Texts", "991313");
+  const int32_t tag = FreshTag();
+  ResetPlacement();
+  DispatchItemShapes(stop, DB_LayoutTextArray(), kPadItems, true, tag, false);
+}
+
+void CollectTraces(bool& stop) {
+  ShowLabel(" Traces", "991332");
+  const int32_t map = DB_TraceMap();
+  OM_MaskAll(map, kInCheck, kInCheck);
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, kInCheck, kInCheck); id != 0 && Running() && !stop;
+       id = OM_SearchMask(map, cursor, kInCheck, kInCheck))
+    if (id > 0) CollectTrace(stop, id);
+}
+
+void CollectFreeVias(bool& stop) {
+  ShowLabel("  Free Via Pads", "14125");
+  ClearanceRunState& run = ClearanceRun();
+  if (run.WholeBoard == 0) {
+    WithEveryLayerShown([] {
+      const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
+      for (size_t w = 1; w < windows.size(); ++w)
+        for (int32_t id = V_CoverVia(windows[w].centreX, windows[w].centreY, windows[w].reach); id != 0;
+             id = V_CoverNextVia())
+          if (id > 0) O_Mask(V_Via(id), kViaInCheck, kViaInCheck);
+    });
+  }
+  const int32_t map = DB_ViaMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, kViaInCheck, kViaInCheck); id != 0 && Running() && !stop;
+       id = OM_SearchMask(map, cursor, kViaInCheck, kViaInCheck)) {
+    ViaRecord via;
+    if (id <= 0 || V_ReadVia(id, via) == 0 || (via.status & kViaPadPending) == 0) continue;
+    O_Mask(V_Via(id), 0, kViaPadPending);
+    const int32_t tag = FreshTag();
+    if (!CollectViaPads(stop, via, tag)) ++run.NextFreeTag;
+  }
+}
+
+}  // namespace layed
