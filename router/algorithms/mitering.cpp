@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "router/algorithms/path_acceptance.h"
 #include "router/algorithms/path_steps.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
@@ -118,7 +119,11 @@ bool MiterCorner(Engine& e, Mitering& m, int32_t pin, int32_t b, int32_t a, int3
                       ahead.y,
                       static_cast<int32_t>(Ceil2(w)),
                       (layer << kLayerShift) | ((v + 2) % 8)};
-  const int64_t d = MiterCut(e, m, NearestCornerObstacle(e, frame, pin), t, w);
+  int64_t d = MiterCut(e, m, NearestCornerObstacle(e, frame, pin), t, w);
+  // The cut's diagonal is measured at its own width; a shorter cut lies
+  // nearer the corner, away from copper inside the bend.
+  while (d > 0 && !CopperKeepsClearance(e, pin, Step(corner, v + 1, d), Step(corner, v - 1, d), w, layer))
+    d /= 2;
   if (d <= 0) return true;
   const Point p1 = Step(corner, v + 1, d), p2 = Step(corner, v - 1, d);
   const bool towardB = v == (d1 + 7) % 8;

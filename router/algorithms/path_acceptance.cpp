@@ -1,6 +1,7 @@
 #include "router/algorithms/path_acceptance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_checks.h"
 #include "router/engine/engine.h"
+#include "router/engine/pad_boxes.h"
 #include "router/engine/path_tidying.h"
 
 namespace lrt {
@@ -141,6 +143,53 @@ bool ApplyEntry(Engine& e, bool right, int32_t entry, int32_t s, int32_t t, int3
   return true;
 }
 
+double PointSegmentDistance(Point p, Point a, Point b) {
+  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l = dx * dx + dy * dy;
+  const double t =
+      l > 0 ? std::clamp(((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / l, 0.0, 1.0) : 0.0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// True when a round end of the given width at p keeps the working clearance
+// from every other net's copper on the layer, measured exactly against
+// segments and vias and against the boxes of pad items.
+bool EndKeepsClearance(Engine& e, int32_t pin, Point p, int32_t width, int32_t layer) {
+  const int32_t c = e.router.workingClearance;
+  Segment probe{p.x,
+                p.y,
+                p.x,
+                p.y,
+                static_cast<int32_t>(std::min<int64_t>(int64_t{width} + 2 * c, INT32_MAX)),
+                layer << kLayerShift};
+  if (!CollectLayerConflicts(e, probe)) return false;
+  const int32_t net = e.nodes[pin].net;
+  const ConflictEntry* entries = e.conflicts.LayerEntries();
+  for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
+    const ConflictEntry& k = entries[i];
+    if (k.node == pin || !e.nodes.Has(k.node) || (net && e.nodes[k.node].net == net)) continue;
+    double gap = 0;
+    if (k.kind == kConflictSegment) {
+      const int32_t n = e.vertices.NextLiveVertex(k.object);
+      if (!n) continue;
+      const Vertex& v = e.vertices[k.object];
+      gap = PointSegmentDistance(p, PointOf(v), PointOf(e.vertices[n])) - v.width / 2.0;
+    } else if (k.kind == kConflictVia) {
+      const Vertex& v = e.vertices[k.object];
+      const int32_t size = e.viaTypes.Has(v.viaType) ? e.viaTypes[v.viaType].word[layer] : 0;
+      gap = std::hypot(double(p.x) - v.x, double(p.y) - v.y) - size / 2.0;
+    } else if (k.kind == kConflictPad && e.padStackItems.Has(k.object)) {
+      const auto box = PadItemBox(e.padStackItems[k.object], e.nodes[k.node], LineGrowth::kHalf);
+      if (!box) continue;
+      gap = std::hypot(std::max({double(box->x0) - p.x, 0.0, double(p.x) - box->x1}),
+                       std::max({double(box->y0) - p.y, 0.0, double(p.y) - box->y1}));
+    } else {
+      continue;
+    }
+    if (gap - width / 2.0 < c) return false;
+  }
+  return true;
+}
+
 class Legaliser {
  public:
   Legaliser(Engine& e, int32_t pin) : e_(e), r_(e.router), pin_(pin), s_(e.vertices) {}
@@ -177,6 +226,12 @@ class Legaliser {
     int32_t last = e_.nodes[pin_].routedPath;
     for (int32_t v = last; v; v = s_.NextLiveVertex(v)) last = v;
     s_[last].width = w_;
+    // The round ends sit on the pins, where no shift can take them away
+    // from copper the profile of their segments left out.
+    for (const int32_t end : {e_.nodes[pin_].routedPath, last}) {
+      const Point p = PointOf(s_[end]);
+      if (!s_[end].viaType && !EndKeepsClearance(e_, pin_, p, w_, s_[end].layer)) return false;
+    }
     return s_.MovedPathsOrthogonal(e_.nodes, pin_) &&
            s_.MovedPathsInsideBoard(e_.nodes, pin_, e_.params.board, e_.params.clearance);
   }
@@ -322,6 +377,24 @@ int32_t ProfileSidePreference(const Engine& e) {
     }
   }
   return left > right || (left == right && leftCount >= rightCount) ? 1 : 0;
+}
+
+bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer) {
+  const int64_t wide = int64_t{width} + 2 * int64_t{e.router.workingClearance};
+  Segment probe{a.x,
+                a.y,
+                b.x,
+                b.y,
+                static_cast<int32_t>(std::min<int64_t>(wide, INT32_MAX)),
+                (layer << kLayerShift) | DirectionBetween(a, b)};
+  if (!CollectLayerConflicts(e, probe)) return false;
+  const int32_t net = e.nodes[pin].net;
+  const ConflictEntry* entries = e.conflicts.LayerEntries();
+  for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
+    const ConflictEntry& c = entries[i];
+    if (c.node != pin && e.nodes.Has(c.node) && !(net && e.nodes[c.node].net == net)) return false;
+  }
+  return true;
 }
 
 void FreeVertexChain(Engine& e, int32_t first) {

@@ -26,6 +26,10 @@ bool BuildClearanceProfile(Engine& e, const Segment& segment, int32_t probeWidth
 void ProfileBand(Engine& e, int32_t half);
 // 1: a stepped detour is pushed to the right first.
 int32_t ProfileSidePreference(const Engine& e);
+// True when the copper of the segment (a point for a round end), at the
+// width it is written with, keeps the working clearance from every other
+// net's copper on its layer; false also when the probe overflows.
+bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer);
 // Gives the chain, followed by its next links, back to the store.
 void FreeVertexChain(Engine& e, int32_t first);
 

@@ -27,54 +27,12 @@
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
 #include "tests/router/frontend/router_window_fixture.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using layrt_test::RouterWindow;
-
-// The connections the open design's copper makes: per net, its pins less
-// the groups its traces join them into through shared nodes, bend points
-// and vias.
-int32_t JoinedConnections() {
-  std::map<std::string, std::string> up;  // union-find over the objects
-  auto root = [&up](std::string k) {
-    for (auto it = up.find(k); it != up.end() && it->second != k; it = up.find(k)) k = it->second;
-    return k;
-  };
-  int32_t traces = 0;
-  for (int32_t t = OM_SearchMask(DB_TraceMap(), traces, 0, 0); t != 0;
-       t = OM_SearchMask(DB_TraceMap(), traces, 0, 0)) {
-    TraceRecord trace{};
-    if (t == -1 || T_ReadTrace(t, trace) != 1) continue;
-    std::string previous;
-    for (int32_t i = 1; i <= trace.recordCount; ++i) {
-      TraceVertexRecord v{};
-      if (T_ReadRecord(t, i, v) != 1 || v.IsArc()) continue;
-      const std::string key = v.Kind() == KRN_REC_NODE
-                                  ? "n" + std::to_string(trace.netId) + ":" + std::to_string(v.ref)
-                              : v.Kind() == KRN_REC_VIA ? "v" + std::to_string(v.ref)
-                                                        : "b" + std::to_string(v.ref);
-      if (!previous.empty()) {
-        const std::string a = root(previous), b = root(key);
-        if (a != b) up[a] = b;
-        up.emplace(b, b);
-      }
-      previous = key;
-    }
-  }
-  int32_t joined = 0, nets = 0;
-  for (int32_t net = OM_SearchMask(DB_NetMap(), nets, 0, 0); net != 0;
-       net = OM_SearchMask(DB_NetMap(), nets, 0, 0)) {
-    std::set<std::string> groups;
-    int32_t pins = 0, nodes = 0;
-    for (int32_t node = OM_SearchMask(N_NodeMap(net), nodes, 0, 0); node != 0;
-         node = OM_SearchMask(N_NodeMap(net), nodes, 0, 0), ++pins)
-      groups.insert(root("n" + std::to_string(net) + ":" + std::to_string(node)));
-    if (pins > 1) joined += pins - static_cast<int32_t>(groups.size());
-  }
-  return joined;
-}
 
 TEST_F(RouterWindow, VariantFollowsRouterTypeExactly) {
   struct Case {
@@ -122,6 +80,11 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   U().AnswerBox(rt::vbYes, "will overwrite");
   U().ClickMenu(W().M_Bsave);
   EXPECT_EQ(W().F_MsgLineR.Caption(), " ");
+  // Read apart from the engine, the saved copper keeps the clearance at every
+  // width and joins every routed connection.
+  const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
+  EXPECT_TRUE(check.violations.empty()) << check.Describe();
+  EXPECT_EQ(check.joined, routed[1]) << check.Describe();
   int32_t cursor = OM_GetFirst(DB_ViaMap());
   for (int32_t via = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); via != 0;
        via = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) {
@@ -145,8 +108,6 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   LoadBoard();
   const std::array<int32_t, 2> after = Pairs();
   EXPECT_EQ(after, routed);
-  // Read apart from the engine, the saved copper joins as many connections.
-  EXPECT_EQ(JoinedConnections(), after[1]);
   EXPECT_EQ(after[1], after[0]);
 }
 

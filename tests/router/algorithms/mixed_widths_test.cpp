@@ -1,0 +1,154 @@
+// Boards as users have them, routed pass by pass with the saved design
+// checked apart from the engine after each: power nets 30 mil wide on the
+// larger via, signals 10 and 15 mil on the smaller one, clearances of 10
+// and 12 mil, surface and plated parts on both sides. After every pass no
+// two nets come closer than the clearance and every connection the engine
+// counts routed is joined by the saved copper.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/kernel.h"
+#include "platform/runtime/testing/testing.h"
+#include "router/engine/exports.h"
+#include "tests/router/algorithms/board_run.h"
+#include "tests/router/algorithms/run_control.h"
+#include "tests/router/saved_design_check.h"
+
+namespace {
+
+constexpr int32_t kMil = 2540;
+constexpr int32_t kPowerWidth = 30 * kMil, kNarrow = 10 * kMil, kWide = 15 * kMil;
+constexpr int32_t kPowerVia = 7, kSignalVia = 1;
+
+struct Board {
+  const char* file;
+  int32_t clearance;
+  bool userMix;  // power nets and solder-side parts chosen here; else the design's own
+};
+
+std::ostream& operator<<(std::ostream& out, const Board& b) { return out << b.file << " at " << b.clearance; }
+
+class MixedWidths : public ::testing::TestWithParam<Board> {
+ protected:
+  void SetUp() override {
+    KRN_ResetForTests();
+    lrt::Ctx().Attach();
+  }
+  void TearDown() override {
+    LRT_DBaseClose(0);
+    KRN_ResetForTests();
+  }
+
+  // The nets of five pins or more become power nets, and every third part
+  // goes to the solder side where it stands.
+  static void MixDesign() {
+    int32_t cursor = OM_GetFirst(DB_NetMap());
+    for (int32_t net; (net = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;)
+      if (OM_GetCount(N_NodeMap(net)) >= 5) O_Mask(OM_Object(DB_NetMap(), net), 2, 2);
+    cursor = OM_GetFirst(DB_LayCompMap());
+    for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
+      LayoutComponentRecord r;
+      if (c % 3 == 0 && L_ReadComponent(c, r) == 1) L_ChangeCompDispAttr(c, r.rotation, 1);
+    }
+  }
+
+  // Power nets and signals by their class, every other signal widened to
+  // 15 mil through the net rows, as the nets dialog does.
+  static void SetWidths() {
+    LRT_SetWidViaParameters(kPowerWidth, kPowerVia, kNarrow, kSignalVia);
+    int32_t count = 0, zero = 0;
+    LRT_InitAllNetsToBuffer();
+    LRT_ReInitSelectedNets(0, "*", &count, &zero);
+    for (int32_t k = 1; k <= count; ++k) {
+      int32_t enabled = 0, width = 0, via = 0;
+      int16_t power = 0, fanout = 0;
+      char name[256];
+      LRT_GetNetsRowData(k, name, &enabled, &width, &via, &power, &fanout);
+      if (!power && k % 2) LRT_ChangeWidthNet(k, kWide);
+    }
+    LRT_SaveAllNetsFromBuffer();
+  }
+
+  static int32_t Routed() {
+    int32_t pairs = 0, routed = 0;
+    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+    return routed;
+  }
+
+  // The engine's copper written into the design and checked from outside.
+  void Saved(const char* step) {
+    SCOPED_TRACE(step);
+    // The unrouted board's copper is only what an earlier save wrote.
+    int32_t cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;)
+      if (t > 0) OM_Delete(DB_TraceMap(), t);
+    cursor = OM_GetFirst(DB_ViaMap());
+    for (int32_t v; (v = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) != 0;) OM_Delete(DB_ViaMap(), v);
+    ASSERT_EQ(LRT_ToQarto(), 1);
+    const saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance);
+    EXPECT_TRUE(r.violations.empty()) << r.violations.size() << " violations\n" << r.Describe();
+    EXPECT_GE(r.joined, Routed()) << r.Describe();
+  }
+
+  rt::testing::Fixture runtime_;
+};
+
+TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
+  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
+  if (GetParam().userMix) MixDesign();
+  int32_t frame[4] = {};
+  // genboard.py puts the pads of edge parts on the outline itself.
+  const int32_t margin = GetParam().userMix ? 100 * kMil : 0;
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, margin, frame), 0);
+  SetWidths();
+
+  LRT_SetFanOutsEnableDisable(1, 1);
+  int32_t done = 0, routed = 0;
+  if (LRT_InitForFanOutRouting())
+    while (!done) ASSERT_EQ(LRT_PrepareFanOutForComp(&done), 1);
+  Saved("fanout");
+
+  ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);
+  while (!done) ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
+  Saved("routing");
+  ASSERT_EQ(lrt_test::TestPass(), 0);
+  Saved("test");
+  ASSERT_EQ(lrt_test::CleanUpPass(), 0);
+  Saved("clean-up");
+
+  done = 0;
+  ASSERT_EQ(LRT_ViaReduceFirst(&routed, &done), 1);
+  while (!done) ASSERT_EQ(LRT_ViaReduceNext(&routed, &done), 1);
+  Saved("via reduction");
+
+  done = 0;
+  ASSERT_EQ(LRT_InitForOptimization(), 1);
+  while (!done) ASSERT_EQ(LRT_OptimizationNextPair(&done), 1);
+  Saved("optimisation");
+
+  int32_t value = 0;
+  LRT_LoadExpandStep(1, 0, 2);
+  done = 0;
+  if (LRT_PrepareFirstNodeForTest())
+    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  LRT_SetShiftParam(1);
+  LRT_SetSegmentationParam(1);
+  LRT_LoadExpandStep(0, 60000, 0);
+  done = 0;
+  if (LRT_PrepareFirstNodeForTest())
+    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  Saved("widening");
+
+  EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
+  Saved("mitering");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, MixedWidths,
+    ::testing::Values(Board{"examples/design/EXAMPLE.QDB", 10 * kMil, false},
+                      Board{"tests/router/algorithms/fixtures/genboard30_seed1.QDB", 10 * kMil, true},
+                      Board{"tests/router/algorithms/fixtures/genboard30_seed1.QDB", 12 * kMil, true}));
+
+}  // namespace
