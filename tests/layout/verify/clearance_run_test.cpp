@@ -1,0 +1,275 @@
+// The clearance check run on small boards in the editor: the result lines
+// without a test or a layer, the cancel question in pass 0, a malformed
+// exchange file, a missing engine and a record that cannot be written each
+// ending their pass with nothing left in the design; the copper items
+// without the pour outlines and the outlines alone, every item unchanged;
+// and a windowed check that finds a via of a hidden layer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frame/message_box.h"
+#include "frame/system_tables.h"
+#include "layout/data/board.h"
+#include "layout/data/items.h"
+#include "layout/data/via_padstacks.h"
+#include "layout/verify/check_window_link.h"
+#include "layout/verify/check_windows.h"
+#include "layout/verify/clearance_check.h"
+#include "layout/verify/clearance_setup.h"
+#include "layout/verify/error_markers.h"
+#include "layout/verify/lay_check.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/basic/basic.h"
+#include "tests/layout/window/tools_fixture.h"
+
+namespace layedtest {
+namespace {
+
+struct Marker {
+  int32_t type, layer, x, y;
+};
+
+class ClearanceRun : public EditorTools {
+ protected:
+  void SetUp() override {
+    EditorTools::SetUp();
+    main_ = &Start(JobDir());
+    layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+    s.LayerSelected = {};
+    s.LayerSelected[2] = s.LayerSelected[29] = 1;
+    s.PadToPadTest = s.PadToTraceTest = s.TraceToTraceTest = 1;
+    s.PadToPadGap = s.PadToTraceGap = s.TraceToTraceGap = 20320;
+    layed::StoreCheckSettings(s);
+    shown_ = layed::CheckLink().showMessage;
+    layed::CheckLink().showMessage = [this](const std::string& text) {
+      messages_.push_back(text);
+      shown_(text);
+    };
+  }
+  void TearDown() override {
+    layed::CheckLink().showMessage = shown_;
+    layed::SetCheckEngineLibraryPath("");
+    KRN_SetFileObjectLimit(0);
+    EditorTools::TearDown();
+  }
+  static int32_t Trace(int32_t net, int32_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const int32_t trace = T_CreateTrace(0, 0, net);
+    for (const auto& [x, y] : {std::pair{x1, y1}, {x2, y2}})
+      T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), layer, 25400);
+    return trace;
+  }
+  // Two free vias of type 1 whose round pads are 5,000 apart: a pad-to-pad
+  // error on each layer, midway between them at y 1,000,000. Returns its x.
+  static int32_t TwoCloseVias() {
+    PadStackRecord record;
+    int32_t airGap = 0;
+    layed::ReadViaPadStack(1, record, airGap);
+    const int32_t size = layed::ViaLayerTable()[2 + 31];
+    EXPECT_GT(size, 0);
+    EXPECT_EQ(layed::ViaLayerTable()[29 + 31], size);
+    EXPECT_NE(V_CreateVia(0, 0, 1000000, 1000000, 1, 0x7FFFFFFE), 0);
+    EXPECT_NE(V_CreateVia(0, 0, 1000000 + size + 5000, 1000000, 1, 0x7FFFFFFE), 0);
+    return 1000000 + size / 2 + 2500;
+  }
+  static std::vector<Marker> Markers() {
+    std::vector<Marker> m;
+    layed::ForEachErrorMarker(0, [&m](const ItemRecord& r) {
+      m.push_back({r.link, r.layerByte & 31, r.x, r.y});
+    });
+    return m;
+  }
+  // No file object or mark of the run is left.
+  static void ExpectNothingLeft() {
+    for (const char* prefix : {"@PADFILE", "@TRACEFILE", "@ERRFILE"}) {
+      int32_t cursor = OM_GetFirst(DB_FileMap());
+      EXPECT_EQ(OM_SearchNamePrefix(DB_FileMap(), cursor, prefix), 0) << prefix;
+    }
+    for (const int32_t map : {DB_ViaMap(), DB_TraceMap(), DB_LayCompMap()})
+      for (const int32_t mark : {0x1000, 0x2000, 0x4000}) EXPECT_EQ(OM_FindMask(map, mark, mark), 0) << mark;
+    EXPECT_EQ(layed::CheckBusy(), 0);
+  }
+  bool Shown(const std::string& text) const {
+    return std::find(messages_.begin(), messages_.end(), text) != messages_.end();
+  }
+  static std::string LayerName(int32_t layer) {
+    return rt::Trim(frame::LayerTable()[static_cast<size_t>(layer)].Name);
+  }
+
+  layed::LAYMAIN* main_ = nullptr;
+  std::vector<std::string> messages_;
+  std::function<void(const std::string&)> shown_;
+};
+
+TEST_F(ClearanceRun, BoardCheckMarksBothLayersAndTicksTheType) {
+  const int32_t x = TwoCloseVias();
+  main_->M_Derr(3).SetChecked(true);
+  layed::SendCheckCommand(" ", "BrdChk");
+  const std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 2U);
+  for (const Marker& e : m) {
+    EXPECT_EQ(e.type, 1);
+    EXPECT_EQ(e.x, x);
+    EXPECT_EQ(e.y, 1000000);
+  }
+  EXPECT_NE(m[0].layer, m[1].layer);
+  EXPECT_TRUE(main_->M_Derr(1).Checked());
+  EXPECT_FALSE(main_->M_Derr(3).Checked());
+  EXPECT_EQ(main_->F_MsgLine.Caption(), " Clearance Check Completed");
+  ExpectNothingLeft();
+  // A second check starts by removing the markers of the first.
+  layed::SendCheckCommand(" ", "BrdChk");
+  EXPECT_EQ(Markers().size(), 2U);
+}
+
+TEST_F(ClearanceRun, WithoutATestOrALayerTheRunSaysSo) {
+  TwoCloseVias();
+  struct Case {
+    bool tests, layers;
+    const char* pass0;
+    const char* last;
+  };
+  const Case cases[] = {{false, true, " No test selected", " Clearance Check Completed"},
+                        {true, false, " No Layer selected", " No Layer selected"}};
+  for (const Case& c : cases) {
+    layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+    s.PadToPadTest = s.PadToTraceTest = s.TraceToTraceTest = c.tests ? 1 : 0;
+    s.LayerSelected = {};
+    if (c.layers) s.LayerSelected[2] = 1;
+    layed::StoreCheckSettings(s);
+    messages_.clear();
+    layed::SendCheckCommand(" ", "BrdChk");
+    EXPECT_TRUE(Shown(c.pass0)) << c.pass0;
+    EXPECT_EQ(main_->F_MsgLine.Caption(), c.last) << c.pass0;
+    EXPECT_TRUE(Markers().empty());
+    ExpectNothingLeft();
+  }
+}
+
+TEST_F(ClearanceRun, EscDuringPassZeroAsksAndYesEndsTheWholeCheck) {
+  TwoCloseVias();
+  for (const int32_t answer : {frame::kAnswerNo, frame::kAnswerYes}) {
+    messages_.clear();
+    U().AnswerBox(answer, "Cancel Clearance Check");
+    U().Queued().Key(27);
+    layed::SendCheckCommand(" ", "BrdChk");
+    ASSERT_FALSE(messages_.empty());
+    if (answer == frame::kAnswerNo) {
+      EXPECT_EQ(messages_.back(), " Clearance Check Completed");
+      EXPECT_EQ(Markers().size(), 2U);
+    } else {
+      EXPECT_EQ(messages_.back(), " Clearance Check Canceled ");
+      EXPECT_EQ(std::count(messages_.begin(), messages_.end(), " Clearance Check Canceled "), 1);
+      EXPECT_TRUE(Markers().empty());
+    }
+    ExpectNothingLeft();
+  }
+}
+
+TEST_F(ClearanceRun, FailuresEndThePassWithTheirResultAndLeaveNothing) {
+  TwoCloseVias();
+  Trace(0, 2, 2000000, 2000000, 3000000, 2000000);
+  // Three stray bytes in the pad file of layer 2 while the collectors write.
+  U().Queued()
+      .When([] { return OM_FindName(DB_FileMap(), "@PADFILE 2") != 0; }, "pad file made")
+      .Item(
+          [] {
+            const int32_t f = OM_FindName(DB_FileMap(), "@PADFILE 2");
+            F_Seek(f, 0, 2);
+            F_Write(f, "abc", 3);
+          },
+          "a malformed pad file");
+  layed::SendCheckCommand(" ", "BrdChk");
+  EXPECT_TRUE(Shown(" " + LayerName(2) + " - Invalid Clearance Check Input"));
+  EXPECT_TRUE(Markers().empty());
+  ExpectNothingLeft();
+
+  messages_.clear();
+  KRN_SetFileObjectLimit(20);
+  layed::SendCheckCommand(" ", "BrdChk");
+  EXPECT_TRUE(Shown(" Check Area too large - Use smaller Check Window"));
+  EXPECT_TRUE(Markers().empty());
+  ExpectNothingLeft();
+  KRN_SetFileObjectLimit(0);
+
+  messages_.clear();
+  layed::SetCheckEngineLibraryPath(rt::testing::Fixture::TempRoot() + "/none/libqrtcheck32.so");
+  U().AnswerBox(frame::kAnswerOk, "libqrtcheck32.so");
+  layed::SendCheckCommand(" ", "BrdChk");
+  ASSERT_FALSE(U().Boxes().empty());
+  EXPECT_NE(U().Boxes().back().prompt.find("libqrtcheck32.so"), std::string::npos);
+  EXPECT_EQ(U().Boxes().size(), 1U);
+  EXPECT_FALSE(Shown(" Clearance Check Completed"));
+  EXPECT_TRUE(Markers().empty());
+  ExpectNothingLeft();
+}
+
+// Copper items of "@COPPAR" are checked in pass 0 without the pour outlines,
+// which pass 1 checks against each other; no item's attributes change.
+TEST_F(ClearanceRun, CopperItemsAndPourOutlinesEachInTheirPass) {
+  layed::EnsureBoardSymbols();
+  const int32_t copper = layed::Board().copperSymbol;
+  ASSERT_NE(copper, 0);
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B"), netC = N_CreateNet(0, 4, "C");
+  const auto line = [copper](int32_t status, int32_t net, int32_t x, int32_t y, int32_t dx, int32_t dy) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_LINE;
+    r.status = status;
+    r.link = net;
+    r.x = x;
+    r.y = y;
+    r.shape1 = dx;
+    r.shape2 = dy;
+    r.layerByte = 2 | 0x60;
+    r.width = 25400;
+    int32_t error = 0, index = 0;
+    layed::CreateItemInOwner(error, 0, copper, r, "", index);
+    ASSERT_EQ(error, 0);
+  };
+  line(1, netA, 1000000, 500000, 0, 1000000);           // a copper item across C's trace
+  line(1 | 8 | 64, netA, 2000000, 500000, 0, 1000000);  // an outline across C's trace
+  line(1 | 8 | 64, netB, 1900000, 800000, 400000, 0);   // an outline of B across A's outline
+  Trace(netC, 2, 500000, 1000000, 2500000, 1000000);
+  std::vector<int32_t> before;
+  const int32_t items = S_SymbolItemArray(copper);
+  for (int32_t i = 1; i <= OA_GetCount(items); ++i) before.push_back(O_GetStatus(OA_Object(items, i)));
+  layed::SendCheckCommand(" ", "BrdChk");
+  std::vector<int32_t> after;
+  for (int32_t i = 1; i <= OA_GetCount(items); ++i) after.push_back(O_GetStatus(OA_Object(items, i)));
+  EXPECT_EQ(after, before);
+  std::vector<std::pair<int32_t, int32_t>> crossings;
+  for (const Marker& m : Markers()) {
+    EXPECT_EQ(m.type, 6);
+    crossings.emplace_back(m.x, m.y);
+  }
+  std::sort(crossings.begin(), crossings.end());
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{1000000, 1000000}, {2000000, 800000}};
+  EXPECT_EQ(crossings, expected);
+  ExpectNothingLeft();
+}
+
+// A via on layer 29 alone beside a trace there, found by the window's via
+// walk although the view hides layer 29; the view's layers stay as they were.
+TEST_F(ClearanceRun, WindowedCheckFindsAViaOfAHiddenLayer) {
+  Trace(0, 29, 1000000, 2000000, 2000000, 2000000);
+  ASSERT_NE(V_CreateVia(0, 0, 1500000, 2050000, 1, 1 << 29), 0);
+  ASSERT_NE(V_CreateVia(0, 0, 4000000, 2050000, 1, 1 << 29), 0);  // outside the window
+  Trace(0, 29, 3500000, 2000000, 4500000, 2000000);
+  frame::SetLayerVisibility(29, 0);
+  layed::ClearanceCheckWindows().assign(1, {});
+  layed::StoreCheckSegment(0, 1200000, 1800000, 600000, 400000);
+  layed::StoreCheckSegment(1, 1200000, 1800000, 600000, 400000);
+  layed::SendCheckCommand(" ", "BlkChk");
+  const std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 1U);
+  EXPECT_EQ(m[0].layer, 29);
+  EXPECT_EQ(m[0].x, 1500000);
+  EXPECT_FALSE(frame::IsLayerVisible(29));
+  ExpectNothingLeft();
+}
+
+}  // namespace
+}  // namespace layedtest
