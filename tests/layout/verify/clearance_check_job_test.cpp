@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using copper_pairs::Shape;
 
-// The gaps the job sets: 8, 10 and 12 mil.
-const copper_pairs::Gaps kGaps{20320, 25400, 30480};
+// The gaps the job sets: 5, 6 and 7 mil.
+const copper_pairs::Gaps kGaps{12700, 15240, 17780};
 // Chords, rounded corners and rounded points: pairs this near their gap
 // count either way.
 constexpr double kSlack = 3;
@@ -64,6 +64,11 @@ std::set<int32_t> CompareLayer(int32_t layer, const std::vector<Marker>& markers
   const std::vector<Shape> shapes = copper_pairs::ReadCopper(layer);
   const std::vector<copper_pairs::Pair> pairs = copper_pairs::NearPairs(shapes, kGaps, kSlack);
   std::set<int32_t> types;
+  // The engine reports 100 errors of a layer at most, and the run stops there.
+  EXPECT_LT(
+      std::count_if(markers.begin(), markers.end(), [layer](const Marker& m) { return m.layer == layer; }),
+      100)
+      << "layer " << layer;
   for (const Marker& m : markers) {
     if (m.layer != layer) continue;
     types.insert(m.type);
