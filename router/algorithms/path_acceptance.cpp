@@ -13,6 +13,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_tidying.h"
+#include "router/engine/value_range.h"
 
 namespace lrt {
 
@@ -213,7 +214,7 @@ class Legaliser {
       const Point last = PointInSegmentFrame(PointOf(s_[r_.lastVertex]), seg);
       r_.lastAlong = last.y;
       r_.lastAcross = last.x;
-      const int32_t p = 4 * (w_ + 2 * r_.workingClearance + 63500);
+      const int32_t p = ClampSpan(4 * (int64_t{w_} + 2 * int64_t{r_.workingClearance} + 63500));
       Segment probe = seg;
       probe.width = p;
       if (!CollectLayerConflicts(e_, probe)) return false;

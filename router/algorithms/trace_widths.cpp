@@ -13,6 +13,7 @@
 #include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
 #include "router/engine/path_tidying.h"
+#include "router/engine/value_range.h"
 
 namespace lrt {
 
@@ -81,7 +82,7 @@ class Widening {
     wide_ = static_cast<int32_t>(std::min<int64_t>(int64_t{m} + ExpandStep(e_, m), kWidestTrace));
     // The probe reaches far enough for the wider of the two widths, so that
     // a large step can be taken where nothing is near.
-    probe_ = 4 * (std::max(m, wide_) + 2 * r_.workingClearance + kProbeMargin);
+    probe_ = ClampSpan(4 * (int64_t{std::max(m, wide_)} + 2 * int64_t{r_.workingClearance} + kProbeMargin));
     for (int32_t b = first(); b;) {
       const int32_t e = s_.NextLiveVertex(b);
       if (!e) break;

@@ -55,6 +55,7 @@ enum Location : int32_t {
   kLocClassifyConflicts = 320,
   kLocLegalise = 322,
   kLocBoardCopper = 323,
+  kLocParameterValues = 324,  // a parameter export refused a value out of range
   kLocPreloadingTraces = 400,
   kLocPrepareBoxes = 401,
   kLocPreloadTraceNet = 402,

@@ -9,6 +9,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
+#include "router/engine/value_range.h"
 
 using namespace lrt;
 
@@ -92,6 +93,9 @@ int32_t LRT_ChangeStatusNet(int32_t k, int32_t value) {
 
 int32_t LRT_ChangeWidthNet(int32_t k, int32_t width) {
   return OnRow("LRT_ChangeWidthNet", k, [&](NetsRow& row) {
+    if (!CheckValues(Ctx().error, kLocParameterValues, std::string("net ") + (row.name ? row.name : "?"),
+                     {{"width", width}}))
+      return 0;
     row.width = width;
     return 1;
   });

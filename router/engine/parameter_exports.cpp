@@ -2,12 +2,15 @@
 // the three records that cross from the front end.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
+#include "router/engine/value_range.h"
 
 namespace lrt {
 namespace {
@@ -40,6 +43,12 @@ void ForEachLoadedNet(F f) {
 }
 
 bool IsPower(const NetEntry& n) { return (n.flags & kNetPower) != 0; }
+
+// Values of a parameter export within the board's range; otherwise the
+// export is refused with (324, 422) and changes nothing.
+bool InRange(const char* object, std::initializer_list<std::pair<const char*, int64_t>> values) {
+  return CheckValues(Ctx().error, kLocParameterValues, object, values);
+}
 
 // A setter that only keeps its value.
 int32_t Store(int32_t Parameters::*field, int32_t value) {
@@ -94,7 +103,12 @@ using namespace lrt;
 
 int32_t LRT_SetParameters(const int32_t* board) {
   return Guard("LRT_SetParameters", [&] {
-    if (!board) return 0;
+    if (!board || !InRange("board frame", {{"x0", board[0]},
+                                           {"y0", board[1]},
+                                           {"x1", board[2]},
+                                           {"y1", board[3]},
+                                           {"cell size", board[4]}}))
+      return 0;
     Ctx().params.board = BoardFrame{board[0], board[1], board[2], board[3], board[4]};
     return 1;
   });
@@ -113,7 +127,9 @@ int32_t LRT_SetLayerParameters(const int32_t* layers) {
 
 int32_t LRT_SetRParameters(const int32_t* layers) {
   return Guard("LRT_SetRParameters", [&] {
-    if (!layers) return 0;
+    if (!layers || !InRange("routing parameters",
+                            {{"power width", layers[kPowerWidth]}, {"signal width", layers[kSignalWidth]}}))
+      return 0;
     CopyAxes(layers);
     const uint32_t power = LayerMask(layers + kPowerLayerWords);
     const uint32_t signal = LayerMask(layers + kSignalLayerWords);
@@ -130,6 +146,8 @@ int32_t LRT_SetRParameters(const int32_t* layers) {
 int32_t LRT_SetWidViaParameters(int32_t powerWidth, int32_t powerVia, int32_t signalWidth,
                                 int32_t signalVia) {
   return Guard("LRT_SetWidViaParameters", [&] {
+    if (!InRange("routing parameters", {{"power width", powerWidth}, {"signal width", signalWidth}}))
+      return 0;
     Parameters& p = Ctx().params;
     p.powerWidth = powerWidth;
     p.signalWidth = signalWidth;
@@ -158,7 +176,10 @@ int32_t LRT_SetViewParameters(const int32_t* view) {
   });
 }
 
-int32_t LRT_SetClearance(int32_t clearance) { return Store(&Parameters::clearance, clearance); }
+int32_t LRT_SetClearance(int32_t clearance) {
+  return InRange("routing parameters", {{"clearance", clearance}}) ? Store(&Parameters::clearance, clearance)
+                                                                   : 0;
+}
 
 int32_t LRT_GetClearance(int32_t* clearance) {
   if (!clearance) return 0;
@@ -246,7 +267,11 @@ int32_t LRT_SetLoadCopper(int32_t flag) { return Store(&Parameters::loadCopper, 
 int32_t LRT_SetTraceFixed(int32_t flag) { return Store(&Parameters::traceFixed, flag); }
 
 int32_t LRT_LoadFanParametersToRouter(const int32_t* fan) {
-  if (!fan) return 0;
+  if (!fan || !InRange("fanout parameters", {{"shortest escape", fan[0]},
+                                             {"longest escape", fan[1]},
+                                             {"deviation", fan[2]},
+                                             {"shared distance", fan[3]}}))
+    return 0;
   FanParameters& f = Ctx().params.fan;
   f = FanParameters{fan[0], fan[1], fan[2], fan[3], fan[4]};
   if (f.sharedDistance > 0) f.flags |= kFanShared;
@@ -286,6 +311,7 @@ int32_t LRT_GetOptimizeParameters(int32_t* along, int32_t* across, int32_t* perV
 }
 
 int32_t LRT_LoadExpandStep(int32_t relative, int32_t step, int32_t divisor) {
+  if (!InRange("widening parameters", {{"step", step}})) return 0;
   Parameters& p = Ctx().params;
   p.expandRelative = relative;
   p.expandStep = step;

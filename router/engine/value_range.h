@@ -17,6 +17,15 @@ constexpr int32_t kValueLimit = 220000000;
 
 inline bool InValueRange(int64_t v) { return v >= -kValueLimit && v <= kValueLimit; }
 
+// Widths and distances derived from several legal values (a probe of a
+// width plus clearances) are cut at four times the limit: wider than any
+// board, so nothing is lost, and a coordinate plus or minus such a width
+// still fits 32 bits.
+constexpr int32_t kSpanLimit = 4 * kValueLimit;
+inline int32_t ClampSpan(int64_t v) {
+  return static_cast<int32_t>(v < -kSpanLimit ? -kSpanLimit : (v > kSpanLimit ? kSpanLimit : v));
+}
+
 // True when every named value lies within the range; otherwise fails with
 // (location, 422) and the detail "<object>: <name> = <value>" for the first
 // that does not.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/kernel.h"
 #include "router/engine/kernel_items.h"
+#include "router/engine/value_range.h"
 
 namespace lrt {
 
@@ -34,13 +36,26 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error) {
   const int32_t map = DB_PadStackMap();
   for (int32_t t = 1; t <= kViaTypes; ++t) {
     ViaTypeEntry& entry = table[t];
-    const int32_t items = S_PadStackItemArray(OM_Object(map, t));
+    const int32_t padStack = OM_Object(map, t);
+    const int32_t items = S_PadStackItemArray(padStack);
+    const std::string name = "via pad stack " + std::to_string(t);
     for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
       ItemRecord r;
       const int32_t kind = I_ReadItem(OA_Object(items, i), r);
       const int32_t layer = kind ? PadItemLayer(r) : 0;
-      if (layer) entry.word[layer] = std::max(entry.word[layer], ItemDiameter(kind, r));
+      if (!layer) continue;
+      if (!CheckValues(error, kLocViaTypeTable, name, {{"size", r.shape1}, {"second size", r.shape2}}))
+        return false;
+      entry.word[layer] = std::max(entry.word[layer], ItemDiameter(kind, r));
     }
+    // The plated hole is copper on the layers without a pad.
+    PadStackRecord record;
+    const int32_t hole = padStack && S_ReadPadStack(padStack, record) == 1 ? record.holeDiameter : 0;
+    if (!CheckValues(error, kLocViaTypeTable, name, {{"drill", hole}})) return false;
+    if (std::any_of(entry.word + kFirstCopperLayer, entry.word + kLastCopperLayer + 1,
+                    [](int32_t w) { return w; }))
+      for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+        entry.word[l] = std::max(entry.word[l], hole);
     entry.word[kViaPadStackWord] = t;
     entry.word[kViaDiameterWord] =
         *std::max_element(entry.word + kFirstCopperLayer, entry.word + kLastCopperLayer + 1);
