@@ -242,28 +242,29 @@ void PlotWideArc(int32_t& stop, int32_t xc, int32_t yc, int32_t r, int32_t w, do
     if (found != 0 && Entry(found).lineDcode != 0) index = found;
   }
   if (index != 0) {
+    // A draw with the round aperture of the arc's width ends round by itself.
     Select(index, kLineUse);
     WriteArc(stop, xc, yc, r, start, sweep);
-  } else {
-    index = LineApertureBelow(bound, w);
-    if (index == 0) {
-      ReportMissing(4);
-      stop = 1;
-      return;
-    }
-    const double S = Entry(index).size;
-    const int32_t a = RoundEven(w / 2.0 + r - S / 2);
-    int32_t b = RoundEven(r - w / 2.0 + S / 2);
-    Select(index, kLineUse);
-    while (b < a && stop == 0) {
-      WriteArc(stop, xc, yc, b, start, sweep);
-      b = RoundEven(S / 2 + b);
-    }
-    if (stop == 0) WriteArc(stop, xc, yc, a, start, sweep);
+    return;
   }
+  index = LineApertureBelow(bound, w);
+  if (index == 0) {
+    ReportMissing(4);
+    stop = 1;
+    return;
+  }
+  const double S = Entry(index).size;
+  const int32_t a = RoundEven(w / 2.0 + r - S / 2);
+  int32_t b = RoundEven(r - w / 2.0 + S / 2);
+  Select(index, kLineUse);
+  while (b < a && stop == 0) {
+    WriteArc(stop, xc, yc, b, start, sweep);
+    b = RoundEven(S / 2 + b);
+  }
+  if (stop == 0) WriteArc(stop, xc, yc, a, start, sweep);
   if (stop != 0) return;
-  // Every arc short of a full circle gets its round ends, whatever angle it
-  // starts at.
+  // Every composed arc short of a full circle gets its round ends, whatever
+  // angle it starts at.
   if (sweep < 360) {
     const GerberPoint p = PointOnCircle(xc, yc, r, start);
     const GerberPoint q = PointOnCircle(xc, yc, r, start + sweep);

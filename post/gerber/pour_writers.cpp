@@ -12,6 +12,7 @@
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
+#include "platform/runtime/win32/screen.h"
 #include "post/gerber/component_walk.h"
 #include "post/gerber/item_writer.h"
 #include "post/gerber/line_writer.h"
@@ -21,6 +22,7 @@
 #include "post/services/artworks.h"
 #include "post/services/copper_touch.h"
 #include "post/services/hr_pads.h"
+#include "post/services/output_run.h"
 #include "post/services/output_settings.h"
 #include "post/services/pour_cells.h"
 
@@ -28,17 +30,30 @@ namespace layps {
 
 namespace {
 
-void WriteShapes(int32_t& stop, const std::vector<PourFillShape>& shapes) {
-  for (const PourFillShape& s : shapes) {
+// Plots each shape of a cut as it is made and polls the user's input
+// between the cut's steps, as the line writer does between lines, so that
+// Cancel also stops a cut that writes little.
+class PlottingSink : public PourFillSink {
+ public:
+  explicit PlottingSink(int32_t& stop) : stop_(stop) {}
+  bool Put(const PourFillShape& s) override {
     if (s.kind == PourFillShape::Kind::kRectangle) {
       double angle = 0;
-      PlotRectangle(stop, s.v[0], s.v[1], s.v[2], s.v[3], angle);
+      PlotRectangle(stop_, s.v[0], s.v[1], s.v[2], s.v[3], angle);
     } else {
-      PlotTriangle(stop, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5]);
+      PlotTriangle(stop_, s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5]);
     }
-    if (stop != 0) return;
+    return stop_ == 0;
   }
-}
+  bool Poll() override {
+    if (!CancelRequested()) rt::DoEvents();
+    if (CancelRequested()) stop_ = 1;
+    return stop_ == 0;
+  }
+
+ private:
+  int32_t& stop_;
+};
 
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
 
@@ -76,13 +91,15 @@ void WriteCopperPourArea(int32_t& stop, const PointArray& outline) {
     WritePolygonFill(stop, points);
     return;
   }
-  WriteShapes(stop, DecomposePourArea(outline));
+  PlottingSink sink(stop);
+  DecomposePourArea(outline, sink);
 }
 
 void WriteRelieveAreaFill(int32_t& stop, int32_t layer) {
   stop = 0;
   ShowWriterStep(" - Copper Relieve Areas", "15501");
-  WriteShapes(stop, RelieveAreaFillShapes(layer));
+  PlottingSink sink(stop);
+  RelieveAreaFill(layer, sink);
 }
 
 void WritePourAreas(int32_t& stop, int32_t layer) {

@@ -1,6 +1,8 @@
 #include "post/services/polygon_fill.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "frame/geometry.h"
@@ -56,7 +58,121 @@ void ClipEars(PointArray w, Emit emit) {
   if (LastIndex(w) == 3) emit(w[1], w[2], w[3]);
 }
 
-int32_t ToLong(double v) { return static_cast<int32_t>(rt::Round(v)); }
+int32_t ToLong(double v) { return rt::ClampLng(v); }
+
+struct Corner {
+  int64_t x, y;
+  bool operator==(const Corner&) const = default;
+  auto operator<=>(const Corner&) const = default;
+};
+
+// The sign of (b - a) x (c - a), exact for whole units of any size.
+int32_t Orient(const Corner& a, const Corner& b, const Corner& c) {
+  const __int128 v =
+      static_cast<__int128>(b.x - a.x) * (c.y - a.y) - static_cast<__int128>(b.y - a.y) * (c.x - a.x);
+  return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+bool Inside(const Corner& p, const Corner& a, const Corner& b) {
+  return p != a && p != b && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+         std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+}
+
+// The points where other sides cross or touch side a-b inside it, in their
+// order from a; empty for a simple outline.
+std::vector<Corner> SidePoints(const std::vector<Corner>& v, size_t side) {
+  const size_t n = v.size();
+  const Corner& a = v[side];
+  const Corner& b = v[(side + 1) % n];
+  std::vector<std::pair<long double, Corner>> found;
+  auto along = [&](const Corner& p) {
+    return std::abs(b.x - a.x) >= std::abs(b.y - a.y) ? static_cast<long double>(p.x - a.x) / (b.x - a.x)
+                                                      : static_cast<long double>(p.y - a.y) / (b.y - a.y);
+  };
+  for (size_t k = 0; k < n; ++k) {
+    if (k == side) continue;
+    const Corner& c = v[k];
+    const Corner& d = v[(k + 1) % n];
+    const int32_t oc = Orient(a, b, c), od = Orient(a, b, d);
+    if (oc == 0 && Inside(c, a, b)) found.push_back({along(c), c});
+    if (oc * od >= 0) continue;
+    const int32_t oa = Orient(c, d, a), ob = Orient(c, d, b);
+    if (oa * ob >= 0) continue;
+    const long double da =
+        static_cast<long double>(d.x - c.x) * (a.y - c.y) - static_cast<long double>(d.y - c.y) * (a.x - c.x);
+    const long double db =
+        static_cast<long double>(d.x - c.x) * (b.y - c.y) - static_cast<long double>(d.y - c.y) * (b.x - c.x);
+    const long double t = da / (da - db);
+    const Corner x{std::llround(a.x + t * (b.x - a.x)), std::llround(a.y + t * (b.y - a.y))};
+    if (x != a && x != b) found.push_back({t, x});
+  }
+  std::sort(found.begin(), found.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+  std::vector<Corner> out;
+  for (const auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+// An outline that crosses or touches itself, cut into simple loops at every
+// point it passes twice; false when it is simple already. Each loop keeps its
+// own turn, so that both lobes of a figure eight are filled.
+bool SplitIntoLoops(const PointArray& w, std::vector<PointArray>& loops) {
+  std::vector<Corner> v;
+  for (size_t k = 1; k < w.size(); ++k) {
+    const Corner c{std::llround(w[k].x), std::llround(w[k].y)};
+    if (v.empty() || v.back() != c) v.push_back(c);
+  }
+  while (v.size() > 1 && v.front() == v.back()) v.pop_back();
+  if (v.size() < 3) return false;
+  std::vector<Corner> path;
+  bool split = false;
+  for (size_t k = 0; k < v.size(); ++k) {
+    path.push_back(v[k]);
+    for (const Corner& c : SidePoints(v, k)) {
+      split = true;
+      if (path.back() != c) path.push_back(c);
+    }
+  }
+  std::vector<Corner> sorted = path;
+  std::sort(sorted.begin(), sorted.end());
+  if (!split && std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return false;
+  auto close = [&](std::vector<Corner>::const_iterator from, std::vector<Corner>::const_iterator to) {
+    if (to - from < 3) return;
+    PointArray loop(1, w[0]);
+    for (auto it = from; it != to; ++it)
+      loop.push_back({0, static_cast<double>(it->x), static_cast<double>(it->y)});
+    loop.push_back(loop[1]);
+    PointArray normalised;
+    NormalisePolygon(normalised, loop);
+    loops.push_back(std::move(normalised));
+  };
+  std::vector<Corner> stack;
+  std::map<Corner, size_t> at;
+  for (const Corner& c : path) {
+    const auto seen = at.find(c);
+    if (seen == at.end()) {
+      at[c] = stack.size();
+      stack.push_back(c);
+      continue;
+    }
+    close(stack.begin() + static_cast<std::ptrdiff_t>(seen->second), stack.end());
+    for (size_t k = seen->second + 1; k < stack.size(); ++k) at.erase(stack[k]);
+    stack.resize(seen->second + 1);
+  }
+  close(stack.begin(), stack.end());
+  return true;
+}
+
+// The triangles of W (translation in element 0, vertices 1..u): its simple
+// loops cut one by one when it crosses or touches itself.
+template <class Emit>
+void CutIntoTriangles(const PointArray& w, Emit emit) {
+  std::vector<PointArray> loops;
+  if (!SplitIntoLoops(w, loops)) {
+    ClipEars(w, emit);
+    return;
+  }
+  for (const PointArray& loop : loops) ClipEars(loop, emit);
+}
 
 // The line through two points as a*x + b*y + c = 0.
 struct Line {
@@ -109,17 +225,18 @@ void FillPolygonByEars(const PointArray& points, int32_t style) {
   NormalisePolygon(w, points);
   const double dx = w[0].x;
   const double dy = w[0].y;
-  ClipEars(w, [&](const PolygonVertexRecord& a, const PolygonVertexRecord& b, const PolygonVertexRecord& c) {
-    DrawFilledTriangle(a.x + dx, a.y + dy, b.x + dx, b.y + dy, c.x + dx, c.y + dy, style);
-  });
+  CutIntoTriangles(
+      w, [&](const PolygonVertexRecord& a, const PolygonVertexRecord& b, const PolygonVertexRecord& c) {
+        DrawFilledTriangle(a.x + dx, a.y + dy, b.x + dx, b.y + dy, c.x + dx, c.y + dy, style);
+      });
 }
 
 void TriangulatePolygon(const PointArray& points, TriangleList& list) {
   if (LastIndex(points) < 3) return;
-  ClipEars(points,
-           [&](const PolygonVertexRecord& a, const PolygonVertexRecord& b, const PolygonVertexRecord& c) {
-             AddTriangleRecord(list, a.x, a.y, b.x, b.y, c.x, c.y);
-           });
+  CutIntoTriangles(
+      points, [&](const PolygonVertexRecord& a, const PolygonVertexRecord& b, const PolygonVertexRecord& c) {
+        AddTriangleRecord(list, a.x, a.y, b.x, b.y, c.x, c.y);
+      });
 }
 
 bool IsTriangleEmpty(const PointArray& points, double x1, double y1, double x2, double y2, double x3,

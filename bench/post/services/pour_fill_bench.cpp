@@ -33,11 +33,19 @@ void BM_TriangulatePourOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangulatePourOutline)->Arg(10)->Arg(100)->Arg(1000);
 
+// Counts the shapes of a cut.
+struct ShapeCount : layps::PourFillSink {
+  int64_t shapes = 0;
+  bool Put(const layps::PourFillShape&) override { return ++shapes > 0; }
+  bool Poll() override { return true; }
+};
+
 void BM_DecomposePourOutline(benchmark::State& state) {
   const layps::PointArray outline = StarOutline(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
-    std::vector<layps::PourFillShape> shapes = layps::DecomposePourArea(outline);
-    benchmark::DoNotOptimize(shapes.data());
+    ShapeCount count;
+    layps::DecomposePourArea(outline, count);
+    benchmark::DoNotOptimize(count.shapes);
   }
 }
 // The cells grow with the square of the vertices and each is tested against

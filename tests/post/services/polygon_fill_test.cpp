@@ -104,11 +104,31 @@ TEST(PolygonFill, TriangleAreasSumToTheOutlineOnRandomSimplePolygons) {
   }
 }
 
-TEST(PolygonFill, SelfCrossingOutlineEndsWithTheTrianglesMadeSoFar) {
-  // A bow-tie with a point on each wing: no pass can take every ear.
-  const TriangleList list = Triangulate({{0, 0}, {0, 100}, {100, 0}, {150, 50}, {100, 100}, {50, 60}});
-  for (size_t k = 1; k < list.size(); ++k) EXPECT_GT(TriangleArea(list[k]), 0);
-  EXPECT_LE(list.size(), 5u);
+TEST(PolygonFill, OutlinesThatCrossOrTouchThemselvesAreCutIntoTheirLoops) {
+  struct Case {
+    const char* name;
+    std::vector<Xy> xy;
+    double area;
+  };
+  const Case cases[] = {
+      {"bow-tie", {{0, 0}, {0, 100}, {100, 0}, {100, 100}}, 5000},
+      {"figure eight", {{50, 50}, {0, 0}, {0, 100}, {50, 50}, {100, 100}, {100, 0}}, 5000},
+      {"loop on a side",
+       {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {50, 0}, {70, -40}, {30, -40}, {50, 0}},
+       10800},
+      // A point on each wing of a bow-tie: no pass of the whole could take
+      // every ear.
+      {"winged bow-tie", {{0, 0}, {0, 100}, {100, 0}, {150, 50}, {100, 100}, {50, 60}}, 7525},
+  };
+  for (const Case& c : cases) {
+    const TriangleList list = Triangulate(c.xy);
+    double area = 0;
+    for (size_t k = 1; k < list.size(); ++k) {
+      EXPECT_GT(TriangleArea(list[k]), 0) << c.name;
+      area += TriangleArea(list[k]);
+    }
+    EXPECT_NEAR(area, c.area, 1) << c.name;
+  }
 }
 
 TEST(PolygonFill, PointInTriangleCountsBorderAndCorners) {

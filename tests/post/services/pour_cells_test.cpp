@@ -20,6 +20,31 @@ PointArray Outline(const std::vector<Xy>& xy) {
   return p;
 }
 
+// The shapes of a cut, in order; `polls` counts the sink's polls, and a
+// limit makes the sink say stop at that poll.
+struct Collected : PourFillSink {
+  std::vector<PourFillShape> shapes;
+  int32_t polls = 0, stopAt = -1;
+  bool Put(const PourFillShape& s) override {
+    shapes.push_back(s);
+    return true;
+  }
+  bool Poll() override { return ++polls != stopAt; }
+};
+
+std::vector<PourFillShape> Inside(const PointArray& outline) {
+  Collected c;
+  EXPECT_TRUE(DecomposePourArea(outline, c));
+  return c.shapes;
+}
+
+std::vector<PourFillShape> Outside(const std::vector<PointArray>& outlines, const std::array<int32_t, 4>& box,
+                                   const std::array<int32_t, 4>& frame) {
+  Collected c;
+  EXPECT_TRUE(DecomposeOutsideAreas(outlines, box, frame, c));
+  return c.shapes;
+}
+
 size_t Count(const std::vector<PourFillShape>& shapes, Kind kind) {
   size_t n = 0;
   for (const PourFillShape& s : shapes) n += s.kind == kind ? 1 : 0;
@@ -84,18 +109,18 @@ TEST(PourCells, SimpleOutlines) {
       {"L", {{0, 0}, {0, 200000}, {100000, 200000}, {100000, 100000}, {200000, 100000}, {200000, 0}}, 3, 0},
   };
   for (const Case& c : cases) {
-    const std::vector<PourFillShape> shapes = DecomposePourArea(Outline(c.xy));
+    const std::vector<PourFillShape> shapes = Inside(Outline(c.xy));
     EXPECT_EQ(Count(shapes, Kind::kRectangle), c.rectangles) << c.name;
     EXPECT_EQ(Count(shapes, Kind::kTriangle), c.triangles) << c.name;
     EXPECT_EQ(RasterMismatch(c.xy, shapes, 200000), 0) << c.name;
     EXPECT_EQ(SharedTriangles().size(), 1u);
   }
-  const std::vector<PourFillShape> rectangle = DecomposePourArea(Outline(cases[1].xy));
+  const std::vector<PourFillShape> rectangle = Inside(Outline(cases[1].xy));
   ASSERT_EQ(rectangle.size(), 1u);
   EXPECT_EQ(
       (std::array<int32_t, 4>{rectangle[0].v[0], rectangle[0].v[1], rectangle[0].v[2], rectangle[0].v[3]}),
       (std::array<int32_t, 4>{0, 0, 200000, 100000}));
-  EXPECT_TRUE(DecomposePourArea(Outline({{0, 0}, {0, 100}})).empty());
+  EXPECT_TRUE(Inside(Outline({{0, 0}, {0, 100}})).empty());
 }
 
 TEST(PourCells, DiagonalEdgesBecomeHalfCellTriangles) {
@@ -108,7 +133,7 @@ TEST(PourCells, DiagonalEdgesBecomeHalfCellTriangles) {
       {{0, 0}, {0, 50000}, {180000, 190000}, {50000, 0}},
   };
   for (const std::vector<Xy>& xy : outlines) {
-    const std::vector<PourFillShape> shapes = DecomposePourArea(Outline(xy));
+    const std::vector<PourFillShape> shapes = Inside(Outline(xy));
     EXPECT_GT(Count(shapes, Kind::kTriangle), 0u);
     EXPECT_LT(RasterMismatch(xy, shapes, 200000), 0.03) << xy.size();
   }
@@ -117,7 +142,7 @@ TEST(PourCells, DiagonalEdgesBecomeHalfCellTriangles) {
 TEST(PourCells, FillOutsideTheAreas) {
   const std::vector<Xy> rectangle = {{100000, 100000}, {100000, 200000}, {300000, 200000}, {300000, 100000}};
   const std::vector<PourFillShape> margins =
-      DecomposeOutsideAreas({Outline(rectangle)}, {100000, 100000, 300000, 200000}, {0, 0, 400000, 300000});
+      Outside({Outline(rectangle)}, {100000, 100000, 300000, 200000}, {0, 0, 400000, 300000});
   const int32_t expected[4][4] = {{0, 0, 100000, 300000},
                                   {300000, 0, 100000, 300000},
                                   {100000, 0, 200000, 100000},
@@ -127,13 +152,22 @@ TEST(PourCells, FillOutsideTheAreas) {
     EXPECT_EQ(margins[k].kind, Kind::kRectangle);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(margins[k].v[i], expected[k][i]) << k;
   }
-  EXPECT_TRUE(DecomposeOutsideAreas({}, {0, 0, 0, 0}, {0, 0, 400000, 300000}).empty());
+  // Without an area of any size the whole box lies outside.
+  for (const std::vector<PointArray>& none : {std::vector<PointArray>{},
+                                              {Outline({{0, 0}, {100000, 100000}})},
+                                              {Outline({{0, 0}, {100000, 100000}, {200000, 200000}})}}) {
+    const std::vector<PourFillShape> all =
+        Outside(none, {220000000, 220000000, -220000000, -220000000}, {0, 0, 400000, 300000});
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ((std::array<int32_t, 4>{all[0].v[0], all[0].v[1], all[0].v[2], all[0].v[3]}),
+              (std::array<int32_t, 4>{0, 0, 400000, 300000}));
+  }
 
   // A sloping area: the fill and the area together cover the box, hardly overlapping.
   const std::vector<Xy> pentagon = {
       {0, 40000}, {60000, 200000}, {190000, 150000}, {170000, 10000}, {50000, 0}};
   const std::vector<PourFillShape> shapes =
-      DecomposeOutsideAreas({Outline(pentagon)}, {0, 0, 190000, 200000}, {0, 0, 200000, 200000});
+      Outside({Outline(pentagon)}, {0, 0, 190000, 200000}, {0, 0, 200000, 200000});
   int32_t wrong = 0;
   const int32_t n = 200;
   for (int32_t i = 0; i < n; ++i) {
