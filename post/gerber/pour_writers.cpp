@@ -19,6 +19,7 @@
 #include "post/gerber/plot_shapes.h"
 #include "post/gerber/primitives.h"
 #include "post/gerber/run_state.h"
+#include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
 #include "post/services/copper_touch.h"
 #include "post/services/hr_pads.h"
@@ -30,6 +31,17 @@ namespace layps {
 
 namespace {
 
+// Whether a filled rectangle of the sides is region-filled or stroked
+// inside its sides; false when only line apertures wider than it exist.
+bool StrokedInside(int32_t w, int32_t h) {
+  if (w == 0 || h == 0 || OutputSettings().gerber.Autofill != 0) return true;
+  const int32_t thin = std::min(std::abs(w), std::abs(h));
+  const std::vector<ApertureEntry>& table = ApertureTable();
+  for (size_t i = 1; i < table.size(); ++i)
+    if (table[i].lineDcode != 0) return table[i].size <= thin;
+  return true;
+}
+
 // Plots each shape of a cut as it is made and polls the user's input
 // between the cut's steps, as the line writer does between lines, so that
 // Cancel also stops a cut that writes little.
@@ -37,7 +49,12 @@ class PlottingSink : public PourFillSink {
  public:
   explicit PlottingSink(int32_t& stop) : stop_(stop) {}
   bool Put(const PourFillShape& s) override {
-    if (s.kind == PourFillShape::Kind::kRectangle) {
+    if (s.kind == PourFillShape::Kind::kRectangle && !StrokedInside(s.v[2], s.v[3])) {
+      // No line aperture fits inside so thin a piece: two triangles cover
+      // it, as they cover the sloping pieces of the cut.
+      PlotTriangle(stop_, s.v[0], s.v[1], s.v[2], 0, s.v[2], s.v[3]);
+      if (stop_ == 0) PlotTriangle(stop_, s.v[0], s.v[1], s.v[2], s.v[3], 0, s.v[3]);
+    } else if (s.kind == PourFillShape::Kind::kRectangle) {
       double angle = 0;
       PlotRectangle(stop_, s.v[0], s.v[1], s.v[2], s.v[3], angle);
     } else {

@@ -1,7 +1,7 @@
 // A copper pour area cut into filled rectangles and filled triangles only,
 // for photoplotters without region fill: a grid of axis-parallel cells on the
 // outline's coordinates, full cells merged per column, cells on the outline
-// subdivided at the edges' crossings and written as half-cell triangles.
+// cut exactly along the sides that pass through them.
 #pragma once
 
 #include <array>

@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
@@ -46,16 +47,25 @@ inline std::string Gerbv(const std::string& arguments) {
   return text;
 }
 
-// The copper as gerbv draws it: the board and a margin at 200 dpi, white
-// on black.
-inline rt::gdi::Image Render(const std::string& gerber, const std::string& png) {
+// The copper as gerbv draws it: the board and a margin at 200 dpi (or the
+// given), white on black; several files laid over each other. gerbv draws
+// no line thinner than a pixel.
+inline rt::gdi::Image Render(const std::vector<std::string>& gerbers, const std::string& png, int dpi = 200) {
+  std::string colours, files;
+  for (const std::string& g : gerbers) {
+    colours += " -f '#FFFFFFFF'";
+    files += " '" + g + "'";
+  }
   const std::string err =
-      Gerbv("-x png -B 0 -D 200 -W 4.2x3.4 -O -0.1x-0.1 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" +
-            gerber + "'");
-  EXPECT_EQ(err.find("arning"), std::string::npos) << gerber << ": " << err;
+      Gerbv("-x png -B 0 -D " + std::to_string(dpi) + " -W 4.2x3.4 -O -0.1x-0.1 -b '#000000'" + colours +
+            " -o '" + png + "'" + files);
+  EXPECT_EQ(err.find("arning"), std::string::npos) << files << ": " << err;
   auto image = rt::gdi::ReadPng(png);
   EXPECT_TRUE(image.has_value()) << png;
   return image.value_or(rt::gdi::Image{});
+}
+inline rt::gdi::Image Render(const std::string& gerber, const std::string& png) {
+  return Render(std::vector<std::string>{gerber}, png);
 }
 
 // Pixels that differ lie on an edge of the reference (within one pixel).

@@ -197,18 +197,26 @@ TEST_F(GerberBlocks, ShapesNeverGoOutWithoutTheirKindOfAperture) {
   EXPECT_EQ(lines[6], "D10* ");
 }
 
-TEST_F(GerberBlocks, WideArcGetsRoundEndsUnlessFullCircle) {
+TEST_F(GerberBlocks, WideArcEndsRoundWithoutAFlashUnlessComposed) {
+  // Drawn with the round aperture of its width, an arc ends round by
+  // itself; composed of narrower arcs it gets a flash at each end, whatever
+  // angle it starts at, unless it is a full circle.
+  ApertureTable().insert(ApertureTable().begin() + 1, {5080, 14, 0, 0, 0, 1});
   ApertureTable().push_back({25400, 12, 12, 13, 0, 7});
-  for (double first : {0.0, 30.0}) {
+  struct Case {
+    int32_t width;
+    double start, sweep;
+    int flashes;
+  };
+  for (const Case c :
+       {Case{25400, 30, 90, 0}, Case{40000, 0, 90, 2}, Case{40000, 30, 90, 2}, Case{40000, 0, 360, 0}}) {
     Open();
     int32_t stop = 0;
-    double start = first, sweep = 90;
-    PlotWideArc(stop, 0, 0, 254000, 25400, start, sweep);
-    start = 0;
-    sweep = 360;
-    PlotWideArc(stop, 0, 0, 508000, 25400, start, sweep);
-    EXPECT_EQ(Count(Lines(), "D03*"), 2) << first;
+    double start = c.start, sweep = c.sweep;
+    PlotWideArc(stop, 0, 0, 254000, c.width, start, sweep);
+    EXPECT_EQ(Count(Lines(), "D03*"), c.flashes) << c.width << " " << c.start << " " << c.sweep;
   }
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
 }
 
 TEST_F(GerberBlocks, HeaderOfEitherDialect) {
