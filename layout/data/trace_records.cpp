@@ -144,7 +144,8 @@ void ReplaceRecordRefs(int32_t kind, int32_t oldId, int32_t newId) {
                                                              {KRN_REC_VIA, KRN_REC_BEND},
                                                              {KRN_REC_BEND, KRN_REC_VIA}};
   if (kind < 1 || kind > 7) return;
-  const auto [oldKind, newKind] = kKindsOf[kind];
+  // Plain names: clang 14 cannot capture a structured binding in a lambda.
+  const int32_t oldKind = kKindsOf[kind].first, newKind = kKindsOf[kind].second;
   T_MaskSelRecords(oldKind, oldId, kWalkMark, kWalkMark, kRefMark, kRefMark, 0, 0);
   ForEachMarkedRecord(oldKind | kRefMark, oldId, [&](int32_t trace, int32_t i, const TraceVertexRecord&) {
     T_ChangeRecordRef(trace, i, newId);

@@ -15,6 +15,7 @@
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
+#include "post/services/text_helpers.h"
 
 namespace layps {
 
@@ -83,9 +84,12 @@ class NcWriter {
   }
 
   // A comment line of the file (when comments are on and it is not blank)
-  // and the same line of the report.
-  void Comment(const std::string& text, bool toReport = true) {
+  // and the same line of the report. Names from the design may hold line
+  // ends and other control bytes: blanks in their place keep the comment
+  // one line, so that it never becomes a drilling block.
+  void Comment(const std::string& line, bool toReport = true) {
     if (error_ != 0) return;
+    const std::string text = OneLine(line);
     if (toReport) DrillRun().reportText += text + kEnd;
     if (OutputSettings().drill.Comments != 0 && !rt::Trim(text).empty())
       frame::WriteFileLine(error_, files_.fileNumber, ";" + text + kEnd);

@@ -25,14 +25,12 @@ namespace {
 std::string M(std::string_view text, std::string_view number) { return frame::GetMessageText(text, number); }
 
 // Names go into "G04" comments, which end at the first "*" and at the line
-// end; a "%" would open a parameter block. All three are taken out, and any
-// other control byte.
-std::string CommentSafe(std::string text) {
+// end; a "%" would open a parameter block. Stars and percent signs are
+// taken out, control bytes become blanks.
+std::string CommentSafe(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c != '*' && c != '%' && u >= 32 && u != 127) out += c;
-  }
+  for (char c : OneLine(text))
+    if (c != '*' && c != '%') out += c;
   return out;
 }
 

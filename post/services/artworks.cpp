@@ -10,6 +10,7 @@
 #include "post/services/design_context.h"
 #include "post/services/file_objects.h"
 #include "post/services/post_messages.h"
+#include "post/services/text_helpers.h"
 
 namespace layps {
 
@@ -54,13 +55,6 @@ std::string RestoreText(const char (&field)[15]) {
 
 // The layers an artwork can plot (the Define Artworks list).
 constexpr int32_t kLastArtworkLayer = 31;
-
-// A layer name shows in comments, grids and reports, one line each.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  return text;
-}
 
 int32_t* Fields(ArtworkRecord& a, int32_t i) {
   int32_t* f[13] = {&a.layer,

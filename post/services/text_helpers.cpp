@@ -4,6 +4,12 @@
 
 namespace layps {
 
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return text;
+}
+
 std::string RemoveFirstStar(std::string_view text) {
   std::string s(text);
   if (const size_t star = s.find('*'); star != std::string::npos) s.erase(star, 1);

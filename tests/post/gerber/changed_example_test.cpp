@@ -79,6 +79,31 @@ TEST_F(ExampleNamedUpward, EveryOutputStaysInTheOutputFolder) {
   EXPECT_NE(ReadAll(Out("______02.GBR")).find("G04 BOARD: ../../*\r\n"), std::string::npos);
 }
 
+// The design's name holds a line end and a drilling block.
+class ExampleNamedWithLineEnd : public ExampleGerber {
+ protected:
+  void ChangeDesign() override { ASSERT_NE(O_Rename(DB_DataBase(), "EX\r\nT01C9.9"), 0); }
+};
+
+// The name stays one comment line in the Gerber and the NC-drill files,
+// and the files are named without the line end.
+TEST_F(ExampleNamedWithLineEnd, TheNameStaysAComment) {
+  Execute();
+  const std::string gerber = ReadAll(Out("EX__T002.GBR"));
+  EXPECT_NE(gerber.find("\r\nG04 BOARD: EX  T01C9.9*\r\n"), std::string::npos);
+  layps::OutputSettings().drill.Comments = 1;
+  rt::TheUser().OnShown("POSTDRLE", [](rt::Form& f) {
+    auto& d = static_cast<layps::POSTDRLE&>(f);
+    rt::TheUser().AnswerFileDefault();
+    rt::TheUser().Click(d.F_Continue);
+    rt::TheUser().Click(d.F_Return);
+  });
+  ClickMenu(rt::Default<layps::POSTMAIN>().M_ExeDrl);
+  const std::string nc = ReadAll(Out("EX__T01C9.9.NCD"));
+  EXPECT_NE(nc.find("\r\n;BOARD EX  T01C9.9    \r\n"), std::string::npos) << nc.substr(0, 300);
+  EXPECT_EQ(nc.find("\nT01C9.9"), std::string::npos);
+}
+
 // The name of the top copper's artwork holds a line end.
 class ExampleLayerNameWithLineEnd : public ExampleGerber {
  protected:
