@@ -20,6 +20,7 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "post/gerber/run_state.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -72,6 +73,9 @@ inline void RunOnDesign(const uint8_t* data, size_t size,
     ini = std::regex_replace(ini, std::regex("JobDir=[^\r]*"), "JobDir=" + out);
     WriteWhole(root + "/QARTO32.INI", ini);
     E_SetString("IniFile", (root + "/QARTO32.INI").c_str());
+    // The Gerber output folder outlives a design in the post-processor: each
+    // input starts from the settings' own.
+    layps::GerberNames() = layps::GerberOutputNames{};
     auto* cls = new layps::clsQrtlayps();
     cls->SetSeverPath(program);
     int16_t mode = 2;
