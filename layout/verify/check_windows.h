@@ -22,8 +22,8 @@ struct CheckWindow {
 // Entries 0..n; a fresh editor holds entry 0 only.
 std::vector<CheckWindow>& ClearanceCheckWindows();
 
-// Grows the list to 0..index when index is not 0 (keeping its entries) and
-// stores the entry with its centre and reach.
+// Makes the list 0..index when index is not 0 (keeping the entries below
+// it, dropping those above) and stores the entry with its centre and reach.
 void StoreCheckSegment(int32_t index, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // Whether the point, with the reach, lies in one of the windows 1..n.

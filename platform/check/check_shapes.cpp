@@ -213,8 +213,10 @@ Vec ErrorPosition(const Shape& a, const Shape& b) {
     // grown shapes cover, or of the gap between them.
     const double ra = static_cast<double>(a.grow), rb = static_cast<double>(b.grow);
     const double along = (std::max(-ra, best - rb) + std::min(ra, best + rb)) / 2;
-    x = ax + (bx - ax) * along / best;
-    y = ay + (by - ay) * along / best;
+    // Cores a rounding apart in doubles are taken as touching at A's point.
+    const double f = best > 0 ? along / best : 0;
+    x = ax + (bx - ax) * f;
+    y = ay + (by - ay) * f;
   }
   return {static_cast<int64_t>(std::nearbyint(x / 2)), static_cast<int64_t>(std::nearbyint(y / 2))};
 }

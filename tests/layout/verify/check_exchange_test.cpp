@@ -211,6 +211,26 @@ TEST_F(ExchangeTest, AWindowedCheckKeepsRecordsNearItsWindows) {
   EXPECT_EQ(t[0].width, -1200);
 }
 
+TEST_F(ExchangeTest, StoredWindowsEndTheListAndRoundHalvesToEven) {
+  layed::StoreCheckSegment(0, 0, 0, 100, 100);
+  layed::StoreCheckSegment(1, -7, 0, -5, 1);
+  layed::StoreCheckSegment(2, 10, 20, 3, 5);
+  std::vector<layed::CheckWindow>& w = layed::ClearanceCheckWindows();
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_EQ(w[0].reach, 71);
+  // A window drawn leftwards: nearest(-9.5) = -10, nearest(0.5) = 0.
+  EXPECT_EQ(w[1].centreX, -10);
+  EXPECT_EQ(w[1].centreY, 0);
+  // Centres nearest(11.5) = 12 and nearest(22.5) = 22; reach nearest(2.92) = 3.
+  EXPECT_EQ(w[2].centreX, 12);
+  EXPECT_EQ(w[2].centreY, 22);
+  EXPECT_EQ(w[2].reach, 3);
+  // A later check's window 1 drops the windows of the one before.
+  layed::StoreCheckSegment(1, 0, 0, 1, 1);
+  EXPECT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[0].reach, 71);
+}
+
 TEST_F(ExchangeTest, AShortWriteStopsTheConversionWithAreaTooLarge) {
   KRN_SetFileObjectLimit(60);
   bool stop = false;
