@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "router/algorithms/path_acceptance.h"
 #include "router/algorithms/path_cleanup.h"
 #include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_checks.h"
@@ -241,7 +242,8 @@ std::vector<Stop> CopperOf(const VertexStore& s, int32_t head) {
 }
 
 // The chain, simplified, takes the place of the pin's routed path. When its
-// copper is that of the old path, the old one stays (kSame).
+// copper is that of the old path, or it does not keep the clearance, the old
+// one stays (kSame).
 Rebuilt Replace(Engine& e, int32_t pin, Chain& chain) {
   NodeEntry& n = e.nodes[pin];
   const std::vector<Stop> before = CopperOf(e.vertices, n.routedPath);
@@ -249,7 +251,9 @@ Rebuilt Replace(Engine& e, int32_t pin, Chain& chain) {
   const int32_t old = n.routedPath;
   n.routedPath = chain.Take();
   SimplifyRoutedPath(e, pin);
-  const bool same = CopperOf(e.vertices, n.routedPath) == before;
+  // A new course nearer to another net than the clearance, at its own
+  // width, is not taken.
+  const bool same = CopperOf(e.vertices, n.routedPath) == before || !PathKeepsClearance(e, pin);
   FreeChain(e.vertices, same ? n.routedPath : old);
   if (same) n.routedPath = old;
   if (!InsertPathIntoGrid(e, pin)) return Rebuilt::kFailed;

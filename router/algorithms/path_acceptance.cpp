@@ -144,51 +144,39 @@ bool ApplyEntry(Engine& e, bool right, int32_t entry, int32_t s, int32_t t, int3
   return true;
 }
 
-double PointSegmentDistance(Point p, Point a, Point b) {
+double PointSegmentDistance(double px, double py, Point a, Point b) {
   const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l = dx * dx + dy * dy;
-  const double t =
-      l > 0 ? std::clamp(((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / l, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+  const double t = l > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / l, 0.0, 1.0) : 0.0;
+  return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
-// True when a round end of the given width at p keeps the working clearance
-// from every other net's copper on the layer, measured exactly against
-// segments and vias and against the boxes of pad items.
-bool EndKeepsClearance(Engine& e, int32_t pin, Point p, int32_t width, int32_t layer) {
-  const int32_t c = e.router.workingClearance;
-  Segment probe{p.x,
-                p.y,
-                p.x,
-                p.y,
-                static_cast<int32_t>(std::min<int64_t>(int64_t{width} + 2 * c, INT32_MAX)),
-                layer << kLayerShift};
-  if (!CollectLayerConflicts(e, probe)) return false;
-  const int32_t net = e.nodes[pin].net;
-  const ConflictEntry* entries = e.conflicts.LayerEntries();
-  for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
-    const ConflictEntry& k = entries[i];
-    if (k.node == pin || !e.nodes.Has(k.node) || (net && e.nodes[k.node].net == net)) continue;
-    double gap = 0;
-    if (k.kind == kConflictSegment) {
-      const int32_t n = e.vertices.NextLiveVertex(k.object);
-      if (!n) continue;
-      const Vertex& v = e.vertices[k.object];
-      gap = PointSegmentDistance(p, PointOf(v), PointOf(e.vertices[n])) - v.width / 2.0;
-    } else if (k.kind == kConflictVia) {
-      const Vertex& v = e.vertices[k.object];
-      const int32_t size = e.viaTypes.Has(v.viaType) ? e.viaTypes[v.viaType].word[layer] : 0;
-      gap = std::hypot(double(p.x) - v.x, double(p.y) - v.y) - size / 2.0;
-    } else if (k.kind == kConflictPad && e.padStackItems.Has(k.object)) {
-      const auto box = PadItemBox(e.padStackItems[k.object], e.nodes[k.node], LineGrowth::kHalf);
-      if (!box) continue;
-      gap = std::hypot(std::max({double(box->x0) - p.x, 0.0, double(p.x) - box->x1}),
-                       std::max({double(box->y0) - p.y, 0.0, double(p.y) - box->y1}));
-    } else {
-      continue;
-    }
-    if (gap - width / 2.0 < c) return false;
-  }
-  return true;
+double Cross(Point o, Point a, Point b) {
+  return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+}
+
+bool SegmentsCross(Point a, Point b, Point c, Point d) {
+  const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Distance between the centre lines a-b and c-d.
+double SegmentDistance(Point a, Point b, Point c, Point d) {
+  if (SegmentsCross(a, b, c, d)) return 0;
+  return std::min({PointSegmentDistance(a.x, a.y, c, d), PointSegmentDistance(b.x, b.y, c, d),
+                   PointSegmentDistance(c.x, c.y, a, b), PointSegmentDistance(d.x, d.y, a, b)});
+}
+
+// Distance between the centre line a-b and the box.
+double BoxDistance(Point a, Point b, const BoundingBox& box) {
+  const auto inside = [&](Point p) {
+    return p.x >= box.x0 && p.x <= box.x1 && p.y >= box.y0 && p.y <= box.y1;
+  };
+  if (inside(a) || inside(b)) return 0;
+  const Point corner[4] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}};
+  double best = INFINITY;
+  for (int32_t i = 0; i < 4; ++i)
+    best = std::min(best, SegmentDistance(a, b, corner[i], corner[(i + 1) % 4]));
+  return best;
 }
 
 class Legaliser {
@@ -227,12 +215,9 @@ class Legaliser {
     int32_t last = e_.nodes[pin_].routedPath;
     for (int32_t v = last; v; v = s_.NextLiveVertex(v)) last = v;
     s_[last].width = w_;
-    // The round ends sit on the pins, where no shift can take them away
-    // from copper the profile of their segments left out.
-    for (const int32_t end : {e_.nodes[pin_].routedPath, last}) {
-      const Point p = PointOf(s_[end]);
-      if (!s_[end].viaType && !EndKeepsClearance(e_, pin_, p, w_, s_[end].layer)) return false;
-    }
+    // Every segment as legalised, its round ends included, measured at its
+    // own width: the profile leaves out copper on its line beyond its ends.
+    if (!PathKeepsClearance(e_, pin_)) return false;
     return s_.MovedPathsOrthogonal(e_.nodes, pin_) &&
            s_.MovedPathsInsideBoard(e_.nodes, pin_, e_.params.board, e_.params.clearance);
   }
@@ -381,20 +366,46 @@ int32_t ProfileSidePreference(const Engine& e) {
 }
 
 bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer) {
-  const int64_t wide = int64_t{width} + 2 * int64_t{e.router.workingClearance};
+  const int32_t c = e.router.workingClearance;
   Segment probe{a.x,
                 a.y,
                 b.x,
                 b.y,
-                static_cast<int32_t>(std::min<int64_t>(wide, INT32_MAX)),
+                static_cast<int32_t>(std::min<int64_t>(int64_t{width} + 2 * int64_t{c}, INT32_MAX)),
                 (layer << kLayerShift) | DirectionBetween(a, b)};
   if (!CollectLayerConflicts(e, probe)) return false;
   const int32_t net = e.nodes[pin].net;
   const ConflictEntry* entries = e.conflicts.LayerEntries();
   for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
-    const ConflictEntry& c = entries[i];
-    if (c.node != pin && e.nodes.Has(c.node) && !(net && e.nodes[c.node].net == net)) return false;
+    const ConflictEntry& k = entries[i];
+    if (k.node == pin || !e.nodes.Has(k.node) || (net && e.nodes[k.node].net == net)) continue;
+    double gap = 0;
+    if (k.kind == kConflictSegment) {
+      const int32_t n = e.vertices.NextLiveVertex(k.object);
+      if (!n) continue;
+      const Vertex& v = e.vertices[k.object];
+      gap = SegmentDistance(a, b, PointOf(v), PointOf(e.vertices[n])) - v.width / 2.0;
+    } else if (k.kind == kConflictVia) {
+      const Vertex& v = e.vertices[k.object];
+      const int32_t size = e.viaTypes.Has(v.viaType) ? e.viaTypes[v.viaType].word[layer] : 0;
+      gap = PointSegmentDistance(v.x, v.y, a, b) - size / 2.0;
+    } else if (k.kind == kConflictPad && e.padStackItems.Has(k.object)) {
+      const auto box = PadItemBox(e.padStackItems[k.object], e.nodes[k.node], LineGrowth::kHalf);
+      if (!box) continue;
+      gap = BoxDistance(a, b, *box);
+    } else {
+      continue;
+    }
+    if (gap - width / 2.0 < c) return false;
   }
+  return true;
+}
+
+bool PathKeepsClearance(Engine& e, int32_t pin) {
+  const VertexStore& s = e.vertices;
+  for (int32_t v = e.nodes[pin].routedPath, n = v ? s.NextLiveVertex(v) : 0; n;
+       v = n, n = s.NextLiveVertex(n))
+    if (!CopperKeepsClearance(e, pin, PointOf(s[v]), PointOf(s[n]), s[v].width, s[v].layer)) return false;
   return true;
 }
 

@@ -26,10 +26,13 @@ bool BuildClearanceProfile(Engine& e, const Segment& segment, int32_t probeWidth
 void ProfileBand(Engine& e, int32_t half);
 // 1: a stepped detour is pushed to the right first.
 int32_t ProfileSidePreference(const Engine& e);
-// True when the copper of the segment (a point for a round end), at the
-// width it is written with, keeps the working clearance from every other
-// net's copper on its layer; false also when the probe overflows.
+// True when the copper of the segment a-b (round-ended), at the width it is
+// written with, keeps the working clearance from every other net's copper
+// on its layer: exact against segments and vias, against the boxes of pad
+// items; false also when the probe overflows.
 bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer);
+// Every segment of the pin's routed path, as above.
+bool PathKeepsClearance(Engine& e, int32_t pin);
 // Gives the chain, followed by its next links, back to the store.
 void FreeVertexChain(Engine& e, int32_t first);
 

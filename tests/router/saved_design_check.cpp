@@ -49,6 +49,7 @@ struct Object {
   std::string name;
   int32_t net = 0;  // a net id, or a negative id of its own for copper of no net
   bool pin = false;
+  bool pad = false;
 };
 
 double Cross(P a, P b, P c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
@@ -134,16 +135,16 @@ class Reader {
     return name && *name ? name : "net " + std::to_string(net);
   }
 
-  int32_t AddObject(std::string name, int32_t net, bool pin = false) {
+  int32_t AddObject(std::string name, int32_t net, bool pin = false, bool pad = false) {
     if (net == 0) net = --ownNet_;
-    objects_.push_back({std::move(name) + " (" + NetName(net) + ")", net, pin});
+    objects_.push_back({std::move(name) + " (" + NetName(net) + ")", net, pin, pad});
     return int32_t(objects_.size()) - 1;
   }
 
   void AddShape(Shape s) {
     if (!s.layer) return;
+    if (!layersInUse_.count(s.layer)) return;
     s.Frame();
-    layersInUse_.insert(s.layer);
     shapes_.push_back(s);
   }
 
@@ -246,7 +247,7 @@ class Reader {
         if (S_ReadEntry(comp.packageId, k, entry) != 1 || L_ReadEntry(c, k, placed) != 1) break;
         const auto pin = pinNet_.find({c, k});
         const int32_t net = pin == pinNet_.end() ? 0 : pin->second;
-        const int32_t object = AddObject("pad " + name + "." + std::to_string(k), net, net > 0);
+        const int32_t object = AddObject("pad " + name + "." + std::to_string(k), net, net > 0, true);
         S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored ? 1 : 0);
         S_SetPadLocation(entry.x, entry.y, entry.rotation);
         AddPadStack(OM_Object(S_SymbolPadStackMap(comp.packageId), entry.padStackIndex), object, mirrored, -1,
@@ -290,8 +291,10 @@ class Reader {
           } else {
             while (w <= 0) w += 2 * kPi;
           }
+          layersInUse_.insert(CopperLayer(0x60 | layer));
           AddPolyline(ArcPoints(c, arc->Radius(), a0, w), r.width / 2.0, object, CopperLayer(0x60 | layer));
         } else {
+          layersInUse_.insert(CopperLayer(0x60 | layer));
           AddPolyline({a, b}, r.width / 2.0, object, CopperLayer(0x60 | layer));
         }
       }
@@ -317,7 +320,7 @@ class Reader {
   // A plated hole is copper on every copper layer in use that its mask holds.
   void AddBarrels() {
     for (const Barrel& b : barrels_)
-      for (int32_t layer : std::set<int32_t>(layersInUse_)) {
+      for (int32_t layer : layersInUse_) {
         if (!(b.layerMask & (1 << layer))) continue;
         Shape s;
         s.p[0] = {b.x, b.y}, s.n = 1, s.r = b.r, s.object = b.object, s.layer = layer;
@@ -371,7 +374,7 @@ class Reader {
             if (gap >= clearance_ - kTolerance) continue;
             const auto pair = std::make_pair(std::minmax(a.object, b.object), a.layer);
             if (!reported.insert(pair).second) continue;
-            report_.violations.push_back({oa.name, ob.name, a.layer, std::max(gap, 0.0)});
+            report_.violations.push_back({oa.name, ob.name, a.layer, std::max(gap, 0.0), oa.pad && ob.pad});
           }
         }
     }
@@ -403,7 +406,7 @@ class Reader {
   std::vector<Object> objects_;
   std::vector<Shape> shapes_;
   std::vector<Barrel> barrels_;
-  std::set<int32_t> layersInUse_;
+  std::set<int32_t> layersInUse_{2, 29};  // the outer layers and every layer a trace uses
   std::map<int32_t, int32_t> viaNet_;
   std::map<std::pair<int32_t, int32_t>, int32_t> pinNet_;  // (component, entry) to net
   std::vector<int32_t> parent_;

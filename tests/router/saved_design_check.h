@@ -2,8 +2,9 @@
 // engine: it reads the saved copper through the kernel alone (traces as
 // round-ended segments of each record's own width, pads as their pad items
 // on every layer they occupy, placed with the component's rotation and side,
-// a plated hole as its barrel on every copper layer in use, vias as their pad
-// stack on each layer of their mask) and reports every pair of objects of
+// a plated hole as its barrel, vias as their pad stack on each layer of their
+// mask; measured on the outer layers and on every layer a trace uses) and
+// reports every pair of objects of
 // different nets closer than the clearance, and how many of each net's
 // connections the copper joins.
 #pragma once
@@ -17,7 +18,8 @@ namespace saved_design {
 struct Violation {
   std::string first, second;  // "trace 7 segment 3 (GND)", "via 12 (EN)", "pad U2.1 (VCC)"
   int32_t layer = 0;
-  double distance = 0;  // between the copper edges; 0 where they touch or overlap
+  double distance = 0;    // between the copper edges; 0 where they touch or overlap
+  bool padsOnly = false;  // two parts' pads: the placement's, not the routing's
 };
 
 struct NetIslands {
