@@ -11,6 +11,7 @@
 
 #include "platform/kernel.h"
 #include "platform/runtime/testing/testing.h"
+#include "router/engine/engine.h"
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/board_run.h"
 #include "tests/router/algorithms/run_control.h"
@@ -143,6 +144,21 @@ TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
 
   EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
   Saved("mitering");
+
+  // At the pins of the first routed connections: ripped up and routed
+  // again, fanned out with their part, widened.
+  const lrt::Engine& e = lrt::Ctx();
+  int32_t commands = 0;
+  for (int32_t pin = e.orderHead; e.nodes.Has(pin) && commands < 4; pin = e.nodes[pin].nextInOrder) {
+    if (!e.nodes[pin].routedPath) continue;
+    const int32_t x = e.nodes[pin].x, y = e.nodes[pin].y;
+    ++commands;
+    LRT_DelRoutOneTrace(x, y);
+    LRT_PrerouteFanOutOneComponent(x, y);
+    LRT_ExpandSingleTrace(x, y);
+  }
+  EXPECT_EQ(commands, 4);
+  Saved("point commands");
 }
 
 INSTANTIATE_TEST_SUITE_P(
