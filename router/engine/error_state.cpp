@@ -5,7 +5,7 @@ namespace lrt {
 bool ErrorState::Fail(int32_t newLocation, uint32_t newReason) {
   location = newLocation;
   reason = newReason;
-  detail.clear();
+  detail[0] = '\0';
   return false;
 }
 

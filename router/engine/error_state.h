@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace lrt {
 
@@ -147,7 +146,9 @@ enum Reason : uint32_t {
 struct ErrorState {
   int32_t location = 0;
   uint32_t reason = 0;
-  std::string detail;  // what the reason is about, where it needs naming
+  // What the reason is about, where it needs naming; plain characters, so
+  // that the state stays valid for the library's unload at process exit.
+  char detail[128] = {};
 
   // Sets both codes and forgets the detail; false, the failure result of
   // every step.

@@ -18,10 +18,11 @@ namespace lrt {
 
 namespace {
 
-struct Dot {
+// A trace the preload takes no copper from.
+struct LooseTrace {
   int32_t net;
-  Point at;
-  int32_t width[32];  // the widest record on each copper layer (0 read as kZeroWidth)
+  bool dot;  // every record at one point
+  std::vector<TraceVertexRecord> records;
 };
 
 struct LooseVia {
@@ -29,16 +30,38 @@ struct LooseVia {
   ViaRecord via;
 };
 
-// Reads the traces: every via they name, and those whose records all lie at
-// one point (a dot) with the vias of the dot.
-bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<Dot>& dots, std::vector<LooseVia>& vias) {
+// Whether the net loader will route the net: two or more of its pins placed
+// with copper, or of the board copper items of the net.
+bool NetLoaded(const Engine& e, int32_t net) {
+  NetRecord record;
+  if (net < 1 || net >= kNetCapacity || N_ReadNet(net, record) != 1) return false;
+  std::set<int32_t> nodes;
+  if (record.nodeCount >= 2) {
+    const int32_t map = N_NodeMap(net);
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t id; (id = OM_SearchMask(map, cursor, 0, 0)) != 0;) {
+      NodeRecord r;
+      if (N_ReadNode(net, id, r) != 1) continue;
+      if (const int32_t node = NodeOfPin(e, r.layoutComponentId, r.layoutEntry)) nodes.insert(node);
+    }
+  }
+  for (int32_t c = e.copperFirst; c && c < e.copperEnd; ++c)
+    if (e.nodes[c].net == net) nodes.insert(c);
+  return nodes.size() >= 2;
+}
+
+// Reads the traces: every via they name, and the traces the preload drops
+// (fewer than two records, a dot, a net that is not routed) with their vias.
+bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& traces,
+                std::vector<LooseVia>& vias) {
+  std::map<int32_t, bool> loaded;
   const int32_t map = DB_TraceMap();
   int32_t cursor = OM_GetFirst(map);
   for (int32_t id; (id = OM_SearchMask(map, cursor, 0, 0)) != 0;) {
     TraceRecord trace;
     if (id < 0) continue;
     if (!T_ReadTrace(id, trace)) return e.error.Fail(kLocBoardCopper, kReasonReadTrace);
-    std::vector<TraceVertexRecord> records;
+    LooseTrace t{trace.netId, false, {}};
     for (int32_t n = 1; n <= trace.recordCount; ++n) {
       TraceVertexRecord r;
       if (!T_ReadRecord(id, n, r)) return e.error.Fail(kLocBoardCopper, kReasonReadTraceRecord);
@@ -47,20 +70,20 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<Dot>& dots, std
                        {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"clearance", r.gap}}))
         return false;
       if (r.Kind() == KRN_REC_VIA) named.insert(r.ref);
-      records.push_back(r);
+      t.records.push_back(r);
     }
-    if (records.size() < 2) continue;
-    const Point at{records[0].x, records[0].y};
-    if (!std::all_of(records.begin(), records.end(), [&](const auto& r) { return Point{r.x, r.y} == at; }))
-      continue;
-    Dot dot{trace.netId, at, {}};
-    for (const TraceVertexRecord& r : records) {
-      const int32_t layer = r.layer & 31;
-      if (IsCopperLayer(layer)) dot.width[layer] = std::max(dot.width[layer], r.width ? r.width : kZeroWidth);
+    const Point at = t.records.empty() ? Point{} : Point{t.records[0].x, t.records[0].y};
+    t.dot = std::all_of(t.records.begin(), t.records.end(), [&](const auto& r) {
+      return Point{r.x, r.y} == at;
+    });
+    const auto known = loaded.find(t.net);
+    const bool netLoaded = known != loaded.end() ? known->second : (loaded[t.net] = NetLoaded(e, t.net));
+    if (t.records.size() >= 2 && !t.dot && netLoaded) continue;
+    for (const TraceVertexRecord& r : t.records) {
       ViaRecord v;
-      if (r.Kind() == KRN_REC_VIA && V_ReadVia(r.ref, v)) vias.push_back({trace.netId, v});
+      if (r.Kind() == KRN_REC_VIA && V_ReadVia(r.ref, v)) vias.push_back({t.net, v});
     }
-    dots.push_back(dot);
+    if (t.records.size() >= 2) traces.push_back(std::move(t));
   }
   return true;
 }
@@ -99,16 +122,47 @@ int32_t ViaPadStack(Engine& e, const ViaRecord& v) {
   return padStack;
 }
 
-int32_t DotPadStack(Engine& e, const Dot& dot) {
-  const int32_t padStack = NewPadStack(e, kLocBoardCopper);
-  for (int32_t l = kFirstCopperLayer; padStack && l <= kLastCopperLayer; ++l) {
-    if (!dot.width[l]) continue;
-    const int32_t item = NewItem(e, kLocBoardCopper);
-    if (!item) return 0;
-    e.padStackItems[item] = {0, 0, dot.width[l] / 2 + dot.width[l] % 2, 0, 0, kShapeCircle, 0};
-    e.padStacks[padStack].word[l] = item;
+// One item in front of the layer's chain of the pad stack; false when the
+// item table is full.
+bool AddItem(Engine& e, int32_t padStack, int32_t layer, const PadStackItemEntry& item) {
+  const int32_t i = NewItem(e, kLocBoardCopper);
+  if (!i) return false;
+  e.padStackItems[i] = item;
+  e.padStackItems[i].next = e.padStacks[padStack].word[layer];
+  e.padStacks[padStack].word[layer] = i;
+  return true;
+}
+
+// The copper of a loose trace around its first point: a dot as a disc of its
+// widest record on each layer, other traces as line items of their segments'
+// widths (a zero width read as kZeroWidth); padStack 0 without copper.
+// False when the tables are full.
+bool TracePadStack(Engine& e, const LooseTrace& t, Point at, int32_t& padStack) {
+  const auto width = [](const TraceVertexRecord& r) { return r.width ? r.width : kZeroWidth; };
+  int32_t dot[32] = {};
+  std::vector<std::pair<int32_t, PadStackItemEntry>> items;
+  for (std::size_t i = 0; i < t.records.size(); ++i) {
+    const TraceVertexRecord& r = t.records[i];
+    const int32_t layer = r.layer & 31;
+    if (!IsCopperLayer(layer)) continue;
+    if (t.dot) {
+      dot[layer] = std::max(dot[layer], width(r));
+    } else if (i + 1 < t.records.size()) {
+      const TraceVertexRecord& n = t.records[i + 1];
+      const int32_t x0 = r.x - at.x, y0 = r.y - at.y, x1 = n.x - at.x, y1 = n.y - at.y;
+      items.push_back({layer,
+                       {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), width(r),
+                        kShapeLine, 0}});
+    }
   }
-  return padStack;
+  for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+    if (dot[l]) items.push_back({l, {0, 0, dot[l] / 2 + dot[l] % 2, 0, 0, kShapeCircle, 0}});
+  padStack = 0;
+  if (items.empty()) return true;
+  if (!(padStack = NewPadStack(e, kLocBoardCopper))) return false;
+  for (const auto& [layer, item] : items)
+    if (!AddItem(e, padStack, layer, item)) return false;
+  return true;
 }
 
 int32_t AddFixedNode(Engine& e, int32_t node, Point at, int32_t net, int32_t padStack) {
@@ -122,11 +176,15 @@ int32_t AddFixedNode(Engine& e, int32_t node, Point at, int32_t net, int32_t pad
 
 int32_t LoadFixedCopper(Engine& e, int32_t node) {
   std::set<int32_t> named;
-  std::vector<Dot> dots;
+  std::vector<LooseTrace> traces;
   std::vector<LooseVia> vias;
-  if (!ReadTraces(e, named, dots, vias) || !ReadFreeVias(e, named, vias)) return 0;
-  for (const Dot& dot : dots)
-    if (!(node = AddFixedNode(e, node, dot.at, dot.net, DotPadStack(e, dot)))) return 0;
+  if (!ReadTraces(e, named, traces, vias) || !ReadFreeVias(e, named, vias)) return 0;
+  for (const LooseTrace& t : traces) {
+    const Point at{t.records[0].x, t.records[0].y};
+    int32_t padStack = 0;
+    if (!TracePadStack(e, t, at, padStack)) return 0;
+    if (padStack && !(node = AddFixedNode(e, node, at, t.net, padStack))) return 0;
+  }
   // Vias of one pad stack and layers share their engine pad stack.
   std::map<std::pair<int32_t, int32_t>, int32_t> stacks;
   for (const LooseVia& l : vias) {

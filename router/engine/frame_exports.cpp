@@ -2,7 +2,7 @@
 // state and the table queries.
 #include <algorithm>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
@@ -93,7 +93,7 @@ int32_t LRT_GetMergeNetName(int32_t* net1, int32_t* net2) {
 }
 
 int32_t LRT_GetErrorDetail(char* buffer, int32_t size) {
-  const std::string& detail = Ctx().error.detail;
+  const std::string_view detail = Ctx().error.detail;
   if (buffer && size > 0) {
     const std::size_t n = std::min<std::size_t>(detail.size(), static_cast<std::size_t>(size) - 1);
     detail.copy(buffer, n);

@@ -1,5 +1,7 @@
 #include "router/engine/value_range.h"
 
+#include <cstdio>
+
 namespace lrt {
 
 bool CheckValues(ErrorState& error, int32_t location, const std::string& object,
@@ -7,7 +9,8 @@ bool CheckValues(ErrorState& error, int32_t location, const std::string& object,
   for (const auto& [name, value] : values) {
     if (InValueRange(value)) continue;
     error.Fail(location, kReasonValueOutOfRange);
-    error.detail = object + ": " + name + " = " + std::to_string(value);
+    const std::string text = object + ": " + name + " = " + std::to_string(value);
+    std::snprintf(error.detail, sizeof error.detail, "%s", text.c_str());
     return false;
   }
   return true;

@@ -90,6 +90,20 @@ TEST_F(CopperObstacles, AViaNoTraceNamesIsAnObstacle) {
   ExpectClean();
 }
 
+// A trace of a net that is not routed (a stub of its one pin) crosses the
+// straight line of a net.
+TEST_F(CopperObstacles, TheTraceOfANetNotRoutedIsAnObstacle) {
+  const int32_t through = OnePad(RoundPadStack(kHole, {2, 29}, 30000));
+  TwoPinNet(1, through, {1000000, 1000000}, {3000000, 1000000});
+  Component(++parts_, through, 2000000, 2000000);
+  Net(2, "ANTENNA", {{parts_, 1}});
+  const int32_t t = T_CreateTrace(0, 1, 2);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 3, 2, 25400), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, 2000000, 500000), 2, 25400), 0);
+  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
+  ExpectClean();
+}
+
 // A trace without length on an SMD pad, much wider than the pad (and a pad
 // of size 0); another net's straight line passes beyond the pad.
 class WideTraceDot : public CopperObstacles, public ::testing::WithParamInterface<int32_t> {};
