@@ -4,6 +4,7 @@
 #include "frame/error_table.h"
 #include "frame/text_routines.h"
 #include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
 
 namespace layed {
 
@@ -23,8 +24,10 @@ void UpdateBoardFrame() {
     b.boardFrame = frame;
     b.boardOutlineExists = -1;
   }
-  b.boardWidth = b.boardFrame[2] - b.boardFrame[0];
-  b.boardHeight = b.boardFrame[3] - b.boardFrame[1];
+  // An outline beyond the board's range would overflow; the outputs refuse
+  // such a design, and until then the sizes saturate.
+  b.boardWidth = rt::ClampLng(static_cast<double>(b.boardFrame[2]) - b.boardFrame[0]);
+  b.boardHeight = rt::ClampLng(static_cast<double>(b.boardFrame[3]) - b.boardFrame[1]);
 }
 
 void ReadCurrentPage(int32_t& x, int32_t& y) {

@@ -25,6 +25,7 @@
 #include "post/drill/drill_path.h"
 #include "post/drill/excellon_writer.h"
 #include "post/drill/target_holes.h"
+#include "post/services/design_data.h"
 #include "post/services/file_helpers.h"
 #include "post/services/host_services.h"
 #include "post/services/output_constants.h"
@@ -186,6 +187,7 @@ void POSTDRLE::SetRunning(bool running) {
 }
 
 void POSTDRLE::F_Continue_Click() {
+  if (!DesignValuesFitTheBoard()) return;
   DrillRunState& run = DrillRun();
   const DrillSettings& s = OutputSettings().drill;
   StopRequest() = 0;

@@ -15,6 +15,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/drill/pick_place_writer.h"
+#include "post/services/design_data.h"
 #include "post/services/file_helpers.h"
 #include "post/services/host_services.h"
 #include "post/services/output_run.h"
@@ -199,6 +200,7 @@ bool POSTPICK::Write(const std::string& text) {
 }
 
 void POSTPICK::WritePickPlaceFile() {
+  if (!DesignValuesFitTheBoard()) return;
   int32_t cancelled = 0;
   ChoosePickPlaceFile(cancelled);
   if (cancelled != 0) return;

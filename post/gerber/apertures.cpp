@@ -227,7 +227,8 @@ void AutogenerateApertureTable() {
     LayoutComponentRecord c;
     return L_ReadComponent(id, c) != 0 ? L_CompTextArray(id) : 0;
   });
-  AddObjectItemArray(DB_PadStackMap(), 0, 0, [](int32_t id) { return S_PadStackItemArray(id); });
+  AddObjectItemArray(DB_PadStackMap(), 0, 0,
+                     [](int32_t number) { return S_PadStackItemArray(OM_Object(DB_PadStackMap(), number)); });
   AddItemArrayApertures(DB_LayoutTextArray());
 
   for (const MechanicalPlotSide& side : MechanicalPlot()) {

@@ -30,6 +30,7 @@
 #include "post/services/artworks.h"
 #include "post/services/containment.h"
 #include "post/services/design_context.h"
+#include "post/services/design_data.h"
 #include "post/services/host_services.h"
 #include "post/services/hr_pads.h"
 #include "post/services/output_constants.h"
@@ -290,6 +291,7 @@ void RunGerberOutput() {
     return;
   }
   if (!mechanical && NeedsMissingOutput()) return;
+  if (!DesignValuesFitTheBoard()) return;
   rt::Screen().SetMousePointer(frame::kHourglass);
   const GerberSettings& g = OutputSettings().gerber;
   if (g.OutFormat == 1 || g.AutoApt != 0) {

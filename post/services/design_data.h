@@ -1,6 +1,6 @@
 // Design data the output writers and the window share: a component's value
-// text, the per-layer pad sizes of a pad stack, and the layer spans of
-// buried and blind vias.
+// text, the per-layer pad sizes of a pad stack, the layer spans of buried
+// and blind vias, and the check that every value fits the board.
 #pragma once
 
 #include <array>
@@ -27,5 +27,15 @@ void ReadPadStackLayerSizes(int32_t padStackNumber, PadStackRecord& record, int3
 // bury 0: every via a through via. Otherwise each via met by a marked trace
 // spans the copper layers its segments reach (outer sides included).
 void SetBuriedViaSpans(int32_t bury);
+
+// The board's range: every coordinate, size, width and gap lies within
+// +-220,000,000 units. Inside it the outputs compute without overflow.
+inline constexpr int32_t kBoardValueLimit = 220000000;
+// The first value of the design beyond the board's range, as
+// "<object>: <name> = <value>"; empty when every value fits. Read once by
+// each output run before it writes anything.
+std::string FindValueBeyondBoard();
+// Whether every value fits; otherwise the message naming the value, false.
+bool DesignValuesFitTheBoard();
 
 }  // namespace layps

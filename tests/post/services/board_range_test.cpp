@@ -1,0 +1,158 @@
+// The example with one value beyond the board's +-220,000,000 units: every
+// output run refuses it before its first file, naming the object and the
+// value; a value at the limit passes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/kernel.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/user/user.h"
+#include "post/drill/postdrle.h"
+#include "post/drill/postdrlp.h"
+#include "post/drill/postpick.h"
+#include "post/services/design_data.h"
+#include "post/window/postmain.h"
+#include "tests/post/gerber/example_gerber_fixture.h"
+
+namespace {
+
+using namespace gerber_test;  // NOLINT(google-build-using-namespace)
+
+constexpr int32_t kBeyond = 220000001;
+
+int32_t First(int32_t map) {
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
+    if (id > 0) return id;
+  return 0;
+}
+
+// The example is placed, not routed: the test adds its via and trace.
+int32_t FirstVia() {
+  if (const int32_t via = First(DB_ViaMap()); via != 0) return via;
+  return V_CreateVia(0, 1, 30000000, 30000000, First(DB_PadStackMap()), KRN_VIA_THROUGH_MASK);
+}
+
+int32_t MakeTrace() {
+  const int32_t trace = T_CreateTrace(0, 1, 0);
+  for (int32_t x : {20000000, 30000000}) {
+    const int32_t bend = T_CreateBendPoint(0, 1, x, 20000000);
+    T_InsertRecord(trace, -1, KRN_REC_BEND | 1, bend, 2, 25400);
+  }
+  return trace;
+}
+
+struct Case {
+  const char* name;
+  std::function<std::string()> change;  // makes the change, returns the object's name
+  const char* value;                    // "<name> = <value>" the message gives
+};
+
+const Case kCases[] = {
+    {"ViaPosition",
+     [] {
+       const int32_t via = FirstVia();
+       ViaRecord v;
+       V_ReadVia(via, v);
+       O_ChangePosition(V_Via(via), kBeyond, v.y);
+       return "Via " + std::to_string(via);
+     },
+     "x = 220000001"},
+    {"TraceWidth",
+     [] {
+       const int32_t trace = MakeTrace();
+       T_ChangeRecordWidth(trace, 1, 300000000);
+       return "Trace " + std::to_string(trace) + " record 1";
+     },
+     "width = 300000000"},
+    {"ComponentPosition",
+     [] {
+       const int32_t c = First(DB_LayCompMap());
+       LayoutComponentRecord r;
+       L_ReadComponent(c, r);
+       O_ChangePosition(L_Component(c), r.x, -250000000);
+       return "Component " + std::string(r.name);
+     },
+     "y = -250000000"},
+    {"ViaPadSize",
+     [] {
+       ViaRecord v;
+       V_ReadVia(FirstVia(), v);
+       const int32_t items = S_PadStackItemArray(OM_Object(DB_PadStackMap(), v.padStack));
+       ItemRecord r;
+       I_ReadItem(OA_Object(items, 1), r);
+       r.shape1 = r.kind == KRN_ITEM_CIRCLE ? 2000000000 : r.shape1;
+       r.shape2 = r.kind == KRN_ITEM_RECTANGLE ? 2000000000 : r.shape2;
+       I_ChangeItemXY(OA_Object(items, 1), r);
+       return "Pad stack " + std::to_string(v.padStack) + " item 1";
+     },
+     "= 2000000000"},
+    {"BoardOutlineCorner",
+     [] {
+       TraceVertexRecord r;
+       T_ReadRecord(-1, 1, r);
+       O_ChangePosition(T_BendPoint(r.ref), -2100000000, r.y);
+       return std::string("Board outline record 1");
+     },
+     "x = -2100000000"},
+    {"WideLayoutLine",
+     [] {
+       ItemRecord r;
+       r.kind = KRN_ITEM_LINE;
+       r.x = 10000000;
+       r.y = 10000000;
+       r.layerByte = 96 + 2;
+       r.width = 2100000000;
+       r.shape1 = 5000000;
+       OA_Add(DB_LayoutTextArray(), I_MakeItem(r));
+       return "Layout text item " + std::to_string(OA_GetCount(DB_LayoutTextArray()));
+     },
+     "width = 2100000000"},
+};
+
+class BoardRange : public ExampleGerber, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(BoardRange, EveryRunRefusesTheValueBeforeItsFirstFile) {
+  const std::string object = GetParam().change();
+  const std::string fault = layps::FindValueBeyondBoard();
+  EXPECT_EQ(fault.rfind(object + ": ", 0), 0u) << fault;
+  EXPECT_NE(fault.find(GetParam().value), std::string::npos) << fault;
+
+  rt::User& u = rt::TheUser();
+  u.AnswerBox(1, fault);
+  Execute();
+  EXPECT_TRUE(fs::is_empty(out_));
+
+  u.AnswerBox(1, fault);
+  u.OnShown("POSTDRLP", [&u](rt::Form& f) { u.Click(static_cast<layps::POSTDRLP&>(f).F_Exec); });
+  u.OnShown("POSTDRLE", [&u](rt::Form& f) {
+    auto& d = static_cast<layps::POSTDRLE&>(f);
+    u.Click(d.F_Continue);
+    u.Click(d.F_Return);
+  });
+  ClickMenu(rt::Default<layps::POSTMAIN>().M_DrlSetup);
+
+  u.AnswerBox(1, fault);
+  u.OnShown("POSTPICK", [&u](rt::Form& f) {
+    auto& d = static_cast<layps::POSTPICK&>(f);
+    u.Click(d.F_Continue);
+    u.Click(d.F_Cancel);
+  });
+  ClickMenu(rt::Default<layps::POSTMAIN>().M_PickGeneric);
+  EXPECT_TRUE(fs::is_empty(rt::testing::Fixture::DriveC()));
+}
+
+INSTANTIATE_TEST_SUITE_P(OneValue, BoardRange, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(ExampleGerber, ValuesAtTheLimitFitTheBoard) {
+  const int32_t via = FirstVia();
+  O_ChangePosition(V_Via(via), 220000000, -220000000);
+  EXPECT_EQ(layps::FindValueBeyondBoard(), "");
+}
+
+}  // namespace
