@@ -13,6 +13,7 @@
 #include "post/drill/postdrlp.h"
 #include "post/drill/postpick.h"
 #include "post/services/design_data.h"
+#include "post/services/output_settings.h"
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
@@ -149,10 +150,66 @@ INSTANTIATE_TEST_SUITE_P(OneValue, BoardRange, ::testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
-TEST_F(ExampleGerber, ValuesAtTheLimitFitTheBoard) {
-  const int32_t via = FirstVia();
-  O_ChangePosition(V_Via(via), 220000000, -220000000);
-  EXPECT_EQ(layps::FindValueBeyondBoard(), "");
+// The board's corners at the limit, vias there with pads as large as the
+// range allows, a trace as wide and a rotated filled rectangle: the runs
+// compute without overflow (the sanitizers would say) and complete.
+TEST_F(ExampleGerber, ValuesAtTheLimitAreWrittenWithoutOverflow) {
+  constexpr int32_t kL = 220000000;
+  TraceRecord outline;
+  T_ReadTrace(-1, outline);
+  for (int32_t k = 1; k <= outline.recordCount; ++k) {
+    TraceVertexRecord r;
+    if (T_ReadRecord(-1, k, r) != 0 && !r.IsArc())
+      O_ChangePosition(T_BendPoint(r.ref), r.x < 5000000 ? -kL : kL, r.y < 4000000 ? -kL : kL);
+  }
+  const int32_t stack = First(DB_PadStackMap());
+  V_CreateVia(0, 1, kL, kL, stack, KRN_VIA_THROUGH_MASK);
+  V_CreateVia(0, 1, -kL, -kL, stack, KRN_VIA_THROUGH_MASK);
+  const int32_t pads = S_PadStackItemArray(OM_Object(DB_PadStackMap(), stack));
+  for (int32_t i = 1; i <= OA_GetCount(pads); ++i) {
+    ItemRecord r;
+    I_ReadItem(OA_Object(pads, i), r);
+    r.shape1 = kL;
+    r.shape2 = r.kind == KRN_ITEM_RECTANGLE ? kL : r.shape2;
+    I_ChangeItemXY(OA_Object(pads, i), r);
+    I_ChangeItemGap(OA_Object(pads, i), kL);
+  }
+  const int32_t trace = MakeTrace();
+  T_ChangeRecordWidth(trace, 1, kL);
+  T_ChangeRecordGap(trace, 1, kL);
+  ItemRecord r;
+  r.kind = KRN_ITEM_RECTANGLE;
+  r.x = -kL;
+  r.y = -kL;
+  r.layerByte = 96 + 2;
+  r.style = KRN_ITEM_FILLED;
+  r.width = kL;
+  r.gap = kL;
+  r.shape1 = kL;
+  r.shape2 = kL;
+  r.rotation = 45000;
+  OA_Add(DB_LayoutTextArray(), I_MakeItem(r));
+  ASSERT_EQ(layps::FindValueBeyondBoard(), "");
+
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g.XYcunit = 1;
+  g.XYFormB = 4;
+  g.XYFormA = 4;
+  g.Overwrt = -1;
+  Execute();
+  EXPECT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  EXPECT_GT(fs::file_size(Out("EXAMPL02.GBR")), 0u);
+
+  rt::User& u = rt::TheUser();
+  u.OnShown("POSTPICK", [&u](rt::Form& f) {
+    auto& d = static_cast<layps::POSTPICK&>(f);
+    u.AnswerFile(rt::testing::Fixture::DriveC() + "/EXAMPLE.PCK");
+    u.Click(d.F_Continue);
+    u.Click(d.F_Cancel);
+  });
+  ClickMenu(rt::Default<layps::POSTMAIN>().M_PickGeneric);
+  EXPECT_NE(ReadAll(rt::testing::Fixture::DriveC() + "/EXAMPLE.PCK").find("@BSIZE,4400.000,4400.000"),
+            std::string::npos);
 }
 
 }  // namespace
