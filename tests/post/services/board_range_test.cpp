@@ -100,13 +100,12 @@ const Case kCases[] = {
      "x = -2100000000"},
     {"WideLayoutLine",
      [] {
-       ItemRecord r;
-       r.kind = KRN_ITEM_LINE;
-       r.x = 10000000;
-       r.y = 10000000;
-       r.layerByte = 96 + 2;
-       r.width = 2100000000;
-       r.shape1 = 5000000;
+       const ItemRecord r{.kind = KRN_ITEM_LINE,
+                          .x = 10000000,
+                          .y = 10000000,
+                          .layerByte = 96 + 2,
+                          .width = 2100000000,
+                          .shape1 = 5000000};
        OA_Add(DB_LayoutTextArray(), I_MakeItem(r));
        return "Layout text item " + std::to_string(OA_GetCount(DB_LayoutTextArray()));
      },
@@ -177,17 +176,16 @@ TEST_F(ExampleGerber, ValuesAtTheLimitAreWrittenWithoutOverflow) {
   const int32_t trace = MakeTrace();
   T_ChangeRecordWidth(trace, 1, kL);
   T_ChangeRecordGap(trace, 1, kL);
-  ItemRecord r;
-  r.kind = KRN_ITEM_RECTANGLE;
-  r.x = -kL;
-  r.y = -kL;
-  r.layerByte = 96 + 2;
-  r.style = KRN_ITEM_FILLED;
-  r.width = kL;
-  r.gap = kL;
-  r.shape1 = kL;
-  r.shape2 = kL;
-  r.rotation = 45000;
+  const ItemRecord r{.kind = KRN_ITEM_RECTANGLE,
+                     .x = -kL,
+                     .y = -kL,
+                     .layerByte = 96 + 2,
+                     .style = KRN_ITEM_FILLED,
+                     .width = kL,
+                     .gap = kL,
+                     .rotation = 45000,
+                     .shape1 = kL,
+                     .shape2 = kL};
   OA_Add(DB_LayoutTextArray(), I_MakeItem(r));
   ASSERT_EQ(layps::FindValueBeyondBoard(), "");
 
