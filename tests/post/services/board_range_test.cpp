@@ -197,6 +197,10 @@ TEST_F(ExampleGerber, ValuesAtTheLimitAreWrittenWithoutOverflow) {
   Execute();
   EXPECT_EQ(LastAction(), "GERBER ASCII Output Completed");
   EXPECT_GT(fs::file_size(Out("EXAMPL02.GBR")), 0u);
+  if (HaveGerbv()) {
+    const std::string back = rt::testing::Fixture::TempRoot() + "/back.gbr";
+    EXPECT_EQ(Gerbv("-x rs274x -o '" + back + "' '" + Out("EXAMPL02.GBR") + "'"), "");
+  }
 
   rt::User& u = rt::TheUser();
   u.OnShown("POSTPICK", [&u](rt::Form& f) {
