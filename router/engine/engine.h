@@ -77,7 +77,8 @@ struct Engine {
   // connection the next step routes.
   int32_t currentComponent = 0;
   int32_t currentConnection = 0;
-  // Kernel traces the preload took over; the write-back replaces only these.
+  // Kernel traces the engine owns: those the preload took over, after a save
+  // those it wrote. The write-back replaces only these.
   std::vector<int32_t> takenTraces;
   int32_t pickedVertex = 0;  // the vertex of the last path pick
   int32_t copperSymbol = 0;  // kept for the front end; nothing reads it
@@ -98,5 +99,8 @@ struct Engine {
 
 // The one instance, for the exports.
 Engine& Ctx();
+// The library's detach: frees the one instance's board, unless the process's
+// exit has destroyed the instance already.
+void Detach();
 
 }  // namespace lrt

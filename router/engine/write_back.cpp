@@ -67,9 +67,15 @@ class WriteBack {
     if (!FindKernelNodes()) return false;
     if (!SaveTakenCopper()) return e_.error.Fail(kLocWriteBack, kReasonReadTrace);
     DeleteTakenCopper();
-    const bool ok = RewriteBoardOutline() && WriteFanoutPaths() && WriteRoutedNets();
-    if (!ok) Restore();
-    return ok;
+    if (!(RewriteBoardOutline() && WriteFanoutPaths() && WriteRoutedNets())) {
+      Restore();
+      return false;
+    }
+    // The engine now owns what it wrote: the next save replaces it.
+    e_.takenTraces.clear();
+    for (int32_t id : newTraces_)
+      if (id != kOutlineTrace) e_.takenTraces.push_back(id);
+    return true;
   }
 
  private:

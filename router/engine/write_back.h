@@ -1,6 +1,7 @@
 // Writing the engine's copper back into the design: the traces the preload
-// took over are replaced by the engine's routed and fanout paths, all or
-// nothing; copper the engine never took over stays as it is.
+// took over, or the last save wrote, are replaced by the engine's routed and
+// fanout paths, all or nothing; copper the engine never took over stays as it
+// is.
 #pragma once
 
 namespace lrt {

@@ -78,16 +78,31 @@ inline int32_t CleanUpPass() {
 }
 
 // The run control's default routing, "route, then test and clean up": the
-// routing pass to its end, the test pass, the clean-up; then the save. 0, or
-// the engine's error.
-inline int32_t RouteCleanUpAndSave() {
+// routing pass to its end, the test pass, the clean-up. 0, or the engine's
+// error.
+inline int32_t RouteTestAndCleanUp() {
   int32_t routed = 0, done = 0;
   if (!LRT_RouteFirst(&routed, &done)) return EngineError();
   while (!done)
     if (!LRT_RouteNext(&routed, &done)) return EngineError();
   if (const int32_t error = TestPass()) return error;
-  if (const int32_t error = CleanUpPass()) return error;
+  return CleanUpPass();
+}
+
+// The default routing, then the save. 0, or the engine's error.
+inline int32_t RouteCleanUpAndSave() {
+  if (const int32_t error = RouteTestAndCleanUp()) return error;
   return LRT_ToQarto() ? 0 : EngineError();
+}
+
+// The run control's via reduction with its clean-up. 0, or the engine's
+// error.
+inline int32_t ViaReductionPass() {
+  int32_t routed = 0, done = 0;
+  if (!LRT_ViaReduceFirst(&routed, &done)) return EngineError();
+  while (!done)
+    if (!LRT_ViaReduceNext(&routed, &done)) return EngineError();
+  return CleanUpPass();
 }
 
 }  // namespace lrt_test

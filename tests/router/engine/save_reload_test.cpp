@@ -1,9 +1,11 @@
-// A routed board saved into the design and loaded again: the existing copper
-// gives back every connection the routing pass made.
+// Saves that follow one another in one session: after each pass and save the
+// design holds the engine's copper exactly once, and the design as saved
+// then, loaded again, gives the same copper, pairs and routed count.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
@@ -12,34 +14,95 @@
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/board_run.h"
 #include "tests/router/algorithms/run_control.h"
+#include "tests/router/engine/copper_counts.h"
+#include "tests/router/engine/engine_copper_counts.h"
 
 namespace {
+
+using lrt_test::CopperCounts;
 
 constexpr int32_t kClearance = 25400;
 constexpr int32_t kWidth = 25400;
 
-class SaveReload : public lrt_test::BoardRun {
- protected:
-  int32_t LoadBoard() { return lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, board_); }
+int32_t Miter() { return LRT_GlobalSmoothOfTraces(1) ? 0 : lrt_test::EngineError(); }
 
-  int32_t board_[4] = {};
+struct Pass {
+  const char* name;
+  int32_t (*run)();
 };
 
-TEST_P(SaveReload, KeepsThePairsAndTheRoutedCount) {
-  const std::string file = std::string(QRT_SOURCE_DIR) + "/" + GetParam();
-  ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
-  ASSERT_EQ(LoadBoard(), 0);
-  ASSERT_EQ(lrt_test::RouteCleanUpAndSave(), 0);
-  int32_t pairs = 0, routed = 0;
-  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
-  ASSERT_GT(routed, 0);
+const Pass kPasses[] = {{"route, test and clean up", lrt_test::RouteTestAndCleanUp},
+                        {"via reduction", lrt_test::ViaReductionPass},
+                        {"mitering", Miter}};
 
-  LRT_DBaseClose(0);
-  ASSERT_EQ(LoadBoard(), 0);
-  int32_t pairsAgain = 0, routedAgain = 0;
-  LRT_GetNumberOfPairsAndRouted(&pairsAgain, &routedAgain);
-  EXPECT_EQ(pairsAgain, pairs);
-  EXPECT_EQ(routedAgain, routed);
+// What one save left: the design file written then and what it held.
+struct Saved {
+  std::string file;
+  CopperCounts copper;
+  int32_t pairs = 0, routed = 0;
+};
+
+class SaveReload : public lrt_test::BoardRun {
+ protected:
+  // The design file loaded into the router.
+  static void Load(const std::string& file) {
+    ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1) << file;
+    int32_t frame[4] = {};
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0) << file;
+  }
+  static CopperCounts EngineCounts() { return lrt_test::TallyEngineCopper(lrt::Ctx()).Once(); }
+  static std::pair<int32_t, int32_t> Pairs() {
+    int32_t pairs = 0, routed = 0;
+    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+    return {pairs, routed};
+  }
+};
+
+// The design after a save against the engine: the same copper, no via twice,
+// nothing written more often than the engine holds it (two paths of one net
+// may share a stretch, the save writes shared ends once), and a second save
+// changes nothing.
+void ExpectEnginesCopperOnce() {
+  const lrt_test::CopperTally design = lrt_test::TallyDesignCopper(),
+                              engine = lrt_test::TallyEngineCopper(lrt::Ctx());
+  EXPECT_EQ(design.Once(), engine.Once());
+  EXPECT_EQ(design.Written().vias, design.Once().vias);
+  EXPECT_LE(design.Written().length, engine.Written().length + 1);
+  ASSERT_EQ(LRT_ToQarto(), 1) << lrt_test::EngineError();
+  EXPECT_EQ(lrt_test::TallyDesignCopper().Written(), design.Written());
+}
+
+TEST_P(SaveReload, EverySaveHoldsTheEnginesCopperOnce) {
+  Load(std::string(QRT_SOURCE_DIR) + "/" + GetParam());
+  std::vector<Saved> saves;
+  for (const Pass& pass : kPasses) {
+    SCOPED_TRACE(pass.name);
+    ASSERT_EQ(pass.run(), 0);
+    ASSERT_EQ(LRT_ToQarto(), 1) << lrt_test::EngineError();
+    ExpectEnginesCopperOnce();
+    Saved s{rt::testing::Fixture::TempRoot() + "/SAVED" + std::to_string(saves.size()) + ".QDB",
+            lrt_test::TallyDesignCopper().Once()};
+    std::tie(s.pairs, s.routed) = Pairs();
+    ASSERT_EQ(DB_SaveDataBase(s.file.c_str()), 1);
+    saves.push_back(s);
+  }
+  EXPECT_GT(saves[0].copper.vias, 0);
+  EXPECT_GT(saves[0].routed, 0);
+
+  // Loaded again: the same copper, but mitered corners come back as
+  // staircases of another length.
+  for (const Saved& s : saves) {
+    SCOPED_TRACE(s.file);
+    LRT_DBaseClose(0);
+    KRN_ResetForTests();
+    Load(s.file);
+    const CopperCounts reloaded = EngineCounts();
+    if (s.copper.manhattan > s.copper.length + 1)
+      EXPECT_EQ(reloaded.vias, s.copper.vias);
+    else
+      EXPECT_EQ(reloaded, s.copper);
+    EXPECT_EQ(Pairs(), std::make_pair(s.pairs, s.routed));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, SaveReload,
