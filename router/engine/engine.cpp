@@ -4,12 +4,31 @@
 
 namespace lrt {
 
+namespace {
+
+// The one instance; set gone when the process's exit destroys it, so that
+// the library's detach, which the loader runs after that, frees nothing
+// twice.
+bool instanceGone = false;
+
+struct Instance {
+  Engine engine;
+  ~Instance() { instanceGone = true; }
+};
+
+}  // namespace
+
 Engine& Ctx() {
-  static Engine engine;
-  return engine;
+  static Instance instance;
+  return instance.engine;
 }
 
-Engine::~Engine() { DestroyGroups(groups); }
+void Detach() {
+  if (!instanceGone) Ctx().CloseBoard(false);
+}
+
+// Frees only what is still held: every release nulls its handle.
+Engine::~Engine() { CloseBoard(false); }
 
 void Engine::Attach() {
   // A second attach must not lose what a first one loaded.

@@ -13,7 +13,7 @@ namespace {
 int32_t EntryPoint(uint32_t reason) {
   lrt::Guard("DllMain", [&] {
     if (reason == 1) lrt::Ctx().Attach();
-    if (reason == 0) lrt::Ctx().CloseBoard(false);
+    if (reason == 0) lrt::Detach();
     return 1;
   });
   return 1;

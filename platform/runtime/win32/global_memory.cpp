@@ -29,8 +29,10 @@ struct State {
   int32_t failAlloc = 0, failLock = 0, failReAlloc = 0;
 };
 
+// Lives to the very end, as the system's heap does: the libraries free their
+// blocks when they are detached, after the static objects are destroyed.
 State& S() {
-  static State s;
+  static State& s = *new State;
   return s;
 }
 
