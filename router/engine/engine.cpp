@@ -6,25 +6,21 @@ namespace lrt {
 
 namespace {
 
-// The one instance; set gone when the process's exit destroys it, so that
-// the library's detach, which the loader runs after that, frees nothing
-// twice.
-bool instanceGone = false;
-
-struct Instance {
-  Engine engine;
-  ~Instance() { instanceGone = true; }
-};
+// The one instance, made at the first call and deleted at the library's
+// detach: it outlives every static object of the process, whose destructors
+// may still call the exports when the process ends.
+Engine* instance = nullptr;
 
 }  // namespace
 
 Engine& Ctx() {
-  static Instance instance;
-  return instance.engine;
+  if (!instance) instance = new Engine;
+  return *instance;
 }
 
 void Detach() {
-  if (!instanceGone) Ctx().CloseBoard(false);
+  delete instance;
+  instance = nullptr;
 }
 
 // Frees only what is still held: every release nulls its handle.

@@ -99,8 +99,7 @@ struct Engine {
 
 // The one instance, for the exports.
 Engine& Ctx();
-// The library's detach: frees the one instance's board, unless the process's
-// exit has destroyed the instance already.
+// The library's detach: the one instance goes with everything it holds.
 void Detach();
 
 }  // namespace lrt

@@ -22,8 +22,10 @@ struct Binding {
   std::map<std::string, void*> entries;
 };
 
+// Lives to the end of the process: the window closed by the process's end
+// still calls the engine.
 Binding& Bound() {
-  static Binding binding;
+  static Binding& binding = *new Binding;
   return binding;
 }
 
