@@ -16,6 +16,7 @@
 #include "tests/router/algorithms/run_control.h"
 #include "tests/router/engine/copper_counts.h"
 #include "tests/router/engine/engine_copper_counts.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ TEST_P(SaveReload, EverySaveHoldsTheEnginesCopperOnce) {
     ASSERT_EQ(pass.run(), 0);
     ASSERT_EQ(LRT_ToQarto(), 1) << lrt_test::EngineError();
     ExpectEnginesCopperOnce();
+    const saved_design::Report check = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_TRUE(check.violations.empty()) << check.Describe();
+    EXPECT_GE(check.joined, Pairs().second) << check.Describe();
     Saved s{rt::testing::Fixture::TempRoot() + "/SAVED" + std::to_string(saves.size()) + ".QDB",
             lrt_test::TallyDesignCopper().Once()};
     std::tie(s.pairs, s.routed) = Pairs();

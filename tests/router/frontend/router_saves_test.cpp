@@ -1,0 +1,162 @@
+// The window's own File > Save after each pass, with the saved design loaded
+// again; and the window given up in every state: closed during a pass, a
+// second load, the process ending with a board loaded.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/dialogs/dialogs.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/win32.h"
+#include "router/frontend/rtdefdll.h"
+#include "router/frontend/rtglobal.h"
+#include "router/frontend/rtmain.h"
+#include "tests/router/engine/copper_counts.h"
+#include "tests/router/frontend/router_window_fixture.h"
+#include "tests/router/saved_design_check.h"
+
+namespace {
+
+using lrt_test::CopperTally;
+
+class RouterSaves : public layrt_test::RouterWindow {
+ protected:
+  static void Save() {
+    U().AnswerBox(rt::vbYes, "will overwrite");
+    U().ClickMenu(W().M_Bsave);
+    ASSERT_TRUE(layrt::Run().BoardLoaded);
+  }
+  // The engine's copper written once into the design without its routed
+  // copper: every trace but the outline and every via deleted first.
+  static CopperTally SavedAfresh() {
+    for (int32_t map : {DB_TraceMap(), DB_ViaMap()}) {
+      std::vector<int32_t> ids;
+      int32_t cursor = OM_GetFirst(map);
+      for (int32_t id; (id = OM_SearchMask(map, cursor, 0, 0)) != 0;)
+        if (id > 0) ids.push_back(id);
+      for (int32_t id : ids) OM_Delete(map, id);
+    }
+    EXPECT_EQ(layrt::engine::LRT_ToQarto(), 1);
+    return lrt_test::TallyDesignCopper();
+  }
+  // The design written to a file, the window closed, the file opened and the
+  // window started on it with the board loaded.
+  void SaveAndReopen() {
+    const std::string saved = rt::testing::Fixture::TempRoot() + "/REOPENED.QDB";
+    ASSERT_EQ(DB_SaveDataBase(saved.c_str()), 1);
+    Send("QRTLAYRT,EX");
+    KRN_ResetForTests();
+    ASSERT_EQ(DB_LoadDataBase(saved.c_str()), 1);
+    ASSERT_TRUE(Start("STANDARD"));
+    LoadBoard();
+  }
+  static int32_t ViaMaskAt(int32_t x, int32_t y) {
+    int32_t cursor = OM_GetFirst(DB_ViaMap());
+    for (int32_t id; (id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) != 0;) {
+      ViaRecord r{};
+      if (V_ReadVia(id, r) && r.x == x && r.y == y) return r.layerMask;
+    }
+    return 0;
+  }
+};
+
+TEST_F(RouterSaves, EverySaveHoldsTheEnginesCopperOnce) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  const struct {
+    const char* name;
+    int32_t option;
+  } passes[] = {{"route, test and clean up", 1}, {"via reduction", 2}, {"mitering", 9}};
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass.name);
+    if (pass.option == 9) {
+      // Loaded again before the mitering, the routed copper comes back with
+      // its connections, and a save writes the same copper (a stretch two
+      // paths of one net shared is one copper then).
+      const std::array<int32_t, 2> pairs = Pairs();
+      const lrt_test::CopperCounts before = lrt_test::TallyDesignCopper().Once();
+      SaveAndReopen();
+      EXPECT_EQ(Pairs(), pairs);
+      Save();
+      EXPECT_EQ(lrt_test::TallyDesignCopper().Once(), before);
+      U().AnswerBox(rt::vbYes, "Mitering terminates routing.");
+      U().AnswerBox(rt::vbNo, "Miter fixed traces?");
+    }
+    Press(2, pass.option);
+    Save();
+    // Every routed connection joined by the saved copper, read apart from
+    // the engine.
+    const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
+    EXPECT_GE(check.joined, Pairs()[1]) << check.Describe();
+    const CopperTally saved = lrt_test::TallyDesignCopper();
+    EXPECT_EQ(saved.Written().vias, saved.Once().vias);
+    const CopperTally afresh = SavedAfresh();
+    EXPECT_EQ(saved.Written(), afresh.Written());
+    EXPECT_EQ(saved.Once(), afresh.Once());
+    EXPECT_GT(saved.Written().vias, 0);
+  }
+}
+
+// A blind via the save re-creates keeps its mask, through the window's save
+// and through a reload and another save.
+TEST_F(RouterSaves, ABlindViaKeepsItsMask) {
+  constexpr int32_t kBlind = 0x20000004;
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  Press(2, 1);
+  Save();
+  int32_t cursor = OM_GetFirst(DB_ViaMap());
+  const int32_t via = OM_SearchMask(DB_ViaMap(), cursor, 0, 0);
+  ViaRecord r{};
+  ASSERT_EQ(V_ReadVia(via, r), 1);
+  ASSERT_EQ(r.layerMask, 0x7FFFFFFE);
+  ASSERT_EQ(V_ChangeViaLayMask(via, kBlind), 1);
+
+  Save();
+  EXPECT_EQ(ViaMaskAt(r.x, r.y), kBlind);
+  SaveAndReopen();
+  EXPECT_EQ(ViaMaskAt(r.x, r.y), kBlind);
+  Save();
+  EXPECT_EQ(ViaMaskAt(r.x, r.y), kBlind);
+}
+
+// Loaded twice and closed by the host's "EX", once during a pass and once
+// after it: every block of the engine is freed each time, and the window
+// loads the board again afterwards.
+TEST_F(RouterSaves, ClosingInAnyStateFreesEverything) {
+  const std::size_t before = win::GlobalBlocksAlive();
+  for (bool duringAPass : {true, false}) {
+    SCOPED_TRACE(duringAPass ? "during a pass" : "after a pass");
+    ASSERT_TRUE(Start("STANDARD"));
+    LoadBoard();
+    LoadBoard();
+    if (duringAPass) {
+      U().Click(W().F_FSI(2));
+      U().Queued().AfterPumps(3).HostCall([this] { Send("QRTLAYRT,EX"); }, "EX");
+      U().Click(W().F_OST(1));
+    } else {
+      Press(2, 1);
+      Send("QRTLAYRT,EX");
+    }
+    EXPECT_FALSE(layrt::Run().BoardLoaded);
+    EXPECT_EQ(win::GlobalBlocksAlive(), before);
+  }
+}
+
+TEST_F(RouterSaves, ProcessExitWithABoardLoaded) {
+  EXPECT_EXIT(
+      {
+        if (!Start("STANDARD")) std::exit(2);
+        U().ClickMenu(W().M_Bload);
+        std::exit(layrt::Run().BoardLoaded ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
