@@ -24,6 +24,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/run_control.h"
+#include "tests/router/engine/copper_counts.h"
 #include "tests/router/saved_design_check.h"
 
 namespace {
@@ -54,32 +55,13 @@ struct Result {
   double length = 0;
 };
 
-// Vias and length of the routed paths and of the fanouts kept beside them.
+// The connections the engine counts, and the vias and length of the copper
+// saved into the design, as the board house gets them.
 void Measure(Result& r) {
   LRT_GetNumberOfPairsAndRouted(&r.pairs, &r.routed);
-  const lrt::Engine& e = lrt::Ctx();
-  r.vias = 0;
-  r.length = 0;
-  // Routed paths and the fanouts kept beside them: a fanout's via ends it.
-  for (int32_t p = 1; p <= e.nodeCount; ++p)
-    for (int32_t first : {e.nodes[p].routedPath, e.nodes[p].fanoutPath})
-      for (int32_t v = first; v; v = e.vertices[v].next) {
-        const lrt::Vertex& a = e.vertices[v];
-        if (a.viaType && v != first && (a.next || first == e.nodes[p].fanoutPath)) ++r.vias;
-        if (a.next)
-          r.length +=
-              std::abs(double(e.vertices[a.next].x) - a.x) + std::abs(double(e.vertices[a.next].y) - a.y);
-      }
-  r.length /= 100000.0;
-}
-
-// The run control's via reduction with its clean-up (function 2 option 2).
-int32_t ReduceVias() {
-  int32_t routed = 0, done = 0;
-  if (!LRT_ViaReduceFirst(&routed, &done)) return lrt_test::EngineError();
-  while (!done)
-    if (!LRT_ViaReduceNext(&routed, &done)) return lrt_test::EngineError();
-  return lrt_test::CleanUpPass();
+  const lrt_test::CopperCounts saved = lrt_test::TallyDesignCopper().Written();
+  r.vias = saved.vias;
+  r.length = saved.length / 100000.0;
 }
 
 Result RouteBoard(const std::string& file, bool reduce) {
@@ -94,7 +76,7 @@ Result RouteBoard(const std::string& file, bool reduce) {
   r.error = lrt_test::LoadBoardIntoRouter(10 * kMil, 10 * kMil, kFrameMargin, frame);
   if (r.error) return r;
   r.error = lrt_test::RouteCleanUpAndSave();
-  if (!r.error && reduce) r.error = ReduceVias();
+  if (!r.error && reduce) r.error = lrt_test::ViaReductionPass();
   if (!r.error && reduce && !LRT_ToQarto()) r.error = lrt_test::EngineError();
   Measure(r);
   if (const char* list = std::getenv("QRT_BENCH_UNROUTED"); list && *list) {
