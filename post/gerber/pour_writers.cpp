@@ -100,7 +100,8 @@ bool Touches(int32_t stack, int32_t layer) {
 void WriteCopperPourArea(int32_t& stop, const PointArray& outline) {
   stop = 0;
   if (OutputSettings().gerber.Autofill != 0) {
-    if (outline.size() < 4) return;
+    // Element 0, at least three vertices and the closing point.
+    if (outline.size() < 5) return;
     std::vector<GerberPoint> points;
     for (const PolygonVertexRecord& p : outline) {
       points.push_back({static_cast<int32_t>(rt::Round(p.x)), static_cast<int32_t>(rt::Round(p.y))});

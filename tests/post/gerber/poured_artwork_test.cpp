@@ -402,7 +402,7 @@ std::string PourSection(const std::string& text) {
   return from == std::string::npos || to == std::string::npos ? "" : text.substr(from, to - from);
 }
 
-TEST_F(PouredArtwork, BadOutlinesAreLeftOutOrFilledAsFarAsTheyGo) {
+TEST_F(PouredArtwork, BadOutlinesAreLeftOutOrFilledAsTheirLoops) {
   GerberSettings& g = OutputSettings().gerber;
   g.PosNegSingle = -1;
   g.Autofill = 0;
@@ -423,8 +423,8 @@ TEST_F(PouredArtwork, BadOutlinesAreLeftOutOrFilledAsFarAsTheyGo) {
   RunGerberOutput();
   EXPECT_EQ(PourSection(ReadAll(C("BOARD-29.GBR"))), alone);
 
-  // A bow-tie beside the board's pour: filled as far as its triangles go,
-  // and the run ends with the file complete.
+  // A bow-tie beside the board's pour: filled as its two loops, and the run
+  // ends with the file complete.
   AddPourArea(1, 29, {{4600000, 200000}, {4900000, 450000}, {4900000, 200000}, {4600000, 450000}});
   RunGerberOutput();
   const std::string text = ReadAll(C("BOARD-29.GBR"));

@@ -1,9 +1,9 @@
 // The example with one pour area more on the solder side: a star of 24
-// points, a pour of two vertices, a figure eight. Without Autofill, as a
-// negative and a positive file and as one file, every run ends, gerbv's
-// picture of each shows the exact copper of the pour and both forms the
-// same; Cancel stops the star's cut wherever it comes. The example's pads
-// with heat reliefs plot without a word about apertures.
+// points, a pour of two vertices, a figure eight. Filled by shapes (the last
+// two also as regions), as a negative and a positive file and as one file,
+// every run ends, gerbv's picture of each shows the exact copper of the pour
+// and both forms the same; Cancel stops the star's cut wherever it comes.
+// The example's pads with heat reliefs plot without a word about apertures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +67,13 @@ std::vector<Xy> Star() {
 struct PourCase {
   const char* name;
   std::vector<Xy> corners;
+  int32_t autofill = 0;
 };
+
+const std::vector<Xy> kTwoVertices = {{30 * kMm, 20 * kMm}, {70 * kMm, 60 * kMm}};
+// Two triangles touching at the board's middle.
+const std::vector<Xy> kFigureEight = {{50 * kMm, 40 * kMm}, {30 * kMm, 25 * kMm}, {30 * kMm, 55 * kMm},
+                                      {50 * kMm, 40 * kMm}, {70 * kMm, 55 * kMm}, {70 * kMm, 25 * kMm}};
 
 class PouredExample : public ExampleGerber, public ::testing::WithParamInterface<PourCase> {
  protected:
@@ -190,6 +196,7 @@ class PouredExample : public ExampleGerber, public ::testing::WithParamInterface
 TEST_P(PouredExample, EndsWithTheSameExactCopperAsNegativeAndPositiveFilesAndAsOneFile) {
   if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
   const PourCase& c = GetParam();
+  layps::OutputSettings().gerber.Autofill = c.autofill;
   const std::vector<bool> near = ExampleCopper();
   AddPour(c.corners);
   const rt::gdi::Image split = Picture(0);
@@ -203,18 +210,14 @@ TEST_P(PouredExample, EndsWithTheSameExactCopperAsNegativeAndPositiveFilesAndAsO
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pours, PouredExample,
-    ::testing::Values(PourCase{"star", Star()},
-                      PourCase{"two_vertices", {{30 * kMm, 20 * kMm}, {70 * kMm, 60 * kMm}}},
-                      PourCase{"figure_eight",
-                               {{50 * kMm, 40 * kMm},
-                                {30 * kMm, 25 * kMm},
-                                {30 * kMm, 55 * kMm},
-                                {50 * kMm, 40 * kMm},
-                                {70 * kMm, 55 * kMm},
-                                {70 * kMm, 25 * kMm}}}),
-    [](const ::testing::TestParamInfo<PourCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pours, PouredExample,
+                         ::testing::Values(PourCase{"star", Star()}, PourCase{"two_vertices", kTwoVertices},
+                                           PourCase{"figure_eight", kFigureEight},
+                                           PourCase{"two_vertices_as_regions", kTwoVertices, -1},
+                                           PourCase{"figure_eight_as_regions", kFigureEight, -1}),
+                         [](const ::testing::TestParamInfo<PourCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 class PouredExampleRun : public PouredExample {};
 
