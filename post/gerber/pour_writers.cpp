@@ -25,6 +25,7 @@
 #include "post/services/hr_pads.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
+#include "post/services/post_messages.h"
 #include "post/services/pour_cells.h"
 
 namespace layps {
@@ -72,6 +73,14 @@ class PlottingSink : public PourFillSink {
   int32_t& stop_;
 };
 
+// A cut too large to finish in reasonable time stops the run with the
+// artwork named: the copper of its pour cannot be written.
+void EndCut(int32_t& stop, PourCut cut) {
+  if (cut != PourCut::kTooComplex) return;
+  ShowPostMessage(104, GerberRun().caption + ": ");
+  stop = 1;
+}
+
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
 
 // The extent of the pad stack's items on the layer under the placement set,
@@ -110,14 +119,14 @@ void WriteCopperPourArea(int32_t& stop, const PointArray& outline) {
     return;
   }
   PlottingSink sink(stop);
-  DecomposePourArea(outline, sink);
+  EndCut(stop, DecomposePourArea(outline, sink));
 }
 
 void WriteRelieveAreaFill(int32_t& stop, int32_t layer) {
   stop = 0;
   ShowWriterStep(" - Copper Relieve Areas", "15501");
   PlottingSink sink(stop);
-  RelieveAreaFill(layer, sink);
+  EndCut(stop, RelieveAreaFill(layer, sink));
 }
 
 void WritePourAreas(int32_t& stop, int32_t layer) {

@@ -112,6 +112,8 @@ std::vector<Corner> SidePoints(const std::vector<Corner>& v, size_t side) {
   return out;
 }
 
+constexpr size_t kMostLoopCorners = 20000;
+
 // An outline that crosses or touches itself, cut into simple loops at every
 // point it passes twice; false when it is simple already. Each loop keeps its
 // own turn, so that both lobes of a figure eight are filled.
@@ -131,6 +133,9 @@ bool SplitIntoLoops(const PointArray& w, std::vector<PointArray>& loops) {
       split = true;
       if (path.back() != c) path.push_back(c);
     }
+    // An outline crossing itself at nearly every side is not cut into its
+    // loops: the clipping takes what ears it can, as with any bad outline.
+    if (path.size() > kMostLoopCorners) return false;
   }
   std::vector<Corner> sorted = path;
   std::sort(sorted.begin(), sorted.end());

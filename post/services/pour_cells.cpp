@@ -296,9 +296,20 @@ void CutCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& edge
   }
 }
 
+// Bounds of one cut: the corners of its outlines, and the cells of their
+// grid (the square of the distinct coordinates, each tested against the
+// sides and triangles near it).
+constexpr size_t kMostCorners = 5000;
+constexpr double kMostCells = 4e6;
+
+bool TooManyCells(const CoordinateList& xs, const CoordinateList& ys) {
+  return static_cast<double>(xs.size()) * static_cast<double>(ys.size()) > kMostCells;
+}
+
 // The coordinate lists of the edges' first points, with the crossings of
-// the edges among themselves.
-void CutLists(const EdgeList& edges, CoordinateList& xs, CoordinateList& ys) {
+// the edges among themselves; false as soon as their grid would hold too
+// many cells.
+bool CutLists(const EdgeList& edges, CoordinateList& xs, CoordinateList& ys) {
   xs.assign(1, 0);
   ys.assign(1, 0);
   for (size_t k = 1; k < edges.size(); ++k) {
@@ -308,35 +319,40 @@ void CutLists(const EdgeList& edges, CoordinateList& xs, CoordinateList& ys) {
   SortUniqueReals(xs);
   SortUniqueReals(ys);
   for (size_t k = 1; k < edges.size(); ++k) {
+    if (TooManyCells(xs, ys)) return false;
     int32_t added = 0;
     CollectEdgeCrossings(added, edges[k], edges, ys, 0);
     CollectEdgeCrossings(added, edges[k], edges, xs, 1);
   }
+  return !TooManyCells(xs, ys);
 }
+
+PourCut Result(const ShapeWriter& writer) { return writer.Ok() ? PourCut::kDone : PourCut::kStopped; }
 
 }  // namespace
 
-bool DecomposePourArea(const PointArray& outline, PourFillSink& sink) {
+PourCut DecomposePourArea(const PointArray& outline, PourFillSink& sink) {
   TriangleList& triangles = SharedTriangles();
   triangles.assign(1, TriangleRecord{});
   const EmptiedOnReturn emptied(triangles);
-  if (static_cast<int32_t>(outline.size()) - 2 < 3) return true;
+  if (static_cast<int32_t>(outline.size()) - 2 < 3) return PourCut::kDone;
+  if (outline.size() > kMostCorners) return PourCut::kTooComplex;
   PointArray w;
   NormalisePolygon(w, outline);
   DropCollinearVertices(w);
   ShapeWriter writer(sink);
   if (w.size() == 4) {
     writer.Triangle(w[1].x, w[1].y, w[2].x, w[2].y, w[3].x, w[3].y);
-    return writer.Ok();
+    return Result(writer);
   }
   BluntDiagonalTips(w);
   TriangulatePolygon(w, triangles);
   const EdgeList edges = EdgesOf(w);
   CoordinateList xs, ys;
-  CutLists(edges, xs, ys);
+  if (!CutLists(edges, xs, ys)) return PourCut::kTooComplex;
   if (xs.size() == 3 && ys.size() == 3) {
     writer.Rectangle(xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]);
-    return writer.Ok();
+    return Result(writer);
   }
   std::vector<DeferredCell> deferred;
   EdgeList columnEdges;
@@ -361,14 +377,17 @@ bool DecomposePourArea(const PointArray& outline, PourFillSink& sink) {
     writer.Flush();
   }
   for (size_t k = 0; k < deferred.size() && writer.Poll(); ++k) CutCell(writer, deferred[k], edges, true);
-  return writer.Ok();
+  return Result(writer);
 }
 
-bool DecomposeOutsideAreas(const std::vector<PointArray>& outlines, const std::array<int32_t, 4>& areaBox,
-                           const std::array<int32_t, 4>& boardFrame, PourFillSink& sink) {
+PourCut DecomposeOutsideAreas(const std::vector<PointArray>& outlines, const std::array<int32_t, 4>& areaBox,
+                              const std::array<int32_t, 4>& boardFrame, PourFillSink& sink) {
   TriangleList& triangles = SharedTriangles();
   triangles.assign(1, TriangleRecord{});
   const EmptiedOnReturn emptied(triangles);
+  size_t corners = 0;
+  for (const PointArray& outline : outlines) corners += outline.size();
+  if (corners > kMostCorners) return PourCut::kTooComplex;
   ShapeWriter writer(sink);
   EdgeList edges(1);
   for (size_t k = 0; k < outlines.size() && writer.Poll(); ++k) {
@@ -382,16 +401,16 @@ bool DecomposeOutsideAreas(const std::vector<PointArray>& outlines, const std::a
     const EdgeList own = EdgesOf(w);
     edges.insert(edges.end(), own.begin() + 1, own.end());
   }
-  if (!writer.Ok()) return false;
+  if (!writer.Ok()) return PourCut::kStopped;
   double xl = std::min(areaBox[0], boardFrame[0]), yb = std::min(areaBox[1], boardFrame[1]);
   double xr = std::max(areaBox[2], boardFrame[2]), yt = std::max(areaBox[3], boardFrame[3]);
   if (edges.size() == 1) {
     // No area to spare: all of the box lies outside.
     writer.Rectangle(xl, yb, xr - xl, yt - yb);
-    return writer.Ok();
+    return Result(writer);
   }
   CoordinateList xs, ys;
-  CutLists(edges, xs, ys);
+  if (!CutLists(edges, xs, ys)) return PourCut::kTooComplex;
   // The margins meet the cells of the areas' corners exactly.
   const double ax1 = xs[1], ay1 = ys[1], ax2 = xs.back(), ay2 = ys.back();
   xl = std::min(xl, ax1);
@@ -424,10 +443,10 @@ bool DecomposeOutsideAreas(const std::vector<PointArray>& outlines, const std::a
     writer.Flush();
   }
   for (size_t k = 0; k < refine.size() && writer.Poll(); ++k) CutCell(writer, refine[k], edges, false);
-  return writer.Ok();
+  return Result(writer);
 }
 
-bool RelieveAreaFill(int32_t layer, PourFillSink& sink) {
+PourCut RelieveAreaFill(int32_t layer, PourFillSink& sink) {
   const int32_t symbol = layed::SpecialSymbolId(layed::kCopperOffset);
   std::vector<PointArray> outlines;
   std::array<int32_t, 4> box{220000000, 220000000, -220000000, -220000000};

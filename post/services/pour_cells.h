@@ -28,21 +28,26 @@ class PourFillSink {
   virtual bool Poll() = 0;
 };
 
+enum class PourCut {
+  kDone,
+  kStopped,     // the sink said stop
+  kTooComplex,  // more corners or grid cells than a cut takes in reasonable time; nothing cut
+};
+
 // The shapes of the outline (element 0 a translation, vertices 1..n, the
 // closing point n) in the order the writer plots them; nothing for fewer than
-// three vertices. The shared triangle list is empty again afterwards. False
-// when the sink ended it.
-bool DecomposePourArea(const PointArray& outline, PourFillSink& sink);
+// three vertices. The shared triangle list is empty again afterwards.
+PourCut DecomposePourArea(const PointArray& outline, PourFillSink& sink);
 
 // The box of the board frame (x1, y1, x2, y2) and the areas' extents (union
 // box x1, y1, x2, y2) outside the areas: the four margin rectangles, then the
 // cells of the areas' box that no area covers. Without an area of any size
 // the whole box is outside.
-bool DecomposeOutsideAreas(const std::vector<PointArray>& outlines, const std::array<int32_t, 4>& areaBox,
-                           const std::array<int32_t, 4>& boardFrame, PourFillSink& sink);
+PourCut DecomposeOutsideAreas(const std::vector<PointArray>& outlines, const std::array<int32_t, 4>& areaBox,
+                              const std::array<int32_t, 4>& boardFrame, PourFillSink& sink);
 // The same for the pour areas of the layer (every layer for -1) read from the
 // design's copper pour symbol; an area whose outline cannot be read is left
 // out of everything.
-bool RelieveAreaFill(int32_t layer, PourFillSink& sink);
+PourCut RelieveAreaFill(int32_t layer, PourFillSink& sink);
 
 }  // namespace layps

@@ -2,13 +2,16 @@
 // without it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/library.h"
 #include "platform/runtime/files/files.h"
+#include "platform/runtime/user/user.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/pour_writers.h"
 #include "post/gerber/run_state.h"
@@ -73,6 +76,25 @@ TEST_F(PourWriters, RegionWithAutofillShapesWithout) {
   const std::string shapes = Written(l, 0, "shapes.gbr");
   EXPECT_EQ(shapes.find("G36*"), std::string::npos);
   EXPECT_FALSE(shapes.empty());
+}
+
+TEST_F(PourWriters, AnAreaTooLargeToCutStopsTheRunNamingTheArtwork) {
+  PointArray ring(1);
+  for (int32_t k = 0; k < 5001; ++k) {
+    const double a = 2 * std::numbers::pi * k / 5001;
+    ring.push_back({0, std::round(1000000 * std::cos(a)), std::round(1000000 * std::sin(a))});
+  }
+  ring.push_back(ring[1]);
+  OutputSettings().gerber.Autofill = 0;
+  GerberRun().caption = "Solder Side";
+  GerberRun().outputPath = rt::testing::Fixture::TempRoot() + "/complex.gbr";
+  int32_t stop = 0;
+  OpenGerberOutputFile(stop);
+  rt::TheUser().AnswerBox(1, "Solder Side: Copper Pour Area to complex");
+  WriteCopperPourArea(stop, ring);
+  EXPECT_EQ(stop, 1);
+  EXPECT_EQ(rt::TheUser().Boxes().size(), 1u);
+  rt::Close(GerberRun().outputFile);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "post/services/pour_cells.h"
@@ -34,14 +36,14 @@ struct Collected : PourFillSink {
 
 std::vector<PourFillShape> Inside(const PointArray& outline) {
   Collected c;
-  EXPECT_TRUE(DecomposePourArea(outline, c));
+  EXPECT_EQ(DecomposePourArea(outline, c), PourCut::kDone);
   return c.shapes;
 }
 
 std::vector<PourFillShape> Outside(const std::vector<PointArray>& outlines, const std::array<int32_t, 4>& box,
                                    const std::array<int32_t, 4>& frame) {
   Collected c;
-  EXPECT_TRUE(DecomposeOutsideAreas(outlines, box, frame, c));
+  EXPECT_EQ(DecomposeOutsideAreas(outlines, box, frame, c), PourCut::kDone);
   return c.shapes;
 }
 
@@ -177,6 +179,45 @@ TEST(PourCells, FillOutsideTheAreas) {
     }
   }
   EXPECT_LT(wrong, n * n * 3 / 100);
+}
+
+TEST(PourCells, CutsTooLargeToFinishAreRefusedWithNothingCut) {
+  // Small triangles at coordinates of their own: 2,100 distinct x and y
+  // give a grid of 4.4 million cells; 1,700 of them, 5,100 corners.
+  std::vector<PointArray> triangles;
+  for (int32_t k = 0; k < 1700; ++k) {
+    const double x = k * 1000.0, y = k * 1000.0;
+    triangles.push_back(Outline({{x, y}, {x + 100, y + 300}, {x + 300, y + 100}}));
+  }
+  for (const size_t count : {size_t{700}, size_t{1700}}) {
+    const std::vector<PointArray> some(triangles.begin(),
+                                       triangles.begin() + static_cast<std::ptrdiff_t>(count));
+    Collected c;
+    EXPECT_EQ(DecomposeOutsideAreas(some, {0, 0, 1700000, 1700000}, {0, 0, 1700000, 1700000}, c),
+              PourCut::kTooComplex)
+        << count;
+    EXPECT_TRUE(c.shapes.empty());
+    EXPECT_EQ(SharedTriangles().size(), 1u);
+  }
+}
+
+TEST(PourCells, ASinkThatSaysStopEndsTheCut) {
+  std::vector<Xy> star;
+  for (int32_t k = 0; k < 48; ++k) {
+    const double a = k * std::numbers::pi / 24, r = k % 2 == 0 ? 2000000 : 300000;
+    star.push_back({std::round(2100000 + r * std::cos(a)), std::round(2100000 + r * std::sin(a))});
+  }
+  Collected all;
+  ASSERT_EQ(DecomposePourArea(Outline(star), all), PourCut::kDone);
+  // The blunted points add slivers no wider than 2,540 units.
+  EXPECT_LT(RasterMismatch(star, all.shapes, 4200000), 0.03);
+  for (const int32_t at : {1, 5, all.polls / 2}) {
+    Collected some;
+    some.stopAt = at;
+    EXPECT_EQ(DecomposePourArea(Outline(star), some), PourCut::kStopped) << at;
+    EXPECT_EQ(some.polls, at);
+    EXPECT_EQ(SharedTriangles().size(), 1u);
+  }
 }
 
 }  // namespace
