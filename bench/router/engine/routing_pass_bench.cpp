@@ -14,6 +14,7 @@
 // bench/router/peer_comparison runs it beside a peer router.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,7 +85,11 @@ Result RouteBoard(const std::string& file, bool reduce) {
     if (LRT_GetUR(text)) std::fprintf(stderr, "%s: unrouted\n%s\n", file.c_str(), text);
   }
   // What the board house would get: the saved copper, checked apart from the engine.
-  r.violations = static_cast<int32_t>(saved_design::CheckSavedDesign(10 * kMil).violations.size());
+  // Pads of two parts too close are genboard.py's placement, not the routing's.
+  const saved_design::Report report = saved_design::CheckSavedDesign(10 * kMil);
+  r.violations =
+      static_cast<int32_t>(std::count_if(report.violations.begin(), report.violations.end(),
+                                         [](const saved_design::Violation& v) { return !v.padsOnly; }));
   return r;
 }
 

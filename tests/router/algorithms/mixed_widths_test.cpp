@@ -81,12 +81,7 @@ class MixedWidths : public ::testing::TestWithParam<Board> {
   // The engine's copper written into the design and checked from outside.
   void Saved(const char* step) {
     SCOPED_TRACE(step);
-    // The unrouted board's copper is only what an earlier save wrote.
-    int32_t cursor = OM_GetFirst(DB_TraceMap());
-    for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;)
-      if (t > 0) OM_Delete(DB_TraceMap(), t);
-    cursor = OM_GetFirst(DB_ViaMap());
-    for (int32_t v; (v = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) != 0;) OM_Delete(DB_ViaMap(), v);
+    // Each save replaces what the one before wrote.
     ASSERT_EQ(LRT_ToQarto(), 1);
     const saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance);
     EXPECT_TRUE(r.violations.empty()) << r.violations.size() << " violations\n" << r.Describe();

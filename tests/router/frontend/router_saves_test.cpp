@@ -91,9 +91,10 @@ TEST_F(RouterSaves, EverySaveHoldsTheEnginesCopperOnce) {
     Press(2, pass.option);
     Save();
     // Every routed connection joined by the saved copper, read apart from
-    // the engine.
+    // the engine, and no two nets closer than the clearance.
     const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
     EXPECT_GE(check.joined, Pairs()[1]) << check.Describe();
+    EXPECT_TRUE(check.violations.empty()) << check.violations.size() << " violations\n" << check.Describe();
     const CopperTally saved = lrt_test::TallyDesignCopper();
     EXPECT_EQ(saved.Written().vias, saved.Once().vias);
     const CopperTally afresh = SavedAfresh();
