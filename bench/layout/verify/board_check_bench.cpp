@@ -73,6 +73,6 @@ void BM_BoardCheck(benchmark::State& state) {
   state.counters["markers"] = CountMarkers();
   KRN_ResetForTests();
 }
-BENCHMARK(BM_BoardCheck)->ArgsProduct({{2000, 20000}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BoardCheck)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
