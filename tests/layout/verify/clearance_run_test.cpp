@@ -15,6 +15,8 @@
 #include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "layout/data/via_padstacks.h"
+#include "layout/editing/command_state.h"
+#include "layout/editing/state_steps.h"
 #include "layout/verify/check_window_link.h"
 #include "layout/verify/check_windows.h"
 #include "layout/verify/clearance_check.h"
@@ -123,6 +125,32 @@ TEST_F(ClearanceRun, BoardCheckMarksBothLayersAndTicksTheType) {
   // A second check starts by removing the markers of the first.
   layed::SendCheckCommand(" ", "BrdChk");
   EXPECT_EQ(Markers().size(), 2U);
+}
+
+// Block Edit's function 0: without its option a block window from the click
+// to the next one, checked alone; with it the whole board at once.
+TEST_F(ClearanceRun, BlockEditChecksADrawnWindowOrTheWholeBoard) {
+  const int32_t x = TwoCloseVias();
+  ASSERT_NE(V_CreateVia(0, 0, 3000000, 3000000, 1, 0x7FFFFFFE), 0);
+  ASSERT_NE(V_CreateVia(0, 0, 3000000 + 2 * (x - 1002500), 3000000, 1, 0x7FFFFFFE), 0);
+  layed::CommandFlags& c = layed::Command();
+  c.EditMode = 5;
+  main_->F_OST(0).SetValue(false);
+  int32_t x1 = 800000, y1 = 800000, x2 = 1400000, y2 = 1200000;
+  layed::DispatchModeClick(x1, y1);
+  EXPECT_EQ(c.CommandState, 50);
+  layed::StepCommandState(x2, y2);
+  EXPECT_EQ(c.CommandState, 0);
+  EXPECT_TRUE(main_->ViewPicture.Enabled());
+  EXPECT_EQ(main_->F_MsgLine.Caption(), " Clearance Check Completed");
+  std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 2U);
+  for (const Marker& e : m) EXPECT_EQ(e.x, x);
+  main_->F_OST(0).SetValue(true);
+  layed::DispatchModeClick(x1, y1);
+  EXPECT_EQ(c.CommandState, 0);
+  EXPECT_EQ(Markers().size(), 4U);
+  ExpectNothingLeft();
 }
 
 TEST_F(ClearanceRun, WithoutATestOrALayerTheRunSaysSo) {
