@@ -17,20 +17,13 @@
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
-#include "tests/layout/window/tools_fixture.h"
+#include "tests/layout/verify/check_editor_fixture.h"
 
 namespace layedtest {
 namespace {
 
-class CheckDialogs : public EditorTools {
+class CheckDialogs : public CheckEditor {
  protected:
-  void SetUp() override {
-    EditorTools::SetUp();
-    main_ = &Start(JobDir());
-    layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
-    s.LayerSelected = {};
-    layed::StoreCheckSettings(s);
-  }
   // A clearance error marker of `type` on `layer` at (x, y).
   static void PlantMarker(int32_t type, int32_t layer, int32_t x, int32_t y) {
     int32_t error = 0, index = 0;
@@ -43,7 +36,6 @@ class CheckDialogs : public EditorTools {
     U().OnShown("LAYCHCKP", [&](rt::Form& f) { act(static_cast<layed::LAYCHCKP&>(f)); });
     U().ClickMenu(main_->M_Acheck);
   }
-  layed::LAYMAIN* main_ = nullptr;
 };
 
 TEST_F(CheckDialogs, SetupTakesGapsInTheDisplayUnitAndTogglesDraggedLayers) {

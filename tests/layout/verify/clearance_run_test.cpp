@@ -26,7 +26,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/basic/basic.h"
-#include "tests/layout/window/tools_fixture.h"
+#include "tests/layout/verify/check_editor_fixture.h"
 
 namespace layedtest {
 namespace {
@@ -35,13 +35,11 @@ struct Marker {
   int32_t type, layer, x, y;
 };
 
-class ClearanceRun : public EditorTools {
+class ClearanceRun : public CheckEditor {
  protected:
   void SetUp() override {
-    EditorTools::SetUp();
-    main_ = &Start(JobDir());
+    CheckEditor::SetUp();
     layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
-    s.LayerSelected = {};
     s.LayerSelected[2] = s.LayerSelected[29] = 1;
     s.PadToPadTest = s.PadToTraceTest = s.TraceToTraceTest = 1;
     s.PadToPadGap = s.PadToTraceGap = s.TraceToTraceGap = 20320;
@@ -56,7 +54,7 @@ class ClearanceRun : public EditorTools {
     layed::CheckLink().showMessage = shown_;
     layed::SetCheckEngineLibraryPath("");
     KRN_SetFileObjectLimit(0);
-    EditorTools::TearDown();
+    CheckEditor::TearDown();
   }
   static int32_t Trace(int32_t net, int32_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const int32_t trace = T_CreateTrace(0, 0, net);
@@ -101,7 +99,6 @@ class ClearanceRun : public EditorTools {
     return rt::Trim(frame::LayerTable()[static_cast<size_t>(layer)].Name);
   }
 
-  layed::LAYMAIN* main_ = nullptr;
   std::vector<std::string> messages_;
   std::function<void(const std::string&)> shown_;
 };
