@@ -7,7 +7,7 @@
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
-#include "layout/verify/placed_controls.h"
+#include "layout/verify/dialog_wiring.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
@@ -92,20 +92,8 @@ LAYCHCKP::LAYCHCKP() : rt::Form("LAYCHCKP") {
       {F_Cancel, "Cancel", "99388", 6060, 6480, 1500, 375},
   });
   F_Cancel.SetCancel(true);
-  Load.connect([this] {
-    frame::SetupForm(*this);
-    SetupLayerGrid();
-    LoadCheckSettings();
-    frame::DialogInitPending() = 0;
-  });
-  Activate.connect([this] {
-    if (frame::DialogInitPending() == 0) return;
-    LoadCheckSettings();
-    frame::DialogInitPending() = 0;
-  });
-  KeyUp.connect([](int16_t& key, int16_t shift) {
-    if (key == 112 && shift == 2) frame::ShowCurrentHelp();
-  });
+  ConnectModalDialog(
+      *this, [this] { SetupLayerGrid(); }, [this] { LoadCheckSettings(); });
   F_Gap.On(&rt::TextBox::KeyPress, [this](int16_t i, int16_t& key) {
     gapEdited_ = true;
     if (key != kEnter) return;

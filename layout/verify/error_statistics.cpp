@@ -1,5 +1,5 @@
 #include "layout/verify/error_statistics.h"
-#include "layout/verify/placed_controls.h"
+#include "layout/verify/dialog_wiring.h"
 
 #include "frame/dialog_routines.h"
 #include "frame/help.h"
@@ -43,20 +43,8 @@ LAYINFOE::LAYINFOE() : rt::Form("LAYINFOE") {
   F_Total.SetAlignment(1);
   F_Clear.SetDefault(true);
   F_Return.SetCancel(true);
-  Load.connect([this] {
-    frame::SetupForm(*this);
-    SetupErrorGrid();
-    CountClearanceErrors();
-    frame::DialogInitPending() = 0;
-  });
-  Activate.connect([this] {
-    if (frame::DialogInitPending() == 0) return;
-    CountClearanceErrors();
-    frame::DialogInitPending() = 0;
-  });
-  KeyUp.connect([](int16_t& key, int16_t shift) {
-    if (key == 112 && shift == 2) frame::ShowCurrentHelp();
-  });
+  ConnectModalDialog(
+      *this, [this] { SetupErrorGrid(); }, [this] { CountClearanceErrors(); });
   F_Layer.Click.connect([this] { F_Layer_Click(); });
   F_Clear.Click.connect([this] { F_Clear_Click(); });
   F_Return.Click.connect([this] { Hide(); });

@@ -1,0 +1,37 @@
+#include "layout/verify/dialog_wiring.h"
+
+#include <utility>
+
+#include "frame/dialog_routines.h"
+#include "frame/help.h"
+#include "frame/window_services.h"
+#include "platform/runtime/forms/forms.h"
+
+namespace layed {
+
+void PlaceControls(std::initializer_list<PlacedControl> controls) {
+  for (const PlacedControl& p : controls) {
+    if (p.control.HasCaption()) p.control.SetCaption(p.caption);
+    p.control.SetTag(p.tag);
+    p.control.Move(p.left, p.top, p.width, p.height);
+  }
+}
+
+void ConnectModalDialog(rt::Form& form, std::function<void()> setUp, std::function<void()> initialise) {
+  form.Load.connect([&form, setUp = std::move(setUp), initialise] {
+    frame::SetupForm(form);
+    setUp();
+    initialise();
+    frame::DialogInitPending() = 0;
+  });
+  form.Activate.connect([initialise] {
+    if (frame::DialogInitPending() == 0) return;
+    initialise();
+    frame::DialogInitPending() = 0;
+  });
+  form.KeyUp.connect([](int16_t& key, int16_t shift) {
+    if (key == 112 && shift == 2) frame::ShowCurrentHelp();
+  });
+}
+
+}  // namespace layed

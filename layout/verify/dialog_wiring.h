@@ -1,0 +1,31 @@
+// What the verification dialogs share: their controls as one table (caption
+// with its message number, place in twips), and the events every modal
+// dialog of the editor answers alike.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+namespace rt {
+class Control;
+class Form;
+}  // namespace rt
+
+namespace layed {
+
+struct PlacedControl {
+  rt::Control& control;
+  const char* caption;  // set where the control has one
+  const char* tag;      // the caption's message number, or ""
+  int32_t left, top, width, height;
+};
+
+void PlaceControls(std::initializer_list<PlacedControl> controls);
+
+// Load: captions localised, `setUp`, then `initialise`; Activate:
+// `initialise` once more while the modal show's initialise flag is still
+// set; both clear it. Ctrl+F1 shows the current help topic.
+void ConnectModalDialog(rt::Form& form, std::function<void()> setUp, std::function<void()> initialise);
+
+}  // namespace layed
