@@ -12,8 +12,9 @@
 
 namespace lrt_test {
 
-// The parameter is the design file, relative to the source folder.
-class BoardRun : public ::testing::TestWithParam<const char*> {
+// The parameter names the design file, relative to the source folder.
+template <class Param>
+class BoardRunOf : public ::testing::TestWithParam<Param> {
  protected:
   void SetUp() override {
     KRN_ResetForTests();
@@ -26,6 +27,8 @@ class BoardRun : public ::testing::TestWithParam<const char*> {
 
   rt::testing::Fixture runtime_;
 };
+
+using BoardRun = BoardRunOf<const char*>;
 
 // The bundled example and four random boards of SMD and through-hole parts.
 inline auto RoutingBoards() {

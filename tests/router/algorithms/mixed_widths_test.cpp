@@ -31,17 +31,8 @@ struct Board {
 
 std::ostream& operator<<(std::ostream& out, const Board& b) { return out << b.file << " at " << b.clearance; }
 
-class MixedWidths : public ::testing::TestWithParam<Board> {
+class MixedWidths : public lrt_test::BoardRunOf<Board> {
  protected:
-  void SetUp() override {
-    KRN_ResetForTests();
-    lrt::Ctx().Attach();
-  }
-  void TearDown() override {
-    LRT_DBaseClose(0);
-    KRN_ResetForTests();
-  }
-
   // The nets of five pins or more become power nets, and every third part
   // goes to the solder side where it stands.
   static void MixDesign() {
@@ -87,8 +78,6 @@ class MixedWidths : public ::testing::TestWithParam<Board> {
     EXPECT_TRUE(r.violations.empty()) << r.violations.size() << " violations\n" << r.Describe();
     EXPECT_GE(r.joined, Routed()) << r.Describe();
   }
-
-  rt::testing::Fixture runtime_;
 };
 
 TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
@@ -124,17 +113,10 @@ TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
   while (!done) ASSERT_EQ(LRT_OptimizationNextPair(&done), 1);
   Saved("optimisation");
 
-  int32_t value = 0;
-  LRT_LoadExpandStep(1, 0, 2);
-  done = 0;
-  if (LRT_PrepareFirstNodeForTest())
-    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
   LRT_SetShiftParam(1);
   LRT_SetSegmentationParam(1);
-  LRT_LoadExpandStep(0, 60000, 0);
-  done = 0;
-  if (LRT_PrepareFirstNodeForTest())
-    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  ASSERT_EQ(lrt_test::WideningPass(0, 60000, 0), 0);
   Saved("widening");
 
   EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);

@@ -141,11 +141,7 @@ TEST_P(RoutingPass, EveryPassKeepsTheClearance) {
   EXPECT_EQ(Routed(), routedReduced);
   EXPECT_EQ(Violations("optimisation"), 0);
 
-  LRT_LoadExpandStep(1, 0, 2);
-  int32_t value = 0;
-  done = 0;
-  if (LRT_PrepareFirstNodeForTest())
-    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
   int32_t widest = 0;
   for (int32_t p = 1; p <= e.nodeCount; ++p)
     for (int32_t v = e.nodes[p].routedPath; v; v = e.vertices[v].next)
@@ -157,10 +153,7 @@ TEST_P(RoutingPass, EveryPassKeepsTheClearance) {
   // the band is not free for the new width.
   LRT_SetShiftParam(1);
   LRT_SetSegmentationParam(1);
-  LRT_LoadExpandStep(0, 60000, 0);
-  done = 0;
-  if (LRT_PrepareFirstNodeForTest())
-    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  ASSERT_EQ(lrt_test::WideningPass(0, 60000, 0), 0);
   EXPECT_EQ(Violations("shifted and stepped widening"), 0);
 
   // The widened copper as the design keeps it.
@@ -268,11 +261,7 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
   done = 0;
   ASSERT_EQ(LRT_InitForOptimization(), 1);
   while (!done) ASSERT_EQ(LRT_OptimizationNextPair(&done), 1);
-  LRT_LoadExpandStep(1, 0, 2);
-  int32_t value = 0;
-  done = 0;
-  if (LRT_PrepareFirstNodeForTest())
-    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
   for (const auto& [pin, path] : fixed) EXPECT_EQ(PathOf(e.nodes[pin].routedPath), path) << "pin " << pin;
   EXPECT_EQ(Violations("passes over fixed connections"), 0);
 }

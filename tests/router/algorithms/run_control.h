@@ -105,4 +105,15 @@ inline int32_t ViaReductionPass() {
   return CleanUpPass();
 }
 
+// The run control's widening of every routed connection with the step
+// given as the engine's expand step takes it. 0, or the engine's error.
+inline int32_t WideningPass(int32_t relative, int32_t step, int32_t divisor) {
+  LRT_LoadExpandStep(relative, step, divisor);
+  int32_t value = 0, done = 0;
+  if (!LRT_PrepareFirstNodeForTest()) return 0;
+  while (!done)
+    if (!LRT_ExpandNextTrace(&value, &done, 1)) return EngineError();
+  return 0;
+}
+
 }  // namespace lrt_test

@@ -51,10 +51,7 @@ void RunEveryPass() {
   done = 0;
   if (LRT_InitForOptimization())
     while (!done) ASSERT_EQ(LRT_OptimizationNextPair(&done), 1);
-  LRT_LoadExpandStep(1, 0, 2);
-  done = 0;
-  if (LRT_PrepareFirstNodeForTest())
-    while (!done) ASSERT_EQ(LRT_ExpandNextTrace(&value, &done, 1), 1);
+  ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
   EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
   ASSERT_EQ(LRT_ToQarto(), 1);
 }
