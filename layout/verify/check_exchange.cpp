@@ -44,10 +44,6 @@ Point Offset(double x, double y, double length, double degrees) {
           Nearest(y + length * std::sin(degrees * kDegree))};
 }
 
-bool OnCheckedLayer(int32_t layer) {
-  return layer >= 1 && layer <= 30 && (ClearanceRun().CheckLayerMask & (uint32_t{1} << layer)) != 0;
-}
-
 void Append(bool& stop, int32_t file, const void* record, int32_t bytes) {
   if (F_Write(file, record, bytes) < bytes) {
     stop = true;
@@ -63,6 +59,10 @@ int32_t FileOf(const std::array<int32_t, 32>& files, int32_t layer) {
 bool HasVisibleText(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
 
 }  // namespace
+
+bool OnCheckedLayer(int32_t layer) {
+  return layer >= 1 && layer <= 30 && (ClearanceRun().CheckLayerMask & (uint32_t{1} << layer)) != 0;
+}
 
 ClearanceRunState& ClearanceRun() {
   static ClearanceRunState state;

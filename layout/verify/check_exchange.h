@@ -66,6 +66,9 @@ void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t 
 void AddTextStrokes(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t width, int32_t size1,
                     int32_t size2, int32_t rotation, int32_t mirror, const std::string& text, int32_t layer);
 
+// True when the running check covers `layer` (1..30).
+bool OnCheckedLayer(int32_t layer);
+
 // Every item of the array, read in board coordinates under the placement
 // the caller has set, that lies on a layer of CheckLayerMask (after the flip
 // of a mirrored component) and carries every bit of `mask` but not every bit

@@ -11,7 +11,6 @@
 #include "layout/verify/check_exchange.h"
 #include "layout/verify/check_windows.h"
 #include "layout/verify/clearance_check.h"
-#include "layout/verify/clearance_setup.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -27,10 +26,6 @@ constexpr int32_t kSquarePad = 1;          // via layer table: square pad
 bool Running() { return ClearanceRun().RunState == kRunRunning; }
 
 int32_t FreshTag() { return --ClearanceRun().NextFreeTag; }
-
-bool LayerChecked(int32_t layer) {
-  return layer >= 1 && layer <= 30 && (ClearanceRun().CheckLayerMask & (uint32_t{1} << layer)) != 0;
-}
 
 void ShowLabel(const char* text, const char* number) {
   ShowCheckProgress(frame::GetMessageText(text, number) + frame::GetMessageText(" (<Esc> to Cancel)", "148"));
@@ -99,10 +94,8 @@ void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, i
   if (stack.holeDiameter <= frame[2] - frame[0] || stack.holeDiameter <= frame[3] - frame[1]) return;
   SymbolEntryRecord placed;
   if (L_ReadEntry(component, pin, placed) == 0) return;
-  const ClearanceCheckSettings settings = ReadCheckSettings();
   for (int32_t n = 1; n <= 30 && !stop; ++n)
-    if (settings.LayerSelected[static_cast<size_t>(n)] != 0)
-      WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
+    if (OnCheckedLayer(n)) WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
 }
 
 // The via's pads on the checked layers of its mask: square ones as flat
@@ -119,7 +112,7 @@ bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   bool written = false;
   for (int32_t n = 1; n <= 30 && !stop; ++n) {
     const int32_t size = table[static_cast<size_t>(n + 31)];
-    if (!LayerChecked(n) || (via.layerMask & (1 << n)) == 0 || size == 0) continue;
+    if (!OnCheckedLayer(n) || (via.layerMask & (1 << n)) == 0 || size == 0) continue;
     if (table[static_cast<size_t>(n)] == kSquarePad) {
       AddFilledRectangle(stop, tag, static_cast<int32_t>(std::nearbyint(via.x - size / 2.0)),
                          static_cast<int32_t>(std::nearbyint(via.y - size / 2.0)), size, size, 0, n);
@@ -172,14 +165,14 @@ void CollectTrace(bool& stop, int32_t trace) {
     if (T_ReadRecord(trace, k + 1, next) == 0) return;
     ReadVia(stop, next, tag);
     if (!next.IsArc()) {
-      if (LayerChecked(layer)) WriteTraceRecord(stop, width, tag, start.x, start.y, next.x, next.y, layer);
+      if (OnCheckedLayer(layer)) WriteTraceRecord(stop, width, tag, start.x, start.y, next.x, next.y, layer);
       start = next;
       k += 1;
       continue;
     }
     TraceVertexRecord end;
     const bool hasEnd = T_ReadRecord(trace, k + 2, end) != 0;
-    if (hasEnd && LayerChecked(layer)) CollectTraceArc(stop, tag, start, next, end, width, layer);
+    if (hasEnd && OnCheckedLayer(layer)) CollectTraceArc(stop, tag, start, next, end, width, layer);
     if (!hasEnd || stop) return;
     ReadVia(stop, end, tag);
     start = end;

@@ -8,8 +8,6 @@ namespace layed {
 
 namespace {
 
-constexpr int32_t kTextKind = 6;
-
 struct TypeName {
   const char* number;
   const char* statistics;
@@ -40,7 +38,7 @@ void ForEachErrorMarker(int32_t type, const std::function<void(const ItemRecord&
                       : IA_SearchMaskLink(texts, index + 1, kMarkerMask, type);
     if (index <= 0) return;
     ItemRecord item;
-    if (I_ReadItem(T_LayoutText(index), item) != 0 && item.kind == kTextKind) visit(item);
+    if (I_ReadItem(T_LayoutText(index), item) != 0 && item.kind == KRN_ITEM_TEXT) visit(item);
   }
 }
 
