@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "layout/verify/check_windows.h"
 #include "platform/check.h"
 #include "platform/kernel.h"
 #include "platform/kernel_records.h"
+#include "platform/runtime/basic/basic.h"
 #include "platform/runtime/win32/screen.h"
 
 namespace layed {
@@ -21,12 +21,7 @@ constexpr double kDegree = 3.14159265358979323846 / 180;
 
 // The real value rounded to the nearest integer (halves to even), held
 // within the 32-bit range.
-int32_t Nearest(double v) {
-  const double r = std::nearbyint(v);
-  if (!(r >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(r);
-}
+int32_t Nearest(double v) { return rt::ClampLng(v); }
 
 struct Point {
   int32_t x = 0;

@@ -52,7 +52,8 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
   const int32_t file = run.ErrorFile;
   F_Seek(file, 0, 0);
   // The engine writes whole records; a partial tail ends the reading.
-  const auto count = static_cast<int64_t>(std::nearbyint(F_GetLength(file) / 12.0));
+  const auto count =
+      static_cast<int64_t>(std::nearbyint(F_GetLength(file) / static_cast<double>(sizeof(CheckErrorRecord))));
   for (int64_t n = 0; n < count; ++n) {
     CheckErrorRecord e;
     if (F_Read(file, &e, sizeof e) < static_cast<int32_t>(sizeof e)) break;
