@@ -498,10 +498,11 @@ int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStack
     ItemRecord r;
     const int32_t kind = I_ReadItem(OA_Object(items, i), r);
     const int32_t layer = CopperLayerOf(r);
-    CopperShape shape;
-    if (!kind || r.status == 0 || kind == KRN_ITEM_ARC || !layer || !ShapeOfCopperItem(kind, r, shape))
-      continue;
+    if (!kind || r.status == 0 || kind == KRN_ITEM_ARC || !layer) continue;
+    // The values before the shape: its corners are sums of them.
     if (!CheckItemValues(e, "copper item " + std::to_string(i), r)) return 0;
+    CopperShape shape;
+    if (!ShapeOfCopperItem(kind, r, shape)) continue;
     const int32_t item = NewItem(e, kLocBoardCopper);
     const int32_t padStack = item ? NewPadStack(e, kLocBoardCopper) : 0;
     if (!padStack) return 0;

@@ -135,6 +135,24 @@ const Beyond kBeyond[] = {
        ASSERT_NE(V_CreateVia(0, 1, 0, -220000001, 1, -1), 0);
      },
      "via 1: y = -220000001"},
+    // Its far end would not fit 32 bits: refused before the shape is taken.
+    {"CopperLineX",
+     [](int32_t) {
+       PlacePart(0, 0);
+       const int32_t copper = -DB_CurHier() - 400;
+       if (!S_Symbol(copper)) ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+       ItemRecord r;
+       r.kind = KRN_ITEM_LINE;
+       r.status = 1;
+       r.x = 2000000000;
+       r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+       r.width = 10000;
+       r.shape1 = 2000000000;
+       const int32_t item = I_MakeItem(r);
+       ASSERT_NE(item, 0);
+       ASSERT_NE(OA_Add(S_SymbolItemArray(copper), item), 0);
+     },
+     "copper item 1: x = 2000000000"},
 };
 
 class RefusedValue : public ValueRange, public ::testing::WithParamInterface<Beyond> {};
