@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <set>
 
 #include "frame/error_table.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/files/files.h"
+#include "platform/runtime/files/replace_target.h"
 
 namespace layps {
 
@@ -25,12 +25,6 @@ void ReportSystemWriteError(const std::string& path, int err) {
   frame::ReportWriteError(path);
 }
 
-std::string FolderOf(const std::string& linuxPath) {
-  const size_t slash = linuxPath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : linuxPath.substr(0, slash);
-}
-
 // A name of its own beside the target that still ends in the target's
 // name, hidden from folder listings.
 std::string TemporaryBeside(const std::string& linuxTarget) {
@@ -40,29 +34,17 @@ std::string TemporaryBeside(const std::string& linuxTarget) {
   std::string temporary;
   struct stat st;
   do {
-    temporary = FolderOf(linuxTarget) + "/.~" + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
-                "~" + name;
+    temporary = rt::FolderOf(linuxTarget) + "/.~" + std::to_string(::getpid()) + "-" +
+                std::to_string(++counter) + "~" + name;
   } while (::lstat(temporary.c_str(), &st) == 0);
   return temporary;
 }
 
-// The file a path names, links followed, so that a link stays a link.
-std::string ResolvedTarget(const std::string& linuxPath) {
-  struct stat st;
-  if (::lstat(linuxPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return linuxPath;
-  std::error_code ec;
-  const std::filesystem::path resolved = std::filesystem::canonical(linuxPath, ec);
-  return ec ? linuxPath : resolved.string();
-}
-
-// A folder, a file the user may not write, and a read-only file whoever
-// runs (the super-user too) are not replaced.
-bool MayReplace(const std::string& linuxTarget) {
+// A folder is never replaced; a file only when the user may replace it.
+bool MayReplaceTarget(const std::string& linuxTarget) {
   struct stat st;
   if (::stat(linuxTarget.c_str(), &st) != 0) return true;
-  if (S_ISDIR(st.st_mode) || (st.st_mode & 0222) == 0) return false;
-  if (st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0) return false;
-  return ::access(linuxTarget.c_str(), W_OK) == 0;
+  return !S_ISDIR(st.st_mode) && rt::MayReplace(linuxTarget, st);
 }
 
 }  // namespace
@@ -78,8 +60,8 @@ void OutputFileSet::Open(int32_t& error, int16_t& fileNumber, const std::string&
   Staged file;
   file.target = path;
   try {
-    file.linuxTarget = ResolvedTarget(rt::MapPath(path));
-    if (!MayReplace(file.linuxTarget)) rt::Raise(75);
+    if (rt::FollowLinks(rt::MapPath(path), file.linuxTarget) != 0) rt::Raise(75);
+    if (!MayReplaceTarget(file.linuxTarget)) rt::Raise(75);
     file.temporary = TemporaryBeside(file.linuxTarget);
     fileNumber = rt::FreeFile();
     rt::Open(file.temporary, rt::OpenMode::Output, fileNumber);
@@ -138,15 +120,10 @@ void OutputFileSet::Commit(int32_t& error) {
       files_.erase(files_.begin(), files_.begin() + static_cast<std::ptrdiff_t>(i));
       return Discard();
     }
-    folders.insert(FolderOf(files_[i].linuxTarget));
+    folders.insert(rt::FolderOf(files_[i].linuxTarget));
   }
   files_.clear();
-  for (const std::string& folder : folders) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) continue;
-    ::fsync(dir);
-    ::close(dir);
-  }
+  for (const std::string& folder : folders) rt::SyncFolder(folder);
 }
 
 void OutputFileSet::Discard() {

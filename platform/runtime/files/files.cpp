@@ -14,6 +14,7 @@
 
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
+#include "platform/runtime/files/replace_target.h"
 #include "platform/runtime/testing/testing.h"
 
 namespace rt {
@@ -148,42 +149,6 @@ void ClearInjectedOpenErrors() { Faults().clear(); }
 
 }  // namespace detail
 
-namespace {
-
-// The folder part of a path ("." for a bare name).
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-// The path a chain of symbolic links ends at (the path itself when it is no
-// link, or a target that does not exist yet); 0, or the errno.
-int FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
-    char buffer[4096];
-    const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
-    if (n < 0) return errno;
-    if (static_cast<size_t>(n) == sizeof buffer) return ENAMETOOLONG;
-    std::string next(buffer, static_cast<size_t>(n));
-    target = next.front() == '/' ? next : FolderOf(target) + "/" + next;
-  }
-  return ELOOP;
-}
-
-// Whether the user may replace the existing file st: the system's answer,
-// and a read-only file (no write permission for its owner, or for nobody)
-// is refused even to the super-user, who could otherwise replace anything.
-bool MayReplace(const std::string& path, const struct stat& st) {
-  if (::access(path.c_str(), W_OK) != 0) return false;
-  if ((st.st_mode & 0222) == 0) return false;
-  return st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) != 0;
-}
-
-}  // namespace
-
 int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::string* cause) {
   int32_t error = 0;
   auto fail = [&](int err) {
@@ -245,11 +210,7 @@ int32_t ReplaceFile(const std::string& linuxPath, std::string_view data, std::st
     return error;
   }
   // The new name reaches the disk with the folder's entry.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  SyncFolder(folder);
   return 0;
 }
 
