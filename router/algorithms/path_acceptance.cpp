@@ -371,7 +371,7 @@ bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t widt
                 a.y,
                 b.x,
                 b.y,
-                static_cast<int32_t>(std::min<int64_t>(int64_t{width} + 2 * int64_t{c}, INT32_MAX)),
+                ClampSpan(int64_t{width} + 2 * int64_t{c}),
                 (layer << kLayerShift) | DirectionBetween(a, b)};
   if (!CollectLayerConflicts(e, probe)) return false;
   const int32_t net = e.nodes[pin].net;
