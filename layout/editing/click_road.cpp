@@ -1,5 +1,5 @@
 #include "layout/editing/command_state.h"
-#include "layout/editing/mode_handlers.h"
+#include "layout/editing/edit_modes.h"
 
 namespace layed {
 
@@ -19,11 +19,8 @@ void DispatchModeClick(int32_t& x, int32_t& y) {
     if (w.noteBoxCopyCorner) w.noteBoxCopyCorner();
     EnterCommandState(99);
   } else {
-    using Handler = void (*)(int32_t&, int32_t&);
-    static constexpr Handler kHandlers[] = {
-        nullptr,        ComponentsModeClick, TracesModeClick,   TextsModeClick, NetsModeClick,
-        BlockModeClick, OutlineModeClick,    PatternsModeClick, ZonesModeClick, CopperModeClick};
-    if (c.EditMode >= 1 && c.EditMode <= 9) kHandlers[c.EditMode](x, y);
+    const EditModeEntry& mode = EditModes(c.EditMode);
+    if (mode.click) mode.click(x, y);
   }
   if (c.CommandState == 0 && w.enableMenus) w.enableMenus(true);
   if (w.finishIdleClick) w.finishIdleClick();

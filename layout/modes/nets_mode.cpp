@@ -7,4 +7,7 @@ NetsModeState& NetsMode() {
   return state;
 }
 
+// The mode's functions are not built yet: an idle click does nothing.
+void NetsModeClick(int32_t&, int32_t&) {}
+
 }  // namespace layed

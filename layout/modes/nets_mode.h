@@ -1,6 +1,8 @@
-// What the Nets mode keeps that the net dialog writes: the current net name.
+// The Nets mode (edit mode 4), and what it keeps that the net dialog
+// writes: the current net name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace layed {
@@ -9,5 +11,8 @@ struct NetsModeState {
   std::string currentNetName;
 };
 NetsModeState& NetsMode();
+
+// An idle click in the view at (x, y) in database units.
+void NetsModeClick(int32_t& x, int32_t& y);
 
 }  // namespace layed

@@ -14,6 +14,7 @@
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
+#include "layout/modes/edit_modes.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
@@ -39,6 +40,7 @@ int32_t RoundToInt(double v) { return static_cast<int32_t>(rt::Round(v)); }
 }  // namespace
 
 void LAYMAIN::ConnectEditingCore() {
+  InstallEditModes();
   EditingWindow& w = WindowHooks();
   w.endButtonDown = [this] { return F_OST(10).Value(); };
   w.optionDown = [this](int32_t index) { return F_OST(index).Value(); };

@@ -1,4 +1,4 @@
-#include "layout/editing/mode_handlers.h"
+#include "layout/modes/block_mode.h"
 
 #include "frame/menu_profile.h"
 #include "layout/editing/command_state.h"
@@ -11,12 +11,6 @@ namespace {
 constexpr int32_t kBlockEditMode = 5;
 constexpr int32_t kBlockCheckState = 50;
 }  // namespace
-
-// The edit modes' functions are not built yet: an idle click does nothing.
-void ComponentsModeClick(int32_t&, int32_t&) {}
-void TracesModeClick(int32_t&, int32_t&) {}
-void TextsModeClick(int32_t&, int32_t&) {}
-void NetsModeClick(int32_t&, int32_t&) {}
 
 // Function 0, the clearance check: with option 0 the whole board at once,
 // otherwise a block window drawn from the click (state 50). The other
@@ -34,10 +28,5 @@ void BlockModeClick(int32_t& x, int32_t& y) {
   Command().AnchorPoint = {x, y};
   EnterCommandState(kBlockCheckState);
 }
-
-void OutlineModeClick(int32_t&, int32_t&) {}
-void PatternsModeClick(int32_t&, int32_t&) {}
-void ZonesModeClick(int32_t&, int32_t&) {}
-void CopperModeClick(int32_t&, int32_t&) {}
 
 }  // namespace layed

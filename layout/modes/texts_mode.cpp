@@ -1,0 +1,8 @@
+#include "layout/modes/texts_mode.h"
+
+namespace layed {
+
+// The mode's functions are not built yet: an idle click does nothing.
+void TextsModeClick(int32_t&, int32_t&) {}
+
+}  // namespace layed
