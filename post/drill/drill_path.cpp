@@ -1,12 +1,11 @@
 #include "post/drill/drill_path.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
 
 #include "frame/messages.h"
 #include "frame/window_services.h"
 #include "platform/runtime/win32/screen.h"
+#include "post/drill/nearest_hole_index.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
@@ -38,23 +37,20 @@ void OptimiseDrillPath() {
 }
 
 // The nearest remaining hole is always taken, however far: distances are
-// 64-bit, so no limit leaves a step without a choice.
+// 64-bit, so no limit leaves a step without a choice. Each step swaps the
+// chosen hole into place, and of equally near holes takes the one listed
+// first, so the order is the one a scan of the rest of the list finds.
 void OrderHolesNearestNeighbour(std::vector<DrillHoleRecord>& holes, int32_t first, int32_t last) {
+  if (first >= last) return;
+  NearestHoleIndex rest(holes, first + 1, last);
   for (int32_t i = first; i < last; ++i) {
     ShowDrillPercent(i, last);
-    const auto cx = static_cast<int64_t>(holes[static_cast<size_t>(i)].X);
-    const auto cy = static_cast<int64_t>(holes[static_cast<size_t>(i)].Y);
-    int64_t best = std::numeric_limits<int64_t>::max();
-    size_t chosen = static_cast<size_t>(i) + 1;
     if (DrillCancelled()) return;
-    for (size_t k = static_cast<size_t>(i) + 1; k <= static_cast<size_t>(last); ++k) {
-      const int64_t d = std::llabs(holes[k].Y - cy) + std::llabs(holes[k].X - cx);
-      if (d < best) {
-        best = d;
-        chosen = k;
-      }
-    }
-    std::swap(holes[static_cast<size_t>(i) + 1], holes[chosen]);
+    const DrillHoleRecord& current = holes[static_cast<size_t>(i)];
+    const int32_t chosen = rest.Nearest(current.X, current.Y);
+    rest.Remove(chosen);
+    if (chosen != i + 1) rest.Move(i + 1, chosen);
+    std::swap(holes[static_cast<size_t>(i) + 1], holes[static_cast<size_t>(chosen)]);
   }
 }
 

@@ -27,12 +27,12 @@ struct Hole {
 
 // Pins on a 1.27 mm grid over a 300 mm board with five diameters; one hole
 // in fifty repeats an earlier one.
-std::vector<Hole> BoardHoles() {
+std::vector<Hole> BoardHoles(int32_t count = kHoles) {
   std::mt19937 random(31);
   std::uniform_int_distribution<int32_t> cell(0, 236 * 236 - 1), tool(0, 4);
   std::vector<Hole> holes;
-  holes.reserve(kHoles);
-  for (int32_t i = 0; i < kHoles; ++i) {
+  holes.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
     if (i > 0 && i % 50 == 0) {
       holes.push_back(holes[static_cast<size_t>(random()) % holes.size()]);
       continue;
@@ -93,7 +93,7 @@ BENCHMARK(BM_CollectWithMultipleHoleCheck)->Unit(benchmark::kMillisecond);
 
 void BM_DrillOrder(benchmark::State& state) {
   Settings();
-  Collect(BoardHoles());
+  Collect(BoardHoles(static_cast<int32_t>(state.range(1))));
   const std::vector<DrillHoleRecord> collected = layps::DrillDatabase().holes;
   layps::OutputSettings().drill.OptType = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
@@ -110,6 +110,11 @@ void BM_DrillOrder(benchmark::State& state) {
               std::abs(static_cast<double>(h[i].Y) - h[i - 1].Y);
   state.counters["travel_m"] = travel / 1e8;
 }
-BENCHMARK(BM_DrillOrder)->Arg(1)->Arg(2)->ArgNames({"method"})->Unit(benchmark::kMillisecond);
+// Both orders at 5,000 and 50,000 holes, to read the growth per 10 times
+// as many holes.
+BENCHMARK(BM_DrillOrder)
+    ->ArgsProduct({{1, 2}, {kHoles / 10, kHoles}})
+    ->ArgNames({"method", "holes"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
