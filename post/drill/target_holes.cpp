@@ -1,5 +1,7 @@
 #include "post/drill/target_holes.h"
 
+#include <algorithm>
+
 #include "layout/data/board.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/drill/cam_extras.h"
@@ -12,9 +14,11 @@ StepPanel StepCopyPanel() {
   layed::UpdateBoardFrame();
   const layed::BoardFacts& b = layed::Board();
   const StepAndRepeat& st = StepRepeat();
+  // The board is there once even when no copies are set.
+  const double across = std::max(1, st.copiesX), up = std::max(1, st.copiesY);
   StepPanel p;
-  p.w = rt::ClampLng((st.copiesX - 1.0) * st.stepXUnits + st.copiesX * static_cast<double>(b.boardWidth));
-  p.h = rt::ClampLng((st.copiesY - 1.0) * st.stepYUnits + st.copiesY * static_cast<double>(b.boardHeight));
+  p.w = rt::ClampLng((across - 1) * st.stepXUnits + across * b.boardWidth);
+  p.h = rt::ClampLng((up - 1) * st.stepYUnits + up * b.boardHeight);
   p.xmin = b.boardFrame[0];
   p.ymin = b.boardFrame[1];
   p.xmax = rt::ClampLng(static_cast<double>(p.xmin) + p.w);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "frame/error_table.h"
 #include "frame/file_routines.h"
@@ -17,12 +18,16 @@
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/drill/cam_extras.h"
+#include "post/drill/cam_figures.h"
+#include "post/drill/target_holes.h"
 #include "post/gerber/apertures.h"
+#include "post/gerber/cam_writers.h"
 #include "post/gerber/copper_writers.h"
 #include "post/gerber/graphic_writers.h"
 #include "post/gerber/job_report.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/outline_writers.h"
+#include "post/gerber/plot_shapes.h"
 #include "post/gerber/postgbre.h"
 #include "post/gerber/pour_writers.h"
 #include "post/gerber/run_state.h"
@@ -47,26 +52,6 @@ std::string M(std::string_view text, std::string_view number) { return frame::Ge
 void ShowRunning(bool running) {
   if (rt::Exists<POSTGBRE>() && rt::Default<POSTGBRE>().Loaded())
     rt::Default<POSTGBRE>().ShowRunning(running);
-}
-
-// The CAM extras are not plotted yet: a run that would need them stops
-// before its first file rather than leave them out.
-bool NeedsMissingOutput() {
-  const CamExtrasRecord& c = CamExtras().record;
-  std::string extras;
-  auto add = [&extras](int32_t flags, const char* name) {
-    if (flags == 0) return;
-    if (!extras.empty()) extras += ", ";
-    extras += name;
-  };
-  add(c.AreaFlags, "Thieving/Venting Areas");
-  add(c.AlignTargetFlags, "Alignment Targets");
-  add(c.PinTargetFlags, "Locating-Pin Targets");
-  add(c.CouponFlags, "Test Coupons");
-  if (extras.empty()) return false;
-  frame::ShowMessageBox(extras + ": not plotted in Gerber output",
-                        frame::kButtonsOk + frame::kIconExclamation, PostMessageTitle());
-  return true;
 }
 
 void SetNumberFormatOfRun() {
@@ -156,10 +141,97 @@ void WriteArtworkCopies(int32_t& stop, const ArtworkRecord& a, int32_t index, in
   }
 }
 
+// The CAM additions of one pass of an artwork, around the panel of all step
+// copies. A venting pass (the first pass of an artwork on layers 2..29 when
+// the record has a frame) writes into the negative file the gap, the hatch,
+// the coupon bodies and the target backings, over a filled panel; a single
+// file image gets them as its first layers.
+void WriteCamAdditions(int32_t& stop, const ArtworkRecord& a, int32_t pass, bool ventingPass,
+                       bool& plotItems) {
+  GerberRunState& run = GerberRun();
+  const CamExtrasRecord& cam = CamExtras().record;
+  const GerberSettings& g = OutputSettings().gerber;
+  const bool singleFile = g.OutFormat == 1 && g.PosNegSingle != 0;
+  const int32_t layer = a.layer;
+  const int32_t pinFlags = layer == 0 || layer == 31 ? 0 : cam.PinTargetFlags;
+  const bool targets = cam.AlignTargetFlags != 0 || pinFlags != 0;
+  const bool coupons = layer >= 1 && layer <= 30;
+  if (cam.AreaFlags == 0 && cam.AlignTargetFlags == 0 && cam.PinTargetFlags == 0 && cam.CouponFlags == 0)
+    return;
+  // The panel stands in for the board while the additions are written.
+  const StepPanel p = StepCopyPanel();
+  layed::BoardFacts& board = layed::Board();
+  board.boardWidth = p.w;
+  board.boardHeight = p.h;
+  board.boardFrame[2] = p.xmax;
+  board.boardFrame[3] = p.ymax;
+  Extent extent;
+  GetCamExtrasExtent(extent, Film().camShiftX, Film().camShiftY, cam, p.w, p.h, p.xmin, p.ymin, p.xmax,
+                     p.ymax);
+  auto plotTargets = [&](int32_t code, int32_t align, int32_t pins, int32_t mode) {
+    if (stop == 0) PlotCamTargets(stop, code, align, pins, mode, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
+  };
+  auto plotCoupons = [&](int32_t relieve) {
+    if (stop == 0 && (cam.CouponFlags & 2) != 0)
+      Exe_CouponG(stop, layer, relieve, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
+    if (stop == 0 && (cam.CouponFlags & 1) != 0)
+      PlotCouponAB(stop, layer, relieve, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
+    if (stop == 0 && (cam.CouponFlags & 4) != 0)
+      PlotCouponE(stop, layer, relieve, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
+  };
+  auto backings = [&] {
+    if (layer == 2 || layer == 29) plotTargets(1, cam.AlignTargetFlags, pinFlags, 3);
+    if (layer < 3 || layer > 28) return;
+    plotTargets(1, cam.AlignTargetFlags, pinFlags, 3);
+    plotTargets(2, 0, pinFlags, 3);
+    plotTargets(3, cam.AlignTargetFlags, 0, 3);
+    plotTargets(4, cam.AlignTargetFlags, 0, 3);
+  };
+  auto frame = [&](int32_t relieve, int32_t border) {
+    std::vector<EdgeEquationRecord> edges;
+    if (stop == 0)
+      PlotThievingVentingArea(stop, layer, cam.AreaFlags, relieve, border, edges, p.w, p.h, p.xmin, p.ymin,
+                              p.xmax, p.ymax);
+  };
+  auto layerStart = [&](const char* name, int32_t polarity) {
+    if (stop == 0) WriteLayerStart(stop, run.layerTag + name, polarity);
+  };
+  if (singleFile && pass == 0) {
+    if (ventingPass) {
+      layerStart("VENTBKG", 0);
+      frame(0, 0);
+      layerStart("VENTRLV", -1);
+      frame(1, 0);
+      plotCoupons(1);
+      backings();
+      if (targets) layerStart("TRGCPN", 0);
+    }
+    if (targets) plotTargets(5, cam.AlignTargetFlags, pinFlags, 0);
+    if (coupons) plotCoupons(0);
+    if (cam.AreaFlags != 0 && run.plane == 0) layerStart("CFILL", 0);
+  } else if (!ventingPass) {
+    if (singleFile) return;
+    if (targets) plotTargets(5, cam.AlignTargetFlags, pinFlags, 0);
+    if (coupons) plotCoupons(0);
+    plotItems = true;
+  } else {
+    frame(1, 1);
+    if (coupons) plotCoupons(1);
+    backings();
+    if (stop == 0 && run.plane == 0) {
+      double angle = 0;
+      PlotRectangle(stop, p.xmin, p.ymin, p.w, p.h, angle);
+      plotItems = false;
+    }
+  }
+}
+
 // An artwork with pour areas is written in two passes: the opening pass
 // (the pour, and every item's clearance cut out of it) and the normal pass.
 // Apart they go to a negative file (layer code + 50) and a positive one; as
-// a single RS-274-X image into one file of dark and clear layers.
+// a single RS-274-X image into one file of dark and clear layers. An
+// artwork on layers 2..29 with a thieving or venting frame also gets the
+// negative file (its venting pass) or the frame's layers.
 void WriteArtwork(int32_t& stop, int32_t index) {
   GerberRunState& run = GerberRun();
   const ArtworkRecord& a = Artworks()[static_cast<size_t>(index)];
@@ -184,18 +256,24 @@ void WriteArtwork(int32_t& stop, int32_t index) {
   frame::SetLayerVisibility(a.layer, -1);
   run.writtenSelect.clear();
   const int32_t negativeCode = singleFile ? 0 : 50;
+  bool venting = CamExtras().record.AreaFlags != 0 && a.layer >= 2 && a.layer <= 29;
+  if (venting && !singleFile) passes = 2;
   bool openNewFile = true;
+  bool plotItems = true;
   for (int32_t pass = 0; pass < passes && stop == 0; ++pass) {
+    const bool negative = opening != 0 || venting;
     if (openNewFile) {
-      OpenRunFile(stop, index, 1, opening != 0 ? negativeCode : 0, opening != 0 ? -1 : 0, run.plane);
+      OpenRunFile(stop, index, 1, negative ? negativeCode : 0, negative ? -1 : 0,
+                  run.plane != 0 || venting ? -1 : 0);
       if (stop != 0) return;
     }
     Film().camShiftX = 0;
     Film().camShiftY = 0;
     run.stepColumn = 1;
     run.stepRow = 1;
+    WriteCamAdditions(stop, a, pass, venting, plotItems);
     layed::UpdateBoardFrame();
-    if (x) WriteStepAndRepeat(stop);
+    if (stop == 0 && x) WriteStepAndRepeat(stop);
     if (stop == 0 && singleFile && run.plane != 0 && opening != 0) {
       WriteLayerStart(stop, run.layerTag + "CPOUR", 0);
       for (int32_t column = 1; column <= run.stepsAcross && stop == 0; ++column) {
@@ -209,9 +287,10 @@ void WriteArtwork(int32_t& stop, int32_t index) {
     }
     if (stop == 0 && singleFile && run.plane != 0 && opening == 0)
       WriteLayerStart(stop, run.layerTag + "CFILL", 0);
-    if (stop == 0) WriteArtworkCopies(stop, a, index, opening);
+    if (stop == 0 && plotItems) WriteArtworkCopies(stop, a, index, opening);
     if (stop != 0) return;
     opening = 0;
+    venting = false;
     openNewFile = !(singleFile && pass == 0 && run.plane != 0);
     if (openNewFile) CloseRunFile(stop);
   }
@@ -290,7 +369,6 @@ void RunGerberOutput() {
     ShowPostMessage(2, "");
     return;
   }
-  if (!mechanical && NeedsMissingOutput()) return;
   if (!DesignValuesFitTheBoard()) return;
   rt::Screen().SetMousePointer(frame::kHourglass);
   const GerberSettings& g = OutputSettings().gerber;

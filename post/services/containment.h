@@ -22,7 +22,7 @@ using EdgeList = std::vector<EdgeSegmentRecord>;
 using CoordinateList = std::vector<double>;
 
 struct EdgeEquationRecord {
-  int32_t spare = 0;
+  int32_t inUse = 0;           // 1 for an edge of a clipping outline
   double a = 0, b = 0, c = 0;  // a*x + b*y + c = 0 on the line
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };

@@ -21,6 +21,11 @@ struct PostWindowLink {
   std::function<void(int32_t index, bool enabled)> enableEnvironment;
   // Enables or disables the Gerber menu's Execute(Mech.Plot).
   std::function<void(bool enabled)> enableMechanicalPlot;
+  // The artwork display's centreline option (0 off, 160 on), the current
+  // line width, and the draw mode bits of a printout (64 while printing).
+  std::function<int32_t()> artworkCentrelines;
+  std::function<int32_t()> currentLineWidth;
+  std::function<int32_t()> printDrawModeBits;
 };
 PostWindowLink& WindowLink();
 

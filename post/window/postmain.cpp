@@ -6,6 +6,7 @@
 #include "frame/startup_defaults.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/printer/printer.h"
+#include "post/drill/postcamp.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
 #include "post/gerber/postgbrm.h"
@@ -208,21 +209,27 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   ConnectDrillAndPickPlaceMenus();
 }
 
-// The dialogs of the menus have not landed yet: each entry sets its context
-// help position (menu in the bar, entry in the menu).
+// The dialogs of the menus that have not landed yet: each entry sets its
+// context help position (menu in the bar, entry in the menu). The CAM extras
+// dialog redraws the artworks it changes.
 void POSTMAIN::ConnectDialogEntries() {
   struct Entry {
     rt::Menu* menu;
     int32_t bar, place;
   };
-  const Entry entries[] = {{&M_AddHrf, 3, 11},   {&M_Targets, 3, 12},  {&M_Colors, 4, 6},
-                           {&M_DimParams, 4, 7}, {&M_Cmap, 5, 2},      {&M_Dmap, 5, 3},
-                           {&M_LSmap, 5, 4},     {&M_SSmap, 5, 5},     {&M_Nmap, 5, 6},
-                           {&M_GbrSetup, 7, 1},  {&M_DefArt, 7, 2},    {&M_DefMec, 7, 3},
-                           {&M_ExeGbr, 7, 4},    {&M_ExeGbrTmp, 7, 5}, {&M_ExeGbrMec, 7, 6},
-                           {&M_DrlSetup, 8, 1},  {&M_ExeDrl, 8, 2},    {&M_PickGeneric, 9, 1}};
+  const Entry entries[] = {{&M_AddHrf, 3, 11},   {&M_Colors, 4, 6},     {&M_DimParams, 4, 7},
+                           {&M_Cmap, 5, 2},      {&M_Dmap, 5, 3},       {&M_LSmap, 5, 4},
+                           {&M_SSmap, 5, 5},     {&M_Nmap, 5, 6},       {&M_GbrSetup, 7, 1},
+                           {&M_DefArt, 7, 2},    {&M_DefMec, 7, 3},     {&M_ExeGbr, 7, 4},
+                           {&M_ExeGbrTmp, 7, 5}, {&M_ExeGbrMec, 7, 6},  {&M_DrlSetup, 8, 1},
+                           {&M_ExeDrl, 8, 2},    {&M_PickGeneric, 9, 1}};
   for (const Entry& e : entries)
     e.menu->Click.connect([bar = e.bar, place = e.place] { frame::SetMenuHelpContext(bar, place, 0, 0); });
+  M_Targets.Click.connect([this] {
+    frame::SetMenuHelpContext(3, 12, 0, 0);
+    ShowCamExtrasDialog();
+    if (CurrentEnvironment == 1) RedrawScreen();  // the artwork environment
+  });
 }
 
 void POSTMAIN::AskYesNoByPopup(const std::string& text, double x, double y) {
