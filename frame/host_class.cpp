@@ -1,5 +1,6 @@
 #include "frame/host_class.h"
 
+#include "frame/host_window.h"
 #include "frame/settings.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
@@ -63,7 +64,11 @@ void HostClass::NotifyMe(std::string& Aname, std::string& sCommand) {
 }
 
 void HostClass::UnloadRegardless(rt::Form& form) {
-  if (form.Loaded()) form.DoUnload(1, true);
+  if (!form.Loaded()) return;
+  auto* window = dynamic_cast<HostWindow*>(&form);
+  if (window != nullptr) window->ClosingRegardless = true;
+  form.DoUnload(1, true);
+  if (window != nullptr) window->ClosingRegardless = false;
 }
 
 }  // namespace frame

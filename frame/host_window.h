@@ -19,6 +19,9 @@ class HostWindow : public rt::Form, public MainWindow {
 
   rt::Event<std::string&, std::string&> NotifyClass{this, "NotifyClass"};
   bool ExitAnyWay = false;
+  // Set while the host drops the class: nothing can keep the window open, so
+  // the window asks nothing.
+  bool ClosingRegardless = false;
 
   // Deliver sCommand to the application registered as Aname.
   void AP_SendCmd(std::string Aname, std::string sCommand) override;

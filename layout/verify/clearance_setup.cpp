@@ -1,13 +1,13 @@
 #include "layout/verify/clearance_setup.h"
 
 #include "frame/dialog_routines.h"
+#include "frame/dialog_wiring.h"
 #include "frame/help.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
-#include "layout/verify/dialog_wiring.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
@@ -75,7 +75,7 @@ LAYCHCKP::LAYCHCKP() : rt::Form("LAYCHCKP") {
   SetMaxButton(false);
   SetKeyPreview(true);
   Move(0, 0, 7800, 7200);
-  PlaceControls({
+  frame::PlaceControls({
       {Frame3D2, "Checks && Clearances", "1468", 120, 60, 7440, 1560},
       {F_Test(0), "Pad to Pad:", "991000", 120, 300, 1800, 285},
       {F_Test(1), "Pad to Trace:", "14169", 120, 700, 1800, 285},
@@ -92,7 +92,7 @@ LAYCHCKP::LAYCHCKP() : rt::Form("LAYCHCKP") {
       {F_Cancel, "Cancel", "99388", 6060, 6480, 1500, 375},
   });
   F_Cancel.SetCancel(true);
-  ConnectModalDialog(
+  frame::ConnectModalDialog(
       *this, [this] { SetupLayerGrid(); }, [this] { LoadCheckSettings(); });
   F_Gap.On(&rt::TextBox::KeyPress, [this](int16_t i, int16_t& key) {
     gapEdited_ = true;

@@ -1,5 +1,5 @@
 #include "layout/verify/error_statistics.h"
-#include "layout/verify/dialog_wiring.h"
+#include "frame/dialog_wiring.h"
 
 #include "frame/dialog_routines.h"
 #include "frame/help.h"
@@ -26,7 +26,7 @@ LAYINFOE::LAYINFOE() : rt::Form("LAYINFOE") {
   SetControlBox(false);
   SetKeyPreview(true);
   Move(0, 0, 8400, 6600);
-  PlaceControls({
+  frame::PlaceControls({
       {Label1, "Currently recorded clearance errors:", "1494", 120, 60, 3600, 255},
       {F_Ename, "", "", 3840, 60, 4320, 285},
       {F_Layer, "", "", 120, 420, 8040, 4980},
@@ -43,7 +43,7 @@ LAYINFOE::LAYINFOE() : rt::Form("LAYINFOE") {
   F_Total.SetAlignment(1);
   F_Clear.SetDefault(true);
   F_Return.SetCancel(true);
-  ConnectModalDialog(
+  frame::ConnectModalDialog(
       *this, [this] { SetupErrorGrid(); }, [this] { CountClearanceErrors(); });
   F_Layer.Click.connect([this] { F_Layer_Click(); });
   F_Clear.Click.connect([this] { F_Clear_Click(); });

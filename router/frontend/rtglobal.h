@@ -60,6 +60,8 @@ struct RouterSettings {
   int32_t lookCopper = 0, loadCopper = 0, fixPrerouted = 0;
 };
 RouterSettings& Settings();
+// The three working arrays, entries 0..32, into the record the engine takes.
+void CopyWorkingArraysToRecord(RouterSettings& s);
 
 struct RunState {
   bool BoardLoaded = false;

@@ -17,13 +17,13 @@ constexpr int32_t kCellSize = 889000;
 constexpr int32_t kComponentSide = 2;
 constexpr int32_t kSolderSide = 29;
 
+}  // namespace
+
 void CopyWorkingArraysToRecord(RouterSettings& s) {
   s.record.direction = s.direction;
   s.record.power = s.power;
   s.record.signal = s.signal;
 }
-
-}  // namespace
 
 RouterSettings& Settings() {
   static RouterSettings settings;

@@ -19,6 +19,7 @@
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtshr.h"
+#include "router/strategies/dialogs/parameter_dialogs.h"
 
 namespace layrt {
 
@@ -333,15 +334,18 @@ void RTMAIN::Form_QueryUnload(int16_t& cancel, int16_t) {
   if (CommandState != kStateIdle) cancel = 1;
 }
 
-void RTMAIN::Form_Unload(int16_t&) {
+void RTMAIN::Form_Unload(int16_t& cancel) {
   if (!ExitAnyWay) {
     while (ViewContextDepth > 0) CloseViewContext();
     RT_TRY(engine::LG_CloseDc());
     RunState& run = Run();
-    if (run.BoardLoaded && run.ResultsChanged) {
-      // The exit dialog belongs to the strategies and dialogs; until it is
-      // there its "Exit" answer is taken.
-      ExitAnswer = true;
+    if (run.BoardLoaded && run.ResultsChanged && !ClosingRegardless) {
+      ExitAnswer = false;
+      ShowExitDialog();
+      if (!ExitAnswer) {
+        cancel = 1;
+        return;
+      }
     }
     Resizing = -1;
     RT_TRY(engine::LRT_DBaseClose(0));

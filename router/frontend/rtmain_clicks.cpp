@@ -21,6 +21,7 @@
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
+#include "router/strategies/dialogs/parameter_dialogs.h"
 
 namespace layrt {
 
@@ -189,7 +190,8 @@ void RTMAIN::RunPassOption(int32_t option) {
       RunOptimizePass();
       after();
       break;
-    case 7:  // the list of unrouted connections belongs to the dialogs
+    case 7:
+      ShowUnroutedList();
       ReleaseOption(option);
       break;
     case 9:
@@ -224,7 +226,8 @@ void RTMAIN::ExecuteToolCommand(int32_t x, int32_t y) {
     ViewPicture.SetMousePointer(kDefaultPointer);
   };
   switch (function) {
-    case 0:  // the parameter dialogs belong to the strategies and dialogs
+    case 0:
+      ShowParameterDialog(option);
       ReleaseOption(option);
       break;
     case 1:

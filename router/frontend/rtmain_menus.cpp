@@ -13,6 +13,7 @@
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
+#include "router/strategies/dialogs/parameter_dialogs.h"
 
 namespace layrt {
 
@@ -75,6 +76,24 @@ void RTMAIN::ConnectMenus() {
     CloseViewContext();
     RefreshRouterViewCopy();
     frame::SetMenuHelpContext(4, 3, 0, 0);
+  });
+  M_ActiveLayers.Click.connect([this] {
+    frame::SetMenuHelpContext(4, 1, 0, 0);
+    CancelF10 = 0;
+    OpenRouterViewContext();
+    RemoveViewPortCursor();
+    CloseViewContext();
+    ShowLayerDisplay();
+    if (CancelF10 == -1) {
+      SkipMouse = -1;
+    } else {
+      RedrawView();
+    }
+    CancelF10 = 0;
+  });
+  M_UnroutesList.Click.connect([] {
+    ShowUnroutedList();
+    frame::SetMenuHelpContext(4, 5, 0, 0);
   });
   M_UnroutesAll.Click.connect([this] { ToggleRatsnest(true); });
   M_UnroutesNet.Click.connect([this] { ToggleRatsnest(false); });

@@ -1,6 +1,5 @@
-// What the verification dialogs share: their controls as one table (caption
-// with its message number, place in twips), and the events every modal
-// dialog of the editor answers alike.
+// What dialogs share: their controls as one table (caption with its message
+// number, place in twips), and the events every modal dialog answers alike.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,7 @@ class Control;
 class Form;
 }  // namespace rt
 
-namespace layed {
+namespace frame {
 
 struct PlacedControl {
   rt::Control& control;
@@ -28,4 +27,4 @@ void PlaceControls(std::initializer_list<PlacedControl> controls);
 // set; both clear it. Ctrl+F1 shows the current help topic.
 void ConnectModalDialog(rt::Form& form, std::function<void()> setUp, std::function<void()> initialise);
 
-}  // namespace layed
+}  // namespace frame

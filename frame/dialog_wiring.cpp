@@ -1,4 +1,4 @@
-#include "layout/verify/dialog_wiring.h"
+#include "frame/dialog_wiring.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 #include "frame/window_services.h"
 #include "platform/runtime/forms/forms.h"
 
-namespace layed {
+namespace frame {
 
 void PlaceControls(std::initializer_list<PlacedControl> controls) {
   for (const PlacedControl& p : controls) {
@@ -19,19 +19,19 @@ void PlaceControls(std::initializer_list<PlacedControl> controls) {
 
 void ConnectModalDialog(rt::Form& form, std::function<void()> setUp, std::function<void()> initialise) {
   form.Load.connect([&form, setUp = std::move(setUp), initialise] {
-    frame::SetupForm(form);
+    SetupForm(form);
     setUp();
     initialise();
-    frame::DialogInitPending() = 0;
+    DialogInitPending() = 0;
   });
   form.Activate.connect([initialise] {
-    if (frame::DialogInitPending() == 0) return;
+    if (DialogInitPending() == 0) return;
     initialise();
-    frame::DialogInitPending() = 0;
+    DialogInitPending() = 0;
   });
   form.KeyUp.connect([](int16_t& key, int16_t shift) {
-    if (key == 112 && shift == 2) frame::ShowCurrentHelp();
+    if (key == 112 && shift == 2) ShowCurrentHelp();
   });
 }
 
-}  // namespace layed
+}  // namespace frame
