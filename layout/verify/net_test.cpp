@@ -1,6 +1,6 @@
 #include "layout/verify/net_test.h"
 
-#include <cstddef>
+#include "layout/verify/net_test_highlights.h"
 
 namespace layed {
 
@@ -10,16 +10,11 @@ NetTestState& NetTest() {
 }
 
 void ResetNetTestResults() {
-  static constexpr std::array<std::size_t, 7> kRecordSizes{36, 48, 48, 48, 76, 16, 48};
   NetTestState& t = NetTest();
-  for (std::size_t i = 0; i < t.results.size(); ++i)
-    t.results[i].assign(1, std::vector<uint8_t>(kRecordSizes[i], 0));
+  t.result.Clear();
   t.UnroutesShown = 0;
-  t.secondDisplayFlag = 0;
 }
 
-// The net test that finds faulty nets is not built yet: there is nothing to
-// highlight.
-void DrawAllNetTestHighlights(int32_t) {}
+void DrawAllNetTestHighlights(int32_t drawMode) { DrawAllNetTestHighlights(drawMode, NetTest().result); }
 
 }  // namespace layed

@@ -1,10 +1,11 @@
-// What the main window resets and draws of the net connectivity test: its
-// result lists, its two display flags and the highlights of faulty nets.
+// The net connectivity test's state shared by the net test window, the main
+// window and the highlights: the result of the last test, whether the faulty
+// nets stay drawn on the view, and what the window asks the view to show.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
+
+#include "layout/verify/net_test_result.h"
 
 namespace layed {
 
@@ -19,18 +20,16 @@ struct NetTestChoice {
 };
 
 struct NetTestState {
-  int16_t UnroutesShown = 0;  // -1 while the faulty nets are drawn on the view
-  int16_t secondDisplayFlag = 0;
-  // The seven result lists (records of 36, 48, 48, 48, 76, 16 and 48
-  // bytes), each with its element 0 left empty.
-  std::array<std::vector<std::vector<uint8_t>>, 7> results;
+  // -1 while every repaint draws the kept highlights of the faulty nets.
+  int16_t UnroutesShown = 0;
+  NetTestResult result;
   NetTestChoice choice;
 };
 NetTestState& NetTest();
 
-// Each result list back to one empty element; both display flags cleared.
+// Empties the result lists and clears the kept highlights.
 void ResetNetTestResults();
-// Draws the highlight of every faulty net into the open view context.
+// Draws the kept highlights of every faulty net into the open view context.
 void DrawAllNetTestHighlights(int32_t drawMode);
 
 }  // namespace layed

@@ -1,0 +1,225 @@
+#include "layout/verify/net_test_collect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/geometry.h"
+#include "layout/data/item_groups.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kMeasureMark = 2048;
+
+int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+// The pad under a vertex: its kind and its size on `layer`.
+struct EndPad {
+  int32_t kind = 0;
+  int32_t size = 0;
+};
+
+EndPad PadAtVertex(int32_t net, const TraceVertexRecord& v, int32_t layer) {
+  EndPad pad;
+  switch (v.Kind()) {
+    case KRN_REC_NODE: {
+      int32_t side = 0;
+      pad.kind = GetNodePadDrill(net, v.ref, side, layer, pad.size);
+      O_Mask(N_Node(net, v.ref), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
+      break;
+    }
+    case KRN_REC_VIA:
+      pad.kind = 1;
+      pad.size = GetViaPadSize(v.ref, layer);
+      break;
+    default: break;
+  }
+  return pad;
+}
+
+// The pad size at a vertex already classified, measured on another layer.
+int32_t PadSizeAt(int32_t net, const TraceVertexRecord& v, int32_t layer) {
+  int32_t side = 0, size = 0;
+  if (v.Kind() == KRN_REC_NODE) GetNodePadDrill(net, v.ref, side, layer, size);
+  if (v.Kind() == KRN_REC_VIA) size = GetViaPadSize(v.ref, layer);
+  return size;
+}
+
+// Appends the trace's segments and sets its segment range and end points.
+void ReadTraceSegments(NetTestTraceRecord& trace, std::vector<TraceSegmentRecord>& segments) {
+  TraceRecord header;
+  if (T_ReadTrace(trace.traceId, header) == 0) return;
+  TraceVertexRecord c;
+  if (T_ReadRecord(trace.traceId, 1, c) == 0) return;
+  const int32_t net = header.netId;
+  EndPad startPad = PadAtVertex(net, c, c.layer);
+  trace.firstSegment = trace.lastSegment = static_cast<int32_t>(segments.size());
+  trace.firstX = trace.lastX = c.x;
+  trace.firstY = trace.lastY = c.y;
+  TraceVertexRecord p = c;
+  for (int32_t i = 2; T_ReadRecord(trace.traceId, i, c) != 0; ++i) {
+    TraceSegmentRecord s;
+    s.flags = p.flags;
+    if (c.IsArc()) {
+      const TraceVertexRecord arc = c;
+      ++i;
+      // An arc without its end point makes no segment.
+      if (T_ReadRecord(trace.traceId, i, c) == 0) break;
+      s.centreX = double(p.x) + arc.CentreDx();
+      s.centreY = double(p.y) + arc.CentreDy();
+      s.radius = arc.Radius();
+      s.flags = p.flags | arc.flags;
+      double ax = p.x, ay = p.y, bx = c.x, by = c.y;
+      if ((arc.flags & KRN_REC_CLOCKWISE) != 0) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+      }
+      const double fromCentre = frame::GetVectorLength(ax - s.centreX, ay - s.centreY);
+      const double toCentre = frame::GetVectorLength(bx - s.centreX, by - s.centreY);
+      if (fromCentre * toCentre > 0) {
+        s.startAngle = frame::GetVectorAngle(ax - s.centreX, ay - s.centreY);
+        s.sweep = frame::GetVectorAngle(bx - s.centreX, by - s.centreY) - s.startAngle;
+        if (s.sweep < 0) s.sweep += 360;
+      }
+    }
+    s.layer = p.layer;
+    s.width = p.width;
+    s.gap = p.gap;
+    s.startRef = p.ref;
+    s.startPadKind = startPad.kind;
+    s.startPadSize = startPad.size;
+    s.x1 = p.x;
+    s.y1 = p.y;
+    s.x2 = c.x;
+    s.y2 = c.y;
+    s.endFlags = c.flags;
+    s.endRef = c.ref;
+    const EndPad endPad = PadAtVertex(net, c, p.layer);
+    s.endPadKind = endPad.kind;
+    s.endPadSize = endPad.size;
+    trace.lastSegment = static_cast<int32_t>(segments.size());
+    segments.push_back(s);
+    trace.lastX = c.x;
+    trace.lastY = c.y;
+    // Both sizes of a segment are measured on its own layer.
+    startPad = {endPad.kind, c.layer == p.layer ? endPad.size : PadSizeAt(net, c, c.layer)};
+    p = c;
+  }
+}
+
+}  // namespace
+
+void CollectNetTraces(int32_t net, NetCopper& copper) {
+  copper.traces.clear();
+  copper.segments.clear();
+  int32_t cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t id = T_SearchNet(cursor, net); id != 0; id = T_SearchNet(cursor, net)) {
+    TraceRecord header;
+    if (id < 0 || T_ReadTrace(id, header) == 0 || header.recordCount < 2) continue;
+    NetTestTraceRecord t;
+    t.branch = static_cast<int32_t>(copper.traces.size()) + 1;
+    t.netId = net;
+    t.traceId = id;
+    const size_t before = copper.segments.size();
+    ReadTraceSegments(t, copper.segments);
+    // A trace that gave no segment has nothing to touch.
+    if (copper.segments.size() == before) continue;
+    copper.traces.push_back(t);
+  }
+}
+
+void CollectNetPourAreas(int32_t net, int32_t copperSymbol, NetCopper& copper) {
+  copper.areas.clear();
+  copper.vertices.clear();
+  const int32_t items = S_SymbolItemArray(copperSymbol);
+  if (items == 0) return;
+  std::vector<PolygonVertexRecord> points;
+  for (int32_t i = IA_SearchMaskLink(items, 1, kPolylineFirst, net); i != 0;
+       i = IA_SearchMaskLink(items, i + 1, kPolylineFirst, net)) {
+    ItemRecord item;
+    if (I_ReadItem(S_SymbolItem(copperSymbol, i), item) == 0) continue;
+    int32_t error = 1;
+    PourAreaRecord a;
+    ReadPolylinePoints(error, copperSymbol, i, a.firstItem, a.lastItem, points);
+    if (error != 0 || points.empty()) continue;
+    a.group = static_cast<int32_t>(copper.areas.size()) + 1;
+    a.netId = net;
+    a.layer = item.layerByte & 31;
+    a.firstVertex = static_cast<int32_t>(copper.vertices.size());
+    a.minX = a.maxX = points.front().x;
+    a.minY = a.maxY = points.front().y;
+    for (const PolygonVertexRecord& v : points) {
+      a.minX = std::min(a.minX, v.x);
+      a.minY = std::min(a.minY, v.y);
+      a.maxX = std::max(a.maxX, v.x);
+      a.maxY = std::max(a.maxY, v.y);
+      copper.vertices.push_back(v);
+    }
+    a.lastVertex = static_cast<int32_t>(copper.vertices.size()) - 1;
+    copper.areas.push_back(a);
+  }
+}
+
+int32_t GetNodePadDrill(int32_t net, int32_t node, int32_t& side, int32_t measuringLayer, int32_t& size) {
+  size = 0;
+  NodeRecord n;
+  LayoutComponentRecord component;
+  SymbolEntryRecord entry;
+  if (N_ReadNode(net, node, n) == 0 || L_ReadComponent(n.layoutComponentId, component) == 0 ||
+      L_ReadEntry(n.layoutComponentId, n.layoutEntry, entry) == 0)
+    return 0;
+  const int32_t padStack = OM_Object(S_SymbolPadStackMap(component.packageId), entry.padStackIndex);
+  PadStackRecord stack;
+  int32_t drill = 0;
+  if (S_ReadPadStack(padStack, stack) == 0 || stack.holeDiameter == 0) {
+    side = (component.status & KRN_COMP_SOLDER_SIDE) != 0 ? 29 : 2;
+  } else {
+    drill = stack.holeDiameter;
+  }
+  if (measuringLayer != 0) size = GetPadSizeOnLayer(padStack, measuringLayer);
+  return drill;
+}
+
+int32_t GetViaPadSize(int32_t via, int32_t layer) {
+  ViaRecord v;
+  if (V_ReadVia(via, v) == 0) return 0;
+  return GetPadSizeOnLayer(OM_Object(DB_PadStackMap(), v.padStack), layer);
+}
+
+int32_t GetPadSizeOnLayer(int32_t padStack, int32_t layer) {
+  PadStackRecord stack;
+  if (S_ReadPadStack(padStack, stack) == 0) return 0;
+  const int32_t items = S_PadStackItemArray(padStack);
+  const int32_t count = OA_GetCount(items);
+  OA_MaskAll(items, 0, kMeasureMark);
+  for (int32_t i = 1; i <= count; ++i) {
+    ItemRecord r;
+    const int32_t item = OA_Object(items, i);
+    if (I_ReadItem(item, r) != 0 && (r.status & 1) != 0 && (r.layerByte & 31) == layer)
+      O_Mask(item, kMeasureMark, kMeasureMark);
+  }
+  int32_t frame[4] = {0, 0, 0, 0};
+  const int32_t framed = S_FramePadStack(padStack, kMeasureMark, frame);
+  OA_MaskAll(items, 0, kMeasureMark);
+  if (framed == 0) return 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    ItemRecord r;
+    const int32_t item = OA_Object(items, i);
+    if (I_ReadItem(item, r) == 0 || (r.layerByte & 31) != layer) continue;
+    int32_t own[4] = {0, 0, 0, 0};
+    O_Mask(item, kMeasureMark, kMeasureMark);
+    const int32_t ok = S_FramePadStack(padStack, kMeasureMark, own);
+    O_Mask(item, 0, kMeasureMark);
+    if (ok == 0) continue;
+    const int32_t half = r.style == KRN_ITEM_FILLED ? 0 : Whole(r.width / 2.0);
+    frame[0] = std::min(frame[0], own[0] - half);
+    frame[1] = std::min(frame[1], own[1] - half);
+    frame[2] = std::max(frame[2], own[2] + half);
+    frame[3] = std::max(frame[3], own[3] + half);
+  }
+  return std::max(frame[2] - frame[0], frame[3] - frame[1]);
+}
+
+}  // namespace layed

@@ -1,0 +1,65 @@
+// The net test's working copy of one net's copper: its traces cut into
+// straight and arc segments, each end knowing the pad or via under it, and
+// its copper pour outlines with their points; and the pad measurements these
+// need.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/data/items.h"
+#include "layout/verify/net_test_result.h"
+
+namespace layed {
+
+// Node marks of the test on the tested net's nodes, cleared before it returns.
+inline constexpr int32_t kNodeWaiting = 0x100;
+inline constexpr int32_t kNodeOnTrace = 0x200;
+inline constexpr int32_t kNodeInPour = 0x400;
+
+// One straight or arc piece of a trace; the contact tests take every piece
+// as the straight line between its ends.
+struct TraceSegmentRecord {
+  int32_t layer = 0;
+  int32_t width = 0;
+  int32_t gap = 0;  // the trace's clearance to copper pour
+  int32_t flags = 0;
+  int32_t startRef = 0;
+  int32_t startPadKind = 0;  // drill of a drilled pad, 1 for a via, 0 otherwise
+  int32_t startPadSize = 0;  // on the segment's layer; 0 at a bend point
+  double x1 = 0, y1 = 0;
+  double x2 = 0, y2 = 0;
+  double centreX = 0, centreY = 0;  // arcs only
+  double startAngle = 0;
+  double sweep = 0;
+  double radius = 0;
+  int32_t endFlags = 0;
+  int32_t endRef = 0;
+  int32_t endPadKind = 0;
+  int32_t endPadSize = 0;
+};
+
+struct NetCopper {
+  std::vector<NetTestTraceRecord> traces;  // branch = own position from 1
+  std::vector<TraceSegmentRecord> segments;
+  std::vector<PourAreaRecord> areas;  // group = own position from 1
+  std::vector<PolygonVertexRecord> vertices;
+};
+
+// Replaces copper.traces and copper.segments by the net's traces; marks the
+// nodes their vertices refer to as attached.
+void CollectNetTraces(int32_t net, NetCopper& copper);
+// Replaces copper.areas and copper.vertices by the net's pour outlines in the
+// copper pour symbol.
+void CollectNetPourAreas(int32_t net, int32_t copperSymbol, NetCopper& copper);
+
+// The drill of the pad under a node (0 for a surface pad, whose side, 2 or 29
+// for a mirrored component, goes to `side`); with a measuring layer other
+// than 0 also the pad's size on that layer.
+int32_t GetNodePadDrill(int32_t net, int32_t node, int32_t& side, int32_t measuringLayer, int32_t& size);
+int32_t GetViaPadSize(int32_t via, int32_t layer);
+// The larger side of the frame of a pad stack's items on the layer, outline
+// items grown by half their line width; 0 without an electrical item there.
+int32_t GetPadSizeOnLayer(int32_t padStack, int32_t layer);
+
+}  // namespace layed

@@ -1,0 +1,17 @@
+// The net connectivity test: is one net fully joined on the board by its
+// traces, vias, drilled pads and copper pour areas, and if not, how does it
+// fall apart.
+#pragma once
+
+#include <cstdint>
+
+#include "layout/verify/net_test_result.h"
+
+namespace layed {
+
+// Appends what it finds about the net to the result; a net that is fully
+// connected, has no placed node or does not exist appends no faulty-net
+// record. The node marks it uses are clear again when it returns.
+void TestNetConnectivity(int32_t net, NetTestResult& result);
+
+}  // namespace layed

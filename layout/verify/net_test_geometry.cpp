@@ -1,0 +1,225 @@
+#include "layout/verify/net_test_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/geometry.h"
+
+namespace layed {
+
+namespace {
+
+// Coordinates at or beyond this are off the board.
+constexpr double kWorldLimit = 220000000.0;
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+int32_t Turn(Pt a, Pt b, Pt c) { return frame::GetTurnDirection(a.x, a.y, b.x, b.y, c.x, c.y); }
+
+double Whole(double v) { return std::nearbyint(v); }
+
+// X lies in the closed axis-parallel rectangle spanned by A and B, all three
+// taken to whole units.
+bool InBox(Pt x, Pt a, Pt b) {
+  const double px = Whole(x.x), py = Whole(x.y);
+  const double ax = Whole(a.x), ay = Whole(a.y), bx = Whole(b.x), by = Whole(b.y);
+  return px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) && py <= std::max(ay, by);
+}
+
+Pt Start(const TraceSegmentRecord& s) { return {s.x1, s.y1}; }
+Pt End(const TraceSegmentRecord& s) { return {s.x2, s.y2}; }
+Pt At(const std::vector<PolygonVertexRecord>& v, int32_t k) { return {v[size_t(k)].x, v[size_t(k)].y}; }
+
+// Whether a contact on different layers goes through a drilled pad or via:
+// each bit of the contact class names the ends that meet there.
+bool ContactThroughPad(int32_t contact, const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
+  const bool ps = p.startPadKind > 0, pe = p.endPadKind > 0, qs = q.startPadKind > 0, qe = q.endPadKind > 0;
+  const struct {
+    int32_t bit;
+    bool through;
+  } ends[] = {{2, ps},        {4, pe},        {8, ps || qs}, {16, pe || qs},
+              {32, ps || qe}, {64, pe || qe}, {128, qs},     {256, qe}};
+  for (const auto& e : ends)
+    if ((contact & e.bit) != 0 && e.through) return true;
+  return false;
+}
+
+// The vertex before position k on the outline's cycle whose y differs from
+// y, so that a ray along y through vertex k sees the outline's real turn
+// there. A closed outline repeats its first point last; that repeat is no
+// vertex of its own.
+Pt PrecedingOffRay(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& v, int32_t k,
+                   double y) {
+  int32_t last = area.lastVertex;
+  if (last > area.firstVertex && v[size_t(last)].x == v[size_t(area.firstVertex)].x &&
+      v[size_t(last)].y == v[size_t(area.firstVertex)].y)
+    --last;
+  const int32_t count = last - area.firstVertex + 1;
+  int32_t j = k;
+  for (int32_t step = 1; step < count; ++step) {
+    j = j == area.firstVertex ? last : j - 1;
+    if (v[size_t(j)].y != y) return At(v, j);
+  }
+  return At(v, k);
+}
+
+}  // namespace
+
+int32_t SegmentContactClass(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
+  const Pt p1 = Start(p), p2 = End(p), q1 = Start(q), q2 = End(q);
+  const int32_t a = Turn(p1, p2, q1), e = Turn(p1, p2, q2);
+  const int32_t l = Turn(q1, q2, p1), v = Turn(q1, q2, p2);
+  if (a * e == -1 && l * v == -1) return 1;
+  if (a * e == -1 && l == 0) return 2;
+  if (a * e == -1 && v == 0) return 4;
+  if (l == 0 && a != e && a == 0) return 8;
+  if (v == 0 && a != e && a == 0) return 16;
+  if (l == 0 && a != e && e == 0) return 32;
+  if (v == 0 && a != e && e == 0) return 64;
+  // Collinear: every end that lies in the other segment meets it, so that
+  // one segment lying within the other touches it too.
+  if (a == 0 && e == 0)
+    return (InBox(p1, q1, q2) ? 2 : 0) | (InBox(p2, q1, q2) ? 4 : 0) | (InBox(q1, p1, p2) ? 128 : 0) |
+           (InBox(q2, p1, p2) ? 256 : 0);
+  if (l * v == -1 && a == 0) return 128;
+  if (l * v == -1 && e == 0) return 256;
+  if (l == 0 && v == 0) return (InBox(q1, p1, p2) ? 128 : 0) + (InBox(q2, p1, p2) ? 256 : 0);
+  return 0;
+}
+
+bool TraceSegmentsTouch(const std::vector<TraceSegmentRecord>& segments, int32_t first1, int32_t last1,
+                        int32_t first2, int32_t last2) {
+  for (int32_t i = first1; i <= last1; ++i) {
+    const TraceSegmentRecord& p = segments[size_t(i)];
+    for (int32_t j = first2; j <= last2; ++j) {
+      const TraceSegmentRecord& q = segments[size_t(j)];
+      const int32_t contact = SegmentContactClass(p, q);
+      if (contact == 0) continue;
+      if (p.layer == q.layer || ContactThroughPad(contact, p, q)) return true;
+    }
+  }
+  return false;
+}
+
+bool PourOutlinesCross(const std::vector<PolygonVertexRecord>& vertices, int32_t first1, int32_t last1,
+                       int32_t first2, int32_t last2) {
+  for (int32_t i = first1; i < last1; ++i) {
+    const Pt a1 = At(vertices, i), a2 = At(vertices, i + 1);
+    for (int32_t j = first2; j < last2; ++j) {
+      const Pt b1 = At(vertices, j), b2 = At(vertices, j + 1);
+      if (Turn(a1, a2, b1) != Turn(a1, a2, b2) && Turn(b1, b2, a1) != Turn(b1, b2, a2)) return true;
+    }
+  }
+  return false;
+}
+
+bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
+                       const std::vector<PolygonVertexRecord>& vertices) {
+  const Pt p{double(x), double(y)};
+  if (p.x < area.minX || p.x > area.maxX || p.y < area.minY || p.y > area.maxY) return false;
+  const Pt ray{area.maxX + 10, p.y};
+  int32_t crossings = 0;
+  bool onEdge = false;
+  for (int32_t k = area.firstVertex; k < area.lastVertex; ++k) {
+    const Pt a = At(vertices, k), b = At(vertices, k + 1);
+    if (Turn(p, a, b) == 0 && InBox(p, a, b)) {
+      onEdge = true;
+      break;
+    }
+    if (a.y == b.y) continue;  // a horizontal edge meets the ray's line nowhere or all along
+    // Where the edge's line meets the ray's line; exactly a vertex when the
+    // ray runs through it.
+    Pt hit{0, p.y};
+    if (p.y == a.y) {
+      hit.x = a.x;
+    } else if (p.y == b.y) {
+      hit.x = b.x;
+    } else {
+      const long double dx = (long double)b.x - a.x, dy = (long double)b.y - a.y;
+      hit.x = static_cast<double>(a.x + dx * ((long double)p.y - a.y) / dy);
+    }
+    if (std::fabs(hit.x) >= kWorldLimit || std::fabs(hit.y) >= kWorldLimit) continue;
+    if (!InBox(hit, a, b) || !InBox(hit, p, ray)) continue;
+    if (hit.x == a.x && hit.y == a.y) {
+      // The edge before counted this vertex already: once more only when the
+      // outline turns back here, so that a grazing ray counts 0 or 2.
+      const Pt w = PrecedingOffRay(area, vertices, k, p.y);
+      if ((b.y > p.y && w.y > p.y) || (b.y < p.y && w.y < p.y)) ++crossings;
+    } else {
+      ++crossings;
+    }
+  }
+  if (!onEdge && crossings % 2 == 0) return false;
+  return area.layer == layer || drill != 0;
+}
+
+bool IsPointOnTraceSegments(int32_t x, int32_t y, int32_t drill, int32_t side,
+                            const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last) {
+  const Pt p{double(x), double(y)};
+  for (int32_t i = first; i <= last; ++i) {
+    const TraceSegmentRecord& s = segments[size_t(i)];
+    if (s.layer != side && drill == 0) continue;
+    if (Turn(p, Start(s), End(s)) == 0 && InBox(p, Start(s), End(s))) return true;
+  }
+  return false;
+}
+
+bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,
+                          const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last,
+                          int32_t& airgap) {
+  bool connected = false, sameLayerMiss = false, otherLayerPad = false;
+  for (int32_t i = first; i <= last && !connected; ++i) {
+    const TraceSegmentRecord& s = segments[size_t(i)];
+    struct SegmentEnd {
+      Pt at;
+      int32_t padKind, padSize, flags;
+    };
+    const SegmentEnd ends[2] = {{Start(s), s.startPadKind, s.startPadSize, s.flags},
+                                {End(s), s.endPadKind, s.endPadSize, s.endFlags}};
+    bool anyInside = false;
+    for (const SegmentEnd& end : ends) {
+      if (!IsPointInPourArea(int32_t(Whole(end.at.x)), int32_t(Whole(end.at.y)), s.layer, end.padKind, area,
+                             vertices))
+        continue;
+      anyInside = true;
+      if (end.padKind != 0 && s.layer != area.layer) {
+        // A drilled pad or via reaches the area's layer through its hole.
+        otherLayerPad = true;
+        continue;
+      }
+      bool joins = false;
+      if (end.padKind != 0) {
+        if ((end.flags & KRN_REC_VIA) != 0)
+          joins = double(end.padSize) > double(s.width) + 2.0 * s.gap;
+        else if ((end.flags & KRN_REC_NODE) != 0)
+          joins = s.gap == 0;
+        if (!joins) sameLayerMiss = true;
+      } else {
+        joins = s.gap == 0;
+      }
+      if (joins) {
+        connected = true;
+        break;
+      }
+      airgap |= 1;
+    }
+    if (connected || anyInside || s.layer != area.layer) continue;
+    for (int32_t j = area.firstVertex; j < area.lastVertex; ++j) {
+      const Pt v1 = At(vertices, j), v2 = At(vertices, j + 1);
+      if (Turn(v1, v2, Start(s)) != Turn(v1, v2, End(s)) &&
+          Turn(Start(s), End(s), v1) != Turn(Start(s), End(s), v2)) {
+        if (s.gap == 0) {
+          connected = true;
+          break;
+        }
+        airgap |= 1;
+      }
+    }
+  }
+  if (otherLayerPad) return !sameLayerMiss;
+  return connected;
+}
+
+}  // namespace layed

@@ -1,0 +1,36 @@
+// The contact tests of the net test, on centre lines and pour outlines with
+// exact orientation signs and closed rectangles. A contact on different
+// layers counts only through a drilled pad or via at the contact point.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/verify/net_test_collect.h"
+
+namespace layed {
+
+// How the centre lines of segments p and q meet, as bits: 1 crossing; 2 / 4
+// p's start / end inside q; 8, 16, 32, 64 p's start or end on q's start or
+// end (P1=Q1, P2=Q1, P1=Q2, P2=Q2); 128 / 256 q's start / end inside p; 0 no
+// contact. Collinear segments get a bit for every end lying in the other.
+int32_t SegmentContactClass(const TraceSegmentRecord& p, const TraceSegmentRecord& q);
+
+// Segment ranges are inclusive positions in `segments`.
+bool TraceSegmentsTouch(const std::vector<TraceSegmentRecord>& segments, int32_t first1, int32_t last1,
+                        int32_t first2, int32_t last2);
+// An edge of one outline crosses or touches an edge of the other.
+bool PourOutlinesCross(const std::vector<PolygonVertexRecord>& vertices, int32_t first1, int32_t last1,
+                       int32_t first2, int32_t last2);
+// The point of a pad on `layer` with pad kind `drill` lies in the area.
+bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
+                       const std::vector<PolygonVertexRecord>& vertices);
+bool IsPointOnTraceSegments(int32_t x, int32_t y, int32_t drill, int32_t side,
+                            const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last);
+// The trace of the segment range connects to the area; bit 0 of `airgap`
+// is set when a segment lies in or crosses it without connecting.
+bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,
+                          const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last,
+                          int32_t& airgap);
+
+}  // namespace layed

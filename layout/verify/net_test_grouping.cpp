@@ -1,0 +1,220 @@
+#include "layout/verify/net_test_grouping.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "layout/verify/net_test_geometry.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+namespace {
+
+// Puts the records of one piece together, the pieces in the order of their
+// first record, each record numbered by its piece; returns the piece count.
+template <typename Record>
+int32_t RegroupList(std::vector<Record>& records, std::vector<int32_t>& labels, int32_t Record::*number,
+                    const std::vector<int32_t>& roots) {
+  std::unordered_map<int32_t, size_t> rank;
+  for (const int32_t root : roots) rank.emplace(root, rank.size());
+  std::vector<size_t> order(records.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return rank[roots[a]] < rank[roots[b]]; });
+  std::vector<Record> sortedRecords;
+  std::vector<int32_t> sortedLabels;
+  sortedRecords.reserve(records.size());
+  sortedLabels.reserve(records.size());
+  for (const size_t i : order) {
+    sortedRecords.push_back(std::move(records[i]));
+    sortedRecords.back().*number = roots[i];
+    sortedLabels.push_back(labels[i]);
+  }
+  records = std::move(sortedRecords);
+  labels = std::move(sortedLabels);
+  return static_cast<int32_t>(rank.size());
+}
+
+// Walks the net's nodes that still wait to be connected, on the layout side.
+template <typename Visit>
+void ForEachWaitingNode(int32_t net, Visit visit) {
+  const int32_t map = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(map);
+  N_SetNodeView(1);
+  for (int32_t node = OM_SearchMask(map, cursor, kNodeWaiting, kNodeWaiting); node != 0;
+       node = OM_SearchMask(map, cursor, kNodeWaiting, kNodeWaiting)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) != 0) visit(node, r);
+  }
+}
+
+void AppendNodeEntry(std::string& text, const NodeRecord& node) {
+  if (!text.empty()) text += ',';
+  text += std::to_string(node.layoutComponentId) + '|' + std::to_string(node.layoutEntry);
+}
+
+}  // namespace
+
+NetGrouping::NetGrouping(NetCopper copper) : copper_(std::move(copper)) {
+  const int32_t n = static_cast<int32_t>(copper_.traces.size());
+  const int32_t m = static_cast<int32_t>(copper_.areas.size());
+  parent_.resize(size_t(n + m + 1));
+  std::iota(parent_.begin(), parent_.end(), 0);
+  for (int32_t i = 0; i < n; ++i) {
+    traceLabel_.push_back(i + 1);
+    copper_.traces[size_t(i)].branch = i + 1;
+  }
+  for (int32_t i = 0; i < m; ++i) {
+    areaLabel_.push_back(n + i + 1);
+    copper_.areas[size_t(i)].group = n + i + 1;
+  }
+}
+
+int32_t NetGrouping::Find(int32_t label) {
+  while (parent_[size_t(label)] != label) {
+    parent_[size_t(label)] = parent_[size_t(parent_[size_t(label)])];
+    label = parent_[size_t(label)];
+  }
+  return label;
+}
+
+bool NetGrouping::Union(int32_t a, int32_t b) {
+  a = Find(a);
+  b = Find(b);
+  if (a == b) return false;
+  // The piece met first keeps its number.
+  if (b < a) std::swap(a, b);
+  parent_[size_t(b)] = a;
+  return true;
+}
+
+std::pair<int32_t, int32_t> NetGrouping::Regroup() {
+  std::vector<int32_t> roots;
+  for (const int32_t label : traceLabel_) roots.push_back(Find(label));
+  const int32_t branches = RegroupList(copper_.traces, traceLabel_, &NetTestTraceRecord::branch, roots);
+  roots.clear();
+  for (const int32_t label : areaLabel_) roots.push_back(Find(label));
+  const int32_t areas = RegroupList(copper_.areas, areaLabel_, &PourAreaRecord::group, roots);
+  return {branches, areas};
+}
+
+int32_t NetGrouping::GroupTraceBranches() {
+  auto& t = copper_.traces;
+  for (size_t i = 0; i < t.size(); ++i)
+    for (size_t k = i + 1; k < t.size(); ++k)
+      if (Find(traceLabel_[i]) != Find(traceLabel_[k]) &&
+          TraceSegmentsTouch(copper_.segments, t[i].firstSegment, t[i].lastSegment, t[k].firstSegment,
+                             t[k].lastSegment))
+        Union(traceLabel_[i], traceLabel_[k]);
+  return Regroup().first;
+}
+
+int32_t NetGrouping::GroupPourAreas() {
+  auto& a = copper_.areas;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t k = i + 1; k < a.size(); ++k)
+      if (a[i].layer == a[k].layer && Find(areaLabel_[i]) != Find(areaLabel_[k]) &&
+          PourOutlinesCross(copper_.vertices, a[i].firstVertex, a[i].lastVertex, a[k].firstVertex,
+                            a[k].lastVertex))
+        Union(areaLabel_[i], areaLabel_[k]);
+  return Regroup().second;
+}
+
+int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
+  auto& t = copper_.traces;
+  ForEachWaitingNode(net, [&](int32_t node, const NodeRecord& r) {
+    int32_t side = 0, size = 0;
+    const int32_t drill = GetNodePadDrill(net, node, side, 0, size);
+    int32_t first = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (!IsPointOnTraceSegments(r.x, r.y, drill, side, copper_.segments, t[i].firstSegment,
+                                  t[i].lastSegment))
+        continue;
+      if (first == 0) {
+        O_Mask(N_Node(net, node), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
+        first = traceLabel_[i];
+      }
+      NetTestNodeRecord record;
+      record.netId = net;
+      record.nodeId = node;
+      record.kind = kPlacedNode;
+      record.branch = traceLabel_[i];
+      record.node = r;
+      branchNodes_.push_back(record);
+      Union(first, traceLabel_[i]);
+    }
+  });
+  return Regroup().first;
+}
+
+int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
+  auto& a = copper_.areas;
+  ForEachWaitingNode(net, [&](int32_t node, const NodeRecord& r) {
+    int32_t layer = 0, size = 0;
+    const int32_t drill = GetNodePadDrill(net, node, layer, 0, size);
+    std::vector<bool> listed(a.size(), false);
+    auto list = [&](size_t i) {
+      if (listed[i]) return;
+      listed[i] = true;
+      AppendNodeEntry(a[i].nodeText, r);
+    };
+    bool marked = false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if ((a[i].layer != layer && drill == 0) ||
+          !IsPointInPourArea(r.x, r.y, layer, drill, a[i], copper_.vertices))
+        continue;
+      if (!marked) O_Mask(N_Node(net, node), kNodeInPour, kNodeInPour | kNodeWaiting);
+      marked = true;
+      list(i);
+      if (drill == 0) continue;
+      // Through its hole the pad joins areas of other layers it lies in.
+      for (size_t k = i + 1; k < a.size(); ++k) {
+        if (Find(areaLabel_[k]) == Find(areaLabel_[i]) || a[k].layer == a[i].layer) continue;
+        if (!IsPointInPourArea(r.x, r.y, layer, drill, a[k], copper_.vertices)) continue;
+        list(k);
+        Union(areaLabel_[i], areaLabel_[k]);
+      }
+    }
+  });
+  return Regroup().second;
+}
+
+void NetGrouping::JoinBranchesAndPourAreas(int32_t& branches, int32_t& areas) {
+  auto& t = copper_.traces;
+  auto& a = copper_.areas;
+  // Every trace against every area once; the airgap notes of a pair are the
+  // same whichever of the two asks.
+  std::vector<std::pair<size_t, size_t>> contacts;
+  for (size_t j = 0; j < a.size(); ++j) {
+    for (size_t i = 0; i < t.size(); ++i) {
+      int32_t airgap = 0;
+      if (TraceTouchesPourArea(a[j], copper_.vertices, copper_.segments, t[i].firstSegment, t[i].lastSegment,
+                               airgap))
+        contacts.emplace_back(i, j);
+      t[i].airgap |= airgap;
+      a[j].airgap |= airgap;
+    }
+  }
+  for (const auto& [i, j] : contacts) Union(traceLabel_[i], areaLabel_[j]);
+  // A piece holding a connection of trace and area: its traces are in area
+  // contact, its areas in trace contact.
+  std::vector<bool> joined(parent_.size(), false);
+  for (const auto& [i, j] : contacts) joined[size_t(Find(traceLabel_[i]))] = true;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (joined[size_t(Find(traceLabel_[i]))]) t[i].areaContact = 1;
+  for (size_t j = 0; j < a.size(); ++j)
+    if (joined[size_t(Find(areaLabel_[j]))]) a[j].traceContact = 1;
+  std::tie(branches, areas) = Regroup();
+}
+
+std::vector<NetTestNodeRecord> NetGrouping::CurrentBranchNodes() {
+  std::vector<NetTestNodeRecord> nodes = branchNodes_;
+  for (NetTestNodeRecord& n : nodes) n.branch = Find(n.branch);
+  return nodes;
+}
+
+}  // namespace layed

@@ -1,0 +1,138 @@
+// A design for the net connectivity test built through the kernel: packages
+// of drilled or surface pads (round pads of a given size on layers 2 and 29),
+// components, nets with their nodes, traces from pins, bend points and vias,
+// and copper pour outlines in the board's copper symbol.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout/data/board.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/items.h"
+#include "platform/kernel.h"
+#include "tests/layout/data/data_fixture.h"
+
+namespace layedtest {
+
+class NetTestBoard : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    layed::EnsureBoardSymbols();
+    ASSERT_NE(layed::Board().copperSymbol, 0);
+  }
+
+  // A pad stack with the hole (0: a surface pad) and a filled round pad of
+  // the diameter on layers 2 and 29, added to the map under `number`.
+  static int32_t PadStack(int32_t map, int32_t number, int32_t hole, int32_t diameter) {
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, hole, 0);
+    for (const int32_t layer : {2, 29}) {
+      ItemRecord r;
+      r.kind = KRN_ITEM_CIRCLE;
+      r.status = 1;
+      r.layerByte = static_cast<uint8_t>(96 + layer);
+      r.style = KRN_ITEM_FILLED;
+      r.shape1 = diameter / 2;
+      OA_Add(S_PadStackItemArray(stack), I_MakeItem(r));
+    }
+    OM_Add(map, stack, number);
+    return stack;
+  }
+  // A package of `pins` pads 254,000 apart along x.
+  int32_t Package(const char* name, int32_t pins, int32_t hole, int32_t diameter = 150000) {
+    const int32_t id = ++lastPackage_;
+    EXPECT_NE(S_CreateSymbol(id, name), 0);
+    PadStack(S_SymbolPadStackMap(id), 1, hole, diameter);
+    for (int32_t k = 1; k <= pins; ++k) {
+      EXPECT_EQ(S_InsertEntry(id, k - 1, (k - 1) * kPitch, 0), k);
+      S_ChangeEntryPA(id, k, 1, 0, 0);
+    }
+    return id;
+  }
+  static int32_t Component(const char* name, int32_t package, int32_t x, int32_t y, bool mirrored = false) {
+    const int32_t id =
+        L_CreateComponent(0, name, 1 | (mirrored ? KRN_COMP_SOLDER_SIDE : 0), 0, package, 0, x, y, 0);
+    EXPECT_NE(id, 0) << name;
+    return id;
+  }
+  static int32_t Net(const char* name) {
+    const int32_t id = N_CreateNet(0, 0, name);
+    EXPECT_NE(id, 0) << name;
+    return id;
+  }
+  static int32_t Node(int32_t net, int32_t component, int32_t entry) {
+    const int32_t id = N_CreateNode(net, 0, 0, 0, component, entry);
+    EXPECT_NE(id, 0);
+    return id;
+  }
+  static std::pair<int32_t, int32_t> NodePoint(int32_t net, int32_t node) {
+    NodeRecord r;
+    N_SetNodeView(1);
+    EXPECT_NE(N_ReadNode(net, node, r), 0);
+    return {r.x, r.y};
+  }
+
+  // A vertex of a trace: a node, a via or a bend point at a place.
+  struct Vertex {
+    int32_t kind = KRN_REC_BEND;
+    int32_t ref = 0;  // node or via; a bend point is made at (x, y)
+    int32_t x = 0, y = 0;
+  };
+  static Vertex At(int32_t x, int32_t y) { return {KRN_REC_BEND, 0, x, y}; }
+  static Vertex Pin(int32_t node) { return {KRN_REC_NODE, node}; }
+  static Vertex ViaAt(int32_t via) { return {KRN_REC_VIA, via}; }
+
+  static int32_t Trace(int32_t net, int32_t layer, const std::vector<Vertex>& vertices, int32_t width = 25400,
+                       int32_t gap = 0) {
+    const int32_t trace = T_CreateTrace(0, 0, net);
+    EXPECT_NE(trace, 0);
+    for (const Vertex& v : vertices) {
+      int32_t ref = v.ref;
+      if (v.kind == KRN_REC_BEND) {
+        ref = GetFreeID(KRN_HEAP_BEND_POINTS);
+        EXPECT_NE(T_CreateBendPoint(ref, 1, v.x, v.y), 0);
+      }
+      EXPECT_NE(T_InsertRecord(trace, -1, v.kind, ref, layer, width), 0);
+    }
+    TraceRecord header;
+    T_ReadTrace(trace, header);
+    for (int32_t i = 1; i <= header.recordCount; ++i) T_ChangeRecordGap(trace, i, gap);
+    return trace;
+  }
+  // A via of the design's via pad stack `stack` (made on first use).
+  int32_t Via(int32_t x, int32_t y, int32_t diameter = 400000, int32_t hole = 40000) {
+    if (viaStack_ == 0) viaStack_ = PadStack(DB_PadStackMap(), 1, hole, diameter);
+    const int32_t id = V_CreateVia(0, 0, x, y, 1, KRN_VIA_THROUGH_MASK);
+    EXPECT_NE(id, 0);
+    return id;
+  }
+  // A closed pour outline of the net on the layer through the corners.
+  static void Pour(int32_t net, int32_t layer, const std::vector<std::pair<int32_t, int32_t>>& corners) {
+    std::vector<layed::PolygonVertexRecord> points;
+    for (const auto& [x, y] : corners) points.push_back({0, double(x), double(y)});
+    points.push_back(points.front());
+    ItemRecord line;
+    line.kind = KRN_ITEM_LINE;
+    line.status = 1 | layed::kPolylineLine;
+    line.link = net;
+    line.layerByte = static_cast<uint8_t>(96 + layer);
+    line.width = 25400;
+    int32_t error = 1, first = 0, last = 0;
+    layed::CreatePolylineItems(error, layed::Board().copperSymbol, line, points, first, last);
+    ASSERT_EQ(error, 0);
+  }
+  static void Rectangle(int32_t net, int32_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    Pour(net, layer, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+  }
+
+  static constexpr int32_t kPitch = 254000;
+  int32_t lastPackage_ = 0;
+  int32_t viaStack_ = 0;
+};
+
+}  // namespace layedtest

@@ -1,0 +1,281 @@
+// The net connectivity test on boards built through the kernel: what it
+// lists for nets joined by traces, split into branches, with an unconnected
+// pin, joined only by a pour, and with a pour and a branch that miss each
+// other; pads reaching pours across layers; airgaps; and the node marks
+// left clear.
+#include "layout/verify/net_test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/verify/net_test_collect.h"
+#include "tests/layout/verify/net_test_board.h"
+
+namespace {
+
+using layed::NetTestResult;
+
+class NetTestEngine : public layedtest::NetTestBoard {
+ protected:
+  static NetTestResult Test(int32_t net) {
+    NetTestResult r;
+    layed::TestNetConnectivity(net, r);
+    return r;
+  }
+  static std::vector<int32_t> Nodes(const std::vector<layed::NetTestNodeRecord>& records) {
+    std::vector<int32_t> nodes;
+    for (const auto& n : records) nodes.push_back(n.nodeId);
+    return nodes;
+  }
+  // No node of the net carries a mark of the test.
+  static void ExpectMarksClear(int32_t net) {
+    const int32_t map = N_NodeMap(net);
+    int32_t cursor = OM_GetFirst(map);
+    EXPECT_EQ(OM_SearchMask(map, cursor, 0, 0x700) != 0, OM_GetCount(map) != 0);
+    for (const int32_t mark : {0x100, 0x200, 0x400}) {
+      cursor = OM_GetFirst(map);
+      EXPECT_EQ(OM_SearchMask(map, cursor, mark, mark), 0) << mark;
+    }
+  }
+};
+
+// The five nets of the window's job: A joined by a trace, B in two
+// branches, C with an unconnected pin, D joined only by a pour, E a pour
+// and a branch that miss each other.
+class FiveNets : public NetTestEngine {
+ protected:
+  void SetUp() override {
+    NetTestEngine::SetUp();
+    const int32_t dip = Package("DIP2", 2, 80000);
+    const int32_t quad = Package("QUAD", 4, 80000);
+    const int32_t smd2 = Package("SMD2", 2, 0);
+    const int32_t smd3 = Package("SMD3", 3, 0);
+    const int32_t u1 = Component("U1", dip, 1000000, 1000000);
+    const int32_t u2 = Component("U2", quad, 1000000, 3000000);
+    const int32_t u3 = Component("U3", quad, 1000000, 5000000);
+    const int32_t u4 = Component("U4", smd2, 4000000, 1000000);
+    const int32_t u5 = Component("U5", smd3, 4000000, 3000000);
+    a_ = Net("A");
+    b_ = Net("B");
+    c_ = Net("C");
+    d_ = Net("D");
+    e_ = Net("E");
+    Trace(a_, 2, {Pin(Node(a_, u1, 1)), Pin(Node(a_, u1, 2))});
+    for (int32_t k = 1; k <= 4; ++k) b_nodes_.push_back(Node(b_, u2, k));
+    Trace(b_, 2, {Pin(b_nodes_[0]), Pin(b_nodes_[1])});
+    Trace(b_, 2, {Pin(b_nodes_[3]), Pin(b_nodes_[2])});
+    for (int32_t k = 1; k <= 3; ++k) c_nodes_.push_back(Node(c_, u3, k));
+    Trace(c_, 2, {Pin(c_nodes_[0]), Pin(c_nodes_[1])});
+    Node(d_, u4, 1);
+    Node(d_, u4, 2);
+    Rectangle(d_, 2, 3900000, 900000, 4400000, 1100000);
+    e_nodes_ = {Node(e_, u5, 1), Node(e_, u5, 2), Node(e_, u5, 3)};
+    Rectangle(e_, 2, 3900000, 2900000, 4100000, 3100000);
+    Trace(e_, 2, {Pin(e_nodes_[1]), Pin(e_nodes_[2])});
+  }
+  int32_t a_ = 0, b_ = 0, c_ = 0, d_ = 0, e_ = 0;
+  std::vector<int32_t> b_nodes_, c_nodes_, e_nodes_;
+};
+
+TEST_F(FiveNets, JoinedNetsGiveNoRecordAndFaultyOnesTheirPieces) {
+  for (const int32_t net : {a_, d_}) {
+    const NetTestResult r = Test(net);
+    EXPECT_TRUE(r.faultyNets.empty() && r.nodes.empty() && r.traces.empty() && r.pourAreas.empty() &&
+                r.markers.empty())
+        << net;
+    ExpectMarksClear(net);
+  }
+
+  const NetTestResult b = Test(b_);
+  ASSERT_EQ(b.faultyNets.size(), 1u);
+  EXPECT_EQ(b.faultyNets[0].netId, b_);
+  EXPECT_EQ(b.faultyNets[0].branchCount, 2);
+  EXPECT_EQ(b.faultyNets[0].areaCount, 0);
+  EXPECT_EQ(std::string(b.faultyNets[0].net.name), "B");
+  ASSERT_EQ(b.traces.size(), 2u);
+  EXPECT_EQ(b.traces[0].branch, 1);
+  EXPECT_EQ(b.traces[1].branch, 2);
+  EXPECT_TRUE(b.nodes.empty());
+  EXPECT_TRUE(b.branchNodes.empty());  // every pin is a trace's end
+  ASSERT_EQ(b.markers.size(), 2u);
+  const auto [x4, y4] = NodePoint(b_, b_nodes_[3]);
+  EXPECT_EQ(b.markers[1].x, x4);  // the second branch's first point
+  EXPECT_EQ(b.markers[1].y, y4);
+  ExpectMarksClear(b_);
+
+  const NetTestResult c = Test(c_);
+  ASSERT_EQ(c.faultyNets.size(), 1u);
+  EXPECT_EQ(c.faultyNets[0].branchCount, 1);
+  EXPECT_EQ(Nodes(c.nodes), std::vector<int32_t>{c_nodes_[2]});
+  EXPECT_EQ(c.nodes[0].kind, layed::kPlacedNode);
+  EXPECT_EQ(c.nodes[0].branch, 0);
+  EXPECT_EQ(c.traces.size(), 1u);  // listed because the net is faulty
+  ASSERT_EQ(c.markers.size(), 2u);
+  const auto [x3, y3] = NodePoint(c_, c_nodes_[2]);
+  EXPECT_EQ(c.markers[0].x, x3);  // the unconnected node first, then the branch
+  EXPECT_EQ(c.markers[0].y, y3);
+
+  const NetTestResult e = Test(e_);
+  ASSERT_EQ(e.faultyNets.size(), 1u);
+  EXPECT_EQ(e.faultyNets[0].branchCount, 2);
+  EXPECT_EQ(e.faultyNets[0].areaCount, 2);
+  ASSERT_EQ(e.traces.size(), 1u);
+  ASSERT_EQ(e.pourAreas.size(), 1u);
+  EXPECT_EQ(e.pourAreas[0].group, 1);
+  EXPECT_EQ(e.pourAreas[0].layer, 2);
+  EXPECT_EQ(e.pourAreas[0].nodeText, "5|1");  // U5, entry 1
+  EXPECT_EQ(e.markers.size(), 2u);
+  EXPECT_TRUE(e.nodes.empty());
+  ExpectMarksClear(e_);
+}
+
+TEST_F(FiveNets, EachTestAppendsAndAnUnknownNetAppendsNothing) {
+  NetTestResult r;
+  layed::TestNetConnectivity(b_, r);
+  layed::TestNetConnectivity(9999, r);
+  layed::TestNetConnectivity(b_, r);
+  EXPECT_EQ(r.faultyNets.size(), 2u);
+  EXPECT_EQ(r.traces.size(), 4u);
+  EXPECT_EQ(r.markers.size(), 4u);
+}
+
+TEST_F(NetTestEngine, PadsReachPoursOnTheirLayers) {
+  struct Case {
+    const char* what;
+    int32_t hole;
+    bool mirrored;
+    std::vector<int32_t> pourLayers;  // one pour over both pins per layer, one over pin 1 only
+    size_t unconnected;
+    int32_t areaCount;  // of the faulty record; -1 when the net is joined
+  };
+  const std::vector<Case> cases = {
+      {"surface pads, pour on 2", 0, false, {2}, 0, -1},
+      {"mirrored surface pads, pour on 2", 0, true, {2}, 2, 1},
+      {"mirrored surface pads, pour on 29", 0, true, {29}, 0, -1},
+      {"drilled pads, pour on 29", 80000, false, {29}, 0, -1},
+      // Pin 1 lies in a small pour on 2 and the pour on 29 over both pins.
+      {"drilled pads join pours on 2 and 29", 80000, false, {29, -2}, 0, -1},
+      {"surface pads keep pours on 2 and 29 apart", 0, false, {29, -2}, 1, 2},
+  };
+  int32_t n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++n;
+    const std::string suffix = std::to_string(n);
+    const int32_t package = Package(("P" + suffix).c_str(), 2, c.hole);
+    const int32_t y = n * 1000000;
+    const int32_t u = Component(("U" + suffix).c_str(), package, 1000000, y, c.mirrored);
+    const int32_t net = Net(("N" + suffix).c_str());
+    Node(net, u, 1);
+    Node(net, u, 2);
+    for (const int32_t layer : c.pourLayers) {
+      if (layer > 0) Rectangle(net, layer, 700000, y - 100000, 1400000, y + 100000);
+      if (layer < 0) Rectangle(net, -layer, 900000, y - 50000, 1100000, y + 50000);
+    }
+    const NetTestResult r = Test(net);
+    EXPECT_EQ(r.nodes.size(), c.unconnected);
+    if (c.areaCount < 0) {
+      EXPECT_TRUE(r.faultyNets.empty());
+    } else {
+      ASSERT_EQ(r.faultyNets.size(), 1u);
+      EXPECT_EQ(r.faultyNets[0].areaCount, c.areaCount);
+    }
+    ExpectMarksClear(net);
+  }
+}
+
+TEST_F(NetTestEngine, ATraceEndWithAGapInItsPourDoesNotReachIt) {
+  for (const int32_t gap : {0, 1}) {
+    SCOPED_TRACE(gap);
+    const std::string suffix = std::to_string(gap);
+    const int32_t package = Package(("P" + suffix).c_str(), 2, 0);
+    const int32_t y = (gap + 1) * 1000000;
+    const int32_t u = Component(("U" + suffix).c_str(), package, 1000000, y);
+    const int32_t net = Net(("N" + suffix).c_str());
+    const int32_t pin1 = Node(net, u, 1);
+    Node(net, u, 2);
+    // Pin 2 and the trace's far end lie in the pour; pin 1 outside.
+    Rectangle(net, 2, 1200000, y - 100000, 1600000, y + 100000);
+    Trace(net, 2, {Pin(pin1), At(1500000, y)}, 25400, gap);
+    const NetTestResult r = Test(net);
+    if (gap == 0) {
+      EXPECT_TRUE(r.faultyNets.empty());
+      continue;
+    }
+    ASSERT_EQ(r.faultyNets.size(), 1u);
+    EXPECT_EQ(r.faultyNets[0].branchCount, 2);
+    EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+    ASSERT_EQ(r.traces.size(), 1u);
+    EXPECT_EQ(r.traces[0].airgap, 1);
+    EXPECT_EQ(r.traces[0].areaContact, 0);
+    ASSERT_EQ(r.pourAreas.size(), 1u);
+    EXPECT_EQ(r.pourAreas[0].airgap, 1);
+  }
+}
+
+TEST_F(NetTestEngine, TracesJoinedThroughPoursOfOneGroupAreOneBranch) {
+  // Two traces, each reaching one of two overlapping pours on layer 2, and
+  // two pours each reached by one of two traces that meet at a bend point.
+  const int32_t smd = Package("SMD2", 2, 0);
+  const int32_t u1 = Component("U1", smd, 0, 0);
+  const int32_t net = Net("N");
+  const int32_t p1 = Node(net, u1, 1), p2 = Node(net, u1, 2);
+  Rectangle(net, 2, 1000000, -100000, 2000000, 100000);
+  Rectangle(net, 2, 1500000, -200000, 3000000, 200000);
+  Trace(net, 2, {Pin(p1), At(0, 500000), At(1200000, 500000), At(1200000, 0)});
+  Trace(net, 2, {Pin(p2), At(254000, -500000), At(2800000, -500000), At(2800000, 0)});
+  EXPECT_TRUE(Test(net).faultyNets.empty());
+
+  const int32_t net2 = Net("N2");
+  const int32_t u2 = Component("U2", smd, 0, 5000000);
+  const int32_t q1 = Node(net2, u2, 1), q2 = Node(net2, u2, 2);
+  Rectangle(net2, 2, 1000000, 4900000, 1200000, 5100000);
+  Rectangle(net2, 2, 2000000, 4900000, 2200000, 5100000);
+  Trace(net2, 2, {At(1100000, 5000000), At(1500000, 5500000)});
+  Trace(net2, 2, {At(1500000, 5500000), At(2100000, 5000000)});
+  Trace(net2, 2, {Pin(q1), At(1100000, 5000000)});
+  Trace(net2, 2, {Pin(q2), At(254000, 4500000), At(2100000, 4500000), At(2100000, 5000000)});
+  EXPECT_TRUE(Test(net2).faultyNets.empty());
+}
+
+TEST_F(NetTestEngine, NodesLyingOnTracesJoinThemAndAreListedWithTheirBranch) {
+  // Pin 2 lies where two traces pass without ending on it; pin 3 far away.
+  const int32_t dip = Package("DIP3", 3, 80000);
+  const int32_t u = Component("U1", dip, 0, 0);
+  const int32_t net = Net("N");
+  const int32_t p1 = Node(net, u, 1), p2 = Node(net, u, 2), p3 = Node(net, u, 3);
+  Trace(net, 2, {Pin(p1), At(500000, 0)});
+  Trace(net, 29, {At(254000, -300000), At(254000, 300000)});
+  const NetTestResult r = Test(net);
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].branchCount, 1);
+  EXPECT_EQ(Nodes(r.nodes), std::vector<int32_t>{p3});
+  ASSERT_EQ(r.branchNodes.size(), 2u);  // one per trace the pin lies on
+  for (const auto& n : r.branchNodes) {
+    EXPECT_EQ(n.nodeId, p2);
+    EXPECT_EQ(n.branch, 1);
+  }
+  ExpectMarksClear(net);
+}
+
+TEST_F(NetTestEngine, NodesOfUnplacedGatesWithoutAPartAreLeftOut) {
+  const int32_t symbol = S_CreateSymbol(900, "GATE");
+  ASSERT_NE(symbol, 0);
+  const int32_t gate = C_CreateComponent(0, "IC9", 0, 0, symbol, 0, 0, 0, 0);
+  ASSERT_NE(gate, 0);
+  const int32_t net = Net("N");
+  ASSERT_NE(N_CreateNode(net, 0, gate, 1, 0, 0), 0);
+  NetTestResult r = Test(net);
+  EXPECT_TRUE(r.faultyNets.empty() && r.nodes.empty());
+
+  const int32_t package = Package("SMD1", 1, 0);
+  const int32_t placed = Node(net, Component("R1", package, 0, 0), 1);
+  r = Test(net);
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(Nodes(r.nodes), std::vector<int32_t>{placed});
+  ExpectMarksClear(net);
+}
+
+}  // namespace
