@@ -213,6 +213,21 @@ void CreateLayoutComponent(int32_t& error, ComponentInfoRecord& info, int32_t cr
     return;
   }
   if (info.gateCount == 0) return;
+  const int32_t made = CreateComponentGates(id, name);
+  if (made > 0) {
+    if (createNodes != 0) {
+      int32_t nodesError = 0;
+      CreateComponentNodes(nodesError, info);
+    }
+    error = 0;
+    return;
+  }
+  frame::ReportError(15, name);
+  OM_Delete(DB_LayCompMap(), id);
+  error = 1;
+}
+
+int32_t CreateComponentGates(int32_t id, const std::string& name) {
   int32_t pageX = 0, pageY = 0;
   ReadCurrentPage(pageX, pageY);
   int32_t made = 0;
@@ -234,17 +249,7 @@ void CreateLayoutComponent(int32_t& error, ComponentInfoRecord& info, int32_t cr
     else
       ++made;
   }
-  if (made > 0) {
-    if (createNodes != 0) {
-      int32_t nodesError = 0;
-      CreateComponentNodes(nodesError, info);
-    }
-    error = 0;
-    return;
-  }
-  frame::ReportError(15, name);
-  OM_Delete(DB_LayCompMap(), id);
-  error = 1;
+  return made;
 }
 
 void RenewCompNameText(int32_t& error, int32_t id, int32_t packageId, const std::string& name) {

@@ -24,6 +24,10 @@ void PickComponentText(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_
 void SelectComponentsInRect(int32_t& error, int32_t x, int32_t y, int32_t aperture);
 
 void CreateLayoutComponent(int32_t& error, ComponentInfoRecord& info, int32_t createNodes);
+// Creates and links to the component one new gate per row of the gate
+// list, named `name`, at the current page's wiring corner; a gate that
+// cannot be linked is reported (17). The number of gates linked.
+int32_t CreateComponentGates(int32_t id, const std::string& name);
 void RenewCompNameText(int32_t& error, int32_t id, int32_t packageId, const std::string& name);
 // The extent of a grid of copies; columns and rows are cut where the grid
 // would reach beyond 220,000,000.

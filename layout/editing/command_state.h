@@ -60,11 +60,12 @@ EditingObjects& Current();
 // What the editing core asks of the main window. The window fills these in
 // when it loads; an unset one does nothing (and the end button reads up).
 struct EditingWindow {
-  std::function<bool()> endButtonDown;            // F_OST(10) is pressed
-  std::function<bool(int32_t index)> optionDown;  // F_OST(index) is pressed
-  std::function<void()> releaseEndButton;         // F_OST(10) := false
-  std::function<void(bool)> enableFunctions;      // the function-button panel
-  std::function<void(bool)> enableMenus;          // the Edit, File and Auto menus
+  std::function<bool()> endButtonDown;               // F_OST(10) is pressed
+  std::function<bool(int32_t index)> optionDown;     // F_OST(index) is pressed
+  std::function<void()> releaseEndButton;            // F_OST(10) := false
+  std::function<void(int32_t index)> releaseOption;  // F_OST(index) := false
+  std::function<void(bool)> enableFunctions;         // the function-button panel
+  std::function<void(bool)> enableMenus;             // the Edit, File and Auto menus
   std::function<void(const std::string&)> setMessageLine;
   // The view side of a command's end: net highlight and view-port cursor
   // removed, the state's object drawn in the view port again, the idle
@@ -82,6 +83,18 @@ struct EditingWindow {
   // in the caller's open view context. A view context is open afterwards.
   std::function<void(const std::function<void()>& draw, bool ownContext)> recordPrompt;
   std::function<void(int32_t x, int32_t y)> showCursorCoordinates;
+  // Records `draw` as the net overlay in a context of its own (the old
+  // overlay taken off first), marks it shown and shows it; a view context is
+  // open afterwards. `kind` (1..4) is noted with it.
+  std::function<void(int32_t kind, const std::function<void()>& draw)> recordNetHighlight;
+  // Runs `draw` in the view port's context with its cursor taken off, only
+  // while the view port is shown; and the view port drawn anew.
+  std::function<void(const std::function<void()>& draw)> drawInViewPort;
+  std::function<void()> refreshViewPort;
+  std::function<void()> restoreViewFromCopy;
+  // The last mouse position over the view in pixels (Rx, Ry).
+  std::function<std::pair<double, double>()> pointerPixel;
+  std::function<int32_t()> fullCrosshair;  // the bands' cross spans the board (the Z key)
   // The state steps' view work: a function button pressed from code, the
   // backing copy put back (window on top) or taken anew, the net overlay
   // taken off for the click (noted hidden, the next band shows it again) or

@@ -144,9 +144,6 @@ void DrawDragFeedback(int32_t flags, int32_t x, int32_t y) {
   }
 }
 
-// The net states that own a net highlight are never entered yet.
-void DrawNetHighlight(int32_t) {}
-
 // The item property window is not built yet, so no item is being edited.
 void HighlightCurrentItem() {}
 

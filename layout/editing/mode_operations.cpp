@@ -4,15 +4,12 @@ namespace layed {
 
 // The edit modes' operations are not built yet: those with an error flag
 // refuse, the others do nothing.
-void DeleteComponentAndRedraw(int32_t) {}
-void CreateComponentArray(int32_t& error) { error = 1; }
 void MoveComponentSelection(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
 void SwapComponentPositions(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
 void SplitNetByBranch(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
 void OfferNetSplit(int32_t, int32_t) {}
 void SwapGates(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
 void SwapPins(int32_t& error, int32_t, int32_t) { error = 1; }
-void DrawStateInViewPort(int32_t, int32_t) {}
 void CreateNetFromPickedPins(int32_t& error, int32_t) { error = 1; }
 
 }  // namespace layed

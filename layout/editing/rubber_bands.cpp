@@ -6,11 +6,8 @@ namespace layed {
 
 // The bands of the edit modes are not built yet: each only takes the end
 // button, so that every command can still be ended.
-void DragComponent(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragComponentName(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragTextBlock(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragText(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragComponentArray(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragSelectionVector(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragSegment(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragRoute(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }

@@ -187,7 +187,6 @@ class LAYMAIN : public ViewWindow {
   void StartTranslator(const std::string& name);
   void M_AutoFanGenerate_Click();
   void M_Arenumb_Click();
-  void DrawComponentInViewPort(int32_t id, int32_t drawMode);
 
   // Map menu.
   void ConnectMapHandlers();
@@ -278,6 +277,7 @@ class LAYMAIN : public ViewWindow {
   int32_t HighlightMetafile = 0;
   int32_t NetHighlightMetafile = 0;
   int32_t NetHighlightHidden = 0;  // -1: taken off for a click, shown again by the next band
+  int32_t NetHighlightKind = 0;    // 1..4, the kind of the last net overlay
   bool ToolboxHiddenByMinimize = false;
 
  protected:

@@ -17,6 +17,7 @@
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/mode_operations.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/clearance_setup.h"
 #include "layout/window/laymain.h"
@@ -237,17 +238,6 @@ std::string TemporaryComponentName(int32_t id) {
 
 }  // namespace
 
-// The view port shows the component as the view does (erase mode 6, or the
-// view's draw flags).
-void LAYMAIN::DrawComponentInViewPort(int32_t id, int32_t drawMode) {
-  if (ViewPortShown == 0) return;
-  OpenViewPortContext();
-  RemoveViewPortCursor();
-  G_SetDrawMode(drawMode | 0x20);
-  L_DrawComponent(id);
-  CloseViewPortContext();
-}
-
 // The components are renamed in two rounds: each first gets a name no
 // component bears, then its new one, so that a new name an old one still
 // holds (R8 while the old R8 waits further down the list) never collides.
@@ -274,8 +264,13 @@ void LAYMAIN::M_Arenumb_Click() {
   }
   int32_t error = 0;
   Command().CommandState = 5;  // the nodes and traces stay as they are
+  // The view port shows each component as the view does.
+  const auto drawInViewPort = [](int32_t id, int32_t drawMode) {
+    Current().CurrentComponent = id;
+    DrawStateInViewPort(1, drawMode);
+  };
   for (const Rename& r : renames) {
-    DrawComponentInViewPort(r.id, 6);
+    drawInViewPort(r.id, 6);
     OpenViewContext();
     EraseComponent(r.id);
     CloseViewContext();
@@ -286,7 +281,7 @@ void LAYMAIN::M_Arenumb_Click() {
     OpenViewContext();
     RedrawComponent(r.id);
     CloseViewContext();
-    DrawComponentInViewPort(r.id, View().drawFlags);
+    drawInViewPort(r.id, View().drawFlags);
   }
   Command().CommandState = 0;
   RefreshViewCopy(true);

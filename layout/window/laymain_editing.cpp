@@ -14,6 +14,7 @@
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/component_command.h"
 #include "layout/modes/edit_modes.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/net_test.h"
@@ -45,6 +46,7 @@ void LAYMAIN::ConnectEditingCore() {
   w.endButtonDown = [this] { return F_OST(10).Value(); };
   w.optionDown = [this](int32_t index) { return F_OST(index).Value(); };
   w.releaseEndButton = [this] { F_OST(10).SetValue(false); };
+  w.releaseOption = [this](int32_t index) { F_OST(index).SetValue(false); };
   w.enableFunctions = [this](bool on) { F_FSIPan.SetEnabled(on); };
   w.enableMenus = [this](bool on) {
     M_Edit.SetEnabled(on);
@@ -65,8 +67,8 @@ void LAYMAIN::ConnectEditingCore() {
       RedrawView();
     }
     NoteEditModeForViewPort();
-    // The states' own preparations come with their modes.
     OpenViewContext();
+    PrepareComponentState(state);
     CloseViewContext();
   };
   w.openViewContext = [this] { OpenViewContext(); };
@@ -89,6 +91,31 @@ void LAYMAIN::ConnectEditingCore() {
     ShowHighlight();
   };
   w.showCursorCoordinates = [this](int32_t x, int32_t y) { ShowCursorCoordinates(x, y); };
+  w.recordNetHighlight = [this](int32_t kind, const std::function<void()>& draw) {
+    RemoveNetHighlight();
+    if (ViewContextDepth > 0) CloseViewContext();
+    if (ViewPortContextDepth > 0) CloseViewPortContext();
+    OpenHighlightContext();
+    G_OpenMF(ViewPicture.hDC());
+    draw();
+    NetHighlightMetafile = G_CloseMF();
+    CloseViewContext();
+    OpenViewContext();
+    NetHighlightHidden = 0;
+    NetHighlightKind = kind;
+    ShowNetHighlight();
+  };
+  w.drawInViewPort = [this](const std::function<void()>& draw) {
+    if (ViewPortShown == 0) return;
+    OpenViewPortContext();
+    RemoveViewPortCursor();
+    draw();
+    CloseViewPortContext();
+  };
+  w.refreshViewPort = [this] { RefreshViewPort(); };
+  w.restoreViewFromCopy = [this] { RestoreViewFromCopy(); };
+  w.pointerPixel = [this] { return std::pair{Rx, Ry}; };
+  w.fullCrosshair = [this] { return FullScreenCrosshair; };
   w.pressFunction = [this](int32_t index) { F_FSI(index).SetValue(true); };
   w.restoreViewFromCopyOnTop = [this] {
     PutOnTop(true);

@@ -1,0 +1,113 @@
+// The net overlay: what a command shows of the net or component it works on,
+// recorded apart from the prompt overlay and played in XOR over the view.
+#include <cstdint>
+#include <string>
+
+#include "frame/messages.h"
+#include "frame/system_tables.h"
+#include "layout/data/board.h"
+#include "layout/data/component_ops.h"
+#include "layout/data/grid_names.h"
+#include "layout/data/net_highlight.h"
+#include "layout/data/nets.h"
+#include "layout/data/trace_drawing.h"
+#include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
+#include "layout/editing/editing_services.h"
+#include "layout/verify/net_test.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kNetOverlayMode = 0x64;
+constexpr int32_t kShownNet = 128;
+
+void DrawNetTraces() {
+  const std::vector<int32_t>& traces = AffectedTraces();
+  for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], kShownNet);
+}
+
+bool NetTestResultsShown() {
+  if (Command().NetFromNetTest == 0) return false;
+  for (const auto& list : NetTest().results)
+    if (list.size() > 1) return true;
+  return false;
+}
+
+// The net and node the command works on: "Net: " and its name, then the
+// node's pin and its gate and entry where it has them.
+std::string NodeText() {
+  const EditingObjects& o = Current();
+  std::string text;
+  if (o.CurrentNet != 0) text = frame::GetMessageText("Net: ", "99931") + o.CurrentNetName;
+  if (o.CurrentNode == 0) return text;
+  text += frame::GetMessageText("  Node: ", "99952");
+  NetRecord net;
+  NodeRecord node;
+  std::string name;
+  int32_t error = 0;
+  ReadNetAndNode(error, o.CurrentNet, name, o.CurrentNode, net, node);
+  NodeInfoRecord info;
+  ReadNodeInfo(o.CurrentNet, o.CurrentNode, net, node, info);
+  if (info.layoutComponentId != 0)
+    text += rt::Trim(info.layoutComponentName.view()) + "," +
+            PinGridName(1, info.layoutComponentId, info.layoutEntry);
+  if (info.schComponentId != 0)
+    text += frame::GetMessageText(" Gate: ", "99717") + rt::Str(info.gateNumber) +
+            frame::GetMessageText(" Entry: ", "99658") + info.schPinName.str();
+  return text;
+}
+
+}  // namespace
+
+void DrawNetHighlight(int32_t kind) {
+  const EditingWindow& w = WindowHooks();
+  if (!w.recordNetHighlight) return;
+  const int32_t drawFlags = View().drawFlags;
+  const EditingObjects& o = Current();
+  w.recordNetHighlight(kind, [&] {
+    switch (kind) {
+      case 1: {
+        G_SetDrawMode(drawFlags | kNetOverlayMode);
+        TraceRecord header;
+        if (T_ReadTrace(o.CurrentTrace, header) != 0) N_DrawNetRatsnest(header.netId, 1, RatsnestFlag());
+        break;
+      }
+      case 2: {
+        // The component's package where it stood when the command began.
+        G_SetDrawMode(drawFlags | kNetOverlayMode);
+        const LayoutComponentRecord& c = Components().savedComponent;
+        S_SetCompLocation(c.x, c.y, c.rotation, c.status & KRN_COMP_SOLDER_SIDE);
+        frame::SetComponentSideLayers(-1, c.status);
+        S_DrawSymbol(c.packageId, 1, 1);
+        frame::SetComponentSideLayers(0, c.status);
+        break;
+      }
+      case 3:
+        G_SetDrawMode(drawFlags | kNetOverlayMode);
+        DrawNetTraces();
+        N_DrawNetRatsnest(o.CurrentNet, 1, RatsnestFlag());
+        break;
+      case 4:
+        G_SetDrawMode(4);
+        if (NetTestResultsShown()) {
+          DrawAllNetTestHighlights(4);
+          break;
+        }
+        G_SetDrawMode(drawFlags | 4);
+        DrawNetTraces();
+        S_SetCompLocation(0, 0, 0, 0);
+        S_SetPadLocation(0, 0, 0);
+        S_DrawSymbol(SpecialSymbolId(kCopperOffset), 256, 0);
+        if (o.CurrentNet != 0) N_DrawNetRatsnest(o.CurrentNet, 1, RatsnestFlag());
+        break;
+      default: break;
+    }
+  });
+  if (kind == 4 && w.setMessageLine) w.setMessageLine(NodeText());
+}
+
+}  // namespace layed

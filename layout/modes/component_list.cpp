@@ -1,0 +1,7 @@
+#include "layout/modes/component_list.h"
+
+namespace layed {
+
+void CreateComponentsFromList() {}
+
+}  // namespace layed
