@@ -244,9 +244,7 @@ void LockComponentsByPrefix(const std::string& prefix, int32_t value) {
        id = OM_SearchMask(map, cursor, walk, walk)) {
     LayoutComponentRecord r;
     if (L_ReadComponent(id, r) == 0) continue;
-    if (frame::ReadCString(r.name).compare(0, p.size(), p) == 0 &&
-        frame::ReadCString(r.name).size() >= p.size())
-      O_Mask(L_Component(id), value, kLocked);
+    if (frame::ReadCString(r.name).rfind(p, 0) == 0) O_Mask(L_Component(id), value, kLocked);
   }
 }
 

@@ -98,7 +98,7 @@ void LAYMAIN::FSI_MouseMove(int16_t index) {
 // options of no group (0) stand alone, as their buttons do.
 void LAYMAIN::OST_Click(int16_t index) {
   if (ButtonSetup != 0) return;
-  const bool pressed = F_OST(index).Value();
+  bool pressed = F_OST(index).Value();
   if (index == kEndButton && pressed && CheckBusy() != 0) {
     RequestClearanceCheckCancel();
     F_OST(kEndButton).SetValue(false);
@@ -112,6 +112,8 @@ void LAYMAIN::OST_Click(int16_t index) {
       OpenViewContext();
       DrawDragFeedback(1, CursorX, CursorY);
       CloseViewContext();
+      // A band that acts once releases its button: the table follows it.
+      pressed = F_OST(index).Value();
     } else if (index == kEndButton) {
       F_OST(kEndButton).SetValue(false);
       return;
