@@ -15,6 +15,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/verify/net_test.h"
+#include "layout/verify/net_test_highlights.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -30,12 +31,7 @@ void DrawNetTraces() {
   for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], kShownNet);
 }
 
-bool NetTestResultsShown() {
-  if (Command().NetFromNetTest == 0) return false;
-  for (const auto& list : NetTest().results)
-    if (list.size() > 1) return true;
-  return false;
-}
+bool NetTestResultsShown() { return Command().NetFromNetTest != 0 && !NetTest().result.faultyNets.empty(); }
 
 // The net and node the command works on: "Net: " and its name, then the
 // node's pin and its gate and entry where it has them.
@@ -94,7 +90,7 @@ void DrawNetHighlight(int32_t kind) {
       case 4:
         G_SetDrawMode(4);
         if (NetTestResultsShown()) {
-          DrawAllNetTestHighlights(4);
+          DrawNetTestHighlight(kShowAll, o.CurrentNet, 4, NetTest().result);
           break;
         }
         G_SetDrawMode(drawFlags | 4);
