@@ -1,0 +1,182 @@
+// The CAM extras in Gerber on the example with artworks on layers 2, 3
+// and 29, the record set by the dialog's Default: gerbv reads every file
+// without a word; the coupons' pads and squares and the locating-pin
+// targets are flashes at their places on the film, moved by the film
+// margins; each copper layer gets a negative file with its frame (the
+// venting hatch inside the ring on the inner layer), or, as one image, the
+// frame's dark and clear layers before the items.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout/data/board.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/user/user.h"
+#include "post/drill/cam_extras.h"
+#include "post/drill/postcamp.h"
+#include "post/drill/target_holes.h"
+#include "post/services/artworks.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_settings.h"
+#include "post/window/postmain.h"
+#include "tests/post/gerber/example_gerber_fixture.h"
+#include "tests/post/gerber/exported_gerber.h"
+
+namespace {
+
+using namespace gerber_test;  // NOLINT(google-build-using-namespace)
+using layps::CamPoint;
+
+constexpr double kUnitsPerInch = 2540000;
+
+class CamExtrasGerber : public ExampleGerber {
+ protected:
+  void SetUp() override {
+    ExampleGerber::SetUp();
+    std::vector<layps::ArtworkRecord>& list = layps::Artworks();
+    list.assign(1, layps::ArtworkRecord{});
+    list.push_back(layps::NewArtwork(2, "Top"));
+    list.push_back(layps::NewArtwork(3, "Inner 1"));
+    list.push_back(layps::NewArtwork(29, "Bottom"));
+    rt::TheUser().OnShown("POSTCAMP", [](rt::Form&) {
+      auto& d = rt::Default<layps::POSTCAMP>();
+      rt::TheUser().Click(d.F_Default);
+      rt::TheUser().Click(d.F_Accept);
+    });
+    ClickMenu(rt::Default<layps::POSTMAIN>().M_Targets);
+    ASSERT_EQ(layps::CamExtras().record.CouponFlags, 7);
+    layps::OutputSettings().gerber.OutFormat = 1;
+  }
+  // The panel the extras lie around, and where a board point lands on the
+  // film in inches.
+  void TakeFilm() {
+    panel_ = layps::StepCopyPanel();
+    layps::Extent extent;
+    layps::GetCamExtrasExtent(extent, left_, bottom_, layps::CamExtras().record, panel_.w, panel_.h,
+                              panel_.xmin, panel_.ymin, panel_.xmax, panel_.ymax);
+    ASSERT_GT(left_, 0);
+    ASSERT_GT(bottom_, 0);
+  }
+  std::pair<double, double> OnFilm(double x, double y) const {
+    const layps::StepAndRepeat& s = layps::StepRepeat();
+    return {(x - panel_.xmin + left_ + s.offsetXUnits) / kUnitsPerInch,
+            (y - panel_.ymin + bottom_ + s.offsetYUnits) / kUnitsPerInch};
+  }
+  std::string Export(const std::string& name) const {
+    const std::string back = rt::testing::Fixture::TempRoot() + "/back_" + name;
+    EXPECT_EQ(Gerbv("-x rs274x -o '" + back + "' '" + Out(name) + "'"), "") << name;
+    return ReadAll(back);
+  }
+
+  layps::StepPanel panel_;
+  int32_t left_ = 0, bottom_ = 0;
+};
+
+TEST_F(CamExtrasGerber, SeparateFilesCarryTheExtrasAtTheirPlaces) {
+  Execute();
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  TakeFilm();
+  for (const char* name :
+       {"EXAMPL02.GBR", "EXAMPL52.GBR", "EXAMPL03.GBR", "EXAMPL53.GBR", "EXAMPL29.GBR", "EXAMPL79.GBR"}) {
+    const std::string text = ReadAll(Out(name));
+    ASSERT_FALSE(text.empty()) << name;
+    EXPECT_EQ(text.find("%IPNEG*%") != std::string::npos, name[6] != '0' && name[6] != '2') << name;
+  }
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  for (const char* name : {"EXAMPL29.GBR", "EXAMPL79.GBR"}) Export(name);
+
+  // The top copper: every square of coupon G, every pad of the coupons AB
+  // and E and the centre of every locating-pin target is a flash.
+  const layps::CamExtrasRecord& r = layps::CamExtras().record;
+  const layps::StepPanel& p = panel_;
+  struct Wanted {
+    CamPoint at;
+    int32_t size;
+    bool square;
+  };
+  std::vector<Wanted> wanted;
+  const layps::Extent g = layps::CouponG(r, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
+  for (int32_t i = 0; i < 5; ++i) {
+    for (int32_t j = 0; j < 10; ++j) {
+      const CamPoint c{g.xmin + 127000 + 254000 * j, g.ymin + 254000 + 254000 * i};
+      wanted.push_back({c, 127000, true});
+      wanted.push_back({{c.x + 127000, c.y - 127000}, 127000, true});
+    }
+  }
+  const int32_t pad = layps::CamExtras().CouponPadSize;
+  for (const auto& [body, top] :
+       {std::pair{layps::CouponABLeft(r, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax), false},
+        std::pair{layps::CouponABTop(r, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax), true}})
+    for (const CamPoint& c : layps::CouponABPads(body, top)) wanted.push_back({c, pad, false});
+  const std::vector<CamPoint> e =
+      layps::CouponEPads(layps::CouponE(r, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax));
+  EXPECT_EQ(e.size(), 6u) << "a pair for each copper artwork";
+  for (const CamPoint& c : e) wanted.push_back({c, 150000, false});
+  for (const CamPoint& c : layps::PunchHolePlaces(r, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax))
+    wanted.push_back({c, 50000, false});
+  EXPECT_EQ(wanted.size(), 100u + 36 + 6 + 6);
+  const std::vector<Flash> flashes = ExportedFlashes(Export("EXAMPL02.GBR"));
+  for (const Wanted& w : wanted) {
+    const auto [x, y] = OnFilm(w.at.x, w.at.y);
+    const bool found = std::any_of(flashes.begin(), flashes.end(), [&](const Flash& f) {
+      return std::abs(f.x - x) < 6e-5 && std::abs(f.y - y) < 6e-5 &&
+             std::abs(f.size - w.size / kUnitsPerInch) < 1e-4 && f.square == w.square;
+    });
+    EXPECT_TRUE(found) << w.at.x << ", " << w.at.y << " size " << w.size;
+  }
+
+  // The inner layer's negative file: the hatch lies in the ring between
+  // the borders' centre lines; the outer layer's has no hatch.
+  auto hatch = [this](const std::string& name) {
+    std::vector<Draw> draws, diagonal;
+    ExportedFlashes(Export(name), nullptr, &draws);
+    for (const Draw& d : draws) {
+      const double dx = d.x2 - d.x1, dy = d.y2 - d.y1;
+      if (std::abs(d.size - 100000 / kUnitsPerInch) < 1e-4 && dx != 0 &&
+          std::abs(std::abs(dx) - std::abs(dy)) < 2e-4)
+        diagonal.push_back(d);
+    }
+    return diagonal;
+  };
+  const std::vector<Draw> lines = hatch("EXAMPL53.GBR");
+  EXPECT_GT(lines.size(), 20u);
+  const auto [outerX1, outerY1] = OnFilm(p.xmin - 2475000.0, p.ymin - 2475000.0);
+  const auto [outerX2, outerY2] = OnFilm(p.xmax + 2475000.0, p.ymax + 2475000.0);
+  const auto [innerX1, innerY1] = OnFilm(p.xmin - 125000.0, p.ymin - 125000.0);
+  const auto [innerX2, innerY2] = OnFilm(p.xmax + 125000.0, p.ymax + 125000.0);
+  constexpr double kTolerance = 1e-4;
+  for (const Draw& d : lines) {
+    for (const auto& [x, y] : {std::pair{d.x1, d.y1}, std::pair{d.x2, d.y2}}) {
+      const bool inOuter = x > outerX1 - kTolerance && x < outerX2 + kTolerance && y > outerY1 - kTolerance &&
+                           y < outerY2 + kTolerance;
+      const bool inInner = x > innerX1 + kTolerance && x < innerX2 - kTolerance && y > innerY1 + kTolerance &&
+                           y < innerY2 - kTolerance;
+      EXPECT_TRUE(inOuter && !inInner) << x << ", " << y;
+    }
+  }
+  EXPECT_TRUE(hatch("EXAMPL52.GBR").empty());
+}
+
+TEST_F(CamExtrasGerber, OneImageLayersTheFrameBeforeTheItems) {
+  layps::OutputSettings().gerber.PosNegSingle = -1;
+  Execute();
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  for (const char* name : {"EXAMPL52.GBR", "EXAMPL53.GBR", "EXAMPL79.GBR"})
+    EXPECT_FALSE(fs::exists(Out(name))) << name;
+  const std::string inner = ReadAll(Out("EXAMPL03.GBR"));
+  size_t at = 0;
+  for (const char* layer : {"%LNLLAYER3VENTBKGD*%\r\n%LPD*%", "%LNLLAYER3VENTRLVC*%\r\n%LPC*%",
+                            "%LNLLAYER3TRGCPND*%\r\n%LPD*%", "%LNLLAYER3CFILLD*%\r\n%LPD*%"}) {
+    const size_t next = inner.find(layer, at);
+    ASSERT_NE(next, std::string::npos) << layer;
+    at = next;
+  }
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  for (const char* name : {"EXAMPL02.GBR", "EXAMPL03.GBR", "EXAMPL29.GBR"}) Export(name);
+}
+
+}  // namespace
