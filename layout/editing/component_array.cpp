@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/error_table.h"
-#include "frame/kernel_names.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/library_dialog_exchange.h"
 #include "layout/data/view_state.h"
@@ -28,17 +26,13 @@ bool MakeMember(const std::string& prefix, int64_t x, int64_t y) {
   info.x = static_cast<int32_t>(x);
   info.y = static_cast<int32_t>(y);
   std::string name;
-  int32_t error = 0;
-  frame::GetNextFreeName(error, DB_LayCompMap(), prefix, name);
-  if (error != 0) {
-    frame::ReportError(22, prefix);
-    return false;
-  }
+  if (!NextFreeComponentName(prefix, name)) return false;
   info.name = name;
   for (size_t k = 1; k < s.gateInfoList.size(); ++k) {
     s.gateInfoList[k].id = 0;
     s.gateInfoList[k].gateNumber = static_cast<int32_t>(k);
   }
+  int32_t error = 0;
   CreateLayoutComponent(error, info, 1);
   if (error != 0) return false;
   const EditingWindow& w = WindowHooks();

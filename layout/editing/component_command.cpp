@@ -1,5 +1,7 @@
 #include "layout/editing/component_command.h"
 
+#include "frame/error_table.h"
+#include "frame/kernel_names.h"
 #include "frame/text_routines.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/trace_drawing.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr int32_t kEraseMode = 6;
 constexpr int32_t kViewPortMode = 0x20;
 constexpr int32_t kMoved = 256;
+constexpr size_t kLongestName = 15;
 
 void Call(const std::function<void()>& f) {
   if (f) f();
@@ -57,6 +60,14 @@ std::string ComponentNamePrefix(std::string_view name) {
   const size_t digit = word.find_first_of("0123456789");
   if (digit != std::string::npos) word.erase(digit);
   return word;
+}
+
+bool NextFreeComponentName(const std::string& prefix, std::string& name) {
+  int32_t error = 0;
+  frame::GetNextFreeName(error, DB_LayCompMap(), prefix, name);
+  if (error == 0 && name.size() <= kLongestName) return true;
+  frame::ReportError(22, prefix);
+  return false;
 }
 
 void DeleteComponentAndRedraw(int32_t componentId) {

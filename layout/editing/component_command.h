@@ -43,5 +43,9 @@ void PrepareComponentState(int32_t state);
 // The prefix of a new name: the first word up to its first digit, the whole
 // first word when it has none.
 std::string ComponentNamePrefix(std::string_view name);
+// The prefix followed by the next number no layout component bears; false,
+// with error 22 reported, when there is none within the 15 characters of a
+// name.
+bool NextFreeComponentName(const std::string& prefix, std::string& name);
 
 }  // namespace layed

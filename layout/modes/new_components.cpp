@@ -3,7 +3,6 @@
 #include <string>
 
 #include "frame/error_table.h"
-#include "frame/kernel_names.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/library_dialog_exchange.h"
 #include "layout/data/view_state.h"
@@ -50,11 +49,11 @@ void CopyComponent(int32_t& error, int32_t componentId, int32_t x, int32_t y) {
   const std::string prefix = ComponentNamePrefix(info.name.view());
   std::string name;
   error = 1;
-  if (prefix.size() <= kLongestPrefix) frame::GetNextFreeName(error, DB_LayCompMap(), prefix, name);
-  if (error != 0) {
+  if (prefix.size() > kLongestPrefix) {
     frame::ReportError(22, prefix);
     return;
   }
+  if (!NextFreeComponentName(prefix, name)) return;
   info.name = name;
   for (size_t k = 1; k < s.gateInfoList.size(); ++k) s.gateInfoList[k].id = 0;
   CreateLayoutComponent(error, info, 1);

@@ -1,0 +1,257 @@
+// The Components mode in the editor's window on the bundled example: new
+// components from the library dialog's answer, arrays of copies, the move
+// band's side change and the name text sized by pointing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "layout/editing/command_state.h"
+#include "layout/editing/component_command.h"
+#include "layout/editing/editing_services.h"
+#include "tests/layout/modes/components_fixture.h"
+
+namespace {
+
+using layed::Command;
+using layed::Current;
+using layedtest::ComponentsMode;
+
+constexpr int32_t kGrid = 127000;  // the example's snap grid
+
+int32_t PinNet(int32_t component, int32_t pin) {
+  N_SetNodeView(1);
+  int32_t net = 0;
+  N_FindCompEntry(component, pin, net);
+  return net;
+}
+
+std::string NetName(int32_t net) { return net == 0 ? "" : O_GetName(N_Net(net)); }
+
+int32_t CountComponents() {
+  int32_t n = 0;
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  while (OM_SearchMask(DB_LayCompMap(), cursor, 0, 0) != 0) ++n;
+  return n;
+}
+
+// The component standing with its origin at (x, y), 0 when none.
+int32_t ComponentAt(int32_t x, int32_t y) {
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  for (int32_t id = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0); id != 0;
+       id = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) {
+    LayoutComponentRecord r;
+    if (L_ReadComponent(id, r) != 0 && r.x == x && r.y == y) return id;
+  }
+  return 0;
+}
+
+TEST_F(ComponentsMode, ANewPartComponentGetsItsGatesOnThePageAndItsSupplyPins) {
+  layed::LAYMAIN& main = Start();
+  AnswerLibraryDialog("74HC00", "SOIC14", "U5");
+  Function(0);
+  const int32_t x = 50 * kGrid, y = 55 * kGrid;
+  ClickBoard(x, y);
+  ASSERT_EQ(Command().CommandState, layed::kPlacePartState);
+  EXPECT_TRUE(main.F_FSI(4).Value());
+  const int32_t u5 = Component("U5");
+  ASSERT_NE(u5, 0);
+  ClickBoard(x, y);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_TRUE(main.F_FSI(0).Value());
+  const LayoutComponentRecord r = Read(u5);
+  EXPECT_EQ(std::pair(r.x, r.y), std::pair(x, y));
+  ASSERT_EQ(r.gateCount, 4);
+  for (int32_t g = 1; g <= 4; ++g) {
+    const int32_t gate = L_GetSchCompId(u5, g);
+    SchematicComponentRecord s;
+    ASSERT_NE(C_ReadComponent(gate, s), 0) << g;
+    EXPECT_EQ(std::string(s.name), "U5/" + std::to_string(g));
+    EXPECT_NE(O_TestPage(C_Component(gate), DB_CurPage()), 0) << g;
+  }
+  EXPECT_EQ(NetName(PinNet(u5, 14)), "VCC");
+  EXPECT_EQ(NetName(PinNet(u5, 7)), "GND");
+}
+
+TEST_F(ComponentsMode, ACancelledDialogOrAnEmptyClickMakesNothing) {
+  Start();
+  const int32_t before = CountComponents();
+  Function(0);
+  ClickBoard(50 * kGrid, 55 * kGrid);  // the dialog shows nothing and accepts nothing
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(CountComponents(), before);
+  for (const int16_t function : {3, 4, 5, 6, 7, 10}) {
+    Function(function);
+    ClickBoard(50 * kGrid, 62 * kGrid);
+    EXPECT_EQ(Command().CommandState, 0) << function;
+  }
+  EXPECT_EQ(CountComponents(), before);
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
+}
+
+// "Repeat:" columns x rows from the first member placed at (x0, y0): the
+// others at (x0 + c (px + w), y0 + r (py + h)), w and h its pin frame.
+TEST_F(ComponentsMode, AnArrayFillsItsColumnsAndRowsFromTheFirstMember) {
+  struct Case {
+    int32_t columns, rows;
+  };
+  for (const Case c : {Case{3, 2}, Case{1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    Start();
+    layed::LibraryDialogExchange& d = layed::LibraryDialog();
+    d.repeat = true;
+    d.columns = c.columns;
+    d.rows = c.rows;
+    d.pitchX = 254000;
+    d.pitchY = 381000;
+    AnswerLibraryDialog("", "C0805", "C9");
+    const int32_t before = CountComponents();
+    Function(1);
+    const int32_t x0 = 10 * kGrid, y0 = 50 * kGrid;
+    ClickBoard(x0, y0);
+    ASSERT_EQ(Command().CommandState, layed::kPackageArrayState);
+    EXPECT_FALSE(Main().F_FSI(4).Value());
+    const int32_t first = Component("C9");
+    int32_t frame[4] = {};
+    ASSERT_NE(L_FrameCompEntries(first, frame), 0);
+    const int32_t w = frame[2] - frame[0], h = frame[3] - frame[1];
+    ClickBoard(x0, y0);
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_EQ(CountComponents(), before + c.columns * c.rows);
+    for (int32_t row = 0; row < c.rows; ++row)
+      for (int32_t column = 0; column < c.columns; ++column)
+        EXPECT_NE(ComponentAt(x0 + column * (d.pitchX + w), y0 + row * (d.pitchY + h)), 0)
+            << column << "," << row;
+    if (c.columns * c.rows == 6)
+      for (const char* name : {"C10", "C11", "C12", "C13", "C14"}) EXPECT_NE(Component(name), 0) << name;
+    TearDown();
+    SetUp();
+  }
+}
+
+// A first name without a digit gives its first word as the prefix; the
+// array stops at the first name no longer within 15 characters, keeping
+// the members made.
+TEST_F(ComponentsMode, AnArrayStopsAtItsFirstFailingNameKeepingTheOthers) {
+  Start();
+  layed::LibraryDialogExchange& d = layed::LibraryDialog();
+  d.repeat = true;
+  d.columns = 12;
+  d.rows = 1;
+  AnswerLibraryDialog("", "C0805", "ABCDEFGHIJKLMN");
+  Function(1);
+  ClickBoard(5 * kGrid, 58 * kGrid);
+  rt::TheUser().AnswerBox(1, "Cant't assign number to Prefix: ABCDEFGHIJKLMN");
+  ClickBoard(5 * kGrid, 58 * kGrid);
+  EXPECT_EQ(Command().CommandState, 0);
+  for (int32_t n = 1; n <= 9; ++n)
+    EXPECT_NE(Component(("ABCDEFGHIJKLMN" + std::to_string(n)).c_str()), 0) << n;
+  EXPECT_EQ(LastBox(), "Cant't assign number to Prefix: ABCDEFGHIJKLMN");
+}
+
+// The array's extent stays inside +220,000,000 while the pointer goes on.
+TEST_F(ComponentsMode, AnArrayBandStopsAtTheEdgeOfTheWorkArea) {
+  Start();
+  layed::LibraryDialogExchange& d = layed::LibraryDialog();
+  d.repeat = true;
+  d.columns = 4;
+  d.rows = 3;
+  d.pitchX = d.pitchY = 1000000;
+  AnswerLibraryDialog("", "C0805", "C9");
+  Function(1);
+  ClickBoard(10 * kGrid, 50 * kGrid);
+  const std::array<int32_t, 2> size = layed::ComponentCommand().ComponentArraySize;
+  ASSERT_GT(size[0], 3000000);
+  Main().OpenViewContext();
+  layed::DrawDragFeedback(1, 219990000, 219995000);
+  const LayoutComponentRecord r = Read(Component("C9"));
+  EXPECT_EQ(r.x, 220000000 - size[0]);
+  EXPECT_EQ(r.y, 220000000 - size[1]);
+  EXPECT_EQ(Main().F_MsgLine.Caption(), " Component block create");
+  // Esc ends the placement and deletes the first member.
+  Option(10);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Component("C9"), 0);
+}
+
+// The side change of the move: refused with error 55 while traces run to a
+// component with surface pads; a drilled component turns over.
+TEST_F(ComponentsMode, TheSideChangeIsRefusedForSurfacePadsWithTraces) {
+  struct Case {
+    const char* name;
+    int32_t pinX, pinY;  // its pin 1 on the board
+    bool flips;
+  };
+  for (const Case c : {Case{"R1", 2492000, 3000000, true}, Case{"C4", 2905000, 5200000, false}}) {
+    SCOPED_TRACE(c.name);
+    Start();
+    const int32_t id = Component(c.name);
+    // A trace from the pin's node to a free point.
+    N_SetNodeView(1);
+    int32_t net = 0;
+    const int32_t node = N_FindCompEntry(id, 1, net);
+    ASSERT_NE(node, 0);
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    ASSERT_NE(
+        T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, c.pinX - 500000, c.pinY), 2, 254000),
+        0);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_NODE, node, 2, 254000), 0);
+    Function(4);
+    ClickBoard(c.pinX, c.pinY);
+    ASSERT_EQ(Command().CommandState, layed::kMoveComponentState);
+    if (!c.flips) rt::TheUser().AnswerBox(1, std::string("Can't change side of ") + c.name);
+    Option(2);
+    EXPECT_FALSE(Main().F_OST(2).Value());
+    EXPECT_EQ((Read(id).status & 2) != 0, c.flips);
+    EXPECT_EQ(
+        Main().F_MsgLine.Caption().find(c.flips ? "[Sold.Side] " : " [Comp.Side] ") != std::string::npos,
+        true)
+        << Main().F_MsgLine.Caption();
+    ClickBoard(c.pinX, c.pinY);
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_EQ((Read(id).status & 2) != 0, c.flips);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The name text sized by pointing: along its direction the height is the
+// least, 1; square to it the width; the width is shared by the name's
+// characters, at least one.
+TEST_F(ComponentsMode, ANameTextSizedByPointingNeverFallsBelowOne) {
+  struct Case {
+    int32_t dx, dy;  // from the text's origin
+    const char* name;
+    int32_t width, height;
+  };
+  const int32_t length = 1200000;
+  for (const Case c : {Case{length, 0, "R1", length / 2 / 6, 1}, Case{0, length, "R1", 1, length / 6},
+                       Case{length, 0, "", length / 6, 1}}) {
+    SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + " '" + c.name + "'");
+    Start();
+    const int32_t r1 = Component("R1");
+    Function(8);
+    // R1's name text stands at (-150,000, 220,000) from its origin (3,000,000, 3,000,000).
+    ClickBoard(2850000 + 40000, 3220000 + 30000);
+    ASSERT_EQ(Command().CommandState, layed::kMoveComponentTextState);
+    const int32_t text = L_CompText(r1, layed::ComponentCommand().CurrentCompText);
+    ItemRecord before;
+    ASSERT_GT(I_ReadItem(text, before), 0);
+    Current().CurrentComponentName = c.name;
+    Main().F_OST(2).SetValue(true);
+    Main().OpenViewContext();
+    layed::DrawDragFeedback(1, 3000000 + before.x + c.dx, 3000000 + before.y + c.dy);
+    ItemRecord t;
+    ASSERT_GT(I_ReadItem(text, t), 0);
+    EXPECT_EQ(t.shape1, c.width);
+    EXPECT_EQ(t.shape2, c.height);
+    Main().F_OST(2).SetValue(false);
+    Option(10);
+    EXPECT_EQ(Command().CommandState, 0);
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
