@@ -1,5 +1,5 @@
-// What the clearance check and its dialogs use of the editor's main window,
-// set by the window when it loads. Unset, an entry does nothing (and an error
+// What the clearance check, the net test and their dialogs use of the
+// editor's main window, set by the window when it loads. Unset, an entry does nothing (and an error
 // type reads unticked).
 #pragma once
 
@@ -24,6 +24,13 @@ struct CheckWindowLink {
   std::function<void(bool enabled)> enableWindow;
   // The next repaint draws the design anew instead of the stored copy.
   std::function<void()> invalidateViewCopy;
+  // The editor's current net: its id (0 none), its name into `name`.
+  std::function<int32_t(std::string& name)> currentNet;
+  // Sets or clears the flag that has the editor's net highlight show the
+  // current net's test result.
+  std::function<void(bool shown)> setNetTestHighlight;
+  // "&Unroutes Off": the kept net test highlights leave the view.
+  std::function<void()> unroutesOff;
   // The window's top-left corner in twips.
   std::function<void(int32_t& left, int32_t& top)> position;
 };

@@ -129,7 +129,8 @@ void TestNetConnectivity(int32_t net, NetTestResult& result) {
     f.netId = net;
     f.branchCount = branches;
     f.areaCount = areas;
-    N_ReadNet(net, f.net);
+    if (N_ReadNet(net, f.net) != 0 && f.net.name != nullptr) f.netName = f.net.name;
+    f.net.name = nullptr;
     result.faultyNets.push_back(f);
   }
   OM_MaskAll(map, 0, kTestMarks);

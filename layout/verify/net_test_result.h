@@ -25,7 +25,8 @@ struct FaultyNetRecord {
   int32_t branchCount = 0;    // separate trace branches after all joins
   int32_t areaCount = 0;      // separate pour-area groups after all joins
   int32_t highlightFlags = 0;
-  NetRecord net;  // its name points to kernel text: copy it at once
+  NetRecord net;        // its name pointer is left empty: the name is below
+  std::string netName;  // copied when the net was tested
 };
 
 // A node of an unplaced component (kind 1), an unconnected node (kind 0,

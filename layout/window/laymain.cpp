@@ -13,6 +13,7 @@
 #include "layout/data/editor_links.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
+#include "layout/verify/layntest.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
@@ -322,6 +323,7 @@ void LAYMAIN::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
 
 void LAYMAIN::Form_Unload(int16_t& cancel) {
   (void)cancel;
+  CloseNetTestWindow();
   if (!ExitAnyWay) {
     RT_TRY(N_SetNodeView(0));
     RT_TRY(G_SetDrawMode(0));

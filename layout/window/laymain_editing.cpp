@@ -17,6 +17,7 @@
 #include "layout/editing/component_command.h"
 #include "layout/modes/edit_modes.h"
 #include "layout/modes/placement_cells.h"
+#include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
@@ -70,6 +71,8 @@ void LAYMAIN::ConnectEditingCore() {
     OpenViewContext();
     PrepareComponentState(state);
     CloseViewContext();
+    // A net shown with the mode's option 1 brings the net test window.
+    if ((state == 10 || state == 11) && F_OST(1).Value()) ShowNetTestWindow();
   };
   w.openViewContext = [this] { OpenViewContext(); };
   w.closeViewContext = [this] { CloseViewContext(); };

@@ -22,6 +22,7 @@
 #include "layout/dialogs/layboard.h"
 #include "layout/editing/command_state.h"
 #include "layout/modes/placement_cells.h"
+#include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
@@ -41,6 +42,8 @@ constexpr int32_t kModeBoardOutline = 6;
 void LAYMAIN::InitialiseFromSettings() {
   Initialising = -1;
   ResetNetTestResults();
+  Command().NetFromNetTest = 0;
+  CloseNetTestWindow();
   M_UnroutesOff.SetEnabled(false);
   const bool toolboxWasOn = M_Short.Checked();
   CloseFloatingToolbox();

@@ -44,6 +44,12 @@ void LAYMAIN::LinkClearanceCheck() {
   link.enableView = [this](bool enabled) { ViewPicture.SetEnabled(enabled); };
   link.enableWindow = [this](bool enabled) { SetEnabled(enabled); };
   link.invalidateViewCopy = [this] { ViewCopyValid = 0; };
+  link.currentNet = [](std::string& name) {
+    name = Current().CurrentNetName;
+    return Current().CurrentNet;
+  };
+  link.setNetTestHighlight = [](bool shown) { Command().NetFromNetTest = shown ? -1 : 0; };
+  link.unroutesOff = [this] { M_UnroutesOff_Click(); };
   link.position = [this](int32_t& left, int32_t& top) {
     left = static_cast<int32_t>(Left());
     top = static_cast<int32_t>(Top());

@@ -8,6 +8,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/mode_operations.h"
 #include "layout/editing/state_steps.h"
+#include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
@@ -91,6 +92,7 @@ void LAYMAIN::ShowNetFromNetTest() {
   }
   const NetTestChoice& choice = NetTest().choice;
   if (choice.centre != 0) {
+    HideNetTestWindow();
     View().viewCentreX = choice.x;
     View().viewCentreNegY = -choice.y;
     SyncScrollBars(View().viewCentreX, View().viewCentreNegY);

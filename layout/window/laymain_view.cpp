@@ -15,6 +15,7 @@
 #include "layout/editing/editing_services.h"
 #include "layout/editing/state_steps.h"
 #include "layout/modes/placement_cells.h"
+#include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
 #include "layout/window/view/whole_design.h"
@@ -119,6 +120,7 @@ void LAYMAIN::ViewPicture_Paint() {
 
   FinishFullPaint();
   PutOnTop(false);
+  KeepNetTestWindowOnTop();
   RedrawBusy = 0;
   v.viewChanged = 0;
   ResizePending = 0;

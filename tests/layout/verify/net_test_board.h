@@ -1,4 +1,4 @@
-// A design for the net connectivity test built through the kernel: packages
+// Designs for the net connectivity test built through the kernel: packages
 // of drilled or surface pads (round pads of a given size on layers 2 and 29),
 // components, nets with their nodes, traces from pins, bend points and vias,
 // and copper pour outlines in the board's copper symbol.
@@ -18,14 +18,9 @@
 
 namespace layedtest {
 
-class NetTestBoard : public DataTest {
- protected:
-  void SetUp() override {
-    DataTest::SetUp();
-    layed::EnsureBoardSymbols();
-    ASSERT_NE(layed::Board().copperSymbol, 0);
-  }
-
+// Builds into the open design; the board's symbols must exist.
+class NetTestBoardBuilder {
+ public:
   // A pad stack with the hole (0: a surface pad) and a filled round pad of
   // the diameter on layers 2 and 29, added to the map under `number`.
   static int32_t PadStack(int32_t map, int32_t number, int32_t hole, int32_t diameter) {
@@ -130,9 +125,61 @@ class NetTestBoard : public DataTest {
     Pour(net, layer, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
   }
 
+  // The five nets of the window's job: A joined by a trace, B in two
+  // branches (U2 pins 1-2 and 4-3), C with an unconnected pin (U3,3), D
+  // joined only by a pour, E a pour (over U5,1) and a branch (U5,2-3) that
+  // miss each other.
+  struct FiveNetBoard {
+    int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
+    std::vector<int32_t> bNodes, cNodes, eNodes;
+  };
+  FiveNetBoard BuildFiveNets() {
+    FiveNetBoard f;
+    const int32_t dip = Package("DIP2", 2, 80000);
+    const int32_t quad = Package("QUAD", 4, 80000);
+    const int32_t smd2 = Package("SMD2", 2, 0);
+    const int32_t smd3 = Package("SMD3", 3, 0);
+    const int32_t u1 = Component("U1", dip, 1000000, 1000000);
+    const int32_t u2 = Component("U2", quad, 1000000, 3000000);
+    const int32_t u3 = Component("U3", quad, 1000000, 4000000);
+    const int32_t u4 = Component("U4", smd2, 3000000, 1000000);
+    const int32_t u5 = Component("U5", smd3, 3000000, 3000000);
+    f.a = Net("A");
+    f.b = Net("B");
+    f.c = Net("C");
+    f.d = Net("D");
+    f.e = Net("E");
+    Trace(f.a, 2, {Pin(Node(f.a, u1, 1)), Pin(Node(f.a, u1, 2))});
+    for (int32_t k = 1; k <= 4; ++k) f.bNodes.push_back(Node(f.b, u2, k));
+    Trace(f.b, 2, {Pin(f.bNodes[0]), Pin(f.bNodes[1])});
+    Trace(f.b, 2, {Pin(f.bNodes[3]), Pin(f.bNodes[2])});
+    for (int32_t k = 1; k <= 3; ++k) f.cNodes.push_back(Node(f.c, u3, k));
+    Trace(f.c, 2, {Pin(f.cNodes[0]), Pin(f.cNodes[1])});
+    Node(f.d, u4, 1);
+    Node(f.d, u4, 2);
+    Rectangle(f.d, 2, 2900000, 900000, 3400000, 1100000);
+    f.eNodes = {Node(f.e, u5, 1), Node(f.e, u5, 2), Node(f.e, u5, 3)};
+    Rectangle(f.e, 2, 2900000, 2900000, 3100000, 3100000);
+    Trace(f.e, 2, {Pin(f.eNodes[1]), Pin(f.eNodes[2])});
+    return f;
+  }
+
   static constexpr int32_t kPitch = 254000;
   int32_t lastPackage_ = 0;
   int32_t viaStack_ = 0;
+};
+
+class NetTestBoard : public DataTest, public NetTestBoardBuilder {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    layed::EnsureBoardSymbols();
+    ASSERT_NE(layed::Board().copperSymbol, 0);
+  }
+  void TearDown() override {
+    NetTestBoardBuilder::operator=({});
+    DataTest::TearDown();
+  }
 };
 
 }  // namespace layedtest

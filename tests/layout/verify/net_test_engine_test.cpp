@@ -41,39 +41,19 @@ class NetTestEngine : public layedtest::NetTestBoard {
   }
 };
 
-// The five nets of the window's job: A joined by a trace, B in two
-// branches, C with an unconnected pin, D joined only by a pour, E a pour
-// and a branch that miss each other.
 class FiveNets : public NetTestEngine {
  protected:
   void SetUp() override {
     NetTestEngine::SetUp();
-    const int32_t dip = Package("DIP2", 2, 80000);
-    const int32_t quad = Package("QUAD", 4, 80000);
-    const int32_t smd2 = Package("SMD2", 2, 0);
-    const int32_t smd3 = Package("SMD3", 3, 0);
-    const int32_t u1 = Component("U1", dip, 1000000, 1000000);
-    const int32_t u2 = Component("U2", quad, 1000000, 3000000);
-    const int32_t u3 = Component("U3", quad, 1000000, 5000000);
-    const int32_t u4 = Component("U4", smd2, 4000000, 1000000);
-    const int32_t u5 = Component("U5", smd3, 4000000, 3000000);
-    a_ = Net("A");
-    b_ = Net("B");
-    c_ = Net("C");
-    d_ = Net("D");
-    e_ = Net("E");
-    Trace(a_, 2, {Pin(Node(a_, u1, 1)), Pin(Node(a_, u1, 2))});
-    for (int32_t k = 1; k <= 4; ++k) b_nodes_.push_back(Node(b_, u2, k));
-    Trace(b_, 2, {Pin(b_nodes_[0]), Pin(b_nodes_[1])});
-    Trace(b_, 2, {Pin(b_nodes_[3]), Pin(b_nodes_[2])});
-    for (int32_t k = 1; k <= 3; ++k) c_nodes_.push_back(Node(c_, u3, k));
-    Trace(c_, 2, {Pin(c_nodes_[0]), Pin(c_nodes_[1])});
-    Node(d_, u4, 1);
-    Node(d_, u4, 2);
-    Rectangle(d_, 2, 3900000, 900000, 4400000, 1100000);
-    e_nodes_ = {Node(e_, u5, 1), Node(e_, u5, 2), Node(e_, u5, 3)};
-    Rectangle(e_, 2, 3900000, 2900000, 4100000, 3100000);
-    Trace(e_, 2, {Pin(e_nodes_[1]), Pin(e_nodes_[2])});
+    const FiveNetBoard f = BuildFiveNets();
+    a_ = f.a;
+    b_ = f.b;
+    c_ = f.c;
+    d_ = f.d;
+    e_ = f.e;
+    b_nodes_ = f.bNodes;
+    c_nodes_ = f.cNodes;
+    e_nodes_ = f.eNodes;
   }
   int32_t a_ = 0, b_ = 0, c_ = 0, d_ = 0, e_ = 0;
   std::vector<int32_t> b_nodes_, c_nodes_, e_nodes_;
@@ -93,7 +73,7 @@ TEST_F(FiveNets, JoinedNetsGiveNoRecordAndFaultyOnesTheirPieces) {
   EXPECT_EQ(b.faultyNets[0].netId, b_);
   EXPECT_EQ(b.faultyNets[0].branchCount, 2);
   EXPECT_EQ(b.faultyNets[0].areaCount, 0);
-  EXPECT_EQ(std::string(b.faultyNets[0].net.name), "B");
+  EXPECT_EQ(b.faultyNets[0].netName, "B");
   ASSERT_EQ(b.traces.size(), 2u);
   EXPECT_EQ(b.traces[0].branch, 1);
   EXPECT_EQ(b.traces[1].branch, 2);
