@@ -1,0 +1,152 @@
+// The part or package of a placed component exchanged through the library
+// dialog's answer: surviving gates keep their identity and place, the
+// others go with their file objects; pins the new package lacks lose their
+// nodes and trace ends; the component keeps its name and placement.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/design_attach.h"
+#include "layout/data/nets.h"
+#include "layout/editing/command_state.h"
+#include "tests/layout/modes/components_fixture.h"
+
+namespace {
+
+using layedtest::ComponentsMode;
+
+constexpr int32_t kGrid = 127000;
+
+std::string FileName(const char* prefix, int32_t gate) {
+  const std::string hierarchy = "00" + std::to_string(frame::Design().currentHierarchy);
+  return prefix + hierarchy.substr(hierarchy.size() - 2) + std::to_string(gate);
+}
+
+// A drilled package of `pins` pins in a row, 254,000 apart.
+int32_t MakePackage(const char* name, int32_t pins) {
+  const int32_t id = S_CreateSymbol(0, name);
+  EXPECT_NE(id, 0);
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, 80000, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_CIRCLE;
+  pad.status = KRN_PAD_ITEM;
+  pad.style = KRN_ITEM_FILLED;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.shape1 = 60000;
+  EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  EXPECT_EQ(OM_Add(S_SymbolPadStackMap(id), stack, 1), 1);
+  for (int32_t k = 1; k <= pins; ++k) {
+    EXPECT_EQ(S_InsertEntry(id, k - 1, (k - 1) * 254000, 0), k);
+    S_ChangeEntryPA(id, k, 1, 0, 0);
+  }
+  return id;
+}
+
+int32_t PinNode(int32_t component, int32_t pin) {
+  N_SetNodeView(1);
+  int32_t net = 0;
+  return N_FindCompEntry(component, pin, net);
+}
+
+TEST_F(ComponentsMode, AFourGatePartExchangedForATwoGatePartKeepsGatesOneAndTwo) {
+  Start();
+  AnswerLibraryDialog("74HC00", "SOIC14", "U5");
+  Function(0);
+  const int32_t x = 50 * kGrid, y = 55 * kGrid;
+  ClickBoard(x, y);
+  ClickBoard(x, y);
+  const int32_t u5 = Component("U5");
+  ASSERT_EQ(Read(u5).gateCount, 4);
+  std::vector<SchematicComponentRecord> before(5);
+  std::vector<int32_t> gates(5);
+  for (int32_t g = 1; g <= 4; ++g) {
+    gates[g] = L_GetSchCompId(u5, g);
+    ASSERT_NE(F_CreateFile(0, FileName("!SEX", gates[g]).c_str()), 0);
+  }
+  // Gate 1 moved on its page: its place is kept.
+  ASSERT_NE(O_ChangePosition(C_Component(gates[1]), 123000, 456000), 0);
+  for (int32_t g = 1; g <= 4; ++g) ASSERT_NE(C_ReadComponent(gates[g], before[g]), 0);
+
+  AnswerLibraryDialog("LM393", "SOIC8", "");
+  Function(2);
+  SymbolEntryRecord pin;
+  ASSERT_NE(L_ReadEntry(u5, 1, pin), 0);
+  ClickBoard(pin.x, pin.y);
+  EXPECT_EQ(layed::Command().CommandState, 0);
+
+  const LayoutComponentRecord after = Read(u5);
+  EXPECT_EQ(std::string(after.name), "U5");
+  EXPECT_EQ(std::pair(after.x, after.y), std::pair(x, y));
+  DeviceRecord part;
+  ASSERT_NE(D_ReadDevice(after.partId, part), 0);
+  EXPECT_EQ(std::string(part.name), "LM393");
+  ASSERT_EQ(after.gateCount, 2);
+  for (int32_t g = 1; g <= 2; ++g) {
+    EXPECT_EQ(L_GetSchCompId(u5, g), gates[g]) << g;
+    SchematicComponentRecord s;
+    ASSERT_NE(C_ReadComponent(gates[g], s), 0) << g;
+    EXPECT_EQ(std::pair(s.x, s.y), std::pair(before[g].x, before[g].y)) << g;
+    EXPECT_EQ(s.pageId, before[g].pageId) << g;
+    EXPECT_EQ(std::string(s.name), "U5/" + std::to_string(g));
+  }
+  for (int32_t g = 3; g <= 4; ++g) {
+    SchematicComponentRecord s;
+    EXPECT_EQ(C_ReadComponent(gates[g], s), 0) << g;
+    EXPECT_EQ(OM_FindName(DB_FileMap(), FileName("!SEX", gates[g]).c_str()), 0) << g;
+  }
+}
+
+TEST_F(ComponentsMode, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFifteenAndSixteen) {
+  Start();
+  MakePackage("P16", 16);
+  const int32_t p14 = MakePackage("P14", 14);
+  AnswerLibraryDialog("", "P16", "U9");
+  Function(1);
+  const int32_t x = 20 * kGrid, y = 58 * kGrid;
+  ClickBoard(x, y);
+  ClickBoard(x, y);
+  const int32_t u9 = Component("U9");
+  ASSERT_NE(u9, 0);
+  // Each pin in a net of its own; traces to pins 15 and 16.
+  std::vector<int32_t> traces;
+  for (int32_t k = 1; k <= 16; ++k) {
+    const int32_t net = N_CreateNet(0, 4, ("P" + std::to_string(k)).c_str());
+    int32_t error = 1, node = 0;
+    layed::CreatePinNode(error, u9, k, net, node);
+    ASSERT_EQ(error, 0) << k;
+    if (k < 15) continue;
+    SymbolEntryRecord pin;
+    ASSERT_NE(L_ReadEntry(u9, k, pin), 0);
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    ASSERT_NE(
+        T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, pin.x, pin.y + 1000000), 2, 254000),
+        0);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_NODE, node, 2, 254000), 0);
+    traces.push_back(trace);
+  }
+  const LayoutComponentRecord before = Read(u9);
+
+  AnswerLibraryDialog("", "P14", "");
+  Function(2);
+  SymbolEntryRecord pin;
+  ASSERT_NE(L_ReadEntry(u9, 1, pin), 0);
+  ClickBoard(pin.x, pin.y);
+  EXPECT_EQ(layed::Command().CommandState, 0);
+
+  const LayoutComponentRecord after = Read(u9);
+  EXPECT_EQ(after.packageId, p14);
+  EXPECT_EQ(std::string(after.name), "U9");
+  EXPECT_EQ(std::pair(after.x, after.y), std::pair(before.x, before.y));
+  EXPECT_EQ(after.rotation, before.rotation);
+  EXPECT_EQ(after.status & 2, before.status & 2);
+  for (int32_t k = 1; k <= 16; ++k) EXPECT_EQ(PinNode(u9, k) != 0, k <= 14) << k;
+  for (const int32_t trace : traces) {
+    TraceVertexRecord r;
+    EXPECT_EQ(T_SearchRecordMaskRef(trace, 1, KRN_REC_NODE, 0, r), 0)
+        << "trace " << trace << " still ends on a pin";
+  }
+}
+
+}  // namespace
