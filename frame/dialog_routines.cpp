@@ -85,6 +85,12 @@ void ShowInfoText(const std::string& text, int32_t x, int32_t y) {
   info.text->SetText(text);
 }
 
+void RefreshInfoWindow() {
+  if (!informationWindow) return;
+  const InformationWindow info = informationWindow(false);
+  if (info.form != nullptr) info.form->Refresh();
+}
+
 void WaitUntilCleared(bool& flag) {
   flag = true;
   rt::WaitWhile([&flag] { return flag; }, "a window that clears the wait flag");

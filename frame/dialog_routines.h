@@ -38,6 +38,8 @@ void ShowCountedModal(rt::Form& form);
 void CenterForm(rt::Form& form, rt::Form* owner);
 void AddSizingBorder(int32_t hWnd, rt::Form& owner);
 void ShowInfoText(const std::string& text, int32_t x, int32_t y);
+// Repaints the information window at once when it exists.
+void RefreshInfoWindow();
 // Sets the flag and lets window messages run until another window clears it.
 void WaitUntilCleared(bool& flag);
 

@@ -40,6 +40,7 @@ struct Report {
     Line(std::string(step) + (errors ? " - Error(s) Discovered and Fixed" : " - OK"));
     if (trailingEmpty) Line("");
     frame::ShowInfoText(text, 0, 0);
+    frame::RefreshInfoWindow();
   }
 };
 

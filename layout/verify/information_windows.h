@@ -4,13 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace layed {
 
 // Show LAYSTAT and LAYINFOC (of list kind 1..6) modally.
 void ShowStatistics();
 void ShowInformationList(int32_t kind);
-// Opens LAYDSTT (index 0) or LAYDSTA (1) modeless and has it draw its graph.
+// Opens LAYDSTT (index 0) or LAYDSTA (1) modeless and has it draw its graph;
+// an open one is shown again.
 void ShowDensityGraph(int32_t index);
+// Unloads the open density windows, calling `afterEach` after each.
+void UnloadDensityWindows(const std::function<void()>& afterEach);
 
 }  // namespace layed

@@ -17,6 +17,7 @@ class LAYINFOB : public rt::Form {
 
  private:
   void F_Return_Click();
+  void Form_Resize();
 };
 
 // Makes LAYINFOB the window of the frame's ShowInfoText.

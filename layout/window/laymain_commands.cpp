@@ -9,6 +9,7 @@
 #include "frame/text_routines.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
+#include "layout/verify/information_windows.h"
 #include "layout/window/laymain.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -19,6 +20,7 @@ void LAYMAIN::AP_ExeCmd(std::string& sCommand) {
   const std::string command = CommandFor(sCommand);
   if (ExecuteViewCommand(command)) return;
   if (command == "UP") {
+    UnloadDensityWindows(nullptr);
     InitialiseFromSettings();
     ResetPlacementState();
     RedrawView();

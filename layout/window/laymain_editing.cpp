@@ -17,6 +17,7 @@
 #include "layout/editing/component_command.h"
 #include "layout/modes/edit_modes.h"
 #include "layout/modes/placement_cells.h"
+#include "layout/verify/information_windows.h"
 #include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
@@ -68,6 +69,7 @@ void LAYMAIN::ConnectEditingCore() {
       RedrawView();
     }
     NoteEditModeForViewPort();
+    UnloadDensityWindows([this] { RestoreViewFromCopy(); });
     OpenViewContext();
     PrepareComponentState(state);
     CloseViewContext();

@@ -77,6 +77,8 @@ class ListControl : public Control {
   // the item already chosen.
   virtual void UserChoose(int32_t index);
   int32_t FindItem(std::string_view text) const;  // exact, else ignoring case; -1
+  // Orders names as a sorted list orders its items.
+  static void SortLikeList(std::vector<std::string>& names);
   void KeyAction(int16_t& keyCode, int16_t shift) override;
   bool CharAction(int16_t keyAscii) override;
   void SaveDesign() override;
@@ -89,8 +91,6 @@ class ListControl : public Control {
   virtual bool IsCombo() const { return false; }
   virtual void Cleared() {}
   void CheckIndex(int32_t i, int32_t error) const;
-  // Orders names as a sorted list orders its items.
-  static void SortLikeList(std::vector<std::string>& names);
   struct L {
     std::vector<Item> items;
     int32_t listIndex = -1;

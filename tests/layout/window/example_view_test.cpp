@@ -14,28 +14,22 @@
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
-#include "tests/layout/window/editor_fixture.h"
+#include "tests/layout/window/example_editor.h"
 
 namespace {
 
 // The editor on the bundled example, fitted into the view.
-class ExampleView : public layedtest::EditorTest {
+class ExampleView : public layedtest::ExampleEditor {
  protected:
-  layed::LAYMAIN& StartOnExample() {
-    const std::string design = std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB";
-    EXPECT_NE(DB_LoadDataBase(design.c_str()), 0) << DB_GetLastError();
-    cls_ = std::make_unique<layedtest::Class>(sink_);
-    StartNormal(*cls_);
-    layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
+  layed::LAYMAIN& StartFitted() {
+    layed::LAYMAIN& main = StartOnExample();
     rt::TheUser().Choose(main.ZoomMode, "Board");
     return main;
   }
-
-  std::unique_ptr<layedtest::Class> cls_;
 };
 
 TEST_F(ExampleView, TheFittedBoardShowsItsWholeOutlineAndPads) {
-  layed::LAYMAIN& main = StartOnExample();
+  layed::LAYMAIN& main = StartFitted();
 
   const int32_t dc = main.ViewPicture.hDC();
   const rt::gdi::Image image = rt::gdi::SurfaceImage(dc).value();
@@ -57,7 +51,7 @@ TEST_F(ExampleView, TheFittedBoardShowsItsWholeOutlineAndPads) {
 // A construction marker snapped to a pin of the example sits on that pin;
 // away from every pin it stays where it was.
 TEST_F(ExampleView, AMarkerSnappedToAPinTakesThePinsPlace) {
-  layed::LAYMAIN& main = StartOnExample();
+  layed::LAYMAIN& main = StartFitted();
   const int32_t r1 = OM_FindName(DB_LayCompMap(), "R1");
   SymbolEntryRecord pin;
   ASSERT_NE(L_ReadEntry(r1, 1, pin), 0);

@@ -1,0 +1,33 @@
+// genboard.py's boards of the verification benchmarks (seed 1; generated
+// once by genboard.py, QRT_GENBOARD, into QRT_BENCH_BOARD_DIR or a temporary
+// folder): 2,000 components on 28,200 by 28,200, 20,000 on 86,400 by 86,400.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+inline std::string BoardFile(int n) {
+  const char* given = std::getenv("QRT_BENCH_BOARD_DIR");
+  const auto dir = given != nullptr && *given != '\0'
+                       ? std::filesystem::path(given)
+                       : std::filesystem::temp_directory_path() / "qrt_bench_genboard";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / ("C" + std::to_string(n) + ".QDB")).string();
+  if (!std::filesystem::exists(path)) {
+    const int side = n <= 2000 ? 28200 : 86400;
+    const char* tool = std::getenv("QRT_GENBOARD");
+    const std::string genboard =
+        tool != nullptr && *tool != '\0' ? tool : QRT_SOURCE_DIR "/../shared/tools/genboard.py";
+    const std::string command = "python3 '" + genboard + "' --n " + std::to_string(n) + " --seed 1 --width " +
+                                std::to_string(side) + " --height " + std::to_string(side) + " --qdb '" +
+                                path + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no board: %s\n", command.c_str());
+  }
+  return path;
+}
+
+}  // namespace bench

@@ -1,0 +1,101 @@
+#include "layout/verify/actual_density.h"
+
+#include <unordered_map>
+
+#include "frame/system_tables.h"
+#include "frame/text_routines.h"
+#include "layout/verify/clearance_setup.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kSmallestWidth = 25;
+constexpr int32_t kVertexKinds = KRN_REC_NODE | KRN_REC_BEND | KRN_REC_VIA;
+constexpr int32_t kArcKinds = 0x10 | 0x20;
+
+// The point of a record and, for a vertex record, its width; false (nothing
+// changed) for a record that cannot be read or is of no kind.
+bool ReadVertexPoint(int32_t trace, int32_t index, int32_t& x, int32_t& y, int32_t& width) {
+  TraceVertexRecord r;
+  if (T_ReadRecord(trace, index, r) == 0) return false;
+  if ((r.flags & kArcKinds) != 0) {
+    x = r.x + r.CentreDx();
+    y = r.y + r.CentreDy();
+    return true;
+  }
+  if ((r.flags & kVertexKinds) == 0) return false;
+  x = r.x;
+  y = r.y;
+  width = r.width;
+  return true;
+}
+
+// The traces of every net, each in trace-map order, from one walk of the map.
+std::unordered_map<int32_t, std::vector<int32_t>> TracesByNet() {
+  std::unordered_map<int32_t, std::vector<int32_t>> byNet;
+  const int32_t map = DB_TraceMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0)) {
+    TraceRecord t;
+    if (id > 0 && T_ReadTrace(id, t) != 0 && t.netId != 0) byNet[t.netId].push_back(id);
+  }
+  return byNet;
+}
+
+}  // namespace
+
+ActualDensityInputs BuildTraceSegments() {
+  ActualDensityInputs in;
+  const std::unordered_map<int32_t, std::vector<int32_t>> traces = TracesByNet();
+  const int32_t nets = DB_NetMap();
+  int32_t cursor = OM_GetFirst(nets);
+  for (int32_t net = OM_SearchMask(nets, cursor, 0, 0); net != 0; net = OM_SearchMask(nets, cursor, 0, 0)) {
+    if (net < 0) continue;
+    NetWidthEntry entry{NetNameField(frame::ReadCString(O_GetName(OM_Object(nets, net)))), 0};
+    int32_t traceCount = 0;
+    double sum = 0;
+    const auto found = traces.find(net);
+    if (found != traces.end()) {
+      for (const int32_t trace : found->second) {
+        TraceRecord t;
+        if (T_ReadTrace(trace, t) == 0 || t.recordCount < 2) continue;
+        ++traceCount;
+        double traceSum = 0;
+        int32_t x = 0, y = 0, w = 0;
+        for (int32_t i = 1; i <= t.recordCount - 1; ++i) {
+          DensitySegment s;
+          s.netId = net;
+          ReadVertexPoint(trace, i, x, y, w);
+          if (w > in.largestWidth) in.largestWidth = w;
+          s.x1 = x;
+          s.y1 = y;
+          const int32_t segmentWidth = w;
+          ReadVertexPoint(trace, i + 1, x, y, w);
+          s.x2 = x;
+          s.y2 = y;
+          traceSum += segmentWidth;
+          in.segments.push_back(s);
+        }
+        sum += traceSum / (t.recordCount - 1);
+      }
+    }
+    if (traceCount > 0) entry.width = sum / traceCount;
+    in.nets.push_back(std::move(entry));
+  }
+  if (in.largestWidth < kSmallestWidth) in.largestWidth = kSmallestWidth;
+  for (int32_t layer = 2; layer <= 29; ++layer)
+    if (frame::LayerTable()[static_cast<size_t>(layer)].Shown != 0) ++in.layerCount;
+  in.clearance = ReadCheckSettings().TraceToTraceGap;
+  return in;
+}
+
+int32_t ActualCellSize(const ActualDensityInputs& inputs, int32_t button) {
+  static constexpr int32_t kFactor[3] = {4, 2, 1};
+  const int64_t size = int64_t{inputs.largestWidth} * kFactor[button < 0 || button > 2 ? 0 : button];
+  return static_cast<int32_t>(size > INT32_MAX ? INT32_MAX : size);
+}
+
+}  // namespace layed

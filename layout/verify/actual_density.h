@@ -1,0 +1,31 @@
+// The actual density graph's inputs: a segment per pair of consecutive
+// records of every routed trace, each net's average trace width, the widest
+// trace met (the three cell sizes follow from it), the visible copper
+// layers and the clearance check's trace to trace gap.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/verify/density_grid.h"
+#include "layout/verify/density_settings.h"
+
+namespace layed {
+
+struct ActualDensityInputs {
+  std::vector<DensitySegment> segments;
+  // Each net's mean of its traces' mean widths, in net-map order.
+  std::vector<NetWidthEntry> nets;
+  int32_t largestWidth = 0;  // at least 25
+  int32_t layerCount = 0;
+  int32_t clearance = 0;
+};
+
+// Nets in net-map order, each net's traces in trace-map order. An arc
+// record's point is its centre and its segment keeps the width of the
+// vertex before it (its width word is the radius).
+ActualDensityInputs BuildTraceSegments();
+// Cell size of button 0, 1, 2: 4, 2 or 1 times the largest width.
+int32_t ActualCellSize(const ActualDensityInputs& inputs, int32_t button);
+
+}  // namespace layed

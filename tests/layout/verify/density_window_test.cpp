@@ -1,0 +1,222 @@
+// The density graph windows in the editor on the bundled example: blank
+// until "DRAW", then every cell in its class colour; the compute word in any
+// case; zooming; the bar graph's view; the setup dialog's widths, layers and
+// refusals; and the windows going when the editor enters a command state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "layout/data/board.h"
+#include "layout/editing/command_state.h"
+#include "layout/verify/density_settings.h"
+#include "layout/verify/laydsta.h"
+#include "layout/verify/laydstt.h"
+#include "layout/verify/layopt.h"
+#include "layout/window/laymain.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
+#include "tests/layout/window/example_editor.h"
+
+namespace {
+
+using layed::LAYDSTA;
+using layed::LAYDSTT;
+
+rt::User& U() { return rt::TheUser(); }
+
+class DensityWindows : public layedtest::ExampleEditor {
+ protected:
+  layed::LAYMAIN& StartOnExample() {
+    layed::LAYMAIN& main = ExampleEditor::StartOnExample();
+    layed::Density() = {};
+    return main;
+  }
+  // A straight trace of the example's first net across the board.
+  static void AddTrace(int32_t y, int32_t width) {
+    int32_t cursor = OM_GetFirst(DB_NetMap());
+    const int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
+    const auto& f = layed::Board().boardFrame;
+    const int32_t t = T_CreateTrace(0, 0, net);
+    T_InsertRecord(t, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, f[0] + 100000, y), 2, width);
+    T_InsertRecord(t, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, f[2] - 100000, y), 2, width);
+  }
+  // The actual graph of the example with one trace, opened and drawn.
+  LAYDSTA& OpenActualGraph() {
+    StartOnExample();
+    AddTrace(layed::Board().boardFrame[1] + 2000000, 20000);
+    LAYDSTA& w = rt::Default<LAYDSTA>();
+    w.Load();
+    w.Show(0);
+    w.F_Draw.SetText("DRAW");
+    return w;
+  }
+  static std::vector<uint32_t> Pixels(rt::PictureBox& p) { return rt::gdi::SurfaceImage(p.hDC())->pixels; }
+  static uint32_t PixelAt(rt::PictureBox& p, int32_t x, int32_t y) {
+    rt::gdi::Point pt{x, y};
+    rt::gdi::LPtoDP(p.hDC(), &pt, 1);
+    const rt::gdi::Image image = rt::gdi::SurfaceImage(p.hDC()).value();
+    EXPECT_TRUE(pt.x >= 0 && pt.x < image.width && pt.y >= 0 && pt.y < image.height) << x << "," << y;
+    return image.At(pt.x, pt.y);
+  }
+};
+
+TEST_F(DensityWindows, AGraphIsBlankUntilDrawThenEveryCellShowsItsClassColour) {
+  StartOnExample();
+  LAYDSTT& w = rt::Default<LAYDSTT>();
+  w.Load();
+  w.Show(0);
+  const std::vector<uint32_t> blank = Pixels(w.ViewPicture);
+  EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint32_t p) { return p == 0; }));
+  w.F_Draw.SetText("draw");
+  EXPECT_EQ(Pixels(w.ViewPicture), blank) << "the word is taken only in capitals";
+  w.F_Draw.SetText("DRAW");
+  const layed::DensityGrid& g = w.Grid();
+  ASSERT_TRUE(g.HasGraph());
+  static constexpr int32_t kColour[] = {0, 15, 2, 11, 13, 9};  // classes -1..4
+  const auto& f = layed::Board().boardFrame;
+  const int32_t cell = static_cast<int32_t>(g.cellSize);
+  int32_t classified = 0;
+  for (int32_t c = 0; c < g.Columns(); ++c)
+    for (int32_t r = 0; r < g.Rows(); ++r) {
+      const int32_t cls = g.ClassAt(c, r);
+      classified += cls >= 0 ? 1 : 0;
+      const auto colour =
+          static_cast<uint32_t>(frame::Tables().paletteColours[static_cast<size_t>(kColour[cls + 1])]);
+      EXPECT_EQ(PixelAt(w.ViewPicture, f[0] + c * cell + cell / 2, f[1] + r * cell + cell / 2), colour)
+          << "cell " << c << "," << r << " of class " << cls;
+    }
+  EXPECT_GT(classified, 3) << "the example's nets fill some cells";
+  w.Unload();
+}
+
+TEST_F(DensityWindows, TheComputeWordInAnyCaseComputesAndTheBoxEmpties) {
+  StartOnExample();
+  LAYDSTT& w = rt::Default<LAYDSTT>();
+  w.Load();
+  w.Show(0);
+  const int32_t width = layed::Board().boardWidth;
+  EXPECT_EQ(w.Grid().Columns(), width / 508000);
+  layed::Density().CellSize = 127000;
+  w.F_InPut.SetText(" comp ");
+  EXPECT_EQ(w.Grid().Columns(), width / 127000);
+  EXPECT_EQ(w.F_InPut.Text(), "");
+  // The cell-size buttons: 0.2, 0.1 and 0.05 inch.
+  U().Click(w.F_ShowCell(1));
+  EXPECT_EQ(w.Grid().Columns(), width / 254000);
+  w.Unload();
+}
+
+TEST_F(DensityWindows, ZoomStepsAreFivePercentBetween100And2540000) {
+  LAYDSTA& w = OpenActualGraph();
+  // A board 104 pixels' worth of units per pixel across fits at 104.
+  const int32_t vw = static_cast<int32_t>(w.ViewPicture.ScaleWidth());
+  OM_Delete(DB_TraceMap(), -1);
+  layedtest::MakeOutline(0, 0, 104 * vw, 50 * static_cast<int32_t>(w.ViewPicture.ScaleHeight()));
+  U().Click(w.F_Redraw);
+  ASSERT_EQ(w.Scale(), 104);
+  w.SetFocus();
+  U().Key('U', 1);
+  EXPECT_EQ(w.Scale(), 100);
+  U().Key('U', 1);
+  EXPECT_EQ(w.Scale(), 100);
+  U().Key('U', 2 | 1);
+  EXPECT_EQ(w.Scale(), 100) << "Ctrl held: nothing";
+  for (int i = 0; i < 400; ++i) w.StepDensityZoom(1);
+  EXPECT_EQ(w.Scale(), 2540000);
+  w.Unload();
+}
+
+TEST_F(DensityWindows, TheBarGraphTriplesTheFitAboutTheOrigin) {
+  LAYDSTA& w = OpenActualGraph();
+  const int32_t fitted = w.Scale();
+  const std::array<int32_t, 2> centre = w.Centre();
+  const auto& f = layed::Board().boardFrame;
+  EXPECT_EQ(centre[0], (f[0] + f[2]) / 2);
+  U().Click(w.F_BarGraph);
+  EXPECT_EQ(w.Scale(), 3 * fitted);
+  EXPECT_EQ(w.Centre(), (std::array<int32_t, 2>{0, 0}));
+  w.Unload();
+}
+
+TEST_F(DensityWindows, EnteringACommandStateClosesTheGraphsAndTheSettingsAreSaved) {
+  layed::LAYMAIN& main = StartOnExample();
+  U().ClickMenu(main.M_DensGraph(0));
+  ASSERT_EQ(layed::DensityWindowOpen(0), -1);
+  EXPECT_EQ(OM_FindName(DB_FileMap(), layed::kDensityObjectName), 0) << "opening writes nothing";
+  layed::EnterCommandState(99);
+  EXPECT_EQ(layed::DensityWindowOpen(0), 0);
+  EXPECT_FALSE(rt::Default<LAYDSTT>().Loaded());
+  EXPECT_NE(OM_FindName(DB_FileMap(), layed::kDensityObjectName), 0);
+  layed::EnterCommandState(0);
+}
+
+TEST_F(DensityWindows, SetupGivesTheSelectedNetsAWidthAndRefusesWhatIsNoLength) {
+  layed::LAYMAIN& main = StartOnExample();
+  U().ClickMenu(main.M_Mm);
+  U().ClickMenu(main.M_DensGraph(0));
+  LAYDSTT& w = rt::Default<LAYDSTT>();
+  std::vector<std::string> chosen;
+  U().OnShown("LAYOPT", [&](rt::Form& f) {
+    auto& d = static_cast<layed::LAYOPT&>(f);
+    ASSERT_GE(d.F_NetList.ListCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+      d.F_NetList.SetSelected(i, true);
+      chosen.push_back(d.F_NetList.List(i).substr(0, d.F_NetList.List(i).find('\t')));
+    }
+    for (const char* bad : {"0", "-0.5", "25.5", "abc"}) {
+      d.F_Twidth.SetText(bad);
+      U().Click(d.F_Accept);
+      EXPECT_EQ(d.F_Twidth.Text(), "") << bad;
+    }
+    d.F_Twidth.SetText("0,5");
+    U().Click(d.F_Accept);
+    EXPECT_EQ(rt::Trim(d.F_Twidth.Text()), "0.500");
+    EXPECT_EQ(d.F_NetList.List(0), chosen[0] + "\t" + frame::FormatLength(50000));
+    // A clearance of 0 is refused and the old one shown again.
+    const std::string clearance = d.F_TrcGap.Text();
+    d.F_TrcGap.SetFocus();
+    d.F_TrcGap.SetText("0");
+    d.F_Twidth.SetFocus();
+    EXPECT_EQ(d.F_TrcGap.Text(), clearance);
+    U().Click(d.F_Applay);
+  });
+  const size_t beeps = U().Beeps().size();
+  U().Click(w.F_Option);
+  EXPECT_GE(U().Beeps().size(), beeps + 5);
+  for (const std::string& name : chosen) {
+    const auto e = std::find_if(layed::Density().NetWidths.begin(), layed::Density().NetWidths.end(),
+                                [&](const layed::NetWidthEntry& n) { return rt::Trim(n.name) == name; });
+    ASSERT_NE(e, layed::Density().NetWidths.end()) << name;
+    EXPECT_DOUBLE_EQ(e->width, 50000) << name;
+  }
+  w.Unload();
+}
+
+TEST_F(DensityWindows, ComputeWithoutALayerSaysSoAndKeepsTheDialog) {
+  layed::LAYMAIN& main = StartOnExample();
+  U().ClickMenu(main.M_DensGraph(0));
+  LAYDSTT& w = rt::Default<LAYDSTT>();
+  U().OnShown("LAYOPT", [&](rt::Form& f) {
+    auto& d = static_cast<layed::LAYOPT&>(f);
+    for (int32_t i = 0; i < d.F_Layers.ListCount(); ++i)
+      if (d.F_Layers.List(i).find("Yes") != std::string::npos) U().Choose(d.F_Layers, i);
+    U().AnswerBox(1);
+    U().Click(d.F_Applay);
+    EXPECT_TRUE(d.Visible());
+    U().Click(d.F_Cancel);
+  });
+  U().Click(w.F_Option);
+  ASSERT_FALSE(U().Boxes().empty());
+  EXPECT_EQ(U().Boxes().back().prompt, "No Layer selected");
+  EXPECT_EQ(layed::Density().LayerMask, 0);
+  w.Unload();
+}
+
+}  // namespace
