@@ -1,0 +1,130 @@
+// One mouse move of the component move (command state 1) in the editor's
+// window, its overlay included: a 400-pin component (20 x 20 drilled pins,
+// 2.54 mm apart) with 300 traces at its pins, dragged between two snapped
+// points in turn. Should stay under 10 ms (Release).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "layout/editing/command_state.h"
+#include "layout/window/cls_qrtlayed.h"
+#include "layout/window/laymain.h"
+#include "platform/host.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+
+RT_PROJECT("Qrtlayed", "Qarto32 - Layout Design")
+
+namespace {
+
+constexpr int32_t kPitch = 254000;
+constexpr int32_t kSide = 20;
+constexpr int32_t kTraces = 300;
+constexpr int32_t kOrigin = 20000000;
+
+struct Sink : host::NotifySink {
+  void NotifyServer(std::string&, std::string&) override {}
+};
+
+int32_t MakePackage() {
+  const int32_t id = S_CreateSymbol(0, "GRID400");
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, 80000, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_CIRCLE;
+  pad.status = KRN_PAD_ITEM;
+  pad.style = KRN_ITEM_FILLED;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.shape1 = 70000;
+  OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad));
+  OM_Add(S_SymbolPadStackMap(id), stack, 1);
+  for (int32_t k = 1; k <= kSide * kSide; ++k) {
+    S_InsertEntry(id, k - 1, ((k - 1) % kSide) * kPitch, ((k - 1) / kSide) * kPitch);
+    S_ChangeEntryPA(id, k, 1, 0, 0);
+  }
+  return id;
+}
+
+// The board: an outline, the component and a trace from each of its first
+// 300 pins to a bend point beside the component.
+int32_t MakeBoard() {
+  DB_CreateDataBase("BENCH", "MAIN", "PAGE1");
+  T_CreateTrace(-1, 2, 0);
+  for (const auto& [x, y] : {std::pair{0, 0}, {60000000, 0}, {60000000, 60000000}, {0, 60000000}, {0, 0}})
+    T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, 0);
+  const int32_t package = MakePackage();
+  const int32_t id = L_CreateComponent(0, "U1", 1, 0, package, 1, kOrigin, kOrigin, 0);
+  N_SetNodeView(1);
+  for (int32_t k = 1; k <= kTraces; ++k) {
+    const int32_t net = N_CreateNet(0, 4, ("N" + std::to_string(k)).c_str());
+    const int32_t node = N_CreateNode(net, 0, 0, 0, id, k);
+    SymbolEntryRecord pin;
+    L_ReadEntry(id, k, pin);
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, pin.x - 3000000, pin.y), 2, 254000);
+    T_InsertRecord(trace, 0, KRN_REC_NODE, node, 2, 254000);
+  }
+  return id;
+}
+
+rt::gdi::Point Pixel(layed::LAYMAIN& main, int32_t x, int32_t y) {
+  rt::gdi::Point p{x, y};
+  rt::gdi::LPtoDP(main.ViewPicture.hDC(), &p, 1);
+  return p;
+}
+
+void BM_ComponentMove(benchmark::State& state) {
+  KRN_ResetForTests();
+  const auto folder = std::filesystem::temp_directory_path() / "qrt_bench_component_drag";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "qarto32.ini") << "[ShortCutsLay]\r\n1=1,0\r\n";
+  E_SetString("IniFile", (folder / "qarto32.ini").string().c_str());
+  E_SetString("AllAps", "QRTLAYED,QRTLAYPS,QRTLAYRT");
+  MakeBoard();
+  Sink sink;
+  auto* cls = new layed::clsQrtlayed();
+  cls->Advise(&sink);
+  cls->SetSeverPath(QRT_SOURCE_DIR "/examples/program");
+  int16_t mode = 0;
+  if (!cls->Load(mode)) {
+    state.SkipWithError("the editor does not load");
+    return;
+  }
+  layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
+  rt::TheUser().Choose(main.ZoomMode, "Board");
+  rt::TheUser().Click(main.F_FSI(4));
+  const rt::gdi::Point pin = Pixel(main, kOrigin, kOrigin);
+  rt::TheUser().ClickAt(main.ViewPicture, 1, 0, static_cast<float>(pin.x), static_cast<float>(pin.y));
+  if (layed::Command().CommandState != 1) {
+    state.SkipWithError("no move started");
+    return;
+  }
+  // Option 7 shows the traces at the pins with the component.
+  main.F_OST(7).SetValue(true);
+  const rt::gdi::Point a = Pixel(main, kOrigin + 1270000, kOrigin),
+                       b = Pixel(main, kOrigin, kOrigin + 1270000);
+  bool first = true;
+  for (auto _ : state) {
+    const rt::gdi::Point& p = first ? a : b;
+    first = !first;
+    rt::TheUser().MouseMove(main.ViewPicture, 0, 0, static_cast<float>(p.x), static_cast<float>(p.y));
+  }
+  // The component follows: its origin is on the last point, give or take the
+  // pixel the point falls in.
+  LayoutComponentRecord r;
+  L_ReadComponent(layed::Current().CurrentComponent, r);
+  if (std::abs(static_cast<int64_t>(r.x) + r.y - (2 * kOrigin + 1270000)) > 200000)
+    state.SkipWithError("the component did not follow the pointer");
+  main.F_OST(10).SetValue(true);
+  cls->Release();
+  KRN_ResetForTests();
+}
+BENCHMARK(BM_ComponentMove)->Unit(benchmark::kMillisecond);
+
+}  // namespace
