@@ -1,15 +1,19 @@
 // The Components mode through the host on the bundled example
-// (jobs/components.qjs): the saved board holds what the moves, copies,
+// (jobs/component_moves.qjs): the saved board holds what the moves, copies,
 // locks, renames, deletion and name text of the job left, exactly where the
-// clicks put it.
+// clicks put it; on a virtual screen alike, the view's pixels on the screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
+#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
+#include "tests/platform/display/screen_search.h"
 
 namespace {
 
@@ -31,14 +35,9 @@ constexpr int32_t kR9 = 23;  // R9's id in the example
 
 bool Locked(const char* name) { return (Read(name).status & 32) != 0; }
 
-TEST(ComponentsJob, TheSavedBoardHoldsWhatTheClicksDid) {
-  rt::testing::Fixture fixture;
-  KRN_ResetForTests();
-  const std::string driveC = rt::testing::Fixture::TempRoot() + "/components-c";
-  const std::string command = std::string(QRT_BINARY_DIR) + "/bin/qarto32 --drive-c " + driveC + " " +
-                              QRT_SOURCE_DIR + "/tests/layout/modes/jobs/components.qjs";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  ASSERT_EQ(DB_LoadDataBase((driveC + "/COMPONENTS.QDB").c_str()), 1) << DB_GetLastError();
+// What the job left on the saved board.
+void CheckSavedBoard(const std::string& path) {
+  ASSERT_EQ(DB_LoadDataBase(path.c_str()), 1) << DB_GetLastError();
 
   // R1 turned by 180 degrees about its pin 2, the pin on the snapped point.
   EXPECT_EQ(Read("R1").rotation, 180000);
@@ -81,6 +80,48 @@ TEST(ComponentsJob, TheSavedBoardHoldsWhatTheClicksDid) {
   const int32_t r5 = Component("R5");
   ASSERT_GT(I_ReadItem(L_CompText(r5, OA_SearchMask(L_CompTextArray(r5), 1, 2)), text), 0);
   EXPECT_STREQ(text.text, "");
+}
+
+bool Installed(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+const std::string kJobs = std::string(QRT_SOURCE_DIR) + "/tests/layout/modes/jobs/";
+const std::string kHost = std::string(QRT_BINARY_DIR) + "/bin/qarto32";
+
+TEST(ComponentsJob, TheSavedBoardHoldsWhatTheClicksDid) {
+  rt::testing::Fixture fixture;
+  KRN_ResetForTests();
+  const std::string driveC = rt::testing::Fixture::TempRoot() + "/components-c";
+  const std::string command = kHost + " --drive-c " + driveC + " " + kJobs + "components.qjs";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  CheckSavedBoard(driveC + "/COMPONENTS.QDB");
+  KRN_ResetForTests();
+}
+
+// For a person at a (virtual) screen: the moves land alike, and the view
+// the job wrote is on the screen while the editor is open.
+TEST(ComponentsJob, OnTheScreenTheMovesLandAlikeAndShow) {
+  if (!Installed("xvfb-run") || !Installed("import"))
+    GTEST_SKIP() << "xvfb-run or ImageMagick's import missing";
+  rt::testing::Fixture fixture;
+  KRN_ResetForTests();
+  const std::string root = rt::testing::Fixture::TempRoot(), driveC = root + "/display-c";
+  const std::string view = driveC + "/COMPONENTS.png", shot = root + "/screen.png";
+  std::ofstream(root + "/on_screen.qjs") << "include \"" << kJobs << "component_moves.qjs\"\n"
+                                         << "after 20 send \"QRTLAYED,EX\"\ninteract LAYMAIN\n";
+  std::ofstream(root + "/run.sh") << kHost << " --display --drive-c '" << driveC << "' '" << root
+                                  << "/on_screen.qjs' & job=$!; for i in $(seq 600); do [ -s '" << view
+                                  << "' ] && break; sleep 0.1; done; sleep 1; import -window root '" << shot
+                                  << "'; wait $job\n";
+  const std::string command = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + root +
+                              "/run.sh' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  CheckSavedBoard(driveC + "/COMPONENTS.QDB");
+  const std::optional<rt::gdi::Image> drawn = rt::gdi::ReadPng(view), screen = rt::gdi::ReadPng(shot);
+  ASSERT_TRUE(drawn.has_value());
+  ASSERT_TRUE(screen.has_value());
+  EXPECT_TRUE(qrttest::Find(*screen, *drawn).has_value()) << "the moved board is not on the screen";
   KRN_ResetForTests();
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/runtime/surface/surface.h"
+#include "tests/platform/display/screen_search.h"
 
 namespace fs = std::filesystem;
 
@@ -28,19 +29,6 @@ std::string ReadFile(const fs::path& p) {
 
 bool Installed(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Where `part` lies within `whole` pixel for pixel; nullopt when nowhere.
-std::optional<rt::gdi::Point> Find(const rt::gdi::Image& whole, const rt::gdi::Image& part) {
-  for (int32_t y = 0; y + part.height <= whole.height; ++y)
-    for (int32_t x = 0; x + part.width <= whole.width; ++x) {
-      bool same = true;
-      for (int32_t py = 0; same && py < part.height; ++py)
-        for (int32_t px = 0; same && px < part.width; ++px)
-          same = whole.At(x + px, y + py) == part.At(px, py);
-      if (same) return rt::gdi::Point{x, y};
-    }
-  return std::nullopt;
 }
 
 class HostDisplay : public ::testing::Test {
@@ -118,7 +106,7 @@ TEST_F(HostDisplay, TheLayoutEditorOnAVirtualScreenShowsTheBoardView) {
   const std::optional<rt::gdi::Image> screen = rt::gdi::ReadPng(shot.string());
   ASSERT_TRUE(drawn.has_value());
   ASSERT_TRUE(screen.has_value());
-  EXPECT_TRUE(Find(*screen, *drawn).has_value()) << "the board view's pixels are not on the screen";
+  EXPECT_TRUE(qrttest::Find(*screen, *drawn).has_value()) << "the board view's pixels are not on the screen";
 }
 
 TEST_F(HostDisplay, ADisplayThatGoesAwayEndsTheJobWithAClearMessage) {
