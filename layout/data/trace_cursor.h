@@ -27,6 +27,8 @@ struct TraceEditCursor {
   TraceVertexRecord prevArc;
   int32_t nextArcIndex = 0;
   TraceVertexRecord nextArc;
+  // The moving segment runs from cur to next instead of from prev to cur.
+  bool anchorIsNext = false;
   int32_t viaId = 0;
   ViaRecord via, viaSaved;
   // The pin that DetachTraceFromNode took the trace off.

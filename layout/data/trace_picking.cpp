@@ -43,16 +43,15 @@ int32_t MarkFreeVertex(int32_t kind, First first, Next next) {
   return 0;
 }
 
-// The nearest multiple of the step, halves away from zero.
-int32_t Snap(int32_t v, int32_t step) {
+void MarkVia(int32_t viaId, int32_t value) { O_Mask(V_Via(viaId), value, value); }
+
+}  // namespace
+
+int32_t RoundToSnapStep(int32_t v, int32_t step) {
   if (step <= 0) return v;
   const int64_t half = (v < 0 ? -static_cast<int64_t>(step) : step) / 2;
   return static_cast<int32_t>((v + half) / step * step);
 }
-
-void MarkVia(int32_t viaId, int32_t value) { O_Mask(V_Via(viaId), value, value); }
-
-}  // namespace
 
 PickState& Picks() {
   static PickState state;
@@ -143,8 +142,8 @@ void PickTraceSegment(int32_t& error, int32_t& x, int32_t& y, int32_t& traceId, 
       start.IsArc() || end.IsArc())
     return;
   const int32_t step = frame::Tables().snapStep;
-  x = Snap(x, step);
-  y = Snap(y, step);
+  x = RoundToSnapStep(x, step);
+  y = RoundToSnapStep(y, step);
   frame::ProjectPointOnSegment(x, y, start.x, start.y, end.x, end.y);
 }
 

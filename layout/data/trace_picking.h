@@ -21,6 +21,10 @@ struct PickState {
 };
 PickState& Picks();
 
+// The nearest multiple of the step, halves away from zero; a step of 0 or
+// less leaves the value.
+int32_t RoundToSnapStep(int32_t v, int32_t step);
+
 // Pick modes of PickTrace.
 inline constexpr int32_t kPickOrdinaryTrace = 0;
 inline constexpr int32_t kPickBoardOutline = 1;

@@ -88,7 +88,6 @@ void TakeEndButtonPress() {
 
 // The prompts of the trace, net and item states come with their modes.
 void DrawSelectedBranch(int32_t) {}
-void HighlightSelectedTrace() {}
 void HighlightPickedNet() {}
 void HighlightSelectedItems() {}
 

@@ -6,8 +6,12 @@
 
 #include "frame/messages.h"
 #include "layout/data/nets.h"
+#include "layout/data/trace_changes.h"
+#include "layout/data/trace_cursor.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/editing_services.h"
+#include "layout/editing/trace_bands.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -19,6 +23,7 @@ constexpr int32_t kWorld = 220000000;
 constexpr int32_t kPinSquare = 162560;   // 64 mils
 constexpr int32_t kNodeSquare = 157480;  // 62 mils
 constexpr int32_t kDiamondSide = 162560;
+constexpr int32_t kPinCircle = 78740;  // 31 mils
 constexpr int32_t kMarkDrawMode = 0x24;
 
 void RecordPrompt(const std::function<void()>& draw, const std::string& message) {
@@ -41,6 +46,15 @@ void Diamond(int32_t x, int32_t y) {
 }
 
 const std::vector<NodeRecord>& Nodes() { return NetData().nodeList; }
+
+// "Net: NAME LAYER,Size: w,Gap: g,Ls:...VIAS" of the selected trace's
+// segment from the cursor's previous record (or its current one).
+std::string SelectedTraceText() {
+  const TraceEditCursor& c = TraceCursor();
+  const int32_t index = c.prevIndex != 0 ? c.prevIndex : c.curIndex;
+  return TraceSegmentText(frame::GetMessageText("Net: ", "99931"), index, index + 1) +
+         FormatViaTypes(c.traceId, index, index + 1);
+}
 
 }  // namespace
 
@@ -108,6 +122,42 @@ void HighlightComponentSelection() {
         for (const auto& [x, y] : Current().ComponentGroupPositions) CentredSquare(x, y, kNodeSquare);
       },
       message);
+}
+
+// The selected trace drawn as the prompt: a diamond at its start, its
+// arcs' centres and its pins marked, the net's ratsnest unless the view
+// shows it already; the segment the state works on in the message line.
+void HighlightSelectedTrace() {
+  const TraceEditCursor& c = TraceCursor();
+  const int32_t trace = c.traceId;
+  const int32_t net = c.header.netId;
+  const int32_t count = c.header.recordCount;
+  RecordPrompt(
+      [&] {
+        G_SetDrawMode(View().drawFlags | KRN_DRAW_DRAW);
+        G_SetStyle(0);
+        T_DrawRecords(trace, 1, count - 1);
+        G_SetWidth(1);
+        TraceVertexRecord r;
+        for (int32_t i = 1; i <= count && T_ReadRecord(trace, i, r) == 1; ++i) {
+          if (i == 1) {
+            Diamond(r.x, r.y);
+          } else if ((r.flags & (KRN_REC_ARC | KRN_REC_CLOCKWISE)) != 0) {
+            CentredSquare(r.x + r.CentreDx(), r.y + r.CentreDy(), kNodeSquare);
+          } else if ((r.flags & KRN_REC_NODE) != 0) {
+            G_Circle(r.x, r.y, kPinCircle);
+          }
+        }
+        if (net != 0 && View().ratsnestShown == 0) N_DrawNetRatsnest(net, 1, 0);
+      },
+      SelectedTraceText());
+  EditingWindow& w = WindowHooks();
+  const bool overlay = w.netHighlightShown && w.netHighlightShown();
+  if (View().ratsnestShown != 0 && !overlay) {
+    DrawNetHighlight(1);
+  } else if (View().ratsnestShown == 0 && overlay && w.dropNetHighlight) {
+    w.dropNetHighlight();
+  }
 }
 
 // The cursor cross of the rubber bands, and the point in the readout.

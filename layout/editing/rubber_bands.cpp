@@ -9,15 +9,11 @@ namespace layed {
 void DragTextBlock(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragText(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragSelectionVector(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragSegment(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragRoute(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragVia(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragGraphicItem(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragItemShape(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragBlockScale(int32_t, int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPourVertex(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPourArea(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragRepeatedTrace(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragNextNode(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPatternCell(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPatternOrigin(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }

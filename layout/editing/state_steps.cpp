@@ -13,6 +13,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/mode_operations.h"
+#include "layout/editing/trace_steps.h"
 #include "layout/verify/check_window_link.h"
 #include "layout/verify/check_windows.h"
 #include "layout/verify/clearance_check.h"
@@ -138,6 +139,7 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
   EditingObjects& o = Current();
   const bool end = c.EndRequest != 0;
   int32_t error = 0;
+  if (IsTraceState(state)) return StepTraceState(state, x, y);
   switch (state) {
     case 1:
     case 2:

@@ -16,6 +16,7 @@ namespace layed {
 void InstallEditModes() {
   EditModes(1).click = ComponentsModeClick;
   EditModes(2).click = TracesModeClick;
+  InstallTraceOperations();
   EditModes(3).click = TextsModeClick;
   EditModes(4).click = NetsModeClick;
   EditModes(5).click = BlockModeClick;

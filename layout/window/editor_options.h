@@ -1,7 +1,7 @@
 // The layout editor's own display and input state that outlives a load of
 // the main window: where coordinates are measured from, the markers with
-// the reference point, the guideline and
-// T-connect switches and the net chosen in the settings panel.
+// the reference point, the next-node guideline switch and the net chosen in
+// the settings panel (the T-connect switches are the trace picks' own).
 #pragma once
 
 #include <array>
@@ -31,7 +31,6 @@ struct EditorOptions {
   int32_t measureOrigin = 0;  // 0 centre, 1 board datum, 2 reference point
   std::array<Marker, 4> markers{};
   int32_t nextNodeGuidelines = 0;
-  int32_t tConnectModes = 0;  // bit 1 same layer only, bit 2 same net only
   SelectedNetRecord selectedNet;
   std::array<int32_t, 2> panPoint{220000000, 0};  // x and minus y; x 220,000,000 = none
 };

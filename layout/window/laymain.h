@@ -303,6 +303,7 @@ class LAYMAIN : public ViewWindow {
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
   void ConnectHandlers();
   void ConnectEditingCore();
+  void ConnectTraceCommands();
   void ConnectPanelHandlers();
   void ConnectOptionHandlers();
   void ConnectLayerHandlers();

@@ -11,15 +11,18 @@
 #include "frame/menu_profile.h"
 #include "frame/window_services.h"
 #include "layout/data/board.h"
+#include "layout/data/trace_cursor.h"
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
+#include "layout/editing/trace_steps.h"
 #include "layout/modes/edit_modes.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/information_windows.h"
 #include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"
+#include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -72,6 +75,7 @@ void LAYMAIN::ConnectEditingCore() {
     UnloadDensityWindows([this] { RestoreViewFromCopy(); });
     OpenViewContext();
     PrepareComponentState(state);
+    PrepareTraceState(state);
     CloseViewContext();
     // A net shown with the mode's option 1 brings the net test window.
     if ((state == 10 || state == 11) && F_OST(1).Value()) ShowNetTestWindow();
@@ -170,6 +174,39 @@ void LAYMAIN::ConnectEditingCore() {
     SelectionBox = {x1, y1, x2, y2, x1 - x2, y1 - y2};
     ZoomToRectangle();
   };
+  ConnectTraceCommands();
+}
+
+void LAYMAIN::ConnectTraceCommands() {
+  EditingWindow& w = WindowHooks();
+  w.setOption = [this](int32_t index, bool down) { F_OST(static_cast<int16_t>(index)).SetValue(down); };
+  w.refreshViewCopy = [this](bool keepToolboxOnTop) { RefreshViewCopy(keepToolboxOnTop); };
+  w.chooseCopperLayer = [this](const std::string& caption) {
+    PopupLayerMenu(Rx, Ry, caption, -1);
+    return LayerChosen != 0;
+  };
+  w.traceWidthText = [this] { return F_Tsizes.Text(); };
+  w.setTraceWidth = [this](int32_t width, const std::string& text) {
+    TraceWidth = width;
+    F_Tsizes.SetText(text);
+  };
+  w.dropNetHighlight = [this] {
+    if (NetHighlightMetafile != 0) G_DeleteEnhMetaFile(NetHighlightMetafile);
+    NetHighlightMetafile = 0;
+    NetHighlightHidden = 0;
+  };
+  w.netHighlightShown = [this] { return NetHighlightMetafile != 0; };
+  w.showHiddenNetHighlight = [this] {
+    if (NetHighlightMetafile == 0 || NetHighlightHidden == 0) return;
+    ShowNetHighlight();
+    NetHighlightHidden = 0;
+  };
+  w.nextNodeGuidelines = [] { return Options().nextNodeGuidelines != 0; };
+  w.fullCrosshair = [this] { return FullScreenCrosshair != 0; };
+  w.redrawView = [this] {
+    RedrawView();
+    RefreshViewPort();
+  };
 }
 
 // A drawing context on the view as the view's own, but centred on (0, 0):
@@ -230,7 +267,7 @@ void LAYMAIN::SelectEditMode(int32_t index) {
   frame::Titles().currentModeName = title;
   SetMessageLine(frame::ToolboxModes()[static_cast<size_t>(mode)].Hint);
   if (mode == kModeTraces || mode == kModeBoardOutline) {
-    Current().CurrentTrace = 0;
+    TraceCursor().traceId = 0;
     F_TypeSize.SetVisible(true);
     F_Isizes.SetVisible(true);
   } else if (mode == kModeCopper) {

@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "layout/data/text_blocks.h"
+#include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
 #include "layout/dialogs/dialog_seams.h"
 #include "layout/editing/command_state.h"
@@ -245,8 +246,8 @@ void LAYMAIN::ConnectOptionHandlers() {
   });
   M_TcModeSLN.On(&rt::Menu::Click, [this](int16_t i) {
     frame::SetMenuHelpContext(4, 10 + i, 0, 0);
-    Options().tConnectModes ^= i;
-    M_TcModeSLN(i).SetChecked((Options().tConnectModes & i) != 0);
+    Picks().tConnectModes ^= i;
+    M_TcModeSLN(i).SetChecked((Picks().tConnectModes & i) != 0);
   });
   M_ActiveLayers.Click.connect([this] { M_ActiveLayers_Click(); });
   M_Coords.Click.connect([this] { M_Coords_Click(); });

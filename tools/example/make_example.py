@@ -620,6 +620,11 @@ def profile(header, modes, switch, one_option_group=False):
     return lines
 
 
+# The options the band of a moved or inserted trace vertex reads.
+POINT_OPTIONS = ("Toward the next vertex", "45-degree segments", "No snapping", "Delete the point",
+                 "Width of the panel", "Opposite side", "Layer from the menu", "Show the net", "Join traces")
+
+
 def layout_profile():
     o = lambda *hints: list(hints)  # noqa: E731
     modes = [
@@ -640,18 +645,20 @@ def layout_profile():
             ("Component information", "IC", o()),
         ]),
         (2, "Traces", [
-            ("Route a new trace", "RT", o("", "", "Pin to pin", "", "", "", "", "", "Start on a trace")),
+            ("Route a new trace", "RT", o("Step back", "45-degree segments", "Pin to pin", "Finish the route here",
+                                          "Width of the panel", "Opposite side", "Layer from the menu",
+                                          "Show the net", "Start on a trace")),
             ("Reconnect / swap pins or gates / repeat trace", "RE",
              o("Swap pins of one component", "Swap pins of two components", "Swap gates", "", "Repeat trace")),
             ("Corner arc", "CA", o()),
-            ("Drag segment", "DS", o()),
-            ("Move vertex", "MV", o()),
-            ("Insert vertex", "IV", o()),
+            ("Drag segment", "DS", o("Vertically only", "Horizontally only")),
+            ("Move vertex", "MV", o(*POINT_OPTIONS)),
+            ("Insert vertex", "IV", o(*POINT_OPTIONS)),
             ("Width or gap", "WG", o("Whole trace", "Gap")),
             ("Change layer", "CL", o("Whole trace", "Choose the layer")),
-            ("Delete trace", "DT", o("Segment", "Trace", "Net", "All traces", "Vias", "", "Free vias", "",
-                                     "Unconnected ends")),
-            ("Vias", "VI", o("Create a via", "", "", "Change the via pad stack")),
+            ("Delete trace", "DT", o("Whole trace", "Segment", "Point", "Free points", "Error label", "",
+                                     "Clear all traces", "", "Offer a net split")),
+            ("Vias", "VI", o("Create a via", "Delete the via", "", "Change the via pad stack")),
             ("Show and test a net", "TN", o("Show net", "Test net", "", "", "Clearance check")),
         ]),
         (3, "Texts", [

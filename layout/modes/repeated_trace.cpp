@@ -1,0 +1,7 @@
+#include "layout/modes/repeated_trace.h"
+
+namespace layed {
+
+void CreateRepeatedTrace() {}
+
+}  // namespace layed
