@@ -1,0 +1,349 @@
+// The Traces mode in the editor's window on the bundled example: the
+// routing band's angle rule, the corrections during a route, the drags of
+// segments, vertices and vias, widths, and the refusals a user meets.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/menu_profile.h"
+#include "frame/startup_defaults.h"
+#include "layout/data/components.h"
+#include "layout/data/nets.h"
+#include "layout/data/trace_cursor.h"
+#include "layout/editing/command_state.h"
+#include "layout/editing/trace_bands.h"
+#include "layout/window/laymain.h"
+#include "platform/kernel.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
+#include "tests/layout/window/editor_fixture.h"
+
+namespace {
+
+using layed::Command;
+using layed::LAYMAIN;
+
+rt::User& U() { return rt::TheUser(); }
+
+// Points of an empty corner of the example board, on the 127,000 grid.
+constexpr int32_t kLeft = 5588000, kMiddle = 6350000, kRight = 7112000;
+constexpr int32_t kLow = 6604000, kHigh = 7366000;
+constexpr int32_t kWidth = 25400;
+
+TEST(RouteAngleRule, TurnsTheOffsetHorizontalVerticalOrDiagonal) {
+  struct Case {
+    int64_t dx, dy, wantX, wantY;
+  };
+  const Case cases[] = {{100, 40, 100, 0},     {100, 50, 100, 100},    {-30, 100, 0, 100},
+                        {-60, 100, -100, 100}, {0, 70, 0, 70},         {70, -70, 70, -70},
+                        {-100, -49, -100, 0},  {-100, -51, -100, -100}};
+  for (const Case& c : cases) {
+    int64_t dx = c.dx, dy = c.dy;
+    layed::RestrictToOctant(dx, dy);
+    EXPECT_EQ(dx, c.wantX) << c.dx << ", " << c.dy;
+    EXPECT_EQ(dy, c.wantY) << c.dx << ", " << c.dy;
+  }
+}
+
+class TracesMode : public layedtest::EditorTest {
+ protected:
+  // The editor on the example in the Traces mode, with a three-bend trace
+  // A (kLeft, kLow), B (kMiddle, kHigh), C (kRight, kLow) on layer 2 in an
+  // empty corner.
+  LAYMAIN& Start() {
+    frame::ToolboxModes() = {};
+    layed::Current() = {};
+    EXPECT_NE(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB").c_str()), 0);
+    trace_ = T_CreateTrace(0, 1, 0);
+    for (const auto& [x, y] : {std::pair{kLeft, kLow}, {kMiddle, kHigh}, {kRight, kLow}})
+      EXPECT_NE(T_InsertRecord(trace_, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, y), 2, kWidth), 0);
+    std::ifstream in(std::string(QRT_SOURCE_DIR) + "/examples/program/LAYFSI.MEN", std::ios::binary);
+    profile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    cls_ = std::make_unique<layedtest::Class>(sink_);
+    StartNormal(*cls_, profile_.c_str());
+    LAYMAIN& main = rt::Default<LAYMAIN>();
+    U().Choose(main.ZoomMode, "Board");
+    U().ClickMenu(main.M_FSI(2));
+    return main;
+  }
+  LAYMAIN& Main() { return rt::Default<LAYMAIN>(); }
+  void Function(int16_t f) { U().Click(Main().F_FSI(f)); }
+  void Option(int16_t o) { U().Click(Main().F_OST(o)); }
+  // The pixel of a board point in the view.
+  void Pixel(int32_t bx, int32_t by, float& x, float& y) {
+    rt::PictureBox& pic = Main().ViewPicture;
+    Main().OpenViewContext();
+    const auto d = rt::gdi::ToDevice(pic.hDC(), bx, by);
+    Main().CloseViewContext();
+    ASSERT_TRUE(d.has_value());
+    x = static_cast<float>(
+        pic.TwipsToUnitsX(d->x * static_cast<double>(rt::Screen().TwipsPerPixelX()), true));
+    y = static_cast<float>(
+        pic.TwipsToUnitsY(d->y * static_cast<double>(rt::Screen().TwipsPerPixelY()), true));
+  }
+  // A pointer move and a click at a board point; with `shift` the bands do
+  // not snap. The first move after a state was entered is never snapped.
+  void Move(int32_t bx, int32_t by, int16_t shift = 0) {
+    float x = 0, y = 0;
+    Pixel(bx, by, x, y);
+    U().MouseMove(Main().ViewPicture, 0, shift, x, y);
+  }
+  void Click(int32_t bx, int32_t by, int16_t shift = 0) {
+    float x = 0, y = 0;
+    Pixel(bx, by, x, y);
+    U().MouseMove(Main().ViewPicture, 0, shift, x, y);
+    U().ClickAt(Main().ViewPicture, 1, shift, x, y);
+  }
+  // F1..F11 toggle the option buttons 0..10.
+  static void ToggleOption(int16_t o) { U().Key(static_cast<int16_t>(112 + o)); }
+  static TraceVertexRecord Record(int32_t trace, int32_t index) {
+    TraceVertexRecord r;
+    EXPECT_EQ(T_ReadRecord(trace, index, r), 1) << trace << "/" << index;
+    return r;
+  }
+  static int32_t Count(int32_t map) {
+    int32_t n = 0;
+    int32_t cursor = OM_GetFirst(map);
+    while (OM_SearchMask(map, cursor, 0, 0) != 0) ++n;
+    return n;
+  }
+  static int32_t RecordCount(int32_t trace) {
+    TraceRecord header;
+    return T_ReadTrace(trace, header) == 1 ? header.recordCount : 0;
+  }
+  static size_t Beeps() { return U().Beeps().size(); }
+
+  std::unique_ptr<layedtest::Class> cls_;
+  std::string profile_;
+  int32_t trace_ = 0;
+};
+
+TEST_F(TracesMode, StepBackOnTwoRecordsBeepsAndTheLayerRequestTwiceLeavesNoVia) {
+  Start();
+  Function(0);
+  Click(kLeft, kLow - 762000);
+  ASSERT_EQ(Command().CommandState, 31);
+  const int32_t route = layed::TraceCursor().traceId;
+  Move(kMiddle, kLow - 762000);
+  const size_t beeps = Beeps();
+  Option(0);
+  EXPECT_EQ(Beeps(), beeps + 1);
+  EXPECT_EQ(Command().CommandState, 31);
+  EXPECT_EQ(RecordCount(route), 2);
+  EXPECT_FALSE(Main().F_OST(0).Value());
+
+  Click(kMiddle, kLow - 762000);
+  Move(kRight, kLow - 762000);
+  const int32_t vias = Count(DB_ViaMap());
+  Option(5);
+  EXPECT_EQ(Record(route, 2).layer, 29);
+  EXPECT_EQ(Record(route, 2).Kind(), KRN_REC_VIA);
+  EXPECT_EQ(Count(DB_ViaMap()), vias + 1);
+  Option(5);
+  EXPECT_EQ(Record(route, 2).layer, 2);
+  EXPECT_EQ(Record(route, 2).Kind(), KRN_REC_BEND);
+  EXPECT_EQ(Count(DB_ViaMap()), vias);
+  EXPECT_EQ(Command().CommandState, 31);
+
+  // Esc: the route goes, with the net made for it.
+  const int32_t net = layed::TraceCursor().header.netId;
+  U().Key(27);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(T_Trace(route), 0);
+  EXPECT_EQ(N_Net(net), 0);
+}
+
+TEST_F(TracesMode, EndButtonPutsAMovedVertexBackButKeepsTheViaItBecame) {
+  Start();
+  Function(4);
+  Click(kMiddle, kHigh);
+  ASSERT_EQ(Command().CommandState, 34);
+  Move(kMiddle + 127000, kHigh);
+  Move(kMiddle + 254000, kHigh + 127000);
+  EXPECT_EQ(Record(trace_, 2).x, kMiddle + 254000);
+  Option(5);
+  EXPECT_EQ(Record(trace_, 2).Kind(), KRN_REC_VIA);
+  U().Key(27);
+  EXPECT_EQ(Command().CommandState, 0);
+  const TraceVertexRecord b = Record(trace_, 2);
+  EXPECT_EQ(b.x, kMiddle);
+  EXPECT_EQ(b.y, kHigh);
+  EXPECT_EQ(b.Kind(), KRN_REC_VIA);
+}
+
+TEST_F(TracesMode, VertexDragEndsWhereClickedAndEscPutsItBack) {
+  Start();
+  Function(4);
+  Click(kMiddle, kHigh);
+  Move(kMiddle, kHigh + 254000);
+  U().Key(27);
+  EXPECT_EQ(Record(trace_, 2).y, kHigh);
+
+  Click(kMiddle, kHigh);
+  Move(kMiddle + 127000, kHigh - 254000);
+  Click(kMiddle + 127000, kHigh - 254000);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Record(trace_, 2).x, kMiddle + 127000);
+  EXPECT_EQ(Record(trace_, 2).y, kHigh - 254000);
+}
+
+TEST_F(TracesMode, SegmentDragWithOptionZeroMovesVerticallyOnly) {
+  Start();
+  Function(3);
+  Option(0);
+  const int32_t midX = (kLeft + kMiddle) / 2, midY = (kLow + kHigh) / 2;
+  Click(midX, midY);
+  ASSERT_EQ(Command().CommandState, 33);
+  Move(midX + 508000, midY + 254000);
+  Click(midX + 508000, midY + 254000);
+  EXPECT_EQ(Command().CommandState, 0);
+  const TraceVertexRecord a = Record(trace_, 1), b = Record(trace_, 2);
+  EXPECT_EQ(a.x, kLeft);
+  EXPECT_EQ(b.x, kMiddle);
+  EXPECT_EQ(b.y - a.y, kHigh - kLow);
+  EXPECT_NE(a.y, kLow);
+}
+
+TEST_F(TracesMode, WidthOfTheWholeTraceFromThePanel) {
+  LAYMAIN& main = Start();
+  main.TraceWidth = 50800;
+  Function(6);
+  Option(0);
+  Click((kMiddle + kRight) / 2, (kLow + kHigh) / 2);
+  for (const int32_t i : {1, 2, 3}) EXPECT_EQ(Record(trace_, i).width, 50800) << i;
+}
+
+TEST_F(TracesMode, ViaMadeMovedDeletedAndTurnedBackIntoABendPoint) {
+  Start();
+  Function(9);
+  Option(0);
+  const int32_t vias = Count(DB_ViaMap());
+  Click(kLeft, kHigh);
+  ASSERT_EQ(Command().CommandState, 38);
+  ASSERT_EQ(Count(DB_ViaMap()), vias + 1);
+  const int32_t via = layed::TraceCursor().viaId;
+  ViaRecord v;
+  ASSERT_EQ(V_ReadVia(via, v), 1);
+  EXPECT_EQ(v.layerMask, 0x7FFFFFFE);
+  Move(kLeft - 254000, kHigh);
+  Click(kLeft - 254000, kHigh);
+  EXPECT_EQ(Command().CommandState, 0);
+  ASSERT_EQ(V_ReadVia(via, v), 1);
+  EXPECT_EQ(v.x, kLeft - 254000);
+
+  // Option 1 in state 38: a via on no trace goes.
+  ToggleOption(0);
+  ASSERT_FALSE(Main().F_OST(0).Value());
+  Click(kLeft - 254000, kHigh);
+  ASSERT_EQ(Command().CommandState, 38);
+  Option(1);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(V_Via(via), 0);
+
+  // A via made of the trace's middle bend point, between segments of one
+  // layer, becomes a bend point again.
+  ToggleOption(0);
+  Click(kMiddle, kHigh);
+  ASSERT_EQ(Command().CommandState, 38);
+  EXPECT_EQ(Record(trace_, 2).Kind(), KRN_REC_VIA);
+  Option(1);
+  EXPECT_EQ(Record(trace_, 2).Kind(), KRN_REC_BEND);
+  EXPECT_EQ(Count(DB_ViaMap()), vias);
+}
+
+TEST_F(TracesMode, RefusalsOfTheRouteStart) {
+  LAYMAIN& main = Start();
+  Function(0);
+  // A current layer that is no copper layer.
+  frame::Startup().currentLayers[0] = 1;
+  layed::View().layerSide = 0;
+  U().AnswerBox(1);
+  Click(kLeft, kLow - 762000);
+  EXPECT_EQ(Command().CommandState, 0);
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_NE(BoxTexts().back().find(" is Not Trace Layer!"), std::string::npos) << BoxTexts().back();
+
+  // Layer 29 at U1.1, a surface pad on layer 2: the question, No.
+  frame::Startup().currentLayers[0] = 29;
+  const int32_t traces = Count(DB_TraceMap());
+  U().AnswerPopup("M_No", -1, "U1 on wrong layer - Bpoint O.K?");
+  Click(2730000, 4581000);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Count(DB_TraceMap()), traces);
+
+  // On layer 2 the route starts; the pin just before clicked again beeps
+  // and the route goes on.
+  frame::Startup().currentLayers[0] = 2;
+  Click(2730000, 4581000);
+  ASSERT_EQ(Command().CommandState, 31);
+  const size_t beeps = Beeps();
+  Click(2730000, 4581000);
+  EXPECT_EQ(Beeps(), beeps + 1);
+  EXPECT_EQ(Command().CommandState, 31);
+  EXPECT_EQ(RecordCount(layed::TraceCursor().traceId), 2);
+  (void)main;
+}
+
+// A pin without a node: R13.1's node taken out of its net first.
+TEST_F(TracesMode, EscAfterJoiningAPinWithoutANodeLeavesTheDesignAsItWas) {
+  Start();
+  const int32_t r13 = layed::FindComponentByName(1, "R13");
+  int32_t net = 0, node = 0, error = 0;
+  std::string name;
+  layed::FindPinNet(error, 1, r13, 1, net, name, node);
+  ASSERT_EQ(error, 0);
+  ASSERT_NE(OM_Delete(N_NodeMap(net), node), 0);
+  const std::vector<int32_t> before = {Count(DB_NetMap()), Count(N_NodeMap(net)), Count(DB_TraceMap()),
+                                       Count(DB_ViaMap()), Count(DB_BendPointMap())};
+
+  // R13 stands turned by 90 degrees: pin 1 at (1,600,000, 2,092,000).
+  Function(0);
+  Click(1092000, 1651000);
+  ASSERT_EQ(Command().CommandState, 31);
+  const int32_t routeNet = layed::TraceCursor().header.netId;
+  Click(1600000, 2092000, 1);
+  ASSERT_EQ(Command().CommandState, 31);
+  EXPECT_EQ(Record(layed::TraceCursor().traceId, 2).Kind(), KRN_REC_NODE);
+  Move(1600000 + 508000, 2092000 - 508000);
+  Option(5);
+  U().Key(27);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(N_Net(routeNet), 0);
+  const std::vector<int32_t> after = {Count(DB_NetMap()), Count(N_NodeMap(net)), Count(DB_TraceMap()),
+                                      Count(DB_ViaMap()), Count(DB_BendPointMap())};
+  EXPECT_EQ(after, before);
+}
+
+// U1.1 (node of OSC_IN) at the end of a trace whose last segment is an arc.
+TEST_F(TracesMode, ReconnectBeepsWithTheEndOnItsPinWhenTheNeighbourIsAnArc) {
+  Start();
+  const int32_t sx = 2730000, sy = 4581000, r = 254000;
+  int32_t net = 0, node = 0, error = 0;
+  std::string name;
+  layed::FindPinNet(error, 1, layed::FindComponentByName(1, "U1"), 1, net, name, node);
+  ASSERT_EQ(error, 0);
+  const int32_t arcTrace = T_CreateTrace(0, 1, net);
+  ASSERT_NE(
+      T_InsertRecord(arcTrace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, sx - r, sy + r), 2, kWidth), 0);
+  ASSERT_NE(T_InsertArcRecord(arcTrace, -1, KRN_REC_ARC | KRN_REC_CLOCKWISE, 0, -r, r), 0);
+  ASSERT_NE(T_InsertRecord(arcTrace, -1, KRN_REC_NODE | 1, node, 2, kWidth), 0);
+  Main().RedrawView();
+
+  Function(1);
+  const size_t beeps = Beeps();
+  Click(sx - r + 250141, sy + 44107);
+  EXPECT_EQ(Beeps(), beeps + 1);
+  EXPECT_EQ(Command().CommandState, 0);
+  const TraceVertexRecord end = Record(arcTrace, 3);
+  EXPECT_EQ(end.Kind(), KRN_REC_NODE);
+  EXPECT_EQ(end.ref, node);
+}
+
+}  // namespace
