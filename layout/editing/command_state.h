@@ -116,13 +116,14 @@ struct EditingWindow {
   std::function<void()> noteBoxCopyCorner;   // the pointer's pixel, first corner
   std::function<void()> copyBoxToClipboard;  // the pointer's pixel, second corner, then the copy
   std::function<void(int32_t x1, int32_t y1, int32_t x2, int32_t y2)> zoomToRectangle;
-  // The trace commands' window work: an option button pressed or released
-  // from code; the backing copy renewed; the layer popup (copper layers
+  // The trace commands' window work: an option button pressed from code;
+  // the backing copy renewed; the layer popup (copper layers
   // only) with its caption, true when a layer was chosen, which is then the
   // current layer; the panel's trace width with its text, read and put back;
   // the net overlay dropped without a play, whether one exists, and one
-  // taken off for a click shown again; the next-node guideline switch.
-  std::function<void(int32_t index, bool down)> setOption;
+  // taken off for a click shown again; the next-node guideline switch; the
+  // view drawn anew.
+  std::function<void(int32_t index)> pressOption;
   std::function<void(bool keepToolboxOnTop)> refreshViewCopy;
   std::function<bool(const std::string& caption)> chooseCopperLayer;
   std::function<std::string()> traceWidthText;
@@ -131,8 +132,7 @@ struct EditingWindow {
   std::function<bool()> netHighlightShown;
   std::function<void()> showHiddenNetHighlight;
   std::function<bool()> nextNodeGuidelines;
-  std::function<bool()> fullCrosshair;  // the bands' cross spans the plane
-  std::function<void()> redrawView;     // the view and the view port drawn anew
+  std::function<void()> redrawView;
 };
 EditingWindow& WindowHooks();
 

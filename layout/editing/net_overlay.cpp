@@ -10,6 +10,7 @@
 #include "layout/data/grid_names.h"
 #include "layout/data/net_highlight.h"
 #include "layout/data/nets.h"
+#include "layout/data/trace_cursor.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
@@ -69,7 +70,8 @@ void DrawNetHighlight(int32_t kind) {
       case 1: {
         G_SetDrawMode(drawFlags | kNetOverlayMode);
         TraceRecord header;
-        if (T_ReadTrace(o.CurrentTrace, header) != 0) N_DrawNetRatsnest(header.netId, 1, RatsnestFlag());
+        if (T_ReadTrace(TraceCursor().traceId, header) != 0)
+          N_DrawNetRatsnest(header.netId, 1, RatsnestFlag());
         break;
       }
       case 2: {

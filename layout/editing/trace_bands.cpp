@@ -24,6 +24,7 @@
 #include "layout/editing/rubber_bands.h"
 #include "layout/editing/trace_bands.h"
 #include "layout/editing/trace_operations.h"
+#include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -36,26 +37,13 @@ constexpr int32_t kBandDrawMode = 0x24;
 constexpr int32_t kEndButton = 10;
 constexpr int32_t kRouteState = 31;
 
-bool Option(int32_t index) {
-  const EditingWindow& w = WindowHooks();
-  return w.optionDown && w.optionDown(index);
-}
-void SetOption(int32_t index, bool down) {
-  if (WindowHooks().setOption) WindowHooks().setOption(index, down);
-}
-void CloseView() {
-  if (WindowHooks().closeViewContext) WindowHooks().closeViewContext();
-}
-void Message(const std::string& text) {
-  if (WindowHooks().setMessageLine) WindowHooks().setMessageLine(text);
-}
 bool Inside(int64_t v) { return std::llabs(v) < kWorld; }
 
 // The end button, when down, is released and asks for the end.
 bool TakeEndButton() {
-  if (!Option(kEndButton)) return false;
+  if (!OptionDown(kEndButton)) return false;
   Command().EndRequest = -1;
-  SetOption(kEndButton, false);
+  ReleaseOption(kEndButton);
   return true;
 }
 
@@ -85,8 +73,7 @@ void DrawBand(bool withTrace, const std::function<void()>& draw) {
 }
 
 void Crosshair(int32_t x, int32_t y) {
-  const bool full = WindowHooks().fullCrosshair && WindowHooks().fullCrosshair();
-  DrawCrosshair(full ? -1 : 0, 0, x, y);
+  DrawCrosshair(WindowHooks().fullCrosshair ? WindowHooks().fullCrosshair() : 0, 0, x, y);
 }
 
 std::string SegmentText(int32_t start, int32_t end) {
@@ -123,18 +110,18 @@ void RestrictToOctant(int64_t& dx, int64_t& dy) {
 void DragRoute(int32_t flags, int32_t x, int32_t y) {
   CommandFlags& f = Command();
   TraceEditCursor& c = TraceCursor();
-  if (f.CommandState == kRouteState && Option(0)) {
+  if (f.CommandState == kRouteState && OptionDown(0)) {
     int32_t error = 0;
     if (TraceOps().stepBackRoute) TraceOps().stepBackRoute(error);
     flags = 1;
-    SetOption(0, false);
+    ReleaseOption(0);
     if (error != 0) {
       // The end button cancels the route; its own replay may have done so.
-      SetOption(kEndButton, true);
+      PressOption(kEndButton);
       if (f.CommandState != kRouteState || f.EndRequest != 0) return;
     }
   }
-  if (Option(2)) flags = 1;
+  if (OptionDown(2)) flags = 1;
   if (TakeEndButton()) {
     c.prev = c.prevSaved;
     c.next = c.nextSaved;
@@ -147,22 +134,22 @@ void DragRoute(int32_t flags, int32_t x, int32_t y) {
     MoveRecordPoint(c.cur);
     return;
   }
-  if (Option(3)) {
+  if (OptionDown(3)) {
     f.ActionRequest = -1;
-    SetOption(3, false);
+    ReleaseOption(3);
     return;
   }
-  if (Option(5) || Option(6)) {
+  if (OptionDown(5) || OptionDown(6)) {
     f.ModifyRequest = -1;
     return;
   }
   if (!Snap(flags, x, y)) return;
 
-  c.anchorIsNext = Option(0) ? c.nextIndex != 0 : c.prevIndex == 0;
+  c.anchorIsNext = OptionDown(0) ? c.nextIndex != 0 : c.prevIndex == 0;
   const int32_t anchorIndex = c.anchorIsNext ? c.nextIndex : c.prevIndex;
   const TraceVertexRecord& anchor = c.anchorIsNext ? c.next : c.prev;
   int64_t nx = x, ny = y;
-  if (Option(1) && anchorIndex != 0) {
+  if (OptionDown(1) && anchorIndex != 0) {
     int64_t dx = nx - anchor.x, dy = ny - anchor.y;
     RestrictToOctant(dx, dy);
     nx = anchor.x + dx;
@@ -173,10 +160,10 @@ void DragRoute(int32_t flags, int32_t x, int32_t y) {
     c.cur.y = static_cast<int32_t>(ny);
   }
   MoveRecordPoint(c.cur);
-  if (Option(4)) {
+  if (OptionDown(4)) {
     (c.anchorIsNext ? c.cur : c.prev).width = LinkedTraceWidth();
     SetRecordsWidthGap(c.traceId, c.prevIndex, c.curIndex, c.nextIndex, c.prev, c.cur, c.next);
-    SetOption(4, false);
+    ReleaseOption(4);
   }
 
   DrawBand(true, [&] {
@@ -197,15 +184,15 @@ void DragRoute(int32_t flags, int32_t x, int32_t y) {
   });
   const EditingWindow& w = WindowHooks();
   const bool shown = w.netHighlightShown && w.netHighlightShown();
-  if (Option(7) && !shown) {
+  if (OptionDown(7) && !shown) {
     DrawNetHighlight(1);
-  } else if (!Option(7) && shown && w.removeNetHighlight) {
+  } else if (!OptionDown(7) && shown && w.removeNetHighlight) {
     w.removeNetHighlight();
   }
   if (w.showHiddenNetHighlight) w.showHiddenNetHighlight();
   CloseView();
   const int32_t start = c.anchorIsNext ? c.curIndex : c.prevIndex;
-  Message(SegmentText(start, c.anchorIsNext ? c.curIndex + 1 : c.curIndex));
+  SetMessage(SegmentText(start, c.anchorIsNext ? c.curIndex + 1 : c.curIndex));
 }
 
 void DragSegment(int32_t flags, int32_t x, int32_t y) {
@@ -219,14 +206,14 @@ void DragSegment(int32_t flags, int32_t x, int32_t y) {
   x -= Picks().pickPoint[0];
   y -= Picks().pickPoint[1];
   if (!Snap(flags, x, y)) return;
-  if (!Option(0)) {
+  if (!OptionDown(0)) {
     const int64_t px = static_cast<int64_t>(c.prev.x) + x - c.cur.x;
     if (Inside(px) && Inside(x)) {
       c.cur.x = x;
       c.prev.x = static_cast<int32_t>(px);
     }
   }
-  if (!Option(1)) {
+  if (!OptionDown(1)) {
     const int64_t py = static_cast<int64_t>(c.prev.y) + y - c.cur.y;
     if (Inside(py) && Inside(y)) {
       c.cur.y = y;
@@ -236,7 +223,7 @@ void DragSegment(int32_t flags, int32_t x, int32_t y) {
   MoveSegmentPoints(c.prev, c.cur);
   DrawBand(true, [&] { Crosshair(c.cur.x, c.cur.y); });
   CloseView();
-  Message(SegmentText(c.prevIndex, c.prevIndex + 1));
+  SetMessage(SegmentText(c.prevIndex, c.prevIndex + 1));
 }
 
 void DragVia(int32_t flags, int32_t x, int32_t y) {
@@ -245,12 +232,12 @@ void DragVia(int32_t flags, int32_t x, int32_t y) {
   if (TakeEndButton()) {
     c.via = c.viaSaved;
     WriteViaRecord(c.viaId, c.via);
-    if (Option(0)) f.ActionRequest = -1;
+    if (OptionDown(0)) f.ActionRequest = -1;
     return;
   }
-  if (Option(1)) {
+  if (OptionDown(1)) {
     f.ActionRequest = -1;
-    SetOption(1, false);
+    ReleaseOption(1);
     return;
   }
   if (!Snap(flags, x, y)) return;
@@ -262,7 +249,7 @@ void DragVia(int32_t flags, int32_t x, int32_t y) {
     Crosshair(x, y);
   });
   CloseView();
-  Message("");
+  SetMessage("");
 }
 
 void DragRepeatedTrace(int32_t flags, int32_t x, int32_t y) {
@@ -296,7 +283,7 @@ void DragRepeatedTrace(int32_t flags, int32_t x, int32_t y) {
     }
   });
   CloseView();
-  Message(frame::GetMessageText("Repeating trace", "14180"));
+  SetMessage(frame::GetMessageText("Repeating trace", "14180"));
 }
 
 }  // namespace layed

@@ -9,6 +9,7 @@
 #include "layout/editing/mode_operations.h"
 #include "layout/editing/rubber_bands.h"
 #include "layout/editing/trace_operations.h"
+#include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -19,22 +20,6 @@ constexpr int32_t kEditMark = 256;
 constexpr int32_t kMadeMark = 512;
 constexpr int32_t kSplitState = 19;
 
-bool Option(int32_t index) {
-  const EditingWindow& w = WindowHooks();
-  return w.optionDown && w.optionDown(index);
-}
-void SetOption(int32_t index, bool down) {
-  if (WindowHooks().setOption) WindowHooks().setOption(index, down);
-}
-void OpenView() {
-  if (WindowHooks().openViewContext) WindowHooks().openViewContext();
-}
-void CloseView() {
-  if (WindowHooks().closeViewContext) WindowHooks().closeViewContext();
-}
-void PressFunction(int32_t index) {
-  if (WindowHooks().pressFunction) WindowHooks().pressFunction(index);
-}
 // The board outline states are those below 31; their drawing mode is 1.
 int32_t DrawingMode(int32_t state) { return state < 31 ? kBoardOutline : kOrdinaryTrace; }
 int32_t RouteNet() { return TraceCursor().header.netId; }
@@ -47,7 +32,8 @@ bool DropVertex(int32_t x, int32_t y, bool& joined) {
   int32_t result = 1;
   int32_t merged = 0;
   OpenView();
-  if (TraceOps().connectRouteEnd) TraceOps().connectRouteEnd(result, merged, Option(2), Option(8), x, y);
+  if (TraceOps().connectRouteEnd)
+    TraceOps().connectRouteEnd(result, merged, OptionDown(2), OptionDown(8), x, y);
   CloseView();
   if (result != 0) return false;
   TraceEditCursor& c = TraceCursor();
@@ -73,7 +59,7 @@ bool OfferSplitAfterReconnect() {
   if (!w.netSplitOfferStep || w.netSplitOfferStep() <= 0) return false;
   if (w.removeNetHighlight) w.removeNetHighlight();
   f.CommandCursor = 0;
-  if (w.refreshViewCopy) w.refreshViewCopy(false);
+  RefreshView(false);
   const int32_t net = RouteNet();
   OfferNetSplit(0, net);
   if (f.CommandState == kSplitState) return true;
@@ -206,10 +192,10 @@ bool StepTraceState(int32_t state, int32_t x, int32_t y) {
   const bool layerState = (state >= 21 && state <= 23) || (state >= 31 && state <= 36 && state != 33);
   if (layerState && f.ModifyRequest != 0) {
     OpenView();
-    if (TraceOps().changeSegmentLayerAtPoint) TraceOps().changeSegmentLayerAtPoint(!Option(5));
+    if (TraceOps().changeSegmentLayerAtPoint) TraceOps().changeSegmentLayerAtPoint(!OptionDown(5));
     CloseView();
-    SetOption(5, false);
-    SetOption(6, false);
+    ReleaseOption(5);
+    ReleaseOption(6);
     f.ModifyRequest = 0;
     if (state == 21 || state == 32 || state == 34) {
       OpenView();
@@ -293,7 +279,7 @@ void PrepareTraceState(int32_t state) {
       if (T_ReadTrace(c.traceId, header) == 1) EraseTraceRecords(mode, c.traceId, 1, header.recordCount - 1);
       T_MaskTraceRecords(c.traceId, kEditMark, kEditMark | 1);
       HighlightSelectedTrace();
-      if (WindowHooks().refreshViewCopy) WindowHooks().refreshViewCopy(false);
+      RefreshView(false);
       break;
     }
     case 38:

@@ -219,7 +219,7 @@ RoutingState& Routing() {
 
 void StartRoute(int32_t& result, int32_t pinToPin, int32_t onTraces, int32_t& x, int32_t& y) {
   result = 1;
-  SetOption(0, false);
+  ReleaseOption(0);
   EditingObjects& o = Current();
   RoutingState& r = Routing();
   TraceEditCursor& c = Cursor();

@@ -1,7 +1,6 @@
-// The main window as the edit modes reach it: the toolbox's option
-// buttons, the view context, the yes/no question at the pointer and the
-// current trace settings of the panel. A hook the window has not set reads
-// as up, does nothing, or answers No.
+// What the edit modes ask of the main window beyond the editing core's
+// calls: the yes/no question at the pointer (No when none is set) and the
+// current trace settings of the panel.
 #pragma once
 
 #include <cstdint>
@@ -11,26 +10,10 @@
 #include "layout/data/board.h"
 #include "layout/data/editor_links.h"
 #include "layout/data/view_state.h"
-#include "layout/editing/command_state.h"
+#include "layout/editing/window_calls.h"
 
 namespace layed {
 
-inline bool OptionDown(int32_t index) {
-  const EditingWindow& w = WindowHooks();
-  return w.optionDown && w.optionDown(index);
-}
-inline void SetOption(int32_t index, bool down) {
-  if (WindowHooks().setOption) WindowHooks().setOption(index, down);
-}
-inline void OpenView() {
-  if (WindowHooks().openViewContext) WindowHooks().openViewContext();
-}
-inline void CloseView() {
-  if (WindowHooks().closeViewContext) WindowHooks().closeViewContext();
-}
-inline void RefreshView(bool keepToolboxOnTop) {
-  if (WindowHooks().refreshViewCopy) WindowHooks().refreshViewCopy(keepToolboxOnTop);
-}
 inline bool Confirm(const std::string& question) {
   return Links().confirmYesNo && Links().confirmYesNo(question);
 }

@@ -113,7 +113,7 @@ void ReconnectTraceEnd(int32_t x, int32_t y) {
     rt::Beep();
     return;
   }
-  if (WindowHooks().pressFunction) WindowHooks().pressFunction(4);
+  PressFunction(4);
   Enter(32);
 }
 
@@ -222,8 +222,9 @@ void DeleteTraces(int32_t x, int32_t y) {
     if (frame::AskYesNo(frame::GetMessageText("Clear All Traces from the Board", "99416"))) {
       DeleteAllTraces();
       if (WindowHooks().redrawView) WindowHooks().redrawView();
+      if (WindowHooks().refreshViewPort) WindowHooks().refreshViewPort();
     }
-    SetOption(6, false);
+    ReleaseOption(6);
     return;
   }
   if (!PickCurrentTrace(x, y)) return;
@@ -238,8 +239,8 @@ void DeleteTraces(int32_t x, int32_t y) {
 void ViaFunctions(int32_t x, int32_t y) {
   TraceEditCursor& c = TraceCursor();
   AffectedTraces().assign(1, 0);
-  SetOption(1, false);
-  if (OptionDown(3)) SetOption(0, false);
+  ReleaseOption(1);
+  if (OptionDown(3)) ReleaseOption(0);
   int32_t error = 0;
   if (OptionDown(0)) {
     c.viaId = 0;

@@ -179,7 +179,7 @@ void LAYMAIN::ConnectEditingCore() {
 
 void LAYMAIN::ConnectTraceCommands() {
   EditingWindow& w = WindowHooks();
-  w.setOption = [this](int32_t index, bool down) { F_OST(static_cast<int16_t>(index)).SetValue(down); };
+  w.pressOption = [this](int32_t index) { F_OST(static_cast<int16_t>(index)).SetValue(true); };
   w.refreshViewCopy = [this](bool keepToolboxOnTop) { RefreshViewCopy(keepToolboxOnTop); };
   w.chooseCopperLayer = [this](const std::string& caption) {
     PopupLayerMenu(Rx, Ry, caption, -1);
@@ -202,11 +202,7 @@ void LAYMAIN::ConnectTraceCommands() {
     NetHighlightHidden = 0;
   };
   w.nextNodeGuidelines = [] { return Options().nextNodeGuidelines != 0; };
-  w.fullCrosshair = [this] { return FullScreenCrosshair != 0; };
-  w.redrawView = [this] {
-    RedrawView();
-    RefreshViewPort();
-  };
+  w.redrawView = [this] { RedrawView(); };
 }
 
 // A drawing context on the view as the view's own, but centred on (0, 0):
