@@ -86,17 +86,6 @@ bool TakeEnd() {
   return true;
 }
 
-// The point snapped unless Shift is held; false (the view context closed)
-// when the snapped point has not moved since the last move.
-bool Snap(int32_t flags, int32_t& x, int32_t& y) {
-  if ((flags & kNoSnap) != 0) return true;
-  int32_t unchanged = 0;
-  SnapToGrid(unchanged, x, y);
-  if (unchanged == 0) return true;
-  CloseView();
-  return false;
-}
-
 bool SnapDirection(int32_t flags, double& angle) {
   if ((flags & kNoSnap) != 0) return true;
   int32_t unchanged = 0;
@@ -191,7 +180,7 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
       r.y = y;
     }
     move = false;
-  } else if (!Snap(flags, x, y)) {
+  } else if (!SnapBandPoint(flags, x, y)) {
     return;
   }
   if (move) {
@@ -279,7 +268,7 @@ void DragComponentName(int32_t flags, int32_t x, int32_t y) {
     t.width = LinkedTraceWidth();
     Release(kToolbarLineSize);
   } else {
-    if (!Snap(flags, p[0], p[1])) return;
+    if (!SnapBandPoint(flags, p[0], p[1])) return;
     t.x = p[0];
     t.y = p[1];
   }
@@ -309,7 +298,7 @@ void DragComponentArray(int32_t flags, int32_t x, int32_t y) {
     SetComponentPlacement(id, r);
     return;
   }
-  if (!Snap(flags, x, y)) return;
+  if (!SnapBandPoint(flags, x, y)) return;
   // The array stays inside the work area toward larger x and y.
   const std::array<int32_t, 2>& size = ComponentCommand().ComponentArraySize;
   if (static_cast<int64_t>(x) + size[0] > kWorld) x = static_cast<int32_t>(kWorld - size[0]);

@@ -54,6 +54,15 @@ void SnapAngle(int32_t& unchanged, double& angle) {
   }
 }
 
+bool SnapBandPoint(int32_t flags, int32_t& x, int32_t& y) {
+  if ((flags & 1) != 0) return true;
+  int32_t unchanged = 0;
+  SnapToGrid(unchanged, x, y);
+  if (unchanged == 0) return true;
+  if (WindowHooks().closeViewContext) WindowHooks().closeViewContext();
+  return false;
+}
+
 void DrawDragFeedback(int32_t flags, int32_t x, int32_t y) {
   CommandFlags& c = Command();
   c.EndRequest = 0;

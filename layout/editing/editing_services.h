@@ -16,6 +16,10 @@ void SnapToGrid(int32_t& unchanged, int32_t& x, int32_t& y);
 // Rounds `angle` (degrees) to the nearest multiple of the angle snap, halves
 // to even; skipped once after a state was entered. `unchanged` as above.
 void SnapAngle(int32_t& unchanged, double& angle);
+// A rubber band's point snapped unless flags bit 0 is set; false, with the
+// view context closed, when it snapped where the last move did (nothing to
+// draw).
+bool SnapBandPoint(int32_t flags, int32_t& x, int32_t& y);
 // The rubber band of the command in progress at (x, y); flags bit 0: no
 // snapping. Then the end, action and modify requests the band raised are
 // stepped, each only while the command still runs.

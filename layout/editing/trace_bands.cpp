@@ -39,23 +39,10 @@ constexpr int32_t kRouteState = 31;
 
 bool Inside(int64_t v) { return std::llabs(v) < kWorld; }
 
-// The end button, when down, is released and asks for the end.
-bool TakeEndButton() {
-  if (!OptionDown(kEndButton)) return false;
-  Command().EndRequest = -1;
-  ReleaseOption(kEndButton);
-  return true;
-}
-
-// The cursor point snapped unless the Shift bit is set; false (the view
-// context closed, nothing drawn) when it snaps where the last move did.
-bool Snap(int32_t flags, int32_t& x, int32_t& y) {
-  if ((flags & 1) != 0) return true;
-  int32_t unchanged = 0;
-  SnapToGrid(unchanged, x, y);
-  if (unchanged == 0) return true;
-  CloseView();
-  return false;
+// The end button, when down, released as the end request.
+bool TakeEnd() {
+  TakeEndButtonPress();
+  return Command().EndRequest != 0;
 }
 
 // The band's figures recorded as the prompt overlay in the open view
@@ -122,7 +109,7 @@ void DragRoute(int32_t flags, int32_t x, int32_t y) {
     }
   }
   if (OptionDown(2)) flags = 1;
-  if (TakeEndButton()) {
+  if (TakeEnd()) {
     c.prev = c.prevSaved;
     c.next = c.nextSaved;
     TraceVertexRecord now = c.cur;
@@ -143,7 +130,7 @@ void DragRoute(int32_t flags, int32_t x, int32_t y) {
     f.ModifyRequest = -1;
     return;
   }
-  if (!Snap(flags, x, y)) return;
+  if (!SnapBandPoint(flags, x, y)) return;
 
   c.anchorIsNext = OptionDown(0) ? c.nextIndex != 0 : c.prevIndex == 0;
   const int32_t anchorIndex = c.anchorIsNext ? c.nextIndex : c.prevIndex;
@@ -197,7 +184,7 @@ void DragRoute(int32_t flags, int32_t x, int32_t y) {
 
 void DragSegment(int32_t flags, int32_t x, int32_t y) {
   TraceEditCursor& c = TraceCursor();
-  if (TakeEndButton()) {
+  if (TakeEnd()) {
     c.cur = c.curSaved;
     c.prev = c.prevSaved;
     MoveSegmentPoints(c.prev, c.cur);
@@ -205,7 +192,7 @@ void DragSegment(int32_t flags, int32_t x, int32_t y) {
   }
   x -= Picks().pickPoint[0];
   y -= Picks().pickPoint[1];
-  if (!Snap(flags, x, y)) return;
+  if (!SnapBandPoint(flags, x, y)) return;
   if (!OptionDown(0)) {
     const int64_t px = static_cast<int64_t>(c.prev.x) + x - c.cur.x;
     if (Inside(px) && Inside(x)) {
@@ -229,7 +216,7 @@ void DragSegment(int32_t flags, int32_t x, int32_t y) {
 void DragVia(int32_t flags, int32_t x, int32_t y) {
   CommandFlags& f = Command();
   TraceEditCursor& c = TraceCursor();
-  if (TakeEndButton()) {
+  if (TakeEnd()) {
     c.via = c.viaSaved;
     WriteViaRecord(c.viaId, c.via);
     if (OptionDown(0)) f.ActionRequest = -1;
@@ -240,7 +227,7 @@ void DragVia(int32_t flags, int32_t x, int32_t y) {
     ReleaseOption(1);
     return;
   }
-  if (!Snap(flags, x, y)) return;
+  if (!SnapBandPoint(flags, x, y)) return;
   c.via.x = x;
   c.via.y = y;
   WriteViaRecord(c.viaId, c.via);
@@ -253,8 +240,8 @@ void DragVia(int32_t flags, int32_t x, int32_t y) {
 }
 
 void DragRepeatedTrace(int32_t flags, int32_t x, int32_t y) {
-  if (TakeEndButton()) return;
-  if (!Snap(flags, x, y)) return;
+  if (TakeEnd()) return;
+  if (!SnapBandPoint(flags, x, y)) return;
   std::vector<TemplateElement>& list = TraceTemplate();
   DrawBand(false, [&] {
     N_SetNodeView(1);

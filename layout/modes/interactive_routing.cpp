@@ -164,27 +164,36 @@ bool JoinOtherNet(int32_t& merged) {
   return true;
 }
 
+// The pin at the point becomes the current pin (and its node and net the
+// current ones when it has a node); false when there is no pin.
+bool PickPin(int32_t x, int32_t y, bool& hasNode) {
+  EditingObjects& o = Current();
+  int32_t error = 0;
+  int32_t entry = 0;
+  PickComponent(error, x, y, o.CurrentComponent, entry, o.CurrentComponentName);
+  if (error != 0 || entry < 1) return false;
+  o.CurrentEntry = entry;
+  int32_t pinError = 0;
+  FindPinNet(pinError, 1, o.CurrentComponent, entry, o.CurrentNet, o.CurrentNetName, o.CurrentNode);
+  hasNode = pinError == 0;
+  return true;
+}
+
 enum class StartKind { FreePoint, FreePin, NetPin, TraceVertex, TraceSegment };
 
 // Where the route starts: a pin (with or without a node), a trace vertex or
 // segment, or a free point; false when nothing may start there.
 bool PickRouteStart(StartKind& kind, int32_t pinToPin, int32_t onTraces, int32_t& x, int32_t& y) {
-  EditingObjects& o = Current();
   RoutingState& r = Routing();
-  int32_t error = 0;
-  int32_t entry = 0;
-  PickComponent(error, x, y, o.CurrentComponent, entry, o.CurrentComponentName);
-  if (error == 0 && entry >= 1) {
-    o.CurrentEntry = entry;
-    int32_t pinError = 0;
-    FindPinNet(pinError, 1, o.CurrentComponent, entry, o.CurrentNet, o.CurrentNetName, o.CurrentNode);
-    kind = pinError == 0 ? StartKind::NetPin : StartKind::FreePin;
+  bool hasNode = false;
+  if (PickPin(x, y, hasNode)) {
+    kind = hasNode ? StartKind::NetPin : StartKind::FreePin;
     return true;
   }
   if (pinToPin != 0) return false;
   kind = StartKind::FreePoint;
   if (onTraces == 0) return true;
-  error = 0;
+  int32_t error = 0;
   PickTraceVertex(error, x, y, r.otherTrace, r.otherIndex, 0, CurrentLayer());
   if (error == 0) {
     kind = StartKind::TraceVertex;
@@ -383,13 +392,9 @@ void ConnectRouteEnd(int32_t& result, int32_t& merged, int32_t pinToPin, int32_t
     x = c.cur.x;
     y = c.cur.y;
     int32_t error = 0;
-    int32_t entry = 0;
-    PickComponent(error, x, y, o.CurrentComponent, entry, o.CurrentComponentName);
-    if (error == 0 && entry >= 1) {
-      o.CurrentEntry = entry;
-      int32_t pinError = 0;
-      FindPinNet(pinError, 1, o.CurrentComponent, entry, o.CurrentNet, o.CurrentNetName, o.CurrentNode);
-      if (pinError == 0) {
+    bool hasNode = false;
+    if (PickPin(x, y, hasNode)) {
+      if (hasNode) {
         JoinRouteToPinNode(result, merged);
       } else {
         JoinRouteToNewPin(result);

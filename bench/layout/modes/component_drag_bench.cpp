@@ -5,18 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/layout/modes/editor_window.h"
 #include "layout/editing/command_state.h"
-#include "layout/window/cls_qrtlayed.h"
 #include "layout/window/laymain.h"
-#include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/forms/project.h"
-#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 
 RT_PROJECT("Qrtlayed", "Qarto32 - Layout Design")
@@ -27,10 +23,6 @@ constexpr int32_t kPitch = 254000;
 constexpr int32_t kSide = 20;
 constexpr int32_t kTraces = 300;
 constexpr int32_t kOrigin = 20000000;
-
-struct Sink : host::NotifySink {
-  void NotifyServer(std::string&, std::string&) override {}
-};
 
 int32_t MakePackage() {
   const int32_t id = S_CreateSymbol(0, "GRID400");
@@ -73,33 +65,18 @@ int32_t MakeBoard() {
   return id;
 }
 
-rt::gdi::Point Pixel(layed::LAYMAIN& main, int32_t x, int32_t y) {
-  rt::gdi::Point p{x, y};
-  rt::gdi::LPtoDP(main.ViewPicture.hDC(), &p, 1);
-  return p;
-}
-
 void BM_ComponentMove(benchmark::State& state) {
   KRN_ResetForTests();
-  const auto folder = std::filesystem::temp_directory_path() / "qrt_bench_component_drag";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "qarto32.ini") << "[ShortCutsLay]\r\n1=1,0\r\n";
-  E_SetString("IniFile", (folder / "qarto32.ini").string().c_str());
-  E_SetString("AllAps", "QRTLAYED,QRTLAYPS,QRTLAYRT");
   MakeBoard();
-  Sink sink;
-  auto* cls = new layed::clsQrtlayed();
-  cls->Advise(&sink);
-  cls->SetSeverPath(QRT_SOURCE_DIR "/examples/program");
-  int16_t mode = 0;
-  if (!cls->Load(mode)) {
+  layedbench::Sink sink;
+  layed::clsQrtlayed* cls = layedbench::StartEditor("qrt_bench_component_drag", sink);
+  if (cls == nullptr) {
     state.SkipWithError("the editor does not load");
     return;
   }
   layed::LAYMAIN& main = rt::Default<layed::LAYMAIN>();
-  rt::TheUser().Choose(main.ZoomMode, "Board");
   rt::TheUser().Click(main.F_FSI(4));
-  const rt::gdi::Point pin = Pixel(main, kOrigin, kOrigin);
+  const rt::gdi::Point pin = layedbench::Pixel(main, kOrigin, kOrigin);
   rt::TheUser().ClickAt(main.ViewPicture, 1, 0, static_cast<float>(pin.x), static_cast<float>(pin.y));
   if (layed::Command().CommandState != 1) {
     state.SkipWithError("no move started");
@@ -107,8 +84,8 @@ void BM_ComponentMove(benchmark::State& state) {
   }
   // Option 7 shows the traces at the pins with the component.
   main.F_OST(7).SetValue(true);
-  const rt::gdi::Point a = Pixel(main, kOrigin + 1270000, kOrigin),
-                       b = Pixel(main, kOrigin, kOrigin + 1270000);
+  const rt::gdi::Point a = layedbench::Pixel(main, kOrigin + 1270000, kOrigin),
+                       b = layedbench::Pixel(main, kOrigin, kOrigin + 1270000);
   bool first = true;
   for (auto _ : state) {
     const rt::gdi::Point& p = first ? a : b;
