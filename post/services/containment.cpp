@@ -111,17 +111,22 @@ void IntersectSegments(int32_t& found, const EdgeSegmentRecord& a, const EdgeSeg
   }
 }
 
+bool EdgeCrossingPoint(const EdgeSegmentRecord& edge, const EdgeSegmentRecord& scan, int32_t& x, int32_t& y) {
+  double fx = 0, fy = 0;
+  if (!LineCrossing(edge, scan, fx, fy)) return false;
+  if (!Near(fx) || !Near(fy)) return false;
+  x = ToLong(fx);
+  y = ToLong(fy);
+  if (!InSegmentBox(x, y, edge, 0) || !InSegmentBox(x, y, scan, 0)) return false;
+  return !((fx == edge.x2 && fy == edge.y2) || (fx == edge.x1 && fy == edge.y1));
+}
+
 void CollectEdgeCrossings(int32_t& added, const EdgeSegmentRecord& scan, const EdgeList& edges,
                           CoordinateList& list, int32_t axis) {
   added = 0;
   for (size_t k = 1; k < edges.size(); ++k) {
-    const EdgeSegmentRecord& edge = edges[k];
-    double fx = 0, fy = 0;
-    if (!LineCrossing(edge, scan, fx, fy)) continue;
-    if (!Near(fx) || !Near(fy)) continue;
-    const int32_t rx = ToLong(fx), ry = ToLong(fy);
-    if (!InSegmentBox(rx, ry, edge, 0) || !InSegmentBox(rx, ry, scan, 0)) continue;
-    if ((fx == edge.x2 && fy == edge.y2) || (fx == edge.x1 && fy == edge.y1)) continue;
+    int32_t rx = 0, ry = 0;
+    if (!EdgeCrossingPoint(edges[k], scan, rx, ry)) continue;
     const double value = axis == 0 ? ry : rx;
     if (list.empty()) list.push_back(0);
     for (size_t j = 1; j < list.size(); ++j) {

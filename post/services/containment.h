@@ -48,6 +48,9 @@ void SetEdgeEquation(EdgeEquationRecord& e, double x1, double y1, double x2, dou
 void GetSegmentOutline(SegmentOutlineRecord& s);
 void IntersectSegments(int32_t& found, const EdgeSegmentRecord& a, const EdgeSegmentRecord& b, int32_t& x,
                        int32_t& y);
+// Where `scan` crosses `edge`, rounded to whole units: false for parallel
+// lines, a crossing outside either segment's box or at an end of `edge`.
+bool EdgeCrossingPoint(const EdgeSegmentRecord& edge, const EdgeSegmentRecord& scan, int32_t& x, int32_t& y);
 // Axis 0 inserts the crossings' y values, axis 1 their x values.
 void CollectEdgeCrossings(int32_t& added, const EdgeSegmentRecord& scan, const EdgeList& edges,
                           CoordinateList& list, int32_t axis);

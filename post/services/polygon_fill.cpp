@@ -200,11 +200,19 @@ TriangleList& SharedTriangles() {
 
 void RotatePolygonStart(PointArray& points, int32_t& index) {
   const int32_t n = LastIndex(points);
-  for (; index > 1; --index) {
-    const PolygonVertexRecord kept = points[1];
-    for (int32_t k = 1; k < n; ++k) points[static_cast<size_t>(k)] = points[static_cast<size_t>(k + 1)];
-    points[static_cast<size_t>(n)] = kept;
+  if (index <= 1) return;
+  if (n < 1) {
+    index = 1;
+    return;
   }
+  if (index <= n) {
+    std::rotate(points.begin() + 1, points.begin() + index, points.begin() + n + 1);
+  } else {
+    // Past the last vertex: a whole number of turns and the rest.
+    const int32_t steps = (index - 1) % n;
+    std::rotate(points.begin() + 1, points.begin() + 1 + steps, points.begin() + n + 1);
+  }
+  index = 1;
 }
 
 void NormalisePolygon(PointArray& out, const PointArray& source) {

@@ -34,17 +34,26 @@ enum class PourCut {
   kTooComplex,  // more corners or grid cells than a cut takes in reasonable time; nothing cut
 };
 
+// How the grid's cells are classed. Cells far from every side of simple
+// outlines lie wholly inside or outside, so kNearSides tests one by one
+// only the cells near a side and takes the others in runs; outlines that
+// cross or touch themselves have every cell tested. kEveryCell tests every
+// cell of any outline: the same shapes, far more slowly.
+enum class PourCellTests { kNearSides, kEveryCell };
+
 // The shapes of the outline (element 0 a translation, vertices 1..n, the
 // closing point n) in the order the writer plots them; nothing for fewer than
 // three vertices. The shared triangle list is empty again afterwards.
-PourCut DecomposePourArea(const PointArray& outline, PourFillSink& sink);
+PourCut DecomposePourArea(const PointArray& outline, PourFillSink& sink,
+                          PourCellTests tests = PourCellTests::kNearSides);
 
 // The box of the board frame (x1, y1, x2, y2) and the areas' extents (union
 // box x1, y1, x2, y2) outside the areas: the four margin rectangles, then the
 // cells of the areas' box that no area covers. Without an area of any size
 // the whole box is outside.
 PourCut DecomposeOutsideAreas(const std::vector<PointArray>& outlines, const std::array<int32_t, 4>& areaBox,
-                              const std::array<int32_t, 4>& boardFrame, PourFillSink& sink);
+                              const std::array<int32_t, 4>& boardFrame, PourFillSink& sink,
+                              PourCellTests tests = PourCellTests::kNearSides);
 // The same for the pour areas of the layer (every layer for -1) read from the
 // design's copper pour symbol; an area whose outline cannot be read is left
 // out of everything.

@@ -79,9 +79,11 @@ TEST_F(PourWriters, RegionWithAutofillShapesWithout) {
 }
 
 TEST_F(PourWriters, AnAreaTooLargeToCutStopsTheRunNamingTheArtwork) {
+  // A ring of 5,001 corners visited two steps at a time: it crosses itself
+  // everywhere, so every cell of its grid would be tested.
   PointArray ring(1);
   for (int32_t k = 0; k < 5001; ++k) {
-    const double a = 2 * std::numbers::pi * k / 5001;
+    const double a = 2 * std::numbers::pi * (2 * k % 5001) / 5001;
     ring.push_back({0, std::round(1000000 * std::cos(a)), std::round(1000000 * std::sin(a))});
   }
   ring.push_back(ring[1]);

@@ -2,9 +2,11 @@
 // outlines, and the raster of the shapes against the exact polygon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "post/services/pour_cells.h"
@@ -182,20 +184,24 @@ TEST(PourCells, FillOutsideTheAreas) {
 }
 
 TEST(PourCells, CutsTooLargeToFinishAreRefusedWithNothingCut) {
-  // Small triangles at coordinates of their own: 2,100 distinct x and y
-  // give a grid of 4.4 million cells; 1,700 of them, 5,100 corners.
-  std::vector<PointArray> triangles;
+  // Small outlines at coordinates of their own: 2,100 distinct x and y give
+  // a grid of 4.4 million cells; 1,700 of them, 5,100 corners. Simple
+  // triangles are cut near their sides only; bow ties, which cross
+  // themselves, would have every cell of the grid tested and are refused.
+  std::vector<PointArray> triangles, bowTies;
   for (int32_t k = 0; k < 1700; ++k) {
     const double x = k * 1000.0, y = k * 1000.0;
     triangles.push_back(Outline({{x, y}, {x + 100, y + 300}, {x + 300, y + 100}}));
+    bowTies.push_back(Outline({{x, y}, {x + 300, y + 300}, {x + 300, y}, {x, y + 300}}));
   }
+  const std::array<int32_t, 4> box{0, 0, 1700000, 1700000};
+  Collected cut;
+  EXPECT_EQ(DecomposeOutsideAreas(triangles, box, box, cut), PourCut::kDone);
+  EXPECT_FALSE(cut.shapes.empty());
   for (const size_t count : {size_t{700}, size_t{1700}}) {
-    const std::vector<PointArray> some(triangles.begin(),
-                                       triangles.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::vector<PointArray> some(bowTies.begin(), bowTies.begin() + static_cast<std::ptrdiff_t>(count));
     Collected c;
-    EXPECT_EQ(DecomposeOutsideAreas(some, {0, 0, 1700000, 1700000}, {0, 0, 1700000, 1700000}, c),
-              PourCut::kTooComplex)
-        << count;
+    EXPECT_EQ(DecomposeOutsideAreas(some, box, box, c), PourCut::kTooComplex) << count;
     EXPECT_TRUE(c.shapes.empty());
     EXPECT_EQ(SharedTriangles().size(), 1u);
   }
@@ -217,6 +223,96 @@ TEST(PourCells, ASinkThatSaysStopEndsTheCut) {
     EXPECT_EQ(DecomposePourArea(Outline(star), some), PourCut::kStopped) << at;
     EXPECT_EQ(some.polls, at);
     EXPECT_EQ(SharedTriangles().size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace layps
+
+namespace layps {
+namespace {
+
+// Random star-shaped outlines (simple by construction), some with corners
+// on a coarse grid so that many share an x or a y and sides run level or
+// upright, and random pads and trace outlines that overlap each other.
+class RandomOutlines {
+ public:
+  explicit RandomOutlines(uint32_t seed) : random_(seed) {}
+
+  PointArray Star(int32_t corners, double radius, double snap) {
+    std::uniform_real_distribution<double> angle(0, 2 * std::numbers::pi), r(0.2 * radius, radius);
+    std::vector<double> angles(static_cast<size_t>(corners));
+    for (double& a : angles) a = angle(random_);
+    std::sort(angles.begin(), angles.end());
+    std::vector<Xy> xy;
+    for (double a : angles) {
+      const double d = r(random_);
+      xy.push_back({Snap(d * std::cos(a), snap), Snap(d * std::sin(a), snap)});
+    }
+    return Outline(xy);
+  }
+  // Pads (squares, octagons) and traces (turned rectangles) over a square.
+  std::vector<PointArray> Holes(int32_t count, double side) {
+    std::uniform_real_distribution<double> at(0, side), size(side / 200, side / 20),
+        turn(0, std::numbers::pi);
+    std::vector<PointArray> holes;
+    for (int32_t k = 0; k < count; ++k) {
+      const double cx = std::round(at(random_)), cy = std::round(at(random_)), h = std::round(size(random_));
+      std::vector<Xy> xy;
+      switch (k % 3) {
+        case 0: xy = {{cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}}; break;
+        case 1:
+          for (int32_t c = 0; c < 8; ++c) {
+            const double a = std::numbers::pi / 8 + c * std::numbers::pi / 4;
+            xy.push_back({std::round(cx + h * std::cos(a)), std::round(cy + h * std::sin(a))});
+          }
+          break;
+        default: {
+          const double a = turn(random_), l = 6 * h, w = h / 2;
+          const double ux = std::cos(a), uy = std::sin(a);
+          xy = {{std::round(cx - l * ux + w * uy), std::round(cy - l * uy - w * ux)},
+                {std::round(cx + l * ux + w * uy), std::round(cy + l * uy - w * ux)},
+                {std::round(cx + l * ux - w * uy), std::round(cy + l * uy + w * ux)},
+                {std::round(cx - l * ux - w * uy), std::round(cy - l * uy + w * ux)}};
+        }
+      }
+      holes.push_back(Outline(xy));
+    }
+    return holes;
+  }
+
+ private:
+  static double Snap(double v, double step) { return step * std::round(v / step); }
+  std::mt19937 random_;
+};
+
+bool SameShapes(const std::vector<PourFillShape>& a, const std::vector<PourFillShape>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& p, const auto& q) {
+           return p.kind == q.kind && std::equal(std::begin(p.v), std::end(p.v), std::begin(q.v));
+         });
+}
+
+// Testing only the cells near the sides gives the very shapes, in the very
+// order, that testing every cell of the grid gives.
+TEST(PourCells, CellsNearTheSidesCutAsEveryCellTested) {
+  RandomOutlines random(11);
+  for (int32_t corners : {10, 25, 60, 150, 300}) {
+    for (double snap : {1.0, 127000.0, 500000.0}) {
+      const PointArray star = random.Star(corners, 5000000, snap);
+      Collected near, every;
+      const PourCut a = DecomposePourArea(star, near, PourCellTests::kNearSides);
+      const PourCut b = DecomposePourArea(star, every, PourCellTests::kEveryCell);
+      EXPECT_EQ(a, b) << corners << " corners on " << snap;
+      EXPECT_TRUE(SameShapes(near.shapes, every.shapes)) << corners << " corners on " << snap;
+    }
+  }
+  for (int32_t holes : {3, 20, 60}) {
+    const std::vector<PointArray> outlines = random.Holes(holes, 3000000);
+    const std::array<int32_t, 4> box{0, 0, 3000000, 3000000}, frame{-100000, -100000, 3100000, 3100000};
+    Collected near, every;
+    EXPECT_EQ(DecomposeOutsideAreas(outlines, box, frame, near, PourCellTests::kNearSides),
+              DecomposeOutsideAreas(outlines, box, frame, every, PourCellTests::kEveryCell));
+    EXPECT_TRUE(SameShapes(near.shapes, every.shapes)) << holes << " holes";
   }
 }
 
