@@ -30,8 +30,10 @@ bool MatchFrom(const char* name, const char* pattern) {
     }
     if (!*name) return false;
     const auto c = static_cast<unsigned char>(*name);
-    const bool ok = *p == '?' || (*p == '#' && std::isdigit(c)) ||
-                    (*p == '!' && (std::isalpha(c) || c == '_')) || *p == *name;
+    // "#" and "!" stand for a class of characters, never for themselves.
+    const bool ok = *p == '#'   ? std::isdigit(c) != 0
+                    : *p == '!' ? std::isalpha(c) != 0 || c == '_'
+                                : *p == '?' || *p == *name;
     if (!ok) return false;
     ++name;
   }
