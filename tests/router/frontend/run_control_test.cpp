@@ -13,6 +13,7 @@
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
+#include "router/strategies/dialogs/rtunrout.h"
 #include "tests/router/frontend/router_window_fixture.h"
 #include "tests/router/frontend/scripted_engine/scripted_engine.h"
 
@@ -231,6 +232,31 @@ TEST_F(ScriptedRun, AFailedSaveOrMiteringGivesUpTheBoard) {
     Send("QRTLAYRT,EX");
     Script() = scripted_engine::Script{};
   }
+}
+
+TEST_F(ScriptedRun, TheUnroutedListShowsTheEnginesTextOrItsError) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  std::string shown;
+  auto read = [&shown](rt::Form& f) {
+    auto& list = static_cast<layrt::RTUNROUT&>(f);
+    shown = list.TeList.Text();
+    U().Click(list.CbOK);
+  };
+  Script().unroutedList = "CLK U1,3 - U2,4\r\nEN Copper - U3,1\r\n";
+  U().OnShown("RTUNROUT", read);
+  U().ClickMenu(W().M_UnroutesList);
+  EXPECT_EQ(shown, Script().unroutedList);
+  EXPECT_TRUE(Boxes().empty());
+  Script().unroutedListFails = true;
+  Script().location = 312;
+  Script().reason = 2;
+  U().OnShown("RTUNROUT", read);
+  U().ClickMenu(W().M_UnroutesList);
+  EXPECT_EQ(shown, "");
+  const Lines boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].ends_with("ErrorCode =  2 ErrorFunc = 312")) << boxes[0];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/router/frontend/scripted_engine/scripted_engine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -158,7 +159,12 @@ int32_t LRT_GetPairsParam(int32_t, int32_t, char*, int32_t*, char*, int32_t*, in
 }
 int32_t LRT_GetPinNum(int32_t*) { return Called("LRT_GetPinNum"); }
 int32_t LRT_GetReallyPointCoordinate(int32_t, int32_t) { return Called("LRT_GetReallyPointCoordinate"); }
-int32_t LRT_GetUR(char*) { return Called("LRT_GetUR"); }
+int32_t LRT_GetUR(char* buffer) {
+  const Script& s = *ScriptedEngine();
+  if (!s.unroutedListFails)
+    std::copy(s.unroutedList.c_str(), s.unroutedList.c_str() + s.unroutedList.size() + 1, buffer);
+  return Called("LRT_GetUR") != 0 && !s.unroutedListFails ? 1 : 0;
+}
 int32_t LRT_GetWrongLayers(int32_t*) { return Called("LRT_GetWrongLayers"); }
 int32_t LRT_InitAllNetsToBuffer() { return Called("LRT_InitAllNetsToBuffer"); }
 int32_t LRT_InitForComponentRouting(int32_t, int32_t) { return Called("LRT_InitForComponentRouting"); }

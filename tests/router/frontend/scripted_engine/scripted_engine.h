@@ -25,6 +25,9 @@ struct Script {
   int32_t loopCycles = 0;
   bool saveFails = false;
   int32_t miterResult = 1;  // 0 failure, 1 nothing cut, 2 corners cut
+  // The list of unrouted connections, or its failure.
+  std::string unroutedList;
+  bool unroutedListFails = false;
 
   // What happened.
   std::vector<std::string> calls;  // export names, in order
