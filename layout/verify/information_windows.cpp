@@ -24,8 +24,10 @@ void ShowInformationList(int32_t) {}
 void ShowDensityGraph(int32_t index) {
   DensityWindow& w = DensityWindowOf(index);
   if (DensityWindowOpen(index) == -1) {
+    // The repaint enables the view again.
     w.ViewPicture.SetEnabled(false);
     w.Show(0);
+    w.ViewPicture.Refresh();
     return;
   }
   w.Load();

@@ -139,9 +139,22 @@ TEST_F(DensityWindows, TheBarGraphTriplesTheFitAboutTheOrigin) {
   const std::array<int32_t, 2> centre = w.Centre();
   const auto& f = layed::Board().boardFrame;
   EXPECT_EQ(centre[0], (f[0] + f[2]) / 2);
+  rt::gdi::EnableDrawLog(w.ViewPicture.hDC(), true);
   U().Click(w.F_BarGraph);
   EXPECT_EQ(w.Scale(), 3 * fitted);
   EXPECT_EQ(w.Centre(), (std::array<int32_t, 2>{0, 0}));
+  // The first row's bar starts an inch right of the frame at its bottom
+  // edge, the first column's an inch above it at its left edge.
+  const auto drawnAt = [&w](int32_t x, int32_t y) {
+    for (const rt::gdi::DrawLogRecord& r : rt::gdi::DrawLog(w.ViewPicture.hDC()))
+      if (r.operation == "POLYGON")
+        for (const rt::gdi::Point& p : r.logical)
+          if (p.x == x && p.y == y) return true;
+    return false;
+  };
+  EXPECT_TRUE(drawnAt(f[2] + 2540000, f[1]));
+  EXPECT_TRUE(drawnAt(f[0], f[3] + 2540000));
+  rt::gdi::EnableDrawLog(w.ViewPicture.hDC(), false);
   w.Unload();
 }
 
@@ -150,6 +163,9 @@ TEST_F(DensityWindows, EnteringACommandStateClosesTheGraphsAndTheSettingsAreSave
   U().ClickMenu(main.M_DensGraph(0));
   ASSERT_EQ(layed::DensityWindowOpen(0), -1);
   EXPECT_EQ(OM_FindName(DB_FileMap(), layed::kDensityObjectName), 0) << "opening writes nothing";
+  // Chosen again, the open window comes back with its view usable.
+  U().ClickMenu(main.M_DensGraph(0));
+  EXPECT_TRUE(rt::Default<LAYDSTT>().ViewPicture.Enabled());
   layed::EnterCommandState(99);
   EXPECT_EQ(layed::DensityWindowOpen(0), 0);
   EXPECT_FALSE(rt::Default<LAYDSTT>().Loaded());
