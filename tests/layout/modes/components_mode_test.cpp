@@ -254,4 +254,52 @@ TEST_F(ComponentsMode, ANameTextSizedByPointingNeverFallsBelowOne) {
   }
 }
 
+// Each turn of the move band turns the component about the picked pin under
+// the pointer; four turns bring it back to its first rotation.
+TEST_F(ComponentsMode, FourTurnsOfTheMoveTurnAboutThePickedPin) {
+  Start();
+  const int32_t r1 = Component("R1");
+  Function(4);
+  ClickBoard(3508000, 3000000);
+  ASSERT_EQ(Command().CommandState, layed::kMoveComponentState);
+  ASSERT_EQ(Current().CurrentEntry, 2);
+  SymbolEntryRecord pin;
+  ASSERT_NE(L_ReadEntry(r1, 2, pin), 0);
+  const std::pair<int32_t, int32_t> under = {pin.x, pin.y};
+  for (const int32_t rotation : {90000, 180000, 270000, 0}) {
+    Option(0);
+    EXPECT_FALSE(Main().F_OST(0).Value());
+    EXPECT_EQ(Read(r1).rotation, rotation);
+    ASSERT_NE(L_ReadEntry(r1, 2, pin), 0);
+    EXPECT_EQ(std::pair(pin.x, pin.y), under) << rotation;
+  }
+  Option(10);
+  EXPECT_EQ(Command().CommandState, 0);
+}
+
+// Moving a name text shows the component's package where it stood as the
+// net overlay; the end button puts the text back and takes the overlay off.
+TEST_F(ComponentsMode, TheEndButtonPutsAMovedNameTextBack) {
+  layed::LAYMAIN& main = Start();
+  const int32_t r1 = Component("R1");
+  const int32_t text = L_CompText(r1, OA_SearchMask(L_CompTextArray(r1), 1, 2));
+  ItemRecord before;
+  ASSERT_GT(I_ReadItem(text, before), 0);
+  Function(8);
+  ClickBoard(2850000 + 40000, 3220000 + 30000);
+  ASSERT_EQ(Command().CommandState, layed::kMoveComponentTextState);
+  EXPECT_NE(main.NetHighlightMetafile, 0);
+  EXPECT_EQ(main.NetHighlightKind, 2);
+  MoveTo(20 * kGrid, 20 * kGrid);
+  ItemRecord moved;
+  ASSERT_GT(I_ReadItem(text, moved), 0);
+  EXPECT_NE(std::pair(moved.x, moved.y), std::pair(before.x, before.y));
+  Option(10);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(main.NetHighlightMetafile, 0);
+  ItemRecord after;
+  ASSERT_GT(I_ReadItem(text, after), 0);
+  EXPECT_EQ(std::pair(after.x, after.y), std::pair(before.x, before.y));
+}
+
 }  // namespace
