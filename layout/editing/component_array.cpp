@@ -35,11 +35,7 @@ bool MakeMember(const std::string& prefix, int64_t x, int64_t y) {
   int32_t error = 0;
   CreateLayoutComponent(error, info, 1);
   if (error != 0) return false;
-  const EditingWindow& w = WindowHooks();
-  if (w.openViewContext) w.openViewContext();
-  G_SetDrawMode(View().drawFlags | 4);
-  L_DrawComponent(info.id);
-  if (w.closeViewContext) w.closeViewContext();
+  DrawComponentInView(info.id);
   Current().CurrentComponent = info.id;
   DrawStateInViewPort(kMoveComponentState, View().drawFlags);
   return true;

@@ -74,10 +74,6 @@ int32_t FullCrosshair() {
   return w.fullCrosshair ? w.fullCrosshair() : 0;
 }
 
-void CloseView() {
-  if (WindowHooks().closeViewContext) WindowHooks().closeViewContext();
-}
-
 // The end button: EndRequest set and the button released.
 bool TakeEnd() {
   if (!Down(kEndButton)) return false;
@@ -91,7 +87,7 @@ bool SnapDirection(int32_t flags, double& angle) {
   int32_t unchanged = 0;
   SnapAngle(unchanged, angle);
   if (unchanged == 0) return true;
-  CloseView();
+  CloseEditingView();
   return false;
 }
 
@@ -107,7 +103,7 @@ void Record(const std::function<void()>& draw) {
 }
 
 void Finish(const std::string& message) {
-  CloseView();
+  CloseEditingView();
   if (WindowHooks().setMessageLine) WindowHooks().setMessageLine(message);
 }
 

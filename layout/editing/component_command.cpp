@@ -55,6 +55,13 @@ void PrepareComponentState(int32_t state) {
   ComponentCommand().MovedNetsListed = 0;
 }
 
+void DrawComponentInView(int32_t id) {
+  OpenEditingView();
+  G_SetDrawMode(View().drawFlags | 4);
+  L_DrawComponent(id);
+  CloseEditingView();
+}
+
 std::string ComponentNamePrefix(std::string_view name) {
   std::string word = frame::GetFirstWord(name);
   const size_t digit = word.find_first_of("0123456789");
@@ -71,13 +78,12 @@ bool NextFreeComponentName(const std::string& prefix, std::string& name) {
 }
 
 void DeleteComponentAndRedraw(int32_t componentId) {
-  const EditingWindow& w = WindowHooks();
-  Call(w.openViewContext);
+  OpenEditingView();
   EraseComponent(componentId);
   ListAffectedTraces(0, kMoved);
-  Call(w.closeViewContext);
+  CloseEditingView();
   DeleteComponent(componentId, Components().currentComponent);
-  Call(w.openViewContext);
+  OpenEditingView();
   G_SetDrawMode(View().drawFlags | 4);
   const std::vector<int32_t>& traces = AffectedTraces();
   for (size_t i = 1; i < traces.size(); ++i) {
@@ -87,7 +93,7 @@ void DeleteComponentAndRedraw(int32_t componentId) {
     T_MaskTraceRecords(traces[i], 1, kMoved | 1);
     O_Mask(object, 1, kMoved | 1);
   }
-  Call(w.closeViewContext);
+  CloseEditingView();
   OM_MaskAll(DB_NetMap(), 1, kMoved | 1);
   N_MaskAllNodes(1, kMoved | 1);
 }

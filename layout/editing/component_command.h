@@ -40,6 +40,9 @@ inline constexpr int32_t kPackageArrayState = 9;
 // copy), and for a text move the component's symbol as the net overlay.
 void PrepareComponentState(int32_t state);
 
+// A component just made drawn in the view.
+void DrawComponentInView(int32_t id);
+
 // The prefix of a new name: the first word up to its first digit, the whole
 // first word when it has none.
 std::string ComponentNamePrefix(std::string_view name);

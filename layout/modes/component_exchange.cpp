@@ -37,14 +37,6 @@ int32_t EntryCount(int32_t packageId) {
   return S_ReadSymbol(packageId, r) != 0 ? r.entryCount : 0;
 }
 
-void OpenView() {
-  if (WindowHooks().openViewContext) WindowHooks().openViewContext();
-}
-
-void CloseView() {
-  if (WindowHooks().closeViewContext) WindowHooks().closeViewContext();
-}
-
 // The nodes and trace ends of the pins above the new package's count.
 void DropPinsAbove(int32_t id, int32_t newCount, int32_t oldCount) {
   if (newCount >= oldCount) return;
@@ -203,10 +195,10 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   info.name = oldInfo.name;
   o.CurrentComponentName = frame::GetFirstWord(info.name.view());
   const std::string& componentName = o.CurrentComponentName;
-  OpenView();
+  OpenEditingView();
   EraseComponent(id);
   ListAffectedTraces(0, kKept);
-  CloseView();
+  CloseEditingView();
   if (partExchange) {
     ExchangePart(id, componentName, oldGates);
   } else {
@@ -224,9 +216,9 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   }
   N_SetNodeView(kLayoutView);
   N_MaskCompNodes(id, 0, kKept, kKept | 1, kKept, kKept | 1);
-  OpenView();
+  OpenEditingView();
   RedrawComponent(id);
-  CloseView();
+  CloseEditingView();
 }
 
 }  // namespace layed

@@ -43,14 +43,6 @@ void Message(const std::string& text) {
   if (WindowHooks().setMessageLine) WindowHooks().setMessageLine(text);
 }
 
-void OpenView() {
-  if (WindowHooks().openViewContext) WindowHooks().openViewContext();
-}
-
-void CloseView() {
-  if (WindowHooks().closeViewContext) WindowHooks().closeViewContext();
-}
-
 // The component at the point, with the entry (pin) hit; false when none.
 bool Pick(int32_t x, int32_t y) {
   EditingObjects& o = Current();
@@ -193,12 +185,12 @@ void RenewNameText(int32_t x, int32_t y) {
     return;
   }
   DrawStateInViewPort(kMoveComponentState, 6);
-  OpenView();
+  OpenEditingView();
   EraseComponent(o.CurrentComponent);
   RenewCompNameText(error, o.CurrentComponent, Components().currentComponent.packageId,
                     o.CurrentComponentName);
   RedrawComponent(o.CurrentComponent);
-  CloseView();
+  CloseEditingView();
   DrawStateInViewPort(kMoveComponentState, View().drawFlags);
 }
 
@@ -265,11 +257,11 @@ void AskRenameComponent(int32_t& error, int32_t componentId) {
     frame::ReportError(4, name);
     return;
   }
-  OpenView();
+  OpenEditingView();
   EraseComponent(componentId);
   RenameComponent(error, componentId, name);
   RedrawComponent(componentId);
-  CloseView();
+  CloseEditingView();
   N_SetNodeView(0);
   G_SetDrawMode(0);
   o.CurrentComponentName = name;

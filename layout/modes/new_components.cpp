@@ -32,10 +32,7 @@ void CreateComponentFromLibrary(int32_t& error, int32_t kind, int32_t x, int32_t
   }
   CreateLayoutComponent(error, info, 1);
   if (error != 0) return;
-  if (w.openViewContext) w.openViewContext();
-  G_SetDrawMode(View().drawFlags | 4);
-  L_DrawComponent(info.id);
-  if (w.closeViewContext) w.closeViewContext();
+  DrawComponentInView(info.id);
 }
 
 void CopyComponent(int32_t& error, int32_t componentId, int32_t x, int32_t y) {

@@ -9,22 +9,18 @@
 #include "frame/system_tables.h"
 #include "layout/verify/layinfob.h"
 #include "tests/layout/modes/components_fixture.h"
+#include "tests/platform/kernel/design_builders.h"
 
 namespace {
 
 using layedtest::ComponentsMode;
 
-ItemRecord Item(int32_t kind, int32_t status, int32_t layer, int32_t x, int32_t y, int32_t a, int32_t b,
-                int32_t c, int32_t width, int32_t gap, uint8_t style = 0) {
-  ItemRecord r;
-  r.kind = kind;
+// A pad-stack item on a layout layer.
+ItemRecord Item(int32_t kind, int32_t status, int32_t layer, int32_t x, int32_t s1, int32_t s2, int32_t s3,
+                int32_t width, int32_t gap, uint8_t style = 0) {
+  ItemRecord r =
+      MakeItemRecord(kind, x, 0, static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer), 0, s1, s2, s3);
   r.status = status;
-  r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
-  r.x = x;
-  r.y = y;
-  r.shape1 = a;
-  r.shape2 = b;
-  r.shape3 = c;
   r.width = width;
   r.gap = gap;
   r.style = style;
@@ -41,10 +37,10 @@ class ComponentDetails : public ComponentsMode {
     const int32_t stack = S_MakePadStack();
     S_ChangePadStackHole(stack, 100000, 2);
     const int32_t items = S_PadStackItemArray(stack);
-    for (const ItemRecord& item : {Item(KRN_ITEM_ARC, 1, 3, 0, 0, 100000, 45500, 90000, 25400, 0),
-                                   Item(KRN_ITEM_LINE, 0, 5, 2540000, 0, 100000, 0, 0, 25400, 0),
-                                   Item(KRN_ITEM_CIRCLE, 1, 0, 0, 0, 50000, 0, 0, 0, 12700, KRN_ITEM_FILLED),
-                                   Item(KRN_ITEM_TRIANGLE, 1, 3, 0, 0, 10, 10, 10, 0, 0)})
+    for (const ItemRecord& item : {Item(KRN_ITEM_ARC, 1, 3, 0, 100000, 45500, 90000, 25400, 0),
+                                   Item(KRN_ITEM_LINE, 0, 5, 2540000, 100000, 0, 0, 25400, 0),
+                                   Item(KRN_ITEM_CIRCLE, 1, 0, 0, 50000, 0, 0, 0, 12700, KRN_ITEM_FILLED),
+                                   Item(KRN_ITEM_TRIANGLE, 1, 3, 0, 10, 10, 10, 0, 0)})
       ASSERT_NE(OA_Add(items, I_MakeItem(item)), 0);
     const int32_t number = OM_Add(S_SymbolPadStackMap(r1.packageId), stack, 0);
     ASSERT_NE(number, 0);

@@ -11,6 +11,7 @@
 #include "layout/data/nets.h"
 #include "layout/editing/command_state.h"
 #include "tests/layout/modes/components_fixture.h"
+#include "tests/platform/kernel/design_builders.h"
 
 namespace {
 
@@ -29,13 +30,7 @@ int32_t MakePackage(const char* name, int32_t pins) {
   EXPECT_NE(id, 0);
   const int32_t stack = S_MakePadStack();
   S_ChangePadStackHole(stack, 80000, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_CIRCLE;
-  pad.status = KRN_PAD_ITEM;
-  pad.style = KRN_ITEM_FILLED;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-  pad.shape1 = 60000;
-  EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + 2, 60000);
   EXPECT_EQ(OM_Add(S_SymbolPadStackMap(id), stack, 1), 1);
   for (int32_t k = 1; k <= pins; ++k) {
     EXPECT_EQ(S_InsertEntry(id, k - 1, (k - 1) * 254000, 0), k);
@@ -53,11 +48,8 @@ int32_t PinNode(int32_t component, int32_t pin) {
 TEST_F(ComponentsMode, AFourGatePartExchangedForATwoGatePartKeepsGatesOneAndTwo) {
   Start();
   AnswerLibraryDialog("74HC00", "SOIC14", "U5");
-  Function(0);
   const int32_t x = 50 * kGrid, y = 55 * kGrid;
-  ClickBoard(x, y);
-  ClickBoard(x, y);
-  const int32_t u5 = Component("U5");
+  const int32_t u5 = PlaceNew(0, x, y, "U5");
   ASSERT_EQ(Read(u5).gateCount, 4);
   std::vector<SchematicComponentRecord> before(5);
   std::vector<int32_t> gates(5);
@@ -103,11 +95,8 @@ TEST_F(ComponentsMode, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFiftee
   MakePackage("P16", 16);
   const int32_t p14 = MakePackage("P14", 14);
   AnswerLibraryDialog("", "P16", "U9");
-  Function(1);
   const int32_t x = 20 * kGrid, y = 58 * kGrid;
-  ClickBoard(x, y);
-  ClickBoard(x, y);
-  const int32_t u9 = Component("U9");
+  const int32_t u9 = PlaceNew(1, x, y, "U9");
   ASSERT_NE(u9, 0);
   // Each pin in a net of its own; traces to pins 15 and 16.
   std::vector<int32_t> traces;

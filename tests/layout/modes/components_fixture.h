@@ -124,6 +124,14 @@ class ComponentsMode : public EditorTest {
     };
   }
 
+  // A new component of function 0 (part) or 1 (package) made by the
+  // dialog's answer at (x, y) and placed there; its id.
+  static int32_t PlaceNew(int16_t function, int32_t x, int32_t y, const char* name) {
+    Function(function);
+    ClickBoard(x, y);
+    ClickBoard(x, y);
+    return Component(name);
+  }
   static int32_t Component(const char* name) { return OM_FindName(DB_LayCompMap(), name); }
   static LayoutComponentRecord Read(int32_t id) {
     LayoutComponentRecord r;
