@@ -45,7 +45,20 @@ int32_t PinNode(int32_t component, int32_t pin) {
   return N_FindCompEntry(component, pin, net);
 }
 
-TEST_F(ComponentsMode, AFourGatePartExchangedForATwoGatePartKeepsGatesOneAndTwo) {
+class ComponentExchange : public ComponentsMode {
+ protected:
+  // Function 2 on the component's pin 1 with the dialog's answer.
+  static void Exchange(int32_t component, const std::string& part, const std::string& package) {
+    AnswerLibraryDialog(part, package, "");
+    Function(2);
+    SymbolEntryRecord pin;
+    ASSERT_NE(L_ReadEntry(component, 1, pin), 0);
+    ClickBoard(pin.x, pin.y);
+    EXPECT_EQ(layed::Command().CommandState, 0);
+  }
+};
+
+TEST_F(ComponentExchange, AFourGatePartExchangedForATwoGatePartKeepsGatesOneAndTwo) {
   Start();
   AnswerLibraryDialog("74HC00", "SOIC14", "U5");
   const int32_t x = 50 * kGrid, y = 55 * kGrid;
@@ -61,12 +74,7 @@ TEST_F(ComponentsMode, AFourGatePartExchangedForATwoGatePartKeepsGatesOneAndTwo)
   ASSERT_NE(O_ChangePosition(C_Component(gates[1]), 123000, 456000), 0);
   for (int32_t g = 1; g <= 4; ++g) ASSERT_NE(C_ReadComponent(gates[g], before[g]), 0);
 
-  AnswerLibraryDialog("LM393", "SOIC8", "");
-  Function(2);
-  SymbolEntryRecord pin;
-  ASSERT_NE(L_ReadEntry(u5, 1, pin), 0);
-  ClickBoard(pin.x, pin.y);
-  EXPECT_EQ(layed::Command().CommandState, 0);
+  ASSERT_NO_FATAL_FAILURE(Exchange(u5, "LM393", "SOIC8"));
 
   const LayoutComponentRecord after = Read(u5);
   EXPECT_EQ(std::string(after.name), "U5");
@@ -90,7 +98,7 @@ TEST_F(ComponentsMode, AFourGatePartExchangedForATwoGatePartKeepsGatesOneAndTwo)
   }
 }
 
-TEST_F(ComponentsMode, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFifteenAndSixteen) {
+TEST_F(ComponentExchange, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFifteenAndSixteen) {
   Start();
   MakePackage("P16", 16);
   const int32_t p14 = MakePackage("P14", 14);
@@ -117,12 +125,7 @@ TEST_F(ComponentsMode, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFiftee
   }
   const LayoutComponentRecord before = Read(u9);
 
-  AnswerLibraryDialog("", "P14", "");
-  Function(2);
-  SymbolEntryRecord pin;
-  ASSERT_NE(L_ReadEntry(u9, 1, pin), 0);
-  ClickBoard(pin.x, pin.y);
-  EXPECT_EQ(layed::Command().CommandState, 0);
+  ASSERT_NO_FATAL_FAILURE(Exchange(u9, "", "P14"));
 
   const LayoutComponentRecord after = Read(u9);
   EXPECT_EQ(after.packageId, p14);
