@@ -39,14 +39,6 @@ void RedrawCurrentNet() {
   DrawMarkedItems(SpecialSymbolId(kCopperOffset), 256);
 }
 
-void OpenEditingView() {
-  if (editingWindow.openViewContext) editingWindow.openViewContext();
-}
-
-void CloseEditingView() {
-  if (editingWindow.closeViewContext) editingWindow.closeViewContext();
-}
-
 void EnableCommandControls(int32_t flag) {
   const bool on = flag == 1;
   if (editingWindow.enableFunctions) editingWindow.enableFunctions(on);

@@ -136,10 +136,6 @@ struct EditingWindow {
 };
 EditingWindow& WindowHooks();
 
-// The window's view context opened or closed (nothing without a window).
-void OpenEditingView();
-void CloseEditingView();
-
 // Enters command state `state`: the next snap is skipped, the function
 // panel is locked and the window prepares the state.
 void EnterCommandState(int32_t state);

@@ -22,6 +22,7 @@
 #include "layout/editing/component_command.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/rubber_bands.h"
+#include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -53,33 +54,17 @@ enum TextOption {
   kDefaultSize = 3,
   kToolbarLineSize = 4
 };
-constexpr int32_t kEndButton = 10;
-
-bool Down(int32_t index) {
-  const EditingWindow& w = WindowHooks();
-  return w.optionDown && w.optionDown(index);
-}
-
-void Release(int32_t index) {
-  const EditingWindow& w = WindowHooks();
-  if (index == kEndButton) {
-    if (w.releaseEndButton) w.releaseEndButton();
-  } else if (w.releaseOption) {
-    w.releaseOption(index);
-  }
-}
 
 int32_t FullCrosshair() {
   const EditingWindow& w = WindowHooks();
   return w.fullCrosshair ? w.fullCrosshair() : 0;
 }
 
-// The end button: EndRequest set and the button released.
+// The end button: EndRequest set (the dispatcher cleared it before the band)
+// and the button released.
 bool TakeEnd() {
-  if (!Down(kEndButton)) return false;
-  Command().EndRequest = -1;
-  Release(kEndButton);
-  return true;
+  TakeEndButtonPress();
+  return Command().EndRequest != 0;
 }
 
 bool SnapDirection(int32_t flags, double& angle) {
@@ -87,7 +72,7 @@ bool SnapDirection(int32_t flags, double& angle) {
   int32_t unchanged = 0;
   SnapAngle(unchanged, angle);
   if (unchanged == 0) return true;
-  CloseEditingView();
+  CloseView();
   return false;
 }
 
@@ -103,8 +88,8 @@ void Record(const std::function<void()>& draw) {
 }
 
 void Finish(const std::string& message) {
-  CloseEditingView();
-  if (WindowHooks().setMessageLine) WindowHooks().setMessageLine(message);
+  CloseView();
+  SetMessage(message);
 }
 
 void SetPlacementTransform(const LayoutComponentRecord& r, int32_t rotation) {
@@ -120,7 +105,7 @@ std::array<int32_t, 2> PointAlong(double ox, double oy, double degrees, double l
 std::string SideText(const LayoutComponentRecord& r) {
   std::string text = (r.status & KRN_COMP_SOLDER_SIDE) != 0 ? frame::GetMessageText("[Sold.Side] ", "1419")
                                                             : frame::GetMessageText(" [Comp.Side] ", "1418");
-  if (Down(kPatternGrid))
+  if (OptionDown(kPatternGrid))
     text += frame::GetMessageText(" Component is relocated by placement pattern : ", "99463") +
             rt::Str(ComponentCommand().PlacementPattern);
   return text;
@@ -141,10 +126,10 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
   }
   std::array<int32_t, 2> pointer{};  // the far end of the pointer line
   bool move = true;
-  if (Down(kTurn)) {
+  if (OptionDown(kTurn)) {
     r.rotation = G_AngleAdj(r.rotation + 90000);
-    Release(kTurn);
-  } else if (Down(kTurnByPointing)) {
+    ReleaseOption(kTurn);
+  } else if (OptionDown(kTurnByPointing)) {
     SetPlacementTransform(r, 0);
     int32_t p[2] = {x, y};
     I_APtoLP(p);
@@ -157,7 +142,7 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
     x = pointer[0] = q[0];
     y = pointer[1] = q[1];
     move = false;
-  } else if (Down(kChangeSide)) {
+  } else if (OptionDown(kChangeSide)) {
     int32_t refused = 0;
     CheckSurfacePadTraces(refused, id, kMoved);
     if (refused != 0) {
@@ -165,9 +150,9 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
     } else {
       r.status ^= KRN_COMP_SOLDER_SIDE;
     }
-    Release(kChangeSide);
+    ReleaseOption(kChangeSide);
     move = false;
-  } else if (Down(kPatternGrid)) {
+  } else if (OptionDown(kPatternGrid)) {
     const ComponentCommandState& c = ComponentCommand();
     if (c.snapToPlacementGrid) {
       c.snapToPlacementGrid(x, y);
@@ -191,17 +176,17 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
     r.y = p[1];
   }
   SetComponentPlacement(id, r);
-  const bool pattern = Down(kPatternGrid);
+  const bool pattern = OptionDown(kPatternGrid);
   Record([&] {
     G_SetDrawMode(View().drawFlags | kBandMode);
-    if (!Down(kWithTexts)) L_ChangeItemMask(id, 0);
+    if (!OptionDown(kWithTexts)) L_ChangeItemMask(id, 0);
     frame::SetComponentSideLayers(-1, r.status);
     L_DrawComponent(id);
     frame::SetComponentSideLayers(0, r.status);
-    if (Down(kTurnByPointing)) G_Line(r.x, r.y, pointer[0], pointer[1]);
+    if (OptionDown(kTurnByPointing)) G_Line(r.x, r.y, pointer[0], pointer[1]);
     DrawCrosshair(FullCrosshair(), 0, pattern ? r.x : x, pattern ? r.y : y);
     L_ChangeItemMask(id, r.itemMask);
-    if (Down(kRatsnest)) {
+    if (OptionDown(kRatsnest)) {
       ComponentCommandState& c = ComponentCommand();
       if (c.MovedNetsListed == 0) {
         ListMarkedNets(kMoved);
@@ -210,7 +195,7 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
       const std::vector<int32_t>& nets = NetData().netList;
       for (size_t i = 1; i < nets.size(); ++i) N_DrawNetRatsnest(nets[i], 0, 1);
     }
-    if (Down(kTraces)) {
+    if (OptionDown(kTraces)) {
       const std::vector<int32_t>& traces = AffectedTraces();
       for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], kMoved);
     }
@@ -233,17 +218,17 @@ void DragComponentName(int32_t flags, int32_t x, int32_t y) {
     UpdateComponentText(id, textIndex);
     return;
   }
-  const bool pointing = Down(kTextTurnByPointing);
+  const bool pointing = OptionDown(kTextTurnByPointing);
   std::array<int32_t, 2> pointer{};
-  if (Down(kTextTurn)) {
+  if (OptionDown(kTextTurn)) {
     t.rotation = G_AngleAdj(t.rotation + 90000);
-    Release(kTextTurn);
+    ReleaseOption(kTextTurn);
   } else if (pointing) {
     double angle = frame::GetVectorAngle(p[0] - t.x, p[1] - t.y);
     if (!SnapDirection(flags, angle)) return;
     t.rotation = ToThousandths(angle);
     pointer = PointAlong(t.x, t.y, angle, frame::GetVectorLength(p[0] - t.x, p[1] - t.y));
-  } else if (Down(kSizeByPointing)) {
+  } else if (OptionDown(kSizeByPointing)) {
     int32_t unchanged = 0;
     if ((flags & kNoSnap) == 0) SnapToGrid(unchanged, p[0], p[1]);
     const double dx = p[0] - t.x, dy = p[1] - t.y;
@@ -253,16 +238,16 @@ void DragComponentName(int32_t flags, int32_t x, int32_t y) {
     const double characters = std::max<size_t>(1, Current().CurrentComponentName.size());
     t.shape2 = std::max(1, Round(std::abs(std::sin(turn) * length) / 6.0));
     t.shape1 = std::max(1, Round(std::abs(std::cos(turn) * length) / characters / 6.0));
-  } else if (Down(kDefaultSize)) {
+  } else if (OptionDown(kDefaultSize)) {
     const frame::TextSizeEntry& size =
         frame::Tables().textSizeTable[static_cast<size_t>(16 + std::clamp(frame::Startup().textSize, 1, 15))];
     t.shape1 = size.A;
     t.shape2 = size.B;
     t.width = size.C;
-    Release(kDefaultSize);
-  } else if (Down(kToolbarLineSize)) {
+    ReleaseOption(kDefaultSize);
+  } else if (OptionDown(kToolbarLineSize)) {
     t.width = LinkedTraceWidth();
-    Release(kToolbarLineSize);
+    ReleaseOption(kToolbarLineSize);
   } else {
     if (!SnapBandPoint(flags, p[0], p[1])) return;
     t.x = p[0];

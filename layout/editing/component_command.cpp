@@ -9,6 +9,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/mode_operations.h"
+#include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -56,10 +57,10 @@ void PrepareComponentState(int32_t state) {
 }
 
 void DrawComponentInView(int32_t id) {
-  OpenEditingView();
+  OpenView();
   G_SetDrawMode(View().drawFlags | 4);
   L_DrawComponent(id);
-  CloseEditingView();
+  CloseView();
 }
 
 std::string ComponentNamePrefix(std::string_view name) {
@@ -78,12 +79,12 @@ bool NextFreeComponentName(const std::string& prefix, std::string& name) {
 }
 
 void DeleteComponentAndRedraw(int32_t componentId) {
-  OpenEditingView();
+  OpenView();
   EraseComponent(componentId);
   ListAffectedTraces(0, kMoved);
-  CloseEditingView();
+  CloseView();
   DeleteComponent(componentId, Components().currentComponent);
-  OpenEditingView();
+  OpenView();
   G_SetDrawMode(View().drawFlags | 4);
   const std::vector<int32_t>& traces = AffectedTraces();
   for (size_t i = 1; i < traces.size(); ++i) {
@@ -93,7 +94,7 @@ void DeleteComponentAndRedraw(int32_t componentId) {
     T_MaskTraceRecords(traces[i], 1, kMoved | 1);
     O_Mask(object, 1, kMoved | 1);
   }
-  CloseEditingView();
+  CloseView();
   OM_MaskAll(DB_NetMap(), 1, kMoved | 1);
   N_MaskAllNodes(1, kMoved | 1);
 }

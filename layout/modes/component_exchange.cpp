@@ -19,6 +19,7 @@
 #include "layout/data/view_state.h"
 #include "layout/data/wire_cleanup.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -185,7 +186,7 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   LibraryDialogExchange& d = LibraryDialog();
   d.exchangeMode = true;
   const bool partExchange = record.partId != 0;
-  const bool assignment = !partExchange && WindowHooks().optionDown && WindowHooks().optionDown(0);
+  const bool assignment = !partExchange && OptionDown(0);
   if (!RunLibraryDialog(partExchange || assignment ? kPartLibraryDialog : kPackageLibraryDialog)) {
     View().viewChanged = 0;
     return;
@@ -195,10 +196,10 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   info.name = oldInfo.name;
   o.CurrentComponentName = frame::GetFirstWord(info.name.view());
   const std::string& componentName = o.CurrentComponentName;
-  OpenEditingView();
+  OpenView();
   EraseComponent(id);
   ListAffectedTraces(0, kKept);
-  CloseEditingView();
+  CloseView();
   if (partExchange) {
     ExchangePart(id, componentName, oldGates);
   } else {
@@ -216,9 +217,9 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   }
   N_SetNodeView(kLayoutView);
   N_MaskCompNodes(id, 0, kKept, kKept | 1, kKept, kKept | 1);
-  OpenEditingView();
+  OpenView();
   RedrawComponent(id);
-  CloseEditingView();
+  CloseView();
 }
 
 }  // namespace layed

@@ -9,16 +9,17 @@
 #include "frame/text_routines.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
-#include "layout/data/editor_links.h"
 #include "layout/data/library_dialog_exchange.h"
 #include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
 #include "layout/editing/mode_operations.h"
+#include "layout/editing/window_calls.h"
 #include "layout/modes/component_details.h"
 #include "layout/modes/component_exchange.h"
 #include "layout/modes/component_list.h"
+#include "layout/modes/mode_window.h"
 #include "layout/modes/new_components.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -33,15 +34,6 @@ constexpr int32_t kLocked = 32;
 constexpr size_t kLongestName = 15;
 constexpr int32_t kMoveFunction = 4;
 constexpr int32_t kPositionSwapState = 17;
-
-bool Down(int32_t index) {
-  const EditingWindow& w = WindowHooks();
-  return w.optionDown && w.optionDown(index);
-}
-
-void Message(const std::string& text) {
-  if (WindowHooks().setMessageLine) WindowHooks().setMessageLine(text);
-}
 
 // The component at the point, with the entry (pin) hit; false when none.
 bool Pick(int32_t x, int32_t y) {
@@ -83,7 +75,7 @@ void NewFromLibrary(int32_t kind, int32_t x, int32_t y) {
     if (error == 0) EnterCommandState(part ? kPartArrayState : kPackageArrayState);
     return;
   }
-  if (WindowHooks().pressFunction) WindowHooks().pressFunction(kMoveFunction);
+  PressFunction(kMoveFunction);
   EnterCommandState(part ? kPlacePartState : kPlacePackageState);
 }
 
@@ -97,14 +89,14 @@ void Copy(int32_t x, int32_t y) {
   o.CurrentEntry = 1;
   ReadComponentRecord(error, 1, o.CurrentComponent, o.CurrentComponentName);
   if (error != 0) return;
-  if (WindowHooks().pressFunction) WindowHooks().pressFunction(kMoveFunction);
+  PressFunction(kMoveFunction);
   EnterCommandState(kPlaceCopyState);
 }
 
 void Move(int32_t x, int32_t y) {
   EditingObjects& o = Current();
   o.CurrentEntry = 1;
-  if (Down(3)) {
+  if (OptionDown(3)) {
     int32_t error = 1;
     AskForComponent(error, frame::GetMessageText("Relocate", "991102"), o.CurrentComponent, o.CurrentEntry,
                     o.CurrentComponentName);
@@ -113,11 +105,11 @@ void Move(int32_t x, int32_t y) {
     return;
   }
   if (IsLocked()) {
-    Message(o.CurrentComponentName + LockText(true));
+    SetMessage(o.CurrentComponentName + LockText(true));
     rt::Beep();
     return;
   }
-  if (Down(4)) {
+  if (OptionDown(4)) {
     int32_t error = 0;
     SwapComponentPositions(error, 0, x, y);
     if (error == 0) EnterCommandState(kPositionSwapState);
@@ -130,7 +122,7 @@ void Delete(int32_t x, int32_t y) {
   if (!Pick(x, y)) return;
   const EditingObjects& o = Current();
   const std::string question = frame::GetMessageText("Delete ", "99521") + o.CurrentComponentName + "?";
-  if (!Links().confirmYesNo || !Links().confirmYesNo(question)) return;
+  if (!Confirm(question)) return;
   DrawStateInViewPort(kMoveComponentState, 6);
   DeleteComponentAndRedraw(o.CurrentComponent);
 }
@@ -147,7 +139,7 @@ void Lock(int32_t x, int32_t y) {
   for (const auto& [option, prompt, value] :
        {std::tuple{0, frame::GetMessageText("Lock Components By Name Prefix :", "99854"), kLocked},
         std::tuple{1, frame::GetMessageText("Unlock Components By Name Prefix :", "991363"), 0}}) {
-    if (!Down(option)) continue;
+    if (!OptionDown(option)) continue;
     const std::string answer = frame::ShowInputBox(prompt, "", "");
     if (!rt::Trim(answer).empty()) LockComponentsByPrefix(answer, value);
     return;
@@ -158,7 +150,7 @@ void Lock(int32_t x, int32_t y) {
   const int32_t value = IsLocked() ? 0 : kLocked;
   O_Mask(L_Component(o.CurrentComponent), value, kLocked);
   r.status = (r.status & ~kLocked) | value;
-  Message(o.CurrentComponentName + LockText(value != 0));
+  SetMessage(o.CurrentComponentName + LockText(value != 0));
   rt::Beep();
 }
 
@@ -185,12 +177,12 @@ void RenewNameText(int32_t x, int32_t y) {
     return;
   }
   DrawStateInViewPort(kMoveComponentState, 6);
-  OpenEditingView();
+  OpenView();
   EraseComponent(o.CurrentComponent);
   RenewCompNameText(error, o.CurrentComponent, Components().currentComponent.packageId,
                     o.CurrentComponentName);
   RedrawComponent(o.CurrentComponent);
-  CloseEditingView();
+  CloseView();
   DrawStateInViewPort(kMoveComponentState, View().drawFlags);
 }
 
@@ -200,7 +192,7 @@ void ComponentsModeClick(int32_t& x, int32_t& y) {
   int32_t error = 0;
   switch (frame::ToolboxModes()[kComponentsMode].SelectedFunction) {
     case 0:
-      if (Down(0)) {
+      if (OptionDown(0)) {
         CreateComponentsFromList();
       } else {
         NewFromLibrary(kPartLibraryDialog, x, y);
@@ -257,11 +249,11 @@ void AskRenameComponent(int32_t& error, int32_t componentId) {
     frame::ReportError(4, name);
     return;
   }
-  OpenEditingView();
+  OpenView();
   EraseComponent(componentId);
   RenameComponent(error, componentId, name);
   RedrawComponent(componentId);
-  CloseEditingView();
+  CloseView();
   N_SetNodeView(0);
   G_SetDrawMode(0);
   o.CurrentComponentName = name;
