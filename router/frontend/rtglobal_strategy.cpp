@@ -1,7 +1,9 @@
 // The strategy run: a stored sequence of pass commands with their
 // parameters, read from the design's file object and run one after the
 // other; the settings before the run come back afterwards.
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
+#include "router/strategies/strategy_record.h"
 
 namespace layrt {
 
@@ -23,34 +26,13 @@ constexpr int32_t kResultBadVersion = 1;
 constexpr int32_t kResultNotFound = 2;
 constexpr int32_t kResultClosed = 10;
 
-enum Command : int32_t {
-  kEnd = 0,
-  kRoute = 1,
-  kMiter = 2,
-  kCleanUp = 3,
-  kViaReduce = 4,
-  kTest = 5,
-  kFanout = 6,
-  kOptimize = 7,
-  kSetup = 8,
-};
+// A product beyond 32 bits saturates rather than wraps.
+int32_t Saturated(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int32_t>(std::clamp(rt::Round(v), double{INT32_MIN}, double{INT32_MAX}));
+}
 
-// The strategy object read as whole blocks of little-endian words.
-class StrategyReader {
- public:
-  explicit StrategyReader(int32_t object) : object_(object) {}
-  // False on a short read.
-  template <size_t N>
-  bool Read(std::array<int32_t, N>& words) {
-    const int32_t n = static_cast<int32_t>(N * 4);
-    return F_Read(object_, words.data(), n) == n;
-  }
-
- private:
-  int32_t object_;
-};
-
-int32_t Mils(int32_t v) { return static_cast<int32_t>(rt::Round(v * static_cast<double>(kMil))); }
+int32_t Mils(int32_t v) { return Saturated(v * static_cast<double>(kMil)); }
 
 double WordsAsDouble(int32_t lo, int32_t hi) {
   double d = 0;
@@ -59,17 +41,27 @@ double WordsAsDouble(int32_t lo, int32_t hi) {
   return d;
 }
 
-void RunRoute(const std::array<int32_t, 11>& w) {
+// A delta of the ANY mode beyond 32 bits in thousandths is no limit: HUGE.
+void SetDirections(int32_t mode, double deltaX, double deltaY) {
+  constexpr int32_t kAny = 3, kHugeX = 4, kHugeY = 8;
+  const auto fits = [](double d) { return std::abs(d * 1000) <= INT32_MAX; };
+  if ((mode & 3) == kAny) {
+    if (!fits(deltaX)) mode |= kHugeX;
+    if (!fits(deltaY)) mode |= kHugeY;
+  }
+  engine::LRT_SetDirections(mode, Saturated(deltaX * 1000), Saturated(deltaY * 1000));
+}
+
+void RunRoute(const std::vector<int32_t>& w) {
   engine::LRT_SetWrongLayers(w[0]);
   engine::LRT_SetEnableForNet(w[1], w[2]);
-  engine::LRT_SetDirections(w[3], static_cast<int32_t>(rt::Round(WordsAsDouble(w[4], w[5]) * 1000)),
-                            static_cast<int32_t>(rt::Round(WordsAsDouble(w[6], w[7]) * 1000)));
+  SetDirections(w[3], WordsAsDouble(w[4], w[5]), WordsAsDouble(w[6], w[7]));
   engine::LRT_SetTypeOfPad(w[8], w[9]);
   engine::LRT_SetViaNumber(w[10]);
   RunAutoroutePass();
 }
 
-void RunViaReduce(const std::array<int32_t, 6>& w) {
+void RunViaReduce(const std::vector<int32_t>& w) {
   engine::LRT_SetWrongLayers(w[0]);
   engine::LRT_SetEnableForNet(w[1], w[2]);
   engine::LRT_SetReduceStatus(w[3]);
@@ -78,7 +70,7 @@ void RunViaReduce(const std::array<int32_t, 6>& w) {
   engine::LRT_SetReduceStatus(2);
 }
 
-void RunFanout(const std::array<int32_t, 9>& w, int32_t version) {
+void RunFanout(const std::vector<int32_t>& w, int32_t version) {
   engine::LRT_SetWrongLayers(w[0]);
   RouterFanoutRecord& f = Settings().fanout;
   if (version == 1) {
@@ -93,7 +85,7 @@ void RunFanout(const std::array<int32_t, 9>& w, int32_t version) {
   RunFanoutPass();
 }
 
-void RunSetup(const std::array<int32_t, 9>& w) {
+void RunSetup(const std::vector<int32_t>& w) {
   LayerParameterRecord& r = Settings().record;
   for (size_t n = 2; n <= 29; ++n) {
     engine::LRT_SetMaskOneWORD(&r.power[n], &w[3], static_cast<int32_t>(n));
@@ -109,73 +101,50 @@ void RunSetup(const std::array<int32_t, 9>& w) {
 
 int32_t InterpretStrategy() {
   RunState& run = Run();
-  const std::string name = "LROUTER_BATCH_" + run.StrategyName;
-  const int32_t object = OM_FindName(DB_FileMap(), name.c_str());
-  if (object == 0) {
+  const int32_t object = FindStrategyObject(run.StrategyName);
+  if (object <= 0) {
     ShowRouterMessage(104, "");
     return kResultNotFound;
   }
-  F_Seek(object, 0, 0);
-  StrategyReader reader(object);
+  StrategyRecordReader reader = ObjectStrategyReader(object);
   int32_t result = kResultNormal;
   bool formatError = false;
-  std::array<int32_t, 1> version{};
-  if (!reader.Read(version)) {
+  if (const int32_t r = reader.Start(); r == kStrategyBadFormat) {
     formatError = true;
-  } else if (version[0] < 1 || version[0] > 2) {
+  } else if (r == kStrategyUnknownVersion) {
     result = kResultBadVersion;
   } else {
     bool running = true;
     while (running) {
-      std::array<int32_t, 1> command{};
-      if (!reader.Read(command)) {
+      StrategyCommand c;
+      if (reader.Next(c) != kStrategyRead) {
         formatError = true;
         break;
       }
       if (run.StopRequested) break;
       run.PassRunning = 1;
-      switch (command[0]) {
-        case kEnd: running = false; break;
-        case kRoute: {
-          std::array<int32_t, 11> w{};
-          if (!(formatError = !reader.Read(w))) RunRoute(w);
-          break;
-        }
-        case kMiter:
+      const std::vector<int32_t>& w = c.block;
+      switch (c.code) {
+        case kStrategyEnd: running = false; break;
+        case kStrategyRoute: RunRoute(w); break;
+        case kStrategyMiter:
           if (RunMiterPass() == 2) {
             result = kResultClosed;
             running = false;
           }
           break;
-        case kCleanUp: RunCleanupPass(); break;
-        case kViaReduce: {
-          std::array<int32_t, 6> w{};
-          if (!(formatError = !reader.Read(w))) RunViaReduce(w);
+        case kStrategyCleanUp: RunCleanupPass(); break;
+        case kStrategyViaReduce: RunViaReduce(w); break;
+        case kStrategyTest: RunTestPass(); break;
+        case kStrategyFanout: RunFanout(w, reader.Version()); break;
+        case kStrategyOptimize:
+          engine::LRT_SetWrongLayers(w[0]);
+          engine::LRT_OptimizeParameters(w[1], w[2], w[3]);
+          RunOptimizePass();
           break;
-        }
-        case kTest: RunTestPass(); break;
-        case kFanout: {
-          std::array<int32_t, 9> w{};
-          if (!(formatError = !reader.Read(w))) RunFanout(w, version[0]);
-          break;
-        }
-        case kOptimize: {
-          std::array<int32_t, 4> w{};
-          if (!(formatError = !reader.Read(w))) {
-            engine::LRT_SetWrongLayers(w[0]);
-            engine::LRT_OptimizeParameters(w[1], w[2], w[3]);
-            RunOptimizePass();
-          }
-          break;
-        }
-        case kSetup: {
-          std::array<int32_t, 9> w{};
-          if (!(formatError = !reader.Read(w))) RunSetup(w);
-          break;
-        }
-        default: break;  // an unknown command has no block
+        case kStrategySetup: RunSetup(w); break;
+        default: break;
       }
-      if (formatError) running = false;
     }
   }
   if (formatError) ShowRouterMessage(106, "");

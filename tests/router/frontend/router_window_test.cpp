@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -197,6 +198,19 @@ TEST_F(RouterWindow, StrategiesRunStoredCommands) {
             (std::vector<std::string>{"Invalid format of Strategy file", "Routing Completed."}));
   store("SKIP", {1, 9, 0});
   EXPECT_EQ(run("SKIP"), (std::vector<std::string>{"Routing Completed."}));
+
+  // Values beyond 32 bits once in database units saturate: a delta far out
+  // is no limit, a distance the largest there is; nothing wraps. (The ROUTE
+  // routes no nets.)
+  int32_t far[2];
+  const double huge = 1e300;
+  std::memcpy(far, &huge, sizeof huge);
+  store("FAR", {2, 1, 0, 0, 0, 3, far[0], far[1], far[0], far[1], 1, 1, 3, 0});
+  EXPECT_EQ(run("FAR"), (std::vector<std::string>{"Routing Completed."}));
+  store("WIDE", {2, 6, 80, 2, -1000000000, 1000000000, 5, 5, 0, 0, 0, 0});
+  EXPECT_EQ(run("WIDE"), (std::vector<std::string>{"Routing Completed."}));
+  EXPECT_EQ(layrt::Settings().fanout.minDistance, INT32_MIN);
+  EXPECT_EQ(layrt::Settings().fanout.maxDistance, INT32_MAX);
 }
 
 TEST_F(RouterWindow, ErrorTextsAndMessages) {

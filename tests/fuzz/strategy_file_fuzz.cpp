@@ -1,0 +1,51 @@
+// A strategy file on any bytes: its import refuses it or gives words whose
+// file text reads back to the same words; those words are read command by
+// command as a run reads them and whole as the designer reads them, and a
+// record read whole writes back to words that read to the same record.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "router/strategies/strategy_file.h"
+#include "router/strategies/strategy_record.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+std::string Bytes(const std::vector<int32_t>& words) {
+  std::string b(words.size() * 4, '\0');
+  if (!b.empty()) std::memcpy(b.data(), words.data(), b.size());
+  return b;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto words = layrt::StrategyFileWords(text);
+  if (!words) return 0;
+  const std::string bytes = Bytes(*words);
+  if (layrt::StrategyFileWords(layrt::StrategyFileText(bytes)) != words)
+    fuzz::Finding("the exported file imports to other words");
+
+  layrt::StrategyRecordReader run = layrt::BytesStrategyReader(bytes);
+  if (run.Start() == layrt::kStrategyRead) {
+    layrt::StrategyCommand c;
+    while (run.Next(c) == layrt::kStrategyRead && c.code != layrt::kStrategyEnd)
+      if (c.block.size() != static_cast<size_t>(layrt::StrategyBlockWords(c.code)))
+        fuzz::Finding("a block of the wrong size");
+  }
+
+  layrt::RouterStrategyRecord record;
+  if (layrt::ReadStrategyRecord(layrt::BytesStrategyReader(bytes), record) != layrt::kStrategyRead) return 0;
+  const std::string accepted = Bytes(record.Words());
+  layrt::RouterStrategyRecord again;
+  if (layrt::ReadStrategyRecord(layrt::BytesStrategyReader(accepted), again) != layrt::kStrategyRead ||
+      Bytes(again.Words()) != accepted)
+    fuzz::Finding("the accepted record reads back differently");
+  if (layrt::StrategyFileWords(layrt::StrategyFileText(accepted)) != record.Words())
+    fuzz::Finding("the accepted record exports and imports differently");
+  return 0;
+}
