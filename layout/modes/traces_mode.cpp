@@ -8,6 +8,8 @@
 #include "frame/messages.h"
 #include "layout/data/board.h"
 #include "layout/data/component_ops.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/items.h"
 #include "layout/data/trace_changes.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/data/trace_drawing.h"
@@ -22,6 +24,7 @@
 #include "layout/modes/repeated_trace.h"
 #include "layout/modes/route_corrections.h"
 #include "layout/modes/trace_edits.h"
+#include "layout/verify/check_markers.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 
@@ -215,9 +218,27 @@ void ChangeLayer(int32_t x, int32_t y) {
   }
 }
 
-// Function 8: with option 6 every trace after the question, otherwise the
-// part of the picked trace the options choose.
+// Option 4 of function 8: the clearance check's error label at the point
+// deleted after the question.
+void DeleteErrorLabel(int32_t x, int32_t y) {
+  int32_t error = 0;
+  int32_t index = 0;
+  PickItem(error, 0, x, y, index);
+  if (error != 0) return;
+  std::string text;
+  ReadCurrentItem(error, 0, index, text);
+  if (error != 0 || (ItemEdit().currentText.status & kMarkerMask) == 0) return;
+  if (!Confirm(frame::GetMessageText("Delete Error Label text?", "1495"))) return;
+  OpenView();
+  EraseItemOrText(true, 0, index);
+  CloseView();
+}
+
+// Function 8: with option 4 an error label first; with option 6 every trace
+// after the question, otherwise the part of the picked trace the options
+// choose.
 void DeleteTraces(int32_t x, int32_t y) {
+  if (OptionDown(4)) DeleteErrorLabel(x, y);
   if (OptionDown(6)) {
     if (frame::AskYesNo(frame::GetMessageText("Clear All Traces from the Board", "99416"))) {
       DeleteAllTraces();

@@ -1,4 +1,5 @@
-// The executable's own OA_Add, OM_Add, T_CreateBendPoint, V_CreateVia, N_CreateNode, N_CreateNet and the
+// The executable's own OA_Add, OM_Add, T_CreateBendPoint, V_CreateVia, N_CreateNode, N_CreateNet,
+// T_CreateTrace and the
 // five deletions stand before the kernel's and pass every call on to it unless a test has armed a refusal.
 #include "tests/layout/data/kernel_refusals.h"
 
@@ -67,6 +68,11 @@ extern "C" int32_t N_CreateNode(int32_t net, int32_t node, int32_t schComp, int3
 extern "C" int32_t N_CreateNet(int32_t id, int32_t status, const char* name) {
   static int32_t (*next)(int32_t, int32_t, const char*) = nullptr;
   return Forward(next, "N_CreateNet", RefuseNow(Refuse().netCall), id, status, name);
+}
+
+extern "C" int32_t T_CreateTrace(int32_t id, int32_t status, int32_t net) {
+  static int32_t (*next)(int32_t, int32_t, int32_t) = nullptr;
+  return Forward(next, "T_CreateTrace", RefuseNow(Refuse().traceCall), id, status, net);
 }
 
 // The two-argument deletions, refused while `deletions` is set.

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 using nlohmann::json;
@@ -53,23 +52,40 @@ const json* PinNode(const json& net, int component, int entry) {
   return nullptr;
 }
 
-// The job runs once; the designs it saved are read into memory and its
-// folder removed.
+const std::string kHost = std::string(QRT_BINARY_DIR) + "/bin/qarto32";
+const std::string kJob = std::string(QRT_SOURCE_DIR) + "/tests/layout/modes/jobs/route_by_hand.qjs";
+const char* const kSaved[] = {"ROUTE_PIN.QDB", "ROUTE_ANGLE.QDB", "ROUTE_MERGE.QDB", "CLEARED.QDB"};
+
+// A temporary folder, removed with the object.
+struct Folder {
+  Folder() {
+    const char* tmp = std::getenv("TMPDIR");
+    path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/route-by-hand-XXXXXX";
+    if (mkdtemp(path.data()) == nullptr) path.clear();
+  }
+  ~Folder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+// The designs the job saved on drive C:, read into memory; empty when the
+// job (`command` with the drive before the job's path) failed.
+std::map<std::string, json> RunJob(const std::string& command) {
+  Folder c;
+  std::map<std::string, json> saved;
+  if (c.path.empty() ||
+      std::system((command + " --drive-c " + c.path + " " + kJob + " > /dev/null 2>&1").c_str()) != 0)
+    return saved;
+  for (const char* name : kSaved) saved[name] = Load(c.path + "/" + name);
+  return saved;
+}
+
+// The job runs once for all checks.
 class RouteByHand : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/route-by-hand-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) return;
-    const std::string command = std::string(QRT_BINARY_DIR) + "/bin/qarto32 --drive-c " + folder + " " +
-                                QRT_SOURCE_DIR + "/tests/layout/modes/jobs/route_by_hand.qjs";
-    if (std::system(command.c_str()) == 0) {
-      for (const char* name : {"ROUTE_PIN.QDB", "ROUTE_ANGLE.QDB", "ROUTE_MERGE.QDB", "CLEARED.QDB"})
-        saved_[name] = Load(folder + "/" + name);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  static void SetUpTestSuite() { saved_ = RunJob(kHost); }
   void SetUp() override { ASSERT_EQ(saved_.size(), 4u) << "the job failed"; }
   static const json& Saved(const std::string& name) { return saved_[name]; }
 
@@ -167,6 +183,23 @@ TEST_F(RouteByHand, ClearingAllTracesLeavesTheOutlineOnly) {
   ASSERT_EQ(design["traces"].size(), 1u);
   EXPECT_EQ(design["traces"][0]["id"], -1);
   EXPECT_TRUE(design["vias"].empty());
+}
+
+}  // namespace
+
+namespace {
+
+// For a person at a (virtual) screen the same clicks route alike.
+TEST_F(RouteByHand, OnTheScreenTheRoutesLandAlike) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run missing";
+  const std::map<std::string, json> shown =
+      RunJob("env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' " + kHost + " --display");
+  ASSERT_EQ(shown.size(), 4u) << "the job failed on the screen";
+  for (const char* name : kSaved) {
+    EXPECT_EQ(shown.at(name)["traces"], Saved(name)["traces"]) << name;
+    EXPECT_EQ(shown.at(name)["vias"], Saved(name)["vias"]) << name;
+    EXPECT_EQ(shown.at(name)["nets"], Saved(name)["nets"]) << name;
+  }
 }
 
 }  // namespace

@@ -13,16 +13,19 @@
 #include "frame/menu_profile.h"
 #include "frame/startup_defaults.h"
 #include "layout/data/components.h"
+#include "layout/data/items.h"
 #include "layout/data/nets.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/trace_bands.h"
+#include "layout/verify/check_markers.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
+#include "tests/layout/data/kernel_refusals.h"
 #include "tests/layout/window/editor_fixture.h"
 
 namespace {
@@ -289,6 +292,63 @@ TEST_F(TracesMode, RefusalsOfTheRouteStart) {
   EXPECT_EQ(Command().CommandState, 31);
   EXPECT_EQ(RecordCount(layed::TraceCursor().traceId), 2);
   (void)main;
+}
+
+// Function 8 with option 4 on a clearance error label: the question, and on
+// Yes the label goes; the click then goes on to a trace there (none).
+TEST_F(TracesMode, ErrorLabelDeletedAfterTheQuestion) {
+  Start();
+  const auto labels = [] {
+    int32_t n = 0;
+    for (int32_t i = OA_SearchMask(DB_LayoutTextArray(), 1, layed::kMarkerMask); i > 0;
+         i = OA_SearchMask(DB_LayoutTextArray(), i + 1, layed::kMarkerMask))
+      ++n;
+    return n;
+  };
+  int32_t error = 0, index = 0;
+  layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, layed::MarkerRecord(1, kLeft, kHigh, 2),
+                           layed::MarkerText(1), index);
+  ASSERT_EQ(error, 0);
+  Main().RedrawView();
+  const int32_t before = labels();
+  Function(8);
+  ToggleOption(4);
+  U().AnswerPopup("M_Yes", -1, "Delete Error Label text?");
+  Click(kLeft, kHigh);
+  EXPECT_EQ(labels(), before - 1);
+  EXPECT_EQ(RecordCount(trace_), 3);
+}
+
+// A net, trace or bend point the kernel refuses when a route starts at a
+// free point: the message, and no net, trace or bend point left of it.
+TEST_F(TracesMode, KernelRefusalsAtTheRouteStartLeaveTheDesignAsItWas) {
+  using layedtest::KernelRefusals;
+  struct Case {
+    int32_t KernelRefusals::*call;
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {{&KernelRefusals::netCall, "Cant't create Net: UN1"},
+                        {&KernelRefusals::traceCall, "Can't create Trace"},
+                        {&KernelRefusals::bendPointCall, nullptr}};
+  Start();
+  Function(0);
+  for (const Case& c : cases) {
+    const std::vector<int32_t> before = {Count(DB_NetMap()), Count(DB_TraceMap()), Count(DB_BendPointMap())};
+    const size_t boxes = BoxTexts().size();
+    layedtest::Refuse().*c.call = 1;
+    if (c.message != nullptr) U().AnswerBox(1);
+    Click(kLeft, kLow - 762000);
+    layedtest::Refuse() = {};
+    EXPECT_EQ(Command().CommandState, 0) << c.message;
+    EXPECT_EQ(std::vector<int32_t>({Count(DB_NetMap()), Count(DB_TraceMap()), Count(DB_BendPointMap())}),
+              before);
+    if (c.message == nullptr) {
+      EXPECT_EQ(BoxTexts().size(), boxes);
+    } else {
+      ASSERT_EQ(BoxTexts().size(), boxes + 1);
+      EXPECT_NE(BoxTexts().back().find(c.message), std::string::npos) << BoxTexts().back();
+    }
+  }
 }
 
 // A pin without a node: R13.1's node taken out of its net first.
