@@ -1,5 +1,7 @@
 // Symbols and pad stacks as containers: creation, their item arrays and
 // pad-stack maps, and the pad stacks' own words.
+#include <algorithm>
+
 #include "platform/kernel.h"
 #include "platform/kernel/index/spatial_index.h"
 #include "platform/kernel/store/kernel_state.h"
@@ -84,7 +86,7 @@ int32_t S_ChangePadStackHole(int32_t handle, int32_t diameter, int32_t category)
   PadStack* ps = PadStackOf(handle);
   if (ps == nullptr) return 0;
   PadStackChanged(*ps);
-  ps->hole = diameter;
+  ps->hole = std::max(diameter, 0);  // 0 or less is a surface pad; the design file keeps no negative hole
   ps->category = category;
   return 1;
 }

@@ -49,16 +49,15 @@ class JsonReader {
   int32_t Integer(const Json& v);
   int32_t IntMember(const Json& obj, const char* key);
   int32_t IntRange(const Json& obj, const char* key, int32_t lo, int32_t hi);
-  std::string Bytes(const Json& v);                                         // a string value as bytes
-  const char* NameMember(const Json& obj, const char* key);                 // pooled, normalized
-  const char* TextMember(const Json& obj, const char* key, bool optional);  // pooled, at most 1,023 bytes
+  std::string Bytes(const Json& v);                          // a string value as bytes
+  const char* Name(const Json& v);                           // pooled, normalized, at most 255 bytes
+  const char* Text(const Json& v);                           // pooled, at most 1,023 bytes
+  const char* NameMember(const Json& obj, const char* key);  // pooled, normalized
+  // A name or text from UTF-8 pooled as Name() and Text() do; nullptr
+  // (with no message) where they refuse.
+  const char* Pooled(std::string_view utf8, bool name);
 
-  // The "id" of an object whose kind allows every id but 0.
-  int32_t NonZeroId(const Json& obj);
-
-  std::unique_ptr<Item> ReadItem(const Json& v);
-  void ReadItems(const Json& obj, const char* key, ItemArray& into);
-  std::unique_ptr<PadStack> ReadPadStack(const Json& v);
+  // A symbol or part of a library item (without an id) or of the design.
   std::unique_ptr<Symbol> ReadSymbol(const Json& v, bool withId);
   std::unique_ptr<Part> ReadPart(const Json& v, bool withId);
 
@@ -69,9 +68,6 @@ class JsonReader {
   std::vector<std::string> path_;
 };
 
-void WriteItem(JsonWriter& w, const Item& item);
-void WriteSymbol(JsonWriter& w, const Symbol& s, bool withId);
-void WritePart(JsonWriter& w, const Part& p, bool withId);
 // A symbol as a library item's value (without its id).
 Json SymbolValue(const Symbol& s);
 

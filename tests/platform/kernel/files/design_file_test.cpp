@@ -202,6 +202,22 @@ TEST_F(DesignFiles, FilesThatNeedRepairLoadAndSayWhat) {
   EXPECT_EQ(DB_CreateDataBase("Untitled", "H", "P"), 1);
 }
 
+// The reader refuses a negative hole, so the kernel never keeps one: a hole
+// set below 0 is a surface pad's 0, and the design saved with it reopens.
+TEST_F(DesignFiles, ANegativeHoleIsKeptAsASurfacePadAndTheDesignReopens) {
+  ASSERT_TRUE(NewDesign());
+  const int32_t stack = S_MakePadStack();
+  ASSERT_EQ(OM_Add(DB_PadStackMap(), stack, 1), 1);
+  ASSERT_EQ(S_ChangePadStackHole(stack, -1200, 3), 1);
+  const std::string path = Path("negative_hole.json");
+  ASSERT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
+  ASSERT_EQ(DB_LoadDataBase(path.c_str()), 1) << DB_GetLastError();
+  PadStackRecord r;
+  ASSERT_EQ(S_ReadPadStack(OM_Object(DB_PadStackMap(), 1), r), 1);
+  EXPECT_EQ(r.holeDiameter, 0);
+  EXPECT_EQ(r.holeCategory, 3);
+}
+
 TEST_F(DesignFiles, AFailedSaveLeavesTheOldFile) {
   LoadFixture();
   const std::string path = Path("design.json");

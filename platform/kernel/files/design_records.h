@@ -1,0 +1,182 @@
+// The records of the design file and of library items, each as the list of
+// its fields in the order the file has them.
+#pragma once
+
+#include <bit>
+#include <string>
+
+#include "platform/kernel/families/trace_links.h"
+#include "platform/kernel/files/record_fields.h"
+
+namespace krn::records {
+
+constexpr int32_t kMaxRotation = 359999;
+
+template <class C>
+constexpr auto Pair(int32_t C::*a, int32_t C::*b) {
+  return ArrayRecord<C>("two numbers are expected", Int(a), Int(b));
+}
+
+inline constexpr auto kItem = Checked(
+    ObjectRecord<Item>(
+        Int("kind", &Item::itemKind, KRN_ITEM_LINE, KRN_ITEM_TEXT), Int("status", &Item::status),
+        Int("link", &Item::link), Int("x", &Item::x), Int("y", &Item::y), Int("layer", &Item::layer, 0, 255),
+        Int("style", &Item::style, 0, 255), Int("width", &Item::width), Int("gap", &Item::gap),
+        Int("rotation", &Item::rotation, 0, kMaxRotation),
+        Inline("shape", ArrayRecord<Item>("four shape words are expected", Int(&Item::shape1),
+                                          Int(&Item::shape2), Int(&Item::shape3), Int(&Item::shape4))),
+        Optional(Text("text", &Item::text, [](const Item& i) { return i.itemKind == KRN_ITEM_TEXT; }))),
+    [](JsonReader& r, Item& i) {
+      if (i.itemKind != KRN_ITEM_TEXT && i.text[0] != '\0')
+        r.FailAt("text", "only a text item carries a text");
+    });
+
+inline constexpr auto kEntry = ObjectRecord<Entry>(
+    Int("flags", &Entry::flags), Int("x", &Entry::x), Int("y", &Entry::y),
+    Int("rotation", &Entry::rotation, 0, kMaxRotation), Optional(Text("pinName", &Entry::pinName)),
+    Int("w5", &Entry::padStackIndex), Int("w6", &Entry::textOffsetY), Int("w7", &Entry::textRotation),
+    Int("type", &Entry::type), Optional(Text("simName", &Entry::simName)));
+
+inline constexpr auto kPadStack =
+    ObjectRecord<PadStack>(Int("number", &Object::id, 1, INT32_MAX), Int("status", &Object::status),
+                           Int("hole", &PadStack::hole, 0, INT32_MAX), Int("category", &PadStack::category),
+                           List("items", &PadStack::items, kItem));
+
+// A symbol as a library item holds it (without its id).
+inline constexpr auto kSymbol =
+    ObjectRecord<Symbol>(Name("name", &Object::name), Int("status", &Object::status),
+                         Optional(Int("roundSize", &Symbol::roundSize)),
+                         List("entries", &Symbol::entries, kEntry), List("items", &Symbol::items, kItem),
+                         List("padStacks", &Symbol::padStacks, kPadStack,
+                              [](JsonReader& r, Symbol& s, std::unique_ptr<PadStack> ps) {
+                                if (s.padStacks.Find(ps->id) != nullptr)
+                                  r.Fail("pad stack number " + std::to_string(ps->id) + " appears twice");
+                                s.padStacks.Insert(std::move(ps));
+                              }));
+
+inline constexpr auto kPin =
+    ArrayRecord<Pin>("a pin is [number, \"name\"]", Int(&Pin::number), Name(&Pin::name));
+
+inline constexpr auto kGate = ObjectRecord<Gate>(
+    Name("name", &Object::name), Name("symbol", &Gate::symbolName), List("pins", &Gate::pins, kPin));
+
+// A part as a library item holds it (without its id).
+inline constexpr auto kPart =
+    ObjectRecord<Part>(Name("name", &Object::name), Int("status", &Object::status),
+                       Text("prefix", &Part::prefix), Text("packageText", &Part::packageText),
+                       List("gates", &Part::gates, kGate), List("supplyPins", &Part::supplyPins, kPin));
+
+inline constexpr auto kDesignSymbol = Prefixed(NonZeroId("id", &Object::id), kSymbol);
+inline constexpr auto kDesignPart = Prefixed(NonZeroId("id", &Object::id), kPart);
+
+inline constexpr auto kHierarchy = ObjectRecord<Hierarchy>(
+    Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status));
+
+inline constexpr auto kPage =
+    ObjectRecord<Page>(Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
+                       Int("number", &Page::number), Inline("centre", Pair(&Page::centreX, &Page::centreY)),
+                       Inline("size", Pair(&Page::width, &Page::height)));
+
+inline constexpr auto kLayer = ObjectRecord<Layer>(Name("name", &Object::name), Int("type", &Object::status));
+
+inline constexpr auto kLayoutComponent = ObjectRecord<LayoutComponent>(
+    Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
+    Int("x", &LayoutComponent::x), Int("y", &LayoutComponent::y),
+    Int("rotation", &LayoutComponent::rotation, 0, kMaxRotation), Int("package", &LayoutComponent::package),
+    Int("part", &LayoutComponent::part), Int("itemMask", &LayoutComponent::itemMask),
+    Ints("gates", &LayoutComponent::gates), List("texts", &LayoutComponent::texts, kItem));
+
+inline constexpr auto kSchematicComponent = ObjectRecord<SchematicComponent>(
+    Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
+    Int("x", &SchematicComponent::x), Int("y", &SchematicComponent::y),
+    Int("symbol", &SchematicComponent::symbol), Int("part", &SchematicComponent::part),
+    Int("layoutComponent", &SchematicComponent::layoutComponent), Int("gate", &SchematicComponent::gate),
+    Int("page", &SchematicComponent::page), Int("reserved9", &SchematicComponent::reserved9),
+    Int("rotation", &SchematicComponent::rotation, 0, kMaxRotation),
+    Int("itemMask", &SchematicComponent::itemMask), List("texts", &SchematicComponent::texts, kItem));
+
+inline constexpr auto kNode = ObjectRecord<Node>(Int("id", &Object::id), Int("status", &Object::status),
+                                                 Inline("sch", Pair(&Node::schComp, &Node::schEntry)),
+                                                 Inline("layout", Pair(&Node::layComp, &Node::layEntry)));
+
+// Node ids are positive and unique in the whole design; the design file's
+// reader enters a net's nodes into the design's index once it takes the net.
+inline constexpr auto kNet = ObjectRecord<Net>(
+    Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
+    List("nodes", &Net::nodes, kNode, [](JsonReader& r, Net& n, std::unique_ptr<Node> node) {
+      if (node->id <= 0) r.FailAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
+      if (r.d.nodesById.count(node->id) != 0 || n.nodes.Find(node->id) != nullptr)
+        r.FailAt("id", "the node id " + std::to_string(node->id) + " is used twice");
+      node->net = &n;
+      n.nodes.Insert(std::move(node));
+    }));
+
+inline constexpr auto kBus =
+    ObjectRecord<Bus>(Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
+                      Ints("members", &Bus::members));
+
+inline constexpr auto kBranchVertex =
+    Checked(ArrayRecord<BranchVertexRecord>("a wire vertex is four numbers", Int(&BranchVertexRecord::status),
+                                            Int(&BranchVertexRecord::refId), Int(&BranchVertexRecord::x),
+                                            Int(&BranchVertexRecord::y)),
+            [](JsonReader& r, BranchVertexRecord& v) {
+              if ((v.status & 6) == 6) r.Fail("the vertex carries two kind bits");
+            });
+
+inline constexpr auto kBranch =
+    ObjectRecord<Branch>(Int("id", &Object::id), Int("status", &Object::status), Int("net", &Branch::net),
+                         Int("page", &Branch::page), List("vertices", &Branch::vertices, kBranchVertex),
+                         List("texts", &Branch::texts, kItem));
+
+template <class T>
+constexpr auto kPoint = ObjectRecord<T>(Int("id", &Object::id), Int("status", &Object::status),
+                                        Int("x", &T::x), Int("y", &T::y));
+
+inline constexpr auto kVia = Checked(
+    ObjectRecord<Via>(Int("id", &Object::id), Int("status", &Object::status), Int("x", &Via::x),
+                      Int("y", &Via::y), Int("layerMask", &Via::layerMask), Int("padStack", &Via::padStack)),
+    [](JsonReader&, Via& v) {
+      if (v.layerMask == -1) v.layerMask = KRN_VIA_THROUGH_MASK;
+    });
+
+// Exactly one of the kinds 2, 4, 8, 0x10 (or none on a vertex record); arcs
+// need a radius of at least 1; 0x20 only on arcs.
+inline constexpr auto kTraceRecord =
+    Checked(ArrayRecord<TraceVertexRecord>("a trace record is seven numbers", Int(&TraceVertexRecord::flags),
+                                           Int(&TraceVertexRecord::ref), Int(&TraceVertexRecord::layer),
+                                           Int(&TraceVertexRecord::width), Int(&TraceVertexRecord::gap),
+                                           Int(&TraceVertexRecord::x), Int(&TraceVertexRecord::y)),
+            [](JsonReader& r, TraceVertexRecord& rec) {
+              const int32_t kinds = rec.flags & KRN_REC_KIND_MASK;
+              if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.Fail("the record carries two kind bits");
+              if (rec.IsArc()) {
+                if (rec.Radius() < 1) r.Fail("the arc record has a radius below 1");
+                return;
+              }
+              if ((rec.flags & KRN_REC_CLOCKWISE) != 0) {
+                rec.flags &= ~KRN_REC_CLOCKWISE;
+                r.repairs.push_back(r.Where() + ": bit 0x20 dropped from a vertex record");
+              }
+              if (rec.layer < 0 || rec.layer > 31) r.Fail("the layer is outside 0..31");
+            });
+
+// A record's position is written as last known (that of the object it refers to).
+inline constexpr auto kTrace =
+    Checked(ObjectRecord<Trace>(
+                Int("id", &Object::id), Int("status", &Object::status), Int("net", &Trace::net),
+                WrittenAs(List("records", &Trace::records, kTraceRecord),
+                          [](const Trace& t, const TraceVertexRecord& rec, size_t i, const Design* d) {
+                            TraceVertexRecord written = rec;
+                            const Point2 at = RecordPosition(*d, t, i);
+                            written.x = at.x;
+                            written.y = at.y;
+                            return written;
+                          })),
+            [](JsonReader& r, Trace& t) {
+              if (t.net < 0) r.FailAt("net", "the net id " + std::to_string(t.net) + " is negative");
+            });
+
+inline constexpr auto kFile = ObjectRecord<FileObject>(Int("id", &Object::id), Name("name", &Object::name),
+                                                       Data("data", &FileObject::data));
+
+}  // namespace krn::records
