@@ -5,13 +5,13 @@
 #include <initializer_list>
 
 #include "router/algorithms/connection_router.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/pin_fanout.h"
 #include "router/algorithms/via_placement.h"
 #include "router/engine/bucket_grid.h"
-#include "router/engine/copper_groups.h"
+#include "router/engine/copper_areas.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 
@@ -66,7 +66,7 @@ bool FanoutIntoCopperArea(Engine& e, int32_t pin) {
   const NetEntry& net = e.nets[n.net];
   e.router.currentNet = n.net;
   const int32_t g = net.width / 2 + e.params.clearance;
-  const int32_t padLayer = FirstPadLayer(e, pin);
+  const int32_t padLayer = FirstPadLayer(e.padStacks, e.nodes[pin]);
   const int32_t layer = (n.flags & kNodeMirrored) ? 31 - padLayer : padLayer;
   const Point at = NodePoint(n);
   if ((n.flags & kNodeTouchesArea2) && (n.flags & kNodeAreaOutlinePoint)) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "router/algorithms/candidate_builders.h"
+#include "router/algorithms/polyline.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 

@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "router/algorithms/polyline.h"
 #include "router/engine/geometry.h"
-#include "router/engine/work_buffers.h"
 
 namespace lrt {
 
 struct Engine;
-
-using Polyline = std::vector<PointEntry>;
 
 // Whether nothing of another net than `net` touches the horizontal or
 // vertical line from a to b on the layer: pads whose box the line meets,

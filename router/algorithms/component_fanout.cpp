@@ -6,17 +6,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "router/algorithms/candidate_builders.h"
 #include "router/algorithms/connection_router.h"
 #include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/objects_in_box.h"
 #include "router/algorithms/partner_route.h"
-#include "router/algorithms/path_steps.h"
-#include "router/algorithms/pin_fanout.h"
+#include "router/algorithms/smd_ends.h"
 #include "router/engine/board_redraw.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 
@@ -53,7 +52,7 @@ bool FanoutEnabled(const Engine& e, int32_t pin) {
 }
 
 int32_t FanoutLayer(const Engine& e, int32_t pin) {
-  const int32_t l = FirstPadLayer(e, pin);
+  const int32_t l = FirstPadLayer(e.padStacks, e.nodes[pin]);
   return (e.nodes[pin].flags & kNodeMirrored) ? 31 - l : l;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "router/algorithms/conflict_sides.h"
-#include "router/algorithms/path_steps.h"
+#include "router/engine/conflict_sides.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 

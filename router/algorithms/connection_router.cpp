@@ -102,14 +102,6 @@ int32_t ThroughHoleTurn(Engine& e, int32_t pin, Point a, Point b) {
 
 }  // namespace
 
-int32_t FirstPadLayer(const Engine& e, int32_t pin) {
-  const NodeEntry& n = e.nodes[pin];
-  if (e.padStacks.Has(n.padStack))
-    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
-      if (e.padStacks[n.padStack].word[l]) return l;
-  return kFirstCopperLayer;
-}
-
 int32_t RetryPartner(const Engine& e, int32_t pin) {
   const NodeEntry& n = e.nodes[pin];
   if (!e.nets.Has(n.net)) return 0;

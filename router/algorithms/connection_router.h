@@ -24,8 +24,4 @@ bool LastBendTooLong(int64_t pathLength, int64_t dx, int64_t dy);
 // what ends at the pin.
 void RemoveFanoutPath(Engine& e, int32_t pin);
 
-// The first copper layer on which the pin's pad stack has an item; 2 when
-// none.
-int32_t FirstPadLayer(const Engine& e, int32_t pin);
-
 }  // namespace lrt

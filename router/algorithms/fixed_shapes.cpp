@@ -7,11 +7,11 @@
 
 #include "router/algorithms/candidate_builders.h"
 #include "router/algorithms/path_acceptance.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_candidates.h"
 #include "router/engine/board_redraw.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 
 namespace lrt {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "router/algorithms/path_acceptance.h"
-#include "router/algorithms/path_cleanup.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_checks.h"
-#include "router/algorithms/via_reduction.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_steps.h"
+#include "router/engine/path_tidying.h"
 
 namespace lrt {
 

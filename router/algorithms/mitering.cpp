@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "router/algorithms/path_acceptance.h"
-#include "router/algorithms/path_steps.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 
 namespace lrt {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "router/algorithms/path_steps.h"
-#include "router/algorithms/router_state.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
+#include "router/engine/router_state.h"
 
 namespace lrt {
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "router/algorithms/candidate_builders.h"
+#include "router/algorithms/obstacle.h"
+#include "router/algorithms/polyline.h"
 #include "router/engine/geometry.h"
 
 namespace lrt {

@@ -15,7 +15,7 @@ bool RouteToPartnerOnLayers(Engine& e, int32_t pin, int32_t& routed, int32_t lay
   if (!e.nodes.Has(n.partner) || n.routedPath) return true;
   const Point a = NodePoint(n), b = NodePoint(e.nodes[n.partner]);
   if (std::llabs(int64_t{a.x} - b.x) > limit && std::llabs(int64_t{a.y} - b.y) > limit) return true;
-  int32_t other = FirstPadLayer(e, n.partner);
+  int32_t other = FirstPadLayer(e.padStacks, e.nodes[n.partner]);
   if (e.nodes[n.partner].flags & kNodeMirrored)
     other = other == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
   RouterState& r = e.router;

@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "router/algorithms/conflict_sides.h"
 #include "router/algorithms/path_cleanup.h"
 #include "router/algorithms/path_cost.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_checks.h"
+#include "router/engine/conflict_sides.h"
+#include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 #include "router/engine/value_range.h"
 
@@ -336,33 +337,6 @@ void ProfileBand(Engine& e, int32_t half) {
     r.bandCeiling = std::min(r.bandCeiling, I.rightLimit);
     r.profileEnd = I.alongEnd;
   }
-}
-
-int32_t ProfileSidePreference(const Engine& e) {
-  const RouterState& r = e.router;
-  if (!r.profileFirst) return 1;
-  const ConflictEntry* entries = e.conflicts.LayerEntries();
-  const auto weight = [&](int32_t entry) {
-    switch (entries[entry].kind) {
-      case kConflictSegment: return 10;
-      case kConflictVia: return 20;
-      case kConflictPad: return 50;
-      default: return -1;
-    }
-  };
-  int32_t left = 0, right = 0, leftCount = 0, rightCount = 0;
-  for (int32_t it = r.profileFirst; it; it = r.profile[it].next) {
-    const ProfileItem& I = r.profile[it];
-    if (I.leftConflict && I.leftLimit >= -50) {
-      left += std::max(weight(I.leftConflict), 0);
-      ++leftCount;
-    }
-    if (I.rightConflict && I.rightLimit <= 50) {
-      if (weight(I.rightConflict) >= 0) right = weight(I.rightConflict);
-      ++rightCount;
-    }
-  }
-  return left > right || (left == right && leftCount >= rightCount) ? 1 : 0;
 }
 
 bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer) {

@@ -24,8 +24,6 @@ void SetHeaderPin(Engine& e, int32_t pin);
 // current classification; false with 204/115 when the table is full.
 bool BuildClearanceProfile(Engine& e, const Segment& segment, int32_t probeWidth);
 void ProfileBand(Engine& e, int32_t half);
-// 1: a stepped detour is pushed to the right first.
-int32_t ProfileSidePreference(const Engine& e);
 // True when the copper of the segment a-b (round-ended), at the width it is
 // written with, keeps the working clearance from every other net's copper
 // on its layer: exact against segments and vias, against the boxes of pad

@@ -1,5 +1,4 @@
-// Path clean-up: the room test of a segment, jogs straightened, staircases
-// collapsed into single corners, the stepped detour that legalisation builds
+// Path clean-up: the stepped detour that legalisation builds
 // where no straight band is wide enough, and the loop-removal pass that tidies
 // every routed path again.
 #pragma once
@@ -12,15 +11,6 @@ namespace lrt {
 
 struct Engine;
 
-// 1 when a segment of the segment's width (path width plus twice the
-// clearance) comes no closer than its half width to another net's object.
-int32_t SegmentHasRoom(Engine& e, const Segment& segment, int32_t pin);
-// Shortens U-shaped jogs of the pin's routed path up to the stop vertex (0:
-// the whole path); 0 when a classification fails.
-int32_t StraightenJogs(Engine& e, int32_t pin, int32_t stop);
-// Turns staircase steps of the pin's routed path into single corners where
-// the clearance allows; always 1.
-int32_t CollapseSteps(Engine& e, int32_t pin);
 // Redundant vertices, jogs and staircases of the pin's paths removed and the
 // result committed.
 void TidyAndCommit(Engine& e, int32_t pin);

@@ -6,17 +6,17 @@
 
 #include "router/algorithms/area_fanout.h"
 #include "router/algorithms/component_fanout.h"
-#include "router/algorithms/connection_router.h"
 #include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/partner_route.h"
 #include "router/algorithms/path_acceptance.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_placement.h"
 #include "router/engine/board_redraw.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/corner_cleanup.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 
 namespace lrt {

@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstdlib>
 
-#include "router/algorithms/candidate_builders.h"
 #include "router/algorithms/fixed_shapes.h"
-#include "router/algorithms/path_steps.h"
+#include "router/algorithms/polyline.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "router/algorithms/conflict_tree.h"
-#include "router/algorithms/path_steps.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 

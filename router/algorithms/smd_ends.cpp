@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <optional>
 
-#include "router/algorithms/candidate_builders.h"
-#include "router/algorithms/connection_router.h"
 #include "router/algorithms/fixed_shapes.h"
-#include "router/algorithms/path_steps.h"
+#include "router/algorithms/polyline.h"
 #include "router/algorithms/probe_windows.h"
 #include "router/algorithms/via_candidates.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 
@@ -114,7 +113,7 @@ bool Assemble(const EndEscape& a, const std::vector<const Polyline*>& legs, cons
 
 int32_t SmdEndLayer(const Engine& e, int32_t pin) {
   if (!IsSmd(e, pin)) return 0;
-  const int32_t l = FirstPadLayer(e, pin);
+  const int32_t l = FirstPadLayer(e.padStacks, e.nodes[pin]);
   if (e.nodes[pin].flags & kNodeMirrored)
     return l == kFirstCopperLayer ? kLastCopperLayer : kFirstCopperLayer;
   return l;

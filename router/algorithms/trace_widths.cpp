@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "router/algorithms/conflict_sides.h"
 #include "router/algorithms/path_acceptance.h"
 #include "router/algorithms/path_cleanup.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_reduction.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
+#include "router/engine/conflict_sides.h"
+#include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 #include "router/engine/value_range.h"
 

@@ -7,8 +7,8 @@
 #include "router/algorithms/candidate_builders.h"
 #include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/objects_in_box.h"
-#include "router/algorithms/path_steps.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "router/algorithms/path_cleanup.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_candidates.h"
+#include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "router/algorithms/conflict_sides.h"
 #include "router/algorithms/conflict_tree.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/push_paths.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/conflict_sides.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 
 namespace lrt {

@@ -11,11 +11,6 @@ namespace lrt {
 
 struct Engine;
 
-// Removes coincident vertices, bend points in line, vias between equal
-// layers and pairs of vias too close to each other from the pin's routed
-// path; fixed pins and pins without a routed path are left alone.
-void SimplifyRoutedPath(Engine& e, int32_t pin);
-
 // The live chain from `lifted` copied as the pin's new routed path,
 // keeping positions, vias, widths and layers; false when a vertex cannot be
 // had (the pin then has no routed path).

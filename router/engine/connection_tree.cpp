@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "router/algorithms/via_reduction.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/engine.h"
+#include "router/engine/path_tidying.h"
 #include "router/engine/preload_tables.h"
 
 namespace lrt {

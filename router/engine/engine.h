@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "router/algorithms/router_state.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
 #include "router/engine/error_state.h"
 #include "router/engine/global_memory.h"
 #include "router/engine/net_rows.h"
 #include "router/engine/parameters.h"
+#include "router/engine/router_state.h"
 #include "router/engine/tables.h"
 #include "router/engine/vertex_store.h"
 #include "router/engine/work_buffers.h"

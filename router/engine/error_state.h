@@ -98,6 +98,7 @@ enum Reason : uint32_t {
   kReasonPadItemShape = 201,
   kReasonSlantedSegment = 203,
   kReasonNoPathFirst = 204,  // 204..214: no path within the current strategy
+  kReasonNoCandidate = 206,  // none on this layer: the shape routines go on with the next
   kReasonPointListFull = 209,
   kReasonNoPathLast = 214,
   kReasonVertexStoreFull = 300,

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "router/algorithms/path_cleanup.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
 
 namespace lrt {

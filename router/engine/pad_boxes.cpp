@@ -44,6 +44,13 @@ int32_t PadItemsOnLayer(const Table<PadStackEntry>& stacks, const NodeEntry& nod
   return stacks[node.padStack].word[NodeMirrored(node) ? 31 - layer : layer];
 }
 
+int32_t FirstPadLayer(const Table<PadStackEntry>& stacks, const NodeEntry& pin) {
+  if (stacks.Has(pin.padStack))
+    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+      if (stacks[pin.padStack].word[l]) return l;
+  return kFirstCopperLayer;
+}
+
 BoundingBox PadBoxOnLayer(const Table<PadStackEntry>& stacks, const Table<PadStackItemEntry>& items,
                           const NodeEntry& pin, int32_t layer) {
   if (layer == 0) layer = kFirstCopperLayer;

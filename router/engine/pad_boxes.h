@@ -32,6 +32,9 @@ std::optional<BoundingBox> PadItemBox(const PadStackItemEntry& item, const NodeE
 // The item chain of the node's pad stack for board layer n (31 - n on a
 // mirrored part); 0 when none.
 int32_t PadItemsOnLayer(const Table<PadStackEntry>& stacks, const NodeEntry& node, int32_t layer);
+// The first copper layer on which the pin's pad stack has an item (as
+// stored, not mirrored); 2 when none.
+int32_t FirstPadLayer(const Table<PadStackEntry>& stacks, const NodeEntry& pin);
 // The box of the pin's pad items on the layer (0 meaning 2; 31 - layer on a
 // mirrored part; 30 or more read as 2); the pin point when none contributes.
 BoundingBox PadBoxOnLayer(const Table<PadStackEntry>& stacks, const Table<PadStackItemEntry>& items,

@@ -21,15 +21,16 @@ bool RemoveShortHairpins(Engine& e, int32_t pin);
 // removed. A fixed pin is left as it is.
 void MergePathVertices(Engine& e, int32_t pin);
 
+// Removes coincident vertices, bend points in line, vias between equal
+// layers and pairs of vias too close to each other from the pin's routed
+// path; fixed pins and pins without a routed path are left alone.
+void SimplifyRoutedPath(Engine& e, int32_t pin);
 // Enters the routed path of every moved pin into the bucket grid again;
 // returns the count.
 int32_t RegridMovedPins(Engine& e);
-// Every moved pin that is not fixed: tidied, corners collapsed, committed and
-// simplified; returns the count.
-int32_t CleanUpMovedPaths(Engine& e);
-// Every moved pin that is not fixed: tidied, committed and simplified;
-// returns the count.
-int32_t CompactMovedPaths(Engine& e);
+// Every moved pin that is not fixed: tidied (corners collapsed by `collapse`
+// when given), committed and simplified; returns the count.
+int32_t CompactMovedPaths(Engine& e, int32_t (*collapse)(Engine& e, int32_t pin) = nullptr);
 // Every moved pin: redundant vertices and short hairpins removed; 1.
 int32_t RemoveHairpinsOfMovedPaths(Engine& e);
 

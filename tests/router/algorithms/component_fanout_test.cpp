@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "router/algorithms/component_fanout.h"
-#include "router/algorithms/path_steps.h"
 #include "router/engine/exports.h"
+#include "router/engine/path_steps.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/algorithms/fanout_board.h"
 #include "tests/router/engine/board_fixture.h"

@@ -10,7 +10,6 @@
 
 #include "router/algorithms/component_fanout.h"
 #include "router/algorithms/connection_router.h"
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/pin_fanout.h"
 #include "router/algorithms/probe_windows.h"
 #include "router/algorithms/smd_ends.h"
@@ -19,6 +18,7 @@
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/algorithms/fanout_board.h"
 #include "tests/router/engine/board_fixture.h"

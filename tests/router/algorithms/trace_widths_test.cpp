@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/trace_widths.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
+#include "router/engine/path_steps.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/engine/board_fixture.h"
 

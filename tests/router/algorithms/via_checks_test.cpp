@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_checks.h"
+#include "router/engine/path_steps.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {

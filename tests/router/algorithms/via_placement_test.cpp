@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "router/algorithms/path_steps.h"
 #include "router/algorithms/via_placement.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/path_steps.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/engine/board_fixture.h"
 

@@ -19,7 +19,7 @@
 #include "router/engine/component_loader.h"
 #include "router/engine/engine.h"
 #include "router/engine/net_loader.h"
-#include "router/engine/prepare_boxes.h"
+#include "router/passes/prepare_boxes.h"
 #include "tests/platform/kernel/design_builders.h"
 
 namespace lrt_test {

@@ -13,7 +13,7 @@
 
 #include "router/engine/exports.h"
 #include "router/engine/preload.h"
-#include "router/engine/routing_order.h"
+#include "router/passes/routing_order.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {

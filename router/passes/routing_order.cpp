@@ -1,4 +1,4 @@
-#include "router/engine/routing_order.h"
+#include "router/passes/routing_order.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-// Steps along the eight direction codes, and the direction of a step
-// between two vertices.
+// Steps along the eight direction codes, the direction of a step between two
+// vertices, and the segment of a step.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,20 @@ inline Point PointOf(const Vertex& v) { return {v.x, v.y}; }
 inline int64_t Manhattan(Point a, Point b) {
   return (a.x > b.x ? int64_t{a.x} - b.x : int64_t{b.x} - a.x) +
          (a.y > b.y ? int64_t{a.y} - b.y : int64_t{b.y} - a.y);
+}
+
+// The segment from a to b of the width on the layer, its kind the direction
+// of the step.
+inline Segment StepSegment(Point a, Point b, int32_t width, int32_t layer) {
+  return {a.x, a.y, b.x, b.y, width, DirectionBetween(a, b) | (layer << kLayerShift)};
+}
+
+// The live vertices of a path from head, counted up to limit.
+inline int32_t LiveVertexCount(const VertexStore& s, int32_t head, int32_t limit) {
+  int32_t n = 0;
+  for (int32_t v = head; v && n < limit; v = s.NextLiveVertex(v))
+    if (!(s[v].flags & kVertexDeleted)) ++n;
+  return n;
 }
 
 }  // namespace lrt

@@ -8,8 +8,8 @@
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
 #include "router/engine/preload.h"
-#include "router/engine/routing_order.h"
 #include "router/engine/write_back.h"
+#include "router/passes/routing_order.h"
 
 using namespace lrt;
 

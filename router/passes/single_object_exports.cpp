@@ -5,7 +5,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
-#include "router/engine/single_objects.h"
+#include "router/passes/single_objects.h"
 
 using namespace lrt;
 

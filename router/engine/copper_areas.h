@@ -1,19 +1,19 @@
-// Copper-area hard links: the groups of nodes that copper already joins, net
-// by net, numbered at the end of the grid preparation.
+// Copper areas of a net against its pads: an area's outline, and whether a
+// node's pad touches it.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "router/engine/geometry.h"
 
 namespace lrt {
 
 struct Engine;
 struct CopperArea;
 
-// Numbers the groups of nodes joined by copper areas, copper items and
-// overlapping pads. Needs the grid, the route work buffers and the conflict
-// buffers.
-void BuildCopperGroups(Engine& e);
-
+// The corners of the area's outline.
+std::vector<Point> AreaPolygon(const Engine& e, const CopperArea& a);
 // True when the node's copper touches the area of its net: a pad item on the
 // area's layer meets it (an SMD pad wholly inside gets flag 0x800), or an SMD
 // pad on its first layer lies wholly inside its outline (flag 0x1000).

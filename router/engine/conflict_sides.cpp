@@ -1,4 +1,4 @@
-#include "router/algorithms/conflict_sides.h"
+#include "router/engine/conflict_sides.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,10 @@
-#include "router/engine/copper_groups.h"
+#include "router/passes/copper_groups.h"
 
 #include <optional>
 #include <vector>
 
 #include "router/algorithms/via_placement.h"
+#include "router/engine/copper_areas.h"
 #include "router/engine/engine.h"
 #include "router/engine/shapes.h"
 
@@ -14,8 +15,6 @@ namespace {
 class GroupBuilder {
  public:
   GroupBuilder(Engine& e, int32_t net) : e_(e), net_(net), first_(e.nets[net].firstPin) {}
-
-  bool Touches(int32_t node, const CopperArea& a) { return PadTouchesArea(node, a); }
 
   void Run() {
     NumberCopperItems();
@@ -89,56 +88,11 @@ class GroupBuilder {
       if (Areas().items[i]->hardLink == from) Areas().items[i]->hardLink = to;
   }
 
-  std::vector<Point> Polygon(const CopperArea& a) {
-    std::vector<Point> points;
-    for (int32_t i = 0; i < a.edges.count; ++i) {
-      const AreaEdge& edge = a.edges.items[i];
-      const PadStackItemEntry& item = e_.padStackItems[edge.item];
-      points.push_back({N(edge.node).x + item.a, N(edge.node).y + item.b});
-    }
-    return points;
-  }
-
   bool AreasOverlap(const CopperArea& a, const CopperArea& b) {
     if (!BoxesTouch(a.box, b.box)) return false;
-    const std::vector<Point> p = Polygon(a), q = Polygon(b);
+    const std::vector<Point> p = AreaPolygon(e_, a), q = AreaPolygon(e_, b);
     return PolygonsTouch({static_cast<int32_t>(p.size()), p.data()},
                          {static_cast<int32_t>(q.size()), q.data()});
-  }
-
-  bool PadTouchesArea(int32_t node, const CopperArea& a) {
-    NodeEntry& n = N(node);
-    if (!e_.padStacks.Has(n.padStack) || !a.edges.count) return false;
-    const bool mirror = (n.flags & kNodeMirrored) != 0;
-    const std::vector<Point> points = Polygon(a);
-    const PointsView polygon{static_cast<int32_t>(points.size()), points.data()};
-    Shape area{};
-    area.kind = kKindPolygon;
-    area.width = e_.padStackItems[a.edges.items[0].item].e;
-    area.polygon = polygon;
-    const int32_t layer = mirror ? 31 - a.layer : a.layer;
-    for (int32_t i = e_.padStacks[n.padStack].word[layer]; e_.padStackItems.Has(i);
-         i = e_.padStackItems[i].next) {
-      const std::optional<Shape> s = MakeItemShape(e_.padStackItems[i], n.angle, mirror, {n.x, n.y});
-      if (!s || !ShapesIntersect(*s, area)) continue;
-      if ((n.flags & kNodeSmd) && !(n.flags & kNodeBoardCopper) && ShapeInsidePolygon(*s, polygon))
-        n.flags |= kNodeTouchesArea1;
-      return true;
-    }
-    if (!(n.flags & kNodeSmd)) return false;
-    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l) {
-      const int32_t first = e_.padStacks[n.padStack].word[l];
-      if (!first) continue;
-      for (int32_t i = first; e_.padStackItems.Has(i); i = e_.padStackItems[i].next) {
-        const std::optional<Shape> s = MakeItemShape(e_.padStackItems[i], n.angle, mirror, {n.x, n.y});
-        if (s && ShapeInsidePolygon(*s, polygon)) {
-          n.flags |= kNodeTouchesArea2;
-          return true;
-        }
-      }
-      break;
-    }
-    return false;
   }
 
   int32_t AreaOfOutlineNode(int32_t node) {
@@ -161,7 +115,7 @@ class GroupBuilder {
         }
       }
       ForEachNode([&](int32_t node) {
-        if (N(node).hardLink == a.hardLink || !PadTouchesArea(node, a)) return;
+        if (N(node).hardLink == a.hardLink || !PadTouchesCopperArea(e_, node, a)) return;
         if (!OutlinePoint(node)) {
           if (!N(node).hardLink)
             N(node).hardLink = a.hardLink;
@@ -241,11 +195,6 @@ class GroupBuilder {
 void BuildCopperGroups(Engine& e) {
   for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net)
     if (e.nets[net].pinCount) GroupBuilder(e, net).Run();
-}
-
-bool PadTouchesCopperArea(Engine& e, int32_t node, const CopperArea& area) {
-  const int32_t net = e.nodes.Has(node) ? e.nodes[node].net : 0;
-  return e.nets.Has(net) && GroupBuilder(e, net).Touches(node, area);
 }
 
 }  // namespace lrt

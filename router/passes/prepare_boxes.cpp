@@ -1,9 +1,9 @@
-#include "router/engine/prepare_boxes.h"
+#include "router/passes/prepare_boxes.h"
 
-#include "router/engine/copper_groups.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/via_types.h"
+#include "router/passes/copper_groups.h"
 
 namespace lrt {
 

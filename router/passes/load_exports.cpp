@@ -6,7 +6,7 @@
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
 #include "router/engine/net_loader.h"
-#include "router/engine/prepare_boxes.h"
+#include "router/passes/prepare_boxes.h"
 
 using namespace lrt;
 

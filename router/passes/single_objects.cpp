@@ -1,4 +1,4 @@
-#include "router/engine/single_objects.h"
+#include "router/passes/single_objects.h"
 
 #include <initializer_list>
 #include <limits>
