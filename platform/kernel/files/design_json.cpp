@@ -87,39 +87,15 @@ std::string JsonReader::Bytes(const Json& v) {
   return *b;
 }
 
-const char* JsonReader::Name(const Json& v) {
-  const std::string b = Bytes(v);
-  if (b.size() > static_cast<size_t>(KRN_MAX_NAME)) Fail("the name is longer than 255 bytes");
-  return d.Intern(NormalizeName(b));
-}
-
-const char* JsonReader::Text(const Json& v) {
-  const std::string b = Bytes(v);
-  if (b.size() > static_cast<size_t>(KRN_MAX_TEXT)) Fail("the text is longer than 1,023 bytes");
-  return d.Intern(b);
-}
-
-const char* JsonReader::NameMember(const Json& obj, const char* key) {
-  const Json& v = Member(obj, key);
-  Scope s(*this, key);
-  return Name(v);
-}
-
-const char* JsonReader::Pooled(std::string_view utf8, bool name) {
-  const auto b = Utf8ToBytes(utf8);
-  if (!b || b->size() > static_cast<size_t>(name ? KRN_MAX_NAME : KRN_MAX_TEXT)) return nullptr;
-  return d.Intern(name ? NormalizeName(*b) : *b);
-}
-
 // ---------------------------------------------------------------------------
 // Symbols and parts
 
 std::unique_ptr<Symbol> JsonReader::ReadSymbol(const Json& v, bool withId) {
   auto s = std::make_unique<Symbol>();
   if (withId) {
-    ReadRecord(*this, v, records::kDesignSymbol, *s);
+    ReadDocument(*this, v, records::kDesignSymbol, *s);
   } else {
-    ReadRecord(*this, v, records::kSymbol, *s);
+    ReadDocument(*this, v, records::kSymbol, *s);
   }
   return s;
 }
@@ -127,9 +103,9 @@ std::unique_ptr<Symbol> JsonReader::ReadSymbol(const Json& v, bool withId) {
 std::unique_ptr<Part> JsonReader::ReadPart(const Json& v, bool withId) {
   auto p = std::make_unique<Part>();
   if (withId) {
-    ReadRecord(*this, v, records::kDesignPart, *p);
+    ReadDocument(*this, v, records::kDesignPart, *p);
   } else {
-    ReadRecord(*this, v, records::kPart, *p);
+    ReadDocument(*this, v, records::kPart, *p);
   }
   return p;
 }
@@ -310,7 +286,7 @@ class DesignFileReader {
   template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
   void ObjectOf(const Json& v, size_t) {
     auto o = std::make_unique<typename std::remove_cvref_t<decltype(record)>::Object>();
-    ReadRecord(r_, v, record, *o);
+    ReadDocument(r_, v, record, *o);
     Insert(d_.*map, std::move(o), allowed);
   }
   // The same from the recorded events, when they have the shape the writer
@@ -319,9 +295,10 @@ class DesignFileReader {
   template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
   bool RecordedObject(const JsonRecording& v) {
     JsonCursor c(v);
+    RecordingSource s(r_, c);
     auto o = std::make_unique<typename std::remove_cvref_t<decltype(record)>::Object>();
     try {
-      if (!TakeRecord(c, r_, record, *o) || !c.Done() || !Acceptable(d_.*map, *o, allowed)) return false;
+      if (!ReadRecord(s, record, *o) || !c.Done() || !Acceptable(d_.*map, *o, allowed)) return false;
     } catch (const LoadError&) {
       return false;
     }
@@ -330,7 +307,7 @@ class DesignFileReader {
   }
   void Layer(const Json& v, size_t n) {
     if (n >= KRN_LAYER_COUNT) r_.Fail("32 layers are expected");
-    ReadRecord(r_, v, records::kLayer, *d_.layers.layers[n]);
+    ReadDocument(r_, v, records::kLayer, *d_.layers.layers[n]);
   }
   void TextSize(const Json& v, size_t e) {
     if (e >= 32) r_.Fail("32 text sizes are expected");
@@ -342,7 +319,7 @@ class DesignFileReader {
   }
   void LayoutText(const Json& v, size_t) {
     auto item = std::make_unique<Item>();
-    ReadRecord(r_, v, records::kItem, *item);
+    ReadDocument(r_, v, records::kItem, *item);
     d_.layoutTexts.Add(std::move(item));
   }
 
@@ -400,6 +377,14 @@ class DesignFileReader {
   Json root_ = Json::object();  // the members read at the end
 };
 
+// The records of a list of owned objects.
+template <class L, class R>
+void WriteAll(JsonWriter& w, const L& list, const R& record, const Design& d) {
+  w.BeginArray();
+  for (const auto& o : list) WriteRecord(w, *o, record, &d);
+  w.End();
+}
+
 // The objects of a map in walk order.
 template <const auto& record, ObjMap Design::*map>
 void WriteObjects(JsonWriter& w, const Design& d) {
@@ -425,12 +410,7 @@ const std::vector<RootKey>& DesignFileReader::Keys() {
       {"currentPage", [](JsonWriter& w, const D& d) { w.Int(d.currentPage); }},
       Objects<records::kHierarchy, &D::hierarchies, PositiveId>("hierarchies"),
       Objects<records::kPage, &D::pages, PositiveId>("pages"),
-      {"layers",
-       [](JsonWriter& w, const D& d) {
-         w.BeginArray();
-         for (const auto& l : d.layers.layers) WriteRecord(w, *l, records::kLayer, &d);
-         w.End();
-       },
+      {"layers", [](JsonWriter& w, const D& d) { WriteAll(w, d.layers.layers, records::kLayer, d); },
        &DesignFileReader::Layer},
       {"systemTables",
        [](JsonWriter& w, const D&) {
@@ -475,12 +455,7 @@ const std::vector<RootKey>& DesignFileReader::Keys() {
       Objects<records::kPoint<BendPoint>, &D::bendPoints, PositiveId>("bendPoints"),
       Objects<records::kVia, &D::vias, PositiveId>("vias"),
       Objects<records::kTrace, &D::traces, TraceId>("traces"),
-      {"layoutTexts",
-       [](JsonWriter& w, const D& d) {
-         w.BeginArray();
-         for (const auto& item : d.layoutTexts.items) WriteRecord(w, *item, records::kItem, &d);
-         w.End();
-       },
+      {"layoutTexts", [](JsonWriter& w, const D& d) { WriteAll(w, d.layoutTexts.items, records::kItem, d); },
        &DesignFileReader::LayoutText},
       Objects<records::kFile, &D::files, PositiveId>("files"),
   };
@@ -541,7 +516,7 @@ void DesignFileReader::Member(const std::string& key, Json& v) {
 StagedTables DesignFileReader::Finish() {
   for (const RootKey& k : Keys())
     if (seen_.count(k.key) == 0) r_.Fail(std::string("missing key \"") + k.key + "\"");
-  d_.self.name = r_.NameMember(root_, "name");
+  ReadDocument(r_, root_, records::kDesignName, d_.self);
   d_.currentHierarchy = r_.IntMember(root_, "currentHierarchy");
   if (d_.hierarchies.Find(d_.currentHierarchy) == nullptr) {
     r_.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d_.currentHierarchy));

@@ -49,13 +49,7 @@ class JsonReader {
   int32_t Integer(const Json& v);
   int32_t IntMember(const Json& obj, const char* key);
   int32_t IntRange(const Json& obj, const char* key, int32_t lo, int32_t hi);
-  std::string Bytes(const Json& v);                          // a string value as bytes
-  const char* Name(const Json& v);                           // pooled, normalized, at most 255 bytes
-  const char* Text(const Json& v);                           // pooled, at most 1,023 bytes
-  const char* NameMember(const Json& obj, const char* key);  // pooled, normalized
-  // A name or text from UTF-8 pooled as Name() and Text() do; nullptr
-  // (with no message) where they refuse.
-  const char* Pooled(std::string_view utf8, bool name);
+  std::string Bytes(const Json& v);  // a string value as bytes
 
   // A symbol or part of a library item (without an id) or of the design.
   std::unique_ptr<Symbol> ReadSymbol(const Json& v, bool withId);

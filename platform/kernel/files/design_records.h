@@ -69,6 +69,9 @@ inline constexpr auto kPart =
 inline constexpr auto kDesignSymbol = Prefixed(NonZeroId("id", &Object::id), kSymbol);
 inline constexpr auto kDesignPart = Prefixed(NonZeroId("id", &Object::id), kPart);
 
+// The design's own name, among the members of the file's root.
+inline constexpr auto kDesignName = ObjectRecord<DesignObject>(Name("name", &Object::name));
+
 inline constexpr auto kHierarchy = ObjectRecord<Hierarchy>(
     Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status));
 

@@ -1,9 +1,7 @@
 // Records of the design and library files, each described once as the list
 // of its fields: the key (none for a place in an array record), the member
 // it fills, its kind, the allowed range, and whether a file may leave it
-// out. The one description drives the reader of JSON documents (refusing
-// with the JSON path), the reader of recorded elements (which only says
-// whether an element has the shape the writer gives it) and the writer.
+// out. The one description reads from either source below and writes.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +16,112 @@
 
 namespace krn {
 
-// Where a field is and whether a file may leave it out.
-struct FieldPlace {
-  const char* key = nullptr;  // nullptr: the field's place in an array record
-  bool optional = false;
-  template <class T>
-  bool Written(const T&) const {
+// Where a record is read from. A document refuses what does not fit with
+// the JSON path (each step succeeds or throws LoadError); recorded events
+// only say whether they have the shape the writer gives them.
+class DocumentSource {
+ public:
+  DocumentSource(JsonReader& reader, const Json& v) : r(reader), v_(v) {}
+  bool Int(int32_t& x) { return x = r.Integer(v_), true; }
+  bool Bytes(std::string& b) { return b = r.Bytes(v_), true; }
+  bool String(std::string_view& text, const char* notString) {
+    if (!v_.is_string()) r.Fail(notString);
+    return text = v_.get_ref<const std::string&>(), true;
+  }
+  template <class M>
+  bool Check(bool ok, M message) {
+    if (!ok) r.Fail(message());
     return true;
   }
+  template <class F>
+  bool Object(F members) {
+    return r.ExpectObject(v_), members();
+  }
+  template <class F>
+  bool Member(const char* key, bool optional, F read) {
+    const Json* m = optional ? r.OptionalMember(v_, key) : &r.Member(v_, key);
+    if (m == nullptr) return true;
+    JsonReader::Scope s(r, key);
+    DocumentSource member(r, *m);
+    return read(member);
+  }
+  template <class F>
+  bool List(F each) {
+    if (!v_.is_array()) r.Fail("an array is expected");
+    for (size_t i = 0; i < v_.size(); ++i) At(i, each);
+    return true;
+  }
+  // An array of n values: notArray or wrongSize refuses another shape.
+  template <class F>
+  bool Tuple(size_t n, const char* notArray, const char* wrongSize, F places) {
+    if (!v_.is_array()) r.Fail(notArray);
+    if (v_.size() != n) r.Fail(wrongSize);
+    return places();
+  }
+  template <class F>
+  bool At(size_t k, F read) {
+    JsonReader::Scope s(r, k);
+    DocumentSource place(r, v_[k]);
+    return read(place);
+  }
+
+  JsonReader& r;
+
+ private:
+  const Json& v_;
+};
+
+class RecordingSource {
+ public:
+  RecordingSource(JsonReader& reader, JsonCursor& c) : r(reader), c_(c) {}
+  bool Int(int32_t& x) { return c_.Int(x); }
+  bool Bytes(std::string& b) {
+    std::string_view text;
+    auto bytes = c_.String(text) ? Utf8ToBytes(text) : std::nullopt;
+    return bytes && (b = std::move(*bytes), true);
+  }
+  bool String(std::string_view& text, const char*) { return c_.String(text); }
+  template <class M>
+  bool Check(bool ok, M) {
+    return ok;
+  }
+  template <class F>
+  bool Object(F members) {
+    return c_.Begin(true) && members() && c_.End();
+  }
+  template <class F>
+  bool Member(const char* key, bool optional, F read) {
+    return c_.Key(key) ? read(*this) : optional;
+  }
+  template <class F>
+  bool List(F each) {
+    if (!c_.Begin(false)) return false;
+    while (!c_.AtEnd())
+      if (!each(*this)) return false;
+    return c_.End();
+  }
+  template <class F>
+  bool Tuple(size_t, const char*, const char*, F places) {
+    return c_.Begin(false) && places() && c_.End();
+  }
+  template <class F>
+  bool At(size_t, F read) {
+    return read(*this);
+  }
+
+  JsonReader& r;
+
+ private:
+  JsonCursor& c_;
+};
+
+// ---------------------------------------------------------------------------
+// Fields: each reads its value from a source into its member and writes it.
+
+struct FieldPlace {
+  const char* key = nullptr;  // nullptr: the field's place in an array record
+  bool optional = false;      // a file may leave it out: the member keeps its default
+  bool Written(const void*) const { return true; }
 };
 
 // A 32-bit integer within lo..hi, into a member of type M.
@@ -33,27 +129,17 @@ template <class C, class M>
 struct IntField : FieldPlace {
   M C::*member;
   int32_t lo = INT32_MIN, hi = INT32_MAX;
-
-  bool InRange(int32_t v) const { return v >= lo && v <= hi; }
-  template <class T>
-  void Read(JsonReader& r, const Json& v, T& t) const {
-    const int32_t x = r.Integer(v);
-    if (!InRange(x))
-      r.Fail("the value " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
-             std::to_string(hi));
-    t.*member = static_cast<M>(x);
-  }
-  template <class T>
-  bool Take(JsonCursor& c, JsonReader&, T& t) const {
+  template <class S>
+  bool Read(S& s, C& t) const {
     int32_t x = 0;
-    if (!c.Int(x) || !InRange(x)) return false;
-    t.*member = static_cast<M>(x);
-    return true;
+    if (!s.Int(x) || !s.Check(x >= lo && x <= hi, [&] {
+          return "the value " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
+                 std::to_string(hi);
+        }))
+      return false;
+    return t.*member = static_cast<M>(x), true;
   }
-  template <class T>
-  void Write(JsonWriter& w, const T& t, const Design*) const {
-    w.Int(t.*member);
-  }
+  void Write(JsonWriter& w, const C& t, const Design*) const { w.Int(t.*member); }
 };
 
 template <class C, class M>
@@ -67,54 +153,39 @@ constexpr IntField<C, M> Int(M C::*member) {
 
 // An object's id where every id but 0 (and the end cursor) is allowed.
 template <class C>
-struct NonZeroIdField : FieldPlace {
-  int32_t C::*member;
-  template <class T>
-  void Read(JsonReader& r, const Json& v, T& t) const {
-    const int32_t id = r.Integer(v);
-    if (id == 0 || id == KRN_END_CURSOR) r.Fail("the id " + std::to_string(id) + " is not allowed");
-    t.*member = id;
-  }
-  template <class T>
-  bool Take(JsonCursor& c, JsonReader&, T& t) const {
-    return c.Int(t.*member) && t.*member != 0 && t.*member != KRN_END_CURSOR;
-  }
-  template <class T>
-  void Write(JsonWriter& w, const T& t, const Design*) const {
-    w.Int(t.*member);
+struct NonZeroIdField : IntField<C, int32_t> {
+  template <class S>
+  bool Read(S& s, C& t) const {
+    return IntField<C, int32_t>::Read(s, t) &&
+           s.Check(t.*this->member != 0 && t.*this->member != KRN_END_CURSOR,
+                   [&] { return "the id " + std::to_string(t.*this->member) + " is not allowed"; });
   }
 };
 
 template <class C>
 constexpr NonZeroIdField<C> NonZeroId(const char* key, int32_t C::*member) {
-  return {{key}, member};
+  return {{{key}, member}};
 }
 
 // A pooled byte string: a name (normalized, at most 255 bytes) or a text
-// (at most 1,023 bytes); a text may be written only when written(t) says so.
+// (at most 1,023 bytes), written only where written(t) says so.
 template <class C>
 struct StringField : FieldPlace {
   const char* C::*member;
   bool name = true;
   bool (*written)(const C&) = nullptr;
-
-  template <class T>
-  bool Written(const T& t) const {
-    return written == nullptr || written(t);
+  bool Written(const C* t) const { return written == nullptr || written(*t); }
+  template <class S>
+  bool Read(S& s, C& t) const {
+    std::string b;
+    if (!s.Bytes(b) || !s.Check(b.size() <= static_cast<size_t>(name ? KRN_MAX_NAME : KRN_MAX_TEXT), [&] {
+          return std::string(name ? "the name is longer than 255 bytes"
+                                  : "the text is longer than 1,023 bytes");
+        }))
+      return false;
+    return t.*member = s.r.d.Intern(name ? NormalizeName(b) : b), true;
   }
-  template <class T>
-  void Read(JsonReader& r, const Json& v, T& t) const {
-    t.*member = name ? r.Name(v) : r.Text(v);
-  }
-  template <class T>
-  bool Take(JsonCursor& c, JsonReader& r, T& t) const {
-    std::string_view text;
-    return c.String(text) && (t.*member = r.Pooled(text, name)) != nullptr;
-  }
-  template <class T>
-  void Write(JsonWriter& w, const T& t, const Design*) const {
-    w.Bytes(t.*member ? t.*member : "");
-  }
+  void Write(JsonWriter& w, const C& t, const Design*) const { w.Bytes(t.*member ? t.*member : ""); }
 };
 
 template <class C>
@@ -135,23 +206,14 @@ constexpr StringField<C> Text(const char* key, const char* C::*member,
 template <class C>
 struct IntsField : FieldPlace {
   std::vector<int32_t> C::*member;
-  template <class T>
-  void Read(JsonReader& r, const Json& v, T& t) const {
-    if (!v.is_array()) r.Fail("an array is expected");
-    for (size_t i = 0; i < v.size(); ++i) {
-      JsonReader::Scope e(r, i);
-      (t.*member).push_back(r.Integer(v[i]));
-    }
+  template <class S>
+  bool Read(S& s, C& t) const {
+    return s.List([&](S& e) {
+      int32_t x = 0;
+      return e.Int(x) && ((t.*member).push_back(x), true);
+    });
   }
-  template <class T>
-  bool Take(JsonCursor& c, JsonReader&, T& t) const {
-    if (!c.Begin(false)) return false;
-    for (int32_t x = 0; !c.AtEnd(); (t.*member).push_back(x))
-      if (!c.Int(x)) return false;
-    return c.End();
-  }
-  template <class T>
-  void Write(JsonWriter& w, const T& t, const Design*) const {
+  void Write(JsonWriter& w, const C& t, const Design*) const {
     w.BeginArray();
     for (const int32_t x : t.*member) w.Int(x);
     w.End();
@@ -167,24 +229,15 @@ constexpr IntsField<C> Ints(const char* key, std::vector<int32_t> C::*member) {
 template <class C>
 struct DataField : FieldPlace {
   std::vector<uint8_t> C::*member;
-  template <class T>
-  void Read(JsonReader& r, const Json& v, T& t) const {
-    if (!v.is_string()) r.Fail("a base64 string is expected");
-    auto bytes = Base64Decode(v.get_ref<const std::string&>());
-    if (!bytes) r.Fail("the data is no valid base64");
-    t.*member = std::move(*bytes);
-  }
-  template <class T>
-  bool Take(JsonCursor& c, JsonReader&, T& t) const {
+  template <class S>
+  bool Read(S& s, C& t) const {
     std::string_view text;
-    if (!c.String(text)) return false;
+    if (!s.String(text, "a base64 string is expected")) return false;
     auto bytes = Base64Decode(text);
-    if (!bytes) return false;
-    t.*member = std::move(*bytes);
-    return true;
+    if (!s.Check(bytes.has_value(), [] { return std::string("the data is no valid base64"); })) return false;
+    return t.*member = std::move(*bytes), true;
   }
-  template <class T>
-  void Write(JsonWriter& w, const T& t, const Design*) const {
+  void Write(JsonWriter& w, const C& t, const Design*) const {
     w.String(Base64Encode((t.*member).data(), (t.*member).size()));
   }
 };
@@ -220,8 +273,7 @@ constexpr Record<T, F...> ArrayRecord(const char* message, F... fields) {
 template <class T, class... F>
 constexpr Record<T, F...> Checked(Record<T, F...> record,
                                   std::type_identity_t<void (*)(JsonReader&, T&)> check) {
-  record.check = check;
-  return record;
+  return record.check = check, record;
 }
 // The record with one more field in front.
 template <class G, class T, class... F>
@@ -229,43 +281,33 @@ constexpr Record<T, G, F...> Prefixed(G field, const Record<T, F...>& record) {
   return {std::tuple_cat(std::tuple<G>(field), record.fields), record.arrayMessage, record.check};
 }
 
-template <class T, class... F>
-void ReadRecord(JsonReader& r, const Json& v, const Record<T, F...>& record, T& t) {
-  if (record.arrayMessage == nullptr) {
-    r.ExpectObject(v);
-    auto member = [&](const auto& f) {
-      const Json* m = f.optional ? r.OptionalMember(v, f.key) : &r.Member(v, f.key);
-      if (m == nullptr) return;
-      JsonReader::Scope s(r, f.key);
-      f.Read(r, *m, t);
-    };
-    std::apply([&](const auto&... f) { (member(f), ...); }, record.fields);
-  } else {
-    if (!v.is_array() || v.size() != sizeof...(F)) r.Fail(record.arrayMessage);
-    size_t k = 0;
-    auto place = [&](const auto& f) {
-      JsonReader::Scope s(r, k);
-      f.Read(r, v[k++], t);
-    };
-    std::apply([&](const auto&... f) { (place(f), ...); }, record.fields);
-  }
-  if (record.check != nullptr) record.check(r, t);
+// Reads the record; false when a recording has another shape. A fault the
+// check finds throws LoadError from either source.
+template <class S, class T, class... F>
+bool ReadRecord(S& s, const Record<T, F...>& record, T& t, const char* notArray = nullptr) {
+  const bool ok =
+      record.arrayMessage == nullptr
+          ? s.Object([&] {
+              return std::apply(
+                  [&](const auto&... f) {
+                    return (s.Member(f.key, f.optional, [&](S& m) { return f.Read(m, t); }) && ...);
+                  },
+                  record.fields);
+            })
+          : s.Tuple(sizeof...(F), notArray ? notArray : record.arrayMessage, record.arrayMessage, [&] {
+              size_t k = 0;
+              return std::apply(
+                  [&](const auto&... f) { return (s.At(k++, [&](S& p) { return f.Read(p, t); }) && ...); },
+                  record.fields);
+            });
+  if (ok && record.check != nullptr) record.check(s.r, t);
+  return ok;
 }
 
-// Takes the record from the cursor when it has the written shape; false
-// otherwise. A fault the check finds throws LoadError.
-template <class T, class... F>
-bool TakeRecord(JsonCursor& c, JsonReader& r, const Record<T, F...>& record, T& t) {
-  const bool object = record.arrayMessage == nullptr;
-  auto field = [&](const auto& f) {
-    if (object && !c.Key(f.key)) return f.optional;
-    return f.Take(c, r, t);
-  };
-  if (!c.Begin(object) || !std::apply([&](const auto&... f) { return (field(f) && ...); }, record.fields) ||
-      !c.End())
-    return false;
-  if (record.check != nullptr) record.check(r, t);
-  return true;
+template <class R, class T>
+void ReadDocument(JsonReader& r, const Json& v, const R& record, T& t) {
+  DocumentSource s(r, v);
+  ReadRecord(s, record, t);
 }
 
 template <class T, class... F>
@@ -273,7 +315,7 @@ void WriteRecord(JsonWriter& w, const T& t, const Record<T, F...>& record, const
   const bool object = record.arrayMessage == nullptr;
   object ? w.BeginObject() : w.BeginArray();
   auto field = [&](const auto& f) {
-    if (!f.Written(t)) return;
+    if (!f.Written(&t)) return;
     if (object) w.Key(f.key);
     f.Write(w, t, d);
   };
@@ -285,20 +327,13 @@ void WriteRecord(JsonWriter& w, const T& t, const Record<T, F...>& record, const
 // words of a shape).
 template <class R>
 struct InlineField : FieldPlace {
+  using C = typename R::Object;
   R record;
-  template <class T>
-  void Read(JsonReader& r, const Json& v, T& t) const {
-    if (!v.is_array()) r.Fail("an array is expected");
-    ReadRecord(r, v, record, static_cast<typename R::Object&>(t));
+  template <class S>
+  bool Read(S& s, C& t) const {
+    return ReadRecord(s, record, t, "an array is expected");
   }
-  template <class T>
-  bool Take(JsonCursor& c, JsonReader& r, T& t) const {
-    return TakeRecord(c, r, record, static_cast<typename R::Object&>(t));
-  }
-  template <class T>
-  void Write(JsonWriter& w, const T& t, const Design* d) const {
-    WriteRecord(w, static_cast<const typename R::Object&>(t), record, d);
-  }
+  void Write(JsonWriter& w, const C& t, const Design* d) const { WriteRecord(w, t, record, d); }
 };
 
 template <class R>
@@ -307,14 +342,14 @@ constexpr InlineField<R> Inline(const char* key, R record) {
 }
 
 // The containers of record lists: how an element is added and walked.
-inline void Append(JsonReader&, ItemArray& a, std::unique_ptr<Item> item) { a.Add(std::move(item)); }
-inline void Append(JsonReader&, GateArray& a, std::unique_ptr<Gate> gate) {
+inline void Append(ItemArray& a, std::unique_ptr<Item> item) { a.Add(std::move(item)); }
+inline void Append(GateArray& a, std::unique_ptr<Gate> gate) {
   gate->id = a.Count() + 1;
   a.gates.push_back(std::move(gate));
 }
-inline void Append(JsonReader&, PinArray& a, Pin pin) { a.pins.push_back(pin); }
+inline void Append(PinArray& a, Pin pin) { a.pins.push_back(pin); }
 template <class E>
-void Append(JsonReader&, std::vector<E>& v, E e) {
+void Append(std::vector<E>& v, E e) {
   v.push_back(std::move(e));
 }
 
@@ -365,48 +400,30 @@ struct ListField : FieldPlace {
       return E{};
     }
   }
-  static E& Of(Element& e) {
+  static E& Of(Element& x) {
     if constexpr (kOwned) {
-      return *e;
+      return *x;
     } else {
-      return e;
+      return x;
     }
   }
-  void Add(JsonReader& r, C& owner, Element e) const {
-    if constexpr (requires { Append(r, owner.*member, std::move(e)); }) {
-      if (add == nullptr) return Append(r, owner.*member, std::move(e));
-    }
-    add(r, owner, std::move(e));
+  template <class S>
+  bool Read(S& s, C& t) const {
+    return s.List([&](S& e) {
+      Element x = New();
+      E& at = Of(x);
+      if (!ReadRecord(e, record, at)) return false;
+      if constexpr (requires { Append(t.*member, std::move(x)); }) {
+        if (add == nullptr) return Append(t.*member, std::move(x)), true;
+      }
+      return add(e.r, t, std::move(x)), true;
+    });
   }
-  template <class T>
-  void Read(JsonReader& r, const Json& v, T& t) const {
-    if (!v.is_array()) r.Fail("an array is expected");
-    for (size_t i = 0; i < v.size(); ++i) {
-      JsonReader::Scope s(r, i);
-      Element e = New();
-      ReadRecord(r, v[i], record, Of(e));
-      Add(r, t, std::move(e));
-    }
-  }
-  template <class T>
-  bool Take(JsonCursor& c, JsonReader& r, T& t) const {
-    if (!c.Begin(false)) return false;
-    while (!c.AtEnd()) {
-      Element e = New();
-      if (!TakeRecord(c, r, record, Of(e))) return false;
-      Add(r, t, std::move(e));
-    }
-    return c.End();
-  }
-  template <class T>
-  void Write(JsonWriter& w, const T& t, const Design* d) const {
+  void Write(JsonWriter& w, const C& t, const Design* d) const {
     w.BeginArray();
     Each<E>(t.*member, [&](const E& e, size_t i) {
-      if (writtenAs != nullptr) {
-        WriteRecord(w, writtenAs(t, e, i, d), record, d);
-      } else {
-        WriteRecord(w, e, record, d);
-      }
+      if (writtenAs != nullptr) return WriteRecord(w, writtenAs(t, e, i, d), record, d);
+      WriteRecord(w, e, record, d);
     });
     w.End();
   }
@@ -423,15 +440,12 @@ constexpr ListField<C, L, R> WrittenAs(
     ListField<C, L, R> list,
     std::type_identity_t<typename R::Object (*)(const C&, const typename R::Object&, size_t, const Design*)>
         as) {
-  list.writtenAs = as;
-  return list;
+  return list.writtenAs = as, list;
 }
 
-// A field a file may leave out: its member keeps its default.
 template <class F>
 constexpr F Optional(F field) {
-  field.optional = true;
-  return field;
+  return field.optional = true, field;
 }
 
 }  // namespace krn
