@@ -10,6 +10,7 @@
 #include "router/engine/bucket_grid.h"
 #include "router/engine/copper_areas.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
 

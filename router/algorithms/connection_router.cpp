@@ -11,6 +11,7 @@
 #include "router/engine/bucket_grid.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 
 namespace lrt {
 

@@ -9,6 +9,7 @@
 #include "router/algorithms/path_acceptance.h"
 #include "router/algorithms/via_candidates.h"
 #include "router/engine/board_redraw.h"
+#include "router/engine/candidate_path.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
 #include "router/engine/path_steps.h"

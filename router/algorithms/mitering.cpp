@@ -7,6 +7,7 @@
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"

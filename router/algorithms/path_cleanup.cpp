@@ -8,9 +8,11 @@
 #include "router/algorithms/loop_removal.h"
 #include "router/algorithms/via_checks.h"
 #include "router/algorithms/via_placement.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/conflict_sides.h"
 #include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 

@@ -12,6 +12,7 @@
 #include "router/engine/conflict_sides.h"
 #include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 #include "router/engine/value_range.h"

@@ -7,8 +7,10 @@
 #include "router/algorithms/conflict_tree.h"
 #include "router/algorithms/push_paths.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/conflict_sides.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 

@@ -11,6 +11,7 @@
 #include "router/engine/corner_cleanup.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 

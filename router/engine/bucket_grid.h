@@ -14,8 +14,6 @@
 
 namespace lrt {
 
-struct Engine;
-
 // One cell: heads of its path list and of its pad list; a third word that
 // nothing reads.
 struct Box {
@@ -105,14 +103,5 @@ class BucketGrid {
   Block bList_, cells_, pList_;
   int32_t bFree_ = 0, pFree_ = 0;
 };
-
-// The four path operations: the cells of every segment of the node's routed
-// (fanout) path, and of every via after the first vertex, as the horizontal
-// segment of the via's largest pad. Removing the routed path enters the
-// fanout path again, since one entry stands for both.
-bool InsertPathIntoGrid(Engine& e, int32_t node);
-bool InsertFanoutIntoGrid(Engine& e, int32_t node);
-bool RemovePathFromGrid(Engine& e, int32_t node);
-void RemoveFanoutFromGrid(Engine& e, int32_t node);
 
 }  // namespace lrt

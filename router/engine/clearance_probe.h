@@ -5,27 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "router/engine/geometry.h"
 
 namespace lrt {
 
 struct Engine;
-
-// The nodes already examined by one probe: a stamp per node, so that each
-// node is examined once however many cells list it, with no limit on their
-// number.
-class VisitedNodes {
- public:
-  void Start(int32_t nodeCount);
-  // True the first time a node is seen since Start.
-  bool Visit(int32_t node);
-
- private:
-  std::vector<uint32_t> stamps_;
-  uint32_t stamp_ = 0;
-};
 
 // All enabled copper layers, hits with box and layer, into the conflict
 // buffer. True when every covered cell was examined; false with 3/112 (paths)

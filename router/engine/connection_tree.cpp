@@ -1,4 +1,5 @@
 #include "router/engine/connection_tree.h"
+#include "router/engine/grid_paths.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,5 @@
 #include "router/engine/corner_cleanup.h"
+#include "router/engine/clearance_probe.h"
 
 #include <algorithm>
 #include <cstdlib>

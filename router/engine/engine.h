@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "router/engine/bucket_grid.h"
-#include "router/engine/clearance_probe.h"
 #include "router/engine/error_state.h"
 #include "router/engine/global_memory.h"
 #include "router/engine/net_rows.h"
@@ -15,6 +14,7 @@
 #include "router/engine/router_state.h"
 #include "router/engine/tables.h"
 #include "router/engine/vertex_store.h"
+#include "router/engine/visited_nodes.h"
 #include "router/engine/work_buffers.h"
 
 namespace lrt {

@@ -1,4 +1,5 @@
 #include "router/engine/outline_path.h"
+#include "router/engine/grid_paths.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,5 @@
 #include "router/engine/path_tidying.h"
+#include "router/engine/grid_paths.h"
 
 #include "router/engine/engine.h"
 #include "router/engine/path_steps.h"

@@ -1,4 +1,5 @@
 #include "router/engine/picking.h"
+#include "router/engine/clearance_probe.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,8 +11,6 @@
 
 namespace lrt {
 
-struct Engine;
-
 // One point of a point list; entry 0 is the header (capacity, count, spare).
 struct PointEntry {
   int32_t x, y, layer;
@@ -80,10 +78,6 @@ class WorkBuffers {
   Block largePointLists_[kLargePointLists.lists];
   Block smallLists_[kSmallLists.lists];
 };
-
-// Turns the list into the pin's routed path, a via where the layer changes;
-// false when a vertex cannot be had.
-bool StoreCandidatePath(Engine& engine, int32_t pin, PointList list);
 
 // Conflict node: seven data words, then next, previous and first child.
 struct ConflictNode {

@@ -23,6 +23,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
+#include "router/engine/grid_paths.h"
 
 using namespace lrt;
 

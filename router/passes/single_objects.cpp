@@ -9,6 +9,7 @@
 #include "router/engine/board_redraw.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/picking.h"
 
 namespace lrt {

@@ -9,6 +9,7 @@
 #include "router/algorithms/candidate_straightening.h"
 #include "router/algorithms/obstacle_outline.h"
 #include "router/algorithms/path_acceptance.h"
+#include "router/engine/candidate_path.h"
 #include "router/engine/outline_path.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/engine/board_fixture.h"

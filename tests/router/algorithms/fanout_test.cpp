@@ -17,6 +17,7 @@
 #include "router/algorithms/via_placement.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
 #include "tests/router/algorithms/clearance_check.h"

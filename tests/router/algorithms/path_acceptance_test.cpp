@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "router/algorithms/path_acceptance.h"
+#include "router/engine/candidate_path.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "router/algorithms/path_cost.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/grid_paths.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {

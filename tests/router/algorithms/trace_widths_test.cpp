@@ -10,6 +10,7 @@
 #include "router/algorithms/trace_widths.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/path_steps.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/engine/board_fixture.h"

@@ -11,6 +11,7 @@
 #include "router/algorithms/objects_in_box.h"
 #include "router/algorithms/probe_windows.h"
 #include "router/algorithms/via_candidates.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/outline_path.h"
 #include "tests/router/engine/board_fixture.h"
 

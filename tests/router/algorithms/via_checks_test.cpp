@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "router/algorithms/via_checks.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/path_steps.h"
 #include "tests/router/engine/board_fixture.h"
 

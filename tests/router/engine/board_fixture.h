@@ -18,6 +18,7 @@
 #include "router/engine/bucket_grid.h"
 #include "router/engine/component_loader.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/net_loader.h"
 #include "router/passes/prepare_boxes.h"
 #include "tests/platform/kernel/design_builders.h"

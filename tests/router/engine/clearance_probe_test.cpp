@@ -11,6 +11,7 @@
 
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
+#include "router/engine/grid_paths.h"
 #include "tests/router/engine/board_fixture.h"
 
 namespace {

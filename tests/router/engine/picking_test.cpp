@@ -6,6 +6,7 @@
 #include <string>
 
 #include "router/engine/exports.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/picking.h"
 #include "tests/router/engine/board_fixture.h"
 

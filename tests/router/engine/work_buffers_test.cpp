@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "router/engine/candidate_path.h"
 #include "router/engine/engine.h"
 #include "tests/router/engine/engine_state.h"
 

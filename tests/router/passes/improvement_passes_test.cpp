@@ -13,6 +13,7 @@
 #include "router/algorithms/path_cost.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
+#include "router/engine/grid_paths.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/engine/board_fixture.h"
 

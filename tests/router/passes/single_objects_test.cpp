@@ -10,6 +10,7 @@
 
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"
+#include "router/engine/grid_paths.h"
 #include "tests/router/algorithms/run_control.h"
 #include "tests/router/engine/board_fixture.h"
 
