@@ -176,7 +176,26 @@ TEST_F(CamExtrasGerber, OneImageLayersTheFrameBeforeTheItems) {
     at = next;
   }
   if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
-  for (const char* name : {"EXAMPL02.GBR", "EXAMPL03.GBR", "EXAMPL29.GBR"}) Export(name);
+  for (const char* name : {"EXAMPL02.GBR", "EXAMPL29.GBR"}) Export(name);
+  // The frame's four bands, each a region of its rectangle on the film.
+  TakeFilm();
+  std::vector<Box> regions;
+  ExportedFlashes(Export("EXAMPL03.GBR"), &regions);
+  const layps::StepPanel& p = panel_;
+  const double out = 2500000, gap = 100000;
+  const double bands[4][4] = {{p.xmin - out, p.ymin - out, p.xmin - gap, p.ymax + gap},
+                              {p.xmin - out, p.ymax + gap, p.xmax + gap, p.ymax + out},
+                              {p.xmax + gap, p.ymin - gap, p.xmax + out, p.ymax + out},
+                              {p.xmin - gap, p.ymin - out, p.xmax + out, p.ymin - gap}};
+  for (const auto& band : bands) {
+    const auto [x0, y0] = OnFilm(band[0], band[1]);
+    const auto [x1, y1] = OnFilm(band[2], band[3]);
+    const bool found = std::any_of(regions.begin(), regions.end(), [&](const Box& b) {
+      return std::abs(b.x0 - x0) < 6e-5 && std::abs(b.y0 - y0) < 6e-5 && std::abs(b.x1 - x1) < 6e-5 &&
+             std::abs(b.y1 - y1) < 6e-5;
+    });
+    EXPECT_TRUE(found) << band[0] << ", " << band[1] << " - " << band[2] << ", " << band[3];
+  }
 }
 
 }  // namespace
