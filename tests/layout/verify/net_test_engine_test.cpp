@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "layout/verify/net_test_collect.h"
+#include "layout/verify/test_net_list.h"
 #include "tests/layout/verify/net_test_board.h"
 
 namespace {
@@ -109,6 +112,34 @@ TEST_F(FiveNets, JoinedNetsGiveNoRecordAndFaultyOnesTheirPieces) {
   EXPECT_EQ(e.markers.size(), 2u);
   EXPECT_TRUE(e.nodes.empty());
   ExpectMarksClear(e_);
+}
+
+TEST_F(FiveNets, TestingEveryNetChangesNothingButTheStoredList) {
+  const std::string before = fixture_.TempRoot() + "/before.QDB", after = fixture_.TempRoot() + "/after.QDB";
+  ASSERT_EQ(DB_SaveDataBase(before.c_str()), 1);
+  NetTestResult r;
+  for (const int32_t net : {a_, b_, c_, d_, e_}) {
+    layed::TestNetConnectivity(net, r);
+    ExpectMarksClear(net);
+  }
+  layed::SaveTestNets({b_, c_});
+  ASSERT_EQ(DB_SaveDataBase(after.c_str()), 1);
+  nlohmann::json was = nlohmann::json::parse(std::ifstream(before));
+  nlohmann::json is = nlohmann::json::parse(std::ifstream(after));
+  ASSERT_TRUE(is.contains("files"));
+  size_t lists = 0;
+  for (auto f = is["files"].begin(); f != is["files"].end();) {
+    if (f->value("name", "") == layed::TestNetListName(1)) {
+      f = is["files"].erase(f);
+      ++lists;
+    } else {
+      ++f;
+    }
+  }
+  EXPECT_EQ(lists, 1u);
+  if (is["files"].empty() && !was.contains("files")) is.erase("files");
+  if (was.contains("files") && was["files"].empty() && !is.contains("files")) was.erase("files");
+  EXPECT_EQ(is, was);
 }
 
 TEST_F(FiveNets, EachTestAppendsAndAnUnknownNetAppendsNothing) {
