@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "frame/geometry.h"
+#include "layout/automation/pad_stack_measure.h"
 #include "layout/data/item_groups.h"
 #include "platform/kernel.h"
 
 namespace layed {
 
 namespace {
-
-constexpr int32_t kMeasureMark = 2048;
 
 int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
@@ -189,37 +188,11 @@ int32_t GetViaPadSize(int32_t via, int32_t layer) {
 }
 
 int32_t GetPadSizeOnLayer(int32_t padStack, int32_t layer) {
-  PadStackRecord stack;
-  if (S_ReadPadStack(padStack, stack) == 0) return 0;
-  const int32_t items = S_PadStackItemArray(padStack);
-  const int32_t count = OA_GetCount(items);
-  OA_MaskAll(items, 0, kMeasureMark);
-  for (int32_t i = 1; i <= count; ++i) {
-    ItemRecord r;
-    const int32_t item = OA_Object(items, i);
-    if (I_ReadItem(item, r) != 0 && (r.status & 1) != 0 && (r.layerByte & 31) == layer)
-      O_Mask(item, kMeasureMark, kMeasureMark);
-  }
-  int32_t frame[4] = {0, 0, 0, 0};
-  const int32_t framed = S_FramePadStack(padStack, kMeasureMark, frame);
-  OA_MaskAll(items, 0, kMeasureMark);
-  if (framed == 0) return 0;
-  for (int32_t i = 1; i <= count; ++i) {
-    ItemRecord r;
-    const int32_t item = OA_Object(items, i);
-    if (I_ReadItem(item, r) == 0 || (r.layerByte & 31) != layer) continue;
-    int32_t own[4] = {0, 0, 0, 0};
-    O_Mask(item, kMeasureMark, kMeasureMark);
-    const int32_t ok = S_FramePadStack(padStack, kMeasureMark, own);
-    O_Mask(item, 0, kMeasureMark);
-    if (ok == 0) continue;
-    const int32_t half = r.style == KRN_ITEM_FILLED ? 0 : Whole(r.width / 2.0);
-    frame[0] = std::min(frame[0], own[0] - half);
-    frame[1] = std::min(frame[1], own[1] - half);
-    frame[2] = std::max(frame[2], own[2] + half);
-    frame[3] = std::max(frame[3], own[3] + half);
-  }
-  return std::max(frame[2] - frame[0], frame[3] - frame[1]);
+  PadStackMeasure m;
+  m.firstLayer = m.lastLayer = layer;
+  m.padStack = padStack;
+  MeasurePadStackOnLayers(m);
+  return Whole(std::max(m.width, m.height));
 }
 
 }  // namespace layed

@@ -60,6 +60,7 @@ int32_t GetNodePadDrill(int32_t net, int32_t node, int32_t& side, int32_t measur
 int32_t GetViaPadSize(int32_t via, int32_t layer);
 // The larger side of the frame of a pad stack's items on the layer, outline
 // items grown by half their line width; 0 without an electrical item there.
+// Measured under the placement transform the caller set.
 int32_t GetPadSizeOnLayer(int32_t padStack, int32_t layer);
 
 }  // namespace layed

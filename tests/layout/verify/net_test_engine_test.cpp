@@ -152,6 +152,37 @@ TEST_F(FiveNets, EachTestAppendsAndAnUnknownNetAppendsNothing) {
   EXPECT_EQ(r.markers.size(), 4u);
 }
 
+TEST_F(NetTestEngine, PadSizesAndSidesUnderNodes) {
+  const int32_t stack = PadStack(DB_PadStackMap(), 5, 0, 150000);
+  ItemRecord ring;
+  ring.kind = KRN_ITEM_CIRCLE;
+  ring.status = 1;
+  ring.layerByte = 96 + 3;
+  ring.width = 10000;
+  ring.shape1 = 50000;
+  OA_Add(S_PadStackItemArray(stack), I_MakeItem(ring));
+  EXPECT_EQ(layed::GetPadSizeOnLayer(stack, 2), 150000);  // filled: its own frame
+  EXPECT_EQ(layed::GetPadSizeOnLayer(stack, 3), 110000);  // an outline grows by its width
+  EXPECT_EQ(layed::GetPadSizeOnLayer(stack, 5), 0);       // no pad on the layer
+
+  const int32_t surface = Package("SMD1", 1, 0), drilled = Package("TH1", 1, 80000);
+  const int32_t net = Net("N");
+  const struct {
+    int32_t package;
+    bool mirrored;
+    int32_t drill, side;
+  } cases[] = {{surface, false, 0, 2}, {surface, true, 0, 29}, {drilled, true, 80000, -1}};
+  int32_t n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "U" + std::to_string(++n);
+    const int32_t node = Node(net, Component(name.c_str(), c.package, n * 1000000, 0, c.mirrored), 1);
+    int32_t side = -1, size = 0;
+    EXPECT_EQ(layed::GetNodePadDrill(net, node, side, 2, size), c.drill) << name;
+    EXPECT_EQ(side, c.side) << name;
+    EXPECT_EQ(size, 150000) << name;
+  }
+}
+
 TEST_F(NetTestEngine, PadsReachPoursOnTheirLayers) {
   struct Case {
     const char* what;
