@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "frame/messages.h"
 #include "frame/system_tables.h"
@@ -49,6 +50,22 @@ bool PinOfLine(const std::string& line, int32_t& component, int32_t& entry) {
 
 int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
+// One line "caption n" per branch or group n of the net, none selected;
+// whether there was any.
+template <typename Record>
+bool ListPieces(rt::ListBox& list, const std::vector<Record>& records, int32_t Record::*number, int32_t net,
+                const std::string& caption) {
+  list.Clear();
+  int32_t previous = 0;
+  for (const Record& r : records) {
+    if (r.netId != net || r.*number == previous) continue;
+    previous = r.*number;
+    list.AddItem(caption + " " + std::to_string(previous));
+  }
+  list.SetListIndex(-1);
+  return list.ListCount() > 0;
+}
+
 }  // namespace
 
 void LAYNTEST::F_Tab_Click(int16_t) {
@@ -88,29 +105,12 @@ void LAYNTEST::F_FNets_Click() {
     if (unconnected.ListCount() > 0) available |= kShowUnconnectedNodes | kShowUnroutes;
     unconnected.SetListIndex(-1);
 
-    const std::string branch = frame::GetMessageText("Branch", "1443");
-    rt::ListBox& branches = F_BranchList(kBranchLines);
-    branches.Clear();
-    int32_t previous = 0;
-    for (const NetTestTraceRecord& t : result.traces) {
-      if (t.netId != net || t.branch == previous) continue;
-      previous = t.branch;
-      branches.AddItem(branch + " " + std::to_string(t.branch));
-    }
-    if (branches.ListCount() > 0) available |= kShowTraceBranches | kShowUnroutes;
-    branches.SetListIndex(-1);
-
-    const std::string group = frame::GetMessageText("CP Branch", "14284");
-    rt::ListBox& groups = F_BranchList(kAreaLines);
-    groups.Clear();
-    previous = 0;
-    for (const PourAreaRecord& a : result.pourAreas) {
-      if (a.netId != net || a.group == previous) continue;
-      previous = a.group;
-      groups.AddItem(group + " " + std::to_string(a.group));
-    }
-    if (groups.ListCount() > 0) available |= kShowPourAreas | kShowUnroutes;
-    groups.SetListIndex(-1);
+    if (ListPieces(F_BranchList(kBranchLines), result.traces, &NetTestTraceRecord::branch, net,
+                   frame::GetMessageText("Branch", "1443")))
+      available |= kShowTraceBranches | kShowUnroutes;
+    if (ListPieces(F_BranchList(kAreaLines), result.pourAreas, &PourAreaRecord::group, net,
+                   frame::GetMessageText("CP Branch", "14284")))
+      available |= kShowPourAreas | kShowUnroutes;
   }
   for (size_t i = 0; i < result.faultyNets.size(); ++i) {
     FaultyNetRecord& f = result.faultyNets[i];

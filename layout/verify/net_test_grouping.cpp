@@ -138,13 +138,7 @@ int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
         O_Mask(N_Node(net, node), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
         first = traceLabel_[i];
       }
-      NetTestNodeRecord record;
-      record.netId = net;
-      record.nodeId = node;
-      record.kind = kPlacedNode;
-      record.branch = traceLabel_[i];
-      record.node = r;
-      branchNodes_.push_back(record);
+      branchNodes_.push_back({net, node, 0, kPlacedNode, traceLabel_[i], r});
       Union(first, traceLabel_[i]);
     }
   });
