@@ -14,6 +14,7 @@
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
 #include "router/strategies/dialogs/parameter_dialogs.h"
+#include "router/strategies/rtstrgsl.h"
 
 namespace layrt {
 
@@ -273,9 +274,10 @@ void RTMAIN::M_Strategy_Click() {
        std::initializer_list<rt::Control*>{&M_Edit, &M_File, &M_Strategy, &F_FSIPan, &F_OSTPan})
     c->SetEnabled(false);
   Shared().currentCommandName = frame::GetMessageText("Strategy ", "991262");
-  // The strategy manager belongs to the strategies and dialogs; until it is
-  // there the strategy chosen before (StrategyName, StrategyToRun) runs.
+  // The manager asks for a run of its selected strategy when closed by Run.
   RedrawView();
+  run.StrategyToRun = false;
+  ShowFormModal(rt::Default<RTSTRGSL>());
   if (run.StrategyToRun) {
     OpenRouterViewContext();
     RunSelectedStrategy();

@@ -27,6 +27,8 @@
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
+#include "router/strategies/rtstrgsl.h"
+#include "router/strategies/strategy_record.h"
 #include "tests/router/frontend/router_window_fixture.h"
 #include "tests/router/saved_design_check.h"
 
@@ -169,12 +171,19 @@ TEST_F(RouterWindow, StrategiesRunStoredCommands) {
     ASSERT_EQ(F_Write(f, words.data(), static_cast<int32_t>(words.size() * 4 - dropBytes)),
               static_cast<int32_t>(words.size() * 4 - dropBytes));
   };
-  auto run = [this](const std::string& name) {
-    layrt::Run().StrategyName = name;
-    layrt::Run().StrategyToRun = true;
+  // Selects the strategy in the manager and runs it; `gone` deletes its
+  // object behind the manager's back first.
+  auto run = [this](const std::string& name, bool gone = false) {
+    U().OnShown("RTSTRGSL", [name, gone](rt::Form& f) {
+      auto& m = static_cast<layrt::RTSTRGSL&>(f);
+      U().Choose(m.List_Batch, name);
+      if (gone) OM_Delete(DB_FileMap(), layrt::FindStrategyObject(name));
+      U().Click(m.ComBut_Run);
+    });
     U().ClickMenu(W().M_Strategy);
     return Boxes();
   };
+
   // Version 1 FANOUT with its own numbers ignored, a SETUP that closes
   // layer 2 to power nets, then END.
   store("ONE", {1, 6, 80, 2, 1, 2, 3, 4, 0, 1, 1, 8, 0, 0, 0x4, 0, 20, 40, 20, 2, 2, 0});
@@ -190,7 +199,8 @@ TEST_F(RouterWindow, StrategiesRunStoredCommands) {
   EXPECT_EQ(layrt::Settings().fanout.flags, 1);
   EXPECT_EQ(layrt::Settings().fanout.maxDistance, 50800);
 
-  EXPECT_EQ(run("MISSING"), (std::vector<std::string>{"Can't find selected Strategy"}));
+  store("MISSING", {1, 0});
+  EXPECT_EQ(run("MISSING", true), (std::vector<std::string>{"Can't find selected Strategy"}));
   store("THREE", {3, 0});
   EXPECT_EQ(run("THREE"), (std::vector<std::string>{"Unknown version of Strategy file"}));
   store("SHORT", {1, 3, 7, 80}, 2);
