@@ -45,6 +45,12 @@ std::vector<int32_t> RouterStrategyRecord::Words() const {
   return words;
 }
 
+std::string StrategyBytes(const std::vector<int32_t>& words) {
+  std::string bytes(words.size() * 4, '\0');
+  if (!bytes.empty()) std::memcpy(bytes.data(), words.data(), bytes.size());
+  return bytes;
+}
+
 bool StrategyRecordReader::ReadWords(int32_t* words, int32_t count) {
   const int32_t n = count * 4;
   return source_(words, n) == n;
@@ -118,8 +124,9 @@ bool StoreStrategy(const std::string& name, const std::vector<int32_t>& words) {
   const int32_t map = DB_FileMap();
   const int32_t work = F_CreateFile(0, kStrategyWorkObject);
   if (work == 0) return false;
-  const int32_t bytes = static_cast<int32_t>(words.size() * 4);
-  if (F_Write(work, words.data(), bytes) != bytes) {
+  const std::string bytes = StrategyBytes(words);
+  const auto size = static_cast<int32_t>(bytes.size());
+  if (F_Write(work, bytes.data(), size) != size) {
     OM_Delete(map, work);
     return false;
   }

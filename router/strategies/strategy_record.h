@@ -48,6 +48,9 @@ struct RouterStrategyRecord {
   std::vector<int32_t> Words() const;
 };
 
+// The stored bytes of words.
+std::string StrategyBytes(const std::vector<int32_t>& words);
+
 // Reads up to n bytes into the buffer; returns the count read.
 using StrategyByteSource = std::function<int32_t(void* buffer, int32_t n)>;
 

@@ -12,21 +12,11 @@
 #include "router/strategies/strategy_record.h"
 #include "tests/fuzz/fuzz_support.h"
 
-namespace {
-
-std::string Bytes(const std::vector<int32_t>& words) {
-  std::string b(words.size() * 4, '\0');
-  if (!b.empty()) std::memcpy(b.data(), words.data(), b.size());
-  return b;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto words = layrt::StrategyFileWords(text);
   if (!words) return 0;
-  const std::string bytes = Bytes(*words);
+  const std::string bytes = layrt::StrategyBytes(*words);
   if (layrt::StrategyFileWords(layrt::StrategyFileText(bytes)) != words)
     fuzz::Finding("the exported file imports to other words");
 
@@ -40,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   layrt::RouterStrategyRecord record;
   if (layrt::ReadStrategyRecord(layrt::BytesStrategyReader(bytes), record) != layrt::kStrategyRead) return 0;
-  const std::string accepted = Bytes(record.Words());
+  const std::string accepted = layrt::StrategyBytes(record.Words());
   layrt::RouterStrategyRecord again;
   if (layrt::ReadStrategyRecord(layrt::BytesStrategyReader(accepted), again) != layrt::kStrategyRead ||
-      Bytes(again.Words()) != accepted)
+      layrt::StrategyBytes(again.Words()) != accepted)
     fuzz::Finding("the accepted record reads back differently");
   if (layrt::StrategyFileWords(layrt::StrategyFileText(accepted)) != record.Words())
     fuzz::Finding("the accepted record exports and imports differently");

@@ -3,25 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/kernel.h"
 #include "router/strategies/strategy_file.h"
 #include "router/strategies/strategy_record.h"
 #include "router/strategies/strategy_transfer.h"
-#include "tests/router/frontend/router_window_fixture.h"
+#include "tests/router/strategies/strategy_files_fixture.h"
 
 namespace layrt_test {
 namespace {
-
-std::string Bytes(const std::vector<int32_t>& words) {
-  std::string b(words.size() * 4, '\0');
-  if (!b.empty()) std::memcpy(b.data(), words.data(), b.size());
-  return b;
-}
 
 // The two halves of a double, low first, as the record stores them.
 std::array<int32_t, 2> Halves(double d) {
@@ -31,11 +22,11 @@ std::array<int32_t, 2> Halves(double d) {
 }
 
 TEST(StrategyFile, WordsAsLines) {
-  EXPECT_EQ(layrt::StrategyFileText(Bytes({1, 0})), " 1\r\n 0\r\n");
-  EXPECT_EQ(layrt::StrategyFileText(Bytes({-5, INT32_MIN, INT32_MAX})),
+  EXPECT_EQ(layrt::StrategyFileText(layrt::StrategyBytes({1, 0})), " 1\r\n 0\r\n");
+  EXPECT_EQ(layrt::StrategyFileText(layrt::StrategyBytes({-5, INT32_MIN, INT32_MAX})),
             "-5\r\n-2147483648\r\n 2147483647\r\n");
   // Whole words only.
-  EXPECT_EQ(layrt::StrategyFileText(Bytes({7}) + "ab"), " 7\r\n");
+  EXPECT_EQ(layrt::StrategyFileText(layrt::StrategyBytes({7}) + "ab"), " 7\r\n");
 }
 
 TEST(StrategyFile, LinesAsWords) {
@@ -95,7 +86,7 @@ TEST(StrategyRecord, Reading) {
   };
   for (Case& c : cases) {
     if (c.what == std::string("route")) c.read = c.words;
-    std::string bytes = Bytes(c.words);
+    std::string bytes = layrt::StrategyBytes(c.words);
     bytes.resize(bytes.size() - c.dropBytes);
     layrt::RouterStrategyRecord r;
     EXPECT_EQ(layrt::ReadStrategyRecord(layrt::BytesStrategyReader(bytes), r), c.code) << c.what;
@@ -107,43 +98,9 @@ TEST(StrategyRecord, Reading) {
   }
 }
 
-class StrategyFiles : public RouterWindow {
- protected:
-  void SetUp() override {
-    RouterWindow::SetUp();
-    ASSERT_TRUE(Start("VELMORA"));
-    dir_ = rt::testing::Fixture::TempRoot() + "/rsf";
-    fs::create_directories(dir_);
-  }
-  static void Store(const std::string& name, const std::string& bytes) {
-    const int32_t f = F_CreateFile(0, ("LROUTER_BATCH_" + name).c_str());
-    ASSERT_NE(f, 0);
-    ASSERT_EQ(F_Write(f, bytes.data(), static_cast<int32_t>(bytes.size())),
-              static_cast<int32_t>(bytes.size()));
-  }
-  static std::string Stored(const std::string& name) {
-    const int32_t f = layrt::FindStrategyObject(name);
-    if (f <= 0) return "<none>";
-    std::string b(static_cast<size_t>(F_GetLength(f)), '\0');
-    F_Seek(f, 0, 0);
-    F_Read(f, b.data(), static_cast<int32_t>(b.size()));
-    return b;
-  }
-  static std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  std::string dir_;
-};
-
 TEST_F(StrategyFiles, ExportThenImportKeepsTheBytes) {
   const std::array<int32_t, 2> x = Halves(-1.5);
-  const std::string bytes = Bytes({2, 1, 50, 1, 1, 7, x[0], x[1], 0, 0, 1, 1, 3, 3, 0});
+  const std::string bytes = layrt::StrategyBytes({2, 1, 50, 1, 1, 7, x[0], x[1], 0, 0, 1, 1, 3, 3, 0});
   Store("NIGHT", bytes);
   const std::string path = dir_ + "/night run.rsf";
   ASSERT_EQ(layrt::ExportStrategy("NIGHT", path), 0);
@@ -161,7 +118,7 @@ TEST_F(StrategyFiles, ExportThenImportKeepsTheBytes) {
 }
 
 TEST_F(StrategyFiles, ImportRefusalsKeepTheStoredStrategy) {
-  const std::string old = Bytes({1, 3, 0});
+  const std::string old = layrt::StrategyBytes({1, 3, 0});
   struct Case {
     const char* title;
     const char* text;
@@ -183,13 +140,13 @@ TEST_F(StrategyFiles, ImportRefusalsKeepTheStoredStrategy) {
   // A title without "." is the name whole; the old record goes only now.
   WriteText(dir_ + "/KEEP", " 2\r\n 5\r\n 0\r\n");
   EXPECT_EQ(layrt::ImportStrategy(dir_ + "/KEEP", name), 0);
-  EXPECT_EQ(Stored("KEEP"), Bytes({2, 5, 0}));
+  EXPECT_EQ(Stored("KEEP"), layrt::StrategyBytes({2, 5, 0}));
 }
 
 TEST_F(StrategyFiles, FailedExportLeavesTheOldFile) {
   EXPECT_EQ(layrt::ExportStrategy("NOWHERE", dir_ + "/x.rsf"), 100);
   EXPECT_FALSE(fs::exists(dir_ + "/x.rsf"));
-  Store("ONE", Bytes({1, 0}));
+  Store("ONE", layrt::StrategyBytes({1, 0}));
   const std::string path = dir_ + "/ONE.RSF";
   WriteText(path, "old");
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
