@@ -217,10 +217,12 @@ TEST_F(RouterWindow, StrategiesRunStoredCommands) {
   std::memcpy(far, &huge, sizeof huge);
   store("FAR", {2, 1, 0, 0, 0, 3, far[0], far[1], far[0], far[1], 1, 1, 3, 0});
   EXPECT_EQ(run("FAR"), (std::vector<std::string>{"Routing Completed."}));
+  const layrt::RouterFanoutRecord keptFanout = layrt::Settings().fanout;
   store("WIDE", {2, 6, 80, 2, -1000000000, 1000000000, 5, 5, 0, 0, 0, 0});
   EXPECT_EQ(run("WIDE"), (std::vector<std::string>{"Routing Completed."}));
   EXPECT_EQ(layrt::Settings().fanout.minDistance, INT32_MIN);
   EXPECT_EQ(layrt::Settings().fanout.maxDistance, INT32_MAX);
+  layrt::Settings().fanout = keptFanout;  // the settings outlive the window
 }
 
 TEST_F(RouterWindow, ErrorTextsAndMessages) {
