@@ -1,9 +1,5 @@
-// The layout automation's dialogs and fanout services that the Auto menu
-// opens and calls.
+// The layout automation's dialogs that the Auto menu opens.
 #pragma once
-
-#include <cstdint>
-#include <vector>
 
 namespace layed {
 
@@ -14,13 +10,5 @@ void ShowPatternPrefixDialog();
 void ShowOrientationPrefixDialog();
 void ShowGlobalPlacementDialog();
 void ShowFanoutSetupDialog();
-
-// The fields of a fanout net record the Auto menu reads.
-struct FanoutNetRecord {
-  int32_t netId = 0;
-  int32_t sideLayer = 0;  // 2 component side, 29 solder side
-};
-// The fanout net records of the current hierarchy, 1..n; entry 0 unused.
-void LoadFanoutNets(std::vector<FanoutNetRecord>& nets);
 
 }  // namespace layed

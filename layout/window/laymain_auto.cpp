@@ -9,6 +9,7 @@
 #include "frame/startup_defaults.h"
 #include "frame/window_services.h"
 #include "layout/automation/automation_dialogs.h"
+#include "layout/automation/fanout/fanout_net_store.h"
 #include "layout/automation/placement_engine_errors.h"
 #include "layout/automation/placement_settings.h"
 #include "layout/automation/renumbering.h"
@@ -219,8 +220,8 @@ void LAYMAIN::StartTranslator(const std::string& name) {
   StartApplication(name);
 }
 
-// The fanout setup is not built yet, so there are no fanout net records and
-// the command ends silently, as it does with an empty list.
+// The fanout generation is not built yet: the records are read and the
+// command ends silently, as it does with an empty list.
 void LAYMAIN::M_AutoFanGenerate_Click() {
   frame::SetMenuHelpContext(5, 4, 2, 0);
   std::vector<FanoutNetRecord> nets;

@@ -1,0 +1,58 @@
+#include "layout/automation/fanout/fanout_net_record.h"
+
+#include <cmath>
+
+#include "layout/data/board.h"
+#include "layout/data/via_padstacks.h"
+#include "platform/kernel_records.h"
+
+namespace layed {
+
+namespace {
+
+// Half of a size, to the nearest integer, halves to the even neighbour.
+int32_t Half(int32_t size) { return static_cast<int32_t>(std::nearbyint(size / 2.0)); }
+
+void SetViaFields(FanoutNetRecord& r, int32_t size) {
+  r.viaBoxX1 = r.viaBoxY1 = -Half(size);
+  r.viaBoxX2 = r.viaBoxY2 = Half(size);
+  r.viaPadSize = size;
+}
+
+}  // namespace
+
+int32_t FanoutViaPadSize(int32_t viaNumber, int32_t side) {
+  const auto& table = Vias().viaPadStackTable;
+  if (viaNumber < 1 || viaNumber >= static_cast<int32_t>(table.size()) || table[viaNumber] == 0) return 0;
+  if (side < 1 || side > kViaPadLayers) return 0;
+  PadStackRecord record;
+  int32_t airGap = 0;
+  ReadViaPadStack(table[viaNumber], record, airGap);
+  return ViaLayerTable()[side + kViaHoleDiameter];
+}
+
+void SetFanoutDefaults(FanoutNetRecord& r) {
+  const int32_t s = FanoutViaPadSize(1, kFanoutComponentSide);
+  r.side = kFanoutComponentSide;
+  r.width = 12700;
+  r.airgapInside = 0;
+  r.airgapOutside = 30480;
+  r.viaNumber = 1;
+  r.viasInside = 0;
+  r.viasOutside = 1;
+  r.escapeDirection = 8;
+  r.minLength = Half(s);
+  r.maxLength = s;
+  SetViaFields(r, s);
+  r.checkConflicts = 0;
+  r.clearance = 20320;
+}
+
+void UpdateFanoutViaFields(FanoutNetRecord& r) {
+  const int32_t s = FanoutViaPadSize(r.viaNumber, r.side);
+  if (s / 2.0 > r.minLength) r.minLength = Half(s);
+  if (r.maxLength < r.minLength) r.maxLength = r.minLength;
+  SetViaFields(r, s);
+}
+
+}  // namespace layed

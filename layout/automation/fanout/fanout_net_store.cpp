@@ -1,0 +1,28 @@
+#include "layout/automation/fanout/fanout_net_store.h"
+
+#include <cstring>
+
+#include "frame/design_attach.h"
+#include "layout/data/hierarchy_records.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+std::string FanoutNetsName(int32_t hierarchy) { return HierarchyRecordsName("#FANOUTNETS", hierarchy); }
+
+void LoadFanoutNets(std::vector<FanoutNetRecord>& nets) {
+  nets.clear();
+  ReadHierarchyRecords(FanoutNetsName(frame::Design().currentHierarchy), sizeof(FanoutNetRecord),
+                       [&](const void* bytes) {
+                         FanoutNetRecord record;
+                         std::memcpy(&record, bytes, sizeof record);
+                         if (N_Net(record.net) != 0) nets.push_back(record);
+                       });
+}
+
+void SaveFanoutNets(const std::vector<FanoutNetRecord>& nets) {
+  WriteHierarchyRecords(FanoutNetsName(frame::Design().currentHierarchy), nets.data(),
+                        sizeof(FanoutNetRecord), nets.size());
+}
+
+}  // namespace layed
