@@ -15,7 +15,7 @@ void KRN_ResetForTests();
 void KRN_SetFileObjectLimit(int64_t bytes);
 
 // Makes the n-th creation from now on of a trace, a trace record, a bend
-// point or a via fail (return 0) as a refused one does, so that callers'
+// point, a via or a text item fail (return 0) as a refused one does, so that callers'
 // recovery can be tested; 0 or less switches it off. It is off after the
 // failure and after KRN_ResetForTests.
 void KRN_FailCreation(int32_t n);

@@ -23,11 +23,18 @@ PlacementPatternState& PlacementPatterns();
 // Finds or makes "GridSymbol" (id -(hierarchy + 600)) and "ZoneSymbol"
 // (id -(hierarchy + 500)) and keeps their ids.
 void LoadPlacementCellSymbols();
-// Reads the names of the pattern cells from the grid symbol's texts.
+// Reads the prefix tables from the grid symbol's texts: the n-th text of a
+// link (n up to 32) fills slot n of its row; slots without a text keep theirs.
 void LoadPatternCellNames();
-// Writes the prefix tables into the grid symbol as its texts linked 21..28
-// and 31..37, where the placement engine reads them; the old ones go first.
-void StorePatternCellNames();
+// Writes the prefix tables into the grid symbol as its texts linked 21..24
+// (component-side patterns), 25..28 (solder side) and 31..37 (orientation
+// groups), in slot order, where the placement engine reads them. The new
+// texts are made first and replace the old ones only when all were made;
+// otherwise the old ones stay, error 12 (pattern prefixes) or 13
+// (orientation prefixes) is shown and the result is false.
+bool StorePatternCellNames();
+// Deletes the grid symbol's items of one link.
+void DeletePatternNameItems(int32_t link);
 // Hides the placement cells; no pattern is shown.
 void ResetPlacementCellsDisplay();
 // The view's Paint: the cells (mode 7) or zones (mode 8), and the cells of a

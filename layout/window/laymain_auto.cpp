@@ -139,9 +139,10 @@ void LAYMAIN::RunAutoPlacement(int32_t& flag) {
   frame::CheckAppsBusy(flag, caption);
   if (flag != 0) return;
   SetMessageLine(frame::GetMessageText("Placement in progress ...", "991053"));
-  StorePatternCellNames();
-  const PlacementParameterRecord record = PlacementRecord();
+  // Without its prefixes the engine would place by the wrong rules.
   flag = 1;
+  if (!StorePatternCellNames()) return;
+  const PlacementParameterRecord record = PlacementRecord();
   const auto fail = [this](bool viewOpen) {
     rt::Screen().SetMousePointer(frame::kDefaultPointer);
     if (viewOpen) CloseViewContext();

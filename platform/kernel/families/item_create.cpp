@@ -42,7 +42,7 @@ int32_t I_MakeText(int32_t x, int32_t y, int32_t rotation, int32_t a, int32_t b,
                    int32_t status, int32_t layerByte, int32_t width) {
   return Guard(0, [&] {
     Design* d = Open();
-    if (d == nullptr) return 0;
+    if (d == nullptr || CreationRefused()) return 0;
     auto item = std::make_unique<Item>();
     item->itemKind = KRN_ITEM_TEXT;
     item->status = status;

@@ -10,8 +10,10 @@
 
 #include "frame/error_table.h"
 #include "frame/message_box.h"
+#include "layout/automation/placement_prefixes.h"
 #include "layout/automation/renumbering.h"
 #include "layout/editing/command_state.h"
+#include "platform/kernel_test.h"
 #include "platform/placer.h"
 #include "platform/placer_test.h"
 #include "tests/layout/window/tools_fixture.h"
@@ -120,6 +122,24 @@ TEST_F(AutoMenu, ExecuteWithNothingToPlaceReportsItAndClosesTheEngine) {
   EXPECT_EQ(Calls(),
             "SetParameters,DBaseOpen,PlaceLocked,PlaceFirstComponent,GetErrorFunction,GetErrorCode,"
             "DBaseClose");
+  EXPECT_EQ(main.F_MsgLine.Caption().find("Placement Completed"), std::string::npos);
+}
+
+// Prefixes that cannot be written end the run before the engine sees the
+// design; the window stays up and nothing moves.
+TEST_F(AutoMenu, ExecuteStopsWhenThePrefixesCannotBeStored) {
+  LAYMAIN& main = StartWithPackage();
+  const int32_t id = Component("U1", 9000000, 0);
+  layed::OrientationPrefixTable()[0][0] = "U";
+  U().AnswerBox(frame::kAnswerYes);
+  U().AnswerBox(frame::kAnswerOk, "Can't save orientation prefixes");
+  KRN_FailCreation(1);
+  U().ClickMenu(main.M_AutoPlEcecute);
+  KRN_FailCreation(0);
+  layed::OrientationPrefixTable()[0][0].clear();
+  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(Read(id).x, 9000000);
+  EXPECT_TRUE(main.Visible());
   EXPECT_EQ(main.F_MsgLine.Caption().find("Placement Completed"), std::string::npos);
 }
 
