@@ -138,3 +138,19 @@ function(qrt_check_includes)
     add_dependencies(${t} qrt_check_includes)
   endforeach()
 endfunction()
+
+# Carries the files matched by `patterns` (relative to the current source
+# folder) inside `target` as byte arrays, returned by `ns::function()` as
+# declared in `header` (an EmbeddedFile has name, data and size); the source
+# is written again when a file changes.
+function(qrt_embed_files target header ns function)
+  file(GLOB _files CONFIGURE_DEPENDS ${ARGN})
+  list(SORT _files)
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${function}.cpp)
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${_out} -DHEADER=${header} -DNAMESPACE=${ns} -DFUNCTION=${function}
+            "-DFILES=${_files}" -P ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
+    DEPENDS ${_files} ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
+    COMMENT "Embedding ${function} into ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${_out})
+endfunction()

@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
+#include "frame/toolbox_pictures.h"
 #include "frame/window_services.h"
 #include "layout/data/editor_links.h"
 #include "layout/data/view_state.h"
@@ -46,7 +47,9 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   SetCaption("Qarto32 - Layout Design");
   SetTag("14110");
   SetBorderStyle(2);
-  Move(0, 0, 9540, 5970);
+  // Large enough for the settings panel, the eleven buttons of each toolbox
+  // column and the view.
+  Move(0, 0, 12000, 7200);
 
   Place(F_MenuPan, 0, 0, 9585, 795);
   Labelled(Label1, "Zoom  Precision", "991461", 0, 120, 1188, 315);
@@ -290,6 +293,9 @@ void LAYMAIN::Form_Load() {
     if (!Loaded()) return;
     CreateViewCursors(ViewPicture);
     ResetPlacementState();
+    if (const std::string report = frame::MissingPicturesReport(P_FSI, P_OST, frame::Library().menuProfile);
+        !report.empty())
+      SetMessageLine(report);
     Show(0);
     rt::Screen().SetMousePointer(frame::kDefaultPointer);
     RedrawView();
@@ -310,6 +316,7 @@ bool LAYMAIN::LoadZoomModesAndProfile() {
   ZoomMode.AddItem(frame::GetMessageText("Component", "99460"));
   ZoomMode.AddItem(frame::GetMessageText("Error", "99660"));
   if (!frame::ReadMenuProfile(frame::Library().menuProfile)) return false;
+  frame::BuildToolboxStrips("LAYMAIN", P_FSI, P_OST);
   View().drawFlags |= KRN_DRAW_THIN;
   frame::AddSizingBorder(F_PicView.hWnd(), *this);
   ViewPortShown = 0;

@@ -42,6 +42,9 @@ class LAYMAIN : public ViewWindow {
   rt::TextBox F_FrmCmd{this, "F_FrmCmd"};
   rt::TextBox F_Short{this, "F_Short"};
   rt::TextBox F_Bitm{this, "F_Bitm"};
+  // The toolbox pictures: the functions' cells and each edit mode's options' cells.
+  rt::PictureClip P_FSI{this, "P_FSI"};
+  rt::ControlArray<rt::PictureClip> P_OST{this, "P_OST", 1, 9};
   // Menus.
   rt::Menu M_File{this, "M_File"};
   rt::Menu M_Tsave{&M_File, "M_Tsave"};

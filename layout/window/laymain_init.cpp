@@ -12,6 +12,7 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
+#include "frame/toolbox_pictures.h"
 #include "layout/automation/placement_settings.h"
 #include "layout/data/board.h"
 #include "layout/data/text_blocks.h"
@@ -189,8 +190,8 @@ void LAYMAIN::SetupModeFunctions(int32_t mode) {
     const frame::ToolboxFunctionEntry& e = record.Functions[static_cast<size_t>(i)];
     rt::SSRibbon& button = F_FSI(i);
     button.SetDisplayProperty(4, 2);
+    frame::ShowToolboxCell(button, &P_FSI, record.FirstPicture + i, e.Hint);
     button.SetEnabled(e.Enabled != 0);
-    button.SetToolTipText(e.Hint);
     if (e.Enabled == 0) {
       button.SetVisible(false);
       continue;

@@ -170,6 +170,13 @@ void LAYMAIN::SearchShortcut() {
       SelectEditMode(m);
     }
   }
+  // The hint of the function the key selected, as after a click on its
+  // button: pressing a button that is already down, or one that a mode's
+  // set-up presses, raises no Click.
+  const frame::ToolboxModeRecord& current = table[static_cast<size_t>(Command().EditMode)];
+  const int32_t selected = current.SelectedFunction;
+  if (selected >= 0 && selected <= 10 && current.Functions[static_cast<size_t>(selected)].Key == ShortcutKeys)
+    ShowFunctionHint(selected);
 }
 
 void LAYMAIN::Form_KeyUp(int16_t& keyCode, int16_t shift) {

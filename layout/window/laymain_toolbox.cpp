@@ -7,6 +7,7 @@
 #include "frame/help.h"
 #include "frame/menu_profile.h"
 #include "frame/messages.h"
+#include "frame/toolbox_pictures.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/modes/placement_cells.h"
@@ -44,8 +45,8 @@ void LAYMAIN::SetupFunctionOptions(int32_t mode, int32_t function) {
     const frame::ToolboxOptionEntry& e = entry.Options[static_cast<size_t>(i)];
     rt::SSRibbon& button = F_OST(i);
     button.SetDisplayProperty(4, 2);
+    frame::ShowToolboxCell(button, frame::OptionStrip(P_OST, mode), entry.FirstOptionPicture + i, e.Hint);
     button.SetEnabled(e.Enabled != 0);
-    button.SetToolTipText(e.Hint);
     button.SetGroupNumber(0);
     if (e.Enabled != 0) {
       button.SetVisible(true);

@@ -69,6 +69,7 @@ class FormWindow : public QWidget {
   std::map<rt::Control*, QWidget*> widgets_;
   QMenuBar* bar_ = nullptr;
   std::map<rt::Control*, QAction*> actions_;
+  std::map<QWidget*, QFont> fonts_;  // each widget's font as its control has it
 };
 
 // The surface of a window (form or picture box) as an image; a null image

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,6 +105,22 @@ void SyncList(const rt::Control& c, QWidget* w) {
   const int count = std::atoi(Property(c, "ListCount").c_str());
   for (int i = 0; i < count; ++i) items << Latin1(Property(c, ("List(" + std::to_string(i) + ")").c_str()));
   ShowListItems(w, items, std::atoi(Property(c, "ListIndex").c_str()));
+}
+
+// A caption wider than its widget at the control's font is shown in a
+// smaller size of that font (down to 6 points) rather than cut off.
+QFont FittingFont(const QWidget* w, QFont font) {
+  const auto needed = [w](const QFont& f) {
+    const QFontMetrics m(f);
+    if (auto* label = dynamic_cast<const QLabel*>(w)) return m.horizontalAdvance(label->text()) + 2;
+    if (auto* b = dynamic_cast<const QAbstractButton*>(w)) {
+      const int indicator = dynamic_cast<const QPushButton*>(w) != nullptr ? 8 : 22;
+      return m.horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + indicator;
+    }
+    return 0;
+  };
+  while (font.pointSizeF() > 6 && needed(font) > w->width()) font.setPointSizeF(font.pointSizeF() - 0.5);
+  return font;
 }
 
 // The program's own colours of a control (system colours give way to the
@@ -321,6 +338,8 @@ void FormWindow::Sync() {
     if (w->geometry() != at) w->setGeometry(at);
     w->setVisible(c->EffectivelyVisible());
     w->setEnabled(c->EffectivelyEnabled());
+    const QString tip = Latin1(c->ToolTipText());
+    if (w->toolTip() != tip) w->setToolTip(tip);
     if (c->HasFont()) {
       const rt::Font& f = c->GetFont();
       QFont font(Latin1(f.Name));
@@ -328,7 +347,7 @@ void FormWindow::Sync() {
       font.setBold(f.Bold);
       font.setItalic(f.Italic);
       font.setUnderline(f.Underline);
-      if (w->font() != font) w->setFont(font);
+      fonts_[w] = font;
     }
     SyncColours(*c, w);
     if (auto* synced = dynamic_cast<SyncedWidget*>(w)) {
@@ -357,6 +376,10 @@ void FormWindow::Sync() {
       }
     } else {
       w->update();
+    }
+    if (auto it = fonts_.find(w); it != fonts_.end()) {
+      const QFont fitted = FittingFont(w, it->second);
+      if (w->font() != fitted) w->setFont(fitted);
     }
   }
   update();
@@ -412,11 +435,26 @@ void FormWindow::changeEvent(QEvent* event) {
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   // A key stroke to the form's active control, as the scripted Key.
   const int16_t code = KeyCodeOf(event->key());
-  if (code == 0 || !FormAlive(&form_)) {
+  if (!FormAlive(&form_)) {
     QWidget::keyPressEvent(event);
     return;
   }
-  rt::TheUser().Queued().Key(code, ShiftOf(event->modifiers()));
+  if (code != 0) {
+    rt::TheUser().Queued().Key(code, ShiftOf(event->modifiers()));
+    return;
+  }
+  // A typed character without a key code of its own ("*", "/", ...) as the
+  // scripted typing of that character; the typing language's own signs in
+  // braces.
+  const QString text = event->text();
+  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() > 126) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const char ch = static_cast<char>(text[0].unicode());
+  const std::string keys =
+      std::strchr("+^%~(){}[]", ch) != nullptr ? std::string("{") + ch + "}" : std::string(1, ch);
+  rt::TheUser().Queued().Keys(keys);
 }
 
 }  // namespace display

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
 #include "platform/runtime/forms/project.h"
+#include "platform/runtime/win32/screen.h"
 
 namespace display {
 
@@ -61,7 +63,15 @@ bool XServerAnswers(std::string& why) {
 
 class Screen : public rt::DisplayObserver {
  public:
-  Screen() : app_(argc_, argv_) { QApplication::setQuitOnLastWindowClosed(false); }
+  Screen() : app_(argc_, argv_) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The runtime's screen is the display's: maximised windows fill it and
+    // windows open within it.
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+      const QRect area = s->availableGeometry();
+      rt::SetScreenSize(area.width(), area.height());
+    }
+  }
   ~Screen() override {
     for (auto& [form, window] : windows_) delete window;
   }

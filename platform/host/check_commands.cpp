@@ -172,7 +172,19 @@ void Png(JobRunner& r, const Command& c) {
   auto& w = NeedKind<rt::Window>(r, path, "a form or picture box");
   std::string linux;
   if (!Mapped(r, file, rt::PathUse::File, linux)) return;
-  if (rt::gdi::WritePng(w.hDC(), linux) == 0) r.Failure("png: cannot write " + file + " from " + path);
+  // A form as the screen shows it (its controls' pictures too), a picture box
+  // as its surface holds it.
+  bool written = false;
+  if (auto* form = dynamic_cast<rt::Form*>(&w)) {
+    const rt::Window::RectPx client = form->ClientRectPx();
+    const auto image =
+        rt::gdi::CaptureScreen(static_cast<int32_t>(client.left), static_cast<int32_t>(client.top),
+                               static_cast<int32_t>(client.right), static_cast<int32_t>(client.bottom));
+    written = image && rt::gdi::WritePng(*image, linux) != 0;
+  } else {
+    written = rt::gdi::WritePng(w.hDC(), linux) != 0;
+  }
+  if (!written) r.Failure("png: cannot write " + file + " from " + path);
 }
 
 void ClipboardBmp(JobRunner& r, const Command& c) {

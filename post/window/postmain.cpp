@@ -34,7 +34,9 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   SetTag("99628");
   SetBorderStyle(2);
   SetKeyPreview(true);
-  Move(1170, 1695, 9600, 5955);
+  // Large enough for the settings panel, the eleven buttons of each toolbar
+  // column and the view.
+  Move(1170, 1695, 12000, 7200);
 
   F_MenuPan.Move(0, 0, 9555, 795);
   Labelled(Label1, "Zoom Precision:", "991461", 60, 120, 1188);

@@ -26,6 +26,9 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Label Label6{&F_MenuPan, "Label6"};
   rt::ComboBox F_Tsize{&F_MenuPan, "F_Tsize"};
   rt::TextBox F_Bitm{this, "F_Bitm"};
+  // The toolbox pictures: the functions' cells and each edit mode's options' cells.
+  rt::PictureClip P_FSI{this, "P_FSI"};
+  rt::ControlArray<rt::PictureClip> P_OST{this, "P_OST", 1, 8};
   // Menus.
   rt::Menu M_File{this, "M_File"};
   rt::Menu M_Psetup{&M_File, "M_Psetup"};

@@ -24,14 +24,8 @@ constexpr int32_t kFallbackZoom = 12700;
 void POSTMAIN::Form_Resize() {
   frame::PublishAppState(-1, EditState);
   ResizePending = -1;  // mouse events wait for the next paint
-  while (ViewContextDepth > 0) CloseViewContext();
+  DropViewForResize();
   RemoveRubberBand();
-  if (ViewCopyBitmap != 0) {
-    G_DeleteObject(ViewCopyBitmap, ViewCopyDC);
-    ViewCopyBitmap = 0;
-    ViewCopyDC = 0;
-  }
-  ViewCopyValid = 0;
   if (WindowState() == kMinimised && EditState != 0) SetWindowState(0);  // raises the resize again
   if (WindowState() == kMinimised) return;
   SkipNextPaint = -1;
@@ -47,14 +41,7 @@ void POSTMAIN::Form_Resize() {
     SkipNextPaint = 0;
     return;
   }
-  if (FirstResizePending != 0) {
-    FirstResizePending = 0;
-    SyncScrollBars(0, 0);
-    const int32_t zoom = frame::Tables().defaultZoom;
-    layed::View().viewZoom = zoom != 0 ? zoom : kFallbackZoom;
-    UpdateZoomDisplay();
-  }
-  win::InvalidateRect(ViewPicture.hWnd(), nullptr, 1);
+  FinishViewResize(FirstResizePending, kFallbackZoom);
   SkipNextPaint = 0;
 }
 

@@ -12,6 +12,7 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
+#include "frame/toolbox_pictures.h"
 #include "frame/window_services.h"
 #include "layout/data/board.h"
 #include "layout/data/view_state.h"
@@ -146,6 +147,7 @@ bool POSTMAIN::LoadZoomModesAndMenuProfile() {
   ZoomMode.AddItem(frame::GetMessageText("Component", "99460"));
   // Unreadable: message 12 and the window shuts down.
   if (!LoadMenuProfile(frame::Library().menuProfile)) return false;
+  frame::BuildToolboxStrips("POSTMAIN", P_FSI, P_OST);
   layed::View().drawFlags |= KRN_DRAW_THIN;
   RememberedDrawFlags = layed::View().drawFlags;
   return true;

@@ -9,6 +9,7 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
+#include "frame/toolbox_pictures.h"
 #include "layout/data/board.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
@@ -40,7 +41,9 @@ RTMAIN::RTMAIN() : layed::ViewWindow("RTMAIN", 1) {
   SetTag("14110");
   SetBorderStyle(2);
   SetKeyPreview(true);
-  Move(0, 0, 9540, 5970);
+  // Large enough for the settings panel, the eleven buttons of each toolbar
+  // column and the view.
+  Move(0, 0, 12000, 7200);
   F_MenuPan.Move(0, 0, 9495, 795);
   ZoomLabel.SetCaption("Zoom Precision:");
   ZoomLabel.SetTag("991461");
@@ -129,6 +132,7 @@ RTMAIN::RTMAIN() : layed::ViewWindow("RTMAIN", 1) {
   Item(M_Help, "&?Help", "993");
 
   Load.connect([this] { Form_Load(); });
+  Resize.connect([this] { Form_Resize(); });
   QueryUnload.connect([this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel, mode); });
   Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
   ConnectMenus();
@@ -146,6 +150,8 @@ void RTMAIN::ResetVariables() {
   RubberBandMetafile = 0;
   FanoutStartX = FanoutStartY = LastSnappedX = LastSnappedY = 0;
   Resizing = 0;
+  MinimumHeight = MinimumWidth = 0;
+  FirstResizePending = StartupPositioning = 0;
   ExitAnswer = YesNoAnswer = false;
 }
 
@@ -194,8 +200,13 @@ void RTMAIN::Form_Load() {
     SettingsPanelShown = ToolbarShown = 1;
     M_Tpan.SetChecked(true);
     M_TBar.SetChecked(true);
+    MinimumHeight = Height();
+    MinimumWidth = Width();
+    FirstResizePending = -1;
+    StartupPositioning = -1;
     SetTop(315);
     SetLeft(0);
+    StartupPositioning = 0;
     InitRouterUnits();
     ToolbarGroup = kGroupNotLoaded;
     if (!SetupZoomModesAndMenus()) rt::Raise(kReportedFailure);
@@ -206,9 +217,13 @@ void RTMAIN::Form_Load() {
     }
     UpdateZoomDisplay();
     CreateViewCursors(ViewPicture);
+    if (const std::string report = frame::MissingPicturesReport(P_FSI, P_OST, frame::Library().menuProfile);
+        !report.empty())
+      SetMessageLine(report);
     Show(0);
     rt::Screen().SetMousePointer(kDefaultPointer);
-    RedrawView();
+    // The window opens on the whole board, not on a corner of it.
+    FitBoardIntoView();
     EnableView();
     frame::SetMenuHelpContext(0, 0, 0, 0);
     // Up and idle for the other applications.
@@ -311,12 +326,16 @@ void RTMAIN::M_Bload_Click() {
   M_View.SetEnabled(true);
   M_Strategy.SetEnabled(true);
   M_Bsave.SetEnabled(true);
+  FitBoardIntoView();
+  frame::SetMenuHelpContext(1, 1, 0, 0);
+}
+
+void RTMAIN::FitBoardIntoView() {
   ComboClickMuted = -1;
   ZoomMode.SetListIndex(layed::kZoomBoard);
   ZoomModeIndex = layed::kZoomBoard;
   ComboClickMuted = 0;
   RedrawBtn_Click();
-  frame::SetMenuHelpContext(1, 1, 0, 0);
 }
 
 void RTMAIN::M_Bsave_Click() {

@@ -32,6 +32,9 @@ class RTMAIN : public layed::ViewWindow {
   rt::Label ZoomLabel{&F_MenuPan, "ZoomLabel"};
   rt::Label F_MsgLineR{&F_MenuPan, "F_MsgLineR"};
   rt::CommandButton StopButt{&F_MenuPan, "StopButt"};
+  // The toolbox pictures: the functions' cells and each group's options' cells.
+  rt::PictureClip P_FSI{this, "P_FSI"};
+  rt::ControlArray<rt::PictureClip> P_OST{this, "P_OST", 1, 2};
 
   rt::Menu M_File{this, "M_File"};
   rt::Menu M_Bload{&M_File, "M_Bload"};
@@ -125,6 +128,10 @@ class RTMAIN : public layed::ViewWindow {
   int32_t FanoutStartX = 0, FanoutStartY = 0;
   int32_t LastSnappedX = 0, LastSnappedY = 0;
   int32_t Resizing = 0;
+  double MinimumHeight = 0;  // the window's size at load: it is never made smaller
+  double MinimumWidth = 0;
+  int32_t FirstResizePending = 0;  // the first resize after start-up sets the zoom
+  int32_t StartupPositioning = 0;  // set while start-up moves the window
 
  protected:
   void ReportComponentNotFound(const std::string& name) override;
@@ -132,6 +139,7 @@ class RTMAIN : public layed::ViewWindow {
 
  private:
   void Form_Load();
+  void Form_Resize();
   void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
   void Form_Unload(int16_t& cancel);
   bool SetupZoomModesAndMenus();
@@ -140,6 +148,8 @@ class RTMAIN : public layed::ViewWindow {
   void M_Bsave_Click();
   void M_Strategy_Click();
   void ToggleRatsnest(bool all);
+  // Zoom mode "Board": the whole board in the view.
+  void FitBoardIntoView();
   void F_FSI_Click(int16_t index, int16_t value);
   void F_OST_Click(int16_t index);
   void F_OST_MouseUp(int16_t index);

@@ -5,6 +5,7 @@
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
+#include "frame/toolbox_pictures.h"
 #include "layout/data/board.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
@@ -48,10 +49,7 @@ void RTMAIN::ConnectMenus() {
     frame::SetMenuHelpContext(2, sub, 0, 0);
     flag = flag == 1 ? 0 : 1;
     item.SetChecked(flag == 1);
-    F_MenuPan.SetVisible(SettingsPanelShown == 1);
-    F_FSIPan.SetVisible(ToolbarShown == 1);
-    ViewHScroll.SetVisible(ScrollBarsShown == 1);
-    ViewVScroll.SetVisible(ScrollBarsShown == 1);
+    Form_Resize();
   };
   M_TBar.Click.connect([this, togglePanel] { togglePanel(M_TBar, ToolbarShown, 1); });
   M_SBars.Click.connect([this, togglePanel] { togglePanel(M_SBars, ScrollBarsShown, 2); });
@@ -147,6 +145,7 @@ bool RTMAIN::SetupZoomModesAndMenus() {
   ZoomMode.AddItem(frame::GetMessageText("Component", "99460"));
   Shared().currentCommandName.clear();
   if (!ReadMenuFile(frame::Library().menuProfile)) return false;
+  frame::BuildToolboxStrips("RTMAIN", P_FSI, P_OST);
   layed::View().drawFlags |= 0x20;
   return true;
 }
@@ -156,8 +155,8 @@ void RTMAIN::SetupGroupFunctions(int32_t group) {
   for (int32_t i = 0; i <= 10; ++i) {
     const frame::ToolboxFunctionEntry& f = g.Functions[static_cast<size_t>(i)];
     rt::SSRibbon& b = F_FSI(i);
+    frame::ShowToolboxCell(b, &P_FSI, g.FirstPicture + i, f.Hint);
     b.SetEnabled(f.Enabled != 0);
-    b.SetToolTipText(f.Hint);
     if (f.Enabled != 0) {
       b.SetVisible(true);
       b.SetValue(f.Pressed != 0);
@@ -174,8 +173,8 @@ void RTMAIN::SetupFunctionOptions(int32_t group, int32_t function) {
   for (int32_t i = 0; i <= 10; ++i) {
     const frame::ToolboxOptionEntry& o = f.Options[static_cast<size_t>(i)];
     rt::SSRibbon& b = F_OST(i);
+    frame::ShowToolboxCell(b, frame::OptionStrip(P_OST, group), f.FirstOptionPicture + i, o.Hint);
     b.SetEnabled(o.Enabled != 0);
-    b.SetToolTipText(o.Hint);
     b.SetVisible(o.Enabled != 0);
     b.SetGroupNumber(static_cast<int16_t>(o.Group));
     b.SetValue(i != 10 && o.Value != 0);

@@ -1,12 +1,37 @@
 // The layout of a view window's controls: the settings panel across the top,
 // the environment and tool ribbons down the left, the view filling the rest
 // with its optional scroll bars, and the coordinates and message line under it.
+#include "frame/system_tables.h"
+#include "layout/data/view_state.h"
 #include "layout/window/view/view_window.h"
+#include "platform/kernel.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace layed {
 
+void ViewWindow::DropViewForResize() {
+  while (ViewContextDepth > 0) CloseViewContext();
+  if (ViewCopyBitmap != 0) {
+    G_DeleteObject(ViewCopyBitmap, ViewCopyDC);
+    ViewCopyBitmap = 0;
+    ViewCopyDC = 0;
+  }
+  ViewCopyValid = 0;
+}
+
+void ViewWindow::FinishViewResize(int32_t& firstResizePending, int32_t fallbackZoom) {
+  if (firstResizePending != 0) {
+    firstResizePending = 0;
+    SyncScrollBars(0, 0);
+    const int32_t zoom = frame::Tables().defaultZoom;
+    View().viewZoom = zoom != 0 ? zoom : fallbackZoom;
+    UpdateZoomDisplay();
+  }
+  win::InvalidateRect(ViewPicture.hWnd(), nullptr, 1);
+}
+
 void ViewWindow::PlaceViewControls(double toolbar, double scrollBars, double panel,
-                                   std::initializer_list<rt::Control*> panelControls) {
+                                   std::initializer_list<rt::Control*> panelControls, bool scalePanel) {
   const double T = toolbar, S = scrollBars, P = panel;
   const double scaleLeft = ScaleLeft(), scaleTop = ScaleTop();
   const double scaleWidth = ScaleWidth(), scaleHeight = ScaleHeight();
@@ -17,7 +42,7 @@ void ViewWindow::PlaceViewControls(double toolbar, double scrollBars, double pan
   F_MenuPan.SetVisible(false);
   const double w0 = F_MenuPan.Width();
   F_MenuPan.SetWidth(scaleWidth - 1);
-  const double r = w0 > 0 ? F_MenuPan.Width() / w0 : 1;
+  const double r = w0 > 0 && scalePanel ? F_MenuPan.Width() / w0 : 1;
   const auto scale = [r](rt::Control* c) {
     c->SetWidth(c->Width() * r);
     c->SetLeft(c->Left() * r);

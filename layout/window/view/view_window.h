@@ -112,8 +112,17 @@ class ViewWindow : public frame::HostWindow {
   // bars and the status row in the inner area. The switches are 0 or 1;
   // `panelControls` are the window's own panel controls that scale with the
   // panel's width besides the shared ones.
+  // The start of a resize: the view's contexts closed, its backing copy and
+  // that copy's bitmap dropped.
+  void DropViewForResize();
+  // The end of a resize whose controls are placed: the first one after
+  // start-up centres the view on (0, 0) at the default zoom (`fallbackZoom`
+  // without one) and clears `firstResizePending`; then the view is redrawn
+  // in full.
+  void FinishViewResize(int32_t& firstResizePending, int32_t fallbackZoom);
+  // `scalePanel` false keeps the panel's controls where they are.
   void PlaceViewControls(double toolbar, double scrollBars, double panel,
-                         std::initializer_list<rt::Control*> panelControls);
+                         std::initializer_list<rt::Control*> panelControls, bool scalePanel = true);
 
   // Settings panel lists.
   void FillZoomCombo();

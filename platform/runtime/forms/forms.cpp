@@ -425,6 +425,7 @@ void Form::MakeVisible() {
   showSeq_ = ++d.seq;
   if (!firstShowDone_) {
     firstShowDone_ = true;
+    FitWithinScreen();
     Resize.raise();
     if (!loaded_ || !visible_) return;
   }
@@ -436,6 +437,18 @@ void Form::MakeVisible() {
       if (pb->EffectivelyVisible()) d.Invalidate(pb, true);
   NotifyDisplay(*this);
   NotifyFormShown(*this);
+}
+
+void Form::FitWithinScreen() {
+  if (RawWindowState() != 0) return;
+  const auto& d = Desktop::Get();
+  const double screenW = d.screenW * 15.0, screenH = d.screenH * 15.0;
+  const double width = std::min<double>(WidthTwips(), screenW),
+               height = std::min<double>(HeightTwips(), screenH);
+  const double left = std::clamp<double>(LeftTwips(), 0, screenW - width);
+  const double top = std::clamp<double>(TopTwips(), 0, screenH - height);
+  if (width != WidthTwips() || height != HeightTwips() || left != LeftTwips() || top != TopTwips())
+    Move(left, top, width, height);
 }
 
 void Form::Hide() {

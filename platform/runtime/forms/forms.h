@@ -510,6 +510,9 @@ class Form : public Window {
   // Shows (visible, Resize on the first show, activation, paints) without
   // the modal loop.
   void MakeVisible();
+  // A normal window larger than the screen, or reaching past it, is made to
+  // fit within it.
+  void FitWithinScreen();
   void AddControl(Control* c);
   void RemoveControl(Control* c);
   void MarkReloaded();

@@ -79,12 +79,15 @@ int32_t WritePng(HDC hdc, const std::string& path) {
   return img ? WritePng(*img, path) : 0;
 }
 
-std::optional<Image> ReadPng(const std::string& path) {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return std::nullopt;
+namespace {
+
+// Finishes a read begun from a file or from memory, as 8-bit RGB.
+std::optional<Image> FinishRead(png_image& img) {
   img.format = PNG_FORMAT_RGB;
+  if (int64_t(img.width) * img.height > kMaxSurfacePixels) {
+    png_image_free(&img);
+    return std::nullopt;
+  }
   std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
   if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
     png_image_free(&img);
@@ -97,6 +100,27 @@ std::optional<Image> ReadPng(const std::string& path) {
   for (size_t i = 0; i < out.pixels.size(); ++i)
     out.pixels[i] = COLORREF(buf[i * 3]) | (COLORREF(buf[i * 3 + 1]) << 8) | (COLORREF(buf[i * 3 + 2]) << 16);
   return out;
+}
+
+png_image NewPngImage() {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  return img;
+}
+
+}  // namespace
+
+std::optional<Image> ReadPng(const std::string& path) {
+  png_image img = NewPngImage();
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return std::nullopt;
+  return FinishRead(img);
+}
+
+std::optional<Image> DecodePng(const uint8_t* bytes, size_t size) {
+  png_image img = NewPngImage();
+  if (!png_image_begin_read_from_memory(&img, bytes, size)) return std::nullopt;
+  return FinishRead(img);
 }
 
 }  // namespace rt::gdi

@@ -238,6 +238,7 @@ std::vector<uint8_t> EncodeDib24(const Image& image);
 int32_t WritePng(HDC hdc, const std::string& path);
 int32_t WritePng(const Image& image, const std::string& path);
 std::optional<Image> ReadPng(const std::string& path);
+std::optional<Image> DecodePng(const uint8_t* bytes, size_t size);
 
 // The screen as forms see it: a window placed on the screen with what fills
 // it. Listed bottom to top; clip is where it may show (its containers).
@@ -245,7 +246,8 @@ struct ScreenWindow {
   Rect place;  // screen pixels, half-open
   Rect clip;   // screen pixels, half-open
   COLORREF back = 0;
-  HDC surface = 0;  // 0: filled with back only
+  HDC surface = 0;  // 0: filled with back only (or with image)
+  Image image;      // pixels of a window without a surface, from its top left
 };
 using ScreenComposer = std::function<std::vector<ScreenWindow>()>;
 // Returns the composer it replaces.

@@ -37,9 +37,11 @@ std::optional<Image> CaptureScreen(int32_t l, int32_t t, int32_t r, int32_t b) {
     for (int32_t y = y0; y < y1; ++y) {
       for (int32_t x = x0; x < x1; ++x) {
         COLORREF c = w.back & 0xFFFFFFu;
+        const int32_t sx = x - w.place.left, sy = y - w.place.top;
         if (s && s->raster.Width() > 0) {
-          const int32_t sx = x - w.place.left, sy = y - w.place.top;
           if (sx < s->raster.Width() && sy < s->raster.Height()) c = s->raster.At(sx, sy);
+        } else if (sx < w.image.width && sy < w.image.height) {
+          c = w.image.At(sx, sy);
         }
         img.pixels[size_t(y - t) * img.width + (x - l)] = c;
       }

@@ -291,10 +291,10 @@ TEST_F(LayoutView, StartUpWithoutAnOutlineMakesTheDefaultBoardOnlyWhenAsked) {
 TEST_F(LayoutView, TheWindowNeverShrinksBelowItsDesignSize) {
   layed::LAYMAIN& main = Start();
   rt::TheUser().Resize(main, 6000, 4000);
-  EXPECT_EQ(main.Width(), 9540);
-  EXPECT_EQ(main.Height(), 5970);
-  rt::TheUser().Resize(main, 12000, 8000);
   EXPECT_EQ(main.Width(), 12000);
+  EXPECT_EQ(main.Height(), 7200);
+  rt::TheUser().Resize(main, 14000, 8000);
+  EXPECT_EQ(main.Width(), 14000);
   EXPECT_GT(main.ViewPicture.Width(), 6315);
 }
 

@@ -190,6 +190,9 @@ TEST_F(WindowControls, StarShortcutsPressFunctionsAndSwitchModesWhereAllowed) {
   EXPECT_FALSE(main.F_FSI(0).Value());
   EXPECT_EQ(main.F_MsgLine.Caption(), " Move component (Shortcut: *MV)");
   EXPECT_EQ(frame::ToolboxModes()[1].SelectedFunction, 1);
+  main.F_MsgLine.SetCaption("");
+  U().Keys("*mv");  // its button is down already: the hint all the same
+  EXPECT_EQ(main.F_MsgLine.Caption(), " Move component (Shortcut: *MV)");
 
   U().Keys("*nx");  // Nets' key does not switch
   EXPECT_EQ(layed::Command().EditMode, 1);
@@ -202,6 +205,8 @@ TEST_F(WindowControls, StarShortcutsPressFunctionsAndSwitchModesWhereAllowed) {
   EXPECT_TRUE(main.F_FSI(2).Value());
   EXPECT_EQ(Function(3, 2).Pressed, -1);
   EXPECT_EQ(Function(3, 0).Pressed, 0);
+  EXPECT_EQ(main.F_MsgLine.Caption(),
+            " " + Function(3, 2).Hint + " (Shortcut: *TW)");  // after the switch too
 
   layed::Command().CommandState = 5;  // while a command runs "*" is typed on
   U().Keys("*pl");

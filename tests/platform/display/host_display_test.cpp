@@ -1,18 +1,24 @@
-// qarto32 --display end to end: a clear exit without a display, and the
-// layout editor on a virtual X screen (xvfb-run) showing the board view's
-// pixels where the editor draws them.
+// qarto32 --display end to end: a clear exit without a display, the layout
+// editor on a virtual X screen (xvfb-run) showing the board view's pixels
+// where the editor draws them, and a whole routing session by real X input.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/host.h"
+#include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "tests/platform/display/screen_search.h"
+#include "tests/router/saved_design_check.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +135,198 @@ TEST_F(HostDisplay, ADisplayThatGoesAwayEndsTheJobWithAClearMessage) {
   EXPECT_NE(err_.find("qarto32: --display: the display went away"), std::string::npos) << err_;
   EXPECT_FALSE(fs::exists(dir_ / "examples" / "out" / "EXAMPLE_EDITED.QDB"))
       << "nothing after the hand-over ran";
+}
+
+// The X screen of an xvfb-run for the commands of a test (1280 x 800), with
+// DISPLAY and XAUTHORITY as xvfb-run sets them; let go at the end.
+class VirtualScreen {
+ public:
+  explicit VirtualScreen(const fs::path& dir) : dir_(dir) {
+    std::ofstream(dir_ / "screen.sh")
+        << "echo \"$DISPLAY $XAUTHORITY\" > '" << (dir_ / "screen.env").string() << "'\nwhile [ ! -e '"
+        << (dir_ / "screen.stop").string() << "' ]; do sleep 0.2; done\n";
+    const std::string start = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x800x24' sh '" +
+                              (dir_ / "screen.sh").string() + "' >/dev/null 2>&1 &";
+    if (std::system(start.c_str()) != 0) return;
+    Until([this] { return (std::ifstream(dir_ / "screen.env") >> display_ >> authority_).good(); }, 30);
+  }
+  ~VirtualScreen() {
+    std::ofstream(dir_ / "screen.stop") << "";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  bool Up() const { return !display_.empty(); }
+
+  // `command` on this screen.
+  std::string On(const std::string& command) const {
+    return "env -u QT_QPA_PLATFORM DISPLAY='" + display_ + "' XAUTHORITY='" + authority_ + "' " + command;
+  }
+  int Do(const std::string& command) const { return std::system((On(command) + " >/dev/null 2>&1").c_str()); }
+  std::string Output(const std::string& command) const {
+    std::string out;
+    if (FILE* p = ::popen(On(command + " 2>/dev/null").c_str(), "r")) {
+      char buffer[256];
+      while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+      ::pclose(p);
+    }
+    return out;
+  }
+  // The first window whose name matches `pattern` (a regular expression),
+  // waited for; "" when none came.
+  std::string Window(const std::string& pattern, int seconds = 30) const {
+    std::string id;
+    Until(
+        [&] {
+          id = Output("xdotool search --name '" + pattern + "'");
+          id = id.substr(0, id.find('\n'));
+          return !id.empty();
+        },
+        seconds);
+    return id;
+  }
+  // Keys typed into the window, one after the other, as a person would.
+  void Type(const std::string& window, const std::string& keys) const {
+    Do("xdotool windowfocus --sync " + window);
+    Do("xdotool key --delay 400 " + keys);
+  }
+  std::optional<rt::gdi::Image> Shot(const fs::path& file) const {
+    Do("import -window root '" + file.string() + "'");
+    return rt::gdi::ReadPng(file.string());
+  }
+  // Waits for `picture` on the screen and clicks its middle; false when it
+  // did not show.
+  bool ClickPicture(const rt::gdi::Image& picture, const fs::path& shot, int seconds = 30) const {
+    std::optional<rt::gdi::Point> at;
+    Until(
+        [&] {
+          const auto screen = Shot(shot);
+          if (screen) at = qrttest::Find(*screen, picture);
+          return at.has_value();
+        },
+        seconds);
+    if (!at) return false;
+    Do("xdotool mousemove " + std::to_string(at->x + picture.width / 2) + " " +
+       std::to_string(at->y + picture.height / 2) + " click 1");
+    return true;
+  }
+  static bool Until(const std::function<bool()>& done, int seconds) {
+    for (int i = 0; i < seconds * 5; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return done();
+  }
+
+ private:
+  fs::path dir_;
+  std::string display_, authority_;
+};
+
+// Pixels of the top layer's copper (red) per pixel of the pads (purple).
+double CopperPerPad(const rt::gdi::Image& shot) {
+  size_t copper = 0, pads = 0;
+  for (const rt::gdi::COLORREF c : shot.pixels) {
+    copper += c == 0x0000FF;
+    pads += c == 0x800080;
+  }
+  return pads == 0 ? 0 : static_cast<double>(copper) / static_cast<double>(pads);
+}
+
+// A person routes the example: the editor on it (edit.qjs), Auto >
+// Autorouters > Standard, File > Load Board to Route, the passes function
+// and its "route, then test and clean up" option by their pictures, File >
+// Save Router Results in Database answered Yes, File > Exit of the router and
+// of the editor; all by X key and mouse events. The job only watches (its
+// message-line check and log). Screenshots of each step go to
+// display_session/ in the build folder.
+TEST_F(HostDisplay, ARoutingSessionByRealInputRoutesEveryConnection) {
+  if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("import"))
+    GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick's import missing";
+  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
+  fs::remove_all(dir_ / "examples" / "out");
+  fs::copy_file(std::string(QRT_SOURCE_DIR) + "/tests/platform/display/jobs/routing_session.qjs",
+                dir_ / "examples" / "jobs" / "routing_session.qjs");
+  for (const char* cls : {"Qrtlayed.clsQrtlayed", "Qrtlayrt.clsQrtlayrt"}) {
+    const std::string lib = std::string(cls) == "Qrtlayed.clsQrtlayed" ? "libqrtlayed.so" : "libqrtlayrt.so";
+    ASSERT_EQ(host::RegisterClassFile(registry_.c_str(), cls, (kBin + lib).c_str()), 1);
+  }
+  const fs::path shots = fs::path(QRT_BINARY_DIR) / "display_session";
+  fs::remove_all(shots);
+  fs::create_directories(shots);
+  const auto picture = [](const char* drawing) {
+    return rt::gdi::ReadPng(std::string(QRT_SOURCE_DIR) + "/frame/pictures/" + drawing + ".png");
+  };
+  const auto passes = picture("router-passes"),
+             routeTestClean = picture("router-route-then-test-and-clean-up");
+  ASSERT_TRUE(passes && routeTestClean);
+
+  VirtualScreen screen(dir_);
+  ASSERT_TRUE(screen.Up()) << "xvfb-run gave no screen";
+  const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+  ASSERT_EQ(std::system((screen.On(Qarto32("--display", dir_ / "examples" / "jobs" / "routing_session.qjs")) +
+                         " >'" + out.string() + "' 2>'" + err.string() + "' & echo $! >'" +
+                         (dir_ / "pid").string() + "'")
+                            .c_str()),
+            0);
+  const auto said = [&](const std::string& line, int seconds) {
+    return VirtualScreen::Until([&] { return ReadFile(out).find(line) != std::string::npos; }, seconds);
+  };
+  ASSERT_TRUE(said("The layout editor is up", 120)) << ReadFile(err);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+
+  // The editor on the board.
+  const auto editorShot = screen.Shot(shots / "1-editor.png");
+  const auto view = rt::gdi::ReadPng((dir_ / "examples" / "out" / "EXAMPLE_EDIT_VIEW.png").string());
+  ASSERT_TRUE(editorShot && view);
+  EXPECT_TRUE(qrttest::Find(*editorShot, *view).has_value()) << "the editor's board is not on the screen";
+
+  // Auto > Autorouters > Standard, then File > Load Board to Route.
+  const std::string editor = screen.Window("Layout Design");
+  ASSERT_FALSE(editor.empty());
+  screen.Type(editor, "alt+a r s");
+  const std::string router = screen.Window("Standard Autorouter");
+  ASSERT_FALSE(router.empty()) << ReadFile(err);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  screen.Type(router, "alt+f Return");
+
+  // The passes function by its picture (its group shows once the board is
+  // in), the option by its picture.
+  ASSERT_TRUE(screen.ClickPicture(*passes, shots / "2-loaded.png", 60)) << "no passes button";
+  ASSERT_TRUE(screen.ClickPicture(*routeTestClean, shots / "3-options.png")) << "no routing option button";
+  EXPECT_TRUE(said("The router's message line: Autorouting finished", 300)) << ReadFile(err);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  screen.Shot(shots / "4-routed.png");
+
+  // File > Save Router Results in Database, its question answered Yes;
+  // File > Exit; the editor comes back with the traces; its File > Exit.
+  screen.Type(router, "alt+f s");
+  const std::string question = screen.Window("^Qarto32 - Autorouter$");
+  ASSERT_FALSE(question.empty()) << "no question before saving";
+  screen.Shot(shots / "5-question.png");
+  screen.Type(question, "alt+y");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  screen.Type(router, "alt+f x");
+  EXPECT_TRUE(VirtualScreen::Until(
+      [&] { return screen.Output("xdotool search --name 'Standard Autorouter'").empty(); }, 30));
+  const std::string editorAgain = screen.Window("Layout Design");
+  ASSERT_FALSE(editorAgain.empty());
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const auto editorRouted = screen.Shot(shots / "6-editor-routed.png");
+  ASSERT_TRUE(editorRouted);
+  EXPECT_GT(CopperPerPad(*editorRouted), 2 * CopperPerPad(*editorShot)) << "the editor shows no new traces";
+  screen.Type(editorAgain, "alt+f x");
+  EXPECT_TRUE(said("Saved ..\\out\\EXAMPLE_EDITED.QDB", 60)) << ReadFile(out) << ReadFile(err);
+  // The job has ended by itself.
+  std::string pid = ReadFile(dir_ / "pid");
+  pid = pid.substr(0, pid.find_first_of("\r\n"));
+  EXPECT_TRUE(VirtualScreen::Until(
+      [&] { return std::system(("kill -0 " + pid + " 2>/dev/null").c_str()) != 0; }, 30));
+
+  // Every connection of the saved design joined by its copper.
+  ASSERT_EQ(DB_LoadDataBase((dir_ / "examples" / "out" / "EXAMPLE_EDITED.QDB").c_str()), 1)
+      << DB_GetLastError();
+  const saved_design::Report check = saved_design::CheckSavedDesign(0);
+  EXPECT_GT(check.connections, 0);
+  EXPECT_EQ(check.joined, check.connections) << check.Describe();
 }
 
 }  // namespace

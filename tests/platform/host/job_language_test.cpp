@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/host.h"
+#include "platform/runtime/surface/surface.h"
 
 namespace fs = std::filesystem;
 
@@ -162,13 +163,24 @@ TEST_F(JobLanguage, ExampleJobRuns) {
             "Opened the example board ..\\design\\EXAMPLE.QDB\nThe layout editor is up\n"
             "Wrote the fitted board as ..\\out\\EXAMPLE_VIEW.png\n"
             "The autorouter is up\nAutorouted the board\n"
-            "Saved the routes into the design; the autorouter has closed\nThe layout editor has closed\n"
+            "Saved the routes into the design; the autorouter has closed\n"
+            "Wrote the fitted routed board as ..\\out\\EXAMPLE_ROUTED.png\nThe layout editor has closed\n"
             "Saved it as ..\\out\\EXAMPLE.QDB\n"
             "Wrote the Gerber files of the artworks as ..\\out\\EXAMPL*.GBR, their aperture list "
             "..\\out\\EXAMPLAW.ALS and job report ..\\out\\EXAMPLAW.GJR\n"
             "Wrote the NC-drill file ..\\out\\EXAMPLE.NCD and its report ..\\out\\EXAMPLE.DJR\n"
             "Wrote the pick-and-place list ..\\out\\EXAMPLE.PCK\n");
   EXPECT_GT(fs::file_size(dir_ / "examples" / "out" / "EXAMPLE.QDB"), 0u);
+  // The routed board is the fitted board with its traces: the same frame,
+  // thousands of pixels more.
+  const auto before = rt::gdi::ReadPng((dir_ / "examples" / "out" / "EXAMPLE_VIEW.png").string());
+  const auto after = rt::gdi::ReadPng((dir_ / "examples" / "out" / "EXAMPLE_ROUTED.png").string());
+  ASSERT_TRUE(before && after);
+  ASSERT_EQ(before->width, after->width);
+  ASSERT_EQ(before->height, after->height);
+  size_t changed = 0;
+  for (size_t i = 0; i < before->pixels.size(); ++i) changed += before->pixels[i] != after->pixels[i];
+  EXPECT_GT(changed, 5000u);
   for (const char* file :
        {"EXAMPLE.NCD", "EXAMPLE.DJR", "EXAMPLE.PCK", "EXAMPL00.GBR", "EXAMPL01.GBR", "EXAMPL02.GBR",
         "EXAMPL29.GBR", "EXAMPL30.GBR", "EXAMPL31.GBR", "EXAMPLAW.ALS", "EXAMPLAW.GJR"})

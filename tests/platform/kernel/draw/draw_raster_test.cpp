@@ -469,7 +469,7 @@ TEST_F(Drawing, ANewContextDrawsTextsUnmirroredAndScreenCopiesGoToTheClipboard) 
 
   // The screen: one window showing the plain text at (100, 50).
   const auto previous = rt::gdi::SetScreenComposer([plain] {
-    return std::vector<rt::gdi::ScreenWindow>{{{100, 50, 180, 90}, {0, 0, 1024, 768}, 0, plain}};
+    return std::vector<rt::gdi::ScreenWindow>{{{100, 50, 180, 90}, {0, 0, 1024, 768}, 0, plain, {}}};
   });
   EXPECT_EQ(G_CopyScreen(0, 100, 50, 100, 90), 0);  // empty
   ASSERT_EQ(G_CopyScreen(0, 100, 50, 180, 90), 1);

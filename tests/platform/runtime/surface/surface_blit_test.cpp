@@ -204,9 +204,9 @@ TEST(SurfaceState, ScreenCaptureShowsTheUppermostWindow) {
   g::HDC picture = g::CreateWindowSurface(0x10002, 4, 4, 0x0000FF);
   g::ScreenComposer previous = g::SetScreenComposer([picture] {
     return std::vector<g::ScreenWindow>{
-        {{0, 0, 10, 10}, {0, 0, 10, 10}, 0xC0C0C0, 0},  // the active main window
-        {{2, 2, 6, 6}, {0, 0, 10, 10}, 0, picture},     // its picture box
-        {{5, 5, 12, 12}, {5, 5, 12, 12}, 0x00FF00, 0},  // a topmost window over both
+        {{0, 0, 10, 10}, {0, 0, 10, 10}, 0xC0C0C0, 0, {}},  // the active main window
+        {{2, 2, 6, 6}, {0, 0, 10, 10}, 0, picture, {}},     // its picture box
+        {{5, 5, 12, 12}, {5, 5, 12, 12}, 0x00FF00, 0, {}},  // a topmost window over both
     };
   });
   const std::optional<g::Image> img = g::CaptureScreen(0, 0, 12, 12);
