@@ -303,10 +303,16 @@ TEST_F(HostDisplay, ARoutingSessionByRealInputRoutesEveryConnection) {
   ASSERT_FALSE(question.empty()) << "no question before saving";
   screen.Shot(shots / "5-question.png");
   screen.Type(question, "alt+y");
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  screen.Type(router, "alt+f x");
+  // The save runs before the menu answers again: the person tries again
+  // until the router has gone.
   EXPECT_TRUE(VirtualScreen::Until(
-      [&] { return screen.Output("xdotool search --name 'Standard Autorouter'").empty(); }, 30));
+      [&] {
+        if (screen.Output("xdotool search --name 'Standard Autorouter'").empty()) return true;
+        screen.Type(router, "alt+f x");
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        return false;
+      },
+      24));
   const std::string editorAgain = screen.Window("Layout Design");
   ASSERT_FALSE(editorAgain.empty());
   std::this_thread::sleep_for(std::chrono::seconds(2));
