@@ -1,8 +1,7 @@
 #include "layout/automation/dialogs/pllgpara.h"
 
 #include "frame/dialog_routines.h"
-#include "frame/help.h"
-#include "frame/window_services.h"
+#include "frame/dialog_wiring.h"
 #include "layout/automation/placement_settings.h"
 
 namespace layed {
@@ -45,43 +44,29 @@ PLLGPARA::PLLGPARA()
   SetControlBox(false);
   SetKeyPreview(true);
   Move(0, 0, 6000, 4200);
-  F_CompSide(0).SetCaption("Component side");
-  F_CompSide(0).SetTag("1478");
-  F_CompSide(0).Move(120, 120, 2760, 3360);
-  F_SoldSide(1).SetCaption("Solder side");
-  F_SoldSide(1).SetTag("991236");
-  F_SoldSide(1).Move(3000, 120, 2760, 3360);
+  frame::PlaceControls({
+      {F_CompSide(0), "Component side", "1478", 120, 120, 2760, 3360},
+      {F_SoldSide(1), "Solder side", "991236", 3000, 120, 2760, 3360},
+      {Com_OK, "Accept", "99177", 2880, 3600, 1300, 375},
+      {Command2, "Cancel", "99388", 4440, 3600, 1300, 375},
+  });
   for (size_t k = 0; k < 8; ++k) {
-    const int32_t side = k < 4 ? 0 : 1;
-    rt::Frame& grid = F_Grid[k](side);
-    grid.SetCaption(kPatternCaptions[k % 4][0]);
-    grid.SetTag(kPatternCaptions[k % 4][1]);
-    grid.Move(120, 240 + static_cast<int32_t>(k % 4) * 780, 2520, 720);
-    O_Rotate[k](0).SetCaption("Rotate");
-    O_Rotate[k](0).SetTag("991114");
-    O_Rotate[k](0).Move(120, 300, 1100, 255);
-    O_Rotate[k](1).SetCaption("No rotate");
-    O_Rotate[k](1).SetTag("99944");
-    O_Rotate[k](1).Move(1300, 300, 1100, 255);
+    const int32_t top = 240 + static_cast<int32_t>(k % 4) * 780;
+    frame::PlaceControls({
+        {F_Grid[k](k < 4 ? 0 : 1), kPatternCaptions[k % 4][0], kPatternCaptions[k % 4][1], 120, top, 2520,
+         720},
+        {O_Rotate[k](0), "Rotate", "991114", 120, 300, 1100, 255},
+        {O_Rotate[k](1), "No rotate", "99944", 1300, 300, 1100, 255},
+    });
   }
-  Com_OK.SetCaption("Accept");
-  Com_OK.SetTag("99177");
-  Com_OK.Move(2880, 3600, 1300, 375);
-  Command2.SetCaption("Cancel");
-  Command2.SetTag("99388");
   Command2.SetCancel(true);
-  Command2.Move(4440, 3600, 1300, 375);
-  Load.connect([this] { Form_Load(); });
+  frame::ConnectModalDialog(
+      *this, [] {}, [this] { ShowFlags(); });
   Com_OK.Click.connect([this] { Com_OK_Click(); });
   Command2.Click.connect([this] { Hide(); });
-  KeyUp.connect([](int16_t& key, int16_t shift) {
-    if (key == 112 && shift == 2) frame::ShowCurrentHelp();
-  });
 }
 
-void PLLGPARA::Form_Load() {
-  frame::SetupForm(*this);
-  frame::DialogInitPending() = 0;
+void PLLGPARA::ShowFlags() {
   for (size_t k = 0; k < 8; ++k) O_Rotate[k](PlacementNoRotateFlags()[k] != 0 ? 1 : 0).SetValue(true);
 }
 

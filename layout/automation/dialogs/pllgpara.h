@@ -24,7 +24,7 @@ class PLLGPARA : public rt::Form {
   rt::CommandButton Command2{this, "Command2"};
 
  private:
-  void Form_Load();
+  void ShowFlags();
   void Com_OK_Click();
 };
 
