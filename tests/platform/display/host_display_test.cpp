@@ -303,16 +303,17 @@ TEST_F(HostDisplay, ARoutingSessionByRealInputRoutesEveryConnection) {
   ASSERT_FALSE(question.empty()) << "no question before saving";
   screen.Shot(shots / "5-question.png");
   screen.Type(question, "alt+y");
-  // The save runs before the menu answers again: the person tries again
-  // until the router has gone.
+  // The router takes keys again once the question has gone (the save has run
+  // by then).
   EXPECT_TRUE(VirtualScreen::Until(
-      [&] {
-        if (screen.Output("xdotool search --name 'Standard Autorouter'").empty()) return true;
-        screen.Type(router, "alt+f x");
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        return false;
-      },
-      24));
+      [&] { return screen.Output("xdotool search --name '^Qarto32 - Autorouter$'").empty(); }, 60));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  screen.Type(router, "alt+f x");
+  // The router asks how to leave: its "Exit" button (the middle one).
+  if (const std::string exit = screen.Window("^Exit$", 20); !exit.empty())
+    screen.Do("xdotool mousemove --window " + exit + " 107 60 click 1");
+  EXPECT_TRUE(VirtualScreen::Until(
+      [&] { return screen.Output("xdotool search --name 'Standard Autorouter'").empty(); }, 60));
   const std::string editorAgain = screen.Window("Layout Design");
   ASSERT_FALSE(editorAgain.empty());
   std::this_thread::sleep_for(std::chrono::seconds(2));
