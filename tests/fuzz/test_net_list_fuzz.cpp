@@ -11,23 +11,19 @@
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/stored_records_design.h"
 
 // The verification library reaches the layout editor's frame.
 RT_PROJECT("Qrtlayed", "Qarto32 - Layout Design")
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (DB_CreateDataBase("Nets", "MAINHIER", "MAINPAGE") != 1) fuzz::Finding("no new design");
-  frame::Design().currentHierarchy = DB_CurHier();
-  for (const char* name : {"A", "B", "C"})
-    if (N_CreateNet(0, 0, name) == 0) fuzz::Finding("no net");
+  fuzz::OpenDesignWithThreeNets();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = layed::TestNetListName(frame::Design().currentHierarchy);
-  const int32_t file = F_CreateFile(0, name.c_str());
-  if (file == 0) fuzz::Finding("no file object");
-  if (size > 0 && F_Write(file, data, static_cast<int32_t>(size)) != static_cast<int32_t>(size)) return 0;
+  if (!fuzz::StoreObject(name, data, size)) return 0;
   std::vector<int32_t> nets = {99};
   layed::LoadTestNets(nets);
   const auto slots = static_cast<size_t>(std::nearbyint(size / 4.0));
