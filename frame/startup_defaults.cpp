@@ -48,7 +48,7 @@ void InitDefaultSettings() {
   d.defaultItemSize = 12.7;
   d.repeatPitchX = 254000;
   d.repeatPitchY = 254000;
-  d.tearDrop = TearDropOptionRecord{1, 1, 0, 0, 0, 1.0, 325120, 0};
+  d.tearDrop = kDefaultTearDrop;
   d.padToPadGap = 20320;
   d.padToTraceGap = 20320;
   d.traceToTraceGap = 20320;

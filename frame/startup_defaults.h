@@ -34,7 +34,10 @@ struct TearDropOptionRecord {
   double ratio = 0;
   int32_t fixedLength = 0;
   int32_t concave = 0;
+  bool operator==(const TearDropOptionRecord&) const = default;
 };
+// All layers, PMD pads, ratio 1, fixed length 128 mil.
+inline constexpr TearDropOptionRecord kDefaultTearDrop{1, 1, 0, 0, 0, 1.0, 325120, 0};
 
 // Set at every (re)initialisation.
 struct DefaultSettings {

@@ -1,19 +1,13 @@
-// The tear-drop options the tear-drop dialogs edit and the tear-drop
-// creation reads.
+// The layout editor's one current tear-drop options record, which the
+// tear-drop dialog edits and the tear-drop creation reads; set to the
+// defaults at every (re)initialisation of the editor.
 #pragma once
 
-#include <cstdint>
+#include "frame/startup_defaults.h"
 
 namespace layed {
 
-struct TearDropOptionRecord {
-  int32_t scopeOption = 0;
-  int32_t onPmdPads = 0, onSmdPads = 0, onVias = 0;
-  int32_t sizingOption = 0;
-  double ratio = 0;
-  int32_t fixedLength = 0;
-  int32_t concave = 0;
-};
+using TearDropOptionRecord = frame::TearDropOptionRecord;
 TearDropOptionRecord& TearDropOptions();
 
 }  // namespace layed

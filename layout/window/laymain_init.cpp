@@ -14,6 +14,7 @@
 #include "frame/text_routines.h"
 #include "frame/toolbox_pictures.h"
 #include "layout/automation/placement_settings.h"
+#include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
@@ -58,6 +59,7 @@ void LAYMAIN::InitialiseFromSettings() {
     return;
   }
   frame::InitDefaultSettings();
+  TearDropOptions() = frame::Defaults().tearDrop;
   frame::ReadIniFileName();
   frame::LoadSystemTables();
   frame::LoadLayerTable();

@@ -38,7 +38,7 @@ void InitUnitConstants() {
   frame::SetNumberFormats();
   g_mechanicalPlot[0] = {1, 1, 1, 0, 12700, 2, 0, 12700, 1, 1, 0};
   g_mechanicalPlot[1] = {0, 1, 1, 0, 12700, 29, 0, 12700, 1, 1, 0};
-  layed::TearDropOptions() = {1, 1, 0, 0, 0, 1.0, 325120, 0};
+  layed::TearDropOptions() = frame::kDefaultTearDrop;
 }
 
 std::array<int32_t, 8>& OutPatch() { return g_tables.holeCategorySelected; }

@@ -11,6 +11,8 @@
 
 #include "frame/menu_profile.h"
 #include "frame/settings.h"
+#include "frame/startup_defaults.h"
+#include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
 #include "layout/editing/command_state.h"
 #include "layout/window/cls_qrtlayed.h"
@@ -154,4 +156,20 @@ TEST_F(LayoutEditorStartup, InitialisationKeepsTheBoardFactsAndViaTypes) {
   cls->NotifyMe(aname, command);
   EXPECT_EQ(layed::Board().boardOutlineExists, -1);
   EXPECT_EQ(layed::Board().boardFrame, (std::array<int32_t, 4>{0, 0, 300000, 200000}));
+}
+
+// The one tear-drop options record starts at the defaults and is set to
+// them again by "UP".
+TEST_F(LayoutEditorStartup, TearDropOptionsAreTheDefaultsAtStartAndAfterUP) {
+  layed::TearDropOptions() = {};
+  Class cls(sink_);
+  StartNormal(cls);
+  EXPECT_EQ(layed::TearDropOptions(), frame::kDefaultTearDrop);
+  EXPECT_EQ(layed::TearDropOptions().ratio, 1.0);
+  EXPECT_EQ(layed::TearDropOptions().fixedLength, 325120);
+  layed::TearDropOptions().onVias = 1;
+  std::string aname = "QRTLAYED";
+  std::string command = "QRTLAYED,UP";
+  cls->NotifyMe(aname, command);
+  EXPECT_EQ(layed::TearDropOptions(), frame::kDefaultTearDrop);
 }
