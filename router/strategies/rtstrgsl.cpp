@@ -8,7 +8,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtshr.h"
-#include "router/strategies/strategy_designer.h"
+#include "router/strategies/rtstrgds.h"
 #include "router/strategies/strategy_record.h"
 #include "router/strategies/strategy_transfer.h"
 
@@ -59,7 +59,7 @@ RTSTRGSL::RTSTRGSL() : rt::Form("RTSTRGSL") {
   ComBut_Create.Click.connect([this] { CreateStrategy(); });
   List_Batch.Click.connect([this] { SelectStrategy(); });
   ComBut_Delete.Click.connect([this] { DeleteStrategy(); });
-  ComBut_Design.Click.connect([] { EditSelectedStrategy(); });
+  ComBut_Design.Click.connect([] { ShowFormModal(rt::Default<RTSTRGDS>()); });
   ComBut_Export.Click.connect([this] { ExportSelected(); });
   ComBut_Import.Click.connect([this] { ImportFile(); });
   ComBut_Run.Click.connect([this] {

@@ -1,7 +1,9 @@
 // A strategy file on any bytes: its import refuses it or gives words whose
 // file text reads back to the same words; those words are read command by
 // command as a run reads them and whole as the designer reads them, and a
-// record read whole writes back to words that read to the same record.
+// record read whole writes back to words that read to the same record. The
+// record loaded into the designer's lines and accepted gives words that,
+// loaded and accepted again, are the same bytes.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "router/strategies/strategy_file.h"
+#include "router/strategies/strategy_lines.h"
 #include "router/strategies/strategy_record.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -37,5 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Finding("the accepted record reads back differently");
   if (layrt::StrategyFileWords(layrt::StrategyFileText(accepted)) != record.Words())
     fuzz::Finding("the accepted record exports and imports differently");
+
+  layrt::StrategyLayers router;
+  router.direction[2] = 1;
+  router.direction[29] = 2;
+  router.power[2] = router.signal[29] = 1;
+  const std::string designed =
+      layrt::StrategyBytes(layrt::StrategyWordsOfLines(layrt::StrategyLines(record), router));
+  layrt::RouterStrategyRecord reloaded;
+  if (layrt::ReadStrategyRecord(layrt::BytesStrategyReader(designed), reloaded) != layrt::kStrategyRead)
+    fuzz::Finding("the designer's record does not read");
+  else if (layrt::StrategyBytes(layrt::StrategyWordsOfLines(layrt::StrategyLines(reloaded), router)) !=
+           designed)
+    fuzz::Finding("the designer's record accepted again changes");
   return 0;
 }
