@@ -13,6 +13,7 @@
 #include "post/gerber/plot_shapes.h"
 #include "post/gerber/run_state.h"
 #include "post/services/design_context.h"
+#include "post/services/pour_outline_bits.h"
 
 namespace layps {
 
@@ -74,19 +75,8 @@ void WritePlaneItems(int32_t& stop, int32_t layer, int32_t grow) {
   if (S_Symbol(symbol) == 0) return;
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
-  const int32_t items = S_SymbolItemArray(symbol);
-  // The pour outlines are left out by clearing their bit 1 for the write;
-  // each gets its own bit back, so the design is as it was.
-  std::vector<std::pair<int32_t, int32_t>> outlines;
-  for (int32_t i = OA_SearchMask(items, 1, 72); i > 0; i = OA_SearchMask(items, i + 1, 72)) {
-    ItemRecord r;
-    const int32_t item = OA_Object(items, i);
-    if (I_ReadItem(item, r) == 0) continue;
-    outlines.emplace_back(item, r.status & 1);
-    O_Mask(item, 0, 1);
-  }
-  WriteItemArray(stop, items, layer, 1, grow, 0);
-  for (const auto& [item, bit] : outlines) O_Mask(item, bit, 1);
+  const PourOutlinesHidden hidden(symbol);
+  WriteItemArray(stop, S_SymbolItemArray(symbol), layer, 1, grow, 0);
 }
 
 }  // namespace layps

@@ -83,24 +83,9 @@ void EndCut(int32_t& stop, PourCut cut) {
 
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
 
-// The extent of the pad stack's items on the layer under the placement set,
-// grown by nothing; inverted (touching nothing) when it has none there.
-std::array<int32_t, 4> PadFrame(int32_t stack, int32_t layer, double& width, double& height) {
-  layed::PadStackMeasure m;
-  m.growFactor = 1;
-  m.firstLayer = m.lastLayer = layer;
-  m.padStack = stack;
-  m.x1 = m.y1 = 220000000;
-  m.x2 = m.y2 = -220000000;
-  layed::MeasurePadStackOnLayers(m);
-  width = m.width;
-  height = m.height;
-  return {m.x1, m.y1, m.x2, m.y2};
-}
-
 bool Touches(int32_t stack, int32_t layer) {
   double width = 0, height = 0;
-  const std::array<int32_t, 4> frame = PadFrame(stack, layer, width, height);
+  const std::array<int32_t, 4> frame = PadFrameOnLayer(stack, layer, width, height);
   return frame[0] <= frame[2] && IsPadFrameTouchingCopperAreas(frame);
 }
 
@@ -166,7 +151,7 @@ void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t
       S_SetPadLocation(p.place.x, p.place.y, p.place.rotation);
       if (opening != 0) {
         double width = 0, height = 0;
-        const std::array<int32_t, 4> frame = PadFrame(p.stack, padLayer, width, height);
+        const std::array<int32_t, 4> frame = PadFrameOnLayer(p.stack, padLayer, width, height);
         if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) return;
         if (drilled && p.pad.holeDiameter > std::min(width, height)) {
           PlotRoundPad(stop, pin.x, pin.y, p.pad.holeDiameter / 2.0 + frame::Tables().defaultGaps[0]);

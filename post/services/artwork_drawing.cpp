@@ -1,5 +1,7 @@
 #include "post/services/artwork_drawing.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "frame/system_tables.h"
@@ -7,7 +9,9 @@
 #include "layout/window/view/whole_design.h"
 #include "platform/kernel.h"
 #include "post/services/artworks.h"
+#include "post/services/copper_touch.h"
 #include "post/services/display_tables.h"
+#include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/picking.h"
 
@@ -56,6 +60,38 @@ void DrawAllArtworkPads(int32_t artworkIndex) {
     for (int32_t k = 1; ReadPinPadStack(id, c, k, pin, pad); ++k) {
       if ((pad.holeDiameter <= 0 ? a.smdPads : a.pmdPads) == 0) continue;
       S_SetCompLocation(c.x, c.y, c.rotation, MirroredBit(c));
+      S_DrawEntry(c.packageId, k);
+    }
+    return true;
+  });
+}
+
+void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening) {
+  const ArtworkRecord& a = Artworks()[static_cast<size_t>(artworkIndex)];
+  ForEachComponent([&](int32_t id, const LayoutComponentRecord& c) {
+    if (layed::DrawingCancelled()) return false;
+    const int32_t mirrored = MirroredBit(c);
+    const int32_t padLayer = mirrored != 0 ? (a.layer ^ 31) : a.layer;
+    SymbolEntryRecord pin;
+    PadStackRecord pad;
+    for (int32_t k = 1; ReadPinPadStack(id, c, k, pin, pad); ++k) {
+      if (IsHrPadAt(id, k, a)) continue;
+      const bool drilled = pad.holeDiameter > 0;
+      if ((drilled ? a.pmdPads : a.smdPads) == 0) continue;
+      S_SetCompLocation(c.x, c.y, c.rotation, mirrored);
+      if (opening) {
+        SymbolEntryRecord place;
+        if (S_ReadEntry(c.packageId, k, place) == 0) continue;
+        const int32_t stack = OM_Object(S_SymbolPadStackMap(c.packageId), place.padStackIndex);
+        S_SetPadLocation(place.x, place.y, place.rotation);
+        double width = 0, height = 0;
+        const std::array<int32_t, 4> frame = PadFrameOnLayer(stack, padLayer, width, height);
+        if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) continue;
+        if (drilled && pad.holeDiameter > std::min(width, height)) {
+          G_Circle(pin.x, pin.y, L(pad.holeDiameter / 2.0 + frame::Tables().defaultGaps[0]));
+          continue;
+        }
+      }
       S_DrawEntry(c.packageId, k);
     }
     return true;

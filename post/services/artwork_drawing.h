@@ -12,6 +12,11 @@ namespace layps {
 // Every pin of every placed component whose pad class (surface or drilled)
 // the artwork includes. F10 stops it with the drawing marked cancelled.
 void DrawAllArtworkPads(int32_t artworkIndex);
+// The pads of the artwork's classes that the heat-relief pad symbol does not
+// hold. With `opening`, only pads touching the prepared pour areas, a
+// through-hole pad whose hole is wider than its pad as a circle of the hole
+// grown by the current gap. F10 stops it with the drawing marked cancelled.
+void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening);
 // The board outline whole (either flag set) or its corner marks; arcs are
 // always drawn whole. Layer 0 is shown while it draws and then gets
 // `layer0Shown`.

@@ -1,5 +1,6 @@
 #include "post/services/copper_touch.h"
 
+#include "layout/automation/pad_stack_measure.h"
 #include "post/services/containment.h"
 
 namespace layps {
@@ -13,6 +14,19 @@ bool IsQuadTouchingCopperAreas(const std::array<int32_t, 8>& corners) {
   SegmentOutlineRecord quad;
   for (size_t k = 0; k < 8; ++k) quad.corners[k] = corners[k];
   return IsQuadTouchingCopperAreas(quad, PreparedCopperAreas());
+}
+
+std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height) {
+  layed::PadStackMeasure m;
+  m.growFactor = 1;
+  m.firstLayer = m.lastLayer = layer;
+  m.padStack = stack;
+  m.x1 = m.y1 = 220000000;
+  m.x2 = m.y2 = -220000000;
+  layed::MeasurePadStackOnLayers(m);
+  width = m.width;
+  height = m.height;
+  return {m.x1, m.y1, m.x2, m.y2};
 }
 
 }  // namespace layps

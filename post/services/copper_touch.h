@@ -9,6 +9,9 @@ namespace layps {
 
 // The rectangle x1, y1, x2, y2.
 bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame);
+// The extent of the pad stack's items on the layer under the placement set;
+// inverted (x1 > x2, touching nothing) when it has none there.
+std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);
 // The quadrilateral of four corners (x, y pairs).
 bool IsQuadTouchingCopperAreas(const std::array<int32_t, 8>& corners);
 

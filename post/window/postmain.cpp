@@ -97,6 +97,11 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   Item(M_Psetup, "Printer &Setup", "991079");
   Item(M_Print, "&Print", "9965");
   Item(M_PrintSchd, "Print Scheduler", "991077");
+  Item(M_LoadBnotes, "Load &Notes", "15273");
+  Item(M_LoadTnotes, "Load &Template Notes", "15274");
+  Item(M_SaveBnotes, "Save N&otes", "15384");
+  Item(M_SaveTnotes, "Save T&emplate Notes", "15385");
+  Item(M_Asetup, "Gerber &Viewer Setup", "15513");
   Item(M_Exit, "E&xit", "99593");
   Item(M_Layer, "&Layer", "9946");
   Item(M_PlaceLayer, "Place on:", "991050");
@@ -124,6 +129,8 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   M_Sbars.SetShortcut('R', 2);
   Item(M_Tpan, "Settings Panel", "991204");
   M_Tpan.SetShortcut('U', 2);
+  Item(M_PlayerTop, "Active Layer On &Top", "99178");
+  Item(M_LayerSq, "&Stacked Layers", "9982");
   Item(M_Colors, "Co&lors", "15127");
   Item(M_DimParams, "&Dimensions", "157");
   Item(M_Measure, "X/Y Coords:", "991417");
@@ -140,15 +147,31 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   Item(M_Nmap, "&Nets", "9956");
   Item(M_View, "&View", "9991");
   Item(M_Vlay, "&Layout", "9948");
+  Item(M_ActiveLayers, "&Active Layers", "998");
   Item(M_TrueSize, "&True Size", "9986");
+  Item(M_PadFrame, "&Pad Frames", "9963");
+  Item(M_Nodes, "&Nodes", "9959");
+  Item(M_Ratsnest, "&Ratsnest", "9967");
+  Item(M_Mirror, "&Mirror", "9953");
+  Item(M_ViewHolesL, "&Holes", "1511");
   Item(M_Copper, "Co&pper", "99427");
+  Item(M_Notes, "N&otes", "15293");
+  Item(M_Bitmaps, "Bit&maps", "99242");
+  Item(M_Dims, "&Dimensions", "157");
+  Item(M_Mono, "Mono&chrome", "15291");
   Item(M_ArtworkView, "&Artwork", "151");
+  Item(M_ArtThin, "&Centrelines", "155");
+  Item(M_ArtNegative, "Display with Black Background", "15542");
+  Item(M_OAmaskEdit, "Copper &Relieve Edit View", "15143");
+  Item(M_Aholes, "Centre&holes", "15123");
   Item(M_AholS(1), "1/&1 Size", "1564");
   Item(M_AholS(2), "1/&2 Size", "1565");
   Item(M_AholS(3), "1/&3 Size", "1566");
   for (int16_t i = 1; i <= 3; ++i) M_AholS(i).SetEnabled(false);
+  Item(M_PanelOverview, "Panel Overview", "9839");
   Item(M_TemplateView, "&Template", "1515");
   Item(M_GerberView, "&Gerber View", "1510");
+  Item(M_GbrNegative, "Display with Black Background", "15542");
   Item(M_Gerber, "&Gerber", "159");
   Item(M_GbrSetup, "&Setup", "9979");
   Item(M_DefArt, "Define Artworks", "15157");
@@ -183,7 +206,14 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
       [this](int16_t b, int16_t s, float x, float y) { ViewPicture_MouseMove(b, s, x, y); });
   ViewPicture.MouseUp.connect(
       [this](int16_t b, int16_t s, float x, float y) { ViewPicture_MouseUp(b, s, x, y); });
-  M_FSI.On(&rt::Menu::Click, [this](int16_t i) { EnterEnvironment(i); });
+  KeyDown.connect([this](int16_t& k, int16_t shift) { Form_KeyDown(k, shift); });
+  KeyPress.connect([this](int16_t& k) { Form_KeyPress(k); });
+  KeyUp.connect([this](int16_t& k, int16_t shift) { Form_KeyUp(k, shift); });
+  ConnectEnvironmentHandlers();
+  ConnectDisplayToggles();
+  ConnectArtworkMenus();
+  ConnectGerberViewMenus();
+  ConnectNetSelection();
   M_File.Click.connect([this] {
     const bool printer = rt::Printers().Count() > 0;
     M_Print.SetEnabled(printer);

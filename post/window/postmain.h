@@ -34,6 +34,11 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Menu M_Psetup{&M_File, "M_Psetup"};
   rt::Menu M_Print{&M_File, "M_Print"};
   rt::Menu M_PrintSchd{&M_File, "M_PrintSchd"};
+  rt::Menu M_LoadBnotes{&M_File, "M_LoadBnotes"};
+  rt::Menu M_LoadTnotes{&M_File, "M_LoadTnotes"};
+  rt::Menu M_SaveBnotes{&M_File, "M_SaveBnotes"};
+  rt::Menu M_SaveTnotes{&M_File, "M_SaveTnotes"};
+  rt::Menu M_Asetup{&M_File, "M_Asetup"};
   rt::Menu M_Exit{&M_File, "M_Exit"};
   rt::Menu M_Layer{this, "M_Layer"};
   rt::Menu M_PlaceLayer{&M_Layer, "M_PlaceLayer"};
@@ -51,6 +56,8 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Menu M_Tbar{&M_Auto, "M_Tbar"};
   rt::Menu M_Sbars{&M_Auto, "M_Sbars"};
   rt::Menu M_Tpan{&M_Auto, "M_Tpan"};
+  rt::Menu M_PlayerTop{&M_Auto, "M_PlayerTop"};
+  rt::Menu M_LayerSq{&M_Auto, "M_LayerSq"};
   rt::Menu M_Colors{&M_Auto, "M_Colors"};
   rt::Menu M_DimParams{&M_Auto, "M_DimParams"};
   rt::Menu M_Measure{&M_Auto, "M_Measure"};
@@ -63,12 +70,28 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Menu M_Nmap{&M_Map, "M_Nmap"};
   rt::Menu M_View{this, "M_View"};
   rt::Menu M_Vlay{&M_View, "M_Vlay"};
+  rt::Menu M_ActiveLayers{&M_Vlay, "M_ActiveLayers"};
   rt::Menu M_TrueSize{&M_Vlay, "M_TrueSize"};
+  rt::Menu M_PadFrame{&M_Vlay, "M_PadFrame"};
+  rt::Menu M_Nodes{&M_Vlay, "M_Nodes"};
+  rt::Menu M_Ratsnest{&M_Vlay, "M_Ratsnest"};
+  rt::Menu M_Mirror{&M_Vlay, "M_Mirror"};
+  rt::Menu M_ViewHolesL{&M_Vlay, "M_ViewHolesL"};
   rt::Menu M_Copper{&M_Vlay, "M_Copper"};
+  rt::Menu M_Notes{&M_Vlay, "M_Notes"};
+  rt::Menu M_Bitmaps{&M_Vlay, "M_Bitmaps"};
+  rt::Menu M_Dims{&M_Vlay, "M_Dims"};
+  rt::Menu M_Mono{&M_Vlay, "M_Mono"};
   rt::Menu M_ArtworkView{&M_View, "M_ArtworkView"};
+  rt::Menu M_ArtThin{&M_ArtworkView, "M_ArtThin"};
+  rt::Menu M_ArtNegative{&M_ArtworkView, "M_ArtNegative"};
+  rt::Menu M_OAmaskEdit{&M_ArtworkView, "M_OAmaskEdit"};
+  rt::Menu M_Aholes{&M_ArtworkView, "M_Aholes"};
   rt::MenuArray M_AholS{&M_ArtworkView, "M_AholS", 1, 3};
+  rt::Menu M_PanelOverview{&M_ArtworkView, "M_PanelOverview"};
   rt::Menu M_TemplateView{&M_View, "M_TemplateView"};
   rt::Menu M_GerberView{&M_View, "M_GerberView"};
+  rt::Menu M_GbrNegative{&M_GerberView, "M_GbrNegative"};
   rt::Menu M_Gerber{this, "M_Gerber"};
   rt::Menu M_GbrSetup{&M_Gerber, "M_GbrSetup"};
   rt::Menu M_DefArt{&M_Gerber, "M_DefArt"};
@@ -100,6 +123,39 @@ class POSTMAIN : public layed::ViewWindow {
   // The standard line widths in the unit, the current one shown.
   void FillLineSizeList();
 
+  // Edit environments, ribbons and keys.
+  void EnterEnvironment(int32_t index);  // the Edit menu's entry `index`
+  void SetupEnvironmentRibbon(int32_t environment);
+  void SetupFunctionOptions(int32_t environment, int32_t function);
+  void FSI_Click(int16_t index, int16_t value);
+  void OST_Click(int16_t index);
+  void Form_KeyDown(int16_t& keyCode, int16_t shift);
+  void Form_KeyPress(int16_t& keyAscii);
+  void Form_KeyUp(int16_t& keyCode, int16_t shift);
+  // Environment set-ups of this window.
+  void EnterArtworkEnvironment();
+  // The template's own set-up completes this; it sets the template flag.
+  void EnterTemplateEnvironment();
+  void EnterGerberViewEnvironment();
+  void ShowArtworkOptionRibbons(int32_t artworkIndex);
+  void ShowRelieveEditRibbons(bool shown);
+  // Layer selection: `layer` becomes the layer of `side` and the active one.
+  void SelectActiveLayer(int32_t layer, int32_t side);
+  void SelectLayerOfSide(int32_t side);
+  // The connectivity check of a poured artwork: the reference net chosen,
+  // the artwork rendered into the bitmap, a region flooded red, the results.
+  void SelectReferenceNet();
+  void PrepareConnectivityBitmap();
+  void FloodFillConnectivityRegion(int32_t x, int32_t y);
+  void ReportNetTestResults(int32_t kind);
+  void DrawNetTestMarkers();
+  // A click of the check's flood-point state at a world point.
+  void ClickConnectivityPoint(int32_t x, int32_t y);
+  void EndConnectivityCheck();
+  void StartConnectivityCheck();
+  // Error 1 without a display file, else the reader's.
+  void OpenGerberViewFile(int32_t& error);
+
   // Window state.
   int32_t ToolbarShown = 0;
   int32_t SettingsPanelShown = 0;
@@ -117,6 +173,37 @@ class POSTMAIN : public layed::ViewWindow {
   int32_t PrintBit = 0;
   int32_t DisplayMode = 0;  // bit 8 monochrome
   int32_t DimensionsShown = 0;
+  // Environments.
+  int32_t FallbackEnvironment = 0;
+  int32_t TemplateEnvironment = 0;
+  int32_t GerberViewEnvironment = 0;
+  int32_t ShortcutPending = 0;
+  std::string ShortcutKeys;
+  bool KeyHandlerBusy = false;
+  int32_t HintShown = 0;
+  int32_t ButtonSetup = 0;  // > 0 while the buttons are set from the table
+  int32_t FullLengthCrosshair = 0;
+  int32_t BoxZoomPending = 0;
+  int32_t BoxCopyPending = 0;
+  int32_t TypedEntryKind = 0;  // kind of the typed point the next tool click takes, 0 none
+  // Display toggles and layers.
+  int32_t LayoutHolesShown = 0;
+  int32_t NotesShown = 0;
+  int32_t BitmapsShown = 0;
+  int32_t SelectedArtwork = 0;
+  bool LayerChosen = false;
+  // The net new copper items are linked to, chosen in F_NetList.
+  std::string SelectedNetName;
+  std::string SelectedNetId;
+  bool NetListTyped = false;
+  int32_t NetListClickMuted = 0;
+  // The connectivity check.
+  int32_t ConnectivityBitmap = 0;  // the bitmap's surface, 0 when none
+  int32_t ReferenceNet = 0;
+  int32_t FloodX = 0, FloodY = 0;
+  int32_t FloodColour = 0;
+  // The Gerber view.
+  int32_t GerberBlackBackground = 0;
   // Layout state.
   double MinimumWidth = 0;
   double MinimumHeight = 0;
@@ -128,6 +215,8 @@ class POSTMAIN : public layed::ViewWindow {
   void DiscardOverlays() override { RemoveRubberBand(); }
   void ReportComponentNotFound(const std::string& name) override;
   void RefillUnitLists() override { FillLineSizeList(); }
+  void ViewContextOpened() override { ApplyViewColourCodes(1); }
+  void ViewContextClosed() override { ApplyViewColourCodes(0); }
 
  private:
   void Form_Load();
@@ -137,9 +226,28 @@ class POSTMAIN : public layed::ViewWindow {
   // The Preferences switch `shown` flipped, its menu checked, the window laid out.
   void ToggleLayoutSwitch(int32_t& shown, rt::Menu& menu);
   bool LoadZoomModesAndMenuProfile();
-  void EnterEnvironment(int32_t index);
+  void ConnectEnvironmentHandlers();
+  void ConnectDisplayToggles();
+  void ConnectArtworkMenus();
+  void ConnectGerberViewMenus();
+  void ConnectNetSelection();
+  void NetList_Click();
+  void DrawGerberView();
+  void DrawArtworkView();
+  // The Layout toggle of `shown` by its menu: check mark, help position.
+  void ToggleLayoutDisplay(int32_t& shown, rt::Menu& menu, int32_t sub, int32_t subsub, bool keepOn);
+  void ToggleDrawFlag(int32_t bit, rt::Menu& menu, int32_t sub, bool checkedWhenSet);
+  void ToggleNodes();
+  void ToggleRatsnest();
+  void ShowActiveLayers();
+  void SearchShortcut();
+  void RunShiftCommand(int16_t key);
+  void PressEndButton();
   void RemoveRubberBand();
   void ViewPicture_Paint();
+  // Mode 1: the view background and foreground elements get the selected
+  // colour set's codes; mode 0: the design's own.
+  void ApplyViewColourCodes(int32_t mode);
   void ViewPicture_MouseMove(int16_t button, int16_t shift, float x, float y);
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
   void ConnectDialogEntries();

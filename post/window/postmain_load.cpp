@@ -22,6 +22,7 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/printer/printer.h"
 #include "platform/runtime/win32/screen.h"
+#include "post/checks/artwork_net_test.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
 #include "post/editor/bitmap_index.h"
@@ -38,6 +39,7 @@
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
 #include "post/services/window_link.h"
+#include "post/window/artwork_display.h"
 #include "post/window/postmain.h"
 
 namespace layps {
@@ -201,6 +203,9 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     LoadKernelSystemTables();
     SelectColourSet(0, 0);
     frame::LoadLayerTable();
+    // The artwork environment's own layer table starts with no layer shown.
+    ArtworkView().artworkLayers = frame::LayerTable();
+    for (frame::LayerTableEntry& e : ArtworkView().artworkLayers) e.Shown = 0;
     frame::ReadDirectories();
     LoadDrillSettings();
     LoadPickPlaceSettings();
@@ -264,6 +269,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     M_FSI(4).SetEnabled(false);
     M_FSI(2).SetEnabled(false);
     EnterEnvironment(3);
+    ArtworkView().holeDivisor = 2;
     M_AholS(2).SetChecked(true);
     M_AholS(1).SetChecked(false);
     M_AholS(3).SetChecked(false);
@@ -271,49 +277,16 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     layed::View().drawFlags = RememberedDrawFlags;
     layed::View().copperShown = -1;
     M_Copper.SetChecked(true);
+    NetTestResultList() = NetTestResults{};
+    if (ConnectivityBitmap != 0) G_DeleteBitmapDC(ConnectivityBitmap);
+    ConnectivityBitmap = 0;
+    ArtworkView().bitmapMode = false;
+    if (IsNetTestWindowShown()) CloseNetTestWindow();
     Initialising = 0;
     return true;
   } catch (const rt::BasicError&) {
     return false;
   }
-}
-
-void POSTMAIN::EnterEnvironment(int32_t index) {
-  if (index == CurrentEnvironment) return;
-  if (CurrentEnvironment >= 1 && CurrentEnvironment <= 8)
-    M_FSI(static_cast<int16_t>(CurrentEnvironment)).SetChecked(false);
-  CurrentEnvironment = index;
-  LayoutDrawing().artworkEnvironment = index == 1 ? -1 : 0;
-  M_FSI(static_cast<int16_t>(index)).SetChecked(true);
-  std::string caption = M_FSI(static_cast<int16_t>(index)).Caption();
-  const size_t amp = caption.find('&');
-  if (amp != std::string::npos) caption.erase(amp, 1);
-  EnvironmentName = caption;
-  PostTitles().operationCaption = caption;
-  ClearEnvironmentFlags();
-  layed::View().drawFlags = RememberedDrawFlags;
-  switch (index) {
-    case 3: EnterDimensionsEnvironment(); break;
-    case 5: EnterCopperEnvironment(); break;
-    case 6: EnterNotesEnvironment(); break;
-    case 8: EnterBitmapsEnvironment(); break;
-    default: break;  // the artwork, template and Gerber view environments come later
-  }
-  const bool layoutView = index == 3 || index == 5 || index == 6 || index == 8;
-  if (layoutView) {
-    M_Colors.SetEnabled(true);
-    M_TemplateView.SetEnabled(false);
-    M_ExeGbrTmp.SetEnabled(false);
-    M_ArtworkView.SetEnabled(false);
-    M_GerberView.SetEnabled(false);
-    M_Vlay.SetEnabled(true);
-    M_Layer.SetEnabled(true);
-    M_PlaceLayer.SetCaption(frame::GetMessageText("Place on:", "991050"));
-  }
-  F_NetH.SetVisible(Editor().netListShown != 0);
-  F_NetList.SetVisible(Editor().netListShown != 0);
-  SetMessageLine(caption);
-  frame::SetMenuHelpContext(3, index, 0, 0);
 }
 
 void POSTMAIN::RemoveRubberBand() {
@@ -334,6 +307,8 @@ void POSTMAIN::Form_Unload(int16_t&) {
       if (*metafile != 0) RT_TRY(G_DeleteEnhMetaFile(*metafile));
       *metafile = 0;
     }
+    if (ConnectivityBitmap != 0) RT_TRY(G_DeleteBitmapDC(ConnectivityBitmap));
+    ConnectivityBitmap = 0;
     if (ViewCopyBitmap != 0) RT_TRY(G_DeleteObject(ViewCopyBitmap, ViewCopyDC));
     ViewCopyBitmap = 0;
     ViewCopyDC = 0;

@@ -16,12 +16,22 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/editor/environments.h"
+#include "post/services/artwork_drawing.h"
+#include "post/services/artworks.h"
 #include "post/services/design_context.h"
+#include "post/services/display_tables.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/picking.h"
+#include "post/window/artwork_display.h"
 #include "post/window/postmain.h"
 
 namespace layps {
+
+namespace {
+
+constexpr int32_t kFloodPointState = 80;
+
+}  // namespace
 
 void POSTMAIN::ViewPicture_Paint() {
   layed::ViewState& v = layed::View();
@@ -42,6 +52,17 @@ void POSTMAIN::ViewPicture_Paint() {
   LayoutDrawing().printBit = 0;
   LayoutDrawing().monochromeBit = DisplayMode & 8;
   LayoutDrawing().dimensionsShown = DimensionsShown;
+  ArtworkViewState& artwork = ArtworkView();
+  artwork.relieveItemsDrawn = false;
+  artwork.currentArtwork = 0;
+  if (LayoutDrawing().artworkEnvironment != 0) {
+    artwork.currentArtwork =
+        ArtworkOfLayer(frame::Startup().currentLayers[static_cast<size_t>(v.layerSide & 1)]);
+    ShowArtworkOptionRibbons(artwork.currentArtwork);
+    if (artwork.currentArtwork != 0)
+      v.drawFlags = Artworks()[static_cast<size_t>(artwork.currentArtwork)].mirror != 0 ? 1 : 0;
+  }
+  if (TemplateEnvironment != 0 || GerberViewEnvironment != 0) v.drawFlags = 0;
   ClampViewExtents();
   OpenViewContext();
   RemoveRubberBand();
@@ -51,7 +72,14 @@ void POSTMAIN::ViewPicture_Paint() {
       G_SetDrawMode(DisplayMode | 4);
       layed::DrawSymbolAt(SpecialSymbols().boardDimensions, 0, 0, 0, 0, 1);
     }
+    if (LayoutHolesShown != 0) DrawHoles(0, 1, true, true, false);
   }
+  if (GerberViewEnvironment != 0) {
+    rt::Screen().SetMousePointer(frame::kHourglass);
+    DrawGerberView();
+    rt::Screen().SetMousePointer(frame::kDefaultPointer);
+  }
+  if (LayoutDrawing().artworkEnvironment != 0 && artwork.currentArtwork != 0) DrawArtworkView();
   G_SetDrawMode(4);
   if (SecondOverlayMetafile != 0) G_PlayEnhMetaFile(ViewPicture.hDC(), SecondOverlayMetafile);
   CloseViewContext();
@@ -71,6 +99,54 @@ void POSTMAIN::ViewPicture_Paint() {
   v.viewChanged = 0;
   RedrawBusy = 0;
   ResizePending = 0;
+}
+
+// Function 8 of the artwork environment with option 0: the reference net
+// chosen, the bitmap rendered, then the clicks flood it.
+void POSTMAIN::StartConnectivityCheck() {
+  ReferenceNet = 0;
+  SelectReferenceNet();
+  if (ReferenceNet == 0) return;
+  PrepareConnectivityBitmap();
+  if (ConnectivityBitmap == 0) return;
+  F_OST(0).SetValue(false);
+  EditState = kFloodPointState;
+  SetMessageLine(frame::GetMessageText("Place cursor at Copper Pouring point and click ", "15349"));
+}
+
+void POSTMAIN::DrawArtworkView() {
+  ArtworkViewState& artwork = ArtworkView();
+  if (artwork.bitmapMode) {
+    layed::UpdateBoardFrame();
+    const auto& f = layed::Board().boardFrame;
+    G_DrawBitmap(ViewPicture.hWnd(), ViewPicture.hDC(), f[0], f[3], f[2], f[1]);
+    DrawNetTestMarkers();
+    SetMessageLine(frame::GetMessageText("Place cursor at Copper Pouring point and click ", "15349"));
+    return;
+  }
+  rt::Screen().SetMousePointer(frame::kHourglass);
+  S_StoreSymbol();
+  DrawArtwork(true, artwork.currentArtwork);
+  S_RestoreSymbol();
+  const bool relieve = artwork.relieveItemsDrawn && artwork.relieveEditView;
+  ShowRelieveEditRibbons(relieve);
+  if (relieve) {
+    G_SetDrawMode(44);
+    G_SetColor(4);
+    DrawSymbolAtPosition(SpecialSymbols().edited, 0, 0, 0, 0, 1, 1);
+  }
+  rt::Screen().SetMousePointer(frame::kDefaultPointer);
+}
+
+void POSTMAIN::ApplyViewColourCodes(int32_t mode) {
+  const ColourSet& c = Colours();
+  const std::array<uint8_t, 2> codes =
+      mode == 1
+          ? std::array<uint8_t, 2>{static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.background)}
+          : std::array<uint8_t, 2>{static_cast<uint8_t>(c.screenForeground),
+                                   static_cast<uint8_t>(c.screenBackground)};
+  auto* elements = static_cast<uint8_t*>(E_SysTable(KRN_TABLE_ELEMENTS));
+  if (elements != nullptr) E_MemCopy(elements + 62, codes.data(), 2);
 }
 
 void POSTMAIN::ShowCursorPosition(int32_t x, int32_t y) {
@@ -128,6 +204,11 @@ void POSTMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
     RemoveRubberBand();
     CursorX = p[0];
     CursorY = p[1];
+    if (EditState == kFloodPointState) {
+      ClickConnectivityPoint(p[0], p[1]);
+    } else if (EditState == 0 && CurrentEnvironment == 1 && F_FSI(8).Value() && F_OST(0).Value()) {
+      StartConnectivityCheck();
+    }
     EnableView();
   }
 }

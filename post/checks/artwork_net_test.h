@@ -1,0 +1,35 @@
+// The artwork net test as the connectivity check calls it: the reference net
+// chosen in POSTSNET, the probes of the flooded bitmap for unconnected nodes
+// and shortcuts, and the result window POSTUCND.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace layps {
+
+// One result point with its node description.
+struct NetTestResult {
+  std::string node, detail;
+  int32_t x = 0, y = 0;
+};
+struct NetTestResults {
+  std::vector<NetTestResult> points;
+  std::string shortcutNet;  // the shortcut test's net text
+  int32_t selectedX = 0, selectedY = 0;
+  bool selected = false;  // the result window's selected point
+};
+NetTestResults& NetTestResultList();
+
+// Shows POSTSNET modally for the artwork; the net chosen there, 0 for none.
+// Until the dialog is built the artwork's first reference net that names a
+// net of the design is taken.
+int32_t ChooseReferenceNet(int32_t artworkIndex);
+
+// The result window.
+bool IsNetTestWindowShown();
+void ShowNetTestWindow(bool refillOnActivation);
+void CloseNetTestWindow();
+
+}  // namespace layps

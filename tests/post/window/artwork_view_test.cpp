@@ -1,0 +1,151 @@
+// The artwork environment on a board with a GND pour on the solder side: the
+// artworks chosen in their dialog, a layer without artwork reported, the
+// black background swapping the two colours, the panel overview crossing
+// the copies after the first, and the copper symbol's drawn bits kept.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/startup_defaults.h"
+#include "layout/data/view_state.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+#include "post/gerber/postgbra.h"
+#include "post/services/artworks.h"
+#include "post/services/design_context.h"
+#include "post/services/layout_drawing.h"
+#include "post/services/output_constants.h"
+#include "post/window/artwork_display.h"
+#include "tests/post/pour_area.h"
+#include "tests/post/window/post_window.h"
+
+namespace {
+
+constexpr int32_t kMm = 100000;
+
+class ArtworkView : public layps::testing::PostWindow {
+ protected:
+  // A 100 x 60 mm board, GND poured over its lower left 40 x 30 mm on layer
+  // 29, and the artwork of layer 29 chosen in the artwork environment.
+  layps::POSTMAIN& StartInArtworks() {
+    MakeOutline(100 * kMm, 60 * kMm);
+    layps::POSTMAIN& main = Start();
+    const int32_t net = N_CreateNet(0, 1, "GND");
+    layps::testing::AddPourArea(
+        net, 29, {{10 * kMm, 10 * kMm}, {50 * kMm, 10 * kMm}, {50 * kMm, 40 * kMm}, {10 * kMm, 40 * kMm}});
+    layps::Artworks().push_back(layps::NewArtwork(29, "Solder"));
+    rt::TheUser().OnShown("POSTGBRA",
+                          [](rt::Form&) { rt::TheUser().Click(rt::Default<layps::POSTGBRA>().F_Return); });
+    rt::TheUser().ClickMenu(main.M_FSI(1));
+    main.ViewPicture.Move(main.ViewPicture.Left(), main.ViewPicture.Top(), 404 * 15, 304 * 15);
+    rt::TheUser().Choose(main.ZoomMode, "Board");
+    return main;
+  }
+  static uint32_t PixelAt(layps::POSTMAIN& main, int32_t x, int32_t y) {
+    main.OpenViewContext();
+    int32_t a[2] = {0, 0}, b[2] = {100, 100};
+    G_DPtoLP(a);
+    G_DPtoLP(b);
+    main.CloseViewContext();
+    const auto px = static_cast<int32_t>(std::lround((x - a[0]) * 100.0 / (b[0] - a[0])));
+    const auto py = static_cast<int32_t>(std::lround((y - a[1]) * 100.0 / (b[1] - a[1])));
+    const rt::gdi::Image image = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+    return image.pixels[static_cast<size_t>(py * image.width + px)] & 0xFFFFFF;
+  }
+};
+
+TEST_F(ArtworkView, TheChosenArtworkShowsAndALayerWithoutOneIsReported) {
+  layps::POSTMAIN& main = StartInArtworks();
+  ASSERT_EQ(main.CurrentEnvironment, 1);
+  EXPECT_TRUE(main.M_SelLayS(18).Checked());
+  EXPECT_EQ(frame::Startup().currentLayers[1], 29);
+  EXPECT_EQ(layps::ArtworkView().currentArtwork, 1);
+  EXPECT_FALSE(main.M_ArtNegative.Checked());
+  EXPECT_FALSE(main.M_PanelOverview.Checked());
+  EXPECT_FALSE(main.M_ArtThin.Checked());
+  EXPECT_TRUE(main.M_ArtworkView.Enabled());
+  EXPECT_EQ(main.M_PlaceLayer.Caption(), "Edit Artwork Layer:");
+
+  rt::TheUser().Beeps().Clear();
+  rt::TheUser().ClickMenu(main.M_SelLayC(2));
+  EXPECT_EQ(rt::TheUser().Beeps().size(), 1u);
+  EXPECT_EQ(main.F_MsgLine.Caption(), " Artwork of layer: " + frame::LayerTable()[2].Name + " not selected.");
+  EXPECT_EQ(layps::ArtworkView().currentArtwork, 0);
+}
+
+TEST_F(ArtworkView, WithoutArtworksTheEnvironmentGoesBack) {
+  MakeOutline(100 * kMm, 60 * kMm);
+  layps::POSTMAIN& main = Start();
+  rt::TheUser().OnShown("POSTGBRA",
+                        [](rt::Form&) { rt::TheUser().Click(rt::Default<layps::POSTGBRA>().F_Return); });
+  rt::TheUser().ClickMenu(main.M_FSI(1));
+  EXPECT_EQ(main.CurrentEnvironment, 3);
+  EXPECT_TRUE(main.M_FSI(3).Checked());
+  EXPECT_FALSE(main.M_FSI(1).Checked());
+}
+
+TEST_F(ArtworkView, TheBlackBackgroundSwapsTheTwoColours) {
+  layps::POSTMAIN& main = StartInArtworks();
+  const std::pair<int32_t, int32_t> copper{30 * kMm, 25 * kMm}, bare{80 * kMm, 45 * kMm};
+  const uint32_t copperPlain = PixelAt(main, copper.first, copper.second);
+  const uint32_t barePlain = PixelAt(main, bare.first, bare.second);
+  EXPECT_NE(copperPlain, barePlain);
+  rt::TheUser().ClickMenu(main.M_ArtNegative);
+  EXPECT_TRUE(main.M_ArtNegative.Checked());
+  EXPECT_EQ(PixelAt(main, copper.first, copper.second), barePlain);
+  EXPECT_EQ(PixelAt(main, bare.first, bare.second), copperPlain);
+}
+
+TEST_F(ArtworkView, ThePanelOverviewCrossesTheCopiesAfterTheFirst) {
+  layps::POSTMAIN& main = StartInArtworks();
+  layps::StepAndRepeat& s = layps::StepRepeat();
+  s.copiesX = 2;
+  s.copiesY = 1;
+  s.stepX = 5;
+  s.stepY = 0;
+  rt::gdi::ClearDrawLog(main.ViewPicture.hDC());
+  rt::TheUser().ClickMenu(main.M_PanelOverview);
+  const std::string log = rt::gdi::DrawLogText(main.ViewPicture.hDC());
+  const std::string second = "G_Rectangle(" + std::to_string(105 * kMm) + ", 0, " +
+                             std::to_string(100 * kMm) + ", " + std::to_string(60 * kMm) + ", 0)";
+  EXPECT_NE(log.find(second), std::string::npos);
+  EXPECT_NE(log.find("G_Line(" + std::to_string(105 * kMm) + ", 0, " + std::to_string(205 * kMm) + ", " +
+                     std::to_string(60 * kMm) + ")"),
+            std::string::npos);
+  EXPECT_EQ(log.find("G_Rectangle(0, 0, " + std::to_string(100 * kMm)), std::string::npos);
+
+  s.copiesX = 1;
+  rt::gdi::ClearDrawLog(main.ViewPicture.hDC());
+  main.RedrawScreen();
+  EXPECT_EQ(rt::gdi::DrawLogText(main.ViewPicture.hDC())
+                .find(", " + std::to_string(100 * kMm) + ", " + std::to_string(60 * kMm) + ", 0)"),
+            std::string::npos);
+}
+
+// Drawing the poured artwork, plain and as centrelines, leaves each item of
+// the copper symbol with the drawn bit it had.
+TEST_F(ArtworkView, DrawingKeepsTheCopperSymbolsDrawnBits) {
+  layps::POSTMAIN& main = StartInArtworks();
+  const int32_t items = S_SymbolItemArray(layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour));
+  std::vector<int32_t> before;
+  for (int32_t i = 1; OA_Object(items, i) != 0; ++i) {
+    O_Mask(OA_Object(items, i), i % 2, 1);
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(OA_Object(items, i), r), 0);
+    before.push_back(r.status);
+  }
+  ASSERT_GE(before.size(), 4u);
+  main.RedrawScreen();
+  rt::TheUser().ClickMenu(main.M_ArtThin);
+  EXPECT_EQ(layps::LayoutDrawing().centrelines, 160);
+  for (size_t i = 0; i < before.size(); ++i) {
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(OA_Object(items, static_cast<int32_t>(i) + 1), r), 0);
+    EXPECT_EQ(r.status, before[i]) << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The connectivity check on a board with two separate GND pours on the
+// solder side: the bitmap of 0.1 mm pixels over the board grown by 2.54 mm,
+// a click in one pour turning exactly its copper red, a click in the other
+// giving the first its pixels back, a click beside the pours reported, and a
+// board too large for a bitmap starting nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+#include "post/gerber/postgbra.h"
+#include "post/services/artworks.h"
+#include "post/window/artwork_display.h"
+#include "tests/post/pour_area.h"
+#include "tests/post/window/post_window.h"
+
+namespace {
+
+constexpr int32_t kMm = 100000;
+constexpr uint32_t kRed = 0x0000FF;
+
+class ConnectivityCheck : public layps::testing::PostWindow {
+ protected:
+  // A board `width` mm wide and 60 mm high with GND poured on layer 29 at
+  // 10..40 and 60..90 mm along x, 10..30 mm along y; the artwork of layer 29
+  // shown and the check started with function 8, option 0.
+  layps::POSTMAIN& StartCheck(int32_t width) {
+    MakeOutline(width * kMm, 60 * kMm);
+    layps::POSTMAIN& main = Start();
+    const int32_t net = N_CreateNet(0, 1, "GND");
+    for (int32_t x0 : {10, 60})
+      layps::testing::AddPourArea(net, 29,
+                                  {{x0 * kMm, 10.0 * kMm},
+                                   {(x0 + 30.0) * kMm, 10.0 * kMm},
+                                   {(x0 + 30.0) * kMm, 30.0 * kMm},
+                                   {x0 * kMm, 30.0 * kMm}});
+    layps::Artworks().push_back(layps::NewArtwork(29, "Solder"));
+    rt::User& u = rt::TheUser();
+    u.OnShown("POSTGBRA", [](rt::Form&) { rt::TheUser().Click(rt::Default<layps::POSTGBRA>().F_Return); });
+    u.ClickMenu(main.M_FSI(1));
+    EXPECT_NE(layps::Artworks()[1].copperPourAreas, 0);
+    main.F_FSI(8).SetValue(true);
+    main.F_OST(0).SetValue(true);
+    u.ClickAt(main.ViewPicture, 1, 0, 20, 20);
+    return main;
+  }
+  static rt::gdi::Image Bitmap(layps::POSTMAIN& main) {
+    return rt::gdi::SurfaceImage(main.ConnectivityBitmap).value();
+  }
+};
+
+TEST_F(ConnectivityCheck, AClickFloodsExactlyItsPourAndASecondGivesItBack) {
+  layps::POSTMAIN& main = StartCheck(100);
+  ASSERT_NE(main.ConnectivityBitmap, 0);
+  EXPECT_EQ(main.EditState, 80);
+  EXPECT_TRUE(layps::ArtworkView().bitmapMode);
+  const rt::gdi::Image rendered = Bitmap(main);
+  EXPECT_EQ(rendered.width, 1051);
+  EXPECT_EQ(rendered.height, 651);
+
+  main.ClickConnectivityPoint(25 * kMm, 20 * kMm);
+  const rt::gdi::Image first = Bitmap(main);
+  size_t red = 0;
+  for (size_t i = 0; i < first.pixels.size(); ++i) {
+    if (first.pixels[i] == rendered.pixels[i]) continue;
+    EXPECT_EQ(first.pixels[i], kRed) << i;
+    EXPECT_EQ(rendered.pixels[i], 0u) << i;  // copper, black on white
+    ++red;
+  }
+  // About the 30 x 20 mm pour in 0.1 mm pixels.
+  EXPECT_NEAR(static_cast<double>(red), 300.0 * 200.0, 300.0 * 200.0 * 0.05);
+  EXPECT_EQ(static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, 75 * kMm, 20 * kMm)), 0u);
+
+  main.ClickConnectivityPoint(75 * kMm, 20 * kMm);
+  const rt::gdi::Image second = Bitmap(main);
+  for (size_t i = 0; i < second.pixels.size(); ++i) {
+    if (first.pixels[i] == kRed) EXPECT_EQ(second.pixels[i], rendered.pixels[i]) << i;
+    if (second.pixels[i] != rendered.pixels[i]) EXPECT_EQ(second.pixels[i], kRed) << i;
+  }
+  EXPECT_EQ(static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, 75 * kMm, 20 * kMm)), kRed);
+
+  rt::TheUser().AnswerBox(1, "Point not in Copper Pour Area for GND");
+  main.ClickConnectivityPoint(50 * kMm, 50 * kMm);
+  EXPECT_EQ(Bitmap(main).pixels, second.pixels);
+
+  main.F_OST(10).SetValue(true);
+  EXPECT_EQ(main.EditState, 0);
+  EXPECT_EQ(main.ConnectivityBitmap, 0);
+  EXPECT_FALSE(layps::ArtworkView().bitmapMode);
+}
+
+TEST_F(ConnectivityCheck, ABoardTooLargeForTheBitmapStartsNothing) {
+  rt::TheUser().AnswerBox(1, "Board size too large");
+  layps::POSTMAIN& main = StartCheck(3300);
+  EXPECT_EQ(main.ConnectivityBitmap, 0);
+  EXPECT_EQ(main.EditState, 0);
+  EXPECT_FALSE(layps::ArtworkView().bitmapMode);
+}
+
+}  // namespace
