@@ -115,8 +115,6 @@ TEST_F(NetTestWindow, ABranchIsShownAndItsHighlightsStayAfterClosing) {
   EXPECT_EQ(Lines(w.F_BranchList(0)), (std::vector<std::string>{"Branch 1", "Branch 2"}));
   EXPECT_EQ(w.F_FaultRemarks.Caption(), "1 unconnected Net(s)");
 
-  // The view's gap between the branches before anything is kept.
-  const std::vector<uint32_t> gapBefore = Row(main, 1300000, 1460000, 3000000);
   U().Choose(w.F_BranchList(0), 1);
   EXPECT_EQ(Lines(w.F_BranchList(3)), (std::vector<std::string>{"U2,3", "U2,4"}));
   EXPECT_EQ(w.F_FaultRemarks.Caption(), "Net only partially connected!");
@@ -130,6 +128,9 @@ TEST_F(NetTestWindow, ABranchIsShownAndItsHighlightsStayAfterClosing) {
   EXPECT_EQ(layed::Current().CurrentNet, nets_.b);
   EXPECT_NE(layed::Command().NetFromNetTest, 0);
   EXPECT_TRUE(w.Visible());
+  // The gap between the branches in the view as it now stands, before
+  // anything is kept.
+  const std::vector<uint32_t> gapShown = Row(main, 1300000, 1460000, 3000000);
 
   U().Click(w.F_DspOption(1));
   U().Click(w.F_DspOption(3));
@@ -149,11 +150,11 @@ TEST_F(NetTestWindow, ABranchIsShownAndItsHighlightsStayAfterClosing) {
   // "&Unroutes Off".
   main.RedrawView();
   const std::vector<uint32_t> kept = Row(main, 1300000, 1460000, 3000000);
-  EXPECT_NE(kept, gapBefore);
+  EXPECT_NE(kept, gapShown);
   U().ClickMenu(main.M_UnroutesOff);
   EXPECT_EQ(layed::NetTest().UnroutesShown, 0);
   EXPECT_FALSE(main.M_UnroutesOff.Enabled());
-  EXPECT_EQ(Row(main, 1300000, 1460000, 3000000), gapBefore);
+  EXPECT_EQ(Row(main, 1300000, 1460000, 3000000), gapShown);
 }
 
 TEST_F(NetTestWindow, TestSetupStoresTheListAndTestsItsNets) {
