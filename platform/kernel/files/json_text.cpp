@@ -105,8 +105,8 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
 
 namespace {
 
-constexpr size_t kLineWidth = 200;
-constexpr size_t kMostInlineMembers = kLineWidth / 2;
+constexpr size_t kLineWidth = JsonWriter::kLineWidth;
+constexpr size_t kMostInlineMembers = JsonWriter::kMostInlineMembers;
 
 // One byte of a JSON string, escaped where JSON needs it.
 void AppendEscaped(std::string& out, const char ch, bool asBytes) {
@@ -163,21 +163,9 @@ void AppendQuoted(std::string& out, std::string_view s, bool asBytes) {
 
 }  // namespace
 
-void JsonWriter::Member() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
-  if (frames_.empty()) return;
-  const Frame& f = frames_.back();
-  const bool first = members_.size() == f.firstMember;
-  if (f.expanded) {
-    out_ += first ? "\n" : ",\n";
-    out_.append(frames_.size(), ' ');
-  } else if (!first) {
-    out_ += ", ";
-  }
-  members_.push_back(out_.size());
+void JsonWriter::NewLine(bool first) {
+  out_ += first ? "\n" : ",\n";
+  out_.append(frames_.size(), ' ');
 }
 
 void JsonWriter::Begin(bool object) {
@@ -216,14 +204,6 @@ void JsonWriter::Key(std::string_view key) {
   afterKey_ = true;
 }
 
-void JsonWriter::Int(int64_t value) {
-  Member();
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out_.append(buffer, result.ptr);
-  CheckLength();
-}
-
 void JsonWriter::String(std::string_view utf8) {
   Member();
   AppendQuoted(out_, utf8, false);
@@ -240,20 +220,6 @@ void JsonWriter::Raw(std::string_view json) {
   Member();
   out_ += json;
   CheckLength();
-}
-
-// A container that holds another and has more members than a line takes, or
-// is longer than the line, spans lines (so do the containers around it).
-// Only the outermost container still on one line needs a look: it is at
-// least as long as any inside it, and a container with more members than
-// a line takes is longer than the line.
-void JsonWriter::CheckLength() {
-  const size_t k = expanded_;
-  if (k == frames_.size()) return;
-  const Frame& f = frames_[k];
-  if (!(f.object || f.hasContainer)) return;
-  const size_t next = k + 1 < frames_.size() ? frames_[k + 1].firstMember : members_.size();
-  if (next - f.firstMember > kMostInlineMembers || out_.size() - f.start + 1 + k > kLineWidth) Expand(k);
 }
 
 // Lays the frame (and every frame around it) out one member per line, in

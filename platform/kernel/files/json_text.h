@@ -3,6 +3,7 @@
 // deterministic layout of a written file.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,12 +33,20 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);
 // laid out again. The same values always give the same bytes.
 class JsonWriter {
  public:
+  static constexpr size_t kLineWidth = 200;
+  static constexpr size_t kMostInlineMembers = kLineWidth / 2;
   explicit JsonWriter(std::string& out) : out_(out) {}
   void BeginObject() { Begin(true); }
   void BeginArray() { Begin(false); }
   void End();
   void Key(std::string_view key);  // the next member's key (UTF-8)
-  void Int(int64_t value);
+  void Int(int64_t value) {
+    Member();
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, result.ptr);
+    CheckLength();
+  }
   void String(std::string_view utf8);
   void Bytes(std::string_view bytes);  // each byte as U+0000..U+00FF
   void Raw(std::string_view json);     // a scalar already in JSON form
@@ -53,9 +62,38 @@ class JsonWriter {
     bool hasContainer = false;
   };
   void Begin(bool object);
-  void Member();  // before a value (or a key): the separator
+  // Before a value (or a key): the separator. Inline, as it comes before
+  // every value of a file.
+  void Member() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (frames_.empty()) return;
+    const Frame& f = frames_.back();
+    const bool first = members_.size() == f.firstMember;
+    if (f.expanded) {
+      NewLine(first);
+    } else if (!first) {
+      out_.append(", ", 2);
+    }
+    members_.push_back(out_.size());
+  }
+  void NewLine(bool first);
   void Expand(size_t frame);
-  void CheckLength();
+  // A container that holds another and has more members than a line takes, or
+  // is longer than the line, spans lines (so do the containers around it).
+  // Only the outermost container still on one line needs a look: it is at
+  // least as long as any inside it, and a container with more members than
+  // a line takes is longer than the line.
+  void CheckLength() {
+    const size_t k = expanded_;
+    if (k == frames_.size()) return;
+    const Frame& f = frames_[k];
+    if (!(f.object || f.hasContainer)) return;
+    const size_t next = k + 1 < frames_.size() ? frames_[k + 1].firstMember : members_.size();
+    if (next - f.firstMember > kMostInlineMembers || out_.size() - f.start + 1 + k > kLineWidth) Expand(k);
+  }
   std::string& out_;
   std::vector<Frame> frames_;
   std::vector<size_t> members_;  // start offsets of the open containers' members
