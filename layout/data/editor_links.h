@@ -19,11 +19,14 @@ struct EditorLinks {
   // The settings panel's current trace width and gap.
   std::function<int32_t()> traceWidth;
   std::function<int32_t()> traceGap;
+  // The panel's corner arc radius ("R:").
+  std::function<int32_t()> arcRadius;
 };
 EditorLinks& Links();
 
 int32_t LinkedCommandState();
 int32_t LinkedTraceWidth();
 int32_t LinkedTraceGap();
+int32_t LinkedArcRadius();
 
 }  // namespace layed

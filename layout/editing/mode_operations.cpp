@@ -8,7 +8,6 @@ void MoveComponentSelection(int32_t& error, int32_t, int32_t, int32_t) { error =
 void SwapComponentPositions(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
 void SplitNetByBranch(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
 void OfferNetSplit(int32_t, int32_t) {}
-void SwapGates(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
 void SwapPins(int32_t& error, int32_t, int32_t) { error = 1; }
 void CreateNetFromPickedPins(int32_t& error, int32_t) { error = 1; }
 

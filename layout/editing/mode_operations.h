@@ -20,7 +20,10 @@ void SwapComponentPositions(int32_t& error, int32_t step, int32_t x, int32_t y);
 // trace edit; (1, 0) switches back to the Traces mode.
 void SplitNetByBranch(int32_t& error, int32_t step, int32_t x, int32_t y);
 void OfferNetSplit(int32_t step, int32_t flag);
-// Swaps of gates and pins: the second pick at (x, y).
+// Swaps of gates (step 0 takes the pin picked before and lists its gate's
+// pins for the prompt, step 1 picks the second at (x, y) and swaps; a
+// refusal with a reason shows "Swap error: ...") and of pins (the second
+// pick at (x, y)).
 void SwapGates(int32_t& error, int32_t step, int32_t x, int32_t y);
 void SwapPins(int32_t& error, int32_t x, int32_t y);
 // The object of command state `state` drawn into the view port with

@@ -19,10 +19,11 @@ inline bool Confirm(const std::string& question) {
 }
 
 // The current layer of the selected board side, the panel's width and gap,
-// and the current via type.
+// the current via type and the corner arc radius.
 inline int32_t CurrentLayer() { return frame::Startup().currentLayers[View().layerSide != 0 ? 1 : 0]; }
 inline int32_t CurrentWidth() { return LinkedTraceWidth(); }
 inline int32_t CurrentGap() { return LinkedTraceGap(); }
 inline int32_t CurrentViaType() { return Vias().viaPadStack; }
+inline int32_t CornerArcRadius() { return LinkedArcRadius(); }
 
 }  // namespace layed

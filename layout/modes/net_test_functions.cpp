@@ -29,7 +29,7 @@ void ShowTesting() {
 
 }  // namespace
 
-void TestNetAt(int32_t x, int32_t y, bool netsMode) {
+bool TestNetAt(int32_t x, int32_t y, bool netsMode) {
   EditingObjects& o = Current();
   int32_t error = 0;
   NetRecord net;
@@ -41,7 +41,7 @@ void TestNetAt(int32_t x, int32_t y, bool netsMode) {
   if (error != 0) {
     o.CurrentNet = 0;
     o.CurrentNetName.clear();
-    return;
+    return false;
   }
   Command().NetFromNetTest = 0;
   if (OptionDown(1)) {
@@ -49,6 +49,7 @@ void TestNetAt(int32_t x, int32_t y, bool netsMode) {
     OpenNetTestWindow();
   }
   EnterCommandState(netsMode && !OptionDown(0) && !OptionDown(1) ? kNetShown : kNetTestShown);
+  return true;
 }
 
 void OpenNetTestAt(int32_t x, int32_t y) {

@@ -9,7 +9,7 @@ namespace layed {
 // Nets function 6 and Traces function 10: the net is shown in state 11, or
 // in the Nets mode in state 10 when neither option 0 nor 1 is pressed; with
 // option 1 the window tests it.
-void TestNetAt(int32_t x, int32_t y, bool netsMode);
+bool TestNetAt(int32_t x, int32_t y, bool netsMode);
 // Nets function 7: the window opens on the net under the cursor, or on none.
 void OpenNetTestAt(int32_t x, int32_t y);
 

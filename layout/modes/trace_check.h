@@ -1,6 +1,7 @@
-// The clearance check of one trace (Traces mode): the trace's segments, each
-// widened by half the single-trace channel and half its width, become the
-// check windows, and the check window runs "SngChk" over them.
+// The clearance check of one trace (Traces mode): the extent of each of the
+// trace's segments (an arc's whole extent, not its chord), widened by half
+// the single-trace channel and half the segment's width, becomes a check
+// window, and the check window runs "SngChk" over them.
 #pragma once
 
 #include <cstdint>

@@ -23,6 +23,7 @@
 #include "layout/modes/net_test_functions.h"
 #include "layout/modes/repeated_trace.h"
 #include "layout/modes/route_corrections.h"
+#include "layout/modes/trace_check.h"
 #include "layout/modes/trace_edits.h"
 #include "layout/verify/check_markers.h"
 #include "platform/kernel.h"
@@ -144,26 +145,6 @@ void SwapOrRepeat(int32_t x, int32_t y) {
   } else {
     ReconnectTraceEnd(x, y);
   }
-}
-
-// Function 4: the nearest vertex moved; next to an arc a new bend point is
-// inserted into the straight side and moved instead.
-void MoveVertex(int32_t x, int32_t y) {
-  if (!PickCurrentTrace(x, y)) return;
-  TraceEditCursor& c = TraceCursor();
-  int32_t error = 0;
-  SelectNearestTraceVertex(error, x, y);
-  if (error != 0 || (c.prevIsArc && c.nextIsArc)) {
-    rt::Beep();
-    return;
-  }
-  if (!c.prevIsArc && !c.nextIsArc) {
-    Enter(34);
-    return;
-  }
-  if (c.prevIsArc) c.curIndex = c.nextIndex;
-  InsertVertexAndDrag(error, kOrdinaryTrace, 4, 36, x, y);
-  if (error != 0) rt::Beep();
 }
 
 // Function 6: the width (or with option 1 the gap) of the picked segment,
@@ -293,6 +274,23 @@ void ViaFunctions(int32_t x, int32_t y) {
   Enter(38);
 }
 
+// Function 10: with option 0 or 1 the net at the point shown (and tested);
+// without a net there the trace there is shown (state 39) or, with option
+// 4, checked for clearance.
+void CheckNetOrTrace(int32_t x, int32_t y) {
+  Current().CurrentNet = 0;
+  if ((OptionDown(0) || OptionDown(1)) && TestNetAt(x, y, false)) return;
+  if (!PickCurrentTrace(x, y)) return;
+  int32_t error = 0;
+  ReadVertexNeighbours(error);
+  if (error != 0) return;
+  if (OptionDown(4)) {
+    CheckTraceClearance(TraceCursor().traceId);
+  } else {
+    Enter(39);
+  }
+}
+
 }  // namespace
 
 void TracesModeClick(int32_t& x, int32_t& y) {
@@ -317,19 +315,20 @@ void TracesModeClick(int32_t& x, int32_t& y) {
       }
       break;
     }
-    case 4: MoveVertex(x, y); break;
+    case 4:
+      if (PickCurrentTrace(x, y)) MoveNearestVertex(kOrdinaryTrace, 34, 36, x, y);
+      break;
     case 5: {
       if (!PickCurrentTrace(x, y)) break;
       int32_t error = 0;
       InsertVertexAndDrag(error, kOrdinaryTrace, 4, 35, x, y);
-      if (error != 0) rt::Beep();
       break;
     }
     case 6: ChangeWidthOrGap(x, y); break;
     case 7: ChangeLayer(x, y); break;
     case 8: DeleteTraces(x, y); break;
     case 9: ViaFunctions(x, y); break;
-    case 10: TestNetAt(x, y, false); break;
+    case 10: CheckNetOrTrace(x, y); break;
     default: break;
   }
 }

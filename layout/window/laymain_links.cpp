@@ -1,6 +1,9 @@
+#include "frame/dialog_routines.h"
 #include "layout/data/editor_links.h"
+#include "layout/dialogs/layboard.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
+#include "layout/modes/outline_mode.h"
 #include "layout/verify/check_markers.h"
 #include "layout/verify/check_window_link.h"
 #include "layout/verify/layinfob.h"
@@ -19,6 +22,11 @@ void LAYMAIN::LinkDataServices() {
   };
   links.traceWidth = [this] { return TraceWidth; };
   links.traceGap = [this] { return TraceGap; };
+  links.arcRadius = [this] { return ArcRadius; };
+  BoardDialog() = [](int32_t dialogMode) {
+    BoardDialogMode() = dialogMode;
+    frame::ShowModalDialog(rt::Default<LAYBOARD>());
+  };
   LinkNetDialogs();
   LinkInformationWindow();
   LinkClearanceCheck();

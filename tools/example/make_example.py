@@ -700,9 +700,9 @@ def layout_profile():
             ("Board rectangle", "OR", o("Circular outline")),
             ("Outline by points", "OP", o()),
             ("Corner arc", "OA", o()),
-            ("Drag outline segment", "OS", o()),
-            ("Move outline vertex", "OV", o()),
-            ("Insert outline vertex", "OI", o()),
+            ("Drag outline segment", "OS", o("Vertically only", "Horizontally only")),
+            ("Move outline vertex", "OV", o(*POINT_OPTIONS[:5])),
+            ("Insert outline vertex", "OI", o(*POINT_OPTIONS[:5])),
             ("Pick outline vertex", "OK", o()),
         ]),
         (7, "Placement Patterns", [

@@ -25,6 +25,14 @@
 
 namespace layedtest {
 
+// Settings with the example's libraries and packaging preferences.
+inline std::string ExampleLibrarySettings() {
+  return "[Qarto32]\r\nLibDir=" + std::string(QRT_SOURCE_DIR) +
+         "/examples/lib\r\n[DEVLIBS]\r\n1=EXPARTS.QDL\r\n2=EXPARTS2.QDL\r\n[SCHLIBS]\r\n1=EXSCH.QSL\r\n"
+         "[LAYLIBS]\r\n1=EXPACK.QSL\r\n[PACKAGING]\r\nPREFCOMPNAME=1,0,1,0\r\n"
+         "PREFPINOUT=1,1,0,1,0,0\r\nPREFDESCRIPTION=1,0,1,0,1,0,0,0,1,0\r\n[ShortCutsLay]\r\n1=1,0\r\n";
+}
+
 class ComponentsMode : public EditorTest {
  protected:
   void TearDown() override {
@@ -35,11 +43,7 @@ class ComponentsMode : public EditorTest {
   // The editor on the example in millimetres, the board fitted into the view.
   layed::LAYMAIN& Start() {
     const std::string root = QRT_SOURCE_DIR;
-    WriteSettings(
-        "[Qarto32]\r\nLibDir=" + root +
-        "/examples/lib\r\n[DEVLIBS]\r\n1=EXPARTS.QDL\r\n2=EXPARTS2.QDL\r\n[SCHLIBS]\r\n1=EXSCH.QSL\r\n"
-        "[LAYLIBS]\r\n1=EXPACK.QSL\r\n[PACKAGING]\r\nPREFCOMPNAME=1,0,1,0\r\n"
-        "PREFPINOUT=1,1,0,1,0,0\r\nPREFDESCRIPTION=1,0,1,0,1,0,0,0,1,0\r\n[ShortCutsLay]\r\n1=1,0\r\n");
+    WriteSettings(ExampleLibrarySettings());
     EXPECT_NE(DB_LoadDataBase((root + "/examples/design/EXAMPLE.QDB").c_str()), 0) << DB_GetLastError();
     std::ifstream in(root + "/examples/program/LAYFSI.MEN", std::ios::binary);
     profile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -3,48 +3,26 @@
 // a board house would get, read apart from the routing code.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "tests/layout/modes/job_designs.h"
+
 namespace {
 
+using layedtest::ById;
+using layedtest::ByName;
 using nlohmann::json;
 
 constexpr int kNode = 2, kBend = 4, kVia = 8;
 constexpr int kGrid = 127000;
 constexpr int kThroughVia = 0x7FFFFFFE;
 
-json Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
-
-const json* ById(const json& list, int id) {
-  for (const auto& o : list)
-    if (o["id"] == id) return &o;
-  return nullptr;
-}
-const json* ByName(const json& list, const std::string& name) {
-  for (const auto& o : list)
-    if (o["name"] == name) return &o;
-  return nullptr;
-}
-// The copper traces (the board outline is trace -1).
-std::vector<json> Traces(const json& design) {
-  std::vector<json> traces;
-  for (const auto& t : design["traces"])
-    if (t["id"].get<int>() > 0) traces.push_back(t);
-  return traces;
-}
-int Kind(const json& record) { return record[0].get<int>() & 14; }
+std::vector<json> Traces(const json& design) { return layedtest::CopperTraces(design); }
+int Kind(const json& record) { return layedtest::RecordKind(record); }
 // The node of a net on layout pin (component, entry).
 const json* PinNode(const json& net, int component, int entry) {
   for (const auto& n : net["nodes"])
@@ -52,40 +30,18 @@ const json* PinNode(const json& net, int component, int entry) {
   return nullptr;
 }
 
-const std::string kHost = std::string(QRT_BINARY_DIR) + "/bin/qarto32";
-const std::string kJob = std::string(QRT_SOURCE_DIR) + "/tests/layout/modes/jobs/route_by_hand.qjs";
-const char* const kSaved[] = {"ROUTE_PIN.QDB", "ROUTE_ANGLE.QDB", "ROUTE_MERGE.QDB", "CLEARED.QDB"};
+const std::string kJob = layedtest::ModesJob("route_by_hand.qjs");
+const std::vector<std::string> kSaved = {"ROUTE_PIN.QDB", "ROUTE_ANGLE.QDB", "ROUTE_MERGE.QDB",
+                                         "CLEARED.QDB"};
 
-// A temporary folder, removed with the object.
-struct Folder {
-  Folder() {
-    const char* tmp = std::getenv("TMPDIR");
-    path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/route-by-hand-XXXXXX";
-    if (mkdtemp(path.data()) == nullptr) path.clear();
-  }
-  ~Folder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
-
-// The designs the job saved on drive C:, read into memory; empty when the
-// job (`command` with the drive before the job's path) failed.
-std::map<std::string, json> RunJob(const std::string& command) {
-  Folder c;
-  std::map<std::string, json> saved;
-  if (c.path.empty() ||
-      std::system((command + " --drive-c " + c.path + " " + kJob + " > /dev/null 2>&1").c_str()) != 0)
-    return saved;
-  for (const char* name : kSaved) saved[name] = Load(c.path + "/" + name);
-  return saved;
+std::map<std::string, json> RunJob(const std::string& host) {
+  return layedtest::RunSavingJob(host, kJob, kSaved);
 }
 
 // The job runs once for all checks.
 class RouteByHand : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { saved_ = RunJob(kHost); }
+  static void SetUpTestSuite() { saved_ = RunJob(layedtest::kHost); }
   void SetUp() override { ASSERT_EQ(saved_.size(), 4u) << "the job failed"; }
   static const json& Saved(const std::string& name) { return saved_[name]; }
 
@@ -192,10 +148,9 @@ namespace {
 // For a person at a (virtual) screen the same clicks route alike.
 TEST_F(RouteByHand, OnTheScreenTheRoutesLandAlike) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run missing";
-  const std::map<std::string, json> shown =
-      RunJob("env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' " + kHost + " --display");
+  const std::map<std::string, json> shown = RunJob(layedtest::kHostOnScreen);
   ASSERT_EQ(shown.size(), 4u) << "the job failed on the screen";
-  for (const char* name : kSaved) {
+  for (const std::string& name : kSaved) {
     EXPECT_EQ(shown.at(name)["traces"], Saved(name)["traces"]) << name;
     EXPECT_EQ(shown.at(name)["vias"], Saved(name)["vias"]) << name;
     EXPECT_EQ(shown.at(name)["nets"], Saved(name)["nets"]) << name;

@@ -1,0 +1,95 @@
+// The gate swap of the Traces mode on the bundled example with the four
+// gates of U2 placed as schematic components: the nets at the pins of the
+// two gates change places, and a pin of another part is refused.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout/data/back_annotation.h"
+#include "layout/editing/command_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/user/user.h"
+#include "tests/layout/modes/components_fixture.h"
+#include "tests/layout/modes/traces_fixture.h"
+
+namespace {
+
+using layed::Command;
+
+rt::User& U() { return rt::TheUser(); }
+
+constexpr int32_t kU1 = 6, kU2 = 10;
+constexpr int32_t kClk = 6, kClkN = 7, kSenseD = 9, kSenseB = 10, kG1 = 11, kG2 = 12;
+
+class GateSwap : public layedtest::TracesTest {
+ protected:
+  // The editor with the example's libraries; every gate of U2 packed as a
+  // schematic component whose nodes hold both sides.
+  void StartWithGates() {
+    WriteSettings(layedtest::ExampleLibrarySettings());
+    Start();
+    for (const int32_t pad : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}) {
+      LayoutComponentRecord u2;
+      ASSERT_NE(L_ReadComponent(kU2, u2), 0);
+      int32_t error = 1, sch = 0, entry = 0;
+      layed::ResolveSchematicPin(error, kU2, u2, pad, sch, entry);
+      ASSERT_EQ(error, 0) << pad;
+      ASSERT_NE(sch, 0) << pad;
+      int32_t net = 0;
+      N_SetNodeView(1);
+      const int32_t node = N_FindCompEntry(kU2, pad, net);
+      N_SetNodeView(0);
+      ASSERT_NE(node, 0) << pad;
+      ASSERT_NE(N_ChangeNode(net, node, sch, entry), 0) << pad;
+    }
+  }
+  static std::pair<int32_t, int32_t> Pad(int32_t component, int32_t entry) {
+    SymbolEntryRecord r;
+    EXPECT_NE(L_ReadEntry(component, entry, r), 0);
+    return {r.x, r.y};
+  }
+  void ClickPad(int32_t component, int32_t entry) {
+    const auto [x, y] = Pad(component, entry);
+    Click(x, y, 1);
+  }
+  static int32_t NetAt(int32_t pad) {
+    int32_t net = 0;
+    N_SetNodeView(1);
+    N_FindCompEntry(kU2, pad, net);
+    N_SetNodeView(0);
+    return net;
+  }
+};
+
+TEST_F(GateSwap, TwoGatesOfOneComponentExchangeTheirNets) {
+  StartWithGates();
+  Function(1);
+  Option(2);
+  ClickPad(kU2, 1);
+  ASSERT_EQ(Command().CommandState, 97);
+  ClickPad(kU2, 4);
+  EXPECT_EQ(Command().CommandState, 0);
+  const std::vector<std::pair<int32_t, int32_t>> want = {{1, kClkN},   {4, kClk}, {2, kSenseD},
+                                                         {5, kSenseB}, {3, kG2},  {6, kG1}};
+  for (const auto& [pad, net] : want) EXPECT_EQ(NetAt(pad), net) << "pin " << pad;
+}
+
+TEST_F(GateSwap, PinOfAnotherPartIsRefusedAndTheCommandGoesOn) {
+  StartWithGates();
+  Function(1);
+  Option(2);
+  ClickPad(kU2, 1);
+  ASSERT_EQ(Command().CommandState, 97);
+  U().AnswerBox(1);
+  ClickPad(kU1, 1);
+  EXPECT_EQ(Command().CommandState, 97);
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_NE(BoxTexts().back().find("Swap error: part is not the same in: U1"), std::string::npos)
+      << BoxTexts().back();
+  EXPECT_EQ(NetAt(1), kClk);
+}
+
+}  // namespace

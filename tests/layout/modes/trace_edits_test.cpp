@@ -1,0 +1,150 @@
+// Trace edits in the Traces mode on the bundled example: deletions of free
+// points and segments after the question, and layer changes of whole traces.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "layout/data/trace_records.h"
+#include "layout/editing/command_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/user/user.h"
+#include "tests/layout/modes/traces_fixture.h"
+
+namespace {
+
+using layedtest::kHigh;
+using layedtest::kLeft;
+using layedtest::kLow;
+using layedtest::kMiddle;
+using layedtest::kRight;
+using layedtest::kWidth;
+
+rt::User& U() { return rt::TheUser(); }
+
+// VIN joins pin 1 of R4 (node 4) and pin 1 of R5 (node 5).
+constexpr int32_t kVin = 1, kR4Pin1Node = 4, kR5Pin1Node = 5;
+constexpr int32_t kBendX = 7620000, kUpperY = 5842000, kLowerY = 2540000;
+
+class TraceEdits : public layedtest::TracesTest {
+ protected:
+  // A VIN trace from R4.1 over two bend points to R5.1 on layer 2.
+  void StartWithVinTrace() {
+    Start([this] {
+      vin_ = T_CreateTrace(0, 1, kVin);
+      EXPECT_NE(T_InsertRecord(vin_, -1, KRN_REC_NODE | 1, kR4Pin1Node, 2, kWidth), 0);
+      for (const int32_t y : {kUpperY, kLowerY})
+        EXPECT_NE(T_InsertRecord(vin_, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kBendX, y), 2, kWidth),
+                  0);
+      EXPECT_NE(T_InsertRecord(vin_, -1, KRN_REC_NODE | 1, kR5Pin1Node, 2, kWidth), 0);
+    });
+  }
+  // Function 8 with one option at the point, the question answered.
+  void Delete(int16_t option, bool yes, const char* question, int32_t x, int32_t y) {
+    Function(8);
+    Option(option);
+    U().AnswerPopup(yes ? "M_Yes" : "M_No", -1, question);
+    Click(x, y, 1);
+  }
+  // Kind and position of each record of a trace.
+  static std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> Shape(int32_t trace) {
+    std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> shape;
+    for (int32_t i = 1; i <= RecordCount(trace); ++i) {
+      const TraceVertexRecord r = Record(trace, i);
+      shape.push_back({r.IsArc() ? KRN_REC_ARC : r.Kind(), {r.x, r.y}});
+    }
+    return shape;
+  }
+  // The traces of a net.
+  static std::vector<int32_t> NetTraces(int32_t net) {
+    std::vector<int32_t> traces;
+    int32_t cursor = 0;
+    for (int32_t t = T_SearchNet(cursor, net); t != 0; t = T_SearchNet(cursor, net)) traces.push_back(t);
+    return traces;
+  }
+
+  int32_t vin_ = 0;
+};
+
+TEST_F(TraceEdits, FreePointsBetweenTwoPinsGoAfterTheQuestion) {
+  StartWithVinTrace();
+  const int32_t bends = Count(DB_BendPointMap());
+  Delete(3, true, "Delete Free Trace Points", kBendX, 4191000);
+  ASSERT_EQ(RecordCount(vin_), 2);
+  EXPECT_EQ(Record(vin_, 1).ref, kR4Pin1Node);
+  EXPECT_EQ(Record(vin_, 2).ref, kR5Pin1Node);
+  EXPECT_EQ(Count(DB_BendPointMap()), bends - 2);
+}
+
+TEST_F(TraceEdits, SegmentDeletionSplitsTheTraceOnYesOnly) {
+  StartWithVinTrace();
+  const auto before = Shape(vin_);
+  Delete(1, false, "Delete Trace Segment", kBendX, 4191000);
+  EXPECT_EQ(NetTraces(kVin), std::vector<int32_t>{vin_});
+  EXPECT_EQ(Shape(vin_), before);
+
+  Delete(1, true, "Delete Trace Segment", kBendX, 4191000);
+  const std::vector<int32_t> traces = NetTraces(kVin);
+  ASSERT_EQ(traces.size(), 2u);
+  const int32_t tail = traces[0] == vin_ ? traces[1] : traces[0];
+  EXPECT_EQ(Shape(vin_), decltype(before)(before.begin(), before.begin() + 2));
+  EXPECT_EQ(Shape(tail), decltype(before)(before.begin() + 2, before.end()));
+}
+
+TEST_F(TraceEdits, DeletingAnArcKeepsBothStraightPartsWithoutAnArcRecord) {
+  Start();
+  Function(2);
+  Click(kMiddle, kHigh);
+  ASSERT_EQ(RecordCount(trace_), 5);
+  const auto arc = Shape(trace_);
+  // The arc's middle lies (sqrt 2 - 1) radii below the corner.
+  Delete(1, true, "Delete Trace Segment", kMiddle, kHigh - 65231);
+  std::vector<int32_t> traces;
+  int32_t cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0); t != 0;
+       t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0))
+    if (t > 0) traces.push_back(t);
+  ASSERT_EQ(traces.size(), 2u);
+  const int32_t tail = traces[0] == trace_ ? traces[1] : traces[0];
+  EXPECT_EQ(Shape(trace_), decltype(arc)(arc.begin(), arc.begin() + 2));
+  EXPECT_EQ(Shape(tail), decltype(arc)(arc.begin() + 3, arc.end()));
+}
+
+TEST_F(TraceEdits, OnlySegmentDeletedLeavesNoTrace) {
+  Start([] {
+    const int32_t t = T_CreateTrace(0, 1, 0);
+    for (const int32_t x : {kLeft, kRight})
+      EXPECT_NE(T_InsertRecord(t, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, kLow - 508000), 2, kWidth),
+                0);
+  });
+  const int32_t traces = Count(DB_TraceMap()), bends = Count(DB_BendPointMap());
+  Delete(1, true, "Delete Trace Segment", kMiddle, kLow - 508000);
+  EXPECT_EQ(Count(DB_TraceMap()), traces - 1);
+  EXPECT_EQ(Count(DB_BendPointMap()), bends - 2);
+}
+
+TEST_F(TraceEdits, WholeTraceLayerChangeSwapsEachSegmentAndKeepsTheVia) {
+  constexpr int32_t kY = kLow - 508000;
+  int32_t via = 0, trace = 0;
+  Start([&via, &trace] {
+    int32_t error = 0;
+    layed::CreateVia(error, via, layed::kThroughViaStatus, 1, layed::kThroughViaLayers, kMiddle, kY);
+    ASSERT_EQ(error, 0);
+    trace = T_CreateTrace(0, 1, 0);
+    EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kLeft, kY), 2, kWidth), 0);
+    EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA | 1, via, 29, kWidth), 0);
+    EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kRight, kY), 29, kWidth),
+              0);
+  });
+  Function(7);
+  Option(0);
+  Click(kLeft + 254000, kY);
+  EXPECT_EQ(Record(trace, 1).layer, 29);
+  EXPECT_EQ(Record(trace, 2).layer, 2);
+  EXPECT_EQ(Record(trace, 2).Kind(), KRN_REC_VIA);
+  EXPECT_EQ(Record(trace, 2).ref, via);
+}
+
+}  // namespace
