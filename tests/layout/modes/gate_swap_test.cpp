@@ -15,6 +15,7 @@
 #include "tests/layout/modes/components_fixture.h"
 #include "tests/layout/modes/traces_fixture.h"
 
+namespace layedtest {
 namespace {
 
 using layed::Command;
@@ -93,3 +94,4 @@ TEST_F(GateSwap, PinOfAnotherPartIsRefusedAndTheCommandGoesOn) {
 }
 
 }  // namespace
+}  // namespace layedtest

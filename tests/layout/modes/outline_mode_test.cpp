@@ -15,6 +15,7 @@
 #include "tests/layout/data/kernel_refusals.h"
 #include "tests/layout/modes/traces_fixture.h"
 
+namespace layedtest {
 namespace {
 
 rt::User& U() { return rt::TheUser(); }
@@ -148,3 +149,4 @@ TEST_F(OutlineMode, CornerArcRoundsAnOutlineCorner) {
 }
 
 }  // namespace
+}  // namespace layedtest

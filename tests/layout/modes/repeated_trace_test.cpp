@@ -14,19 +14,14 @@
 #include "tests/layout/data/kernel_refusals.h"
 #include "tests/layout/modes/traces_fixture.h"
 
+namespace layedtest {
 namespace {
 
 using layed::Command;
-using layedtest::kLeft;
-using layedtest::kLow;
-using layedtest::kMiddle;
-using layedtest::kWidth;
 
 rt::User& U() { return rt::TheUser(); }
 
-// VIN joins pin 1 of R4 (node 4) and pin 1 of R5 (node 5); pin 2 of R4 is
-// in OUT1, pin 2 of R5 in OUT2. R5 lies 4,000,000 below R4.
-constexpr int32_t kVin = 1, kR4Pin1Node = 4, kR5Pin1Node = 5;
+// Pin 2 of R4 is in OUT1, pin 2 of R5 in OUT2. R5 lies 4,000,000 below R4.
 constexpr int32_t kPin1X = 7892000, kPin2X = 8908000, kR4Y = 6200000, kR5Y = 2200000;
 constexpr int32_t kTopY = 6731000, kShift = kR5Y - kR4Y;
 
@@ -167,3 +162,4 @@ TEST_F(RepeatedTrace, RefusedTraceMakesNoCopy) {
 }
 
 }  // namespace
+}  // namespace layedtest

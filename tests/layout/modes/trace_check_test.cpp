@@ -17,12 +17,8 @@
 #include "platform/runtime/user/user.h"
 #include "tests/layout/modes/traces_fixture.h"
 
+namespace layedtest {
 namespace {
-
-using layedtest::kLeft;
-using layedtest::kLow;
-using layedtest::kRight;
-using layedtest::kWidth;
 
 constexpr int32_t kY = kLow - 508000;
 
@@ -82,3 +78,4 @@ TEST_F(TraceCheck, ArcAreaCoversTheArcNotItsChord) {
 }
 
 }  // namespace
+}  // namespace layedtest

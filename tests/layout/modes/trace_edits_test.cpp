@@ -13,19 +13,11 @@
 #include "platform/runtime/user/user.h"
 #include "tests/layout/modes/traces_fixture.h"
 
+namespace layedtest {
 namespace {
-
-using layedtest::kHigh;
-using layedtest::kLeft;
-using layedtest::kLow;
-using layedtest::kMiddle;
-using layedtest::kRight;
-using layedtest::kWidth;
 
 rt::User& U() { return rt::TheUser(); }
 
-// VIN joins pin 1 of R4 (node 4) and pin 1 of R5 (node 5).
-constexpr int32_t kVin = 1, kR4Pin1Node = 4, kR5Pin1Node = 5;
 constexpr int32_t kBendX = 7620000, kUpperY = 5842000, kLowerY = 2540000;
 
 class TraceEdits : public layedtest::TracesTest {
@@ -148,3 +140,4 @@ TEST_F(TraceEdits, WholeTraceLayerChangeSwapsEachSegmentAndKeepsTheVia) {
 }
 
 }  // namespace
+}  // namespace layedtest

@@ -28,6 +28,8 @@ namespace layedtest {
 constexpr int32_t kLeft = 5588000, kMiddle = 6350000, kRight = 7112000;
 constexpr int32_t kLow = 6604000, kHigh = 7366000;
 constexpr int32_t kWidth = 25400;
+// VIN (net 1) joins pin 1 of R4 (node 4) and pin 1 of R5 (node 5).
+constexpr int32_t kVin = 1, kR4Pin1Node = 4, kR5Pin1Node = 5;
 
 class TracesTest : public EditorTest {
  protected:

@@ -29,16 +29,11 @@
 #include "tests/layout/modes/traces_fixture.h"
 #include "tests/layout/window/editor_fixture.h"
 
+namespace layedtest {
 namespace {
 
 using layed::Command;
 using layed::LAYMAIN;
-using layedtest::kHigh;
-using layedtest::kLeft;
-using layedtest::kLow;
-using layedtest::kMiddle;
-using layedtest::kRight;
-using layedtest::kWidth;
 using TracesMode = layedtest::TracesTest;
 
 rt::User& U() { return rt::TheUser(); }
@@ -337,3 +332,4 @@ TEST_F(TracesMode, ReconnectBeepsWithTheEndOnItsPinWhenTheNeighbourIsAnArc) {
 }
 
 }  // namespace
+}  // namespace layedtest
