@@ -1,0 +1,109 @@
+// A Gerber run of a poured ground plane: genboard.py's board of 400
+// components (12,600 mil square), one net's pour over the whole board on the
+// component side, every foreign pad cut out with its gap and the plane's own
+// pads joined, written as a positive mixed-polarity file.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/design_attach.h"
+#include "frame/library.h"
+#include "frame/system_tables.h"
+#include "layout/data/board.h"
+#include "layout/data/item_groups.h"
+#include "platform/kernel.h"
+#include "post/gerber/gerber_run.h"
+#include "post/gerber/run_state.h"
+#include "post/services/artworks.h"
+#include "post/services/design_context.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_settings.h"
+
+namespace {
+
+constexpr int32_t kComponents = 400, kSideMil = 12600;
+constexpr const char* kPlaneNet = "N1";
+
+std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "qrt_bench_poured_plane"; }
+
+std::string BoardFile() {
+  std::filesystem::create_directories(Folder());
+  const std::string path = (Folder() / "B400.QDB").string();
+  if (!std::filesystem::exists(path)) {
+    const std::string side = std::to_string(kSideMil);
+    const std::string command = "python3 '" + std::string(QRT_GENBOARD) + "' --n " +
+                                std::to_string(kComponents) + " --seed 1 --width " + side + " --height " +
+                                side + " --qdb '" + path + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "genboard.py failed: %s\n", command.c_str());
+  }
+  return path;
+}
+
+// The pour: the board's square, 50 mil inside its edges.
+void AddPlane(int32_t net) {
+  const double inset = 50 * 2540.0, side = kSideMil * 2540.0;
+  const std::vector<std::array<double, 2>> corners = {
+      {inset, inset}, {inset, side - inset}, {side - inset, side - inset}, {side - inset, inset}};
+  std::vector<layed::PolygonVertexRecord> points;
+  for (const auto& c : corners) points.push_back({0, c[0], c[1]});
+  points.push_back(points.front());
+  ItemRecord line;
+  line.kind = KRN_ITEM_LINE;
+  line.status = 0x48;  // a polyline line of a pour outline
+  line.link = net;
+  line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  line.width = 25400;
+  int32_t error = 0, first = 0, last = 0;
+  layed::CreatePolylineItems(error, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), line, points,
+                             first, last);
+  if (error != 0) std::fprintf(stderr, "the pour could not be made: %d\n", error);
+}
+
+void Prepare() {
+  if (DB_LoadDataBase(BoardFile().c_str()) != 1) std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
+  frame::UseLibrary(frame::kPostProcessor);
+  frame::Design() = frame::DesignAttachment{DB_DataBase(), "PLANE", DB_CurHier(), ""};
+  layps::InitUnitConstants();
+  layps::EnsureSpecialSymbols();
+  layed::UpdateBoardFrame();
+  frame::Tables().defaultGaps[0] = 12 * 2540;
+  AddPlane(OM_FindName(DB_NetMap(), kPlaneNet));
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g = layps::GerberSettings{};
+  g.OutFormat = 1;
+  g.XYFormB = 2;
+  g.XYFormA = 4;
+  g.XYScale = 1.0;
+  g.Overwrt = -1;
+  g.AutoApt = -1;
+  g.Autofill = -1;
+  g.ArcStep = 10;
+  layps::StepRepeat().copiesX = layps::StepRepeat().copiesY = 1;
+  layps::ArtworkRecord a = layps::NewArtwork(2, "Ground");
+  a.copperPourAreas = -1;
+  a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
+  a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+  a.referenceNetCount = 1;
+  a.referenceNets[1] = {-1, -1, kPlaneNet};
+  layps::Artworks().assign(1, layps::ArtworkRecord{});
+  layps::Artworks().push_back(a);
+  layps::GerberNames().nameBase = "PLANE";
+  layps::GerberNames().outputDirectory = (Folder() / "out").string();
+  std::filesystem::create_directories(layps::GerberNames().outputDirectory);
+}
+
+void GerberRunOfAPouredGroundPlane(benchmark::State& state) {
+  Prepare();
+  for (auto _ : state) layps::RunGerberOutput();
+  const auto path = Folder() / "out" / "PLANE-02.GBR";
+  state.counters["bytes"] =
+      static_cast<double>(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0);
+}
+BENCHMARK(GerberRunOfAPouredGroundPlane)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
