@@ -104,6 +104,7 @@ const Row kRows[] = {
       {"Supporting Units are", "14227"},
       {" 'Decimal' And 'Engineering' for Length and", "14228"},
       {" 'Decimal Degrees' for Angles", "14229"}}},
+    {110, Place::After, kExcl, {{"DXF version not supported: ", ""}}},
     {111, Place::None, kExcl, {{"Can't create Panel Dimension Symbol/Package", "14231"}}},
     {112, Place::Between, kExcl, {{"Net: ", "14232"}, {" not found", "14233"}}},
     {200, Place::Alone, kExcl, {}},

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/dialog_routines.h"
+#include "frame/dialog_wiring.h"
 #include "frame/error_table.h"
+#include "frame/file_routines.h"
+#include "frame/messages.h"
+#include "frame/settings.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
+#include "frame/window_services.h"
+#include "layout/dialogs/outline_writer.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/user/user.h"
@@ -15,27 +22,26 @@ namespace layed {
 
 namespace {
 
-constexpr int32_t kMaxBoardSide = 440000000;
+constexpr int16_t kEnter = 13;
+constexpr int32_t kMaxBoardSide = 2 * kBoardLimit;
+constexpr int32_t kMaxGap = 508000;
+constexpr int32_t kWorkArea = 220000000;
+constexpr int32_t kMarkSize = 1270000;
 
-struct Box {
-  int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-};
+double UnitFactor(int32_t unit) { return unit == 1 ? 1.0 : 1.0 / 25.4; }
 
-template <class Corners>
-Box CornerBox(const Corners& corners) {
-  Box b{corners[0].first, corners[0].first, corners[0].second, corners[0].second};
-  for (const auto& [x, y] : corners) {
-    b.minX = std::min(b.minX, x);
-    b.maxX = std::max(b.maxX, x);
-    b.minY = std::min(b.minY, y);
-    b.maxY = std::max(b.maxY, y);
-  }
-  return b;
-}
-
-// The nearest multiple of 1000, a half away from zero.
-int32_t RoundToThousand(int32_t v) {
-  return static_cast<int32_t>(std::round(static_cast<double>(v) / 1000.0)) * 1000;
+// Enter (swallowed) or leaving the field after typing in it reads it.
+void ConnectField(rt::TextBox& box, bool& edited, std::function<void()> read) {
+  box.KeyPress.connect([&edited, read](int16_t& key) {
+    edited = true;
+    if (key == kEnter) {
+      key = 0;
+      read();
+    }
+  });
+  box.LostFocus.connect([&edited, read] {
+    if (edited) read();
+  });
 }
 
 }  // namespace
@@ -49,20 +55,292 @@ LAYBOARD::LAYBOARD() : rt::Form("LAYBOARD") {
   SetCaption("Qarto32 - Board Size");
   SetTag("99612");
   SetBorderStyle(3);
-  Move(0, 0, 6000, 4500);
+  SetKeyPreview(true);
+  Move(0, 0, 9000, 6300);
+  frame::PlaceControls({
+      {F_ModeFrame, "Board rectangle:", "99257", 120, 120, 3000, 2760},
+      {F_Mcunit(0), "inches", "99771", 120, 240, 1300, 255},
+      {F_Mcunit(1), "millimeters", "99883", 1500, 240, 1400, 255},
+      {F_Xmode, "Width:", "991402", 120, 660, 1000, 255},
+      {F_Xvalue, nullptr, "", 1200, 600, 1600, 315},
+      {F_Ymode, "Height:", "99745", 120, 1080, 1000, 255},
+      {F_Yvalue, nullptr, "", 1200, 1020, 1600, 315},
+      {F_Confirm, "Size O.K.", "991217", 120, 1560, 1300, 375},
+      {F_Delete, "Delete Last", "99527", 1500, 1560, 1300, 375},
+      {ViewPicture, nullptr, "", 3240, 120, 5520, 5520},
+      {Label5, "Agap:", "99183", 120, 3000, 1000, 255},
+      {F_Tgap, nullptr, "", 1200, 2940, 1600, 315},
+      {Label4, "Lsizes:", "99857", 120, 3420, 1000, 255},
+      {F_Tsizes, nullptr, "", 1200, 3360, 1600, 315},
+      {F_DXFimport, "DXFimport", "14230", 120, 3900, 1300, 375},
+      {F_Accept, "Accept", "99177", 120, 5280, 1300, 375},
+      {F_Cancel, "Cancel", "99388", 1500, 5280, 1300, 375},
+  });
+  ViewPicture.SetScaleMode(3);
+  F_Cancel.SetCancel(true);
+  F_DXFimport.SetVisible(false);
   F_DefFrmtExchg.SetVisible(false);
-  Load.connect([this] { Form_Load(); });
+  frame::ConnectModalDialog(
+      *this,
+      [this] {
+        InitBoardDialog();
+        SetBoardDialogMode();
+      },
+      [] {});
+  for (int16_t i = 0; i <= 1; ++i) F_Mcunit(i).Click.connect([this, i] { SetUnit(i); });
+  ConnectField(F_Xvalue, valuesEdited_, [this] { ReadCornerValues(); });
+  ConnectField(F_Yvalue, valuesEdited_, [this] { ReadCornerValues(); });
+  ConnectField(F_Tgap, gapEdited_, [this] { ReadOutlineGap(); });
+  F_Tsizes.Click.connect([this] { ReadOutlineWidth(); });
+  F_Tsizes.KeyPress.connect([this](int16_t& key) {
+    widthEdited_ = true;
+    if (key == kEnter) {
+      key = 0;
+      ReadOutlineWidth();
+    }
+  });
+  F_Tsizes.LostFocus.connect([this] {
+    if (widthEdited_) ReadOutlineWidth();
+  });
+  F_Confirm.Click.connect([this] { F_Confirm_Click(); });
+  F_Delete.Click.connect([this] { F_Delete_Click(); });
+  F_DXFimport.Click.connect([this] { ImportDxfOutline(); });
+  F_Accept.Click.connect([this] { WriteBoardOutline(); });
+  F_Cancel.Click.connect([this] { Hide(); });
+  ViewPicture.Paint.connect([this] { ViewPicture_Paint(); });
   F_DefFrmtExchg.Change.connect([this] { F_DefFrmtExchg_Change(); });
 }
 
-void LAYBOARD::Form_Load() {
-  unit_ = frame::Startup().displayUnit == 0 ? 0 : 1;
-  width_ = 0;
-  height_ = 0;
+void LAYBOARD::InitBoardDialog() {
+  width_ = height_ = dx_ = dy_ = 0;
   outlineWidth_ = frame::Tables().lineWidthList[0];
   outlineGap_ = frame::Tables().defaultGaps[0];
+  valuesEdited_ = widthEdited_ = gapEdited_ = false;
   exchanging_ = false;
-  corners_.assign(BoardDialogMode() == 0 ? 5 : 2, Corner{0, 0});
+  dxfMode_ = false;
+  dxfFailed_ = false;
+  dxfArcs_.clear();
+  F_DXFimport.SetVisible(BoardDialogMode() != 0);
+}
+
+void LAYBOARD::SetBoardDialogMode() {
+  const bool corners = BoardDialogMode() != 0;
+  const auto caption = [](auto& c, const char* text, const char* tag) {
+    c.SetCaption(frame::GetMessageText(text, tag));
+  };
+  caption(F_ModeFrame, corners ? "Board corners:" : "Board rectangle:", corners ? "99253" : "99257");
+  caption(F_Xmode, corners ? "Delta X:" : "Width:", corners ? "99540" : "991402");
+  caption(F_Ymode, corners ? "Delta Y:" : "Height:", corners ? "99541" : "99745");
+  caption(F_Confirm, corners ? "Add Point" : "Size O.K.", corners ? "99180" : "991217");
+  F_Delete.SetVisible(corners);
+  corners_.assign(corners ? 2 : 5, Corner{0, 0});
+  const double quotient = 2.0 * kWorkArea / std::max(1.0, static_cast<double>(ViewPicture.ScaleWidth()));
+  previewScale_ = quotient > 1 ? static_cast<int32_t>(rt::Round(quotient + 2540)) : 2540;
+  ViewPicture.SetBackColor(frame::Tables().displayColours[63].colour);
+  F_Mcunit(frame::Startup().displayUnit == 0 ? 0 : 1).SetValue(true);
+  SetUnit(frame::Startup().displayUnit == 0 ? 0 : 1);
+}
+
+void LAYBOARD::SetUnit(int32_t unit) {
+  unit_ = unit;
+  ShowCornerValues();
+  FillWidthList();
+  ShowOutlineGap();
+}
+
+std::string LAYBOARD::ShowLength(int32_t value) const {
+  const size_t shown = frame::Startup().displayUnit == 0 ? 0 : 1;
+  return rt::Format(value / 100000.0 * UnitFactor(unit_), frame::Formats().unitFormat[shown]) +
+         frame::Startup().unitLabel[static_cast<size_t>(unit_)];
+}
+
+double LAYBOARD::ReadLength(const std::string& text) const {
+  return rt::Round(frame::ValLocale(text) / UnitFactor(unit_) * 100000.0);
+}
+
+void LAYBOARD::ShowCornerValues() {
+  const bool corners = BoardDialogMode() != 0;
+  F_Xvalue.SetText(ShowLength(corners ? dx_ : width_));
+  F_Yvalue.SetText(ShowLength(corners ? dy_ : height_));
+}
+
+void LAYBOARD::ReadCornerValues() {
+  valuesEdited_ = false;
+  const bool corners = BoardDialogMode() != 0;
+  const auto read = [&](rt::TextBox& box, int32_t& into) {
+    const double v = ReadLength(box.Text());
+    if (corners ? std::fabs(v) <= kBoardLimit : v > 0 && v <= kMaxBoardSide) into = static_cast<int32_t>(v);
+  };
+  read(F_Xvalue, corners ? dx_ : width_);
+  read(F_Yvalue, corners ? dy_ : height_);
+  ShowCornerValues();
+}
+
+void LAYBOARD::F_Confirm_Click() {
+  if (BoardDialogMode() != 0) {
+    if (dx_ == 0 && dy_ == 0) return rt::Beep();
+    InsertCornerByDelta(dx_, dy_);
+    dx_ = dy_ = 0;
+    ShowCornerValues();
+    F_Xvalue.SetFocus();
+  } else {
+    if (width_ == 0 || height_ == 0) return rt::Beep();
+    SetRectangleCorners(width_, height_);
+    if (!exchanging_) F_Accept.SetFocus();
+  }
+  ViewPicture.Refresh();
+}
+
+void LAYBOARD::InsertCornerByDelta(int32_t dx, int32_t dy) {
+  const Corner& last = corners_[corners_.size() - 2];
+  corners_.insert(corners_.end() - 1, Corner{last.first + dx, last.second + dy});
+  const CornerBox b = BoxOfCorners(corners_);
+  if (b.Width() <= kBoardLimit && b.Height() <= kBoardLimit) {
+    RecentreCorners(corners_);
+  } else {
+    corners_.erase(corners_.end() - 2);
+    rt::Beep();
+  }
+}
+
+void LAYBOARD::SetRectangleCorners(int32_t width, int32_t height) {
+  const int32_t hw = static_cast<int32_t>(rt::Round(width / 2.0));
+  const int32_t hh = static_cast<int32_t>(rt::Round(height / 2.0));
+  corners_ = {{-hw, -hh}, {-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
+  RecentreCorners(corners_);
+}
+
+void LAYBOARD::F_Delete_Click() {
+  if (corners_.size() > 2) {
+    corners_.erase(corners_.end() - 2);
+    RecentreCorners(corners_);
+  } else {
+    corners_[0] = corners_[1] = Corner{0, 0};
+    rt::Beep();
+  }
+  ViewPicture.Refresh();
+}
+
+void LAYBOARD::FillWidthList() {
+  F_Tsizes.Clear();
+  for (const int32_t w : frame::Tables().lineWidthList) F_Tsizes.AddItem(ShowLength(w));
+  F_Tsizes.SetText(ShowLength(outlineWidth_));
+}
+
+void LAYBOARD::ReadOutlineWidth() {
+  widthEdited_ = false;
+  const double v = ReadLength(F_Tsizes.Text());
+  if (v > 0 && v <= kBoardLimit) {
+    outlineWidth_ = static_cast<int32_t>(v);
+  } else {
+    rt::Beep();
+  }
+  F_Tsizes.SetText(ShowLength(outlineWidth_));
+}
+
+void LAYBOARD::ShowOutlineGap() { F_Tgap.SetText(ShowLength(outlineGap_)); }
+
+void LAYBOARD::ReadOutlineGap() {
+  gapEdited_ = false;
+  const double v = ReadLength(F_Tgap.Text());
+  if (v >= 0 && v <= kMaxGap) {
+    outlineGap_ = static_cast<int32_t>(v);
+  } else {
+    rt::Beep();
+  }
+  ShowOutlineGap();
+}
+
+void LAYBOARD::WriteBoardOutline() {
+  if (dxfFailed_ || IsOutlineIncomplete(corners_)) {
+    frame::ReportError(7, "");
+    return;
+  }
+  const std::vector<Corner> corners(corners_.begin(), corners_.end() - 1);
+  if (!WriteBoardOutlineTrace(corners, dxfMode_ ? dxfArcs_ : std::vector<OutlineArc>{}, dxfScale_,
+                              {outlineWidth_, outlineGap_}))
+    return;
+  if (dxfMode_) corners_.resize(1);
+  Hide();
+}
+
+void LAYBOARD::ImportDxfOutline() {
+  F_DXFselect.SetFileName("");
+  F_DXFselect.SetDefaultExt("DXF");
+  F_DXFselect.SetFilter("Autocad DXF files(*.DXF)|*.DXF|");
+  F_DXFselect.SetInitDir(frame::Settings().jobDir);
+  F_DXFselect.ShowOpen();
+  const std::string path = F_DXFselect.FileName();
+  if (path.empty()) return;
+  int32_t error = 0;
+  int16_t file = 0;
+  frame::OpenFileForRead(error, file, path);
+  if (error != 0) return;
+  std::string text;
+  while (error == 0 && !rt::Eof(file)) {
+    std::string line;
+    frame::ReadFileLine(error, file, line);
+    text += line;
+    text += '\n';
+  }
+  frame::CloseFile(0, file, path);
+  if (error != 0) return;
+
+  const DxfDrawing drawing = ReadDxf(text);
+  if (drawing.stop == DxfDrawing::Stop::Version) {
+    frame::ReportError(110, drawing.version);
+    return;
+  }
+  if (drawing.stop == DxfDrawing::Stop::Units) {
+    frame::ReportError(109, "");
+    return;
+  }
+  const double scale = 100000.0 / UnitFactor(drawing.unit);
+  DxfOutlineChain chain(scale);
+  chain.Chain(drawing);
+  std::vector<Corner> corners = chain.Corners();
+  corners.push_back(corners.front());
+  corners_ = std::move(corners);
+  dxfArcs_ = chain.Arcs();
+  dxfScale_ = scale;
+  dxfMode_ = true;
+  for (rt::Control* c : std::initializer_list<rt::Control*>{&F_Delete, &F_Confirm, &F_Xvalue, &F_Yvalue})
+    c->SetEnabled(false);
+  ViewPicture.Refresh();
+  const bool circle = drawing.stop == DxfDrawing::Stop::Circle;
+  dxfFailed_ = circle || chain.SizeError();
+  if (chain.PiecesLeft() && !chain.SizeError() && !circle)
+    frame::ReportError(108, rt::Left(rt::Str(chain.EndX()), 5) + rt::Left(rt::Str(chain.EndY()), 5));
+  if (circle) frame::ReportError(106, "");
+  if (chain.SizeError()) frame::ReportError(107, "");
+}
+
+void LAYBOARD::ViewPicture_Paint() {
+  frame::ClearPicture(ViewPicture);
+  ViewRecord v;
+  v.zoom = previewScale_;
+  v.width = static_cast<int32_t>(ViewPicture.ScaleWidth());
+  v.height = static_cast<int32_t>(ViewPicture.ScaleHeight());
+  v.drawMode = 4;
+  G_OpenDC(ViewPicture.hDC(), v);
+  G_SetDrawMode(4);
+  G_SetColor(93);
+  G_SetWidth(1);
+  G_SetStyle(2);
+  G_Line(-kWorkArea, 0, kWorkArea, 0);
+  G_Line(0, -kWorkArea, 0, kWorkArea);
+  G_Rectangle(-kWorkArea, -kWorkArea, 2 * kWorkArea, 2 * kWorkArea, 0);
+  G_SetStyle(16);
+  G_Rectangle(corners_[0].first - kMarkSize / 2, corners_[0].second - kMarkSize / 2, kMarkSize, kMarkSize, 0);
+  G_SetStyle(0);
+  const bool cornersMode = BoardDialogMode() != 0;
+  const size_t n = corners_.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (cornersMode && i + 2 == n) G_SetStyle(2);
+    G_Line(corners_[i].first, corners_[i].second, corners_[i + 1].first, corners_[i + 1].second);
+  }
+  if (cornersMode && n >= 2) G_Circle(corners_[n - 2].first, corners_[n - 2].second, kMarkSize);
+  G_CloseDC();
 }
 
 void LAYBOARD::F_DefFrmtExchg_Change() {
@@ -72,76 +350,16 @@ void LAYBOARD::F_DefFrmtExchg_Change() {
   frame::SplitCommaList(text);
   // Fields the text does not have count as empty.
   auto field = [](int32_t i) { return i <= frame::Split().Count() ? frame::SplitTexts(i) : std::string(); };
-  unit_ = rt::Left(rt::Trim(field(3)), 1) == "M" ? 1 : 0;
-  const double factor = unit_ == 1 ? 1.0 : 1.0 / 25.4;
-  auto read = [&](const std::string& value, int32_t& into) {
-    const double v = rt::Round(frame::ValLocale(value) / factor * frame::Defaults().unitsPerMm);
-    if (v > 0 && v <= kMaxBoardSide) into = static_cast<int32_t>(v);
-  };
-  read(field(1), width_);
-  read(field(2), height_);
-  if (width_ != 0 && height_ != 0)
-    SetRectangleCorners(width_, height_);
-  else
-    rt::Beep();
+  const int32_t unit = rt::UCase(rt::Left(rt::Trim(field(3)), 1)) == "M" ? 1 : 0;
+  F_Mcunit(static_cast<int16_t>(unit)).SetValue(true);
+  SetUnit(unit);
+  F_Xvalue.SetText(field(1));
+  F_Yvalue.SetText(field(2));
+  ReadCornerValues();
+  F_Confirm_Click();
   WriteBoardOutline();
   F_DefFrmtExchg.SetText("");
   exchanging_ = false;
-}
-
-void LAYBOARD::SetRectangleCorners(int32_t width, int32_t height) {
-  const int32_t hw = static_cast<int32_t>(rt::Round(width / 2.0));
-  const int32_t hh = static_cast<int32_t>(rt::Round(height / 2.0));
-  corners_ = {{-hw, -hh}, {-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
-  RecentreCorners();
-}
-
-void LAYBOARD::RecentreCorners() {
-  Box b = CornerBox(corners_);
-  const int32_t cx = static_cast<int32_t>(rt::Round((b.maxX - b.minX) / 2.0 + b.minX));
-  const int32_t cy = static_cast<int32_t>(rt::Round((b.maxY - b.minY) / 2.0 + b.minY));
-  for (auto& [x, y] : corners_) {
-    x -= cx;
-    y -= cy;
-  }
-  b = CornerBox(corners_);
-  const int32_t dx = b.minX - RoundToThousand(b.minX);
-  const int32_t dy = b.minY - RoundToThousand(b.minY);
-  for (auto& [x, y] : corners_) {
-    x -= dx;
-    y -= dy;
-  }
-}
-
-void LAYBOARD::WriteBoardOutline() {
-  const Box b = CornerBox(corners_);
-  if (corners_.size() < 4 || b.maxX == b.minX || b.maxY == b.minY) {
-    frame::ReportError(7, "");
-    return;
-  }
-  TraceRecord old;
-  if (T_ReadTrace(-1, old) != 0) {
-    for (int32_t i = 1; i <= old.recordCount; ++i) {
-      TraceVertexRecord r;
-      if (T_ReadRecord(-1, i, r) != 0 && r.Kind() == KRN_REC_BEND) OM_Delete(DB_BendPointMap(), r.ref);
-    }
-    OM_Delete(DB_TraceMap(), -1);
-  }
-  auto failed = [] { frame::ReportError(11, ""); };
-  if (T_CreateTrace(-1, 2, 0) == 0) return failed();
-  int32_t first = 0;
-  for (size_t i = 0; i < corners_.size(); ++i) {
-    int32_t bendPoint = first;  // the closing record
-    if (i + 1 < corners_.size()) {
-      bendPoint = T_CreateBendPoint(GetFreeID(1), 1, corners_[i].first, corners_[i].second);
-      if (bendPoint == 0) return failed();
-      if (first == 0) first = bendPoint;
-    }
-    const int32_t record = T_InsertRecord(-1, -1, 5, bendPoint, 0, outlineWidth_);
-    if (record == 0) return failed();
-    T_ChangeRecordGap(-1, record, outlineGap_);
-  }
-  Hide();
 }
 
 }  // namespace layed

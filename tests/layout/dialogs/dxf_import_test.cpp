@@ -1,0 +1,162 @@
+// The DXF outline import of the board size dialog, on drawings written by
+// ezdxf (tools/dxf/make_dxf_fixtures.py): chaining shuffled lines, arcs and
+// bulged polylines into one closed outline in either unit, the arc records
+// written for them, and the drawings it refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/kernel_test.h"
+#include "platform/runtime/testing/testing.h"
+#include "tests/layout/dialogs/board_fixture.h"
+
+namespace layedtest {
+namespace {
+
+class DxfImport : public BoardDialogTest {
+ protected:
+  // The fixture copied to the C: drive, as a user would pick it.
+  static std::string Fixture(const std::string& name) {
+    const std::string path = rt::testing::Fixture::DriveC() + "/" + name;
+    std::filesystem::copy_file(std::string(QRT_SOURCE_DIR) + "/tests/fixtures/dxf/" + name, path,
+                               std::filesystem::copy_options::overwrite_existing);
+    return path;
+  }
+  // Imports the file in corners mode, then accepts or cancels.
+  void Import(const std::string& path, bool accept) {
+    U().Boxes().Clear();
+    Show(1, [&](layed::LAYBOARD& f) {
+      U().AnswerFile(path);
+      U().Click(f.F_DXFimport);
+      U().Click(accept ? f.F_Accept : f.F_Cancel);
+    });
+  }
+  static std::vector<TraceVertexRecord> Arcs() {
+    std::vector<TraceVertexRecord> arcs;
+    for (const TraceVertexRecord& r : Outline())
+      if (r.IsArc()) arcs.push_back(r);
+    return arcs;
+  }
+  // The kinds of the records: 'V' vertex, 'A' arc, 'C' clockwise arc.
+  static std::string Kinds() {
+    std::string kinds;
+    for (const TraceVertexRecord& r : Outline())
+      kinds += !r.IsArc() ? 'V' : (r.flags & KRN_REC_CLOCKWISE) != 0 ? 'C' : 'A';
+    return kinds;
+  }
+};
+
+TEST_F(DxfImport, ShuffledLinesBecomeOneClosedOutlineInEitherUnit) {
+  struct Case {
+    const char* file;
+    int32_t width, height;
+  };
+  const Case cases[] = {{"rectangle_mm.dxf", 10000000, 5000000}, {"rectangle_inch.dxf", 10160000, 5080000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Import(Fixture(c.file), true);
+    EXPECT_TRUE(U().Boxes().empty());
+    const std::vector<TraceVertexRecord> outline = Outline();
+    ASSERT_EQ(outline.size(), 5u);
+    const auto box = OutlineBox();
+    EXPECT_EQ(box[2] - box[0], c.width);
+    EXPECT_EQ(box[3] - box[1], c.height);
+    EXPECT_EQ(box[0], -c.width / 2);
+    EXPECT_EQ(box[1], -c.height / 2);
+    // The first entity's first point, (w, h), starts it; the last record
+    // closes it on the first bend point.
+    EXPECT_EQ(outline.front().x, box[2]);
+    EXPECT_EQ(outline.front().y, box[3]);
+    EXPECT_EQ(outline.back().ref, outline.front().ref);
+  }
+}
+
+// Each arc record's centre (the vertex before it plus its offset) and radius
+// lie within a unit of the drawing's.
+TEST_F(DxfImport, ArcsBecomeArcRecordsSplitAtRightAngles) {
+  struct Case {
+    const char* file;
+    const char* kinds;
+    double centreX, centreY;  // millimetres from the first point
+    int32_t radius;
+  };
+  const double c10 = 20 * std::cos(10 * M_PI / 180), s10 = 20 * std::sin(10 * M_PI / 180);
+  const Case cases[] = {
+      // The chord from 10 to 350 degrees, then the arc back through 0.
+      {"arc_350_10.dxf", "VVAVVAVV", -c10, -s10, 2000000},
+      // (0, 0), (40, 0), (40, 20), the half circle over (20, 40) to (0, 20).
+      {"bulge_polyline.dxf", "VVVAVVAVVV", 20, 20, 2000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Import(Fixture(c.file), true);
+    EXPECT_TRUE(U().Boxes().empty());
+    EXPECT_EQ(Kinds(), c.kinds);
+    const std::vector<TraceVertexRecord> outline = Outline();
+    const TraceVertexRecord& first = outline.front();
+    for (size_t i = 1; i + 1 < outline.size(); ++i) {
+      if (!outline[i].IsArc()) continue;
+      const TraceVertexRecord& before = outline[i - 1];
+      EXPECT_NEAR(before.x + outline[i].CentreDx() - first.x, c.centreX * 100000, 2.0);
+      EXPECT_NEAR(before.y + outline[i].CentreDy() - first.y, c.centreY * 100000, 2.0);
+      EXPECT_NEAR(outline[i].Radius(), c.radius, 1);
+      // The points around an arc take the outline's width and gap.
+      EXPECT_EQ(outline[i + 1].width, 25400);
+      EXPECT_EQ(outline[i + 1].gap, 20320);
+    }
+    EXPECT_EQ(outline.back().ref, first.ref);
+  }
+}
+
+// What the import refuses shows its message and leaves the design's outline
+// as it was; an import that failed cannot be accepted.
+TEST_F(DxfImport, RefusedDrawingsShowTheirMessage) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"circle.dxf", "Use Qarto32's Circle Draw option to Draw Circle"},
+      {"lunits_4.dxf",
+       "Unit is Not Matching\nSupporting Units are\n 'Decimal' And 'Engineering' for Length and\n 'Decimal "
+       "Degrees' for Angles"},
+      {"aunits_1.dxf",
+       "Unit is Not Matching\nSupporting Units are\n 'Decimal' And 'Engineering' for Length and\n 'Decimal "
+       "Degrees' for Angles"},
+      {"oversize.dxf", "Board Size is bigger than Qarto32's Board size Limit"},
+      {"release_12.dxf", "DXF version not supported: AC1009"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Import(Fixture(c.file), true);
+    ASSERT_FALSE(U().Boxes().empty());
+    EXPECT_EQ(U().Boxes()[0].prompt, c.message);
+    EXPECT_TRUE(stayedOpen_);
+    EXPECT_TRUE(SameOutline(Outline(), before_));
+  }
+}
+
+// Two closed polylines: the first becomes the outline, the second stays
+// over and the message names the chain's end.
+TEST_F(DxfImport, LeftOverPiecesAreNamedAndTheFirstOutlineIsTaken) {
+  Import(Fixture("two_polylines.dxf"), false);
+  ASSERT_EQ(U().Boxes().size(), 1u);
+  EXPECT_EQ(U().Boxes()[0].prompt, "Board outline is not closed at\n 0 0");
+  EXPECT_TRUE(SameOutline(Outline(), before_));
+  Import(Fixture("two_polylines.dxf"), true);
+  EXPECT_EQ(Outline().size(), 5u);
+  EXPECT_EQ(OutlineBox()[2] - OutlineBox()[0], 4000000);
+}
+
+TEST_F(DxfImport, UnreadableFileChangesNothing) {
+  Import(rt::testing::Fixture::DriveC() + "/MISSING.DXF", true);
+  ASSERT_FALSE(U().Boxes().empty());
+  EXPECT_NE(U().Boxes()[0].prompt.find("MISSING.DXF"), std::string::npos);
+  EXPECT_TRUE(SameOutline(Outline(), before_));
+}
+
+}  // namespace
+}  // namespace layedtest

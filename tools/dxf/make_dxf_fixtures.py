@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""Writes the DXF drawings the board outline import is tested with into
+tests/fixtures/dxf/: release 12 files written by ezdxf whose "$ACADVER" is then
+set to the release the import reads, "AC1012" (one file keeps its own)."""
+
+import io
+import pathlib
+
+import ezdxf
+
+OUT = pathlib.Path(__file__).resolve().parents[2] / "tests" / "fixtures" / "dxf"
+
+
+def drawing(lunits=2, aunits=0):
+    doc = ezdxf.new("R12")
+    doc.header["$LUNITS"] = lunits
+    doc.header["$AUNITS"] = aunits
+    return doc, doc.modelspace()
+
+
+def save(doc, name, version="AC1012"):
+    text = io.StringIO()
+    doc.write(text)
+    body = text.getvalue().replace("AC1009", version, 1)
+    (OUT / name).write_text(body, newline="\r\n")
+
+
+def rectangle_lines(msp, w, h):
+    # Out of order and some of them backwards: the import must chain them.
+    msp.add_line((w, h), (0, h))
+    msp.add_line((0, 0), (w, 0))
+    msp.add_line((0, 0), (0, h))
+    msp.add_line((w, 0), (w, h))
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+
+    doc, msp = drawing(lunits=2)
+    rectangle_lines(msp, 100, 50)
+    save(doc, "rectangle_mm.dxf")
+
+    doc, msp = drawing(lunits=3)
+    rectangle_lines(msp, 4, 2)
+    save(doc, "rectangle_inch.dxf")
+
+    # An arc from 350 to 10 degrees closed by its chord, the chord first.
+    doc, msp = drawing(lunits=2)
+    import math
+    r = 20.0
+    p350 = (r * math.cos(math.radians(350)), r * math.sin(math.radians(350)))
+    p10 = (r * math.cos(math.radians(10)), r * math.sin(math.radians(10)))
+    msp.add_line(p10, p350)
+    msp.add_arc((0, 0), r, 350, 10)
+    save(doc, "arc_350_10.dxf")
+
+    # A closed polyline whose segment from (40, 20) to (0, 20) has bulge 1.
+    doc, msp = drawing(lunits=2)
+    msp.add_polyline2d([(0, 0, 0), (40, 0, 0), (40, 20, 1), (0, 20, 0)], format="xyb", close=True)
+    save(doc, "bulge_polyline.dxf")
+
+    doc, msp = drawing(lunits=2)
+    msp.add_line((0, 0), (30, 0))
+    msp.add_circle((10, 10), 5)
+    save(doc, "circle.dxf")
+
+    doc, msp = drawing(lunits=4)
+    rectangle_lines(msp, 100, 50)
+    save(doc, "lunits_4.dxf")
+
+    doc, msp = drawing(lunits=2, aunits=1)
+    rectangle_lines(msp, 100, 50)
+    save(doc, "aunits_1.dxf")
+
+    doc, msp = drawing(lunits=2)
+    rectangle_lines(msp, 3000, 50)
+    save(doc, "oversize.dxf")
+
+    doc, msp = drawing(lunits=2)
+    msp.add_polyline2d([(0, 0), (40, 0), (40, 20), (0, 20)], close=True)
+    msp.add_polyline2d([(100, 100), (140, 100), (140, 120)], close=True)
+    save(doc, "two_polylines.dxf")
+
+    doc, msp = drawing(lunits=2)
+    rectangle_lines(msp, 100, 50)
+    save(doc, "release_12.dxf", version="AC1009")
+
+
+if __name__ == "__main__":
+    main()
