@@ -1,5 +1,7 @@
 #include "layout/data/via_padstacks.h"
 
+#include <vector>
+
 #include "frame/error_table.h"
 #include "frame/system_tables.h"
 #include "layout/data/items.h"
@@ -118,11 +120,21 @@ void ReadViaPadStack(int32_t number, PadStackRecord& record, int32_t& airGap) {
 
 void WriteViaPadStack(int32_t& error, int32_t number, const PadStackRecord& record, int32_t airGap) {
   const int32_t padStack = OM_Object(DB_PadStackMap(), number);
-  S_ChangePadStackHole(padStack, record.holeDiameter, record.holeCategory);
   const int32_t items = S_PadStackItemArray(padStack);
-  for (int32_t i = OA_SearchMask(items, 1, KRN_PAD_ITEM); i > 0; i = OA_SearchMask(items, i, KRN_PAD_ITEM))
-    if (OA_Delete(items, i) == 0) break;
+  // The new pads are made first: a refused one leaves the pad stack as it
+  // was, with its old pads and hole.
+  const int32_t oldCount = OA_GetCount(items);
+  std::vector<int32_t> oldPads;
+  for (int32_t i = OA_SearchMask(items, 1, KRN_PAD_ITEM); i > 0;
+       i = OA_SearchMask(items, i + 1, KRN_PAD_ITEM))
+    oldPads.push_back(i);
   CreateViaPadItems(error, padStack, airGap);
+  if (error != 0) {
+    for (int32_t i = OA_GetCount(items); i > oldCount; --i) OA_Delete(items, i);
+    return;
+  }
+  for (auto i = oldPads.rbegin(); i != oldPads.rend(); ++i) OA_Delete(items, *i);
+  S_ChangePadStackHole(padStack, record.holeDiameter, record.holeCategory);
 }
 
 }  // namespace layed

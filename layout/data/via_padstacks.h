@@ -35,7 +35,9 @@ void CreateViaPadItems(int32_t& error, int32_t padStack, int32_t airGap);
 
 // Fills the table from via pad stack `number` (all zero when it cannot be read).
 void ReadViaPadStack(int32_t number, PadStackRecord& record, int32_t& airGap);
-// Writes the hole and the table's pads back; a name text stays.
+// Writes the hole and the table's pads back; a name text stays. The new
+// pads are made before the old ones go: on failure (message 41) the pad
+// stack stays as it was.
 void WriteViaPadStack(int32_t& error, int32_t number, const PadStackRecord& record, int32_t airGap);
 
 }  // namespace layed

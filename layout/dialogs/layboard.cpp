@@ -31,7 +31,8 @@ constexpr int32_t kMarkSize = 1270000;
 double UnitFactor(int32_t unit) { return unit == 1 ? 1.0 : 1.0 / 25.4; }
 
 // Enter (swallowed) or leaving the field after typing in it reads it.
-void ConnectField(rt::TextBox& box, bool& edited, std::function<void()> read) {
+template <class Field>
+void ConnectField(Field& box, bool& edited, std::function<void()> read) {
   box.KeyPress.connect([&edited, read](int16_t& key) {
     edited = true;
     if (key == kEnter) {
@@ -92,16 +93,7 @@ LAYBOARD::LAYBOARD() : rt::Form("LAYBOARD") {
   ConnectField(F_Yvalue, valuesEdited_, [this] { ReadCornerValues(); });
   ConnectField(F_Tgap, gapEdited_, [this] { ReadOutlineGap(); });
   F_Tsizes.Click.connect([this] { ReadOutlineWidth(); });
-  F_Tsizes.KeyPress.connect([this](int16_t& key) {
-    widthEdited_ = true;
-    if (key == kEnter) {
-      key = 0;
-      ReadOutlineWidth();
-    }
-  });
-  F_Tsizes.LostFocus.connect([this] {
-    if (widthEdited_) ReadOutlineWidth();
-  });
+  ConnectField(F_Tsizes, widthEdited_, [this] { ReadOutlineWidth(); });
   F_Confirm.Click.connect([this] { F_Confirm_Click(); });
   F_Delete.Click.connect([this] { F_Delete_Click(); });
   F_DXFimport.Click.connect([this] { ImportDxfOutline(); });

@@ -9,7 +9,7 @@
 #include "frame/system_tables.h"
 #include "layout/automation/tear_drop_dialog.h"
 #include "layout/data/view_state.h"
-#include "layout/dialogs/dialog_seams.h"
+#include "layout/dialogs/layvpstk.h"
 #include "layout/window/laymain.h"
 
 namespace layed {

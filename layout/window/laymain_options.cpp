@@ -11,7 +11,8 @@
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
-#include "layout/dialogs/dialog_seams.h"
+#include "layout/dialogs/layactiv.h"
+#include "layout/dialogs/qrtshort.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/verify/net_test.h"
@@ -115,7 +116,7 @@ void LAYMAIN::M_ActiveLayers_Click() {
     RemoveHighlight();
     CloseViewContext();
   }
-  ShowActiveLayersDialog();
+  ShowActiveLayersDialog(v.redrawCancelled);
   if (v.redrawCancelled == -1) {
     Command().MouseMoveHold = -1;
   } else {
@@ -213,6 +214,12 @@ void LAYMAIN::M_Scopy_Click() {
 }
 
 void LAYMAIN::ConnectOptionHandlers() {
+  ToolboxWindow& toolbox = ToolboxHooks();
+  toolbox.panelEnabled = [this] { return F_FSIPan.Enabled(); };
+  toolbox.modeEnabled = [this](int32_t m) { return M_FSI.Exists(m) && M_FSI(m).Enabled(); };
+  toolbox.writeMailbox = [this](const std::string& text) { F_Short.SetText(text); };
+  toolbox.pictureStrip = [this] { return &P_FSI; };
+  toolbox.closed = [this] { M_Short.SetChecked(false); };
   M_TrueSize.Click.connect([this] {
     frame::SetMenuHelpContext(7, 2, 0, 0);
     ToggleDrawOption(M_TrueSize, View().drawFlags, 0x20, false);

@@ -8,13 +8,14 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "layout/data/view_state.h"
-#include "layout/dialogs/dialog_seams.h"
+#include "layout/dialogs/layactiv.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/user/user.h"
 #include "post/editor/environments.h"
 #include "post/services/artworks.h"
 #include "post/services/display_tables.h"
+#include "post/services/host_services.h"
 #include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
 #include "post/window/artwork_display.h"
@@ -98,7 +99,9 @@ void POSTMAIN::ShowActiveLayers() {
     RemoveRubberBand();
     CloseViewContext();
   }
-  layed::ShowActiveLayersDialog();
+  // The layout editor's dialog over this library's layer table.
+  layed::LAYACTIV form(layed::View().redrawCancelled);
+  ShowDialogModal(form);
   if (layed::View().redrawCancelled == 0) RedrawScreen();
   layed::View().redrawCancelled = 0;
 }

@@ -1,0 +1,155 @@
+// The via pad stack editor on the editor's default via pad stack 1: sizes
+// typed over rows of mixed shapes, in either unit, the limits of the airgap,
+// the category and the sizes, the pads Accept writes, and a refused pad that
+// leaves the pad stack as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "frame/startup_defaults.h"
+#include "layout/dialogs/layvpstk.h"
+#include "tests/layout/data/kernel_refusals.h"
+#include "tests/layout/window/tools_fixture.h"
+
+namespace layedtest {
+namespace {
+
+struct Pad {
+  int32_t kind = 0;
+  int32_t size = 0;  // a circle's diameter, a square's side
+  int32_t gap = 0;
+  bool operator==(const Pad&) const = default;
+};
+
+class ViaPadStackDialog : public EditorTools {
+ protected:
+  void SetUp() override {
+    EditorTools::SetUp();
+    main_ = &Start(JobDir());
+  }
+  void Open(const std::function<void(layed::LAYVPSTK&)>& act) {
+    U().OnShown("LAYVPSTK", [&act](rt::Form& f) { act(static_cast<layed::LAYVPSTK&>(f)); });
+    U().ClickMenu(main_->M_ViaPstack);
+  }
+  // Edits the size column `column` of rows `first`..`last` with `text`.
+  static void TypeSize(layed::LAYVPSTK& f, int32_t first, int32_t last, int32_t column,
+                       const std::string& text) {
+    if (first == last) {
+      U().GridClick(f.F_Layer, first, column);
+    } else {
+      U().GridDrag(f.F_Layer, first, column, last, column);
+    }
+    ASSERT_TRUE(f.F_InPut.Visible());
+    U().SetText(f.F_InPut, text);
+    U().Type(f.F_InPut, "{ENTER}");
+  }
+  // The pads of via pad stack 1 by layer.
+  static std::map<int32_t, Pad> Pads() {
+    std::map<int32_t, Pad> pads;
+    const int32_t items = S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1));
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      const int32_t kind = I_ReadItem(OA_Object(items, i), r);
+      if ((r.status & KRN_PAD_ITEM) == 0) continue;
+      pads[r.layerByte & 31] = {kind, kind == KRN_ITEM_CIRCLE ? 2 * r.shape1 : r.shape1, r.gap};
+    }
+    return pads;
+  }
+
+  layed::LAYMAIN* main_ = nullptr;
+};
+
+// Rows 6 and 8 (layers 5 and 7) made square first; the others stay round.
+TEST_F(ViaPadStackDialog, TypedSizesKeepRoundPadsEvenAndAcceptWritesThePads) {
+  struct Case {
+    const char* name;
+    int32_t first, last, column;
+    const char* text;
+    std::map<int32_t, int32_t> sizes;  // layer: size
+  };
+  const Case cases[] = {
+      {"the first comma is the decimal point", 2, 2, 2, "0,5", {{1, 50000}}},
+      {"inches", 3, 3, 1, "0.1", {{2, 254000}}},
+      {"mixed shapes",
+       5,
+       9,
+       2,
+       "1.234567",
+       {{4, 123456}, {5, 123457}, {6, 123456}, {7, 123457}, {8, 123456}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open([&c](layed::LAYVPSTK& f) {
+      for (const int32_t row : {6, 8})
+        if (f.F_Layer.TextMatrix(row, 3) == "Round") U().GridClick(f.F_Layer, row, 3);
+      TypeSize(f, c.first, c.last, c.column, c.text);
+      U().SetText(f.F_Tgap, "0.01");
+      U().Type(f.F_Tgap, "{ENTER}");
+      U().Click(f.F_Accept);
+    });
+    const std::map<int32_t, Pad> pads = Pads();
+    ASSERT_EQ(pads.size(), 30u);
+    for (const auto& [layer, size] : c.sizes) {
+      const Pad& pad = pads.at(layer);
+      EXPECT_EQ(pad.size, size) << layer;
+      EXPECT_EQ(pad.kind, layer == 5 || layer == 7 ? KRN_ITEM_RECTANGLE : KRN_ITEM_CIRCLE) << layer;
+    }
+    // 0.01 in the editor's unit.
+    const int32_t gap = frame::Startup().displayUnit == 0 ? 25400 : 1000;
+    for (const auto& [layer, pad] : pads) EXPECT_EQ(pad.gap, gap) << layer;
+  }
+}
+
+TEST_F(ViaPadStackDialog, ValuesOutOfRangeBeepAndKeepTheOldValue) {
+  using Shown = std::function<std::string(layed::LAYVPSTK&)>;
+  using Typed = std::function<void(layed::LAYVPSTK&)>;
+  const auto field = [](rt::TextBox layed::LAYVPSTK::*box, const char* text) {
+    return Typed([box, text](layed::LAYVPSTK& f) {
+      U().SetText(f.*box, text);
+      U().Type(f.*box, "{ENTER}");
+    });
+  };
+  struct Case {
+    const char* name;
+    Typed type;
+    Shown shown;
+  };
+  const Case cases[] = {
+      {"category 8", field(&layed::LAYVPSTK::F_Hc, "8"), [](layed::LAYVPSTK& f) { return f.F_Hc.Text(); }},
+      {"category -1", field(&layed::LAYVPSTK::F_Hc, "-1"), [](layed::LAYVPSTK& f) { return f.F_Hc.Text(); }},
+      {"airgap", field(&layed::LAYVPSTK::F_Tgap, "6mm"), [](layed::LAYVPSTK& f) { return f.F_Tgap.Text(); }},
+      {"pad size", [](layed::LAYVPSTK& f) { TypeSize(f, 4, 4, 2, "60"); },
+       [](layed::LAYVPSTK& f) { return f.F_Layer.TextMatrix(4, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t beeps = 0;
+    std::string before, after;
+    Open([&](layed::LAYVPSTK& f) {
+      before = c.shown(f);
+      beeps = U().Beeps().size();
+      c.type(f);
+      after = c.shown(f);
+      U().Click(f.F_Cancel);
+    });
+    EXPECT_EQ(U().Beeps().size(), beeps + 1);
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_F(ViaPadStackDialog, RefusedPadLeavesThePadStackAsItWas) {
+  const std::map<int32_t, Pad> before = Pads();
+  Open([](layed::LAYVPSTK& f) {
+    TypeSize(f, 2, 31, 2, "1");
+    Refuse().oaAddCall = 12;
+    U().Click(f.F_Accept);
+    Refuse().oaAddCall = 0;
+  });
+  EXPECT_EQ(LastBox(), "Can't create Via Pad Stack Item");
+  EXPECT_EQ(Pads(), before);
+}
+
+}  // namespace
+}  // namespace layedtest
