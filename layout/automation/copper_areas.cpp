@@ -13,7 +13,6 @@ namespace layed {
 
 namespace {
 constexpr int32_t kPourItemMask = 16;
-constexpr double kFarAway = 220000000.0;
 
 int32_t ToLong(double v) { return static_cast<int32_t>(rt::Round(v)); }
 
@@ -21,10 +20,22 @@ bool Covers(double x, double y, double rx, double ry, double w, double h) {
   return DB_CoverRectangle(ToLong(x), ToLong(y), 1, ToLong(rx), ToLong(ry), ToLong(w), ToLong(h)) != 0;
 }
 
+// Whether the edge P-Q (not horizontal, Y within its y span) meets the line
+// y = Y at or right of X: the sign of (xi - X) (yk - yj), formed exactly, so
+// a crossing a fraction of a unit left of the point never counts.
+bool CrossesRightOf(double px, double py, const PolygonVertexRecord& p, const PolygonVertexRecord& q) {
+  const long double side = (static_cast<long double>(p.x) - px) * (static_cast<long double>(q.y) - py) -
+                           (static_cast<long double>(q.x) - px) * (static_cast<long double>(p.y) - py);
+  return q.y > p.y ? side >= 0 : side <= 0;
+}
+
+// Crossings of the ray from the point to the right. A vertex on the ray is
+// counted once by the edge that ends there; the edge that starts there adds
+// one more when the outline only touches the ray, judged by the nearest
+// point before it off the ray (past any run of points on it, round the ring).
 bool IsInArea(double px, double py, const CopperAreaRecord& area, const std::vector<PolygonVertexRecord>& v) {
-  const double far = area.maxX + 10;
+  const int32_t ring = area.last - area.first;  // the last point repeats the first
   int32_t crossings = 0;
-  int32_t lookBack = 1;
   for (int32_t j = area.first; j <= area.last - 1; ++j) {
     const PolygonVertexRecord& p = v[static_cast<size_t>(j)];
     const PolygonVertexRecord& q = v[static_cast<size_t>(j + 1)];
@@ -32,26 +43,19 @@ bool IsInArea(double px, double py, const CopperAreaRecord& area, const std::vec
         Covers(px, py, p.x, p.y, q.x - p.x, q.y - p.y)) {
       return true;
     }
-    if (p.y == q.y) {
-      if (p.y == py && p.x >= px && q.x >= px) lookBack = 2;
+    if (p.y == q.y || py < std::min(p.y, q.y) || py > std::max(p.y, q.y) || !CrossesRightOf(px, py, p, q))
+      continue;
+    if (py != p.y) {
+      ++crossings;
       continue;
     }
-    const double a = q.y - p.y;
-    const double b = -(q.x - p.x);
-    const double c = (q.x - p.x) * q.y - (q.y - p.y) * q.x;
-    const double xi = (-b * py - c) / a;
-    if (std::abs(xi) < kFarAway && std::abs(py) < kFarAway &&
-        Covers(xi, py, p.x, p.y, q.x - p.x, q.y - p.y) && Covers(xi, py, px, py, far - px, 0)) {
-      if (xi == p.x && py == p.y) {
-        const double next = q.y;
-        const int32_t back = j == area.first ? area.last - lookBack : j - lookBack;
-        const double prev = v[static_cast<size_t>(back)].y;
-        if ((next > py && prev > py) || (next < py && prev < py)) ++crossings;
-      } else {
-        ++crossings;
-      }
+    int32_t back = j;
+    double prev = py;
+    for (int32_t n = 0; n < ring && prev == py; ++n) {
+      back = back - 1 < area.first ? back - 1 + ring : back - 1;
+      prev = v[static_cast<size_t>(back)].y;
     }
-    lookBack = 1;
+    if ((q.y > py && prev > py) || (q.y < py && prev < py)) ++crossings;
   }
   return crossings % 2 == 1;
 }
