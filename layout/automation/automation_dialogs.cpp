@@ -1,4 +1,4 @@
-// The placement and fanout dialogs are not built yet: opening one shows
+// The placement dialogs are not built yet: opening one shows
 // nothing and changes nothing, as a dialog closed at once.
 #include "layout/automation/automation_dialogs.h"
 
@@ -7,6 +7,5 @@ namespace layed {
 void ShowPatternPrefixDialog() {}
 void ShowOrientationPrefixDialog() {}
 void ShowGlobalPlacementDialog() {}
-void ShowFanoutSetupDialog() {}
 
 }  // namespace layed

@@ -5,10 +5,9 @@ namespace layed {
 
 // Modal dialogs that store their values themselves: PLCGPREF (patterns by
 // name prefix), PLCOPREF (orientations by name prefix), PLLGLPAR (global
-// placement parameters), LAYSFOUT (fanout setup).
+// placement parameters).
 void ShowPatternPrefixDialog();
 void ShowOrientationPrefixDialog();
 void ShowGlobalPlacementDialog();
-void ShowFanoutSetupDialog();
 
 }  // namespace layed

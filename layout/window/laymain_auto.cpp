@@ -3,12 +3,15 @@
 #include <string>
 
 #include "frame/app_registry.h"
+#include "frame/dialog_routines.h"
 #include "frame/error_table.h"
 #include "frame/help.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/window_services.h"
 #include "layout/automation/automation_dialogs.h"
+#include "layout/automation/dialogs/laysfout.h"
+#include "layout/automation/fanout/fanout_generation.h"
 #include "layout/automation/fanout/fanout_net_store.h"
 #include "layout/automation/placement_engine_errors.h"
 #include "layout/automation/placement_settings.h"
@@ -221,12 +224,23 @@ void LAYMAIN::StartTranslator(const std::string& name) {
   StartApplication(name);
 }
 
-// The fanout generation is not built yet: the records are read and the
-// command ends silently, as it does with an empty list.
+// The pads left pending are listed by side and net in the information window.
 void LAYMAIN::M_AutoFanGenerate_Click() {
   frame::SetMenuHelpContext(5, 4, 2, 0);
-  std::vector<FanoutNetRecord> nets;
+  std::vector<FanoutNetRecord>& nets = FanoutNets();
   LoadFanoutNets(nets);
+  if (nets.empty()) return;
+  SetMousePointer(frame::kHourglass);
+  const FanoutRunResult result = RunFanoutGeneration(nets, [this](const std::string& line) {
+    F_MsgLine.SetCaption(line);
+    F_MsgLine.Refresh();
+  });
+  SetMousePointer(frame::kDefaultPointer);
+  RedrawView();
+  if (result.pending > 0)
+    frame::ShowInfoText(result.report, 0, 0);
+  else
+    SetMessageLine(frame::GetMessageText("All fanouts generated", "14242"));
 }
 
 namespace {

@@ -10,6 +10,11 @@ namespace layed {
 
 std::string FanoutNetsName(int32_t hierarchy) { return HierarchyRecordsName("#FANOUTNETS", hierarchy); }
 
+std::vector<FanoutNetRecord>& FanoutNets() {
+  static std::vector<FanoutNetRecord> nets;
+  return nets;
+}
+
 void LoadFanoutNets(std::vector<FanoutNetRecord>& nets) {
   nets.clear();
   ReadHierarchyRecords(FanoutNetsName(frame::Design().currentHierarchy), sizeof(FanoutNetRecord),

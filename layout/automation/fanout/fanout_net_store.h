@@ -11,6 +11,9 @@
 namespace layed {
 
 std::string FanoutNetsName(int32_t hierarchy);
+// The editor's one working list: loaded by the setup dialog and the
+// generation, edited in place by the dialog.
+std::vector<FanoutNetRecord>& FanoutNets();
 // The stored records of the current hierarchy without those of nets that are
 // gone. The count is the length over 72 rounded to even; a short read deletes
 // the object and keeps the records read before it.

@@ -14,13 +14,13 @@
 #include "layout/data/board.h"
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
-#include "tests/layout/data/data_fixture.h"
+#include "tests/layout/automation/fanout_board.h"
 
 namespace {
 
 using layed::FanoutNetRecord;
 
-class FanoutNetStore : public layedtest::DataTest {
+class FanoutNetStore : public layedtest::FanoutBoard {
  protected:
   static int32_t Stored() {
     return OM_FindName(DB_FileMap(), layed::FanoutNetsName(frame::Design().currentHierarchy).c_str());
@@ -29,26 +29,6 @@ class FanoutNetStore : public layedtest::DataTest {
     std::vector<FanoutNetRecord> nets(3);
     layed::LoadFanoutNets(nets);
     return nets;
-  }
-  static FanoutNetRecord Record(int32_t net) {
-    FanoutNetRecord r;
-    layed::SetFanoutDefaults(r);
-    r.net = net;
-    return r;
-  }
-  // Via type `number` with square pads of `component` on layer 2 and
-  // `solder` on layer 29.
-  static void MakeVia(int32_t number, int32_t component, int32_t solder) {
-    layed::ViaLayerValues& t = layed::ViaLayerTable();
-    t.fill(0);
-    t[layed::kViaHoleDiameter] = 20000;
-    t[2] = t[29] = 1;
-    t[2 + layed::kViaHoleDiameter] = component;
-    t[29 + layed::kViaHoleDiameter] = solder;
-    int32_t error = 0;
-    layed::CreateViaPadStack(error, number, "", 0);
-    ASSERT_EQ(error, 0);
-    layed::Vias().viaPadStackTable[static_cast<size_t>(number)] = number;
   }
 };
 

@@ -1,0 +1,98 @@
+#include "layout/automation/fanout/fanout_conflict.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kSizedDrawMode = 4;
+constexpr int32_t kThinDrawMode = 36;
+
+// The two 16-bit halves of the kernel's layer-visibility mask.
+void ShowOnlyLayers(uint16_t low, uint16_t high) {
+  auto* table = static_cast<unsigned char*>(E_SysTable(11));
+  E_MemCopy(table, &low, 2);
+  E_MemCopy(table + 2, &high, 2);
+}
+
+bool FindsVia(int32_t x, int32_t y, int32_t radius) {
+  G_SetDrawMode(kSizedDrawMode);
+  if (V_CoverVia(x, y, radius) != 0) return true;
+  G_SetDrawMode(kThinDrawMode);
+  return V_CoverVia(x, y, radius) != 0;
+}
+
+// Another component, a body or another pad of the pad's own component near
+// the point. A hit on the pad itself hides what lies behind it, so the
+// search goes on to the further hits and to the component's other pads.
+bool FindsComponent(const FanoutPad& pad, const FanoutSide& side, int32_t x, int32_t y, int32_t radius) {
+  for (int32_t mode : {kSizedDrawMode, kThinDrawMode}) {
+    G_SetDrawMode(mode);
+    int32_t entry = 0;
+    const int32_t hit = L_CoverComponent(x, y, radius, entry);
+    if (hit == 0) continue;
+    if (hit != pad.component || entry != pad.entry) return true;
+    if (L_CoverNextComponent() != 0) return true;
+  }
+  const auto own = side.componentPads.find(pad.component);
+  if (own == side.componentPads.end()) return false;
+  for (const auto& [entry, r] : own->second) {
+    if (entry != pad.entry && DB_CoverRectangle(x, y, radius, r[0], r[1], r[2] - r[0], r[3] - r[1]) != 0)
+      return true;
+  }
+  return false;
+}
+
+// A trace near the point; `giveUp` when it runs on the pad's own layer.
+bool FindsTrace(const FanoutPad& pad, int32_t x, int32_t y, int32_t size, bool& giveUp) {
+  int32_t index = 0;
+  const int32_t trace = T_CoverTrace(x, y, size, index);
+  if (trace == 0) return false;
+  for (int32_t k : {index, index - 1}) {
+    TraceVertexRecord r;
+    if (T_ReadRecord(trace, k, r) != 0 && r.layer == pad.layer) giveUp = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TestFanoutConflict(FanoutPad& pad, const FanoutSide& side) {
+  const FanoutNetRecord& net = pad.net;
+  int64_t d = net.minLength;
+  const bool via = (pad.inside ? net.viasInside : net.viasOutside) != 0;
+  int64_t s = via ? net.viaPadSize : net.width;
+  if (via)
+    ShowOnlyLayers(0xFFFC, 0x3FFF);
+  else if (pad.layer == kFanoutSolderSide)
+    ShowOnlyLayers(0, 0x2000);
+  else
+    ShowOnlyLayers(4, 0);
+  int32_t index = 0;
+  const bool near = T_CoverTrace(pad.x, pad.y, pad.boxX2 - pad.boxX1, index) != 0;
+  s += 2 * static_cast<int64_t>(net.clearance);
+  const int32_t size = rt::ClampLng(static_cast<double>(s));
+  const int32_t radius = rt::ClampLng(s / 2.0);
+  // A clearance below 2 would round the step to 0 and never leave a conflict.
+  const int32_t step = std::max(1, rt::ClampLng(net.clearance / 2.0));
+  while (d <= net.maxLength) {
+    const auto [x, y] = FanoutEscapePoint(pad, static_cast<int32_t>(d));
+    bool giveUp = false;
+    bool conflict = FindsVia(x, y, radius) || FindsComponent(pad, side, x, y, radius);
+    if (!conflict && near) conflict = FindsTrace(pad, x, y, size, giveUp);
+    if (!conflict) {
+      pad.distance = static_cast<int32_t>(d);
+      return true;
+    }
+    if (giveUp) break;
+    d += step;
+  }
+  return false;
+}
+
+}  // namespace layed
