@@ -7,7 +7,7 @@
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
-#include "layout/automation/tear_drop_dialog.h"
+#include "layout/automation/dialogs/laytdrp.h"
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layvpstk.h"
 #include "layout/window/laymain.h"
