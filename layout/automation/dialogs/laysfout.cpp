@@ -151,24 +151,20 @@ LAYSFOUT::LAYSFOUT() : rt::Form("LAYSFOUT") {
   F_Fparams.Click.connect([this] { OpenFanoutEditor(); });
   F_ValueList.Click.connect([this] { TakeListEntry(); });
   F_ValueCombo.Click.connect([this] { TakeWidth(); });
-  F_ValueCombo.KeyPress.connect([this](int16_t& key) {
-    typed_ = true;
-    if (key != kEnter) return;
-    key = 0;
-    TakeWidth();
-  });
-  F_ValueCombo.LostFocus.connect([this] {
-    if (typed_) TakeWidth();
-  });
-  F_Value.KeyPress.connect([this](int16_t& key) {
-    typed_ = true;
-    if (key != kEnter) return;
-    key = 0;
-    ApplyFanoutValueText();
-  });
-  F_Value.LostFocus.connect([this] {
-    if (typed_) ApplyFanoutValueText();
-  });
+  // A key sets the typed flag; Enter (swallowed) or leaving a typed field takes it.
+  const auto takeTyped = [this](auto& editor, void (LAYSFOUT::*take)()) {
+    editor.KeyPress.connect([this, take](int16_t& key) {
+      typed_ = true;
+      if (key != kEnter) return;
+      key = 0;
+      (this->*take)();
+    });
+    editor.LostFocus.connect([this, take] {
+      if (typed_) (this->*take)();
+    });
+  };
+  takeTyped(F_ValueCombo, &LAYSFOUT::TakeWidth);
+  takeTyped(F_Value, &LAYSFOUT::ApplyFanoutValueText);
   F_Accept.Click.connect([this] {
     SaveFanoutNets(FanoutNets());
     Hide();

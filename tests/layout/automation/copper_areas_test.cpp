@@ -9,15 +9,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <random>
 #include <vector>
 
 #include "layout/automation/pad_stack_measure.h"
-#include "layout/data/board.h"
-#include "layout/data/item_groups.h"
 #include "platform/kernel.h"
-#include "tests/layout/data/data_fixture.h"
+#include "tests/layout/automation/fanout_board.h"
 
 namespace {
 
@@ -126,24 +123,11 @@ TEST(CopperAreaPoints, PointsBesideAnEdgeAndRunsOfCornersOnTheRay) {
   EXPECT_FALSE(layed::IsPointInNetCopperArea(50, 10, 1, w));
 }
 
-class CopperAreaTables : public layedtest::DataTest {};
+class CopperAreaTables : public layedtest::FanoutBoard {};
 
 TEST_F(CopperAreaTables, OnlyTheLayersPoursAreCollected) {
-  layed::EnsureBoardSymbols();
-  const int32_t symbol = layed::SpecialSymbolId(layed::kCopperOffset);
-  const auto pour = [&](int32_t net, int32_t layer, std::vector<layed::PolygonVertexRecord> points) {
-    points.push_back(points.front());
-    ItemRecord line;
-    line.kind = KRN_ITEM_LINE;
-    line.status = 0x48;
-    line.link = net;
-    line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
-    int32_t error = 0, first = 0, last = 0;
-    layed::CreatePolylineItems(error, symbol, line, points, first, last);
-    ASSERT_EQ(error, 0);
-  };
-  pour(3, 2, {{0, 0, 0}, {0, 1000, 0}, {0, 1000, 500}, {0, 0, 500}});
-  pour(4, 29, {{0, 0, 0}, {0, 100, 0}, {0, 100, 100}});
+  Pour(3, 2, {{0, 0}, {1000, 0}, {1000, 500}, {0, 500}});
+  Pour(4, 29, {{0, 0}, {100, 0}, {100, 100}});
   layed::CopperAreaTables t;
   layed::CollectCopperAreaOutlines(t, 5);
   EXPECT_EQ(t.areas.size(), 1u);  // only the unused element 0
