@@ -13,6 +13,11 @@ namespace {
 constexpr int32_t kSizedDrawMode = 4;
 constexpr int32_t kThinDrawMode = 36;
 
+// The kernel writes the next hits of a cover walk through these until the
+// next walk starts, so they outlive every call.
+int32_t coverEntry = 0;
+int32_t coverRecord = 0;
+
 // The two 16-bit halves of the kernel's layer-visibility mask.
 void ShowOnlyLayers(uint16_t low, uint16_t high) {
   auto* table = static_cast<unsigned char*>(E_SysTable(11));
@@ -33,10 +38,9 @@ bool FindsVia(int32_t x, int32_t y, int32_t radius) {
 bool FindsComponent(const FanoutPad& pad, const FanoutSide& side, int32_t x, int32_t y, int32_t radius) {
   for (int32_t mode : {kSizedDrawMode, kThinDrawMode}) {
     G_SetDrawMode(mode);
-    int32_t entry = 0;
-    const int32_t hit = L_CoverComponent(x, y, radius, entry);
+    const int32_t hit = L_CoverComponent(x, y, radius, coverEntry);
     if (hit == 0) continue;
-    if (hit != pad.component || entry != pad.entry) return true;
+    if (hit != pad.component || coverEntry != pad.entry) return true;
     if (L_CoverNextComponent() != 0) return true;
   }
   const auto own = side.componentPads.find(pad.component);
@@ -50,10 +54,9 @@ bool FindsComponent(const FanoutPad& pad, const FanoutSide& side, int32_t x, int
 
 // A trace near the point; `giveUp` when it runs on the pad's own layer.
 bool FindsTrace(const FanoutPad& pad, int32_t x, int32_t y, int32_t size, bool& giveUp) {
-  int32_t index = 0;
-  const int32_t trace = T_CoverTrace(x, y, size, index);
+  const int32_t trace = T_CoverTrace(x, y, size, coverRecord);
   if (trace == 0) return false;
-  for (int32_t k : {index, index - 1}) {
+  for (int32_t k : {coverRecord, coverRecord - 1}) {
     TraceVertexRecord r;
     if (T_ReadRecord(trace, k, r) != 0 && r.layer == pad.layer) giveUp = true;
   }
@@ -73,8 +76,7 @@ bool TestFanoutConflict(FanoutPad& pad, const FanoutSide& side) {
     ShowOnlyLayers(0, 0x2000);
   else
     ShowOnlyLayers(4, 0);
-  int32_t index = 0;
-  const bool near = T_CoverTrace(pad.x, pad.y, pad.boxX2 - pad.boxX1, index) != 0;
+  const bool near = T_CoverTrace(pad.x, pad.y, pad.boxX2 - pad.boxX1, coverRecord) != 0;
   s += 2 * static_cast<int64_t>(net.clearance);
   const int32_t size = rt::ClampLng(static_cast<double>(s));
   const int32_t radius = rt::ClampLng(s / 2.0);
