@@ -4,10 +4,11 @@
 // written into a temporary folder on first use and routed through the
 // exports in the run control's order: two layers, 10 mil traces and
 // clearance, the via of pad stack 1; and the same followed by the run
-// control's via reduction with its clean-up. Reports the unrouted
-// connections, the vias and the total length (mm) beside the time. Run by
-// hand:
-//   bench_router_engine --benchmark_filter='Routing'
+// control's via reduction with its clean-up; and the standard strategies,
+// each command with the designer's default lines, beside them. Reports the
+// unrouted connections, the vias, the total length (mm) and the saved
+// copper's clearance violations beside the time. Run by hand:
+//   bench_router_engine --benchmark_filter='Routing|Strategy'
 // QRT_BENCH_BOARD_DIR names the folder of the boards (written there when
 // missing); QRT_BENCH_LARGE adds the 2,000-component board;
 // QRT_BENCH_UNROUTED prints each board's unrouted connections.
@@ -18,7 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
@@ -65,7 +68,8 @@ void Measure(Result& r) {
   r.length = saved.length / 100000.0;
 }
 
-Result RouteBoard(const std::string& file, bool reduce) {
+// Loads the board, routes it with `route` and saves it.
+Result RouteBoard(const std::string& file, const std::function<int32_t()>& route) {
   Result r;
   KRN_ResetForTests();
   lrt::Ctx().Attach();
@@ -76,9 +80,8 @@ Result RouteBoard(const std::string& file, bool reduce) {
   int32_t frame[4] = {};
   r.error = lrt_test::LoadBoardIntoRouter(10 * kMil, 10 * kMil, kFrameMargin, frame);
   if (r.error) return r;
-  r.error = lrt_test::RouteCleanUpAndSave();
-  if (!r.error && reduce) r.error = lrt_test::ViaReductionPass();
-  if (!r.error && reduce && !LRT_ToQarto()) r.error = lrt_test::EngineError();
+  r.error = route();
+  if (!r.error && !LRT_ToQarto()) r.error = lrt_test::EngineError();
   Measure(r);
   if (const char* list = std::getenv("QRT_BENCH_UNROUTED"); list && *list) {
     static char text[16000];
@@ -93,11 +96,11 @@ Result RouteBoard(const std::string& file, bool reduce) {
   return r;
 }
 
-void Run(benchmark::State& state, bool reduce) {
+void Run(benchmark::State& state, const std::function<int32_t()>& route) {
   const int n = static_cast<int>(state.range(0));
   const std::string file = BoardFile(n);
   Result r;
-  for (auto _ : state) r = RouteBoard(file, reduce);
+  for (auto _ : state) r = RouteBoard(file, route);
   state.counters["error"] = r.error;
   state.counters["connections"] = r.pairs;
   state.counters["unrouted"] = r.pairs - r.routed;
@@ -108,9 +111,82 @@ void Run(benchmark::State& state, bool reduce) {
   KRN_ResetForTests();
 }
 
-void RoutingPass(benchmark::State& state) { Run(state, false); }
+// Function 2 option 1: route, then test and clean up.
+void RoutingPass(benchmark::State& state) { Run(state, lrt_test::RouteTestAndCleanUp); }
 // The same followed by the via reduction.
-void RoutingAndViaReduction(benchmark::State& state) { Run(state, true); }
+void RoutingAndViaReduction(benchmark::State& state) {
+  Run(state, [] {
+    const int32_t error = lrt_test::RouteTestAndCleanUp();
+    return error ? error : lrt_test::ViaReductionPass();
+  });
+}
+
+// A strategy's commands as the run applies them, with the designer's default
+// lines (a FANOUT for signal nets too).
+enum Command { kFanout, kRoute, kTest, kCleanUp, kViaReduce, kOptimize };
+
+int32_t RunCommand(Command c) {
+  switch (c) {
+    case kFanout: {
+      const int32_t fan[5] = {30 * kMil, 300 * kMil, 50 * kMil, 50 * kMil, 11};
+      LRT_SetWrongLayers(90);
+      LRT_LoadFanParametersToRouter(fan);
+      LRT_SetFanOutsEnableDisable(1, 1);
+      return lrt_test::FanoutPass();
+    }
+    case kRoute: {
+      LRT_SetWrongLayers(80);
+      LRT_SetEnableForNet(1, 1);
+      LRT_SetDirections(15, 0, 0);
+      LRT_SetTypeOfPad(1, 1);
+      LRT_SetViaNumber(3);
+      int32_t routed = 0, done = 0;
+      if (!LRT_RouteFirst(&routed, &done)) return lrt_test::EngineError();
+      while (!done)
+        if (!LRT_RouteNext(&routed, &done)) return lrt_test::EngineError();
+      return 0;
+    }
+    case kTest: return lrt_test::TestPass();
+    case kCleanUp: return lrt_test::CleanUpPass();
+    case kViaReduce: {
+      LRT_SetWrongLayers(80);
+      LRT_SetEnableForNet(1, 1);
+      LRT_SetReduceStatus(2);
+      LRT_SetTypeOfPad(1, 1);
+      int32_t routed = 0, done = 0;
+      if (!LRT_ViaReduceFirst(&routed, &done)) return lrt_test::EngineError();
+      while (!done)
+        if (!LRT_ViaReduceNext(&routed, &done)) return lrt_test::EngineError();
+      LRT_SetReduceStatus(2);
+      return 0;
+    }
+    case kOptimize:
+      LRT_SetWrongLayers(90);
+      LRT_OptimizeParameters(1, 2, 50);
+      return lrt_test::OptimizePass();
+  }
+  return 0;
+}
+
+// The standard strategies by the benchmark's second argument.
+const std::vector<std::vector<Command>>& StandardStrategies() {
+  static const std::vector<std::vector<Command>> strategies = {
+      {kRoute, kTest, kCleanUp},
+      {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp},
+      {kRoute, kTest, kCleanUp, kOptimize, kCleanUp},
+      {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize},
+  };
+  return strategies;
+}
+
+void Strategy(benchmark::State& state) {
+  const std::vector<Command>& commands = StandardStrategies()[static_cast<size_t>(state.range(1))];
+  Run(state, [&commands] {
+    for (Command c : commands)
+      if (const int32_t error = RunCommand(c)) return error;
+    return 0;
+  });
+}
 
 // The comparison boards by their number of components.
 void BoardArgs(benchmark::internal::Benchmark* b) {
@@ -122,5 +198,12 @@ void BoardArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(RoutingPass)->Apply(BoardArgs);
 BENCHMARK(RoutingAndViaReduction)->Apply(BoardArgs);
+// Arguments: the board, then the strategy: 0 ROUTE, TEST, CLEAN UP; 1 the
+// same, VIA REDUCE, CLEAN UP; 2 the same with OPTIMIZE for VIA REDUCE;
+// 3 FANOUT, ROUTE, TEST, CLEAN UP twice, VIA REDUCE, OPTIMIZE.
+BENCHMARK(Strategy)
+    ->ArgsProduct({{30, 100, 400}, {0, 1, 2, 3}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

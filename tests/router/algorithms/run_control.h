@@ -105,6 +105,26 @@ inline int32_t ViaReductionPass() {
   return CleanUpPass();
 }
 
+// The run control's fanout pass: each component's fanouts. 0, or the
+// engine's error.
+inline int32_t FanoutPass() {
+  if (!LRT_InitForFanOutRouting()) return 0;
+  for (int32_t done = 0; !done;)
+    if (!LRT_PrepareFanOutForComp(&done)) return EngineError();
+  return 0;
+}
+
+// The run control's optimisation pass over the routed connections. 0, or the
+// engine's error.
+inline int32_t OptimizePass() {
+  int32_t pairs = 0, routed = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  if (!routed || !LRT_InitForOptimization()) return 0;
+  for (int32_t done = 0; !done;)
+    if (!LRT_OptimizationNextPair(&done)) return EngineError();
+  return 0;
+}
+
 // The run control's widening of every routed connection with the step
 // given as the engine's expand step takes it. 0, or the engine's error.
 inline int32_t WideningPass(int32_t relative, int32_t step, int32_t divisor) {

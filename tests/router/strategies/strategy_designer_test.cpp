@@ -69,6 +69,35 @@ TEST_F(StrategyDesigner, CreatedStrategyGainsCommandsFromTheManager) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
 }
 
+// ROUTE, TEST and CLEAN UP with their default lines, run from the manager,
+// route as function 2 option 1 does.
+TEST_F(StrategyDesigner, DesignedRoutingRunsAsTheDefaultRouting) {
+  LoadBoard();
+  Press(2, 1);
+  const std::array<int32_t, 2> pairs = Pairs();
+  std::string unrouted(16000, '\0');
+  layrt::engine::LRT_GetUR(unrouted.data());
+  Boxes();
+  LoadBoard();
+  ASSERT_NE(Pairs(), pairs);
+  Store("NIGHT", layrt::StrategyBytes({1, 0}));
+  InDesigner("NIGHT", [](RTSTRGDS& d) {
+    for (const char* command : {"ROUTE", "TEST", "CLEAN UP"}) Insert(d, IndexOf(d, "END"), command, true);
+    U().Click(d.ComBut_Accept);
+  });
+  U().OnShown("RTSTRGSL", [](rt::Form& f) {
+    auto& m = static_cast<layrt::RTSTRGSL&>(f);
+    U().Choose(m.List_Batch, "NIGHT");
+    U().Click(m.ComBut_Run);
+  });
+  U().ClickMenu(W().M_Strategy);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
+  EXPECT_EQ(Pairs(), pairs);
+  std::string again(16000, '\0');
+  layrt::engine::LRT_GetUR(again.data());
+  EXPECT_EQ(again, unrouted);
+}
+
 TEST_F(StrategyDesigner, CommandFrameKeepsMiterLast) {
   Store("S", layrt::StrategyBytes({2, 1, 80, 1, 1, 15, 0, 0, 0, 0, 1, 1, 3, 3, 0}));
   InDesigner("S", [](RTSTRGDS& d) {
