@@ -11,7 +11,8 @@
 //   bench_router_engine --benchmark_filter='Routing|Strategy'
 // QRT_BENCH_BOARD_DIR names the folder of the boards (written there when
 // missing); QRT_BENCH_LARGE adds the 2,000-component board;
-// QRT_BENCH_UNROUTED prints each board's unrouted connections.
+// QRT_BENCH_UNROUTED prints each board's unrouted connections,
+// QRT_BENCH_VIOLATIONS the violations of the saved copper.
 // bench/router/peer_comparison runs it beside a peer router.
 #include <benchmark/benchmark.h>
 
@@ -93,6 +94,8 @@ Result RouteBoard(const std::string& file, const std::function<int32_t()>& route
   r.violations =
       static_cast<int32_t>(std::count_if(report.violations.begin(), report.violations.end(),
                                          [](const saved_design::Violation& v) { return !v.padsOnly; }));
+  if (const char* show = std::getenv("QRT_BENCH_VIOLATIONS"); show && *show && r.violations)
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), report.Describe().c_str());
   return r;
 }
 
