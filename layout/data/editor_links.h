@@ -16,6 +16,7 @@ struct EditorLinks {
   std::function<bool(const std::string& question)> confirmYesNo;  // none: no
   std::function<void(bool modal)> showNetDialog;                  // LAYINET; none: cancelled
   std::function<void()> showNetPageWindow;                        // LAYSNET
+  std::function<void()> showTextDialog;                           // LAYITEXT, modal
   // The settings panel's current trace width and gap.
   std::function<int32_t()> traceWidth;
   std::function<int32_t()> traceGap;

@@ -36,6 +36,7 @@ void LAYINET::Form_Activate() {
   restoring_ = true;
   F_TxtBuffer.SetText(NetData().netText);
   restoring_ = false;
+  F_NetName.SetText(NetsMode().currentNetName);
   F_TxtBuffer.SetSelStart(NetEdit().selStart);
   F_TxtBuffer.SetSelLength(NetEdit().selLength);
 }

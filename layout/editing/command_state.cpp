@@ -86,9 +86,7 @@ void TakeEndButtonPress() {
   if (editingWindow.releaseEndButton) editingWindow.releaseEndButton();
 }
 
-// The prompts of the trace, net and item states come with their modes.
-void DrawSelectedBranch(int32_t) {}
-void HighlightPickedNet() {}
+// The prompts of the item states come with their modes.
 void HighlightSelectedItems() {}
 
 }  // namespace layed

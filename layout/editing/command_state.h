@@ -105,7 +105,9 @@ struct EditingWindow {
   std::function<void()> removeNetHighlight;
   std::function<void()> closeNetTextWindow;
   std::function<int32_t()> netSplitOfferStep;
-  std::function<void()> publishIdle;  // the application no longer busy
+  std::function<void(int32_t)> setNetSplitOfferStep;
+  std::function<void(int32_t mode)> selectEditMode;  // as the Edit menu's entry
+  std::function<void()> publishIdle;                 // the application no longer busy
   std::function<int32_t()> currentItemKind;
   // The idle click's start: contexts closed, the view-port cursor removed;
   // false when another application of the suite is busy (its message shown).
@@ -126,6 +128,7 @@ struct EditingWindow {
   std::function<void(int32_t index)> pressOption;
   std::function<void(bool keepToolboxOnTop)> refreshViewCopy;
   std::function<bool(const std::string& caption)> chooseCopperLayer;
+  std::function<bool(const std::string& caption)> chooseLayer;  // any layer
   std::function<std::string()> traceWidthText;
   std::function<void(int32_t width, const std::string& text)> setTraceWidth;
   std::function<void()> dropNetHighlight;

@@ -18,6 +18,7 @@
 #include "layout/data/trace_drawing.h"
 #include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
+#include "layout/editing/band_steps.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
 #include "layout/editing/editing_services.h"
@@ -35,7 +36,6 @@ constexpr int32_t kBandMode = 0x24;
 constexpr int32_t kTextBandMode = 0xA4;
 constexpr int64_t kWorld = 220000000;
 constexpr int32_t kMoved = 256;
-const char kDegree[] = "\xB0";
 
 // The component's option buttons, and the name text's.
 enum ComponentOption {
@@ -55,11 +55,6 @@ enum TextOption {
   kToolbarLineSize = 4
 };
 
-int32_t FullCrosshair() {
-  const EditingWindow& w = WindowHooks();
-  return w.fullCrosshair ? w.fullCrosshair() : 0;
-}
-
 // The end button: EndRequest set (the dispatcher cleared it before the band)
 // and the button released.
 bool TakeEnd() {
@@ -67,39 +62,10 @@ bool TakeEnd() {
   return Command().EndRequest != 0;
 }
 
-bool SnapDirection(int32_t flags, double& angle) {
-  if ((flags & kNoSnap) != 0) return true;
-  int32_t unchanged = 0;
-  SnapAngle(unchanged, angle);
-  if (unchanged == 0) return true;
-  CloseView();
-  return false;
-}
-
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-int32_t ToThousandths(double degrees) { return G_AngleAdj(Round(degrees * 1000.0)); }
-
-std::string Angle(int32_t thousandths) {
-  return rt::Format(thousandths / 1000.0, frame::Formats().angleFormat) + kDegree;
-}
-
-void Record(const std::function<void()>& draw) {
-  if (WindowHooks().recordPrompt) WindowHooks().recordPrompt(draw, false);
-}
-
-void Finish(const std::string& message) {
-  CloseView();
-  SetMessage(message);
-}
 
 void SetPlacementTransform(const LayoutComponentRecord& r, int32_t rotation) {
   S_SetCompLocation(r.x, r.y, rotation, r.status & KRN_COMP_SOLDER_SIDE);
-}
-
-// The point at `length` from (ox, oy) in the direction `degrees`.
-std::array<int32_t, 2> PointAlong(double ox, double oy, double degrees, double length) {
-  const double a = degrees * frame::DegToRad();
-  return {Round(ox + length * std::cos(a)), Round(oy + length * std::sin(a))};
 }
 
 std::string SideText(const LayoutComponentRecord& r) {
@@ -134,7 +100,7 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
     int32_t p[2] = {x, y};
     I_APtoLP(p);
     double angle = frame::GetVectorAngle(static_cast<float>(p[0]), static_cast<float>(p[1]));
-    if (!SnapDirection(flags, angle)) return;
+    if (!SnapBandAngle(flags, angle)) return;
     r.rotation = ToThousandths(angle);
     const std::array<int32_t, 2> end = PointAlong(0, 0, angle, frame::GetVectorLength(p[0], p[1]));
     int32_t q[2] = {end[0], end[1]};
@@ -177,14 +143,14 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
   }
   SetComponentPlacement(id, r);
   const bool pattern = OptionDown(kPatternGrid);
-  Record([&] {
+  RecordBand([&] {
     G_SetDrawMode(View().drawFlags | kBandMode);
     if (!OptionDown(kWithTexts)) L_ChangeItemMask(id, 0);
     frame::SetComponentSideLayers(-1, r.status);
     L_DrawComponent(id);
     frame::SetComponentSideLayers(0, r.status);
     if (OptionDown(kTurnByPointing)) G_Line(r.x, r.y, pointer[0], pointer[1]);
-    DrawCrosshair(FullCrosshair(), 0, pattern ? r.x : x, pattern ? r.y : y);
+    DrawCrosshair(BandFullCrosshair(), 0, pattern ? r.x : x, pattern ? r.y : y);
     L_ChangeItemMask(id, r.itemMask);
     if (OptionDown(kRatsnest)) {
       ComponentCommandState& c = ComponentCommand();
@@ -200,8 +166,8 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
       for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], kMoved);
     }
   });
-  Finish(Current().CurrentComponentName + ":" + rt::Str(Current().CurrentEntry) +
-         frame::GetMessageText("  rot:", "991112") + Angle(r.rotation) + ", " + SideText(r));
+  FinishBand(Current().CurrentComponentName + ":" + rt::Str(Current().CurrentEntry) +
+             frame::GetMessageText("  rot:", "991112") + AngleText(r.rotation) + ", " + SideText(r));
 }
 
 void DragComponentName(int32_t flags, int32_t x, int32_t y) {
@@ -225,7 +191,7 @@ void DragComponentName(int32_t flags, int32_t x, int32_t y) {
     ReleaseOption(kTextTurn);
   } else if (pointing) {
     double angle = frame::GetVectorAngle(p[0] - t.x, p[1] - t.y);
-    if (!SnapDirection(flags, angle)) return;
+    if (!SnapBandAngle(flags, angle)) return;
     t.rotation = ToThousandths(angle);
     pointer = PointAlong(t.x, t.y, angle, frame::GetVectorLength(p[0] - t.x, p[1] - t.y));
   } else if (OptionDown(kSizeByPointing)) {
@@ -258,16 +224,17 @@ void DragComponentName(int32_t flags, int32_t x, int32_t y) {
   I_LPtoAP(cross);
   int32_t origin[2] = {t.x, t.y};
   I_LPtoAP(origin);
-  Record([&] {
+  RecordBand([&] {
     G_SetDrawMode(View().drawFlags | kTextBandMode);
     L_DrawCompText(id, textIndex);
     if (pointing) G_Line(origin[0], origin[1], cross[0], cross[1]);
-    DrawCrosshair(FullCrosshair(), 0, cross[0], cross[1]);
+    DrawCrosshair(BandFullCrosshair(), 0, cross[0], cross[1]);
   });
-  Finish(Current().CurrentComponentName + frame::GetMessageText(" name rot:", "99913") + Angle(t.rotation) +
-         frame::GetMessageText(" height:", "99745") + frame::FormatLength(6.0 * t.shape2) +
-         frame::GetMessageText(" width:", "991402") + frame::FormatLength(6.0 * t.shape1) +
-         frame::GetMessageText(" lsize=", "991219") + frame::FormatLength(t.width));
+  FinishBand(Current().CurrentComponentName + frame::GetMessageText(" name rot:", "99913") +
+             AngleText(t.rotation) + frame::GetMessageText(" height:", "99745") +
+             frame::FormatLength(6.0 * t.shape2) + frame::GetMessageText(" width:", "991402") +
+             frame::FormatLength(6.0 * t.shape1) + frame::GetMessageText(" lsize=", "991219") +
+             frame::FormatLength(t.width));
 }
 
 void DragComponentArray(int32_t flags, int32_t x, int32_t y) {
@@ -287,13 +254,13 @@ void DragComponentArray(int32_t flags, int32_t x, int32_t y) {
   r.x = x;
   r.y = y;
   SetComponentPlacement(id, r);
-  Record([&] {
+  RecordBand([&] {
     G_SetDrawMode(View().drawFlags | kBandMode);
     G_Rectangle(x, y, size[0], size[1], 0);
-    DrawCrosshair(FullCrosshair(), 0, x, y);
+    DrawCrosshair(BandFullCrosshair(), 0, x, y);
     L_DrawComponent(id);
   });
-  Finish(frame::GetMessageText("Component block create", "99462"));
+  FinishBand(frame::GetMessageText("Component block create", "99462"));
 }
 
 }  // namespace layed

@@ -6,9 +6,6 @@ namespace layed {
 // refuse, the others do nothing.
 void MoveComponentSelection(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
 void SwapComponentPositions(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
-void SplitNetByBranch(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
-void OfferNetSplit(int32_t, int32_t) {}
 void SwapPins(int32_t& error, int32_t, int32_t) { error = 1; }
-void CreateNetFromPickedPins(int32_t& error, int32_t) { error = 1; }
 
 }  // namespace layed

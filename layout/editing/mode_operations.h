@@ -15,11 +15,6 @@ void CreateComponentArray(int32_t& error);
 // group by the vector) and the position swap of two components.
 void MoveComponentSelection(int32_t& error, int32_t step, int32_t x, int32_t y);
 void SwapComponentPositions(int32_t& error, int32_t step, int32_t x, int32_t y);
-// The net split by trace branch: step 1 picks the branch at (x, y), step 2
-// carries out the split with the accepted net text. The split offer after a
-// trace edit; (1, 0) switches back to the Traces mode.
-void SplitNetByBranch(int32_t& error, int32_t step, int32_t x, int32_t y);
-void OfferNetSplit(int32_t step, int32_t flag);
 // Swaps of gates (step 0 takes the pin picked before and lists its gate's
 // pins for the prompt, step 1 picks the second at (x, y) and swaps; a
 // refusal with a reason shows "Swap error: ...") and of pins (the second
@@ -29,7 +24,5 @@ void SwapPins(int32_t& error, int32_t x, int32_t y);
 // The object of command state `state` drawn into the view port with
 // `drawMode` (6 erases it when the state is entered).
 void DrawStateInViewPort(int32_t state, int32_t drawMode);
-// A new net, or the current one extended, from the picked pins.
-void CreateNetFromPickedPins(int32_t& error, int32_t flag);
 
 }  // namespace layed

@@ -15,6 +15,7 @@
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/editing/net_operations.h"
 #include "layout/verify/net_test.h"
 #include "layout/verify/net_test_highlights.h"
 #include "platform/kernel.h"
@@ -26,10 +27,23 @@ namespace {
 
 constexpr int32_t kNetOverlayMode = 0x64;
 constexpr int32_t kShownNet = 128;
+constexpr int32_t kPromptMode = 0x24;
+constexpr int32_t kColourMode = 8;
+constexpr int32_t kHighlightColourCode = 223;
 
 void DrawNetTraces() {
   const std::vector<int32_t>& traces = AffectedTraces();
   for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], kShownNet);
+}
+
+// The net's traces, the copper items marked for it (drawn where they stand)
+// and its ratsnest.
+void DrawPickedNet() {
+  DrawNetTraces();
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  S_DrawSymbol(SpecialSymbolId(kCopperOffset), 256, 0);
+  if (Current().CurrentNet != 0) N_DrawNetRatsnest(Current().CurrentNet, 1, RatsnestFlag());
 }
 
 bool NetTestResultsShown() { return Command().NetFromNetTest != 0 && !NetTest().result.faultyNets.empty(); }
@@ -96,16 +110,50 @@ void DrawNetHighlight(int32_t kind) {
           break;
         }
         G_SetDrawMode(drawFlags | 4);
-        DrawNetTraces();
-        S_SetCompLocation(0, 0, 0, 0);
-        S_SetPadLocation(0, 0, 0);
-        S_DrawSymbol(SpecialSymbolId(kCopperOffset), 256, 0);
-        if (o.CurrentNet != 0) N_DrawNetRatsnest(o.CurrentNet, 1, RatsnestFlag());
+        DrawPickedNet();
         break;
       default: break;
     }
   });
   if (kind == 4 && w.setMessageLine) w.setMessageLine(NodeText());
+}
+
+// The picked net as the prompt: its traces, its copper items and its
+// ratsnest, the net and node in the message line.
+void HighlightPickedNet() {
+  const EditingWindow& w = WindowHooks();
+  if (w.recordPrompt) {
+    w.recordPrompt(
+        [] {
+          G_SetDrawMode(View().drawFlags | kPromptMode);
+          N_SetNodeView(1);
+          DrawPickedNet();
+        },
+        true);
+  }
+  if (w.setMessageLine) w.setMessageLine(NodeText());
+}
+
+// The chosen branch of a split drawn over the view in the highlight colour
+// (or back in its own colours), and into the view port alike.
+void DrawSelectedBranch(int32_t colourFlag) {
+  const int32_t branch = Command().SelectedBranch;
+  if (branch == 0) return;
+  const int32_t drawFlags = View().drawFlags;
+  const auto draw = [&] {
+    if (colourFlag != 0) {
+      G_SetDrawMode(drawFlags | kColourMode);
+      G_SetColor(kHighlightColourCode);
+    } else {
+      G_SetDrawMode(drawFlags | KRN_DRAW_DRAW);
+    }
+    for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
+      if (t.branch == branch) T_DrawAllRecords(t.traceId, 1);
+    }
+    G_SetDrawMode(drawFlags);
+  };
+  draw();
+  if (WindowHooks().drawInViewPort) WindowHooks().drawInViewPort(draw);
 }
 
 }  // namespace layed

@@ -6,15 +6,12 @@ namespace layed {
 
 // The bands of the edit modes are not built yet: each only takes the end
 // button, so that every command can still be ended.
-void DragTextBlock(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragText(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragSelectionVector(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragGraphicItem(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragItemShape(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragBlockScale(int32_t, int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPourVertex(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPourArea(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragNextNode(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPatternCell(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPatternOrigin(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 

@@ -8,11 +8,12 @@
 #include "layout/data/component_ops.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/net_highlight.h"
-#include "layout/data/net_split.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/mode_operations.h"
+#include "layout/editing/net_operations.h"
+#include "layout/editing/text_command.h"
 #include "layout/editing/trace_steps.h"
 #include "layout/verify/check_window_link.h"
 #include "layout/verify/check_windows.h"
@@ -97,8 +98,10 @@ void EndNetSplit() {
   CloseView();
   Call(WindowHooks().takeViewCopy);
   Call(WindowHooks().publishIdle);
-  Branches() = BranchGroups{};
-  if (WindowHooks().netSplitOfferStep && WindowHooks().netSplitOfferStep() > 0) OfferNetSplit(1, 0);
+  SplitAnalysis().Clear();
+  const NetOperations& ops = NetOps();
+  if (WindowHooks().netSplitOfferStep && WindowHooks().netSplitOfferStep() > 0 && ops.offerNetSplit)
+    ops.offerNetSplit(1, 0);
 }
 
 // The box zoom or box copy of state 99: the end button ends it without
@@ -148,6 +151,8 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
     case 5:
     case 8:
     case 9: return StepComponent(state);
+    case 6:
+    case 7: StepText(state); return false;
     case 10:
     case 102:
       RenewNetDisplay();
@@ -194,7 +199,7 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
         EndNetSplit();
         return false;
       }
-      SplitNetByBranch(error, 1, x, y);
+      if (NetOps().splitNetByBranch) NetOps().splitNetByBranch(error, 1, x, y);
       OpenView();
       HighlightSplitPoints();
       CloseView();
@@ -218,7 +223,7 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
     case 99: StepBox(x, y); return false;
     case 101:
       if (!end) {
-        CreateNetFromPickedPins(error, 0);
+        if (NetOps().createNetFromPickedPins) NetOps().createNetFromPickedPins(error, 0);
       } else if (o.CurrentNet != 0) {
         OpenView();
         HighlightNet(o.CurrentNet);
@@ -240,12 +245,6 @@ void StepCommandState(int32_t& x, int32_t& y) {
   c.RedispatchClick = 0;
   if (StepState(entryState, x, y)) return;
   EndCommand(entryState);
-}
-
-// The net-pick states are not built yet: a click ends the pick.
-void StepNetPickState(int32_t&, int32_t&) {
-  Command().RedispatchClick = 0;
-  EndCommand();
 }
 
 }  // namespace layed

@@ -9,7 +9,5 @@ namespace layed {
 // Advances or finishes the command of CommandState at (x, y); a state
 // without a case ends through EndCommand.
 void StepCommandState(int32_t& x, int32_t& y);
-// The click of the net-pick states 101..199.
-void StepNetPickState(int32_t& x, int32_t& y);
 
 }  // namespace layed

@@ -6,7 +6,7 @@
 #include "layout/data/trace_picking.h"
 #include "layout/data/trace_records.h"
 #include "layout/editing/command_state.h"
-#include "layout/editing/mode_operations.h"
+#include "layout/editing/net_operations.h"
 #include "layout/editing/rubber_bands.h"
 #include "layout/editing/trace_operations.h"
 #include "layout/editing/window_calls.h"
@@ -61,9 +61,10 @@ bool OfferSplitAfterReconnect() {
   f.CommandCursor = 0;
   RefreshView(false);
   const int32_t net = RouteNet();
-  OfferNetSplit(0, net);
+  const NetOperations& ops = NetOps();
+  if (ops.offerNetSplit) ops.offerNetSplit(0, net);
   if (f.CommandState == kSplitState) return true;
-  OfferNetSplit(1, net);
+  if (ops.offerNetSplit) ops.offerNetSplit(1, net);
   return false;
 }
 

@@ -19,6 +19,7 @@ void InstallEditModes() {
   InstallTraceOperations();
   EditModes(3).click = TextsModeClick;
   EditModes(4).click = NetsModeClick;
+  InstallNetOperations();
   EditModes(5).click = BlockModeClick;
   EditModes(6).click = OutlineModeClick;
   EditModes(7).click = PatternsModeClick;

@@ -1,18 +1,36 @@
-// The Nets mode (edit mode 4), and what it keeps that the net dialog
-// writes: the current net name.
+// The Nets mode (edit mode 4): nets made from picked pins, merged, split by
+// trace branch, deleted, edited as text, tested, reconnected or cleared.
+// What it keeps between clicks: the picked net's record and node, the
+// second net of a merge, and the name the net dialog hands back.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "layout/data/nets.h"
+#include "platform/kernel_records.h"
+
 namespace layed {
 
 struct NetsModeState {
-  std::string currentNetName;
+  std::string currentNetName;  // the net dialog's edited name
+  NetRecord netRecord;
+  NodeRecord nodeRecord;
+  NodeInfoRecord nodeInfo;
+  int32_t secondNet = 0;
+  std::string secondNetName;
+  int32_t secondNode = 0;
+  NetRecord secondNetRecord;
+  NodeRecord secondNodeRecord;
 };
 NetsModeState& NetsMode();
 
 // An idle click in the view at (x, y) in database units.
 void NetsModeClick(int32_t& x, int32_t& y);
+// A click of the net-pick states: 101 adds the pin at the point, 102 merges
+// the net there into the current one.
+void StepNetPickState(int32_t& x, int32_t& y);
+// Fills the editing core's table of the mode's operations.
+void InstallNetOperations();
 
 }  // namespace layed

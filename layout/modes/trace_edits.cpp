@@ -12,6 +12,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/mode_operations.h"
 #include "layout/modes/mode_window.h"
+#include "layout/modes/net_branch_split.h"
 #include "layout/modes/route_corrections.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"

@@ -20,6 +20,7 @@
 #include "layout/editing/trace_operations.h"
 #include "layout/modes/interactive_routing.h"
 #include "layout/modes/mode_window.h"
+#include "layout/modes/net_branch_split.h"
 #include "layout/modes/net_test_functions.h"
 #include "layout/modes/repeated_trace.h"
 #include "layout/modes/route_corrections.h"

@@ -18,9 +18,6 @@
 
 namespace layed {
 
-// An angle in 1/1000 degree as the panel shows it, with the degree sign.
-std::string AngleText(int32_t angle);
-
 class LAYMAIN : public ViewWindow {
  public:
   LAYMAIN();

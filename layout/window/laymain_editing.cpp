@@ -16,6 +16,8 @@
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
+#include "layout/editing/net_states.h"
+#include "layout/editing/text_command.h"
 #include "layout/editing/trace_steps.h"
 #include "layout/modes/edit_modes.h"
 #include "layout/modes/placement_cells.h"
@@ -76,6 +78,8 @@ void LAYMAIN::ConnectEditingCore() {
     OpenViewContext();
     PrepareComponentState(state);
     PrepareTraceState(state);
+    PrepareNetState(state);
+    PrepareTextState(state);
     CloseViewContext();
     // A net shown with the mode's option 1 brings the net test window.
     if ((state == 10 || state == 11) && F_OST(1).Value()) ShowNetTestWindow();
@@ -144,6 +148,8 @@ void LAYMAIN::ConnectEditingCore() {
     if (rt::Exists<LAYINET>() && rt::Default<LAYINET>().Loaded()) rt::Default<LAYINET>().Unload();
   };
   w.netSplitOfferStep = [this] { return NetSplitOfferStep; };
+  w.setNetSplitOfferStep = [this](int32_t step) { NetSplitOfferStep = step; };
+  w.selectEditMode = [this](int32_t mode) { SelectEditMode(mode); };
   w.publishIdle = [] { frame::PublishAppState(-1, 0); };
   w.startIdleClick = [this] {
     CloseViewContext();
@@ -183,6 +189,10 @@ void LAYMAIN::ConnectTraceCommands() {
   w.refreshViewCopy = [this](bool keepToolboxOnTop) { RefreshViewCopy(keepToolboxOnTop); };
   w.chooseCopperLayer = [this](const std::string& caption) {
     PopupLayerMenu(Rx, Ry, caption, -1);
+    return LayerChosen != 0;
+  };
+  w.chooseLayer = [this](const std::string& caption) {
+    PopupLayerMenu(Rx, Ry, caption, 0);
     return LayerChosen != 0;
   };
   w.traceWidthText = [this] { return F_Tsizes.Text(); };

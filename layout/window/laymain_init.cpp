@@ -22,6 +22,7 @@
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layboard.h"
 #include "layout/dialogs/qrtshort.h"
+#include "layout/editing/band_steps.h"
 #include "layout/editing/command_state.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/layntest.h"

@@ -2,6 +2,7 @@
 #include "layout/data/editor_links.h"
 #include "layout/dialogs/layboard.h"
 #include "layout/dialogs/layinet.h"
+#include "layout/dialogs/layitext.h"
 #include "layout/editing/command_state.h"
 #include "layout/modes/outline_mode.h"
 #include "layout/verify/check_markers.h"
@@ -28,6 +29,7 @@ void LAYMAIN::LinkDataServices() {
     frame::ShowModalDialog(rt::Default<LAYBOARD>());
   };
   LinkNetDialogs();
+  LinkTextDialog();
   LinkInformationWindow();
   LinkClearanceCheck();
 }

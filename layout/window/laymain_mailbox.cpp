@@ -8,6 +8,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/mode_operations.h"
 #include "layout/editing/state_steps.h"
+#include "layout/modes/net_branch_split.h"
 #include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"

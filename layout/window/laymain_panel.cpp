@@ -13,6 +13,7 @@
 #include "layout/data/board.h"
 #include "layout/data/nets.h"
 #include "layout/data/view_state.h"
+#include "layout/editing/band_steps.h"
 #include "layout/editing/editing_services.h"
 #include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
@@ -50,10 +51,6 @@ double TypedLength(const std::string& text) {
 int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 }  // namespace
-
-std::string AngleText(int32_t angle) {
-  return rt::Format(angle / 1000.0, frame::Formats().angleFormat) + std::string(1, static_cast<char>(176));
-}
 
 void LAYMAIN::FillSizeLists() {
   F_Tsizes.Clear();

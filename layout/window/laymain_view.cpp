@@ -14,6 +14,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/state_steps.h"
+#include "layout/modes/nets_mode.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"

@@ -1,0 +1,11 @@
+#include "layout/dialogs/layitext.h"
+
+#include "layout/data/editor_links.h"
+
+namespace layed {
+
+void ShowTextBlockDialog() {}
+
+void LinkTextDialog() { Links().showTextDialog = ShowTextBlockDialog; }
+
+}  // namespace layed

@@ -1,0 +1,205 @@
+#include "layout/modes/net_branch_split.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/app_registry.h"
+#include "frame/kernel_names.h"
+#include "frame/menu_profile.h"
+#include "frame/messages.h"
+#include "frame/text_routines.h"
+#include "layout/data/grid_names.h"
+#include "layout/data/net_split.h"
+#include "layout/data/net_text.h"
+#include "layout/data/nets.h"
+#include "layout/data/trace_picking.h"
+#include "layout/editing/command_state.h"
+#include "layout/editing/net_operations.h"
+#include "layout/editing/window_calls.h"
+#include "layout/modes/mode_window.h"
+#include "layout/modes/nets_mode.h"
+#include "layout/verify/net_test_engine.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/user/user.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int32_t kChosenNode = 128;
+constexpr int32_t kSplitMode = 2;
+constexpr int32_t kTracesMode = 2;
+constexpr int32_t kNetsMode = 4;
+constexpr int32_t kSplitFunction = 2;
+constexpr int32_t kTracesFunctionAfterSplit = 6;
+constexpr const char* kLineEnd = "\r\n";
+
+// The branch whose nodes the dialog shows, and the net's name before the
+// dialog proposed the new one.
+struct SplitState {
+  int32_t splitBranch = 0;
+  std::string oldName;
+};
+SplitState& Split() {
+  static SplitState state;
+  return state;
+}
+
+std::string NetName(int32_t net) { return frame::ReadCString(O_GetName(N_Net(net))); }
+
+// The net's connectivity analysed afresh into the split's lists.
+void Analyse(int32_t net, const std::string& name) {
+  SetMessage(frame::GetMessageText("Establishing connectivity for: ", "99664") + name);
+  SplitAnalysis().Clear();
+  TestNetConnectivity(net, SplitAnalysis());
+}
+
+// Separate trace branches of the analysed net; -1 when it is whole.
+int32_t BranchCount() {
+  const NetTestResult& r = SplitAnalysis();
+  return r.faultyNets.empty() ? -1 : r.faultyNets.front().branchCount;
+}
+
+// Every node that the traces of `branch` reach, marked and listed as
+// "component,pin" lines; a node reached twice is listed once.
+void ChooseBranchNodes(int32_t net, int32_t branch) {
+  std::string& text = NetData().netText;
+  text.clear();
+  OM_MaskAll(N_NodeMap(net), 0, kChosenNode);
+  NetRecord netRecord;
+  N_ReadNet(net, netRecord);
+  for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
+    if (t.branch != branch) continue;
+    TraceVertexRecord r;
+    for (int32_t i = T_SearchRecordMaskRef(t.traceId, 1, KRN_REC_NODE, 0, r); i != 0;
+         i = T_SearchRecordMaskRef(t.traceId, i + 1, KRN_REC_NODE, 0, r)) {
+      NodeRecord node;
+      if (N_ReadNode(net, r.ref, node) == 0 || (node.status & kChosenNode) != 0) continue;
+      NodeInfoRecord info;
+      ReadNodeInfo(net, r.ref, netRecord, node, info);
+      if (info.layoutComponentId == 0 || info.layoutEntry == 0) continue;
+      O_Mask(N_Node(net, r.ref), kChosenNode, kChosenNode);
+      text += rt::Trim(info.layoutComponentName.view()) + "," +
+              PinGridName(1, info.layoutComponentId, info.layoutEntry) + kLineEnd;
+    }
+  }
+}
+
+// Step 1: the branch of the trace at the point chosen and its pins shown
+// in the net dialog.
+void PickBranch(int32_t x, int32_t y) {
+  EditingObjects& o = Current();
+  CommandFlags& c = Command();
+  int32_t error = 0, distance = 0, trace = 0, segment = 0;
+  TraceRecord header;
+  PickTrace(error, kPickOrdinaryTrace, 0, x, y, distance, trace, segment, header);
+  if (error != 0 || trace == 0 || header.netId != o.CurrentNet) return;
+  if (c.SelectedBranch != 0) DrawSelectedBranch(0);
+  int32_t branch = 0;
+  for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
+    if (t.traceId == trace) branch = t.branch;
+  }
+  if (branch == 0) return;
+  c.SelectedBranch = branch;
+  int32_t nameError = 0;
+  frame::GetNextFreeName(nameError, DB_NetMap(), "UN", o.CurrentNetName);
+  ChooseBranchNodes(o.CurrentNet, branch);
+  Split().splitBranch = branch;
+  NetsMode().currentNetName = o.CurrentNetName;
+  frame::PublishAppState(-1, c.CommandState);
+  ShowNetTextForm(0, kSplitMode, 0, static_cast<int32_t>(NetData().netText.size()));
+  DrawSelectedBranch(-1);
+}
+
+// Step 2: the chosen nodes and the branch's traces moved to a net of the
+// dialog's name.
+void SplitAtBranch(int32_t& error) {
+  EditingObjects& o = Current();
+  SplitState& s = Split();
+  if (NetEdit().flags == 0 || s.splitBranch == 0) return;
+  const std::string newName = NetsMode().currentNetName;
+  o.CurrentNetName = s.oldName;
+  // The net test's trace list as the split reads it: the branch in word 0,
+  // the trace in word 3.
+  std::vector<std::vector<uint8_t>> traces(1);
+  for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
+    std::vector<uint8_t> entry(48, 0);
+    std::memcpy(entry.data(), &t.branch, 4);
+    std::memcpy(entry.data() + 12, &t.traceId, 4);
+    traces.push_back(std::move(entry));
+  }
+  int32_t newNet = 0;
+  SplitNet(error, o.CurrentNet, newNet, newName, s.splitBranch, traces);
+  error = 0;
+  s.splitBranch = 0;
+  Command().SelectedBranch = 0;
+  SplitAnalysis().Clear();
+}
+
+}  // namespace
+
+void SplitNetByBranch(int32_t& error, int32_t step, int32_t x, int32_t y) {
+  EditingObjects& o = Current();
+  error = 1;
+  switch (step) {
+    case 0: {
+      Analyse(o.CurrentNet, o.CurrentNetName);
+      const int32_t branches = BranchCount();
+      if (branches < 0) {
+        SetMessage(o.CurrentNetName +
+                   frame::GetMessageText(" is fully connected - disconnect trace branch", "99136"));
+      } else if (branches < 2) {
+        SetMessage(o.CurrentNetName +
+                   (branches == 0
+                        ? frame::GetMessageText(" - no routed connections", "99136")
+                        : frame::GetMessageText(" - all existing connections in one branch", "99130")));
+        rt::Beep();
+      } else {
+        Split() = {0, o.CurrentNetName};
+        error = 0;
+      }
+      return;
+    }
+    case 1: PickBranch(x, y); return;
+    case 2: SplitAtBranch(error); return;
+    default: return;
+  }
+}
+
+void OfferNetSplit(int32_t step, int32_t net) {
+  const EditingWindow& w = WindowHooks();
+  if (step == -1 || step == 0) {
+    Analyse(net, NetName(net));
+    SetMessage("");
+  }
+  if (step == -1) {
+    const int32_t mode = Command().EditMode;
+    const int32_t offer = BranchCount() < 0 ? frame::ToolboxModes()[mode].SelectedFunction + 1 : 0;
+    if (w.setNetSplitOfferStep) w.setNetSplitOfferStep(offer);
+  } else if (step == 0) {
+    if (BranchCount() < 2) return;
+    if (!Confirm(frame::GetMessageText("Split net ", "14191") + NetName(net))) return;
+    int32_t first = 0;
+    ForEachNetNode(net, 0, 0, [&first](int32_t node) {
+      if (first == 0) first = node;
+    });
+    NodeRecord node;
+    N_SetNodeView(1);
+    if (first == 0 || N_ReadNode(net, first, node) == 0) return;
+    if (w.enableFunctions) w.enableFunctions(true);
+    if (w.selectEditMode) w.selectEditMode(kNetsMode);
+    PressFunction(kSplitFunction);
+    int32_t x = node.x, y = node.y;
+    DispatchModeClick(x, y);
+  } else if (step == 1) {
+    if (w.enableFunctions) w.enableFunctions(true);
+    if (w.enableMenus) w.enableMenus(true);
+    if (w.selectEditMode) w.selectEditMode(kTracesMode);
+    PressFunction(kTracesFunctionAfterSplit);
+    if (w.setNetSplitOfferStep) w.setNetSplitOfferStep(0);
+  }
+}
+
+}  // namespace layed

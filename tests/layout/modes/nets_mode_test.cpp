@@ -1,0 +1,272 @@
+// The Nets mode in the editor's window on the bundled example: nets made
+// from picked pins, deleted, merged under the power and bus rules and split
+// along a trace branch, with the net dialog answered as its Accept leaves
+// the exchange.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout/data/net_text.h"
+#include "layout/data/nets.h"
+#include "layout/dialogs/layinet.h"
+#include "layout/editing/command_state.h"
+#include "layout/modes/nets_mode.h"
+#include "platform/kernel.h"
+#include "platform/runtime/user/user.h"
+#include "tests/layout/modes/components_fixture.h"
+
+namespace {
+
+using layed::Command;
+using Pin = std::pair<std::string, int32_t>;
+
+rt::User& U() { return rt::TheUser(); }
+
+int32_t Component(const char* name) { return OM_FindName(DB_LayCompMap(), name); }
+int32_t Net(const char* name) { return OM_FindName(DB_NetMap(), name); }
+
+std::pair<int32_t, int32_t> PinAt(const char* component, int32_t entry) {
+  SymbolEntryRecord e;
+  EXPECT_NE(L_ReadEntry(Component(component), entry, e), 0) << component << "," << entry;
+  return {e.x, e.y};
+}
+
+// The layout pins of a net as (component, entry).
+std::set<Pin> Pins(int32_t net) {
+  std::set<Pin> pins;
+  layed::ForEachNetNode(net, 0, 0, [&](int32_t node) {
+    NodeRecord n;
+    if (N_ReadNode(net, node, n) == 0) return;
+    LayoutComponentRecord c;
+    if (L_ReadComponent(n.layoutComponentId, c) != 0) pins.insert({c.name, n.layoutEntry});
+  });
+  return pins;
+}
+
+int32_t NetStatus(int32_t net) {
+  NetRecord r;
+  return N_ReadNet(net, r) != 0 ? r.status : -1;
+}
+
+class NetsMode : public layedtest::ComponentsMode {
+ protected:
+  void Begin() {
+    Start();
+    U().ClickMenu(Main().M_FSI(4));
+  }
+  void ClickPin(const char* component, int32_t entry) {
+    const auto [x, y] = PinAt(component, entry);
+    ClickBoard(x, y);
+  }
+  // The next net dialog answered with its Accept: the name typed and Named
+  // ticked; the text it showed is kept.
+  void AcceptNetDialog(const std::string& name, bool named) {
+    U().OnShown("LAYINET", [this, name, named](rt::Form& f) {
+      auto& dialog = static_cast<layed::LAYINET&>(f);
+      shownText_ = dialog.F_TxtBuffer.Text();
+      dialog.F_NetName.SetText(name);
+      dialog.F_Named.SetValue(named ? 1 : 0);
+      U().Click(dialog.F_Accept);
+    });
+  }
+  static size_t Beeps() { return U().Beeps().size(); }
+
+  std::string shownText_;
+};
+
+TEST_F(NetsMode, ANetDeletedThenANewNetOfPickedFreePinsNamedInItsDialog) {
+  Begin();
+  const int32_t tpAmp = Net("TP_AMP");
+  ASSERT_NE(tpAmp, 0);
+  Function(4);
+  U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+  ClickPin("R8", 2);
+  EXPECT_EQ(Net("TP_AMP"), 0);
+  EXPECT_EQ(N_Net(tpAmp), 0);
+
+  Function(0);
+  ClickPin("R8", 2);
+  ASSERT_EQ(Command().CommandState, 101);
+  ClickPin("J2", 2);
+  // A pin of another net is refused with a beep and the pick goes on.
+  const size_t beeps = Beeps();
+  const auto amp = *Pins(Net("AMP1")).begin();
+  ClickPin(amp.first.c_str(), amp.second);
+  EXPECT_EQ(Beeps(), beeps + 1);
+  EXPECT_EQ(Command().CommandState, 101);
+
+  AcceptNetDialog("PROBE", true);
+  Option(1);
+  MoveTo(100000, 100000);
+  EXPECT_EQ(Command().CommandState, 0);
+  std::string text = shownText_;
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  EXPECT_EQ(text, "R8,2\r\nJ2,2\r\nEND\r\n");
+  const int32_t probe = Net("PROBE");
+  ASSERT_NE(probe, 0);
+  EXPECT_EQ(Pins(probe), (std::set<Pin>{{"R8", 2}, {"J2", 2}}));
+  EXPECT_EQ(NetStatus(probe), 5);
+}
+
+TEST_F(NetsMode, TheChainBandTakesPinsBackAndEndsWithoutOne) {
+  Begin();
+  Function(4);
+  U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+  ClickPin("R8", 2);
+  const int32_t nets = OM_GetCount(DB_NetMap());
+
+  // A new net: taking its only pin back ends the command, making nothing.
+  Function(0);
+  ClickPin("R8", 2);
+  ClickPin("J2", 2);
+  Option(0);
+  MoveTo(200000, 200000);
+  EXPECT_EQ(layed::NetData().NodeCount(), 1);
+  EXPECT_EQ(Command().CommandState, 101);
+  Option(0);
+  MoveTo(300000, 300000);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(OM_GetCount(DB_NetMap()), nets);
+
+  // An existing net without a picked pin: finishing ends, the net as it was.
+  const std::set<Pin> g1 = Pins(Net("G1"));
+  Function(0);
+  ClickPin(g1.begin()->first.c_str(), g1.begin()->second);
+  ASSERT_EQ(Command().CommandState, 101);
+  Option(1);
+  MoveTo(200000, 200000);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Pins(Net("G1")), g1);
+}
+
+TEST_F(NetsMode, MergesKeepThePowerNetAndRefuseTwoBusMembers) {
+  Begin();
+  const std::set<Pin> g1 = Pins(Net("G1")), g2 = Pins(Net("G2"));
+  std::set<Pin> both = g1;
+  both.insert(g2.begin(), g2.end());
+
+  Function(1);
+  ClickPin(g1.begin()->first.c_str(), g1.begin()->second);
+  ASSERT_EQ(Command().CommandState, 102);
+  // The same net again beeps and waits for another.
+  const size_t beeps = Beeps();
+  ClickPin(g1.begin()->first.c_str(), g1.begin()->second);
+  EXPECT_EQ(Beeps(), beeps + 1);
+  EXPECT_EQ(Command().CommandState, 102);
+  U().AnswerPopup("M_Yes", -1, "Merge G2 to G1?");
+  ClickPin(g2.begin()->first.c_str(), g2.begin()->second);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Net("G2"), 0);
+  EXPECT_EQ(Pins(Net("G1")), both);
+
+  // The power net survives whichever is picked first.
+  const std::set<Pin> ref = Pins(Net("REF"));
+  const Pin gnd = *Pins(Net("GND")).begin();
+  U().AnswerPopup("M_Yes", -1, "Merge REF to GND?");
+  ClickPin(ref.begin()->first.c_str(), ref.begin()->second);
+  ClickPin(gnd.first.c_str(), gnd.second);
+  EXPECT_EQ(Net("REF"), 0);
+  for (const Pin& p : ref) EXPECT_TRUE(Pins(Net("GND")).count(p)) << p.first << "," << p.second;
+
+  // Two bus members: refused, both nets as they were; a refusal with No
+  // alike.
+  const int32_t clk = Net("CLK"), clkN = Net("CLK_N");
+  O_Mask(N_Net(clk), 8, 8);
+  O_Mask(N_Net(clkN), 8, 8);
+  const std::set<Pin> clkPins = Pins(clk), clkNPins = Pins(clkN);
+  U().AnswerBox(1, "Can't merge two bus members");
+  ClickPin(clkPins.begin()->first.c_str(), clkPins.begin()->second);
+  ClickPin(clkNPins.begin()->first.c_str(), clkNPins.begin()->second);
+  EXPECT_EQ(Pins(clk), clkPins);
+  EXPECT_EQ(Pins(clkN), clkNPins);
+
+  const std::set<Pin> en = Pins(Net("EN")), enN = Pins(Net("EN_N"));
+  U().AnswerPopup("M_No", -1, "Merge EN_N to EN?");
+  ClickPin(en.begin()->first.c_str(), en.begin()->second);
+  ClickPin(enN.begin()->first.c_str(), enN.begin()->second);
+  EXPECT_EQ(Pins(Net("EN")), en);
+  EXPECT_EQ(Pins(Net("EN_N")), enN);
+}
+
+class BranchSplit : public NetsMode {
+ protected:
+  // A trace of `net` on layer 2 through the pins, joined to their nodes.
+  static int32_t PlantTrace(int32_t net, const std::vector<Pin>& pins) {
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    for (const Pin& p : pins) {
+      int32_t node = 0;
+      layed::ForEachNetNode(net, 0, 0, [&](int32_t n) {
+        NodeRecord r;
+        if (N_ReadNode(net, n, r) != 0 && r.layoutComponentId == Component(p.first.c_str()) &&
+            r.layoutEntry == p.second)
+          node = n;
+      });
+      EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0) << p.first;
+    }
+    return trace;
+  }
+};
+
+TEST_F(BranchSplit, ABranchOfAFallenApartNetBecomesANetOfItsOwn) {
+  const int32_t oscIn = 4;
+  Begin();
+  // Two branches: one trace joins the two pins other than C8's, a stub
+  // leaves C8's pin for a free point.
+  std::vector<Pin> others;
+  for (const Pin& p : Pins(oscIn))
+    if (p.first != "C8") others.push_back(p);
+  ASSERT_EQ(others.size(), 2U);
+  const int32_t main = PlantTrace(oscIn, others);
+  const int32_t stub = T_CreateTrace(0, 1, oscIn);
+  const auto [cx, cy] = PinAt("C8", 1);
+  int32_t c8 = 0;
+  layed::ForEachNetNode(oscIn, 0, 0, [&](int32_t n) {
+    NodeRecord r;
+    if (N_ReadNode(oscIn, n, r) != 0 && r.layoutComponentId == Component("C8")) c8 = n;
+  });
+  ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_NODE | 1, c8, 2, 25400), 0);
+  ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, cx + 508000, cy), 2, 25400),
+            0);
+  U().ClickMenu(Main().M_FSI(4));
+
+  Function(2);
+  ClickPin(others[0].first.c_str(), others[0].second);
+  ASSERT_EQ(Command().CommandState, 19);
+  ClickBoard(cx + 254000, cy);
+  EXPECT_EQ(layed::NetData().netText, "C8,1\r\n");
+  EXPECT_EQ(Command().CommandState, 19);
+  // The dialog's Accept: the new net's name, and its word to the window.
+  layed::NetEdit().flags = 1;
+  layed::NetsMode().currentNetName = "OSC_B";
+  Main().F_FrmCmd.SetText("");
+  Main().F_FrmCmd.SetText("C19");
+  EXPECT_EQ(Command().CommandState, 0);
+
+  const int32_t oscB = Net("OSC_B");
+  ASSERT_NE(oscB, 0);
+  EXPECT_EQ(Pins(oscB), (std::set<Pin>{{"C8", 1}}));
+  EXPECT_EQ(Pins(oscIn), std::set<Pin>(others.begin(), others.end()));
+  TraceRecord t;
+  ASSERT_EQ(T_ReadTrace(stub, t), 1);
+  EXPECT_EQ(t.netId, oscB);
+  ASSERT_EQ(T_ReadTrace(main, t), 1);
+  EXPECT_EQ(t.netId, oscIn);
+}
+
+TEST_F(BranchSplit, AWholeNetIsNotSplit) {
+  Begin();
+  const int32_t clkN = Net("CLK_N");
+  const std::set<Pin> pins = Pins(clkN);
+  PlantTrace(clkN, std::vector<Pin>(pins.begin(), pins.end()));
+  Function(2);
+  ClickPin(pins.begin()->first.c_str(), pins.begin()->second);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Main().F_MsgLine.Caption(), " CLK_N is fully connected - disconnect trace branch");
+  EXPECT_EQ(Pins(clkN), pins);
+}
+
+}  // namespace

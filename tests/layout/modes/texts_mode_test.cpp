@@ -1,0 +1,205 @@
+// The Texts mode in the editor's window on the bundled example: text blocks
+// placed from the text buffer, texts moved, turned, sized, put on the other
+// side, a line of a block edited and texts deleted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "layout/data/editor_links.h"
+#include "layout/data/text_blocks.h"
+#include "layout/editing/command_state.h"
+#include "layout/editing/rubber_bands.h"
+#include "layout/editing/text_command.h"
+#include "platform/kernel.h"
+#include "platform/runtime/user/user.h"
+#include "tests/layout/modes/components_fixture.h"
+
+namespace {
+
+using layed::Command;
+
+rt::User& U() { return rt::TheUser(); }
+
+// An empty corner of the example board, on the snap grid.
+constexpr int32_t kX = 5588000, kY = 6604000;
+constexpr int32_t kLineSpacing = 30480;
+
+std::vector<ItemRecord> Texts() {
+  std::vector<ItemRecord> texts;
+  for (int32_t i = 1; i <= OA_GetCount(DB_LayoutTextArray()); ++i) {
+    ItemRecord r;
+    if (I_ReadItem(T_LayoutText(i), r) != 0) texts.push_back(r);
+  }
+  return texts;
+}
+
+class TextsMode : public layedtest::ComponentsMode {
+ protected:
+  void Begin() {
+    Start();
+    U().ClickMenu(Main().M_FSI(3));
+  }
+  // The text dialog's answer: the buffer accepted.
+  static void TypeText(const std::string& text) {
+    layed::TextBlockText() = text;
+    layed::TextCommand().accepted = true;
+  }
+  // A block placed by a click at (kX, kY).
+  void PlaceBlock(const std::string& text) {
+    TypeText(text);
+    Function(0);
+    ClickBoard(kX, kY);
+    ASSERT_EQ(Command().CommandState, 6);
+    ClickBoard(kX, kY);
+    ASSERT_EQ(Command().CommandState, 0);
+  }
+  static int32_t Pitch(const ItemRecord& r) {
+    int32_t size[2] = {0, 0};
+    G_GetTextSize(r.shape1, r.shape2, 1, size);
+    return size[1] + kLineSpacing;
+  }
+};
+
+TEST_F(TextsMode, ABlockPlacedByAClickGivesOneTextPerLineOnePitchApart) {
+  Begin();
+  PlaceBlock("FIRST\r\nSECOND");
+  const std::vector<ItemRecord> texts = Texts();
+  ASSERT_EQ(texts.size(), 2U);
+  const int32_t pitch = Pitch(texts[0]);
+  EXPECT_STREQ(texts[0].text, "FIRST");
+  EXPECT_STREQ(texts[1].text, "SECOND");
+  EXPECT_EQ(texts[0].x, kX);
+  EXPECT_EQ(texts[0].y, kY - pitch);
+  EXPECT_EQ(texts[1].y, kY - 2 * pitch);
+  EXPECT_EQ(texts[0].rotation, 0);
+  EXPECT_EQ(texts[0].layerByte, 2 | 0x60);
+  EXPECT_FALSE(layed::TextCommand().accepted);
+}
+
+TEST_F(TextsMode, NothingIsPlacedWithoutAnAcceptedText) {
+  Begin();
+  for (const auto& [text, accepted] : {std::pair{"", true}, std::pair{"X", false}}) {
+    layed::TextBlockText() = text;
+    layed::TextCommand().accepted = accepted;
+    Function(0);
+    ClickBoard(kX, kY);
+    EXPECT_EQ(Command().CommandState, 0) << text;
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(TextsMode, EightTurnsBy45DegreesBringATextBack) {
+  Begin();
+  PlaceBlock("T");
+  const ItemRecord before = Texts()[0];
+  Function(1);
+  ClickBoard(before.x, before.y);
+  ASSERT_EQ(Command().CommandState, 7);
+  for (int i = 1; i <= 8; ++i) {
+    Option(0);
+    EXPECT_EQ(Texts()[0].rotation, (45000 * i) % 360000) << i;
+  }
+  ClickBoard(before.x, before.y);
+  EXPECT_EQ(Texts()[0].rotation, before.rotation);
+}
+
+TEST_F(TextsMode, ASolderSideTextTurnedByPointingStoresTheMirroredAngle) {
+  Begin();
+  PlaceBlock("T");
+  Function(3);
+  const ItemRecord placed = Texts()[0];
+  ClickBoard(placed.x, placed.y);
+  ASSERT_EQ(Texts()[0].layerByte & 31, 29);
+  Function(1);
+  ClickBoard(placed.x, placed.y);
+  Option(1);
+  // Pointed at exactly 30 degrees, Shift held: no angle snap.
+  const double a = 30.0 * std::acos(-1.0) / 180.0;
+  const int32_t d = 1016000;
+  const ItemRecord at = Texts()[0];
+  Main().OpenViewContext();
+  layed::DragText(1, at.x + static_cast<int32_t>(std::lround(d * std::cos(a))),
+                  at.y + static_cast<int32_t>(std::lround(d * std::sin(a))));
+  EXPECT_NEAR(Texts()[0].rotation, 330000, 5);
+  U().Key(27);
+  EXPECT_EQ(Texts()[0].rotation, placed.rotation);
+}
+
+TEST_F(TextsMode, OtherSideTwiceIsTheFirstLayerAndDeleteRemovesAText) {
+  Begin();
+  PlaceBlock("T");
+  const ItemRecord placed = Texts()[0];
+  Function(3);
+  for (const int32_t layer : {29, 2}) {
+    ClickBoard(placed.x, placed.y);
+    EXPECT_EQ(Texts()[0].layerByte, layer | 0x60);
+  }
+  Function(7);
+  U().AnswerPopup("M_No", -1, "Delete text?");
+  ClickBoard(placed.x, placed.y);
+  EXPECT_EQ(Texts().size(), 1U);
+  U().AnswerPopup("M_Yes", -1, "Delete text?");
+  ClickBoard(placed.x, placed.y);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(TextsMode, EditingALineOfABlockReplacesThatLineOnly) {
+  Begin();
+  PlaceBlock("ONE\r\nTWO\r\nTHREE");
+  const ItemRecord one = Texts()[0];
+  Function(5);
+  // The dialog shows the picked line and is answered with two lines.
+  std::string shown;
+  layed::Links().showTextDialog = [&shown] {
+    shown = layed::TextBlockText();
+    TypeText("2A\r\n2B");
+  };
+  ClickBoard(one.x + 50800, one.y);
+  EXPECT_EQ(shown, "ONE");
+  std::vector<std::string> lines;
+  for (const ItemRecord& r : Texts()) lines.push_back(r.text);
+  EXPECT_EQ(lines, (std::vector<std::string>{"TWO", "THREE", "2A", "2B"}));
+  // The first new line stands where the edited line stood.
+  for (const ItemRecord& r : Texts()) {
+    if (std::string(r.text) == "2A") {
+      EXPECT_EQ(std::pair(r.x, r.y), std::pair(one.x, one.y));
+    }
+  }
+}
+
+TEST_F(TextsMode, SizingATextWithoutCharactersByPointingKeepsItsWidthFinite) {
+  Begin();
+  PlaceBlock("T");
+  const ItemRecord r = Texts()[0];
+  Function(1);
+  ClickBoard(r.x, r.y);
+  layed::TextCommand().itemText.clear();
+  Option(2);
+  const ItemRecord at = Texts()[0];
+  Main().OpenViewContext();
+  layed::DragText(1, at.x + 254000, at.y);
+  EXPECT_EQ(Texts()[0].shape2, 1);  // along the text: the least height
+  EXPECT_EQ(Texts()[0].shape1, static_cast<int32_t>(std::lround(254000 / 6.0)));
+  U().Key(27);
+}
+
+TEST_F(TextsMode, ABlockStopsWithItsFarSideAtTheEdgeOfTheWorkArea) {
+  Begin();
+  TypeText("WIDE");
+  Function(0);
+  ClickBoard(kX, kY);
+  ASSERT_EQ(Command().CommandState, 6);
+  const double width = layed::TextCommand().width;
+  Main().OpenViewContext();
+  layed::DragTextBlock(1, 219990000, kY);
+  EXPECT_EQ(layed::TextCommand().anchor[0], static_cast<int32_t>(std::lround(220000000 - width)));
+  layed::DragTextBlock(1, -219990000, kY);
+  EXPECT_EQ(layed::TextCommand().anchor[0], -219990000);
+  U().Key(27);
+}
+
+}  // namespace
