@@ -26,11 +26,10 @@ void TakeOutNet(int32_t net, bool eraseCopper) {
   if (eraseCopper) EraseItemsByLink(SpecialSymbolId(kCopperOffset), kDrawn, net);
 }
 
-// States 10 and 11: the net shown alone (11 hides every other trace); the
-// traces of a net the net test showed are drawn in full.
-void ShowTestedNet(int32_t state, int32_t net) {
+// State 10: the net shown over the board; the traces of a net the net test
+// showed are drawn in full.
+void ShowTestedNet(int32_t net) {
   UnhighlightNet(net);
-  if (state == 11) ShowAllTraces(false);
   ListAffectedTraces(0, kShownNet);
   EraseItemsByLink(SpecialSymbolId(kCopperOffset), kDrawn, net);
   const std::vector<int32_t>& traces = AffectedTraces();
@@ -52,8 +51,7 @@ void PrepareNetState(int32_t state) {
   const int32_t net = Current().CurrentNet;
   switch (state) {
     case 10:
-    case 11:
-      if (net != 0) ShowTestedNet(state, net);
+      if (net != 0) ShowTestedNet(net);
       return;
     case 19:
       TakeOutNet(net, true);
