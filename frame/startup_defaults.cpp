@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/messages.h"
+#include "frame/text_routines.h"
 #include "platform/runtime/basic/basic.h"
 
 namespace frame {
@@ -72,6 +73,11 @@ std::string FormatLength(double value) {
   return rt::Format(value / defaultSettings.unitsPerMm * defaultSettings.unitFactor[u],
                     Formats().unitFormat[u]) +
          startupValues.unitLabel[u];
+}
+
+double TypedLength(std::string_view text) {
+  const size_t u = startupValues.displayUnit == 0 ? 0 : 1;
+  return ValLocale(text) / defaultSettings.unitFactor[u] * defaultSettings.unitsPerMm;
 }
 
 }  // namespace frame

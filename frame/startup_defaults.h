@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace frame {
 
@@ -66,7 +67,7 @@ struct DefaultSettings {
   int32_t placementAlignment = 0;
   std::array<int32_t, 11> placementGridPresets{};    // 1..10
   std::array<int32_t, 9> placementPatternPresets{};  // 1..8
-  std::array<int32_t, 4> patternSpacings{};          // 1..3
+  std::array<int32_t, 4> patternSpacings{};          // 1..3: clearance by X, by Y, alignment
   int32_t defaultRowPitch = 0;                       // zone and grid cells
   int32_t defaultColumnPitch = 0;
 };
@@ -80,5 +81,8 @@ void InitDefaultSettings();
 double DegToRad();
 // A length in database units as the display unit shows it: value, format, label.
 std::string FormatLength(double value);
+// A length typed in the display unit (a decimal comma taken) in database
+// units, not rounded; a text without a number reads as 0.
+double TypedLength(std::string_view text);
 
 }  // namespace frame

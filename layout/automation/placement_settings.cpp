@@ -7,4 +7,9 @@ std::array<int32_t, 8>& PlacementNoRotateFlags() {
   return flags;
 }
 
+PatternGenerationCounts& PatternGeneration() {
+  static PatternGenerationCounts counts;
+  return counts;
+}
+
 }  // namespace layed

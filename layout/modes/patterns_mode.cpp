@@ -1,8 +1,8 @@
 #include "layout/modes/patterns_mode.h"
 
 #include "frame/menu_profile.h"
+#include "layout/automation/dialogs/plcparam.h"
 #include "layout/automation/dialogs/pllgpara.h"
-#include "layout/automation/pattern_generation_dialog.h"
 #include "layout/editing/window_calls.h"
 
 namespace layed {

@@ -6,6 +6,7 @@
 #include "frame/text_routines.h"
 #include "layout/automation/placement_errors.h"
 #include "layout/automation/placement_prefixes.h"
+#include "layout/automation/placement_settings.h"
 #include "layout/data/items.h"
 #include "platform/kernel.h"
 
@@ -30,6 +31,7 @@ void LoadPlacementCellSymbols() {
   PlacementPatternState& p = PlacementPatterns();
   p.gridSymbol = FindOrMakeSymbol(-(h + 600), "GridSymbol");
   p.zoneSymbol = FindOrMakeSymbol(-(h + 500), "ZoneSymbol");
+  PatternGeneration() = {};
 }
 
 namespace {

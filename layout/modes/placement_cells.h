@@ -21,7 +21,8 @@ struct PlacementPatternState {
 PlacementPatternState& PlacementPatterns();
 
 // Finds or makes "GridSymbol" (id -(hierarchy + 600)) and "ZoneSymbol"
-// (id -(hierarchy + 500)) and keeps their ids.
+// (id -(hierarchy + 500)) and keeps their ids; the pattern generation
+// starts "Automatic", 1 by 1 again.
 void LoadPlacementCellSymbols();
 // Reads the prefix tables from the grid symbol's texts: the n-th text of a
 // link (n up to 32) fills slot n of its row; slots without a text keep theirs.

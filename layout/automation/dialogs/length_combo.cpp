@@ -1,0 +1,46 @@
+#include "layout/automation/dialogs/length_combo.h"
+
+#include <utility>
+
+#include "frame/startup_defaults.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/user/user.h"
+
+namespace layed {
+
+namespace {
+
+constexpr int16_t kEnter = 13;
+constexpr double kInch = 2540000;
+
+}  // namespace
+
+void FillPresetLengths(rt::ComboBox& box, std::span<const int32_t> presets) {
+  box.Clear();
+  for (int32_t length : presets) box.AddItem(frame::FormatLength(length));
+}
+
+void TakePlacementLength(rt::ComboBox& box, int32_t& value) {
+  const double typed = frame::TypedLength(box.Text());
+  if (typed >= 1 && typed <= kInch)
+    value = rt::CLng(rt::Round(typed));
+  else
+    rt::Beep();
+  box.SetText(frame::FormatLength(value));
+}
+
+void ConnectLengthCombo(rt::ComboBox& box, bool& typed, std::function<void()> take) {
+  box.Click.connect(take);
+  box.KeyPress.connect([&typed, take](int16_t& key) {
+    typed = true;
+    if (key != kEnter) return;
+    key = 0;
+    take();
+  });
+  box.LostFocus.connect([&typed, take = std::move(take)] {
+    if (typed) take();
+  });
+}
+
+}  // namespace layed

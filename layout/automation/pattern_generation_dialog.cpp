@@ -1,7 +1,0 @@
-#include "layout/automation/pattern_generation_dialog.h"
-
-namespace layed {
-
-void ShowPatternGenerationDialog() {}
-
-}  // namespace layed
