@@ -29,6 +29,10 @@ void ConnectModalDialog(rt::Form& form, std::function<void()> setUp, std::functi
     initialise();
     DialogInitPending() = 0;
   });
+  ConnectHelpKey(form);
+}
+
+void ConnectHelpKey(rt::Form& form) {
   form.KeyUp.connect([](int16_t& key, int16_t shift) {
     if (key == 112 && shift == 2) ShowCurrentHelp();
   });

@@ -26,5 +26,8 @@ void PlaceControls(std::initializer_list<PlacedControl> controls);
 // `initialise` once more while the modal show's initialise flag is still
 // set; both clear it. Ctrl+F1 shows the current help topic.
 void ConnectModalDialog(rt::Form& form, std::function<void()> setUp, std::function<void()> initialise);
+// Ctrl+F1 anywhere in the form (its key preview on) shows the current help
+// topic.
+void ConnectHelpKey(rt::Form& form);
 
 }  // namespace frame

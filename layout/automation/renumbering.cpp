@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "frame/dialog_routines.h"
+#include "frame/dialog_wiring.h"
 #include "frame/error_table.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -105,6 +106,10 @@ void SortRenumberRuns(std::vector<RenumberEntry>& list, size_t first, size_t las
 
 LAYRENUM::LAYRENUM() : rt::Form("LAYRENUM") {
   SetCaption(frame::GetMessageText("Renumber Components", "14179"));
+  SetBorderStyle(3);
+  SetControlBox(false);
+  SetKeyPreview(true);
+  frame::ConnectHelpKey(*this);
   Move(0, 0, 5400, 4200);
   Frame3D3.SetCaption(frame::GetMessageText("Prefix: ", "991068"));
   Frame3D4.SetCaption(frame::GetMessageText("Start No. ", "14192"));
