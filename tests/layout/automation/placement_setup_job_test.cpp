@@ -6,8 +6,6 @@
 // reads them, and a new start shows them again (jobs/placed_prefixes.qjs).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,21 +15,12 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "tests/layout/window/placed_board.h"
 
 namespace {
 
 constexpr int32_t kLocked = 32;
 constexpr int64_t kClearanceX = 101600, kClearanceY = 76200, kBoardEdge = 190500;
-
-std::array<int64_t, 4> FrameOf(int32_t id) {
-  int32_t pads[4] = {}, items[4] = {};
-  const bool p = L_FrameCompEntries(id, pads) != 0, i = L_FrameCompItems(id, items) != 0;
-  if (p && i)
-    return {std::min(pads[0], items[0]), std::min(pads[1], items[1]), std::max(pads[2], items[2]),
-            std::max(pads[3], items[3])};
-  const int32_t* f = p ? pads : items;
-  return {f[0], f[1], f[2], f[3]};
-}
 
 std::vector<int32_t> Components() {
   std::vector<int32_t> ids;
@@ -103,22 +92,7 @@ TEST_F(PlacementSetupJob, DialogSettingsReachTheEngineAndThePrefixesTheDesign) {
   Run("placement_setup.qjs");
 
   ASSERT_EQ(DB_LoadDataBase(C("PLACED.QDB").c_str()), 1) << DB_GetLastError();
-  std::vector<std::array<int64_t, 4>> frames;
-  for (int32_t id : Components()) {
-    const auto f = FrameOf(id);
-    EXPECT_GE(f[0] - outline[0], kBoardEdge) << id;
-    EXPECT_GE(f[1] - outline[1], kBoardEdge) << id;
-    EXPECT_GE(outline[2] - f[2], kBoardEdge) << id;
-    EXPECT_GE(outline[3] - f[3], kBoardEdge) << id;
-    frames.push_back(f);
-  }
-  for (size_t i = 0; i < frames.size(); ++i)
-    for (size_t j = i + 1; j < frames.size(); ++j) {
-      const auto& a = frames[i];
-      const auto& b = frames[j];
-      const int64_t dx = std::max(a[0] - b[2], b[0] - a[2]), dy = std::max(a[1] - b[3], b[1] - a[3]);
-      EXPECT_TRUE(dx >= kClearanceX || dy >= kClearanceY) << i << " and " << j;
-    }
+  EXPECT_GT(layedtest::ExpectPlacedApart(kBoardEdge, kClearanceX, kClearanceY), 0U);
   EXPECT_EQ(GridTexts(), (std::vector<std::string>{"21:IC", "28:J", "31:U", "31:R", "31:C", "37:Q"}));
   KRN_ResetForTests();
   Run("placed_prefixes.qjs");
