@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout/window/view/view_window.h"
+#include "platform/kernel_records.h"
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
@@ -153,6 +154,12 @@ class POSTMAIN : public layed::ViewWindow {
   void ClickConnectivityPoint(int32_t x, int32_t y);
   void EndConnectivityCheck();
   void StartConnectivityCheck();
+  // Tear drops: mode 1 at the pad or via at (x, y), mode 2 at every one.
+  void GenerateArtworkTeardrops(int32_t mode, int32_t x, int32_t y);
+  // The net query's feedback: the trace's records marked, its data on the
+  // message line with the D-codes of its width and of its clearance.
+  void ShowTraceInfo(int32_t trace, const TraceRecord& t, const TraceVertexRecord& vertex,
+                     const std::string& widthDcode, const std::string& clearanceDcode);
   // Error 1 without a display file, else the reader's.
   void OpenGerberViewFile(int32_t& error);
 
@@ -185,7 +192,8 @@ class POSTMAIN : public layed::ViewWindow {
   int32_t FullLengthCrosshair = 0;
   int32_t BoxZoomPending = 0;
   int32_t BoxCopyPending = 0;
-  int32_t TypedEntryKind = 0;  // kind of the typed point the next tool click takes, 0 none
+  int32_t TypedEntryKind = 0;
+  int32_t EndRequested = 0;  // kind of the typed point the next tool click takes, 0 none
   // Display toggles and layers.
   int32_t LayoutHolesShown = 0;
   int32_t NotesShown = 0;
