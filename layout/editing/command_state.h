@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace rt {
+class CommonDialog;
+}  // namespace rt
+
 namespace layed {
 
 // Flags are 0 or -1.
@@ -136,6 +140,8 @@ struct EditingWindow {
   std::function<void()> showHiddenNetHighlight;
   std::function<bool()> nextNodeGuidelines;
   std::function<void()> redrawView;
+  // The window's common file dialog F_Fselect.
+  std::function<rt::CommonDialog*()> fileDialog;
 };
 EditingWindow& WindowHooks();
 

@@ -9,15 +9,13 @@
 #include "layout/data/item_groups.h"
 #include "layout/data/net_highlight.h"
 #include "layout/data/trace_drawing.h"
+#include "layout/editing/block_steps.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/mode_operations.h"
 #include "layout/editing/net_operations.h"
 #include "layout/editing/text_command.h"
 #include "layout/editing/trace_steps.h"
-#include "layout/verify/check_window_link.h"
-#include "layout/verify/check_windows.h"
-#include "layout/verify/clearance_check.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -118,24 +116,6 @@ void StepBox(int32_t x, int32_t y) {
   }
 }
 
-// State 50: the box from the first corner to the click is the area and the
-// one window of the check, which answers "C50" when it is over; that answer
-// sets EndRequest and steps again, which ends the command.
-bool StepBlockCheck(int32_t x, int32_t y) {
-  CommandFlags& c = Command();
-  if (c.EndRequest != 0) return false;
-  c.SelectionBox = {c.AnchorPoint[0], c.AnchorPoint[1], x - c.AnchorPoint[0], y - c.AnchorPoint[1]};
-  const std::array<int32_t, 4>& b = c.SelectionBox;
-  ClearanceCheckWindows().assign(1, {});
-  StoreCheckSegment(0, b[0], b[1], b[2], b[3]);
-  StoreCheckSegment(1, b[0], b[1], b[2], b[3]);
-  const CheckWindowLink& link = CheckLink();
-  if (link.drawAllTexts) link.drawAllTexts(6);
-  if (link.enableView) link.enableView(false);
-  SendCheckCommand(" ", "BlkChk");
-  return true;
-}
-
 // The case of the state at entry; true while the command goes on.
 bool StepState(int32_t state, int32_t x, int32_t y) {
   CommandFlags& c = Command();
@@ -143,6 +123,7 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
   const bool end = c.EndRequest != 0;
   int32_t error = 0;
   if (IsTraceState(state)) return StepTraceState(state, x, y);
+  if (IsBlockState(state)) return StepBlockState(state, x, y);
   switch (state) {
     case 1:
     case 2:
@@ -219,7 +200,6 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
         HighlightSwapPin();
       }
       return true;
-    case 50: return StepBlockCheck(x, y);
     case 99: StepBox(x, y); return false;
     case 101:
       if (!end) {

@@ -21,6 +21,7 @@ void InstallEditModes() {
   EditModes(4).click = NetsModeClick;
   InstallNetOperations();
   EditModes(5).click = BlockModeClick;
+  InstallBlockOperations();
   EditModes(6).click = OutlineModeClick;
   EditModes(7).click = PatternsModeClick;
   EditModes(8).click = ZonesModeClick;

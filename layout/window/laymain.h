@@ -14,6 +14,7 @@
 #include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/controls/controls_misc.h"
 #include "platform/runtime/controls/controls_picture.h"
+#include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/forms.h"
 
 namespace layed {
@@ -39,6 +40,7 @@ class LAYMAIN : public ViewWindow {
   rt::TextBox F_FrmCmd{this, "F_FrmCmd"};
   rt::TextBox F_Short{this, "F_Short"};
   rt::TextBox F_Bitm{this, "F_Bitm"};
+  rt::CommonDialog F_Fselect{this, "F_Fselect"};
   // The toolbox pictures: the functions' cells and each edit mode's options' cells.
   rt::PictureClip P_FSI{this, "P_FSI"};
   rt::ControlArray<rt::PictureClip> P_OST{this, "P_OST", 1, 9};

@@ -54,6 +54,7 @@ void LAYMAIN::ConnectEditingCore() {
   w.optionDown = [this](int32_t index) { return F_OST(index).Value(); };
   w.releaseEndButton = [this] { F_OST(10).SetValue(false); };
   w.releaseOption = [this](int32_t index) { F_OST(index).SetValue(false); };
+  w.fileDialog = [this] { return &F_Fselect; };
   w.enableFunctions = [this](bool on) { F_FSIPan.SetEnabled(on); };
   w.enableMenus = [this](bool on) {
     M_Edit.SetEnabled(on);

@@ -1,0 +1,410 @@
+// The Block Edit mode in the editor's window on the bundled example: a block
+// of U3 and C6 with a trace, a via and a text written to a block file and
+// placed again turned; block moves, deletions by kind, locks, copies through
+// the job folder, and a bad block file refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/menu_profile.h"
+#include "frame/text_routines.h"
+#include "layout/data/items.h"
+#include "layout/editing/command_state.h"
+#include "layout/modes/block_file_format.h"
+#include "layout/window/laymain.h"
+#include "platform/kernel.h"
+#include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
+#include "tests/layout/window/editor_fixture.h"
+
+namespace {
+
+using layed::Command;
+using layed::LAYMAIN;
+
+rt::User& U() { return rt::TheUser(); }
+
+constexpr int32_t kVcc = 3, kC6Pin1Node = 29, kU3Pin8Node = 32;
+constexpr int32_t kWidth = 20000;
+// A box around U3 (4,000,000, 1,600,000) and C6 (4,000,000, 2,400,000).
+constexpr int32_t kBoxLeft = 3429000, kBoxLow = 1016000, kBoxRight = 4572000, kBoxHigh = 2921000;
+
+class BlockMode : public layedtest::EditorTest {
+ protected:
+  // The editor on the example in the Block Edit mode, the job folder in the
+  // test's own folder.
+  LAYMAIN& Start() {
+    frame::ToolboxModes() = {};
+    layed::Current() = {};
+    job_ = rt::testing::Fixture::TempRoot() + "/job";
+    std::filesystem::create_directories(job_);
+    const std::string root = QRT_SOURCE_DIR;
+    WriteSettings(
+        "[Qarto32]\r\nJobDir=" + job_ + "\r\nLibDir=" + root +
+        "/examples/lib\r\n[DEVLIBS]\r\n1=EXPARTS.QDL\r\n2=EXPARTS2.QDL\r\n[SCHLIBS]\r\n1=EXSCH.QSL\r\n"
+        "[LAYLIBS]\r\n1=EXPACK.QSL\r\n[ShortCutsLay]\r\n1=1,0\r\n");
+    EXPECT_NE(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB").c_str()), 0);
+    std::ifstream in(std::string(QRT_SOURCE_DIR) + "/examples/program/LAYFSI.MEN", std::ios::binary);
+    profile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    cls_ = std::make_unique<layedtest::Class>(sink_);
+    StartNormal(*cls_, profile_.c_str());
+    LAYMAIN& main = rt::Default<LAYMAIN>();
+    U().Choose(main.ZoomMode, "Board");
+    U().ClickMenu(main.M_FSI(5));
+    return main;
+  }
+  LAYMAIN& Main() { return rt::Default<LAYMAIN>(); }
+  void Function(int16_t f) { U().Click(Main().F_FSI(f)); }
+  void Option(int16_t o) { U().Click(Main().F_OST(o)); }
+  void Move(int32_t bx, int32_t by) {
+    float x = 0, y = 0;
+    Pixel(bx, by, x, y);
+    U().MouseMove(Main().ViewPicture, 0, 0, x, y);
+    U().MouseMove(Main().ViewPicture, 0, 0, x, y);
+  }
+  void Click(int32_t bx, int32_t by) {
+    Move(bx, by);
+    float x = 0, y = 0;
+    Pixel(bx, by, x, y);
+    U().ClickAt(Main().ViewPicture, 1, 0, x, y);
+  }
+  // A box from the first corner to the second.
+  void Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    Click(x1, y1);
+    Click(x2, y2);
+  }
+  void Pixel(int32_t bx, int32_t by, float& x, float& y) {
+    rt::PictureBox& pic = Main().ViewPicture;
+    Main().OpenViewContext();
+    const auto d = rt::gdi::ToDevice(pic.hDC(), bx, by);
+    Main().CloseViewContext();
+    ASSERT_TRUE(d.has_value());
+    x = static_cast<float>(
+        pic.TwipsToUnitsX(d->x * static_cast<double>(rt::Screen().TwipsPerPixelX()), true));
+    y = static_cast<float>(
+        pic.TwipsToUnitsY(d->y * static_cast<double>(rt::Screen().TwipsPerPixelY()), true));
+  }
+
+  // A VCC trace from C6 pin 1 by a bend and a via to U3 pin 8, and a text,
+  // inside the box.
+  void PlantTraceViaAndText() {
+    trace_ = T_CreateTrace(0, 1, kVcc);
+    bend_ = T_CreateBendPoint(0, 1, 3905000, 2000000);
+    via_ = V_CreateVia(0, 1 | 2, 4270000, 2000000, 1, KRN_VIA_THROUGH_MASK);
+    ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_NODE | 1, kC6Pin1Node, 2, kWidth), 0);
+    ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_BEND | 1, bend_, 2, kWidth), 0);
+    ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_VIA | 1, via_, 2, kWidth), 0);
+    ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_NODE | 1, kU3Pin8Node, 2, kWidth), 0);
+    ItemRecord text;
+    text.kind = KRN_ITEM_TEXT;
+    text.status = 1;
+    text.layerByte = 2;
+    text.x = 3600000;
+    text.y = 2700000;
+    text.shape1 = text.shape2 = 12700;
+    int32_t error = 0, index = 0;
+    layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, text, "BLK, 1", index);
+    ASSERT_EQ(error, 0);
+  }
+
+  static int32_t Component(const char* name) { return OM_FindName(DB_LayCompMap(), name); }
+  static LayoutComponentRecord Read(const char* name) {
+    LayoutComponentRecord r;
+    EXPECT_NE(L_ReadComponent(Component(name), r), 0) << name;
+    return r;
+  }
+  static std::pair<int32_t, int32_t> Pin(const char* name, int32_t entry) {
+    SymbolEntryRecord e;
+    EXPECT_NE(L_ReadEntry(Component(name), entry, e), 0) << name;
+    return {e.x, e.y};
+  }
+  // The net of a component's pin, by name; "" when it has none.
+  static std::string PinNet(const char* name, int32_t entry) {
+    int32_t net = 0;
+    N_SetNodeView(1);
+    if (N_FindCompEntry(Component(name), entry, net) == 0) return "";
+    NetRecord n;
+    return N_ReadNet(net, n) != 0 ? frame::ReadCString(n.name) : "";
+  }
+  static std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    return lines;
+  }
+  static int32_t Count(int32_t map) {
+    int32_t n = 0;
+    int32_t cursor = OM_GetFirst(map);
+    while (OM_SearchMask(map, cursor, 0, 0) != 0) ++n;
+    return n;
+  }
+  // Free layout texts with the text.
+  static int32_t Texts(const std::string& wanted) {
+    int32_t n = 0;
+    const int32_t texts = DB_LayoutTextArray();
+    for (int32_t k = 1; k <= OA_GetCount(texts); ++k) {
+      ItemRecord r;
+      if (I_ReadItem(T_LayoutText(k), r) >= 1 && frame::ReadCString(r.text) == wanted) ++n;
+    }
+    return n;
+  }
+
+  std::unique_ptr<layedtest::Class> cls_;
+  std::string profile_;
+  std::string job_;
+  int32_t trace_ = 0, bend_ = 0, via_ = 0;
+};
+
+TEST_F(BlockMode, ASavedBlockHoldsItsObjectsAndComesBackTurnedWithNewNamesAndNets) {
+  Start();
+  PlantTraceViaAndText();
+  const std::string file = job_ + "/U3.ELB";
+  Function(9);
+  U().AnswerFile(file);
+  Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
+  EXPECT_EQ(Command().CommandState, 0);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  const std::vector<std::string> lines = Lines(file);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "090,-1143000,-1905000\r");
+  EXPECT_EQ(lines[1], "\r");
+  const auto number = [](int32_t v) { return layed::BlockNumber(v); };
+  EXPECT_EQ(lines[2], "600,#18,U3,LM358,none, 1, 0," + number(4000000 - a[0]) + "," + number(1600000 - a[1]) +
+                          ", 0,-150000, 550000\r");
+  EXPECT_EQ(lines.back(), "999\r");
+  std::vector<std::string> types;
+  for (size_t i = 0; i < lines.size(); i += 2) {
+    types.push_back(lines[i].substr(0, 3));
+    if (i + 1 < lines.size()) {
+      EXPECT_EQ(lines[i + 1], "\r") << i;
+    }
+  }
+  // U3's nets GND, VCC, CMP, SENSE_IN, FB1, AMP1 and REF with their nodes
+  // on U3 and C6.
+  EXPECT_EQ(types, (std::vector<std::string>{"090", "600", "600", "300", "301", "301", "300", "301", "301",
+                                             "300", "301", "300", "301", "300", "301", "300", "301", "301",
+                                             "300", "301", "700", "701", "701", "701", "701", "800", "999"}));
+  // The via keeps its pad stack and layers in two trailing fields; the text its comma.
+  const auto line = [&](const std::string& start) {
+    for (const std::string& l : lines)
+      if (l.rfind(start, 0) == 0) return l;
+    return std::string();
+  };
+  EXPECT_EQ(line("701, 9,"), "701, 9, 2, 20000, 0," + number(4270000 - a[0]) + "," + number(2000000 - a[1]) +
+                                 ", 1," + number(KRN_VIA_THROUGH_MASK) + "\r");
+  EXPECT_EQ(line("300,#3,"), "300,#3,VCC, 6\r");
+  const std::string text = line("800,");
+  EXPECT_EQ(text.substr(text.size() - 7), "BLK, 1\r");
+
+  // Placed a quarter turned at P: U5 and C9 at their turned places, the
+  // trace on their pins, the clashing nets anew.
+  const int32_t px = 6096000, py = 7112000;
+  Function(10);
+  U().AnswerFile(file);
+  Click(px, py);
+  ASSERT_EQ(Command().CommandState, 58);
+  Option(0);
+  Click(px, py);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  const LayoutComponentRecord u5 = Read("U5"), c9 = Read("C9");
+  EXPECT_EQ(std::pair(u5.x, u5.y), std::pair(px - (1600000 - a[1]), py + (4000000 - a[0])));
+  EXPECT_EQ(u5.rotation, 90000);
+  EXPECT_EQ(std::pair(c9.x, c9.y), std::pair(px - (2400000 - a[1]), py + (4000000 - a[0])));
+  EXPECT_EQ(PinNet("U3", 8), "VCC");
+  const std::string vcc = PinNet("U5", 8);
+  EXPECT_EQ(vcc.substr(0, 2), "UN");
+  EXPECT_EQ(PinNet("C9", 1), vcc);
+  EXPECT_NE(PinNet("C9", 2), vcc);
+  EXPECT_EQ(PinNet("C9", 2).substr(0, 2), "UN");
+  EXPECT_EQ(Texts("BLK, 1"), 2);
+  // The new trace runs from C9 pin 1 to U5 pin 8 on that net.
+  int32_t copy = 0;
+  int32_t cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0); t != 0;
+       t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0))
+    if (t != trace_ && t > 0) copy = t;
+  ASSERT_NE(copy, 0);
+  TraceRecord header;
+  ASSERT_EQ(T_ReadTrace(copy, header), 1);
+  ASSERT_EQ(header.recordCount, 4);
+  TraceVertexRecord first, last;
+  T_ReadRecord(copy, 1, first);
+  T_ReadRecord(copy, 4, last);
+  EXPECT_EQ(first.Kind(), KRN_REC_NODE);
+  EXPECT_EQ(last.Kind(), KRN_REC_NODE);
+  EXPECT_EQ(std::pair(first.x, first.y), Pin("C9", 1));
+  EXPECT_EQ(std::pair(last.x, last.y), Pin("U5", 8));
+
+  // With option 8 the block's nodes join the nets of those names.
+  Function(10);
+  U().AnswerFile(file);
+  Click(px + 2540000, py);
+  Option(8);
+  Click(px + 2540000, py);
+  EXPECT_EQ(PinNet("U6", 8), "VCC");
+  EXPECT_EQ(PinNet("C10", 1), "VCC");
+  EXPECT_EQ(PinNet("C10", 2), "GND");
+}
+
+// A box around R3 (7,000,000, 3,400,000) and Q2 (8,400,000, 3,400,000).
+constexpr int32_t kRowLeft = 6604000, kRowLow = 3048000, kRowRight = 8890000, kRowHigh = 3810000;
+
+TEST_F(BlockMode, AMoveTurnsTheBlockAboutItsCentreButLeavesALockedComponentAndMovesASharedViaOnce) {
+  Start();
+  // R3 on the solder side, Q2 locked; two traces share a via between them.
+  const int32_t r3 = Component("R3"), q2 = Component("Q2");
+  ASSERT_NE(L_ChangeCompDispAttr(r3, 0, 1), 0);
+  O_Mask(L_Component(q2), 32, 32);
+  const int32_t via = V_CreateVia(0, 1 | 2, 7620000, 3556000, 1, KRN_VIA_THROUGH_MASK);
+  for (const int32_t x : {7239000, 8001000}) {
+    const int32_t t = T_CreateTrace(0, 1, 0);
+    ASSERT_NE(T_InsertRecord(t, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, 3556000), 2, kWidth), 0);
+    ASSERT_NE(T_InsertRecord(t, -1, KRN_REC_VIA | 1, via, 2, kWidth), 0);
+  }
+  Function(1);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  ASSERT_EQ(Command().CommandState, 52);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  Option(0);
+  Click(a[0] + 254000, a[1] - 127000);
+  EXPECT_EQ(Command().CommandState, 0);
+  // Turned a quarter about the centre, then moved by the vector.
+  const auto turned = [&](int32_t x, int32_t y) {
+    return std::pair(a[0] - (y - a[1]) + 254000, a[1] + (x - a[0]) - 127000);
+  };
+  const LayoutComponentRecord moved = Read("R3"), locked = Read("Q2");
+  EXPECT_EQ(std::pair(moved.x, moved.y), turned(7000000, 3400000));
+  EXPECT_EQ(moved.rotation, 270000) << "the solder side turns the other way";
+  EXPECT_EQ(std::pair(locked.x, locked.y), std::pair(8400000, 3400000));
+  ViaRecord v;
+  ASSERT_NE(V_ReadVia(via, v), 0);
+  EXPECT_EQ(std::pair(v.x, v.y), turned(7620000, 3556000));
+}
+
+struct DeleteCase {
+  const char* what;
+  std::vector<int16_t> options;
+  bool component, wholeTrace, partTrace, text, freeVia;
+};
+
+class BlockDelete : public BlockMode, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(BlockDelete, DeletesOnlyTheKindsOfItsOptions) {
+  const DeleteCase& c = GetParam();
+  Start();
+  // In the box: R3 and Q2, a whole trace, a text and a free via; a trace
+  // leaving the box has its first two bends in it.
+  const int32_t whole = T_CreateTrace(0, 1, 0), part = T_CreateTrace(0, 1, 0);
+  for (const int32_t x : {6731000, 6985000})
+    ASSERT_NE(T_InsertRecord(whole, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, 3683000), 2, kWidth), 0);
+  for (const auto& [x, y] : {std::pair{6731000, 3175000}, {7366000, 3175000}, {7366000, 2540000}})
+    ASSERT_NE(T_InsertRecord(part, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, y), 2, kWidth), 0);
+  const int32_t freeVia = V_CreateVia(0, 1 | 2, 7874000, 3683000, 1, KRN_VIA_THROUGH_MASK);
+  ItemRecord text;
+  text.kind = KRN_ITEM_TEXT;
+  text.status = 1;
+  text.layerByte = 2;
+  text.x = 8128000;
+  text.y = 3175000;
+  text.shape1 = text.shape2 = 12700;
+  int32_t error = 0, index = 0;
+  layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, text, "DEL", index);
+  Function(4);
+  for (const int16_t o : c.options) Option(o);
+  U().AnswerBox(6);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Component("R3") != 0, c.component);
+  TraceRecord header;
+  EXPECT_EQ(T_ReadTrace(whole, header) == 1, c.wholeTrace);
+  EXPECT_EQ(T_ReadTrace(part, header) == 1 && header.recordCount == 3, c.partTrace);
+  EXPECT_EQ(Texts("DEL") == 1, c.text);
+  ViaRecord v;
+  EXPECT_EQ(V_ReadVia(freeVia, v) != 0, c.freeVia);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BlockDelete,
+                         ::testing::Values(DeleteCase{"components", {0}, false, true, true, true, true},
+                                           DeleteCase{"whole traces", {1}, true, false, true, true, true},
+                                           DeleteCase{"texts", {3}, true, true, true, false, true},
+                                           DeleteCase{"free vias", {4}, true, true, true, true, false},
+                                           DeleteCase{"both traces", {1, 2}, true, false, false, true, true},
+                                           DeleteCase{"no option", {}, true, true, true, true, true}),
+                         [](const ::testing::TestParamInfo<DeleteCase>& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
+
+TEST_F(BlockMode, LockAndUnlockByBoxNameEachComponent) {
+  Start();
+  Function(5);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  EXPECT_NE(Read("R3").status & 32, 0);
+  EXPECT_NE(Read("Q2").status & 32, 0);
+  EXPECT_EQ(Read("R2").status & 32, 0);
+  Function(6);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  EXPECT_EQ(Read("R3").status & 32, 0);
+}
+
+TEST_F(BlockMode, ACopyGoesThroughTheJobFolderAndAnEmptyBoxWritesNothing) {
+  Start();
+  Function(8);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  ASSERT_EQ(Command().CommandState, 58);
+  const std::string copyFile = job_ + "/$LBCOPY$.$$$";
+  EXPECT_TRUE(std::filesystem::exists(copyFile));
+  Click(2540000, 7620000);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_NE(Component("R14"), 0);
+  EXPECT_NE(Component("Q3"), 0);
+  // An empty box: no file, no placement.
+  std::filesystem::remove(copyFile);
+  Function(8);
+  Box(9652000, 7366000, 9906000, 7620000);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_FALSE(std::filesystem::exists(copyFile));
+  // Cancel in the save dialog writes nothing.
+  Function(9);
+  U().CancelFile();
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(job_));
+}
+
+TEST_F(BlockMode, ABadBlockFileIsRefusedNamingFileAndLineAndChangesNothing) {
+  Start();
+  const std::string file = job_ + "/BAD.ELB";
+  std::ofstream(file, std::ios::binary)
+      << "090, 1000, 1000\r\n\r\n600,#1,R1,RES-0805,none, 1, 0, 0, 0, 0, 0, 0"
+         "\r\n\r\n500, 12,x\r\n\r\n999\r\n";
+  const int32_t components = Count(DB_LayCompMap()), vias = Count(DB_ViaMap());
+  Function(10);
+  U().AnswerFile(file);
+  Click(2540000, 7620000);
+  ASSERT_EQ(Command().CommandState, 58);
+  U().AnswerBox(1);
+  Click(2540000, 7620000);
+  EXPECT_EQ(Command().CommandState, 0);
+  ASSERT_FALSE(U().Boxes().empty());
+  const std::string message = U().Boxes().back().prompt;
+  EXPECT_NE(message.find("BAD.ELB, line 5"), std::string::npos) << message;
+  EXPECT_EQ(Count(DB_LayCompMap()), components);
+  EXPECT_EQ(Count(DB_ViaMap()), vias);
+}
+
+}  // namespace
