@@ -56,6 +56,11 @@ void Square(double x, double y) {
   G_Rectangle(Round(x) - 4 * p, Round(y) - 4 * p, 8 * p, 8 * p, 0);
 }
 
+bool EndButtonDown() { return WindowHooks().endButtonDown && WindowHooks().endButtonDown(); }
+void ReleaseEnd() {
+  if (WindowHooks().releaseEndButton) WindowHooks().releaseEndButton();
+}
+
 bool TakeEnd() {
   TakeEndButtonPress();
   return Command().EndRequest != 0;
@@ -193,6 +198,49 @@ void DragBlockVector(int32_t flags, int32_t x, int32_t y, int32_t kind) {
   } else {
     DragMove(flags, x, y, kind, false);
   }
+}
+
+// State 15: option 0 goes on to the vector's base; in step 3 the vector's
+// end follows the pointer.
+void DragSelectionVector(int32_t flags, int32_t x, int32_t y) {
+  EditingObjects& o = Current();
+  if (EndButtonDown()) {
+    Command().EndRequest = -1;
+    o.ComponentSelectionStep = 0;
+    o.SelectionVectorStarted = 0;
+    ReleaseEnd();
+  } else if (OptionDown(0)) {
+    if (o.SelectionVectorStarted == 0) o.ComponentSelectionStep = 2;
+    ReleaseOption(0);
+    o.SelectionVectorStarted = -1;
+  } else if (o.ComponentSelectionStep == 3) {
+    if (!SnapBandPoint(flags, x, y)) return;
+    o.SelectionVectorEnd = {x, y};
+    const int32_t p = View().viewZoom;
+    Record([&] {
+      G_SetDrawMode(View().drawFlags | kBandMode);
+      G_SetWidth(1);
+      G_SetStyle(0);
+      for (const EditingObjects::GroupMember& m : o.ComponentGroupList) Square(m.x, m.y);
+      Square(x, y);
+      G_Circle(o.SelectionVectorBase[0], o.SelectionVectorBase[1], 8 * p);
+      G_Line(o.SelectionVectorBase[0], o.SelectionVectorBase[1], x, y);
+      DrawCrosshair(WindowHooks().fullCrosshair ? WindowHooks().fullCrosshair() : 0, 0, x, y);
+    });
+  }
+  CloseView();
+  std::string message;
+  switch (o.ComponentSelectionStep) {
+    case 1: message = frame::GetMessageText("Select Next Component", "991184"); break;
+    case 2: message = frame::GetMessageText("Point Vector Start Point", "991058"); break;
+    case 3:
+      message = frame::GetMessageText("Vector:", "991385") +
+                " X= " + Length(o.SelectionVectorEnd[0] - o.SelectionVectorBase[0]) + Unit() +
+                " Y= " + Length(o.SelectionVectorEnd[1] - o.SelectionVectorBase[1]) + Unit();
+      break;
+    default: break;
+  }
+  SetMessage(message);
 }
 
 void DragBlockScale(int32_t flags, int32_t x, int32_t y, int32_t kind) {

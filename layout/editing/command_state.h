@@ -56,7 +56,13 @@ struct EditingObjects {
   // 2 the vector base awaited, 3 its end awaited, 4 the swap partner.
   int32_t ComponentSelectionStep = 0;
   int32_t SelectionVectorStarted = 0;
-  std::vector<std::pair<int32_t, int32_t>> ComponentGroupPositions;
+  // The members of a group move, or the first component of a position swap.
+  struct GroupMember {
+    int32_t id = 0, flags = 0, rotation = 0, x = 0, y = 0;
+  };
+  std::vector<GroupMember> ComponentGroupList;
+  // The group move's vector: the picked pin and the point it goes to.
+  std::array<int32_t, 2> SelectionVectorBase{}, SelectionVectorEnd{};
 };
 EditingObjects& Current();
 

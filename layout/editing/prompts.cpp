@@ -119,7 +119,8 @@ void HighlightComponentSelection() {
         N_SetNodeView(1);
         G_SetStyle(0);
         G_SetDrawMode(View().drawFlags | kMarkDrawMode);
-        for (const auto& [x, y] : Current().ComponentGroupPositions) CentredSquare(x, y, kNodeSquare);
+        for (const EditingObjects::GroupMember& m : Current().ComponentGroupList)
+          CentredSquare(m.x, m.y, kNodeSquare);
       },
       message);
 }

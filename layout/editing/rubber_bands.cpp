@@ -6,7 +6,6 @@ namespace layed {
 
 // The bands of the edit modes are not built yet: each only takes the end
 // button, so that every command can still be ended.
-void DragSelectionVector(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragGraphicItem(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragItemShape(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPourVertex(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }

@@ -54,7 +54,7 @@ void GroupMoveClick(int32_t x, int32_t y) {
         EnterCommandState(kGroupBoxState);
         return;
       }
-      o.ComponentGroupPositions.clear();
+      o.ComponentGroupList.clear();
       MoveComponentSelection(error, 1, x, y);
       if (error != 0) return;
       o.ComponentSelectionStep = 1;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frame/menu_profile.h"
@@ -405,6 +406,67 @@ TEST_F(BlockMode, ABadBlockFileIsRefusedNamingFileAndLineAndChangesNothing) {
   EXPECT_NE(message.find("BAD.ELB, line 5"), std::string::npos) << message;
   EXPECT_EQ(Count(DB_LayCompMap()), components);
   EXPECT_EQ(Count(DB_ViaMap()), vias);
+}
+
+TEST_F(BlockMode, AGroupMovesByThePointMinusItsPickedPinWithoutDroppedOrLockedMembers) {
+  Start();
+  O_Mask(L_Component(Component("Q1")), 32, 32);
+  const LayoutComponentRecord r2 = Read("R2"), r3 = Read("R3"), q1 = Read("Q1");
+  const std::pair<int32_t, int32_t> base = Pin("R2", 1);
+  Function(3);
+  for (const char* name : {"R2", "R3", "R3", "Q1"}) {
+    const std::pair<int32_t, int32_t> p = Pin(name, 1);
+    Click(p.first, p.second);
+  }
+  ASSERT_EQ(Command().CommandState, 15);
+  EXPECT_EQ(U().Beeps().size(), 1u) << "the locked Q1 is refused";
+  Option(0);
+  Click(base.first, base.second);
+  ASSERT_EQ(layed::Current().ComponentSelectionStep, 3);
+  // A point on the snap grid: the pin moves onto it.
+  const int32_t tx = 6985000, ty = 4699000;
+  Click(tx, ty);
+  EXPECT_EQ(Command().CommandState, 0);
+  const LayoutComponentRecord moved = Read("R2");
+  EXPECT_EQ(std::pair(moved.x, moved.y), std::pair(r2.x + tx - base.first, r2.y + ty - base.second));
+  EXPECT_EQ(std::pair(Read("R3").x, Read("R3").y), std::pair(r3.x, r3.y));
+  EXPECT_EQ(std::pair(Read("Q1").x, Read("Q1").y), std::pair(q1.x, q1.y));
+}
+
+TEST_F(BlockMode, APositionSwapKeepsEachSideAndRotation) {
+  Start();
+  const int32_t r2 = Component("R2");
+  ASSERT_NE(L_ChangeCompDispAttr(r2, 90000, 1), 0);
+  const LayoutComponentRecord before1 = Read("R1"), before2 = Read("R2");
+  U().ClickMenu(Main().M_FSI(1));
+  Function(4);
+  Option(4);
+  const std::pair<int32_t, int32_t> p1 = Pin("R1", 1), p2 = Pin("R2", 1);
+  Click(p1.first, p1.second);
+  ASSERT_EQ(Command().CommandState, 17);
+  Click(p2.first, p2.second);
+  EXPECT_EQ(Command().CommandState, 0);
+  const LayoutComponentRecord after1 = Read("R1"), after2 = Read("R2");
+  EXPECT_EQ(std::tuple(after1.x, after1.y, after1.rotation, after1.status & 2),
+            std::tuple(before2.x, before2.y, 0, 0));
+  EXPECT_EQ(std::tuple(after2.x, after2.y, after2.rotation, after2.status & 2),
+            std::tuple(before1.x, before1.y, 90000, 2));
+}
+
+TEST_F(BlockMode, TwoPinsOfTwoComponentsSwapTheirNets) {
+  Start();
+  const std::string a = PinNet("R1", 1), b = PinNet("R3", 1);
+  ASSERT_NE(a, b);
+  U().ClickMenu(Main().M_FSI(2));
+  Function(1);
+  Option(1);
+  const std::pair<int32_t, int32_t> p1 = Pin("R1", 1), p3 = Pin("R3", 1);
+  Click(p1.first, p1.second);
+  ASSERT_EQ(Command().CommandState, 98);
+  Click(p3.first, p3.second);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(PinNet("R1", 1), b);
+  EXPECT_EQ(PinNet("R3", 1), a);
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ TEST_F(EditRoad, AFullRedrawRecordsThePromptOfTheRunningCommandAgain) {
   main.F_PicView.Refresh();
   const std::vector<uint32_t> view = Pixels(main.ViewPicture);
   const std::vector<uint32_t> port = Pixels(main.F_PicView);
-  layed::Current().ComponentGroupPositions = {{3000000, 5000000}, {8000000, 7000000}};
+  layed::Current().ComponentGroupList = {{0, 0, 0, 3000000, 5000000}, {0, 0, 0, 8000000, 7000000}};
   layed::Current().ComponentSelectionStep = 1;
   Command().CommandState = 17;
   main.RedrawView();
