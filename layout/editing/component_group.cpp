@@ -145,8 +145,7 @@ void SwapComponentPositions(int32_t& error, int32_t step, int32_t x, int32_t y) 
     o.ComponentSelectionStep = 4;
     return;
   }
-  if (step != 1 || o.ComponentGroupList.empty()) return;
-  if (!Pick(error, x, y, 1)) return;
+  if (step != 1 || !Pick(error, x, y, 1) || o.ComponentGroupList.empty()) return;
   if (RefusedAsLocked(o.CurrentComponentName)) {
     error = 1;
     return;

@@ -9,6 +9,7 @@
 #include "layout/editing/window_calls.h"
 #include "layout/modes/block_files.h"
 #include "layout/modes/block_operation.h"
+#include "layout/modes/component_list.h"
 #include "layout/verify/check_window_link.h"
 #include "layout/verify/clearance_check.h"
 
@@ -120,6 +121,7 @@ void InstallBlockOperations() {
   ops.readBlockFileHeader = ReadBlockFileHeader;
   ops.loadBlockFile = LoadBlockFile;
   ops.askSaveBlockFile = AskSaveBlockFile;
+  ops.editSelectedComponentsAsText = EditSelectedComponentsAsText;
 }
 
 }  // namespace layed

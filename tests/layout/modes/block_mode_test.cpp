@@ -14,10 +14,14 @@
 #include <vector>
 
 #include "frame/menu_profile.h"
+#include "frame/startup_defaults.h"
 #include "frame/text_routines.h"
+#include "layout/data/board.h"
+#include "layout/data/component_list_exchange.h"
 #include "layout/data/items.h"
 #include "layout/editing/command_state.h"
 #include "layout/modes/block_file_format.h"
+#include "layout/modes/component_list.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
@@ -467,6 +471,41 @@ TEST_F(BlockMode, TwoPinsOfTwoComponentsSwapTheirNets) {
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_EQ(PinNet("R1", 1), b);
   EXPECT_EQ(PinNet("R3", 1), a);
+}
+
+TEST_F(BlockMode, ComponentListsMakeComponentsAtTheDatumAndListABoxInTheChosenMode) {
+  Start();
+  if (frame::Startup().displayUnit != 1) U().ClickMenu(Main().M_Mm);
+  layed::ComponentListExchange& list = layed::ComponentList();
+  const std::array<int32_t, 2> datum = {layed::Board().boardFrame[0], layed::Board().boardFrame[1]};
+  // The dialog's entries of "U9,s,SOIC8".
+  list.show = [&list] {
+    list.entries = {{"U9", 0, 0, 0, layed::kListPackage, OM_FindName(DB_SymbMap(), "SOIC8")}};
+    list.accepted = true;
+  };
+  layed::CreateComponentsFromList();
+  const LayoutComponentRecord u9 = Read("U9");
+  EXPECT_EQ(std::tuple(u9.x, u9.y, u9.rotation, u9.status & 2), std::tuple(datum[0], datum[1], 0, 0));
+
+  // R2 at the datum plus (254,000, 0), turned 90 degrees, listed from the
+  // datum; the edited entry moves it.
+  const int32_t r2 = Component("R2");
+  ASSERT_NE(O_ChangePosition(L_Component(r2), datum[0] + 254000, datum[1]), 0);
+  ASSERT_NE(L_ChangeCompDispAttr(r2, 90000, 0), 0);
+  std::string listed;
+  list.coordinateMode = layed::kListBoardDatum;
+  list.show = [&] {
+    listed = list.text;
+    list.entries = {{"R2", datum[0] + 508000, datum[1] + 127000, 180000, 0, 0}};
+    list.accepted = true;
+  };
+  Function(2);
+  Box(datum[0] + 127000, datum[1] + 127000, datum[0] + 381000, datum[1]);
+  EXPECT_EQ(listed, "R2,2.540,0.000, 90,B\r\n@END\r\n");
+  const LayoutComponentRecord moved = Read("R2");
+  EXPECT_EQ(std::tuple(moved.x, moved.y, moved.rotation),
+            std::tuple(datum[0] + 508000, datum[1] + 127000, 180000));
+  list = layed::ComponentListExchange{};
 }
 
 }  // namespace

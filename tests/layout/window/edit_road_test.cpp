@@ -202,10 +202,11 @@ TEST_F(EditRoad, BoxCopyPutsExactlyThatPartOfTheViewOnTheClipboard) {
   LAYMAIN& main = Start();
   main.ViewPicture.SetFocus();
   U().Key('S', kShift);
+  // The view as it is without the box band's overlay.
+  const std::vector<uint32_t> view = Pixels(main.ViewPicture);
   U().ClickAt(main.ViewPicture, 1, 0, 70, 60);
   ASSERT_EQ(Command().CommandState, 99);
   EXPECT_EQ(Command().BoxCopyPending, -1);
-  const std::vector<uint32_t> view = Pixels(main.ViewPicture);
   const int32_t width = static_cast<int32_t>(main.ViewPicture.ScaleWidth());
   rt::Clipboard().Clear();
   U().ClickAt(main.ViewPicture, 1, 0, 20, 25);
