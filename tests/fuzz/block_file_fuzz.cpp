@@ -36,8 +36,10 @@ std::vector<int32_t> Counts() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Every error box is answered; none may wait for a person.
-  rt::TheUser().AnswerBox(1, {}, true);
+  // Every error box is answered (titled by the application, or naming the
+  // scratch file); none may wait for a person.
+  rt::TheUser().AnswerBox(1, "Qarto32", true);
+  rt::TheUser().AnswerBox(1, "qrt_fuzz", true);
   return 0;
 }
 

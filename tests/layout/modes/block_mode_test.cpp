@@ -109,15 +109,19 @@ class BlockMode : public layedtest::EditorTest {
     ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_BEND | 1, bend_, 2, kWidth), 0);
     ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_VIA | 1, via_, 2, kWidth), 0);
     ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_NODE | 1, kU3Pin8Node, 2, kWidth), 0);
+    PlantText("BLK, 1", 3600000, 2700000);
+  }
+  // A free layout text on layer 2.
+  static void PlantText(const std::string& what, int32_t x, int32_t y) {
     ItemRecord text;
     text.kind = KRN_ITEM_TEXT;
     text.status = 1;
     text.layerByte = 2;
-    text.x = 3600000;
-    text.y = 2700000;
+    text.x = x;
+    text.y = y;
     text.shape1 = text.shape2 = 12700;
     int32_t error = 0, index = 0;
-    layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, text, "BLK, 1", index);
+    layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, text, what, index);
     ASSERT_EQ(error, 0);
   }
 
@@ -317,15 +321,7 @@ TEST_P(BlockDelete, DeletesOnlyTheKindsOfItsOptions) {
   for (const auto& [x, y] : {std::pair{6731000, 3175000}, {7366000, 3175000}, {7366000, 2540000}})
     ASSERT_NE(T_InsertRecord(part, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, y), 2, kWidth), 0);
   const int32_t freeVia = V_CreateVia(0, 1 | 2, 7874000, 3683000, 1, KRN_VIA_THROUGH_MASK);
-  ItemRecord text;
-  text.kind = KRN_ITEM_TEXT;
-  text.status = 1;
-  text.layerByte = 2;
-  text.x = 8128000;
-  text.y = 3175000;
-  text.shape1 = text.shape2 = 12700;
-  int32_t error = 0, index = 0;
-  layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, text, "DEL", index);
+  PlantText("DEL", 8128000, 3175000);
   Function(4);
   for (const int16_t o : c.options) Option(o);
   U().AnswerBox(6);
