@@ -125,9 +125,11 @@ class BlockLoad {
     }
     info.name = name;
     CreateLayoutComponent(error, info, 0);
+    const int32_t id = info.id;
+    info.id = 0;  // the template asks for a new id again
     if (error != 0) return false;
-    components_[r.F(2)] = {info.id, r.V(10), r.V(11), r.V(12)};
-    loaded_.push_back(info.id);
+    components_[r.F(2)] = {id, r.V(10), r.V(11), r.V(12)};
+    loaded_.push_back(id);
     return true;
   }
 

@@ -128,9 +128,11 @@ void CreateComponentsFromList() {
     info.itemMask = 1;
     int32_t error = 0;
     CreateLayoutComponent(error, info, 1);
+    const int32_t id = info.id;
+    info.id = 0;  // the template asks for a new id again
     if (error != 0) continue;
     OpenView();
-    L_DrawComponent(info.id);
+    L_DrawComponent(id);
     CloseView();
   }
 }
