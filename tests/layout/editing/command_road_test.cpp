@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
@@ -25,6 +26,9 @@ class CommandRoad : public ::testing::Test {
   void SetUp() override {
     Command() = CommandFlags{};
     Command().EditMode = 1;
+    // The box band writes its size in the display unit.
+    frame::InitStartupDefaults();
+    frame::InitDefaultSettings();
     WindowHooks() = layed::EditingWindow{};
     WindowHooks().endButtonDown = [this] { return endButton_; };
     WindowHooks().releaseEndButton = [this] { endButton_ = false; };
