@@ -15,11 +15,8 @@ void CreateComponentArray(int32_t& error);
 // group by the vector) and the position swap of two components.
 void MoveComponentSelection(int32_t& error, int32_t step, int32_t x, int32_t y);
 void SwapComponentPositions(int32_t& error, int32_t step, int32_t x, int32_t y);
-// Swaps of gates (step 0 takes the pin picked before and lists its gate's
-// pins for the prompt, step 1 picks the second at (x, y) and swaps; a
-// refusal with a reason shows "Swap error: ...") and of pins (the second
-// pick at (x, y)).
-void SwapGates(int32_t& error, int32_t step, int32_t x, int32_t y);
+// The swap of two pins (the second pick at (x, y)); the gate swap is the
+// Traces mode's (TraceOps().swapGates).
 void SwapPins(int32_t& error, int32_t x, int32_t y);
 // The object of command state `state` drawn into the view port with
 // `drawMode` (6 erases it when the state is entered).

@@ -15,6 +15,7 @@
 #include "layout/editing/mode_operations.h"
 #include "layout/editing/net_operations.h"
 #include "layout/editing/text_command.h"
+#include "layout/editing/trace_operations.h"
 #include "layout/editing/trace_steps.h"
 #include "platform/kernel.h"
 
@@ -189,7 +190,11 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
     case 98:
       if (end) return false;
       if (state == 97) {
-        SwapGates(error, 1, x, y);
+        if (TraceOps().swapGates) {
+          TraceOps().swapGates(error, 1, x, y);
+        } else {
+          error = 1;
+        }
       } else {
         SwapPins(error, x, y);
       }

@@ -27,6 +27,10 @@ struct TraceOperations {
   std::function<void(int32_t mode)> deleteCurrentTracePoint;
   // One more copy of the repeated trace at the origin the band keeps.
   std::function<void()> createRepeatedTrace;
+  // The gate swap (step 0 takes the pin picked before and lists its gate's
+  // pins for the prompt, step 1 picks the second at (x, y) and swaps; a
+  // refusal with a reason shows "Swap error: ..."): error 0 when done.
+  std::function<void(int32_t& error, int32_t step, int32_t x, int32_t y)> swapGates;
 };
 TraceOperations& TraceOps();
 

@@ -1,6 +1,8 @@
 // The gate swap of the Traces mode: two gates of one type, in one layout
 // component or in two of the same part, exchange their schematic gates,
 // whose names, texts and net nodes follow.
+#include "layout/modes/gate_swap.h"
+
 #include <string>
 
 #include "frame/error_table.h"

@@ -18,6 +18,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/mode_operations.h"
 #include "layout/editing/trace_operations.h"
+#include "layout/modes/gate_swap.h"
 #include "layout/modes/interactive_routing.h"
 #include "layout/modes/mode_window.h"
 #include "layout/modes/net_branch_split.h"
@@ -342,6 +343,7 @@ void InstallTraceOperations() {
   ops.changeSegmentLayerAtPoint = ChangeSegmentLayerAtPoint;
   ops.deleteCurrentTracePoint = DeleteCurrentTracePoint;
   ops.createRepeatedTrace = CreateRepeatedTrace;
+  ops.swapGates = SwapGates;
 }
 
 }  // namespace layed
