@@ -19,11 +19,13 @@
 #include "platform/runtime/win32/screen.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/cam_figures.h"
+#include "post/drill/drill_template.h"
 #include "post/drill/target_holes.h"
 #include "post/gerber/apertures.h"
 #include "post/gerber/cam_writers.h"
 #include "post/gerber/copper_writers.h"
 #include "post/gerber/graphic_writers.h"
+#include "post/gerber/item_writer.h"
 #include "post/gerber/job_report.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/outline_writers.h"
@@ -31,6 +33,7 @@
 #include "post/gerber/postgbre.h"
 #include "post/gerber/pour_writers.h"
 #include "post/gerber/run_state.h"
+#include "post/gerber/template_writers.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
 #include "post/services/containment.h"
@@ -336,6 +339,55 @@ void GetMechanicalPlotExtent(int32_t side) {
   GerberRun().plotHeight = rt::ClampLng(static_cast<double>(top) - bottom);
 }
 
+// The template's film: the template with its notes and legend, or the
+// legend alone when the holes are not shown.
+void GetTemplateExtent() {
+  const TemplateExtent e = TemplateFilmExtent(SpecialSymbols().edited);
+  FilmPlacement& film = Film();
+  film = FilmPlacement{};
+  film.templateOrPlotRun = true;
+  film.plotLeft = e.left;
+  film.plotBottom = e.bottom;
+  film.plotRight = e.right;
+  GerberRun().plotWidth = rt::ClampLng(static_cast<double>(e.right) - e.left);
+  GerberRun().plotHeight = rt::ClampLng(static_cast<double>(e.top) - e.bottom);
+}
+
+// The drill template in one file, its lines drawn with the smallest line
+// aperture of the table.
+void WriteDrillTemplate(int32_t& stop) {
+  GerberRunState& run = GerberRun();
+  layed::UpdateBoardFrame();
+  run.templateLineWidth = 0;
+  for (size_t i = 1; i < ApertureTable().size() && run.templateLineWidth == 0; ++i)
+    if (ApertureTable()[i].lineDcode != 0) run.templateLineWidth = ApertureTable()[i].size;
+  if (run.templateLineWidth == 0) {
+    stop = 1;
+    return;
+  }
+  run.plane = 0;
+  run.mirror = 0;
+  run.writtenSelect.clear();
+  run.caption = M("Template", "15412");
+  run.layerTag = "TEMPLATE";
+  OpenRunFile(stop, -1, 2);
+  if (stop != 0) return;
+  const TemplateViewSettings& t = TemplateView();
+  // The legend's edges as this run lays it out bound the film.
+  if (t.legendShown != 0) LayOutDrillLegend();
+  GetTemplateExtent();
+  if (t.legendShown != 0) WriteTemplateLegend(stop);
+  if (stop == 0 && t.holesShown != 0) {
+    WriteTemplateHoleSymbols(stop);
+    const int32_t notes = SpecialSymbols().edited;
+    if (stop == 0 && notes != 0 && S_Symbol(notes) != 0) {
+      ShowGerberAction(run.caption + M(" - Dimensions and Notes", "1547"));
+      WritePlacedSymbolItems(stop, 127, notes, 0, 0, 0, 0, 0);
+    }
+  }
+  if (stop == 0) CloseRunFile(stop);
+}
+
 void WriteMechanicalPlot(int32_t& stop) {
   GerberRunState& run = GerberRun();
   layed::UpdateBoardFrame();
@@ -365,7 +417,8 @@ void RunGerberOutput() {
     return;
   }
   const bool mechanical = GerberRunMode().mechanicalPlot != 0;
-  if (!mechanical && ArtworkCount() == 0) {
+  const bool drillTemplate = GerberRunMode().drillTemplate != 0;
+  if (!mechanical && !drillTemplate && ArtworkCount() == 0) {
     ShowPostMessage(2, "");
     return;
   }
@@ -402,6 +455,8 @@ void RunGerberOutput() {
   int32_t stop = 0;
   if (mechanical) {
     WriteMechanicalPlot(stop);
+  } else if (drillTemplate) {
+    WriteDrillTemplate(stop);
   } else {
     EnsureAirgapMaskSymbol();
     for (int32_t i = 1; i <= ArtworkCount() && stop == 0; ++i) WriteArtwork(stop, i);
@@ -443,6 +498,14 @@ void ShowOutputDialog(const GerberRunKind& kind) {
 void ExecuteGerberArtworks() { ShowOutputDialog(GerberRunKind{}); }
 
 void ExecuteGerberMechanicalPlot() { ShowOutputDialog(GerberRunKind{-1, 0}); }
+
+void ExecuteGerberTemplate() {
+  GerberRunMode() = GerberRunKind{0, -1};
+  if (rt::Exists<POSTGBRE>() && rt::Default<POSTGBRE>().Loaded())
+    rt::Default<POSTGBRE>().InitGerberOutputDialog();
+  ShowDialogModal(rt::Default<POSTGBRE>());
+  GerberRunMode().drillTemplate = 0;
+}
 
 void AbortGerberRun() {
   GerberRunState& run = GerberRun();

@@ -13,5 +13,7 @@ void AbortGerberRun();
 void ExecuteGerberArtworks();
 // Gerber > Execute(Mech.Plot): the same in mechanical plot mode.
 void ExecuteGerberMechanicalPlot();
+// Gerber > Execute(Template): the same, modal, in drill template mode.
+void ExecuteGerberTemplate();
 
 }  // namespace layps

@@ -170,6 +170,11 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   for (int16_t i = 1; i <= 3; ++i) M_AholS(i).SetEnabled(false);
   Item(M_PanelOverview, "Panel Overview", "9839");
   Item(M_TemplateView, "&Template", "1515");
+  Item(M_ViewHoles, "&Holes", "1511");
+  Item(M_ViewLegend, "Legen&d", "15269");
+  Item(M_Panel, "&Panel ", "1514");
+  Item(M_TFullBoard, "&Full Board Outline", "158");
+  Item(M_TAtargets, "Layer Alignment &Targets", "9838");
   Item(M_GerberView, "&Gerber View", "1510");
   Item(M_GbrNegative, "Display with Black Background", "15542");
   Item(M_Gerber, "&Gerber", "159");
@@ -214,6 +219,9 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   ConnectArtworkMenus();
   ConnectGerberViewMenus();
   ConnectNetSelection();
+  ConnectTemplateMenus();
+  ConnectNotesMenus();
+  ConnectPrintMenus();
   M_File.Click.connect([this] {
     const bool printer = rt::Printers().Count() > 0;
     M_Print.SetEnabled(printer);
@@ -249,12 +257,11 @@ void POSTMAIN::ConnectDialogEntries() {
     rt::Menu* menu;
     int32_t bar, place;
   };
-  const Entry entries[] = {{&M_AddHrf, 3, 11},   {&M_Colors, 4, 6},     {&M_DimParams, 4, 7},
-                           {&M_Cmap, 5, 2},      {&M_Dmap, 5, 3},       {&M_LSmap, 5, 4},
-                           {&M_SSmap, 5, 5},     {&M_Nmap, 5, 6},       {&M_GbrSetup, 7, 1},
-                           {&M_DefArt, 7, 2},    {&M_DefMec, 7, 3},     {&M_ExeGbr, 7, 4},
-                           {&M_ExeGbrTmp, 7, 5}, {&M_ExeGbrMec, 7, 6},  {&M_DrlSetup, 8, 1},
-                           {&M_ExeDrl, 8, 2},    {&M_PickGeneric, 9, 1}};
+  const Entry entries[] = {
+      {&M_AddHrf, 3, 11},   {&M_Colors, 4, 6},   {&M_DimParams, 4, 7}, {&M_Cmap, 5, 2},
+      {&M_Dmap, 5, 3},      {&M_LSmap, 5, 4},    {&M_SSmap, 5, 5},     {&M_Nmap, 5, 6},
+      {&M_GbrSetup, 7, 1},  {&M_DefArt, 7, 2},   {&M_DefMec, 7, 3},    {&M_ExeGbr, 7, 4},
+      {&M_ExeGbrMec, 7, 6}, {&M_DrlSetup, 8, 1}, {&M_ExeDrl, 8, 2},    {&M_PickGeneric, 9, 1}};
   for (const Entry& e : entries)
     e.menu->Click.connect([bar = e.bar, place = e.place] { frame::SetMenuHelpContext(bar, place, 0, 0); });
   M_Targets.Click.connect([this] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "layout/window/view/view_window.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
+#include "platform/runtime/dialogs/dialogs.h"
 
 namespace layps {
 
@@ -27,6 +29,8 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Label Label6{&F_MenuPan, "Label6"};
   rt::ComboBox F_Tsize{&F_MenuPan, "F_Tsize"};
   rt::TextBox F_Bitm{this, "F_Bitm"};
+  rt::CommonDialog F_FSelect{this, "F_FSelect"};
+  rt::CommonDialog F_Psetup{this, "F_Psetup"};
   // The toolbox pictures: the functions' cells and each edit mode's options' cells.
   rt::PictureClip P_FSI{this, "P_FSI"};
   rt::ControlArray<rt::PictureClip> P_OST{this, "P_OST", 1, 8};
@@ -91,6 +95,11 @@ class POSTMAIN : public layed::ViewWindow {
   rt::MenuArray M_AholS{&M_ArtworkView, "M_AholS", 1, 3};
   rt::Menu M_PanelOverview{&M_ArtworkView, "M_PanelOverview"};
   rt::Menu M_TemplateView{&M_View, "M_TemplateView"};
+  rt::Menu M_ViewHoles{&M_TemplateView, "M_ViewHoles"};
+  rt::Menu M_ViewLegend{&M_TemplateView, "M_ViewLegend"};
+  rt::Menu M_Panel{&M_TemplateView, "M_Panel"};
+  rt::Menu M_TFullBoard{&M_TemplateView, "M_TFullBoard"};
+  rt::Menu M_TAtargets{&M_TemplateView, "M_TAtargets"};
   rt::Menu M_GerberView{&M_View, "M_GerberView"};
   rt::Menu M_GbrNegative{&M_GerberView, "M_GbrNegative"};
   rt::Menu M_Gerber{this, "M_Gerber"};
@@ -135,7 +144,8 @@ class POSTMAIN : public layed::ViewWindow {
   void Form_KeyUp(int16_t& keyCode, int16_t shift);
   // Environment set-ups of this window.
   void EnterArtworkEnvironment();
-  // The template's own set-up completes this; it sets the template flag.
+  // Environments 2 and 4: the template's geometry and symbols, the view
+  // fitted to it.
   void EnterTemplateEnvironment();
   void EnterGerberViewEnvironment();
   void ShowArtworkOptionRibbons(int32_t artworkIndex);
@@ -178,6 +188,8 @@ class POSTMAIN : public layed::ViewWindow {
   int32_t RubberBandMetafile = 0;
   int32_t SecondOverlayMetafile = 0;
   int32_t PrintBit = 0;
+  int32_t PrinterOrientation = 1;  // the printouts' orientation and copies
+  int32_t PrinterCopies = 1;
   int32_t DisplayMode = 0;  // bit 8 monochrome
   int32_t DimensionsShown = 0;
   // Environments.
@@ -239,6 +251,24 @@ class POSTMAIN : public layed::ViewWindow {
   void ConnectArtworkMenus();
   void ConnectGerberViewMenus();
   void ConnectNetSelection();
+  void ConnectTemplateMenus();
+  // Notes files: kind 1 board notes, 2 template notes. The file dialog's
+  // path; error 1 when cancelled or empty.
+  std::string AskNotesFile(int32_t& error, int32_t kind, bool save);
+  void LoadNotes(int32_t kind);
+  void SaveNotes(int32_t kind);
+  void ConnectNotesMenus();
+  // Printouts: the job frame (scale dialog, pages across and up, F10 ends
+  // the job after its page) and the four kinds.
+  void BeginEndPrintJob(bool begin, const std::string& text);
+  void RunPrintJob(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t drawFlags,
+                   const std::string& title, const std::string& pageText,
+                   const std::function<void()>& drawPage, bool abortOnCancel = false);
+  void PrintArtwork();
+  void PrintTemplate();
+  void PrintGerberView();
+  void PrintDimsNotes();
+  void ConnectPrintMenus();
   void NetList_Click();
   void DrawGerberView();
   void DrawArtworkView();

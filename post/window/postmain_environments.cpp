@@ -125,8 +125,6 @@ void POSTMAIN::EnterEnvironment(int32_t index) {
   FallbackEnvironment = index == kArtwork ? 3 : index;
 }
 
-void POSTMAIN::EnterTemplateEnvironment() { TemplateEnvironment = -1; }
-
 void POSTMAIN::SetupEnvironmentRibbon(int32_t environment) {
   if (environment < 0 || environment > 11) return;
   const frame::ToolboxModeRecord& record = Environment(environment);

@@ -25,6 +25,7 @@
 #include "post/checks/artwork_net_test.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
+#include "post/drill/drill_template.h"
 #include "post/editor/bitmap_index.h"
 #include "post/editor/environments.h"
 #include "post/gerber/run_state.h"
@@ -47,16 +48,6 @@ namespace layps {
 namespace {
 
 constexpr int32_t kNoOutline = 11;
-
-// The printouts' orientation and copies (kept for the printouts).
-struct PrintoutSetup {
-  int32_t orientation = 1;
-  int32_t copies = 1;
-};
-PrintoutSetup& Printout() {
-  static PrintoutSetup setup;
-  return setup;
-}
 
 std::string AngleText(int32_t angle) { return rt::Format(angle / 1000.0, "##0.0#") + std::string(1, '\xB0'); }
 
@@ -176,9 +167,9 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     // Without a printer (headless machines) the printouts keep their
     // default orientation and the load goes on.
     try {
-      if (rt::Printers().Count() > 0) Printout().orientation = rt::Printer().Orientation();
+      if (rt::Printers().Count() > 0) PrinterOrientation = rt::Printer().Orientation();
     } catch (const rt::BasicError&) {}
-    Printout().copies = 1;
+    PrinterCopies = 1;
     Initialising = -1;
     int32_t database = 0;
     ReadCurrentDesign(database);
@@ -302,7 +293,7 @@ void POSTMAIN::Form_QueryUnload(int16_t& cancel, int16_t) {
 
 void POSTMAIN::Form_Unload(int16_t&) {
   if (!ExitAnyWay) {
-    RT_TRY(if (S_Symbol(-86) != 0) OM_Delete(DB_SymbMap(), -86));
+    RT_TRY(DeleteTemplateSymbols());
     for (int32_t* metafile : {&RubberBandMetafile, &SecondOverlayMetafile}) {
       if (*metafile != 0) RT_TRY(G_DeleteEnhMetaFile(*metafile));
       *metafile = 0;

@@ -24,12 +24,14 @@
 #include "post/services/picking.h"
 #include "post/window/artwork_display.h"
 #include "post/window/postmain.h"
+#include "post/window/template_drawing.h"
 
 namespace layps {
 
 namespace {
 
 constexpr int32_t kFloodPointState = 80;
+constexpr int32_t kBoxDragState = 40;
 
 }  // namespace
 
@@ -80,6 +82,11 @@ void POSTMAIN::ViewPicture_Paint() {
     rt::Screen().SetMousePointer(frame::kDefaultPointer);
   }
   if (LayoutDrawing().artworkEnvironment != 0 && artwork.currentArtwork != 0) DrawArtworkView();
+  if (TemplateEnvironment != 0) {
+    DrawTemplate(true, EditState == kBoxDragState);
+    G_SetDrawMode(4);
+    DrawSymbolAtPosition(SpecialSymbolId(SpecialSymbol::kPanelDimensions), 0, 0, 0, 0, 1, 1);
+  }
   G_SetDrawMode(4);
   if (SecondOverlayMetafile != 0) G_PlayEnhMetaFile(ViewPicture.hDC(), SecondOverlayMetafile);
   CloseViewContext();

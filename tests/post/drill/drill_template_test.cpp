@@ -1,0 +1,288 @@
+// The drill template's geometry, hole marks, outline symbol, tool symbols
+// and legend layout on a small board with holes of two patches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/settings.h"
+#include "layout/data/board.h"
+#include "layout/data/items.h"
+#include "platform/kernel.h"
+#include "post/drill/cam_extras.h"
+#include "post/drill/drill_database.h"
+#include "post/drill/drill_template.h"
+#include "post/services/display_tables.h"
+#include "post/services/picking.h"
+#include "tests/post/drill/drill_test_board.h"
+
+namespace layps {
+namespace {
+
+class DrillTemplate : public testing::DrillBoard {
+ protected:
+  void SetUp() override {
+    DrillBoard::SetUp();
+    TemplateView() = TemplateViewSettings{};
+    LoadKernelSystemTables();
+    OutputSettings().drill.Toolunt = 1;
+    OutputSettings().drill.Tooldgt = 2;
+    OutputSettings().drill.MagSize = 8;
+  }
+  // The board: 100 x 80 mm.
+  static void Board() { MakeOutline(0, 0, 10000000, 8000000); }
+  void TearDown() override {
+    DeleteTemplateSymbols();
+    DrillBoard::TearDown();
+  }
+  // Two holes of 0.8 mm and one of 1.0 mm on the board, one CAM hole.
+  static void AddHoles() {
+    Board();
+    AddDrillHole(0, 80000, 0, 1000000, 1000000, "U1/1");
+    AddDrillHole(0, 80000, 0, 1254000, 1000000, "U1/2");
+    AddDrillHole(0, 100000, 0, 6000000, 1000000, "R1/1");
+    AddDrillHole(0, 100000, 1, -500000, -500000, "PTARGET");
+    SortPatchTools();
+  }
+  static void Panel(int32_t nx, int32_t ny, double stepMm = 5) {
+    StepRepeat().copiesX = nx;
+    StepRepeat().copiesY = ny;
+    StepRepeat().stepX = StepRepeat().stepY = stepMm;
+  }
+  static std::vector<std::string> Texts(const std::vector<LegendPiece>& pieces) {
+    std::vector<std::string> texts;
+    for (const LegendPiece& p : pieces)
+      if (p.kind == LegendPiece::kText) texts.push_back(p.text);
+    return texts;
+  }
+  static bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  static std::vector<LegendPiece> Legend() {
+    ComputeTemplateGeometry();
+    PrepareToolSymbols(0);
+    return LayOutDrillLegend();
+  }
+};
+
+// A coupon on one side: the film's margins differ, and the template takes
+// each side's own.
+TEST_F(DrillTemplate, TheTemplateTakesEachSidesMargin) {
+  Board();
+  CamExtras().record.CouponFlags = 2;  // coupon G on one side only
+  Panel(2, 1);
+  const FilmMargins m = TemplateFilmMargins(false);
+  ASSERT_TRUE(m.left != m.right || m.bottom != m.top) << m.left << " " << m.right << " " << m.bottom;
+  ComputeTemplateGeometry();
+  const TemplateViewSettings& t = TemplateView();
+  EXPECT_EQ(t.width, 2 * 10000000 + 500000 + m.left + m.right);
+  EXPECT_EQ(t.height, 8000000 + m.bottom + m.top);
+  EXPECT_EQ(t.left, -t.width / 2);
+  EXPECT_EQ(t.bottom, -t.height / 2);
+  EXPECT_EQ(t.legendLeft, t.left + t.width + 254000);
+  EXPECT_EQ(t.legendTop, t.bottom + t.height);
+}
+
+// Board holes once per copy, a step apart; the CAM hole once, before them.
+TEST_F(DrillTemplate, HoleMarksOfEveryCopy) {
+  AddHoles();
+  Panel(3, 3);
+  ComputeTemplateGeometry();
+  const std::vector<TemplateMark> marks = TemplateHoleMarks();
+  const TemplateViewSettings& t = TemplateView();
+  std::vector<TemplateMark> small, large;
+  for (const TemplateMark& m : marks) (m.diameter == 80000 ? small : large).push_back(m);
+  ASSERT_EQ(small.size(), 2u * 9);
+  ASSERT_EQ(large.size(), 1u + 9);
+  EXPECT_TRUE(large[0].once);
+  EXPECT_EQ(large[0].x, -500000 + t.left);
+  EXPECT_EQ(large[0].y, -500000 + t.bottom);
+  EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const TemplateMark& m) { return m.once; }), 1);
+  // Copy (1, 1) and (2, 1) of U1/1: one board width and step apart.
+  EXPECT_EQ(small[0].x, 1000000 + t.left);
+  EXPECT_EQ(small[0].y, 1000000 + t.bottom);
+  const auto next = std::find_if(small.begin(), small.end(), [&](const TemplateMark& m) {
+    return m.x == small[0].x + 10500000 && m.y == small[0].y;
+  });
+  EXPECT_NE(next, small.end());
+  for (const TemplateMark& m : marks) EXPECT_EQ(m.tool, m.diameter == 80000 ? 1 : 2);
+}
+
+TEST_F(DrillTemplate, OutlineSymbolHoldsEveryCopy) {
+  Board();
+  Panel(2, 1);
+  struct Case {
+    int32_t full;
+    size_t items;
+    int32_t firstLength;
+  };
+  // Sides of 80 and 100 mm: marks held at 254,000; full outline: the sides whole.
+  for (const Case c : {Case{0, 2 * 4 * 2, 254000}, Case{-1, 2 * 4, 8000000}}) {
+    TemplateView().fullBoardOutline = c.full;
+    ComputeTemplateGeometry();
+    int32_t error = 1;
+    BuildTemplateOutlineSymbol(error);
+    ASSERT_EQ(error, 0);
+    const int32_t items = S_SymbolItemArray(kTemplateOutlineSymbol);
+    EXPECT_EQ(OA_GetCount(items), static_cast<int32_t>(c.items));
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(OA_Object(items, 1), r), 0);
+    EXPECT_EQ(r.kind, 1);
+    EXPECT_EQ(std::max(std::abs(r.shape1), std::abs(r.shape2)), c.firstLength);
+    EXPECT_EQ(r.x, TemplateView().left);
+  }
+}
+
+// A small board: marks of a third of each side.
+TEST_F(DrillTemplate, CornerMarksOfAThird) {
+  MakeOutline(0, 0, 600000, 300000);
+  ComputeTemplateGeometry();
+  int32_t error = 1;
+  BuildTemplateOutlineSymbol(error);
+  ASSERT_EQ(error, 0);
+  ItemRecord r;
+  ASSERT_NE(I_ReadItem(OA_Object(S_SymbolItemArray(kTemplateOutlineSymbol), 1), r), 0);
+  EXPECT_EQ(r.shape2, 100000);
+  ASSERT_NE(I_ReadItem(OA_Object(S_SymbolItemArray(kTemplateOutlineSymbol), 3), r), 0);
+  EXPECT_EQ(r.shape1, 200000);
+}
+
+// The design's own symbol is used and kept; a missing one is made as a
+// circle and goes again with the template's symbols.
+TEST_F(DrillTemplate, ToolSymbolsFromTheDesignOrMadeAsCircles) {
+  AddHoles();
+  const int32_t own = S_CreateSymbol(0, "1@TO");
+  ASSERT_NE(own, 0);
+  ItemRecord square;
+  square.kind = 3;
+  square.status = 1;
+  square.width = 1;
+  square.x = -150000;
+  square.y = -150000;
+  square.shape1 = square.shape2 = 300000;
+  int32_t index = 0, error = 1;
+  layed::CreateItemInOwner(error, layed::kOwnerSymbol, own, square, "", index);
+  ASSERT_EQ(error, 0);
+  PrepareToolSymbols(0);
+  int32_t id = 0;
+  FindSymbolByNameMask(error, 1, id, "1@TO");
+  EXPECT_EQ(id, own);
+  struct Case {
+    const char* name;
+    int32_t radius;
+  };
+  for (const Case c : {Case{"2@TO", 50000}, Case{"0@PT", 76200}}) {
+    FindSymbolByNameMask(error, 1, id, c.name);
+    ASSERT_EQ(error, 0) << c.name;
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(OA_Object(S_SymbolItemArray(id), 1), r), 0);
+    EXPECT_EQ(r.kind, 4) << c.name;
+    EXPECT_EQ(r.shape1, c.radius) << c.name;
+  }
+  // The largest: the design's square.
+  EXPECT_GE(TemplateView().symbolWidth, 300000);
+  DeleteTemplateSymbols();
+  for (const char* gone : {"2@TO", "0@PT"}) {
+    FindSymbolByNameMask(error, 1, id, gone);
+    EXPECT_EQ(error, 1) << gone;
+  }
+  FindSymbolByNameMask(error, 1, id, "1@TO");
+  EXPECT_EQ(id, own);
+}
+
+// A symbol missing from the design comes from "@TOOLS.PACKAGE" in the
+// library folder.
+TEST_F(DrillTemplate, ToolSymbolFromTheToolLibrary) {
+  const std::string folder = rt::testing::Fixture::TempRoot() + "/lib";
+  std::filesystem::create_directories(folder);
+  frame::Settings().libDir = folder;
+  ASSERT_EQ(S_CreateSymbol(900, "5@TO"), 900);
+  ItemRecord ring;
+  ring.kind = 4;
+  ring.status = 1;
+  ring.width = 1;
+  ring.shape1 = 1234;
+  int32_t index = 0, error = 1;
+  layed::CreateItemInOwner(error, layed::kOwnerSymbol, 900, ring, "", index);
+  const int32_t lib = E_OpenLibrary((folder + "/@TOOLS.PACKAGE").c_str(), "QartoSLL00", -1);
+  ASSERT_NE(lib, 0);
+  const int32_t item = E_OpenLibToWrite(lib, "5@TO");
+  ASSERT_NE(S_SaveSymbol(900, item), 0);
+  ASSERT_NE(E_CloseLibWrite(item), 0);
+  ASSERT_NE(E_CloseLibrary(lib), 0);
+  OM_Delete(DB_SymbMap(), 900);
+  int32_t id = 0;
+  MakeToolSymbol(0, 0, 5, 100000, id);
+  ASSERT_NE(id, 0);
+  ItemRecord r;
+  ASSERT_NE(I_ReadItem(OA_Object(S_SymbolItemArray(id), 1), r), 0);
+  EXPECT_EQ(r.shape1, 1234);
+  DeleteTemplateSymbols();
+  FindSymbolByNameMask(error, 1, id, "5@TO");
+  EXPECT_EQ(error, 1);
+}
+
+TEST_F(DrillTemplate, LegendTables) {
+  Board();
+  // Nine tools in patch 0, magazine 8.
+  for (int32_t k = 1; k <= 9; ++k) AddDrillHole(0, 50000 + 10000 * k, 0, 100000 * k, 100000, "H");
+  SortPatchTools();
+  struct Case {
+    int32_t nx, ny;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {1, 1, {"PATCH- 0", "X-Size:  100.00 mm ", "Y-Size:  80.00 mm "}, {"X-Step:   1", "Y-Step:   1"}},
+      {2, 1, {"X-Step:   2", "Y-Step:   1", "X-Panel: 205.00 mm ", "Y-Panel: 80.00 mm "}, {}},
+      {3, 3, {" T01         0.60     9"}, {}},
+  };
+  for (const Case& c : cases) {
+    Panel(c.nx, c.ny);
+    const std::vector<std::string> texts = Texts(Legend());
+    for (const std::string& t : c.present) EXPECT_TRUE(Has(texts, t)) << c.nx << "x" << c.ny << ": " << t;
+    for (const std::string& t : c.absent) EXPECT_FALSE(Has(texts, t)) << c.nx << "x" << c.ny << ": " << t;
+  }
+  Panel(1, 1);
+  std::vector<std::string> labels;
+  for (const std::string& t : Texts(Legend()))
+    if (t.rfind(" T0", 0) == 0 || t == "  STOP") labels.push_back(t.substr(0, 4));
+  EXPECT_EQ(labels, (std::vector<std::string>{" T01", " T02", " T03", " T04", " T05", " T06", " T07", " T08",
+                                              "  ST", " T01"}));
+}
+
+TEST_F(DrillTemplate, LegendCountsColumnsAndPlace) {
+  AddHoles();
+  AddDrillHole(2, 120000, 0, 2000000, 2000000, "U9/1");
+  SortPatchTools();
+  Panel(3, 3);
+  const std::vector<std::string> texts = Texts(Legend());
+  // 0.8 mm: 2 holes x 9; 1.0 mm: 1 x 9 + the CAM hole.
+  EXPECT_TRUE(Has(texts, " T01         0.80    18"));
+  EXPECT_TRUE(Has(texts, " T02         1.00    10"));
+  EXPECT_TRUE(Has(texts, " Total holes:        28"));
+  EXPECT_TRUE(Has(texts, "PATCH- 2"));
+  auto columns = [this] {
+    std::vector<int32_t> xs;
+    for (const LegendPiece& p : Legend())
+      if (p.kind == LegendPiece::kText && p.text.rfind("PATCH-", 0) == 0) xs.push_back(p.x);
+    return xs;
+  };
+  const std::vector<int32_t> narrow = columns();
+  ASSERT_EQ(narrow.size(), 2u);
+  const TemplateViewSettings& t = TemplateView();
+  EXPECT_GT(narrow[0], t.legendLeft);
+  EXPECT_EQ(t.legendRight, narrow[1] + (narrow[1] - narrow[0]));
+  EXPECT_LT(t.legendBottom, t.legendTop);
+  // A header over 23 characters widens every column.
+  DrillRun().PatchHead[2] = std::string(30, 'H');
+  const std::vector<int32_t> wide = columns();
+  EXPECT_GT(wide[1] - wide[0], narrow[1] - narrow[0]);
+  const std::vector<std::string> cut = Texts(Legend());
+  EXPECT_TRUE(Has(cut, std::string(25, 'H')));
+}
+
+}  // namespace
+}  // namespace layps

@@ -1,0 +1,230 @@
+// The drill template of the example after an NC-drill run with alignment
+// targets and a 2 x 1 step: the Template (notes) environment, its Gerber
+// file read back by gerbv, its notes files and its printout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "frame/settings.h"
+#include "layout/data/items.h"
+#include "platform/kernel.h"
+#include "platform/runtime/printer/printer.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+#include "post/drill/cam_extras.h"
+#include "post/drill/drill_database.h"
+#include "post/drill/drill_template.h"
+#include "post/drill/postdrle.h"
+#include "post/services/design_context.h"
+#include "post/services/host_services.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_settings.h"
+#include "post/window/postmain.h"
+#include "tests/post/gerber/example_gerber_fixture.h"
+
+namespace {
+
+using namespace gerber_test;  // NOLINT(google-build-using-namespace)
+
+constexpr double kUnitsPerInch = 2540000;
+
+class DrillTemplateWindow : public ExampleGerber {
+ protected:
+  void SetUp() override {
+    ExampleGerber::SetUp();
+    layps::CamExtras().record.AlignTargetFlags = 15;
+    layps::StepRepeat().copiesX = 2;
+    layps::StepRepeat().copiesY = 1;
+    layps::StepRepeat().stepX = 5;
+    rt::TheUser().OnShown("POSTDRLE", [](rt::Form& f) {
+      auto& d = static_cast<layps::POSTDRLE&>(f);
+      rt::TheUser().Click(d.F_Template);
+      rt::TheUser().Click(d.F_Continue);
+      rt::TheUser().Click(d.F_Return);
+    });
+    ClickMenu(Window().M_ExeDrl);
+    ASSERT_TRUE(Window().M_FSI(2).Enabled());
+    ClickMenu(Window().M_FSI(2));
+  }
+  static layps::POSTMAIN& Window() { return rt::Default<layps::POSTMAIN>(); }
+  static rt::Control& Named(rt::Form& f, const std::string& name) {
+    for (rt::Control* c : f.AllControls())
+      if (c->Name() == name) return *c;
+    throw std::runtime_error("no control " + name);
+  }
+  // The kernel's scale dialog answered with OK at 1:1, or cancelled.
+  static void AnswerScale(bool ok) {
+    rt::TheUser().OnShown("KRNPSCAL", [ok](rt::Form& f) {
+      rt::TheUser().SetText(Named(f, "F_Num"), "1");
+      rt::TheUser().SetText(Named(f, "F_Den"), "1");
+      rt::TheUser().Click(Named(f, ok ? "F_OK" : "F_Cancel"));
+    });
+  }
+  static int32_t ItemCount(int32_t symbol) { return OA_GetCount(S_SymbolItemArray(symbol)); }
+  static void AddCircle(int32_t symbol, int32_t link) {
+    ItemRecord r;
+    r.kind = 4;
+    r.status = 1;
+    r.width = 25400;
+    r.link = link;
+    r.x = 1000000;
+    r.shape1 = 200000;
+    int32_t error = 1, index = 0;
+    layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol, r, "", index);
+    ASSERT_EQ(error, 0);
+  }
+  std::string Path(const std::string& name) const { return rt::testing::Fixture::TempRoot() + "/" + name; }
+};
+
+TEST_F(DrillTemplateWindow, TheEnvironmentShowsTheTemplate) {
+  const layps::TemplateViewSettings& t = layps::TemplateView();
+  EXPECT_EQ(t.legendShown, -1);
+  EXPECT_EQ(t.holesShown, -1);
+  EXPECT_TRUE(Window().M_ViewLegend.Checked());
+  EXPECT_TRUE(Window().M_TemplateView.Enabled());
+  EXPECT_TRUE(Window().M_SaveTnotes.Enabled());
+  EXPECT_FALSE(Window().M_SaveBnotes.Enabled());
+  EXPECT_EQ(t.legendLeft, t.left + t.width + 254000);
+  EXPECT_GT(t.legendRight, t.legendLeft);
+  EXPECT_LT(t.legendBottom, t.legendTop);
+  // The outline of both copies is in the scratch symbol after the paint.
+  EXPECT_GT(OA_GetCount(S_SymbolItemArray(layps::kTemplateOutlineSymbol)), 8);
+  ClickMenu(Window().M_ViewLegend);
+  EXPECT_EQ(t.legendShown, 0);
+  EXPECT_FALSE(Window().M_ViewLegend.Checked());
+}
+
+TEST_F(DrillTemplateWindow, TheGerberFileHoldsEveryCopysHoles) {
+  AnswerOutputDialog();
+  ClickMenu(Window().M_ExeGbrTmp);
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  const std::string file = Out("EXAMPLTM.GBR");
+  const std::string text = ReadAll(file);
+  ASSERT_FALSE(text.empty());
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  EXPECT_EQ(Gerbv("-x rs274x -o '" + rt::testing::Fixture::TempRoot() + "/back.gbr' '" + file + "'"), "");
+}
+
+// A table without a line aperture: the run stops and writes nothing.
+TEST_F(DrillTemplateWindow, NoLineApertureWritesNothing) {
+  const std::string folder = Path("system");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/EXAMPLE.APT", std::ios::binary)
+      << "25400,0,11,12\r\n50800,0,13,14\r\n\"#\",\"#\",\"#\",\"#\"\r\n";
+  frame::Settings().sysDir = folder;
+  layps::OutputSettings().gerber.OutFormat = 0;
+  layps::OutputSettings().gerber.AutoApt = 0;
+  AnswerOutputDialog();
+  ClickMenu(Window().M_ExeGbrTmp);
+  EXPECT_NE(LastAction().find("Cancelled"), std::string::npos) << LastAction();
+  EXPECT_FALSE(std::filesystem::exists(Out("EXAMPLTM.GBR")));
+}
+
+// Board notes saved and loaded back; a bad file keeps the notes there are.
+TEST_F(DrillTemplateWindow, BoardNotesFiles) {
+  ClickMenu(Window().M_FSI(6));
+  // What the notes environment's set-up enables.
+  Window().M_LoadBnotes.SetEnabled(true);
+  Window().M_SaveBnotes.SetEnabled(true);
+  const int32_t notes = layps::SpecialSymbolId(layps::SpecialSymbol::kBoardNotes);
+  AddCircle(notes, 0);
+  AddCircle(notes, 0);
+  rt::TheUser().AnswerFile(Path("BOARD.EBN"));
+  ClickMenu(Window().M_SaveBnotes);
+  const std::string saved = ReadAll(Path("BOARD.EBN"));
+  EXPECT_NE(saved.find("\"@BRDNOTES\""), std::string::npos);
+  AddCircle(notes, 0);
+  ASSERT_EQ(ItemCount(notes), 3);
+  Window().NotesShown = 0;
+  rt::TheUser().AnswerFile(Path("BOARD.EBN"));
+  ClickMenu(Window().M_LoadBnotes);
+  EXPECT_EQ(ItemCount(layps::SpecialSymbolId(layps::SpecialSymbol::kBoardNotes)), 2);
+  EXPECT_EQ(Window().NotesShown, -1);
+  EXPECT_TRUE(Window().M_Notes.Checked());
+  // A file that is no library: the message, and the notes stay.
+  std::ofstream(Path("BAD.EBN")) << "not a library";
+  rt::TheUser().AnswerBox(1, "Can't load Board Notes");
+  rt::TheUser().AnswerFile(Path("BAD.EBN"));
+  ClickMenu(Window().M_LoadBnotes);
+  EXPECT_EQ(ItemCount(layps::SpecialSymbolId(layps::SpecialSymbol::kBoardNotes)), 2);
+}
+
+// The template notes file holds no linked item, the design keeps them; an
+// unwritable path is reported and writes nothing.
+TEST_F(DrillTemplateWindow, TemplateNotesFiles) {
+  const int32_t notes = layps::SpecialSymbols().edited;
+  ASSERT_EQ(notes, layps::SpecialSymbolId(layps::SpecialSymbol::kPanelDimensions));
+  AddCircle(notes, 0);
+  AddCircle(notes, 7);
+  rt::TheUser().AnswerFile(Path("PANEL.ETN"));
+  ClickMenu(Window().M_SaveTnotes);
+  EXPECT_EQ(ItemCount(layps::SpecialSymbols().edited), 2);
+  const int32_t lib = E_OpenLibrary(Path("PANEL.ETN").c_str(), "QartoSLL00", 0);
+  ASSERT_NE(lib, 0);
+  const int32_t item = E_OpenLibToRead(lib, "@PANDIM");
+  ASSERT_GT(item, 0);
+  ASSERT_EQ(S_LoadSymbol(-900, item), -900);
+  E_CloseLibrary(lib);
+  EXPECT_EQ(ItemCount(-900), 1);
+  OM_Delete(DB_SymbMap(), -900);
+
+  const size_t boxes = rt::TheUser().Boxes().Entries().size();
+  rt::TheUser().AnswerBox(1);
+  rt::TheUser().AnswerBox(1, "Save of Template Notes failed");
+  rt::TheUser().AnswerFile(Path("missing/folder/PANEL.ETN"));
+  ClickMenu(Window().M_SaveTnotes);
+  const auto& entries = rt::TheUser().Boxes().Entries();
+  ASSERT_GE(entries.size(), boxes + 2);
+  EXPECT_EQ(entries.back().prompt, "Save of Template Notes failed");
+  EXPECT_FALSE(std::filesystem::exists(Path("missing/folder/PANEL.ETN")));
+  EXPECT_EQ(ItemCount(layps::SpecialSymbols().edited), 2);
+}
+
+// The printout at 1:1 on A4: the kernel's page count, page 1 as the printer
+// drew it; Cancel in the scale dialog prints nothing.
+TEST_F(DrillTemplateWindow, TemplatePrintout) {
+  const size_t jobs = rt::PrintJobs().size();
+  AnswerScale(false);
+  ClickMenu(Window().M_Print);
+  EXPECT_EQ(rt::PrintJobs().size(), jobs);
+
+  AnswerScale(true);
+  ClickMenu(Window().M_Print);
+  ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+  const rt::PrintJob& job = rt::PrintJobs().back();
+  const layps::TemplateExtent e = layps::TemplateFilmExtent(layps::SpecialSymbols().edited);
+  const int32_t dc = rt::Printer().hDC();
+  const double zoom = std::round(kUnitsPerInch / rt::gdi::GetDeviceCaps(dc, rt::gdi::LOGPIXELSX));
+  const double across =
+      std::ceil((e.right - e.left + 50800) / (rt::gdi::GetDeviceCaps(dc, rt::gdi::HORZRES) * zoom));
+  const double down =
+      std::ceil((e.top - e.bottom + 50800) / (rt::gdi::GetDeviceCaps(dc, rt::gdi::VERTRES) * zoom));
+  EXPECT_EQ(job.pages, static_cast<int32_t>(across * down));
+  EXPECT_EQ(Window().Enabled(), true);
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  const std::string own = Path("own.png"), pdf = Path("pdf");
+  ASSERT_EQ(rt::RenderPagePng(static_cast<int32_t>(jobs) + 1, 1, own), 1);
+  ASSERT_EQ(std::system(("pdftoppm -r 300 -f 1 -l 1 -png '" + job.file + "' '" + pdf + "'").c_str()), 0);
+  const auto a = rt::gdi::ReadPng(own);
+  auto b = rt::gdi::ReadPng(pdf + "-1.png");
+  if (!b) b = rt::gdi::ReadPng(pdf + "-01.png");
+  ASSERT_TRUE(a && b);
+  // The PDF's sheet holds the printer's page 50 pixels in from each edge.
+  ASSERT_GE(b->width - a->width, 100);
+  ASSERT_GE(b->height - a->height, 100);
+  rt::gdi::Image page = *a;
+  for (int32_t y = 0; y < a->height; ++y)
+    for (int32_t x = 0; x < a->width; ++x) page.pixels[size_t(y) * a->width + x] = b->At(x + 50, y + 50);
+  EXPECT_EQ(DifferencesOffEdges(*a, page), 0);
+}
+
+}  // namespace
