@@ -3,11 +3,13 @@
 // file read back by gerbv, its notes files and its printout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include <stdexcept>
 
 #include "frame/settings.h"
+#include "frame/startup_defaults.h"
+#include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "platform/kernel.h"
 #include "platform/runtime/printer/printer.h"
@@ -24,10 +28,14 @@
 #include "post/drill/drill_database.h"
 #include "post/drill/drill_template.h"
 #include "post/drill/postdrle.h"
+#include "post/gerber/postgbra.h"
+#include "post/services/artworks.h"
 #include "post/services/design_context.h"
 #include "post/services/host_services.h"
 #include "post/services/output_constants.h"
+#include "post/services/output_format.h"
 #include "post/services/output_settings.h"
+#include "post/services/picking.h"
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
@@ -37,11 +45,48 @@ using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 
 constexpr double kUnitsPerInch = 2540000;
 
+// The arcs of an RS-274-X file in 2.4 inch with trailing zeros omitted and
+// multi-quadrant arcs: centre and radius.
+struct Arc {
+  double x = 0, y = 0, r = 0;
+};
+std::vector<Arc> Arcs(const std::string& text) {
+  auto value = [](const std::string& digits) {
+    const bool negative = digits[0] == '-';
+    std::string d = negative ? digits.substr(1) : digits;
+    d.resize(6, '0');
+    return (negative ? -1 : 1) * std::stod(d) / 10000.0;
+  };
+  std::vector<Arc> arcs;
+  double x = 0, y = 0;
+  bool circular = false;
+  const std::regex block(R"((G0[123])?(?:X(-?\d+))?(?:Y(-?\d+))?(?:I(-?\d+))?(?:J(-?\d+))?D0?([123])\*)");
+  std::smatch m;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!std::regex_search(line, m, block)) continue;
+    if (m[1].matched) circular = m[1] != "G01";
+    const double fromX = x, fromY = y;
+    if (m[2].matched) x = value(m[2]);
+    if (m[3].matched) y = value(m[3]);
+    if (circular && m[6] == "1" && (m[4].matched || m[5].matched)) {
+      const double i = m[4].matched ? value(m[4]) : 0, j = m[5].matched ? value(m[5]) : 0;
+      arcs.push_back({fromX + i, fromY + j, std::hypot(i, j)});
+    }
+  }
+  return arcs;
+}
+
 class DrillTemplateWindow : public ExampleGerber {
  protected:
   void SetUp() override {
     ExampleGerber::SetUp();
-    layps::CamExtras().record.AlignTargetFlags = 15;
+    layps::CamExtrasRecord& cam = layps::CamExtras().record;
+    cam.AlignTargetFlags = 15;
+    cam.PinTargetFlags = 1;  // a punch hole, drilled once
+    cam.PunchHoleDiameter = 300000;
+    layps::WriteCamExtrasRecord(cam);
     layps::StepRepeat().copiesX = 2;
     layps::StepRepeat().copiesY = 1;
     layps::StepRepeat().stepX = 5;
@@ -101,6 +146,14 @@ TEST_F(DrillTemplateWindow, TheEnvironmentShowsTheTemplate) {
   ClickMenu(Window().M_ViewLegend);
   EXPECT_EQ(t.legendShown, 0);
   EXPECT_FALSE(Window().M_ViewLegend.Checked());
+  // The window's symbols leave the design with it.
+  int32_t error = 0, id = 0;
+  layps::FindSymbolByNameMask(error, 1, id, "0@PT");
+  EXPECT_EQ(error, 0);
+  ClickMenu(Window().M_Exit);
+  EXPECT_EQ(S_Symbol(layps::kTemplateOutlineSymbol), 0);
+  layps::FindSymbolByNameMask(error, 1, id, "0@PT");
+  EXPECT_EQ(error, 1);
 }
 
 TEST_F(DrillTemplateWindow, TheGerberFileHoldsEveryCopysHoles) {
@@ -112,6 +165,24 @@ TEST_F(DrillTemplateWindow, TheGerberFileHoldsEveryCopysHoles) {
   ASSERT_FALSE(text.empty());
   if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
   EXPECT_EQ(Gerbv("-x rs274x -o '" + rt::testing::Fixture::TempRoot() + "/back.gbr' '" + file + "'"), "");
+
+  // Every hole's tool circle (its radius) and patch circle about its place.
+  const std::vector<Arc> arcs = Arcs(text);
+  const std::vector<layps::TemplateMark> marks = layps::TemplateHoleMarks();
+  ASSERT_GT(marks.size(), 4u);
+  EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const layps::TemplateMark& m) { return m.once; }),
+            1);
+  const layps::FilmPlacement& film = layps::Film();
+  for (const layps::TemplateMark& m : marks) {
+    const double x = (m.x + layps::StepRepeat().offsetXUnits - film.plotLeft) / kUnitsPerInch;
+    const double y = (m.y + layps::StepRepeat().offsetYUnits - film.plotBottom) / kUnitsPerInch;
+    for (const double r : {m.diameter / 2.0 / kUnitsPerInch, 76200 / kUnitsPerInch}) {
+      const bool found = std::any_of(arcs.begin(), arcs.end(), [&](const Arc& a) {
+        return std::abs(a.x - x) < 2e-4 && std::abs(a.y - y) < 2e-4 && std::abs(a.r - r) < 2e-4;
+      });
+      EXPECT_TRUE(found) << m.x << ", " << m.y << " radius " << r;
+    }
+  }
 }
 
 // A table without a line aperture: the run stops and writes nothing.
@@ -225,6 +296,49 @@ TEST_F(DrillTemplateWindow, TemplatePrintout) {
   for (int32_t y = 0; y < a->height; ++y)
     for (int32_t x = 0; x < a->width; ++x) page.pixels[size_t(y) * a->width + x] = b->At(x + 50, y + 50);
   EXPECT_EQ(DifferencesOffEdges(*a, page), 0);
+}
+
+// F10 while the second page is drawn ends the job after that page.
+TEST_F(DrillTemplateWindow, F10EndsThePrintoutAfterItsPage) {
+  AnswerScale(true);
+  const int32_t marks = static_cast<int32_t>(layps::TemplateHoleMarks().size());
+  rt::TheUser().AsyncKeyPress(121, marks + 2);
+  const size_t jobs = rt::PrintJobs().size();
+  ClickMenu(Window().M_Print);
+  ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+  EXPECT_EQ(rt::PrintJobs().back().pages, 2);
+  EXPECT_EQ(Window().F_MsgLine.Caption(), " Cancelled");
+  EXPECT_TRUE(Window().Enabled());
+}
+
+// The artwork of the 100 x 80 mm example with its CAM extras: the pages the
+// kernel computes for the film at 1:1.
+TEST_F(DrillTemplateWindow, ArtworkPrintoutPages) {
+  std::vector<layps::ArtworkRecord>& list = layps::Artworks();
+  list.assign(1, layps::ArtworkRecord{});
+  list.push_back(layps::NewArtwork(frame::Startup().currentLayers[0], "Top"));
+  rt::TheUser().OnShown("POSTGBRA",
+                        [](rt::Form&) { rt::TheUser().Click(rt::Default<layps::POSTGBRA>().F_Return); });
+  ClickMenu(Window().M_FSI(1));
+  ASSERT_EQ(Window().CurrentEnvironment, 1);
+  AnswerScale(true);
+  const size_t jobs = rt::PrintJobs().size();
+  ClickMenu(Window().M_Print);
+  ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+  layed::UpdateBoardFrame();
+  const auto& f = layed::Board().boardFrame;
+  layps::Extent e;
+  int32_t left = 0, bottom = 0;
+  layps::GetCamExtrasExtent(e, left, bottom, layps::CamExtras().record, f[2] - f[0], f[3] - f[1], f[0], f[1],
+                            f[2], f[3]);
+  const double grow = 2 * (635000 + 25400);
+  const int32_t dc = rt::Printer().hDC();
+  const double zoom = std::round(kUnitsPerInch / rt::gdi::GetDeviceCaps(dc, rt::gdi::LOGPIXELSX));
+  const double across =
+      std::ceil((e.xmax - e.xmin + grow) / (rt::gdi::GetDeviceCaps(dc, rt::gdi::HORZRES) * zoom));
+  const double down =
+      std::ceil((e.ymax - e.ymin + grow) / (rt::gdi::GetDeviceCaps(dc, rt::gdi::VERTRES) * zoom));
+  EXPECT_EQ(rt::PrintJobs().back().pages, static_cast<int32_t>(across * down));
 }
 
 }  // namespace
