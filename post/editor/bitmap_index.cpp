@@ -22,3 +22,14 @@ void OpenBitmapIndex() {
 }
 
 }  // namespace layps
+
+namespace layps {
+
+void PlaceBitmapEntry(int32_t, int32_t, int32_t, int32_t) {}
+void MoveBitmapEntry(int32_t, int32_t, int32_t) {}
+void DeleteBitmapEntry(int32_t) {}
+void SaveBitmapIndex() {}
+void DrawPlacedBitmaps() {}
+void EraseBitmapArea(int32_t) {}
+
+}  // namespace layps

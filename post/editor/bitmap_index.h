@@ -16,3 +16,19 @@ BitmapStore& Bitmaps();
 void OpenBitmapIndex();
 
 }  // namespace layps
+
+namespace layps {
+
+// The index entries of placed bitmaps: entry n given its layer (-1 all) and
+// top-left corner; moved to a new corner (and to the end of the index);
+// removed; the index saved; every visible entry but the current one drawn;
+// entry n's rectangle erased from the view. The index's entries come with
+// their own issue: until then there are none, and these change nothing.
+void PlaceBitmapEntry(int32_t n, int32_t layer, int32_t x, int32_t y);
+void MoveBitmapEntry(int32_t n, int32_t x, int32_t y);
+void DeleteBitmapEntry(int32_t n);
+void SaveBitmapIndex();
+void DrawPlacedBitmaps();
+void EraseBitmapArea(int32_t n);
+
+}  // namespace layps

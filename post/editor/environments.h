@@ -1,5 +1,7 @@
 // Set-ups of the edit environments that show the layout (dimensions,
-// copper, notes, bitmaps) and the flags they set, as the window reads them.
+// copper, notes, bitmaps): the edited special symbol, the colours, the
+// display switch forced on, the notes entries and layers they allow, and the
+// flags the window reads.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,7 @@ namespace layps {
 struct EditorFlags {
   int32_t layoutEnvironment = 0;  // -1 in the layout environments
   int32_t dimensionsEnvironment = 0;
-  int32_t netListShown = 0;
+  int32_t copperEnvironment = 0;  // the net list is shown
   int32_t notesEnvironment = 0;
 };
 EditorFlags& Editor();

@@ -215,6 +215,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   KeyPress.connect([this](int16_t& k) { Form_KeyPress(k); });
   KeyUp.connect([this](int16_t& k, int16_t shift) { Form_KeyUp(k, shift); });
   ConnectEnvironmentHandlers();
+  ConnectItemEditor();
   ConnectDisplayToggles();
   ConnectArtworkMenus();
   ConnectGerberViewMenus();

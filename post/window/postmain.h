@@ -13,6 +13,7 @@
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/dialogs/dialogs.h"
+#include "post/editor/edit_vars.h"
 
 namespace layps {
 
@@ -181,11 +182,11 @@ class POSTMAIN : public layed::ViewWindow {
   std::string EnvironmentName;
   int32_t RememberedDrawFlags = 0;
   bool YesNoAnswer = false;
-  int32_t EditState = 0;
+  int32_t& EditState = EditVars().EditState;
   int32_t OperationFlag = 0;
   int32_t CoordinateOrigin = 0;  // 0 database origin, 1 board datum, 2 reference point
   bool DistanceMode = false;
-  int32_t RubberBandMetafile = 0;
+  int32_t& RubberBandMetafile = EditVars().FeedbackMetafile;
   int32_t SecondOverlayMetafile = 0;
   int32_t PrintBit = 0;
   int32_t PrinterOrientation = 1;  // the printouts' orientation and copies
@@ -201,11 +202,9 @@ class POSTMAIN : public layed::ViewWindow {
   bool KeyHandlerBusy = false;
   int32_t HintShown = 0;
   int32_t ButtonSetup = 0;  // > 0 while the buttons are set from the table
-  int32_t FullLengthCrosshair = 0;
-  int32_t BoxZoomPending = 0;
-  int32_t BoxCopyPending = 0;
-  int32_t TypedEntryKind = 0;
-  int32_t EndRequested = 0;  // kind of the typed point the next tool click takes, 0 none
+  int32_t& FullLengthCrosshair = EditVars().FullScreenCross;
+  int32_t& BoxZoomPending = EditVars().BoxZoomPending;
+  int32_t& BoxCopyPending = EditVars().BoxCopyPending;
   // Display toggles and layers.
   int32_t LayoutHolesShown = 0;
   int32_t NotesShown = 0;
@@ -290,6 +289,8 @@ class POSTMAIN : public layed::ViewWindow {
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
   void ConnectDialogEntries();
   void ConnectDrillAndPickPlaceMenus();
+  // The item editor's calls into this window.
+  void ConnectItemEditor();
 };
 
 }  // namespace layps

@@ -8,6 +8,7 @@
 #include "frame/system_tables.h"
 #include "layout/automation/tear_drop_options.h"
 #include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
 #include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -105,7 +106,7 @@ void POSTMAIN::GenerateArtworkTeardrops(int32_t mode, int32_t x, int32_t y) {
 void POSTMAIN::ShowTraceInfo(int32_t trace, const TraceRecord& t, const TraceVertexRecord& vertex,
                              const std::string& widthDcode, const std::string& clearanceDcode) {
   if (F_OST(10).Value()) {
-    EndRequested = -1;
+    layed::Command().EndRequest = -1;
     F_OST(10).SetValue(false);
     return;
   }

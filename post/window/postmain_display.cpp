@@ -159,8 +159,9 @@ void POSTMAIN::ConnectDisplayToggles() {
   M_PadFrame.Click.connect([this] { ToggleDrawFlag(0x80, M_PadFrame, 3, true); });
   M_Mirror.Click.connect([this] { ToggleDrawFlag(1, M_Mirror, 6, true); });
   M_ViewHolesL.Click.connect([this] { ToggleLayoutDisplay(LayoutHolesShown, M_ViewHolesL, 7, 0, false); });
-  M_Copper.Click.connect(
-      [this] { ToggleLayoutDisplay(layed::View().copperShown, M_Copper, 8, 0, Editor().netListShown != 0); });
+  M_Copper.Click.connect([this] {
+    ToggleLayoutDisplay(layed::View().copperShown, M_Copper, 8, 0, Editor().copperEnvironment != 0);
+  });
   M_Notes.Click.connect(
       [this] { ToggleLayoutDisplay(NotesShown, M_Notes, 9, 0, Editor().notesEnvironment != 0); });
   M_Bitmaps.Click.connect(

@@ -10,8 +10,8 @@
 #include "frame/system_tables.h"
 #include "frame/toolbox_pictures.h"
 #include "layout/data/view_state.h"
-#include "post/editor/edit_feedback.h"
 #include "post/editor/environments.h"
+#include "post/editor/point_markers.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/post_messages.h"
 #include "post/window/artwork_display.h"
@@ -118,8 +118,8 @@ void POSTMAIN::EnterEnvironment(int32_t index) {
   }
   // The artwork set-up may have gone back to the environment before it.
   if (CurrentEnvironment != index) return;
-  F_NetH.SetVisible(Editor().netListShown != 0);
-  F_NetList.SetVisible(Editor().netListShown != 0);
+  F_NetH.SetVisible(Editor().copperEnvironment != 0);
+  F_NetList.SetVisible(Editor().copperEnvironment != 0);
   SetMessageLine(index >= 0 && index <= 11 ? Environment(index).Hint : "");
   frame::SetMenuHelpContext(3, index, 0, 0);
   FallbackEnvironment = index == kArtwork ? 3 : index;
@@ -198,9 +198,8 @@ void POSTMAIN::OST_Click(int16_t index) {
       return;
     }
     if (EditState != 0) {
-      OpenViewContext();
-      TrackRubberBand(0);
-      CloseViewContext();
+      // The running state's band takes the button at the pointer.
+      ReplayMouseMove();
     } else if (index == kEndButton) {
       // Ending with no tool running does not stay down.
       ButtonSetup += 1;

@@ -13,7 +13,7 @@
 #include "frame/messages.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/win32/win32.h"
-#include "post/editor/edit_feedback.h"
+#include "post/editor/point_markers.h"
 #include "post/window/postmain.h"
 
 namespace layps {
@@ -103,7 +103,10 @@ void POSTMAIN::RunShiftCommand(int16_t key) {
     case 'R': ToggleReferencePoint(2); break;
     case 'C': ClearPointMarkers(-1); break;
     default:
-      if (key >= '0' && key <= '6') TypedEntryKind = key - '0' + 4;
+      if (key >= '0' && key <= '6') {
+        EditVars().MarkerSnapKind = key - '0' + 4;
+        EditVars().MarkerRequested = -1;
+      }
       break;
   }
 }

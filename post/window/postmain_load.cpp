@@ -27,6 +27,7 @@
 #include "post/drill/drill_database.h"
 #include "post/drill/drill_template.h"
 #include "post/editor/bitmap_index.h"
+#include "post/editor/edit_window.h"
 #include "post/editor/environments.h"
 #include "post/gerber/run_state.h"
 #include "post/print/gerber_view_format.h"
@@ -309,6 +310,7 @@ void POSTMAIN::Form_Unload(int16_t&) {
   }
   UnloadOtherWindows();
   WindowLink() = PostWindowLink{};  // its handlers point into this window
+  EditWindow() = PostEditWindow{};
   FinishShutdown();
 }
 

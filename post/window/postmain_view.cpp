@@ -12,10 +12,14 @@
 #include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/win32/screen.h"
+#include "post/editor/edit_states.h"
 #include "post/editor/environments.h"
+#include "post/editor/highlights.h"
+#include "post/editor/point_markers.h"
 #include "post/services/artwork_drawing.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
@@ -67,7 +71,9 @@ void POSTMAIN::ViewPicture_Paint() {
   if (TemplateEnvironment != 0 || GerberViewEnvironment != 0) v.drawFlags = 0;
   ClampViewExtents();
   OpenViewContext();
-  RemoveRubberBand();
+  // The cleared picture no longer shows the feedback: it is dropped unplayed.
+  if (RubberBandMetafile != 0) G_DeleteEnhMetaFile(RubberBandMetafile);
+  RubberBandMetafile = 0;
   if (Editor().layoutEnvironment != 0) {
     DrawLayoutView();
     if (Editor().dimensionsEnvironment != 0 || DimensionsShown != 0) {
@@ -89,12 +95,16 @@ void POSTMAIN::ViewPicture_Paint() {
   }
   G_SetDrawMode(4);
   if (SecondOverlayMetafile != 0) G_PlayEnhMetaFile(ViewPicture.hDC(), SecondOverlayMetafile);
+  for (int32_t n = 0; n <= kReferencePoint; ++n)
+    if (EditVars().MarkerTable[static_cast<size_t>(n)].set != 0) DrawPointMarker(n, 4);
+  if (EditState == 70 || EditState == 71) HighlightNextSelectableItems();
+  if (EditVars().ItemSelected != 0) HighlightSelectedItem();
   CloseViewContext();
 
   FinishFullPaint();
   PutOnTop(false);
-  F_NetH.SetVisible(Editor().netListShown != 0);
-  F_NetList.SetVisible(Editor().netListShown != 0);
+  F_NetH.SetVisible(Editor().copperEnvironment != 0);
+  F_NetList.SetVisible(Editor().copperEnvironment != 0);
   if (v.redrawCancelled != 0) {
     SetMessageLine(frame::GetMessageText("Redraw Cancelled <F10>", "991096"));
     rt::Beep();
@@ -175,7 +185,7 @@ void POSTMAIN::ShowCursorPosition(int32_t x, int32_t y) {
   }
 }
 
-void POSTMAIN::ViewPicture_MouseMove(int16_t, int16_t, float x, float y) {
+void POSTMAIN::ViewPicture_MouseMove(int16_t, int16_t shift, float x, float y) {
   if (ResizePending != 0) return;
   while (ViewContextDepth > 0) CloseViewContext();
   if (frame::IsViewLocked() != 0) return;
@@ -183,13 +193,20 @@ void POSTMAIN::ViewPicture_MouseMove(int16_t, int16_t, float x, float y) {
   frame::PublishAppState(-1, EditState);
   Rx = x;
   Ry = y;
+  PostEditVars& v = EditVars();
   std::array<int32_t, 2> p{static_cast<int32_t>(rt::Round(x)), static_cast<int32_t>(rt::Round(y))};
   OpenViewContext();
   G_DPtoLP(p.data());
-  ShowCursorPosition(p[0], p[1]);
+  // A running state's band shows the point it takes.
+  if (v.StateOwnsCursor == 0) ShowCursorPosition(p[0], p[1]);
   const std::array<int32_t, 2> clamped = ViewPoint(x, y);
-  CursorX = clamped[0];
-  CursorY = clamped[1];
+  CursorX = v.ClickX = clamped[0];
+  CursorY = v.ClickY = clamped[1];
+  if (v.StateOwnsCursor != 0) frame::SetViewCursor(ViewPicture, 0);
+  if (layed::Command().EndRequest != 0 || v.ClosePourRequest != 0 || v.RemoveVertexRequest != 0)
+    AdvanceEditState(v.ClickX, v.ClickY);
+  else if (EditState != 0)
+    TrackRubberBand(shift, v.ClickX, v.ClickY);
   CloseViewContext();
 }
 
@@ -205,19 +222,32 @@ void POSTMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
     CentreOnPixel(x, y);
     return;
   }
-  if (button == 1) {
-    const std::array<int32_t, 2> p = ViewPoint(x, y);
+  if (button != 1) return;
+  PostEditVars& v = EditVars();
+  const std::array<int32_t, 2> p = ViewPoint(x, y);
+  CursorX = v.ClickX = p[0];
+  CursorY = v.ClickY = p[1];
+  v.RepeatAsIdleClick = 0;
+  if (EditState == kFloodPointState) {
     CloseViewContext();
     RemoveRubberBand();
-    CursorX = p[0];
-    CursorY = p[1];
-    if (EditState == kFloodPointState) {
-      ClickConnectivityPoint(p[0], p[1]);
-    } else if (EditState == 0 && CurrentEnvironment == 1 && F_FSI(8).Value() && F_OST(0).Value()) {
-      StartConnectivityCheck();
-    }
-    EnableView();
+    ClickConnectivityPoint(p[0], p[1]);
+  } else if (EditState != 0) {
+    ViewPicture.SetEnabled(false);
+    AdvanceEditState(v.ClickX, v.ClickY);
+  } else if (CurrentEnvironment == 1 && F_FSI(8).Value() && F_OST(0).Value()) {
+    RemoveRubberBand();
+    CloseViewContext();
+    StartConnectivityCheck();
+  } else {
+    RemoveRubberBand();
+    ViewPicture.SetEnabled(false);
+    DispatchIdleClick(v.ClickX, v.ClickY);
   }
+  if (v.RepeatAsIdleClick != 0) DispatchIdleClick(v.ClickX, v.ClickY);
+  ViewPicture.SetEnabled(true);
+  CloseViewContext();
+  EnableView();
 }
 
 }  // namespace layps

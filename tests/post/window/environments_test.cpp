@@ -159,6 +159,9 @@ TEST_F(Environments, DisplayTogglesAndTheActiveLayer) {
   u.ClickMenu(main.M_Copper);
   EXPECT_FALSE(main.M_Copper.Checked());
 
+  // The dimensions environment locks the side's layer choice; copper frees it.
+  EXPECT_FALSE(main.M_LaySoldSel.Enabled());
+  main.EnterEnvironment(5);
   const int32_t shownBefore = frame::LayerTable()[5].Shown;
   u.ClickMenu(main.M_SelLayS(20));
   EXPECT_EQ(frame::Startup().currentLayers[1], 27);

@@ -1,0 +1,54 @@
+// The rubber bands of the dimension, pour-area, text, text-block, bitmap and
+// item-reshape states, and the operations their clicks commit. Until they
+// are built each band only takes the end button, so its state can always be
+// ended, and each operation changes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "layout/data/pour_boundary.h"
+
+namespace layps {
+
+// Dimension placement (states 41, 43 and 42).
+void TrackDimensionLine(int16_t shift, int32_t& kind, int32_t& x, int32_t& y);
+void TrackDimensionText(int16_t shift, int32_t& kind, int32_t& x, int32_t& y);
+// The lines of the dimension being placed in the colour's palette code.
+void DrawDimensionLines(int32_t kind, int32_t colour);
+// The measured value of the dimension being placed: the angle of kind 2,
+// the length otherwise.
+double DimensionMeasure(int32_t kind);
+// Pour areas, texts, text blocks and bitmaps.
+void TrackPourVertex(int16_t shift, int32_t& x, int32_t& y);
+void TrackPourAreaMove(int16_t shift, int32_t& x, int32_t& y);
+void TrackTextEdit(int16_t shift, int32_t& x, int32_t& y);
+void TrackTextBlock(int16_t shift, int32_t& x, int32_t& y);
+void TrackBitmapPlacement(int16_t shift, int32_t& x, int32_t& y);
+// The picked point of an item following the cursor (states 22, 26).
+void TrackItemReshape(int16_t shift, int32_t& x, int32_t& y);
+
+// The net and node information of the net query (kind 4) recorded as its
+// own overlay.
+void ShowNetNodeInfo(int32_t kind);
+
+// Operations: the dimension of `kind` made of items; one change applied to
+// the items inside the block rectangle (0 transform, 1 width, 2 layer,
+// 3 gap, 4 link, 5 text size); the copper tool at a point (`nothingSelected`
+// 1 when it selected nothing).
+void CreateDimension(int32_t kind);
+void ModifyBlockItems(int32_t symbolId, int32_t operation, int32_t askLayer);
+void ApplyCopperTool(int32_t& nothingSelected, int32_t x, int32_t y);
+
+// The copper mode's area and box operations, compiled in with it: a pour
+// area made from the points (error 0 when made), the items inside the
+// block rectangle deleted after the question or copied with the block
+// transform.
+void BeginPourArea(int32_t& error, layed::PointArray& points, int32_t continueFlag, int32_t netId);
+void DeleteItemsInRectangle(int32_t symbolId, int32_t rectangleFlag);
+void CopyItemsInRectangle(int32_t symbolId);
+// The text block's lines made as text items of the owner.
+void AddTextBlockLines(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t x, int32_t y,
+                       int32_t size1, int32_t size2, int32_t width, double angle, int32_t layer,
+                       int32_t link);
+
+}  // namespace layps

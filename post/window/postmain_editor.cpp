@@ -1,0 +1,116 @@
+// The item editor's calls into the window: the view's drawing and copy,
+// the ribbons and menus it locks, the pointer, the box copy and zoom, the
+// set-ups' menus and layers, and the connectivity check's clicks.
+#include <algorithm>
+
+#include "frame/window_services.h"
+#include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/win32/screen.h"
+#include "platform/runtime/win32/win32.h"
+#include "post/editor/edit_window.h"
+#include "post/window/artwork_display.h"
+#include "post/window/postmain.h"
+
+namespace layps {
+
+void POSTMAIN::ConnectItemEditor() {
+  EditVars() = PostEditVars{};
+  layed::Command().EndRequest = 0;
+  PostEditWindow& w = EditWindow();
+  w.beginViewDrawing = [this] { OpenViewContext(); };
+  w.endViewDrawing = [this] { CloseViewContext(); };
+  w.drawingOpen = [this] { return ViewContextDepth > 0; };
+  w.viewDC = [this] { return ViewPicture.hDC(); };
+  w.recaptureViewCopy = [this] { TakeViewCopy(); };
+  w.redrawScreen = [this] { RedrawScreen(); };
+  w.setMessageLine = [this](const std::string& text) { SetMessageLine(text); };
+  w.enableMainMenus = [this](bool enabled) {
+    for (rt::Menu* m : {&M_Edit, &M_File, &M_Gerber, &M_Drill, &M_PickPlace}) m->SetEnabled(enabled);
+  };
+  w.enableViewMenus = [this](bool enabled) {
+    M_View.SetEnabled(enabled);
+    M_Layer.SetEnabled(enabled);
+  };
+  w.enableToolRibbon = [this](bool enabled) { F_FSIPan.SetEnabled(enabled); };
+  w.toolDown = [this](int32_t k) { return F_FSI(static_cast<int16_t>(k)).Value(); };
+  w.pressTool = [this](int32_t k) {
+    // A button already down raises no Click: the tool is selected all the same.
+    if (F_FSI(static_cast<int16_t>(k)).Value())
+      FSI_Click(static_cast<int16_t>(k), 1);
+    else
+      F_FSI(static_cast<int16_t>(k)).SetValue(true);
+  };
+  w.optionDown = [this](int32_t k) { return F_OST(static_cast<int16_t>(k)).Value(); };
+  w.setOption = [this](int32_t k, bool down) { F_OST(static_cast<int16_t>(k)).SetValue(down); };
+  w.showOption = [this](int32_t k, bool shown) { F_OST(static_cast<int16_t>(k)).SetVisible(shown); };
+  w.setViewCursor = [this](int32_t flag) { frame::SetViewCursor(ViewPicture, flag); };
+  w.replayMouseMove = [this] { ReplayMouseMove(); };
+  w.pointerPixel = [this] { return std::pair{Rx, Ry}; };
+  w.currentEnvironment = [this] { return CurrentEnvironment; };
+  w.copyBoxToClipboard = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    win::POINT a{x1, y1};
+    win::POINT b{x2, y2};
+    win::ClientToScreen(ViewPicture.hWnd(), &a);
+    win::ClientToScreen(ViewPicture.hWnd(), &b);
+    rt::Clipboard().Clear();
+    G_CopyScreen(ViewPicture.hWnd(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                 std::max(a.y, b.y));
+  };
+  w.zoomToBox = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    SelectionBox = {x1, y1, x2, y2, x1 - x2, y1 - y2};
+    if (x1 == x2 || y1 == y2) return;
+    ZoomToRectangle();
+  };
+  w.showDisplay = [this](DisplaySwitch s) {
+    switch (s) {
+      case DisplaySwitch::kCopper:
+        layed::View().copperShown = -1;
+        M_Copper.SetChecked(true);
+        break;
+      case DisplaySwitch::kNotes:
+        NotesShown = -1;
+        M_Notes.SetChecked(true);
+        break;
+      case DisplaySwitch::kDimensions:
+        DimensionsShown = -1;
+        M_Dims.SetChecked(true);
+        break;
+      case DisplaySwitch::kBitmaps:
+        BitmapsShown = -1;
+        M_Bitmaps.SetChecked(true);
+        break;
+    }
+  };
+  w.enableNotesEntries = [this](bool board, bool templ) {
+    M_LoadBnotes.SetEnabled(board);
+    M_SaveBnotes.SetEnabled(board);
+    M_LoadTnotes.SetEnabled(templ);
+    M_SaveTnotes.SetEnabled(templ);
+  };
+  w.selectDrawingLayers = [this] {
+    M_SelLayC(0).Click.raise();
+    M_SelLayS(16).Click.raise();
+    M_LayComp.Click.raise();
+    M_LayCompSel.SetEnabled(false);
+    M_LaySoldSel.SetEnabled(false);
+  };
+  w.clickConnectivityPoint = [this](int32_t x, int32_t y) { ClickConnectivityPoint(x, y); };
+  w.endConnectivityCheck = [this] { EndConnectivityCheck(); };
+  w.artworkCentrelines = [this] { return M_ArtThin.Checked(); };
+  w.artworkShown = [] { return ArtworkView().currentArtwork != 0; };
+  w.restoreViewCopyOnTop = [this] {
+    PutOnTop(true);
+    RestoreViewFromCopy();
+  };
+
+  // The editing core's end button and cross-hair readout.
+  layed::EditingWindow& core = layed::WindowHooks();
+  core.endButtonDown = [this] { return F_OST(10).Value(); };
+  core.releaseEndButton = [this] { F_OST(10).SetValue(false); };
+  core.showCursorCoordinates = [this](int32_t x, int32_t y) { ShowCursorPosition(x, y); };
+}
+
+}  // namespace layps
