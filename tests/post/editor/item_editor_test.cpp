@@ -6,6 +6,7 @@
 // successor cannot be made).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "post/editor/block_states.h"
+#include "post/editor/dimension_points.h"
 #include "post/editor/dimension_states.h"
 #include "post/editor/edit_states.h"
 #include "post/editor/edit_vars.h"
@@ -522,6 +524,58 @@ TEST_F(ItemEditorItems, AReplacedPourAreaStaysWhenItsSuccessorCannotBeMade) {
       EXPECT_EQ(OA_GetCount(items), count) << state;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DimensionPoints, EachItemKindGivesItsPoints) {
+  layps::ItemPickPoints p;
+  p.nearX = 10;
+  p.nearY = 20;
+  p.farX = 50;
+  p.farY = 20;
+  p.centreX = 30;
+  p.centreY = 40;
+  p.corners = {{{0, 0}, {8, 0}, {8, 4}, {0, 4}}};
+  p.nearCorner = 2;
+  struct Case {
+    int32_t mode, kind;
+    int32_t error, dimensionKind;  // the kind left as it was: 1
+    std::array<double, 6> points;  // P1, P2, centre
+  };
+  const Case cases[] = {
+      {0, 1, 0, 1, {50, 20, 10, 20, 0, 0}},    // a line: far end to near end
+      {1, 1, 0, 1, {11, 20, 50, 20, 10, 20}},  // about the near end
+      {0, 3, 0, 1, {8, 4, 0, 4, 0, 0}},        // the side from corner 2 to corner 3
+      {1, 6, 0, 1, {11, 20, 8, 0, 10, 20}},    // a text's corner (2 + 3) mod 4 = 1
+      {0, 5, 0, 3, {30, 40, 10, 20, 0, 0}},    // an arc's radius
+      {1, 5, 0, 1, {10, 20, 50, 20, 30, 40}},  // an arc's angle
+      {0, 4, 0, 5, {50, 60, 10, 20, 30, 40}},  // a circle's diameter
+      {0, 9, 0, 4, {50, 60, 10, 20, 30, 40}},  // a shown hole's diameter with its circle
+      {1, 4, 1, 1, {0, 0, 0, 0, 0, 0}},        // no angle of a circle
+      {1, 9, 1, 1, {0, 0, 0, 0, 0, 0}},       {0, 2, 1, 1, {0, 0, 0, 0, 0, 0}},  // a triangle gives nothing
+  };
+  for (const Case& c : cases) {
+    layps::PostEditVars& v = EditVars();
+    v.DimensionKind = 1;
+    v.DimP1X = v.DimP1Y = v.DimP2X = v.DimP2Y = v.DimCentreX = v.DimCentreY = 0;
+    int32_t error = -1;
+    layps::SetDimensionPoints(error, c.mode, c.kind, p);
+    EXPECT_EQ(error, c.error) << c.mode << "," << c.kind;
+    EXPECT_EQ(v.DimensionKind, c.dimensionKind) << c.mode << "," << c.kind;
+    EXPECT_EQ((std::array<double, 6>{v.DimP1X, v.DimP1Y, v.DimP2X, v.DimP2Y, v.DimCentreX, v.DimCentreY}),
+              c.points)
+        << c.mode << "," << c.kind;
+  }
+  // A corner number outside 0..3: the linear tool sets no point, still found.
+  p.nearCorner = 4;
+  EditVars().DimP1X = 0;
+  int32_t error = -1;
+  layps::SetDimensionPoints(error, 0, 3, p);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(EditVars().DimP1X, 0);
 }
 
 }  // namespace
