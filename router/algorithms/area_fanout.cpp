@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "router/algorithms/connection_router.h"
-#include "router/algorithms/pin_fanout.h"
+#include "router/algorithms/fanout_offer.h"
 #include "router/algorithms/via_placement.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/copper_areas.h"

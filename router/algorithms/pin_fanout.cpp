@@ -6,6 +6,7 @@
 
 #include "router/algorithms/area_fanout.h"
 #include "router/algorithms/component_fanout.h"
+#include "router/algorithms/fanout_offer.h"
 #include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/partner_route.h"
 #include "router/algorithms/path_acceptance.h"
@@ -29,71 +30,6 @@ constexpr int32_t kEscapeIn = 1, kEscapeOut = 2, kViaAtEnd = 8;
 constexpr int32_t kFanoutVertices = 11;
 
 bool IsSmd(const Engine& e, int32_t pin) { return e.nodes.Has(pin) && (e.nodes[pin].flags & kNodeSmd); }
-
-int32_t NetViaType(const Engine& e, int32_t pin) {
-  const int32_t net = e.nodes[pin].net;
-  return e.nets.Has(net) ? e.nets[net].viaType : 0;
-}
-
-int32_t ViaDiameter(const Engine& e, int32_t viaType) {
-  return e.viaTypes.Has(viaType) ? e.viaTypes[viaType].word[kViaDiameterWord] : 0;
-}
-
-int32_t LastVertex(const Engine& e, int32_t first) {
-  int32_t last = first;
-  while (last && e.vertices.NextLiveVertex(last)) last = e.vertices.NextLiveVertex(last);
-  return last;
-}
-
-// The candidate becomes the pin's routed path, its last vertex a via when
-// asked, and is offered in commit mode. False on an error.
-bool StoreAndAccept(Engine& e, int32_t pin, const Polyline& points, bool endVia, int32_t& accepted) {
-  accepted = 0;
-  Block& block = e.work.LargePointLists()[0];
-  PointList list(block.Data());
-  if (static_cast<int32_t>(points.size()) >= list.Capacity()) return true;
-  for (std::size_t i = 0; i < points.size(); ++i) list[static_cast<int32_t>(i) + 1] = points[i];
-  list.SetCount(static_cast<int32_t>(points.size()));
-  if (!StoreCandidatePath(e, pin, list)) return false;
-  NodeEntry& n = e.nodes[pin];
-  if (endVia) {
-    const int32_t last = LastVertex(e, n.routedPath);
-    if (last && last != n.routedPath) e.vertices[last].viaType = static_cast<uint8_t>(NetViaType(e, pin));
-  }
-  MergePathVertices(e, pin);
-  RecordCandidatePath(e, list);
-  e.router.commitMode = true;
-  e.router.testMode = false;
-  const bool ok = AcceptPath(e, pin, accepted);
-  PlayScratchMetafile(e);
-  DeleteScratchMetafile(e);
-  return ok;
-}
-
-// Offers the polyline as the pin's fanout: the routed path is parked while
-// the candidate is handled; an accepted one goes to the fanout slot.
-bool OfferAsFanout(Engine& e, int32_t pin, const Polyline& points, bool endVia, int32_t& accepted) {
-  NodeEntry& n = e.nodes[pin];
-  const int32_t parked = n.routedPath;
-  n.routedPath = 0;
-  RemoveFanoutFromGrid(e, pin);
-  const bool ok = StoreAndAccept(e, pin, points, endVia, accepted);
-  NodeEntry& m = e.nodes[pin];
-  if (ok && accepted) {
-    RemovePathFromGrid(e, pin);
-    m.fanoutPath = m.routedPath;
-    m.flags |= kNodeFanout;
-  } else if (m.routedPath) {
-    RemovePathFromGrid(e, pin);
-    e.vertices.FreePinPath(m);
-  }
-  m.routedPath = parked;
-  e.vertices.CommitPinPaths(m);
-  InsertPathIntoGrid(e, pin);
-  InsertFanoutIntoGrid(e, pin);
-  if (ok && accepted) DrawPinPaths(e, pin);
-  return ok;
-}
 
 Point PinPoint(const Engine& e, int32_t pin) { return NodePoint(e.nodes[pin]); }
 
@@ -188,36 +124,6 @@ bool FanoutSmdPin(Engine& e, int32_t pin, int32_t) {
   if (found == 0 || escape.size() < 2) return true;
   int32_t accepted = 0;
   return OfferAsFanout(e, pin, escape, (f.flags & kViaAtEnd) != 0, accepted);
-}
-
-bool BuildViaFanoutCandidate(Engine& e, Polyline& out, int32_t pin, Point escape) {
-  const int32_t layer = SmdEndLayer(e, pin);
-  const Point at = PinPoint(e, pin);
-  const int32_t net = e.nodes[pin].net;
-  const int32_t j = ViaDiameter(e, NetViaType(e, pin)) / 2 - (e.nets.Has(net) ? e.nets[net].width : 0) / 2;
-  out = {{at.x, at.y, layer}, {escape.x, escape.y, layer}};
-  if (!MakeRoomForSegment(e, pin, at, escape, layer, false)) return false;
-  const int32_t d = DirectionBetween(at, escape);
-  const bool odd = e.nodes[pin].pinNumber % 2 != 0;
-  for (int32_t side : {odd ? d + 6 : d + 2, odd ? d + 2 : d + 6}) {
-    const Point v = MoveAlong(escape, side, j);
-    if (MakeRoomForSegment(e, pin, escape, v, layer, true) && MakeRoomForVia(e, pin, v.x, v.y)) {
-      out.push_back({v.x, v.y, layer});
-      return true;
-    }
-  }
-  if (MakeRoomForVia(e, pin, escape.x, escape.y)) return true;
-  CleanUpMovedPaths(e);
-  return false;
-}
-
-bool AcceptFanoutCandidate(Engine& e, const Polyline& candidate, int32_t pin) {
-  int32_t accepted = 0;
-  if (!OfferAsFanout(e, pin, candidate, true, accepted)) {
-    e.error = {};
-    return false;
-  }
-  return accepted != 0;
 }
 
 bool FanoutPinTowardPartner(Engine& e, int32_t pin, int32_t distance, int32_t target) {

@@ -32,12 +32,6 @@ bool FanoutPinTowardPoint(Engine& e, int32_t pin, Point pinPoint, Point target);
 // Fans out every eligible SMD pin of the net; false on an error.
 bool FanoutNetPins(Engine& e, int32_t net, int32_t distance);
 
-// The three points pin, E and a via beside E (odd pin numbers to the right
-// of the escape direction, even ones to the left), with room made for them.
-bool BuildViaFanoutCandidate(Engine& e, Polyline& out, int32_t pin, Point escape);
-// Offers the candidate as the pin's fanout; true when it was accepted.
-bool AcceptFanoutCandidate(Engine& e, const Polyline& candidate, int32_t pin);
-
 // True when room could be made for every via of the pin's routed path and
 // for its last segment.
 bool RecheckPinPath(Engine& e, int32_t pin);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "router/algorithms/via_candidates.h"
+#include "router/algorithms/via_window.h"
 #include "router/engine/geometry.h"
 #include "router/engine/work_buffers.h"
 

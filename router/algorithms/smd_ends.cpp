@@ -9,7 +9,7 @@
 #include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/polyline.h"
 #include "router/algorithms/probe_windows.h"
-#include "router/algorithms/via_candidates.h"
+#include "router/algorithms/via_window.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"

@@ -1,7 +1,5 @@
 #include "router/engine/engine.h"
 
-#include "router/engine/net_rows.h"
-
 namespace lrt {
 
 namespace {
@@ -35,7 +33,6 @@ void Engine::Attach() {
 }
 
 void Engine::CloseBoard(bool keepNetRows) {
-  if (keepNetRows) InitAllNetsToBuffer(*this);
   if (nets.Locked()) {
     for (int32_t id = 1; id < nets.Capacity(); ++id) DestroyCopperAreas(nets[id].copperAreas);
   }

@@ -9,7 +9,6 @@
 #include "router/engine/bucket_grid.h"
 #include "router/engine/error_state.h"
 #include "router/engine/global_memory.h"
-#include "router/engine/net_rows.h"
 #include "router/engine/parameters.h"
 #include "router/engine/router_state.h"
 #include "router/engine/tables.h"
@@ -93,7 +92,8 @@ struct Engine {
 
   // Library attach: every table empty, every parameter at its default.
   void Attach();
-  // Frees the loaded board; keepNetRows keeps the nets' settings for a reload.
+  // Frees the loaded board; keepNetRows keeps the net rows (filled by the
+  // caller with InitAllNetsToBuffer) for a reload.
   void CloseBoard(bool keepNetRows);
 };
 

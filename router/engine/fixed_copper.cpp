@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/kernel.h"
-#include "router/engine/component_loader.h"
 #include "router/engine/engine.h"
 #include "router/engine/kernel_items.h"
+#include "router/engine/pad_stack_table.h"
 #include "router/engine/value_range.h"
 #include "router/engine/vertex_store.h"
 

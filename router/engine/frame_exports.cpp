@@ -7,6 +7,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
+#include "router/engine/net_rows.h"
 
 using namespace lrt;
 
@@ -39,6 +40,8 @@ int32_t WriteZeroPair(int32_t* count, int32_t* bytes) {
 
 int32_t LRT_DBaseClose(int32_t keep) {
   return Guard("LRT_DBaseClose", [&] {
+    // The nets' settings are copied into the rows before the tables go.
+    if (keep) InitAllNetsToBuffer(Ctx());
     Ctx().CloseBoard(keep != 0);
     return 1;
   });

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "platform/kernel.h"
-#include "router/engine/component_loader.h"
 #include "router/engine/engine.h"
+#include "router/engine/net_rows.h"
+#include "router/engine/pad_stack_table.h"
 
 namespace lrt {
 

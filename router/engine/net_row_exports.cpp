@@ -9,6 +9,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
+#include "router/engine/net_rows.h"
 #include "router/engine/value_range.h"
 
 using namespace lrt;

@@ -6,23 +6,12 @@
 
 #include <cstdint>
 
+#include "router/engine/tables.h"
+
 namespace lrt {
 
 struct Engine;
 
-struct NetsRow {
-  const char* name;  // kernel-owned, from the net table
-  int32_t order;
-  int32_t pinCount;
-  int32_t net;  // kernel net id
-  int32_t viaType;
-  int32_t firstPin;
-  int32_t width;
-  int32_t layerMask;
-  int32_t status;  // the net's flags
-};
-
-constexpr int32_t kNetRowCapacity = 4000;
 // Names and component names are copied into the caller's buffers with at most
 // this many bytes, the terminating zero included (kernel names are shorter).
 constexpr int32_t kNameBufferBytes = 256;

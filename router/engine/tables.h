@@ -188,4 +188,20 @@ void DestroyGroups(CountedArray<PinGroup*>& groups);
 // A net's copper-area list.
 void DestroyCopperAreas(CountedArray<CopperArea*>& areas);
 
+// A row of the front end's nets dialog (net_rows.h): the net's settings
+// as the dialog edits them.
+struct NetsRow {
+  const char* name;  // kernel-owned, from the net table
+  int32_t order;
+  int32_t pinCount;
+  int32_t net;  // kernel net id
+  int32_t viaType;
+  int32_t firstPin;
+  int32_t width;
+  int32_t layerMask;
+  int32_t status;  // the net's flags
+};
+
+constexpr int32_t kNetRowCapacity = 4000;
+
 }  // namespace lrt

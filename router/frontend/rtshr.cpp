@@ -7,19 +7,20 @@
 #include "frame/dialog_routines.h"
 #include "frame/error_table.h"
 #include "frame/file_routines.h"
+#include "frame/library.h"
 #include "frame/menu_profile.h"
 #include "frame/message_box.h"
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
 #include "frame/text_routines.h"
+#include "frame/window_services.h"
 #include "layout/data/board.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/win32/screen.h"
 #include "router/frontend/rtglobal.h"
-#include "router/frontend/rtmain.h"
 
 namespace layrt {
 
@@ -170,9 +171,9 @@ void HighlightNonOrthogonalSegments(bool highlight) {
 }
 
 void ShowFormModal(rt::Form& form) {
-  rt::Screen().SetMousePointer(kHourglassPointer);
+  rt::Screen().SetMousePointer(frame::kHourglass);
   frame::CenterForm(form, nullptr);
-  rt::Screen().SetMousePointer(kDefaultPointer);
+  rt::Screen().SetMousePointer(frame::kDefaultPointer);
   Shared().dialogDepth += 1;
   frame::PublishAppState(-1, -1);
   form.Show(1);
@@ -180,11 +181,6 @@ void ShowFormModal(rt::Form& form) {
   Shared().dialogDepth -= 1;
   // Idle again once the dialog is closed.
   frame::PublishAppState(-1, 0);
-}
-
-void ShowFormModeless(rt::Form& form) {
-  rt::Default<RTMAIN>().SetEnabled(false);
-  form.Show(0);
 }
 
 bool ReadMenuFile(const std::string& fileName) {

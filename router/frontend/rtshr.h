@@ -32,7 +32,6 @@ bool IsOrthogonalStep(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void CollectNonOrthogonalSegments(int32_t& found);
 void HighlightNonOrthogonalSegments(bool highlight);
 void ShowFormModal(rt::Form& form);
-void ShowFormModeless(rt::Form& form);
 bool ReadMenuFile(const std::string& fileName);
 
 }  // namespace layrt

@@ -1,6 +1,7 @@
 #include "router/strategies/dialogs/parameter_dialogs.h"
 
 #include "platform/runtime/forms/project.h"
+#include "router/frontend/rtmain_modeless.h"
 #include "router/frontend/rtshr.h"
 #include "router/strategies/dialogs/rtclrn.h"
 #include "router/strategies/dialogs/rtdeviat.h"

@@ -61,6 +61,8 @@ NetDialogState& NetDialog() {
   return state;
 }
 
+const rt::Form& NetsDialogForm() { return rt::Default<RtNetsDialog>(); }
+
 void RefreshCompanionWindows() {
   if (NetDialog().LayersWindowShown) rt::Default<RTSetLay>().RefreshLayersWindow();
   if (NetDialog().PairsWindowShown) rt::Default<RTVPairs>().RefreshPairsWindow();

@@ -10,19 +10,9 @@
 #include "platform/runtime/controls/controls_grid.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/forms/forms.h"
+#include "router/strategies/dialogs/net_dialog_state.h"
 
 namespace layrt {
-
-// Alive while the front end is loaded; the pattern and the class filter are
-// the run control's (its defaults set them at start and on "UP").
-struct NetDialogState {
-  int32_t CurrentNetRow = 0;  // the row position the companion windows show
-  int32_t SelectedNetCount = 0;
-  int32_t TotalNetCount = 0;
-  bool LayersWindowShown = false;
-  bool PairsWindowShown = false;
-};
-NetDialogState& NetDialog();
 
 class RtNetsDialog : public rt::Form {
  public:

@@ -10,7 +10,7 @@
 #include "platform/runtime/forms/project.h"
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
-#include "router/strategies/dialogs/rtnets.h"
+#include "router/strategies/dialogs/net_dialog_state.h"
 
 namespace layrt {
 
@@ -71,7 +71,7 @@ void RTSetLay::Form_Load() {
   BuClose.SetWidth(scrolls ? 1200 : 950);
   BuClose.SetTop(kGridTop + gridHeight + 100);
   SetHeight(gridHeight + 800);
-  const RtNetsDialog& nets = rt::Default<RtNetsDialog>();
+  const rt::Form& nets = NetsDialogForm();
   SetLeft(std::max(0.0f, nets.Left() - Width()));
   SetTop(nets.Top());
   for (int32_t i = 1; i < rows; ++i) {

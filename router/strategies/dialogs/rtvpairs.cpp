@@ -8,7 +8,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/forms/project.h"
 #include "router/frontend/rtdefdll.h"
-#include "router/strategies/dialogs/rtnets.h"
+#include "router/strategies/dialogs/net_dialog_state.h"
 
 namespace layrt {
 
@@ -88,7 +88,7 @@ void RTVPairs::Form_Load() {
     PairsTbl.SetColAlignment(c, 2);
     PairsTbl.SetTextMatrix(0, c, frame::GetMessageText(p.header, p.tag));
   }
-  const rt::Form& nets = rt::Default<RtNetsDialog>();
+  const rt::Form& nets = NetsDialogForm();
   SetLeft(nets.Left() + nets.Width());
   SetTop(nets.Top());
 }

@@ -10,6 +10,7 @@
 
 #include "router/algorithms/component_fanout.h"
 #include "router/algorithms/connection_router.h"
+#include "router/algorithms/fanout_offer.h"
 #include "router/algorithms/pin_fanout.h"
 #include "router/algorithms/probe_windows.h"
 #include "router/algorithms/smd_ends.h"
