@@ -147,41 +147,6 @@ bool ApplyEntry(Engine& e, bool right, int32_t entry, int32_t s, int32_t t, int3
   return true;
 }
 
-double PointSegmentDistance(double px, double py, Point a, Point b) {
-  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l = dx * dx + dy * dy;
-  const double t = l > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / l, 0.0, 1.0) : 0.0;
-  return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
-}
-
-double Cross(Point o, Point a, Point b) {
-  return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
-}
-
-bool SegmentsCross(Point a, Point b, Point c, Point d) {
-  const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-// Distance between the centre lines a-b and c-d.
-double SegmentDistance(Point a, Point b, Point c, Point d) {
-  if (SegmentsCross(a, b, c, d)) return 0;
-  return std::min({PointSegmentDistance(a.x, a.y, c, d), PointSegmentDistance(b.x, b.y, c, d),
-                   PointSegmentDistance(c.x, c.y, a, b), PointSegmentDistance(d.x, d.y, a, b)});
-}
-
-// Distance between the centre line a-b and the box.
-double BoxDistance(Point a, Point b, const BoundingBox& box) {
-  const auto inside = [&](Point p) {
-    return p.x >= box.x0 && p.x <= box.x1 && p.y >= box.y0 && p.y <= box.y1;
-  };
-  if (inside(a) || inside(b)) return 0;
-  const Point corner[4] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}};
-  double best = INFINITY;
-  for (int32_t i = 0; i < 4; ++i)
-    best = std::min(best, SegmentDistance(a, b, corner[i], corner[(i + 1) % 4]));
-  return best;
-}
-
 class Legaliser {
  public:
   Legaliser(Engine& e, int32_t pin) : e_(e), r_(e.router), pin_(pin), s_(e.vertices) {}
@@ -292,6 +257,35 @@ class Legaliser {
   int32_t w_ = 0;
 };
 
+// The live vertices of the pin's routed path, as values.
+std::vector<Vertex> LiveVertices(const Engine& e, int32_t pin) {
+  std::vector<Vertex> live;
+  for (int32_t v = e.nodes[pin].routedPath; v; v = e.vertices.NextLiveVertex(v))
+    live.push_back(e.vertices[v]);
+  return live;
+}
+
+// The pin's routed path replaced by a committed chain of the values; false
+// when the store is full.
+bool ReplaceRoutedPath(Engine& e, int32_t pin, const std::vector<Vertex>& values) {
+  NodeEntry& n = e.nodes[pin];
+  RemovePathFromGrid(e, pin);
+  e.vertices.FreePinPath(n);
+  int32_t last = 0;
+  for (const Vertex& x : values) {
+    const int32_t v = last ? e.vertices.InsertVertexAfter(last, x.x, x.y, x.viaType, x.width, x.layer)
+                           : e.vertices.StartPinPath(n, x.x, x.y, x.viaType, x.width, x.layer);
+    if (!v) return false;
+    Vertex& made = e.vertices[v];
+    made.flags = x.flags & kVertexProtected;
+    made.zeroWidth = x.zeroWidth;
+    made.linkVertex = x.linkVertex;
+    made.linkPiece = x.linkPiece;
+    last = v;
+  }
+  return InsertPathIntoGrid(e, pin);
+}
+
 }  // namespace
 
 void SetHeaderPin(Engine& e, int32_t pin) {
@@ -342,37 +336,30 @@ void ProfileBand(Engine& e, int32_t half) {
 }
 
 bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer) {
-  const int32_t c = e.router.workingClearance;
-  Segment probe{a.x,
-                a.y,
-                b.x,
-                b.y,
-                ClampSpan(int64_t{width} + 2 * int64_t{c}),
-                (layer << kLayerShift) | DirectionBetween(a, b)};
-  if (!CollectLayerConflicts(e, probe)) return false;
-  const int32_t net = e.nodes[pin].net;
-  const ConflictEntry* entries = e.conflicts.LayerEntries();
-  for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
-    const ConflictEntry& k = entries[i];
-    if (k.node == pin || !e.nodes.Has(k.node) || (net && e.nodes[k.node].net == net)) continue;
-    double gap = 0;
-    if (k.kind == kConflictSegment) {
-      const int32_t n = e.vertices.NextLiveVertex(k.object);
-      if (!n) continue;
-      const Vertex& v = e.vertices[k.object];
-      gap = SegmentDistance(a, b, PointOf(v), PointOf(e.vertices[n])) - v.width / 2.0;
-    } else if (k.kind == kConflictVia) {
-      const Vertex& v = e.vertices[k.object];
-      const int32_t size = e.viaTypes.Has(v.viaType) ? e.viaTypes[v.viaType].word[layer] : 0;
-      gap = PointSegmentDistance(v.x, v.y, a, b) - size / 2.0;
-    } else if (k.kind == kConflictPad && e.padStackItems.Has(k.object)) {
-      const auto box = PadItemBox(e.padStackItems[k.object], e.nodes[k.node], LineGrowth::kHalf);
-      if (!box) continue;
-      gap = BoxDistance(a, b, *box);
-    } else {
-      continue;
-    }
-    if (gap - width / 2.0 < c) return false;
+  const Segment probe{a.x,
+                      a.y,
+                      b.x,
+                      b.y,
+                      ClampSpan(int64_t{width} + 2 * int64_t{e.router.workingClearance}),
+                      (layer << kLayerShift) | DirectionBetween(a, b)};
+  return ProbedCopperKeepsReach(e, pin, probe, a, b, width / 2.0 + e.router.workingClearance, layer);
+}
+
+bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType) {
+  if (!e.viaTypes.Has(viaType)) return true;
+  for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
+    const int32_t size = e.viaTypes[viaType].word[layer];
+    if (size <= 0) continue;
+    // The probe: the pad's horizontal diameter, grown by the clearance.
+    const int32_t h = size / 2 + size % 2;
+    const Segment probe{p.x - h,
+                        p.y,
+                        p.x + h,
+                        p.y,
+                        ClampSpan(int64_t{size} + 2 * int64_t{e.router.workingClearance}),
+                        layer << kLayerShift};
+    if (!ProbedCopperKeepsReach(e, pin, probe, p, p, size / 2.0 + e.router.workingClearance, layer))
+      return false;
   }
   return true;
 }
@@ -380,8 +367,10 @@ bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t widt
 bool PathKeepsClearance(Engine& e, int32_t pin) {
   const VertexStore& s = e.vertices;
   for (int32_t v = e.nodes[pin].routedPath, n = v ? s.NextLiveVertex(v) : 0; n;
-       v = n, n = s.NextLiveVertex(n))
+       v = n, n = s.NextLiveVertex(n)) {
     if (!CopperKeepsClearance(e, pin, PointOf(s[v]), PointOf(s[n]), s[v].width, s[v].layer)) return false;
+    if (s[n].viaType && !ViaKeepsClearance(e, pin, PointOf(s[n]), s[n].viaType)) return false;
+  }
   return true;
 }
 
@@ -425,6 +414,9 @@ bool AcceptPath(Engine& e, int32_t pin, int32_t& accepted) {
   if (r.optimisation && r.referenceCost && PathCost(e, pin) >= r.referenceCost) return refuse(entered);
   NodeEntry& n = e.nodes[pin];
   n.flags &= ~kNodeCandidate;
+  // The path as legalised keeps the clearance: the tidying, the SMD-end
+  // smoothing and the via moves below must too, else it stays as it is now.
+  const std::vector<Vertex> legalised = LiveVertices(e, pin);
   // The candidate's original cells go; the committed path enters its own.
   RemovePathFromGrid(e, pin);
   for (const Segment& s : entered) e.grid.UnregisterSegmentCells(pin, s);
@@ -441,6 +433,7 @@ bool AcceptPath(Engine& e, int32_t pin, int32_t& accepted) {
     return e.error.ClearNonFatalError();
   }
   InsertPathIntoGrid(e, pin);
+  if (!PathKeepsClearance(e, pin) && !ReplaceRoutedPath(e, pin, legalised)) return false;
   SetHeaderPin(e, 0);
   accepted = 1;
   // A probe of the tidying that found no room leaves only its codes behind.

@@ -1,9 +1,11 @@
 #include "router/engine/clearance_probe.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
+#include "router/engine/path_steps.h"
 
 namespace lrt {
 
@@ -163,5 +165,74 @@ class Probe {
 bool CollectConflicts(Engine& e, Segment& probe) { return Probe(e, probe, kConflictProbe).Run(); }
 
 bool CollectLayerConflicts(Engine& e, Segment& probe) { return Probe(e, probe, kLayerProbe).Run(); }
+
+namespace {
+
+double PointSegmentDistance(double px, double py, Point a, Point b) {
+  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l = dx * dx + dy * dy;
+  const double t = l > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / l, 0.0, 1.0) : 0.0;
+  return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+double Cross(Point o, Point a, Point b) {
+  return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+}
+
+bool SegmentsCross(Point a, Point b, Point c, Point d) {
+  const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Distance between the centre lines a-b and c-d.
+double SegmentDistance(Point a, Point b, Point c, Point d) {
+  if (SegmentsCross(a, b, c, d)) return 0;
+  return std::min({PointSegmentDistance(a.x, a.y, c, d), PointSegmentDistance(b.x, b.y, c, d),
+                   PointSegmentDistance(c.x, c.y, a, b), PointSegmentDistance(d.x, d.y, a, b)});
+}
+
+// Distance between the centre line a-b and the box.
+double BoxDistance(Point a, Point b, const BoundingBox& box) {
+  const auto inside = [&](Point p) {
+    return p.x >= box.x0 && p.x <= box.x1 && p.y >= box.y0 && p.y <= box.y1;
+  };
+  if (inside(a) || inside(b)) return 0;
+  const Point corner[4] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}};
+  double best = INFINITY;
+  for (int32_t i = 0; i < 4; ++i)
+    best = std::min(best, SegmentDistance(a, b, corner[i], corner[(i + 1) % 4]));
+  return best;
+}
+
+}  // namespace
+
+bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Point b, double reach,
+                            int32_t layer) {
+  if (!CollectLayerConflicts(e, probe)) return false;
+  const int32_t net = e.nodes[pin].net;
+  const ConflictEntry* entries = e.conflicts.LayerEntries();
+  for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
+    const ConflictEntry& k = entries[i];
+    if (k.node == pin || !e.nodes.Has(k.node) || (net && e.nodes[k.node].net == net)) continue;
+    double gap = 0;
+    if (k.kind == kConflictSegment) {
+      const int32_t n = e.vertices.NextLiveVertex(k.object);
+      if (!n) continue;
+      const Vertex& v = e.vertices[k.object];
+      gap = SegmentDistance(a, b, PointOf(v), PointOf(e.vertices[n])) - v.width / 2.0;
+    } else if (k.kind == kConflictVia) {
+      const Vertex& v = e.vertices[k.object];
+      const int32_t size = e.viaTypes.Has(v.viaType) ? e.viaTypes[v.viaType].word[layer] : 0;
+      gap = PointSegmentDistance(v.x, v.y, a, b) - size / 2.0;
+    } else if (k.kind == kConflictPad && e.padStackItems.Has(k.object)) {
+      const auto box = PadItemBox(e.padStackItems[k.object], e.nodes[k.node], LineGrowth::kHalf);
+      if (!box) continue;
+      gap = BoxDistance(a, b, *box);
+    } else {
+      continue;
+    }
+    if (gap < reach) return false;
+  }
+  return true;
+}
 
 }  // namespace lrt

@@ -20,5 +20,11 @@ bool CollectConflicts(Engine& e, Segment& probe);
 // The probe's layer only, hits without box and layer, into the layer conflict
 // buffer; overflow 413/116 or 414/116.
 bool CollectLayerConflicts(Engine& e, Segment& probe);
+// True when the copper a-b on the layer keeps reach (its half width plus the
+// clearance) from every other net's copper the probe collects there,
+// measured exactly: segments and vias as round-ended shapes of their width
+// and size, pads by their item boxes. False also when the probe overflows.
+bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Point b, double reach,
+                            int32_t layer);
 
 }  // namespace lrt

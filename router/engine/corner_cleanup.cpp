@@ -36,7 +36,13 @@ int32_t SegmentHasRoom(Engine& e, const Segment& segment, int32_t pin) {
   if (r.endSlot && c[r.endSlot].yLow - length < h) return 0;
   if (r.leftHead && c[r.leftHead].xLow > -h) return 0;
   if (r.rightHead && c[r.rightHead].xLow < h) return 0;
-  return 1;
+  // The side lists hold the nearest conflict of each side as the
+  // classification found it; copper that crosses the segment's line can be
+  // in none of them, so the room is measured exactly as well.
+  return ProbedCopperKeepsReach(e, pin, probe, Point{segment.x0, segment.y0}, Point{segment.x1, segment.y1},
+                                segment.width / 2.0, segment.kind >> kLayerShift)
+             ? 1
+             : 0;
 }
 
 int32_t StraightenJogs(Engine& e, int32_t pin, int32_t stop) {
@@ -97,6 +103,15 @@ int32_t StraightenJogs(Engine& e, int32_t pin, int32_t stop) {
                 shift = std::min(t, room);
               }
             }
+            // The room read from the first side conflict that meets the jog
+            // may be another object's: the moved jog is measured as the full
+            // shift is.
+            if (shift > 0 &&
+                !SegmentHasRoom(e,
+                                StepSegment(MoveAlong(pd, legDir, shift), MoveAlong(pe, legDir, shift),
+                                            w + 2 * clearance + 2, layer),
+                                pin))
+              shift = 0;
           }
           if (shift > 0) {
             const Point nd = MoveAlong(pd, legDir, shift), ne = MoveAlong(pe, legDir, shift);

@@ -90,10 +90,9 @@ Result RouteBoard(const std::string& file, const std::function<int32_t()>& route
   }
   // What the board house would get: the saved copper, checked apart from the engine.
   // Pads of two parts too close are genboard.py's placement, not the routing's.
-  const saved_design::Report report = saved_design::CheckSavedDesign(10 * kMil);
-  r.violations =
-      static_cast<int32_t>(std::count_if(report.violations.begin(), report.violations.end(),
-                                         [](const saved_design::Violation& v) { return !v.padsOnly; }));
+  saved_design::Report report = saved_design::CheckSavedDesign(10 * kMil);
+  std::erase_if(report.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
+  r.violations = static_cast<int32_t>(report.violations.size());
   if (const char* show = std::getenv("QRT_BENCH_VIOLATIONS"); show && *show && r.violations)
     std::fprintf(stderr, "%s: %s\n", file.c_str(), report.Describe().c_str());
   return r;
@@ -124,55 +123,11 @@ void RoutingAndViaReduction(benchmark::State& state) {
   });
 }
 
-// A strategy's commands as the run applies them, with the designer's default
-// lines (a FANOUT for signal nets too).
-enum Command { kFanout, kRoute, kTest, kCleanUp, kViaReduce, kOptimize };
-
-int32_t RunCommand(Command c) {
-  switch (c) {
-    case kFanout: {
-      const int32_t fan[5] = {30 * kMil, 300 * kMil, 50 * kMil, 50 * kMil, 11};
-      LRT_SetWrongLayers(90);
-      LRT_LoadFanParametersToRouter(fan);
-      LRT_SetFanOutsEnableDisable(1, 1);
-      return lrt_test::FanoutPass();
-    }
-    case kRoute: {
-      LRT_SetWrongLayers(80);
-      LRT_SetEnableForNet(1, 1);
-      LRT_SetDirections(15, 0, 0);
-      LRT_SetTypeOfPad(1, 1);
-      LRT_SetViaNumber(3);
-      int32_t routed = 0, done = 0;
-      if (!LRT_RouteFirst(&routed, &done)) return lrt_test::EngineError();
-      while (!done)
-        if (!LRT_RouteNext(&routed, &done)) return lrt_test::EngineError();
-      return 0;
-    }
-    case kTest: return lrt_test::TestPass();
-    case kCleanUp: return lrt_test::CleanUpPass();
-    case kViaReduce: {
-      LRT_SetWrongLayers(80);
-      LRT_SetEnableForNet(1, 1);
-      LRT_SetReduceStatus(2);
-      LRT_SetTypeOfPad(1, 1);
-      int32_t routed = 0, done = 0;
-      if (!LRT_ViaReduceFirst(&routed, &done)) return lrt_test::EngineError();
-      while (!done)
-        if (!LRT_ViaReduceNext(&routed, &done)) return lrt_test::EngineError();
-      LRT_SetReduceStatus(2);
-      return 0;
-    }
-    case kOptimize:
-      LRT_SetWrongLayers(90);
-      LRT_OptimizeParameters(1, 2, 50);
-      return lrt_test::OptimizePass();
-  }
-  return 0;
-}
+using lrt_test::Command;
 
 // The standard strategies by the benchmark's second argument.
 const std::vector<std::vector<Command>>& StandardStrategies() {
+  using enum Command;
   static const std::vector<std::vector<Command>> strategies = {
       {kRoute, kTest, kCleanUp},
       {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp},
@@ -186,7 +141,7 @@ void Strategy(benchmark::State& state) {
   const std::vector<Command>& commands = StandardStrategies()[static_cast<size_t>(state.range(1))];
   Run(state, [&commands] {
     for (Command c : commands)
-      if (const int32_t error = RunCommand(c)) return error;
+      if (const int32_t error = lrt_test::RunCommand(c)) return error;
     return 0;
   });
 }

@@ -266,6 +266,34 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
   EXPECT_EQ(Violations("passes over fixed connections"), 0);
 }
 
+// The strategy of FANOUT with signal nets, ROUTE, TEST, CLEAN UP twice, VIA
+// REDUCE and OPTIMIZE on a 60-component board of genboard.py (seed 9, 5000
+// mil square, a 60 mil margin round the parts) with the loads of the routing
+// benchmark. Paths were committed after their tidying had moved a jog or a
+// via against another net's copper, and a via from a probe window was never
+// measured: the saved design held two nets' traces touching. Checked apart
+// from the engine.
+TEST(StrategyRun, OptimisedBoardKeepsTheClearanceInTheSavedDesign) {
+  rt::testing::Fixture runtime;
+  KRN_ResetForTests();
+  lrt::Ctx().Attach();
+  ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard60_seed9.QDB"), 1);
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
+  using enum lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}), 0);
+  ASSERT_EQ(LRT_ToQarto(), 1);
+  saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
+  std::erase_if(saved.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
+  EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
+  int32_t pairs = 0, routed = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  EXPECT_GE(saved.joined, routed) << saved.Describe();
+  EXPECT_GT(routed, pairs * 9 / 10);
+  LRT_DBaseClose(0);
+  KRN_ResetForTests();
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass, lrt_test::RoutingBoards());
 
 }  // namespace

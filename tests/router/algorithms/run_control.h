@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/kernel.h"
 #include "router/engine/exports.h"
@@ -133,6 +134,60 @@ inline int32_t WideningPass(int32_t relative, int32_t step, int32_t divisor) {
   if (!LRT_PrepareFirstNodeForTest()) return 0;
   while (!done)
     if (!LRT_ExpandNextTrace(&value, &done, 1)) return EngineError();
+  return 0;
+}
+
+// A strategy's commands as the run applies them, with the designer's
+// default lines (a FANOUT for signal nets too). 0, or the engine's error.
+enum class Command { kFanout, kRoute, kTest, kCleanUp, kViaReduce, kOptimize };
+
+inline int32_t RunCommand(Command c) {
+  constexpr int32_t kMil = 2540;
+  switch (c) {
+    case Command::kFanout: {
+      const int32_t fan[5] = {30 * kMil, 300 * kMil, 50 * kMil, 50 * kMil, 11};
+      LRT_SetWrongLayers(90);
+      LRT_LoadFanParametersToRouter(fan);
+      LRT_SetFanOutsEnableDisable(1, 1);
+      return FanoutPass();
+    }
+    case Command::kRoute: {
+      LRT_SetWrongLayers(80);
+      LRT_SetEnableForNet(1, 1);
+      LRT_SetDirections(15, 0, 0);
+      LRT_SetTypeOfPad(1, 1);
+      LRT_SetViaNumber(3);
+      int32_t routed = 0, done = 0;
+      if (!LRT_RouteFirst(&routed, &done)) return EngineError();
+      while (!done)
+        if (!LRT_RouteNext(&routed, &done)) return EngineError();
+      return 0;
+    }
+    case Command::kTest: return TestPass();
+    case Command::kCleanUp: return CleanUpPass();
+    case Command::kViaReduce: {
+      LRT_SetWrongLayers(80);
+      LRT_SetEnableForNet(1, 1);
+      LRT_SetReduceStatus(2);
+      LRT_SetTypeOfPad(1, 1);
+      int32_t routed = 0, done = 0;
+      if (!LRT_ViaReduceFirst(&routed, &done)) return EngineError();
+      while (!done)
+        if (!LRT_ViaReduceNext(&routed, &done)) return EngineError();
+      LRT_SetReduceStatus(2);
+      return 0;
+    }
+    case Command::kOptimize:
+      LRT_SetWrongLayers(90);
+      LRT_OptimizeParameters(1, 2, 50);
+      return OptimizePass();
+  }
+  return 0;
+}
+
+inline int32_t RunCommands(std::initializer_list<Command> commands) {
+  for (Command c : commands)
+    if (const int32_t error = RunCommand(c)) return error;
   return 0;
 }
 

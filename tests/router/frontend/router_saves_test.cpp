@@ -27,21 +27,10 @@ using lrt_test::CopperTally;
 
 class RouterSaves : public layrt_test::RouterWindow {
  protected:
-  static void Save() {
-    U().AnswerBox(rt::vbYes, "will overwrite");
-    U().ClickMenu(W().M_Bsave);
-    ASSERT_TRUE(layrt::Run().BoardLoaded);
-  }
   // The engine's copper written once into the design without its routed
-  // copper: every trace but the outline and every via deleted first.
+  // copper.
   static CopperTally SavedAfresh() {
-    for (int32_t map : {DB_TraceMap(), DB_ViaMap()}) {
-      std::vector<int32_t> ids;
-      int32_t cursor = OM_GetFirst(map);
-      for (int32_t id; (id = OM_SearchMask(map, cursor, 0, 0)) != 0;)
-        if (id > 0) ids.push_back(id);
-      for (int32_t id : ids) OM_Delete(map, id);
-    }
+    DeleteRoutedCopper();
     EXPECT_EQ(layrt::engine::LRT_ToQarto(), 1);
     return lrt_test::TallyDesignCopper();
   }

@@ -13,6 +13,7 @@
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
+#include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
@@ -70,6 +71,23 @@ class RouterWindow : public ::testing::Test {
   static void LoadBoard() {
     U().ClickMenu(W().M_Bload);
     ASSERT_TRUE(layrt::Run().BoardLoaded);
+  }
+  // The router's save into the open design, its question answered.
+  static void Save() {
+    U().AnswerBox(rt::vbYes, "will overwrite");
+    U().ClickMenu(W().M_Bsave);
+    ASSERT_TRUE(layrt::Run().BoardLoaded);
+  }
+  // Every trace but the outline and every via of the open design deleted:
+  // the design as it was before it was routed.
+  static void DeleteRoutedCopper() {
+    for (int32_t map : {DB_TraceMap(), DB_ViaMap()}) {
+      std::vector<int32_t> ids;
+      int32_t cursor = OM_GetFirst(map);
+      for (int32_t id; (id = OM_SearchMask(map, cursor, 0, 0)) != 0;)
+        if (id > 0) ids.push_back(id);
+      for (int32_t id : ids) OM_Delete(map, id);
+    }
   }
   // Presses option `option` of function `function` as the user does.
   static void Press(int32_t function, int32_t option) {

@@ -11,6 +11,8 @@
 #include "router/strategies/rtstrgds.h"
 #include "router/strategies/rtstrgsl.h"
 #include "router/strategies/strategy_record.h"
+#include "tests/router/engine/copper_counts.h"
+#include "tests/router/saved_design_check.h"
 #include "tests/router/strategies/strategy_files_fixture.h"
 
 namespace layrt_test {
@@ -70,14 +72,21 @@ TEST_F(StrategyDesigner, CreatedStrategyGainsCommandsFromTheManager) {
 }
 
 // ROUTE, TEST and CLEAN UP with their default lines, run from the manager,
-// route as function 2 option 1 does.
+// route as function 2 option 1 does: the same connections left and the same
+// copper saved, read from the design apart from the engine.
 TEST_F(StrategyDesigner, DesignedRoutingRunsAsTheDefaultRouting) {
   LoadBoard();
   Press(2, 1);
   const std::array<int32_t, 2> pairs = Pairs();
   std::string unrouted(16000, '\0');
   layrt::engine::LRT_GetUR(unrouted.data());
+  Save();
+  const lrt_test::CopperTally routed = lrt_test::TallyDesignCopper();
+  const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
+  ASSERT_TRUE(check.violations.empty()) << check.Describe();
+  ASSERT_GT(routed.Written().vias, 0);
   Boxes();
+  DeleteRoutedCopper();
   LoadBoard();
   ASSERT_NE(Pairs(), pairs);
   Store("NIGHT", layrt::StrategyBytes({1, 0}));
@@ -96,6 +105,14 @@ TEST_F(StrategyDesigner, DesignedRoutingRunsAsTheDefaultRouting) {
   std::string again(16000, '\0');
   layrt::engine::LRT_GetUR(again.data());
   EXPECT_EQ(again, unrouted);
+  Save();
+  const lrt_test::CopperTally saved = lrt_test::TallyDesignCopper();
+  EXPECT_EQ(saved.Written(), routed.Written());
+  EXPECT_EQ(saved.Once(), routed.Once());
+  const saved_design::Report strategy = saved_design::CheckSavedDesign(layrt::Settings().clearance);
+  EXPECT_TRUE(strategy.violations.empty()) << strategy.Describe();
+  EXPECT_EQ(strategy.joined, check.joined);
+  EXPECT_EQ(strategy.connections, check.connections);
 }
 
 TEST_F(StrategyDesigner, CommandFrameKeepsMiterLast) {

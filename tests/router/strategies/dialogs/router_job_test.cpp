@@ -1,6 +1,6 @@
 // Host jobs on a generated board that tune the autorouter in its parameter
-// dialogs, route, save and close the window; the saved design is then read
-// back and checked apart from the engine.
+// dialogs or run a stored strategy, route, save and close the window; the
+// saved design is then read back and checked apart from the engine.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include "platform/kernel_records.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "router/strategies/strategy_lines.h"
+#include "router/strategies/strategy_record.h"
 #include "tests/router/saved_design_check.h"
 
 namespace {
@@ -93,12 +95,28 @@ class RouterJob : public ::testing::Test {
   }
   void TearDown() override { KRN_ResetForTests(); }
 
-  // Runs the job's lines between opening the board in the router and closing
-  // the window, then opens the saved design in this process.
-  void Run(const std::string& body) {
+  // Stores the strategy of the commands, each with the designer's default
+  // lines, into the board's design.
+  void StoreStrategy(const std::string& name, std::initializer_list<int32_t> commands) {
+    const fs::path file = root_ / "design" / "B30.QDB";
+    KRN_ResetForTests();
+    ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
+    std::vector<std::string> lines;
+    for (int32_t code : commands)
+      for (const std::string& line : layrt::NewCommandLines(code, true)) lines.push_back(line);
+    lines.emplace_back("END");
+    ASSERT_TRUE(layrt::StoreStrategy(name, layrt::StrategyWordsOfLines(lines, {})));
+    ASSERT_EQ(DB_SaveDataBase(file.c_str()), 1);
+    KRN_ResetForTests();
+  }
+
+  // Runs the job's lines between opening the board in the router (of the
+  // variant) and closing the window, then opens the saved design in this
+  // process.
+  void Run(const std::string& body, const std::string& variant = "STANDARD") {
     std::ofstream(root_ / "jobs" / "route.qjs", std::ios::binary)
         << "set-string IniFile \"..\\settings\\QARTO32.INI\"\n"
-        << "set-string ROUTERTYPE \"STANDARD\"\n"
+        << "set-string ROUTERTYPE \"" << variant << "\"\n"
         << "open \"..\\design\\B30.QDB\"\n"
         << "create Qrtlayrt.clsQrtlayrt\n"
         << "severpath QRTLAYRT \"..\\program\"\n"
@@ -225,6 +243,36 @@ TEST_F(RouterJob, RoutingLayersAndSchemeKeepRoutesOffALayer) {
   }
   EXPECT_GT(segments, 0);
   EXPECT_EQ(copper.vias, 0);
+}
+
+// A stored strategy ending in the optimisation (ROUTE, TEST, CLEAN UP,
+// VIA REDUCE, OPTIMIZE, CLEAN UP) run from the manager: the saved copper
+// keeps the clearance, and its vias are those of the routing (each written
+// once, at least one).
+TEST_F(RouterJob, StoredStrategyKeepsTheClearanceInTheSavedCopper) {
+  StoreStrategy("NIGHT", {layrt::kStrategyRoute, layrt::kStrategyTest, layrt::kStrategyCleanUp,
+                          layrt::kStrategyViaReduce, layrt::kStrategyOptimize, layrt::kStrategyCleanUp});
+  Run("when-shown RTSTRGSL {\n"
+      "  choose RTSTRGSL.List_Batch \"NIGHT\"\n"
+      "  answer box ok \"Routing Completed.\"\n"
+      "  click RTSTRGSL.ComBut_Run\n"
+      "}\n"
+      "menu RTMAIN.M_Strategy\n"
+      "answer box yes \"will overwrite\"\n"
+      "menu RTMAIN.M_Bsave\n"
+      "when-shown RTExit {\n"
+      "  click RTExit.Command3\n"
+      "}\n"
+      "menu RTMAIN.M_Exit\n",
+      "VELMORA");
+  const SavedCopper copper = ReadSavedCopper();
+  EXPECT_EQ(copper.repeatedSegments, 0);
+  EXPECT_GT(copper.vias, 0);
+  const saved_design::Report report = saved_design::CheckSavedDesign(10 * kMil);
+  int32_t routingViolations = 0;
+  for (const auto& v : report.violations) routingViolations += v.padsOnly ? 0 : 1;
+  EXPECT_EQ(routingViolations, 0) << report.Describe();
+  EXPECT_GT(report.joined, report.connections / 2) << report.Describe();
 }
 
 }  // namespace
