@@ -22,6 +22,10 @@ struct EditorLinks {
   std::function<int32_t()> traceGap;
   // The panel's corner arc radius ("R:").
   std::function<int32_t()> arcRadius;
+  // The item property window LAYITMED: shown non-modal (once) and made
+  // topmost; unloaded.
+  std::function<void()> showItemEditDialog;
+  std::function<void()> unloadItemEditDialog;
 };
 EditorLinks& Links();
 

@@ -175,6 +175,7 @@ void ReadCurrentItem(int32_t& error, int32_t symbolId, int32_t index, std::strin
   if (r.kind != KRN_ITEM_TEXT) return;
   s.savedText = r;
   text = Text(r);
+  s.currentItemText = text;
   error = 0;
 }
 

@@ -23,6 +23,7 @@ struct ItemEditState {
   ItemRecord savedItem;
   ItemRecord currentText;
   ItemRecord savedText;
+  std::string currentItemText;  // the text of currentText
   std::vector<PolygonVertexRecord> polylinePoints;
   std::vector<PolygonVertexRecord> savedPolylinePoints;
   int32_t polylineFirst = 0;

@@ -86,7 +86,4 @@ void TakeEndButtonPress() {
   if (editingWindow.releaseEndButton) editingWindow.releaseEndButton();
 }
 
-// The prompts of the item states come with their modes.
-void HighlightSelectedItems() {}
-
 }  // namespace layed

@@ -148,6 +148,14 @@ struct EditingWindow {
   std::function<void()> redrawView;
   // The window's common file dialog F_Fselect.
   std::function<rt::CommonDialog*()> fileDialog;
+  // The Copper mode's markers 0..2: the one whose option is down taken off
+  // (all = 0; all of them when none is down) or every one; marker `index`
+  // placed at the point taken by `snapKind` (5 grid, 6 pin, 7 trace point or
+  // item end, 8 item's nearest end, 9 item centre; others as clicked).
+  std::function<void(int32_t all)> clearMarkers;
+  std::function<void(int32_t x, int32_t y, int32_t snapKind, int32_t index)> placeMarker;
+  // The net put into the panel's "Selected Net:" field as if chosen there.
+  std::function<void(const std::string& name)> chooseSelectedNet;
 };
 EditingWindow& WindowHooks();
 

@@ -153,7 +153,4 @@ void DrawDragFeedback(int32_t flags, int32_t x, int32_t y) {
   }
 }
 
-// The item property window is not built yet, so no item is being edited.
-void HighlightCurrentItem() {}
-
 }  // namespace layed

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "frame/messages.h"
+#include "layout/data/items.h"
 #include "layout/data/nets.h"
 #include "layout/data/trace_changes.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/editing/item_edit.h"
 #include "layout/editing/trace_bands.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -25,10 +27,12 @@ constexpr int32_t kNodeSquare = 157480;  // 62 mils
 constexpr int32_t kDiamondSide = 162560;
 constexpr int32_t kPinCircle = 78740;  // 31 mils
 constexpr int32_t kMarkDrawMode = 0x24;
+constexpr int32_t kItemSquarePixels = 8;
+constexpr int32_t kSelectedItem = 512;
 
-void RecordPrompt(const std::function<void()>& draw, const std::string& message) {
+void RecordPrompt(const std::function<void()>& draw, const std::string& message, bool ownContext = true) {
   EditingWindow& w = WindowHooks();
-  if (w.recordPrompt) w.recordPrompt(draw, true);
+  if (w.recordPrompt) w.recordPrompt(draw, ownContext);
   if (w.setMessageLine) w.setMessageLine(message);
 }
 
@@ -172,6 +176,37 @@ void DrawCrosshair(int32_t full, int32_t small, int32_t x, int32_t y) {
     G_Line(x, y - h, x, y + h);
   }
   if (WindowHooks().showCursorCoordinates) WindowHooks().showCursorCoordinates(x, y);
+}
+
+// Recorded in the caller's open context: the item in normal drawing with
+// its reference square.
+void HighlightCurrentItem() {
+  EditingWindow& w = WindowHooks();
+  if (!w.recordPrompt) return;
+  w.recordPrompt(
+      [] {
+        G_SetDrawMode(4);
+        S_DrawItem(CurrentSymbol(), ItemEditData().CurrentItem);
+        const ItemRecord& item = CurrentItem();
+        CentredSquare(item.x, item.y, static_cast<int32_t>(std::lround(kItemSquarePixels * View().viewZoom)));
+      },
+      false);
+}
+
+// The items of the hatch set or of a box, in the caller's open context; the
+// view's backing copy is then out of date.
+void HighlightSelectedItems() {
+  RecordPrompt(
+      [] {
+        N_SetNodeView(1);
+        G_SetStyle(0);
+        G_SetDrawMode(View().drawFlags | kMarkDrawMode);
+        S_SetCompLocation(0, 0, 0, 0);
+        S_SetPadLocation(0, 0, 0);
+        S_DrawSymbol(CurrentSymbol(), kSelectedItem, 0);
+      },
+      frame::GetMessageText("Select Next Item(s)", "15390"), false);
+  View().viewChanged = -1;
 }
 
 }  // namespace layed

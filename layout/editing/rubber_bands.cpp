@@ -4,12 +4,8 @@
 
 namespace layed {
 
-// The bands of the edit modes are not built yet: each only takes the end
-// button, so that every command can still be ended.
-void DragGraphicItem(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragItemShape(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragPourVertex(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
-void DragPourArea(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
+// The bands of the pattern modes are not built yet: each only takes the
+// end button, so that every command can still be ended.
 void DragPatternCell(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 void DragPatternOrigin(int32_t, int32_t, int32_t) { TakeEndButtonPress(); }
 

@@ -22,6 +22,10 @@ void DragGraphicItem(int32_t flags, int32_t x, int32_t y);
 void DragItemShape(int32_t flags, int32_t x, int32_t y);
 void DragBlockScale(int32_t flags, int32_t x, int32_t y, int32_t kind);
 void DragPourVertex(int32_t flags, int32_t x, int32_t y);
+// The current item changed to take the point (a line's or triangle's first
+// vector, a rectangle's opposite corner, a radius, an arc over its ends, a
+// text's size); `failed` when it stays unchanged.
+void ShapeItemFromPoint(bool& failed, int32_t kind, int32_t x, int32_t y);
 void DragPourArea(int32_t flags, int32_t x, int32_t y);
 void DragRepeatedTrace(int32_t flags, int32_t x, int32_t y);
 void DragNextNode(int32_t flags, int32_t x, int32_t y);

@@ -12,6 +12,7 @@
 #include "layout/editing/block_steps.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/editing/item_steps.h"
 #include "layout/editing/mode_operations.h"
 #include "layout/editing/net_operations.h"
 #include "layout/editing/text_command.h"
@@ -205,6 +206,23 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
         HighlightSwapPin();
       }
       return true;
+    case 65:
+    case 66:
+    case 67:
+    case 68:
+    case 69:
+    case 70:
+    case 71:
+    case 72:
+    case 74:
+    case 75:
+    case 78:
+    case 79:
+    case 81:
+    case 91:
+    case 92:
+    case 93:
+    case 94: return StepItemState(state, x, y);
     case 99: StepBox(x, y); return false;
     case 101:
       if (!end) {

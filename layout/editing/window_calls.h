@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/startup_defaults.h"
+#include "layout/data/board.h"
+#include "layout/data/editor_links.h"
+#include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 
 namespace layed {
@@ -34,5 +38,13 @@ inline void PressFunction(int32_t index) {
 inline void SetMessage(const std::string& text) {
   if (WindowHooks().setMessageLine) WindowHooks().setMessageLine(text);
 }
+
+// The current layer of the selected board side, the panel's width and gap,
+// the current via type and the corner arc radius.
+inline int32_t CurrentLayer() { return frame::Startup().currentLayers[View().layerSide != 0 ? 1 : 0]; }
+inline int32_t CurrentWidth() { return LinkedTraceWidth(); }
+inline int32_t CurrentGap() { return LinkedTraceGap(); }
+inline int32_t CurrentViaType() { return Vias().viaPadStack; }
+inline int32_t CornerArcRadius() { return LinkedArcRadius(); }
 
 }  // namespace layed

@@ -11,6 +11,7 @@
 #include "frame/menu_profile.h"
 #include "frame/window_services.h"
 #include "layout/data/board.h"
+#include "layout/data/editor_options.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layinet.h"
@@ -24,7 +25,6 @@
 #include "layout/verify/information_windows.h"
 #include "layout/verify/layntest.h"
 #include "layout/verify/net_test.h"
-#include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -214,6 +214,14 @@ void LAYMAIN::ConnectTraceCommands() {
   };
   w.nextNodeGuidelines = [] { return Options().nextNodeGuidelines != 0; };
   w.redrawView = [this] { RedrawView(); };
+  w.clearMarkers = [this](int32_t all) { ClearMarkers(all); };
+  w.placeMarker = [this](int32_t x, int32_t y, int32_t snapKind, int32_t index) {
+    PlaceMarker(x, y, snapKind, index);
+  };
+  w.chooseSelectedNet = [this](const std::string& name) {
+    F_NetList.SetText(name);
+    NetList_Click();
+  };
 }
 
 // A drawing context on the view as the view's own, but centred on (0, 0):

@@ -15,11 +15,16 @@
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
 #include "layout/data/component_ops.h"
+#include "layout/data/editor_options.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/trace_cursor.h"
+#include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/editing/item_edit.h"
+#include "layout/editing/item_picks.h"
 #include "layout/modes/copper_markers.h"
-#include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -33,12 +38,31 @@ constexpr double kWorld = 220000000.0;
 
 int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-}  // namespace
-
-EditorOptions& Options() {
-  static EditorOptions options;
-  return options;
+// The board outline's vertex nearest to the point (layer 0 shown for the
+// pick), or for an arc record its centre.
+bool NearestOutlinePoint(int32_t& x, int32_t& y) {
+  TraceEditCursor& c = TraceCursor();
+  frame::SetLayerVisibility(0, 1);
+  int32_t error = 0, distance = 0;
+  PickTrace(error, kPickBoardOutline, 0, x, y, distance, c.traceId, c.curIndex, c.header);
+  frame::SetLayerVisibility(0, frame::LayerTable()[0].Shown);
+  if (error != 0) return false;
+  SelectNearestTraceVertex(error, x, y);
+  TraceVertexRecord r;
+  if (T_ReadRecord(c.traceId, c.curIndex, r) <= 0) return false;
+  if (!r.IsArc()) {
+    x = r.x;
+    y = r.y;
+    return true;
+  }
+  TraceVertexRecord before;
+  if (T_ReadRecord(c.traceId, c.curIndex - 1, before) <= 0) return false;
+  x = before.x + r.CentreDx();
+  y = before.y + r.CentreDy();
+  return true;
 }
+
+}  // namespace
 
 void LAYMAIN::ShowCursorCoordinates(int32_t x, int32_t y) {
   const EditorOptions& o = Options();
@@ -96,10 +120,10 @@ void LAYMAIN::DrawMarkers() {
     if (Options().markers[static_cast<size_t>(i)].set != 0) DrawMarker(i, 4);
 }
 
-// Snap kinds: 5 the snap grid; 6 the pin of a component at the point. 7 the
-// board outline, 8 an item's nearest end and 9 its centre wait for the
-// outline record and item pick points of the edit modes, so those leave the
-// marker where it was; other kinds take the point as it is.
+// Snap kinds: 5 the snap grid; 6 the pin of a component at the point; 7 the
+// board outline's nearest vertex (an arc's centre); 8 the nearest end and 9
+// the centre of the item of the current board symbol at the point; other
+// kinds take the point as it is. A kind that finds nothing places nothing.
 void LAYMAIN::PlaceMarker(int32_t x, int32_t y, int32_t snapKind, int32_t index) {
   if (index < 0 || index >= kReferenceMarker) return;
   if (snapKind == 5) {
@@ -115,8 +139,18 @@ void LAYMAIN::PlaceMarker(int32_t x, int32_t y, int32_t snapKind, int32_t index)
     if (error != 0 || entry <= 0 || L_ReadEntry(component, entry, pin) == 0) return;
     x = pin.x;
     y = pin.y;
-  } else if (snapKind >= 7 && snapKind <= 9) {
-    return;
+  } else if (snapKind == 7) {
+    if (!NearestOutlinePoint(x, y)) return;
+  } else if (snapKind == 8 || snapKind == 9) {
+    int32_t error = 1, index = 0;
+    PickItem(error, CurrentSymbol(), x, y, index);
+    std::string text;
+    if (error == 0) ReadCurrentItem(error, CurrentSymbol(), index, text);
+    if (error != 0) return;
+    ComputeItemPickPoints(x, y);
+    const std::array<int32_t, 2>& p = snapKind == 8 ? ItemPick().PickPoint : ItemPick().ItemCentre;
+    x = p[0];
+    y = p[1];
   }
   Marker& m = Options().markers[static_cast<size_t>(index)];
   OpenViewContext();

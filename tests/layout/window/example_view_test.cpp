@@ -9,7 +9,7 @@
 
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
-#include "layout/window/editor_options.h"
+#include "layout/data/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"

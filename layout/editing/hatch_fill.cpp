@@ -1,0 +1,327 @@
+#include "layout/editing/hatch_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "frame/error_table.h"
+#include "frame/geometry.h"
+#include "frame/input_box.h"
+#include "frame/messages.h"
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/items.h"
+#include "layout/editing/copper_items.h"
+#include "layout/editing/item_edit.h"
+#include "layout/editing/item_picks.h"
+#include "layout/editing/window_calls.h"
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/win32/screen.h"
+
+namespace layed {
+
+namespace {
+
+constexpr double kRadians = std::numbers::pi / 180;
+constexpr double kPlane = 220000000;
+constexpr int32_t kLine = 1, kTriangle = 2, kRectangle = 3, kCircle = 4, kArc = 5, kText = 6;
+constexpr int32_t kStraight = 1;
+
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+struct Crossing {
+  int32_t x = 0, y = 0;
+};
+
+void AddStraight(double x1, double y1, double x2, double y2) {
+  HatchEdgeRecord e;
+  e.kind = kStraight;
+  e.x1 = x1;
+  e.y1 = y1;
+  e.x2 = x2;
+  e.y2 = y2;
+  HatchEdges().push_back(e);
+}
+
+void AddCorners(int32_t count) {
+  const std::array<PickCorner, 4>& c = ItemPick().ItemCorners;
+  for (int32_t i = 0; i < count; ++i) {
+    const PickCorner &a = c[static_cast<size_t>(i)], &b = c[static_cast<size_t>((i + 1) % count)];
+    AddStraight(a.x, a.y, b.x, b.y);
+  }
+}
+
+// The edges of the current item appended to the list.
+void CollectEdges(ItemRecord& r) {
+  switch (r.kind) {
+    case kLine:
+      AddStraight(r.x, r.y, r.x + static_cast<double>(r.shape1), r.y + static_cast<double>(r.shape2));
+      break;
+    case kTriangle: AddCorners(3); break;
+    case kRectangle: AddCorners(4); break;
+    case kCircle:
+    case kArc: {
+      HatchEdgeRecord e;
+      e.kind = r.kind;
+      e.centreX = r.x;
+      e.centreY = r.y;
+      e.radius = r.shape1;
+      if (r.kind == kArc) {
+        G_ArcNormalize(r.shape2, r.shape3);
+        e.start = r.shape2 / 1000.0;
+        e.sweep = r.shape3 / 1000.0;
+      }
+      HatchEdges().push_back(e);
+      break;
+    }
+    default: break;
+  }
+}
+
+// Side of a point against the hatch line through S along (dx, dy), in
+// extended precision so that whole coordinates give exact signs.
+long double Side(double px, double py, double sx, double sy, double dx, double dy) {
+  return static_cast<long double>(dx) * (static_cast<long double>(py) - sy) -
+         static_cast<long double>(dy) * (static_cast<long double>(px) - sx);
+}
+
+// The crossings of the hatch line with one edge. A straight edge crosses
+// when its ends lie on opposite sides, an end on the line counting with the
+// negative side: a vertex on the line between edges on opposite sides is
+// crossed once, between edges on the same side twice or not at all, so the
+// pairing of the crossings into stretches inside stays right.
+void CrossEdge(const HatchEdgeRecord& e, double sx, double sy, double ex, double ey,
+               std::vector<Crossing>& out) {
+  const double dx = ex - sx, dy = ey - sy;
+  if (e.kind == kStraight) {
+    const long double s1 = Side(e.x1, e.y1, sx, sy, dx, dy), s2 = Side(e.x2, e.y2, sx, sy, dx, dy);
+    if ((s1 > 0) == (s2 > 0)) return;
+    const long double t = s1 / (s1 - s2);
+    const double x = static_cast<double>(e.x1 + t * (static_cast<long double>(e.x2) - e.x1));
+    const double y = static_cast<double>(e.y1 + t * (static_cast<long double>(e.y2) - e.y1));
+    if (std::fabs(x) < kPlane && std::fabs(y) < kPlane) out.push_back({Round(x), Round(y)});
+    return;
+  }
+  const double l2 = dx * dx + dy * dy;
+  if (l2 == 0) return;
+  const double t = (dy * (e.centreY - sy) + dx * (e.centreX - sx)) / l2;
+  if (t < 0 || t > 1) return;
+  const double fx = sx + t * dx, fy = sy + t * dy;
+  const double d = frame::GetVectorLength(fx - e.centreX, fy - e.centreY);
+  if (d >= e.radius) return;
+  const double theta = frame::GetVectorAngle(dx, dy) * kRadians;
+  const double h = std::sqrt(e.radius * e.radius - d * d);
+  for (const double sign : {-1.0, 1.0}) {
+    const double px = fx + sign * h * std::cos(theta), py = fy + sign * h * std::sin(theta);
+    if (e.kind == kArc) {
+      double delta = frame::GetVectorAngle(px - e.centreX, py - e.centreY) - e.start;
+      if (delta < 0) delta += 360;
+      if (delta > e.sweep) continue;
+    }
+    out.push_back({Round(px), Round(py)});
+  }
+}
+
+// F10, or the end button, asks a long hatch to stop.
+bool StopRequested() {
+  rt::DoEvents();
+  if (frame::CheckAbortKey()) return true;
+  const EditingWindow& w = WindowHooks();
+  return w.endButtonDown && w.endButtonDown();
+}
+
+void ReleaseOptionZero() { ReleaseOption(0); }
+
+// The pitch asked in the display unit: 0 when cancelled or out of range.
+double AskPitch() {
+  const frame::StartupValues& s = frame::Startup();
+  const int32_t unit = s.displayUnit == 0 ? 0 : 1;
+  const std::string answer = frame::ShowInputBox(frame::GetMessageText("Hatch pitch(", "15249") + " " +
+                                                     s.unitName[static_cast<size_t>(unit)] + " " + "):",
+                                                 "", "");
+  if (answer.empty()) return 0;
+  const double pitch =
+      std::fabs(rt::ValLocale(answer) / frame::Defaults().unitFactor[static_cast<size_t>(unit)] *
+                frame::Defaults().unitsPerMm);
+  return pitch < kMinHatchPitch || pitch > kMaxHatchPitch ? 0 : pitch;
+}
+
+// The set's items drawn again, their edges collected and their marks
+// cleared; then the pitch asked and both families laid.
+void HatchTheSet() {
+  HatchEdges().clear();
+  ReleaseOptionZero();
+  const int32_t symbol = CurrentSymbol();
+  int32_t frameBox[4] = {0, 0, 0, 0};
+  if (S_FrameSymbolItems(symbol, kHatchSet, frameBox) == 0) return;
+  const int32_t items = S_SymbolItemArray(symbol);
+  for (int32_t k = OA_SearchMask(items, 1, kHatchSet); k > 0; k = OA_SearchMask(items, k + 1, kHatchSet)) {
+    OpenView();
+    DrawItemOrText(symbol, k);
+    CloseView();
+    int32_t error = 1;
+    std::string text;
+    ReadCurrentItem(error, symbol, k, text);
+    O_Mask(OA_Object(items, k), 0, kHatchSet);
+    if (error != 0) continue;
+    ComputeItemPickPoints(0, 0);
+    CollectEdges(CurrentItem());
+  }
+  if (HatchEdges().empty()) return;
+  const double pitch = AskPitch();
+  if (pitch == 0) return;
+  HatchFrame(frameBox[0], frameBox[1], frameBox[2], frameBox[3], pitch, OptionDown(1));
+}
+
+bool SetEmpty() { return OA_SearchMask(S_SymbolItemArray(CurrentSymbol()), 1, kHatchSet) <= 0; }
+
+}  // namespace
+
+std::vector<HatchEdgeRecord>& HatchEdges() {
+  static std::vector<HatchEdgeRecord> edges;
+  return edges;
+}
+
+bool HatchFrame(double x1, double y1, double x2, double y2, double pitch, bool orthogonal) {
+  const double k = pitch / std::sin(45 * kRadians);
+  double kx = orthogonal ? 0 : k, ky = orthogonal ? pitch : k;
+  // First family: rising diagonals, or horizontal lines.
+  for (int32_t a = 1, b = 0, e = 1, c = 0;;) {
+    const double sy = y2 - a * ky, sx = x1 + b * kx;
+    if (sy < y1) {
+      ++b;
+    } else {
+      ++a;
+    }
+    double ex = x2, ey = sy;
+    if (kx != 0) {
+      ex = x1 + e * kx;
+      ey = y2 - c * ky;
+      if (ex > x2) {
+        ++c;
+      } else {
+        ++e;
+      }
+    }
+    HatchAlongLine(sx, sy, ex, ey);
+    if (sx >= x2 || ey <= y1) break;
+    if (StopRequested()) return false;
+  }
+  if (orthogonal) {
+    kx = pitch;
+    ky = 0;
+  }
+  // Second family: falling diagonals, or vertical lines.
+  for (int32_t a = 1, b = 0, e = 1, c = 0;;) {
+    const double ex = x1 + e * kx, ey = y1 + c * ky;
+    if (ex > x2) {
+      ++c;
+    } else {
+      ++e;
+    }
+    double sx = ex, sy = y2;
+    if (ky != 0) {
+      sy = y1 + a * ky;
+      sx = x1 + b * kx;
+      if (sy > y2) {
+        ++b;
+      } else {
+        ++a;
+      }
+    }
+    HatchAlongLine(sx, sy, ex, ey);
+    if (sx > x2 || ey > y2) break;
+    if (StopRequested()) return false;
+  }
+  return true;
+}
+
+void HatchAlongLine(double sx, double sy, double ex, double ey) {
+  std::vector<Crossing> crossings;
+  for (const HatchEdgeRecord& e : HatchEdges()) CrossEdge(e, sx, sy, ex, ey, crossings);
+  if (crossings.size() < 2) return;
+  // Nearest to S first; equal distances keep their order.
+  std::stable_sort(crossings.begin(), crossings.end(), [&](const Crossing& p, const Crossing& q) {
+    return frame::GetVectorLength(p.x - sx, p.y - sy) < frame::GetVectorLength(q.x - sx, q.y - sy);
+  });
+  ItemRecord r;
+  r.kind = kLine;
+  r.status = kItemDrawn | kHatchLine;
+  r.link = SelectedNet();
+  r.layerByte = static_cast<uint8_t>(CurrentLayer() | KRN_LAYOUT_LAYER_BYTE);
+  r.width = CurrentWidth();
+  r.gap = CurrentGap();
+  for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+    const Crossing &from = crossings[i], &to = crossings[i + 1];
+    // Two crossings at one point (a vertex counted twice) make no line.
+    if (from.x == to.x && from.y == to.y) continue;
+    r.x = from.x;
+    r.y = from.y;
+    r.shape1 = to.x - from.x;
+    r.shape2 = to.y - from.y;
+    OpenView();
+    int32_t error = 1, index = 0;
+    CreateItemInOwner(error, kOwnerSymbol, CurrentSymbol(), r, "", index);
+    if (error == 0) DrawItemOrText(CurrentSymbol(), index);
+    CloseView();
+  }
+}
+
+bool PickOrHatchItems(int32_t x, int32_t y) {
+  const int32_t symbol = CurrentSymbol();
+  const int32_t items = S_SymbolItemArray(symbol);
+  if (OptionDown(2)) {
+    OpenView();
+    for (int32_t k = OA_SearchMask(items, 1, kItemDrawn); k > 0;
+         k = OA_SearchMask(items, k + 1, kItemDrawn)) {
+      int32_t error = 1;
+      std::string text;
+      ReadCurrentItem(error, symbol, k, text);
+      if (error != 0 || ItemEdit().polylineSelected) continue;
+      if (frame::LayerTable()[static_cast<size_t>(CurrentItem().layerByte & 31)].Shown == 0) continue;
+      int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      FrameOneItem(symbol, k, x1, y1, x2, y2);
+      const std::array<int32_t, 4>& b = Command().SelectionBox;
+      if (DB_CoverRectangle(x1, y1, 1, b[0], b[1], b[2], b[3]) == 0 ||
+          DB_CoverRectangle(x2, y2, 1, b[0], b[1], b[2], b[3]) == 0)
+        continue;
+      EraseItemOrText(false, symbol, k);
+      O_Mask(OA_Object(items, k), kHatchSet, kHatchSet);
+    }
+    CloseView();
+    ReleaseOption(2);
+    return SetEmpty();
+  }
+  if (OptionDown(0)) {
+    HatchTheSet();
+    return true;
+  }
+  int32_t error = 1, index = 0;
+  PickItem(error, symbol, x, y, index);
+  if (error != 0) return SetEmpty();
+  std::string text;
+  ReadCurrentItem(error, symbol, index, text);
+  if (error != 0 || CurrentItem().kind == kText) return SetEmpty();
+  if (ItemEdit().polylineSelected) {
+    frame::ReportError(300, "");
+    return false;
+  }
+  ItemEditData().CurrentItem = index;
+  const int32_t object = OA_Object(items, index);
+  OpenView();
+  G_SetDrawMode(4);
+  if ((O_GetStatus(object) & kHatchSet) != 0) {
+    DrawItemOrText(symbol, index);
+    O_Mask(object, 0, kHatchSet);
+  } else {
+    EraseItemOrText(false, symbol, index);
+    O_Mask(object, kHatchSet, kHatchSet);
+  }
+  CloseView();
+  return SetEmpty();
+}
+
+}  // namespace layed

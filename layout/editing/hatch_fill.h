@@ -1,0 +1,37 @@
+// Hatch fill of copper outlines: the hatch set collected from clicks or a
+// box, and two families of straight copper lines laid over its frame, cut
+// at the outlines' edges, every second stretch made a hatch line.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace layed {
+
+// One edge of an outline: a straight edge (kind 1) from (x1, y1) to
+// (x2, y2), or a circle (4) or arc (5) about the centre with its radius and,
+// for an arc, start and sweep in degrees.
+struct HatchEdgeRecord {
+  int32_t kind = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double centreX = 0, centreY = 0, radius = 0, start = 0, sweep = 0;
+};
+std::vector<HatchEdgeRecord>& HatchEdges();
+
+inline constexpr int32_t kMinHatchPitch = 1;
+inline constexpr int32_t kMaxHatchPitch = 5080000;
+
+// One click of the hatch function: option 2 the items of the selection
+// box join the set; option 0 the set is hatched; otherwise the item at the
+// point joins or leaves it. True when the set is now empty or was hatched.
+bool PickOrHatchItems(int32_t x, int32_t y);
+// The lines of both families over the frame (x1, y1, x2, y2) at `pitch`
+// units, across the edges of HatchEdges(): diagonal, or horizontal and
+// vertical with `orthogonal`. False when F10 or the end button stopped it
+// (the lines made stay).
+bool HatchFrame(double x1, double y1, double x2, double y2, double pitch, bool orthogonal);
+// The hatch line from S to E cut at its crossings with the edges; every
+// second stretch becomes a hatch line item.
+void HatchAlongLine(double sx, double sy, double ex, double ey);
+
+}  // namespace layed

@@ -1,0 +1,93 @@
+// Tear drops at a drilled pad: the pad measured on the trace's layer, the
+// triangle's tip along the trace and its base where the tip's tangents
+// touch the pad's circle, tagged with the node; a second run replaces them.
+#include "layout/modes/tear_drops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "layout/automation/tear_drop_options.h"
+#include "tests/layout/editing/copper_fixture.h"
+
+namespace {
+
+constexpr int32_t kNet = 5, kPackage = 60, kComponent = 70, kNode = 11;
+
+class TearDrops : public layedtest::CopperTest {
+ protected:
+  void SetUp() override {
+    CopperTest::SetUp();
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    // A drilled pad whose frame is 1.0 by 0.6 mm, drawn with 0.1 mm.
+    ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
+    O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, 30000, 0);
+    ItemRecord pad;
+    pad.kind = KRN_ITEM_RECTANGLE;
+    pad.status = KRN_PAD_ITEM;
+    pad.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+    pad.x = -50000;
+    pad.y = -30000;
+    pad.shape1 = 100000;
+    pad.shape2 = 60000;
+    pad.width = 10000;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+    OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
+    ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
+    S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+    ASSERT_EQ(L_CreateComponent(kComponent, "U1", 1, 0, kPackage, 1, 0, 0, 0), kComponent);
+    ASSERT_NE(N_CreateNet(kNet, 0, "SIG"), 0);
+    ASSERT_NE(N_CreateNode(kNet, kNode, 0, 0, kComponent, 1), 0);
+    // A trace from the pad to the right.
+    const int32_t trace = T_CreateTrace(0, 1, kNet);
+    ASSERT_GT(trace, 0);
+    ASSERT_NE(T_InsertRecord(trace, -1, 3, kNode, 2, 10000), 0);
+    ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 1000000, 0), 2, 10000), 0);
+  }
+};
+
+TEST_F(TearDrops, TheTriangleTouchesThePadsCircleAndCarriesItsNode) {
+  for (const auto& [sizing, length] : {std::pair{0, 110000.0}, std::pair{1, 105000.0}}) {
+    SCOPED_TRACE(sizing);
+    layed::TearDropOptions().sizing = sizing;
+    layed::TearDropOptions().fixedLength = 50000;
+    layed::PlaceTearDrops(1, 0, 0);
+    const std::vector<ItemRecord> drops = WithFlag(4);
+    ASSERT_EQ(drops.size(), 1u);
+    const ItemRecord& t = drops[0];
+    EXPECT_EQ(t.kind, KRN_ITEM_TRIANGLE);
+    EXPECT_EQ(t.status & 0xFF, 5);
+    EXPECT_EQ(t.width, kNode);
+    EXPECT_EQ(t.link, kNet);
+    EXPECT_EQ(t.layerByte, 98);
+    EXPECT_EQ(t.style & KRN_ITEM_FILLED, KRN_ITEM_FILLED);
+    EXPECT_EQ(t.x, std::lround(length));
+    EXPECT_EQ(t.y, 0);
+    // Size 0.7 mm: the base corners lie on the circle of 0.35 mm, and the
+    // sides from the tip are tangent to it.
+    const double h = 35000;
+    for (const auto& [dx, dy] : {std::pair{t.shape1, t.shape2}, std::pair{t.shape3, t.shape4}}) {
+      const double bx = t.x + dx, by = t.y + dy;
+      EXPECT_NEAR(std::hypot(bx, by), h, 1.0);
+      EXPECT_NEAR((bx - t.x) * bx + (by - t.y) * by, 0, 2.0 * std::hypot(dx, dy));
+    }
+    EXPECT_NEAR(t.shape2, -t.shape4, 1);
+  }
+}
+
+TEST_F(TearDrops, NothingWithEveryOptionOffOrAWideTrace) {
+  layed::TearDropOptions().onPmdPads = 0;
+  layed::PlaceTearDrops(2, 0, 0);
+  EXPECT_TRUE(WithFlag(4).empty());
+  layed::TearDropOptions().onPmdPads = 1;
+  layed::PlaceTearDrops(2, 0, 0);
+  EXPECT_EQ(WithFlag(4).size(), 1u);
+  // The board run replaces them all.
+  layed::PlaceTearDrops(2, 0, 0);
+  EXPECT_EQ(WithFlag(4).size(), 1u);
+}
+
+}  // namespace
