@@ -6,6 +6,22 @@
 
 namespace layed {
 
+// The Copper mode (edit mode 9) and its functions.
+inline constexpr int32_t kCopperMode = 9;
+enum CopperFunction {
+  kCopperMarkers = 0,
+  kCopperCreate = 1,
+  kCopperCopy = 2,
+  kCopperMove = 3,
+  kCopperEdit = 4,
+  kCopperDelete = 5,
+  kCopperWidth = 6,
+  kCopperLayer = 7,
+  kCopperNet = 8,
+  kCopperLink = 9,
+  kCopperHatch = 10
+};
+
 // Item flags (also mark bits) of the copper symbol.
 inline constexpr int32_t kItemDrawn = 0x01;
 inline constexpr int32_t kHatchLine = 0x02;

@@ -18,6 +18,7 @@
 #include "layout/editing/hatch_fill.h"
 #include "layout/editing/item_edit.h"
 #include "layout/editing/item_picks.h"
+#include "layout/editing/state_steps.h"
 #include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -28,16 +29,6 @@ namespace layed {
 namespace {
 
 constexpr int32_t kArc = 5;
-enum CopperFunction {
-  kCreate = 1,
-  kCopy = 2,
-  kMove = 3,
-  kEdit = 4,
-  kDelete = 5,
-  kWidth = 6,
-  kLayer = 7,
-  kLink = 9
-};
 
 void DeleteCurrentItem() { OA_Delete(S_SymbolItemArray(CurrentSymbol()), ItemEditData().CurrentItem); }
 
@@ -47,10 +38,6 @@ void DrawCurrentItem() {
   CloseView();
 }
 
-void ReleaseAllOptions() {
-  for (int32_t i = 0; i <= 10; ++i) ReleaseOption(i);
-}
-
 // The pour area as it stands in the design drawn again.
 void DrawPourArea() {
   const ItemEditState& edit = ItemEdit();
@@ -58,20 +45,6 @@ void DrawPourArea() {
   DrawItemRange(CurrentSymbol(), edit.polylineFirst, edit.polylineLast, View().drawFlags | 4);
   CloseView();
 }
-
-// The box taken: its centre, snapped, is the anchor; the box is kept.
-void TakeBox() {
-  CommandFlags& c = Command();
-  const std::array<int32_t, 4>& b = c.SelectionBox;
-  c.AnchorPoint = {static_cast<int32_t>(std::lround(b[2] / 2.0 + b[0])),
-                   static_cast<int32_t>(std::lround(b[3] / 2.0 + b[1]))};
-  int32_t unchanged = 0;
-  SnapToGrid(unchanged, c.AnchorPoint[0], c.AnchorPoint[1]);
-  c.LastBox = b;
-  c.BoxDiagonal = static_cast<int32_t>(std::lround(frame::GetVectorLength(b[2], b[3])));
-}
-
-constexpr int32_t kCopperMode = 9;
 
 int32_t PressedFunction() { return frame::ToolboxModes()[kCopperMode].SelectedFunction; }
 
@@ -104,7 +77,7 @@ bool StepPourVertex(int32_t state, int32_t& x, int32_t& y) {
   if (c.EndRequest != 0) {
     c.CommandState = 0;
     if (state == 92) DrawPourArea();
-    if (state == 91) PressFunction(kCreate);
+    if (state == 91) PressFunction(kCopperCreate);
     return false;
   }
   if (c.ActionRequest != 0) {
@@ -149,7 +122,7 @@ bool StepPourVertex(int32_t state, int32_t& x, int32_t& y) {
   } else if (state == 92) {
     DrawPourArea();
   }
-  if (state == 91) PressFunction(kCreate);
+  if (state == 91) PressFunction(kCopperCreate);
   return false;
 }
 
@@ -184,11 +157,11 @@ bool StepItemState(int32_t state, int32_t& x, int32_t& y) {
       if (end) {
         DeleteCurrentItem();
         c.CommandState = 0;
-        PressFunction(kCreate);
+        PressFunction(kCopperCreate);
         return false;
       }
       c.CommandState = 0;
-      PressFunction(kEdit);
+      PressFunction(kCopperEdit);
       ReleaseAllOptions();
       if (CurrentItem().kind == kArc) PressOption(1);
       ComputeItemPickPoints(x, y);
@@ -205,17 +178,17 @@ bool StepItemState(int32_t state, int32_t& x, int32_t& y) {
         DrawCurrentItem();
       }
       c.CommandState = 0;
-      PressFunction(state == 67 ? kCreate : kCopy);
+      PressFunction(state == 67 ? kCopperCreate : kCopperCopy);
       return false;
     case 69:
     case 70:
       if (end) return false;
-      TakeBox();
+      TakeSelectionBox();
       if (state == 70) {
         c.CommandState = 74;
       } else {
         c.CommandState = 0;
-        PressFunction(kMove);
+        PressFunction(kCopperMove);
         ReleaseAllOptions();
         c.CommandState = 75;
       }
@@ -225,10 +198,10 @@ bool StepItemState(int32_t state, int32_t& x, int32_t& y) {
         c.LastBox = c.SelectionBox;
         const bool chooseLayer = OptionDown(0);
         switch (PressedFunction()) {
-          case kDelete: DeleteItemsInRectangle(CurrentSymbol(), true); break;
-          case kWidth: ModifyItemsInRectangle(CurrentSymbol(), OptionDown(1) ? 3 : 1, false); break;
-          case kLayer: ModifyItemsInRectangle(CurrentSymbol(), 2, chooseLayer); break;
-          case kLink:
+          case kCopperDelete: DeleteItemsInRectangle(CurrentSymbol(), true); break;
+          case kCopperWidth: ModifyItemsInRectangle(CurrentSymbol(), OptionDown(1) ? 3 : 1, false); break;
+          case kCopperLayer: ModifyItemsInRectangle(CurrentSymbol(), 2, chooseLayer); break;
+          case kCopperLink:
             if (c.EditMode == kCopperMode) ModifyItemsInRectangle(CurrentSymbol(), 4, false);
             break;
           default: break;
@@ -238,7 +211,7 @@ bool StepItemState(int32_t state, int32_t& x, int32_t& y) {
     case 72:
       if (!end) {
         c.CommandState = 0;
-        TakeBox();
+        TakeSelectionBox();
         PressOption(2);
         if (PickOrHatchItems(x, y) && OA_SearchMask(S_SymbolItemArray(CurrentSymbol()), 1, kHatchSet) <= 0)
           return false;
@@ -253,9 +226,9 @@ bool StepItemState(int32_t state, int32_t& x, int32_t& y) {
       return false;
     case 75:
       c.CommandState = 0;
-      PressFunction(kCopy);
+      PressFunction(kCopperCopy);
       if (!end) {
-        PressFunction(kCopy);
+        PressFunction(kCopperCopy);
         CopyItemsInRectangle(CurrentSymbol());
       }
       return false;
@@ -302,7 +275,7 @@ bool StepItemState(int32_t state, int32_t& x, int32_t& y) {
         BeginPourArea(x, y, true, 0, kind);
       }
       c.CommandState = 0;
-      PressFunction(kCopy);
+      PressFunction(kCopperCopy);
       return false;
     default: return false;
   }

@@ -68,13 +68,7 @@ bool StepComponent(int32_t state) {
 void StepSelectionBox(int32_t x, int32_t y) {
   CommandFlags& c = Command();
   if (c.EndRequest != 0) return;
-  const std::array<int32_t, 4>& b = c.SelectionBox;
-  c.AnchorPoint = {static_cast<int32_t>(std::lround(b[2] / 2.0 + b[0])),
-                   static_cast<int32_t>(std::lround(b[3] / 2.0 + b[1]))};
-  int32_t unchanged = 0;
-  SnapToGrid(unchanged, c.AnchorPoint[0], c.AnchorPoint[1]);
-  c.LastBox = b;
-  c.BoxDiagonal = static_cast<int32_t>(std::lround(frame::GetVectorLength(b[2], b[3])));
+  TakeSelectionBox();
   int32_t error = 0;
   MoveComponentSelection(error, 0, x, y);
   if (error != 0) return;
@@ -238,6 +232,17 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+void TakeSelectionBox() {
+  CommandFlags& c = Command();
+  const std::array<int32_t, 4>& b = c.SelectionBox;
+  c.AnchorPoint = {static_cast<int32_t>(std::lround(b[2] / 2.0 + b[0])),
+                   static_cast<int32_t>(std::lround(b[3] / 2.0 + b[1]))};
+  int32_t unchanged = 0;
+  SnapToGrid(unchanged, c.AnchorPoint[0], c.AnchorPoint[1]);
+  c.LastBox = b;
+  c.BoxDiagonal = static_cast<int32_t>(std::lround(frame::GetVectorLength(b[2], b[3])));
+}
 
 void StepCommandState(int32_t& x, int32_t& y) {
   CommandFlags& c = Command();

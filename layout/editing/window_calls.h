@@ -20,6 +20,9 @@ inline bool OptionDown(int32_t index) {
 inline void ReleaseOption(int32_t index) {
   if (WindowHooks().releaseOption) WindowHooks().releaseOption(index);
 }
+inline void ReleaseAllOptions() {
+  for (int32_t i = 0; i <= 10; ++i) ReleaseOption(i);
+}
 inline void PressOption(int32_t index) {
   if (WindowHooks().pressOption) WindowHooks().pressOption(index);
 }

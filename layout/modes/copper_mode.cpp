@@ -25,26 +25,7 @@ namespace layed {
 
 namespace {
 
-constexpr int32_t kCopperMode = 9;
 constexpr int32_t kLine = 1, kText = 6, kArc = 5;
-
-enum CopperFunction {
-  kMarkers = 0,
-  kCreate = 1,
-  kCopy = 2,
-  kMove = 3,
-  kEdit = 4,
-  kDelete = 5,
-  kWidth = 6,
-  kLayer = 7,
-  kNet = 8,
-  kLink = 9,
-  kHatch = 10
-};
-
-void ReleaseAllOptions() {
-  for (int32_t i = 0; i <= 10; ++i) ReleaseOption(i);
-}
 
 void ClearMarkers(int32_t all) {
   if (WindowHooks().clearMarkers) WindowHooks().clearMarkers(all);
@@ -135,7 +116,7 @@ void CreateFunction(int32_t& x, int32_t& y) {
     int32_t kind = 0;
     BeginPourArea(x, y, false, net, kind);
     if (kind == 0) return;
-    PressFunction(kEdit);
+    PressFunction(kCopperEdit);
     ReleaseAllOptions();
     PressOption(2);
     EditingObjects& o = Current();
@@ -164,12 +145,12 @@ void CreateFunction(int32_t& x, int32_t& y) {
   if (error != 0) return;
   ComputeItemPickPoints(x, y);
   if (continuation == 1) {
-    PressFunction(kMove);
+    PressFunction(kCopperMove);
     ReleaseAllOptions();
     EnterCommandState(65);
     return;
   }
-  PressFunction(kEdit);
+  PressFunction(kCopperEdit);
   ReleaseAllOptions();
   if (continuation == 4) PressOption(0);
   EnterCommandState(67);
@@ -181,7 +162,7 @@ void CopyFunction(int32_t x, int32_t y) {
   if (!found) return StartBox(x, y, 69);
   if (IsPourArea()) {
     ClearMarkers(1);
-    PressFunction(kMove);
+    PressFunction(kCopperMove);
     ReleaseAllOptions();
     TakeAreaNet();
     ComputeItemPickPoints(x, y);
@@ -198,7 +179,7 @@ void CopyFunction(int32_t x, int32_t y) {
   if (error != 0) return;
   O_Mask(S_SymbolItem(CurrentSymbol(), index), 0, 1);
   ComputeItemPickPoints(x, y);
-  PressFunction(kMove);
+  PressFunction(kCopperMove);
   ReleaseAllOptions();
   EnterCommandState(78);
 }
@@ -376,17 +357,17 @@ void HatchFunction(int32_t x, int32_t y) {
 
 void CopperModeClick(int32_t& x, int32_t& y) {
   switch (frame::ToolboxModes()[kCopperMode].SelectedFunction) {
-    case kMarkers: MarkerFunction(x, y); return;
-    case kCreate: CreateFunction(x, y); return;
-    case kCopy: CopyFunction(x, y); return;
-    case kMove: MoveFunction(x, y); return;
-    case kEdit: EditFunction(x, y); return;
-    case kDelete: DeleteFunction(x, y); return;
-    case kWidth: WidthFunction(x, y); return;
-    case kLayer: LayerFunction(x, y); return;
-    case kNet: NetFunction(x, y); return;
-    case kLink: LinkFunction(x, y); return;
-    case kHatch: HatchFunction(x, y); return;
+    case kCopperMarkers: MarkerFunction(x, y); return;
+    case kCopperCreate: CreateFunction(x, y); return;
+    case kCopperCopy: CopyFunction(x, y); return;
+    case kCopperMove: MoveFunction(x, y); return;
+    case kCopperEdit: EditFunction(x, y); return;
+    case kCopperDelete: DeleteFunction(x, y); return;
+    case kCopperWidth: WidthFunction(x, y); return;
+    case kCopperLayer: LayerFunction(x, y); return;
+    case kCopperNet: NetFunction(x, y); return;
+    case kCopperLink: LinkFunction(x, y); return;
+    case kCopperHatch: HatchFunction(x, y); return;
     default: return;
   }
 }

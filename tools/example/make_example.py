@@ -592,7 +592,9 @@ def profile(header, modes, switch, one_option_group=False):
     for keys in groups:
         if len(keys) != len(set(keys)):
             raise SystemExit("a two-letter key is used twice: %s" % sorted(k for k in keys if keys.count(k) > 1))
-    texts = [caption for _, caption, _ in modes] + [h for _, _, fs in modes for h, _, opts in fs for h in [h] + opts]
+    texts = [caption for _, caption, _ in modes] + [
+        h for _, _, fs in modes for h, _, opts in fs
+        for h in [h] + [x[0] if isinstance(x, tuple) else x for x in opts]]
     if any("," in t for t in texts if t):
         raise SystemExit("a hint holds a comma, which separates fields")
     lines = list(header)
@@ -611,8 +613,10 @@ def profile(header, modes, switch, one_option_group=False):
             else:
                 lines.append("FSIKEY,%d,%d,0,1,%d,%d,0,%s" % (mode, f, pressed, option_picture, hint))
             for o, text in enumerate(options):
+                # A (hint, group) pair puts the option into a group of its function.
+                text, group = text if isinstance(text, tuple) else (text, 1 if one_option_group else o + 1)
                 if text:
-                    lines.append("OSTKEY,%d,%d,%d,%d,1,0,%s" % (mode, f, o, 1 if one_option_group else o + 1, text))
+                    lines.append("OSTKEY,%d,%d,%d,%d,1,0,%s" % (mode, f, o, group, text))
             lines.append("OSTKEY,%d,%d,10,0,1,0,%s" % (mode, f, END))
             option_picture += 11
         picture += 11
@@ -685,16 +689,18 @@ def layout_profile():
         ]),
         (5, "Block Edit", [
             ("Clearance check", "BC", o("Whole board")),
-            ("Move and turn block", "BM", o("Components", "Whole traces", "Traces in part", "Texts", "Free vias")),
+            ("Move and turn block", "BM", o("Turn by 90 degrees", "Turn by pointing", "", "", "",
+                                            "With the board outline")),
             ("Edit components as text", "BE", o()),
-            ("Move component group", "BG", o("", "", "Select by box")),
-            ("Delete block", "BD", o()),
+            ("Move component group", "BG", o("Go on to the vector", "", "Select by box")),
+            ("Delete block", "BD", o("Components", "Whole traces", "Traces in part", "Texts", "Free vias")),
             ("Lock block", "BL", o()),
             ("Unlock block", "BU", o()),
             (None, "", o()),
-            ("Copy block", "BY", o()),
+            ("Copy block", "BY", o("Turn by 90 degrees", "Turn by pointing")),
             ("Save block file", "BS", o()),
-            ("Load block file", "BF", o()),
+            ("Load block file", "BF", o("Turn by 90 degrees", "Turn by pointing", "", "", "", "", "", "",
+                                        "Join nets of the same names")),
         ]),
         (6, "Board Outline", [
             ("Board rectangle", "OR", o("Circular outline")),
@@ -723,10 +729,13 @@ def layout_profile():
             ("Delete zone", "KD", o()),
         ]),
         (9, "Copper", [
-            ("Markers", "CM", o("Marker 1", "Marker 2", "Marker 3", "Clear marker", "Snap to grid",
-                                "Snap to pin", "Outline point", "Item end", "Item centre")),
-            ("Create item or pour area", "CI", o("Line", "Rectangle", "Circle", "Arc", "Pour area", "Filled",
-                                                 "No net", "Tear drops", "Tear drops for all")),
+            # One marker and one snap at a time; one shape at a time.
+            ("Markers", "CM", o(("Marker 1", 1), ("Marker 2", 1), ("Marker 3", 1), "Clear marker",
+                                ("Snap to grid", 5), ("Snap to pin", 5), ("Outline point", 5), ("Item end", 5),
+                                ("Item centre", 5))),
+            ("Create item or pour area", "CI", o(("Line", 1), ("Rectangle", 1), ("Circle", 1), ("Arc", 1),
+                                                 "Pour area", "Filled", "No net", "Tear drops",
+                                                 "Tear drops for all")),
             ("Copy item", "CY", o("Turn by 90 degrees", "Turn by pointing")),
             ("Move item", "CV", o("Turn by 90 degrees", "Turn by pointing")),
             ("Edit item", "CE", o("Radius only", "Keep the sweep", "Add vertex", "Insert vertex", "Remove vertex",

@@ -41,6 +41,8 @@ class CopperTest : public DataTest {
     frame::SetNumberFormats();
     frame::Startup().currentLayers = {2, 29};
     for (frame::LayerTableEntry& e : frame::LayerTable()) e.Shown = 1;
+    savedHooks_ = layed::WindowHooks();
+    savedLinks_ = layed::Links();
     layed::Links().traceWidth = [] { return kWidth; };
     layed::Links().traceGap = [] { return kGap; };
     layed::Links().confirmYesNo = [this](const std::string&) { return yes_; };
@@ -57,9 +59,10 @@ class CopperTest : public DataTest {
       m = {0, -1, x, y};
     };
   }
+  // The main window's hooks, when a test loaded it, are put back.
   void TearDown() override {
-    layed::WindowHooks() = {};
-    layed::Links() = {};
+    layed::WindowHooks() = savedHooks_;
+    layed::Links() = savedLinks_;
     DataTest::TearDown();
   }
   int32_t Symbol() const { return layed::CurrentSymbol(); }
@@ -111,6 +114,8 @@ class CopperTest : public DataTest {
   void Box(int32_t x, int32_t y, int32_t w, int32_t h) { layed::Command().SelectionBox = {x, y, w, h}; }
 
   std::set<int32_t> options_;
+  layed::EditingWindow savedHooks_;
+  layed::EditorLinks savedLinks_;
   bool yes_ = true;
 };
 

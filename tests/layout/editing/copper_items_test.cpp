@@ -11,6 +11,7 @@
 
 #include "frame/input_box.h"
 #include "layout/editing/hatch_fill.h"
+#include "layout/editing/item_steps.h"
 #include "platform/runtime/user/user.h"
 #include "tests/layout/editing/copper_fixture.h"
 
@@ -107,6 +108,32 @@ TEST_F(CopperItems, APourAreaCutShortLeavesNothing) {
   int32_t x = 0, y = 0, kind = 0;
   EXPECT_FALSE(layed::BeginPourArea(x, y, false, 9, kind));
   EXPECT_EQ(Count(), 0);
+}
+
+// A rebuilt area is made before the old one goes: a refused rebuild keeps
+// the old area whole and leaves no part of the new one.
+TEST_F(CopperItems, APourAreaIsRebuiltBeforeTheOldOneGoes) {
+  Add(KRN_ITEM_CIRCLE, 0, 0, 500, 0);
+  Run({{0, 0}, {4000, 0}, {4000, 4000}}, 0x49, 3);
+  int32_t error = 1;
+  std::string text;
+  layed::ReadCurrentItem(error, Symbol(), 3, text);
+  ASSERT_EQ(error, 0);
+  ASSERT_TRUE(layed::ItemEdit().polylineSelected);
+  layed::CurrentItem().layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+  int32_t x = 0, y = 0;
+  layedtest::Refuse().oaAddCall = 2;
+  EXPECT_FALSE(layed::ReplacePourArea(x, y));
+  ASSERT_EQ(Count(), 4);
+  for (int32_t k = 2; k <= 4; ++k) EXPECT_EQ(Read(k).layerByte, KRN_LAYOUT_LAYER_BYTE + 2);
+
+  layedtest::Refuse() = {};
+  ASSERT_TRUE(layed::ReplacePourArea(x, y));
+  ASSERT_EQ(Count(), 4);
+  EXPECT_EQ(Read(1).kind, KRN_ITEM_CIRCLE);
+  for (int32_t k = 2; k <= 4; ++k) EXPECT_EQ(Read(k).layerByte, KRN_LAYOUT_LAYER_BYTE + 29);
+  EXPECT_EQ(layed::ItemEdit().polylineFirst, 2);
+  EXPECT_EQ(layed::ItemEdit().polylineLast, 4);
 }
 
 TEST_F(CopperItems, ABoxDeletesOnlyTheKindsItsOptionSays) {

@@ -1,0 +1,81 @@
+// Copper items by hand through the host on the bundled example
+// (jobs/copper.qjs), checked on the designs the job saved: an arc through
+// three grid markers, a circle over two, and a pour area of the GND net
+// drawn click by click.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/layout/modes/job_designs.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kGnd = 2;  // the example's GND net
+
+const std::string kJob = layedtest::ModesJob("copper.qjs");
+const std::vector<std::string> kSaved = {"ARC.QDB", "CIRCLE.QDB", "POUR.QDB"};
+
+// The items of the copper symbol.
+json CopperItems(const json& design) {
+  const json* symbol = layedtest::ByName(design["symbols"], "@COPPAR");
+  return symbol != nullptr && symbol->contains("items") ? (*symbol)["items"] : json::array();
+}
+std::vector<json> OfKind(const json& items, int kind) {
+  std::vector<json> out;
+  for (const auto& i : items)
+    if (i["kind"] == kind) out.push_back(i);
+  return out;
+}
+
+class CopperJob : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { saved_ = layedtest::RunSavingJob(layedtest::kHost, kJob, kSaved); }
+  void SetUp() override { ASSERT_EQ(saved_.size(), kSaved.size()) << "the job failed"; }
+  static const json& Saved(const std::string& name) { return saved_[name]; }
+
+  static inline std::map<std::string, json> saved_;
+};
+
+TEST_F(CopperJob, AnArcThroughThreeGridMarkersAndACircleOverTwo) {
+  const std::vector<json> arcs = OfKind(CopperItems(Saved("ARC.QDB")), 5);
+  ASSERT_EQ(arcs.size(), 1u) << CopperItems(Saved("ARC.QDB"));
+  const json& a = arcs[0];
+  EXPECT_EQ(a["status"].get<int>() & 0xFF, 1);
+  EXPECT_EQ(a["layer"], 98);
+  EXPECT_NEAR(a["x"].get<double>(), 5080000, 1);
+  EXPECT_NEAR(a["y"].get<double>(), 5080000, 1);
+  EXPECT_NEAR(a["shape"][0].get<double>(), 1270000, 1);
+  EXPECT_EQ(a["shape"][1], 0);
+  EXPECT_EQ(a["shape"][2], 90000);
+
+  const std::vector<json> circles = OfKind(CopperItems(Saved("CIRCLE.QDB")), 4);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0]["x"], 8255000);
+  EXPECT_EQ(circles[0]["y"], 2540000);
+  EXPECT_EQ(circles[0]["shape"][0], 635000);
+}
+
+TEST_F(CopperJob, APourAreaOfTheSelectedNetRunsThroughTheClickedPoints) {
+  std::vector<json> run;
+  for (const json& i : OfKind(CopperItems(Saved("POUR.QDB")), 1))
+    if ((i["status"].get<int>() & 0x49) == 0x49) run.push_back(i);
+  ASSERT_EQ(run.size(), 3u) << CopperItems(Saved("POUR.QDB"));
+  const long corners[][2] = {{2540000, 1270000}, {5080000, 1270000}, {5080000, 3810000}};
+  for (size_t k = 0; k < run.size(); ++k) {
+    EXPECT_EQ(run[k]["link"], kGnd);
+    EXPECT_EQ(run[k]["status"].get<int>() & 0x30, k == 0 ? 0x10 : k == 2 ? 0x20 : 0) << k;
+    EXPECT_EQ(run[k]["x"], corners[k][0]) << k;
+    EXPECT_EQ(run[k]["y"], corners[k][1]) << k;
+    const json& next = run[(k + 1) % 3];
+    EXPECT_EQ(run[k]["x"].get<long>() + run[k]["shape"][0].get<long>(), next["x"].get<long>()) << k;
+    EXPECT_EQ(run[k]["y"].get<long>() + run[k]["shape"][1].get<long>(), next["y"].get<long>()) << k;
+  }
+}
+
+}  // namespace
