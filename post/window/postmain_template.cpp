@@ -34,7 +34,6 @@ void POSTMAIN::EnterTemplateEnvironment() {
   v.viewZoom = scale >= 1 ? rt::ClampLng(scale) : 1;
   SyncScrollBars(0, 0);
   UpdateZoomDisplay();
-  RememberedDrawFlags = 4;
   M_TrueSize.SetChecked(true);
   M_LoadBnotes.SetEnabled(false);
   M_SaveBnotes.SetEnabled(false);
