@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "frame/geometry.h"
@@ -59,6 +60,10 @@ void Square(double x, double y) {
 bool EndButtonDown() { return WindowHooks().endButtonDown && WindowHooks().endButtonDown(); }
 void ReleaseEnd() {
   if (WindowHooks().releaseEndButton) WindowHooks().releaseEndButton();
+}
+
+std::optional<std::array<int32_t, 2>> Marker(int32_t index) {
+  return WindowHooks().markerPoint ? WindowHooks().markerPoint(index) : std::nullopt;
 }
 
 bool TakeEnd() {
@@ -144,8 +149,17 @@ void DragMove(int32_t flags, int32_t x, int32_t y, int32_t kind, bool scaled) {
                   Round(t.InsertionPoint[1] + r * std::sin(rad))};
     pointing = true;
   } else {
-    if (!SnapBandPoint(flags, x, y)) return;
-    centre = {x, y};
+    // Markers 0 and 1 placed beforehand give the vector exactly; marker 0
+    // alone centres a moved block on it.
+    const auto m0 = Marker(0), m1 = Marker(1);
+    if (m0 && m1) {
+      centre = {c.AnchorPoint[0] + (*m1)[0] - (*m0)[0], c.AnchorPoint[1] + (*m1)[1] - (*m0)[1]};
+    } else if (m0 && kind == kMove) {
+      centre = *m0;
+    } else {
+      if (!SnapBandPoint(flags, x, y)) return;
+      centre = {x, y};
+    }
   }
   const double s = scaled ? t.TransformScale : 1;
   const std::array<int32_t, 4>& b = c.SelectionBox;

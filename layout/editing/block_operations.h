@@ -26,6 +26,9 @@ inline constexpr int32_t kBlockUnlock = 4;
 struct BlockCommand {
   int32_t BlockCopyMode = 0;  // -1: the block goes through the temporary copy file
   std::string BlockFileName;
+  // The last lock or unlock message, kept on the message line after the
+  // command ends.
+  std::string LockMessage;
 };
 BlockCommand& Block();
 

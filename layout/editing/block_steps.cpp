@@ -14,6 +14,7 @@
 #include "layout/editing/block_transforms.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/editing/window_calls.h"
 #include "layout/verify/check_window_link.h"
 #include "layout/verify/check_windows.h"
 #include "layout/verify/clearance_check.h"
@@ -162,8 +163,12 @@ bool StepBlockState(int32_t state, int32_t x, int32_t y) {
     case 55:
     case 56:
       TakeBox();
+      Block().LockMessage.clear();
       Apply(state == 55 ? kBlockLock : kBlockUnlock, kBlockComponents);
-      return false;
+      // The end clears the message line: the last component's lock stays.
+      EndCommand(state);
+      if (!Block().LockMessage.empty()) SetMessage(Block().LockMessage);
+      return true;
     case 57: TakeBox(); return StepWrite();
     case 58: StepLoad(); return false;
     case 60:

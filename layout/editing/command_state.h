@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,8 @@ struct EditingWindow {
   // The last mouse position over the view in pixels (Rx, Ry).
   std::function<std::pair<double, double>()> pointerPixel;
   std::function<int32_t()> fullCrosshair;  // the bands' cross spans the board (the Z key)
+  // The point of the view's marker `index` (0..3) when it is set.
+  std::function<std::optional<std::array<int32_t, 2>>(int32_t index)> markerPoint;
   // The state steps' view work: a function button pressed from code, the
   // backing copy put back (window on top) or taken anew, the net overlay
   // taken off for the click (noted hidden, the next band shows it again) or
@@ -194,7 +197,9 @@ void DrawSelectedBranch(int32_t colourFlag);
 void HighlightSelectedTrace();
 void HighlightSwapGate();
 void HighlightSwapPin();
-void HighlightPickedNet();
+// With `drawMarkedTraces` every trace marked 128 is drawn (a merge shows both
+// nets), else the listed traces of the current net.
+void HighlightPickedNet(bool drawMarkedTraces = false);
 void HighlightSelectedItems();
 // The cursor cross at the point: across the whole plane with `full`, else
 // 8 (`small`) or 16 view pixels each way; the point goes to the readout.

@@ -36,10 +36,13 @@ void DrawNetTraces() {
   for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], kShownNet);
 }
 
-// The net's traces, the copper items marked for it (drawn where they stand)
-// and its ratsnest.
-void DrawPickedNet() {
-  DrawNetTraces();
+// The net's traces (with `markedTraces` every trace marked 128), the copper
+// items marked for it (drawn where they stand) and its ratsnest.
+void DrawPickedNet(bool markedTraces = false) {
+  if (markedTraces)
+    T_DrawAllTraceMask(kShownNet, kShownNet);
+  else
+    DrawNetTraces();
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
   S_DrawSymbol(SpecialSymbolId(kCopperOffset), 256, 0);
@@ -120,14 +123,14 @@ void DrawNetHighlight(int32_t kind) {
 
 // The picked net as the prompt: its traces, its copper items and its
 // ratsnest, the net and node in the message line.
-void HighlightPickedNet() {
+void HighlightPickedNet(bool drawMarkedTraces) {
   const EditingWindow& w = WindowHooks();
   if (w.recordPrompt) {
     w.recordPrompt(
-        [] {
+        [drawMarkedTraces] {
           G_SetDrawMode(View().drawFlags | kPromptMode);
           N_SetNodeView(1);
-          DrawPickedNet();
+          DrawPickedNet(drawMarkedTraces);
         },
         true);
   }

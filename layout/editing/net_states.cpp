@@ -26,8 +26,8 @@ void TakeOutNet(int32_t net, bool eraseCopper) {
   if (eraseCopper) EraseItemsByLink(SpecialSymbolId(kCopperOffset), kDrawn, net);
 }
 
-// State 10: the net shown over the board; the traces of a net the net test
-// showed are drawn in full.
+// States 10 and 11: the net shown over the board; the traces of a net the
+// net test showed are drawn in full.
 void ShowTestedNet(int32_t net) {
   UnhighlightNet(net);
   ListAffectedTraces(0, kShownNet);
@@ -52,6 +52,12 @@ void PrepareNetState(int32_t state) {
   switch (state) {
     case 10:
       if (net != 0) ShowTestedNet(net);
+      return;
+    case 11:
+      // The net alone: every other trace taken off the board first.
+      if (net == 0) return;
+      ShowAllTraces(false);
+      ShowTestedNet(net);
       return;
     case 19:
       TakeOutNet(net, true);

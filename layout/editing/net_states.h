@@ -6,7 +6,7 @@
 
 namespace layed {
 
-// Inside the open view context; states other than 10, 19, 101 and 102
+// Inside the open view context; states other than 10, 11, 19, 101 and 102
 // do nothing.
 void PrepareNetState(int32_t state);
 

@@ -56,8 +56,9 @@ void Components(int32_t operation, int32_t& touched) {
       case kBlockUnlock: {
         const bool lock = operation == kBlockLock;
         O_Mask(L_Component(id), lock ? kLocked : 0, kLocked);
-        SetMessage(name + (lock ? frame::GetMessageText(" Locked", "99855")
-                                : frame::GetMessageText(" Unlocked", "991364")));
+        Block().LockMessage = name + (lock ? frame::GetMessageText(" Locked", "99855")
+                                           : frame::GetMessageText(" Unlocked", "991364"));
+        SetMessage(Block().LockMessage);
         break;
       }
       default: break;

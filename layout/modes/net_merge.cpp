@@ -8,6 +8,7 @@
 #include "layout/data/net_deletion.h"
 #include "layout/data/net_highlight.h"
 #include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
 #include "layout/modes/mode_window.h"
 #include "platform/kernel.h"
 
@@ -57,10 +58,12 @@ void MergeTwoNets(int32_t& error, int32_t& firstNet, int32_t& secondNet) {
   HighlightNet(firstNet);
   UnhighlightNet(secondNet);
   RedrawMarkedTraces();
+  HighlightPickedNet(true);
   CloseView();
   RefreshView(false);
   const bool yes = Confirm("Merge " + NetName(secondNet) + " to " + NetName(firstNet) + "?");
   OpenView();
+  if (WindowHooks().removeHighlight) WindowHooks().removeHighlight();
   UnhighlightNet(secondNet);
   RedrawMarkedTraces();
   if (yes) {

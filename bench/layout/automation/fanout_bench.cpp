@@ -17,6 +17,10 @@
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
+
+// The editor's runtime objects (forms, files) belong to this program.
+RT_PROJECT("Qrtlayed", "Qarto32 - Layout Design")
 
 namespace {
 

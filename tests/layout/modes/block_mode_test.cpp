@@ -22,6 +22,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/modes/block_file_format.h"
 #include "layout/modes/component_list.h"
+#include "layout/window/editor_options.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
@@ -357,9 +358,40 @@ TEST_F(BlockMode, LockAndUnlockByBoxNameEachComponent) {
   EXPECT_NE(Read("R3").status & 32, 0);
   EXPECT_NE(Read("Q2").status & 32, 0);
   EXPECT_EQ(Read("R2").status & 32, 0);
+  // The end of the command leaves the last component's lock to be read.
+  EXPECT_EQ(Main().F_MsgLine.Caption(), " Q2 Locked");
   Function(6);
   Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
   EXPECT_EQ(Read("R3").status & 32, 0);
+  EXPECT_EQ(Main().F_MsgLine.Caption(), " Q2 Unlocked");
+}
+
+// Markers 0 and 1 placed beforehand move the block by exactly their
+// difference wherever the click lands; marker 0 alone centres it there.
+TEST_F(BlockMode, MarkersGiveTheMoveVectorWhateverThePointerDoes) {
+  Start();
+  auto& markers = layed::Options().markers;
+  markers[0] = {0, -1, 2540000, 2540000};
+  markers[1] = {0, -1, 2794000, 2413000};
+  const LayoutComponentRecord r3 = Read("R3");
+  Function(1);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  ASSERT_EQ(Command().CommandState, 52);
+  Click(1270000, 6350000);
+  EXPECT_EQ(Command().CommandState, 0);
+  const LayoutComponentRecord moved = Read("R3");
+  EXPECT_EQ(std::pair(moved.x, moved.y), std::pair(r3.x + 254000, r3.y - 127000));
+
+  markers[1] = {};
+  Function(1);
+  Box(kRowLeft + 254000, kRowLow - 127000, kRowRight + 254000, kRowHigh - 127000);
+  ASSERT_EQ(Command().CommandState, 52);
+  const std::array<int32_t, 2> centre = Command().AnchorPoint;
+  Click(1270000, 6350000);
+  const LayoutComponentRecord centred = Read("R3");
+  EXPECT_EQ(std::pair(centred.x, centred.y),
+            std::pair(moved.x + 2540000 - centre[0], moved.y + 2540000 - centre[1]));
+  markers = {};
 }
 
 TEST_F(BlockMode, ACopyGoesThroughTheJobFolderAndAnEmptyBoxWritesNothing) {

@@ -269,4 +269,52 @@ TEST_F(BranchSplit, AWholeNetIsNotSplit) {
   EXPECT_EQ(Pins(clkN), pins);
 }
 
+// Traces function 1 takes an end of a trace off its pin so that the net
+// falls into two branches: the split of that net is offered; Yes starts the
+// Nets mode's split at the net's first node, and when it ends the Traces
+// mode is back with function 6.
+TEST_F(BranchSplit, TakingATraceEndOffItsPinOffersTheSplitAndReturnsToTraces) {
+  const int32_t oscIn = 4;
+  Begin();
+  // U1's pin to R1's, and C8's pin to R1's: one whole net.
+  const int32_t main = PlantTrace(oscIn, {{"U1", 1}, {"R1", 2}});
+  const int32_t stub = PlantTrace(oscIn, {{"C8", 1}, {"R1", 2}});
+  U().ClickMenu(Main().M_FSI(2));
+  Function(1);
+  // On the stub close to R1's pin: that end comes off and is dropped below.
+  const auto [rx, ry] = PinAt("R1", 2);
+  const auto [cx, cy] = PinAt("C8", 1);
+  ClickBoard(rx + (cx - rx) / 20, ry + (cy - ry) / 20);
+  ASSERT_EQ(Command().CommandState, 32);
+  U().AnswerPopup("M_Yes", -1, "Split net OSC_IN");
+  ClickBoard(rx, ry - 508000);
+  ASSERT_EQ(Command().CommandState, 19);
+  EXPECT_EQ(Command().EditMode, 4);
+  EXPECT_TRUE(Main().F_FSI(2).Value());
+
+  // The branch of U1 and R1, picked on its segment.
+  const auto [ux, uy] = PinAt("U1", 1);
+  ClickBoard((ux + rx) / 2, (uy + ry) / 2);
+  std::string text = layed::NetData().netText;
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  EXPECT_EQ(text, "U1,1\r\nR1,2\r\n");
+  layed::NetEdit().flags = 1;
+  layed::NetsMode().currentNetName = "OSC_B";
+  Main().F_FrmCmd.SetText("");
+  Main().F_FrmCmd.SetText("C19");
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Command().EditMode, 2);
+  EXPECT_TRUE(Main().F_FSI(6).Value());
+
+  const int32_t oscB = Net("OSC_B");
+  ASSERT_NE(oscB, 0);
+  EXPECT_EQ(Pins(oscB), (std::set<Pin>{{"U1", 1}, {"R1", 2}}));
+  EXPECT_EQ(Pins(oscIn), (std::set<Pin>{{"C8", 1}}));
+  TraceRecord t;
+  ASSERT_EQ(T_ReadTrace(main, t), 1);
+  EXPECT_EQ(t.netId, oscB);
+  ASSERT_EQ(T_ReadTrace(stub, t), 1);
+  EXPECT_EQ(t.netId, oscIn);
+}
+
 }  // namespace

@@ -154,7 +154,12 @@ TEST_F(NetTestWindow, ABranchIsShownAndItsHighlightsStayAfterClosing) {
   U().ClickMenu(main.M_UnroutesOff);
   EXPECT_EQ(layed::NetTest().UnroutesShown, 0);
   EXPECT_FALSE(main.M_UnroutesOff.Enabled());
-  EXPECT_EQ(Row(main, 1300000, 1460000, 3000000), gapShown);
+  // The gap between the branches' ends is the background again (state 11
+  // showed the net alone, highlighted, so its view is no reference).
+  const std::vector<uint32_t> off = Row(main, 1300000, 1460000, 3000000);
+  EXPECT_NE(off, kept);
+  ASSERT_EQ(off.size(), gapShown.size());
+  for (size_t i = 3; i + 2 < off.size(); ++i) EXPECT_EQ(off[i], 0u) << i;
 }
 
 TEST_F(NetTestWindow, TestSetupStoresTheListAndTestsItsNets) {

@@ -1,0 +1,78 @@
+// The Nets mode by hand through the host on the bundled example
+// (jobs/nets.qjs), checked on the designs the job saved: a net deleted with
+// its nodes, a net of picked pins with the flags of its dialog, merges that
+// keep the first net or the power net.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/layout/modes/job_designs.h"
+
+namespace {
+
+using nlohmann::json;
+using Pin = std::pair<std::string, int>;
+
+const std::string kJob = layedtest::ModesJob("nets.qjs");
+const std::vector<std::string> kSaved = {"DELETED.QDB", "PROBE.QDB", "MERGED.QDB"};
+
+// The layout pins of the net `name` as (component, entry); empty without
+// the net.
+std::set<Pin> Pins(const json& design, const std::string& name) {
+  std::set<Pin> pins;
+  const json* net = layedtest::ByName(design["nets"], name);
+  if (net == nullptr) return pins;
+  for (const auto& node : (*net)["nodes"]) {
+    const json* c = layedtest::ById(design["layoutComponents"], node["layout"][0].get<int>());
+    if (c != nullptr) pins.insert({(*c)["name"].get<std::string>(), node["layout"][1].get<int>()});
+  }
+  return pins;
+}
+
+class NetsJob : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    original_ = layedtest::LoadDesign(std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB");
+    saved_ = layedtest::RunSavingJob(layedtest::kHost, kJob, kSaved);
+  }
+  void SetUp() override { ASSERT_EQ(saved_.size(), kSaved.size()) << "the job failed"; }
+  static const json& Saved(const std::string& name) { return saved_[name]; }
+
+  static inline json original_;
+  static inline std::map<std::string, json> saved_;
+};
+
+TEST_F(NetsJob, ADeletedNetTakesItsNodesAndAPickedNetHoldsExactlyItsPins) {
+  ASSERT_EQ(Pins(original_, "TP_AMP"), (std::set<Pin>{{"R8", 2}, {"J2", 2}}));
+  const json& deleted = Saved("DELETED.QDB");
+  EXPECT_EQ(layedtest::ByName(deleted["nets"], "TP_AMP"), nullptr);
+  EXPECT_EQ(deleted["nets"].size(), original_["nets"].size() - 1);
+
+  const json& probe = Saved("PROBE.QDB");
+  const json* net = layedtest::ByName(probe["nets"], "PROBE");
+  ASSERT_NE(net, nullptr);
+  EXPECT_EQ((*net)["status"], 5);
+  EXPECT_EQ(Pins(probe, "PROBE"), (std::set<Pin>{{"R8", 2}, {"J2", 2}}));
+  // The refused pin stays with its net.
+  EXPECT_EQ(Pins(probe, "AMP1"), Pins(original_, "AMP1"));
+}
+
+TEST_F(NetsJob, MergesKeepTheFirstNetOrThePowerNet) {
+  const json& merged = Saved("MERGED.QDB");
+  EXPECT_EQ(layedtest::ByName(merged["nets"], "G2"), nullptr);
+  EXPECT_EQ(layedtest::ByName(merged["nets"], "REF"), nullptr);
+  std::set<Pin> g1 = Pins(original_, "G1"), gnd = Pins(original_, "GND");
+  for (const Pin& p : Pins(original_, "G2")) g1.insert(p);
+  for (const Pin& p : Pins(original_, "REF")) gnd.insert(p);
+  EXPECT_EQ(Pins(merged, "G1"), g1);
+  EXPECT_EQ(Pins(merged, "GND"), gnd);
+  // Still the power net (flag 2), named (flag 4).
+  EXPECT_EQ((*layedtest::ByName(merged["nets"], "GND"))["status"].get<int>() & 6, 6);
+}
+
+}  // namespace
