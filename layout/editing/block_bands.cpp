@@ -14,6 +14,7 @@
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/text_routines.h"
+#include "layout/data/editor_options.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/block_transforms.h"
 #include "layout/editing/command_state.h"
@@ -62,8 +63,11 @@ void ReleaseEnd() {
   if (WindowHooks().releaseEndButton) WindowHooks().releaseEndButton();
 }
 
+// The point of view marker `index` when it is set.
 std::optional<std::array<int32_t, 2>> Marker(int32_t index) {
-  return WindowHooks().markerPoint ? WindowHooks().markerPoint(index) : std::nullopt;
+  const layed::Marker& m = Options().markers[static_cast<size_t>(index)];
+  if (m.set == 0) return std::nullopt;
+  return std::array<int32_t, 2>{m.x, m.y};
 }
 
 bool TakeEnd() {

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,8 +104,6 @@ struct EditingWindow {
   // The last mouse position over the view in pixels (Rx, Ry).
   std::function<std::pair<double, double>()> pointerPixel;
   std::function<int32_t()> fullCrosshair;  // the bands' cross spans the board (the Z key)
-  // The point of the view's marker `index` (0..3) when it is set.
-  std::function<std::optional<std::array<int32_t, 2>>(int32_t index)> markerPoint;
   // The state steps' view work: a function button pressed from code, the
   // backing copy put back (window on top) or taken anew, the net overlay
   // taken off for the click (noted hidden, the next band shows it again) or

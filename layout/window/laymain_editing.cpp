@@ -2,9 +2,7 @@
 // menus a command locks, the message line, the view contexts, the choice of
 // an edit mode from the Edit menu, and the box zoom and box copy.
 #include <algorithm>
-#include <array>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "frame/app_registry.h"
@@ -57,11 +55,6 @@ void LAYMAIN::ConnectEditingCore() {
   w.releaseEndButton = [this] { F_OST(10).SetValue(false); };
   w.releaseOption = [this](int32_t index) { F_OST(index).SetValue(false); };
   w.fileDialog = [this] { return &F_Fselect; };
-  w.markerPoint = [](int32_t index) -> std::optional<std::array<int32_t, 2>> {
-    const Marker& m = Options().markers[static_cast<size_t>(index)];
-    if (m.set == 0) return std::nullopt;
-    return std::array<int32_t, 2>{m.x, m.y};
-  };
   w.enableFunctions = [this](bool on) { F_FSIPan.SetEnabled(on); };
   w.enableMenus = [this](bool on) {
     M_Edit.SetEnabled(on);
