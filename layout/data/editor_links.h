@@ -17,6 +17,8 @@ struct EditorLinks {
   std::function<void(bool modal)> showNetDialog;                  // LAYINET; none: cancelled
   std::function<void()> showNetPageWindow;                        // LAYSNET
   std::function<void()> showTextDialog;                           // LAYITEXT, modal
+  // Writes "" and then the word into the main window's mailbox F_FrmCmd.
+  std::function<void(const std::string& word)> sendFrameCommand;
   // The settings panel's current trace width and gap.
   std::function<int32_t()> traceWidth;
   std::function<int32_t()> traceGap;

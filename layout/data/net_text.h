@@ -10,10 +10,12 @@
 namespace layed {
 
 struct NetEditState {
-  int32_t mode = 0;      // 1: the text may be edited
+  int32_t mode = 0;      // 0 rename, 1 a new net from the text, 2 the nodes of a split
+  int32_t netId = 0;     // the net shown (modes 0 and 2), to find its bus
+  int32_t netFlags = 0;  // its status bits: 2 power/ground, 4 named, 8 bus member
   int32_t selStart = 0;  // 0-based selection in the dialog's text box
   int32_t selLength = 0;
-  int32_t flags = 0;  // the dialog's result: 0 cancelled, else net status bits
+  int32_t flags = 0;  // the dialog's result: 0 cancelled, else 1 + 2 power/ground + 4 named
 };
 NetEditState& NetEdit();
 

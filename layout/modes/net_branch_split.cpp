@@ -108,6 +108,9 @@ void PickBranch(int32_t x, int32_t y) {
   ChooseBranchNodes(o.CurrentNet, branch);
   Split().splitBranch = branch;
   NetsMode().currentNetName = o.CurrentNetName;
+  NetRecord net;
+  NetEdit().netId = o.CurrentNet;
+  NetEdit().netFlags = N_ReadNet(o.CurrentNet, net) != 0 ? net.status : 0;
   frame::PublishAppState(-1, c.CommandState);
   ShowNetTextForm(0, kSplitMode, 0, static_cast<int32_t>(NetData().netText.size()));
   DrawSelectedBranch(-1);

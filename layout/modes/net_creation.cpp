@@ -70,6 +70,8 @@ void CreateNetFromPickedPins(int32_t& error, int32_t checkFlag, int32_t& net, st
       int32_t scratch = 0;
       BuildNetText(net, scratch, record);
       NetsMode().currentNetName = name;
+      NetEdit().netId = net;
+      NetEdit().netFlags = record.status;
       ShowNetTextForm(1, kExistingNet, 0, static_cast<int32_t>(NetData().netText.size()));
       if (NetEdit().flags != 0) {
         name = NetsMode().currentNetName;

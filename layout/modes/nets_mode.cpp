@@ -230,6 +230,8 @@ void EditNetAsText(int32_t x, int32_t y) {
     int32_t scratch = 0;
     BuildNetText(o.CurrentNet, scratch, m.netRecord);
     m.currentNetName = o.CurrentNetName;
+    NetEdit().netId = o.CurrentNet;
+    NetEdit().netFlags = m.netRecord.status;
     ShowNetTextForm(1, kExistingNet, 0, static_cast<int32_t>(nets.netText.size()));
   }
   if (NetEdit().flags == 0) return;

@@ -26,7 +26,6 @@ namespace {
 constexpr int32_t kTextsEditMode = 3;
 constexpr int32_t kLayoutTexts = 0;      // the item services' symbol of the free texts
 constexpr int32_t kLayoutTextOwner = 3;  // their owner kind
-constexpr int32_t kLineSpacing = 30480;  // between the lines of a block
 constexpr int32_t kTextLayerBits = 0x60;
 constexpr int32_t kOtherSide = 0x1F;  // layer n becomes 31 - n
 constexpr int32_t kPlaceBlockState = 6;
@@ -96,7 +95,7 @@ void EditTextLine(int32_t x, int32_t y) {
   int32_t size[2] = {0, 0};
   G_GetTextSize(r.shape1, r.shape2, 1, size);
   const double a = r.rotation / 1000.0;
-  const double d = kLineSpacing + size[1];
+  const double d = frame::Defaults().textLineGap + size[1];
   const double radians = a * frame::DegToRad();
   t.angle = a;
   t.anchor = {static_cast<int32_t>(std::nearbyint(r.x - d * std::sin(radians))),

@@ -24,6 +24,10 @@ void LAYMAIN::LinkDataServices() {
   links.traceWidth = [this] { return TraceWidth; };
   links.traceGap = [this] { return TraceGap; };
   links.arcRadius = [this] { return ArcRadius; };
+  links.sendFrameCommand = [this](const std::string& word) {
+    F_FrmCmd.SetText("");
+    F_FrmCmd.SetText(word);
+  };
   BoardDialog() = [](int32_t dialogMode) {
     BoardDialogMode() = dialogMode;
     frame::ShowModalDialog(rt::Default<LAYBOARD>());
@@ -46,10 +50,7 @@ void LAYMAIN::LinkClearanceCheck() {
     F_MsgLine.SetCaption(text);
     F_MsgLine.Refresh();
   };
-  link.sendCommand = [this](const std::string& word) {
-    F_FrmCmd.SetText("");
-    F_FrmCmd.SetText(word);
-  };
+  link.sendCommand = Links().sendFrameCommand;
   link.drawAllTexts = [this](int32_t bits) { DrawAllTexts(bits); };
   link.enableView = [this](bool enabled) { ViewPicture.SetEnabled(enabled); };
   link.enableWindow = [this](bool enabled) { SetEnabled(enabled); };

@@ -127,7 +127,7 @@ TEST_F(NetText, TheDialogHandsBackTextFlagsAndName) {
     dialog.F_TxtBuffer.SetText("R1,2\r\nEND\r\n");
     dialog.F_PwrGnd.SetValue(1);
     EXPECT_EQ(dialog.F_Named.Value(), 1);
-    dialog.F_NetName.SetText("NEWNET");
+    rt::TheUser().SetText(dialog.F_NetName, "NEWNET");
     rt::TheUser().Click(dialog.F_Accept);
   });
   NetData().netText = "END\r\n";

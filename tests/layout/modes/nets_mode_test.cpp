@@ -68,7 +68,7 @@ class NetsMode : public layedtest::ComponentsMode {
     U().OnShown("LAYINET", [this, name, named](rt::Form& f) {
       auto& dialog = static_cast<layed::LAYINET&>(f);
       shownText_ = dialog.F_TxtBuffer.Text();
-      dialog.F_NetName.SetText(name);
+      U().SetText(dialog.F_NetName, name);
       dialog.F_Named.SetValue(named ? 1 : 0);
       U().Click(dialog.F_Accept);
     });

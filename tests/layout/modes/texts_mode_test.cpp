@@ -9,8 +9,8 @@
 
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
-#include "layout/data/editor_links.h"
 #include "layout/data/text_blocks.h"
+#include "layout/dialogs/layitext.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/rubber_bands.h"
 #include "layout/editing/text_command.h"
@@ -43,10 +43,14 @@ class TextsMode : public layedtest::ComponentsMode {
     Start();
     U().ClickMenu(Main().M_FSI(3));
   }
-  // The text dialog's answer: the buffer accepted.
-  static void TypeText(const std::string& text) {
-    layed::TextBlockText() = text;
-    layed::TextCommand().accepted = true;
+  // The text dialog's next showing answered: the text typed, then Accept
+  // or Cancel.
+  static void TypeText(const std::string& text, bool accept = true) {
+    U().OnShown("LAYITEXT", [text, accept](rt::Form& f) {
+      auto& dialog = static_cast<layed::LAYITEXT&>(f);
+      dialog.F_TxtBuffer.SetText(text);
+      U().Click(accept ? dialog.F_Accept : dialog.F_Cancel);
+    });
   }
   // A block placed by a click at (kX, kY).
   void PlaceBlock(const std::string& text) {
@@ -83,8 +87,7 @@ TEST_F(TextsMode, ABlockPlacedByAClickGivesOneTextPerLineOnePitchApart) {
 TEST_F(TextsMode, NothingIsPlacedWithoutAnAcceptedText) {
   Begin();
   for (const auto& [text, accepted] : {std::pair{"", true}, std::pair{"X", false}}) {
-    layed::TextBlockText() = text;
-    layed::TextCommand().accepted = accepted;
+    TypeText(text, accepted);
     Function(0);
     ClickBoard(kX, kY);
     EXPECT_EQ(Command().CommandState, 0) << text;
@@ -154,12 +157,17 @@ TEST_F(TextsMode, EditingALineOfABlockReplacesThatLineOnly) {
   Function(5);
   // The dialog shows the picked line and is answered with two lines.
   std::string shown;
-  layed::Links().showTextDialog = [&shown] {
-    shown = layed::TextBlockText();
-    TypeText("2A\r\n2B");
-  };
+  bool sizeOffered = true;
+  U().OnShown("LAYITEXT", [&](rt::Form& f) {
+    auto& dialog = static_cast<layed::LAYITEXT&>(f);
+    shown = dialog.F_TxtBuffer.Text();
+    sizeOffered = dialog.F_Tsize.Visible();
+    dialog.F_TxtBuffer.SetText("2A\r\n2B");
+    U().Click(dialog.F_Accept);
+  });
   ClickBoard(one.x + 50800, one.y);
   EXPECT_EQ(shown, "ONE");
+  EXPECT_FALSE(sizeOffered);
   std::vector<std::string> lines;
   for (const ItemRecord& r : Texts()) lines.push_back(r.text);
   EXPECT_EQ(lines, (std::vector<std::string>{"TWO", "THREE", "2A", "2B"}));
