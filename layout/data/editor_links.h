@@ -19,6 +19,11 @@ struct EditorLinks {
   std::function<void()> showTextDialog;                           // LAYITEXT, modal
   // Writes "" and then the word into the main window's mailbox F_FrmCmd.
   std::function<void(const std::string& word)> sendFrameCommand;
+  // Writes the word into the main window's mailbox F_Bitm ("B" re-highlights
+  // the current item, "PANND" pans the view to PanTarget).
+  std::function<void(const std::string& word)> bitmapMailbox;
+  // The unit menu, disabled while the item property window is loaded.
+  std::function<void(bool enabled)> enableUnitMenu;
   // The settings panel's current trace width and gap.
   std::function<int32_t()> traceWidth;
   std::function<int32_t()> traceGap;

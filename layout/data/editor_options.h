@@ -32,7 +32,6 @@ struct EditorOptions {
   std::array<Marker, 4> markers{};
   int32_t nextNodeGuidelines = 0;
   SelectedNetRecord selectedNet;
-  std::array<int32_t, 2> panPoint{220000000, 0};  // x and minus y; x 220,000,000 = none
 };
 EditorOptions& Options();
 

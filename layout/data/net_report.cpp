@@ -16,6 +16,11 @@ NetReport& Report() {
   return report;
 }
 
+std::array<int32_t, 2>& PanTarget() {
+  static std::array<int32_t, 2> point{kNoPanPoint, 0};
+  return point;
+}
+
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";

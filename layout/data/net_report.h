@@ -3,6 +3,7 @@
 // page lists the net page window shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ struct NetReport {
   std::vector<ReportNodeEntry> reportNodes{ReportNodeEntry{}};
 };
 NetReport& Report();
+
+// The point to pan the layout view to: x and y negated; x 220,000,000 no
+// pan. The net page window leaves it when it closes.
+inline constexpr int32_t kNoPanPoint = 220000000;
+std::array<int32_t, 2>& PanTarget();
 
 // Builds the report of the net once (until the nets mode clears reportNet)
 // and shows the net page window when the net has a page.

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
 #include "frame/library.h"
 #include "frame/messages.h"
@@ -151,10 +150,8 @@ void ShowPostTextBlockDialog(const TextBlockSettings& settings) {
   POSTITXT& form = rt::Default<POSTITXT>();
   form.settings = settings;
   form.settings.postProcessor = true;
-  frame::ShowCounted([&form] {
-    form.Show(1);
-    form.Unload();
-  });
+  form.Show(1);
+  form.Unload();
 }
 
 void LinkTextDialog() { Links().showTextDialog = ShowTextBlockDialog; }

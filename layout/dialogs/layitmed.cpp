@@ -9,11 +9,15 @@
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
+#include "layout/data/editor_links.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/items.h"
+#include "layout/data/text_blocks.h"
+#include "layout/editing/command_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/win32.h"
 
 namespace layed {
 
@@ -504,6 +508,35 @@ void LAYITMED::F_Cncl_Click() {
   BuildItemPropertyGrid();
   F_UNDO.SetEnabled(false);
   if (params.afterCancel) params.afterCancel();
+}
+
+ItemEditorParams LayoutItemEditorParams(int32_t* ownerSymbol, int32_t* itemIndex, bool* refreshOnActivate) {
+  ItemEditorParams p;
+  p.ownerSymbol = ownerSymbol;
+  p.itemIndex = itemIndex;
+  p.refreshOnActivate = refreshOnActivate;
+  p.readItem = ReadCurrentItem;
+  p.unit = [] { return frame::Startup().displayUnit; };
+  p.editMode = [] { return Command().EditMode; };
+  p.fillTextSizes = [](rt::ListControl& list) { FillTextSizeList(list); };
+  p.bitmapMailbox = Links().bitmapMailbox;
+  p.enableUnitMenu = Links().enableUnitMenu;
+  p.placeWindow = [](rt::Form& window) {
+    win::SetWindowPos(window.hWnd(), win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+  };
+  return p;
+}
+
+void ShowItemEditDialog(const ItemEditorParams& params) {
+  LAYITMED& form = rt::Default<LAYITMED>();
+  form.params = params;
+  form.Show(0);
+  win::SetWindowPos(form.hWnd(), win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+  if (params.refreshOnActivate != nullptr && *params.refreshOnActivate) form.RefreshFromItem();
+}
+
+void UnloadItemEditDialog() {
+  if (rt::Exists<LAYITMED>() && rt::Default<LAYITMED>().Loaded()) rt::Default<LAYITMED>().Unload();
 }
 
 void LoadPostItemEditDialog(const ItemEditorParams& params) {

@@ -113,6 +113,14 @@ class POSTITMED : public LAYITMED {
   POSTITMED() : LAYITMED("POSTITMED") {}
 };
 
+// The layout editor's parameter set over the Copper mode's item target
+// (symbol, item index and the refresh-on-activate flag).
+ItemEditorParams LayoutItemEditorParams(int32_t* ownerSymbol, int32_t* itemIndex, bool* refreshOnActivate);
+// The layout editor's window shown non-modally (loaded once) and topmost; a
+// shown window reads the item anew when the refresh flag is set.
+void ShowItemEditDialog(const ItemEditorParams& params);
+void UnloadItemEditDialog();
+
 // The post-processor's window: loaded over the parameter set given (it
 // shows itself); unloaded.
 void LoadPostItemEditDialog(const ItemEditorParams& params);

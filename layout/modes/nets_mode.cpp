@@ -8,11 +8,13 @@
 #include "frame/messages.h"
 #include "layout/data/board.h"
 #include "layout/data/component_ops.h"
+#include "layout/data/editor_links.h"
 #include "layout/data/grid_names.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/net_connect.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/net_highlight.h"
+#include "layout/data/net_report.h"
 #include "layout/data/net_text.h"
 #include "layout/data/trace_changes.h"
 #include "layout/data/trace_drawing.h"
@@ -40,6 +42,7 @@ constexpr int32_t kBusMember = 8;
 constexpr int32_t kShownNet = 128;
 constexpr int32_t kDrawn = 1;
 constexpr int32_t kLayoutView = 1;
+constexpr int32_t kPagesOption = 2;
 constexpr int32_t kNewNet = 1;
 constexpr int32_t kExistingNet = 0;
 constexpr const char* kLineEnd = "\r\n";
@@ -368,6 +371,23 @@ void StepNetPickState(int32_t& x, int32_t& y) {
   }
   if (state == kMergeState && !MergePickedNet(x, y)) return;
   EndCommand(state);
+}
+
+void ShowNetAcrossPages() {
+  const EditingObjects& o = Current();
+  ReleaseOption(kPagesOption);
+  NetRecord net;
+  if (o.CurrentNet == 0 || N_ReadNet(o.CurrentNet, net) == 0) return;
+  // The pages are built anew for another net.
+  if (Report().reportNet != o.CurrentNet) Report().reportNet = 0;
+  PanTarget()[0] = kNoPanPoint;
+  ReportNetAcrossPages(o.CurrentNet, net, 0, 0);
+  if (Report().reportPageCount == 0) {
+    rt::Beep();
+    SetMessage(frame::GetMessageText("No Nodes in Schematics", "14154"));
+    return;
+  }
+  if (PanTarget()[0] != kNoPanPoint && Links().bitmapMailbox) Links().bitmapMailbox("PANND");
 }
 
 void InstallNetOperations() {

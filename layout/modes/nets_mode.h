@@ -30,6 +30,10 @@ void NetsModeClick(int32_t& x, int32_t& y);
 // A click of the net-pick states: 101 adds the pin at the point, 102 merges
 // the net there into the current one.
 void StepNetPickState(int32_t& x, int32_t& y);
+// The third option released while a net is chosen (states 10 and 11): the
+// net's schematic pages in the net page window, then the view panned to
+// the node chosen there.
+void ShowNetAcrossPages();
 // Fills the editing core's table of the mode's operations.
 void InstallNetOperations();
 

@@ -24,6 +24,8 @@ void LAYMAIN::LinkDataServices() {
   links.traceWidth = [this] { return TraceWidth; };
   links.traceGap = [this] { return TraceGap; };
   links.arcRadius = [this] { return ArcRadius; };
+  links.bitmapMailbox = [this](const std::string& word) { F_Bitm.SetText(word); };
+  links.enableUnitMenu = [this](bool enabled) { M_UnitMenu.SetEnabled(enabled); };
   links.sendFrameCommand = [this](const std::string& word) {
     F_FrmCmd.SetText("");
     F_FrmCmd.SetText(word);

@@ -12,6 +12,7 @@
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
 #include "layout/data/editor_options.h"
+#include "layout/data/net_report.h"
 #include "layout/data/nets.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/band_steps.h"
@@ -179,8 +180,8 @@ void LAYMAIN::Bitm_Change() {
     HighlightCurrentItem();
     CloseViewContext();
   } else if (text == "PANND") {
-    View().viewCentreX = Options().panPoint[0];
-    View().viewCentreNegY = Options().panPoint[1];
+    View().viewCentreX = PanTarget()[0];
+    View().viewCentreNegY = PanTarget()[1];
     SyncScrollBars(View().viewCentreX, View().viewCentreNegY);
     RedrawView();
   }

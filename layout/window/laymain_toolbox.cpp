@@ -10,6 +10,7 @@
 #include "frame/toolbox_pictures.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/modes/nets_mode.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/verify/clearance_check.h"
 #include "layout/window/laymain.h"
@@ -20,6 +21,8 @@ namespace layed {
 namespace {
 
 constexpr int32_t kEndButton = 10;
+constexpr int32_t kNetsMode = 4;
+constexpr int32_t kNetPagesOption = 2;
 
 frame::ToolboxModeRecord& ModeRecord(int32_t mode) {
   return frame::ToolboxModes()[static_cast<size_t>(mode)];
@@ -141,6 +144,11 @@ void LAYMAIN::OST_MouseMove(int16_t index) {
 void LAYMAIN::OST_MouseUp(int16_t index) {
   if (index == kEndButton) return;
   const int32_t mode = Command().EditMode;
+  const int32_t state = Command().CommandState;
+  if (mode == kNetsMode && index == kNetPagesOption && (state == 10 || state == 11)) {
+    ShowNetAcrossPages();
+    return;
+  }
   if (mode != 7 && mode != 8) return;
   HidePlacementCells();
   RedrawView();

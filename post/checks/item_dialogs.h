@@ -36,8 +36,9 @@ struct PostTextBlockSettings {
 };
 PostTextBlockSettings& PostTextBlock();
 
-// Shows POSTITXT modally over PostTextBlock(); true when it was accepted
-// with some text.
+// Shows POSTITXT modally over PostTextBlock() (the caller raises the modal
+// depth and publishes the state around it, as the text tools do); true when
+// it was accepted with some text.
 bool ShowTextBlockDialog();
 
 }  // namespace layps

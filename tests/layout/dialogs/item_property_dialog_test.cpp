@@ -43,8 +43,7 @@ class ItemPropertyDialog : public EditorTools {
     ASSERT_NE(symbol_, 0);
   }
   void TearDown() override {
-    if (rt::Exists<layed::LAYITMED>() && rt::Default<layed::LAYITMED>().Loaded())
-      rt::Default<layed::LAYITMED>().Unload();
+    layed::UnloadItemEditDialog();
     layed::UnloadPostItemEditDialog();
     Refuse() = {};
     EditorTools::TearDown();
@@ -69,17 +68,8 @@ class ItemPropertyDialog : public EditorTools {
     ASSERT_EQ(error, 0);
   }
   layed::ItemEditorParams Params() {
-    layed::ItemEditorParams p;
-    p.ownerSymbol = &symbol_;
-    p.itemIndex = &index_;
-    p.refreshOnActivate = &refresh_;
-    p.readItem = layed::ReadCurrentItem;
-    p.unit = [] { return frame::Startup().displayUnit; };
+    layed::ItemEditorParams p = layed::LayoutItemEditorParams(&symbol_, &index_, &refresh_);
     p.editMode = [this] { return mode_; };
-    p.fillTextSizes = [](rt::ListControl& list) {
-      list.Clear();
-      for (int k = 1; k <= 15; ++k) list.AddItem("size " + std::to_string(k));
-    };
     p.bitmapMailbox = [this](const std::string& word) { mailbox_.push_back(word); };
     return p;
   }
@@ -90,11 +80,8 @@ class ItemPropertyDialog : public EditorTools {
     int32_t error = 0;
     std::string read;
     layed::ReadCurrentItem(error, symbol_, index_, read);
-    layed::LAYITMED& f = rt::Default<layed::LAYITMED>();
-    f.params = Params();
-    f.Show(0);
-    if (refresh_) f.RefreshFromItem();
-    return f;
+    layed::ShowItemEditDialog(Params());
+    return rt::Default<layed::LAYITMED>();
   }
   ItemRecord Stored() const {
     ItemRecord r;
@@ -139,6 +126,7 @@ TEST_F(ItemPropertyDialog, ARectangleShowsItsRowsAndWritesItsRotationBackInEithe
     if (comma) rt::testing::Fixture::SetLocale(0x407, 0x407);
     layed::LAYITMED& f = Open();
     EXPECT_EQ(f.Caption(), "Properties in mm");
+    EXPECT_FALSE(main_->M_UnitMenu.Enabled());
     EXPECT_EQ(f.F_GD.TextMatrix(0, 1), "RECTANGLE");
     const std::vector<std::string> names{"PosX", "PosY",   "SizeX",  "SizeY",
                                          "Rot",  "Filled", "LWidth", "Layer"};
@@ -156,6 +144,7 @@ TEST_F(ItemPropertyDialog, ARectangleShowsItsRowsAndWritesItsRotationBackInEithe
     EXPECT_EQ(r.width, 25400);
     EXPECT_EQ(mailbox_, (std::vector<std::string>{" ", "B"}));
     f.Unload();
+    EXPECT_TRUE(main_->M_UnitMenu.Enabled());
     mailbox_.clear();
     rt::testing::Fixture::SetLocale(0x409, 0x409);
   }
