@@ -23,14 +23,7 @@ rt::User& U() { return rt::TheUser(); }
 
 constexpr int32_t kX = 5588000, kY = 6604000;
 
-std::vector<ItemRecord> Texts() {
-  std::vector<ItemRecord> texts;
-  for (int32_t i = 1; i <= OA_GetCount(DB_LayoutTextArray()); ++i) {
-    ItemRecord r;
-    if (I_ReadItem(T_LayoutText(i), r) != 0) texts.push_back(r);
-  }
-  return texts;
-}
+using layedtest::Texts;
 
 class TextBlockDialog : public layedtest::ComponentsMode {
  protected:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "frame/startup_defaults.h"
 #include "layout/data/components.h"
@@ -26,6 +27,16 @@
 namespace layedtest {
 
 // Settings with the example's libraries and packaging preferences.
+// The free layout texts as the design holds them.
+inline std::vector<ItemRecord> Texts() {
+  std::vector<ItemRecord> texts;
+  for (int32_t i = 1; i <= OA_GetCount(DB_LayoutTextArray()); ++i) {
+    ItemRecord r;
+    if (I_ReadItem(T_LayoutText(i), r) != 0) texts.push_back(r);
+  }
+  return texts;
+}
+
 inline std::string ExampleLibrarySettings() {
   return "[Qarto32]\r\nLibDir=" + std::string(QRT_SOURCE_DIR) +
          "/examples/lib\r\n[DEVLIBS]\r\n1=EXPARTS.QDL\r\n2=EXPARTS2.QDL\r\n[SCHLIBS]\r\n1=EXSCH.QSL\r\n"
