@@ -189,6 +189,9 @@ void LAYINET::F_PwrGnd_Click() {
 void LAYINET::StorePosition() { Place() = {Top(), Left()}; }
 
 void LAYINET::F_Accept_Click() {
+  // A name put into the box without the box losing the focus is checked as
+  // leaving the box would check it.
+  if (F_NetName.Text() != currentName_) ValidateNetName();
   NetData().netText = F_TxtBuffer.Text();
   NetEdit().flags = 1 + (powerGround_ ? kPowerGround : 0) + (named_ ? kNamed : 0);
   NetsMode().currentNetName = currentName_;
