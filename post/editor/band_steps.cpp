@@ -58,6 +58,15 @@ bool SnapBandPoint(int16_t shift, int32_t& x, int32_t& y) {
   return false;
 }
 
+bool SnapBandAngle(int16_t shift, double& angle) {
+  if ((shift & 1) != 0) return true;
+  int32_t unchanged = 0;
+  layed::SnapAngle(unchanged, angle);
+  if (unchanged == 0) return true;
+  EndViewDrawing();
+  return false;
+}
+
 void RemoveFeedback() {
   int32_t& metafile = EditVars().FeedbackMetafile;
   if (metafile == 0) return;

@@ -25,6 +25,8 @@ bool TakeBandEndButton();
 // The point snapped unless shift bit 0; false (the drawing ended) when it
 // snapped where the last one did.
 bool SnapBandPoint(int16_t shift, int32_t& x, int32_t& y);
+// The angle snapped the same way.
+bool SnapBandAngle(int16_t shift, double& angle);
 // The shown feedback erased by playing it once more (when a drawing is
 // open) and dropped.
 void RemoveFeedback();

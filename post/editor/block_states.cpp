@@ -104,14 +104,7 @@ void TrackBlockVector(int16_t shift, int32_t& x, int32_t& y) {
     SetOption(0, false);
   } else if (OptionDown(1)) {
     double a = frame::GetVectorAngle(x - cx, y - cy);
-    if ((shift & 1) == 0) {
-      int32_t unchanged = 0;
-      layed::SnapAngle(unchanged, a);
-      if (unchanged != 0) {
-        EndViewDrawing();
-        return;
-      }
-    }
+    if (!SnapBandAngle(shift, a)) return;
     v.BlockAngle = Wrap360(a);
     const double r = frame::GetVectorLength(x - cx, y - cy);
     handleX = RoundHalfEven(cx + r * std::cos(v.BlockAngle * frame::DegToRad()));
@@ -179,12 +172,7 @@ void TrackBlockVector(int16_t shift, int32_t& x, int32_t& y) {
 bool FixRectangle(int32_t nextState) {
   PostEditVars& v = EditVars();
   if (Ending()) return true;
-  v.PickX = RoundHalfEven(v.BlockWidth / 2.0 + v.BlockLeft);
-  v.PickY = RoundHalfEven(v.BlockHeight / 2.0 + v.BlockBottom);
-  int32_t unchanged = 0;
-  layed::SnapToGrid(unchanged, v.PickX, v.PickY);
-  v.BlockRefX = v.BlockLeft;
-  v.BlockRefY = v.BlockBottom;
+  TakeBlockPickPoint();
   if (nextState == 30) {
     if (EditWindow().pressTool) EditWindow().pressTool(3);
     for (int32_t k = 0; k <= 10; ++k) SetOption(k, false);
@@ -251,6 +239,16 @@ void TrackBlockOperation(int16_t shift, int32_t& x, int32_t& y, int32_t mode) {
     TrackBlockRectangle(shift, x, y);
   else
     TrackBlockVector(shift, x, y);
+}
+
+void TakeBlockPickPoint() {
+  PostEditVars& v = EditVars();
+  v.PickX = RoundHalfEven(v.BlockWidth / 2.0 + v.BlockLeft);
+  v.PickY = RoundHalfEven(v.BlockHeight / 2.0 + v.BlockBottom);
+  int32_t unchanged = 0;
+  layed::SnapToGrid(unchanged, v.PickX, v.PickY);
+  v.BlockRefX = v.BlockLeft;
+  v.BlockRefY = v.BlockBottom;
 }
 
 void AddBlockStates(EditStateTable& t) {

@@ -81,12 +81,7 @@ bool RectangleClick(int32_t& x, int32_t& y) {
     return true;
   }
   v.EditState = 0;
-  v.PickX = RoundHalfEven(v.BlockWidth / 2.0 + v.BlockLeft);
-  v.PickY = RoundHalfEven(v.BlockHeight / 2.0 + v.BlockBottom);
-  int32_t unchanged = 0;
-  layed::SnapToGrid(unchanged, v.PickX, v.PickY);
-  v.BlockRefX = v.BlockLeft;
-  v.BlockRefY = v.BlockBottom;
+  TakeBlockPickPoint();
   int32_t nothing = 0;
   ApplyCopperTool(nothing, x, y);
   if (nothing == 0) {

@@ -141,14 +141,7 @@ void TrackItemMove(int16_t shift, int32_t& x, int32_t& y) {
       SetOption(0, false);
     } else {
       a = frame::GetVectorAngle(x - item.x, y - item.y);
-      if ((shift & 1) == 0) {
-        int32_t unchanged = 0;
-        layed::SnapAngle(unchanged, a);
-        if (unchanged != 0) {
-          EndViewDrawing();
-          return;
-        }
-      }
+      if (!SnapBandAngle(shift, a)) return;
     }
     v.GrabOffsetX = RoundHalfEven(std::cos((a + v.GrabAngle) * rad) * v.GrabDistance);
     v.GrabOffsetY = RoundHalfEven(std::sin((a + v.GrabAngle) * rad) * v.GrabDistance);
