@@ -249,7 +249,7 @@ void LAYMAIN::ResetWindowState() {
   PortMode = 0;
   ShortcutPending = 0;
   ShortcutKeys.clear();
-  ShiftCommandRunning = false;
+  KeyHandlerBusy = false;
   HintShown = 0;
   FieldEdited.fill(0);
   DistanceMode = 0;
@@ -356,19 +356,17 @@ void LAYMAIN::ConnectHandlers() {
       [this](int16_t b, int16_t s, float x, float y) { PicView_MouseMove(b, s, x, y); });
   F_PicView.MouseUp.connect([this](int16_t b, int16_t s, float x, float y) { PicView_MouseUp(b, s, x, y); });
   F_PicView.Resize.connect([this] { PicView_Resize(); });
-  KeyDown.connect([this](int16_t& k, int16_t s) { Form_KeyDown(k, s); });
+  // A key mutes the zoom combo's next Click (a list moved by arrow keys).
+  KeyDown.connect([this](int16_t& k, int16_t s) {
+    ComboClickMuted = -1;
+    Form_KeyDown(k, s);
+  });
   KeyPress.connect([this](int16_t& k) { Form_KeyPress(k); });
   KeyUp.connect([this](int16_t& k, int16_t s) { Form_KeyUp(k, s); });
   F_FSI.On(&rt::SSRibbon::Click, [this](int16_t i, int16_t state) { FSI_Click(i, state); });
-  F_FSI.On(&rt::SSRibbon::MouseMove, [this](int16_t i, int16_t, int16_t, float, float) { FSI_MouseMove(i); });
   F_OST.On(&rt::SSRibbon::Click, [this](int16_t i, int16_t) { OST_Click(i); });
-  F_OST.On(&rt::SSRibbon::MouseMove, [this](int16_t i, int16_t, int16_t, float, float) { OST_MouseMove(i); });
   F_OST.On(&rt::SSRibbon::MouseUp, [this](int16_t i, int16_t, int16_t, float, float) { OST_MouseUp(i); });
-  const auto modeHint = [this](int16_t, int16_t, float, float) {
-    SetMessageLine(frame::ToolboxModes()[static_cast<size_t>(Command().EditMode)].Hint);
-  };
-  F_FSIPan.MouseMove.connect(modeHint);
-  F_OSTPan.MouseMove.connect(modeHint);
+  ConnectRibbonHints();
   for (int32_t i = 0; i <= 10; ++i) F_FSI(i).SetGroupNumber(1);
   ConnectPanelHandlers();
   ConnectOptionHandlers();

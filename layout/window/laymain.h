@@ -208,7 +208,7 @@ class LAYMAIN : public ViewWindow {
   void ClearMarkers(int32_t all);
 
   // Toolbox.
-  void SetupFunctionOptions(int32_t mode, int32_t function);
+  void SetupFunctionOptions(int32_t mode, int32_t function) override;
 
   // Settings panel.
   void FillSizeLists();
@@ -254,13 +254,8 @@ class LAYMAIN : public ViewWindow {
   int32_t PortCentreNegY = 0;
   int32_t PortCursorMetafile = 0;
   int32_t PortMode = 0;
-  // Keyboard.
-  int32_t ShortcutPending = 0;
-  std::string ShortcutKeys;
-  bool ShiftCommandRunning = false;
   int32_t FullScreenCrosshair = 0;
   // Toolbox and settings panel.
-  int32_t HintShown = 0;
   int32_t ButtonSetup = 0;  // > 0 while the buttons are set from the table
   // Edited flags of the grid/snap/angle combos, F_Tsizes, F_Isizes, F_Tgap
   // and F_NetList.
@@ -291,6 +286,17 @@ class LAYMAIN : public ViewWindow {
   void AfterStepRedraw() override { PortPaintSkip = 0; }
   void ReportComponentNotFound(const std::string& name) override;
   bool ChooseErrorPoint(int32_t& x, int32_t& y) override;
+  int32_t ToolboxMode() const override;
+  bool EscapeKey() override;
+  void WindowShiftCommand(int16_t key) override;
+  void ArmBox(bool copy) override;
+  void ToggleCrosshair() override { FullScreenCrosshair = ~FullScreenCrosshair; }
+  void ReferencePointKey(int32_t kind) override { SetReferencePoint(kind); }
+  void OptionKeyToggled(int16_t index) override;
+  bool ShortcutsHeld() const override;
+  bool MaySwitchByKey(int32_t mode) override { return M_FSI.Exists(mode) && M_FSI(mode).Enabled(); }
+  void SwitchByKey(int32_t mode) override { SelectEditMode(mode); }
+  void AfterShortcut() override;
 
  private:
   void ResetWindowState();
@@ -319,20 +325,12 @@ class LAYMAIN : public ViewWindow {
   void PicView_Resize();
 
   // Keyboard.
-  void Form_KeyDown(int16_t& keyCode, int16_t shift);
-  void Form_KeyPress(int16_t& keyAscii);
-  void Form_KeyUp(int16_t& keyCode, int16_t shift);
-  void RunShiftCommand(int16_t key);
-  void SearchShortcut();
   void ClearErrorMarkers();
 
   // Toolbox.
   void FSI_Click(int16_t index, int16_t state);
-  void FSI_MouseMove(int16_t index);
   void OST_Click(int16_t index);
-  void OST_MouseMove(int16_t index);
   void OST_MouseUp(int16_t index);
-  void ShowFunctionHint(int32_t function);
 
   // Settings panel.
   void GridSnap_Click(int16_t index);

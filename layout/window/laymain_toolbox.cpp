@@ -28,11 +28,6 @@ frame::ToolboxModeRecord& ModeRecord(int32_t mode) {
   return frame::ToolboxModes()[static_cast<size_t>(mode)];
 }
 
-frame::ToolboxFunctionEntry& SelectedFunctionEntry() {
-  frame::ToolboxModeRecord& record = ModeRecord(Command().EditMode);
-  return record.Functions[static_cast<size_t>(record.SelectedFunction)];
-}
-
 }  // namespace
 
 // The buttons are set with their group numbers cleared, so that setting one
@@ -65,12 +60,6 @@ void LAYMAIN::SetupFunctionOptions(int32_t mode, int32_t function) {
   EnableView();
 }
 
-void LAYMAIN::ShowFunctionHint(int32_t function) {
-  const frame::ToolboxFunctionEntry& e =
-      ModeRecord(Command().EditMode).Functions[static_cast<size_t>(function)];
-  SetMessageLine(e.Hint + frame::GetMessageText(" (Shortcut: *", "99116") + e.Key + ")");
-}
-
 void LAYMAIN::FSI_Click(int16_t index, int16_t state) {
   if (state == 0 || ButtonSetup != 0) return;
   const int32_t mode = Command().EditMode;
@@ -82,24 +71,9 @@ void LAYMAIN::FSI_Click(int16_t index, int16_t state) {
     OM_MaskAll(DB_ViaMap(), 1, 1);
     O_Mask(T_Trace(-1), 0, 1);
   }
-  frame::ToolboxModeRecord& record = ModeRecord(mode);
-  record.Functions[static_cast<size_t>(record.SelectedFunction)].Pressed = 0;
-  record.Functions[static_cast<size_t>(index)].Pressed = -1;
-  record.SelectedFunction = index;
-  F_FSI(index).SetValue(true);
-  SetupFunctionOptions(mode, index);
-  ShowFunctionHint(index);
-  frame::SetMenuHelpContext(3, mode, index + 1, 0);
-  EnableView();
+  SelectFunction(index);
 }
 
-void LAYMAIN::FSI_MouseMove(int16_t index) {
-  ShowFunctionHint(index);
-  HintShown = -1;
-}
-
-// An option pressed releases, in the table, the other options of its group;
-// options of no group (0) stand alone, as their buttons do.
 void LAYMAIN::OST_Click(int16_t index) {
   if (ButtonSetup != 0) return;
   bool pressed = F_OST(index).Value();
@@ -123,20 +97,8 @@ void LAYMAIN::OST_Click(int16_t index) {
       return;
     }
   }
-  frame::ToolboxFunctionEntry& entry = SelectedFunctionEntry();
-  const int32_t group = F_OST(index).GroupNumber();
-  if (pressed && group != 0) {
-    for (int32_t j = 0; j <= 10; ++j)
-      if (j != index && entry.Options[static_cast<size_t>(j)].Group == group)
-        entry.Options[static_cast<size_t>(j)].Value = 0;
-  }
-  entry.Options[static_cast<size_t>(index)].Value = pressed ? -1 : 0;
+  RecordOption(index, pressed);
   EnableView();
-}
-
-void LAYMAIN::OST_MouseMove(int16_t index) {
-  SetMessageLine(SelectedFunctionEntry().Options[static_cast<size_t>(index)].Hint);
-  HintShown = -1;
 }
 
 // In Placement Patterns and Keep Off Zones the options are shared by all

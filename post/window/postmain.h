@@ -137,12 +137,9 @@ class POSTMAIN : public layed::ViewWindow {
   // Edit environments, ribbons and keys.
   void EnterEnvironment(int32_t index);  // the Edit menu's entry `index`
   void SetupEnvironmentRibbon(int32_t environment);
-  void SetupFunctionOptions(int32_t environment, int32_t function);
+  void SetupFunctionOptions(int32_t environment, int32_t function) override;
   void FSI_Click(int16_t index, int16_t value);
   void OST_Click(int16_t index);
-  void Form_KeyDown(int16_t& keyCode, int16_t shift);
-  void Form_KeyPress(int16_t& keyAscii);
-  void Form_KeyUp(int16_t& keyCode, int16_t shift);
   // Environment set-ups of this window.
   void EnterArtworkEnvironment();
   // Environments 2 and 4: the template's geometry and symbols, the view
@@ -197,12 +194,7 @@ class POSTMAIN : public layed::ViewWindow {
   int32_t FallbackEnvironment = 0;
   int32_t TemplateEnvironment = 0;
   int32_t GerberViewEnvironment = 0;
-  int32_t ShortcutPending = 0;
-  std::string ShortcutKeys;
-  bool KeyHandlerBusy = false;
-  int32_t HintShown = 0;
   int32_t ButtonSetup = 0;  // > 0 while the buttons are set from the table
-  int32_t& FullLengthCrosshair = EditVars().FullScreenCross;
   int32_t& BoxZoomPending = EditVars().BoxZoomPending;
   int32_t& BoxCopyPending = EditVars().BoxCopyPending;
   // Display toggles and layers.
@@ -236,6 +228,16 @@ class POSTMAIN : public layed::ViewWindow {
   void RefillUnitLists() override { FillLineSizeList(); }
   void ViewContextOpened() override { ApplyViewColourCodes(1); }
   void ViewContextClosed() override { ApplyViewColourCodes(0); }
+  int32_t ToolboxMode() const override { return CurrentEnvironment; }
+  bool EscapeKey() override;
+  void WindowShiftCommand(int16_t key) override;
+  void ArmBox(bool copy) override { (copy ? BoxCopyPending : BoxZoomPending) = -1; }
+  void ReferencePointKey(int32_t kind) override;
+  void ToggleCrosshair() override { EditVars().FullScreenCross = ~EditVars().FullScreenCross; }
+  bool ShortcutsHeld() const override { return EditState != 0 || OperationFlag != 0; }
+  void PressFunctionByKey(int32_t function) override;
+  bool MaySwitchByKey(int32_t environment) override;
+  void SwitchByKey(int32_t environment) override { EnterEnvironment(environment); }
 
  private:
   void Form_Load();
@@ -277,8 +279,6 @@ class POSTMAIN : public layed::ViewWindow {
   void ToggleNodes();
   void ToggleRatsnest();
   void ShowActiveLayers();
-  void SearchShortcut();
-  void RunShiftCommand(int16_t key);
   void PressEndButton();
   void RemoveRubberBand();
   void ViewPicture_Paint();

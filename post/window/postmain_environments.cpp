@@ -171,23 +171,12 @@ void POSTMAIN::SetupFunctionOptions(int32_t environment, int32_t function) {
 
 void POSTMAIN::FSI_Click(int16_t index, int16_t value) {
   if (value == 0 || ButtonSetup != 0) return;
-  frame::ToolboxModeRecord& record = Environment(CurrentEnvironment);
-  record.Functions[static_cast<size_t>(record.SelectedFunction)].Pressed = 0;
-  record.Functions[static_cast<size_t>(index)].Pressed = -1;
-  record.SelectedFunction = index;
-  F_FSI(index).SetValue(true);
-  SetupFunctionOptions(CurrentEnvironment, index);
-  const frame::ToolboxFunctionEntry& e = record.Functions[static_cast<size_t>(index)];
-  SetMessageLine(e.Hint + frame::GetMessageText(" (Shortcut: *", "99116") + e.Key + ")");
-  frame::SetMenuHelpContext(3, CurrentEnvironment, index + 1, 0);
-  EnableView();
+  SelectFunction(index);
 }
 
 void POSTMAIN::OST_Click(int16_t index) {
   if (ButtonSetup != 0) return;
-  frame::ToolboxModeRecord& record = Environment(CurrentEnvironment);
-  const int32_t selected = record.SelectedFunction;
-  frame::ToolboxFunctionEntry& entry = record.Functions[static_cast<size_t>(selected)];
+  const int32_t selected = Environment(CurrentEnvironment).SelectedFunction;
   if (F_OST(index).Value()) {
     if (EditState == kFloodPointState && index == kEndButton) {
       EndConnectivityCheck();
@@ -208,14 +197,8 @@ void POSTMAIN::OST_Click(int16_t index) {
     }
   }
   const bool pressed = F_OST(index).Value();
-  if (pressed) {
-    frame::SetMenuHelpContext(3, CurrentEnvironment, selected + 1, index + 1);
-    const int32_t group = F_OST(index).GroupNumber();
-    for (int32_t j = 0; j <= 10; ++j)
-      if (j != index && group != 0 && entry.Options[static_cast<size_t>(j)].Group == group)
-        entry.Options[static_cast<size_t>(j)].Value = 0;
-  }
-  entry.Options[static_cast<size_t>(index)].Value = pressed ? -1 : 0;
+  if (pressed) frame::SetMenuHelpContext(3, CurrentEnvironment, selected + 1, index + 1);
+  RecordOption(index, pressed);
   // The relieve tool's option 6 of the artwork environment leaves only
   // option 1 among its neighbours.
   if (CurrentEnvironment == kArtwork && F_FSI(1).Value() && index == 6) {
@@ -235,22 +218,7 @@ void POSTMAIN::ConnectEnvironmentHandlers() {
   M_FSI.On(&rt::Menu::Click, [this](int16_t i) { EnterEnvironment(i); });
   F_FSI.On(&rt::SSRibbon::Click, [this](int16_t i, int16_t value) { FSI_Click(i, value); });
   F_OST.On(&rt::SSRibbon::Click, [this](int16_t i, int16_t) { OST_Click(i); });
-  F_FSI.On(&rt::SSRibbon::MouseMove, [this](int16_t i, int16_t, int16_t, float, float) {
-    const frame::ToolboxFunctionEntry& e = Environment(CurrentEnvironment).Functions[static_cast<size_t>(i)];
-    SetMessageLine(e.Hint + frame::GetMessageText(" (Shortcut: *", "99116") + e.Key + ")");
-    HintShown = -1;
-  });
-  F_OST.On(&rt::SSRibbon::MouseMove, [this](int16_t i, int16_t, int16_t, float, float) {
-    const frame::ToolboxModeRecord& record = Environment(CurrentEnvironment);
-    SetMessageLine(
-        record.Functions[static_cast<size_t>(record.SelectedFunction)].Options[static_cast<size_t>(i)].Hint);
-    HintShown = -1;
-  });
-  const auto environmentHint = [this](int16_t, int16_t, float, float) {
-    SetMessageLine(Environment(CurrentEnvironment).Hint);
-  };
-  F_FSIPan.MouseMove.connect(environmentHint);
-  F_OSTPan.MouseMove.connect(environmentHint);
+  ConnectRibbonHints();
   for (int32_t i = 0; i <= 10; ++i) F_FSI(i).SetGroupNumber(1);
 }
 

@@ -80,7 +80,7 @@ class RTMAIN : public layed::ViewWindow {
 
   void M_FSI_Click(int16_t index);
   void SetupGroupFunctions(int32_t group);
-  void SetupFunctionOptions(int32_t group, int32_t function);
+  void SetupFunctionOptions(int32_t group, int32_t function) override;
 
   // View.
   void OpenRouterViewContext();
@@ -119,7 +119,6 @@ class RTMAIN : public layed::ViewWindow {
   int32_t BoxCopyPending = 0;
   int32_t RefreshPending = 0;
   int32_t SkipMouse = 0;
-  int32_t HintShown = 0;
   int32_t CancelF10 = 0;
   int32_t ReactivateEditor = 0;
   bool ExitAnswer = false;

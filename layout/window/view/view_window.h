@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/host_window.h"
+#include "frame/menu_profile.h"
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/controls/controls_menu.h"
@@ -134,6 +135,26 @@ class ViewWindow : public frame::HostWindow {
   // window's own lists (RefillUnitLists) in the new unit.
   void SetDisplayUnit(int32_t unit, rt::Menu& inches, rt::Menu& millimetres);
 
+  // The keyboard, previewed before the focused control: Esc, cursor keys
+  // over the view, F1..F11 toggling the option buttons, Shift with a letter
+  // running a view command, "*" and two characters pressing a toolbox
+  // function by its key, Ctrl+F1 the help topic and Enter with a modifier
+  // clicking at the pointer.
+  void Form_KeyDown(int16_t& keyCode, int16_t shift);
+  void Form_KeyPress(int16_t& keyAscii);
+  void Form_KeyUp(int16_t& keyCode, int16_t shift);
+  // The hint of the current mode's `function` with its shortcut.
+  void ShowFunctionHint(int32_t function);
+  // Function `index` of the current mode selected in the table and on its
+  // button, its options set up, its hint and help position shown.
+  void SelectFunction(int16_t index);
+  // Option `index` of the selected function recorded as `pressed`; pressed,
+  // it releases the other options of its group (options of group 0 stand
+  // alone, as their buttons do).
+  void RecordOption(int16_t index, bool pressed);
+  // The options of the current mode's `function` set on the option buttons.
+  virtual void SetupFunctionOptions(int32_t mode, int32_t function) = 0;
+
   int32_t Initialising = 0;  // -1 while start-up or a design load runs
   int32_t TraceGap = 0;
   double Rx = 0;  // the last mouse position over the view, pixels
@@ -152,6 +173,12 @@ class ViewWindow : public frame::HostWindow {
   int16_t ScrollEventsArmed = 0;
   SelectionBoxRecord SelectionBox;
   int32_t PickAperture = 0;
+  // Keys: the "*" shortcut pending (-1) and its characters, a Shift command
+  // running.
+  int32_t ShortcutPending = 0;
+  std::string ShortcutKeys;
+  bool KeyHandlerBusy = false;
+  int32_t HintShown = 0;
 
  protected:
   int32_t lastPaintTop_ = 0;
@@ -189,6 +216,37 @@ class ViewWindow : public frame::HostWindow {
   virtual void ViewContextOpened() {}
   virtual void ViewContextClosed() {}
 
+  // The toolbox mode (edit mode or environment) the ribbons show.
+  virtual int32_t ToolboxMode() const { return 0; }
+  // Esc: true when it was taken (the key then goes no further).
+  virtual bool EscapeKey() { return false; }
+  // Shift with `key` where no shared view command answers it.
+  virtual void WindowShiftCommand(int16_t key) { (void)key; }
+  // Shift+B and Shift+S: the next idle click starts a box zoom or copy.
+  virtual void ArmBox(bool copy) { (void)copy; }
+  // Shift+Z: the crosshair across the whole view on or off.
+  virtual void ToggleCrosshair() {}
+  // Shift+P, G, R: the reference point tool of `kind`.
+  virtual void ReferencePointKey(int32_t kind) { (void)kind; }
+  // After F1..F11 toggled option button `index`.
+  virtual void OptionKeyToggled(int16_t index) { (void)index; }
+  // A tool runs: typed characters are no shortcut.
+  virtual bool ShortcutsHeld() const { return false; }
+  // The shortcut of function `function` of the current mode.
+  virtual void PressFunctionByKey(int32_t function);
+  // Whether a shortcut may switch to `mode`, and the switch.
+  virtual bool MaySwitchByKey(int32_t mode) {
+    (void)mode;
+    return false;
+  }
+  virtual void SwitchByKey(int32_t mode) { (void)mode; }
+  // After a shortcut was searched.
+  virtual void AfterShortcut() {}
+
+  // Shows the ribbon hints on mouse-over: a function's, an option's, the
+  // mode's over the columns.
+  void ConnectRibbonHints();
+
   // The world point of a view pixel with the view's context, clamped to
   // plus or minus 220,000,000; the context stays open.
   std::array<int32_t, 2> ViewPoint(double x, double y);
@@ -198,6 +256,8 @@ class ViewWindow : public frame::HostWindow {
   void ZoomMode_Click();
 
  private:
+  void RunShiftCommand(int16_t key);
+  void SearchShortcut();
   void ZoomCombo_KeyPress(int16_t& keyAscii);
   void ZoomCombo_LostFocus();
   void ZoomMode_KeyPress(int16_t& keyAscii);
