@@ -38,4 +38,16 @@ void ConnectHelpKey(rt::Form& form) {
   });
 }
 
+void ConnectTypedField(rt::Control& field, bool& typed, std::function<void()> take) {
+  field.KeyPressEvent_()->connect([&typed, take](int16_t& key) {
+    typed = true;
+    if (key != 13) return;
+    key = 0;
+    take();
+  });
+  field.LostFocusEvent()->connect([&typed, take = std::move(take)] {
+    if (typed) take();
+  });
+}
+
 }  // namespace frame

@@ -26,6 +26,9 @@ void PlaceControls(std::initializer_list<PlacedControl> controls);
 // `initialise` once more while the modal show's initialise flag is still
 // set; both clear it. Ctrl+F1 shows the current help topic.
 void ConnectModalDialog(rt::Form& form, std::function<void()> setUp, std::function<void()> initialise);
+// A field taking a typed value: every key sets `typed`; Enter (swallowed)
+// and leaving the field after a key run `take`, which clears `typed`.
+void ConnectTypedField(rt::Control& field, bool& typed, std::function<void()> take);
 // Ctrl+F1 anywhere in the form (its key preview on) shows the current help
 // topic.
 void ConnectHelpKey(rt::Form& form);

@@ -18,7 +18,6 @@ namespace {
 
 std::array<int32_t, 32> layerSelection{};
 
-constexpr int16_t kEnter = 13;
 constexpr int32_t kGapLimit = 1270000;      // 0.5 inch, the three tests
 constexpr int32_t kChannelLimit = 5080000;  // 2 inches, the channel width
 
@@ -94,15 +93,8 @@ LAYCHCKP::LAYCHCKP() : rt::Form("LAYCHCKP") {
   F_Cancel.SetCancel(true);
   frame::ConnectModalDialog(
       *this, [this] { SetupLayerGrid(); }, [this] { LoadCheckSettings(); });
-  F_Gap.On(&rt::TextBox::KeyPress, [this](int16_t i, int16_t& key) {
-    gapEdited_ = true;
-    if (key != kEnter) return;
-    key = 0;
-    AcceptGapText(i);
-  });
-  F_Gap.On(&rt::TextBox::LostFocus, [this](int16_t i) {
-    if (gapEdited_) AcceptGapText(i);
-  });
+  for (int16_t i = 0; i <= 3; ++i)
+    frame::ConnectTypedField(F_Gap(i), gapEdited_, [this, i] { AcceptGapText(i); });
   F_Test.On(&rt::CheckBox::Click, [this](int16_t i) { TestFlag(working_, i) = F_Test(i).Value(); });
   F_Layer.Click.connect([this] { toggleStartRow_ = F_Layer.Row(); });
   F_Layer.MouseDown.connect([this](int16_t, int16_t, float, float) { toggleStartRow_ = F_Layer.Row(); });
@@ -158,9 +150,7 @@ void LAYCHCKP::ShowCheckGaps() {
 void LAYCHCKP::AcceptGapText(int32_t index) {
   gapEdited_ = false;
   const int32_t limit = index == 3 ? kChannelLimit : kGapLimit;
-  const frame::DefaultSettings& d = frame::Defaults();
-  const double factor = d.unitFactor[frame::Startup().displayUnit == 0 ? 0 : 1];
-  const double v = frame::ValLocale(F_Gap(index).Text()) / factor * d.unitsPerMm;
+  const double v = frame::TypedLength(F_Gap(index).Text());
   if (v >= 1 && v <= limit) {
     GapField(working_, index) = static_cast<int32_t>(rt::Round(v));
   } else {

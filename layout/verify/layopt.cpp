@@ -35,12 +35,6 @@ std::string LengthText(double value, bool symbol) {
                     frame::Formats().unitFormat[UnitIndex()]);
 }
 
-// A typed length in database units.
-double TypedLength(const std::string& text) {
-  const frame::DefaultSettings& d = frame::Defaults();
-  return frame::ValLocale(text) / d.unitFactor[UnitIndex()] * d.unitsPerMm;
-}
-
 bool IsSetupLength(double v) { return std::isfinite(v) && v >= 1 && v <= kMaxDensityLength; }
 
 }  // namespace
@@ -168,7 +162,7 @@ void LAYOPT::F_NetList_Click() {
 // Widths are lengths above 0 and up to an inch, as the stored settings
 // take them back.
 void LAYOPT::ApplyTraceWidth() {
-  const double w = TypedLength(rt::Trim(F_Twidth.Text()));
+  const double w = frame::TypedLength(rt::Trim(F_Twidth.Text()));
   if (!IsSetupLength(w)) {
     rt::Beep();
     F_Twidth.SetText("");
@@ -186,7 +180,7 @@ void LAYOPT::ApplyTraceWidth() {
 }
 
 void LAYOPT::ParseSetupLength() {
-  const double v = rt::Round(TypedLength(F_TrcGap.Text()));
+  const double v = rt::Round(frame::TypedLength(F_TrcGap.Text()));
   if (IsSetupLength(v)) {
     clearance_ = static_cast<int32_t>(v);
   } else {

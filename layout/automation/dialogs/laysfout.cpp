@@ -8,7 +8,6 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
-#include "frame/typed_length.h"
 #include "layout/automation/fanout/fanout_net_store.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -18,7 +17,6 @@ namespace layed {
 
 namespace {
 
-constexpr int16_t kEnter = 13;
 constexpr int32_t kRows = 12;
 constexpr double kMaxLength = 5080000;
 constexpr double kMaxGap = 508000;
@@ -151,20 +149,8 @@ LAYSFOUT::LAYSFOUT() : rt::Form("LAYSFOUT") {
   F_Fparams.Click.connect([this] { OpenFanoutEditor(); });
   F_ValueList.Click.connect([this] { TakeListEntry(); });
   F_ValueCombo.Click.connect([this] { TakeWidth(); });
-  // A key sets the typed flag; Enter (swallowed) or leaving a typed field takes it.
-  const auto takeTyped = [this](auto& editor, void (LAYSFOUT::*take)()) {
-    editor.KeyPress.connect([this, take](int16_t& key) {
-      typed_ = true;
-      if (key != kEnter) return;
-      key = 0;
-      (this->*take)();
-    });
-    editor.LostFocus.connect([this, take] {
-      if (typed_) (this->*take)();
-    });
-  };
-  takeTyped(F_ValueCombo, &LAYSFOUT::TakeWidth);
-  takeTyped(F_Value, &LAYSFOUT::ApplyFanoutValueText);
+  frame::ConnectTypedField(F_ValueCombo, typed_, [this] { TakeWidth(); });
+  frame::ConnectTypedField(F_Value, typed_, [this] { ApplyFanoutValueText(); });
   F_Accept.Click.connect([this] {
     SaveFanoutNets(FanoutNets());
     Hide();
@@ -325,7 +311,7 @@ void LAYSFOUT::TakeWidth() {
   const std::string text = F_ValueCombo.Text();
   const double v = i >= 0 && i < 16 && text == F_ValueCombo.List(i)
                        ? frame::Tables().lineWidthList[static_cast<size_t>(i)]
-                       : frame::ReadLength(text);
+                       : frame::TypedLength(text);
   if (v > 0 && v <= kMaxLength)
     FanoutNets()[static_cast<size_t>(current_)].width = rt::ClampLng(v);
   else
@@ -336,7 +322,7 @@ void LAYSFOUT::TakeWidth() {
 void LAYSFOUT::ApplyFanoutValueText() {
   if (current_ < 0) return;
   typed_ = false;
-  const double v = frame::ReadLength(F_Value.Text());
+  const double v = frame::TypedLength(F_Value.Text());
   if (v >= 0 && v <= kParamRows[row_].limit)
     FanoutNets()[static_cast<size_t>(current_)].*kParamRows[row_].field = rt::ClampLng(v);
   else

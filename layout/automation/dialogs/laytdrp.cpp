@@ -7,14 +7,12 @@
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/text_routines.h"
-#include "frame/typed_length.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/user/user.h"
 
 namespace layed {
 
 namespace {
-constexpr int16_t kEnter = 13;
 constexpr int32_t kRatioField = 1;
 constexpr int32_t kLengthField = 2;
 constexpr double kMaxFixedLength = 5080000;
@@ -58,15 +56,7 @@ LAYTDRP::LAYTDRP() : rt::Form("LAYTDRP") {
   F_Concave.Click.connect([this] { working_.concave = F_Concave.Value(); });
   for (const auto& entry : {std::pair{&F_Ratio, kRatioField}, std::pair{&F_Length, kLengthField}}) {
     const int32_t field = entry.second;
-    entry.first->KeyPress.connect([this, field](int16_t& key) {
-      typed_ = true;
-      if (key != kEnter) return;
-      key = 0;
-      ApplyTearDropValue(field);
-    });
-    entry.first->LostFocus.connect([this, field] {
-      if (typed_) ApplyTearDropValue(field);
-    });
+    frame::ConnectTypedField(*entry.first, typed_, [this, field] { ApplyTearDropValue(field); });
   }
   F_Accept.Click.connect([this] {
     TearDropOptions() = working_;
@@ -114,7 +104,7 @@ void LAYTDRP::ApplyTearDropValue(int32_t field) {
     else
       rt::Beep();
   } else {
-    const double v = frame::ReadLength(F_Length.Text());
+    const double v = frame::TypedLength(F_Length.Text());
     if (v > 0 && v <= kMaxFixedLength)
       working_.fixedLength = rt::ClampLng(v);
     else

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frame/dialog_wiring.h"
 #include "frame/startup_defaults.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/controls/controls_list.h"
@@ -11,7 +12,6 @@ namespace layed {
 
 namespace {
 
-constexpr int16_t kEnter = 13;
 constexpr double kInch = 2540000;
 
 }  // namespace
@@ -32,15 +32,7 @@ void TakePlacementLength(rt::ComboBox& box, int32_t& value) {
 
 void ConnectLengthCombo(rt::ComboBox& box, bool& typed, std::function<void()> take) {
   box.Click.connect(take);
-  box.KeyPress.connect([&typed, take](int16_t& key) {
-    typed = true;
-    if (key != kEnter) return;
-    key = 0;
-    take();
-  });
-  box.LostFocus.connect([&typed, take = std::move(take)] {
-    if (typed) take();
-  });
+  frame::ConnectTypedField(box, typed, std::move(take));
 }
 
 }  // namespace layed

@@ -9,17 +9,7 @@
 
 namespace layrt {
 
-namespace {
-
-double UnitFactor() { return frame::Defaults().unitFactor[frame::Startup().displayUnit == 0 ? 0 : 1]; }
-
-}  // namespace
-
 std::string ShownLength(double value) { return frame::FormatLength(value); }
-
-double TypedLength(const std::string& text) {
-  return frame::ValLocale(text) / UnitFactor() * frame::Defaults().unitsPerMm;
-}
 
 bool IsDialogLength(double value) { return value > 0 && value <= Shared().maxDialogDistance; }
 
@@ -38,7 +28,7 @@ double FieldLength(const rt::ComboBox& box, const std::vector<double>& lengths) 
   const int32_t i = box.ListIndex();
   if (i >= 0 && i < static_cast<int32_t>(lengths.size()) && box.Text() == box.List(i))
     return lengths[static_cast<size_t>(i)];
-  return TypedLength(box.Text());
+  return frame::TypedLength(box.Text());
 }
 
 }  // namespace layrt

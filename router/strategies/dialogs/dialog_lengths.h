@@ -14,9 +14,6 @@ namespace layrt {
 
 // A length in database units in the display unit: formatted, then its symbol.
 std::string ShownLength(double value);
-// The database units a typed text stands for, read with the locale's
-// decimal separator; a text without a number reads as 0.
-double TypedLength(const std::string& text);
 // Whether a typed width or clearance is taken: above 0, at most 5,080,000.
 bool IsDialogLength(double value);
 // To the nearest whole database unit, halves to the even neighbour.

@@ -15,7 +15,6 @@ namespace layrt {
 
 namespace {
 
-constexpr int16_t kEnter = 13;
 constexpr double kInch = 2540000;  // database units
 
 // The lengths each field's list offers, given in inches.
@@ -78,15 +77,8 @@ RTFANOUT::RTFANOUT() : rt::Form("RTFANOUT") {
   frame::ConnectModalDialog(
       *this, [this] { Form_Load(); }, [] {});
   FP_DimCombo.On(ComboEvent(&rt::ComboBox::Click), [this](int16_t k) { TakeField(k); });
-  FP_DimCombo.On(ComboEvent(&rt::ComboBox::KeyPress), [this](int16_t k, int16_t& key) {
-    typed_[static_cast<size_t>(k)] = true;
-    if (key != kEnter) return;
-    key = 0;
-    TakeField(k);
-  });
-  FP_DimCombo.On(ComboEvent(&rt::ComboBox::LostFocus), [this](int16_t k) {
-    if (typed_[static_cast<size_t>(k)]) TakeField(k);
-  });
+  for (int16_t k = 0; k < static_cast<int16_t>(typed_.size()); ++k)
+    frame::ConnectTypedField(FP_DimCombo(k), typed_[static_cast<size_t>(k)], [this, k] { TakeField(k); });
   // At least one escape direction stays checked.
   FP_DirectIn.Click.connect([this] {
     if (FP_DirectIn.Value() == 0 && FP_DirectOut.Value() == 0) FP_DirectIn.SetValue(1);
