@@ -27,6 +27,14 @@ NetTestResults& NetTestResultList();
 // net of the design is taken.
 int32_t ChooseReferenceNet(int32_t artworkIndex);
 
+// The probes of the connectivity bitmap after a pour region of `net` was
+// flooded red (black copper on white): the unconnects test lists each node
+// of `net` whose pixel is copper the flood did not reach; the shortcuts test
+// names, ", " between them, the other nets with a node on red copper. A node
+// whose pixel is white has no copper on this film and is not probed.
+void TestArtworkConnectivity(int32_t bitmap, int32_t net);
+void TestArtworkShortcuts(int32_t bitmap, int32_t net);
+
 // The result window.
 bool IsNetTestWindowShown();
 void ShowNetTestWindow(bool refillOnActivation);

@@ -136,7 +136,11 @@ void POSTMAIN::ClickConnectivityPoint(int32_t x, int32_t y) {
   }
   FloodFillConnectivityRegion(x, y);
   NetTestResultList() = NetTestResults{};
+  const int32_t kind = F_OST(1).Value() ? 1 : F_OST(2).Value() ? 2 : 0;
+  if (kind == 1) TestArtworkConnectivity(ConnectivityBitmap, ReferenceNet);
+  if (kind == 2) TestArtworkShortcuts(ConnectivityBitmap, ReferenceNet);
   RedrawScreen();
+  if (kind != 0) ReportNetTestResults(kind);
 }
 
 void POSTMAIN::ReportNetTestResults(int32_t kind) {

@@ -2,14 +2,17 @@
 // solder side: the bitmap of 0.1 mm pixels over the board grown by 2.54 mm,
 // a click in one pour turning exactly its copper red, a click in the other
 // giving the first its pixels back, a click beside the pours reported, and a
-// board too large for a bitmap starting nothing.
+// board too large for a bitmap starting nothing; the probes of the flooded
+// film at the nets' nodes for unconnects and shortcuts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
+#include "post/checks/artwork_net_test.h"
 #include "post/gerber/postgbra.h"
 #include "post/services/artworks.h"
 #include "post/window/artwork_display.h"
@@ -29,7 +32,8 @@ class ConnectivityCheck : public layps::testing::PostWindow {
   layps::POSTMAIN& StartCheck(int32_t width) {
     MakeOutline(width * kMm, 60 * kMm);
     layps::POSTMAIN& main = Start();
-    const int32_t net = N_CreateNet(0, 1, "GND");
+    int32_t net = OM_FindName(DB_NetMap(), "GND");
+    if (net <= 0) net = N_CreateNet(0, 1, "GND");
     for (int32_t x0 : {10, 60})
       layps::testing::AddPourArea(net, 29,
                                   {{x0 * kMm, 10.0 * kMm},
@@ -45,6 +49,28 @@ class ConnectivityCheck : public layps::testing::PostWindow {
     main.F_OST(0).SetValue(true);
     u.ClickAt(main.ViewPicture, 1, 0, 20, 20);
     return main;
+  }
+  // Component `name` at (x, y) mm of a package whose one pad lies on the
+  // component side, so that the solder side's film at its node shows only
+  // what the pours put there; its pin is node 1 of `net`.
+  static void AddNode(int32_t id, const char* name, int32_t x, int32_t y, const char* net) {
+    if (S_Symbol(1) == 0) {
+      ASSERT_NE(S_CreateSymbol(1, "SMD"), 0);
+      const int32_t stack = S_MakePadStack();
+      ItemRecord pad;
+      pad.kind = KRN_ITEM_CIRCLE;
+      pad.status = 1;
+      pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+      pad.shape1 = 50000;
+      ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+      OM_Add(S_SymbolPadStackMap(1), stack, 1);
+      ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+      S_ChangeEntryPA(1, 1, 1, 0, 0);
+    }
+    ASSERT_NE(L_CreateComponent(id, name, 1, 0, 1, 0, x * kMm, y * kMm, 0), 0);
+    int32_t n = OM_FindName(DB_NetMap(), net);
+    if (n <= 0) n = N_CreateNet(0, 1, net);
+    ASSERT_NE(N_CreateNode(n, 0, 0, 0, id, 1), 0);
   }
   static rt::gdi::Image Bitmap(layps::POSTMAIN& main) {
     return rt::gdi::SurfaceImage(main.ConnectivityBitmap).value();
@@ -97,6 +123,41 @@ TEST_F(ConnectivityCheck, ABoardTooLargeForTheBitmapStartsNothing) {
   EXPECT_EQ(main.ConnectivityBitmap, 0);
   EXPECT_EQ(main.EditState, 0);
   EXPECT_FALSE(layps::ArtworkView().bitmapMode);
+}
+
+// GND's G1 stands in the left pour, G2 in the right one, G3 on bare board;
+// SIG's S1 stands in the left pour, S2 on bare board. Flooding the left pour
+// leaves G2 unconnected (G3 has no copper to probe) and shorts SIG through
+// S1; flooding the right pour shorts nothing.
+TEST_F(ConnectivityCheck, TheProbesFindUnconnectedNodesAndShortedNets) {
+  AddNode(11, "G1", 25, 20, "GND");
+  AddNode(12, "G2", 75, 20, "GND");
+  AddNode(13, "G3", 50, 50, "GND");
+  AddNode(14, "S1", 30, 20, "SIG");
+  AddNode(15, "S2", 55, 45, "SIG");
+  layps::POSTMAIN& main = StartCheck(100);
+  ASSERT_NE(main.ConnectivityBitmap, 0);
+  ASSERT_EQ(main.ReferenceNet, OM_FindName(DB_NetMap(), "GND"));
+
+  main.F_OST(1).SetValue(true);
+  main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
+  const layps::NetTestResults& r = layps::NetTestResultList();
+  ASSERT_EQ(r.points.size(), 1u);
+  EXPECT_EQ(r.points[0].node, "G2");
+  EXPECT_EQ(r.points[0].x, 75 * kMm);
+  EXPECT_EQ(r.points[0].y, 20 * kMm);
+  EXPECT_EQ(r.shortcutNet, "");
+
+  main.F_OST(1).SetValue(false);
+  main.F_OST(2).SetValue(true);
+  main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
+  EXPECT_TRUE(layps::NetTestResultList().points.empty());
+  EXPECT_EQ(layps::NetTestResultList().shortcutNet, "SIG");
+
+  rt::TheUser().AnswerBox(1, "Possible Shortcuts with Net GND - no faults detected");
+  main.ClickConnectivityPoint(65 * kMm, 15 * kMm);
+  EXPECT_EQ(layps::NetTestResultList().shortcutNet, "");
+  EXPECT_EQ(static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, 80 * kMm, 25 * kMm)), kRed);
 }
 
 }  // namespace
