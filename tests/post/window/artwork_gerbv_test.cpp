@@ -1,0 +1,162 @@
+// The artwork view as the photoplotter will draw it: a 100 x 60 mm board with
+// a GND pour on layer 29 that a SIG trace crosses, shown in the artwork
+// environment at 0.254 mm a pixel, against gerbv's picture of the Gerber file
+// the run writes for that artwork at the same 100 dots an inch. Every board
+// pixel of the view is copper exactly where gerbv's is, but at edges (a
+// neighbouring pixel agrees).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "frame/library.h"
+#include "layout/data/view_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+#include "post/gerber/gerber_run.h"
+#include "post/gerber/postgbra.h"
+#include "post/gerber/run_state.h"
+#include "post/services/artworks.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_settings.h"
+#include "post/window/artwork_display.h"
+#include "tests/post/pour_area.h"
+#include "tests/post/window/post_window.h"
+
+namespace {
+
+constexpr int32_t kMm = 100000;
+constexpr int32_t kUnitsPerPixel = 25400;  // 100 dots an inch
+constexpr int32_t kDpi = 100;
+constexpr double kUnitsPerInch = 2540000.0;
+constexpr int32_t kBoardWidth = 100 * kMm, kBoardHeight = 60 * kMm;
+
+std::string ReadAll(const std::string& path) {
+  std::stringstream s;
+  s << std::ifstream(path, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+bool HaveGerbv() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
+
+class ArtworkAgainstGerbv : public layps::testing::PostWindow {
+ protected:
+  layps::POSTMAIN& StartOnThePour() {
+    MakeOutline(kBoardWidth, kBoardHeight);
+    layps::POSTMAIN& main = Start();
+    const int32_t gnd = N_CreateNet(0, 1, "GND");
+    const int32_t sig = N_CreateNet(0, 1, "SIG");
+    layps::testing::AddPourArea(
+        gnd, 29, {{10 * kMm, 10 * kMm}, {50 * kMm, 10 * kMm}, {50 * kMm, 40 * kMm}, {10 * kMm, 40 * kMm}});
+    const int32_t trace = T_CreateTrace(0, 1, sig);
+    for (const int32_t x : {5 * kMm, 60 * kMm})
+      EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, 25 * kMm), 29, kMm), 0);
+    T_ChangeRecordGap(trace, 1, kMm / 2);
+    T_ChangeRecordGap(trace, 2, kMm / 2);
+    OM_MaskAll(DB_TraceMap(), 1, 1);
+    layps::ArtworkRecord a = layps::NewArtwork(29, "Solder");
+    a.boardOutline = 0;  // its corner marks are drawn shorter on screen than on film
+    layps::Artworks().push_back(a);
+    rt::TheUser().OnShown("POSTGBRA",
+                          [](rt::Form&) { rt::TheUser().Click(rt::Default<layps::POSTGBRA>().F_Return); });
+    rt::TheUser().ClickMenu(main.M_FSI(1));
+    main.ViewPicture.Move(main.ViewPicture.Left(), main.ViewPicture.Top(), 420 * 15, 260 * 15);
+    layed::View().viewZoom = kUnitsPerPixel;
+    layed::View().viewCentreX = kBoardWidth / 2;
+    layed::View().viewCentreNegY = -kBoardHeight / 2;
+    main.RedrawScreen();
+    return main;
+  }
+
+  // The Gerber run of the artworks into drive C, as a single positive file.
+  static std::string WriteGerber() {
+    layps::GerberSettings& g = layps::OutputSettings().gerber;
+    g = layps::GerberSettings{};
+    g.OutFormat = 1;
+    g.XYFormB = 2;
+    g.XYFormA = 4;
+    g.XYScale = 1.0;
+    g.Overwrt = -1;
+    g.AutoApt = -1;
+    g.Autofill = -1;
+    g.ArcStep = 10;
+    g.PosNegSingle = -1;
+    layps::GerberNames().nameBase = "BOARD";
+    layps::GerberNames().outputDirectory = "C:\\";
+    layps::RunGerberOutput();
+    return rt::testing::Fixture::DriveC() + "/BOARD-29.GBR";
+  }
+
+  static std::optional<rt::gdi::Image> RenderWithGerbv(const std::string& file) {
+    const std::string png = rt::testing::Fixture::TempRoot() + "/gerbv_artwork.png";
+    const std::string err = rt::testing::Fixture::TempRoot() + "/gerbv_artwork.err";
+    const std::string command = "gerbv -x png -D " + std::to_string(kDpi) +
+                                " -B 0 -O 0x0 -W 4x2.4 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" +
+                                file + "' >'" + err + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(err);
+    return rt::gdi::ReadPng(png);
+  }
+};
+
+TEST_F(ArtworkAgainstGerbv, TheViewIsTheFilmGerbvDraws) {
+  layps::POSTMAIN& main = StartOnThePour();
+  ASSERT_EQ(main.CurrentEnvironment, 1);
+  ASSERT_EQ(layps::ArtworkView().currentArtwork, 1);
+  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  // The view's pixel of a world point, from two device points mapped back.
+  main.OpenViewContext();
+  int32_t a[2] = {0, 0}, b[2] = {100, 100};
+  G_DPtoLP(a);
+  G_DPtoLP(b);
+  main.CloseViewContext();
+  ASSERT_EQ(b[0] - a[0], 100 * kUnitsPerPixel);
+  const auto viewPixel = [&](double x, double y) {
+    const int px = static_cast<int>((x - a[0]) / kUnitsPerPixel + 0.5);
+    const int py = static_cast<int>((y - a[1]) / (b[1] - a[1]) * 100 + 0.5);
+    return view.At(px, py) & 0xFFFFFF;
+  };
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  ASSERT_NE(viewPixel(30 * kMm, 15 * kMm), bare);                           // the pour
+  EXPECT_EQ(viewPixel(30 * kMm, 25 * kMm), viewPixel(30 * kMm, 15 * kMm));  // the trace
+  EXPECT_EQ(viewPixel(30 * kMm, 25 * kMm + 80 * kMm / 100), bare);          // its gap
+
+  const std::string file = WriteGerber();
+  ASSERT_FALSE(ReadAll(file).empty());
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  const std::optional<rt::gdi::Image> film = RenderWithGerbv(file);
+  ASSERT_TRUE(film.has_value());
+  const auto lit = [&](int gx, int gy) {
+    const uint32_t c = film->At(gx, gy);
+    return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
+  };
+  int compared = 0, copper = 0, bad = 0;
+  for (int gy = 0; gy < film->height; ++gy) {
+    for (int gx = 0; gx < film->width; ++gx) {
+      const double x = (gx + 0.5) / kDpi * kUnitsPerInch,
+                   y = (film->height - gy - 0.5) / kDpi * kUnitsPerInch;
+      if (x > kBoardWidth || y > kBoardHeight) continue;
+      const bool onScreen = viewPixel(x, y) != bare;
+      ++compared;
+      copper += onScreen ? 1 : 0;
+      if (lit(gx, gy) == onScreen) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) {
+          const int qx = gx + dx, qy = gy + dy;
+          near = qx >= 0 && qy >= 0 && qx < film->width && qy < film->height && lit(qx, qy) == onScreen;
+        }
+      if (!near) ++bad;
+    }
+  }
+  EXPECT_GT(compared, 390 * 230);
+  // The pour less the trace's gaps, and the trace beyond it: about 18,200
+  // pixels of 0.254 mm.
+  EXPECT_NEAR(copper, 18200, 900);
+  EXPECT_EQ(bad, 0);
+}
+
+}  // namespace
