@@ -1,7 +1,10 @@
 // A Gerber run of a poured ground plane: genboard.py's board of 400
 // components (12,600 mil square), one net's pour over the whole board on the
-// component side, every foreign pad cut out with its gap and the plane's own
-// pads joined, written as a positive mixed-polarity file.
+// component side, every foreign pad and trace cut out with its gap and the
+// plane's own pads joined, written as a positive mixed-polarity file. The
+// generated board is unrouted: every other net gets its nodes joined in
+// order by L-shaped traces on the pour's side (crossing each other as they
+// may; the pour only sees their copper).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -28,6 +31,8 @@ namespace {
 
 constexpr int32_t kComponents = 400, kSideMil = 12600;
 constexpr const char* kPlaneNet = "N1";
+constexpr int32_t kPourLayer = 2;
+constexpr int32_t kTraceWidth = 10 * 2540, kTraceGap = 12 * 2540;
 
 std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "qrt_bench_poured_plane"; }
 
@@ -56,7 +61,7 @@ void AddPlane(int32_t net) {
   line.kind = KRN_ITEM_LINE;
   line.status = 0x48;  // a polyline line of a pour outline
   line.link = net;
-  line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  line.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + kPourLayer);
   line.width = 25400;
   int32_t error = 0, first = 0, last = 0;
   layed::CreatePolylineItems(error, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), line, points,
@@ -64,7 +69,39 @@ void AddPlane(int32_t net) {
   if (error != 0) std::fprintf(stderr, "the pour could not be made: %d\n", error);
 }
 
-void Prepare() {
+// Each net but the plane's: node k to node k + 1, across then up. Returns
+// the number of traces.
+int32_t AddTraces(int32_t planeNet) {
+  int32_t traces = 0, nets = 0, cursor = 0;
+  N_SetNodeView(1);  // nodes where the layout's pins are
+  for (int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0); net > 0;
+       net = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) {
+    if (net == planeNet) continue;
+    ++nets;
+    std::vector<NodeRecord> nodes;
+    int32_t at = 0;
+    for (int32_t k = OM_SearchMask(N_NodeMap(net), at, 0, 0); k > 0;
+         k = OM_SearchMask(N_NodeMap(net), at, 0, 0))
+      if (NodeRecord r; N_ReadNode(net, k, r) != 0) nodes.push_back(r);
+    for (size_t k = 1; k < nodes.size(); ++k) {
+      const NodeRecord &a = nodes[k - 1], &b = nodes[k];
+      const int32_t id = T_CreateTrace(0, 1, net);
+      if (id == 0) continue;
+      ++traces;
+      const std::array<std::array<int32_t, 2>, 3> path = {{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}}};
+      for (int32_t v = 0; v < 3; ++v) {
+        const auto& p = path[static_cast<size_t>(v)];
+        T_InsertRecord(id, -1, KRN_REC_BEND, T_CreateBendPoint(0, 0, p[0], p[1]), kPourLayer, kTraceWidth);
+        T_ChangeRecordGap(id, v + 1, kTraceGap);
+      }
+    }
+  }
+  if (traces == 0) std::fprintf(stderr, "no traces made over %d nets\n", nets);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  return traces;
+}
+
+int32_t Prepare() {
   if (DB_LoadDataBase(BoardFile().c_str()) != 1) std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
   frame::UseLibrary(frame::kPostProcessor);
   frame::Design() = frame::DesignAttachment{DB_DataBase(), "PLANE", DB_CurHier(), ""};
@@ -72,7 +109,9 @@ void Prepare() {
   layps::EnsureSpecialSymbols();
   layed::UpdateBoardFrame();
   frame::Tables().defaultGaps[0] = 12 * 2540;
-  AddPlane(OM_FindName(DB_NetMap(), kPlaneNet));
+  const int32_t planeNet = OM_FindName(DB_NetMap(), kPlaneNet);
+  const int32_t traces = AddTraces(planeNet);
+  AddPlane(planeNet);
   layps::GerberSettings& g = layps::OutputSettings().gerber;
   g = layps::GerberSettings{};
   g.OutFormat = 1;
@@ -84,7 +123,7 @@ void Prepare() {
   g.Autofill = -1;
   g.ArcStep = 10;
   layps::StepRepeat().copiesX = layps::StepRepeat().copiesY = 1;
-  layps::ArtworkRecord a = layps::NewArtwork(2, "Ground");
+  layps::ArtworkRecord a = layps::NewArtwork(kPourLayer, "Ground");
   a.copperPourAreas = -1;
   a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
   a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
@@ -95,10 +134,11 @@ void Prepare() {
   layps::GerberNames().nameBase = "PLANE";
   layps::GerberNames().outputDirectory = (Folder() / "out").string();
   std::filesystem::create_directories(layps::GerberNames().outputDirectory);
+  return traces;
 }
 
 void GerberRunOfAPouredGroundPlane(benchmark::State& state) {
-  Prepare();
+  state.counters["traces"] = Prepare();
   for (auto _ : state) layps::RunGerberOutput();
   const auto path = Folder() / "out" / "PLANE-02.GBR";
   state.counters["bytes"] =
