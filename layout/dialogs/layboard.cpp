@@ -13,6 +13,7 @@
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
+#include "layout/dialogs/dialog_fields.h"
 #include "layout/dialogs/outline_writer.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -22,28 +23,12 @@ namespace layed {
 
 namespace {
 
-constexpr int16_t kEnter = 13;
 constexpr int32_t kMaxBoardSide = 2 * kBoardLimit;
 constexpr int32_t kMaxGap = 508000;
 constexpr int32_t kWorkArea = 220000000;
 constexpr int32_t kMarkSize = 1270000;
 
 double UnitFactor(int32_t unit) { return unit == 1 ? 1.0 : 1.0 / 25.4; }
-
-// Enter (swallowed) or leaving the field after typing in it reads it.
-template <class Field>
-void ConnectField(Field& box, bool& edited, std::function<void()> read) {
-  box.KeyPress.connect([&edited, read](int16_t& key) {
-    edited = true;
-    if (key == kEnter) {
-      key = 0;
-      read();
-    }
-  });
-  box.LostFocus.connect([&edited, read] {
-    if (edited) read();
-  });
-}
 
 }  // namespace
 

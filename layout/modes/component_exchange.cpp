@@ -185,6 +185,7 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   if (record.gateCount > 0) oldGates = s.gateInfoList;
   LibraryDialogExchange& d = LibraryDialog();
   d.exchangeMode = true;
+  d.name = name;
   const bool partExchange = record.partId != 0;
   const bool assignment = !partExchange && OptionDown(0);
   if (!RunLibraryDialog(partExchange || assignment ? kPartLibraryDialog : kPackageLibraryDialog)) {

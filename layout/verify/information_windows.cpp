@@ -17,10 +17,6 @@ DensityWindow& DensityWindowOf(int32_t index) {
 
 void ShowStatistics() { frame::ShowModalDialog(rt::Default<LAYSTAT>()); }
 
-// The lists are not built yet: opening one shows nothing and changes
-// nothing, as a window closed at once.
-void ShowInformationList(int32_t) {}
-
 void ShowDensityGraph(int32_t index) {
   DensityWindow& w = DensityWindowOf(index);
   if (DensityWindowOpen(index) == -1) {

@@ -1,6 +1,5 @@
-// The information windows of the Map menu: the statistics (LAYSTAT), the
-// lists of components, parts, packages, symbols, nets and buses (LAYINFOC)
-// and the density graphs (LAYDSTT theoretical, LAYDSTA actual).
+// The information windows of the Map menu: the statistics (LAYSTAT) and the
+// density graphs (LAYDSTT theoretical, LAYDSTA actual).
 #pragma once
 
 #include <cstdint>
@@ -8,9 +7,8 @@
 
 namespace layed {
 
-// Show LAYSTAT and LAYINFOC (of list kind 1..6) modally.
+// Shows LAYSTAT modally.
 void ShowStatistics();
-void ShowInformationList(int32_t kind);
 // Opens LAYDSTT (index 0) or LAYDSTA (1) modeless and has it draw its graph;
 // an open one is shown again.
 void ShowDensityGraph(int32_t index);

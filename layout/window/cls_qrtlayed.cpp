@@ -2,6 +2,7 @@
 
 #include "frame/library.h"
 #include "frame/text_routines.h"
+#include "layout/dialogs/component_dialogs.h"
 #include "layout/window/laymain.h"
 #include "layout/window/library_dialogs.h"
 #include "platform/runtime/basic/basic.h"
@@ -12,6 +13,7 @@ namespace layed {
 clsQrtlayed::clsQrtlayed() {
   frame::UseLibrary(frame::kLayoutEditor);
   BindMainWindow<LAYMAIN>();
+  InstallComponentDialogs();
   if (LibraryDialogs().bind) LibraryDialogs().bind(*this);
 }
 

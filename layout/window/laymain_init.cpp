@@ -17,6 +17,7 @@
 #include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
 #include "layout/data/editor_options.h"
+#include "layout/data/library_dialog_exchange.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/data/trace_records.h"
@@ -51,6 +52,7 @@ void LAYMAIN::InitialiseFromSettings() {
   const bool toolboxWasOn = M_Short.Checked();
   CloseFloatingToolbox();
   M_Short.SetChecked(false);
+  if (LibraryDialog().unload) LibraryDialog().unload();
   frame::Titles().currentModeName.clear();
 
   int32_t database = 0;

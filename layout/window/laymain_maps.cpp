@@ -7,6 +7,7 @@
 #include "frame/help.h"
 #include "frame/message_box.h"
 #include "frame/messages.h"
+#include "layout/dialogs/layinfoc.h"
 #include "layout/editing/command_state.h"
 #include "layout/verify/error_statistics.h"
 #include "layout/verify/information_windows.h"

@@ -6,6 +6,7 @@
 #include "frame/startup_defaults.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/printer/printer.h"
+#include "post/checks/postinfc.h"
 #include "post/drill/postcamp.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
@@ -258,13 +259,20 @@ void POSTMAIN::ConnectDialogEntries() {
     rt::Menu* menu;
     int32_t bar, place;
   };
-  const Entry entries[] = {
-      {&M_AddHrf, 3, 11},   {&M_Colors, 4, 6},   {&M_DimParams, 4, 7}, {&M_Cmap, 5, 2},
-      {&M_Dmap, 5, 3},      {&M_LSmap, 5, 4},    {&M_SSmap, 5, 5},     {&M_Nmap, 5, 6},
-      {&M_GbrSetup, 7, 1},  {&M_DefArt, 7, 2},   {&M_DefMec, 7, 3},    {&M_ExeGbr, 7, 4},
-      {&M_ExeGbrMec, 7, 6}, {&M_DrlSetup, 8, 1}, {&M_ExeDrl, 8, 2},    {&M_PickGeneric, 9, 1}};
+  const Entry entries[] = {{&M_AddHrf, 3, 11},  {&M_Colors, 4, 6},     {&M_DimParams, 4, 7},
+                           {&M_GbrSetup, 7, 1}, {&M_DefArt, 7, 2},     {&M_DefMec, 7, 3},
+                           {&M_ExeGbr, 7, 4},   {&M_ExeGbrMec, 7, 6},  {&M_DrlSetup, 8, 1},
+                           {&M_ExeDrl, 8, 2},   {&M_PickGeneric, 9, 1}};
   for (const Entry& e : entries)
     e.menu->Click.connect([bar = e.bar, place = e.place] { frame::SetMenuHelpContext(bar, place, 0, 0); });
+  // The Map menu's lists: kinds 1..5 are the menu's items 2..6.
+  rt::Menu* const maps[] = {&M_Cmap, &M_Dmap, &M_LSmap, &M_SSmap, &M_Nmap};
+  for (int32_t kind = 1; kind <= 5; ++kind) {
+    maps[kind - 1]->Click.connect([kind] {
+      frame::SetMenuHelpContext(5, kind + 1, 0, 0);
+      ShowPostInformationList(kind);
+    });
+  }
   M_Targets.Click.connect([this] {
     frame::SetMenuHelpContext(3, 12, 0, 0);
     ShowCamExtrasDialog();

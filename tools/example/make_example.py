@@ -519,7 +519,7 @@ def settings():
         "1=EXSCH.QSL",
         "",
         "[LAYLIBS]",
-        "1=EXPACK.QSL",
+        "1=EXPACK.PACKAGE",
         "",
         "[PACKAGING]",
         "PREFCOMPNAME=1,0,1,0",
@@ -874,7 +874,7 @@ def aperture_table(board):
 def main():
     board = design()
     write_json(os.path.join(EXAMPLE, "design", "EXAMPLE.QDB"), board)
-    write_json(os.path.join(EXAMPLE, "lib", "EXPACK.QSL"),
+    write_json(os.path.join(EXAMPLE, "lib", "EXPACK.PACKAGE"),
                library("QartoSLL00", [{"name": p["name"], "symbol": p} for p in PACKAGES]))
     write_json(os.path.join(EXAMPLE, "lib", "EXSCH.QSL"),
                library("QartoSLL00", [{"name": s["name"], "symbol": s} for s in SCH_SYMBOLS]))

@@ -4,6 +4,7 @@
 #include "platform/kernel/index/spatial_index.h"
 #include "platform/kernel/store/kernel_state.h"
 #include "platform/kernel/store/lookup.h"
+#include "platform/kernel_node_view.h"
 
 using namespace krn;
 
@@ -185,6 +186,8 @@ int32_t N_SetNodeView(int32_t view) {
   State().nodeView = view == 0 ? KRN_VIEW_SCHEMATIC : KRN_VIEW_LAYOUT;
   return 1;
 }
+
+int32_t N_GetNodeView() { return State().nodeView == KRN_VIEW_SCHEMATIC ? 0 : 1; }
 
 int32_t N_Bus(int32_t id) { return HandleOf(BusOf(id)); }
 

@@ -57,7 +57,7 @@ class BlockMode : public layedtest::EditorTest {
     WriteSettings(
         "[Qarto32]\r\nJobDir=" + job_ + "\r\nLibDir=" + root +
         "/examples/lib\r\n[DEVLIBS]\r\n1=EXPARTS.QDL\r\n2=EXPARTS2.QDL\r\n[SCHLIBS]\r\n1=EXSCH.QSL\r\n"
-        "[LAYLIBS]\r\n1=EXPACK.QSL\r\n[ShortCutsLay]\r\n1=1,0\r\n");
+        "[LAYLIBS]\r\n1=EXPACK.PACKAGE\r\n[ShortCutsLay]\r\n1=1,0\r\n");
     EXPECT_NE(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB").c_str()), 0);
     std::ifstream in(std::string(QRT_SOURCE_DIR) + "/examples/program/LAYFSI.MEN", std::ios::binary);
     profile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -40,7 +40,7 @@ inline std::vector<ItemRecord> Texts() {
 inline std::string ExampleLibrarySettings() {
   return "[Qarto32]\r\nLibDir=" + std::string(QRT_SOURCE_DIR) +
          "/examples/lib\r\n[DEVLIBS]\r\n1=EXPARTS.QDL\r\n2=EXPARTS2.QDL\r\n[SCHLIBS]\r\n1=EXSCH.QSL\r\n"
-         "[LAYLIBS]\r\n1=EXPACK.QSL\r\n[PACKAGING]\r\nPREFCOMPNAME=1,0,1,0\r\n"
+         "[LAYLIBS]\r\n1=EXPACK.PACKAGE\r\n[PACKAGING]\r\nPREFCOMPNAME=1,0,1,0\r\n"
          "PREFPINOUT=1,1,0,1,0,0\r\nPREFDESCRIPTION=1,0,1,0,1,0,0,0,1,0\r\n[ShortCutsLay]\r\n1=1,0\r\n";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/dialogs/layicmpd.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
 #include "layout/editing/editing_services.h"
@@ -78,7 +79,9 @@ TEST_F(ComponentsMode, ACancelledDialogOrAnEmptyClickMakesNothing) {
   Start();
   const int32_t before = CountComponents();
   Function(0);
-  ClickBoard(50 * kGrid, 55 * kGrid);  // the dialog shows nothing and accepts nothing
+  rt::TheUser().OnShown("LAYICMPD",
+                        [](rt::Form& f) { rt::TheUser().Click(static_cast<layed::LAYICMPD&>(f).F_Cancel); });
+  ClickBoard(50 * kGrid, 55 * kGrid);  // the dialog is cancelled
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_EQ(CountComponents(), before);
   for (const int16_t function : {3, 4, 5, 6, 7, 10}) {

@@ -46,7 +46,7 @@ TEST(Example, IsAPlacedUnroutedBoardFromItsLibraries) {
   EXPECT_EQ(OM_GetCount(DB_PadStackMap()), 7);
 
   // Components inside the board, none on another's pads or body.
-  const std::set<std::string> packages = LibraryItems("lib/EXPACK.QSL", "QartoSLL00");
+  const std::set<std::string> packages = LibraryItems("lib/EXPACK.PACKAGE", "QartoSLL00");
   std::map<std::string, Frame> bodies;
   std::set<std::string> usedPackages;
   int32_t cursor = 0;

@@ -1,0 +1,171 @@
+// The component list text on the example in millimetres: lines parsed into
+// entries (positions by mode, parts and packages made permanent), and each
+// fault reported with exactly its line selected as shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/data/board.h"
+#include "layout/data/component_list_exchange.h"
+#include "layout/dialogs/laybtext.h"
+#include "tests/layout/modes/components_fixture.h"
+
+namespace layedtest {
+namespace {
+
+rt::User& U() { return rt::TheUser(); }
+
+class ComponentListDialog : public ComponentsMode {
+ protected:
+  struct Result {
+    bool accepted = false;
+    std::vector<layed::ComponentListEntry> entries;
+    int32_t selStart = -1, selLength = -1;
+    std::string box;  // the fault reported
+  };
+  // Opens the dialog in create or relocate mode over the caller's text,
+  // replaces the lines above "@END" by `lines` and presses Accept; a
+  // refused text is cancelled afterwards.
+  static Result Run(bool create, const std::string& lines, int32_t mode = layed::kListAbsolute) {
+    layed::ComponentListExchange& list = layed::ComponentList();
+    list.creationList = create;
+    list.coordinateMode = mode;
+    list.text = "\r\n@END\r\n";
+    list.entries.clear();
+    Result r;
+    const size_t boxes = U().Boxes().size();
+    U().OnShown("LAYBTEXT", [&](rt::Form& f) {
+      auto& form = static_cast<layed::LAYBTEXT&>(f);
+      if (!lines.empty()) {
+        const std::string shown = form.F_TxtBuffer.Text();
+        form.F_TxtBuffer.SetText(lines + shown.substr(shown.find("@END")));
+      }
+      U().AnswerBox(1);
+      U().Click(form.F_Accept);
+      r.accepted = list.accepted;
+      r.entries = list.entries;
+      r.selStart = form.F_TxtBuffer.SelStart();
+      r.selLength = form.F_TxtBuffer.SelLength();
+      if (U().Boxes().size() > boxes) r.box = U().Boxes().back().prompt;
+      if (form.Visible()) {
+        U().Click(form.F_Return);
+      } else {
+        U().AnswerQueue("box").clear();
+      }
+    });
+    list.show();
+    return r;
+  }
+};
+
+TEST_F(ComponentListDialog, CreateLinesGiveEntriesAtTheirModesPlaces) {
+  Start();
+  layed::UpdateBoardFrame();
+  const int32_t dx = layed::Board().boardFrame[0], dy = layed::Board().boardFrame[1];
+  const int32_t c0805 = OM_FindName(DB_SymbMap(), "C0805");
+  ASSERT_GT(c0805, 0);
+  ASSERT_EQ(OM_FindName(DB_DeviceMap(), "LM393"), 0);
+  // A position, a mode letter overriding the set mode, blanks anywhere, and
+  // three fields at the board datum whatever the mode.
+  const Result r = Run(true, "R90,s,C0805,10,20,90,A\r\n R91 , s, C0805 ,1,2,360,B\r\nU9,d,LM393\r\n",
+                       layed::kListAbsolute);
+  ASSERT_TRUE(r.accepted) << r.box;
+  ASSERT_EQ(r.entries.size(), 3u);
+  const int32_t lm393 = OM_FindName(DB_DeviceMap(), "LM393");
+  EXPECT_GT(lm393, 0);  // made permanent under a kernel-chosen id
+  EXPECT_EQ(OM_Object(DB_DeviceMap(), -1), 0);
+  EXPECT_EQ(OM_Object(DB_SymbMap(), -1), 0);
+  EXPECT_EQ(OM_Object(DB_SymbMap(), -2), 0);
+  const auto e = [](const layed::ComponentListEntry& x) {
+    return std::tuple(x.name, x.x, x.y, x.rotation, x.kind, x.id);
+  };
+  EXPECT_EQ(e(r.entries[0]),
+            std::tuple(std::string("R90"), 1000000, 2000000, 90000, layed::kListPackage, c0805));
+  EXPECT_EQ(e(r.entries[1]), std::tuple(std::string("R91"), dx + 100000, dy + 200000, G_AngleAdj(360000),
+                                        layed::kListPackage, c0805));
+  EXPECT_EQ(e(r.entries[2]), std::tuple(std::string("U9"), dx, dy, 0, layed::kListPart, lm393));
+}
+
+TEST_F(ComponentListDialog, FaultsSelectExactlyTheirLineAsShown) {
+  Start();
+  const std::string first = "R90,s,C0805\r\n";  // 13 characters with its line end
+  struct Case {
+    const char* name;
+    bool create;
+    std::string lines;
+    int32_t start, length;
+    std::string fault;
+  };
+  const std::string blanks = "R 91 , s,C0805, 1 ,2,0,V";
+  const Case cases[] = {
+      {"untouched text", true, "", 0, 1, "Wrong Format"},
+      {"vector mode in a creation", true, first + blanks + "\r\n", 13,
+       static_cast<int32_t>(blanks.size()) + 1, "Wrong coordinate mode"},
+      {"rotation beyond 360", true, first + "R92,s,C0805,0,0,360.5\r\n", 13, 22, "Out of Range"},
+      {"position without rotation", true, first + "R92,s,C0805,1,2\r\n", 13, 16, "Wrong Format"},
+      {"upper-case reference mode", true, "R92,S,C0805\r\n", 0, 12, "Wrong Format"},
+      {"name of the design", true, "U1,s,C0805\r\n", 0, 11, "ComponentU1 already exists"},
+      {"name of a line above, cut to 15", true,
+       first + "ABCDEFGHIJKLMNOPQRST,s,C0805\r\nABCDEFGHIJKLMNOxx,s,C0805\r\n", 13 + 30, 26,
+       "ComponentABCDEFGHIJKLMNO already exists"},
+      {"unknown part", true, "R92,d,NOSUCHPART\r\n", 0, 17, "Part: NOSUCHPART not found"},
+      {"unknown component", false, "X99,1,1,0\r\n", 0, 10, "ComponentX99 not found"},
+      {"relocation without rotation", false, "U1,1,1\r\n", 0, 7, "Wrong Format"},
+      {"no end line", false, "U1,1,1,0\r\nEND", 0, 0, "'@END' line missing or misplaced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r;
+    if (std::string(c.name) == "no end line") {
+      layed::ComponentListExchange& list = layed::ComponentList();
+      list.creationList = false;
+      list.text = "";
+      U().OnShown("LAYBTEXT", [&](rt::Form& f) {
+        auto& form = static_cast<layed::LAYBTEXT&>(f);
+        form.F_TxtBuffer.SetText(c.lines);
+        U().AnswerBox(1);
+        U().Click(form.F_Accept);
+        r.accepted = list.accepted;
+        r.box = U().Boxes().back().prompt;
+        EXPECT_EQ(form.F_TxtBuffer.SelStart(), static_cast<int32_t>(c.lines.size()) - 1);
+        U().Click(form.F_Return);
+      });
+      list.show();
+      EXPECT_FALSE(r.accepted);
+      EXPECT_EQ(r.box, "Edit Comp. Relocate Error:\r\n" + c.fault);
+      continue;
+    }
+    r = Run(c.create, c.lines);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_TRUE(r.entries.empty());
+    EXPECT_EQ(std::pair(r.selStart, r.selLength), std::pair(c.start, c.length));
+    EXPECT_EQ(r.box, std::string(c.create ? "Edit Comp. List Create Error" : "Edit Comp. Relocate Error") +
+                         ":\r\n" + c.fault);
+  }
+}
+
+TEST_F(ComponentListDialog, RelocationLinesMoveByModeAndVector) {
+  Start();
+  layed::UpdateBoardFrame();
+  const int32_t dx = layed::Board().boardFrame[0], dy = layed::Board().boardFrame[1];
+  const LayoutComponentRecord u1 = Read(Component("U1"));
+  const Result r = Run(false, "U1,1,1,0,V\r\nU2,1,1,0\r\nU3,-1,2.5,45,A\r\n", layed::kListBoardDatum);
+  ASSERT_TRUE(r.accepted) << r.box;
+  ASSERT_EQ(r.entries.size(), 3u);
+  EXPECT_EQ(std::tuple(r.entries[0].name, r.entries[0].x, r.entries[0].y),
+            std::tuple(std::string("U1"), u1.x + 100000, u1.y + 100000));
+  EXPECT_EQ(std::tuple(r.entries[1].x, r.entries[1].y), std::tuple(dx + 100000, dy + 100000));
+  EXPECT_EQ(std::tuple(r.entries[2].x, r.entries[2].y, r.entries[2].rotation),
+            std::tuple(-100000, 250000, 45000));
+  // Cancel empties the text: the caller does nothing.
+  layed::ComponentListExchange& list = layed::ComponentList();
+  list.creationList = false;
+  U().OnShown("LAYBTEXT", [](rt::Form& f) { U().Click(static_cast<layed::LAYBTEXT&>(f).F_Return); });
+  list.show();
+  EXPECT_TRUE(list.text.empty());
+  EXPECT_FALSE(list.accepted);
+}
+
+}  // namespace
+}  // namespace layedtest
