@@ -15,6 +15,7 @@
 #include "frame/startup_defaults.h"
 #include "layout/data/nets.h"
 #include "layout/data/view_state.h"
+#include "layout/dialogs/layicmpd.h"
 #include "layout/editing/command_state.h"
 #include "layout/verify/net_test.h"
 #include "layout/window/laymain.h"
@@ -186,7 +187,9 @@ TEST_F(EditRoad, EscEndsTheBoxWithoutZoomAndExClosesEvenDuringIt) {
   U().Key(27);
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_FALSE(main.F_OST(10).Value());
-  U().ClickAt(main.ViewPicture, 1, 0, 90, 70);  // an idle click now
+  // An idle click now: the Components mode's part dialog, cancelled.
+  U().OnShown("LAYICMPD", [](rt::Form& f) { U().Click(static_cast<layed::LAYICMPD&>(f).F_Cancel); });
+  U().ClickAt(main.ViewPicture, 1, 0, 90, 70);
   EXPECT_EQ(View().viewZoom, zoom);
   EXPECT_EQ(View().viewCentreX, centre);
 
