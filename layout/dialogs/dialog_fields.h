@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "frame/library.h"
 #include "platform/runtime/forms/forms.h"
@@ -27,11 +28,17 @@ void ConnectField(Field& box, bool& edited, std::function<void()> read) {
   });
 }
 
-// Top edge 315 twips below the main window's top edge, left edges aligned.
+// Top edge 315 twips below the main window's top edge, left edges aligned:
+// at the first activation after each load, once the show has centred it.
 inline void PlaceUnderMainWindow(rt::Form& form) {
-  if (!frame::HasMainForm()) return;
-  const rt::Form& main = frame::MainForm().Window();
-  form.Move(main.Left(), main.Top() + 315);
+  auto placed = std::make_shared<bool>(false);
+  form.Load.connect([placed] { *placed = false; });
+  form.Activate.connect([&form, placed] {
+    if (*placed || !frame::HasMainForm()) return;
+    *placed = true;
+    const rt::Form& main = frame::MainForm().Window();
+    form.Move(main.Left(), main.Top() + 315);
+  });
 }
 
 }  // namespace layed

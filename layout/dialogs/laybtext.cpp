@@ -114,6 +114,7 @@ LAYBTEXT::LAYBTEXT() : rt::Form("LAYBTEXT") {
   F_Return.SetCancel(true);
   frame::ConnectModalDialog(
       *this, [this] { FormLoad(); }, [] {});
+  PlaceUnderMainWindow(*this);
   Resize.connect([this] { LayOut(); });
   for (int16_t i = 0; i <= 3; ++i) M_Cref(i).Click.connect([this, i] { SelectMode(i); });
   F_Accept.Click.connect([this] {
@@ -133,7 +134,6 @@ LAYBTEXT::LAYBTEXT() : rt::Form("LAYBTEXT") {
 
 void LAYBTEXT::FormLoad() {
   rt::Screen().SetMousePointer(frame::kHourglass);
-  PlaceUnderMainWindow(*this);
   ComponentListExchange& list = ComponentList();
   const frame::StartupValues& s = frame::Startup();
   const std::string unit = s.unitName[s.displayUnit == 0 ? 0 : 1];

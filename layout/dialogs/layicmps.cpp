@@ -159,7 +159,7 @@ void LAYICMPS::Accept() {
   info.id = 0;
   if (rt::Trim(d.name).empty() || Slot(kSlot).id == 0) {
     rt::Beep();
-    F_Cname.SetFocus();
+    FocusName();
     return;
   }
   info.name = d.name;
@@ -170,7 +170,7 @@ void LAYICMPS::Accept() {
     const int32_t id = MakePermanent(DB_SymbMap(), kTemporaryPackage);
     if (id == 0) {
       frame::ReportError(12, package.name);
-      F_Cname.SetFocus();
+      FocusName();
       return;
     }
     package.id = id;
@@ -184,6 +184,10 @@ void LAYICMPS::Accept() {
   info.status = d.mirrored ? 3 : 1;
   info.itemMask = 1;
   Close(true);
+}
+
+void LAYICMPS::FocusName() {
+  if (F_Geom.Visible()) F_Cname.SetFocus();
 }
 
 void LAYICMPS::Cancel() {

@@ -28,6 +28,8 @@ class LAYICMPS : public ComponentLibraryForm {
   enum class From { Library, Design, Name };
   void Choose(From from, std::string name);
   void Abandon();
+  // The name box has the focus where it is shown (create mode).
+  void FocusName();
 };
 
 // The grid's name of a package library entry: its name before the first

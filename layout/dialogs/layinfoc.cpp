@@ -112,9 +112,9 @@ LAYINFOC::LAYINFOC(const InfoListProfile& profile) : rt::Form(profile.formName),
       [this] {
         LayOutInfoGrid();
         FillMapList();
-        PlaceUnderMainWindow(*this);
       },
       [] {});
+  PlaceUnderMainWindow(*this);
   F_List.Click.connect([this] {
     if (F_List.ListIndex() < 0) return;
     const std::string name = F_List.List(F_List.ListIndex());

@@ -63,6 +63,9 @@ LAYMDEV::LAYMDEV() : rt::Form("LAYMDEV") {
         }
       },
       [this] { ShowPart(); });
+  Activate.connect([this] {
+    if (unreadable_) Finish(false);
+  });
   F_Device.Click.connect([this] { SelectRow(F_Device.Row()); });
   F_Accept.Click.connect([this] { Finish(!LibraryPick().symbolName.empty()); });
   F_Cancel.Click.connect([this] { Finish(false); });
@@ -70,12 +73,15 @@ LAYMDEV::LAYMDEV() : rt::Form("LAYMDEV") {
 
 void LAYMDEV::ShowPart() {
   LibraryPickRecord& pick = LibraryPick();
+  unreadable_ = false;
   ResetGrid(F_Device);
   SetCaption(frame::GetMessageText("Part: ", "99562") + pick.partName + " (" + pick.partSource + ")");
   DeviceRecord part;
   if (D_ReadDevice(pick.partId, part) == 0) {
     frame::ReportError(2, pick.partName);
-    Finish(false);
+    // Loading: the show that follows closes it at once.
+    unreadable_ = true;
+    if (Visible()) Finish(false);
     return;
   }
   F_LaySmb.SetCaption(frame::GetFirstWord(frame::ReadCString(part.packageText)));

@@ -29,6 +29,8 @@ class LAYMDEV : public rt::Form {
  private:
   void ShowPart();
   void Finish(bool accept);
+
+  bool unreadable_ = false;  // the part no longer reads: closed not accepted
 };
 
 }  // namespace layed

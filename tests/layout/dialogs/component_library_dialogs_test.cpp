@@ -10,6 +10,7 @@
 #include <string>
 
 #include "layout/data/library_dialog_exchange.h"
+#include "layout/dialogs/component_dialogs.h"
 #include "layout/dialogs/layicmpd.h"
 #include "layout/dialogs/layicmps.h"
 #include "layout/dialogs/laymdev.h"
@@ -186,6 +187,16 @@ TEST_F(ComponentLibraryDialogs, BadPartsEmptyTheDialog) {
     U().Click(f.F_Accept);
     EXPECT_GT(U().Beeps().size(), beeps);
     EXPECT_TRUE(f.Visible());
+    // A part that reads no more closes the gate chooser not accepted.
+    U().GridClick(f.F_Libs, 2, 1);
+    U().Choose(f.F_BrowseList(0), "LM393");
+    ASSERT_EQ(f.PartId(), -1);
+    ASSERT_NE(OM_Delete(DB_DeviceMap(), -1), 0);
+    U().AnswerBox(1);
+    U().Click(f.F_DevInfo);
+    EXPECT_EQ(U().Boxes().back().prompt, "Can't read Part: LM393");
+    EXPECT_FALSE(layed::LibraryPick().accepted);
+    EXPECT_EQ(f.F_SmbFrame(0).Caption(), "Symbol: ");
     U().Click(f.F_Cancel);
   });
 }
