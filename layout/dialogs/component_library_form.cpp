@@ -5,6 +5,7 @@
 
 #include "frame/app_registry.h"
 #include "frame/dialog_routines.h"
+#include "frame/dialog_wiring.h"
 #include "frame/error_table.h"
 #include "frame/messages.h"
 #include "frame/settings.h"
@@ -41,7 +42,8 @@ std::string FileOf(const std::string& source) {
 
 }  // namespace
 
-ComponentLibraryForm::ComponentLibraryForm(const char* name, int16_t slots, const char* kind)
+ComponentLibraryForm::ComponentLibraryForm(const char* name, int16_t slots, const char* kind,
+                                           const Captions& captions)
     : rt::Form(name),
       ViewPicture(this, "ViewPicture", 0, static_cast<int16_t>(slots - 1)),
       F_SmbFrame(this, "F_SmbFrame", 0, static_cast<int16_t>(slots - 1)),
@@ -52,6 +54,53 @@ ComponentLibraryForm::ComponentLibraryForm(const char* name, int16_t slots, cons
   SetBorderStyle(3);
   SetControlBox(false);
   SetKeyPreview(true);
+  Move(0, 0, 9600, 6900);
+  const Captions& c = captions;
+  frame::PlaceControls({
+      {F_LibFrame, c.libraries[0], c.libraries[1], 120, 60, 3000, 2520},
+      {F_Libs, nullptr, "", 60, 240, 2880, 2220},
+      {F_LibName, "", "", 120, 2640, 3000, 255},
+      {F_BrowseList(0), nullptr, "", 120, 3000, 3000, 315},
+      {F_Count(0), c.libraryList[0], c.libraryList[1], 120, 2760, 3000, 255},
+      {F_BrowseList(1), nullptr, "", 120, 3660, 3000, 315},
+      {F_Count(1), c.designList[0], c.designList[1], 120, 3420, 3000, 255},
+      {F_CrefLabel, c.name[0], c.name[1], 120, 4080, 900, 255},
+      {F_Cref, nullptr, "", 1080, 4020, 2040, 315},
+      {F_Geom, "", "", 120, 4800, 5400, 1500},
+      {F_CnameLabel, "Name:", "99914", 60, 180, 900, 255},
+      {F_Cname, nullptr, "", 960, 120, 1500, 315},
+      {F_CrotLabel, "Rotation(deg):", "991115", 60, 540, 1200, 255},
+      {F_Crot, nullptr, "", 1260, 480, 1200, 315},
+      {F_Cmirror, "Mirror:            ", "99887", 60, 900, 1500, 255},
+      {F_Crepeat, "Repeat:          ", "991106", 60, 1200, 1500, 255},
+      {F_Mcframe, "Multiple create: ", "99911", 2580, 60, 2760, 1380},
+      {F_Cstep(0), nullptr, "", 60, 240, 600, 315},
+      {F_Cstep(1), nullptr, "", 60, 600, 600, 315},
+      {F_Cpitch(0), nullptr, "", 720, 240, 1200, 315},
+      {F_Cpitch(1), nullptr, "", 720, 600, 1200, 315},
+      {F_Mcunit(0), "inches", "99771", 60, 1000, 1200, 255},
+      {F_Mcunit(1), "millimeters", "99883", 1320, 1000, 1380, 255},
+      {F_Accept, "Accept", "99177", 5640, 6000, 1200, 375},
+      {F_Cancel, "Cancel", "99388", 6960, 6000, 1200, 375},
+      {F_SearchEngine, "Library Search Engine", "99831", 6960, 5520, 2400, 375},
+  });
+  // The previews side by side right of the lists.
+  const int32_t width = 6120 / slots;
+  for (int16_t i = 0; i < slots; ++i) {
+    const int32_t left = 3240 + i * width;
+    frame::PlaceControls({
+        {F_SmbFrame(i), "", "", left, 60, width - 120, 3000},
+        {ViewPicture(i), nullptr, "", left + 60, 300, width - 240, 2400},
+        {F_Slibname(i), "", "", left + 60, 2760, width - 240, 255},
+    });
+  }
+  // The grid's columns half and two and a half times as wide as designed.
+  Load.connect([this] {
+    F_Libs.SetColWidth(0, F_Libs.ColWidth(0) / 2);
+    F_Libs.SetColWidth(1, F_Libs.ColWidth(1) * 5 / 2);
+    F_Libs.SetTextMatrix(0, 0, frame::GetMessageText("Sq.", "991246"));
+    F_Libs.SetTextMatrix(0, 1, frame::GetMessageText("File Name:", "99685"));
+  });
   F_Cancel.SetCancel(true);
   F_Libs.SetCols(2);
   F_Libs.SetRows(2);

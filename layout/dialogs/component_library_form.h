@@ -30,9 +30,17 @@ struct PreviewSlot {
 
 class ComponentLibraryForm : public rt::Form {
  public:
+  // The captions that differ (with their message numbers): the library
+  // frame, the two list counts and the name box's label.
+  struct Captions {
+    const char* libraries[2];
+    const char* libraryList[2];
+    const char* designList[2];
+    const char* name[2];
+  };
   // `slots` previews (the package is the last); `kind` is the library kind
   // of the grid's files.
-  ComponentLibraryForm(const char* name, int16_t slots, const char* kind);
+  ComponentLibraryForm(const char* name, int16_t slots, const char* kind, const Captions& captions);
 
   rt::Frame F_LibFrame{this, "F_LibFrame"};
   rt::MSGrid F_Libs{&F_LibFrame, "F_Libs"};
@@ -79,6 +87,8 @@ class ComponentLibraryForm : public rt::Form {
   virtual void ChooseByName() = 0;
   virtual void Accept() = 0;
   virtual void Cancel() = 0;
+
+  enum class From { Library, Design, Name };
 
   // The caption, F_Geom by mode, the repeat values shown (create mode).
   void ShowModeAndValues();

@@ -33,7 +33,6 @@ class LAYICMPD : public ComponentLibraryForm {
   void Cancel() override;
 
  private:
-  enum class From { Library, Design, Name };
   void Choose(From from, std::string name);
   // Drops the current part and previews, deleting unused temporary copies.
   void Abandon();

@@ -30,50 +30,16 @@ std::string PackageLibraryFile(const std::string& entry) {
   return entry.substr(0, entry.find('.')) + ".PACKAGE";
 }
 
-LAYICMPS::LAYICMPS() : ComponentLibraryForm("LAYICMPS", 1, KRN_LIBRARY_SYMBOLS) {
+LAYICMPS::LAYICMPS()
+    : ComponentLibraryForm("LAYICMPS", 1, KRN_LIBRARY_SYMBOLS,
+                           {{"Symbol Libraries: ", "991276"},
+                            {"Browse Symbols:", "99261"},
+                            {"Local Symbol Library: ", "99853"},
+                            {"Symbol:", "991282"}}) {
   SetCaption("Qarto32 - Create Componets (Symbol)");
   SetTag("99616");
-  Move(0, 0, 9600, 6900);
-  frame::PlaceControls({
-      {F_LibFrame, "Symbol Libraries: ", "991276", 120, 60, 3000, 2520},
-      {F_Libs, nullptr, "", 60, 240, 2880, 2220},
-      {F_LibName, "", "", 120, 2640, 3000, 255},
-      {F_BrowseList(0), nullptr, "", 120, 3000, 3000, 315},
-      {F_Count(0), "Browse Symbols:", "99261", 120, 2760, 3000, 255},
-      {F_BrowseList(1), nullptr, "", 120, 3660, 3000, 315},
-      {F_Count(1), "Local Symbol Library: ", "99853", 120, 3420, 3000, 255},
-      {F_CrefLabel, "Symbol:", "991282", 120, 4080, 900, 255},
-      {F_Cref, nullptr, "", 1080, 4020, 2040, 315},
-      {F_Geom, "", "", 120, 4800, 5400, 1500},
-      {F_CnameLabel, "Name:", "99914", 60, 180, 900, 255},
-      {F_Cname, nullptr, "", 960, 120, 1500, 315},
-      {F_CrotLabel, "Rotation(deg):", "991115", 60, 540, 1200, 255},
-      {F_Crot, nullptr, "", 1260, 480, 1200, 315},
-      {F_Cmirror, "Mirror:            ", "99887", 60, 900, 1500, 255},
-      {F_Crepeat, "Repeat:          ", "991106", 60, 1200, 1500, 255},
-      {F_Mcframe, "Multiple create: ", "99911", 2580, 60, 2760, 1380},
-      {F_Cstep(0), nullptr, "", 60, 240, 600, 315},
-      {F_Cstep(1), nullptr, "", 60, 600, 600, 315},
-      {F_Cpitch(0), nullptr, "", 720, 240, 1200, 315},
-      {F_Cpitch(1), nullptr, "", 720, 600, 1200, 315},
-      {F_Mcunit(0), "inches", "99771", 60, 1000, 1200, 255},
-      {F_Mcunit(1), "millimeters", "99883", 1320, 1000, 1380, 255},
-      {F_SmbFrame(0), "", "", 3240, 60, 6120, 4200},
-      {ViewPicture(0), nullptr, "", 3300, 300, 6000, 3600},
-      {F_Slibname(0), "", "", 3300, 3960, 6000, 255},
-      {F_Accept, "Accept", "99177", 5640, 6000, 1200, 375},
-      {F_Cancel, "Cancel", "99388", 6960, 6000, 1200, 375},
-      {F_SearchEngine, "Library Search Engine", "99831", 6960, 5520, 2400, 375},
-  });
   frame::ConnectModalDialog(
-      *this,
-      [this] {
-        F_Libs.SetColWidth(0, F_Libs.ColWidth(0) / 2);
-        F_Libs.SetColWidth(1, F_Libs.ColWidth(1) * 5 / 2);
-        F_Libs.SetTextMatrix(0, 0, frame::GetMessageText("Sq.", "991246"));
-        F_Libs.SetTextMatrix(0, 1, frame::GetMessageText("File Name:", "99685"));
-      },
-      [this] { InitialiseOpening(); });
+      *this, [] {}, [this] { InitialiseOpening(); });
   F_Cname.LostFocus.connect([this] {
     if (typedName_) ReadComponentName();
   });

@@ -25,7 +25,6 @@ class LAYICMPS : public ComponentLibraryForm {
   void Cancel() override;
 
  private:
-  enum class From { Library, Design, Name };
   void Choose(From from, std::string name);
   void Abandon();
   // The name box has the focus where it is shown (create mode).
