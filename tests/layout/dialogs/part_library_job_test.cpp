@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/kernel.h"
@@ -13,12 +14,20 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 TEST(PartLibraryJob, TheAcceptedPartBecomesAComponentWithItsGates) {
   rt::testing::Fixture fixture;
   KRN_ResetForTests();
+  const fs::path root = fs::path(rt::testing::Fixture::TempRoot()) / "example";
+  fs::create_directories(root / "jobs");
+  for (const char* folder : {"program", "settings", "lib", "design"})
+    fs::copy(fs::path(QRT_SOURCE_DIR) / "examples" / folder, root / folder, fs::copy_options::recursive);
+  fs::copy_file(fs::path(QRT_SOURCE_DIR) / "tests/layout/dialogs/jobs/part_library.qjs",
+                root / "jobs" / "part_library.qjs");
   const std::string driveC = rt::testing::Fixture::TempRoot() + "/parts-c";
   const std::string command = std::string(QRT_BINARY_DIR) + "/bin/qarto32 --drive-c " + driveC + " " +
-                              QRT_SOURCE_DIR + "/tests/layout/dialogs/jobs/part_library.qjs";
+                              (root / "jobs" / "part_library.qjs").string();
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   ASSERT_EQ(DB_LoadDataBase((driveC + "/PARTS.QDB").c_str()), 1) << DB_GetLastError();
   const int32_t u10 = OM_FindName(DB_LayCompMap(), "U5");
