@@ -3,7 +3,9 @@
 #include "layout/dialogs/layboard.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/dialogs/layitext.h"
+#include "layout/dialogs/layitmed.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/item_edit.h"
 #include "layout/modes/outline_mode.h"
 #include "layout/verify/check_markers.h"
 #include "layout/verify/check_window_link.h"
@@ -26,6 +28,11 @@ void LAYMAIN::LinkDataServices() {
   links.arcRadius = [this] { return ArcRadius; };
   links.bitmapMailbox = [this](const std::string& word) { F_Bitm.SetText(word); };
   links.enableUnitMenu = [this](bool enabled) { M_UnitMenu.SetEnabled(enabled); };
+  links.showItemEditDialog = [] {
+    ItemEditing& e = ItemEditData();
+    ShowItemEditDialog(LayoutItemEditorParams(&e.ItemEditTarget.symbol, &e.CurrentItem, &e.ItemEditPending));
+  };
+  links.unloadItemEditDialog = UnloadItemEditDialog;
   links.sendFrameCommand = [this](const std::string& word) {
     F_FrmCmd.SetText("");
     F_FrmCmd.SetText(word);

@@ -9,9 +9,11 @@
 
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
+#include "layout/data/editor_links.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/items.h"
 #include "layout/dialogs/layitmed.h"
+#include "layout/editing/item_edit.h"
 #include "platform/kernel.h"
 #include "platform/runtime/testing/testing.h"
 #include "tests/layout/data/kernel_refusals.h"
@@ -148,6 +150,28 @@ TEST_F(ItemPropertyDialog, ARectangleShowsItsRowsAndWritesItsRotationBackInEithe
     mailbox_.clear();
     rt::testing::Fixture::SetLocale(0x409, 0x409);
   }
+}
+
+// The main window's links open the window over the item the Copper mode
+// hands off (its target symbol and current item) and unload it again.
+TEST_F(ItemPropertyDialog, TheMainWindowsLinksOpenItOverTheHandedOffItem) {
+  shape_ = {KRN_ITEM_CIRCLE, 4 * kMm, 6 * kMm, 25400, 2 * kMm};
+  Add(shape_);
+  layed::ItemEditing& e = layed::ItemEditData();
+  e.ItemEditTarget = {symbol_, true};
+  e.CurrentItem = index_;
+  e.ItemEditPending = true;
+  ASSERT_TRUE(layed::Links().showItemEditDialog);
+  layed::Links().showItemEditDialog();
+  layed::LAYITMED& f = rt::Default<layed::LAYITMED>();
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(Cell(f, "Centx"), "4.000");
+  EXPECT_EQ(Cell(f, "Radius"), "2.000");
+  EXPECT_FALSE(e.ItemEditPending);
+  ASSERT_TRUE(layed::Links().unloadItemEditDialog);
+  layed::Links().unloadItemEditDialog();
+  EXPECT_TRUE(main_->M_UnitMenu.Enabled());
+  e = {};
 }
 
 TEST_F(ItemPropertyDialog, TypedValuesOutsideTheirRangesBeepAndChangeNothing) {
