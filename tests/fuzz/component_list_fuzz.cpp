@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.coordinateMode = layed::kListBoardDatum;
     layed::LAYBTEXT form;
     form.Load();
+    form.Show();  // the text is parsed in the shown dialog (the error line takes the focus)
     form.F_TxtBuffer.SetText(text);
     if (create) {
       form.ParseComponentList();
