@@ -16,6 +16,10 @@
 #include "layout/editing/item_edit.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
+
+// The editor's runtime objects (forms, files) belong to this program.
+RT_PROJECT("Qrtlayed", "Qarto32 - Layout Design")
 
 namespace {
 
