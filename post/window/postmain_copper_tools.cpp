@@ -73,7 +73,7 @@ void POSTMAIN::GenerateArtworkTeardrops(int32_t mode, int32_t x, int32_t y) {
     int32_t cursor = OM_GetFirst(DB_TraceMap());
     for (int32_t trace = OM_SearchMask(DB_TraceMap(), cursor, kTearDropMark, kTearDropMark); trace != 0;
          trace = OM_SearchMask(DB_TraceMap(), cursor, kTearDropMark, kTearDropMark)) {
-      O_Mask(trace, 0, kTearDropMark);
+      O_Mask(T_Trace(trace), 0, kTearDropMark);
       TraceRecord t;
       if (T_ReadTrace(trace, t) == 0) continue;
       TraceVertexRecord r;
