@@ -326,13 +326,14 @@ void DrawArtItems(int32_t& error, const ArtFile& file, bool blackBackground) {
         if (state == 36) polygon = {PolygonVertexRecord{}, PolygonVertexRecord{0, x, y}};
         break;
       case 7:
-        if (!lookUp(r.value, false)) {
-          error = 0;
-          return;
-        }
+        // A region's vertices need no aperture.
         if (state == 36) {
           polygon.push_back(PolygonVertexRecord{0, x, y});
           break;
+        }
+        if (!lookUp(r.value, false)) {
+          error = 0;
+          return;
         }
         if ((state == 2 || state == 3) && px == x && py == y) state = 4;
         eachCopy([&](double dx, double dy) {

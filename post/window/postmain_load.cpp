@@ -30,7 +30,7 @@
 #include "post/editor/edit_window.h"
 #include "post/editor/environments.h"
 #include "post/gerber/run_state.h"
-#include "post/print/gerber_view_format.h"
+#include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
@@ -207,7 +207,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     GerberNames().nameBase.clear();  // the next run names its files after this board
     ReadProductIdentity();
     const GerberSettings& gerber = OutputSettings().gerber;
-    GerberReadFormat& reading = GerberViewFormat();
+    GerberViewerSettings& reading = GerberViewer();
     reading.integerDigits = {gerber.XYFormB, gerber.XYFormB};
     reading.decimals = {gerber.XYFormA, gerber.XYFormA};
     reading.zeroOmission = gerber.OMZeros;

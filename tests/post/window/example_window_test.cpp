@@ -16,7 +16,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
-#include "post/print/gerber_view_format.h"
+#include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/net_highlight.h"
 #include "post/services/output_settings.h"
@@ -93,12 +93,12 @@ TEST_F(ExampleWindow, LoadsTheDesignAndAnswersTheHost) {
   w.cmdMagnify(0).Click.raise();
   EXPECT_EQ(v.viewZoom, 2413);
   Send("QRTLAYPS,MN");
-  EXPECT_EQ(layps::GerberViewFormat().decimals, (std::array<int32_t, 2>{4, 4}));
+  EXPECT_EQ(layps::GerberViewer().decimals, (std::array<int32_t, 2>{4, 4}));
   WriteSettings(5);  // edited while the window is up
   Send("QRTLAYPS,UP");
   EXPECT_TRUE(w.Loaded());
   EXPECT_EQ(layps::OutputSettings().gerber.XYFormA, 5);
-  EXPECT_EQ(layps::GerberViewFormat().decimals, (std::array<int32_t, 2>{5, 5}));
+  EXPECT_EQ(layps::GerberViewer().decimals, (std::array<int32_t, 2>{5, 5}));
   Send("QRTLAYPS,EX");
   EXPECT_FALSE(w.Loaded());
   ASSERT_FALSE(sink_.received.empty());

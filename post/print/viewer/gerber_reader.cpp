@@ -1,0 +1,701 @@
+#include "post/print/viewer/gerber_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/error_table.h"
+#include "frame/file_routines.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
+#include "platform/runtime/files/files.h"
+#include "post/print/viewer/gerber_viewer_settings.h"
+#include "post/services/art_file.h"
+#include "post/services/file_helpers.h"
+#include "post/services/post_messages.h"
+
+namespace layps {
+
+namespace {
+
+constexpr int64_t kBufferSize = 1024;
+constexpr double kUnitsPerMm = 100000;
+constexpr double kRadiusLimit = 220000000;
+constexpr double kExtentLimit = 440000000;
+constexpr double kRegionArcStep = std::numbers::pi / 36;  // 5 degrees per region vertex
+
+// Action states.
+constexpr int32_t kSelected = 0, kDraw = 1, kMove = 2, kFlash = 3;
+constexpr int32_t kStepRepeat = -1, kImagePolarity = -2, kLayerPolarity = -3;
+constexpr int32_t kProgramEnd = 90, kInputEnd = 91;
+
+// Letters of a data block, in the order of their texts.
+enum Letter { kD, kX, kY, kM, kG, kI, kJ, kLetters };
+
+double UnitFactor(int32_t unit) { return unit == 0 ? 1 / 25.4 : 1.0; }
+
+int32_t Whole(double v) {
+  return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The fields of an SF, OF or SR value: each of X, Y, I, J, A, B starts one,
+// signs, digits and points are its text.
+std::array<std::string, 6> LetterFields(std::string_view value, bool present[6]) {
+  static constexpr std::string_view kLetters = "XYIJAB";
+  std::array<std::string, 6> fields{};
+  int current = -1;
+  for (int k = 0; k < 6; ++k) present[k] = false;
+  for (char c : value) {
+    const size_t at = kLetters.find(c);
+    if (at != std::string_view::npos) {
+      current = static_cast<int>(at);
+      present[current] = true;
+      fields[static_cast<size_t>(current)].clear();
+    } else if (current >= 0 &&
+               (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) {
+      fields[static_cast<size_t>(current)] += c;
+    }
+  }
+  return fields;
+}
+
+class GerberReader {
+ public:
+  GerberReader(int32_t fileCount, const GerberProgress& progress)
+      : settings_(GerberViewer()), art_(CurrentArtFile()), fileCount_(fileCount), progress_(progress) {}
+
+  GerberRunOutcome Run();
+
+ private:
+  // Input.
+  bool OpenInput(const std::string& path);
+  bool Refill();
+  void CloseInput();
+  // Tokenizer.
+  void Tokenize();
+  void InterpretG();
+  void FlushShortG(bool atBlockEnd);
+  bool EndOfBlock();
+  int32_t ParameterBlock();
+  void ApertureDefinition(const std::string& value);
+  double Coordinate(const std::string& text, int axis) const;
+  // Actions and output.
+  bool Act();
+  bool Draw();
+  bool RegionArc(double cx, double cy);
+  void Flash();
+  void UpdateExtents(double x, double y);
+  bool Write(uint8_t code, int32_t value, double a = 0, double b = 0);
+  bool CloseContour();
+  GerberRunOutcome Abort();
+
+  GerberViewerSettings& settings_;
+  ArtFile& art_;
+  int32_t fileCount_;
+  const GerberProgress& progress_;
+  bool artOpen_ = false;
+  int32_t recordNumber_ = 1;
+
+  // The Gerber file and its buffer (positions 0-based).
+  int16_t input_ = 0;
+  bool inputOpen_ = false;
+  std::string inputPath_;
+  int64_t length_ = 0, bufferStart_ = 0, nextRead_ = 0;
+  std::string buffer_;
+  size_t next_ = 0;
+
+  // The block being read.
+  std::array<std::string, kLetters> letters_{};
+  int letter_ = -1;
+  bool inComment_ = false, inParameter_ = false;
+  std::string collected_;
+  std::vector<std::string> parameters_;
+
+  int32_t state_ = kSelected;
+  int32_t lastAction_ = 0;  // the last D action 1..9, repeated by a block without D-code
+  int32_t dcode_ = 0;
+  double x_ = 0, y_ = 0, i_ = 0, j_ = 0;
+  double penX_ = 0, penY_ = 0;  // where the next stroke starts
+  bool strokePending_ = true;
+  int32_t mode_ = 1;  // 1 linear, 2 clockwise, 3 counter-clockwise
+  bool circular_ = false;
+  int32_t quadrant_ = 0;  // 74 single, 75 multi quadrant
+  bool inRegion_ = false, regionEnd_ = false, contourOpen_ = false;
+
+  double repeatX_ = 1, repeatY_ = 1, stepX_ = 0, stepY_ = 0;
+  bool stepRepeatGiven_ = false;
+  int32_t imagePolarity_ = 0, layerPolarity_ = 0, polarityWord_ = 0;
+  bool aperturesReplaced_ = false;
+
+  double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+  bool extentsStarted_ = false;
+  bool outside_ = false;  // a coordinate too large for any number
+
+  bool drawLooked_ = false, flashLooked_ = false;
+  int32_t drawIndex_ = 0, flashKind_ = 1, flashIndex_ = 0;
+};
+
+GerberRunOutcome GerberReader::Run() {
+  SplitApertureTableByType();
+  aperturesReplaced_ = false;
+  int32_t error = 0;
+  CreateRandomFile(error, art_.number, art_.path, kArtRecordLength);
+  if (error != 0) {
+    art_.path.clear();
+    return GerberRunOutcome::NotCreated;
+  }
+  artOpen_ = true;
+  recordNumber_ = 1;
+  for (int32_t r = 1; r <= 5; ++r)
+    if (!Write(1, 0)) return Abort();
+
+  for (int32_t k = 1; k <= fileCount_; ++k) {
+    repeatX_ = repeatY_ = 1;
+    stepX_ = stepY_ = 0;
+    if (k == 2 && stepRepeatGiven_) {
+      if (!Write(50, 1, 1, 1) || !Write(50, 2, 0, 0)) return Abort();
+      stepRepeatGiven_ = false;
+    }
+    settings_.offset = {0, 0};
+    state_ = kSelected;
+    lastAction_ = 0;
+    dcode_ = 0;
+    drawLooked_ = flashLooked_ = false;
+    x_ = y_ = i_ = j_ = 0;
+    penX_ = penY_ = 0;
+    strokePending_ = true;
+    mode_ = 1;
+    circular_ = false;
+    quadrant_ = 0;
+    inRegion_ = regionEnd_ = false;
+    letters_ = {};
+    letter_ = -1;
+    inComment_ = inParameter_ = false;
+    collected_.clear();
+    parameters_.clear();
+
+    if (!OpenInput(k == 1 ? settings_.backgroundPath : settings_.superimposedPath)) return Abort();
+    if (settings_.superimpose) {
+      imagePolarity_ = k == 1 ? 1 : 0;
+      polarityWord_ |= k == 1 ? 2 : 1;
+      if (!Write(51, imagePolarity_)) return Abort();
+    }
+    int32_t shown = 0;
+    while (state_ != kProgramEnd) {
+      // An empty file has no share to show: its first refill ends the input.
+      if (length_ > 0) {
+        const int64_t at = bufferStart_ + static_cast<int64_t>(next_);
+        const auto percent = static_cast<int32_t>(std::nearbyint(static_cast<double>(at) * 100.0 / length_));
+        if (percent > shown) {
+          shown = percent;
+          if (progress_) progress_(percent, k);
+        }
+      }
+      Tokenize();
+      if (regionEnd_) {
+        regionEnd_ = false;
+        if (!CloseContour()) return Abort();
+      }
+      if (!Act()) return Abort();
+    }
+    CloseInput();
+    // A region the file left open ends with it.
+    if (!CloseContour()) return Abort();
+  }
+
+  if (outside_ || maxX_ - minX_ > kExtentLimit || maxY_ - minY_ > kExtentLimit) {
+    ShowPostMessage(88, "");
+    return Abort();
+  }
+  if (!Write(9, 0)) return Abort();
+  std::array<int32_t, 3> starts{};
+  for (int32_t kind = 0; kind <= 2; ++kind) {
+    starts[static_cast<size_t>(kind)] = recordNumber_;
+    WriteArtApertureSection(error, kind, art_, recordNumber_);
+    if (error != 0) {
+      artOpen_ = false;
+      return Abort();
+    }
+    ++recordNumber_;
+  }
+  const double factor = UnitFactor(settings_.unit);
+  const ArtFileRecord header[5] = {{1, 0, minX_, minY_},
+                                   {1, polarityWord_, maxX_, maxY_},
+                                   {1, settings_.superimpose ? 1 : 0,
+                                    static_cast<double>(Whole(settings_.offset[0] / factor * kUnitsPerMm)),
+                                    static_cast<double>(Whole(settings_.offset[1] / factor * kUnitsPerMm))},
+                                   {1, 0, static_cast<double>(starts[0]), static_cast<double>(starts[1])},
+                                   {1, 0, static_cast<double>(starts[2]), 0}};
+  for (int32_t r = 0; r < 5; ++r) {
+    WriteArtRecord(error, art_, header[r], r + 1);
+    if (error != 0) {
+      artOpen_ = false;
+      return Abort();
+    }
+  }
+  frame::CloseFile(0, art_.number, art_.path);
+  artOpen_ = false;
+  return GerberRunOutcome::Completed;
+}
+
+GerberRunOutcome GerberReader::Abort() {
+  CloseInput();
+  if (artOpen_) frame::CloseFile(1, art_.number, art_.path);
+  artOpen_ = false;
+  // The view must not draw a file that is gone.
+  art_.path.clear();
+  return GerberRunOutcome::Aborted;
+}
+
+bool GerberReader::Write(uint8_t code, int32_t value, double a, double b) {
+  int32_t error = 0;
+  WriteArtRecord(error, art_, {code, value, a, b}, recordNumber_);
+  if (error != 0) {
+    artOpen_ = false;  // the writer closed and deleted the file
+    return false;
+  }
+  ++recordNumber_;
+  return true;
+}
+
+bool GerberReader::CloseContour() {
+  if (!contourOpen_) return true;
+  contourOpen_ = false;
+  return Write(8, -1);
+}
+
+bool GerberReader::OpenInput(const std::string& path) {
+  int32_t error = 0;
+  frame::OpenFileForRead(error, input_, path);
+  if (error != 0) return false;
+  inputOpen_ = true;
+  inputPath_ = path;
+  length_ = 0;
+  try {
+    length_ = rt::LOF(input_);
+  } catch (const rt::BasicError& e) {
+    rt::Err().Set(e);
+    frame::ReportReadError(path);
+    CloseInput();
+    return false;
+  }
+  buffer_.clear();
+  next_ = 0;
+  bufferStart_ = 0;
+  nextRead_ = 0;
+  return true;
+}
+
+bool GerberReader::Refill() {
+  if (!inputOpen_ || nextRead_ >= length_) return false;
+  const int64_t count = std::min(kBufferSize, length_ - nextRead_);
+  try {
+    buffer_ = rt::InputChars(input_, static_cast<int32_t>(count));
+  } catch (const rt::BasicError& e) {
+    rt::Err().Set(e);
+    frame::ReportReadError(inputPath_);
+    CloseInput();
+    return false;
+  }
+  bufferStart_ = nextRead_;
+  nextRead_ += count;
+  next_ = 0;
+  return true;
+}
+
+void GerberReader::CloseInput() {
+  if (!inputOpen_) return;
+  inputOpen_ = false;
+  frame::CloseFile(0, input_, inputPath_);
+}
+
+void GerberReader::Tokenize() {
+  static constexpr std::string_view kLetterChars = "DXYMGIJ";
+  for (;;) {
+    if (next_ >= buffer_.size() && !Refill()) {
+      state_ = kInputEnd;
+      return;
+    }
+    const char c = buffer_[next_++];
+    if (inComment_) {
+      if (c == '*') {
+        inComment_ = false;
+        if (EndOfBlock()) return;
+      }
+      continue;
+    }
+    if (inParameter_) {
+      if (c == '*') {
+        parameters_.push_back(Trimmed(collected_));
+        collected_.clear();
+        if (EndOfBlock()) return;
+      } else if (c == '%') {
+        inParameter_ = false;
+        const int32_t result = ParameterBlock();
+        parameters_.clear();
+        if (result != 0) {
+          state_ = result;
+          return;
+        }
+      } else if (c != '\r' && c != '\n') {
+        collected_ += c;
+      }
+      continue;
+    }
+    const size_t letter = kLetterChars.find(c);
+    if (letter != std::string_view::npos) {
+      FlushShortG(false);
+      if (inComment_) continue;
+      letter_ = static_cast<int>(letter);
+    } else if (c == '+' || c == '-' || (c >= '0' && c <= '9')) {
+      if (letter_ < 0) continue;
+      std::string& text = letters_[static_cast<size_t>(letter_)];
+      text += c;
+      if (letter_ == kG && text.size() == 2) InterpretG();
+    } else if (c == '%') {
+      FlushShortG(true);
+      inParameter_ = true;
+    } else if (c == '*') {
+      FlushShortG(true);
+      if (EndOfBlock()) return;
+    }
+  }
+}
+
+void GerberReader::InterpretG() {
+  std::string& g = letters_[kG];
+  const std::string code = g;
+  g.clear();
+  if (code == "04") {
+    inComment_ = true;
+  } else if (code == "74" || code == "75") {
+    quadrant_ = code == "74" ? 74 : 75;
+  } else if (code == "01") {
+    circular_ = false;
+    mode_ = 1;
+  } else if (code == "02" || code == "03") {
+    circular_ = true;
+    mode_ = code == "02" ? 2 : 3;
+  } else if (code == "36") {
+    inRegion_ = true;
+  } else if (code == "37") {
+    inRegion_ = false;
+    regionEnd_ = true;
+  }
+}
+
+// A one-digit G code ("G1") acts when the next letter or the block end
+// comes; a comment it starts at the block end has nothing left to skip.
+void GerberReader::FlushShortG(bool atBlockEnd) {
+  std::string& g = letters_[kG];
+  if (g.size() != 1) {
+    g.clear();
+    return;
+  }
+  if (g[0] < '0' || g[0] > '9') {
+    g.clear();
+    return;
+  }
+  g.insert(g.begin(), '0');
+  InterpretG();
+  if (atBlockEnd) inComment_ = false;
+}
+
+bool GerberReader::EndOfBlock() {
+  letter_ = -1;
+  const auto has = [this](Letter l) { return !letters_[l].empty(); };
+  // Only D, coordinates and arc offsets carry something (M02 aside).
+  if (has(kM) && rt::Val(letters_[kM]) == 2) {
+    letters_ = {};
+    state_ = kProgramEnd;
+    return true;
+  }
+  if (!has(kD) && !has(kX) && !has(kY) && !has(kI) && !has(kJ)) {
+    letters_ = {};
+    return false;
+  }
+  if (has(kX)) x_ = Coordinate(letters_[kX], 0);
+  if (has(kY)) y_ = Coordinate(letters_[kY], 1);
+  i_ = has(kI) ? Coordinate(letters_[kI], 0) : 0;
+  j_ = has(kJ) ? Coordinate(letters_[kJ], 1) : 0;
+  if (has(kD)) {
+    const double d = rt::Val(letters_[kD]);
+    if (d > 9) {
+      dcode_ = static_cast<int32_t>(std::min(d, 2147483647.0));
+      state_ = kSelected;
+    } else if (d >= 1) {
+      state_ = static_cast<int32_t>(d);
+      lastAction_ = state_;
+    }
+  } else if (state_ == kSelected) {
+    state_ = lastAction_ = kMove;
+  } else if (state_ < 0) {
+    // After SR, IP or LP the block repeats the last D action.
+    state_ = lastAction_ != 0 ? lastAction_ : kMove;
+  }
+  letters_ = {};
+  return true;
+}
+
+double GerberReader::Coordinate(const std::string& text, int axis) const {
+  double sign = 1;
+  std::string digits = text;
+  const size_t at = text.find_last_of("+-");
+  if (at != std::string::npos) {
+    sign = text[at] == '-' ? -1 : 1;
+    digits = text.substr(at + 1);
+  }
+  const auto a = static_cast<size_t>(axis);
+  const int32_t integer = std::clamp(settings_.integerDigits[a], 0, 9);
+  const int32_t decimal = std::clamp(settings_.decimals[a], 0, 9);
+  // With trailing zeros omitted the text starts with the integer digits;
+  // digits beyond the format are kept, not cut.
+  const int64_t shift = settings_.zeroOmission == 0 ? static_cast<int64_t>(digits.size()) - integer : decimal;
+  if (digits.empty()) return 0;
+  const double value = std::strtod((digits + "e" + std::to_string(-shift)).c_str(), nullptr);
+  const double scale = settings_.scale[a] > 0 ? settings_.scale[a] : 1;
+  return value / UnitFactor(settings_.unit) / scale * kUnitsPerMm * sign;
+}
+
+int32_t GerberReader::ParameterBlock() {
+  int32_t result = 0;
+  for (const std::string& text : parameters_) {
+    if (text.size() < 2) continue;
+    const std::string code = text.substr(0, 2);
+    const std::string value = text.substr(2);
+    if (code == "MO") {
+      if (value == "IN") settings_.unit = 0;
+      if (value == "MM") settings_.unit = 1;
+    } else if (code == "FS") {
+      if (value.find('L') != std::string::npos) settings_.zeroOmission = 1;
+      if (value.find('T') != std::string::npos) settings_.zeroOmission = 0;
+      for (size_t axis = 0; axis < 2; ++axis) {
+        const size_t at = value.find(axis == 0 ? 'X' : 'Y');
+        if (at == std::string::npos) continue;
+        auto digit = [&](size_t k) {
+          return k < value.size() ? static_cast<int32_t>(rt::Val(std::string(1, value[k]))) : 0;
+        };
+        settings_.integerDigits[axis] = digit(at + 1);
+        settings_.decimals[axis] = digit(at + 2);
+      }
+    } else if (code == "SF" || code == "OF" || code == "SR") {
+      bool present[6];
+      const std::array<std::string, 6> f = LetterFields(value, present);
+      const double factor = UnitFactor(settings_.unit);
+      if (code == "SF") {
+        // A scale of 0 or below would divide by it.
+        for (size_t k = 0; k < 2; ++k)
+          if (present[4 + k] && rt::Val(f[4 + k]) > 0) settings_.scale[k] = rt::Val(f[4 + k]);
+      } else if (code == "OF") {
+        for (size_t k = 0; k < 2; ++k)
+          if (present[4 + k]) settings_.offset[k] = rt::Val(f[4 + k]);
+      } else {
+        result = kStepRepeat;
+        if (value.empty()) {
+          repeatX_ = repeatY_ = 1;
+          stepX_ = stepY_ = 0;
+        }
+        if (present[0]) repeatX_ = rt::Val(f[0]);
+        if (present[1]) repeatY_ = rt::Val(f[1]);
+        if (present[2]) stepX_ = Whole(rt::Val(f[2]) / factor * kUnitsPerMm);
+        if (present[3]) stepY_ = Whole(rt::Val(f[3]) / factor * kUnitsPerMm);
+      }
+    } else if (code == "AD") {
+      ApertureDefinition(value);
+    } else if (code == "IP") {
+      result = kImagePolarity;
+      if (value == "POS") imagePolarity_ = 0;
+      if (value == "NEG") imagePolarity_ = 1;
+    } else if (code == "LP") {
+      result = kLayerPolarity;
+      if (value == "D") layerPolarity_ = 0;
+      if (value == "C") layerPolarity_ = 1;
+    }
+  }
+  return result;
+}
+
+void GerberReader::ApertureDefinition(const std::string& value) {
+  size_t end = 1;
+  while (end < value.size() && std::isdigit(static_cast<unsigned char>(value[end]))) ++end;
+  if (end == 1) return;
+  const double d = rt::Val(value.substr(1, end - 1));
+  const size_t comma = value.size() > 2 ? value.find(',', 2) : std::string::npos;
+  const std::string type = value.substr(end, comma == std::string::npos ? std::string::npos : comma - end);
+  if (type.empty() || comma == std::string::npos || comma + 1 >= value.size()) return;
+  std::vector<int32_t> modifiers;
+  const double factor = UnitFactor(settings_.unit);
+  std::string rest = value.substr(comma + 1);
+  for (size_t from = 0;;) {
+    const size_t x = rest.find('X', from);
+    modifiers.push_back(Whole(rt::Val(rest.substr(from, x - from)) / factor * kUnitsPerMm));
+    if (x == std::string::npos) break;
+    from = x + 1;
+  }
+  if (!aperturesReplaced_) {
+    for (int32_t kind = 0; kind <= 2; ++kind) ArtApertures(kind).assign(1, ArtApertureEntry{});
+    aperturesReplaced_ = true;
+  }
+  const auto dcode = static_cast<int32_t>(std::min(d, 2147483647.0));
+  if (type == "C") {
+    ArtApertures(0).push_back({dcode, modifiers[0], 0});
+    ArtApertures(1).push_back({dcode, modifiers[0], 0});
+  } else if (type == "R") {
+    // Drawn with, a rectangle strokes as wide as its X size.
+    ArtApertures(0).push_back({dcode, modifiers[0], 0});
+    ArtApertures(2).push_back({dcode, modifiers[0], 0});
+  }
+}
+
+bool GerberReader::Act() {
+  switch (state_) {
+    case kSelected: drawLooked_ = flashLooked_ = false; return true;
+    case kDraw:
+      if (!Draw()) return false;
+      break;
+    case kMove:
+      // A move inside a region starts a new outline; the one drawn so far is closed.
+      if (inRegion_ && !CloseContour()) return false;
+      penX_ = x_;
+      penY_ = y_;
+      strokePending_ = true;
+      break;
+    case kFlash: Flash(); break;
+    case kStepRepeat:
+      if (!Write(50, 1, repeatX_, repeatY_) || !Write(50, 2, stepX_, stepY_)) return false;
+      stepRepeatGiven_ = true;
+      return true;
+    case kImagePolarity: polarityWord_ |= imagePolarity_ == 0 ? 1 : 2; return Write(51, imagePolarity_);
+    case kLayerPolarity: polarityWord_ |= layerPolarity_ == 0 ? 4 : 8; return Write(52, layerPolarity_);
+    case kInputEnd: return false;
+    default: return true;
+  }
+  if (!artOpen_) return false;
+  UpdateExtents(x_, y_);
+  return true;
+}
+
+bool GerberReader::Draw() {
+  if (!drawLooked_) {
+    int32_t kind = 0;
+    FindOrAddArtAperture(dcode_, false, kind, drawIndex_);
+    drawLooked_ = true;
+  }
+  if (circular_) {
+    // Single-quadrant offsets are unsigned: the signs are those that put
+    // the end on the circle through the start.
+    double i = i_, j = j_;
+    if (quadrant_ == 74) {
+      double best = -1;
+      for (const double si : {1.0, -1.0})
+        for (const double sj : {1.0, -1.0}) {
+          const double cx = penX_ + si * std::fabs(i_), cy = penY_ + sj * std::fabs(j_);
+          const double miss = std::fabs(std::hypot(x_ - cx, y_ - cy) - std::hypot(i_, j_));
+          if (best < 0 || miss < best) {
+            best = miss;
+            i = si * std::fabs(i_);
+            j = sj * std::fabs(j_);
+          }
+        }
+    }
+    const double radius = std::hypot(i, j);
+    if (radius > kRadiusLimit) {
+      ShowPostMessage(88, "");
+      return false;
+    }
+    if (inRegion_) {
+      if (!RegionArc(penX_ + i, penY_ + j)) return false;
+    } else if (!Write(8, Whole(radius), penX_ + i, penY_ + j) || !Write(6, mode_, penX_, penY_) ||
+               !Write(7, dcode_, x_, y_)) {
+      return false;
+    }
+  } else {
+    if (strokePending_) {
+      if (!Write(6, inRegion_ ? 36 : mode_, penX_, penY_)) return false;
+      if (inRegion_) contourOpen_ = true;
+    }
+    if (!Write(7, dcode_, x_, y_)) return false;
+  }
+  if (!inRegion_) ArtApertures(0)[static_cast<size_t>(drawIndex_)].uses += repeatX_ * repeatY_;
+  strokePending_ = false;
+  penX_ = x_;
+  penY_ = y_;
+  return true;
+}
+
+// An arc of a region's outline as vertices (an outline holds no arcs).
+bool GerberReader::RegionArc(double cx, double cy) {
+  if (strokePending_) {
+    if (!Write(6, 36, penX_, penY_)) return false;
+    contourOpen_ = true;
+  }
+  const double from = std::atan2(penY_ - cy, penX_ - cx), to = std::atan2(y_ - cy, x_ - cx);
+  double sweep = to - from;
+  if (mode_ == 2) {
+    if (sweep >= 0) sweep -= 2 * std::numbers::pi;
+  } else if (sweep <= 0) {
+    sweep += 2 * std::numbers::pi;
+  }
+  const double radius = std::hypot(penX_ - cx, penY_ - cy);
+  const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kRegionArcStep)), 1, 72);
+  for (int s = 1; s < steps; ++s) {
+    const double a = from + sweep * s / steps;
+    if (!Write(7, dcode_, cx + radius * std::cos(a), cy + radius * std::sin(a))) return false;
+  }
+  return Write(7, dcode_, x_, y_);
+}
+
+void GerberReader::Flash() {
+  if (!flashLooked_) {
+    FindOrAddArtAperture(dcode_, true, flashKind_, flashIndex_);
+    flashLooked_ = true;
+  }
+  if (!Write(5, dcode_, x_, y_)) return;
+  ArtApertures(flashKind_)[static_cast<size_t>(flashIndex_)].uses += repeatX_ * repeatY_;
+  // A draw after a flash starts at the flash.
+  penX_ = x_;
+  penY_ = y_;
+  strokePending_ = true;
+}
+
+void GerberReader::UpdateExtents(double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    outside_ = true;
+    return;
+  }
+  if (!extentsStarted_) {
+    minX_ = maxX_ = x;
+    minY_ = maxY_ = y;
+    extentsStarted_ = true;
+  }
+  const double nx = std::nearbyint(repeatX_), ny = std::nearbyint(repeatY_);
+  if (nx < 1 || ny < 1) return;
+  // The copies lie on a grid: its corners bound them all.
+  for (const double cx : {x, x + (nx - 1) * stepX_})
+    for (const double cy : {y, y + (ny - 1) * stepY_}) {
+      minX_ = std::min(minX_, cx);
+      maxX_ = std::max(maxX_, cx);
+      minY_ = std::min(minY_, cy);
+      maxY_ = std::max(maxY_, cy);
+    }
+}
+
+}  // namespace
+
+GerberRunOutcome PreprocessGerberFiles(int32_t fileCount, const GerberProgress& progress) {
+  GerberReader reader(fileCount, progress);
+  return reader.Run();
+}
+
+}  // namespace layps

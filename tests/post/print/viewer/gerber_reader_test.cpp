@@ -1,0 +1,243 @@
+// The Gerber reader on small hand-written files: the records of the display
+// file it writes for coordinates, strokes, arcs, regions, step and repeat,
+// polarities and apertures, and the runs it refuses without leaving a file.
+#include "post/print/viewer/gerber_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/library.h"
+#include "platform/runtime/user/user.h"
+#include "post/print/viewer/gerber_viewer_settings.h"
+#include "post/services/art_file.h"
+#include "tests/post/post_test_design.h"
+
+namespace layps {
+namespace {
+
+namespace fs = std::filesystem;
+using R = ArtFileRecord;
+
+class GerberReaderTest : public testing::PostDesign {
+ protected:
+  void SetUp() override {
+    PostDesign::SetUp();
+    frame::UseLibrary(frame::kPostProcessor);
+    GerberViewer() = GerberViewerSettings{};
+    art_ = rt::testing::Fixture::TempRoot() + "/VIEW.ART";
+  }
+  void TearDown() override {
+    frame::UseLibrary(frame::kLayoutEditor);
+    PostDesign::TearDown();
+  }
+  static std::string Save(const std::string& name, const std::string& text) {
+    const std::string path = rt::testing::Fixture::TempRoot() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // Reads `text` (and `second` superimposed, when given) into the display file.
+  GerberRunOutcome Run(const std::string& text, const std::string& second = "") {
+    GerberViewer().backgroundPath = Save("L52.GBR", text);
+    GerberViewer().superimpose = !second.empty();
+    if (!second.empty()) GerberViewer().superimposedPath = Save("L02.GBR", second);
+    CurrentArtFile().path = art_;
+    return PreprocessGerberFiles(second.empty() ? 1 : 2);
+  }
+  std::vector<R> Records() const {
+    std::stringstream s;
+    s << std::ifstream(art_, std::ios::binary).rdbuf();
+    const std::string bytes = s.str();
+    std::vector<R> records;
+    for (size_t at = 0; at + kArtRecordLength <= bytes.size(); at += kArtRecordLength)
+      records.push_back(DecodeArtRecord(bytes.data() + at));
+    return records;
+  }
+  // The drawing records, from record 6 to the end record.
+  std::vector<R> Body() const {
+    std::vector<R> body;
+    const std::vector<R> all = Records();
+    for (size_t k = 5; k < all.size() && all[k].code != 9; ++k) body.push_back(all[k]);
+    return body;
+  }
+  // The aperture records of a section (10, 20, 30).
+  std::vector<R> Section(uint8_t code) const {
+    std::vector<R> out;
+    for (const R& r : Records())
+      if (r.code == code) out.push_back(r);
+    return out;
+  }
+  std::string art_;
+};
+
+TEST_F(GerberReaderTest, CoordinatesReadByFormatZerosUnitAndScale) {
+  const struct {
+    int32_t unit, integer, decimal, zeros;
+    double scale;
+    const char* x;
+    double expected;
+  } cases[] = {
+      {0, 2, 3, 1, 1, "1000", 2540000},                // leading zeros omitted: 01.000 in
+      {0, 2, 3, 0, 1, "1", 25400000},                  // trailing omitted: 10.000 in
+      {0, 2, 3, 1, 1, "-500", -1270000},               // -0.5 in
+      {0, 2, 3, 1, 1, "+500", 1270000},                //
+      {0, 2, 3, 1, 2, "1000", 1270000},                // scale 2 halves coordinates
+      {1, 3, 3, 1, 1, "12345", 1234500},               // 12.345 mm
+      {0, 2, 4, 0, 1, "0125", 3175000},                // 01.25 in, trailing
+      {0, 2, 3, 1, 1, "123456", 123.456 * 2540000},    // long: every digit kept
+      {0, 2, 3, 0, 1, "1234567", 12.34567 * 2540000},  // long, trailing omitted
+  };
+  for (const auto& c : cases) {
+    GerberViewer().unit = c.unit;
+    GerberViewer().integerDigits = {c.integer, c.integer};
+    GerberViewer().decimals = {c.decimal, c.decimal};
+    GerberViewer().zeroOmission = c.zeros;
+    GerberViewer().scale = {c.scale, c.scale};
+    ASSERT_EQ(Run(std::string("%ADD10C,0.01*%D10*X") + c.x + "Y0D03*M02*"), GerberRunOutcome::Completed)
+        << c.x;
+    const std::vector<R> body = Body();
+    ASSERT_EQ(body.size(), 1u) << c.x;
+    EXPECT_NEAR(body[0].x, c.expected, 1e-6) << c.x;
+  }
+}
+
+TEST_F(GerberReaderTest, StrokesArcsRegionsAndRepeatsAsRecords) {
+  const struct {
+    const char* gerber;
+    std::vector<R> body;
+  } cases[] = {
+      // Select, move (a block without D after a selection), draw, then
+      // coordinates only repeat the draw; one-digit G codes act.
+      {"D10*X0Y0*X1000Y0D01*X2000Y1000D01*X3000Y0*G1X0Y0D02*M02*",
+       {{6, 1, 0, 0}, {7, 10, 2540000, 0}, {7, 10, 5080000, 2540000}, {7, 10, 7620000, 0}}},
+      // An arc after a move, then another arc: each written as an arc from
+      // the current point; I, J omitted are 0 (here J).
+      {"D10*X0Y0D02*G02X2000Y0I1000D01*X4000Y0I1000D01*M02*",
+       {{8, 2540000, 2540000, 0},
+        {6, 2, 0, 0},
+        {7, 10, 5080000, 0},
+        {8, 2540000, 7620000, 0},
+        {6, 2, 5080000, 0},
+        {7, 10, 10160000, 0}}},
+      // A line after a draw is only its end; G02 is modal.
+      {"D10*X0Y0D02*X1000Y0D01*G3X1000Y2000J1000D01*G01X0Y2000D01*M02*",
+       {{6, 1, 0, 0},
+        {7, 10, 2540000, 0},
+        {8, 2540000, 2540000, 2540000},
+        {6, 3, 2540000, 0},
+        {7, 10, 2540000, 5080000},
+        {7, 10, 0, 5080000}}},
+      // Single quadrant: unsigned offsets take the signs that put the end on
+      // the circle (centre at (1, 0) below the start (1, 1)).
+      {"D10*G74*X1000Y1000D02*G02X2000Y0I0J1000D01*M02*",
+       {{8, 2540000, 2540000, 0}, {6, 2, 2540000, 2540000}, {7, 10, 5080000, 0}}},
+      // A region: three draws between G36 and G37, closed by 8 with -1.
+      {"D10*G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*G37*M02*",
+       {{6, 36, 0, 0}, {7, 10, 2540000, 0}, {7, 10, 2540000, 2540000}, {7, 10, 0, 0}, {8, -1, 0, 0}}},
+      // A move inside a region starts another outline.
+      {"G36*X0Y0D02*X1000Y0D01*X0Y1000D01*X3000Y0D02*X4000Y0D01*X3000Y1000D01*G37*M02*",
+       {{6, 36, 0, 0},
+        {7, 0, 2540000, 0},
+        {7, 0, 0, 2540000},
+        {8, -1, 0, 0},
+        {6, 36, 7620000, 0},
+        {7, 0, 10160000, 0},
+        {7, 0, 7620000, 2540000},
+        {8, -1, 0, 0}}},
+      // Step and repeat; the block after it repeats the last D action.
+      {"D10*X0Y0D03*%SRX2Y3I0.5J0.25*%X1000Y0*M02*",
+       {{5, 10, 0, 0}, {50, 1, 2, 3}, {50, 2, 1270000, 635000}, {5, 10, 2540000, 0}}},
+      // A bare SR resets; with no D action yet the next block is a move.
+      {"%SR*%X1000Y0*D10*X0Y0D03*M02*", {{50, 1, 1, 1}, {50, 2, 0, 0}, {5, 10, 0, 0}}},
+      // Polarities; a draw right after a flash starts at the flash.
+      {"%IPNEG*%%LPC*%D10*X0Y0D03*X1000Y0D01*M02*",
+       {{51, 1, 0, 0}, {52, 1, 0, 0}, {5, 10, 0, 0}, {6, 1, 0, 0}, {7, 10, 2540000, 0}}},
+      // Comments, unknown codes and text after M02 are never read.
+      {"G04 X1Y1D03 *G54D10*M03*X0Y0D03*M02*X1000Y1000D03*", {{5, 10, 0, 0}}},
+  };
+  GerberViewer().zeroOmission = 1;
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(c.gerber), GerberRunOutcome::Completed) << c.gerber;
+    EXPECT_EQ(Body(), c.body) << c.gerber;
+  }
+}
+
+TEST_F(GerberReaderTest, AperturesHeaderAndUseCounts) {
+  GerberViewer().zeroOmission = 1;
+  ASSERT_EQ(Run("%ADD10C,0.010*%%ADD11R,0.060X0.030*%%ADD12OC8,0.05*%%ADD13C,0.02*%"
+                "%SRX2Y3I0.5J0.25*%D11*X1000Y1000D03*D10*X0Y0D02*X2000Y0D01*"
+                "G36*X0Y0D02*X1000Y0D01*X0Y1000D01*G37*M02*"),
+            GerberRunOutcome::Completed);
+  // D13 is never used: no record; the region's draws count nothing.
+  EXPECT_EQ(Section(10), (std::vector<R>{{10, 10, 25400, 6}}));
+  EXPECT_EQ(Section(20), std::vector<R>{});
+  EXPECT_EQ(Section(30), (std::vector<R>{{30, 11, 152400, 6}}));
+  const std::vector<R> all = Records();
+  ASSERT_GE(all.size(), 5u);
+  // Extents cover every copy: x 0..(2 in + 0.5 in), y 0..(1 in + 2 * 0.25 in).
+  EXPECT_EQ(all[0], (R{1, 0, 0, 0}));
+  EXPECT_EQ(all[1], (R{1, 0, 5080000 + 1270000, 2540000 + 1270000}));
+  const auto at = [&](double n) { return all[static_cast<size_t>(n) - 1].code; };
+  EXPECT_EQ(at(all[3].x), 10);
+  EXPECT_EQ(at(all[3].y), 29);
+  EXPECT_EQ(at(all[4].x), 30);
+}
+
+TEST_F(GerberReaderTest, SuperimposedPairAndParametersThatStay) {
+  GerberViewer().zeroOmission = 0;
+  ASSERT_EQ(
+      Run("%FSLAX34Y34*%%MOMM*%%OFA1.5B-2*%%ADD10C,0.5*%D10*X10000Y0D03*M02*", "%LPD*%D10*X0Y0D03*M02*"),
+      GerberRunOutcome::Completed);
+  const std::vector<R> all = Records();
+  EXPECT_EQ(all[1].value, 1 | 2 | 4);
+  EXPECT_EQ(all[2], (R{1, 1, 0, 0}));  // the offsets of the last file (none)
+  std::vector<R> polarities;
+  for (const R& r : Body())
+    if (r.code >= 50) polarities.push_back(r);
+  EXPECT_EQ(polarities, (std::vector<R>{{51, 1, 0, 0}, {51, 0, 0, 0}, {52, 0, 0, 0}}));
+  const GerberViewerSettings& s = GerberViewer();
+  EXPECT_EQ(s.unit, 1);
+  EXPECT_EQ(s.zeroOmission, 1);
+  EXPECT_EQ(s.integerDigits, (std::array<int32_t, 2>{3, 3}));
+  EXPECT_EQ(s.decimals, (std::array<int32_t, 2>{4, 4}));
+}
+
+TEST_F(GerberReaderTest, RefusedRunsLeaveNoDisplayFile) {
+  const struct {
+    const char* gerber;
+    const char* message;  // "" for none
+  } cases[] = {
+      {"D10*X0Y0D03*", ""},  // no M02
+      {"", ""},              // empty: the end of input at once
+      {"%MOIN*%D10*X-99000Y0D03*X99000Y0D03*M02*", "Coordinates outside limits"},
+      {"%MOIN*%%FSLAX99Y99*%D10*X0Y0D02*G02X1Y0I999999999999999999J0D01*M02*", "Coordinates outside limits"},
+      {"%MOIN*%D10*X0Y0D03*X99999999999999999999999999999999999999999999999999Y0D03*M02*",
+       "Coordinates outside limits"},
+  };
+  GerberViewer().zeroOmission = 1;
+  for (const auto& c : cases) {
+    if (*c.message != '\0') rt::TheUser().AnswerBox(1, c.message);
+    EXPECT_EQ(Run(c.gerber), GerberRunOutcome::Aborted) << c.gerber;
+    EXPECT_FALSE(fs::exists(art_)) << c.gerber;
+    EXPECT_TRUE(CurrentArtFile().path.empty()) << c.gerber;
+  }
+  // A Gerber file that cannot be read.
+  rt::TheUser().AnswerBox(1, "Can't read file: ");
+  GerberViewer().backgroundPath = rt::testing::Fixture::TempRoot() + "/MISSING.GBR";
+  GerberViewer().superimpose = false;
+  CurrentArtFile().path = art_;
+  EXPECT_EQ(PreprocessGerberFiles(1), GerberRunOutcome::Aborted);
+  EXPECT_FALSE(fs::exists(art_));
+  // A display file that cannot be created.
+  rt::TheUser().AnswerBox(1, "Can't create/write to file: ");
+  GerberViewer().backgroundPath = Save("GOOD.GBR", "D10*X0Y0D03*M02*");
+  CurrentArtFile().path = rt::testing::Fixture::TempRoot() + "/no-such-folder/VIEW.ART";
+  EXPECT_EQ(PreprocessGerberFiles(1), GerberRunOutcome::NotCreated);
+}
+
+}  // namespace
+}  // namespace layps
