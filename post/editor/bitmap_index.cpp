@@ -29,6 +29,7 @@ void PlaceBitmapEntry(int32_t, int32_t, int32_t, int32_t) {}
 void MoveBitmapEntry(int32_t, int32_t, int32_t) {}
 void DeleteBitmapEntry(int32_t) {}
 void SaveBitmapIndex() {}
+void PrintPlacedBitmaps() {}
 void DrawPlacedBitmaps() {}
 void EraseBitmapArea(int32_t) {}
 

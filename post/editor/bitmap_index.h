@@ -28,6 +28,8 @@ void PlaceBitmapEntry(int32_t n, int32_t layer, int32_t x, int32_t y);
 void MoveBitmapEntry(int32_t n, int32_t x, int32_t y);
 void DeleteBitmapEntry(int32_t n);
 void SaveBitmapIndex();
+// Every visible entry drawn onto the open printer context at its place.
+void PrintPlacedBitmaps();
 void DrawPlacedBitmaps();
 void EraseBitmapArea(int32_t n);
 

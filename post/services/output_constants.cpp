@@ -68,7 +68,7 @@ void InitOutputCodeTables() {
   g_stepRepeat.copiesX = 1;
   g_stepRepeat.copiesY = 1;
   OutputSettings().dimension.DimUnit = 0;
-  g_monocolours = {15, 0xFFFFFF, 12, 12, 0};
+  g_monocolours = {15, 0xFFFFFF, 12, 12, 0, 0xFF0000, 0xFF0000, 0};
 }
 
 void ConvertOffsetsToUnits() {

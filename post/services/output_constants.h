@@ -59,9 +59,12 @@ const OutputCodeTables& CodeTables();
 // the NC-drill set-up.
 std::array<int32_t, 8>& OutPatch();
 
-// The colours of a monochrome printout.
+// The colours of a monochrome printout: palette indices, and the palette's
+// colour of each (background, draw colour = item, CP & reference points =
+// highlight, grid = foreground).
 struct MonocolourSet {
   int32_t background = 0, backgroundRgb = 0, foreground = 0, highlight = 0, item = 0;
+  int32_t foregroundRgb = 0, highlightRgb = 0, itemRgb = 0;
 };
 MonocolourSet& Monocolours();
 

@@ -12,6 +12,9 @@
 #include "post/gerber/postgbra.h"
 #include "post/gerber/postgbrm.h"
 #include "post/gerber/postgbrp.h"
+#include "post/print/postdclr.h"
+#include "post/services/display_tables.h"
+#include "post/services/host_services.h"
 
 namespace layps {
 
@@ -259,10 +262,10 @@ void POSTMAIN::ConnectDialogEntries() {
     rt::Menu* menu;
     int32_t bar, place;
   };
-  const Entry entries[] = {{&M_AddHrf, 3, 11},  {&M_Colors, 4, 6},     {&M_DimParams, 4, 7},
-                           {&M_GbrSetup, 7, 1}, {&M_DefArt, 7, 2},     {&M_DefMec, 7, 3},
-                           {&M_ExeGbr, 7, 4},   {&M_ExeGbrMec, 7, 6},  {&M_DrlSetup, 8, 1},
-                           {&M_ExeDrl, 8, 2},   {&M_PickGeneric, 9, 1}};
+  const Entry entries[] = {{&M_AddHrf, 3, 11},    {&M_DimParams, 4, 7}, {&M_GbrSetup, 7, 1},
+                           {&M_DefArt, 7, 2},     {&M_DefMec, 7, 3},    {&M_ExeGbr, 7, 4},
+                           {&M_ExeGbrMec, 7, 6},  {&M_DrlSetup, 8, 1},  {&M_ExeDrl, 8, 2},
+                           {&M_PickGeneric, 9, 1}};
   for (const Entry& e : entries)
     e.menu->Click.connect([bar = e.bar, place = e.place] { frame::SetMenuHelpContext(bar, place, 0, 0); });
   // The Map menu's lists: kinds 1..5 are the menu's items 2..6.
@@ -273,6 +276,13 @@ void POSTMAIN::ConnectDialogEntries() {
       ShowPostInformationList(kind);
     });
   }
+  M_Colors.Click.connect([this] {
+    frame::SetMenuHelpContext(4, 6, 0, 0);
+    ShowDialogModal(rt::Default<POSTDCLR>());
+    if (MonocolourAccepted() == 0) return;
+    SelectColourSet(TemplateEnvironment != 0 ? 2 : 0, -1);  // the template shows the monocolours
+    RedrawScreen();
+  });
   M_Targets.Click.connect([this] {
     frame::SetMenuHelpContext(3, 12, 0, 0);
     ShowCamExtrasDialog();

@@ -248,7 +248,25 @@ void POSTMAIN::ConnectPrintMenus() {
     const bool artworkBlack = ArtworkView().blackBackground;
     const int32_t gerberBlack = GerberBlackBackground;
     const int32_t centrelines = LayoutDrawing().centrelines;
-    ShowPrintScheduler();
+    const bool centreHoles = ArtworkView().centreHoles;
+    PrintSchedulerLinks links;
+    links.drillTemplateReady = [this] { return M_FSI(4).Enabled(); };
+    links.holeDivisor = [] { return ArtworkView().holeDivisor; };
+    links.drawArtwork = [](int32_t index, bool black, bool holes, int32_t divisor) {
+      ArtworkViewState& v = ArtworkView();
+      const bool panel = v.panelOverview;
+      v.panelOverview = false;
+      v.blackBackground = black;
+      v.centreHoles = holes;
+      v.holeDivisor = divisor;
+      DrawArtwork(false, index);
+      v.panelOverview = panel;
+    };
+    links.drawTemplate = [] { DrawTemplate(false, false); };
+    links.displayMode = [this]() -> int32_t& { return DisplayMode; };
+    links.printerCopies = [this] { return PrinterCopies; };
+    links.printerOrientation = [this] { return PrinterOrientation; };
+    ShowPrintScheduler(links);
     if (CurrentEnvironment == 1 && ArtworkView().currentArtwork != 0) {
       OperationFlag = -1;
       BuildHrPadSymbol(Artworks()[static_cast<size_t>(ArtworkView().currentArtwork)]);
@@ -258,6 +276,7 @@ void POSTMAIN::ConnectPrintMenus() {
     ArtworkView().blackBackground = artworkBlack;
     GerberBlackBackground = gerberBlack;
     LayoutDrawing().centrelines = centrelines;
+    ArtworkView().centreHoles = centreHoles;
   });
 }
 

@@ -1,0 +1,226 @@
+// The print scheduler on the example: its job list, the scale set-up
+// through the kernel's dialog, the run with its pauses and cancels, the
+// printed sheets; and the monocolour dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/system_tables.h"
+#include "platform/kernel.h"
+#include "platform/runtime/printer/printer.h"
+#include "platform/runtime/user/user.h"
+#include "post/print/postdclr.h"
+#include "post/print/postptsh.h"
+#include "post/print/print_scale.h"
+#include "post/services/artworks.h"
+#include "post/services/output_constants.h"
+#include "post/window/postmain.h"
+#include "tests/post/gerber/example_gerber_fixture.h"
+
+namespace {
+
+using layps::POSTPTSH;
+
+rt::Control& Named(rt::Form& f, const std::string& name) {
+  for (rt::Control* c : f.AllControls())
+    if (c->Name() == name) return *c;
+  throw std::runtime_error("no control " + name);
+}
+
+class PrintScheduler : public gerber_test::ExampleGerber {
+ protected:
+  static layps::POSTMAIN& Window() { return rt::Default<layps::POSTMAIN>(); }
+  // Opens File > Print Scheduler, runs `steps` in it and closes it.
+  static void InScheduler(const std::function<void(POSTPTSH&)>& steps) {
+    rt::TheUser().OnShown("POSTPTSH", [steps](rt::Form& f) {
+      auto& s = static_cast<POSTPTSH&>(f);
+      steps(s);
+      rt::TheUser().Click(s.F_Close);
+    });
+    ClickMenu(Window().M_PrintSchd);
+  }
+  // The kernel's scale dialog answered with num : den, or cancelled.
+  static void AnswerScale(const std::string& num, const std::string& den, bool ok = true) {
+    rt::TheUser().OnShown("KRNPSCAL", [=](rt::Form& f) {
+      rt::TheUser().SetText(Named(f, "F_Num"), num);
+      rt::TheUser().SetText(Named(f, "F_Den"), den);
+      rt::TheUser().Click(Named(f, ok ? "F_OK" : "F_Cancel"));
+    });
+  }
+  // Opens the job of `row`, sets its options, sets the scale up and accepts.
+  static void SetUpJob(POSTPTSH& s, int32_t row, const std::function<void()>& options, const std::string& num,
+                       const std::string& den) {
+    rt::TheUser().GridClick(s.F_PrintPageSetup, row, 0);
+    if (options) options();
+    AnswerScale(num, den);
+    rt::TheUser().Click(s.F_Set);
+    rt::TheUser().Click(s.F_Accept);
+  }
+  // Only layers 2 and 29 shown.
+  static void ShowCopperLayersOnly() {
+    for (size_t i = 0; i < 32; ++i) frame::LayerTable()[i].Shown = i == 2 || i == 29 ? 1 : 0;
+  }
+  static void AddTopArtwork() {
+    std::vector<layps::ArtworkRecord>& list = layps::Artworks();
+    list.assign(1, layps::ArtworkRecord{});
+    list.push_back(layps::NewArtwork(2, "Top"));
+  }
+  // The next queued input waits for a pause for paper.
+  static rt::Queue& InPause(POSTPTSH& s) {
+    return rt::TheUser().Queued().When([&s] { return s.PrintPauseWait && s.F_Restart.Enabled(); }, "a pause");
+  }
+  // In each of the next pauses, one after the other, the control clicked.
+  static void InPauses(POSTPTSH& s, std::vector<rt::Control*> clicks) {
+    if (clicks.empty()) return;
+    InPause(s).Item(
+        [&s, clicks] {
+          rt::TheUser().Click(*clicks.front());
+          InPauses(s, {clicks.begin() + 1, clicks.end()});
+        },
+        "a click in a pause");
+  }
+  static std::string Cell(POSTPTSH& s, int32_t row, int32_t col) {
+    return s.F_PrintPageSetup.TextMatrix(row, col);
+  }
+};
+
+TEST(PrintScaleTexts, RatioWithTheFormatsPoint) {
+  const struct {
+    int32_t num, den;
+    const char* text;
+  } cases[] = {{1, 1, "1. : 1"}, {5, 2, "2.5 : 1"}, {1, 4, "1 : 4."}, {3, 1, "3. : 1"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(layps::FormatScaleText(c.num, c.den), c.text) << c.num << "/" << c.den;
+}
+
+// The rows, the rows that refuse to open, and a set-up cancelled in the
+// kernel's dialog.
+TEST_F(PrintScheduler, RowsThatDoNotOpen) {
+  layps::Artworks().assign(1, layps::ArtworkRecord{});
+  InScheduler([](POSTPTSH& s) {
+    EXPECT_EQ(s.F_PrintPageSetup.Rows(), 4);
+    EXPECT_EQ(Cell(s, 0, 1), "No ");
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 3, 0);
+    EXPECT_EQ(s.F_MsgLine.Caption(), " Define Artwork(s)  ");
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 1, 0);
+    EXPECT_EQ(s.F_MsgLine.Caption(), " Execute NC-Drill  ");
+    EXPECT_FALSE(s.F_Set.Enabled());
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 2, 0);
+    EXPECT_EQ(s.F_MsgLine.Caption(), " No Artwork file selected  ");
+    EXPECT_TRUE(s.F_PrintPageSetup.Enabled());
+    // The layout row opens; a cancelled scale dialog stores nothing.
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 0, 0);
+    EXPECT_TRUE(s.F_SetPan(0).Visible());
+    AnswerScale("3", "1", false);
+    rt::TheUser().Click(s.F_Set);
+    EXPECT_FALSE(s.F_Accept.Enabled());
+    EXPECT_EQ(s.EditedJob.sheets, 0);
+    rt::TheUser().Click(s.F_Cancel);
+    EXPECT_EQ(Cell(s, 0, 1), "No ");
+    EXPECT_EQ(Cell(s, 0, 2), "");
+  });
+}
+
+// Separate layers 2 and 29 at 3 : 1: each on its two sheets, in one PDF of
+// four A4 pages; the layer table comes back as it was.
+TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
+  ShowCopperLayersOnly();
+  const auto layers = frame::LayerTable();
+  const size_t jobs = rt::PrintJobs().size();
+  std::string scale, sheets, state;
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(
+        s, 0, [&s] { rt::TheUser().Click(s.F_SepLayers); }, "3", "1");
+    scale = Cell(s, 0, 2);
+    sheets = Cell(s, 0, 5);
+    EXPECT_EQ(Cell(s, 0, 1), "Yes");
+    rt::TheUser().Click(s.F_Print);
+    state = Cell(s, 0, 1);
+  });
+  EXPECT_EQ(scale, "3. : 1");
+  EXPECT_EQ(sheets, " 2");
+  EXPECT_EQ(state, "OK");
+  ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+  EXPECT_EQ(rt::PrintJobs().back().pages, 4);
+  for (size_t i = 0; i < 32; ++i) EXPECT_EQ(frame::LayerTable()[i].Shown, layers[i].Shown) << i;
+}
+
+// With the pause each sheet is a document of its own; Cancel in a pause
+// ends that job "Canceled" and the next job still prints.
+TEST_F(PrintScheduler, PausesAndCancel) {
+  ShowCopperLayersOnly();
+  AddTopArtwork();
+  const size_t jobs = rt::PrintJobs().size();
+  std::string layout, artwork;
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(
+        s, 0, [&s] { rt::TheUser().Click(s.F_SepLayers); }, "3", "1");
+    rt::TheUser().Click(s.F_Pause);
+    // Four sheets, Continue after each.
+    InPauses(s, {&s.F_Restart, &s.F_Restart, &s.F_Restart, &s.F_Restart});
+    rt::TheUser().Click(s.F_Print);
+    layout = Cell(s, 0, 1);
+  });
+  EXPECT_EQ(layout, "OK");
+  ASSERT_EQ(rt::PrintJobs().size(), jobs + 4);
+  for (size_t i = jobs; i < jobs + 4; ++i) EXPECT_EQ(rt::PrintJobs()[i].pages, 1);
+
+  const layps::ArtworkRecord before = layps::Artworks()[1];
+  const size_t second = rt::PrintJobs().size();
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(
+        s, 0, [&s] { rt::TheUser().Click(s.F_SepLayers); }, "3", "1");
+    SetUpJob(
+        s, 4, [&s] { rt::TheUser().Click(s.F_Artopts(0)); }, "1", "1");
+    rt::TheUser().Click(s.F_Pause);
+    // Cancel in the layout's first pause, the box unchecked in the artwork's.
+    InPauses(s, {&s.F_Close, &s.F_Pause});
+    rt::TheUser().Click(s.F_Print);
+    layout = Cell(s, 0, 1);
+    artwork = Cell(s, 4, 1);
+  });
+  EXPECT_EQ(layout, "Canceled");
+  EXPECT_EQ(artwork, "OK");
+  EXPECT_EQ(layps::Artworks()[1], before);
+  ASSERT_GE(rt::PrintJobs().size(), second + 2);
+  EXPECT_EQ(rt::PrintJobs()[second].pages, 1);
+}
+
+// POSTDCLR over Preferences > Colors.
+TEST_F(PrintScheduler, MonocolourDialog) {
+  const layps::MonocolourSet start = layps::Monocolours();
+  const auto palette = frame::Tables().paletteColours;
+  auto open = [](const std::function<void(layps::POSTDCLR&)>& steps) {
+    rt::TheUser().OnShown("POSTDCLR", [steps](rt::Form& f) { steps(static_cast<layps::POSTDCLR&>(f)); });
+    ClickMenu(Window().M_Colors);
+  };
+  open([](layps::POSTDCLR& d) {
+    rt::TheUser().Click(d.F_Color(5));
+    rt::TheUser().Click(d.F_Back(0));
+    rt::TheUser().Click(d.F_Color(7));
+    rt::TheUser().Click(d.F_Cancel);
+  });
+  EXPECT_EQ(layps::MonocolourAccepted(), 0);
+  EXPECT_EQ(layps::Monocolours().item, start.item);
+  EXPECT_EQ(layps::Monocolours().background, start.background);
+
+  open([](layps::POSTDCLR& d) {
+    rt::TheUser().Click(d.F_Color(5));  // the draw colour
+    rt::TheUser().Click(d.F_Back(3));
+    rt::TheUser().Click(d.F_Color(20));  // the grid
+    rt::TheUser().Click(d.F_Accept);
+  });
+  EXPECT_EQ(layps::MonocolourAccepted(), -1);
+  const layps::MonocolourSet& m = layps::Monocolours();
+  EXPECT_EQ(m.item, 5);
+  EXPECT_EQ(m.itemRgb, palette[5]);
+  EXPECT_EQ(m.foreground, 20);
+  EXPECT_EQ(m.foregroundRgb, palette[20]);
+  EXPECT_EQ(m.background, start.background);
+  EXPECT_EQ(m.highlight, start.highlight);
+}
+
+}  // namespace
