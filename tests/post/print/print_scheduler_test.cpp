@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "frame/system_tables.h"
+#include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/runtime/printer/printer.h"
 #include "platform/runtime/user/user.h"
+#include "post/drill/cam_extras.h"
 #include "post/print/postdclr.h"
 #include "post/print/postptsh.h"
 #include "post/print/print_scale.h"
+#include "post/services/art_file.h"
 #include "post/services/artworks.h"
 #include "post/services/output_constants.h"
 #include "post/window/postmain.h"
@@ -82,6 +85,16 @@ class PrintScheduler : public gerber_test::ExampleGerber {
         },
         "a click in a pause");
   }
+  // A display file of an image `width` x `height` and nothing drawn.
+  std::string WriteArtFile(double width, double height) const {
+    const std::string path = Out("VIEW.ART");
+    std::ofstream out(path, std::ios::binary);
+    const layps::ArtFileRecord records[] = {{1, 0, 0, 0}, {1, 1, width, height}, {1, 0, 0, 0},
+                                            {1, 0, 6, 6}, {1, 0, 6, 0},          {9, 0, 0, 0}};
+    for (const layps::ArtFileRecord& r : records)
+      out.write(layps::EncodeArtRecord(r).data(), layps::kArtRecordLength);
+    return path;
+  }
   static std::string Cell(POSTPTSH& s, int32_t row, int32_t col) {
     return s.F_PrintPageSetup.TextMatrix(row, col);
   }
@@ -145,6 +158,13 @@ TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
   EXPECT_EQ(state, "OK");
   ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
   EXPECT_EQ(rt::PrintJobs().back().pages, 4);
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+    const std::string info = rt::testing::Fixture::TempRoot() + "/pdfinfo.txt";
+    ASSERT_EQ(std::system(("pdfinfo '" + rt::PrintJobs().back().file + "' > '" + info + "'").c_str()), 0);
+    const std::string text = gerber_test::ReadAll(info);
+    EXPECT_NE(text.find("Pages:           4"), std::string::npos) << text;
+    EXPECT_NE(text.find("595.28 x 841.89 pts"), std::string::npos) << text;
+  }
   for (size_t i = 0; i < 32; ++i) EXPECT_EQ(frame::LayerTable()[i].Shown, layers[i].Shown) << i;
 }
 
@@ -187,6 +207,97 @@ TEST_F(PrintScheduler, PausesAndCancel) {
   EXPECT_EQ(layps::Artworks()[1], before);
   ASSERT_GE(rt::PrintJobs().size(), second + 2);
   EXPECT_EQ(rt::PrintJobs()[second].pages, 1);
+}
+
+// What a job prints: the Gerber view centred on the origin, an artwork's
+// film with its margin, the layout's board grown by the sheet margin.
+TEST_F(PrintScheduler, PrintAreas) {
+  layps::CurrentArtFile().path = WriteArtFile(10000000, 4000000);
+  const struct {
+    bool black;
+    int32_t x1, x2;
+  } views[] = {{false, -5000000, 5000000}, {true, -5635000, 5635000}};
+  for (const auto& v : views) {
+    const auto a = layps::GetGerberViewPrintArea(v.black);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->x1, v.x1);
+    EXPECT_EQ(a->x2, v.x2);
+    EXPECT_EQ(a->y2 - a->y1, 4000000 + (v.x2 - 5000000) * 2);
+  }
+  layed::UpdateBoardFrame();
+  const layed::BoardFacts& b = layed::Board();
+  layps::Extent film;
+  int32_t left = 0, bottom = 0;
+  layps::GetCamExtrasExtent(film, left, bottom, layps::CamExtras().record, b.boardWidth, b.boardHeight,
+                            b.boardFrame[0], b.boardFrame[1], b.boardFrame[2], b.boardFrame[3]);
+  for (const auto& [black, margin] : {std::pair{0, 635000}, std::pair{1, 889000}}) {
+    layps::PrintJobRecord job;
+    job.artworkBlack = black;
+    const auto a = layps::GetArtworkPrintArea(job);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->x1, film.xmin - margin);
+    EXPECT_EQ(a->y2, film.ymax + margin);
+  }
+  // The kernel's first sheet starts at the area's corner.
+  int32_t x1 = 0, y1 = 0;
+  InScheduler([&](POSTPTSH& s) {
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 0, 0);
+    AnswerScale("1", "1");
+    rt::TheUser().Click(s.F_Set);
+    const PrintScaleRecord& r = s.EditedJob.scale;
+    x1 = r.view.centreX - r.view.width * r.view.zoom / 2;
+    y1 = r.view.centreY - r.view.height * r.view.zoom / 2;
+    EXPECT_EQ(s.EditedJob.xOffsetText, "0.00mm");
+    EXPECT_EQ(s.EditedJob.yOffsetText, "0.04mm");
+    rt::TheUser().Click(s.F_Cancel);
+  });
+  EXPECT_EQ(x1, b.boardFrame[0] - 25400);
+  EXPECT_EQ(y1, b.boardFrame[1] - 25400);
+}
+
+// A Gerber view whose display file cannot be read, a document the printer
+// cannot write, F10 in an artwork sheet: each job ends "Canceled", leaves no
+// file, and the artwork list is as before.
+TEST_F(PrintScheduler, FailedJobsEndCanceled) {
+  AddTopArtwork();
+  const std::string view = WriteArtFile(10000000, 4000000);
+  layps::CurrentArtFile().path = view;
+  const layps::ArtworkRecord before = layps::Artworks()[1];
+  const size_t jobs = rt::PrintJobs().size();
+  std::string gerber, artwork;
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(s, 2, {}, "1", "1");
+    std::filesystem::remove(view);
+    std::filesystem::create_directory(view);  // cannot be opened as a file
+    rt::TheUser().AnswerBox(1);
+    rt::TheUser().Click(s.F_Print);
+    gerber = Cell(s, 2, 1);
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 2, 0);  // marked again, opens nothing more
+    std::filesystem::remove(view);
+
+    SetUpJob(s, 4, {}, "1", "1");
+    rt::TheUser().AsyncKeyPress(121, 1);
+    rt::TheUser().Click(s.F_Print);
+    artwork = Cell(s, 4, 1);
+  });
+  EXPECT_EQ(gerber, "Canceled");
+  EXPECT_EQ(artwork, "Canceled");
+  EXPECT_EQ(layps::Artworks()[1], before);
+  ASSERT_GE(rt::PrintJobs().size(), jobs + 1);
+  EXPECT_TRUE(rt::PrintJobs()[jobs].aborted);
+
+  const std::string blocked = rt::testing::Fixture::TempRoot() + "/blocked";
+  std::ofstream(blocked) << "a file where the print folder should be";
+  rt::SetPrintFolder(blocked + "/print");
+  std::string layout;
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(s, 0, {}, "1", "1");
+    rt::TheUser().Click(s.F_Print);
+    layout = Cell(s, 0, 1);
+  });
+  rt::SetPrintFolder("");
+  EXPECT_EQ(layout, "Canceled");
+  EXPECT_FALSE(std::filesystem::exists(blocked + "/print"));
 }
 
 // POSTDCLR over Preferences > Colors.
