@@ -14,7 +14,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/checks/reference_nets_dialog.h"
 #include "post/drill/drill_template.h"
-#include "post/print/gerber_viewer.h"
+#include "post/print/viewer/postgbrf.h"
 #include "post/services/art_file.h"
 #include "post/services/design_context.h"
 #include "post/services/file_helpers.h"

@@ -3,7 +3,7 @@
 // menu.
 #include "frame/file_routines.h"
 #include "frame/help.h"
-#include "post/print/gerber_viewer.h"
+#include "post/print/viewer/postgbrf.h"
 #include "post/services/art_file.h"
 #include "post/services/display_tables.h"
 #include "post/services/file_helpers.h"

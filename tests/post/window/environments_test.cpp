@@ -13,6 +13,7 @@
 #include "frame/system_tables.h"
 #include "layout/data/view_state.h"
 #include "platform/runtime/user/user.h"
+#include "post/print/viewer/postgbrf.h"
 #include "post/services/design_context.h"
 #include "tests/post/pour_area.h"
 #include "tests/post/window/post_window.h"
@@ -47,6 +48,9 @@ class Environments : public layps::testing::PostWindow {
 
 TEST_F(Environments, EachEnablesItsMenus) {
   layps::POSTMAIN& main = StartWithProfile();
+  // The Gerber view without a display file opens the viewer's setup first.
+  rt::TheUser().OnShown("POSTGBRF",
+                        [](rt::Form& f) { rt::TheUser().Click(static_cast<layps::POSTGBRF&>(f).F_Accept); });
   struct Case {
     int32_t environment;
     bool colours, templateView, templateRun, artworkView, gerberView, layoutView, layer;

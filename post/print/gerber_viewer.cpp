@@ -1,7 +1,0 @@
-#include "post/print/gerber_viewer.h"
-
-namespace layps {
-
-void ShowGerberViewerDialog() {}
-
-}  // namespace layps
