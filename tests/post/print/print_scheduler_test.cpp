@@ -17,6 +17,7 @@
 #include "post/print/postdclr.h"
 #include "post/print/postptsh.h"
 #include "post/print/print_scale.h"
+#include "post/print/viewer/postgbrf.h"
 #include "post/services/art_file.h"
 #include "post/services/artworks.h"
 #include "post/services/output_constants.h"
@@ -121,6 +122,9 @@ TEST_F(PrintScheduler, RowsThatDoNotOpen) {
     rt::TheUser().GridClick(s.F_PrintPageSetup, 1, 0);
     EXPECT_EQ(s.F_MsgLine.Caption(), " Execute NC-Drill  ");
     EXPECT_FALSE(s.F_Set.Enabled());
+    // The Gerber-view row opens the viewer's setup, closed with no file.
+    rt::TheUser().OnShown(
+        "POSTGBRF", [](rt::Form& f) { rt::TheUser().Click(static_cast<layps::POSTGBRF&>(f).F_Accept); });
     rt::TheUser().GridClick(s.F_PrintPageSetup, 2, 0);
     EXPECT_EQ(s.F_MsgLine.Caption(), " No Artwork file selected  ");
     EXPECT_TRUE(s.F_PrintPageSetup.Enabled());
