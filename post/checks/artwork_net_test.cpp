@@ -13,17 +13,6 @@ NetTestResults& NetTestResultList() {
   return results;
 }
 
-int32_t ChooseReferenceNet(int32_t artworkIndex) {
-  if (artworkIndex < 1 || artworkIndex > ArtworkCount()) return 0;
-  const ArtworkRecord& a = Artworks()[static_cast<size_t>(artworkIndex)];
-  for (int32_t j = 1; j <= a.referenceNetCount && j <= 16; ++j) {
-    const std::string name = rt::Trim(a.referenceNets[static_cast<size_t>(j)].netName);
-    const int32_t net = name.empty() ? 0 : OM_FindName(DB_NetMap(), name.c_str());
-    if (net > 0) return net;
-  }
-  return 0;
-}
-
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;  // COLORREF

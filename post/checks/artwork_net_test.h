@@ -22,11 +22,6 @@ struct NetTestResults {
 };
 NetTestResults& NetTestResultList();
 
-// Shows POSTSNET modally for the artwork; the net chosen there, 0 for none.
-// Until the dialog is built the artwork's first reference net that names a
-// net of the design is taken.
-int32_t ChooseReferenceNet(int32_t artworkIndex);
-
 // The probes of the connectivity bitmap after a pour region of `net` was
 // flooded red (black copper on white): the unconnects test lists each node
 // of `net` whose pixel is copper the flood did not reach; the shortcuts test

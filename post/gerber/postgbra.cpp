@@ -13,6 +13,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
+#include "post/checks/reference_nets.h"
 #include "post/gerber/gerber_run.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
@@ -219,8 +220,8 @@ void POSTGBRA::ChangeParameter() {
   }
   ArtworkRecord& a = list[static_cast<size_t>(index)];
   const int32_t column = F_Player.Col();
-  // The copper pour column opens the reference-net dialog, which is not
-  // part of the post-processor yet: it changes nothing.
+  // The copper pour column opens the artwork's reference nets.
+  if (column == 2 && a.copperPourAreas != 0) ShowReferenceNetsDialog(index);
   if (column >= 1 && column <= 11 && column != 2) *Field(a, column) = ~*Field(a, column);
   if (a.referenceNetCount == 0) a.copperPourAreas = 0;
   FillArtworkRow(index, false);

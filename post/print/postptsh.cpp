@@ -12,7 +12,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/printer/printer.h"
 #include "platform/runtime/user/user.h"
-#include "post/checks/reference_nets_dialog.h"
+#include "post/checks/reference_nets.h"
 #include "post/drill/drill_template.h"
 #include "post/print/viewer/postgbrf.h"
 #include "post/services/art_file.h"

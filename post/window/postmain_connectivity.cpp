@@ -17,6 +17,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/checks/artwork_net_test.h"
+#include "post/checks/reference_nets.h"
 #include "post/services/artworks.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/post_messages.h"
@@ -58,7 +59,7 @@ void POSTMAIN::SelectReferenceNet() {
   } else if (a.referenceNetCount == 0) {
     SetMessageLine(frame::GetMessageText("Select the Reference Net first", "15392"));
   } else {
-    ReferenceNet = ChooseReferenceNet(index);
+    ReferenceNet = ChooseReferenceNet(ActiveLayer());
     RestoreViewFromCopy();
   }
 }

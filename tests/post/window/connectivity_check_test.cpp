@@ -13,6 +13,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "post/checks/artwork_net_test.h"
+#include "post/checks/reference_nets.h"
 #include "post/gerber/postgbra.h"
 #include "post/services/artworks.h"
 #include "post/window/artwork_display.h"
@@ -45,6 +46,12 @@ class ConnectivityCheck : public layps::testing::PostWindow {
     u.OnShown("POSTGBRA", [](rt::Form&) { rt::TheUser().Click(rt::Default<layps::POSTGBRA>().F_Return); });
     u.ClickMenu(main.M_FSI(1));
     EXPECT_NE(layps::Artworks()[1].copperPourAreas, 0);
+    // The reference net is chosen first: GND.
+    u.OnShown("POSTSNET", [](rt::Form& f) {
+      auto& d = static_cast<layps::POSTSNET&>(f);
+      rt::TheUser().Choose(d.F_RefNets, 0);
+      rt::TheUser().Click(d.F_Accept);
+    });
     main.F_FSI(8).SetValue(true);
     main.F_OST(0).SetValue(true);
     u.ClickAt(main.ViewPicture, 1, 0, 20, 20);

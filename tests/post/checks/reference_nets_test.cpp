@@ -1,0 +1,139 @@
+// The reference nets of the solder side's artwork (GND and VCC poured on
+// layer 29): POSTRNET from Define Artworks' copper-pour column switching
+// the heat-relief flags, kept only by Accept and stored when the list
+// closes; POSTSNET from the connectivity check choosing one of them.
+#include "post/checks/reference_nets.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include "platform/kernel.h"
+#include "platform/runtime/basic/basic.h"
+#include "platform/runtime/user/user.h"
+#include "post/gerber/postgbra.h"
+#include "post/services/artworks.h"
+#include "tests/post/pour_area.h"
+#include "tests/post/window/post_window.h"
+
+namespace {
+
+constexpr int32_t kMm = 100000;
+
+rt::User& U() { return rt::TheUser(); }
+
+class ReferenceNets : public layps::testing::PostWindow {
+ protected:
+  void SetUp() override {
+    PostWindow::SetUp();
+    MakeOutline(100 * kMm, 60 * kMm);
+    main_ = &Start();
+    for (const char* name : {"GND", "VCC"}) {
+      const int32_t net = N_CreateNet(0, 1, name);
+      const double x0 = name[0] == 'G' ? 10 : 60;
+      layps::testing::AddPourArea(
+          net, 29, {{x0 * kMm, 10.0 * kMm}, {(x0 + 30) * kMm, 10.0 * kMm}, {(x0 + 30) * kMm, 30.0 * kMm}});
+    }
+    layps::Artworks().push_back(layps::NewArtwork(29, "Solder"));
+    InDefineArtworks([](layps::POSTGBRA&) {}, main_->M_FSI(1));
+    ASSERT_EQ(layps::Artworks()[1].referenceNetCount, 2);
+    // GND: HR-pads no, SMD-pads yes; VCC: neither.
+    for (auto& [row, hr, smd] : {std::tuple{1, 0, -1}, {2, 0, 0}}) {
+      layps::Artworks()[1].referenceNets[static_cast<size_t>(row)].hrPads = hr;
+      layps::Artworks()[1].referenceNets[static_cast<size_t>(row)].smdPads = smd;
+    }
+    layps::SaveArtworkList();
+  }
+  // Define Artworks shown by `menu`, `act`, then Close (which stores the list).
+  void InDefineArtworks(const std::function<void(layps::POSTGBRA&)>& act, rt::Menu& menu) {
+    U().OnShown("POSTGBRA", [act](rt::Form& f) {
+      auto& d = static_cast<layps::POSTGBRA&>(f);
+      act(d);
+      U().Click(d.F_Return);
+    });
+    U().ClickMenu(menu);
+  }
+  // POSTRNET from the copper-pour column of the first artwork.
+  void InReferenceNets(const std::function<void(layps::POSTRNET&)>& act) {
+    InDefineArtworks(
+        [act](layps::POSTGBRA& d) {
+          bool shown = false;
+          U().OnShown("POSTRNET", [&](rt::Form& f) {
+            shown = true;
+            act(static_cast<layps::POSTRNET&>(f));
+          });
+          U().GridDblClick(d.F_Player, 2, 2);
+          EXPECT_TRUE(shown);
+        },
+        main_->M_DefArt);
+  }
+  static layps::ReferenceNetEntry Stored(int32_t row) {
+    layps::LoadArtworkList();
+    return layps::Artworks()[1].referenceNets[static_cast<size_t>(row)];
+  }
+
+  layps::POSTMAIN* main_ = nullptr;
+};
+
+TEST_F(ReferenceNets, FlagsSwitchInTheGridAndOnlyAcceptKeepsThem) {
+  InReferenceNets([](layps::POSTRNET& d) {
+    EXPECT_EQ(d.Caption(), "Nets with defined Copper Pour Areas:");
+    EXPECT_EQ(d.F_Lname.Caption(), "Solder");
+    ASSERT_EQ(d.F_Player.Rows(), 3);
+    EXPECT_EQ(rt::Trim(d.F_Player.TextMatrix(1, 0)), "GND");
+    EXPECT_EQ(d.F_Player.TextMatrix(1, 1), "No ");
+    EXPECT_EQ(d.F_Player.TextMatrix(1, 2), "Yes");
+    U().GridClick(d.F_Player, 1, 1);
+    U().GridClick(d.F_Player, 1, 1);
+    EXPECT_EQ(d.F_Player.TextMatrix(1, 1), "No ");
+    U().GridClick(d.F_Player, 2, 2);
+    U().GridClick(d.F_Player, 2, 0);  // the name only selects
+    EXPECT_EQ(rt::Trim(d.F_Player.TextMatrix(2, 0)), "VCC");
+    U().Click(d.F_Cancel);
+  });
+  EXPECT_EQ(Stored(2).smdPads, 0);
+
+  InReferenceNets([](layps::POSTRNET& d) {
+    U().GridClick(d.F_Player, 1, 1);
+    U().GridClick(d.F_Player, 2, 2);
+    U().Click(d.F_Accept);
+  });
+  EXPECT_EQ(Stored(1).hrPads, -1);
+  EXPECT_EQ(Stored(1).smdPads, -1);
+  EXPECT_EQ(Stored(2).hrPads, 0);
+  EXPECT_EQ(Stored(2).smdPads, -1);
+}
+
+TEST_F(ReferenceNets, TheConnectivityCheckChoosesOneOfThem) {
+  const auto choose = [this](const std::function<void(layps::POSTSNET&)>& act) {
+    bool shown = false;
+    U().OnShown("POSTSNET", [&](rt::Form& f) {
+      shown = true;
+      act(static_cast<layps::POSTSNET&>(f));
+    });
+    main_->F_FSI(8).SetValue(true);
+    main_->F_OST(0).SetValue(true);
+    U().ClickAt(main_->ViewPicture, 1, 0, 20, 20);  // the check starts at a click
+    EXPECT_TRUE(shown);
+  };
+  choose([](layps::POSTSNET& d) {
+    ASSERT_EQ(d.F_RefNets.ListCount(), 2);
+    EXPECT_FALSE(d.F_Accept.Enabled());
+    U().Choose(d.F_RefNets, 1);
+    EXPECT_TRUE(d.F_Accept.Enabled());
+    U().Click(d.F_Cancel);
+  });
+  EXPECT_EQ(layps::ChosenReferenceNet().net, 0);
+  EXPECT_EQ(main_->ReferenceNet, 0);
+
+  choose([](layps::POSTSNET& d) {
+    U().Choose(d.F_RefNets, 1);
+    U().Click(d.F_Accept);
+  });
+  EXPECT_EQ(main_->ReferenceNet, OM_FindName(DB_NetMap(), "VCC"));
+  EXPECT_EQ(layps::ChosenReferenceNet().artwork, 1);
+}
+
+}  // namespace
