@@ -32,7 +32,8 @@ constexpr int32_t kBelowMainWindow = 315;
 constexpr int32_t kYellow = 0x00FFFF;
 constexpr int32_t kBlue = 0x800000;
 
-// Where the dialog was last closed; top and left 0: not closed yet.
+// Where the dialog was last closed, kept while the editor is open; top and
+// left 0: not closed yet.
 struct DialogPlace {
   float top = 0;
   float left = 0;
@@ -238,6 +239,8 @@ void ShowNetDialog(bool modal) {
   }
   win::SetWindowPos(form.hWnd(), win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
 }
+
+void ForgetNetDialogPlace() { Place() = {}; }
 
 void LinkNetDialogs() {
   Links().showNetDialog = ShowNetDialog;

@@ -52,6 +52,8 @@ class LAYINET : public rt::Form {
 // Shows the net dialog: modal (unloaded when it returns), or modeless and
 // topmost (the main window unloads it when its split command ends).
 void ShowNetDialog(bool modal);
+// Forgets where the dialog was closed: the editor closes.
+void ForgetNetDialogPlace();
 // The design-data routines reach the net dialog and the net page window
 // through these.
 void LinkNetDialogs();

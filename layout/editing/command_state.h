@@ -140,6 +140,7 @@ struct EditingWindow {
   std::function<bool(const std::string& caption)> chooseCopperLayer;
   std::function<bool(const std::string& caption)> chooseLayer;  // any layer
   std::function<std::string()> traceWidthText;
+  std::function<void()> showTextSize;  // the panel's text-size list shows the current size
   std::function<void(int32_t width, const std::string& text)> setTraceWidth;
   std::function<void()> dropNetHighlight;
   std::function<bool()> netHighlightShown;

@@ -71,7 +71,10 @@ bool PickText(int32_t x, int32_t y) {
 void NewTextBlock() {
   TextCommandState& t = TextCommand();
   t.dialogMode = 0;
-  if (!AskForText()) return;
+  const bool accepted = AskForText();
+  // The size chosen in the dialog holds even after a Cancel.
+  if (WindowHooks().showTextSize) WindowHooks().showTextSize();
+  if (!accepted) return;
   const frame::TextSizeEntry& size = CurrentTextSize();
   int32_t error = 0;
   MeasureTextBlock(error, t.width, t.height, size.A, size.B);

@@ -13,6 +13,7 @@
 #include "frame/window_services.h"
 #include "layout/data/editor_links.h"
 #include "layout/data/view_state.h"
+#include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
 #include "layout/verify/layntest.h"
 #include "platform/kernel.h"
@@ -346,6 +347,7 @@ void LAYMAIN::Form_Unload(int16_t& cancel) {
     ReleaseFrameResources();
     UnloadOtherWindows();
   }
+  ForgetNetDialogPlace();
   Links() = {};
   FinishShutdown();
 }

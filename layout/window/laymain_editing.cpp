@@ -9,6 +9,7 @@
 #include "frame/error_table.h"
 #include "frame/help.h"
 #include "frame/menu_profile.h"
+#include "frame/startup_defaults.h"
 #include "frame/window_services.h"
 #include "layout/data/board.h"
 #include "layout/data/editor_options.h"
@@ -197,6 +198,7 @@ void LAYMAIN::ConnectTraceCommands() {
     return LayerChosen != 0;
   };
   w.traceWidthText = [this] { return F_Tsizes.Text(); };
+  w.showTextSize = [this] { F_Tsize.SetListIndex(frame::Startup().textSize - 1); };
   w.setTraceWidth = [this](int32_t width, const std::string& text) {
     TraceWidth = width;
     F_Tsizes.SetText(text);

@@ -153,7 +153,7 @@ TEST_F(NetEditDialog, SplitModeAnswersTheMainWindowLast) {
   d.Unload();
 }
 
-TEST_F(NetEditDialog, ReopensWhereItWasClosed) {
+TEST_F(NetEditDialog, ReopensWhereItWasClosedUntilTheEditorCloses) {
   Begin();
   OpenOnClk([](layed::LAYINET& d) {
     d.Move(1500, 2500);
@@ -167,6 +167,18 @@ TEST_F(NetEditDialog, ReopensWhereItWasClosed) {
   });
   EXPECT_EQ(left, 1500);
   EXPECT_EQ(top, 2500);
+  // Once the editor has closed, the dialog opens below the main window again.
+  Main().Unload();
+  layed::LAYMAIN& main = Start();
+  U().ClickMenu(main.M_FSI(4));
+  Function(5);
+  OpenOnClk([&](layed::LAYINET& d) {
+    left = d.Left();
+    top = d.Top();
+    U().Click(d.F_Cancel);
+  });
+  EXPECT_EQ(left, main.Left());
+  EXPECT_EQ(top, main.Top() + 315);
 }
 
 }  // namespace

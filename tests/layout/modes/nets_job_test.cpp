@@ -4,6 +4,7 @@
 // keep the first net or the power net.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -71,8 +72,20 @@ TEST_F(NetsJob, MergesKeepTheFirstNetOrThePowerNet) {
   for (const Pin& p : Pins(original_, "REF")) gnd.insert(p);
   EXPECT_EQ(Pins(merged, "G1"), g1);
   EXPECT_EQ(Pins(merged, "GND"), gnd);
-  // Still the power net (flag 2), named (flag 4).
-  EXPECT_EQ((*layedtest::ByName(merged["nets"], "GND"))["status"].get<int>() & 6, 6);
+  // The surviving nets keep their marks (power 2, named 4) and, shown after
+  // the merge, carry the highlight mark 1 as a net renamed in its dialog does.
+  EXPECT_EQ((*layedtest::ByName(original_["nets"], "GND"))["status"], 6);
+  EXPECT_EQ((*layedtest::ByName(merged["nets"], "GND"))["status"], 7);
+  EXPECT_EQ((*layedtest::ByName(merged["nets"], "G1"))["status"], 5);
+}
+
+// For a person at a (virtual) screen, where the boxes and the net dialog are
+// real windows, the same clicks save the same nets.
+TEST_F(NetsJob, OnTheScreenTheNetsLandAlike) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run missing";
+  const std::map<std::string, json> shown = layedtest::RunSavingJob(layedtest::kHostOnScreen, kJob, kSaved);
+  ASSERT_EQ(shown.size(), kSaved.size()) << "the job failed on the screen";
+  for (const std::string& name : kSaved) EXPECT_EQ(shown.at(name)["nets"], Saved(name)["nets"]) << name;
 }
 
 }  // namespace
