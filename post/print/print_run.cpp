@@ -63,6 +63,26 @@ void EndDocument() {
 
 void WriteLayerMask(const uint16_t (&words)[2]) { E_MemCopy(E_SysTable(KRN_TABLE_LAYER_SHOWN), words, 4); }
 
+// A print routine whose every failure ends its job: the busy bracket, the
+// printing bit and the document's end around `print`; the job's cancelled
+// value.
+int32_t PrintTrapped(const SheetHost& host, const std::string& busyText, const std::function<void()>& print) {
+  {
+    const PrintingDrawMode printing;
+    if (rt::Try([&] {
+          SetPrintBusy(host, true, busyText);
+          print();
+        }) != 0)
+      DrawCancelled() = 1;
+    EndDocument();
+  }
+  const int32_t cancelled = DrawCancelled();
+  SetPrintBusy(host, false, "");
+  return cancelled;
+}
+
+std::string PauseText() { return M(" Pause - Change Paper and <Continue> when ready .....", "991034"); }
+
 }  // namespace
 
 SheetHost POSTPTSH::Host() {
@@ -129,8 +149,7 @@ int32_t POSTPTSH::PrintLayoutJob(PrintJobRecord& job) {
   {
     const PrintingDrawMode printing;
     SetPrintBusy(host, true, M("Layer Printout ... (<F10> to Cancel)", "15263"));
-    const SheetPlan plan{M("Layout Printout ... (<F10> to Cancel)", "15266"),
-                         M(" Pause - Change Paper and <Continue> when ready .....", "991034")};
+    const SheetPlan plan{M("Layout Printout ... (<F10> to Cancel)", "15266"), PauseText()};
     auto print = [&](int32_t layer) {
       ApplyPrinterSettings();
       started = true;
@@ -195,62 +214,40 @@ void POSTPTSH::DrawLayoutSheet(const PrintJobRecord& job, int32_t layer, int32_t
 int32_t POSTPTSH::PrintTemplateJob(PrintJobRecord& job) {
   const TemplateFlagsOfJob flags(job);
   if (job.legend == 0 && job.templateHoles == 0) return 0;
-  const SheetHost host = Host();
-  {
-    const PrintingDrawMode printing;
-    if (rt::Try([&] {
-          SetPrintBusy(host, true, M("Template Printout (<F10> to Cancel)", "15419"));
-          const SheetPlan plan{M("Template Printout ... (<F10> to Cancel)", "15420"),
-                               M(" Pause - Change Paper and <Continue> when ready .....", "991034")};
-          PrintSheets(host, job.scale, plan, [&] {
-            G_SetDrawMode(LayoutDrawing().printBit | 4);
-            const int32_t notes = SpecialSymbols().edited;
-            if (job.templateHoles != 0 && notes != 0 && S_Symbol(notes) != 0) {
-              S_SetCompLocation(0, 0, 0, 0);
-              DrawSymbolAtPosition(notes, 0, 0, 0, 0, 1, 1);
-            }
-            if (SchedulerLinks().drawTemplate) SchedulerLinks().drawTemplate();
-            return true;
-          });
-        }) != 0)
-      DrawCancelled() = 1;
-    EndDocument();
-  }
-  const int32_t cancelled = DrawCancelled();
-  SetPrintBusy(host, false, "");
-  return cancelled;
+  return PrintTrapped(Host(), M("Template Printout (<F10> to Cancel)", "15419"), [&] {
+    const SheetPlan plan{M("Template Printout ... (<F10> to Cancel)", "15420"), PauseText()};
+    PrintSheets(Host(), job.scale, plan, [&] {
+      G_SetDrawMode(LayoutDrawing().printBit | 4);
+      const int32_t notes = SpecialSymbols().edited;
+      if (job.templateHoles != 0 && notes != 0 && S_Symbol(notes) != 0) {
+        S_SetCompLocation(0, 0, 0, 0);
+        DrawSymbolAtPosition(notes, 0, 0, 0, 0, 1, 1);
+      }
+      if (SchedulerLinks().drawTemplate) SchedulerLinks().drawTemplate();
+      return true;
+    });
+  });
 }
 
 int32_t POSTPTSH::PrintGerberViewJob(PrintJobRecord& job) {
-  const SheetHost host = Host();
-  {
-    const PrintingDrawMode printing;
-    if (rt::Try([&] {
-          SetPrintBusy(host, true, M("Gerber View Printout (<F10> to Cancel)", "15242"));
-          SheetPlan plan{M("Gerber View Printout ... (<F10> to Cancel)", "15243"),
-                         M(" Pause .....", "15346")};
-          plan.endDocBeforePause = false;
-          plan.abortOnCancel = true;
-          PrintSheets(host, job.scale, plan, [&] {
-            ArtFile file;
-            file.path = CurrentArtFile().path;
-            int32_t error = 0;
-            OpenRandomFile(error, file.number, file.path, kArtRecordLength);
-            // A display file that cannot be read leaves the job unprinted.
-            if (error != 0) {
-              DrawCancelled() = 1;
-              return true;
-            }
-            DrawArtFile(file, false, job.gerberBlack != 0);
-            return true;
-          });
-        }) != 0)
-      DrawCancelled() = 1;
-    EndDocument();
-  }
-  const int32_t cancelled = DrawCancelled();
-  SetPrintBusy(host, false, "");
-  return cancelled;
+  return PrintTrapped(Host(), M("Gerber View Printout (<F10> to Cancel)", "15242"), [&] {
+    SheetPlan plan{M("Gerber View Printout ... (<F10> to Cancel)", "15243"), M(" Pause .....", "15346")};
+    plan.endDocBeforePause = false;
+    plan.abortOnCancel = true;
+    PrintSheets(Host(), job.scale, plan, [&] {
+      ArtFile file;
+      file.path = CurrentArtFile().path;
+      int32_t error = 0;
+      OpenRandomFile(error, file.number, file.path, kArtRecordLength);
+      // A display file that cannot be read leaves the job unprinted.
+      if (error != 0) {
+        DrawCancelled() = 1;
+        return true;
+      }
+      DrawArtFile(file, false, job.gerberBlack != 0);
+      return true;
+    });
+  });
 }
 
 int32_t POSTPTSH::PrintArtworkJob(PrintJobRecord& job, int32_t artwork) {
@@ -269,33 +266,22 @@ int32_t POSTPTSH::PrintArtworkJob(PrintJobRecord& job, int32_t artwork) {
       if (index < static_cast<int32_t>(Artworks().size())) Artworks()[static_cast<size_t>(index)] = kept;
     }
   } back{artwork, Artworks()[static_cast<size_t>(artwork)]};
-  const SheetHost host = Host();
-  {
-    const PrintingDrawMode printing;
-    if (rt::Try([&] {
-          ArtworkRecord& entry = Artworks()[static_cast<size_t>(artwork)];
-          entry = job.artwork;
-          view.drawFlags = entry.mirror != 0 ? 1 : 0;
-          frame::SetLayerVisibility(entry.layer, 1);
-          BuildHrPadSymbol(entry);
-          PrintScaleRecord r = job.scale;
-          r.view.drawMode = view.drawFlags | 4;
-          SetPrintBusy(host, true, M("Artwork Printout <F10> to Cancel", "1592"));
-          const SheetPlan plan{M("Artwork Printout ... <F10> to Cancel", "1591"),
-                               M(" Pause - Change Paper and <Continue> when ready .....", "991034")};
-          PrintSheets(host, r, plan, [&] {
-            if (SchedulerLinks().drawArtwork)
-              SchedulerLinks().drawArtwork(
-                  artwork, job.artworkBlack != 0, job.artworkHoles != 0,
-                  job.holeDivisor >= 1 && job.holeDivisor <= 3 ? job.holeDivisor : 1);
-            return true;
-          });
-        }) != 0)
-      DrawCancelled() = 1;
-    EndDocument();
-  }
-  const int32_t cancelled = DrawCancelled();
-  SetPrintBusy(host, false, "");
+  const int32_t cancelled = PrintTrapped(Host(), M("Artwork Printout <F10> to Cancel", "1592"), [&] {
+    ArtworkRecord& entry = Artworks()[static_cast<size_t>(artwork)];
+    entry = job.artwork;
+    view.drawFlags = entry.mirror != 0 ? 1 : 0;
+    frame::SetLayerVisibility(entry.layer, 1);
+    BuildHrPadSymbol(entry);
+    PrintScaleRecord r = job.scale;
+    r.view.drawMode = view.drawFlags | 4;
+    const SheetPlan plan{M("Artwork Printout ... <F10> to Cancel", "1591"), PauseText()};
+    PrintSheets(Host(), r, plan, [&] {
+      if (SchedulerLinks().drawArtwork)
+        SchedulerLinks().drawArtwork(artwork, job.artworkBlack != 0, job.artworkHoles != 0,
+                                     job.holeDivisor >= 1 && job.holeDivisor <= 3 ? job.holeDivisor : 1);
+      return true;
+    });
+  });
   view.drawFlags = keptBase;
   LayoutDrawing().centrelines = keptCentrelines;
   return cancelled;
