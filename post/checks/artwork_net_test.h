@@ -1,6 +1,8 @@
-// The artwork net test as the connectivity check calls it: the reference net
-// chosen in POSTSNET, the probes of the flooded bitmap for unconnected nodes
-// and shortcuts, and the result window POSTUCND.
+// The artwork net test: the copper of a reference net checked on the drawn
+// artwork, whose region under the user's click the connectivity check
+// flooded pure red. The connectivity test lists the net's unconnected nodes
+// and its pads cut off from the flooded plane and reports how the net falls
+// apart; the shortcut test lists the points of other nets on red copper.
 #pragma once
 
 #include <cstdint>
@@ -9,30 +11,22 @@
 
 namespace layps {
 
-// One result point with its node description.
-struct NetTestResult {
-  std::string node, detail;
-  int32_t x = 0, y = 0;
+// One finding; entry 0 of the list names the test ("IN" or "EX").
+struct NetTestResultEntry {
+  std::string name;         // "component,pin", "VIA" or "BPOINT"
+  std::string description;  // what and where, from a blank
+  int32_t x = 0, y = 0;     // y not negated
 };
-struct NetTestResults {
-  std::vector<NetTestResult> points;
-  std::string shortcutNet;  // the shortcut test's net text
-  int32_t selectedX = 0, selectedY = 0;
-  bool selected = false;  // the result window's selected point
-};
-NetTestResults& NetTestResultList();
+std::vector<NetTestResultEntry>& NetTestResultList();
+// The connectivity test's fault report, lines ended by CR LF; "" for none.
+std::string& NetTestReportText();
 
-// The probes of the connectivity bitmap after a pour region of `net` was
-// flooded red (black copper on white): the unconnects test lists each node
-// of `net` whose pixel is copper the flood did not reach; the shortcuts test
-// names, ", " between them, the other nets with a node on red copper. A node
-// whose pixel is white has no copper on this film and is not probed.
-void TestArtworkConnectivity(int32_t bitmap, int32_t net);
-void TestArtworkShortcuts(int32_t bitmap, int32_t net);
+// The pixel at the point is pure red.
+bool IsFloodedPoint(int32_t bitmap, int32_t x, int32_t y);
 
-// The result window.
-bool IsNetTestWindowShown();
-void ShowNetTestWindow(bool refillOnActivation);
-void CloseNetTestWindow();
+// Both write the main window's message line (start and verdict), leave no
+// node or net mark behind and keep nothing but the two results above.
+void TestArtworkConnectivity(int32_t artworkIndex, int32_t net, int32_t bitmap);
+void TestArtworkShortcuts(int32_t artworkIndex, int32_t net, int32_t bitmap);
 
 }  // namespace layps

@@ -26,6 +26,10 @@ struct PostWindowLink {
   std::function<int32_t()> artworkCentrelines;
   std::function<int32_t()> currentLineWidth;
   std::function<int32_t()> printDrawModeBits;
+  // Writes the message line and paints it at once.
+  std::function<void(const std::string& text)> messageLine;
+  // Writes a word into the window's mailbox F_Bitm ("PANND": pan to PanTarget).
+  std::function<void(const std::string& word)> bitmapMailbox;
 };
 PostWindowLink& WindowLink();
 

@@ -4,6 +4,8 @@
 #include "frame/menu_profile.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
+#include "layout/data/net_report.h"
+#include "layout/data/view_state.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/printer/printer.h"
 #include "post/checks/postinfc.h"
@@ -223,6 +225,17 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   ConnectDisplayToggles();
   ConnectArtworkMenus();
   ConnectGerberViewMenus();
+  // The net test window's choice: "PANND" pans the view to the point.
+  F_Bitm.Change.connect([this] {
+    const std::string word = rt::Trim(F_Bitm.Text());
+    if (word == "PANND") {
+      layed::View().viewCentreX = layed::PanTarget()[0];
+      layed::View().viewCentreNegY = layed::PanTarget()[1];
+      SyncScrollBars(layed::View().viewCentreX, layed::View().viewCentreNegY);
+      RedrawScreen();
+    }
+    if (!word.empty()) F_Bitm.SetText("");
+  });
   ConnectNetSelection();
   ConnectTemplateMenus();
   ConnectNotesMenus();

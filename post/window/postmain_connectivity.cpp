@@ -17,6 +17,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/checks/artwork_net_test.h"
+#include "post/checks/postucnd.h"
 #include "post/checks/reference_nets.h"
 #include "post/services/artworks.h"
 #include "post/services/layout_drawing.h"
@@ -136,24 +137,25 @@ void POSTMAIN::ClickConnectivityPoint(int32_t x, int32_t y) {
     return;
   }
   FloodFillConnectivityRegion(x, y);
-  NetTestResultList() = NetTestResults{};
+  NetTestResultList().clear();
   const int32_t kind = F_OST(1).Value() ? 1 : F_OST(2).Value() ? 2 : 0;
-  if (kind == 1) TestArtworkConnectivity(ConnectivityBitmap, ReferenceNet);
-  if (kind == 2) TestArtworkShortcuts(ConnectivityBitmap, ReferenceNet);
+  const int32_t artwork = ArtworkOfLayer(ActiveLayer());
+  if (kind == 1) TestArtworkConnectivity(artwork, ReferenceNet, ConnectivityBitmap);
+  if (kind == 2) {
+    NetTestReportText().clear();
+    TestArtworkShortcuts(artwork, ReferenceNet, ConnectivityBitmap);
+  }
   RedrawScreen();
   if (kind != 0) ReportNetTestResults(kind);
 }
 
+// The result window when the test found something, else a message.
 void POSTMAIN::ReportNetTestResults(int32_t kind) {
-  const NetTestResults& r = NetTestResultList();
-  if (!r.points.empty() || !r.shortcutNet.empty()) {
-    if (F_OST(static_cast<int16_t>(kind)).Value())
-      ShowNetTestWindow(true);
-    else if (IsNetTestWindowShown())
-      CloseNetTestWindow();
+  if (NetTestResultList().size() > 1 || !NetTestReportText().empty()) {
+    ShowNetTestWindow(true);
     return;
   }
-  if (IsNetTestWindowShown()) CloseNetTestWindow();
+  CloseNetTestWindow();
   NetRecord net;
   std::string name;
   if (N_ReadNet(ReferenceNet, net) != 0 && net.name != nullptr) name = net.name;
@@ -164,19 +166,17 @@ void POSTMAIN::ReportNetTestResults(int32_t kind) {
 }
 
 void POSTMAIN::DrawNetTestMarkers() {
-  const NetTestResults& r = NetTestResultList();
-  if (r.points.empty()) return;
+  const std::vector<NetTestResultEntry>& list = NetTestResultList();
+  if (list.size() < 2) return;
   const int32_t base = layed::View().drawFlags;
   G_SetDrawMode(base | 8);
   G_SetStyle(0);
   G_SetColor(10);
   G_SetWidth(25400);
-  for (const NetTestResult& p : r.points) {
-    const bool selected = r.selected && p.x == r.selectedX && -p.y == r.selectedY;
-    const double half = selected ? 157480 : 78740;
-    G_Rectangle(p.x, rt::CLng(p.y - std::sqrt(2.0) * half), static_cast<int32_t>(2 * half),
-                static_cast<int32_t>(2 * half), 45000);
-  }
+  constexpr double kHalf = 78740;
+  for (size_t k = 1; k < list.size(); ++k)
+    G_Rectangle(list[k].x, rt::CLng(list[k].y - std::sqrt(2.0) * kHalf), static_cast<int32_t>(2 * kHalf),
+                static_cast<int32_t>(2 * kHalf), 45000);
   G_SetDrawMode(base);
 }
 
@@ -187,7 +187,8 @@ void POSTMAIN::EndConnectivityCheck() {
   if (ConnectivityBitmap != 0) G_DeleteBitmapDC(ConnectivityBitmap);
   ConnectivityBitmap = 0;
   ArtworkView().bitmapMode = false;
-  NetTestResultList() = NetTestResults{};
+  NetTestResultList().clear();
+  NetTestReportText().clear();
   M_View.SetEnabled(true);
   M_Layer.SetEnabled(true);
   EditState = 0;

@@ -23,6 +23,7 @@
 #include "platform/runtime/printer/printer.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/checks/artwork_net_test.h"
+#include "post/checks/postucnd.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
 #include "post/drill/drill_template.h"
@@ -164,6 +165,11 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     M_FSI(static_cast<int16_t>(index)).SetEnabled(enabled);
   };
   link.enableMechanicalPlot = [this](bool enabled) { M_ExeGbrMec.SetEnabled(enabled); };
+  link.messageLine = [this](const std::string& text) {
+    F_MsgLine.SetCaption(text);
+    F_MsgLine.Refresh();
+  };
+  link.bitmapMailbox = [this](const std::string& word) { F_Bitm.SetText(word); };
   try {
     // Without a printer (headless machines) the printouts keep their
     // default orientation and the load goes on.
@@ -269,7 +275,8 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     layed::View().drawFlags = RememberedDrawFlags;
     layed::View().copperShown = -1;
     M_Copper.SetChecked(true);
-    NetTestResultList() = NetTestResults{};
+    NetTestResultList().clear();
+    NetTestReportText().clear();
     if (ConnectivityBitmap != 0) G_DeleteBitmapDC(ConnectivityBitmap);
     ConnectivityBitmap = 0;
     ArtworkView().bitmapMode = false;

@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "layout/data/net_report.h"
+#include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "post/checks/artwork_net_test.h"
+#include "post/checks/postucnd.h"
 #include "post/checks/reference_nets.h"
 #include "post/gerber/postgbra.h"
 #include "post/services/artworks.h"
 #include "post/window/artwork_display.h"
+#include "tests/layout/verify/net_test_board.h"
 #include "tests/post/pour_area.h"
 #include "tests/post/window/post_window.h"
 
@@ -132,39 +136,72 @@ TEST_F(ConnectivityCheck, ABoardTooLargeForTheBitmapStartsNothing) {
   EXPECT_FALSE(layps::ArtworkView().bitmapMode);
 }
 
-// GND's G1 stands in the left pour, G2 in the right one, G3 on bare board;
-// SIG's S1 stands in the left pour, S2 on bare board. Flooding the left pour
-// leaves G2 unconnected (G3 has no copper to probe) and shorts SIG through
-// S1; flooding the right pour shorts nothing.
-TEST_F(ConnectivityCheck, TheProbesFindUnconnectedNodesAndShortedNets) {
-  AddNode(11, "G1", 25, 20, "GND");
-  AddNode(12, "G2", 75, 20, "GND");
-  AddNode(13, "G3", 50, 50, "GND");
-  AddNode(14, "S1", 30, 20, "SIG");
-  AddNode(15, "S2", 55, 45, "SIG");
+// GND's drilled pads G1 and G2 stand in the left and the right pour, which
+// nothing joins; VCC's via of airgap 0 stands in the left pour. Flooding
+// the left pour finds G2 cut off from it, the two pours reported apart, and
+// the via shorted; the result window pans the view to a chosen finding.
+TEST_F(ConnectivityCheck, TheTestsFindIsolatedPadsSplitPoursAndShortcuts) {
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 200000);
+  const int32_t gnd = N_CreateNet(0, 1, "GND");
+  const int32_t vcc = N_CreateNet(0, 1, "VCC");
+  b.Node(gnd, b.Component("G1", dip, 25 * kMm, 20 * kMm), 1);
+  b.Node(gnd, b.Component("G2", dip, 75 * kMm, 20 * kMm), 1);
+  const int32_t via = b.Via(35 * kMm, 20 * kMm);
+  b.Trace(
+      vcc, 2,
+      {layedtest::NetTestBoardBuilder::ViaAt(via), layedtest::NetTestBoardBuilder::At(35 * kMm, 50 * kMm)});
   layps::POSTMAIN& main = StartCheck(100);
   ASSERT_NE(main.ConnectivityBitmap, 0);
-  ASSERT_EQ(main.ReferenceNet, OM_FindName(DB_NetMap(), "GND"));
+  ASSERT_EQ(main.ReferenceNet, gnd);
 
   main.F_OST(1).SetValue(true);
   main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
-  const layps::NetTestResults& r = layps::NetTestResultList();
-  ASSERT_EQ(r.points.size(), 1u);
-  EXPECT_EQ(r.points[0].node, "G2");
-  EXPECT_EQ(r.points[0].x, 75 * kMm);
-  EXPECT_EQ(r.points[0].y, 20 * kMm);
-  EXPECT_EQ(r.shortcutNet, "");
+  const std::vector<layps::NetTestResultEntry>& list = layps::NetTestResultList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "IN");
+  EXPECT_EQ(list[1].name, "G2,1");
+  EXPECT_EQ(list[1].description, " (PMD) Isolated");
+  EXPECT_EQ(list[1].x, 75 * kMm);
+  EXPECT_EQ(list[1].y, 20 * kMm);
+  EXPECT_EQ(layps::NetTestReportText(),
+            "Net: GND\r\n"
+            "Splited Copper Pour Areas:\r\n"
+            "Copper Pour Area on Layer: Solder Side\r\n\r\nG1,1\r\n"
+            "Copper Pour Area on Layer: Solder Side\r\n\r\nG2,1\r\n\r\n");
+  ASSERT_TRUE(layps::IsNetTestWindowShown());
+  layps::POSTUCND& window = rt::Default<layps::POSTUCND>();
+  EXPECT_EQ(window.Caption(), "Possible Unconnects in Net: GND");
+  EXPECT_TRUE(window.F_Nodes.Visible());
+  EXPECT_TRUE(window.F_Results.Visible());
 
   main.F_OST(1).SetValue(false);
   main.F_OST(2).SetValue(true);
   main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
-  EXPECT_TRUE(layps::NetTestResultList().points.empty());
-  EXPECT_EQ(layps::NetTestResultList().shortcutNet, "SIG");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "EX");
+  EXPECT_EQ(list[1].name + list[1].description, "VIA in Net: VCC [X= 1.37795\" Y= 0.7874\"] Shortcuted");
+  EXPECT_EQ(window.Caption(), "Possible Shortcuts with Net: GND");
+  EXPECT_FALSE(window.F_Results.Visible());
+  // No test mark is left on a node or net.
+  for (const int32_t net : {gnd, vcc}) {
+    EXPECT_EQ(O_GetStatus(N_Net(net)) & 0x700, 0);
+    const int32_t map = N_NodeMap(net);
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0))
+      EXPECT_EQ(O_GetStatus(N_Node(net, node)) & 0x700, 0);
+  }
 
-  rt::TheUser().AnswerBox(1, "Possible Shortcuts with Net GND - no faults detected");
-  main.ClickConnectivityPoint(65 * kMm, 15 * kMm);
-  EXPECT_EQ(layps::NetTestResultList().shortcutNet, "");
-  EXPECT_EQ(static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, 80 * kMm, 25 * kMm)), kRed);
+  // A line of the window pans the view to its finding.
+  rt::TheUser().Choose(window.F_Nodes, 0);
+  EXPECT_EQ(layed::PanTarget()[0], 35 * kMm);
+  EXPECT_EQ(layed::PanTarget()[1], -20 * kMm);
+  EXPECT_EQ(layed::View().viewCentreX, 35 * kMm);
+  EXPECT_EQ(main.F_Bitm.Text(), "");
+
+  main.F_OST(10).SetValue(true);
+  EXPECT_FALSE(layps::IsNetTestWindowShown());
+  EXPECT_EQ(layps::NetTestResultList().size(), 0u);
 }
 
 }  // namespace
