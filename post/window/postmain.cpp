@@ -4,10 +4,13 @@
 #include "frame/menu_profile.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
+#include "frame/window_services.h"
 #include "layout/data/net_report.h"
 #include "layout/data/view_state.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/printer/printer.h"
+#include "platform/runtime/win32/screen.h"
+#include "post/checks/postghrf.h"
 #include "post/checks/postinfc.h"
 #include "post/drill/postcamp.h"
 #include "post/gerber/gerber_run.h"
@@ -275,10 +278,9 @@ void POSTMAIN::ConnectDialogEntries() {
     rt::Menu* menu;
     int32_t bar, place;
   };
-  const Entry entries[] = {{&M_AddHrf, 3, 11},    {&M_DimParams, 4, 7}, {&M_GbrSetup, 7, 1},
-                           {&M_DefArt, 7, 2},     {&M_DefMec, 7, 3},    {&M_ExeGbr, 7, 4},
-                           {&M_ExeGbrMec, 7, 6},  {&M_DrlSetup, 8, 1},  {&M_ExeDrl, 8, 2},
-                           {&M_PickGeneric, 9, 1}};
+  const Entry entries[] = {{&M_DimParams, 4, 7}, {&M_GbrSetup, 7, 1}, {&M_DefArt, 7, 2},
+                           {&M_DefMec, 7, 3},    {&M_ExeGbr, 7, 4},   {&M_ExeGbrMec, 7, 6},
+                           {&M_DrlSetup, 8, 1},  {&M_ExeDrl, 8, 2},   {&M_PickGeneric, 9, 1}};
   for (const Entry& e : entries)
     e.menu->Click.connect([bar = e.bar, place = e.place] { frame::SetMenuHelpContext(bar, place, 0, 0); });
   // The Map menu's lists: kinds 1..5 are the menu's items 2..6.
@@ -295,6 +297,15 @@ void POSTMAIN::ConnectDialogEntries() {
     if (MonocolourAccepted() == 0) return;
     SelectColourSet(TemplateEnvironment != 0 ? 2 : 0, -1);  // the template shows the monocolours
     RedrawScreen();
+  });
+  // Heat-relief items generated over the main window's airgap; a redraw
+  // shows them.
+  M_AddHrf.Click.connect([this] {
+    frame::SetMenuHelpContext(3, 11, 0, 0);
+    rt::Screen().SetMousePointer(frame::kHourglass);
+    const bool generated = ShowHeatReliefDialog(TraceGap);
+    rt::Screen().SetMousePointer(frame::kDefaultPointer);
+    if (generated) RedrawScreen();
   });
   M_Targets.Click.connect([this] {
     frame::SetMenuHelpContext(3, 12, 0, 0);

@@ -1,0 +1,101 @@
+// "Add Missing Hrf Items" from the post-processor's Edit menu: the dialog
+// opens on the main window's airgap, typed sizes taken or refused, Cancel
+// generates nothing, Accept generates the items and refuses sizes of 0.
+#include "post/checks/postghrf.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "frame/startup_defaults.h"
+#include "platform/kernel.h"
+#include "platform/runtime/user/user.h"
+#include "tests/post/window/post_window.h"
+
+namespace {
+
+rt::User& U() { return rt::TheUser(); }
+
+class HeatReliefDialog : public layps::testing::PostWindow {
+ protected:
+  void SetUp() override {
+    PostWindow::SetUp();
+    MakeOutline(10000000, 5000000);
+    // A package of one drilled round pad.
+    ASSERT_EQ(S_CreateSymbol(1, "DIP1"), 1);
+    O_Mask(S_Symbol(1), 2, 2);
+    stack_ = S_MakePadStack();
+    S_ChangePadStackHole(stack_, 80000, 0);
+    ItemRecord pad;
+    pad.kind = KRN_ITEM_CIRCLE;
+    pad.status = KRN_PAD_ITEM;
+    pad.style = KRN_ITEM_FILLED;
+    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+    pad.shape1 = 100000;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(stack_), I_MakeItem(pad)), 0);
+    OM_Add(S_SymbolPadStackMap(1), stack_, 1);
+    main_ = &Start();
+    frame::Startup().displayUnit = 1;
+  }
+  void Open(int32_t airgap, const std::function<void(layps::POSTGHRF&)>& act) {
+    main_->TraceGap = airgap;
+    bool shown = false;
+    U().OnShown("POSTGHRF", [&](rt::Form& f) {
+      shown = true;
+      act(static_cast<layps::POSTGHRF&>(f));
+    });
+    U().ClickMenu(main_->M_AddHrf);
+    EXPECT_TRUE(shown);
+  }
+  static void Type(rt::Control& field, const std::string& text) {
+    U().SetText(field, text);
+    U().Keys("~");
+  }
+  int32_t Items() const { return OA_GetCount(S_PadStackItemArray(stack_)); }
+
+  layps::POSTMAIN* main_ = nullptr;
+  int32_t stack_ = 0;
+};
+
+TEST_F(HeatReliefDialog, SizesTypedInRangeAndCancelGeneratesNothing) {
+  Open(30000, [](layps::POSTGHRF& d) {
+    EXPECT_EQ(d.F_Agap(0).Text(), "0.300mm");
+    EXPECT_EQ(d.F_Agap(1).Text(), "0.600mm");
+    EXPECT_TRUE(d.F_HrfOption(0).Value());
+    const struct {
+      int16_t field;
+      const char* typed;
+      bool beep;
+      const char* shown;
+    } cases[] = {{0, "0", true, "0.300mm"}, {0, "5,08", false, "5.080mm"}, {0, "5.09", true, "5.080mm"},
+                 {1, "x", true, "0.600mm"}, {1, "-1", true, "0.600mm"},    {1, "0.25", false, "0.250mm"}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const size_t beeps = U().Beeps().size();
+      Type(d.F_Agap(c.field), c.typed);
+      EXPECT_EQ(U().Beeps().size() - beeps, c.beep ? 1u : 0u);
+      EXPECT_EQ(d.F_Agap(c.field).Text(), c.shown);
+    }
+    U().Click(d.F_Cancel);
+  });
+  EXPECT_EQ(Items(), 1);
+  EXPECT_EQ(layps::HeatReliefDialogValues().airgap, 0);
+}
+
+TEST_F(HeatReliefDialog, AcceptGeneratesAndRefusesSizesOfNothing) {
+  Open(0, [](layps::POSTGHRF& d) {
+    EXPECT_EQ(d.F_Agap(0).Text(), "0.000mm");
+    const size_t beeps = U().Beeps().size();
+    U().Click(d.F_Accept);
+    EXPECT_EQ(U().Beeps().size() - beeps, 1u);
+    EXPECT_TRUE(d.Visible());
+    U().Click(d.F_Cancel);
+  });
+  EXPECT_EQ(Items(), 1);
+  Open(30000, [](layps::POSTGHRF& d) { U().Click(d.F_Accept); });
+  EXPECT_GT(Items(), 1);
+  EXPECT_EQ(layps::HeatReliefDialogValues().contactWidth, 60000);
+}
+
+}  // namespace
