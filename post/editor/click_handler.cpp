@@ -32,6 +32,7 @@ void FinishEditState() {
   layed::Command().EndRequest = 0;
   v.ClosePourRequest = 0;
   v.RemoveVertexRequest = 0;
+  if (w.rebuildReliefMarks) w.rebuildReliefMarks(true);
   v.DimensionLinesShown = 0;
   SetMessageLine("");
   if (w.enableToolRibbon) w.enableToolRibbon(true);

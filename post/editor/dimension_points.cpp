@@ -2,12 +2,17 @@
 
 #include <cstddef>
 
+#include "layout/data/items.h"
 #include "post/editor/edit_vars.h"
+#include "post/editor/edit_window.h"
+#include "post/editor/item_at_point.h"
+#include "post/services/design_context.h"
 
 namespace layps {
 
 namespace {
 
+constexpr int32_t kDimensionsEnvironment = 3;
 constexpr int32_t kLine = 1, kRectangle = 3, kCircle = 4, kArc = 5, kText = 6;
 
 }  // namespace
@@ -74,10 +79,26 @@ void SetDimensionPoints(int32_t& error, int32_t mode, int32_t kind, const ItemPi
   }
 }
 
-// The searches under the point (the board outline, components with their
-// pins and pad stacks, the panel's board images, the symbols' items) need
-// the items' pick points of the copper mode; until they are compiled in
-// nothing is found and the dimension tool beeps.
-void PickDimensionPoints(int32_t& error, int32_t, int32_t, int32_t) { error = 1; }
+void PickDimensionPoints(int32_t& error, int32_t mode, int32_t x, int32_t y) {
+  error = 1;
+  const SpecialSymbolIds& symbols = SpecialSymbols();
+  const int32_t env = EditWindow().currentEnvironment ? EditWindow().currentEnvironment() : 0;
+  const auto shown = [](DisplaySwitch s) {
+    return EditWindow().displayShown && EditWindow().displayShown(s);
+  };
+  int32_t index = 0;
+  bool found = false;
+  if (env == kDimensionsEnvironment) {
+    found = (shown(DisplaySwitch::kCopper) && PickItemAt(symbols.copperPour, x, y, index)) ||
+            (shown(DisplaySwitch::kNotes) && PickItemAt(symbols.boardNotes, x, y, index));
+  } else {
+    // An item of the edited symbol that carries a link belongs to a
+    // dimension or a net and is not measured.
+    found = (PickItemAt(symbols.edited, x, y, index) && layed::CurrentItem().link == 0) ||
+            PickItemAt(kTemplateDrawingSymbol, x, y, index);
+  }
+  if (!found) return;
+  SetDimensionPoints(error, mode, layed::CurrentItem().kind, CurrentPickPoints());
+}
 
 }  // namespace layps

@@ -44,6 +44,7 @@ struct PostEditWindow {
   // template notes entries of the File menu; layers 0 and 16 chosen with
   // the component side active and the side choices disabled.
   std::function<void(DisplaySwitch)> showDisplay;
+  std::function<bool(DisplaySwitch)> displayShown;
   std::function<void(bool board, bool templ)> enableNotesEntries;
   std::function<void()> selectDrawingLayers;
   // The connectivity check's flood point and its end.
@@ -57,6 +58,10 @@ struct PostEditWindow {
   // shown.
   std::function<bool()> artworkCentrelines;
   std::function<bool()> artworkShown;
+  // The heat-relief pad marks of the current artwork rebuilt while the
+  // artwork is shown (and with `reliefEditOnly` only in its relief edit
+  // view).
+  std::function<void(bool reliefEditOnly)> rebuildReliefMarks;
 };
 PostEditWindow& EditWindow();
 

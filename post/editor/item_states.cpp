@@ -10,6 +10,7 @@
 #include "layout/data/items.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/editing/item_picks.h"
 #include "platform/kernel.h"
 #include "post/editor/band_steps.h"
 #include "post/editor/edit_vars.h"
@@ -51,7 +52,7 @@ void DrawEditedItem() {
 }
 
 // 21: the new item fixed where it is; its picked point follows next.
-bool FixNewItem(int32_t&, int32_t&) {
+bool FixNewItem(int32_t& x, int32_t& y) {
   PostEditVars& v = EditVars();
   if (Ending()) {
     DeleteEditedItem();
@@ -63,6 +64,7 @@ bool FixNewItem(int32_t&, int32_t&) {
   PressTool(4);
   for (int32_t k = 0; k <= 10; ++k) SetOption(k, false);
   if (layed::CurrentItem().kind == kArc) SetOption(1, true);
+  layed::ComputeItemPickPoints(x, y);
   layed::Command().NoSnapOnce = -1;
   v.EditState = 22;
   return false;
@@ -204,7 +206,11 @@ void AddItemStates(EditStateTable& t) {
            },
            [](int32_t&, int32_t&) { return FixItemOrCopy(2); }};
   t[25] = {EraseEditedItem, move, drawBack};
-  t[26] = {EraseEditedItem, reshape, drawBack};
+  t[26] = {[] {
+             EraseEditedItem();
+             layed::PrepareItemForDrag(EditSymbol(), EditVars().EditItemIndex);
+           },
+           reshape, drawBack};
 }
 
 }  // namespace layps

@@ -7,14 +7,18 @@
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "layout/data/board.h"
+#include "layout/data/outline_vertex.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/editing_services.h"
+#include "layout/editing/item_picks.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/user/user.h"
 #include "post/editor/band_steps.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
+#include "post/editor/item_at_point.h"
+#include "post/services/design_context.h"
 #include "post/services/picking.h"
 
 namespace layps {
@@ -24,6 +28,8 @@ namespace {
 constexpr int32_t kDraw = 4;
 constexpr int32_t kErase = 6;
 constexpr int32_t kArtwork = 1;
+constexpr int32_t kDimensions = 3;
+constexpr int32_t kCopper = 5;
 constexpr int32_t kGerberView = 7;
 
 int32_t Environment() { return EditWindow().currentEnvironment ? EditWindow().currentEnvironment() : 0; }
@@ -70,10 +76,15 @@ Typed AskTypedPoint(const std::string& first, int32_t& x, int32_t& y) {
   return Typed::kTaken;
 }
 
+bool BoardEnvironment() {
+  const int32_t env = Environment();
+  return env == kArtwork || env == kDimensions || env == kCopper;
+}
+
 // The pin under the point; false when no component or no pin lies there.
 bool PinAt(int32_t& x, int32_t& y) {
   const int32_t env = Environment();
-  if (env != 3 && env != 5 && env != kArtwork) return false;
+  if (!BoardEnvironment()) return false;
   if (env == kArtwork) {
     G_SetDrawMode(kDraw);
     layed::View().drawFlags = 0x84;
@@ -85,6 +96,29 @@ bool PinAt(int32_t& x, int32_t& y) {
   x = EditRecords().referenceX;
   y = EditRecords().referenceY;
   return true;
+}
+
+// Kind 7: a vertex (an arc's centre) of the board outline, or elsewhere the
+// near end (an arc's centre) of an item of the template drawing.
+bool OutlineOrTemplatePoint(int32_t& x, int32_t& y) {
+  if (BoardEnvironment()) return layed::NearestOutlinePoint(x, y);
+  int32_t index = 0;
+  if (!PickItemAt(kTemplateDrawingSymbol, x, y, index)) return false;
+  const layed::ItemPickState& p = layed::ItemPick();
+  const bool arc = layed::CurrentItem().kind == KRN_ITEM_ARC;
+  x = arc ? p.ItemCentre[0] : p.PickPoint[0];
+  y = arc ? p.ItemCentre[1] : p.PickPoint[1];
+  return true;
+}
+
+// Kinds 8 and 9: the item under the point with its pick points; the
+// dimensions take it from the copper or the board notes, every other
+// environment from its edited symbol.
+bool ItemForMarker(int32_t x, int32_t y) {
+  int32_t index = 0;
+  if (Environment() != kDimensions) return PickItemAt(SpecialSymbols().edited, x, y, index);
+  return PickItemAt(SpecialSymbols().copperPour, x, y, index) ||
+         PickItemAt(SpecialSymbols().boardNotes, x, y, index);
 }
 
 }  // namespace
@@ -182,11 +216,17 @@ void PlacePointMarker(int32_t& x, int32_t& y, int32_t kind, int32_t n) {
     case 6:
       if (!PinAt(px, py)) return;
       break;
-    // The outline vertex and the items' ends and centres come with the
-    // tools that pick them.
     case 7:
+      if (!OutlineOrTemplatePoint(px, py)) return;
+      break;
     case 8:
-    case 9: return;
+    case 9: {
+      if (!ItemForMarker(px, py)) return;
+      const layed::ItemPickState& p = layed::ItemPick();
+      px = kind == 8 ? p.PickPoint[0] : p.ItemCentre[0];
+      py = kind == 8 ? p.PickPoint[1] : p.ItemCentre[1];
+      break;
+    }
     default: break;
   }
   PointMarker& m = EditVars().MarkerTable[static_cast<size_t>(n)];

@@ -11,6 +11,8 @@
 #include "platform/runtime/win32/screen.h"
 #include "platform/runtime/win32/win32.h"
 #include "post/editor/edit_window.h"
+#include "post/services/artworks.h"
+#include "post/services/hr_pads.h"
 #include "post/window/artwork_display.h"
 #include "post/window/postmain.h"
 
@@ -84,6 +86,15 @@ void POSTMAIN::ConnectItemEditor() {
         break;
     }
   };
+  w.displayShown = [this](DisplaySwitch s) {
+    switch (s) {
+      case DisplaySwitch::kCopper: return M_Copper.Checked();
+      case DisplaySwitch::kNotes: return M_Notes.Checked();
+      case DisplaySwitch::kDimensions: return M_Dims.Checked();
+      case DisplaySwitch::kBitmaps: return M_Bitmaps.Checked();
+    }
+    return false;
+  };
   w.enableNotesEntries = [this](bool board, bool templ) {
     M_LoadBnotes.SetEnabled(board);
     M_SaveBnotes.SetEnabled(board);
@@ -101,6 +112,13 @@ void POSTMAIN::ConnectItemEditor() {
   w.endConnectivityCheck = [this] { EndConnectivityCheck(); };
   w.artworkCentrelines = [this] { return M_ArtThin.Checked(); };
   w.artworkShown = [] { return ArtworkView().currentArtwork != 0; };
+  w.rebuildReliefMarks = [this](bool reliefEditOnly) {
+    const ArtworkViewState& a = ArtworkView();
+    if (CurrentEnvironment != 1 || a.currentArtwork == 0 || (reliefEditOnly && !a.relieveEditView)) return;
+    EditVars().OperationBusy = -1;
+    BuildHrPadSymbol(Artworks()[static_cast<size_t>(a.currentArtwork)]);
+    EditVars().OperationBusy = 0;
+  };
   w.restoreViewCopyOnTop = [this] {
     PutOnTop(true);
     RestoreViewFromCopy();

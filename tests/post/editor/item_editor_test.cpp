@@ -579,3 +579,38 @@ TEST(DimensionPoints, EachItemKindGivesItsPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemEditorItems, MarkersAndDimensionPointsTakeAnItemsPickPoints) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  // Near the top right corner of the first rectangle (20..30 x 20..25 mm).
+  int32_t x = 29 * kMm + 50000, y = 25 * kMm;
+  layps::PlacePointMarker(x, y, 8, 0);
+  EXPECT_EQ(std::pair(x, y), std::pair(30 * kMm, 25 * kMm));
+  x = 29 * kMm + 50000;
+  y = 25 * kMm;
+  layps::PlacePointMarker(x, y, 9, 1);
+  EXPECT_EQ(std::pair(x, y), std::pair(25 * kMm, 22 * kMm + 50000));
+  EXPECT_EQ(EditVars().MarkerTable[1].x, 25 * kMm);
+  // Nothing under the point: no marker.
+  x = y = 90 * kMm;
+  layps::PlacePointMarker(x, y, 8, 2);
+  EXPECT_EQ(EditVars().MarkerTable[2].set, 0);
+
+  int32_t error = -1;
+  layps::PickDimensionPoints(error, 0, 29 * kMm + 50000, 25 * kMm);
+  EXPECT_EQ(error, 0);
+  const layps::PostEditVars& v = EditVars();
+  EXPECT_EQ((std::array{v.DimP1X, v.DimP1Y, v.DimP2X, v.DimP2Y}),
+            (std::array<double, 4>{30.0 * kMm, 25.0 * kMm, 30.0 * kMm, 20.0 * kMm}));
+  // A linked item (a dimension's or a net's) is not measured.
+  ItemRecord r = ReadItem(symbol_, 1);
+  r.link = 7;
+  layed::WriteSymbolItem(symbol_, 1, r);
+  layps::PickDimensionPoints(error, 0, 29 * kMm + 50000, 25 * kMm);
+  EXPECT_EQ(error, 1);
+}
+
+}  // namespace
