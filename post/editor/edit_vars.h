@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace layps {
 
@@ -77,6 +78,9 @@ struct PostEditVars {
   int32_t BitmapX = 0, BitmapY = 0;
   // The net of the net query and the trace of the trace information.
   int32_t QueryNetId = 0;
+  std::string QueryNetName;
+  int32_t QueryNodeIndex = 0;
+  int32_t InfoKind = 0;
   int32_t PickedTraceId = 0;
   // The moving vertex of the pour outline being drawn.
   int32_t PourVertexIndex = 0;

@@ -62,6 +62,14 @@ struct PostEditWindow {
   // artwork is shown (and with `reliefEditOnly` only in its relief edit
   // view).
   std::function<void(bool reliefEditOnly)> rebuildReliefMarks;
+  // The net chosen in "Select Net:" (0 none), and a net put there as if
+  // chosen; the Yes/No popup at the pointer (true on Yes); the layer popup
+  // with its caption (copper layers only with the flag), true when a layer
+  // was chosen, which is then the current layer.
+  std::function<int32_t()> currentNet;
+  std::function<void(const std::string& name)> chooseNet;
+  std::function<bool(const std::string& question)> askYesNoAtPointer;
+  std::function<bool(const std::string& caption, bool copperOnly)> chooseLayer;
 };
 PostEditWindow& EditWindow();
 

@@ -1,10 +1,12 @@
 // The rubber bands of the dimension, pour-area, text, text-block, bitmap and
-// item-reshape states, and the operations their clicks commit. Until they
-// are built each band only takes the end button, so its state can always be
-// ended, and each operation changes nothing.
+// item-reshape states, and the operations their clicks commit. The
+// dimension, text and bitmap bands not built yet only take the end button,
+// so their states can always be ended; the dimension operation changes
+// nothing yet.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "layout/data/pour_boundary.h"
 
@@ -27,9 +29,12 @@ void TrackBitmapPlacement(int16_t shift, int32_t& x, int32_t& y);
 // The picked point of an item following the cursor (states 22, 26).
 void TrackItemReshape(int16_t shift, int32_t& x, int32_t& y);
 
-// The net and node information of the net query (kind 4) recorded as its
-// own overlay.
+// The net and node information of the net query (kind 4) recorded as the
+// one information overlay, any other kind an empty one.
 void ShowNetNodeInfo(int32_t kind);
+// `draw` recorded as the information overlay in place of the previous one
+// and shown.
+void RecordInfoOverlay(const std::function<void()>& draw);
 
 // Operations: the dimension of `kind` made of items; one change applied to
 // the items inside the block rectangle (0 transform, 1 width, 2 layer,
@@ -39,10 +44,11 @@ void CreateDimension(int32_t kind);
 void ModifyBlockItems(int32_t symbolId, int32_t operation, int32_t askLayer);
 void ApplyCopperTool(int32_t& nothingSelected, int32_t x, int32_t y);
 
-// The copper mode's area and box operations, compiled in with it: a pour
-// area made from the points (error 0 when made), the items inside the
-// block rectangle deleted after the question or copied with the block
-// transform.
+// The copper mode's area and box operations: a pour area made from the
+// points numbered from 1 (error 0 when made; a net of 0 keeps the current
+// item's), the items inside the block rectangle deleted after the question
+// (without the flag every item) or copied with the block transform (a beep
+// when a copy cannot be made).
 void BeginPourArea(int32_t& error, layed::PointArray& points, int32_t continueFlag, int32_t netId);
 void DeleteItemsInRectangle(int32_t symbolId, int32_t rectangleFlag);
 void CopyItemsInRectangle(int32_t symbolId);

@@ -33,16 +33,6 @@ void PressTool(int32_t k) {
   if (EditWindow().pressTool) EditWindow().pressTool(k);
 }
 
-double ItemAngle(const ItemRecord& item) {
-  switch (item.kind) {
-    case kLine:
-      return frame::GetVectorAngle(static_cast<float>(item.shape1), static_cast<float>(item.shape2));
-    case kRectangle: return item.rotation / 1000.0;
-    case kArc: return item.shape2 / 1000.0;
-    default: return 0;
-  }
-}
-
 void DeleteEditedItem() { OA_Delete(S_SymbolItemArray(EditSymbol()), EditVars().EditItemIndex); }
 
 void DrawEditedItem() {
@@ -85,7 +75,18 @@ void EraseEditedItem() { EraseItem(false, EditSymbol(), EditVars().EditItemIndex
 
 }  // namespace
 
-std::string ItemMoveReadout(const ItemRecord& item, double angle) {
+double ItemAngle(const ItemRecord& item) {
+  switch (item.kind) {
+    case kLine:
+      return frame::GetVectorAngle(static_cast<float>(item.shape1), static_cast<float>(item.shape2));
+    case kRectangle:
+    case kText: return item.rotation / 1000.0;
+    case kArc: return item.shape2 / 1000.0;
+    default: return 0;
+  }
+}
+
+std::string ItemMoveReadout(const ItemRecord& item, double angle, const std::string& itemText) {
   std::string text;
   const std::string deg = " ";
   switch (item.kind) {
@@ -107,6 +108,10 @@ std::string ItemMoveReadout(const ItemRecord& item, double angle) {
     case kArc:
       text = frame::GetMessageText("ARC: r=", "99211") + BandLength(std::abs(item.shape1), true) +
              " @=" + BandAngle(angle) + deg;
+      break;
+    case kText:
+      text = frame::GetMessageText("TEXT: ", "991312") + "'" + itemText + "'" +
+             frame::GetMessageText(" rot=", "9994") + BandAngle(angle) + deg;
       break;
     default: break;
   }

@@ -2,9 +2,9 @@
 
 namespace layps {
 
-// The tools come with their own issue; a tool that finds nothing enters no
-// state, so the idle click only enables the menus again.
-void RunItemTool(int32_t, int32_t&, int32_t&) {}
+// The dimension and bitmap tools come with their own issue; a tool that
+// finds nothing enters no state, so the idle click only enables the menus
+// again.
 void RunDimensionTool(int32_t, int32_t&, int32_t&) {}
 void RunBitmapTool(int32_t&, int32_t&) {}
 

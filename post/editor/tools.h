@@ -1,7 +1,8 @@
 // The idle-click tool dispatchers of the environments: the item tools
 // (group 0 artwork, 1 copper, 2 notes), the dimension tools (group 0 board,
 // 1 template) and the bitmap tools. Each acts at once or enters an edit
-// state; until the tools are built they find nothing at the point.
+// state; until the dimension and bitmap tools are built they find nothing
+// at the point.
 #pragma once
 
 #include <cstdint>

@@ -130,6 +130,9 @@ class POSTMAIN : public layed::ViewWindow {
   void RedrawScreen() { RedrawView(); }
   bool LoadDesignIntoWindow();
   void AskYesNoByPopup(const std::string& text, double x, double y);
+  // The layer menu as a popup at the pointer with `caption`, the non-copper
+  // layers disabled with `copperOnly`; true when a layer was chosen.
+  bool PopupLayerMenu(const std::string& caption, bool copperOnly);
   void ShowCursorPosition(int32_t x, int32_t y);
   // The standard line widths in the unit, the current one shown.
   void FillLineSizeList();

@@ -11,6 +11,8 @@
 #include "platform/runtime/win32/screen.h"
 #include "platform/runtime/win32/win32.h"
 #include "post/editor/edit_window.h"
+#include "post/editor/item_feedback.h"
+#include "post/editor/point_markers.h"
 #include "post/services/artworks.h"
 #include "post/services/hr_pads.h"
 #include "post/window/artwork_display.h"
@@ -124,11 +126,52 @@ void POSTMAIN::ConnectItemEditor() {
     RestoreViewFromCopy();
   };
 
-  // The editing core's end button and cross-hair readout.
+  w.currentNet = [this] { return static_cast<int32_t>(rt::Val(SelectedNetId)); };
+  w.chooseNet = [this](const std::string& name) {
+    F_NetList.SetText(name);
+    NetList_Click();
+  };
+  w.askYesNoAtPointer = [this](const std::string& question) {
+    AskYesNoByPopup(question, Rx, Ry);
+    return YesNoAnswer;
+  };
+  w.chooseLayer = [this](const std::string& caption, bool copperOnly) {
+    return PopupLayerMenu(caption, copperOnly);
+  };
+
+  // The editing core's end button, options, drawing, markers and cross-hair
+  // readout, for the bands and the Copper mode's routines the item editor
+  // shares.
   layed::EditingWindow& core = layed::WindowHooks();
   core.endButtonDown = [this] { return F_OST(10).Value(); };
   core.releaseEndButton = [this] { F_OST(10).SetValue(false); };
   core.showCursorCoordinates = [this](int32_t x, int32_t y) { ShowCursorPosition(x, y); };
+  core.optionDown = w.optionDown;
+  core.releaseOption = [this](int32_t k) { F_OST(static_cast<int16_t>(k)).SetValue(false); };
+  core.pressOption = [this](int32_t k) { F_OST(static_cast<int16_t>(k)).SetValue(true); };
+  core.openViewContext = w.beginViewDrawing;
+  core.closeViewContext = w.endViewDrawing;
+  core.redrawView = w.redrawScreen;
+  core.setMessageLine = w.setMessageLine;
+  core.clearMarkers = [](int32_t all) { ClearPointMarkers(all == 0 ? 0 : -1); };
+  core.chooseCopperLayer = [this](const std::string& caption) {
+    return PopupLayerMenu(caption, EditVars().CopperLayersOnly != 0);
+  };
+  core.recordNetHighlight = [](int32_t, const std::function<void()>& draw) { RecordInfoOverlay(draw); };
+}
+
+bool POSTMAIN::PopupLayerMenu(const std::string& caption, bool copperOnly) {
+  const std::string kept = M_PlaceLayer.Caption();
+  rt::Menu* const nonCopper[] = {&M_SelLayC(0), &M_SelLayC(1), &M_SelLayS(16), &M_SelLayS(17)};
+  if (copperOnly)
+    for (rt::Menu* m : nonCopper) m->SetEnabled(false);
+  M_PlaceLayer.SetCaption(caption);
+  LayerChosen = false;
+  ShowPopupAt(M_Layer, Rx, Ry);
+  M_PlaceLayer.SetCaption(kept);
+  if (copperOnly)
+    for (rt::Menu* m : nonCopper) m->SetEnabled(true);
+  return LayerChosen;
 }
 
 }  // namespace layps

@@ -1,0 +1,107 @@
+// The item editor's window on a small board (a 100 x 80 mm outline, the
+// whole board in the view), with the view's pixels, clicks and moves at
+// design points, and the answers its questions take; and the same with two
+// rectangles in the board notes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/input_box.h"
+#include "layout/data/view_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/user/user.h"
+#include "post/editor/edit_vars.h"
+#include "post/services/design_context.h"
+#include "tests/post/window/post_window.h"
+
+namespace layps::testing {
+
+inline constexpr int32_t kMm = 100000;
+
+class ItemEditor : public layps::testing::PostWindow {
+ protected:
+  layps::POSTMAIN& StartOnBoard() {
+    MakeOutline(100 * kMm, 80 * kMm, 10 * kMm, 5 * kMm);
+    layps::POSTMAIN& main = Start();
+    // The whole board in the view.
+    layed::View().viewZoom = 25400;
+    layed::View().viewCentreX = 60 * kMm;
+    layed::View().viewCentreNegY = -45 * kMm;
+    main.RedrawScreen();
+    return main;
+  }
+  static std::vector<uint32_t> Pixels(layps::POSTMAIN& main) {
+    return rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value().pixels;
+  }
+  // The view pixel of a design point.
+  static std::pair<float, float> PixelOf(layps::POSTMAIN& main, int32_t x, int32_t y) {
+    main.OpenViewContext();
+    int32_t a[2] = {0, 0}, b[2] = {100, 100};
+    G_DPtoLP(a);
+    G_DPtoLP(b);
+    main.CloseViewContext();
+    return {static_cast<float>((x - a[0]) * 100.0 / (b[0] - a[0])),
+            static_cast<float>((y - a[1]) * 100.0 / (b[1] - a[1]))};
+  }
+  static void Move(layps::POSTMAIN& main, int32_t x, int32_t y, int16_t shift = 0) {
+    const auto [px, py] = PixelOf(main, x, y);
+    main.ViewPicture.MouseMove.raise(0, shift, px, py);
+  }
+  static void Click(layps::POSTMAIN& main, int32_t x, int32_t y) {
+    const auto [px, py] = PixelOf(main, x, y);
+    main.ViewPicture.MouseMove.raise(0, 0, px, py);
+    main.ViewPicture.MouseUp.raise(1, 0, px, py);
+  }
+  static size_t Beeps() { return rt::TheUser().Beeps().size(); }
+  // The next input box answered with `text` (an empty text cancels).
+  static void AnswerInput(const std::string& text) {
+    rt::TheUser().OnShown("QrtInpBG", [text](rt::Form& f) {
+      auto& box = static_cast<frame::QrtInpBG&>(f);
+      rt::TheUser().SetText(box.InpText, text);
+      rt::TheUser().Click(box.InpOK);
+    });
+  }
+  // An option button set without its Click (which would run the band).
+  static void SetQuietly(layps::POSTMAIN& main, int16_t k, bool down) {
+    main.ButtonSetup += 1;
+    main.F_OST(k).SetValue(down);
+    main.ButtonSetup -= 1;
+  }
+};
+
+class ItemEditorItems : public ItemEditor {
+ protected:
+  // Two rectangles in the notes symbol; the notes environment current.
+  void SetUpNotes(layps::POSTMAIN& main) {
+    main.EnterEnvironment(6);
+    symbol_ = layps::SpecialSymbols().edited;
+    ASSERT_NE(symbol_, 0);
+    for (int32_t i = 0; i < 2; ++i) {
+      ItemRecord r;
+      r.kind = 3;
+      r.x = (20 + 30 * i) * kMm;
+      r.y = 20 * kMm;
+      r.shape1 = 10 * kMm;
+      r.shape2 = 5 * kMm;
+      r.width = 25400;
+      r.layerByte = 0;
+      const int32_t item = I_MakeItem(r);
+      ASSERT_NE(item, 0);
+      ASSERT_NE(OA_Add(S_SymbolItemArray(symbol_), item), 0);
+    }
+    main.RedrawScreen();
+  }
+  static ItemRecord ReadItem(int32_t symbol, int32_t index) {
+    ItemRecord r;
+    I_ReadItem(OA_Object(S_SymbolItemArray(symbol), index), r);
+    return r;
+  }
+  int32_t symbol_ = 0;
+};
+
+}  // namespace layps::testing

@@ -1,0 +1,216 @@
+// The item tools on the board notes and the copper: copy, move, layer and
+// delete of one item, a rotated rectangle's corner dragged in its own axes,
+// and a copper pour area drawn click by click, refused without a net or off
+// the copper layers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "layout/data/item_groups.h"
+#include "layout/editing/command_state.h"
+#include "platform/kernel.h"
+#include "platform/runtime/user/user.h"
+#include "post/editor/edit_vars.h"
+#include "post/services/design_context.h"
+#include "tests/post/editor/item_editor_fixture.h"
+
+namespace {
+
+using layps::EditVars;
+using layps::testing::ItemEditor;
+using layps::testing::ItemEditorItems;
+using layps::testing::kMm;
+
+bool Same(const ItemRecord& a, const ItemRecord& b) {
+  return a.kind == b.kind && a.x == b.x && a.y == b.y && a.shape1 == b.shape1 && a.shape2 == b.shape2 &&
+         a.rotation == b.rotation && a.layerByte == b.layerByte && a.width == b.width && a.link == b.link;
+}
+
+class ItemTools : public ItemEditorItems {
+ protected:
+  static void UseTool(layps::POSTMAIN& main, int16_t tool) { main.F_FSI(tool).SetValue(true); }
+  int32_t Count() const { return OA_GetCount(S_SymbolItemArray(symbol_)); }
+  // On the first rectangle's right side (20..30 x 20..25 mm).
+  static constexpr int32_t kOnX = 30 * kMm, kOnY = 22 * kMm;
+};
+
+TEST_F(ItemTools, CopyMoveLayerAndDeleteOneItem) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  ItemRecord r = ReadItem(symbol_, 1);
+  r.layerByte = 2 | 0x60;
+  layed::WriteSymbolItem(symbol_, 1, r);
+
+  // The layer tool without its question: the other side and back, the
+  // other bits kept.
+  UseTool(main, 7);
+  Click(main, kOnX, kOnY);
+  EXPECT_EQ(ReadItem(symbol_, 1).layerByte, 29 | 0x60);
+  Click(main, kOnX, kOnY);
+  EXPECT_EQ(ReadItem(symbol_, 1).layerByte, 2 | 0x60);
+  EXPECT_EQ(main.EditState, 0);
+
+  // A copy is a new item at once; its cancel deletes it.
+  const int32_t count = Count();
+  UseTool(main, 2);
+  Click(main, kOnX, kOnY);
+  EXPECT_EQ(main.EditState, 23);
+  EXPECT_EQ(Count(), count + 1);
+  Move(main, 60 * kMm, 60 * kMm);
+  main.F_OST(10).SetValue(true);
+  EXPECT_EQ(main.EditState, 0);
+  EXPECT_EQ(Count(), count);
+
+  // A moved item follows the cursor; the end button puts it back as it was.
+  const ItemRecord before = ReadItem(symbol_, 1);
+  UseTool(main, 3);
+  Click(main, kOnX, kOnY);
+  EXPECT_EQ(main.EditState, 25);
+  Move(main, 70 * kMm, 60 * kMm);
+  EXPECT_NE(ReadItem(symbol_, 1).x, before.x);
+  main.F_OST(10).SetValue(true);
+  EXPECT_EQ(main.EditState, 0);
+  EXPECT_TRUE(Same(ReadItem(symbol_, 1), before));
+
+  // Delete asks at the pointer: No keeps the item, Yes deletes it.
+  UseTool(main, 5);
+  rt::TheUser().AnswerPopup("M_No");
+  Click(main, kOnX, kOnY);
+  EXPECT_EQ(Count(), count);
+  rt::TheUser().AnswerPopup("M_Yes");
+  Click(main, kOnX, kOnY);
+  EXPECT_EQ(Count(), count - 1);
+  EXPECT_EQ(main.EditState, 0);
+}
+
+TEST_F(ItemTools, ARotatedRectanglesCornerFollowsInItsOwnAxes) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  ItemRecord r = ReadItem(symbol_, 1);
+  r.rotation = 30000;
+  layed::WriteSymbolItem(symbol_, 1, r);
+  const double a = 30 * std::acos(-1.0) / 180;
+  const auto world = [&](double u, double v) {
+    return std::pair(static_cast<int32_t>(std::lround(r.x + u * std::cos(a) - v * std::sin(a))),
+                     static_cast<int32_t>(std::lround(r.y + u * std::sin(a) + v * std::cos(a))));
+  };
+  // The corner opposite the origin, then dragged to (14, 7) mm in the
+  // rectangle's own axes.
+  const auto [cx, cy] = world(10 * kMm, 5 * kMm);
+  UseTool(main, 4);
+  Click(main, cx, cy);
+  ASSERT_EQ(main.EditState, 26);
+  const auto [tx, ty] = world(14 * kMm, 7 * kMm);
+  Move(main, tx, ty, 1);  // unsnapped
+  const ItemRecord now = ReadItem(symbol_, 1);
+  EXPECT_EQ(now.rotation, 30000);
+  EXPECT_NEAR(now.shape1, 14 * kMm, 2 * 25400);
+  EXPECT_NEAR(now.shape2, 7 * kMm, 2 * 25400);
+  EXPECT_EQ(main.F_MsgLine.Caption().rfind(" RECT: ", 0), 0u) << main.F_MsgLine.Caption();
+  Click(main, tx, ty);
+  EXPECT_EQ(main.EditState, 0);
+}
+
+class PourTools : public ItemTools {
+ protected:
+  // The copper environment on layer 2 with net GND chosen.
+  int32_t StartCopper(layps::POSTMAIN& main) {
+    main.EnterEnvironment(5);
+    symbol_ = layps::SpecialSymbols().edited;
+    const int32_t net = N_CreateNet(0, 4, "GND");
+    EXPECT_NE(net, 0);
+    main.SelectedNetId = std::to_string(net);
+    frame::Startup().currentLayers[0] = 2;
+    layed::View().layerSide = 0;
+    frame::Tables().snapStep = kMm;
+    return net;
+  }
+  static void StartArea(layps::POSTMAIN& main) {
+    UseTool(main, 1);
+    SetQuietly(main, 4, true);
+  }
+};
+
+TEST_F(PourTools, APourAreaDrawnClickByClick) {
+  layps::POSTMAIN& main = StartOnBoard();
+  const int32_t net = StartCopper(main);
+  StartArea(main);
+  const std::vector<std::pair<int32_t, int32_t>> corners = {
+      {30 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {60 * kMm, 50 * kMm}, {30 * kMm, 50 * kMm}};
+  // The first move after a click is not snapped (the state's entry took
+  // the point); a second one is.
+  for (const auto& [x, y] : corners) {
+    Move(main, x + kMm / 3, y);
+    Click(main, x, y);
+  }
+  ASSERT_EQ(main.EditState, 91);
+  main.F_OST(5).SetValue(true);  // close the outline
+  EXPECT_EQ(main.EditState, 0);
+  ASSERT_EQ(Count(), 4);
+  for (int32_t k = 1; k <= 4; ++k) {
+    const ItemRecord line = ReadItem(symbol_, k);
+    const auto [x, y] = corners[static_cast<size_t>(k - 1)];
+    const auto [nx, ny] = corners[static_cast<size_t>(k % 4)];
+    EXPECT_EQ(line.kind, 1);
+    EXPECT_EQ(line.link, net);
+    EXPECT_EQ(line.layerByte, 2 | 0x60);
+    EXPECT_EQ(std::pair(line.x, line.y), std::pair(x, y)) << k;
+    EXPECT_EQ(std::pair(line.x + line.shape1, line.y + line.shape2), std::pair(nx, ny)) << k;
+  }
+
+  // Moved so that its picked vertex lies at the click; the end button leaves
+  // it as it was.
+  std::vector<ItemRecord> before;
+  for (int32_t k = 1; k <= 4; ++k) before.push_back(ReadItem(symbol_, k));
+  UseTool(main, 3);
+  Click(main, 60 * kMm, 50 * kMm);
+  ASSERT_EQ(main.EditState, 93);
+  Move(main, 70 * kMm, 40 * kMm);
+  main.F_OST(10).SetValue(true);
+  EXPECT_EQ(main.EditState, 0);
+  ASSERT_EQ(Count(), 4);
+  for (int32_t k = 1; k <= 4; ++k)
+    EXPECT_TRUE(Same(ReadItem(symbol_, k), before[static_cast<size_t>(k - 1)]));
+  Click(main, 60 * kMm, 50 * kMm);
+  Move(main, 65 * kMm, 45 * kMm);
+  Click(main, 70 * kMm, 40 * kMm);
+  EXPECT_EQ(main.EditState, 0);
+  ASSERT_EQ(Count(), 4);
+  std::vector<std::pair<int32_t, int32_t>> starts;
+  for (int32_t k = 1; k <= 4; ++k) starts.emplace_back(ReadItem(symbol_, k).x, ReadItem(symbol_, k).y);
+  EXPECT_EQ(starts,
+            (std::vector<std::pair<int32_t, int32_t>>{
+                {40 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {40 * kMm, 40 * kMm}}));
+}
+
+TEST_F(PourTools, APourAreaNeedsANetAndACopperLayer) {
+  layps::POSTMAIN& main = StartOnBoard();
+  StartCopper(main);
+  struct Case {
+    std::string netId;
+    int32_t layer;
+    std::string message;
+  };
+  const Case cases[] = {{"0", 2, "Copper Pour Areas must have net assignemnt"},
+                        {main.SelectedNetId, 0, "Copper Pour Areas not allowed on Silkscreen layer"}};
+  for (const Case& c : cases) {
+    main.SelectedNetId = c.netId;
+    frame::Startup().currentLayers[0] = c.layer;
+    StartArea(main);
+    const size_t boxes = rt::TheUser().Boxes().size();
+    rt::TheUser().AnswerBox(1);
+    Click(main, 30 * kMm, 20 * kMm);
+    EXPECT_EQ(main.EditState, 0);
+    EXPECT_EQ(Count(), 0);
+    ASSERT_EQ(rt::TheUser().Boxes().size(), boxes + 1);
+    EXPECT_NE(rt::TheUser().Boxes().back().prompt.find(c.message), std::string::npos)
+        << rt::TheUser().Boxes().back().prompt;
+  }
+}
+
+}  // namespace
