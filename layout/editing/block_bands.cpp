@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,9 @@
 #include "layout/data/view_state.h"
 #include "layout/editing/block_transforms.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/copper_items.h"
 #include "layout/editing/editing_services.h"
+#include "layout/editing/item_edit.h"
 #include "layout/editing/rubber_bands.h"
 #include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
@@ -34,6 +37,7 @@ constexpr int32_t kNoSnap = 1;
 const char kDegree[] = "\xB0";
 
 enum BlockOption { kTurn = 0, kTurnByPointing = 1, kAskScale = 6, kMirrorInX = 7, kMirrorInY = 8 };
+constexpr int32_t kHatchBoxState = 72;
 // The kinds of the two bands.
 constexpr int32_t kBox = 1, kMove = 2, kPlacement = 3;
 
@@ -76,8 +80,8 @@ bool TakeEnd() {
 }
 
 // Kind 1 of both bands: the box from AnchorPoint to the point, the
-// transform started afresh.
-void DragBox(int32_t flags, int32_t x, int32_t y, double scale) {
+// transform started afresh; `extra` draws more into the same overlay.
+void DragBox(int32_t flags, int32_t x, int32_t y, const std::function<void()>& extra = {}) {
   CommandFlags& c = Command();
   BlockTransform& t = Transform();
   if (!SnapBandPoint(flags, x, y)) return;
@@ -92,7 +96,8 @@ void DragBox(int32_t flags, int32_t x, int32_t y, double scale) {
     G_SetWidth(1);
     G_SetStyle(0);
     Square(b[0], b[1]);
-    G_Rectangle(b[0], b[1], Round(b[2] * scale), Round(b[3] * scale), 0);
+    G_Rectangle(b[0], b[1], b[2], b[3], 0);
+    if (extra) extra();
   });
   CloseView();
   SetMessage(frame::GetMessageText("Block: ", "99248") + Length(std::abs(b[2])) + " x" +
@@ -162,6 +167,9 @@ void DragMove(int32_t flags, int32_t x, int32_t y, int32_t kind, bool scaled) {
       centre = *m0;
     } else {
       if (!SnapBandPoint(flags, x, y)) return;
+      // The block's centre is a grid point, also in the unsnapped drawing
+      // right after the state was entered (only Shift keeps it off the grid).
+      if ((flags & kNoSnap) == 0 || c.NoSnapOnce != 0) SnapToGridPoint(x, y);
       centre = {x, y};
     }
   }
@@ -212,7 +220,7 @@ void DragMove(int32_t flags, int32_t x, int32_t y, int32_t kind, bool scaled) {
 void DragBlockVector(int32_t flags, int32_t x, int32_t y, int32_t kind) {
   if (TakeEnd()) return;
   if (kind == kBox) {
-    DragBox(flags, x, y, 1);
+    DragBox(flags, x, y);
   } else {
     DragMove(flags, x, y, kind, false);
   }
@@ -261,12 +269,26 @@ void DragSelectionVector(int32_t flags, int32_t x, int32_t y) {
   SetMessage(message);
 }
 
+// The end button also puts the edited item back as it was read.
 void DragBlockScale(int32_t flags, int32_t x, int32_t y, int32_t kind) {
-  if (TakeEnd()) return;
+  if (TakeEnd()) {
+    RestoreCurrentItem(false);
+    return;
+  }
   if (kind == kBox) {
     Transform().MirrorX = Transform().MirrorY = 0;
     Transform().TransformScale = 1;
-    DragBox(flags, x, y, 1);
+    if (Command().CommandState != kHatchBoxState) {
+      DragBox(flags, x, y);
+      return;
+    }
+    // The hatch set's items stay in view while its box opens.
+    DragBox(flags, x, y, [] {
+      S_SetCompLocation(0, 0, 0, 0);
+      S_SetPadLocation(0, 0, 0);
+      S_DrawSymbol(CurrentSymbol(), kHatchSet, 0);
+      View().viewChanged = -1;
+    });
   } else {
     DragMove(flags, x, y, kind, true);
   }

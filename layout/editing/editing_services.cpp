@@ -28,13 +28,19 @@ void SnapToGrid(int32_t& unchanged, int32_t& x, int32_t& y) {
     c.LastSnapPoint = {x, y};
     return;
   }
-  x = SnapCoordinate(x, g);
-  y = SnapCoordinate(y, g);
+  SnapToGridPoint(x, y);
   if (c.LastSnapPoint[0] == x && c.LastSnapPoint[1] == y) {
     unchanged = 1;
   } else {
     c.LastSnapPoint = {x, y};
   }
+}
+
+void SnapToGridPoint(int32_t& x, int32_t& y) {
+  const int32_t g = frame::Tables().snapStep;
+  if (g < 2) return;
+  x = SnapCoordinate(x, g);
+  y = SnapCoordinate(y, g);
 }
 
 void SnapAngle(int32_t& unchanged, double& angle) {

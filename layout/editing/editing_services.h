@@ -13,6 +13,9 @@ namespace layed {
 // always for a grid below 2. `unchanged` is set to 1, never cleared, when the
 // snapped point equals the last one.
 void SnapToGrid(int32_t& unchanged, int32_t& x, int32_t& y);
+// The point moved to the nearest grid point as SnapToGrid does, leaving the
+// one-shot no-snap and the last snapped point alone.
+void SnapToGridPoint(int32_t& x, int32_t& y);
 // Rounds `angle` (degrees) to the nearest multiple of the angle snap, halves
 // to even; skipped once after a state was entered. `unchanged` as above.
 void SnapAngle(int32_t& unchanged, double& angle);

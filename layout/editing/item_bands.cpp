@@ -65,23 +65,9 @@ void TakeMarkerZero(int32_t& flags, int32_t& x, int32_t& y) {
 // The end button: the item as it was read written back.
 bool TakeItemEnd(bool textToo) {
   if (!OptionDown(kEnd)) return false;
-  CommandFlags& c = Command();
-  c.EndRequest = -1;
-  ItemRecord& item = CurrentItem();
-  ItemEditState& edit = ItemEdit();
-  const bool text = textToo && item.kind == kText;
-  if (text) {
-    edit.currentText = edit.savedText;
-    item = edit.savedText;
-  } else {
-    item = edit.savedItem;
-  }
+  Command().EndRequest = -1;
+  RestoreCurrentItem(textToo);
   ReleaseOption(kEnd);
-  if (text) {
-    WriteTextItem(CurrentSymbol(), ItemEditData().CurrentItem, item);
-  } else {
-    WriteSymbolItem(CurrentSymbol(), ItemEditData().CurrentItem, item);
-  }
   return true;
 }
 

@@ -26,6 +26,13 @@ ItemEditing& ItemEditData();
 // Copper mode "@COPPAR".
 int32_t CurrentSymbol();
 
+// The end button of an item band: CurrentItem() (with `textToo` a text
+// being edited, its text copy too) takes its saved copy back and is written
+// to CurrentSymbol() at its index. Nothing is written while no item is read
+// or the index no longer holds the item read (so a stale index never
+// overwrites another item).
+void RestoreCurrentItem(bool textToo);
+
 // Code 10: the prompt highlight removed, the current item drawn normally and
 // the item-edit flag cleared. Other codes do nothing.
 void FinishItemEdit(int32_t code);

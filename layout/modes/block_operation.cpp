@@ -1,5 +1,6 @@
 #include "layout/modes/block_operation.h"
 
+#include <functional>
 #include <string>
 
 #include "frame/messages.h"
@@ -29,17 +30,26 @@ constexpr int32_t kLocked = 32;
 constexpr int32_t kBoardOutline = -1;
 constexpr int32_t kMoveOutline = 5;
 
-void Components(int32_t operation, int32_t& touched) {
-  const int32_t map = DB_LayCompMap();
+// The objects of `map` carrying `mark`, each unmarked (through `object`, its
+// kernel handle) before `visit` sees it, so that a restarted walk never meets
+// it again; a visit that deleted something returns true and the walk starts
+// again from the first object.
+void WalkMarked(int32_t map, int32_t mark, int32_t (*object)(int32_t),
+                const std::function<bool(int32_t)>& visit) {
   int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, kSelected, kSelected); id != 0;
-       id = OM_SearchMask(map, cursor, kSelected, kSelected)) {
-    // Unmarked first, so that a restarted walk never meets it again.
-    O_Mask(L_Component(id), 0, kSelected);
+  for (int32_t id = OM_SearchMask(map, cursor, mark, mark); id != 0;
+       id = OM_SearchMask(map, cursor, mark, mark)) {
+    O_Mask(object(id), 0, mark);
+    if (visit(id)) cursor = OM_GetFirst(map);
+  }
+}
+
+void Components(int32_t operation, int32_t& touched) {
+  WalkMarked(DB_LayCompMap(), kSelected, L_Component, [&](int32_t id) {
     int32_t error = 0;
     std::string name;
     ReadComponentRecord(error, 1, id, name);
-    if (error != 0) continue;
+    if (error != 0) return false;
     touched = -1;
     LayoutComponentRecord& r = layed::Components().currentComponent;
     switch (operation) {
@@ -48,10 +58,7 @@ void Components(int32_t operation, int32_t& touched) {
         TransformBlockMovePoint(r.x, r.y, r.rotation, (r.status & KRN_COMP_SOLDER_SIDE) != 0 ? -1 : 1);
         SetComponentPlacement(id, r);
         break;
-      case kBlockDelete:
-        DeleteComponent(id, r);
-        cursor = OM_GetFirst(map);
-        break;
+      case kBlockDelete: DeleteComponent(id, r); return true;
       case kBlockLock:
       case kBlockUnlock: {
         const bool lock = operation == kBlockLock;
@@ -63,19 +70,17 @@ void Components(int32_t operation, int32_t& touched) {
       }
       default: break;
     }
-  }
-  OM_MaskAll(map, 0, kSelected);
+    return false;
+  });
+  OM_MaskAll(DB_LayCompMap(), 0, kSelected);
 }
 
 // The bend points and vias of the selected records moved, each once however
 // many traces share it; arcs' centre offsets turned with the block. Nodes
 // follow their components.
 void MoveTraceParts(int32_t& touched) {
-  const int32_t map = DB_TraceMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t t = OM_SearchMask(map, cursor, kSelected, kSelected); t != 0;
-       t = OM_SearchMask(map, cursor, kSelected, kSelected)) {
-    if (t == kBoardOutline && !OptionDown(kMoveOutline)) continue;
+  WalkMarked(DB_TraceMap(), kSelected, T_Trace, [&](int32_t t) {
+    if (t == kBoardOutline && !OptionDown(kMoveOutline)) return false;
     touched = -1;
     TraceVertexRecord r;
     for (int32_t i = T_SearchRecordMaskRef(t, 1, kSelected, 0, r); i > 0;
@@ -99,23 +104,20 @@ void MoveTraceParts(int32_t& touched) {
       O_ChangePosition(object, r.x, r.y);
       O_Mask(object, kMoved, kMoved);
     }
-  }
+    return false;
+  });
 }
 
 void DeleteWholeTraces(int32_t& touched) {
-  const int32_t map = DB_TraceMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t t = OM_SearchMask(map, cursor, kInside, kInside); t != 0;
-       t = OM_SearchMask(map, cursor, kInside, kInside)) {
-    O_Mask(T_Trace(t), 0, kInside);
+  WalkMarked(DB_TraceMap(), kInside, T_Trace, [&](int32_t t) {
     TraceRecord header;
-    if (T_ReadTrace(t, header) != 1) continue;
+    if (T_ReadTrace(t, header) != 1) return false;
     touched = -1;
     DeleteTrace(t);
     bool deleted = false;
     DeleteNetIfEmpty(header.netId, deleted);
-    cursor = OM_GetFirst(map);
-  }
+    return true;
+  });
 }
 
 // Whether the via or node record at i must stay: the next record is a pin
@@ -132,13 +134,9 @@ bool KeepsLayerChange(int32_t t, int32_t netId, int32_t i) {
 }
 
 void DeleteTraceParts(int32_t& touched) {
-  const int32_t map = DB_TraceMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t t = OM_SearchMask(map, cursor, kSelected, kSelected); t != 0;
-       t = OM_SearchMask(map, cursor, kSelected, kSelected)) {
-    O_Mask(T_Trace(t), 0, kSelected);
+  WalkMarked(DB_TraceMap(), kSelected, T_Trace, [&](int32_t t) {
     TraceRecord header;
-    if (T_ReadTrace(t, header) != 1) continue;
+    if (T_ReadTrace(t, header) != 1) return false;
     touched = -1;
     bool updateVias = false;
     int32_t trace = t;
@@ -170,31 +168,29 @@ void DeleteTraceParts(int32_t& touched) {
       // The trace went with its last segment: its net too when that left it empty.
       bool deleted = false;
       DeleteNetIfEmpty(header.netId, deleted);
-      cursor = OM_GetFirst(map);
-    } else if (updateVias) {
-      UpdateTraceVias(trace);
+      return true;
     }
-  }
+    if (updateVias) UpdateTraceVias(trace);
+    return false;
+  });
 }
 
 void FreeVias(int32_t operation, int32_t& touched) {
-  const int32_t map = DB_ViaMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, kInside, kInside); id != 0;
-       id = OM_SearchMask(map, cursor, kInside, kInside)) {
-    O_Mask(V_Via(id), 0, kInside);
+  WalkMarked(DB_ViaMap(), kInside, V_Via, [&](int32_t id) {
     ViaRecord v;
-    if (V_ReadVia(id, v) == 0) continue;
+    if (V_ReadVia(id, v) == 0) return false;
     touched = -1;
+    if (operation == kBlockDelete) {
+      OM_Delete(DB_ViaMap(), id);
+      return true;
+    }
     if (operation == kBlockMove) {
       int32_t angle = 0;
       TransformBlockMovePoint(v.x, v.y, angle, 1);
       WriteViaRecord(id, v);
-    } else if (operation == kBlockDelete) {
-      OM_Delete(map, id);
-      cursor = OM_GetFirst(map);
     }
-  }
+    return false;
+  });
 }
 
 void Texts(int32_t operation, int32_t& touched) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "layout/editing/item_picks.h"
 #include "layout/editing/rubber_bands.h"
@@ -59,6 +61,37 @@ TEST_F(ItemBands, TheEndButtonRestoresTheItemExactly) {
       (std::array<int32_t, 6>{after.x, after.y, after.shape1, after.shape2, after.rotation, after.width}),
       (std::array<int32_t, 6>{before.x, before.y, before.shape1, before.shape2, before.rotation,
                               before.width}));
+}
+
+// The end button of a block of items puts the edited item back as it was
+// read; once that item has gone, its index names another one, which stays.
+TEST_F(ItemBands, TheBlockEndButtonRestoresTheItemButNeverAnotherAtItsIndex) {
+  layed::WindowHooks().endButtonDown = [this] { return options_.count(10) != 0; };
+  layed::WindowHooks().releaseEndButton = [this] { options_.erase(10); };
+  const int32_t index = Edit(KRN_ITEM_LINE, 3000, 1000, 0, 4000, 3000);
+  const ItemRecord before = Read(index);
+  layed::Command().CommandState = 66;
+  layed::DragGraphicItem(1, 9000, 7000);
+  ASSERT_NE(Read(index).x, before.x);
+  for (const int32_t kind : {1, 2}) {
+    layed::Command().CommandState = kind == 1 ? 70 : 74;
+    layed::DragGraphicItem(1, 9000 + kind, 7000);
+    options_ = {10};
+    layed::DragBlockScale(1, 0, 0, kind);
+    EXPECT_NE(layed::Command().EndRequest, 0);
+    EXPECT_EQ(options_.count(10), 0u);
+    EXPECT_EQ(std::pair(Read(index).x, Read(index).y), std::pair(before.x, before.y)) << kind;
+    layed::Command().CommandState = 66;
+    options_.clear();
+  }
+  const int32_t other = Add(KRN_ITEM_CIRCLE, 50000, 60000, 7000, 0);
+  ASSERT_EQ(other, index + 1);
+  ASSERT_EQ(OA_Delete(Items(), index), 1);
+  const ItemRecord there = Read(other - 1);
+  options_ = {10};
+  layed::DragBlockScale(1, 0, 0, 1);
+  EXPECT_EQ(std::tuple(Read(other - 1).kind, Read(other - 1).x, Read(other - 1).y),
+            std::tuple(there.kind, there.x, there.y));
 }
 
 TEST_F(ItemBands, ATextWithoutCharactersIsSizedAsOne) {

@@ -15,6 +15,7 @@
 
 #include "frame/menu_profile.h"
 #include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
 #include "layout/data/component_list_exchange.h"
@@ -79,6 +80,10 @@ class BlockMode : public layedtest::EditorTest {
   }
   void Click(int32_t bx, int32_t by) {
     Move(bx, by);
+    ClickHere(bx, by);
+  }
+  // A click where the pointer already is, without a move before it.
+  void ClickHere(int32_t bx, int32_t by) {
     float x = 0, y = 0;
     Pixel(bx, by, x, y);
     U().ClickAt(Main().ViewPicture, 1, 0, x, y);
@@ -217,15 +222,20 @@ TEST_F(BlockMode, ASavedBlockHoldsItsObjectsAndComesBackTurnedWithNewNamesAndNet
   const std::string text = line("800,");
   EXPECT_EQ(text.substr(text.size() - 7), "BLK, 1\r");
 
-  // Placed a quarter turned at P: U5 and C9 at their turned places, the
-  // trace on their pins, the clashing nets anew.
+  // Placed a quarter turned at P, clicked a little off the grid and not
+  // moved before the placing click: U5 and C9 at their turned places about
+  // the grid point, the trace on their pins, the clashing nets anew.
   const int32_t px = 6096000, py = 7112000;
+  const int32_t grid = frame::Tables().snapStep, off = grid / 4;
+  ASSERT_EQ(px % grid, 0);
+  ASSERT_EQ(py % grid, 0);
   Function(10);
   U().AnswerFile(file);
-  Click(px, py);
+  Click(px + off, py - off);
   ASSERT_EQ(Command().CommandState, 58);
+  EXPECT_EQ(Main().F_MsgLine.Caption(), " Vector: X= 0.0000 Y= 0.0000\" rot=0.0\xB0");
   Option(0);
-  Click(px, py);
+  ClickHere(px + off, py - off);
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
   const LayoutComponentRecord u5 = Read("U5"), c9 = Read("C9");
@@ -288,6 +298,9 @@ TEST_F(BlockMode, AMoveTurnsTheBlockAboutItsCentreButLeavesALockedComponentAndMo
   ASSERT_EQ(Command().CommandState, 52);
   const std::array<int32_t, 2> a = Command().AnchorPoint;
   Option(0);
+  // The vector in the display unit.
+  Move(a[0] + 2540000, a[1] - 1270000);
+  EXPECT_EQ(Main().F_MsgLine.Caption(), " Vector: X= 1.0000 Y= -0.5000\" rot=90.0\xB0");
   Click(a[0] + 254000, a[1] - 127000);
   EXPECT_EQ(Command().CommandState, 0);
   // Turned a quarter about the centre, then moved by the vector.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "frame/startup_defaults.h"
 #include "layout/data/board.h"
 #include "layout/data/items.h"
+#include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/printer/printer.h"
 #include "platform/runtime/surface/surface.h"
@@ -185,6 +187,80 @@ TEST_F(DrillTemplateWindow, TheGerberFileHoldsEveryCopysHoles) {
   }
 }
 
+// The view at 100 dots an inch against gerbv's picture of the template file
+// at the same scale: every pixel lit in one is lit in the other, but within
+// two pixels of an edge (the film strokes at their width, the view with
+// hairlines).
+TEST_F(DrillTemplateWindow, TheViewIsTheFilmGerbvDraws) {
+  constexpr int32_t kUnitsPerPixel = 25400, kDpi = 100;
+  layps::POSTMAIN& main = Window();
+  main.ViewPicture.Move(main.ViewPicture.Left(), main.ViewPicture.Top(), 1400 * 15, 800 * 15);
+  const layps::TemplateExtent e = layps::TemplateFilmExtent(layps::SpecialSymbols().edited);
+  layed::View().viewZoom = kUnitsPerPixel;
+  layed::View().viewCentreX = (e.left + e.right) / 2;
+  layed::View().viewCentreNegY = -(e.bottom + e.top) / 2;
+  main.RedrawScreen();
+  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  main.OpenViewContext();
+  int32_t a[2] = {0, 0}, b[2] = {100, 100};
+  G_DPtoLP(a);
+  G_DPtoLP(b);
+  main.CloseViewContext();
+  ASSERT_EQ(b[0] - a[0], 100 * kUnitsPerPixel);
+  const uint32_t background = view.At(0, 0) & 0xFFFFFF;
+  // Whether the view shows something at a board point; false off the picture.
+  const auto shown = [&](double x, double y) {
+    const int px = static_cast<int>(std::floor((x - a[0]) / kUnitsPerPixel));
+    const int py = static_cast<int>(std::floor((y - a[1]) / (b[1] - a[1]) * 100));
+    if (px < 0 || py < 0 || px >= view.width || py >= view.height) return false;
+    return (view.At(px, py) & 0xFFFFFF) != background;
+  };
+
+  AnswerOutputDialog();
+  ClickMenu(main.M_ExeGbrTmp);
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  // Film points are the template's less the plot origin, as the file's.
+  const layps::FilmPlacement& film = layps::Film();
+  const double shiftX = layps::StepRepeat().offsetXUnits - film.plotLeft;
+  const double shiftY = layps::StepRepeat().offsetYUnits - film.plotBottom;
+  const double left = (e.left - 254000 + shiftX) / kUnitsPerInch;
+  const double bottom = (e.bottom - 254000 + shiftY) / kUnitsPerInch;
+  const double across = (e.right - e.left + 508000) / kUnitsPerInch;
+  const double up = (e.top - e.bottom + 508000) / kUnitsPerInch;
+  const std::string png = Path("template.png");
+  std::ostringstream window;
+  window << "-O " << left << "x" << bottom << " -W " << across << "x" << up;
+  EXPECT_EQ(Gerbv("-x png -D " + std::to_string(kDpi) + " -B 0 " + window.str() +
+                  " -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" + Out("EXAMPLTM.GBR") + "'"),
+            "");
+  const std::optional<rt::gdi::Image> drawn = rt::gdi::ReadPng(png);
+  ASSERT_TRUE(drawn.has_value());
+  const auto lit = [&](int gx, int gy) {
+    const uint32_t c = drawn->At(gx, gy);
+    return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
+  };
+  int litOnFilm = 0, bad = 0;
+  for (int gy = 0; gy < drawn->height; ++gy) {
+    for (int gx = 0; gx < drawn->width; ++gx) {
+      const double x = (left + (gx + 0.5) / kDpi) * kUnitsPerInch - shiftX;
+      const double y = (bottom + (drawn->height - gy - 0.5) / kDpi) * kUnitsPerInch - shiftY;
+      const bool onScreen = shown(x, y);
+      litOnFilm += lit(gx, gy) ? 1 : 0;
+      if (lit(gx, gy) == onScreen) continue;
+      bool near = false;
+      for (int dy = -2; dy <= 2 && !near; ++dy)
+        for (int dx = -2; dx <= 2 && !near; ++dx) {
+          const int qx = gx + dx, qy = gy + dy;
+          near = qx >= 0 && qy >= 0 && qx < drawn->width && qy < drawn->height && lit(qx, qy) == onScreen;
+        }
+      if (!near) ++bad;
+    }
+  }
+  EXPECT_GT(litOnFilm, 2000);
+  EXPECT_EQ(bad, 0);
+}
+
 // A table without a line aperture: the run stops and writes nothing.
 TEST_F(DrillTemplateWindow, NoLineApertureWritesNothing) {
   const std::string folder = Path("system");
@@ -203,9 +279,10 @@ TEST_F(DrillTemplateWindow, NoLineApertureWritesNothing) {
 // Board notes saved and loaded back; a bad file keeps the notes there are.
 TEST_F(DrillTemplateWindow, BoardNotesFiles) {
   ClickMenu(Window().M_FSI(6));
-  // What the notes environment's set-up enables.
-  Window().M_LoadBnotes.SetEnabled(true);
-  Window().M_SaveBnotes.SetEnabled(true);
+  // The notes environment offers the board notes files, not the template's.
+  EXPECT_TRUE(Window().M_LoadBnotes.Enabled());
+  EXPECT_TRUE(Window().M_SaveBnotes.Enabled());
+  EXPECT_FALSE(Window().M_SaveTnotes.Enabled());
   const int32_t notes = layps::SpecialSymbolId(layps::SpecialSymbol::kBoardNotes);
   AddCircle(notes, 0);
   AddCircle(notes, 0);
