@@ -31,53 +31,35 @@ const Json& JsonReader::ExpectObject(const Json& v) {
 }
 
 const Json& JsonReader::Member(const Json& obj, const char* key) {
-  ExpectObject(obj);
-  auto it = obj.find(key);
-  if (it == obj.end()) Fail(std::string("missing key \"") + key + "\"");
-  return *it;
+  const Json* m = OptionalMember(obj, key);
+  if (m == nullptr) Fail(std::string("missing key \"") + key + "\"");
+  return *m;
 }
 
 const Json* JsonReader::OptionalMember(const Json& obj, const char* key) {
-  ExpectObject(obj);
-  auto it = obj.find(key);
+  auto it = ExpectObject(obj).find(key);
   return it == obj.end() ? nullptr : &*it;
 }
 
 const Json& JsonReader::ArrayMember(const Json& obj, const char* key) {
   const Json& v = Member(obj, key);
-  if (!v.is_array()) {
-    FailAt(key, "an array is expected");
-  }
+  if (!v.is_array()) FailAt(key, "an array is expected");
   return v;
 }
 
 int32_t JsonReader::Integer(const Json& v) {
-  if (v.is_number_unsigned()) {
-    const auto u = v.get<uint64_t>();
-    if (u > static_cast<uint64_t>(INT32_MAX)) Fail("the number is outside the 32-bit range");
-    return static_cast<int32_t>(u);
-  }
-  if (v.is_number_integer()) {
-    const auto i = v.get<int64_t>();
-    if (i < INT32_MIN || i > INT32_MAX) Fail("the number is outside the 32-bit range");
-    return static_cast<int32_t>(i);
-  }
-  Fail("an integer is expected");
+  if (!v.is_number_integer()) Fail("an integer is expected");
+  const bool inRange = v.is_number_unsigned()
+                           ? v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                           : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+  if (!inRange) Fail("the number is outside the 32-bit range");
+  return static_cast<int32_t>(v.get<int64_t>());
 }
 
 int32_t JsonReader::IntMember(const Json& obj, const char* key) {
   const Json& v = Member(obj, key);
   Scope s(*this, key);
   return Integer(v);
-}
-
-int32_t JsonReader::IntRange(const Json& obj, const char* key, int32_t lo, int32_t hi) {
-  const int32_t v = IntMember(obj, key);
-  if (v < lo || v > hi) {
-    FailAt(key, "the value " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
-                    std::to_string(hi));
-  }
-  return v;
 }
 
 std::string JsonReader::Bytes(const Json& v) {
@@ -88,25 +70,17 @@ std::string JsonReader::Bytes(const Json& v) {
 }
 
 // ---------------------------------------------------------------------------
-// Symbols and parts
+// Library items
 
-std::unique_ptr<Symbol> JsonReader::ReadSymbol(const Json& v, bool withId) {
+std::unique_ptr<Symbol> JsonReader::ReadSymbol(const Json& v) {
   auto s = std::make_unique<Symbol>();
-  if (withId) {
-    ReadDocument(*this, v, records::kDesignSymbol, *s);
-  } else {
-    ReadDocument(*this, v, records::kSymbol, *s);
-  }
+  ReadDocument(*this, v, records::kSymbol, *s);
   return s;
 }
 
-std::unique_ptr<Part> JsonReader::ReadPart(const Json& v, bool withId) {
+std::unique_ptr<Part> JsonReader::ReadPart(const Json& v) {
   auto p = std::make_unique<Part>();
-  if (withId) {
-    ReadDocument(*this, v, records::kDesignPart, *p);
-  } else {
-    ReadDocument(*this, v, records::kPart, *p);
-  }
+  ReadDocument(*this, v, records::kPart, *p);
   return p;
 }
 
@@ -117,121 +91,71 @@ Json SymbolValue(const Symbol& s) {
   return Json::parse(text);
 }
 
+namespace {
+
 // ---------------------------------------------------------------------------
 // Heaps
 
-namespace {
-
-const char* const kHeapKeys[3] = {"bendPoints", "junctions", "nodes"};
-
-void WriteInts(JsonWriter& w, std::initializer_list<int64_t> values) {
-  w.BeginArray();
-  for (const int64_t v : values) w.Int(v);
-  w.End();
-}
-
-// Free ids: a run of three or more as [first, last], others one by one, so
-// a heap is written in the size of its runs, not of its ids.
-void WriteFreeIds(JsonWriter& w, const IdHeap& heap) {
-  w.Key("free");
-  w.BeginArray();
-  for (const auto& [first, last] : heap.FreeRanges()) {
-    if (static_cast<int64_t>(last) - first >= 2) {
-      WriteInts(w, {first, last});
-    } else {
-      for (int64_t id = first; id <= last; ++id) w.Int(id);
+// The heaps as written: free ids alone, runs of three or more as runs.
+records::Heaps HeapsOf(const Design& d) {
+  records::Heaps file;
+  for (int k = 0; k < 3; ++k) {
+    records::Heap& h = file.*records::kHeapOf[k];
+    h.high = d.heaps[k].High();
+    for (const auto& [first, last] : d.heaps[k].FreeRanges()) {
+      if (static_cast<int64_t>(last) - first >= 2) {
+        h.free.push_back({first, last});
+      } else {
+        for (int64_t id = first; id <= last; ++id)
+          h.free.push_back({static_cast<int32_t>(id), static_cast<int32_t>(id)});
+      }
     }
   }
-  w.End();
+  return file;
 }
 
-// The free ids of a heap: ids, and runs [first, last] (first <= last).
-std::vector<std::pair<int32_t, int32_t>> FreeRuns(JsonReader& r, const Json& heap) {
-  std::vector<std::pair<int32_t, int32_t>> runs;
-  const Json& list = r.ArrayMember(heap, "free");
-  JsonReader::Scope s(r, "free");
-  for (size_t i = 0; i < list.size(); ++i) {
-    JsonReader::Scope e(r, i);
-    const Json& v = list[i];
-    if (!v.is_array()) {
-      const int32_t id = r.Integer(v);
-      runs.emplace_back(id, id);
-      continue;
-    }
-    if (v.size() != 2) r.Fail("a run of free ids is [first, last]");
-    int32_t ends[2];
-    for (size_t k = 0; k < 2; ++k) {
-      JsonReader::Scope end(r, k);
-      ends[k] = r.Integer(v[k]);
-    }
-    if (ends[0] > ends[1]) r.Fail("a run of free ids is [first, last]");
-    runs.emplace_back(ends[0], ends[1]);
-  }
-  return runs;
-}
-
-// The heap's ids read back, with the ids of its live objects (in any order).
-void ReadHeap(JsonReader& r, const Json& heaps, int k, Design& d, std::vector<int32_t> live) {
-  const Json& h = r.Member(heaps, kHeapKeys[k]);
-  JsonReader::Scope s(r, kHeapKeys[k]);
-  const int32_t high = r.IntRange(h, "high", 0, INT32_MAX);
-  const std::vector<std::pair<int32_t, int32_t>> runs = FreeRuns(r, h);
-  // Made consistent with the live objects: the mark covers every live id,
-  // and no live id (nor one outside 1..mark) is free.
-  const int32_t newHigh = std::max(high, live.empty() ? 0 : *std::max_element(live.begin(), live.end()));
-  if (!runs.empty() || newHigh != high) std::sort(live.begin(), live.end());
+// A heap of the file made consistent with its live objects (in any order):
+// the mark covers every live id, and no live id, none outside 1..mark and
+// none given twice is free. Each repair is named.
+void SetHeap(JsonReader& r, int k, records::Heap h, std::vector<int32_t> live) {
+  const std::string heap = "heap " + std::string(records::kHeapKeys[k]);
   auto removed = [&](int64_t first, int64_t last) {
-    r.repairs.push_back("heap " + std::string(kHeapKeys[k]) +
+    r.repairs.push_back(heap +
                         (first == last ? ": id " + std::to_string(first)
                                        : ": ids " + std::to_string(first) + ".." + std::to_string(last)) +
                         " removed from the free list");
   };
+  const int32_t high = std::max(h.high, live.empty() ? 0 : *std::max_element(live.begin(), live.end()));
+  if (!h.free.empty() || high != h.high) std::sort(live.begin(), live.end());
+  std::stable_sort(h.free.begin(), h.free.end(), [](auto& a, auto& b) { return a.first < b.first; });
   IdHeap kept;
-  kept.Set(newHigh, {});
-  for (const auto& [first, last] : runs) {
-    const int64_t from = std::max<int64_t>(first, 1), to = std::min<int64_t>(last, newHigh);
+  kept.Set(high, {});
+  int64_t next = 1;  // the lowest id no run has given yet
+  for (const records::FreeRun& run : h.free) {
+    int64_t from = std::max<int64_t>(run.first, next);
+    const int64_t to = std::min<int64_t>(run.last, high);
     if (from > to) {
-      removed(first, last);
+      removed(run.first, run.last);
       continue;
     }
-    if (first < from) removed(first, from - 1);
-    if (to < last) removed(to + 1, last);
-    // The pieces between live ids, each id taken once.
-    int64_t next = from;
-    auto take = [&](int64_t a, int64_t b) {
-      std::vector<std::pair<int64_t, int64_t>> taken;  // parts of a..b already free
-      const auto& ranges = kept.FreeRanges();
-      auto it = ranges.upper_bound(static_cast<int32_t>(a));
-      if (it != ranges.begin()) --it;
-      for (; it != ranges.end() && it->first <= b; ++it) {
-        const int64_t lo = std::max<int64_t>(it->first, a), hi = std::min<int64_t>(it->second, b);
-        if (lo <= hi) taken.emplace_back(lo, hi);
-      }
-      int64_t at = a;
-      for (const auto& [lo, hi] : taken) {
-        if (at < lo) kept.GiveRange(static_cast<int32_t>(at), static_cast<int32_t>(lo - 1));
-        removed(lo, hi);
-        at = hi + 1;
-      }
-      if (at <= b) kept.GiveRange(static_cast<int32_t>(at), static_cast<int32_t>(b));
-    };
-    for (auto it = std::lower_bound(live.begin(), live.end(), static_cast<int32_t>(from));
-         it != live.end() && *it <= to; ++it) {
-      take(next, *it - 1);
+    if (run.first < from) removed(run.first, from - 1);
+    if (to < run.last) removed(to + 1, run.last);
+    next = to + 1;
+    // The pieces between live ids.
+    for (auto it = std::lower_bound(live.begin(), live.end(), from); it != live.end() && *it <= to; ++it) {
+      if (from < *it) kept.GiveRange(static_cast<int32_t>(from), *it - 1);
       removed(*it, *it);
-      next = *it + 1;
+      from = *it + 1;
     }
-    take(next, to);
+    if (from <= to) kept.GiveRange(static_cast<int32_t>(from), static_cast<int32_t>(to));
   }
-  d.heaps[k].Set(high, kept.FreeRanges());
-  if (newHigh != high) {
-    // Live ids above the mark count as explicit creations: the ids
-    // between them become free.
-    for (auto it = std::upper_bound(live.begin(), live.end(), high); it != live.end(); ++it)
-      d.heaps[k].TakeExplicit(*it);
-    r.repairs.push_back("heap " + std::string(kHeapKeys[k]) + ": high-water mark raised from " +
-                        std::to_string(high) + " to " + std::to_string(newHigh));
-  }
+  r.d.heaps[k].Set(h.high, kept.FreeRanges());
+  if (high == h.high) return;
+  // Live ids above the mark count as explicit creations: the ids between them become free.
+  for (auto it = std::upper_bound(live.begin(), live.end(), h.high); it != live.end(); ++it)
+    r.d.heaps[k].TakeExplicit(*it);
+  r.repairs.push_back(heap + ": high-water mark raised from " + std::to_string(h.high) + " to " +
+                      std::to_string(high));
 }
 
 bool PositiveId(int32_t id) { return id > 0; }
@@ -243,14 +167,18 @@ bool TraceId(int32_t id) { return id > 0 || id == -1; }
 
 class DesignFileReader;
 
-// A member of the design file's root, in the order the file has them.
-// Arrays of objects are read element by element (element), some straight
-// from their recorded events (recorded); the others are read by Member().
+// A member of the design file's root, in the order the file has them: how
+// it is written and read, a value whole (read) or an array element by
+// element (element; with count, exactly that many), some elements straight
+// from their recorded events (recorded).
 struct RootKey {
   const char* key;
   void (*write)(JsonWriter& w, const Design& d);
+  void (DesignFileReader::*read)(const Json& v) = nullptr;
   void (DesignFileReader::*element)(const Json& v, size_t index) = nullptr;
   bool (DesignFileReader::*recorded)(const JsonRecording& v) = nullptr;
+  size_t count = 0;
+  const char* countMessage = nullptr;
 };
 
 // A design file read member by member as the text streams in: the objects
@@ -269,18 +197,57 @@ class DesignFileReader {
   }
 
   static const std::vector<RootKey>& Keys();
+  static const RootKey* Find(const std::string& key, bool array);
 
-  void Member(const std::string& key, Json& v);
-  void Element(const std::string& key, size_t index, const Json& v);
+  void Member(const std::string& key, const Json& v) {
+    if (Find(key, true) != nullptr) r_.FailAt(key, "an array is expected");
+    const RootKey* k = Find(key, false);
+    if (k == nullptr) return;  // another program's key
+    seen_.insert(k->key);
+    JsonReader::Scope s(r_, key);
+    (this->*k->read)(v);
+  }
+  void Element(const std::string& key, size_t index, const Json& v) {
+    const RootKey* k = Find(key, true);
+    if (k == nullptr) return;  // an unknown key, or one that is no array (refused at its end)
+    JsonReader::Scope s(r_, key), e(r_, index);
+    if (k->count != 0 && index >= k->count) r_.Fail(k->countMessage);
+    (this->*k->element)(v, index);
+  }
   static bool Records(const std::string& key) {
-    const RootKey* k = FindArray(key);
+    const RootKey* k = Find(key, true);
     return k != nullptr && k->recorded != nullptr;
   }
   bool Recorded(const std::string& key, const JsonRecording& v) {
-    return (this->*FindArray(key)->recorded)(v);
+    return (this->*Find(key, true)->recorded)(v);
   }
-  void ArrayEnd(const std::string& key, size_t count);
-  StagedTables Finish();
+  void ArrayEnd(const std::string& key, size_t count) {
+    const RootKey* k = Find(key, true);
+    if (k == nullptr) return Member(key, Json::array());
+    seen_.insert(k->key);
+    if (k->count != 0 && count != k->count) r_.FailAt(key, k->countMessage);
+  }
+  StagedTables Finish() {
+    for (const RootKey& k : Keys())
+      if (seen_.count(k.key) == 0) r_.Fail(std::string("missing key \"") + k.key + "\"");
+    if (d_.hierarchies.Find(d_.currentHierarchy) == nullptr)
+      r_.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d_.currentHierarchy));
+    if (d_.pages.Find(d_.currentPage) == nullptr)
+      r_.FailAt("currentPage", "no page has the id " + std::to_string(d_.currentPage));
+    for (int k = 0; k < 3; ++k) {
+      std::vector<int32_t> live;
+      if (k + 1 == KRN_HEAP_NODES) {
+        live.reserve(d_.nodesById.size());
+        for (const auto& [id, node] : d_.nodesById) live.push_back(id);
+      } else {
+        (k + 1 == KRN_HEAP_BEND_POINTS ? d_.bendPoints : d_.junctions).ForEachUnchanged([&](Object& o) {
+          live.push_back(o.id);
+        });
+      }
+      SetHeap(r_, k, heaps_.*records::kHeapOf[k], std::move(live));
+    }
+    return std::move(staged_);
+  }
 
   // The objects of a map: each read into its kind's record and inserted.
   template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
@@ -305,12 +272,8 @@ class DesignFileReader {
     Insert(d_.*map, std::move(o), allowed);
     return true;
   }
-  void Layer(const Json& v, size_t n) {
-    if (n >= KRN_LAYER_COUNT) r_.Fail("32 layers are expected");
-    ReadDocument(r_, v, records::kLayer, *d_.layers.layers[n]);
-  }
+  void Layer(const Json& v, size_t n) { ReadDocument(r_, v, records::kLayer, *d_.layers.layers[n]); }
   void TextSize(const Json& v, size_t e) {
-    if (e >= 32) r_.Fail("32 text sizes are expected");
     if (!v.is_array() || v.size() != 3) r_.Fail("three numbers are expected");
     for (size_t w = 0; w < 3; ++w) {
       JsonReader::Scope ws(r_, w);
@@ -322,29 +285,27 @@ class DesignFileReader {
     ReadDocument(r_, v, records::kItem, *item);
     d_.layoutTexts.Add(std::move(item));
   }
-
- private:
-  static const RootKey* FindArray(const std::string& key);
-
-  // One object into its map, refusing duplicate ids, ids outside what the
-  // kind allows and (for unique maps) duplicate names. A net's nodes enter
-  // the design's index with it.
-  void Insert(ObjMap& into, std::unique_ptr<Object> o, bool (*idAllowed)(int32_t)) {
-    if (!idAllowed(o->id)) r_.FailAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
-    if (into.Find(o->id) != nullptr) r_.FailAt("id", "the id " + std::to_string(o->id) + " appears twice");
-    if (into.uniqueNames && into.NameTaken(o->name)) {
-      r_.FailAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
+  void Format(const Json& v) {
+    if (!v.is_string() || v.get_ref<const std::string&>() != "QRT-DESIGN")
+      r_.Fail("this is no design file (format \"QRT-DESIGN\" expected)");
+  }
+  void Version(const Json& v) {
+    const int32_t version = r_.Integer(v);
+    if (version > kDesignFormatVersion) {
+      r_.Fail("the file has version " + std::to_string(version) + ", newer than this program reads (" +
+              std::to_string(kDesignFormatVersion) + ")");
     }
-    Object* taken = into.Insert(std::move(o));
-    if (Net* net = As<Net>(taken))
-      net->nodes.ForEachUnchanged([&](Object& node) { d_.nodesById[node.id] = static_cast<Node*>(&node); });
+    if (version < 1) r_.Fail("the version " + std::to_string(version) + " is not valid");
   }
-
-  // Whether Insert takes the object.
-  static bool Acceptable(const ObjMap& into, const Object& o, bool (*idAllowed)(int32_t)) {
-    return idAllowed(o.id) && into.Find(o.id) == nullptr && !(into.uniqueNames && into.NameTaken(o.name));
+  void Name(const Json& v) {
+    DocumentSource s(r_, v);
+    records::kName.Read(s, d_.self);
   }
-
+  template <int32_t Design::*member>
+  void IntOf(const Json& v) {
+    d_.*member = r_.Integer(v);
+  }
+  void Heaps(const Json& v) { ReadDocument(r_, v, records::kHeaps, heaps_); }
   void SystemTablesOf(const Json& tables) {
     r_.ExpectObject(tables);
     for (auto it = tables.begin(); it != tables.end(); ++it) {
@@ -370,11 +331,31 @@ class DesignFileReader {
     }
   }
 
+ private:
+  // One object into its map, refusing duplicate ids, ids outside what the
+  // kind allows and (for unique maps) duplicate names. A net's nodes enter
+  // the design's index with it.
+  void Insert(ObjMap& into, std::unique_ptr<Object> o, bool (*idAllowed)(int32_t)) {
+    if (!idAllowed(o->id)) r_.FailAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
+    if (into.Find(o->id) != nullptr) r_.FailAt("id", "the id " + std::to_string(o->id) + " appears twice");
+    if (into.uniqueNames && into.NameTaken(o->name)) {
+      r_.FailAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
+    }
+    Object* taken = into.Insert(std::move(o));
+    if (Net* net = As<Net>(taken))
+      net->nodes.ForEachUnchanged([&](Object& node) { d_.nodesById[node.id] = static_cast<Node*>(&node); });
+  }
+
+  // Whether Insert takes the object.
+  static bool Acceptable(const ObjMap& into, const Object& o, bool (*idAllowed)(int32_t)) {
+    return idAllowed(o.id) && into.Find(o.id) == nullptr && !(into.uniqueNames && into.NameTaken(o.name));
+  }
+
   JsonReader& r_;
   Design& d_;
   StagedTables staged_;
+  records::Heaps heaps_;
   std::set<std::string> seen_;
-  Json root_ = Json::object();  // the members read at the end
 };
 
 // The records of a list of owned objects.
@@ -396,22 +377,24 @@ void WriteObjects(JsonWriter& w, const Design& d) {
 
 template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
 RootKey Objects(const char* key, bool recorded = false) {
-  return {key, &WriteObjects<record, map>, &DesignFileReader::ObjectOf<record, map, allowed>,
+  return {key, &WriteObjects<record, map>, nullptr, &DesignFileReader::ObjectOf<record, map, allowed>,
           recorded ? &DesignFileReader::RecordedObject<record, map, allowed> : nullptr};
 }
 
 const std::vector<RootKey>& DesignFileReader::Keys() {
   using D = Design;
+  using R = DesignFileReader;
   static const std::vector<RootKey> keys = {
-      {"format", [](JsonWriter& w, const D&) { w.String("QRT-DESIGN"); }},
-      {"version", [](JsonWriter& w, const D&) { w.Int(kDesignFormatVersion); }},
-      {"name", [](JsonWriter& w, const D& d) { w.Bytes(d.self.name ? d.self.name : ""); }},
-      {"currentHierarchy", [](JsonWriter& w, const D& d) { w.Int(d.currentHierarchy); }},
-      {"currentPage", [](JsonWriter& w, const D& d) { w.Int(d.currentPage); }},
+      {"format", [](JsonWriter& w, const D&) { w.String("QRT-DESIGN"); }, &R::Format},
+      {"version", [](JsonWriter& w, const D&) { w.Int(kDesignFormatVersion); }, &R::Version},
+      {"name", [](JsonWriter& w, const D& d) { records::kName.Write(w, d.self, &d); }, &R::Name},
+      {"currentHierarchy", [](JsonWriter& w, const D& d) { w.Int(d.currentHierarchy); },
+       &R::IntOf<&D::currentHierarchy>},
+      {"currentPage", [](JsonWriter& w, const D& d) { w.Int(d.currentPage); }, &R::IntOf<&D::currentPage>},
       Objects<records::kHierarchy, &D::hierarchies, PositiveId>("hierarchies"),
       Objects<records::kPage, &D::pages, PositiveId>("pages"),
-      {"layers", [](JsonWriter& w, const D& d) { WriteAll(w, d.layers.layers, records::kLayer, d); },
-       &DesignFileReader::Layer},
+      {"layers", [](JsonWriter& w, const D& d) { WriteAll(w, d.layers.layers, records::kLayer, d); }, nullptr,
+       &R::Layer, nullptr, KRN_LAYER_COUNT, "32 layers are expected"},
       {"systemTables",
        [](JsonWriter& w, const D&) {
          w.BeginObject();
@@ -420,29 +403,21 @@ const std::vector<RootKey>& DesignFileReader::Keys() {
            w.String(Base64Encode(SystemTableBlock(t.number), static_cast<size_t>(t.bytes)));
          }
          w.End();
-       }},
+       },
+       &R::SystemTablesOf},
       {"textSizes",
        [](JsonWriter& w, const D&) {
          w.BeginArray();
-         const uint8_t* block = TextSizeBlock();
-         for (int32_t e = 0; e < 32; ++e)
-           WriteInts(w, {ReadWord(block, 3 * e), ReadWord(block, 3 * e + 1), ReadWord(block, 3 * e + 2)});
-         w.End();
-       },
-       &DesignFileReader::TextSize},
-      {"heaps",
-       [](JsonWriter& w, const D& d) {
-         w.BeginObject();
-         for (int k = 0; k < 3; ++k) {
-           w.Key(kHeapKeys[k]);
-           w.BeginObject();
-           w.Key("high");
-           w.Int(d.heaps[k].High());
-           WriteFreeIds(w, d.heaps[k]);
-           w.End();
+         for (int32_t word = 0; word < 3 * 32; ++word) {
+           if (word % 3 == 0) w.BeginArray();
+           w.Int(ReadWord(TextSizeBlock(), word));
+           if (word % 3 == 2) w.End();
          }
          w.End();
-       }},
+       },
+       nullptr, &R::TextSize, nullptr, 32, "32 text sizes are expected"},
+      {"heaps", [](JsonWriter& w, const D& d) { WriteRecord(w, HeapsOf(d), records::kHeaps, &d); },
+       &R::Heaps},
       Objects<records::kDesignPart, &D::parts, NonZeroId>("parts"),
       Objects<records::kDesignSymbol, &D::symbols, NonZeroId>("symbols"),
       Objects<records::kPadStack, &D::padStacks, PositiveId>("padStacks"),
@@ -456,91 +431,19 @@ const std::vector<RootKey>& DesignFileReader::Keys() {
       Objects<records::kVia, &D::vias, PositiveId>("vias"),
       Objects<records::kTrace, &D::traces, TraceId>("traces"),
       {"layoutTexts", [](JsonWriter& w, const D& d) { WriteAll(w, d.layoutTexts.items, records::kItem, d); },
-       &DesignFileReader::LayoutText},
+       nullptr, &R::LayoutText},
       Objects<records::kFile, &D::files, PositiveId>("files"),
   };
   return keys;
 }
 
-const RootKey* DesignFileReader::FindArray(const std::string& key) {
+const RootKey* DesignFileReader::Find(const std::string& key, bool array) {
   // The elements of one array come one after the other.
   thread_local const RootKey* last = nullptr;
-  if (last != nullptr && key == last->key) return last;
+  if (last != nullptr && key == last->key && (last->element != nullptr) == array) return last;
   for (const RootKey& k : Keys())
-    if (k.element != nullptr && key == k.key) return last = &k;
+    if ((k.element != nullptr) == array && key == k.key) return last = &k;
   return nullptr;
-}
-
-void DesignFileReader::Element(const std::string& key, size_t index, const Json& v) {
-  const RootKey* array = FindArray(key);
-  if (array == nullptr) return;  // an unknown key, or one that is no array (refused at its end)
-  JsonReader::Scope k(r_, key);
-  JsonReader::Scope e(r_, index);
-  (this->*array->element)(v, index);
-}
-
-void DesignFileReader::ArrayEnd(const std::string& key, size_t count) {
-  if (FindArray(key) == nullptr) {
-    Json empty = Json::array();
-    Member(key, empty);
-    return;
-  }
-  seen_.insert(key);
-  if (key == "layers" && count != KRN_LAYER_COUNT) r_.FailAt(key, "32 layers are expected");
-  if (key == "textSizes" && count != 32) r_.FailAt(key, "32 text sizes are expected");
-}
-
-void DesignFileReader::Member(const std::string& key, Json& v) {
-  if (FindArray(key) != nullptr) r_.FailAt(key, "an array is expected");
-  seen_.insert(key);
-  if (key == "format") {
-    if (!v.is_string() || v.get_ref<const std::string&>() != "QRT-DESIGN") {
-      r_.FailAt("format", "this is no design file (format \"QRT-DESIGN\" expected)");
-    }
-  } else if (key == "version") {
-    JsonReader::Scope s(r_, key);
-    const int32_t version = r_.Integer(v);
-    if (version > kDesignFormatVersion) {
-      r_.Fail("the file has version " + std::to_string(version) + ", newer than this program reads (" +
-              std::to_string(kDesignFormatVersion) + ")");
-    }
-    if (version < 1) r_.Fail("the version " + std::to_string(version) + " is not valid");
-  } else if (key == "systemTables") {
-    JsonReader::Scope s(r_, key);
-    SystemTablesOf(v);
-  } else if (key == "name" || key == "currentHierarchy" || key == "currentPage" || key == "heaps") {
-    root_[key] = std::move(v);
-  }
-}
-
-StagedTables DesignFileReader::Finish() {
-  for (const RootKey& k : Keys())
-    if (seen_.count(k.key) == 0) r_.Fail(std::string("missing key \"") + k.key + "\"");
-  ReadDocument(r_, root_, records::kDesignName, d_.self);
-  d_.currentHierarchy = r_.IntMember(root_, "currentHierarchy");
-  if (d_.hierarchies.Find(d_.currentHierarchy) == nullptr) {
-    r_.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d_.currentHierarchy));
-  }
-  d_.currentPage = r_.IntMember(root_, "currentPage");
-  if (d_.pages.Find(d_.currentPage) == nullptr) {
-    r_.FailAt("currentPage", "no page has the id " + std::to_string(d_.currentPage));
-  }
-  const Json& heaps = r_.Member(root_, "heaps");
-  JsonReader::Scope s(r_, "heaps");
-  r_.ExpectObject(heaps);
-  for (int k = 0; k < 3; ++k) {
-    std::vector<int32_t> live;
-    if (k + 1 == KRN_HEAP_NODES) {
-      live.reserve(d_.nodesById.size());
-      for (const auto& [id, node] : d_.nodesById) live.push_back(id);
-    } else {
-      (k + 1 == KRN_HEAP_BEND_POINTS ? d_.bendPoints : d_.junctions).ForEachUnchanged([&](Object& o) {
-        live.push_back(o.id);
-      });
-    }
-    ReadHeap(r_, heaps, k, d_, std::move(live));
-  }
-  return std::move(staged_);
 }
 
 }  // namespace

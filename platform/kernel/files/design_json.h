@@ -48,12 +48,11 @@ class JsonReader {
   const Json& ArrayMember(const Json& obj, const char* key);
   int32_t Integer(const Json& v);
   int32_t IntMember(const Json& obj, const char* key);
-  int32_t IntRange(const Json& obj, const char* key, int32_t lo, int32_t hi);
   std::string Bytes(const Json& v);  // a string value as bytes
 
-  // A symbol or part of a library item (without an id) or of the design.
-  std::unique_ptr<Symbol> ReadSymbol(const Json& v, bool withId);
-  std::unique_ptr<Part> ReadPart(const Json& v, bool withId);
+  // The symbol or part of a library item.
+  std::unique_ptr<Symbol> ReadSymbol(const Json& v);
+  std::unique_ptr<Part> ReadPart(const Json& v);
 
   Design& d;
   std::vector<std::string> repairs;

@@ -55,7 +55,7 @@ inline constexpr auto kSymbol =
                               }));
 
 inline constexpr auto kPin =
-    ArrayRecord<Pin>("a pin is [number, \"name\"]", Int(&Pin::number), Name(&Pin::name));
+    ArrayRecord<Pin>("a pin is [number, \"name\"]", Int(&Pin::number), Name(nullptr, &Pin::name));
 
 inline constexpr auto kGate = ObjectRecord<Gate>(
     Name("name", &Object::name), Name("symbol", &Gate::symbolName), List("pins", &Gate::pins, kPin));
@@ -66,11 +66,11 @@ inline constexpr auto kPart =
                        Text("prefix", &Part::prefix), Text("packageText", &Part::packageText),
                        List("gates", &Part::gates, kGate), List("supplyPins", &Part::supplyPins, kPin));
 
-inline constexpr auto kDesignSymbol = Prefixed(NonZeroId("id", &Object::id), kSymbol);
-inline constexpr auto kDesignPart = Prefixed(NonZeroId("id", &Object::id), kPart);
+inline constexpr auto kDesignSymbol = Prefixed(Int("id", &Object::id), kSymbol);
+inline constexpr auto kDesignPart = Prefixed(Int("id", &Object::id), kPart);
 
-// The design's own name, among the members of the file's root.
-inline constexpr auto kDesignName = ObjectRecord<DesignObject>(Name("name", &Object::name));
+// The design's own name, a member of the file's root.
+inline constexpr auto kName = Name(nullptr, &Object::name);
 
 inline constexpr auto kHierarchy = ObjectRecord<Hierarchy>(
     Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status));
@@ -181,5 +181,53 @@ inline constexpr auto kTrace =
 
 inline constexpr auto kFile = ObjectRecord<FileObject>(Int("id", &Object::id), Name("name", &Object::name),
                                                        Data("data", &FileObject::data));
+
+// The id heaps (bend points, junctions, nodes) as the file holds them: the
+// high-water mark and the free ids, each alone or as a run [first, last].
+struct FreeRun {
+  int32_t first = 0, last = 0;
+};
+struct Heap {
+  int32_t high = 0;
+  std::vector<FreeRun> free;
+};
+struct Heaps {
+  Heap bendPoints, junctions, nodes;
+};
+inline constexpr const char* kHeapKeys[3] = {"bendPoints", "junctions", "nodes"};
+inline constexpr Heap Heaps::*kHeapOf[3] = {&Heaps::bendPoints, &Heaps::junctions, &Heaps::nodes};
+
+inline constexpr auto kFreeRun = Checked(
+    ArrayRecord<FreeRun>("a run of free ids is [first, last]", Int(&FreeRun::first), Int(&FreeRun::last)),
+    [](JsonReader& r, FreeRun& run) {
+      if (run.first > run.last) r.Fail("a run of free ids is [first, last]");
+    });
+
+struct FreeIdsField : FieldPlace {
+  bool Read(DocumentSource& s, Heap& h) const {
+    return s.List([&](DocumentSource& e) {
+      FreeRun run;
+      if (e.v.is_array()) {
+        ReadRecord(e, kFreeRun, run);
+      } else {
+        e.Int(run.first);
+        run.last = run.first;
+      }
+      return h.free.push_back(run), true;
+    });
+  }
+  void Write(JsonWriter& w, const Heap& h, const Design* d) const {
+    w.BeginArray();
+    for (const FreeRun& run : h.free)
+      run.first == run.last ? w.Int(run.first) : WriteRecord(w, run, kFreeRun, d);
+    w.End();
+  }
+};
+
+inline constexpr auto kHeap =
+    ObjectRecord<Heap>(Int("high", &Heap::high, 0, INT32_MAX), FreeIdsField{{"free"}});
+inline constexpr auto kHeaps =
+    ObjectRecord<Heaps>(Nested("bendPoints", &Heaps::bendPoints, kHeap),
+                        Nested("junctions", &Heaps::junctions, kHeap), Nested("nodes", &Heaps::nodes, kHeap));
 
 }  // namespace krn::records

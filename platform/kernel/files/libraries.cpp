@@ -100,9 +100,9 @@ void ReadLibrary(const std::string& text, Library& lib) {
     {
       JsonReader::Scope k(r, lib.ContentKey());
       if (lib.kind == KRN_LIBRARY_PARTS) {
-        r.ReadPart(content, false);
+        r.ReadPart(content);
       } else {
-        r.ReadSymbol(content, false);
+        r.ReadSymbol(content);
       }
     }
     if (lib.Find(name) != nullptr) r.Fail("the item name \"" + name + "\" appears twice");
@@ -258,7 +258,7 @@ int32_t S_LoadSymbol(int32_t id, int32_t libItem) {
     id = d->symbols.IdForNew(id);
     if (id == 0) return 0;
     JsonReader r(*d);
-    std::unique_ptr<Symbol> s = r.ReadSymbol(e->content, false);
+    std::unique_ptr<Symbol> s = r.ReadSymbol(e->content);
     s->id = id;
     s->name = d->Intern(e->name);
     SymbolChanged(static_cast<const Symbol&>(*d->symbols.Insert(std::move(s))));
@@ -274,7 +274,7 @@ int32_t D_LoadDevice(int32_t id, int32_t libItem) {
     id = d->parts.IdForNew(id);
     if (id == 0) return 0;
     JsonReader r(*d);
-    std::unique_ptr<Part> p = r.ReadPart(e->content, false);
+    std::unique_ptr<Part> p = r.ReadPart(e->content);
     p->name = d->Intern(e->name);
     if (d->parts.NameTaken(p->name)) return 0;
     p->id = id;

@@ -21,54 +21,54 @@ namespace krn {
 // only say whether they have the shape the writer gives them.
 class DocumentSource {
  public:
-  DocumentSource(JsonReader& reader, const Json& v) : r(reader), v_(v) {}
-  bool Int(int32_t& x) { return x = r.Integer(v_), true; }
-  bool Bytes(std::string& b) { return b = r.Bytes(v_), true; }
+  DocumentSource(JsonReader& reader, const Json& value) : r(reader), v(value) {}
+  bool Int(int32_t& x) { return x = r.Integer(v), true; }
+  bool Bytes(std::string& b) { return b = r.Bytes(v), true; }
   bool String(std::string_view& text, const char* notString) {
-    if (!v_.is_string()) r.Fail(notString);
-    return text = v_.get_ref<const std::string&>(), true;
+    if (!v.is_string()) r.Fail(notString);
+    return text = v.get_ref<const std::string&>(), true;
   }
   template <class M>
   bool Check(bool ok, M message) {
-    if (!ok) r.Fail(message());
-    return true;
+    return ok || (r.Fail(message()), false);
   }
   template <class F>
   bool Object(F members) {
-    return r.ExpectObject(v_), members();
+    return r.ExpectObject(v), members();
   }
   template <class F>
   bool Member(const char* key, bool optional, F read) {
-    const Json* m = optional ? r.OptionalMember(v_, key) : &r.Member(v_, key);
-    if (m == nullptr) return true;
-    JsonReader::Scope s(r, key);
-    DocumentSource member(r, *m);
-    return read(member);
+    const Json* m = optional ? r.OptionalMember(v, key) : &r.Member(v, key);
+    return m == nullptr || At(key, *m, read);
   }
   template <class F>
   bool List(F each) {
-    if (!v_.is_array()) r.Fail("an array is expected");
-    for (size_t i = 0; i < v_.size(); ++i) At(i, each);
+    if (!v.is_array()) r.Fail("an array is expected");
+    for (size_t i = 0; i < v.size(); ++i) At(std::to_string(i), v[i], each);
     return true;
   }
   // An array of n values: notArray or wrongSize refuses another shape.
   template <class F>
   bool Tuple(size_t n, const char* notArray, const char* wrongSize, F places) {
-    if (!v_.is_array()) r.Fail(notArray);
-    if (v_.size() != n) r.Fail(wrongSize);
+    if (!v.is_array()) r.Fail(notArray);
+    if (v.size() != n) r.Fail(wrongSize);
     return places();
   }
   template <class F>
   bool At(size_t k, F read) {
-    JsonReader::Scope s(r, k);
-    DocumentSource place(r, v_[k]);
-    return read(place);
+    return At(std::to_string(k), v[k], read);
   }
 
   JsonReader& r;
+  const Json& v;
 
  private:
-  const Json& v_;
+  template <class F>
+  bool At(std::string step, const Json& value, F read) {
+    JsonReader::Scope s(r, std::move(step));
+    DocumentSource place(r, value);
+    return read(place);
+  }
 };
 
 class RecordingSource {
@@ -81,33 +81,19 @@ class RecordingSource {
     return bytes && (b = std::move(*bytes), true);
   }
   bool String(std::string_view& text, const char*) { return c_.String(text); }
-  template <class M>
-  bool Check(bool ok, M) {
-    return ok;
-  }
-  template <class F>
-  bool Object(F members) {
-    return c_.Begin(true) && members() && c_.End();
-  }
-  template <class F>
-  bool Member(const char* key, bool optional, F read) {
-    return c_.Key(key) ? read(*this) : optional;
-  }
-  template <class F>
-  bool List(F each) {
+  bool Check(bool ok, auto) { return ok; }
+  bool Object(auto members) { return c_.Begin(true) && members() && c_.End(); }
+  bool Member(const char* key, bool optional, auto read) { return c_.Key(key) ? read(*this) : optional; }
+  bool List(auto each) {
     if (!c_.Begin(false)) return false;
     while (!c_.AtEnd())
       if (!each(*this)) return false;
     return c_.End();
   }
-  template <class F>
-  bool Tuple(size_t, const char*, const char*, F places) {
+  bool Tuple(size_t, const char*, const char*, auto places) {
     return c_.Begin(false) && places() && c_.End();
   }
-  template <class F>
-  bool At(size_t, F read) {
-    return read(*this);
-  }
+  bool At(size_t, auto read) { return read(*this); }
 
   JsonReader& r;
 
@@ -132,12 +118,10 @@ struct IntField : FieldPlace {
   template <class S>
   bool Read(S& s, C& t) const {
     int32_t x = 0;
-    if (!s.Int(x) || !s.Check(x >= lo && x <= hi, [&] {
-          return "the value " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
-                 std::to_string(hi);
-        }))
-      return false;
-    return t.*member = static_cast<M>(x), true;
+    return s.Int(x) && s.Check(x >= lo && x <= hi, [&] {
+      return "the value " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
+             std::to_string(hi);
+    }) && (t.*member = static_cast<M>(x), true);
   }
   void Write(JsonWriter& w, const C& t, const Design*) const { w.Int(t.*member); }
 };
@@ -151,22 +135,6 @@ constexpr IntField<C, M> Int(M C::*member) {
   return {{}, member};
 }
 
-// An object's id where every id but 0 (and the end cursor) is allowed.
-template <class C>
-struct NonZeroIdField : IntField<C, int32_t> {
-  template <class S>
-  bool Read(S& s, C& t) const {
-    return IntField<C, int32_t>::Read(s, t) &&
-           s.Check(t.*this->member != 0 && t.*this->member != KRN_END_CURSOR,
-                   [&] { return "the id " + std::to_string(t.*this->member) + " is not allowed"; });
-  }
-};
-
-template <class C>
-constexpr NonZeroIdField<C> NonZeroId(const char* key, int32_t C::*member) {
-  return {{{key}, member}};
-}
-
 // A pooled byte string: a name (normalized, at most 255 bytes) or a text
 // (at most 1,023 bytes), written only where written(t) says so.
 template <class C>
@@ -178,12 +146,9 @@ struct StringField : FieldPlace {
   template <class S>
   bool Read(S& s, C& t) const {
     std::string b;
-    if (!s.Bytes(b) || !s.Check(b.size() <= static_cast<size_t>(name ? KRN_MAX_NAME : KRN_MAX_TEXT), [&] {
-          return std::string(name ? "the name is longer than 255 bytes"
-                                  : "the text is longer than 1,023 bytes");
-        }))
-      return false;
-    return t.*member = s.r.d.Intern(name ? NormalizeName(b) : b), true;
+    return s.Bytes(b) && s.Check(b.size() <= static_cast<size_t>(name ? KRN_MAX_NAME : KRN_MAX_TEXT), [&] {
+      return std::string(name ? "the name is longer than 255 bytes" : "the text is longer than 1,023 bytes");
+    }) && (t.*member = s.r.d.Intern(name ? NormalizeName(b) : b), true);
   }
   void Write(JsonWriter& w, const C& t, const Design*) const { w.Bytes(t.*member ? t.*member : ""); }
 };
@@ -191,10 +156,6 @@ struct StringField : FieldPlace {
 template <class C>
 constexpr StringField<C> Name(const char* key, const char* C::*member) {
   return {{key}, member, true};
-}
-template <class C>
-constexpr StringField<C> Name(const char* C::*member) {
-  return {{}, member, true};
 }
 template <class C>
 constexpr StringField<C> Text(const char* key, const char* C::*member,
@@ -234,8 +195,8 @@ struct DataField : FieldPlace {
     std::string_view text;
     if (!s.String(text, "a base64 string is expected")) return false;
     auto bytes = Base64Decode(text);
-    if (!s.Check(bytes.has_value(), [] { return std::string("the data is no valid base64"); })) return false;
-    return t.*member = std::move(*bytes), true;
+    return s.Check(bytes.has_value(), [] { return std::string("the data is no valid base64"); }) &&
+           (t.*member = std::move(*bytes), true);
   }
   void Write(JsonWriter& w, const C& t, const Design*) const {
     w.String(Base64Encode((t.*member).data(), (t.*member).size()));
@@ -285,20 +246,19 @@ constexpr Record<T, G, F...> Prefixed(G field, const Record<T, F...>& record) {
 // check finds throws LoadError from either source.
 template <class S, class T, class... F>
 bool ReadRecord(S& s, const Record<T, F...>& record, T& t, const char* notArray = nullptr) {
+  auto fields = [&](auto read) {
+    return std::apply([&](const auto&... f) { return (read(f) && ...); }, record.fields);
+  };
+  size_t k = 0;
   const bool ok =
       record.arrayMessage == nullptr
           ? s.Object([&] {
-              return std::apply(
-                  [&](const auto&... f) {
-                    return (s.Member(f.key, f.optional, [&](S& m) { return f.Read(m, t); }) && ...);
-                  },
-                  record.fields);
+              return fields([&](const auto& f) {
+                return s.Member(f.key, f.optional, [&](S& m) { return f.Read(m, t); });
+              });
             })
           : s.Tuple(sizeof...(F), notArray ? notArray : record.arrayMessage, record.arrayMessage, [&] {
-              size_t k = 0;
-              return std::apply(
-                  [&](const auto&... f) { return (s.At(k++, [&](S& p) { return f.Read(p, t); }) && ...); },
-                  record.fields);
+              return fields([&](const auto& f) { return s.At(k++, [&](S& p) { return f.Read(p, t); }); });
             });
   if (ok && record.check != nullptr) record.check(s.r, t);
   return ok;
@@ -312,11 +272,10 @@ void ReadDocument(JsonReader& r, const Json& v, const R& record, T& t) {
 
 template <class T, class... F>
 void WriteRecord(JsonWriter& w, const T& t, const Record<T, F...>& record, const Design* d) {
-  const bool object = record.arrayMessage == nullptr;
-  object ? w.BeginObject() : w.BeginArray();
+  record.arrayMessage == nullptr ? w.BeginObject() : w.BeginArray();
   auto field = [&](const auto& f) {
     if (!f.Written(&t)) return;
-    if (object) w.Key(f.key);
+    if (f.key != nullptr) w.Key(f.key);
     f.Write(w, t, d);
   };
   std::apply([&](const auto&... f) { (field(f), ...); }, record.fields);
@@ -341,6 +300,23 @@ constexpr InlineField<R> Inline(const char* key, R record) {
   return {{key}, record};
 }
 
+// An object record in a member.
+template <class C, class R>
+struct NestedField : FieldPlace {
+  typename R::Object C::*member;
+  R record;
+  template <class S>
+  bool Read(S& s, C& t) const {
+    return ReadRecord(s, record, t.*member);
+  }
+  void Write(JsonWriter& w, const C& t, const Design* d) const { WriteRecord(w, t.*member, record, d); }
+};
+
+template <class C, class R>
+constexpr NestedField<C, R> Nested(const char* key, typename R::Object C::*member, R record) {
+  return {{key}, member, record};
+}
+
 // The containers of record lists: how an element is added and walked.
 inline void Append(ItemArray& a, std::unique_ptr<Item> item) { a.Add(std::move(item)); }
 inline void Append(GateArray& a, std::unique_ptr<Gate> gate) {
@@ -353,30 +329,31 @@ void Append(std::vector<E>& v, E e) {
   v.push_back(std::move(e));
 }
 
-template <class E, class F>
-void Each(const std::vector<E>& v, F&& f) {
-  for (size_t i = 0; i < v.size(); ++i) f(v[i], i);
+inline const auto& Elements(const ItemArray& a) { return a.items; }
+inline const auto& Elements(const GateArray& a) { return a.gates; }
+inline const auto& Elements(const PinArray& a) { return a.pins; }
+template <class E>
+const auto& Elements(const std::vector<E>& v) {
+  return v;
 }
-template <class E, class F>
-void Each(const std::vector<std::unique_ptr<E>>& v, F&& f) {
-  for (size_t i = 0; i < v.size(); ++i) f(*v[i], i);
+// An element, owned or held in place.
+template <class E>
+auto& Deref(E& e) {
+  if constexpr (requires { *e; }) {
+    return *e;
+  } else {
+    return e;
+  }
 }
-template <class E, class F>
-void Each(const ItemArray& a, F&& f) {
-  Each(a.items, f);
-}
-template <class E, class F>
-void Each(const GateArray& a, F&& f) {
-  Each(a.gates, f);
-}
-template <class E, class F>
-void Each(const PinArray& a, F&& f) {
-  Each(a.pins, f);
-}
-template <class E, class F>
-void Each(const ObjMap& m, F&& f) {
+
+template <class E, class L, class F>
+void Each(const L& list, F&& f) {
   size_t i = 0;
-  m.ForEachUnchanged([&](Object& o) { f(static_cast<const E&>(o), i++); });
+  if constexpr (std::is_same_v<L, ObjMap>) {
+    list.ForEachUnchanged([&](Object& o) { f(static_cast<const E&>(o), i++); });
+  } else {
+    for (const auto& e : Elements(list)) f(Deref(e), i++);
+  }
 }
 
 // A list of records of kind R::Object in a member of kind L. add, when set,
@@ -385,34 +362,19 @@ void Each(const ObjMap& m, F&& f) {
 template <class C, class L, class R>
 struct ListField : FieldPlace {
   using E = typename R::Object;
-  static constexpr bool kOwned = std::is_base_of_v<Handled, E>;
-  using Element = std::conditional_t<kOwned, std::unique_ptr<E>, E>;
+  using Element = std::conditional_t<std::is_base_of_v<Handled, E>, std::unique_ptr<E>, E>;
 
   L C::*member;
   R record;
   void (*add)(JsonReader& r, C& owner, Element e) = nullptr;
   E (*writtenAs)(const C& owner, const E& e, size_t index, const Design* d) = nullptr;
 
-  static Element New() {
-    if constexpr (kOwned) {
-      return std::make_unique<E>();
-    } else {
-      return E{};
-    }
-  }
-  static E& Of(Element& x) {
-    if constexpr (kOwned) {
-      return *x;
-    } else {
-      return x;
-    }
-  }
   template <class S>
   bool Read(S& s, C& t) const {
     return s.List([&](S& e) {
-      Element x = New();
-      E& at = Of(x);
-      if (!ReadRecord(e, record, at)) return false;
+      Element x{};
+      if constexpr (!std::is_same_v<Element, E>) x = std::make_unique<E>();
+      if (!ReadRecord(e, record, Deref(x))) return false;
       if constexpr (requires { Append(t.*member, std::move(x)); }) {
         if (add == nullptr) return Append(t.*member, std::move(x)), true;
       }
@@ -422,8 +384,8 @@ struct ListField : FieldPlace {
   void Write(JsonWriter& w, const C& t, const Design* d) const {
     w.BeginArray();
     Each<E>(t.*member, [&](const E& e, size_t i) {
-      if (writtenAs != nullptr) return WriteRecord(w, writtenAs(t, e, i, d), record, d);
-      WriteRecord(w, e, record, d);
+      if (writtenAs == nullptr) return WriteRecord(w, e, record, d);
+      WriteRecord(w, writtenAs(t, e, i, d), record, d);
     });
     w.End();
   }

@@ -69,11 +69,54 @@ TEST_F(DesignFiles, NetsAndComponentsInAnotherShapeReadTheSame) {
   EXPECT_EQ(Saved(), canonical);
 }
 
-// A board of genboard.py (8 components, seed 1, 3000 x 2400 mil) as the
-// kernel wrote it when it still formatted a whole document.
-TEST_F(DesignFiles, AGeneratedBoardIsWrittenWithTheSameBytes) {
-  LoadFixture("genboard_8.json");
-  EXPECT_EQ(Saved(), ReadFile(FixturePath("genboard_8.json")));
+uint64_t Digest(const std::string& bytes) {  // FNV-1a
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  return h;
+}
+
+// Every design file of the tree (fixtures, fuzzing seeds, generated boards,
+// the example) read and written: the bytes the writer gave before its
+// records were each described once (the file itself where it is in the
+// writer's form, else their digest), and the same again from what it wrote.
+TEST_F(DesignFiles, EveryDesignOfTheTreeIsWrittenAsBefore) {
+  struct Case {
+    const char* file;
+    uint64_t digest;  // 0: the file is what the writer gives
+  };
+  const Case cases[] = {
+      {"examples/design/EXAMPLE.QDB", 24874573898468355ull},
+      {"tests/fixtures/kernel/every_kind.json", 0},
+      {"tests/fixtures/kernel/genboard_8.json", 0},  // genboard.py, 8 components, seed 1
+      {"tests/fixtures/layout/broken_references.json", 9189517572197387797ull},
+      {"tests/fixtures/layout/broken_traces.json", 16282713217897076457ull},
+      {"tests/fixtures/layout/bus_junctions.json", 6737768191680897432ull},
+      {"tests/fixtures/layout/net_changes.json", 13147514645671474238ull},
+      {"tests/fixtures/layout/net_pages3.json", 17273558129447581046ull},
+      {"tests/fixtures/layout/net_pages5.json", 13166404263191354179ull},
+      {"tests/fixtures/layout/net_split.json", 7591211535250105338ull},
+      {"tests/fuzz/corpus/gerber_run/cam_extras.json", 14258390355261726840ull},
+      {"tests/fuzz/corpus/router_load/routed_board.json", 6935234649697075614ull},
+      {"tests/router/algorithms/fixtures/board12_seed2.QDB", 9167939283336174553ull},
+      {"tests/router/algorithms/fixtures/board12_seed3.QDB", 12865551513753396028ull},
+      {"tests/router/algorithms/fixtures/board12_seed6.QDB", 17883395893021521262ull},
+      {"tests/router/algorithms/fixtures/board12_seed7.QDB", 3082536060925301319ull},
+      {"tests/router/algorithms/fixtures/genboard30_seed1.QDB", 5309111274356170352ull},
+      {"tests/router/algorithms/fixtures/genboard60_seed9.QDB", 12763090803523532665ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = std::string(QRT_SOURCE_DIR) + "/" + c.file;
+    ASSERT_EQ(DB_LoadDataBase(path.c_str()), 1) << DB_GetLastError();
+    const std::string first = Saved();
+    if (c.digest == 0) {
+      EXPECT_EQ(first, ReadFile(path));
+    } else {
+      EXPECT_EQ(Digest(first), c.digest);
+    }
+    ASSERT_EQ(DB_LoadDataBase(Path("saved_form.json").c_str()), 1) << DB_GetLastError();
+    EXPECT_EQ(Saved(), first);
+  }
 }
 
 TEST_F(DesignFiles, ANewDesignRoundTrips) {
