@@ -15,22 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/surface/surface.h"
+#include "tests/post/gerbv_picture.h"
 
 namespace layps::testing {
 
 struct DrillHit {
   double x = 0, y = 0, diameter = 0;  // inches
 };
-
-inline bool GerbvInstalled() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The holes of gerbv's own drill export (inch, 2.4 with trailing zeros
 // omitted, as gerbv writes it).
@@ -65,9 +56,7 @@ inline std::vector<DrillHit> GerbvDrillExport(const std::string& path, const std
   return hits;
 }
 
-// gerbv's PNG of the file (white holes on black, 200 dpi, origin at 0,0)
-// against our raster of the expected discs: every pixel that differs has a
-// pixel of its colour in the other picture within one pixel.
+// gerbv's picture of the file (200 dpi) against the expected discs.
 inline void ExpectGerbvPictureOfHoles(const std::string& path, const std::vector<DrillHit>& expected,
                                       const std::string& folder) {
   double width = 0, height = 0;
@@ -76,36 +65,17 @@ inline void ExpectGerbvPictureOfHoles(const std::string& path, const std::vector
     height = std::max(height, h.y + h.diameter);
   }
   const int dpi = 200;
-  const std::string png = folder + "/gerbv_holes.png";
-  std::ostringstream command;
-  command << "gerbv -x png -D " << dpi << " -B 0 -O 0x0 -W " << width + 0.1 << "x" << height + 0.1
-          << " -b '#000000' -f '#FFFFFF' -o '" << png << "' '" << path << "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.str().c_str()), 0);
-  const std::optional<rt::gdi::Image> image = rt::gdi::ReadPng(png);
+  const std::optional<rt::gdi::Image> image =
+      GerbvPicture({path}, dpi, width + 0.1, height + 0.1, folder + "/gerbv_holes.png");
   ASSERT_TRUE(image.has_value());
-  auto lit = [](uint32_t c) { return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128; };
-  auto inHole = [&](int px, int py) {
-    const double x = (px + 0.5) / dpi, y = (image->height - py - 0.5) / dpi;
-    for (const DrillHit& h : expected)
-      if (std::hypot(x - h.x, y - h.y) <= h.diameter / 2) return true;
-    return false;
-  };
-  int bad = 0;
-  for (int py = 0; py < image->height; ++py) {
-    for (int px = 0; px < image->width; ++px) {
-      const bool ours = inHole(px, py);
-      if (lit(image->At(px, py)) == ours) continue;
-      bool near = false;
-      for (int dy = -1; dy <= 1 && !near; ++dy)
-        for (int dx = -1; dx <= 1 && !near; ++dx) {
-          const int qx = px + dx, qy = py + dy;
-          if (qx < 0 || qy < 0 || qx >= image->width || qy >= image->height) continue;
-          near = lit(image->At(qx, qy)) == ours;
-        }
-      if (!near) ++bad;
-    }
-  }
-  EXPECT_EQ(bad, 0) << "pixels off by more than one pixel in " << png;
+  const PictureComparison c = ComparePicture(
+      *image, dpi, [](double, double) { return true; },
+      [&](double x, double y) {
+        for (const DrillHit& h : expected)
+          if (std::hypot(x - h.x, y - h.y) <= h.diameter / 2) return true;
+        return false;
+      });
+  EXPECT_EQ(c.bad, 0) << "pixels off by more than one pixel in " << folder << "/gerbv_holes.png";
 }
 
 // Each expected hole is in gerbv's reading exactly once (0.0001 in).

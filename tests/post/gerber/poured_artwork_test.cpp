@@ -33,83 +33,22 @@
 #include "post/services/output_format.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
+#include "tests/post/copper_model.h"
+#include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CopperModel;
+using testing::Pt;
+using testing::ReadText;
+using testing::Shape;
 
 constexpr double kUnitsPerInch = 2540000.0;
 constexpr int kDpi = 200;
 constexpr double kBoardWidth = 5000000, kBoardHeight = 4000000;
-
-std::string ReadAll(const std::string& path) {
-  std::stringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
-
-bool HaveGerbv() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
-
-struct Pt {
-  double x, y;
-};
-
-double SegmentDistance(Pt p, Pt a, Pt b) {
-  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
-bool InPolygon(Pt p, const std::vector<Pt>& v) {
-  bool in = false;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-    if ((v[i].y > p.y) != (v[j].y > p.y) &&
-        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
-      in = !in;
-  }
-  return in;
-}
-
-// A shape of the copper model: a disc, an axis-parallel square, a stroke
-// (a segment of a width with round ends) or an arc stroke.
-struct Shape {
-  enum Kind { kDisc, kSquare, kStroke, kArc } kind;
-  Pt a{}, b{};
-  double size = 0;                          // radius, half side or half width
-  double radius = 0, start = 0, sweep = 0;  // arcs, degrees
-  bool Contains(Pt p) const {
-    switch (kind) {
-      case kDisc: return std::hypot(p.x - a.x, p.y - a.y) <= size;
-      case kSquare: return std::fabs(p.x - a.x) <= size && std::fabs(p.y - a.y) <= size;
-      case kStroke: return SegmentDistance(p, a, b) <= size;
-      case kArc: {
-        double angle = std::atan2(p.y - a.y, p.x - a.x) * 180 / std::numbers::pi - start;
-        angle = std::fmod(angle + 720, 360);
-        if (angle <= sweep) return std::fabs(std::hypot(p.x - a.x, p.y - a.y) - radius) <= size;
-        const double e = (start + sweep) * std::numbers::pi / 180, s = start * std::numbers::pi / 180;
-        const Pt p1{a.x + radius * std::cos(s), a.y + radius * std::sin(s)};
-        const Pt p2{a.x + radius * std::cos(e), a.y + radius * std::sin(e)};
-        return std::hypot(p.x - p1.x, p.y - p1.y) <= size || std::hypot(p.x - p2.x, p.y - p2.y) <= size;
-      }
-    }
-    return false;
-  }
-};
-
-struct CopperModel {
-  std::vector<Pt> pour;
-  std::vector<Shape> openings, copper;
-  bool At(Pt p) const {
-    for (const Shape& s : copper)
-      if (s.Contains(p)) return true;
-    if (!InPolygon(p, pour)) return false;
-    for (const Shape& s : openings)
-      if (s.Contains(p)) return false;
-    return true;
-  }
-};
 
 // The board (50 x 40 mm) on layer 29: a GND pour with a cut corner; J1 of
 // GND in it with a round drilled pad and its relief ring; U1 of SIG with a
@@ -274,51 +213,24 @@ class PouredArtwork : public testing::PostDesign {
 
   static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
 
-  // gerbv's picture of the files laid over each other (white on black).
-  static std::optional<rt::gdi::Image> Render(const std::vector<std::string>& files, const std::string& png) {
-    std::string command = "gerbv -x png -D " + std::to_string(kDpi) + " -B 0 -O 0x0 -W 2x1.6 -b '#000000'";
-    for (size_t i = 0; i < files.size(); ++i) command += " -f '#FFFFFFFF'";
-    command += " -o '" + png + "'";
-    for (const std::string& f : files) command += " '" + f + "'";
-    const std::string err = rt::testing::Fixture::TempRoot() + "/gerbv.err";
-    const int rc = std::system((command + " >'" + err + "' 2>&1").c_str());
-    const std::string said = ReadAll(err);
-    EXPECT_EQ(rc, 0) << said;
-    EXPECT_EQ(said.find("arning"), std::string::npos) << said;
-    EXPECT_EQ(said.find("rror"), std::string::npos) << said;
-    return rt::gdi::ReadPng(png);
-  }
-
   // Every pixel of gerbv's picture on the board agrees with the model, or a
   // pixel within one pixel of it has the model's value (edges). Off the
   // board a negative image is dark as far as gerbv's frame of it goes.
   void ExpectPictureOfModel(const std::vector<std::string>& files, const std::string& name) {
-    const std::optional<rt::gdi::Image> image = Render(files, rt::testing::Fixture::TempRoot() + "/" + name);
+    const std::optional<rt::gdi::Image> image =
+        testing::GerbvPicture(files, kDpi, 2, 1.6, rt::testing::Fixture::TempRoot() + "/" + name);
     ASSERT_TRUE(image.has_value());
     const CopperModel model = Model();
-    auto lit = [&](int px, int py) {
-      const uint32_t c = image->At(px, py);
-      return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
-    };
-    int bad = 0, copper = 0;
-    for (int py = 0; py < image->height; ++py) {
-      for (int px = 0; px < image->width; ++px) {
-        const Pt p{(px + 0.5) / kDpi * kUnitsPerInch, (image->height - py - 0.5) / kDpi * kUnitsPerInch};
-        if (p.x > kBoardWidth || p.y > kBoardHeight) continue;
-        const bool expected = model.At(p);
-        copper += expected ? 1 : 0;
-        if (lit(px, py) == expected) continue;
-        bool near = false;
-        for (int dy = -1; dy <= 1 && !near; ++dy)
-          for (int dx = -1; dx <= 1 && !near; ++dx) {
-            const int qx = px + dx, qy = py + dy;
-            if (qx >= 0 && qy >= 0 && qx < image->width && qy < image->height) near = lit(qx, qy) == expected;
-          }
-        if (!near) ++bad;
-      }
-    }
-    EXPECT_GT(copper, 10000);
-    EXPECT_EQ(bad, 0) << "pixels off by more than one pixel in " << name;
+    const testing::PictureComparison c = testing::ComparePicture(
+        *image, kDpi,
+        [](double x, double y) {
+          return x * kUnitsPerInch <= kBoardWidth && y * kUnitsPerInch <= kBoardHeight;
+        },
+        [&](double x, double y) {
+          return model.At({x * kUnitsPerInch, y * kUnitsPerInch});
+        });
+    EXPECT_GT(c.lit, 10000);
+    EXPECT_EQ(c.bad, 0) << "pixels off by more than one pixel in " << name;
   }
 
   // An RS-274-D file with the run's apertures put in front, as a board
@@ -331,7 +243,7 @@ class PouredArtwork : public testing::PostDesign {
       d += "%" + FormatApertureDefinition({2, e.squareDcode, e.size, e.size}) + "%\r\n";
     }
     const std::string out = path + ".withapertures";
-    std::ofstream(out, std::ios::binary) << d << ReadAll(path);
+    std::ofstream(out, std::ios::binary) << d << ReadText(path);
     return out;
   }
 
@@ -344,7 +256,7 @@ TEST_F(PouredArtwork, OneMixedPolarityFile) {
   OutputSettings().gerber.PosNegSingle = -1;
   RunGerberOutput();
   EXPECT_FALSE(fs::exists(C("BOARD-79.GBR")));
-  const std::string text = ReadAll(C("BOARD-29.GBR"));
+  const std::string text = ReadText(C("BOARD-29.GBR"));
   const size_t pour = text.find("%LNLLAYER29CPOURD*%\r\n%LPD*%\r\n");
   const size_t relieve = text.find("%LNLLAYER29CRELIEVEC*%\r\n%LPC*%\r\n");
   const size_t fill = text.find("%LNLLAYER29CFILLD*%\r\n%LPD*%\r\n");
@@ -356,7 +268,7 @@ TEST_F(PouredArtwork, OneMixedPolarityFile) {
   EXPECT_NE(text.find("%IPPOS*%"), std::string::npos);
   EXPECT_NE(text.find("G04 ARTWORK OF SOLDER SIDEPOSITIVE SUPERIMPOSED ON NEGATIVE*"), std::string::npos);
   EXPECT_EQ(text.find("M02*"), text.size() - 6);
-  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   ExpectPictureOfModel({C("BOARD-29.GBR")}, "single.png");
 }
 
@@ -369,8 +281,8 @@ TEST_F(PouredArtwork, NegativeAndPositiveFiles) {
     OutputSettings().gerber.OutFormat = c.format;
     OutputSettings().gerber.Autofill = c.autofill;
     RunGerberOutput();
-    const std::string negative = ReadAll(C("BOARD-79.GBR"));
-    const std::string positive = ReadAll(C("BOARD-29.GBR"));
+    const std::string negative = ReadText(C("BOARD-79.GBR"));
+    const std::string positive = ReadText(C("BOARD-29.GBR"));
     EXPECT_NE(negative.find("G04 ARTWORK OF SOLDER SIDE NEGATIVE*"), std::string::npos);
     EXPECT_NE(positive.find("G04 ARTWORK OF SOLDER SIDE POSITIVE*"), std::string::npos);
     EXPECT_EQ(negative.find("%LN"), std::string::npos);
@@ -380,14 +292,14 @@ TEST_F(PouredArtwork, NegativeAndPositiveFiles) {
     } else {
       EXPECT_EQ(negative.find('%'), std::string::npos);
     }
-    if (!HaveGerbv()) continue;
+    if (!testing::GerbvInstalled()) continue;
     if (c.format == 1) {
       ExpectPictureOfModel({C("BOARD-79.GBR"), C("BOARD-29.GBR")}, "apart.png");
     } else {
       // gerbv takes a file without image polarity as positive: the
       // negative one is told so.
       std::string neg = WithApertures(C("BOARD-79.GBR"));
-      std::string text = ReadAll(neg);
+      std::string text = ReadText(neg);
       text.insert(0, "%IPNEG*%\r\n");
       std::ofstream(neg, std::ios::binary) << text;
       ExpectPictureOfModel({neg, WithApertures(C("BOARD-29.GBR"))}, "apart_d.png");
@@ -407,7 +319,7 @@ TEST_F(PouredArtwork, BadOutlinesAreLeftOutOrFilledAsTheirLoops) {
   g.PosNegSingle = -1;
   g.Autofill = 0;
   RunGerberOutput();
-  const std::string alone = PourSection(ReadAll(C("BOARD-29.GBR")));
+  const std::string alone = PourSection(ReadText(C("BOARD-29.GBR")));
   ASSERT_FALSE(alone.empty());
 
   // An area whose first item is no polyline: its outline cannot be read.
@@ -421,13 +333,13 @@ TEST_F(PouredArtwork, BadOutlinesAreLeftOutOrFilledAsTheirLoops) {
   broken.shape1 = 100000;
   ASSERT_NE(OA_Add(items, I_MakeItem(broken)), 0);
   RunGerberOutput();
-  EXPECT_EQ(PourSection(ReadAll(C("BOARD-29.GBR"))), alone);
+  EXPECT_EQ(PourSection(ReadText(C("BOARD-29.GBR"))), alone);
 
   // A bow-tie beside the board's pour: filled as its two loops, and the run
   // ends with the file complete.
   AddPourArea(1, 29, {{4600000, 200000}, {4900000, 450000}, {4900000, 200000}, {4600000, 450000}});
   RunGerberOutput();
-  const std::string text = ReadAll(C("BOARD-29.GBR"));
+  const std::string text = ReadText(C("BOARD-29.GBR"));
   EXPECT_GT(PourSection(text).size(), alone.size());
   EXPECT_EQ(text.find("M02*"), text.size() - 6);
   EXPECT_NE(text.find("CFILLD*%"), std::string::npos);

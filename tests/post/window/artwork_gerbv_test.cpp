@@ -6,10 +6,7 @@
 // neighbouring pixel agrees).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "frame/library.h"
@@ -24,6 +21,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/window/artwork_display.h"
+#include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"
 #include "tests/post/window/post_window.h"
 
@@ -34,14 +32,6 @@ constexpr int32_t kUnitsPerPixel = 25400;  // 100 dots an inch
 constexpr int32_t kDpi = 100;
 constexpr double kUnitsPerInch = 2540000.0;
 constexpr int32_t kBoardWidth = 100 * kMm, kBoardHeight = 60 * kMm;
-
-std::string ReadAll(const std::string& path) {
-  std::stringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
-
-bool HaveGerbv() { return std::system("command -v gerbv >/dev/null 2>&1") == 0; }
 
 class ArtworkAgainstGerbv : public layps::testing::PostWindow {
  protected:
@@ -90,16 +80,6 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     layps::RunGerberOutput();
     return rt::testing::Fixture::DriveC() + "/BOARD-29.GBR";
   }
-
-  static std::optional<rt::gdi::Image> RenderWithGerbv(const std::string& file) {
-    const std::string png = rt::testing::Fixture::TempRoot() + "/gerbv_artwork.png";
-    const std::string err = rt::testing::Fixture::TempRoot() + "/gerbv_artwork.err";
-    const std::string command = "gerbv -x png -D " + std::to_string(kDpi) +
-                                " -B 0 -O 0x0 -W 4x2.4 -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" +
-                                file + "' >'" + err + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(err);
-    return rt::gdi::ReadPng(png);
-  }
 };
 
 TEST_F(ArtworkAgainstGerbv, TheViewIsTheFilmGerbvDraws) {
@@ -125,38 +105,22 @@ TEST_F(ArtworkAgainstGerbv, TheViewIsTheFilmGerbvDraws) {
   EXPECT_EQ(viewPixel(30 * kMm, 25 * kMm + 80 * kMm / 100), bare);          // its gap
 
   const std::string file = WriteGerber();
-  ASSERT_FALSE(ReadAll(file).empty());
-  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
-  const std::optional<rt::gdi::Image> film = RenderWithGerbv(file);
+  ASSERT_FALSE(layps::testing::ReadText(file).empty());
+  if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::optional<rt::gdi::Image> film = layps::testing::GerbvPicture(
+      {file}, kDpi, 4, 2.4, rt::testing::Fixture::TempRoot() + "/gerbv_artwork.png");
   ASSERT_TRUE(film.has_value());
-  const auto lit = [&](int gx, int gy) {
-    const uint32_t c = film->At(gx, gy);
-    return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
-  };
-  int compared = 0, copper = 0, bad = 0;
-  for (int gy = 0; gy < film->height; ++gy) {
-    for (int gx = 0; gx < film->width; ++gx) {
-      const double x = (gx + 0.5) / kDpi * kUnitsPerInch,
-                   y = (film->height - gy - 0.5) / kDpi * kUnitsPerInch;
-      if (x > kBoardWidth || y > kBoardHeight) continue;
-      const bool onScreen = viewPixel(x, y) != bare;
-      ++compared;
-      copper += onScreen ? 1 : 0;
-      if (lit(gx, gy) == onScreen) continue;
-      bool near = false;
-      for (int dy = -1; dy <= 1 && !near; ++dy)
-        for (int dx = -1; dx <= 1 && !near; ++dx) {
-          const int qx = gx + dx, qy = gy + dy;
-          near = qx >= 0 && qy >= 0 && qx < film->width && qy < film->height && lit(qx, qy) == onScreen;
-        }
-      if (!near) ++bad;
-    }
-  }
-  EXPECT_GT(compared, 390 * 230);
+  const layps::testing::PictureComparison c = layps::testing::ComparePicture(
+      *film, kDpi,
+      [](double x, double y) {
+        return x * kUnitsPerInch <= kBoardWidth && y * kUnitsPerInch <= kBoardHeight;
+      },
+      [&](double x, double y) { return viewPixel(x * kUnitsPerInch, y * kUnitsPerInch) != bare; });
+  EXPECT_GT(c.compared, 390 * 230);
   // The pour less the trace's gaps, and the trace beyond it: about 18,200
   // pixels of 0.254 mm.
-  EXPECT_NEAR(copper, 18200, 900);
-  EXPECT_EQ(bad, 0);
+  EXPECT_NEAR(c.lit, 18200, 900);
+  EXPECT_EQ(c.bad, 0);
 }
 
 }  // namespace
