@@ -139,19 +139,13 @@ int64_t LengthToPathStart(const VertexStore& s, int32_t v, Point point) {
   return LengthAlong(s, v, point, false);
 }
 
-void FreeChain(VertexStore& s, int32_t head) {
-  NodeEntry scratch{};
-  scratch.routedPath = head;
-  s.FreePinPath(scratch);
-}
-
 // A path of new vertices built front to back; freed unless taken.
 class Chain {
  public:
   explicit Chain(VertexStore& s) : s_(s) {}
   Chain(const Chain&) = delete;
   Chain& operator=(const Chain&) = delete;
-  ~Chain() { FreeChain(s_, head_); }
+  ~Chain() { s_.FreeChain(head_); }
 
   // A vertex at `at` (position and via type) whose leaving segment has the
   // width and layer of `segment`'s.
@@ -255,7 +249,7 @@ Rebuilt Replace(Engine& e, int32_t pin, Chain& chain) {
   // A new course nearer to another net than the clearance, at its own
   // width, is not taken.
   const bool same = CopperOf(e.vertices, n.routedPath) == before || !PathKeepsClearance(e, pin);
-  FreeChain(e.vertices, same ? n.routedPath : old);
+  e.vertices.FreeChain(same ? n.routedPath : old);
   if (same) n.routedPath = old;
   if (!InsertPathIntoGrid(e, pin)) return Rebuilt::kFailed;
   if (same) return Rebuilt::kSame;

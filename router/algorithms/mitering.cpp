@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "router/algorithms/path_acceptance.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
@@ -123,7 +122,8 @@ bool MiterCorner(Engine& e, Mitering& m, int32_t pin, int32_t b, int32_t a, int3
   int64_t d = MiterCut(e, m, NearestCornerObstacle(e, frame, pin), t, w);
   // The cut's diagonal is measured at its own width; a shorter cut lies
   // nearer the corner, away from copper inside the bend.
-  while (d > 0 && !CopperKeepsClearance(e, pin, Step(corner, v + 1, d), Step(corner, v - 1, d), w, layer))
+  while (d > 0 && !CopperKeepsClearance(e, pin, Step(corner, v + 1, d), Step(corner, v - 1, d), w, layer,
+                                        e.router.workingClearance))
     d /= 2;
   if (d <= 0) return true;
   const Point p1 = Step(corner, v + 1, d), p2 = Step(corner, v - 1, d);

@@ -49,7 +49,7 @@ void DiscardCandidate(Engine& e, int32_t pin, const std::vector<Segment>& entere
   for (const Segment& s : entered) e.grid.UnregisterSegmentCells(pin, s);
   InsertFanoutIntoGrid(e, pin);
   NodeEntry& n = e.nodes[pin];
-  FreeVertexChain(e, n.routedPath);
+  e.vertices.FreeChain(n.routedPath);
   n.routedPath = 0;
   n.flags &= ~kNodeCandidate;
 }
@@ -200,7 +200,7 @@ class Legaliser {
     if (int64_t{r_.bandCeiling} - r_.bandFloor < int64_t{w_} + 2 * r_.workingClearance) {
       r_.detourHead = r_.detourTail = 0;
       if (!BuildStepDetour(e_, cur, nxt, pin_)) {
-        FreeVertexChain(e_, r_.detourHead);
+        e_.vertices.FreeChain(r_.detourHead);
         r_.detourHead = r_.detourTail = 0;
         return false;
       }
@@ -257,33 +257,14 @@ class Legaliser {
   int32_t w_ = 0;
 };
 
-// The live vertices of the pin's routed path, as values.
-std::vector<Vertex> LiveVertices(const Engine& e, int32_t pin) {
-  std::vector<Vertex> live;
-  for (int32_t v = e.nodes[pin].routedPath; v; v = e.vertices.NextLiveVertex(v))
-    live.push_back(e.vertices[v]);
-  return live;
-}
-
 // The pin's routed path replaced by a committed chain of the values; false
 // when the store is full.
 bool ReplaceRoutedPath(Engine& e, int32_t pin, const std::vector<Vertex>& values) {
   NodeEntry& n = e.nodes[pin];
   RemovePathFromGrid(e, pin);
   e.vertices.FreePinPath(n);
-  int32_t last = 0;
-  for (const Vertex& x : values) {
-    const int32_t v = last ? e.vertices.InsertVertexAfter(last, x.x, x.y, x.viaType, x.width, x.layer)
-                           : e.vertices.StartPinPath(n, x.x, x.y, x.viaType, x.width, x.layer);
-    if (!v) return false;
-    Vertex& made = e.vertices[v];
-    made.flags = x.flags & kVertexProtected;
-    made.zeroWidth = x.zeroWidth;
-    made.linkVertex = x.linkVertex;
-    made.linkPiece = x.linkPiece;
-    last = v;
-  }
-  return InsertPathIntoGrid(e, pin);
+  n.routedPath = e.vertices.NewChain(values);
+  return n.routedPath && InsertPathIntoGrid(e, pin);
 }
 
 }  // namespace
@@ -335,51 +316,8 @@ void ProfileBand(Engine& e, int32_t half) {
   }
 }
 
-bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer) {
-  const Segment probe{a.x,
-                      a.y,
-                      b.x,
-                      b.y,
-                      ClampSpan(int64_t{width} + 2 * int64_t{e.router.workingClearance}),
-                      (layer << kLayerShift) | DirectionBetween(a, b)};
-  return ProbedCopperKeepsReach(e, pin, probe, a, b, width / 2.0 + e.router.workingClearance, layer);
-}
-
-bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType) {
-  if (!e.viaTypes.Has(viaType)) return true;
-  for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
-    const int32_t size = e.viaTypes[viaType].word[layer];
-    if (size <= 0) continue;
-    // The probe: the pad's horizontal diameter, grown by the clearance.
-    const int32_t h = size / 2 + size % 2;
-    const Segment probe{p.x - h,
-                        p.y,
-                        p.x + h,
-                        p.y,
-                        ClampSpan(int64_t{size} + 2 * int64_t{e.router.workingClearance}),
-                        layer << kLayerShift};
-    if (!ProbedCopperKeepsReach(e, pin, probe, p, p, size / 2.0 + e.router.workingClearance, layer))
-      return false;
-  }
-  return true;
-}
-
 bool PathKeepsClearance(Engine& e, int32_t pin) {
-  const VertexStore& s = e.vertices;
-  for (int32_t v = e.nodes[pin].routedPath, n = v ? s.NextLiveVertex(v) : 0; n;
-       v = n, n = s.NextLiveVertex(n)) {
-    if (!CopperKeepsClearance(e, pin, PointOf(s[v]), PointOf(s[n]), s[v].width, s[v].layer)) return false;
-    if (s[n].viaType && !ViaKeepsClearance(e, pin, PointOf(s[n]), s[n].viaType)) return false;
-  }
-  return true;
-}
-
-void FreeVertexChain(Engine& e, int32_t first) {
-  while (first) {
-    const int32_t next = e.vertices[first].next;
-    e.vertices.FreeVertex(first);
-    first = next;
-  }
+  return ChainKeepsClearance(e, pin, e.nodes[pin].routedPath, e.router.workingClearance);
 }
 
 bool LegalisePath(Engine& e, int32_t pin) { return Legaliser(e, pin).Run(); }
@@ -416,7 +354,7 @@ bool AcceptPath(Engine& e, int32_t pin, int32_t& accepted) {
   n.flags &= ~kNodeCandidate;
   // The path as legalised keeps the clearance: the tidying, the SMD-end
   // smoothing and the via moves below must too, else it stays as it is now.
-  const std::vector<Vertex> legalised = LiveVertices(e, pin);
+  const std::vector<Vertex> legalised = e.vertices.LiveValues(n.routedPath);
   // The candidate's original cells go; the committed path enters its own.
   RemovePathFromGrid(e, pin);
   for (const Segment& s : entered) e.grid.UnregisterSegmentCells(pin, s);

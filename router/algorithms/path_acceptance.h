@@ -24,19 +24,8 @@ void SetHeaderPin(Engine& e, int32_t pin);
 // current classification; false with 204/115 when the table is full.
 bool BuildClearanceProfile(Engine& e, const Segment& segment, int32_t probeWidth);
 void ProfileBand(Engine& e, int32_t half);
-// True when the copper of the segment a-b (round-ended), at the width it is
-// written with, keeps the working clearance from every other net's copper
-// on its layer: exact against segments and vias, against the boxes of pad
-// items; false also when the probe overflows.
-bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer);
-// True when a via of the type at p keeps the working clearance from every
-// other net's copper, its pad on each layer measured as a disc of that
-// layer's size; false also when a probe overflows.
-bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType);
 // Every segment and every via after the first vertex of the pin's routed
-// path, as above.
+// path keeps the working clearance (ChainKeepsClearance).
 bool PathKeepsClearance(Engine& e, int32_t pin);
-// Gives the chain, followed by its next links, back to the store.
-void FreeVertexChain(Engine& e, int32_t first);
 
 }  // namespace lrt

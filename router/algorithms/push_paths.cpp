@@ -33,6 +33,7 @@ class PushApplier {
     }
     for (const Move& m : moves) {
       const ConflictEntry& c = entries_[m.entry];
+      e_.journal.Keep(s_, e_.nodes, c.node);
       const bool ok = c.kind == kConflictVia ? PushVia(m) : PushSegmentRun(m);
       if (!ok || !s_.AddMovedPin(c.node)) return false;
       s_.UnmarkPathEnds(e_.nodes[c.node]);

@@ -135,7 +135,7 @@ class Widening {
         SpliceWidthDetour(b, e);
       } else {
         s_[b].width = old_;
-        FreeVertexChain(e_, r_.detourHead);
+        e_.vertices.FreeChain(r_.detourHead);
         r_.detourHead = r_.detourTail = 0;
       }
       return e_.error.ClearNonFatalError();
@@ -172,7 +172,7 @@ class Widening {
     r_.detourHead = r_.detourTail = 0;
     if (!head || !tail || !SharesAxis(s_[b], s_[head]) || !SharesAxis(s_[e], s_[tail])) {
       s_[b].width = old_;
-      FreeVertexChain(e_, head);
+      e_.vertices.FreeChain(head);
       return;
     }
     NodeEntry& n = e_.nodes[pin_];
@@ -307,7 +307,7 @@ bool ExpandPathWidth(Engine& e, int32_t pin, int32_t vertex) {
   MarkRedundantVertices(e, pin);
   s.CommitPinPaths(e.nodes[pin]);
   InsertPathIntoGrid(e, pin);
-  FreeVertexChain(e, old);
+  e.vertices.FreeChain(old);
   CleanUpMovedPaths(e);
   RegridMovedPins(e);
   return e.error.ClearNonFatalError();

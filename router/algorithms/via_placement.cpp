@@ -128,6 +128,18 @@ void RevertMoves(Engine& e) {
   EnterMovedPaths(e);
 }
 
+// Every moved path where the pushes left it keeps the clearance from the
+// other nets' copper, the other moved paths included.
+bool MovedPathsKeepClearance(Engine& e) {
+  for (int32_t i = 0; i < e.vertices.MovedCount(); ++i) {
+    const int32_t pin = e.vertices.MovedPin(i);
+    const NodeEntry& n = e.nodes[pin];
+    for (int32_t head : {n.routedPath, n.fanoutPath})
+      if (!ChainKeepsClearance(e, pin, head, e.params.clearance)) return false;
+  }
+  return true;
+}
+
 void Finish(Engine& e) {
   CompactMovedPaths(e);
   RegridMovedPins(e);
@@ -235,7 +247,9 @@ bool ResolveProbeConflicts(Engine& e) {
       if (!ApplyPushes(e, plan)) return false;
       EnterMovedPaths(e);
       RemoveHairpinsOfMovedPaths(e);
-      return true;
+      // The optimisation's trial replaces a path that exists: its pushes
+      // must leave every moved path clear.
+      return !e.router.optimisation || MovedPathsKeepClearance(e);
     }
     if (e.error.reason != kReasonPushTooFar || reach >= kLastReach) return false;
   }

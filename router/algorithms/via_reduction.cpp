@@ -202,7 +202,7 @@ int32_t RerouteViaStretches(Engine& e, int32_t pin, int32_t lifted) {
       InsertPathIntoGrid(e, pin);
       return 1;
     }
-    FreeVertexChain(e, done);
+    e.vertices.FreeChain(done);
     s = e.nodes[pin].routedPath;
   }
   if (rerouted) {
@@ -303,7 +303,7 @@ bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed) {
   }
   // A new path that is not better in vias gives way to the old one.
   if (again && e.nodes[pin].routedPath && ViaCount(e, e.nodes[pin].routedPath) <= vias) {
-    FreeVertexChain(e, lifted);
+    e.vertices.FreeChain(lifted);
     return true;
   }
   putBack();

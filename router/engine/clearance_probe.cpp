@@ -6,6 +6,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
+#include "router/engine/value_range.h"
 
 namespace lrt {
 
@@ -231,6 +232,41 @@ bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Poin
       continue;
     }
     if (gap < reach) return false;
+  }
+  return true;
+}
+
+bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer,
+                          int32_t clearance) {
+  const Segment probe{a.x,
+                      a.y,
+                      b.x,
+                      b.y,
+                      ClampSpan(int64_t{width} + 2 * int64_t{clearance}),
+                      (layer << kLayerShift) | DirectionBetween(a, b)};
+  return ProbedCopperKeepsReach(e, pin, probe, a, b, width / 2.0 + clearance, layer);
+}
+
+bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance) {
+  if (!e.viaTypes.Has(viaType)) return true;
+  for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
+    const int32_t size = e.viaTypes[viaType].word[layer];
+    if (size <= 0) continue;
+    // The probe: the pad's horizontal diameter, grown by the clearance.
+    const int32_t h = size / 2 + size % 2;
+    const Segment probe{
+        p.x - h, p.y, p.x + h, p.y, ClampSpan(int64_t{size} + 2 * int64_t{clearance}), layer << kLayerShift};
+    if (!ProbedCopperKeepsReach(e, pin, probe, p, p, size / 2.0 + clearance, layer)) return false;
+  }
+  return true;
+}
+
+bool ChainKeepsClearance(Engine& e, int32_t pin, int32_t head, int32_t clearance) {
+  const VertexStore& s = e.vertices;
+  for (int32_t v = head, n = v ? s.NextLiveVertex(v) : 0; n; v = n, n = s.NextLiveVertex(n)) {
+    if (!CopperKeepsClearance(e, pin, PointOf(s[v]), PointOf(s[n]), s[v].width, s[v].layer, clearance))
+      return false;
+    if (s[n].viaType && !ViaKeepsClearance(e, pin, PointOf(s[n]), s[n].viaType, clearance)) return false;
   }
   return true;
 }

@@ -223,7 +223,7 @@ class TreeBuilder {
         firstOfPiece = false;
         const int32_t n = e_.vertices.AllocVertex();
         if (!n) {
-          FreeChain(head);
+          e_.vertices.FreeChain(head);
           return 0;
         }
         Vertex& c = V(n);
@@ -243,14 +243,6 @@ class TreeBuilder {
     }
     if (tail && V(tail).prev) V(tail).layer = V(V(tail).prev).layer;
     return head;
-  }
-
-  void FreeChain(int32_t v) {
-    while (v) {
-      const int32_t next = V(v).next;
-      e_.vertices.FreeVertex(v);
-      v = next;
-    }
   }
 
   void Relabel(int32_t from, int32_t to) {
@@ -384,7 +376,7 @@ class TreeBuilder {
   }
 
   void FreePieces() {
-    for (std::size_t i = 1; i < t_.pieces.size(); ++i) FreeChain(t_.pieces[i].first);
+    for (std::size_t i = 1; i < t_.pieces.size(); ++i) e_.vertices.FreeChain(t_.pieces[i].first);
     t_.pieces.resize(1);
   }
 

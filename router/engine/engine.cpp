@@ -39,6 +39,7 @@ void Engine::CloseBoard(bool keepNetRows) {
   error = ErrorState{};
   mergeNet1 = mergeNet2 = 0;  // the nets a load found merged belong to that board
 
+  journal.Close();
   vertices.Release();
   grid.Release();
   comps.Release();

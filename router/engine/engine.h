@@ -10,6 +10,7 @@
 #include "router/engine/error_state.h"
 #include "router/engine/global_memory.h"
 #include "router/engine/parameters.h"
+#include "router/engine/path_journal.h"
 #include "router/engine/router_state.h"
 #include "router/engine/tables.h"
 #include "router/engine/vertex_store.h"
@@ -58,6 +59,7 @@ struct Engine {
   Table<ViaTypeEntry> viaTypes;
 
   VertexStore vertices{error};
+  PathJournal journal;  // of the optimisation's trial
   BucketGrid grid{error};
 
   WorkBuffers work{error};

@@ -1,6 +1,9 @@
 #include "router/engine/path_tidying.h"
 #include "router/engine/grid_paths.h"
 
+#include <vector>
+
+#include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
 #include "router/engine/path_steps.h"
 
@@ -283,14 +286,25 @@ int32_t CompactMovedPaths(Engine& e, int32_t (*collapse)(Engine& e, int32_t pin)
   const int32_t count = e.vertices.MovedCount();
   for (int32_t i = 0; i < count; ++i) {
     const int32_t pin = e.vertices.MovedPin(i);
-    if (e.nodes[pin].flags & kNodeFixed) continue;
+    NodeEntry& n = e.nodes[pin];
+    if (n.flags & kNodeFixed) continue;
+    const std::vector<Vertex> pushed = collapse ? e.vertices.LiveValues(n.routedPath) : std::vector<Vertex>{};
     MarkRedundantVertices(e, pin);
     if (collapse != nullptr) {
       collapse(e, pin);
       MarkRedundantVertices(e, pin);
     }
-    e.vertices.CommitPinPaths(e.nodes[pin]);
+    e.vertices.CommitPinPaths(n);
     SimplifyRoutedPath(e, pin);
+    // Steps collapsed nearer another net than the clearance: the path stays
+    // as it was pushed.
+    if (collapse != nullptr && !ChainKeepsClearance(e, pin, n.routedPath, e.params.clearance)) {
+      RemovePathFromGrid(e, pin);
+      e.vertices.FreeChain(n.routedPath);
+      n.routedPath = e.vertices.NewChain(pushed);
+    }
+    // In the grid where it lies now, for the next moved path's measure.
+    InsertPathIntoGrid(e, pin);
   }
   return count;
 }

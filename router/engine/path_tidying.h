@@ -29,7 +29,9 @@ void SimplifyRoutedPath(Engine& e, int32_t pin);
 // returns the count.
 int32_t RegridMovedPins(Engine& e);
 // Every moved pin that is not fixed: tidied (corners collapsed by `collapse`
-// when given), committed and simplified; returns the count.
+// when given, unless that brings it nearer another net than the
+// clearance), committed, simplified and entered into the grid; returns the
+// count.
 int32_t CompactMovedPaths(Engine& e, int32_t (*collapse)(Engine& e, int32_t pin) = nullptr);
 // Every moved pin: redundant vertices and short hairpins removed; 1.
 int32_t RemoveHairpinsOfMovedPaths(Engine& e);

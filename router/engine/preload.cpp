@@ -257,14 +257,6 @@ class PieceCleaner {
   Vertex& V(int32_t v) { return e_.vertices[v]; }
   int32_t PieceCount() const { return static_cast<int32_t>(t_.pieces.size()) - 1; }
 
-  void FreeChain(int32_t v) {
-    while (v) {
-      const int32_t next = V(v).next;
-      e_.vertices.FreeVertex(v);
-      v = next;
-    }
-  }
-
   void RemoveDuplicates() {
     for (int32_t i = 1; i <= PieceCount(); ++i) {
       PreloadPiece& p = t_.pieces[i];
@@ -280,7 +272,7 @@ class PieceCleaner {
         // The later piece keeps the via marks of both.
         if (V(p.first).viaType) V(forward ? q.first : q.last).viaType = V(p.first).viaType;
         if (V(p.last).viaType) V(forward ? q.last : q.first).viaType = V(p.last).viaType;
-        FreeChain(p.first);
+        e_.vertices.FreeChain(p.first);
         std::erase_if(t_.ends, [&](const PieceEnd& end) { return end.vertex && end.piece == i; });
         const int32_t moved = PieceCount();
         for (PieceEnd& end : t_.ends)

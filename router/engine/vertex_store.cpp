@@ -129,6 +129,54 @@ void VertexStore::FreeFanoutPath(NodeEntry& pin) {
   pin.fanoutPath = 0;
 }
 
+void VertexStore::FreeChain(int32_t first) {
+  while (first) {
+    const int32_t next = table_[first].next;
+    FreeVertex(first);
+    first = next;
+  }
+}
+
+std::vector<Vertex> VertexStore::CommittedValues(int32_t first) const {
+  std::vector<Vertex> values;
+  for (int32_t v = first; v; v = table_[v].next) {
+    if (table_[v].flags & kVertexNew) continue;
+    values.push_back(table_[v]);
+    values.back().flags &= static_cast<uint8_t>(~kVertexDeleted);
+  }
+  return values;
+}
+
+std::vector<Vertex> VertexStore::LiveValues(int32_t first) const {
+  std::vector<Vertex> values;
+  for (int32_t v = first; v; v = NextLiveVertex(v)) {
+    if (v == first && (table_[v].flags & kVertexDeleted)) continue;
+    values.push_back(table_[v]);
+    values.back().flags &= static_cast<uint8_t>(~(kVertexNew | kVertexDeleted));
+  }
+  return values;
+}
+
+int32_t VertexStore::NewChain(const std::vector<Vertex>& values) {
+  int32_t head = 0, last = 0;
+  for (const Vertex& x : values) {
+    const int32_t v = NewVertex(x.x, x.y, x.viaType, x.width, x.layer);
+    if (!v) {
+      FreeChain(head);
+      return 0;
+    }
+    Vertex& made = table_[v];
+    made.flags = x.flags & kVertexProtected;
+    made.zeroWidth = x.zeroWidth;
+    made.linkVertex = x.linkVertex;
+    made.linkPiece = x.linkPiece;
+    LinkBetween(last, v, 0);
+    if (!head) head = v;
+    last = v;
+  }
+  return head;
+}
+
 int32_t VertexStore::StartPinPath(NodeEntry& pin, int32_t x, int32_t y, int32_t viaType, int32_t width,
                                   int32_t layer) {
   const int32_t v = NewVertex(x, y, viaType, width, layer);

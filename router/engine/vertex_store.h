@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "router/engine/error_state.h"
 #include "router/engine/global_memory.h"
@@ -70,6 +71,17 @@ class VertexStore {
   void FreeVertex(int32_t v);
   void FreePinPath(NodeEntry& pin);
   void FreeFanoutPath(NodeEntry& pin);
+  // Gives the chain, followed by its next links, back to the store.
+  void FreeChain(int32_t first);
+  // The chain's vertices as values without its provisional changes: new
+  // vertices left out, deleted ones kept.
+  std::vector<Vertex> CommittedValues(int32_t first) const;
+  // The chain's live vertices as values, as a commit would leave them.
+  std::vector<Vertex> LiveValues(int32_t first) const;
+  // A committed chain of the values (their protection, zero-width mark and
+  // kernel links kept); its head, or 0 (nothing held) when the store is
+  // full or there are no values.
+  int32_t NewChain(const std::vector<Vertex>& values);
 
   int32_t StartPinPath(NodeEntry& pin, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
   int32_t InsertVertexAfter(int32_t v, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);

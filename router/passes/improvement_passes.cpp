@@ -47,6 +47,7 @@ void FreeBuffers(Engine& e) {
 
 int32_t Finish(Engine& e, int32_t* done) {
   FreeBuffers(e);
+  e.journal.Close();
   e.passCursor = 0;
   if (done) *done = 1;
   return 1;
@@ -166,6 +167,28 @@ void PutFanoutBack(Engine& e, const FanoutBefore& before) {
     InsertFanoutIntoGrid(e, before.pin);
     RedrawPathsAtPin(e, before.pin);
   }
+}
+
+// The paths the trial pushed aside as they were before, in the grid and on
+// screen; false when the vertex store cannot hold them.
+bool PutPushedPathsBack(Engine& e) {
+  bool ok = true;
+  for (const PathJournal::Kept& k : e.journal.Take()) {
+    NodeEntry& n = e.nodes[k.pin];
+    ErasePinPath(e, k.pin);
+    EraseFanoutPath(e, k.pin);
+    RemovePathFromGrid(e, k.pin);
+    RemoveFanoutFromGrid(e, k.pin);
+    e.vertices.FreeChain(n.routedPath);
+    e.vertices.FreeChain(n.fanoutPath);
+    n.routedPath = e.vertices.NewChain(k.routed);
+    n.fanoutPath = e.vertices.NewChain(k.fanout);
+    ok = ok && (k.routed.empty() || n.routedPath) && (k.fanout.empty() || n.fanoutPath);
+    InsertPathIntoGrid(e, k.pin);
+    InsertFanoutIntoGrid(e, k.pin);
+    DrawPinPaths(e, k.pin);
+  }
+  return ok;
 }
 
 }  // namespace
@@ -347,6 +370,8 @@ int32_t LRT_OptimizationNextPair(int32_t* done) {
       const int32_t old = e.nodes[p].routedPath;
       e.nodes[p].routedPath = 0;
       const FanoutBefore ends[] = {KeepFanout(e, p), KeepFanout(e, e.nodes[p].partner)};
+      // Paths the trial pushes aside go back with the old path.
+      e.journal.Open(e.nodes[p].net);
       int32_t routed = 0;
       if (!RouteConnection(e, p, routed)) {
         e.error = {};
@@ -361,12 +386,18 @@ int32_t LRT_OptimizationNextPair(int32_t* done) {
       }
       e.error = {};
       if (routed && e.nodes[p].routedPath) {
-        FreeVertexChain(e, old);
-        for (const FanoutBefore& end : ends) FreeVertexChain(e, end.copy);
+        e.journal.Close();
+        e.vertices.FreeChain(old);
+        for (const FanoutBefore& end : ends) e.vertices.FreeChain(end.copy);
       } else {
         if (e.nodes[p].routedPath) {
           RemovePathFromGrid(e, p);
           e.vertices.FreePinPath(e.nodes[p]);
+        }
+        if (!PutPushedPathsBack(e)) {
+          r.optimisation = false;
+          FreeBuffers(e);
+          return 0;
         }
         for (const FanoutBefore& end : ends) PutFanoutBack(e, end);
         e.nodes[p].routedPath = old;
