@@ -301,6 +301,16 @@ TEST_F(PrintScheduler, FailedJobsEndCanceled) {
   });
   rt::SetPrintFolder("");
   EXPECT_EQ(layout, "Canceled");
+  // A printer that fails while the layout prints: stepped over, the job
+  // still ends "Canceled".
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(s, 0, {}, "1", "1");
+    rt::SetInstalledPrinters(0);
+    rt::TheUser().Click(s.F_Print);
+    rt::SetInstalledPrinters(1);
+    layout = Cell(s, 0, 1);
+  });
+  EXPECT_EQ(layout, "Canceled");
   EXPECT_FALSE(std::filesystem::exists(blocked + "/print"));
 }
 
