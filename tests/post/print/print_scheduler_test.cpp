@@ -36,6 +36,11 @@ rt::Control& Named(rt::Form& f, const std::string& name) {
 
 class PrintScheduler : public gerber_test::ExampleGerber {
  protected:
+  // The display file is module state: the next test starts without one.
+  void TearDown() override {
+    layps::CurrentArtFile() = layps::ArtFile{};
+    ExampleGerber::TearDown();
+  }
   static layps::POSTMAIN& Window() { return rt::Default<layps::POSTMAIN>(); }
   // Opens File > Print Scheduler, runs `steps` in it and closes it.
   static void InScheduler(const std::function<void(POSTPTSH&)>& steps) {
