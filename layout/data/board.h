@@ -41,6 +41,8 @@ ViaFacts& Vias();
 inline constexpr int32_t kNotesOffset = 200;       // "@BRDNOTES"
 inline constexpr int32_t kDimensionsOffset = 300;  // "@BRDDIM"
 inline constexpr int32_t kCopperOffset = 400;      // "@COPPAR"
+inline constexpr int32_t kZoneOffset = 500;        // "ZoneSymbol"
+inline constexpr int32_t kGridOffset = 600;        // "GridSymbol"
 inline constexpr int32_t kPanelOffset = 700;       // "@PANDIM"
 inline constexpr int32_t kAirgapMaskOffset = 800;  // "@AGAPMSK"
 int32_t SpecialSymbolId(int32_t offset);

@@ -136,6 +136,7 @@ struct EditingWindow {
   // taken off for a click shown again; the next-node guideline switch; the
   // view drawn anew.
   std::function<void(int32_t index)> pressOption;
+  std::function<void(int32_t index, bool visible, bool enabled)> setOptionShown;
   std::function<void(bool keepToolboxOnTop)> refreshViewCopy;
   std::function<bool(const std::string& caption)> chooseCopperLayer;
   std::function<bool(const std::string& caption)> chooseLayer;  // any layer

@@ -15,6 +15,7 @@
 #include "layout/editing/item_steps.h"
 #include "layout/editing/mode_operations.h"
 #include "layout/editing/net_operations.h"
+#include "layout/editing/placement_cell_states.h"
 #include "layout/editing/text_command.h"
 #include "layout/editing/trace_operations.h"
 #include "layout/editing/trace_steps.h"
@@ -218,6 +219,13 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
     case 93:
     case 94: return StepItemState(state, x, y);
     case 99: StepBox(x, y); return false;
+    case kMoveRowState:
+    case kMoveColumnState:
+    case kNewRowState:
+    case kNewColumnState:
+    case kNewZoneState:
+    case kMoveZoneState:
+    case kShiftPatternState: StepPlacementCellState(state); return false;
     case 101:
       if (!end) {
         if (NetOps().createNetFromPickedPins) NetOps().createNetFromPickedPins(error, 0);

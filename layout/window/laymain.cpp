@@ -15,6 +15,7 @@
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/placement_cell_states.h"
 #include "layout/verify/layntest.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -140,8 +141,6 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   Item(M_Copper, "Co&pper", "99427");
   Item(M_Mirror, "&Mirror", "9953");
   Item(M_UnroutesOff, "&Unroutes Off", "14294");
-  Item(M_PlCells, "Placement Cells ( CS )");
-  Item(M_SPlCells, "Placement Cells ( SS )");
   Item(M_Errors, "Errors:", "14112");
   static const char* const kErrorKinds[][2] = {{"1. Pads too Close", "1420"},
                                                {"2. Pad on Pad", "1421"},
@@ -331,6 +330,8 @@ void LAYMAIN::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
 
 void LAYMAIN::Form_Unload(int16_t& cancel) {
   (void)cancel;
+  // A pattern shift cut short by the close leaves no temporary frame.
+  if (Command().CommandState == kShiftPatternState) EndPatternShift(true);
   CloseNetTestWindow();
   if (!ExitAnyWay) {
     RT_TRY(N_SetNodeView(0));

@@ -65,7 +65,11 @@ class LAYMAIN : public ViewWindow {
   rt::Menu M_Mirror{&M_View, "M_Mirror"};
   rt::Menu M_UnroutesOff{&M_View, "M_UnroutesOff"};
   rt::Menu M_PlCells{&M_View, "M_PlCells"};
+  rt::MenuArray M_PlcCellC{&M_PlCells, "M_PlcCellC", 1, 4};
+  rt::Menu M_PlcCellOff{&M_PlCells, "M_PlcCellOff"};
   rt::Menu M_SPlCells{&M_View, "M_SPlCells"};
+  rt::MenuArray M_PlcCells{&M_SPlCells, "M_PlcCells", 1, 4};
+  rt::Menu M_PlcCellOffS{&M_SPlCells, "M_PlcCellOffS"};
   rt::Menu M_Errors{&M_View, "M_Errors"};
   rt::MenuArray M_Derr{&M_Errors, "M_Derr", 1, 7};
   rt::Menu M_Pref{this, "M_Pref"};
@@ -345,6 +349,13 @@ class LAYMAIN : public ViewWindow {
   void ToggleDrawOption(rt::Menu& item, int32_t& flag, int32_t bits, bool markWhenSet);
   void M_Copper_Click();
   void M_UnroutesOff_Click();
+  // The View menus of the placement patterns: one pattern of a side shown,
+  // or none; CheckPatternMenu leaves only entry `pattern` of that side's
+  // menu checked (99: none).
+  void ConnectPatternMenus();
+  void CheckPatternMenu(int32_t pattern, bool solderSide);
+  void PatternMenu_Click(int16_t index, bool solderSide);
+  void PatternsOff_Click();
   void M_Nodes_Click();
   void M_Ratsnest_Click();
   void M_SRatsnest_Click();

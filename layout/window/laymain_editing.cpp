@@ -19,6 +19,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
 #include "layout/editing/net_states.h"
+#include "layout/editing/placement_cell_states.h"
 #include "layout/editing/text_command.h"
 #include "layout/editing/trace_steps.h"
 #include "layout/modes/edit_modes.h"
@@ -83,6 +84,7 @@ void LAYMAIN::ConnectEditingCore() {
     PrepareNetState(state);
     PrepareTextState(state);
     CloseViewContext();
+    PreparePlacementCellState(state);
     // A net shown with the mode's option 1 brings the net test window.
     if ((state == 10 || state == 11) && F_OST(1).Value()) ShowNetTestWindow();
   };
@@ -188,6 +190,10 @@ void LAYMAIN::ConnectEditingCore() {
 void LAYMAIN::ConnectTraceCommands() {
   EditingWindow& w = WindowHooks();
   w.pressOption = [this](int32_t index) { F_OST(static_cast<int16_t>(index)).SetValue(true); };
+  w.setOptionShown = [this](int32_t index, bool visible, bool enabled) {
+    F_OST(static_cast<int16_t>(index)).SetVisible(visible);
+    F_OST(static_cast<int16_t>(index)).SetEnabled(enabled);
+  };
   w.refreshViewCopy = [this](bool keepToolboxOnTop) { RefreshViewCopy(keepToolboxOnTop); };
   w.chooseCopperLayer = [this](const std::string& caption) {
     PopupLayerMenu(Rx, Ry, caption, -1);

@@ -172,21 +172,20 @@ void LAYMAIN::DefaultBoardFromSettings() {
 }
 
 void LAYMAIN::ResetPlacementState() {
-  LoadPlacementCellSymbols();
-  PlacementPatternState& p = PlacementPatterns();
-  p.kindShown = 0;
+  if (!LoadPlacementCellSymbols()) return;
+  PlacementPatterns().cellDisplayKind = 0;
   LoadPatternCellNames();
   PlacementNoRotateFlags().fill(0);
-  p.cellsReady = -1;
-  p.zonesReady = -1;
-  p.patternList.assign(1, 0);
-  p.patternCounter = 0;
-  p.patternShown = 99;
+  ResetPlacementDisplayState();
+  CheckPatternMenu(99, false);
 }
 
 void LAYMAIN::SetupModeFunctions(int32_t mode) {
   const bool patterns = mode == 7 || mode == 8;
-  if (patterns) ResetPlacementCellsDisplay();
+  if (patterns) {
+    ResetPlacementCellsDisplay();
+    CheckPatternMenu(99, false);
+  }
   M_PlCells.SetEnabled(!patterns);
   M_SPlCells.SetEnabled(!patterns);
   const frame::ToolboxModeRecord& record = frame::ToolboxModes()[static_cast<size_t>(mode)];

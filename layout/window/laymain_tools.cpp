@@ -12,6 +12,7 @@ void LAYMAIN::ConnectToolHandlers() {
   M_Bvias.Click.connect([this] { M_Bvias_Click(); });
   M_Uvias.Click.connect([this] { M_Uvias_Click(); });
   ConnectAutoHandlers();
+  ConnectPatternMenus();
   ConnectMapHandlers();
 }
 

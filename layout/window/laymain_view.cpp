@@ -105,8 +105,8 @@ void LAYMAIN::ViewPicture_Paint() {
   CloseViewContext();
   const int32_t mode = Command().EditMode;
   if ((mode == 7 || mode == 8) && !F_OST(10).Value()) DrawPlacementPatterns();
-  const int32_t pattern = PlacementPatterns().patternShown;
-  if (pattern >= 1 && pattern <= 4) ShowPlacementCells(pattern, 0);
+  if (const PlacementPatternState& p = PlacementPatterns(); p.menuPattern >= 1 && p.menuPattern <= 4)
+    ShowPlacementCells(p.menuPattern, p.shownPatternSolder);
 
   if (v.redrawCancelled != 0) {
     SetMessageLine(frame::GetMessageText("Redraw Cancelled <F10>", "991096"));

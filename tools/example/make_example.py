@@ -629,6 +629,11 @@ POINT_OPTIONS = ("Toward the next vertex", "45-degree segments", "No snapping", 
                  "Width of the panel", "Opposite side", "Layer from the menu", "Show the net", "Join traces")
 
 
+# The options every function of the Placement Patterns and Keep Off Zones
+# modes shares: the side, and one of the four patterns.
+PATTERN_OPTIONS = (("Solder side", 1), "", ("Pattern 1", 3), ("Pattern 2", 3), ("Pattern 3", 3), ("Pattern 4", 3))
+
+
 def layout_profile():
     o = lambda *hints: list(hints)  # noqa: E731
     modes = [
@@ -711,23 +716,13 @@ def layout_profile():
             ("Insert outline vertex", "OI", o(*POINT_OPTIONS[:5])),
             ("Pick outline vertex", "OK", o()),
         ]),
-        (7, "Placement Patterns", [
-            ("New column line", "PC", o()),
-            ("New row line", "PR", o()),
-            ("Move column line", "PM", o()),
-            ("Move row line", "PW", o()),
-            ("Delete column line", "PD", o()),
-            ("Delete row line", "PE", o()),
-            ("Shift pattern", "PS", o()),
-            ("Pattern from a component", "PG", o()),
-            ("Pattern parameters", "PP", o()),
-            ("Global pattern parameters", "PA", o()),
-        ]),
-        (8, "Keep Off Zones", [
-            ("New zone", "KN", o()),
-            ("Move zone", "KM", o()),
-            ("Delete zone", "KD", o()),
-        ]),
+        (7, "Placement Patterns", [(hint, key, o(*PATTERN_OPTIONS)) for hint, key in (
+            ("New column line", "PC"), ("New row line", "PR"), ("Move column line", "PM"),
+            ("Move row line", "PW"), ("Delete column line", "PD"), ("Delete row line", "PE"),
+            ("Shift pattern", "PS"), ("Pattern from a component", "PG"), ("Pattern parameters", "PP"),
+            ("Global pattern parameters", "PA"))]),
+        (8, "Keep Off Zones", [(hint, key, o(*PATTERN_OPTIONS)) for hint, key in (
+            ("New zone", "KN"), ("Move zone", "KM"), ("Delete zone", "KD"))]),
         (9, "Copper", [
             # One marker and one snap at a time; one shape at a time.
             ("Markers", "CM", o(("Marker 1", 1), ("Marker 2", 1), ("Marker 3", 1), "Clear marker",
