@@ -1,0 +1,259 @@
+// The Placement Patterns and Keep Off Zones modes on the example (board
+// 10,000,000 by 8,000,000): lines added, ended, deleted and shifted; zones
+// drawn, moved and kept to their side; a pattern generated from a component;
+// a dragged component snapped to its pattern.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "frame/menu_profile.h"
+#include "layout/automation/placement_prefixes.h"
+#include "layout/automation/placement_settings.h"
+#include "layout/editing/component_command.h"
+#include "layout/editing/editing_services.h"
+#include "layout/editing/state_steps.h"
+#include "layout/modes/pattern_snap.h"
+#include "layout/modes/patterns_mode.h"
+#include "layout/modes/placement_cells.h"
+#include "layout/modes/zones_mode.h"
+#include "tests/layout/modes/components_fixture.h"
+
+namespace {
+
+using layedtest::ComponentsMode;
+rt::User& U() { return rt::TheUser(); }
+
+struct Item {
+  int32_t kind, link, status, x, y, dx, dy;
+};
+
+class PatternModes : public ComponentsMode {
+ protected:
+  void SetUp() override {
+    ComponentsMode::SetUp();
+    main_ = &Start();
+    for (auto& side : layed::PatternPrefixTable())
+      for (auto& row : side) row.fill("");
+  }
+  void Mode(int16_t mode) { U().ClickMenu(Main().M_FSI(mode)); }
+  static std::vector<Item> Items(int32_t symbol, int32_t link) {
+    std::vector<Item> out;
+    const int32_t items = S_SymbolItemArray(symbol);
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, i), r) != 0 && r.link == link)
+        out.push_back({r.kind, r.link, r.status, r.x, r.y, r.shape1, r.shape2});
+    }
+    return out;
+  }
+  static std::vector<Item> Lines(int32_t link) { return Items(layed::PlacementPatterns().gridSymbol, link); }
+  static std::vector<Item> Zones(int32_t link) { return Items(layed::PlacementPatterns().zoneSymbol, link); }
+  // An idle click of the current mode's function.
+  static void Click(int32_t mode, int32_t function, int32_t x, int32_t y) {
+    frame::ToolboxModes()[static_cast<size_t>(mode)].SelectedFunction = function;
+    if (mode == 7) {
+      layed::PatternsModeClick(x, y);
+    } else {
+      layed::ZonesModeClick(x, y);
+    }
+  }
+  static void Move(int32_t x, int32_t y) { layed::DrawDragFeedback(1, x, y); }
+  static void Step(int32_t x, int32_t y) { layed::StepCommandState(x, y); }
+  static int32_t State() { return layed::Command().CommandState; }
+  layed::LAYMAIN* main_ = nullptr;
+};
+
+TEST_F(PatternModes, AColumnLineTakesTwoClicksAndTheEndButtonTakesItBack) {
+  Mode(7);
+  Option(2);  // pattern 1, component side
+  EXPECT_EQ(Lines(1)[0].status, 2);
+  const size_t columns = Lines(2).size();
+  Click(7, 0, 3000000, 4000000);
+  ASSERT_EQ(State(), 214);
+  EXPECT_FALSE(Main().F_OST(0).Visible());
+  EXPECT_TRUE(Main().F_OST(2).Visible());
+  EXPECT_FALSE(Main().F_OST(2).Enabled());
+  EXPECT_FALSE(Main().F_OST(3).Visible());
+  Move(3100000, 4000000);
+  Move(10000000, 4000000);  // the frame's edge: the line stays inside
+  Step(3100000, 4000000);
+  EXPECT_EQ(State(), 0);
+  std::vector<Item> after = Lines(2);
+  ASSERT_EQ(after.size(), columns + 1);
+  EXPECT_EQ(after.back().x, 3100000);
+  EXPECT_EQ(after.back().y, 0);
+  EXPECT_EQ(after.back().dy, 8000000);
+  EXPECT_EQ(after.back().status, 3);
+  EXPECT_TRUE(Main().F_OST(0).Visible());
+  EXPECT_TRUE(Main().F_OST(3).Visible() && Main().F_OST(3).Enabled());
+
+  Click(7, 0, 6000000, 4000000);
+  ASSERT_EQ(State(), 214);
+  Option(10);
+  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(Lines(2).size(), columns + 1);
+
+  // No pattern chosen: nothing is made.
+  Main().F_OST(2).SetValue(false);
+  Click(7, 0, 6000000, 4000000);
+  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(Lines(2).size(), columns + 1);
+}
+
+TEST_F(PatternModes, ARowIsDeletedAfterYesAndAShiftDropsOnlyLinesLeavingTheFrame) {
+  Mode(7);
+  Option(2);
+  U().AnswerPopup("M_Yes", -1, "Delete Cell line ?");
+  Click(7, 5, 5000000, 1016000);
+  std::vector<Item> rows = Lines(1);
+  ASSERT_EQ(rows.size(), 7u);  // 0 .. 7,112,000 but 1,016,000
+  for (const Item& r : rows) EXPECT_NE(r.y, 1016000);
+  const std::vector<Item> columns = Lines(2);
+
+  Click(7, 6, 5000000, 4000000);
+  ASSERT_EQ(State(), 217);
+  EXPECT_EQ(Lines(1)[0].status, 4);
+  Move(348000, 888001);
+  Step(348000, 888001);
+  EXPECT_EQ(State(), 0);
+  // Rows move up by 888,001: the top one (7,112,000) leaves the frame.
+  const std::vector<Item> shifted = Lines(1);
+  ASSERT_EQ(shifted.size(), rows.size() - 1);
+  for (size_t i = 0; i < shifted.size(); ++i) {
+    EXPECT_EQ(shifted[i].y, rows[i].y + 888001);
+    EXPECT_EQ(shifted[i].status, 2);
+  }
+  // Columns move right by 348,000: the last one lands on the edge and stays.
+  const std::vector<Item> moved = Lines(2);
+  ASSERT_EQ(moved.size(), columns.size());
+  EXPECT_EQ(moved.back().x, 10000000);
+  EXPECT_TRUE(Items(layed::PlacementPatterns().gridSymbol, 1).size() == shifted.size());  // no frame left
+
+  // The end button puts the lines back unmoved and drops the frame.
+  Click(7, 6, 5000000, 4000000);
+  Option(10);
+  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(Lines(1).size(), shifted.size());
+  EXPECT_EQ(Lines(1)[0].y, shifted[0].y);
+  EXPECT_EQ(Lines(1)[0].status, 2);
+}
+
+TEST_F(PatternModes, APatternFromAComponentAsksItsCountsAndNoChangesNothing) {
+  Mode(7);
+  Option(2);
+  const int32_t r1 = Component("R1");
+  const LayoutComponentRecord r = Read(r1);
+  layed::PatternGeneration() = {1, 100, 100};
+  const std::vector<Item> before = Lines(1);
+  U().AnswerPopup("M_Yes", -1, "Pattern by R1");
+  U().AnswerPopup("M_No");
+  Click(7, 7, r.x, r.y);
+  const std::string asked = U().Popups().back().question;
+  // "As Setup" asks 100 by 100; only as many as fit are offered.
+  EXPECT_NE(asked.find("\"Cols 6 Rows 18\""), std::string::npos) << asked;
+  EXPECT_EQ(Lines(1).size(), before.size());
+  EXPECT_EQ(layed::PlacementPatterns().patternCreated, 0);
+
+  layed::PatternGeneration() = {};
+  U().AnswerPopup("M_Yes", -1, "Pattern by R1");
+  U().AnswerPopup("M_Yes", -1, "");
+  Click(7, 7, r.x, r.y);
+  const std::vector<Item> rows = Lines(1), columns = Lines(2);
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_GE(columns.size(), 2u);
+  for (const std::vector<Item>* lines : {&rows, &columns})
+    for (const Item& l : *lines) {
+      EXPECT_EQ(l.status, 2);
+      EXPECT_EQ((lines == &rows ? l.y : l.x) % 63500, 0);
+    }
+  EXPECT_EQ((columns[1].x - columns[0].x) % 63500, 0);
+
+  // A mirrored component on a component-side pattern is refused.
+  ASSERT_NE(L_ChangeCompDispAttr(r1, r.rotation, 1), 0);
+  U().AnswerPopup("M_Yes", -1, "Pattern by R1");
+  U().AnswerBox(1, "Component must be unmirrored");
+  Click(7, 7, r.x, r.y);
+  EXPECT_EQ(Lines(1).size(), rows.size());
+}
+
+TEST_F(PatternModes, AZoneStartsInsideTheFrameFollowsThePointerAndKeepsToItsSide) {
+  Mode(8);
+  Click(8, 0, -10, 4000000);
+  EXPECT_EQ(State(), 0);
+  EXPECT_TRUE(Main().F_OST(0).Visible());
+  Click(8, 0, 5000000, 0);  // on the edge
+  ASSERT_EQ(State(), 215);
+  EXPECT_FALSE(Main().F_OST(0).Visible());
+  Move(3000000, 1000000);
+  Move(3000000, -5);  // outside: the corner stays
+  Step(3000000, 1000000);
+  std::vector<Item> zones = Zones(1);
+  ASSERT_EQ(zones.size(), 1u);
+  EXPECT_EQ(zones[0].x, 5000000);
+  EXPECT_EQ(zones[0].dx, -2000000);
+  EXPECT_EQ(zones[0].dy, 1000000);
+  EXPECT_EQ(zones[0].status, 3);
+  EXPECT_TRUE(Main().F_OST(0).Visible());
+
+  Click(8, 1, 4000000, 1000000);
+  ASSERT_EQ(State(), 216);
+  Move(7000000, 2000000);
+  Move(10500000, 2000000);  // its far corner left of the point: it would leave the frame
+  Step(10500000, 2000000);
+  zones = Zones(1);
+  EXPECT_EQ(zones[0].x, 7000000);
+  EXPECT_EQ(zones[0].y, 2000000);
+
+  // On the solder side the component-side zone cannot be picked.
+  Option(0);
+  Click(8, 1, 6000000, 3000000);
+  EXPECT_EQ(State(), 0);
+  Click(8, 2, 6000000, 3000000);
+  EXPECT_EQ(Zones(1).size(), 1u);
+}
+
+TEST(PatternPrefixes, TheLongestStarHeadWinsAnExactPrefixDecidesAndNothingMeansPatternOne) {
+  std::array<layed::PrefixRow, layed::kPlacementPatterns> side{};
+  side[1][0] = "R*";
+  side[2][0] = "RN*";
+  side[2][1] = "R1";
+  side[3][0] = "*";
+  side[3][1] = "Q*";
+  struct Case {
+    const char* name;
+    int32_t pattern;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"RN5", 3}, {"R12", 2}, {"R1", 3}, {"R10", 2}, {"C1", 4}, {"Q7", 4}, {"", 1}, {"RN", 3}}) {
+    EXPECT_EQ(layed::MatchPatternPrefix(c.name, side), c.pattern) << c.name;
+  }
+  side[3].fill("");
+  EXPECT_EQ(layed::MatchPatternPrefix("C1", side), 1);
+}
+
+TEST_F(PatternModes, ADraggedComponentSnapsToItsPatternsCrossingRoundedUpToTheAlignment) {
+  layed::PatternPrefixTable()[0][1][0] = "R*";
+  const int32_t id = Component("R12");
+  layed::Current().CurrentComponent = id;
+  layed::Components().currentComponent = Read(id);
+  std::array<int32_t, 4> pins{}, items{};
+  L_FrameCompEntries(id, pins.data());
+  L_FrameCompItems(id, items.data());
+  const LayoutComponentRecord r = Read(id);
+  const int64_t offsetX = r.x - std::min(pins[0], items[0]), offsetY = r.y - std::min(pins[1], items[1]);
+  layed::SnapToPlacementGrid(1600000, -3000000);  // below the lowest row
+  const LayoutComponentRecord& snapped = layed::Components().currentComponent;
+  EXPECT_EQ(layed::ComponentCommand().PlacementPattern, 2);
+  for (const auto& [got, line, offset] : {std::tuple{snapped.x, int64_t{1524000}, offsetX},
+                                          std::tuple{snapped.y, int64_t{0}, offsetY}}) {
+    EXPECT_EQ(got % 63500, 0);
+    EXPECT_GE(got - line - offset, 0);
+    EXPECT_LT(got - line - offset, 63500);
+  }
+}
+
+}  // namespace
