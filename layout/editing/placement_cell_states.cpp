@@ -26,10 +26,6 @@ constexpr int32_t kFirstPatternOption = 2;
 constexpr int32_t kLimit = 220000000;
 constexpr int32_t kEndButton = 10;
 
-void SetOption(int32_t index, bool visible, bool enabled) {
-  if (WindowHooks().setOptionShown) WindowHooks().setOptionShown(index, visible, enabled);
-}
-
 bool IsZoneState(int32_t state) { return state == kNewZoneState || state == kMoveZoneState; }
 int32_t StateSymbol(int32_t state) { return IsZoneState(state) ? ZoneSymbolId() : GridSymbolId(); }
 
@@ -116,10 +112,23 @@ PatternShift& PatternShiftState() {
 int32_t GridSymbolId() { return SpecialSymbolId(kGridOffset); }
 int32_t ZoneSymbolId() { return SpecialSymbolId(kZoneOffset); }
 
+void ShowOption(int32_t index, bool visible, bool enabled) {
+  if (WindowHooks().setOptionShown) WindowHooks().setOptionShown(index, visible, enabled);
+}
+
+bool ReadCellItem(int32_t symbol, int32_t index) {
+  int32_t error = 1;
+  std::string text;
+  ReadCurrentItem(error, symbol, index, text);
+  if (error != 0) return false;
+  ItemEditData().CurrentItem = index;
+  return true;
+}
+
 void GiveBackPatternButtons(bool patternButtons) {
-  SetOption(kSideOption, true, true);
+  ShowOption(kSideOption, true, true);
   if (!patternButtons) return;
-  for (int32_t k = 0; k < 4; ++k) SetOption(kFirstPatternOption + k, true, true);
+  for (int32_t k = 0; k < 4; ++k) ShowOption(kFirstPatternOption + k, true, true);
 }
 
 void PreparePlacementCellState(int32_t state) {

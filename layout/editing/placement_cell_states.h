@@ -48,6 +48,12 @@ PatternShift& PatternShiftState();
 int32_t GridSymbolId();
 int32_t ZoneSymbolId();
 
+// An option button shown or hidden, enabled or not.
+void ShowOption(int32_t index, bool visible, bool enabled);
+// Item `index` of the symbol read as the current item (with its saved
+// copy); false when it cannot be read.
+bool ReadCellItem(int32_t symbol, int32_t index);
+
 // The option buttons back after a command of the two modes: the side button,
 // and in the Placement Patterns mode the four pattern buttons visible and
 // enabled.

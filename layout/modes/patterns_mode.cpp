@@ -28,20 +28,16 @@ constexpr int32_t kNewColumn = 0, kNewRow = 1, kMoveColumn = 2, kMoveRow = 3, kD
                   kRotationDialog = 9;
 constexpr int32_t kSideOption = 0, kFirstPatternOption = 2;
 
-void SetOption(int32_t index, bool visible, bool enabled) {
-  if (WindowHooks().setOptionShown) WindowHooks().setOptionShown(index, visible, enabled);
-}
-
 // The side button hidden, the pressed pattern button disabled and the
 // others hidden while a function works; the pattern chosen, 0 (buttons given
 // back) when none is pressed. The display state names the chosen pattern.
 int32_t FreezeButtons() {
-  SetOption(kSideOption, false, true);
+  ShowOption(kSideOption, false, true);
   int32_t pattern = 0;
   for (int32_t k = 0; k < 4; ++k) {
     const bool pressed = pattern == 0 && OptionDown(kFirstPatternOption + k);
     if (pressed) pattern = k + 1;
-    SetOption(kFirstPatternOption + k, pressed, false);
+    ShowOption(kFirstPatternOption + k, pressed, false);
   }
   if (pattern == 0) {
     GiveBackPatternButtons(true);
@@ -54,23 +50,13 @@ int32_t FreezeButtons() {
   return pattern;
 }
 
-// The current item read from the grid symbol; false when it cannot be.
-bool ReadLine(int32_t index) {
-  int32_t error = 1;
-  std::string text;
-  ReadCurrentItem(error, GridSymbolId(), index, text);
-  if (error != 0) return false;
-  ItemEditData().CurrentItem = index;
-  return true;
-}
-
 bool NewLine(bool row, int32_t x, int32_t y) {
   const PlacementPatternState& p = PlacementPatterns();
   const std::array<int32_t, 4> f = BoardFrame();
   const int32_t layerByte = ShownLayerByte(OptionDown(kSideOption) ? 29 : 2);
   const int32_t index = AddPatternLine(row ? p.cellDisplayLink : p.cellDisplayLink + 1, row, row ? y : x, f,
                                        layerByte, kCellStored);
-  if (index == 0 || !ReadLine(index)) return false;
+  if (index == 0 || !ReadCellItem(GridSymbolId(), index)) return false;
   O_Mask(S_SymbolItem(GridSymbolId(), index), kCellShifted, kCellMarkBits);
   EnterCommandState(row ? kNewRowState : kNewColumnState);
   return true;
@@ -95,7 +81,7 @@ bool PickLine(int32_t function, int32_t x, int32_t y) {
   const int32_t index = LineAt(column, x, y);
   if (index == 0) return false;
   if (function == kMoveColumn || function == kMoveRow) {
-    if (!ReadLine(index)) return false;
+    if (!ReadCellItem(GridSymbolId(), index)) return false;
     EnterCommandState(column ? kMoveColumnState : kMoveRowState);
     return true;
   }

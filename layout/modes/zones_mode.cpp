@@ -22,15 +22,6 @@ constexpr int32_t kZonesMode = 8;
 constexpr int32_t kNewZone = 0, kMoveZone = 1, kDeleteZone = 2;
 constexpr int32_t kSideOption = 0;
 
-bool ReadZone(int32_t index) {
-  int32_t error = 1;
-  std::string text;
-  ReadCurrentItem(error, ZoneSymbolId(), index, text);
-  if (error != 0) return false;
-  ItemEditData().CurrentItem = index;
-  return true;
-}
-
 bool NewZone(int32_t x, int32_t y) {
   const std::array<int32_t, 4> f = BoardFrame();
   if (x < f[0] || y < f[1] || x > f[2] || y > f[3]) return false;
@@ -45,7 +36,7 @@ bool NewZone(int32_t x, int32_t y) {
   r.layerByte = static_cast<uint8_t>(ShownLayerByte(solder ? 29 : 2));
   const int32_t item = I_MakeItem(r);
   const int32_t index = item == 0 ? 0 : OA_Add(S_SymbolItemArray(ZoneSymbolId()), item);
-  if (index == 0 || !ReadZone(index)) return false;
+  if (index == 0 || !ReadCellItem(ZoneSymbolId(), index)) return false;
   O_Mask(S_SymbolItem(ZoneSymbolId(), index), kCellShifted, kCellMarkBits);
   EnterCommandState(kNewZoneState);
   return true;
@@ -68,13 +59,13 @@ int32_t ZoneAt(int32_t x, int32_t y) {
 void ZonesModeClick(int32_t& x, int32_t& y) {
   const int32_t function = frame::ToolboxModes()[kZonesMode].SelectedFunction;
   if (function < kNewZone || function > kDeleteZone) return;
-  if (WindowHooks().setOptionShown) WindowHooks().setOptionShown(kSideOption, false, true);
+  ShowOption(kSideOption, false, true);
   bool entered = false;
   if (function == kNewZone) {
     entered = NewZone(x, y);
   } else if (const int32_t index = ZoneAt(x, y); index != 0) {
     if (function == kMoveZone) {
-      entered = ReadZone(index);
+      entered = ReadCellItem(ZoneSymbolId(), index);
       if (entered) EnterCommandState(kMoveZoneState);
     } else if (Confirm(frame::GetMessageText("Delete zone ?", "99538"))) {
       OpenView();

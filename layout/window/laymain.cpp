@@ -331,7 +331,7 @@ void LAYMAIN::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
 void LAYMAIN::Form_Unload(int16_t& cancel) {
   (void)cancel;
   // A pattern shift cut short by the close leaves no temporary frame.
-  if (Command().CommandState == kShiftPatternState) EndPatternShift(true);
+  if (PatternShiftState().originItem != 0) EndPatternShift(true);
   CloseNetTestWindow();
   if (!ExitAnyWay) {
     RT_TRY(N_SetNodeView(0));

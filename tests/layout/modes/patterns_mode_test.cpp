@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/menu_profile.h"
+#include "frame/startup_defaults.h"
 #include "layout/automation/placement_prefixes.h"
 #include "layout/automation/placement_settings.h"
 #include "layout/editing/component_command.h"
@@ -142,6 +143,20 @@ TEST_F(PatternModes, ARowIsDeletedAfterYesAndAShiftDropsOnlyLinesLeavingTheFrame
   EXPECT_EQ(Lines(1)[0].status, 2);
 }
 
+TEST_F(PatternModes, AWindowClosedDuringAShiftLeavesNoTemporaryFrame) {
+  Mode(7);
+  Option(2);
+  Click(7, 6, 5000000, 4000000);
+  ASSERT_EQ(State(), 217);
+  std::string name = "QRTLAYED", exit = "QRTLAYED,EX";
+  (*cls_)->NotifyMe(name, exit);
+  EXPECT_FALSE(main_->Loaded());
+  for (const Item& l : Lines(1)) {
+    EXPECT_EQ(l.kind, KRN_ITEM_LINE);
+    EXPECT_EQ(l.status, 2);
+  }
+}
+
 TEST_F(PatternModes, APatternFromAComponentAsksItsCountsAndNoChangesNothing) {
   Mode(7);
   Option(2);
@@ -248,12 +263,18 @@ TEST_F(PatternModes, ADraggedComponentSnapsToItsPatternsCrossingRoundedUpToTheAl
   layed::SnapToPlacementGrid(1600000, -3000000);  // below the lowest row
   const LayoutComponentRecord& snapped = layed::Components().currentComponent;
   EXPECT_EQ(layed::ComponentCommand().PlacementPattern, 2);
-  for (const auto& [got, line, offset] : {std::tuple{snapped.x, int64_t{1524000}, offsetX},
-                                          std::tuple{snapped.y, int64_t{0}, offsetY}}) {
+  for (const auto& [got, line, offset] :
+       {std::tuple{snapped.x, int64_t{1524000}, offsetX}, std::tuple{snapped.y, int64_t{0}, offsetY}}) {
     EXPECT_EQ(got % 63500, 0);
     EXPECT_GE(got - line - offset, 0);
     EXPECT_LT(got - line - offset, 63500);
   }
+  // An alignment of 0 is taken as 1: the corner lands on the crossing.
+  frame::Defaults().patternSpacings[3] = 0;
+  layed::SnapToPlacementGrid(1600000, -3000000);
+  EXPECT_EQ(snapped.x, 1524000 + offsetX);
+  EXPECT_EQ(snapped.y, offsetY);
+  frame::Defaults().patternSpacings[3] = 63500;
 }
 
 }  // namespace
