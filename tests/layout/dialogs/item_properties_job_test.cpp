@@ -17,8 +17,12 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kJob = std::string(QRT_SOURCE_DIR) + "/tests/layout/dialogs/jobs/item_properties.qjs";
-const std::vector<std::string> kSaved = {"MADE.QDB", "EDITED.QDB", "UNDONE.QDB", "CANCELLED.QDB"};
+struct ItemPropertiesJobFiles {
+  static inline const std::string kPath =
+      std::string(QRT_SOURCE_DIR) + "/tests/layout/dialogs/jobs/item_properties.qjs";
+  static inline const std::vector<std::string> kSaved = {"MADE.QDB", "EDITED.QDB", "UNDONE.QDB",
+                                                         "CANCELLED.QDB"};
+};
 constexpr int kRectangle = 3;
 
 // The one copper graphic item of a saved design, its highlight mark left out.
@@ -30,37 +34,31 @@ json Rectangle(const json& design) {
   return item;
 }
 
-class ItemPropertiesJob : public ::testing::Test {
+class ItemPropertiesJob : public layedtest::SavingJobTest<ItemPropertiesJobFiles> {
  protected:
-  static void SetUpTestSuite() { saved_ = layedtest::RunSavingJob(layedtest::kHost, kJob, kSaved); }
-  void SetUp() override { ASSERT_EQ(saved_.size(), kSaved.size()) << "the job failed"; }
-  static json Saved(const std::string& name) { return Rectangle(saved_[name]); }
-
-  static inline std::map<std::string, json> saved_;
+  static json Item(const std::string& name) { return Rectangle(Saved(name)); }
 };
 
 TEST_F(ItemPropertiesJob, TypedValuesUndoAndCancelLandInTheDesign) {
-  const json made = Saved("MADE.QDB");
+  const json made = Item("MADE.QDB");
   ASSERT_EQ(made["kind"], kRectangle);
   ASSERT_EQ(made["rotation"], 0);
   ASSERT_EQ(made["width"], 25400);
-  const json edited = Saved("EDITED.QDB");
+  const json edited = Item("EDITED.QDB");
   EXPECT_EQ(edited["rotation"], 45500);
   EXPECT_EQ(edited["width"], 20000);
   EXPECT_EQ(edited["style"], 0);  // filled twice: open again
   EXPECT_EQ(edited["layer"], made["layer"]);
   // Undo three times: the two fills and the width; the turn stays.
-  const json undone = Saved("UNDONE.QDB");
+  const json undone = Item("UNDONE.QDB");
   EXPECT_EQ(undone["rotation"], 45500);
   EXPECT_EQ(undone["width"], 25400);
-  EXPECT_EQ(Saved("CANCELLED.QDB"), made);
+  EXPECT_EQ(Item("CANCELLED.QDB"), made);
 }
 
 TEST_F(ItemPropertiesJob, OnTheScreenTheEditsLandAlike) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run missing";
-  const std::map<std::string, json> shown = layedtest::RunSavingJob(layedtest::kHostOnScreen, kJob, kSaved);
-  ASSERT_EQ(shown.size(), kSaved.size()) << "the job failed on the screen";
-  for (const std::string& name : kSaved) EXPECT_EQ(Rectangle(shown.at(name)), Saved(name)) << name;
+  if (!HaveVirtualScreen()) GTEST_SKIP() << "xvfb-run missing";
+  ExpectAlikeOnScreen(Rectangle);
 }
 
 }  // namespace

@@ -16,21 +16,13 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kJob = std::string(QRT_SOURCE_DIR) + "/tests/layout/dialogs/jobs/net_dialog.qjs";
-const std::vector<std::string> kSaved = {"RENAMED.QDB", "CANCELLED.QDB"};
-
-class NetDialogJob : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    original_ = layedtest::LoadDesign(std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB");
-    saved_ = layedtest::RunSavingJob(layedtest::kHost, kJob, kSaved);
-  }
-  void SetUp() override { ASSERT_EQ(saved_.size(), kSaved.size()) << "the job failed"; }
-  static const json& Saved(const std::string& name) { return saved_[name]; }
-
-  static inline json original_;
-  static inline std::map<std::string, json> saved_;
+struct NetDialogJobFiles {
+  static inline const std::string kPath =
+      std::string(QRT_SOURCE_DIR) + "/tests/layout/dialogs/jobs/net_dialog.qjs";
+  static inline const std::vector<std::string> kSaved = {"RENAMED.QDB", "CANCELLED.QDB"};
 };
+
+class NetDialogJob : public layedtest::SavingJobTest<NetDialogJobFiles> {};
 
 TEST_F(NetDialogJob, AcceptRenamesTheNetWithTheDialogsMarksAndCancelKeepsIt) {
   const json* clk = layedtest::ByName(original_["nets"], "CLK");
@@ -50,10 +42,8 @@ TEST_F(NetDialogJob, AcceptRenamesTheNetWithTheDialogsMarksAndCancelKeepsIt) {
 }
 
 TEST_F(NetDialogJob, OnTheScreenTheNetsLandAlike) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run missing";
-  const std::map<std::string, json> shown = layedtest::RunSavingJob(layedtest::kHostOnScreen, kJob, kSaved);
-  ASSERT_EQ(shown.size(), kSaved.size()) << "the job failed on the screen";
-  for (const std::string& name : kSaved) EXPECT_EQ(shown.at(name)["nets"], Saved(name)["nets"]) << name;
+  if (!HaveVirtualScreen()) GTEST_SKIP() << "xvfb-run missing";
+  ExpectAlikeOnScreen([](const json& design) { return design["nets"]; });
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // they saved on drive C: read back as JSON, apart from the editing code.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -76,5 +78,29 @@ inline std::map<std::string, nlohmann::json> RunSavingJob(const std::string& hos
   for (const std::string& name : names) saved[name] = LoadDesign(c.path + "/" + name);
   return saved;
 }
+
+// A suite over the designs one job saved, the job run once for the suite:
+// `Job::kPath` is the job, `Job::kSaved` the designs it saves on drive C:.
+template <typename Job>
+class SavingJobTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    original_ = LoadDesign(std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB");
+    saved_ = RunSavingJob(kHost, Job::kPath, Job::kSaved);
+  }
+  void SetUp() override { ASSERT_EQ(saved_.size(), Job::kSaved.size()) << "the job failed"; }
+  static const nlohmann::json& Saved(const std::string& name) { return saved_[name]; }
+  static bool HaveVirtualScreen() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+  // The job run again for a person at a virtual screen: `part` of each
+  // design it saved equals that of the plain run's.
+  static void ExpectAlikeOnScreen(const std::function<nlohmann::json(const nlohmann::json&)>& part) {
+    const std::map<std::string, nlohmann::json> shown = RunSavingJob(kHostOnScreen, Job::kPath, Job::kSaved);
+    ASSERT_EQ(shown.size(), Job::kSaved.size()) << "the job failed on the screen";
+    for (const std::string& name : Job::kSaved) EXPECT_EQ(part(shown.at(name)), part(Saved(name))) << name;
+  }
+
+  static inline nlohmann::json original_;
+  static inline std::map<std::string, nlohmann::json> saved_;
+};
 
 }  // namespace layedtest

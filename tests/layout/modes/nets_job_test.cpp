@@ -19,8 +19,10 @@ namespace {
 using nlohmann::json;
 using Pin = std::pair<std::string, int>;
 
-const std::string kJob = layedtest::ModesJob("nets.qjs");
-const std::vector<std::string> kSaved = {"DELETED.QDB", "PROBE.QDB", "MERGED.QDB"};
+struct NetsJobFiles {
+  static inline const std::string kPath = layedtest::ModesJob("nets.qjs");
+  static inline const std::vector<std::string> kSaved = {"DELETED.QDB", "PROBE.QDB", "MERGED.QDB"};
+};
 
 // The layout pins of the net `name` as (component, entry); empty without
 // the net.
@@ -35,18 +37,7 @@ std::set<Pin> Pins(const json& design, const std::string& name) {
   return pins;
 }
 
-class NetsJob : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    original_ = layedtest::LoadDesign(std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB");
-    saved_ = layedtest::RunSavingJob(layedtest::kHost, kJob, kSaved);
-  }
-  void SetUp() override { ASSERT_EQ(saved_.size(), kSaved.size()) << "the job failed"; }
-  static const json& Saved(const std::string& name) { return saved_[name]; }
-
-  static inline json original_;
-  static inline std::map<std::string, json> saved_;
-};
+class NetsJob : public layedtest::SavingJobTest<NetsJobFiles> {};
 
 TEST_F(NetsJob, ADeletedNetTakesItsNodesAndAPickedNetHoldsExactlyItsPins) {
   ASSERT_EQ(Pins(original_, "TP_AMP"), (std::set<Pin>{{"R8", 2}, {"J2", 2}}));
@@ -82,10 +73,8 @@ TEST_F(NetsJob, MergesKeepTheFirstNetOrThePowerNet) {
 // For a person at a (virtual) screen, where the boxes and the net dialog are
 // real windows, the same clicks save the same nets.
 TEST_F(NetsJob, OnTheScreenTheNetsLandAlike) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run missing";
-  const std::map<std::string, json> shown = layedtest::RunSavingJob(layedtest::kHostOnScreen, kJob, kSaved);
-  ASSERT_EQ(shown.size(), kSaved.size()) << "the job failed on the screen";
-  for (const std::string& name : kSaved) EXPECT_EQ(shown.at(name)["nets"], Saved(name)["nets"]) << name;
+  if (!HaveVirtualScreen()) GTEST_SKIP() << "xvfb-run missing";
+  ExpectAlikeOnScreen([](const json& design) { return design["nets"]; });
 }
 
 }  // namespace

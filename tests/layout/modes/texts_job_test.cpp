@@ -17,8 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kJob = layedtest::ModesJob("texts.qjs");
-const std::vector<std::string> kSaved = {"BLOCK.QDB", "EDITED.QDB", "CANCELLED.QDB"};
+struct TextsJobFiles {
+  static inline const std::string kPath = layedtest::ModesJob("texts.qjs");
+  static inline const std::vector<std::string> kSaved = {"BLOCK.QDB", "EDITED.QDB", "CANCELLED.QDB"};
+};
 // Where the job clicked, the size it chose (the fourth of the layout sizes)
 // and the pitch it typed (0.5 mm).
 constexpr int kX = 5588000, kY = 6604000;
@@ -31,18 +33,13 @@ std::map<std::string, json> TextsByText(const json& design) {
   return texts;
 }
 
-class TextsJob : public ::testing::Test {
+class TextsJob : public layedtest::SavingJobTest<TextsJobFiles> {
  protected:
-  static void SetUpTestSuite() { saved_ = layedtest::RunSavingJob(layedtest::kHost, kJob, kSaved); }
-  void SetUp() override { ASSERT_EQ(saved_.size(), kSaved.size()) << "the job failed"; }
-  static const json& Saved(const std::string& name) { return saved_[name]; }
   // One line step of the chosen size: its character height plus the pitch.
   static int Step() {
     const std::map<std::string, json> t = TextsByText(Saved("BLOCK.QDB"));
     return (t.at("A")["y"].get<int>() - t.at("C")["y"].get<int>()) / 2;
   }
-
-  static inline std::map<std::string, json> saved_;
 };
 
 TEST_F(TextsJob, ABlockWithAnEmptyLineGivesTwoLinkedTextsOfTheChosenSize) {
@@ -90,11 +87,8 @@ TEST_F(TextsJob, CancelledDialogsPlaceNothing) {
 // For a person at a (virtual) screen, with the dialog a real window, the
 // same typing saves the same texts.
 TEST_F(TextsJob, OnTheScreenTheTextsLandAlike) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run missing";
-  const std::map<std::string, json> shown = layedtest::RunSavingJob(layedtest::kHostOnScreen, kJob, kSaved);
-  ASSERT_EQ(shown.size(), kSaved.size()) << "the job failed on the screen";
-  for (const std::string& name : kSaved)
-    EXPECT_EQ(shown.at(name)["layoutTexts"], Saved(name)["layoutTexts"]) << name;
+  if (!HaveVirtualScreen()) GTEST_SKIP() << "xvfb-run missing";
+  ExpectAlikeOnScreen([](const json& design) { return design["layoutTexts"]; });
 }
 
 }  // namespace
