@@ -8,6 +8,7 @@
 #include "frame/error_table.h"
 #include "frame/geometry.h"
 #include "frame/input_box.h"
+#include "frame/message_box.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
@@ -173,12 +174,25 @@ void HatchTheSet() {
   if (HatchEdges().empty()) return;
   const double pitch = AskPitch();
   if (pitch == 0) return;
-  HatchFrame(frameBox[0], frameBox[1], frameBox[2], frameBox[3], pitch, OptionDown(1));
+  const bool orthogonal = OptionDown(1);
+  if (HatchLineCount(frameBox[2] - frameBox[0], frameBox[3] - frameBox[1], pitch, orthogonal) >
+      kMaxHatchLines) {
+    frame::ShowMessageBox("Hatch pitch too small: more than 100000 lines", frame::kButtonsOk, "");
+    return;
+  }
+  HatchFrame(frameBox[0], frameBox[1], frameBox[2], frameBox[3], pitch, orthogonal);
 }
 
 bool SetEmpty() { return OA_SearchMask(S_SymbolItemArray(CurrentSymbol()), 1, kHatchSet) <= 0; }
 
 }  // namespace
+
+double HatchLineCount(double w, double h, double pitch, bool orthogonal) {
+  // A diagonal family crosses the frame's width and height at the lines'
+  // axis distance.
+  const double step = orthogonal ? pitch : pitch / std::sin(45 * kRadians);
+  return orthogonal ? (w + h) / step : 2 * (w + h) / step;
+}
 
 std::vector<HatchEdgeRecord>& HatchEdges() {
   static std::vector<HatchEdgeRecord> edges;

@@ -20,6 +20,11 @@ std::vector<HatchEdgeRecord>& HatchEdges();
 
 inline constexpr int32_t kMinHatchPitch = 1;
 inline constexpr int32_t kMaxHatchPitch = 5080000;
+// A hatch of more lines than this is refused before any line is made.
+inline constexpr double kMaxHatchLines = 100000;
+
+// The number of hatch lines of both families over a frame of w x h units.
+double HatchLineCount(double w, double h, double pitch, bool orthogonal);
 
 // One click of the hatch function: option 2 the items of the selection
 // box join the set; option 0 the set is hatched; otherwise the item at the

@@ -7,11 +7,15 @@
 #include "layout/editing/block_transforms.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/copper_items.h"
+#include "layout/editing/hatch_fill.h"
 #include "platform/runtime/user/user.h"
+#include "post/editor/band_steps.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
 #include "post/services/design_context.h"
+#include "post/services/picking.h"
+#include "post/services/post_messages.h"
 
 namespace layps {
 
@@ -39,6 +43,36 @@ void ShareEditWithCopperMode() {
 void ModifyBlockItems(int32_t symbolId, int32_t operation, int32_t askLayer) {
   ShareEditWithCopperMode();
   layed::ModifyItemsInRectangle(symbolId, operation, askLayer != 0);
+}
+
+void ApplyCopperTool(int32_t& nothingSelected, int32_t x, int32_t y) {
+  ShareEditWithCopperMode();
+  const bool hatching = OptionDown(0);
+  if (!hatching && !OptionDown(2)) {
+    // One item: a pour outline is refused with its message, a text selects
+    // nothing.
+    const int32_t symbol = SpecialSymbols().edited;
+    int32_t error = 1, index = 0;
+    layed::PickItem(error, symbol, x, y, index);
+    if (error == 0 && index > 0) {
+      std::string text;
+      LoadItemForEdit(error, symbol, index, text);
+      if (error != 0) {
+        nothingSelected = 1;
+        return;
+      }
+      if (layed::ItemEdit().polylineSelected) {
+        ShowPostMessage(100, "");
+        nothingSelected = 0;
+        return;
+      }
+      if (layed::CurrentItem().kind == KRN_ITEM_TEXT) {
+        nothingSelected = 0;
+        return;
+      }
+    }
+  }
+  nothingSelected = layed::PickOrHatchItems(x, y) || hatching ? 1 : 0;
 }
 
 void BeginPourArea(int32_t& error, layed::PointArray& points, int32_t continueFlag, int32_t netId) {

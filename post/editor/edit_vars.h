@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "post/editor/dimension_geometry.h"
+
 namespace layps {
 
 inline constexpr int32_t kCoordinateLimit = 220000000;
@@ -67,6 +69,7 @@ struct PostEditVars {
   int32_t DimensionKind = 0;  // 1 linear, 2 angular, 3 radius, 4 and 5 diameter
   double DimP1X = 0, DimP1Y = 0, DimP2X = 0, DimP2Y = 0, DimCentreX = 0, DimCentreY = 0;
   int32_t DimensionLinesShown = 0;
+  DimensionGeometry Dimension;
   int32_t TextAccepted = 0;
   int32_t TextX = 0, TextY = 0;
   double TextAngle = 0;

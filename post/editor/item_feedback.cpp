@@ -23,9 +23,6 @@ void TrackTextEdit(int16_t, int32_t&, int32_t&) { EndButtonOnly(); }
 void TrackTextBlock(int16_t, int32_t&, int32_t&) { EndButtonOnly(); }
 void TrackBitmapPlacement(int16_t, int32_t&, int32_t&) { EndButtonOnly(); }
 
-void CreateDimension(int32_t) {}
-void ApplyCopperTool(int32_t& nothingSelected, int32_t, int32_t) { nothingSelected = 1; }
-
 void AddTextBlockLines(int32_t& error, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double,
                        int32_t, int32_t) {
   error = 1;

@@ -165,8 +165,6 @@ class POSTMAIN : public layed::ViewWindow {
   void ClickConnectivityPoint(int32_t x, int32_t y);
   void EndConnectivityCheck();
   void StartConnectivityCheck();
-  // Tear drops: mode 1 at the pad or via at (x, y), mode 2 at every one.
-  void GenerateArtworkTeardrops(int32_t mode, int32_t x, int32_t y);
   // The net query's feedback: the trace's records marked, its data on the
   // message line with the D-codes of its width and of its clearance.
   void ShowTraceInfo(int32_t trace, const TraceRecord& t, const TraceVertexRecord& vertex,

@@ -4,6 +4,7 @@
 // the copper layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -211,6 +212,153 @@ TEST_F(PourTools, APourAreaNeedsANetAndACopperLayer) {
     EXPECT_NE(rt::TheUser().Boxes().back().prompt.find(c.message), std::string::npos)
         << rt::TheUser().Boxes().back().prompt;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class HatchTools : public PourTools {
+ protected:
+  // A 20 x 10 mm rectangle and a circle of radius 5 mm in the copper.
+  void AddOutlines() {
+    ItemRecord rect;
+    rect.kind = 3;
+    rect.x = 20 * kMm;
+    rect.y = 20 * kMm;
+    rect.shape1 = 20 * kMm;
+    rect.shape2 = 10 * kMm;
+    rect.width = 25400;
+    rect.status = 1;
+    rect.layerByte = 2 | 0x60;
+    ItemRecord circle = rect;
+    circle.kind = 4;
+    circle.x = 70 * kMm;
+    circle.y = 40 * kMm;
+    circle.shape1 = 5 * kMm;
+    circle.shape2 = 0;
+    for (const ItemRecord& r : {rect, circle})
+      ASSERT_NE(OA_Add(S_SymbolItemArray(symbol_), I_MakeItem(r)), 0);
+  }
+  // The tool at the rectangle, at the circle twice (deselected), once more.
+  void SelectBoth(layps::POSTMAIN& main) {
+    UseTool(main, 10);
+    Click(main, 40 * kMm, 25 * kMm);
+    for (int32_t i = 0; i < 3; ++i) Click(main, 75 * kMm, 40 * kMm);
+    EXPECT_EQ(main.EditState, 70);
+  }
+  // A pitch typed in millimetres.
+  void Hatch(layps::POSTMAIN& main, const std::string& pitch, bool orthogonal) {
+    frame::Startup().displayUnit = 1;
+    SetQuietly(main, 1, orthogonal);
+    SetQuietly(main, 0, true);
+    AnswerInput(pitch);
+    Click(main, 50 * kMm, 60 * kMm);
+  }
+  std::vector<ItemRecord> Lines(int32_t from) const {
+    std::vector<ItemRecord> lines;
+    for (int32_t k = from; k <= Count(); ++k) lines.push_back(ReadItem(symbol_, k));
+    return lines;
+  }
+};
+
+bool InsideOutlines(double x, double y) {
+  const double slack = 10;
+  const bool inRect =
+      x >= 20 * kMm - slack && x <= 40 * kMm + slack && y >= 20 * kMm - slack && y <= 30 * kMm + slack;
+  return inRect || std::hypot(x - 70 * kMm, y - 40 * kMm) <= 5 * kMm + slack;
+}
+
+TEST_F(HatchTools, SelectedOutlinesHatchedDiagonallyAtThePitch) {
+  layps::POSTMAIN& main = StartOnBoard();
+  StartCopper(main);
+  AddOutlines();
+  SelectBoth(main);
+  Hatch(main, "0.35", false);
+  EXPECT_EQ(main.EditState, 0);
+  const std::vector<ItemRecord> lines = Lines(3);
+  ASSERT_GT(lines.size(), 20u);
+  std::vector<double> rising, falling;
+  for (const ItemRecord& l : lines) {
+    EXPECT_EQ(l.kind, 1);
+    EXPECT_NEAR(std::abs(l.shape1), std::abs(l.shape2), 2) << "not at 45 degrees";
+    EXPECT_TRUE(InsideOutlines(l.x, l.y) && InsideOutlines(l.x + l.shape1, l.y + l.shape2));
+    // The distance of the line's axis from the origin, across the line.
+    const bool up = (l.shape1 > 0) == (l.shape2 > 0);
+    (up ? rising : falling).push_back(std::round((up ? l.y - l.x : l.y + l.x) / std::sqrt(2.0)));
+  }
+  for (std::vector<double>* family : {&rising, &falling}) {
+    std::sort(family->begin(), family->end());
+    family->erase(
+        std::unique(family->begin(), family->end(), [](double a, double b) { return std::abs(a - b) < 5; }),
+        family->end());
+    ASSERT_GT(family->size(), 2u);
+    for (size_t i = 1; i < family->size(); ++i) {
+      const double step = (*family)[i] - (*family)[i - 1];
+      const double lines = std::round(step / 35000);
+      EXPECT_GE(lines, 1);
+      EXPECT_NEAR(step, lines * 35000, 3);
+    }
+  }
+}
+
+TEST_F(HatchTools, OrthogonalLinesRunFromTheTopAndTheLeftEdge) {
+  layps::POSTMAIN& main = StartOnBoard();
+  StartCopper(main);
+  AddOutlines();
+  SelectBoth(main);
+  Hatch(main, "0.5", true);
+  std::vector<int32_t> ys, xs;
+  for (const ItemRecord& l : Lines(3)) {
+    EXPECT_TRUE(l.shape1 == 0 || l.shape2 == 0);
+    if (l.shape2 == 0) ys.push_back(l.y);
+    if (l.shape1 == 0) xs.push_back(l.x);
+  }
+  // The selection's box is 20..75 x 20..45 mm.
+  for (int32_t y : ys) EXPECT_EQ((45 * kMm - y) % 50000, 0) << y;
+  for (int32_t x : xs) EXPECT_EQ((x - 20 * kMm) % 50000, 0) << x;
+  EXPECT_FALSE(ys.empty());
+  EXPECT_FALSE(xs.empty());
+}
+
+TEST_F(HatchTools, BadPitchesAndTooManyLinesHatchNothing) {
+  layps::POSTMAIN& main = StartOnBoard();
+  StartCopper(main);
+  AddOutlines();
+  for (const std::string& pitch :
+       {std::string(), std::string("0"), std::string("51"), std::string("0.001")}) {
+    SelectBoth(main);
+    const size_t boxes = rt::TheUser().Boxes().size();
+    if (pitch == "0.001") rt::TheUser().AnswerBox(1);
+    Hatch(main, pitch, false);
+    EXPECT_EQ(Count(), 2) << pitch;
+    if (pitch == "0.001") {
+      ASSERT_EQ(rt::TheUser().Boxes().size(), boxes + 1);
+      EXPECT_NE(rt::TheUser().Boxes().back().prompt.find("100000"), std::string::npos);
+    }
+    for (int32_t i = 0; i < 3 && main.EditState != 0; ++i) main.F_OST(10).SetValue(true);
+    EXPECT_EQ(main.EditState, 0);
+  }
+}
+
+TEST_F(PourTools, TheCopperToolRefusesAPourOutline) {
+  layps::POSTMAIN& main = StartOnBoard();
+  StartCopper(main);
+  StartArea(main);
+  for (const auto& [x, y] : {std::pair{30 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {60 * kMm, 50 * kMm}}) {
+    Move(main, x + kMm / 3, y);
+    Click(main, x, y);
+  }
+  main.F_OST(5).SetValue(true);
+  ASSERT_EQ(Count(), 3);
+  UseTool(main, 10);
+  const size_t boxes = rt::TheUser().Boxes().size();
+  rt::TheUser().AnswerBox(1);
+  Click(main, 45 * kMm, 20 * kMm);
+  ASSERT_EQ(rt::TheUser().Boxes().size(), boxes + 1);
+  EXPECT_NE(rt::TheUser().Boxes().back().prompt.find("Function not aplicable to Copper Pour Area"),
+            std::string::npos);
+  for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(O_GetStatus(OA_Object(S_SymbolItemArray(symbol_), k)) & 512, 0);
 }
 
 }  // namespace
