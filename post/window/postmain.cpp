@@ -12,6 +12,7 @@
 #include "platform/runtime/win32/screen.h"
 #include "post/checks/postghrf.h"
 #include "post/checks/postinfc.h"
+#include "post/checks/tear_drop_dialog.h"
 #include "post/drill/postcamp.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
@@ -142,6 +143,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   Item(M_LayerSq, "&Stacked Layers", "9982");
   Item(M_Colors, "Co&lors", "15127");
   Item(M_DimParams, "&Dimensions", "157");
+  Item(M_TearDrop, "\"Tear &Drop\" pads", "15498");
   Item(M_Measure, "X/Y Coords:", "991417");
   M_Measure.SetShortcut('M', 2);
   M_Measure.SetChecked(true);
@@ -297,6 +299,10 @@ void POSTMAIN::ConnectDialogEntries() {
     if (MonocolourAccepted() == 0) return;
     SelectColourSet(TemplateEnvironment != 0 ? 2 : 0, -1);  // the template shows the monocolours
     RedrawScreen();
+  });
+  M_TearDrop.Click.connect([] {
+    frame::SetMenuHelpContext(4, 8, 0, 0);
+    ShowTearDropSettingsDialog();
   });
   // Heat-relief items generated over the main window's airgap; a redraw
   // shows them.

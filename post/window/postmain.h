@@ -66,6 +66,7 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Menu M_LayerSq{&M_Auto, "M_LayerSq"};
   rt::Menu M_Colors{&M_Auto, "M_Colors"};
   rt::Menu M_DimParams{&M_Auto, "M_DimParams"};
+  rt::Menu M_TearDrop{&M_Auto, "M_TearDrop"};
   rt::Menu M_Measure{&M_Auto, "M_Measure"};
   rt::MenuArray M_XYmeasure{&M_Auto, "M_XYmeasure", 0, 2};
   rt::Menu M_Map{this, "M_Map"};

@@ -18,7 +18,8 @@ constexpr int32_t kLengthField = 2;
 constexpr double kMaxFixedLength = 5080000;
 }  // namespace
 
-LAYTDRP::LAYTDRP() : rt::Form("LAYTDRP") {
+LAYTDRP::LAYTDRP(std::string name, std::string ratioFormat)
+    : rt::Form(std::move(name)), ratioFormat_(std::move(ratioFormat)) {
   SetCaption("Tear Drop Autogeneration");
   SetTag("15485");
   SetBorderStyle(3);
@@ -90,7 +91,8 @@ void LAYTDRP::ShowSizingFields() {
 
 void LAYTDRP::ShowTearDropValues() {
   const size_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
-  F_Ratio.SetText(rt::Format(working_.ratio, frame::Formats().unitFormat[unit]));
+  F_Ratio.SetText(
+      rt::Format(working_.ratio, ratioFormat_.empty() ? frame::Formats().unitFormat[unit] : ratioFormat_));
   F_Length.SetText(frame::FormatLength(working_.fixedLength));
 }
 

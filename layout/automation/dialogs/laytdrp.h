@@ -1,8 +1,11 @@
-// "Tear Drop Autogeneration": the editor's tear-drop options. Works on a copy
+// "Tear Drop Autogeneration": the library's tear-drop options. Works on a copy
 // taken at Load; Accept makes it the current options, Cancel drops it.
+// LAYTDRP and the post-processor's POSTTDRP are one form: the post-processor
+// shows the ratio with two decimals.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "layout/automation/tear_drop_options.h"
 #include "platform/runtime/controls/controls_basic.h"
@@ -12,7 +15,8 @@ namespace layed {
 
 class LAYTDRP : public rt::Form {
  public:
-  LAYTDRP();
+  // `ratioFormat` empty: the display unit's number format.
+  explicit LAYTDRP(std::string name = "LAYTDRP", std::string ratioFormat = "");
 
   rt::Frame Frame3D1{this, "Frame3D1"};
   // 0: only the selected placement layer, 1: all layers.
@@ -39,6 +43,12 @@ class LAYTDRP : public rt::Form {
 
   TearDropOptionRecord working_;
   bool typed_ = false;
+  std::string ratioFormat_;
+};
+
+class POSTTDRP : public LAYTDRP {
+ public:
+  POSTTDRP() : LAYTDRP("POSTTDRP", "0.00") {}
 };
 
 // Shows the dialog modally.
