@@ -1,7 +1,9 @@
 #include "platform/placer/placement_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <string>
 
 #include "platform/kernel.h"
 
@@ -65,12 +67,14 @@ int32_t PlacementRun::Open(const PlacementParameterRecord& parameters) {
   parameters_ = parameters;
   if (DB_DataBase() == 0) return PLC_NO_DESIGN;
   if (!outline_.Read()) return PLC_NO_OUTLINE;
+  patterns_.Read(parameters.gridSymbolId);
   const int32_t map = DB_LayCompMap();
   int32_t cursor = OM_GetFirst(map);
   for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0)) {
     LayoutComponentRecord r;
     if (L_ReadComponent(id, r) == 0) continue;
-    Piece piece{id, (r.status & kSolderSide) != 0, ExtentOf(id, r), r.x, r.y};
+    Piece piece{id, (r.status & kSolderSide) != 0, ExtentOf(id, r), r.x, r.y, 0, {}};
+    if ((r.status & kLocked) == 0) ChooseOrientations(piece, r, r.name == nullptr ? "" : r.name);
     ((r.status & kLocked) != 0 ? locked_ : toPlace_).push_back(piece);
   }
   // Largest first; the walk order decides between equals.
@@ -91,47 +95,114 @@ bool PlacementRun::Fits(const Piece& piece, const Box& box) const {
   for (const Box& t : taken_)
     if (TooClose(box, t, parameters_.clearanceX, parameters_.clearanceY)) return false;
   for (const Zone& z : zones_)
-    if (z.solderSide == piece.solderSide && TooClose(box, z.box, 0, 0)) return false;
+    if (z.solderSide == piece.solderSide && TooClose(box, z.box, 1, 1)) return false;
   return outline_.Contains(box, parameters_.boardEdgeClearance);
+}
+
+// The turns a component may take: with an orientation group (unless its
+// pattern is "No rotate") those of the four quarter turns, from the one it
+// stands in, that give the group's shape; otherwise the one it stands in.
+void PlacementRun::ChooseOrientations(Piece& piece, const LayoutComponentRecord& r, const std::string& name) const {
+  piece.pattern = MatchPrefixRow(name, patterns_.patternPrefixes[piece.solderSide ? 1 : 0]);
+  piece.orientations = {{r.rotation, piece.extent}};
+  const int group = MatchPrefixRow(name, patterns_.orientationPrefixes);
+  if (group == 0) return;
+  if (piece.pattern != 0) {
+    const int32_t* noRotate =
+        piece.solderSide ? parameters_.noRotateSolderSide : parameters_.noRotateComponentSide;
+    if (noRotate[piece.pattern - 1] != 0) return;
+  }
+  std::vector<Orientation> shaped;
+  for (int turn = 0; turn < 4; ++turn) {
+    const int32_t rotation = G_AngleAdj(r.rotation + turn * 90000);
+    L_ChangeCompDispAttr(piece.id, rotation, piece.solderSide ? 1 : 0);
+    LayoutComponentRecord turned = r;
+    turned.rotation = rotation;
+    const Box e = ExtentOf(piece.id, turned);
+    int32_t pins[4] = {};
+    SymbolEntryRecord pin1;
+    bool wanted = true;
+    const int64_t w = e.x2 - e.x1, h = e.y2 - e.y1;
+    if (group <= 4) {
+      wanted = L_FrameCompEntries(piece.id, pins) != 0 && L_ReadEntry(piece.id, 1, pin1) != 0;
+      const double vx = pin1.x - (pins[0] + pins[2]) / 2.0, vy = pin1.y - (pins[1] + pins[3]) / 2.0;
+      const bool alongX = std::abs(vx) >= std::abs(vy);
+      wanted = wanted && (group == 1   ? alongX && vx < 0
+                          : group == 2 ? alongX && vx > 0
+                          : group == 3 ? !alongX && vy > 0
+                                       : !alongX && vy < 0);
+    } else if (group == 5) {
+      wanted = w > h;
+    } else if (group == 6) {
+      wanted = h > w;
+    }
+    if (wanted) shaped.push_back({rotation, e});
+  }
+  L_ChangeCompDispAttr(piece.id, r.rotation, piece.solderSide ? 1 : 0);
+  if (!shaped.empty()) piece.orientations = shaped;
 }
 
 // Bottom-left search: the lowest row, then the leftmost place, among the
 // positions where the box meets the board's clearance line or clears an
 // obstacle by exactly its clearance, and a coarse grid over the board for
-// outlines that are not rectangles; origins on the alignment grid.
-bool PlacementRun::PlaceNext(int32_t& code) {
-  const Piece& piece = toPlace_[next_];
-  const Box& e = piece.extent;
+// outlines that are not rectangles; origins on the alignment grid. A
+// component of a pattern takes the first crossing of its row and column
+// lines, bottom row first, where its lower-left corner fits, the origin
+// rounded up to the alignment.
+bool PlacementRun::FindPlace(const Piece& piece, const Box& e, int64_t& x, int64_t& y) const {
   const int64_t step = parameters_.alignment;
+  if (piece.pattern != 0) {
+    const PatternLines& l =
+        patterns_.lines[piece.solderSide ? 1 : 0][static_cast<size_t>(piece.pattern - 1)];
+    const std::vector<int64_t> none{0};
+    for (int64_t row : l.rows.empty() ? none : l.rows)
+      for (int64_t column : l.columns.empty() ? none : l.columns) {
+        x = AlignUp(column - e.x1, step);
+        y = AlignUp(row - e.y1, step);
+        if (Fits(piece, e.Moved(x, y))) return true;
+      }
+    return false;
+  }
   const Box& f = outline_.Frame();
   const int64_t edge = parameters_.boardEdgeClearance;
   std::set<int64_t> xs{AlignUp(f.x1 + edge - e.x1, step)};
   std::set<int64_t> ys{AlignUp(f.y1 + edge - e.y1, step)};
   const int64_t coarse = std::max(step, AlignUp(std::max(f.x2 - f.x1, f.y2 - f.y1) / kCoarseSteps, step));
-  for (int64_t x = *xs.begin() + coarse; x + e.x1 < f.x2; x += coarse) xs.insert(x);
-  for (int64_t y = *ys.begin() + coarse; y + e.y1 < f.y2; y += coarse) ys.insert(y);
+  for (int64_t cx = *xs.begin() + coarse; cx + e.x1 < f.x2; cx += coarse) xs.insert(cx);
+  for (int64_t cy = *ys.begin() + coarse; cy + e.y1 < f.y2; cy += coarse) ys.insert(cy);
   for (const Box& t : taken_) {
     xs.insert(AlignUp(t.x2 + parameters_.clearanceX - e.x1, step));
     ys.insert(AlignUp(t.y2 + parameters_.clearanceY - e.y1, step));
   }
   for (const Zone& z : zones_) {
     if (z.solderSide != piece.solderSide) continue;
-    xs.insert(AlignUp(z.box.x2 - e.x1, step));
-    ys.insert(AlignUp(z.box.y2 - e.y1, step));
+    xs.insert(AlignUp(z.box.x2 + 1 - e.x1, step));
+    ys.insert(AlignUp(z.box.y2 + 1 - e.y1, step));
   }
-  for (int64_t y : ys) {
-    for (int64_t x : xs) {
-      const Box box = e.Moved(x, y);
-      if (!Fits(piece, box)) continue;
-      if (O_ChangePosition(L_Component(piece.id), static_cast<int32_t>(x), static_cast<int32_t>(y)) == 0) {
-        code = PLC_COMPONENT_UNREADABLE;
-        return false;
+  for (int64_t cy : ys)
+    for (int64_t cx : xs)
+      if (Fits(piece, e.Moved(cx, cy))) {
+        x = cx;
+        y = cy;
+        return true;
       }
-      taken_.push_back(box);
-      L_DrawComponent(piece.id);
-      ++next_;
-      return true;
+  return false;
+}
+
+bool PlacementRun::PlaceNext(int32_t& code) {
+  const Piece& piece = toPlace_[next_];
+  for (const Orientation& o : piece.orientations) {
+    int64_t x = 0, y = 0;
+    if (!FindPlace(piece, o.extent, x, y)) continue;
+    if (L_ChangeCompDispAttr(piece.id, o.rotation, piece.solderSide ? 1 : 0) == 0 ||
+        O_ChangePosition(L_Component(piece.id), static_cast<int32_t>(x), static_cast<int32_t>(y)) == 0) {
+      code = PLC_COMPONENT_UNREADABLE;
+      return false;
     }
+    taken_.push_back(o.extent.Moved(x, y));
+    L_DrawComponent(piece.id);
+    ++next_;
+    return true;
   }
   code = PLC_CANNOT_COMPLETE;
   return false;

@@ -4,19 +4,32 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/placer.h"
 #include "platform/placer/board_area.h"
+#include "platform/placer/pattern_data.h"
+#include "platform/kernel_records.h"
 
 namespace plc {
+
+// One way a component may stand: its rotation and its extent (pads and
+// package items) relative to the origin.
+struct Orientation {
+  int32_t rotation = 0;
+  Box extent;
+};
 
 struct Piece {
   int32_t id = 0;
   bool solderSide = false;
-  Box extent;           // pads and package items relative to the origin
+  Box extent;           // as it stands, relative to the origin
   int64_t originX = 0;  // where the component stood at the open
   int64_t originY = 0;
+  int pattern = 0;      // 1..4 when its side's prefixes name it, 0 placed freely
+  // The turns tried in order, the one it stands in first.
+  std::vector<Orientation> orientations;
 };
 
 struct Zone {
@@ -40,12 +53,17 @@ class PlacementRun {
 
  private:
   bool Fits(const Piece& piece, const Box& box) const;
+  // The first free origin for the extent: on the pattern's crossings, or
+  // anywhere on the board for a component without a pattern.
+  bool FindPlace(const Piece& piece, const Box& e, int64_t& x, int64_t& y) const;
+  void ChooseOrientations(Piece& piece, const LayoutComponentRecord& r, const std::string& name) const;
 
   PlacementParameterRecord parameters_{};
   BoardOutline outline_;
   std::vector<Piece> locked_;
   std::vector<Piece> toPlace_;
   std::vector<Zone> zones_;
+  PatternData patterns_;
   std::vector<Box> taken_;  // boxes of the locked and the placed components
   size_t next_ = 0;
 };

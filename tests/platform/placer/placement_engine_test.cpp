@@ -231,4 +231,94 @@ TEST_F(PlacementEngine, RefusesCallsOutOfOrder) {
   EXPECT_EQ(PLCDLL_PlaceLocked(), 0);  // the closed run is gone
 }
 
+// A grid symbol with pattern 2 of the component side (rows at y 500,000 and
+// 1,500,000, columns at x 500,000, 1,500,000 and 2,500,000) and the prefix
+// "R*" for it and for an orientation group.
+class PatternPlacement : public PlacementEngine {
+ protected:
+  static constexpr int32_t kGrid = -601;
+  void SetUp() override {
+    PlacementEngine::SetUp();
+    ASSERT_EQ(S_CreateSymbol(kGrid, "GridSymbol"), kGrid);
+    RectangleOutline(0, 0, 3000000, 2000000);
+    for (const int32_t y : {500000, 1500000}) AddLine(3, 0, y, 3000000, 0);
+    for (const int32_t x : {500000, 1500000, 2500000}) AddLine(4, x, 0, 0, 2000000);
+    AddText(22, "R*");
+  }
+  static void AddLine(int32_t link, int32_t x, int32_t y, int32_t dx, int32_t dy) {
+    ItemRecord r = MakeItemRecord(KRN_ITEM_LINE, x, y, 98, 0, dx, dy);
+    r.link = link;
+    r.status = 1;
+    ASSERT_NE(OA_Add(S_SymbolItemArray(kGrid), I_MakeItem(r)), 0);
+  }
+  static void AddText(int32_t link, const char* text) {
+    const int32_t item = I_MakeText(0, 0, 0, 0, 0, text, 1, 0, 0);
+    ASSERT_NE(item, 0);
+    I_ChangeItemLink(item, link);
+    ASSERT_NE(OA_Add(S_SymbolItemArray(kGrid), item), 0);
+  }
+  static PlacementParameterRecord Patterned(int32_t noRotate = 0) {
+    PlacementParameterRecord p = Defaults();
+    p.gridSymbolId = kGrid;
+    p.noRotateComponentSide[1] = noRotate;
+    return p;
+  }
+  static int32_t Rotation(int32_t id) {
+    LayoutComponentRecord r;
+    EXPECT_EQ(L_ReadComponent(id, r), 1);
+    return r.rotation;
+  }
+  // The component's lower-left corner (pins and body) snapped up from a
+  // crossing gives its origin.
+  static bool OnACrossing(int32_t id) {
+    LayoutComponentRecord r;
+    EXPECT_EQ(L_ReadComponent(id, r), 1);
+    int32_t pins[4] = {}, body[4] = {};
+    L_FrameCompEntries(id, pins);
+    L_FrameCompItems(id, body);
+    const int64_t offX = r.x - std::min(pins[0], body[0]), offY = r.y - std::min(pins[1], body[1]);
+    const auto up = [](int64_t v) { return v % 63500 == 0 ? v : (v / 63500 + (v > 0 ? 1 : 0)) * 63500; };
+    bool x = false, y = false;
+    for (const int64_t c : {500000, 1500000, 2500000}) x = x || up(c + offX) == r.x;
+    for (const int64_t w : {500000, 1500000}) y = y || up(w + offY) == r.y;
+    return x && y;
+  }
+};
+
+TEST_F(PatternPlacement, NamedComponentsTakeTheirPatternsCrossingsAndTheOthersGoFreely) {
+  const int32_t r1 = AddComponent("R1", 9000000, 0), r2 = AddComponent("R2", 9000000, 500000);
+  const int32_t c1 = AddComponent("C1", 9000000, 1000000);
+  EXPECT_EQ(Run(Patterned()), PLC_FINISHED);
+  EXPECT_TRUE(OnACrossing(r1));
+  EXPECT_TRUE(OnACrossing(r2));
+  EXPECT_FALSE(OnACrossing(c1));  // the first free place, at the board's edge clearance
+  EXPECT_EQ(Rotation(r1), 0);
+  ExpectApart({r1, r2, c1}, 63500, 63500);
+}
+
+TEST_F(PatternPlacement, AnOrientationGroupTurnsByQuarterTurnsUnlessThePatternMayNotRotate) {
+  struct Case {
+    int32_t group;  // link 30 + row
+    int32_t rotation;
+  };
+  // Pin 1 at the package origin, pin 2 200,000 to its right; the body is
+  // wider than high.
+  for (const Case& c :
+       std::vector<Case>{{31, 0}, {32, 180000}, {33, 270000}, {34, 90000}, {35, 0}, {36, 90000}, {37, 0}}) {
+    TearDown();
+    SetUp();
+    AddText(c.group, "R*");
+    const int32_t r1 = AddComponent("R1", 9000000, 0);
+    EXPECT_EQ(Run(Patterned()), PLC_FINISHED) << c.group;
+    EXPECT_EQ(Rotation(r1), c.rotation) << c.group;
+    EXPECT_TRUE(OnACrossing(r1)) << c.group;
+  }
+  TearDown();
+  SetUp();
+  AddText(36, "R*");
+  const int32_t r1 = AddComponent("R1", 9000000, 0);
+  EXPECT_EQ(Run(Patterned(1)), PLC_FINISHED);
+  EXPECT_EQ(Rotation(r1), 0);
+}
+
 }  // namespace
