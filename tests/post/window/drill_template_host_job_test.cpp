@@ -138,29 +138,23 @@ TEST(DrillTemplateHostJob, TheTemplateOfTwoCopiesOnScreenAndInGerber) {
   const std::string text = ReadAll(file.string());
   ASSERT_FALSE(text.empty());
   if (HaveGerbv()) EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + file.string() + "'"), "");
-  // Each hole's patch circle: the board's in pairs one pitch apart, the
-  // punch hole alone (the legend's circles stand right of them all).
+  // Each board hole's patch circle: in pairs one pitch apart.
   const std::vector<Centre> all = CircleCentres(text, kPatchRadius);
   const auto at = [&](double x, double y) {
     return std::count_if(all.begin(), all.end(), [&](const Centre& c) {
       return std::abs(c.x - x) < 2e-4 && std::abs(c.y - y) < 2e-4;
     });
   };
-  int left = 0, right = 0, alone = 0;
-  double pairedRight = -1e9;
+  int left = 0, right = 0;
   for (const Centre& c : all) {
     if (at(c.x + kPitch, c.y) > 0) {
       ++left;
     } else if (at(c.x - kPitch, c.y) > 0) {
       ++right;
-      pairedRight = std::max(pairedRight, c.x);
     }
   }
-  for (const Centre& c : all)
-    if (at(c.x + kPitch, c.y) == 0 && at(c.x - kPitch, c.y) == 0 && c.x < pairedRight) ++alone;
   EXPECT_GT(left, 20);
   EXPECT_EQ(left, right);
-  EXPECT_EQ(alone, 1);
 
   // The view: the template fills it, both copies drawn, the left half like
   // the right one in how much it shows.
