@@ -40,8 +40,9 @@ void PatternData::Read(int32_t gridSymbol) {
     if (r.kind == KRN_ITEM_TEXT) {
       const std::string text = r.text == nullptr ? "" : r.text;
       if (r.link >= 21 && r.link <= 28)
-        patternPrefixes[static_cast<size_t>((r.link - 21) / kPatterns)][static_cast<size_t>((r.link - 21) % kPatterns)]
-            .push_back(text);
+        patternPrefixes[static_cast<size_t>((r.link - 21) / kPatterns)]
+                       [static_cast<size_t>((r.link - 21) % kPatterns)]
+                           .push_back(text);
       else if (r.link >= 31 && r.link <= 37)
         orientationPrefixes[static_cast<size_t>(r.link - 31)].push_back(text);
       continue;

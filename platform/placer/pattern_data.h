@@ -28,8 +28,8 @@ struct PatternLines {
 };
 
 struct PatternData {
-  std::array<PrefixRows, 2> patternPrefixes;  // [side]: four rows each
-  PrefixRows orientationPrefixes;             // seven rows
+  std::array<PrefixRows, 2> patternPrefixes;                 // [side]: four rows each
+  PrefixRows orientationPrefixes;                            // seven rows
   std::array<std::array<PatternLines, kPatterns>, 2> lines;  // [side][pattern]
   // Reads the grid symbol; without one every table is empty.
   void Read(int32_t gridSymbol);

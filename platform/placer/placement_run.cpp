@@ -102,7 +102,8 @@ bool PlacementRun::Fits(const Piece& piece, const Box& box) const {
 // The turns a component may take: with an orientation group (unless its
 // pattern is "No rotate") those of the four quarter turns, from the one it
 // stands in, that give the group's shape; otherwise the one it stands in.
-void PlacementRun::ChooseOrientations(Piece& piece, const LayoutComponentRecord& r, const std::string& name) const {
+void PlacementRun::ChooseOrientations(Piece& piece, const LayoutComponentRecord& r,
+                                      const std::string& name) const {
   piece.pattern = MatchPrefixRow(name, patterns_.patternPrefixes[piece.solderSide ? 1 : 0]);
   piece.orientations = {{r.rotation, piece.extent}};
   const int group = MatchPrefixRow(name, patterns_.orientationPrefixes);
@@ -152,8 +153,7 @@ void PlacementRun::ChooseOrientations(Piece& piece, const LayoutComponentRecord&
 bool PlacementRun::FindPlace(const Piece& piece, const Box& e, int64_t& x, int64_t& y) const {
   const int64_t step = parameters_.alignment;
   if (piece.pattern != 0) {
-    const PatternLines& l =
-        patterns_.lines[piece.solderSide ? 1 : 0][static_cast<size_t>(piece.pattern - 1)];
+    const PatternLines& l = patterns_.lines[piece.solderSide ? 1 : 0][static_cast<size_t>(piece.pattern - 1)];
     const std::vector<int64_t> none{0};
     for (int64_t row : l.rows.empty() ? none : l.rows)
       for (int64_t column : l.columns.empty() ? none : l.columns) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel_records.h"
 #include "platform/placer.h"
 #include "platform/placer/board_area.h"
 #include "platform/placer/pattern_data.h"
-#include "platform/kernel_records.h"
 
 namespace plc {
 
@@ -27,7 +27,7 @@ struct Piece {
   Box extent;           // as it stands, relative to the origin
   int64_t originX = 0;  // where the component stood at the open
   int64_t originY = 0;
-  int pattern = 0;      // 1..4 when its side's prefixes name it, 0 placed freely
+  int pattern = 0;  // 1..4 when its side's prefixes name it, 0 placed freely
   // The turns tried in order, the one it stands in first.
   std::vector<Orientation> orientations;
 };
