@@ -187,6 +187,7 @@ void LAYITMED::BuildItemPropertyGrid() {
     F_GD.SetTextMatrix(k, 0, names.texts[static_cast<size_t>(k)]);
   if (names.Count() + 1 < rows) F_GD.SetTextMatrix(names.Count() + 1, 0, "Layer");
   rowValues_ = std::move(v);
+  writtenValues_ = rowValues_;
   F_GD.SetRow(0);
   PreparePropertyEditor();
   gridReady_ = true;
@@ -370,43 +371,58 @@ void LAYITMED::ApplyItemProperty() {
     frame::LayerTable()[static_cast<size_t>(pendingLayer_ & 0x1F)].Shown = 1;
     frame::ApplyLayerVisibility();
   };
+  // Only rows changed since the grid was filled or last written are taken:
+  // an unchanged row keeps the item's exact value, which its shown text
+  // may have rounded.
+  const auto changed = [&](size_t k) {
+    return k < rowValues_.size() && (k >= writtenValues_.size() || rowValues_[k] != writtenValues_[k]);
+  };
+  const auto length = [&](int32_t& field, size_t k) {
+    if (changed(k)) field = n(k);
+  };
+  const auto angle = [&](int32_t& field, size_t k) {
+    if (changed(k)) field = AngleOf(raw(k));
+  };
+  const auto fill = [&](ItemRecord& r, size_t k) {
+    if (changed(k)) r.style = FillOf(text(k));
+  };
   const int32_t symbol = *params.ownerSymbol;
   int32_t error = 0;
   if (editedKind_ >= KRN_ITEM_LINE && editedKind_ <= KRN_ITEM_ARC) {
     ItemRecord r = CurrentItem();
-    r.x = n(1);
-    r.y = n(2);
+    length(r.x, 1);
+    length(r.y, 2);
     switch (editedKind_) {
       case KRN_ITEM_LINE:
-        r.shape1 = n(3);
-        r.shape2 = n(4);
-        r.width = n(5);
+        length(r.shape1, 3);
+        length(r.shape2, 4);
+        length(r.width, 5);
         break;
       case KRN_ITEM_TRIANGLE:
-        r.shape1 = n(3);
-        r.shape2 = n(4);
-        r.shape3 = n(5);
-        r.shape4 = n(6);
-        r.style = FillOf(text(7));
-        r.width = n(8);
+        length(r.shape1, 3);
+        length(r.shape2, 4);
+        length(r.shape3, 5);
+        length(r.shape4, 6);
+        fill(r, 7);
+        length(r.width, 8);
         break;
       case KRN_ITEM_RECTANGLE:
-        r.shape1 = n(3);
-        r.shape2 = n(4);
-        r.rotation = AngleOf(raw(5));
-        r.style = FillOf(text(6));
-        r.width = n(7);
+        length(r.shape1, 3);
+        length(r.shape2, 4);
+        angle(r.rotation, 5);
+        fill(r, 6);
+        length(r.width, 7);
         break;
       case KRN_ITEM_CIRCLE:
-        r.shape1 = n(3);
-        r.style = FillOf(text(4));
-        r.width = n(5);
+        length(r.shape1, 3);
+        fill(r, 4);
+        length(r.width, 5);
         break;
       default:
-        r.shape1 = n(3);
-        r.shape2 = AngleOf(raw(4));
-        r.shape3 = AngleOf(raw(5));
-        r.width = n(6);
+        length(r.shape1, 3);
+        angle(r.shape2, 4);
+        angle(r.shape3, 5);
+        length(r.width, 6);
         break;
     }
     takeLayer(r);
@@ -419,9 +435,9 @@ void LAYITMED::ApplyItemProperty() {
     if (error != 0 || currentText_.empty()) return;
     pendingText_ = rt::Trim(pendingText_);
     ItemRecord r = ItemEdit().currentText;
-    r.x = n(1);
-    r.y = n(2);
-    r.rotation = AngleOf(raw(3));
+    length(r.x, 1);
+    length(r.y, 2);
+    angle(r.rotation, 3);
     if (textSizeChosen_) {
       textSizeChosen_ = false;
       const frame::TextSizeEntry& size =
@@ -441,6 +457,7 @@ void LAYITMED::ApplyItemProperty() {
   } else {
     return;
   }
+  writtenValues_ = rowValues_;
   RecordItemUndoEntry(false);
   if (params.bitmapMailbox) {
     params.bitmapMailbox(" ");

@@ -96,6 +96,7 @@ class LAYITMED : public rt::Form {
 
   int32_t editedKind_ = 0;
   std::vector<std::string> rowValues_;
+  std::vector<std::string> writtenValues_;  // the rows as last shown or written
   int32_t editedRow_ = 0;
   bool gridReady_ = false;
   bool edited_ = false;

@@ -116,6 +116,12 @@ void ShowOption(int32_t index, bool visible, bool enabled) {
   if (WindowHooks().setOptionShown) WindowHooks().setOptionShown(index, visible, enabled);
 }
 
+void SnapIntoFrame(int32_t& x, int32_t& y, const std::array<int32_t, 4>& f) {
+  SnapToGridPoint(x, y);
+  x = std::clamp(x, f[0], f[2]);
+  y = std::clamp(y, f[1], f[3]);
+}
+
 bool ReadCellItem(int32_t symbol, int32_t index) {
   int32_t error = 1;
   std::string text;

@@ -50,6 +50,9 @@ int32_t ZoneSymbolId();
 
 // An option button shown or hidden, enabled or not.
 void ShowOption(int32_t index, bool visible, bool enabled);
+// The click that starts a new line or zone put on the snap grid, as the
+// pointer that follows it is, and held within the frame (x1, y1, x2, y2).
+void SnapIntoFrame(int32_t& x, int32_t& y, const std::array<int32_t, 4>& frame);
 // Item `index` of the symbol read as the current item (with its saved
 // copy); false when it cannot be read.
 bool ReadCellItem(int32_t symbol, int32_t index);

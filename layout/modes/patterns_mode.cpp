@@ -53,6 +53,7 @@ int32_t FreezeButtons() {
 bool NewLine(bool row, int32_t x, int32_t y) {
   const PlacementPatternState& p = PlacementPatterns();
   const std::array<int32_t, 4> f = BoardFrame();
+  SnapIntoFrame(x, y, f);
   const int32_t layerByte = ShownLayerByte(OptionDown(kSideOption) ? 29 : 2);
   const int32_t index = AddPatternLine(row ? p.cellDisplayLink : p.cellDisplayLink + 1, row, row ? y : x, f,
                                        layerByte, kCellStored);

@@ -25,6 +25,7 @@ constexpr int32_t kSideOption = 0;
 bool NewZone(int32_t x, int32_t y) {
   const std::array<int32_t, 4> f = BoardFrame();
   if (x < f[0] || y < f[1] || x > f[2] || y > f[3]) return false;
+  SnapIntoFrame(x, y, f);
   const bool solder = OptionDown(kSideOption);
   ItemRecord r;
   r.kind = KRN_ITEM_RECTANGLE;

@@ -152,6 +152,31 @@ TEST_F(ItemPropertyDialog, ARectangleShowsItsRowsAndWritesItsRotationBackInEithe
   }
 }
 
+// Only the row the user changed is written: the others keep the item's
+// exact values, which their cells show rounded to the display grid.
+TEST_F(ItemPropertyDialog, ChangingOneRowKeepsTheOthersExact) {
+  shape_ = {KRN_ITEM_RECTANGLE, 5077202, 2033307, 25407, 500051, 300049, 0, 0, 12345};
+  layed::LAYITMED& f = Open();
+  EXPECT_EQ(Cell(f, "PosX"), "50.772");
+  Enter(f, "Rot", "45.5");
+  ItemRecord r = Stored();
+  EXPECT_EQ(r.rotation, 45500);
+  EXPECT_EQ((std::vector<int32_t>{r.x, r.y, r.shape1, r.shape2, r.width}),
+            (std::vector<int32_t>{5077202, 2033307, 500051, 300049, 25407}));
+  Enter(f, "SizeX", "6");
+  r = Stored();
+  EXPECT_EQ((std::vector<int32_t>{r.x, r.y, r.shape1, r.shape2, r.width, r.rotation}),
+            (std::vector<int32_t>{5077202, 2033307, 6 * kMm, 300049, 25407, 45500}));
+  f.Unload();
+  // A text made anew keeps its exact place when only its turn changes.
+  shape_ = {KRN_ITEM_TEXT, 1000007, 2000003, 15000, 60000, 50000, 0, 0, 0, false, "T"};
+  layed::LAYITMED& g = Open();
+  Enter(g, "Rot", "90");
+  r = Stored();
+  EXPECT_EQ((std::vector<int32_t>{r.x, r.y, r.rotation}), (std::vector<int32_t>{1000007, 2000003, 90000}));
+  EXPECT_EQ(StoredText(), "T");
+}
+
 // The main window's links open the window over the item the Copper mode
 // hands off (its target symbol and current item) and unload it again.
 TEST_F(ItemPropertyDialog, TheMainWindowsLinksOpenItOverTheHandedOffItem) {

@@ -141,8 +141,8 @@ TEST_F(PatternsJob, PatternsAreLaidOutFollowTheOutlineAndGuideThePlacement) {
     const Line& z = drawn[0];
     const std::array<int64_t, 4> zone{std::min(z.x, z.x + z.dx), std::min(z.y, z.y + z.dy),
                                       std::max(z.x, z.x + z.dx), std::max(z.y, z.y + z.dy)};
-    // The corner follows the snapped pointer: within one 0.05" grid step.
-    EXPECT_NEAR(static_cast<double>(zone[2] - zone[0]), 3000000, 127000);
+    // Both corners on the 0.05" grid next to the points clicked.
+    EXPECT_EQ(zone, (std::array<int64_t, 4>{1016000, 1016000, 3937000, 3048000})) << saved;
     int resistors = 0;
     for (int32_t id : Components()) {
       LayoutComponentRecord r;
@@ -171,6 +171,33 @@ TEST_F(PatternsJob, PatternsAreLaidOutFollowTheOutlineAndGuideThePlacement) {
     EXPECT_EQ(resistors, 13) << saved;
     EXPECT_GT(layedtest::ExpectPlacedApart(127000, 63500, 63500), 0u) << saved;
   }
+
+  // Pattern 1 edited in the mode: a column at the snapped x, marked placed;
+  // the one ended by the end button gone; the row at 1,016,000 deleted.
+  Load("LINES.QDB");
+  const std::vector<Line> edited = Items(-601);
+  std::vector<int64_t> rows, columns;
+  for (int64_t k = 0; k < 20; ++k) columns.push_back(508000 * k);
+  columns.push_back(3302000);
+  std::sort(columns.begin(), columns.end());
+  for (int64_t k = 0; k < 8; ++k)
+    if (k != 1) rows.push_back(1016000 * k);
+  EXPECT_EQ(Positions(edited, 2), columns);
+  EXPECT_EQ(Positions(edited, 1), rows);
+  for (const Line& l : edited) {
+    if (l.link == 2 && l.x == 3302000) EXPECT_EQ(l.status, 3);
+  }
+  // Shifted by (381,000, 1,016,000): lines past the frame's far edges go.
+  Load("SHIFTED.QDB");
+  const auto shifted = [](std::vector<int64_t> at, int64_t by, int64_t edge) {
+    for (int64_t& v : at) v += by;
+    std::erase_if(at, [edge](int64_t v) { return v > edge; });
+    return at;
+  };
+  const std::vector<Line> after = Items(-601);
+  EXPECT_EQ(Positions(after, 2), shifted(columns, 381000, 10000000));
+  EXPECT_EQ(Positions(after, 1), shifted(rows, 1016000, 8000000));
+  EXPECT_EQ(Positions(after, 3), Positions(edited, 3));  // other patterns stay
 
   // A resized outline: every line re-spanned, rows keeping y, columns x.
   Load("LOADED.QDB");

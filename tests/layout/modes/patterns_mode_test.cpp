@@ -17,6 +17,7 @@
 #include "layout/editing/component_command.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/state_steps.h"
+#include "layout/modes/pattern_generation.h"
 #include "layout/modes/pattern_snap.h"
 #include "layout/modes/patterns_mode.h"
 #include "layout/modes/placement_cells.h"
@@ -98,11 +99,16 @@ TEST_F(PatternModes, AColumnLineTakesTwoClicksAndTheEndButtonTakesItBack) {
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(Lines(2).size(), columns + 1);
 
+  // A line placed without a move lies on the snap grid (127,000).
+  Click(7, 0, 6010000, 4000000);
+  Step(6010000, 4000000);
+  EXPECT_EQ(Lines(2).back().x, 5969000);
+
   // No pattern chosen: nothing is made.
   Main().F_OST(2).SetValue(false);
   Click(7, 0, 6000000, 4000000);
   EXPECT_EQ(State(), 0);
-  EXPECT_EQ(Lines(2).size(), columns + 1);
+  EXPECT_EQ(Lines(2).size(), columns + 2);
 }
 
 TEST_F(PatternModes, ARowIsDeletedAfterYesAndAShiftDropsOnlyLinesLeavingTheFrame) {
@@ -157,42 +163,58 @@ TEST_F(PatternModes, AWindowClosedDuringAShiftLeavesNoTemporaryFrame) {
   }
 }
 
+// R13 stands upright: pins over -100,000..100,000 in x, outline over
+// -120,000..120,000. With clearances and alignment 63,500 its cell is
+// 444,500 wide (the outline's half plus clearance rounded up to 190,500 each
+// side, and a clearance); on a board narrowed to 3,200,000 seven fit.
 TEST_F(PatternModes, APatternFromAComponentAsksItsCountsAndNoChangesNothing) {
+  for (const int32_t y : {0, 8000000}) {
+    const int32_t bend = T_CoverBendPoint(10000000, y, 0);
+    ASSERT_NE(bend, 0);
+    ASSERT_NE(O_ChangePosition(T_BendPoint(bend), 3200000, y), 0);
+  }
+  auto& spacings = frame::Defaults().patternSpacings;
+  const auto kept = spacings;
+  spacings[1] = spacings[2] = spacings[3] = 63500;
   Mode(7);
   Option(2);
-  const int32_t r1 = Component("R1");
-  const LayoutComponentRecord r = Read(r1);
+  const int32_t r13 = Component("R13");
+  const LayoutComponentRecord r = Read(r13);
+  layed::PatternGrid grid;
+  ASSERT_EQ(layed::ComputePatternGrid(r13, false, grid), 0);
+  EXPECT_EQ(grid.width, 444500);
+  EXPECT_EQ(grid.height, 1460500);
   layed::PatternGeneration() = {1, 100, 100};
   const std::vector<Item> before = Lines(1);
-  U().AnswerPopup("M_Yes", -1, "Pattern by R1");
+  U().AnswerPopup("M_Yes", -1, "Pattern by R13");
   U().AnswerPopup("M_No");
   Click(7, 7, r.x, r.y);
   const std::string asked = U().Popups().back().question;
   // "As Setup" asks 100 by 100; only as many as fit are offered.
-  EXPECT_NE(asked.find("\"Cols 6 Rows 18\""), std::string::npos) << asked;
+  EXPECT_NE(asked.find("\"Cols 7 Rows 6\""), std::string::npos) << asked;
   EXPECT_EQ(Lines(1).size(), before.size());
   EXPECT_EQ(layed::PlacementPatterns().patternCreated, 0);
 
-  layed::PatternGeneration() = {};
-  U().AnswerPopup("M_Yes", -1, "Pattern by R1");
-  U().AnswerPopup("M_Yes", -1, "");
+  U().AnswerPopup("M_Yes", -1, "Pattern by R13");
+  U().AnswerPopup("M_Yes", -1, "Cols 7 Rows 6");
   Click(7, 7, r.x, r.y);
   const std::vector<Item> rows = Lines(1), columns = Lines(2);
   ASSERT_GE(rows.size(), 2u);
-  ASSERT_GE(columns.size(), 2u);
+  ASSERT_GE(columns.size(), 7u);
   for (const std::vector<Item>* lines : {&rows, &columns})
     for (const Item& l : *lines) {
       EXPECT_EQ(l.status, 2);
       EXPECT_EQ((lines == &rows ? l.y : l.x) % 63500, 0);
     }
-  EXPECT_EQ((columns[1].x - columns[0].x) % 63500, 0);
+  for (size_t k = 1; k < columns.size(); ++k) EXPECT_EQ(columns[k].x - columns[k - 1].x, 444500) << k;
 
   // A mirrored component on a component-side pattern is refused.
-  ASSERT_NE(L_ChangeCompDispAttr(r1, r.rotation, 1), 0);
-  U().AnswerPopup("M_Yes", -1, "Pattern by R1");
+  ASSERT_NE(L_ChangeCompDispAttr(r13, r.rotation, 1), 0);
+  U().AnswerPopup("M_Yes", -1, "Pattern by R13");
   U().AnswerBox(1, "Component must be unmirrored");
   Click(7, 7, r.x, r.y);
   EXPECT_EQ(Lines(1).size(), rows.size());
+  spacings = kept;
 }
 
 TEST_F(PatternModes, AZoneStartsInsideTheFrameFollowsThePointerAndKeepsToItsSide) {
@@ -200,7 +222,7 @@ TEST_F(PatternModes, AZoneStartsInsideTheFrameFollowsThePointerAndKeepsToItsSide
   Click(8, 0, -10, 4000000);
   EXPECT_EQ(State(), 0);
   EXPECT_TRUE(Main().F_OST(0).Visible());
-  Click(8, 0, 5000000, 0);  // on the edge
+  Click(8, 0, 5000000, 0);  // on the edge; the corner snaps to the 127,000 grid
   ASSERT_EQ(State(), 215);
   EXPECT_FALSE(Main().F_OST(0).Visible());
   Move(3000000, 1000000);
@@ -208,8 +230,9 @@ TEST_F(PatternModes, AZoneStartsInsideTheFrameFollowsThePointerAndKeepsToItsSide
   Step(3000000, 1000000);
   std::vector<Item> zones = Zones(1);
   ASSERT_EQ(zones.size(), 1u);
-  EXPECT_EQ(zones[0].x, 5000000);
-  EXPECT_EQ(zones[0].dx, -2000000);
+  EXPECT_EQ(zones[0].x, 4953000);
+  EXPECT_EQ(zones[0].y, 0);
+  EXPECT_EQ(zones[0].dx, -1953000);
   EXPECT_EQ(zones[0].dy, 1000000);
   EXPECT_EQ(zones[0].status, 3);
   EXPECT_TRUE(Main().F_OST(0).Visible());
