@@ -18,6 +18,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
 #include "post/services/artworks.h"
+#include "tests/host_job_folder.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
 namespace {
@@ -44,13 +45,7 @@ void WriteFixtureDesign(const fs::path& path) {
 
 TEST(CamExtrasHostJob, DialogDefaultsStoredAndEveryFileReadByGerbv) {
   rt::testing::Fixture fixture;
-  const fs::path root = fs::path(rt::testing::Fixture::TempRoot()) / "board";
-  fs::create_directories(root);
-  for (const char* folder : {"program", "settings"})
-    fs::copy(fs::path(QRT_SOURCE_DIR) / "examples" / folder, root / folder, fs::copy_options::recursive);
-  fs::create_directories(root / "design");
-  fs::create_directories(root / "jobs");
-  fs::create_directories(root / "out");
+  const fs::path root = hostjob::MakeJobFolder("board");
   WriteFixtureDesign(root / "design" / "BOARD.QDB");
 
   std::ofstream job(root / "jobs" / "cam.qjs", std::ios::binary);
@@ -83,9 +78,8 @@ TEST(CamExtrasHostJob, DialogDefaultsStoredAndEveryFileReadByGerbv) {
       << "check form POSTMAIN unloaded\n"
       << "check no-errors\n";
   job.close();
-  const std::string command = std::string(QRT_BINARY_DIR) + "/bin/qarto32 --drive-c " +
-                              rt::testing::Fixture::TempRoot() + "/job-c " +
-                              (root / "jobs" / "cam.qjs").string();
+  const std::string command =
+      hostjob::HostCommand(rt::testing::Fixture::TempRoot() + "/job-c", root / "jobs" / "cam.qjs");
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   KRN_ResetForTests();

@@ -15,6 +15,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
+#include "tests/host_job_folder.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
 namespace {
@@ -45,11 +46,7 @@ TEST(PrintSchedulerHostJob, SeparateLayersOnFourSheets) {
   if (std::system("command -v pdfinfo >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "no poppler tools";
   rt::testing::Fixture fixture;
-  const fs::path root = fs::path(rt::testing::Fixture::TempRoot()) / "board";
-  fs::create_directories(root);
-  for (const char* folder : {"program", "settings"})
-    fs::copy(fs::path(QRT_SOURCE_DIR) / "examples" / folder, root / folder, fs::copy_options::recursive);
-  for (const char* folder : {"design", "jobs", "out"}) fs::create_directories(root / folder);
+  const fs::path root = hostjob::MakeJobFolder("board");
   WriteFixtureDesign(root / "design" / "BOARD.QDB");
 
   std::ofstream job(root / "jobs" / "print.qjs", std::ios::binary);
@@ -90,8 +87,7 @@ TEST(PrintSchedulerHostJob, SeparateLayersOnFourSheets) {
       << "check no-errors\n";
   job.close();
   const std::string drive = rt::testing::Fixture::TempRoot() + "/job-c";
-  const std::string command = std::string(QRT_BINARY_DIR) + "/bin/qarto32 --drive-c " + drive + " " +
-                              (root / "jobs" / "print.qjs").string();
+  const std::string command = hostjob::HostCommand(drive, root / "jobs" / "print.qjs");
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   std::vector<fs::path> pdfs;

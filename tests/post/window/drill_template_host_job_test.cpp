@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "post/drill/cam_extras.h"
+#include "post/services/design_context.h"
+#include "tests/host_job_folder.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
 namespace {
@@ -68,28 +71,56 @@ std::vector<Centre> CircleCentres(const std::string& text, double r) {
   return centres;
 }
 
+// Where the punch hole and the drilled pins lie on the board, in inches.
+struct FixturePlaces {
+  Centre punch;
+  std::vector<Centre> pins;
+};
+
 // The example with alignment targets at all four corners and a punch hole
-// drilled once.
-void WriteFixtureDesign(const fs::path& path) {
+// drilled once, at the top left of the panel of two copies.
+void WriteFixtureDesign(const fs::path& path, FixturePlaces& places) {
   KRN_ResetForTests();
   ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+  // The record is kept under the design's current hierarchy.
+  int32_t database = 0;
+  layps::ReadCurrentDesign(database);
   layps::CamExtrasRecord cam{};
   cam.AlignTargetFlags = 15;
   cam.PinTargetFlags = 1;
   cam.PunchHoleDiameter = 300000;
   layps::WriteCamExtrasRecord(cam);
   ASSERT_NE(DB_SaveDataBase(path.string().c_str()), 0);
+
+  layed::UpdateBoardFrame();
+  const layed::BoardFacts& b = layed::Board();
+  const int32_t w = 2 * b.boardWidth + 500000, h = b.boardHeight;
+  const std::vector<layps::CamPoint> punch = layps::PunchHolePlaces(
+      cam, w, h, b.boardFrame[0], b.boardFrame[1], b.boardFrame[0] + w, b.boardFrame[1] + h);
+  ASSERT_EQ(punch.size(), 1u);
+  places.punch = {punch[0].x / kUnitsPerInch, punch[0].y / kUnitsPerInch};
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
+    LayoutComponentRecord comp;
+    SymbolRecord symbol;
+    if (c < 0 || L_ReadComponent(c, comp) == 0 || S_ReadSymbol(comp.packageId, symbol) == 0) continue;
+    for (int32_t pin = 1; pin <= symbol.entryCount; ++pin) {
+      SymbolEntryRecord entry;
+      PadStackRecord stack;
+      if (L_ReadEntry(c, pin, entry) != 0 &&
+          S_ReadPadStack(OM_Object(S_SymbolPadStackMap(comp.packageId), entry.padStackIndex), stack) != 0 &&
+          stack.holeDiameter > 0)
+        places.pins.push_back({entry.x / kUnitsPerInch, entry.y / kUnitsPerInch});
+    }
+  }
   KRN_ResetForTests();
 }
 
 TEST(DrillTemplateHostJob, TheTemplateOfTwoCopiesOnScreenAndInGerber) {
   rt::testing::Fixture fixture;
-  const fs::path root = fs::path(rt::testing::Fixture::TempRoot()) / "board";
-  fs::create_directories(root);
-  for (const char* folder : {"program", "settings"})
-    fs::copy(fs::path(QRT_SOURCE_DIR) / "examples" / folder, root / folder, fs::copy_options::recursive);
-  for (const char* folder : {"design", "jobs", "out"}) fs::create_directories(root / folder);
-  WriteFixtureDesign(root / "design" / "EXAMPLE.QDB");
+  const fs::path root = hostjob::MakeJobFolder("board");
+  FixturePlaces places;
+  WriteFixtureDesign(root / "design" / "EXAMPLE.QDB", places);
 
   std::ofstream job(root / "jobs" / "template.qjs", std::ios::binary);
   job << "set-string IniFile \"..\\settings\\QARTO32.INI\"\n"
@@ -130,31 +161,52 @@ TEST(DrillTemplateHostJob, TheTemplateOfTwoCopiesOnScreenAndInGerber) {
       << "check no-errors\n";
   job.close();
   const std::string driveC = rt::testing::Fixture::TempRoot() + "/job-c";
-  const std::string command = std::string(QRT_BINARY_DIR) + "/bin/qarto32 --drive-c " + driveC + " " +
-                              (root / "jobs" / "template.qjs").string();
+  const std::string command = hostjob::HostCommand(driveC, root / "jobs" / "template.qjs");
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   const fs::path file = root / "out" / "EXAMPLTM.GBR";
   const std::string text = ReadAll(file.string());
   ASSERT_FALSE(text.empty());
   if (HaveGerbv()) EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + file.string() + "'"), "");
-  // Each board hole's patch circle: in pairs one pitch apart.
+  // Each board hole's patch circle in pairs one pitch apart, the punch
+  // hole's alone (the legend's circles stand right of them all).
   const std::vector<Centre> all = CircleCentres(text, kPatchRadius);
-  const auto at = [&](double x, double y) {
-    return std::count_if(all.begin(), all.end(), [&](const Centre& c) {
+  const auto at = [](const std::vector<Centre>& circles, double x, double y) {
+    return std::count_if(circles.begin(), circles.end(), [&](const Centre& c) {
       return std::abs(c.x - x) < 2e-4 && std::abs(c.y - y) < 2e-4;
     });
   };
   int left = 0, right = 0;
+  double pairedRight = -1e9;
   for (const Centre& c : all) {
-    if (at(c.x + kPitch, c.y) > 0) {
+    if (at(all, c.x + kPitch, c.y) > 0) {
       ++left;
-    } else if (at(c.x - kPitch, c.y) > 0) {
+    } else if (at(all, c.x - kPitch, c.y) > 0) {
       ++right;
+      pairedRight = std::max(pairedRight, c.x);
     }
   }
+  std::vector<Centre> alone;
+  for (const Centre& c : all)
+    if (at(all, c.x + kPitch, c.y) == 0 && at(all, c.x - kPitch, c.y) == 0 && c.x < pairedRight)
+      alone.push_back(c);
   EXPECT_GT(left, 20);
   EXPECT_EQ(left, right);
+  ASSERT_EQ(alone.size(), 1u);
+  // The punch hole's tool circle is there once, with its patch circle.
+  std::vector<Centre> punch = CircleCentres(text, 150000 / kUnitsPerInch);
+  std::erase_if(punch, [&](const Centre& c) { return c.x > pairedRight; });
+  ASSERT_EQ(punch.size(), 1u);
+  EXPECT_EQ(at(alone, punch[0].x, punch[0].y), 1);
+  // The punch hole and the first copy's holes share one mapping from the
+  // board to the film: every drilled pin of the first copy lies where the
+  // punch hole's film place puts it, the second copy's one pitch to the right.
+  ASSERT_GT(places.pins.size(), 20u);
+  const double dx = punch[0].x - places.punch.x, dy = punch[0].y - places.punch.y;
+  for (const Centre& v : places.pins) {
+    EXPECT_GE(at(all, v.x + dx, v.y + dy), 1) << v.x << ", " << v.y;
+    EXPECT_GE(at(all, v.x + dx + kPitch, v.y + dy), 1) << v.x << ", " << v.y;
+  }
 
   // The view: the template fills it, both copies drawn, the left half like
   // the right one in how much it shows.

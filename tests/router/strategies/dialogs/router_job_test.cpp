@@ -19,6 +19,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "router/strategies/strategy_lines.h"
 #include "router/strategies/strategy_record.h"
+#include "tests/host_job_folder.h"
 #include "tests/router/saved_design_check.h"
 
 namespace {
@@ -73,12 +74,7 @@ SavedCopper ReadSavedCopper() {
 class RouterJob : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(rt::testing::Fixture::TempRoot()) / "router-job";
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    for (const char* folder : {"program", "settings"})
-      fs::copy(fs::path(QRT_SOURCE_DIR) / "examples" / folder, root_ / folder, fs::copy_options::recursive);
-    for (const char* folder : {"design", "jobs", "out"}) fs::create_directories(root_ / folder);
+    root_ = hostjob::MakeJobFolder("router-job");
     // The generator puts the pads of edge parts on the outline itself: the
     // outline grows by 100 mils on every side, so that the board loads.
     nlohmann::json design = nlohmann::json::parse(
