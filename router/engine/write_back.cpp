@@ -393,19 +393,37 @@ class WriteBack {
     });
   }
 
+  // A segment of the net between two vertices, either way round.
+  using SegmentKey = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+  SegmentKey KeyOf(int32_t net, int32_t from, int32_t to) const {
+    const Vertex &a = vs_[from], &b = vs_[to];
+    std::pair<int32_t, int32_t> p{a.x, a.y}, q{b.x, b.y};
+    if (q < p) std::swap(p, q);
+    return {net, a.layer, p.first, p.second, q.first, q.second};
+  }
+  bool Written(int32_t net, int32_t from, int32_t to) const {
+    const Vertex &a = vs_[from], &b = vs_[to];
+    return (a.x == b.x && a.y == b.y) || writtenSegments_.count(KeyOf(net, from, to)) != 0;
+  }
+
+  // The stretch of a's path it writes itself: ends shared with the partner's
+  // path or with a path ending at a are left out, but only where another
+  // trace of the net already holds them, so that no stretch goes unwritten
+  // when a third path made the junction first.
   bool FindOwnStretch(int32_t a, int32_t& first, int32_t& last) {
     const NodeEntry& n = e_.nodes[a];
     first = n.routedPath;
     for (int32_t next = V(first).next;
          next && (V(next).flags & kJunctionWritten) && e_.nodes.Has(V(next).linkPiece) &&
-         e_.nodes[V(next).linkPiece].partner == a;
+         e_.nodes[V(next).linkPiece].partner == a && Written(n.net, first, next);
          next = V(next).next)
       first = next;
     last = n.routedPath;
     while (V(last).next) last = V(last).next;
     for (int32_t prev = V(last).prev;
          prev && (V(prev).flags & kJunctionWritten) && V(prev).linkPiece &&
-         (V(prev).linkPiece == n.partner || e_.nodes[V(prev).linkPiece].partner == n.partner);
+         (V(prev).linkPiece == n.partner || e_.nodes[V(prev).linkPiece].partner == n.partner) &&
+         Written(n.net, prev, last);
          prev = V(prev).prev)
       last = prev;
     return first && last && first != last;
@@ -415,6 +433,8 @@ class WriteBack {
     const NodeEntry& n = e_.nodes[a];
     int32_t f = 0, lastOfStretch = 0;
     if (!n.routedPath || !FindOwnStretch(a, f, lastOfStretch)) return true;
+    for (int32_t v = f; v != lastOfStretch && V(v).next; v = V(v).next)
+      writtenSegments_.insert(KeyOf(n.net, v, V(v).next));
     const int32_t gap = NetGap(n.net);
     const int32_t trace = NewTrace(n.net);
     if (!trace) return false;
@@ -478,6 +498,7 @@ class WriteBack {
   std::vector<std::pair<int32_t, BendPointRecord>> bends_;
   std::vector<std::pair<int32_t, ViaRecord>> vias_;
   std::vector<int32_t> newTraces_, newBends_, newVias_;
+  std::set<SegmentKey> writtenSegments_;
   int32_t bendId_ = 1, traceId_ = 1, viaId_ = 1;
 };
 

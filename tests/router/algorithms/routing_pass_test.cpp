@@ -275,22 +275,17 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // 100-component board (seed 5, 6600 mil square, the same margin): an
 // optimisation trial that was refused left the paths its pushes had moved
 // under the old path put back, and a trial's pushes collapsed two paths onto
-// one line. Checked apart from the engine.
-struct StrategyBoard {
-  const char* file;
-  // On the 100-component board the saved copper joins one connection fewer
-  // than the engine counts routed (N159 and N175 end on two islands each): a
-  // fault of its own, not of clearance, still open.
-  bool joinsEveryRoutedConnection;
-};
-
-class StrategyRun : public ::testing::TestWithParam<StrategyBoard> {};
+// one line; and its save left out a stretch two paths shared with a third
+// one's via, so that N175 ended on two islands. Checked apart from the
+// engine: the saved copper keeps the clearance and joins every connection
+// the engine counts routed.
+class StrategyRun : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StrategyRun, OptimisedBoardKeepsTheClearanceInTheSavedDesign) {
   rt::testing::Fixture runtime;
   KRN_ResetForTests();
   lrt::Ctx().Attach();
-  const std::string file = std::string(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/") + GetParam().file;
+  const std::string file = std::string(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/") + GetParam();
   ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
@@ -302,9 +297,7 @@ TEST_P(StrategyRun, OptimisedBoardKeepsTheClearanceInTheSavedDesign) {
   EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
-  if (GetParam().joinsEveryRoutedConnection) {
-    EXPECT_GE(saved.joined, routed) << saved.Describe();
-  }
+  EXPECT_GE(saved.joined, routed) << saved.Describe();
   EXPECT_GT(routed, pairs * 9 / 10);
   LRT_DBaseClose(0);
   KRN_ResetForTests();
@@ -312,10 +305,9 @@ TEST_P(StrategyRun, OptimisedBoardKeepsTheClearanceInTheSavedDesign) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass, lrt_test::RoutingBoards());
 INSTANTIATE_TEST_SUITE_P(Boards, StrategyRun,
-                         ::testing::Values(StrategyBoard{"genboard60_seed9.QDB", true},
-                                           StrategyBoard{"genboard100_seed5.QDB", false}),
+                         ::testing::Values("genboard60_seed9.QDB", "genboard100_seed5.QDB"),
                          [](const auto& info) {
-                           const std::string file = info.param.file;
+                           const std::string file = info.param;
                            return file.substr(0, file.find('.'));
                          });
 

@@ -1,0 +1,67 @@
+// The save of routed paths that share stretches: each shared stretch is
+// written by one of the paths, and the saved copper joins every connection
+// the engine counts routed, whatever order the net's pins are written in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "router/engine/exports.h"
+#include "tests/router/engine/board_fixture.h"
+#include "tests/router/saved_design_check.h"
+
+namespace {
+
+class WriteBack : public lrt_test::EngineBoard {
+ protected:
+  int32_t NodeOf(int32_t component) {
+    for (int32_t n = 1; n <= E().nodeCount; ++n)
+      if (E().nodes[n].component == component) return n;
+    return 0;
+  }
+};
+
+// A runs straight to its partner Q through J; B ends at A over the stretch
+// J..A; Q leaves through a via at J for S. Q's via at J made the junction
+// before A or B was written, and both left the stretch J..A to the other.
+TEST_F(WriteBack, AStretchSharedByThreePathsIsWritten) {
+  enum Role { kA, kB, kQ, kS };
+  std::array<int32_t, 4> order = {kA, kB, kQ, kS};  // the roles in the net's pin order
+  do {
+    SCOPED_TRACE("pin order " + std::to_string(order[0]) + std::to_string(order[1]) +
+                 std::to_string(order[2]) + std::to_string(order[3]));
+    TearDown();
+    SetUp();
+    Outline(0, 0, 4000000, 4000000);
+    ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);  // via type 1
+    Package(1, {{0, 0}}, {RoundPadStack(30000, {2, 29}, 30000)});
+    const lrt::Point at[4] = {{3000000, 2000000}, {3000000, 3500000}, {1000000, 2000000}, {3000000, 500000}};
+    std::vector<lrt_test::Pin> pins;
+    for (int32_t role : order) {
+      Component(role + 1, 1, at[role].x, at[role].y);
+      pins.push_back({role + 1, 1});
+    }
+    Net(1, "N1", pins);
+    EnableLayers({2, 29});
+    ASSERT_TRUE(Load()) << Codes().first << "/" << Codes().second;
+    const int32_t a = NodeOf(kA + 1), b = NodeOf(kB + 1), q = NodeOf(kQ + 1), s = NodeOf(kS + 1);
+    E().nodes[a].partner = q;
+    E().nodes[b].partner = a;
+    E().nodes[q].partner = s;
+    E().nodes[s].partner = 0;
+    constexpr int32_t kWidth = 10000;
+    LayPath(a, {{3000000, 2000000, 2}, {1000000, 2000000, 2}}, kWidth);
+    LayPath(b, {{3000000, 3500000, 29}, {2000000, 3500000, 29}, {2000000, 2000000, 2}, {3000000, 2000000, 2}},
+            kWidth);
+    LayPath(q, {{1000000, 2000000, 2}, {2000000, 2000000, 29}, {2000000, 500000, 29}, {3000000, 500000, 29}},
+            kWidth);
+    ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+    const saved_design::Report saved = saved_design::CheckSavedDesign(kWidth);
+    EXPECT_EQ(saved.connections, 3);
+    EXPECT_EQ(saved.joined, 3) << saved.Describe();
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+}  // namespace
