@@ -13,6 +13,16 @@
 
 namespace layrt_test {
 
+// The bytes of the open design's stored strategy, "<none>" when it has none.
+inline std::string StoredStrategy(const std::string& name) {
+  const int32_t f = layrt::FindStrategyObject(name);
+  if (f <= 0) return "<none>";
+  std::string b(static_cast<size_t>(F_GetLength(f)), '\0');
+  F_Seek(f, 0, 0);
+  F_Read(f, b.data(), static_cast<int32_t>(b.size()));
+  return b;
+}
+
 class StrategyFiles : public RouterWindow {
  protected:
   void SetUp() override {
@@ -27,14 +37,7 @@ class StrategyFiles : public RouterWindow {
     ASSERT_EQ(F_Write(f, bytes.data(), static_cast<int32_t>(bytes.size())),
               static_cast<int32_t>(bytes.size()));
   }
-  static std::string Stored(const std::string& name) {
-    const int32_t f = layrt::FindStrategyObject(name);
-    if (f <= 0) return "<none>";
-    std::string b(static_cast<size_t>(F_GetLength(f)), '\0');
-    F_Seek(f, 0, 0);
-    F_Read(f, b.data(), static_cast<int32_t>(b.size()));
-    return b;
-  }
+  static std::string Stored(const std::string& name) { return StoredStrategy(name); }
   static std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

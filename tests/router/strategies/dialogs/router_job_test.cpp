@@ -20,7 +20,9 @@
 #include "router/strategies/strategy_lines.h"
 #include "router/strategies/strategy_record.h"
 #include "tests/host_job_folder.h"
+#include "tests/router/engine/copper_counts.h"
 #include "tests/router/saved_design_check.h"
+#include "tests/router/strategies/strategy_files_fixture.h"
 
 namespace {
 
@@ -269,6 +271,73 @@ TEST_F(RouterJob, StoredStrategyKeepsTheClearanceInTheSavedCopper) {
   for (const auto& v : report.violations) routingViolations += v.padsOnly ? 0 : 1;
   EXPECT_EQ(routingViolations, 0) << report.Describe();
   EXPECT_GT(report.joined, report.connections / 2) << report.Describe();
+}
+
+// The manager refuses a blank name and a listed one and creates NIGHT; the
+// designer opens it as "END", ROUTE, TEST and CLEAN UP go in before END and
+// Accept stores them; run from the manager, the saved copper is exactly that
+// of function 2 option 1 (the same vias and segments, the same connections
+// left unjoined).
+TEST_F(RouterJob, StrategyMadeInTheWindowRoutesAsTheDefaultRouting) {
+  const std::string close =
+      "answer box yes \"will overwrite\"\n"
+      "menu RTMAIN.M_Bsave\n"
+      "when-shown RTExit {\n"
+      "  click RTExit.Command3\n"
+      "}\n"
+      "menu RTMAIN.M_Exit\n";
+  StoreStrategy("DAY", {});
+  Run("click RTMAIN.F_FSI(2)\n"
+      "click RTMAIN.F_OST(1)\n"
+      "check RTMAIN.F_MsgLineR.Caption contains \"Autorouting finished\"\n" +
+          close,
+      "VELMORA");
+  const lrt_test::CopperTally routed = lrt_test::TallyDesignCopper();
+  const saved_design::Report check = saved_design::CheckSavedDesign(10 * kMil);
+  ASSERT_GT(routed.Written().vias, 0);
+  ASSERT_GT(check.joined, check.connections / 2) << check.Describe();
+
+  std::string body =
+      "when-shown RTSTRGSL {\n"
+      "  set RTSTRGSL.Text_NewBatch \"   \"\n"
+      "  answer box ok \"No specified Strategy Name\"\n"
+      "  click RTSTRGSL.ComBut_Create\n"
+      "  set RTSTRGSL.Text_NewBatch \"day\"\n"
+      "  answer box ok \"Strategy already exists\"\n"
+      "  click RTSTRGSL.ComBut_Create\n"
+      "  set RTSTRGSL.Text_NewBatch \" night run \"\n"
+      "  click RTSTRGSL.ComBut_Create\n"
+      "  check RTSTRGSL.List_Batch.ListCount = 2\n"
+      "  choose RTSTRGSL.List_Batch \"NIGHT\"\n"
+      "  when-shown RTSTRGDS {\n"
+      "    check RTSTRGDS.List_Batch.ListCount = 1\n"
+      "    check RTSTRGDS.List_Batch.List(0) = \"END\"\n";
+  for (const char* command : {"ROUTE", "TEST", "CLEAN UP"})
+    body += std::string("    choose RTSTRGDS.List_Batch \"END\"\n") +
+            "    choose RTSTRGDS.List_ListOfCommands \"" + command +
+            "\"\n    click RTSTRGDS.ComBut_InsertBefore\n";
+  body +=
+      "    click RTSTRGDS.ComBut_Accept\n"
+      "  }\n"
+      "  click RTSTRGSL.ComBut_Design\n"
+      "  choose RTSTRGSL.List_Batch \"NIGHT\"\n"
+      "  answer box ok \"Routing Completed.\"\n"
+      "  click RTSTRGSL.ComBut_Run\n"
+      "}\n"
+      "menu RTMAIN.M_Strategy\n" +
+      close;
+  Run(body, "VELMORA");
+  EXPECT_EQ(layrt_test::StoredStrategy("NIGHT"),
+            layrt::StrategyBytes({2, 1, 80, 1, 1, 15, 0, 0, 0, 0, 1, 1, 3, 5, 3, 0}));
+  const lrt_test::CopperTally strategy = lrt_test::TallyDesignCopper();
+  EXPECT_EQ(strategy.Written(), routed.Written());
+  EXPECT_EQ(strategy.Once(), routed.Once());
+  const saved_design::Report again = saved_design::CheckSavedDesign(10 * kMil);
+  EXPECT_EQ(again.joined, check.joined);
+  std::vector<std::string> split, splitAgain;
+  for (const auto& n : check.split) split.push_back(n.net);
+  for (const auto& n : again.split) splitAgain.push_back(n.net);
+  EXPECT_EQ(splitAgain, split);
 }
 
 }  // namespace
