@@ -12,6 +12,7 @@
 #include "frame/toolbox_pictures.h"
 #include "frame/window_services.h"
 #include "layout/data/editor_links.h"
+#include "layout/data/net_report.h"
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
@@ -349,6 +350,9 @@ void LAYMAIN::Form_Unload(int16_t& cancel) {
     UnloadOtherWindows();
   }
   ForgetNetDialogPlace();
+  // The net page report belongs to this design: a net of the same id in
+  // the next one builds its own.
+  Report() = {};
   Links() = {};
   FinishShutdown();
 }

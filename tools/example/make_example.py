@@ -687,7 +687,7 @@ def layout_profile():
             ("Delete a node", "DN", o()),
             ("Delete a net", "DE", o()),
             ("Edit net as text", "EN", o()),
-            ("Test a net", "TT", o("Show net", "Test net")),
+            ("Test a net", "TT", o("Show net", "Test net", "Net in the schematic pages")),
             ("Net test window", "NW", o()),
             ("Reconnect", "RN", o("All nets")),
             ("Clear connections", "XN", o("All nets")),

@@ -2,7 +2,8 @@
 // (jobs/item_properties.qjs), checked on the designs the job saved: a
 // rectangle turned and given a new width in the window, Undo taking the
 // last changes back, Cancel putting the rectangle back as it was when the
-// window opened; on a (virtual) screen alike.
+// window opened; on a (virtual) screen alike; in a German locale, where the
+// window shows decimal commas and takes typed points.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,6 +55,19 @@ TEST_F(ItemPropertiesJob, TypedValuesUndoAndCancelLandInTheDesign) {
   EXPECT_EQ(undone["rotation"], 45500);
   EXPECT_EQ(undone["width"], 25400);
   EXPECT_EQ(Item("CANCELLED.QDB"), made);
+}
+
+TEST_F(ItemPropertiesJob, InAGermanLocaleTheTurnAndSizeLandAsTyped) {
+  const std::map<std::string, json> saved = layedtest::RunSavingJob(
+      layedtest::kHost + " --lcid 0407",
+      std::string(QRT_SOURCE_DIR) + "/tests/layout/dialogs/jobs/item_properties_german.qjs",
+      {"MADE.QDB", "EDITED.QDB"});
+  ASSERT_EQ(saved.size(), 2u) << "the job failed";
+  json expected = Rectangle(saved.at("MADE.QDB"));
+  ASSERT_EQ(expected, Item("MADE.QDB"));
+  expected["rotation"] = 45500;
+  expected["shape"][0] = 2050000;
+  EXPECT_EQ(Rectangle(saved.at("EDITED.QDB")), expected);
 }
 
 TEST_F(ItemPropertiesJob, OnTheScreenTheEditsLandAlike) {
