@@ -34,6 +34,7 @@ ComponentCommandState& ComponentCommand() {
 
 void PrepareComponentState(int32_t state) {
   const int32_t id = Current().CurrentComponent;
+  ComponentCommand().PatternTablesStale = true;
   switch (state) {
     case kMoveComponentState:
     case kPlacePartState:

@@ -19,6 +19,9 @@ struct ComponentCommandState {
   int32_t MovedNetsListed = 0;                  // -1 once the drag listed its nets
   // The placement pattern whose grid the last snap to a pattern used.
   int32_t PlacementPattern = 0;
+  // Set on entering a state of the mode: the next snap to a pattern reads
+  // the lines and prefixes anew (they may have changed since the last drag).
+  bool PatternTablesStale = true;
   // Sets the position of the current component from the placement
   // pattern's grid at the point; filled by the Placement Patterns mode when
   // the window loads. Unset, the point itself is taken.

@@ -105,9 +105,11 @@ void BuildPatternTables() {
 void SnapToPlacementGrid(int32_t x, int32_t y) {
   PatternTables& t = Tables();
   LayoutComponentRecord& r = Components().currentComponent;
-  if (!t.built || t.component != Current().CurrentComponent || t.rotation != r.rotation ||
+  bool& stale = ComponentCommand().PatternTablesStale;
+  if (stale || !t.built || t.component != Current().CurrentComponent || t.rotation != r.rotation ||
       t.mirrored != ((r.status & kMirrored) != 0))
     BuildPatternTables();
+  stale = false;
   // An alignment below 1 would divide by zero.
   const int64_t a = std::max<int64_t>(frame::Defaults().patternSpacings[3], 1);
   const auto align = [a](int64_t v) {

@@ -22,6 +22,7 @@
 #include "layout/modes/patterns_mode.h"
 #include "layout/modes/placement_cells.h"
 #include "layout/modes/zones_mode.h"
+#include "tests/layout/data/kernel_refusals.h"
 #include "tests/layout/modes/components_fixture.h"
 
 namespace {
@@ -109,6 +110,28 @@ TEST_F(PatternModes, AColumnLineTakesTwoClicksAndTheEndButtonTakesItBack) {
   Click(7, 0, 6000000, 4000000);
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(Lines(2).size(), columns + 2);
+}
+
+// A line or zone the kernel refuses to add: no state, the buttons back,
+// nothing added.
+TEST_F(PatternModes, ALineOrZoneTheKernelRefusesGivesTheButtonsBack) {
+  Mode(7);
+  Option(2);
+  const size_t columns = Lines(2).size();
+  layedtest::Refuse().oaAddCall = 1;
+  Click(7, 0, 3000000, 4000000);
+  layedtest::Refuse() = {};
+  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(Lines(2).size(), columns);
+  EXPECT_TRUE(Main().F_OST(0).Visible());
+  EXPECT_TRUE(Main().F_OST(3).Visible() && Main().F_OST(3).Enabled());
+  Mode(8);
+  layedtest::Refuse().oaAddCall = 1;
+  Click(8, 0, 5000000, 4000000);
+  layedtest::Refuse() = {};
+  EXPECT_EQ(State(), 0);
+  EXPECT_TRUE(Zones(1).empty());
+  EXPECT_TRUE(Main().F_OST(0).Visible());
 }
 
 TEST_F(PatternModes, ARowIsDeletedAfterYesAndAShiftDropsOnlyLinesLeavingTheFrame) {
@@ -214,6 +237,13 @@ TEST_F(PatternModes, APatternFromAComponentAsksItsCountsAndNoChangesNothing) {
   U().AnswerBox(1, "Component must be unmirrored");
   Click(7, 7, r.x, r.y);
   EXPECT_EQ(Lines(1).size(), rows.size());
+  // An alignment of 0 is taken as 1: the cell is the extent and clearance
+  // unrounded, and the centring ends.
+  ASSERT_NE(L_ChangeCompDispAttr(r13, r.rotation, 0), 0);
+  spacings[3] = 0;
+  ASSERT_EQ(layed::ComputePatternGrid(r13, false, grid), 0);
+  EXPECT_EQ(grid.width, 430500);
+  EXPECT_EQ(grid.columns, 7);
   spacings = kept;
 }
 
@@ -292,12 +322,55 @@ TEST_F(PatternModes, ADraggedComponentSnapsToItsPatternsCrossingRoundedUpToTheAl
     EXPECT_GE(got - line - offset, 0);
     EXPECT_LT(got - line - offset, 63500);
   }
+  // With alignment 63,500 a corner on a column at 32,000 gives an origin of
+  // 127,000, which stays; one at 32,001 gives 127,001, rounded up to 190,500.
+  ASSERT_EQ(offsetX, 95000);
+  const std::array<int32_t, 4> board = layed::BoardFrame();
+  for (const int32_t at : {32000, 32001})
+    ASSERT_NE(layed::AddPatternLine(4, false, at, board, 98, layed::kCellStored), 0);
+  layed::Components().currentComponent = Read(id);
+  layed::ComponentCommand().PatternTablesStale = true;
+  for (const auto& [pointer, origin] : {std::pair{32000, 127000}, std::pair{40000, 190500}}) {
+    layed::SnapToPlacementGrid(pointer, 0);
+    EXPECT_EQ(snapped.x, origin) << pointer;
+  }
   // An alignment of 0 is taken as 1: the corner lands on the crossing.
   frame::Defaults().patternSpacings[3] = 0;
   layed::SnapToPlacementGrid(1600000, -3000000);
   EXPECT_EQ(snapped.x, 1524000 + offsetX);
   EXPECT_EQ(snapped.y, offsetY);
   frame::Defaults().patternSpacings[3] = 63500;
+}
+
+// Moving a component with "Snap to the placement pattern" down: it lands on
+// its pattern's crossing and the message line names the pattern.
+TEST_F(PatternModes, AComponentMovedOnItsPatternNamesItOnTheMessageLine) {
+  layed::PatternPrefixTable()[0][1][0] = "R*";
+  const int32_t id = Component("R12");
+  Function(4);
+  ClickBoard(6400000, 1200000);
+  ASSERT_EQ(layed::Command().CommandState, layed::kMoveComponentState);
+  Option(5);
+  MoveTo(2100000, 3100000);
+  const std::string line = Main().F_MsgLine.Caption();
+  EXPECT_NE(line.find(" [Comp.Side]  Component is relocated by placement pattern :  2"), std::string::npos)
+      << line;
+  ClickBoard(2100000, 3100000);
+  EXPECT_EQ(State(), 0);
+  // Column 2,032,000 and row 3,048,000 of pattern 2 with R12's corner
+  // offset (95,000, 170,000), rounded up to the alignment.
+  EXPECT_EQ(Read(id).x, 2159000);
+  EXPECT_EQ(Read(id).y, 3238500);
+  // A column added since: the next drag reads the lines anew and takes it.
+  ASSERT_NE(layed::AddPatternLine(4, false, 2300000, layed::BoardFrame(), 98, layed::kCellStored), 0);
+  U().AnswerPopup("M_Yes", -1, "Select R12/1");
+  ClickBoard(2159000, 3100000);  // below C8, on a pin
+  ASSERT_EQ(layed::Command().CommandState, layed::kMoveComponentState);
+  ASSERT_TRUE(Main().F_OST(5).Value());
+  MoveTo(2350000, 3100000);
+  ClickBoard(2350000, 3100000);
+  EXPECT_EQ(Read(id).x, 2413000);
+  EXPECT_EQ(Read(id).y, 3238500);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/layout/data/kernel_refusals.h"
 #include "tests/layout/window/tools_fixture.h"
 
 namespace {
@@ -122,6 +123,20 @@ TEST_F(PlacementCells, UpReSpansEveryLineOverAResizedOutlineAndLeavesAnUnchanged
   EXPECT_EQ(zones[0].dy, 3000000);
 }
 
+// A load without the frame prototype, which the kernel refuses to make
+// again: error 11, and the window shuts down.
+TEST_F(PlacementCells, APrototypeThatCannotBeMadeAgainShowsError11AndClosesTheWindow) {
+  const int32_t zones = S_SymbolItemArray(layed::PlacementPatterns().zoneSymbol);
+  ASSERT_EQ(OA_GetCount(zones), 1);
+  ASSERT_NE(OA_Delete(zones, 1), 0);
+  layedtest::Refuse().oaAddCall = 1;
+  U().AnswerBox(1, "Can't create prototype of board frame");
+  EXPECT_FALSE(layed::LoadPlacementCellSymbols());
+  layedtest::Refuse() = {};
+  EXPECT_FALSE(main_->Loaded());
+  EXPECT_EQ(OA_GetCount(zones), 0);
+}
+
 TEST_F(PlacementCells, TheViewMenusShowOnePatternOfASideAndPatternsOffHidesIt) {
   U().ClickMenu(main_->M_PlcCells(2));
   for (const int32_t link : {11, 12})
@@ -132,6 +147,17 @@ TEST_F(PlacementCells, TheViewMenusShowOnePatternOfASideAndPatternsOffHidesIt) {
   EXPECT_EQ(Linked(1)[0].status, 1);
   EXPECT_EQ(CheckedEntries(), 1);
   EXPECT_TRUE(main_->M_PlcCells(2).Checked());
+  EXPECT_EQ(main_->M_SPlCells.Caption(), "Placement Cells ( SS )");
+  EXPECT_EQ(main_->M_PlcCells(2).Caption(), "Pattern # 2");
+  // "Patterns Off" of the solder side: stored again on its plain layer.
+  U().ClickMenu(main_->M_PlcCellOffS);
+  for (const int32_t link : {11, 12})
+    for (const Line& l : Linked(link)) {
+      EXPECT_EQ(l.status, 1);
+      EXPECT_EQ(l.layerByte, 29);
+    }
+  EXPECT_EQ(CheckedEntries(), 0);
+  U().ClickMenu(main_->M_PlcCells(2));
 
   // Another pattern hides the first, which gets its plain side layer back.
   U().ClickMenu(main_->M_PlcCellC(1));
