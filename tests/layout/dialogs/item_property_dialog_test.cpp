@@ -242,6 +242,11 @@ TEST_F(ItemPropertyDialog, TypedValuesOutsideTheirRangesBeepAndChangeNothing) {
   EXPECT_EQ(Beeps(), beeps + 1);
   EXPECT_EQ(Stored().shape1, 2 * kMm);
   EXPECT_EQ(f.UndoEntries(), 1u);
+  // Letters and a decimal comma cannot be typed into a number row.
+  f.F_TXT.SetText("");
+  U().Type(f.F_TXT, "1a,5");
+  EXPECT_EQ(f.F_TXT.Text(), "15");
+  EXPECT_EQ(Beeps(), beeps + 3);
 }
 
 TEST_F(ItemPropertyDialog, FillToggledTwiceRecordsTwoUndoEntriesAndUndoStepsBack) {
@@ -347,14 +352,17 @@ TEST_F(ItemPropertyDialog, ATextIsMadeAnewWithItsSizeAndAFailedCreationKeepsIt) 
 }
 
 TEST_F(ItemPropertyDialog, TextsWithFixedFlagsRefuseTheirTextRowSilently) {
-  shape_ = {KRN_ITEM_TEXT, 10 * kMm, 10 * kMm, 15000, 60000, 50000, 0, 0, 0, false, "R1", 1026};
-  layed::LAYITMED& f = Open();
-  const size_t beeps = Beeps();
-  Enter(f, "Text", "R2");
-  EXPECT_EQ(StoredText(), "R1");
-  EXPECT_EQ(Beeps(), beeps);
-  EXPECT_EQ(f.F_TXT.Text(), "");
-  f.Unload();
+  for (const int32_t flags : {1026, 1028, 1032}) {
+    SCOPED_TRACE(flags);
+    shape_ = {KRN_ITEM_TEXT, 10 * kMm, 10 * kMm, 15000, 60000, 50000, 0, 0, 0, false, "R1", flags};
+    layed::LAYITMED& f = Open();
+    const size_t beeps = Beeps();
+    Enter(f, "Text", "R2");
+    EXPECT_EQ(StoredText(), "R1");
+    EXPECT_EQ(Beeps(), beeps);
+    EXPECT_EQ(f.F_TXT.Text(), "");
+    f.Unload();
+  }
   // Flags 4: the text is the caption and there is no Text row.
   shape_.status = 4;
   layed::LAYITMED& g = Open();
