@@ -21,7 +21,6 @@ void DrawDimensionLines(int32_t, int32_t) {}
 double DimensionMeasure(int32_t) { return 0; }
 void TrackTextEdit(int16_t, int32_t&, int32_t&) { EndButtonOnly(); }
 void TrackTextBlock(int16_t, int32_t&, int32_t&) { EndButtonOnly(); }
-void TrackBitmapPlacement(int16_t, int32_t&, int32_t&) { EndButtonOnly(); }
 
 void AddTextBlockLines(int32_t& error, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double,
                        int32_t, int32_t) {

@@ -6,6 +6,5 @@ namespace layps {
 // finds nothing enters no state, so the idle click only enables the menus
 // again.
 void RunDimensionTool(int32_t, int32_t&, int32_t&) {}
-void RunBitmapTool(int32_t&, int32_t&) {}
 
 }  // namespace layps

@@ -11,7 +11,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/printer/printer.h"
-#include "post/editor/bitmap_index.h"
+#include "post/editor/pictures/bitmap_index.h"
 #include "post/print/postptsh.h"
 #include "post/print/print_scale.h"
 #include "post/services/art_file.h"

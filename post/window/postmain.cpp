@@ -14,6 +14,7 @@
 #include "post/checks/postinfc.h"
 #include "post/checks/tear_drop_dialog.h"
 #include "post/drill/postcamp.h"
+#include "post/editor/highlights.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
 #include "post/gerber/postgbrm.h"
@@ -230,10 +231,15 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   ConnectDisplayToggles();
   ConnectArtworkMenus();
   ConnectGerberViewMenus();
-  // The net test window's choice: "PANND" pans the view to the point.
+  // The mailbox of the dialogs: "B" highlights the selected item again,
+  // "PANND" pans the view to the point.
   F_Bitm.Change.connect([this] {
     const std::string word = rt::Trim(F_Bitm.Text());
-    if (word == "PANND") {
+    if (word == "B") {
+      OpenViewContext();
+      HighlightSelectedItem();
+      CloseViewContext();
+    } else if (word == "PANND") {
       layed::View().viewCentreX = layed::PanTarget()[0];
       layed::View().viewCentreNegY = layed::PanTarget()[1];
       SyncScrollBars(layed::View().viewCentreX, layed::View().viewCentreNegY);

@@ -27,9 +27,9 @@
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
 #include "post/drill/drill_template.h"
-#include "post/editor/bitmap_index.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/environments.h"
+#include "post/editor/pictures/bitmap_index.h"
 #include "post/gerber/run_state.h"
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/aperture_table.h"
@@ -196,7 +196,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     ReadCamExtrasRecord(CamExtras().record);
     NormaliseDimensionItems(SpecialSymbols().boardDimensions);
     frame::ReadIniFileName();
-    Bitmaps().layoutMode = -1;
+    Bitmaps().viewKind = 1;
     OpenBitmapIndex();
     LoadKernelSystemTables();
     SelectColourSet(0, 0);

@@ -21,6 +21,7 @@
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_template.h"
 #include "post/drill/target_holes.h"
+#include "post/editor/pictures/bitmap_index.h"
 #include "post/print/print_scheduler.h"
 #include "post/services/art_file.h"
 #include "post/services/artwork_drawing.h"
@@ -196,6 +197,10 @@ void POSTMAIN::PrintDimsNotes() {
   widen(s.boardDimensions, DimensionsShown != 0);
   widen(s.boardNotes, NotesShown != 0);
   widen(s.copperPour, layed::View().copperShown != 0);
+  int32_t pictures[4] = {};
+  if (BitmapsShown != 0 && FrameBitmaps(1, pictures) > 0)
+    a = {std::min<int64_t>(a.x1, pictures[0]), std::min<int64_t>(a.y1, pictures[1]),
+         std::max<int64_t>(a.x2, pictures[2]), std::max<int64_t>(a.y2, pictures[3])};
   a.Grow(kSheetMargin);
   const int32_t drawMode = layed::View().drawFlags;
   RunPrintJob(a.x1, a.y1, a.x2, a.y2, drawMode | 4, M("Dims/Notes Printout (<F10> to Cancel)", "15185"),
@@ -205,6 +210,7 @@ void POSTMAIN::PrintDimsNotes() {
                   DrawSymbolAtPosition(SpecialSymbols().boardDimensions, 0, 0, 0, 0, 1, 1);
                 DrawLayoutView();
                 if (LayoutHolesShown != 0) DrawHoles(0, 1, true, true, false);
+                if (BitmapsShown != 0) PrintPlacedBitmaps();
               });
 }
 

@@ -19,6 +19,7 @@
 #include "post/editor/edit_states.h"
 #include "post/editor/environments.h"
 #include "post/editor/highlights.h"
+#include "post/editor/pictures/bitmap_index.h"
 #include "post/editor/point_markers.h"
 #include "post/services/artwork_drawing.h"
 #include "post/services/artworks.h"
@@ -81,6 +82,7 @@ void POSTMAIN::ViewPicture_Paint() {
       layed::DrawSymbolAt(SpecialSymbols().boardDimensions, 0, 0, 0, 0, 1);
     }
     if (LayoutHolesShown != 0) DrawHoles(0, 1, true, true, false);
+    if (BitmapsShown != 0) DrawPlacedBitmaps();
   }
   if (GerberViewEnvironment != 0) {
     rt::Screen().SetMousePointer(frame::kHourglass);

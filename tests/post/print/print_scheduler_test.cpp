@@ -12,8 +12,10 @@
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/runtime/printer/printer.h"
+#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "post/drill/cam_extras.h"
+#include "post/editor/pictures/bitmap_index.h"
 #include "post/print/postdclr.h"
 #include "post/print/postptsh.h"
 #include "post/print/print_scale.h"
@@ -354,3 +356,43 @@ TEST_F(PrintScheduler, MonocolourDialog) {
 }
 
 }  // namespace
+
+// A layout job with its bitmaps: a 40 x 40 pixel picture placed on every
+// layer prints as a 10 mm square.
+TEST_F(PrintScheduler, PlacedBitmapsPrintWithTheLayout) {
+  rt::gdi::Image picture;
+  picture.width = picture.height = 40;
+  picture.pixels.assign(1600, 0x3C7A19);  // a colour no layer has
+  const std::vector<uint8_t> bmp = rt::gdi::EncodeBmp24(picture);
+  const int32_t object = F_CreateFile(0, "BM_RED");
+  ASSERT_EQ(F_Write(object, bmp.data(), static_cast<int32_t>(bmp.size())), static_cast<int32_t>(bmp.size()));
+  layed::UpdateBoardFrame();
+  const auto& f = layed::Board().boardFrame;
+  BitmapIndexEntry e{
+      object, f[0] + 1000000, f[3] - 1000000, -1, DB_CurHier(), 1, {-1, -1, -1, -1, -1, -1, -1}};
+  layps::Bitmaps().entries.push_back(e);
+  const size_t jobs = rt::PrintJobs().size();
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(
+        s, 0, [&s] { rt::TheUser().Click(s.F_BitMaps); }, "1", "1");
+    rt::TheUser().Click(s.F_Print);
+  });
+  layps::Bitmaps().entries.clear();
+  ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+  const std::string png = Out("bitmaps.png");
+  ASSERT_EQ(rt::RenderPagePng(static_cast<int32_t>(jobs) + 1, 1, png), 1);
+  const auto page = rt::gdi::ReadPng(png);
+  ASSERT_TRUE(page);
+  int32_t x1 = page->width, y1 = page->height, x2 = -1, y2 = -1;
+  for (int32_t y = 0; y < page->height; ++y)
+    for (int32_t x = 0; x < page->width; ++x)
+      if (page->At(x, y) == 0x3C7A19u) {
+        x1 = std::min(x1, x);
+        x2 = std::max(x2, x);
+        y1 = std::min(y1, y);
+        y2 = std::max(y2, y);
+      }
+  const double side = 10 / 25.4 * rt::gdi::GetDeviceCaps(rt::Printer().hDC(), rt::gdi::LOGPIXELSX);
+  EXPECT_NEAR(x2 - x1 + 1, side, 2);
+  EXPECT_NEAR(y2 - y1 + 1, side, 2);
+}

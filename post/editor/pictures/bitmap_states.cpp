@@ -4,9 +4,9 @@
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "post/editor/band_steps.h"
-#include "post/editor/bitmap_index.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/item_feedback.h"
+#include "post/editor/pictures/bitmap_index.h"
 #include "post/editor/state_families.h"
 
 namespace layps {
@@ -23,15 +23,14 @@ void DrawBitmaps() {
 
 bool PlaceNewBitmap(int32_t&, int32_t&) {
   PostEditVars& v = EditVars();
+  Bitmaps().name = " ";
   if (Ending()) {
     DeleteBitmapEntry(v.CurrentBitmap);
-    v.CurrentBitmap = 0;
     return true;
   }
   const auto& current = frame::Startup().currentLayers;
   const int32_t layer = OptionDown(0) ? -1 : current[static_cast<size_t>(layed::View().layerSide & 1)];
   PlaceBitmapEntry(v.CurrentBitmap, layer, v.BitmapX, v.BitmapY);
-  SaveBitmapIndex();
   v.CurrentBitmap = 0;
   DrawBitmaps();
   return true;
