@@ -95,6 +95,8 @@ class PlacedBitmaps : public ItemEditor {
     if (!layps::AddBitmapEntry(s.name, x, y)) return false;
     main.EditState = 87;
     SetQuietly(main, 0, allLayers);
+    // A move elsewhere first: the band's first point may go unsnapped.
+    Move(main, x + kGrid, y);
     Click(main, x, y);
     return main.EditState == 0;
   }
