@@ -1,12 +1,17 @@
 // The top artwork of the example printed by the scheduler at 1 : 1 and read
 // back from the PDF at 300 dpi is the artwork's Gerber file as gerbv draws
-// it at 300 dpi inside the drawing, near its edges aside (the PDF's
-// sheet lies half a pixel off the printer's pixel grid and the kernel's
-// pens round up, so shapes grow by up to two pixels to the right and
-// down); with black background the inverse.
+// it, near its edges aside; with black background the inverse. The
+// reference is gerbv's picture four times finer, each pixel black where most
+// of it is (gerbv's own 300 dpi circles come out a pixel small). The page
+// puts each world point of the view at a pixel's centre and rounds centres
+// and radii to whole pixels; a filled shape covers the pixels its outline
+// passes through, so a round pad may come out up to a pixel and a half wider
+// on each side: differences within two pixels of an edge are allowed, on
+// every side alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +29,8 @@ using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 
 constexpr int32_t kSheetOffset = 50;  // the printer page inside the PDF's sheet, in pixels
 constexpr double kUnitsPerInch = 2540000;
+constexpr double kDpi = 300;
+constexpr int32_t kFine = 4;  // gerbv draws this many times finer
 
 rt::Control& Named(rt::Form& f, const std::string& name) {
   for (rt::Control* c : f.AllControls())
@@ -41,18 +48,36 @@ rt::gdi::Image TwoTone(const rt::gdi::Image& in, bool invert) {
   return out;
 }
 
-rt::gdi::Image Crop(const rt::gdi::Image& in, int32_t w, int32_t h) {
+// The w x h pixels of `in` from (x0, y0).
+rt::gdi::Image Window(const rt::gdi::Image& in, int32_t x0, int32_t y0, int32_t w, int32_t h) {
   rt::gdi::Image out;
   out.width = w;
   out.height = h;
   for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) out.pixels.push_back(in.At(x, y));
+    for (int32_t x = 0; x < w; ++x) out.pixels.push_back(in.At(x + x0, y + y0));
+  return out;
+}
+
+// A picture `n` times finer reduced to its coarse pixels: black where at
+// least half of a pixel's fine pixels are (of a two-tone picture).
+rt::gdi::Image Reduced(const rt::gdi::Image& fine, int32_t n, int32_t w, int32_t h) {
+  rt::gdi::Image out;
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(size_t(w) * h, 0xFFFFFF);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      int dark = 0;
+      for (int32_t dy = 0; dy < n; ++dy)
+        for (int32_t dx = 0; dx < n; ++dx) dark += fine.At(x * n + dx, y * n + dy) == 0 ? 1 : 0;
+      if (2 * dark >= n * n) out.pixels[size_t(y) * w + x] = 0;
+    }
   return out;
 }
 
 // Pixels inside the reference's drawing (its black pixels' bounds) that
 // differ more than `reach` pixels away from any edge of the reference.
-int DifferencesInside(const rt::gdi::Image& reference, const rt::gdi::Image& b, int32_t reach = 3) {
+int DifferencesInside(const rt::gdi::Image& reference, const rt::gdi::Image& b, int32_t reach = 2) {
   int32_t x1 = reference.width, y1 = reference.height, x2 = -1, y2 = -1;
   for (int32_t y = 0; y < reference.height; ++y)
     for (int32_t x = 0; x < reference.width; ++x)
@@ -115,6 +140,8 @@ TEST_F(ArtworkPrintGerbv, PrintedArtworkIsTheGerberFile) {
   });
   ClickMenu(rt::Default<layps::POSTMAIN>().M_PrintSchd);
 
+  // The drawing's window in inches, taken from the print on white.
+  double windowLeft = 0, windowBottom = 0, windowWidth = 0, windowHeight = 0;
   for (const Print& p : prints) {
     SCOPED_TRACE(p.black ? "black background" : "white background");
     EXPECT_EQ(p.state, "OK");
@@ -127,30 +154,46 @@ TEST_F(ArtworkPrintGerbv, PrintedArtworkIsTheGerberFile) {
     auto sheet = rt::gdi::ReadPng(tmp + "-1.png");
     if (!sheet) sheet = rt::gdi::ReadPng(tmp + "-01.png");
     ASSERT_TRUE(sheet);
-    // The printer page, and the world rectangle it shows.
+    // The printer page in two tones, the copper black.
     const ViewRecord& v = p.scale.view;
-    rt::gdi::Image page;
-    page.width = v.width;
-    page.height = v.height;
-    page.pixels.resize(size_t(v.width) * v.height);
-    for (int32_t y = 0; y < v.height; ++y)
-      for (int32_t x = 0; x < v.width; ++x)
-        page.pixels[size_t(y) * v.width + x] = sheet->At(x + kSheetOffset, y + kSheetOffset);
-    const double left = (v.centreX - double(v.width / 2) * v.zoom) / kUnitsPerInch;
-    const double bottom = (v.centreY - double(v.height - v.height / 2) * v.zoom) / kUnitsPerInch;
+    const rt::gdi::Image page =
+        TwoTone(Window(*sheet, kSheetOffset, kSheetOffset, v.width, v.height), p.black);
+    // The world rectangle of the page: a device pixel's centre is the view's
+    // world point (the kernel's mapping), so the page reaches half a pixel
+    // beyond the first and last points.
+    const double left = (v.centreX - (double(v.width / 2) + 0.5) * v.zoom) / kUnitsPerInch;
+    const double top = (v.centreY + (double(v.height / 2) + 0.5) * v.zoom) / kUnitsPerInch;
+    if (!p.black) {
+      int32_t x0 = page.width, y0 = page.height, x1 = -1, y1 = -1;
+      for (int32_t y = 0; y < page.height; ++y)
+        for (int32_t x = 0; x < page.width; ++x)
+          if (page.At(x, y) == 0)
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      ASSERT_GE(x1, x0);
+      windowLeft = left + (x0 - 8) / kDpi;
+      windowBottom = top - (y1 + 9) / kDpi;
+      windowWidth = (x1 - x0 + 17) / kDpi;
+      windowHeight = (y1 - y0 + 17) / kDpi;
+    }
+    const int32_t px0 = static_cast<int32_t>(std::lround((windowLeft - left) * kDpi));
+    const int32_t py0 = static_cast<int32_t>(std::lround((top - windowBottom - windowHeight) * kDpi));
+    // gerbv draws four times finer, each pixel then black where most of it is.
     const std::string png = tmp + "-gerbv.png";
-    const std::string err =
-        Gerbv("-x png -B 0 -D 300 -W " + std::to_string(v.width / 300.0) + "x" +
-              std::to_string(v.height / 300.0) + " -O " + std::to_string(left) + "x" +
-              std::to_string(bottom) + " -b '#FFFFFF' -f '#000000FF' -o '" + png + "' '" + gerber + "'");
+    const std::string err = Gerbv("-x png -B 0 -D " + std::to_string(kFine * kDpi) + " -W " +
+                                  std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + " -O " +
+                                  std::to_string(windowLeft) + "x" + std::to_string(windowBottom) +
+                                  " -b '#FFFFFF' -f '#000000FF' -o '" + png + "' '" + gerber + "'");
     EXPECT_EQ(err.find("arning"), std::string::npos) << err;
     const auto drawn = rt::gdi::ReadPng(png);
     ASSERT_TRUE(drawn);
-    // gerbv may round the window to a pixel less.
-    ASSERT_LE(std::abs(drawn->width - page.width), 1);
-    ASSERT_LE(std::abs(drawn->height - page.height), 1);
-    const int32_t w = std::min(drawn->width, page.width), h = std::min(drawn->height, page.height);
-    EXPECT_EQ(DifferencesInside(TwoTone(Crop(*drawn, w, h), false), TwoTone(Crop(page, w, h), p.black)), 0);
+    const rt::gdi::Image reference =
+        Reduced(TwoTone(*drawn, false), kFine, drawn->width / kFine, drawn->height / kFine);
+    ASSERT_GE(reference.width, std::lround(windowWidth * kDpi) - 1);
+    ASSERT_GE(reference.height, std::lround(windowHeight * kDpi) - 1);
+    ASSERT_TRUE(px0 >= 0 && py0 >= 0 && px0 + reference.width <= page.width &&
+                py0 + reference.height <= page.height);
+    const rt::gdi::Image printed = Window(page, px0, py0, reference.width, reference.height);
+    EXPECT_EQ(DifferencesInside(reference, printed), 0);
   }
 }
 
