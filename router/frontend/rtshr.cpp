@@ -94,9 +94,8 @@ void InitRouterDefaultSettings() {
   s.clearance = 25400;
   s.powerWidth = 76200;
   s.signalWidth = 38100;
-  s.fanout.minDistance = 76200;
-  s.fanout.maxDistance = 508000;
-  s.fanout.deviation = 127000;
+  // The whole record: a session must not share fanout vias at the last session's distance.
+  s.fanout = RouterFanoutRecord{76200, 508000, 127000, 0, 0};
 }
 
 void ReadRouterDesign() {

@@ -25,11 +25,14 @@ inline std::string ReadText(const std::string& path) {
 }
 
 // The files laid over each other at dpi dots an inch, width by height
-// inches, into png; gerbv must read them without a word.
+// inches from the origin (x, y in inches), into png; gerbv must read them
+// without a word.
 inline std::optional<rt::gdi::Image> GerbvPicture(const std::vector<std::string>& files, int dpi,
-                                                  double width, double height, const std::string& png) {
+                                                  double width, double height, const std::string& png,
+                                                  double x = 0, double y = 0) {
   std::ostringstream command;
-  command << "gerbv -x png -D " << dpi << " -B 0 -O 0x0 -W " << width << "x" << height << " -b '#000000'";
+  command << "gerbv -x png -D " << dpi << " -B 0 -O " << x << "x" << y << " -W " << width << "x" << height
+          << " -b '#000000'";
   for (size_t i = 0; i < files.size(); ++i) command << " -f '#FFFFFFFF'";
   command << " -o '" << png << "'";
   for (const std::string& f : files) command << " '" << f << "'";

@@ -26,6 +26,7 @@
 #include "post/services/design_context.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
+#include "tests/post/gerber/plotter_settings.h"
 
 namespace {
 
@@ -112,16 +113,7 @@ int32_t Prepare() {
   const int32_t planeNet = OM_FindName(DB_NetMap(), kPlaneNet);
   const int32_t traces = AddTraces(planeNet);
   AddPlane(planeNet);
-  layps::GerberSettings& g = layps::OutputSettings().gerber;
-  g = layps::GerberSettings{};
-  g.OutFormat = 1;
-  g.XYFormB = 2;
-  g.XYFormA = 4;
-  g.XYScale = 1.0;
-  g.Overwrt = -1;
-  g.AutoApt = -1;
-  g.Autofill = -1;
-  g.ArcStep = 10;
+  layps::testing::UsePlotterSettings();
   layps::StepRepeat().copiesX = layps::StepRepeat().copiesY = 1;
   layps::ArtworkRecord a = layps::NewArtwork(kPourLayer, "Ground");
   a.copperPourAreas = -1;

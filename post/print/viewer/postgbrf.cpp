@@ -45,17 +45,39 @@ int32_t Suffix(const std::string& path) {
   return static_cast<int32_t>(rt::Val(name.substr(dot - 2, 2)));
 }
 
+// The file boxes of the dialog: the three files to read, then the artwork
+// file to write (save: the save box, asking before overwriting).
 struct FileChoice {
   const char* extension;
   const char* filter;
   const char* title;
   const char* titleTag;
+  bool save = false;
 };
-constexpr FileChoice kChoices[3] = {
+constexpr FileChoice kChoices[4] = {
     {"GBR", "Gerber ASCII files (*.GBR)|*.GBR", " - Select Gerber ASCII File", "1555"},
     {"GBR", "Gerber ASCII files (*.GBR)|*.GBR", " - Select Gerber ASCII File (Superimposed)", "1553"},
     {"ART", "Artwork files (*.ART)|*.ART", " - Select Artwork File", "1552"},
+    {"ART", "Artwork files (*.ART)|*.ART", " - Select/Define Artwork File Name", "99142", true},
 };
+constexpr int16_t kArtworkToWrite = 3;
+
+// The path picked in the file box, starting from name; empty when cancelled.
+std::string AskPath(rt::CommonDialog& box, const FileChoice& c, const std::string& name) {
+  std::string path;
+  rt::Try([&] {
+    box.SetDefaultExt(c.extension);
+    box.SetFilter(c.filter);
+    box.SetDialogTitle(OutputSettings().product.SysName + M(c.title, c.titleTag));
+    box.SetInitDir(frame::Settings().jobDir);
+    box.SetFileName(name);
+    box.SetFlags(c.save ? kSaveFlags : kOpenFlags);
+    box.SetCancelError(true);
+    c.save ? box.ShowSave() : box.ShowOpen();
+    path = box.FileName();
+  });
+  return path;
+}
 
 }  // namespace
 
@@ -222,19 +244,7 @@ void POSTGBRF::TakeScale(int16_t axis) {
 }
 
 bool POSTGBRF::ChooseFile(int16_t n) {
-  const FileChoice& c = kChoices[n];
-  std::string path;
-  rt::Try([&] {
-    F_FSelect.SetDefaultExt(c.extension);
-    F_FSelect.SetFilter(c.filter);
-    F_FSelect.SetDialogTitle(OutputSettings().product.SysName + M(c.title, c.titleTag));
-    F_FSelect.SetInitDir(frame::Settings().jobDir);
-    F_FSelect.SetFileName("");
-    F_FSelect.SetFlags(kOpenFlags);
-    F_FSelect.SetCancelError(true);
-    F_FSelect.ShowOpen();
-    path = F_FSelect.FileName();
-  });
+  const std::string path = AskPath(F_FSelect, kChoices[n], "");
   if (path.empty()) return false;
   GerberViewerSettings& s = GerberViewer();
   F_FileName(n).SetCaption(FileNameOf(path));
@@ -266,19 +276,7 @@ void POSTGBRF::Preprocess() {
     if (s.superimposedPath.empty() && !ChooseFile(1)) return;
     if (!CheckGerberPairing(s.backgroundPath, s.superimposedPath)) return;
   }
-  std::string path;
-  rt::Try([&] {
-    F_FSelect.SetDefaultExt("ART");
-    F_FSelect.SetFilter("Artwork files (*.ART)|*.ART");
-    F_FSelect.SetDialogTitle(OutputSettings().product.SysName +
-                             M(" - Select/Define Artwork File Name", "99142"));
-    F_FSelect.SetInitDir(frame::Settings().jobDir);
-    F_FSelect.SetFileName(F_FileName(2).Caption());
-    F_FSelect.SetFlags(kSaveFlags);
-    F_FSelect.SetCancelError(true);
-    F_FSelect.ShowSave();
-    path = F_FSelect.FileName();
-  });
+  const std::string path = AskPath(F_FSelect, kChoices[kArtworkToWrite], F_FileName(2).Caption());
   if (path.empty()) return;
   CurrentArtFile().path = path;
   F_FileName(2).SetCaption(FileNameOf(path));

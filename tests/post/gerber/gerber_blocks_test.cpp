@@ -27,6 +27,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
+#include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {
@@ -44,14 +45,7 @@ class GerberBlocks : public testing::PostDesign {
     GerberRun() = GerberRunState{};
     CancelRequested() = false;
     Film() = FilmPlacement{};
-    GerberSettings& g = OutputSettings().gerber;
-    g = GerberSettings{};
-    g.OutFormat = 1;
-    g.XYFormB = 2;
-    g.XYFormA = 4;
-    g.XYScale = 1.0;
-    g.Overwrt = -1;
-    g.ArcStep = 10;
+    testing::UsePlotterSettings();
     SetFormat();
     // One size, 0.15 mm, with all three uses.
     ApertureTable().assign(1, ApertureEntry{});

@@ -34,6 +34,7 @@
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
 #include "tests/post/copper_model.h"
+#include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
 
@@ -67,18 +68,7 @@ class PouredArtwork : public testing::PostDesign {
     GerberRun() = GerberRunState{};
     GerberRunMode() = GerberRunKind{};
     CancelRequested() = false;
-    GerberSettings& g = OutputSettings().gerber;
-    g = GerberSettings{};
-    g.OutFormat = 1;
-    g.XYFormB = 2;
-    g.XYFormA = 4;
-    g.XYScale = 1.0;
-    g.Overwrt = -1;
-    g.AutoApt = -1;
-    g.Autofill = -1;
-    g.ArcStep = 10;
-    GerberNames().nameBase = "BOARD";
-    GerberNames().outputDirectory = "C:\\";
+    testing::UsePlotterSettings();
     MakeBoard();
   }
   void TearDown() override {
@@ -121,7 +111,9 @@ class PouredArtwork : public testing::PostDesign {
         {0, 0}, {0, 4000000}, {5000000, 4000000}, {5000000, 0}};  // kBoardWidth x kBoardHeight
     for (int32_t i = 0; i <= 4; ++i) {
       const int32_t bend = 100 + i % 4;
-      if (i < 4) ASSERT_NE(T_CreateBendPoint(bend, 1, corners[i][0], corners[i][1]), 0);
+      if (i < 4) {
+        ASSERT_NE(T_CreateBendPoint(bend, 1, corners[i][0], corners[i][1]), 0);
+      }
       T_InsertRecord(-1, -1, KRN_REC_BEND, bend, 0, 25400);
     }
     layed::UpdateBoardFrame();

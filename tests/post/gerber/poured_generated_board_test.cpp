@@ -1,12 +1,15 @@
-// A ground plane poured over a board of genboard.py (8 components, seed 1,
-// 3,000 x 2,400 mil): N1's pour on the component side 50 mil inside the
-// board's edges, every other net's nodes joined in order by L-shaped traces
-// on that side; the Gerber run writes one mixed-polarity file, and gerbv's
-// picture of it is compared with the exact copper from the design's own
-// numbers: every foreign pad and trace cut out with its gap, N1's pads
-// joined to the plane.
+// A ground plane poured over boards of genboard.py (8 components on 3,000 x
+// 2,400 mil, 400 on 12,600 mil square; seed 1): N1's pour on the component
+// side 50 mil inside the board's edges, every other net's nodes joined in
+// order by L-shaped traces on that side; the Gerber run writes one
+// mixed-polarity file, and gerbv's picture of it at 400 dpi is compared
+// with the exact copper from the design's own numbers: every foreign pad
+// and trace cut out with its gap, N1's pads joined to the plane. The large
+// board is compared in three squares (a corner of the pour, the middle, the
+// opposite corner) to keep the picture small.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
@@ -25,6 +28,7 @@
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
 #include "tests/post/copper_model.h"
+#include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
 
@@ -37,16 +41,29 @@ using testing::Shape;
 
 constexpr int32_t kLayer = 2;  // the component side
 constexpr int32_t kMil = 2540;
-constexpr int32_t kWidth = 3000 * kMil, kHeight = 2400 * kMil, kInset = 50 * kMil;
+constexpr int32_t kInset = 50 * kMil;
 constexpr int32_t kTraceWidth = 10 * kMil, kTraceGap = 12 * kMil;
 constexpr int kDpi = 400;
 constexpr double kUnitsPerInch = 2540000.0;
 
-class PouredGeneratedBoard : public testing::PostDesign {
+// A square of the board compared with the model: lower-left corner and side, inches.
+struct Square {
+  double x, y, side;
+};
+struct GeneratedBoard {
+  const char* file;
+  int32_t width, height;  // mil
+  std::vector<Square> squares;
+};
+
+class PouredGeneratedBoard : public testing::PostDesign,
+                             public ::testing::WithParamInterface<GeneratedBoard> {
  protected:
   void SetUp() override {
     PostDesign::SetUp();
-    ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/fixtures/kernel/genboard_8.json"), 1)
+    width_ = GetParam().width * kMil;
+    height_ = GetParam().height * kMil;
+    ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1)
         << DB_GetLastError();
     UseDesign();
     frame::UseLibrary(frame::kPostProcessor);
@@ -58,19 +75,7 @@ class PouredGeneratedBoard : public testing::PostDesign {
     Film() = FilmPlacement{};
     CancelRequested() = false;
     layed::UpdateBoardFrame();
-    GerberSettings& g = OutputSettings().gerber;
-    g = GerberSettings{};
-    g.OutFormat = 1;
-    g.XYFormB = 2;
-    g.XYFormA = 4;
-    g.XYScale = 1.0;
-    g.Overwrt = -1;
-    g.AutoApt = -1;
-    g.Autofill = -1;
-    g.ArcStep = 10;
-    g.PosNegSingle = -1;
-    GerberNames().nameBase = "BOARD";
-    GerberNames().outputDirectory = "C:\\";
+    testing::UsePlotterSettings().PosNegSingle = -1;
     plane_ = OM_FindName(DB_NetMap(), "N1");
     ASSERT_GT(plane_, 0);
   }
@@ -113,14 +118,18 @@ class PouredGeneratedBoard : public testing::PostDesign {
     OM_MaskAll(DB_TraceMap(), 1, 1);
   }
 
+  std::vector<Pt> Pour() const {
+    return {{kInset, kInset},
+            {kInset, height_ - kInset},
+            {width_ - kInset, height_ - kInset},
+            {width_ - kInset, kInset}};
+  }
+
   // The copper the file must show: every pad of the component side and
   // every trace, the pour less the foreign pads and traces grown by their gaps.
   CopperModel Model() const {
     CopperModel m;
-    m.pour = {{kInset, kInset},
-              {kInset, kHeight - kInset},
-              {kWidth - kInset, kHeight - kInset},
-              {kWidth - kInset, kInset}};
+    m.pour = Pour();
     for (const auto& [a, b] : segments_) {
       m.copper.push_back({Shape::kStroke, a, b, kTraceWidth / 2.0});
       m.openings.push_back({Shape::kStroke, a, b, kTraceWidth / 2.0 + kTraceGap});
@@ -165,18 +174,17 @@ class PouredGeneratedBoard : public testing::PostDesign {
   }
 
   int32_t plane_ = 0;
+  double width_ = 0, height_ = 0;  // units
   std::vector<std::pair<Pt, Pt>> segments_;
 };
 
-TEST_F(PouredGeneratedBoard, GerbvShowsTheExactCopper) {
+TEST_P(PouredGeneratedBoard, GerbvShowsTheExactCopper) {
   N_SetNodeView(1);
   AddTraces();
   ASSERT_GT(segments_.size(), 10u);
-  testing::AddPourArea(plane_, kLayer,
-                       {{kInset, kInset},
-                        {kInset, kHeight - kInset},
-                        {kWidth - kInset, kHeight - kInset},
-                        {kWidth - kInset, kInset}});
+  std::vector<std::array<double, 2>> corners;
+  for (const Pt& p : Pour()) corners.push_back({p.x, p.y});
+  testing::AddPourArea(plane_, kLayer, corners);
   ArtworkRecord a = NewArtwork(kLayer, "Ground");
   a.copperPourAreas = -1;
   a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
@@ -189,24 +197,39 @@ TEST_F(PouredGeneratedBoard, GerbvShowsTheExactCopper) {
   const std::string file = rt::testing::Fixture::DriveC() + "/BOARD-02.GBR";
   ASSERT_NE(testing::ReadText(file).find("CRELIEVEC*%"), std::string::npos);
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  const std::optional<rt::gdi::Image> image =
-      testing::GerbvPicture({file}, kDpi, kWidth / kUnitsPerInch, kHeight / kUnitsPerInch,
-                            rt::testing::Fixture::TempRoot() + "/plane.png");
-  ASSERT_TRUE(image.has_value());
   CopperModel model = Model();
   model.Index(50 * kMil);
-  const testing::PictureComparison c = testing::ComparePicture(
-      *image, kDpi,
-      [](double x, double y) { return x * kUnitsPerInch <= kWidth && y * kUnitsPerInch <= kHeight; },
-      [&](double x, double y) {
-        return model.At({x * kUnitsPerInch, y * kUnitsPerInch});
-      });
-  EXPECT_GT(c.compared, 1190 * 950);
-  EXPECT_GT(c.lit, c.compared / 2) << "the plane covers most of the board";
-  EXPECT_EQ(c.bad, 0) << "pixels off by more than one pixel";
-  // Gaps one or two pixels narrow would pass the edges: the areas tell them.
-  EXPECT_NEAR(c.shown, c.lit, c.compared / 2000);
+  for (const Square& q : GetParam().squares) {
+    SCOPED_TRACE(::testing::Message() << "the square at " << q.x << ", " << q.y);
+    const double w = std::min(q.side, width_ / kUnitsPerInch - q.x),
+                 h = std::min(q.side, height_ / kUnitsPerInch - q.y);
+    const std::optional<rt::gdi::Image> image =
+        testing::GerbvPicture({file}, kDpi, w, h, rt::testing::Fixture::TempRoot() + "/plane.png", q.x, q.y);
+    ASSERT_TRUE(image.has_value());
+    const testing::PictureComparison c = testing::ComparePicture(
+        *image, kDpi, [&](double x, double y) { return x <= w && y <= h; },
+        [&](double x, double y) {
+          return model.At({(q.x + x) * kUnitsPerInch, (q.y + y) * kUnitsPerInch});
+        });
+    EXPECT_GT(c.compared, 0.98 * w * h * kDpi * kDpi);
+    EXPECT_GT(c.lit, c.compared / 2) << "the plane covers most of the board";
+    EXPECT_EQ(c.bad, 0) << "pixels off by more than one pixel";
+    // Gaps one or two pixels narrow would pass the edges: the areas tell
+    // them. The round openings go out as 10-degree chords, a little smaller.
+    EXPECT_NEAR(c.shown, c.lit, c.compared / 625);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, PouredGeneratedBoard,
+    ::testing::Values(GeneratedBoard{"tests/fixtures/kernel/genboard_8.json", 3000, 2400, {{0, 0, 3}}},
+                      GeneratedBoard{"tests/fixtures/post/genboard_400.QDB",
+                                     12600,
+                                     12600,
+                                     {{0, 0, 1.5}, {5.5, 5.5, 1.5}, {11, 11, 1.6}}}),
+    [](const ::testing::TestParamInfo<GeneratedBoard>& info) {
+      return info.index == 0 ? std::string("Components8") : std::string("Components400");
+    });
 
 }  // namespace
 }  // namespace layps

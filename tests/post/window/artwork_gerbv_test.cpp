@@ -21,6 +21,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/window/artwork_display.h"
+#include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"
 #include "tests/post/window/post_window.h"
@@ -64,19 +65,7 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
 
   // The Gerber run of the artworks into drive C, as a single positive file.
   static std::string WriteGerber() {
-    layps::GerberSettings& g = layps::OutputSettings().gerber;
-    g = layps::GerberSettings{};
-    g.OutFormat = 1;
-    g.XYFormB = 2;
-    g.XYFormA = 4;
-    g.XYScale = 1.0;
-    g.Overwrt = -1;
-    g.AutoApt = -1;
-    g.Autofill = -1;
-    g.ArcStep = 10;
-    g.PosNegSingle = -1;
-    layps::GerberNames().nameBase = "BOARD";
-    layps::GerberNames().outputDirectory = "C:\\";
+    layps::testing::UsePlotterSettings().PosNegSingle = -1;
     layps::RunGerberOutput();
     return rt::testing::Fixture::DriveC() + "/BOARD-29.GBR";
   }

@@ -95,6 +95,7 @@ TEST_F(DesignFiles, EveryDesignOfTheTreeIsWrittenAsBefore) {
       {"tests/fixtures/layout/net_pages3.json", 17273558129447581046ull},
       {"tests/fixtures/layout/net_pages5.json", 13166404263191354179ull},
       {"tests/fixtures/layout/net_split.json", 7591211535250105338ull},
+      {"tests/fixtures/post/genboard_400.QDB", 0},  // genboard.py, 400 components, seed 1, as saved
       {"tests/fuzz/corpus/gerber_run/cam_extras.json", 14258390355261726840ull},
       {"tests/fuzz/corpus/router_load/routed_board.json", 6935234649697075614ull},
       {"tests/router/algorithms/fixtures/board12_seed2.QDB", 9167939283336174553ull},

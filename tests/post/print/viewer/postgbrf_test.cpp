@@ -118,6 +118,17 @@ TEST_F(GerberViewerSetup, PreprocessingWritesTheDisplayFileAndItsParametersStay)
     U().AnswerFile(art);
     U().Click(d.F_Preprocess);
     EXPECT_EQ(d.F_MsgLine.Caption(), " Completed OK");
+    // The file read is opened from nothing, the display file saved under the proposed name.
+    const rt::Records<rt::QuestionRecord>& boxes = U().FileDialogs();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2].question.rfind("Open dialog", 0), 0u);
+    EXPECT_NE(boxes[boxes.size() - 2].question.find(" - Select Gerber ASCII File\" (file \"\""),
+              std::string::npos)
+        << boxes[boxes.size() - 2].question;
+    EXPECT_EQ(boxes.back().question.rfind("Save dialog", 0), 0u);
+    EXPECT_NE(boxes.back().question.find(" - Select/Define Artwork File Name\" (file \"TOP.ART\""),
+              std::string::npos)
+        << boxes.back().question;
     U().Click(d.F_Accept);
   });
   EXPECT_TRUE(fs::exists(art));

@@ -35,6 +35,11 @@ namespace engine = layrt::engine;
 const std::string kInch = "\"";
 
 TEST_F(RouterDialogs, StartValues) {
+  // What the last session of the window left is not taken over.
+  layrt::Settings().fanout = {1, 2, 3, 12700, 0};
+  Send("QRTLAYRT,EX");
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
   OpenDialog<layrt::RTWLayer>("RTWLayer", 0, [](layrt::RTWLayer& d) {
     for (int32_t r = 1; r <= 28; ++r) {
       const std::array<std::string, 3> expected =

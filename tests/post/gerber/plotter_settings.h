@@ -1,0 +1,27 @@
+// The Gerber settings the picture tests plot with: RS-274-X, 2.4 inches at
+// scale 1, arcs in 10 steps, files overwritten, apertures and fills chosen
+// by the run, the files named BOARD in drive C.
+#pragma once
+
+#include "post/gerber/run_state.h"
+#include "post/services/output_settings.h"
+
+namespace layps::testing {
+
+inline GerberSettings& UsePlotterSettings() {
+  GerberSettings& g = OutputSettings().gerber;
+  g = GerberSettings{};
+  g.OutFormat = 1;
+  g.XYFormB = 2;
+  g.XYFormA = 4;
+  g.XYScale = 1.0;
+  g.Overwrt = -1;
+  g.AutoApt = -1;
+  g.Autofill = -1;
+  g.ArcStep = 10;
+  GerberNames().nameBase = "BOARD";
+  GerberNames().outputDirectory = "C:\\";
+  return g;
+}
+
+}  // namespace layps::testing
