@@ -22,6 +22,11 @@ struct DimensionGeometry {
   // Two back corners, then the tip.
   std::array<DimPoint, 3> arrow1{}, arrow2{};
   double arcRadius = 0, startMilli = 0, sweepMilli = 0;
+  // An angular dimension's leg directions and measured angle in degrees.
+  double a1 = 0, a2 = 0, sweep = 0;
+  // The point of a picked circle or hole nearest the pick: the diameter
+  // runs through it.
+  DimPoint pickedNear;
   double length = 0;  // 0: nothing to create
   double textAngleMilli = 0;
   int32_t withPrefix = 0, withSuffix = 0;  // -1 with the text

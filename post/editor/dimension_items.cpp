@@ -16,6 +16,7 @@
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
 #include "post/services/design_context.h"
+#include "post/services/dimension_values.h"
 #include "post/services/display_tables.h"
 #include "post/services/item_drawing.h"
 #include "post/services/output_settings.h"
@@ -160,7 +161,7 @@ void CreateDimension(int32_t kind) {
       }
       break;
   }
-  if (s.DimArrow != 0) {
+  if (s.DimArrow != 0 && DimensionArrowHalfWidth(s) != 0) {
     SetArrow(r, g.arrow1);
     made.Add(r);
     if (kind != 3) {

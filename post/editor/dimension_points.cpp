@@ -71,6 +71,7 @@ void SetDimensionPoints(int32_t& error, int32_t mode, int32_t kind, const ItemPi
         break;
       }
       v.DimensionKind = kind == kCircle ? 5 : 4;
+      v.Dimension.pickedNear = {p.nearX, p.nearY};
       set(v.DimCentreX, v.DimCentreY, p.centreX, p.centreY);
       set(v.DimP1X, v.DimP1Y, 2 * p.centreX - p.nearX, 2 * p.centreY - p.nearY);
       set(v.DimP2X, v.DimP2Y, p.nearX, p.nearY);

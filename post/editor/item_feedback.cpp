@@ -15,10 +15,6 @@ void EndButtonOnly() {
 
 }  // namespace
 
-void TrackDimensionLine(int16_t, int32_t&, int32_t&, int32_t&) { EndButtonOnly(); }
-void TrackDimensionText(int16_t, int32_t&, int32_t&, int32_t&) { EndButtonOnly(); }
-void DrawDimensionLines(int32_t, int32_t) {}
-double DimensionMeasure(int32_t) { return 0; }
 void TrackTextEdit(int16_t, int32_t&, int32_t&) { EndButtonOnly(); }
 void TrackTextBlock(int16_t, int32_t&, int32_t&) { EndButtonOnly(); }
 

@@ -379,24 +379,7 @@ void RunItemTool(int32_t group, int32_t& x, int32_t& y) {
   }
   v.MarkerRequested = 0;
   switch (tool) {
-    case 0: {
-      if (OptionDown(3)) {
-        ClearPointMarkers(0);
-        break;
-      }
-      v.NextMarker = -1;
-      for (int32_t k = 0; k <= 2 && v.NextMarker < 0; ++k)
-        if (OptionDown(k)) v.NextMarker = k;
-      if (v.NextMarker < 0) {
-        v.NextMarker = 0;
-        SetOption(0, true);
-      }
-      int32_t kind = 10;
-      for (int32_t k = 4; k <= 8 && kind == 10; ++k)
-        if (OptionDown(k)) kind = k + 1;
-      PlacePointMarker(x, y, kind, v.NextMarker);
-      break;
-    }
+    case 0: RunMarkerTool(x, y); break;
     case 1: CreateTool(group, x, y); break;
     case 2: CopyTool(x, y); break;
     case 3: MoveTool(x, y); break;

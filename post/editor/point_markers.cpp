@@ -266,4 +266,23 @@ void ToggleReferencePoint(int32_t mode) {
 
 void HideToolPointMarkers() {}
 
+void RunMarkerTool(int32_t& x, int32_t& y) {
+  PostEditVars& v = EditVars();
+  if (OptionDown(3)) {
+    ClearPointMarkers(0);
+    return;
+  }
+  v.NextMarker = -1;
+  for (int32_t k = 0; k <= 2 && v.NextMarker < 0; ++k)
+    if (OptionDown(k)) v.NextMarker = k;
+  if (v.NextMarker < 0) {
+    v.NextMarker = 0;
+    SetOption(0, true);
+  }
+  int32_t kind = 10;
+  for (int32_t k = 4; k <= 8 && kind == 10; ++k)
+    if (OptionDown(k)) kind = k + 1;
+  PlacePointMarker(x, y, kind, v.NextMarker);
+}
+
 }  // namespace layps

@@ -20,6 +20,10 @@ void ClearPointMarkers(int32_t which);
 // 6 pin, 7 outline vertex, 8 nearest end, 9 centre, other: the point); x
 // and y return the point used. Nothing changes when no point is found.
 void PlacePointMarker(int32_t& x, int32_t& y, int32_t kind, int32_t n);
+// Tool 0 of the item and dimension environments: option 3 clears the
+// markers, options 0..2 choose the marker (0 when none), options 4..8 the
+// snap kind 5..9 (10 when none).
+void RunMarkerTool(int32_t& x, int32_t& y);
 // The reference point cleared when set, else set at the last point: mode 0
 // as it is, 1 snapped to the grid, 2 typed.
 void ToggleReferencePoint(int32_t mode);

@@ -1,8 +1,7 @@
 // The idle-click tool dispatchers of the environments: the item tools
 // (group 0 artwork, 1 copper, 2 notes), the dimension tools (group 0 board,
 // 1 template) and the bitmap tools. Each acts at once or enters an edit
-// state; until the dimension and bitmap tools are built they find nothing
-// at the point.
+// state.
 #pragma once
 
 #include <cstdint>
