@@ -36,6 +36,8 @@ struct PostEditWindow {
   std::function<void()> replayMouseMove;
   std::function<std::pair<double, double>()> pointerPixel;
   std::function<int32_t()> currentEnvironment;
+  // The window's display unit (0 inch, 1 millimetre) with its menus.
+  std::function<void(int32_t)> setDisplayUnit;
   // The box between two view pixels copied to the clipboard; the view zoomed
   // to the box between two points.
   std::function<void(int32_t x1, int32_t y1, int32_t x2, int32_t y2)> copyBoxToClipboard;

@@ -15,6 +15,7 @@
 #include "post/checks/tear_drop_dialog.h"
 #include "post/drill/postcamp.h"
 #include "post/editor/highlights.h"
+#include "post/editor/postbdim.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
 #include "post/gerber/postgbrm.h"
@@ -22,6 +23,7 @@
 #include "post/print/postdclr.h"
 #include "post/services/display_tables.h"
 #include "post/services/host_services.h"
+#include "post/services/output_settings.h"
 
 namespace layps {
 
@@ -267,8 +269,15 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
     DistanceMode = !DistanceMode;
     M_Measure.SetCaption(DistanceMode ? "Distance:" : "X/Y Coords:");
   });
-  M_Inches.Click.connect([this] { SetDisplayUnit(0, M_Inches, M_Mm); });
-  M_Mm.Click.connect([this] { SetDisplayUnit(1, M_Inches, M_Mm); });
+  // The display unit is the dimensions' unit too.
+  M_Inches.Click.connect([this] {
+    SetDisplayUnit(0, M_Inches, M_Mm);
+    OutputSettings().dimension.DimUnit = 0;
+  });
+  M_Mm.Click.connect([this] {
+    SetDisplayUnit(1, M_Inches, M_Mm);
+    OutputSettings().dimension.DimUnit = 1;
+  });
   ConnectDialogEntries();
   M_ExeGbr.Click.connect([] { ExecuteGerberArtworks(); });
   M_ExeGbrMec.Click.connect([] { ExecuteGerberMechanicalPlot(); });
@@ -291,6 +300,7 @@ void POSTMAIN::ConnectDialogEntries() {
                            {&M_DrlSetup, 8, 1},  {&M_ExeDrl, 8, 2},   {&M_PickGeneric, 9, 1}};
   for (const Entry& e : entries)
     e.menu->Click.connect([bar = e.bar, place = e.place] { frame::SetMenuHelpContext(bar, place, 0, 0); });
+  M_DimParams.Click.connect([] { ShowDimensionSettingsDialog(); });
   // The Map menu's lists: kinds 1..5 are the menu's items 2..6.
   rt::Menu* const maps[] = {&M_Cmap, &M_Dmap, &M_LSmap, &M_SSmap, &M_Nmap};
   for (int32_t kind = 1; kind <= 5; ++kind) {

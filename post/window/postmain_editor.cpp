@@ -30,6 +30,7 @@ void POSTMAIN::ConnectItemEditor() {
   w.viewDC = [this] { return ViewPicture.hDC(); };
   w.recaptureViewCopy = [this] { TakeViewCopy(); };
   w.redrawScreen = [this] { RedrawScreen(); };
+  w.setDisplayUnit = [this](int32_t unit) { SetDisplayUnit(unit, M_Inches, M_Mm); };
   w.setMessageLine = [this](const std::string& text) { SetMessageLine(text); };
   w.enableMainMenus = [this](bool enabled) {
     for (rt::Menu* m : {&M_Edit, &M_File, &M_Gerber, &M_Drill, &M_PickPlace}) m->SetEnabled(enabled);
