@@ -3,11 +3,16 @@
 // printed sheets; and the monocolour dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "frame/design_attach.h"
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
 #include "platform/kernel.h"
@@ -15,6 +20,9 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "post/drill/cam_extras.h"
+#include "post/drill/drill_database.h"
+#include "post/drill/drill_template.h"
+#include "post/drill/postdrle.h"
 #include "post/editor/pictures/bitmap_index.h"
 #include "post/print/postdclr.h"
 #include "post/print/postptsh.h"
@@ -23,6 +31,7 @@
 #include "post/services/art_file.h"
 #include "post/services/artworks.h"
 #include "post/services/output_constants.h"
+#include "post/services/output_settings.h"
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
@@ -353,6 +362,220 @@ TEST_F(PrintScheduler, MonocolourDialog) {
   EXPECT_EQ(m.foregroundRgb, palette[20]);
   EXPECT_EQ(m.background, start.background);
   EXPECT_EQ(m.highlight, start.highlight);
+}
+
+// The drilled pins of the design: place and hole diameter.
+struct DrilledPin {
+  int32_t x = 0, y = 0, hole = 0;
+};
+std::vector<DrilledPin> DrilledPins() {
+  std::vector<DrilledPin> pins;
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
+    LayoutComponentRecord comp;
+    SymbolRecord symbol;
+    if (c < 0 || L_ReadComponent(c, comp) == 0 || S_ReadSymbol(comp.packageId, symbol) == 0) continue;
+    for (int32_t k = 1; k <= symbol.entryCount; ++k) {
+      SymbolEntryRecord pin;
+      PadStackRecord pad;
+      if (L_ReadEntry(c, k, pin) != 0 &&
+          S_ReadPadStack(OM_Object(S_SymbolPadStackMap(comp.packageId), pin.padStackIndex), pad) != 0 &&
+          pad.holeDiameter > 0)
+        pins.push_back({pin.x, pin.y, pad.holeDiameter});
+    }
+  }
+  return pins;
+}
+
+// Holes on paper, read back from the PDF: in centre-line format a drilled
+// pin's hole is a ring in the copper colour inside the pad's outline (no
+// ring with the holes off); otherwise the hole is punched out of the filled
+// pad. A trace running into a pad may cover one of the four directions.
+TEST_F(PrintScheduler, HolesOnPaper) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  AddTopArtwork();
+  const std::vector<DrilledPin> pins = DrilledPins();
+  ASSERT_GT(pins.size(), 10u);
+  struct Case {
+    bool centreLine, holes;
+    PrintScaleRecord scale;
+    std::string file;
+  } cases[] = {{true, true, {}, {}}, {true, false, {}, {}}, {false, true, {}, {}}};
+  InScheduler([&](POSTPTSH& s) {
+    for (Case& c : cases) {
+      const auto set = [](rt::CheckBox& box, bool on) {
+        if ((box.Value() != 0) != on) rt::TheUser().Click(box);
+      };
+      SetUpJob(
+          s, 4,
+          [&] {
+            set(s.F_CenterLine, c.centreLine);
+            set(s.F_Centholes, c.holes);
+            if (c.holes) rt::TheUser().Click(s.F_CentHOpt(1));  // at their size
+          },
+          "1", "1");
+      c.scale = s.PrintJobList[5].scale;
+      const size_t jobs = rt::PrintJobs().size();
+      rt::TheUser().Click(s.F_Print);
+      ASSERT_EQ(Cell(s, 4, 1), "OK");
+      ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+      c.file = rt::PrintJobs().back().file;
+    }
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.centreLine ? "centre lines" : "filled") +
+                 (c.holes ? ", holes" : ", no holes"));
+    const std::string stem = Out(c.centreLine ? (c.holes ? "ring" : "outline") : "punched");
+    ASSERT_EQ(
+        std::system(
+            ("pdftoppm -r 300 -aa no -aaVector no -f 1 -l 1 -png '" + c.file + "' '" + stem + "'").c_str()),
+        0);
+    auto sheet = rt::gdi::ReadPng(stem + "-1.png");
+    if (!sheet) sheet = rt::gdi::ReadPng(stem + "-01.png");
+    ASSERT_TRUE(sheet);
+    const ViewRecord& v = c.scale.view;
+    // Copper at a board point moved by (dx, dy) pixels; the page lies 50
+    // pixels into the sheet.
+    const auto copper = [&](const DrilledPin& p, int32_t dx, int32_t dy) {
+      const int32_t x = static_cast<int32_t>(std::lround(double(p.x - v.centreX) / v.zoom)) + v.width / 2;
+      const int32_t y = static_cast<int32_t>(std::lround(double(v.centreY - p.y) / v.zoom)) + v.height / 2;
+      const rt::gdi::COLORREF colour = sheet->At(x + dx + 50, y + dy + 50);
+      return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF) < 384;
+    };
+    const std::pair<int32_t, int32_t> directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const DrilledPin& p : pins) {
+      SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+      const int32_t ring = static_cast<int32_t>(std::lround(p.hole / 2.0 / v.zoom));
+      int ringShown = 0, padFilled = 0;
+      for (const auto& [ux, uy] : directions) {
+        bool on = false;
+        for (int32_t r = ring - 1; r <= ring + 1; ++r) on = on || copper(p, r * ux, r * uy);
+        ringShown += on ? 1 : 0;
+        padFilled += copper(p, (ring + 2) * ux, (ring + 2) * uy) ? 1 : 0;
+      }
+      EXPECT_FALSE(copper(p, 0, 0));
+      if (c.centreLine) {
+        EXPECT_GE(ringShown, c.holes ? 3 : 0);
+        EXPECT_LE(ringShown, c.holes ? 4 : 1);
+        EXPECT_LE(padFilled, 1);
+      } else {
+        EXPECT_EQ(padFilled, 4);
+      }
+    }
+  }
+}
+
+// The drill template through the scheduler on a 2 x 3 panel: the pins of
+// one package drilled in patch 1, a punch hole once, a magazine of two tools
+// and a 600,000 stretch in the outline. The legend's texts (the kernel's
+// G_Text notes) and the outline marks the printout drew.
+TEST_F(PrintScheduler, DrillTemplateOnAPanel) {
+  layps::CamExtrasRecord& cam = layps::CamExtras().record;
+  cam.PinTargetFlags = 1;
+  cam.PunchHoleDiameter = 300000;
+  layps::WriteCamExtrasRecord(cam);
+  const int32_t axial = OM_FindName(DB_SymbMap(), "AXIAL400");
+  ASSERT_GT(axial, 0);
+  for (int32_t k = 1; k <= 2; ++k) {
+    const int32_t stack = OM_Object(S_SymbolPadStackMap(axial), k);
+    PadStackRecord pad;
+    ASSERT_NE(S_ReadPadStack(stack, pad), 0);
+    ASSERT_NE(S_ChangePadStackHole(stack, pad.holeDiameter, 1), 0);
+  }
+  ASSERT_NE(T_InsertRecord(-1, 2, KRN_REC_BEND, T_CreateBendPoint(0, 1, 600000, 0), 0, 20000), 0);
+  layps::StepRepeat().copiesX = 2;
+  layps::StepRepeat().copiesY = 3;
+  layps::StepRepeat().stepX = layps::StepRepeat().stepY = 5;
+  layps::OutputSettings().drill.MagSize = 2;
+  rt::TheUser().OnShown("POSTDRLE", [](rt::Form& f) {
+    auto& d = static_cast<layps::POSTDRLE&>(f);
+    rt::TheUser().Click(d.F_Template);
+    rt::TheUser().Click(d.F_Continue);
+    rt::TheUser().Click(d.F_Return);
+  });
+  ClickMenu(Window().M_ExeDrl);
+  ClickMenu(Window().M_FSI(2));
+
+  const int32_t printer = rt::Printer().hDC();
+  rt::gdi::EnableDrawLog(rt::gdi::kAllSurfaces, true);
+  rt::gdi::ClearDrawLog(printer);
+  std::string state;
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(
+        s, 1,
+        [&s] {
+          for (rt::CheckBox* box : {&s.F_Holes, &s.F_Legend})
+            if (box->Value() == 0) rt::TheUser().Click(*box);
+          if (s.F_TFullBoard.Value() != 0) rt::TheUser().Click(s.F_TFullBoard);
+        },
+        "1", "4");
+    rt::TheUser().Click(s.F_Print);
+    state = Cell(s, 1, 1);
+  });
+  std::vector<std::string> texts;
+  for (const rt::gdi::DrawLogRecord& r : rt::gdi::DrawLog(printer)) {
+    const size_t open = r.text.find("\"");
+    if (r.operation == "NOTE" && r.text.rfind("G_Text(", 0) == 0 && open != std::string::npos)
+      texts.push_back(r.text.substr(open + 1, r.text.size() - open - 3));
+  }
+  rt::gdi::EnableDrawLog(rt::gdi::kAllSurfaces, false);
+  EXPECT_EQ(state, "OK");
+  const auto has = [&texts](const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  };
+  EXPECT_TRUE(has("BOARD:   " + frame::Design().databaseName));
+  EXPECT_TRUE(has("X-Step:   2"));
+  EXPECT_TRUE(has("Y-Step:   3"));
+  EXPECT_TRUE(has("PATCH- 0"));
+  EXPECT_TRUE(has("PATCH- 1"));
+
+  // The tool rows in order: labels again from T01 after each "  STOP", each
+  // count the board's holes of that patch and size on six copies plus those
+  // drilled once.
+  const layps::NcDrillDatabase& db = layps::DrillDatabase();
+  ASSERT_GT(db.ToolCount(0), 2);
+  ASSERT_GT(db.ToolCount(1), 0);
+  std::vector<std::string> expected;
+  std::vector<int64_t> counts;
+  for (int32_t p = 0; p < 2; ++p) {
+    for (int32_t t = 1, k = 1; t <= db.ToolCount(p); ++t, ++k) {
+      if (k > 2) {
+        expected.push_back("  STOP");
+        k = 1;
+      }
+      expected.push_back("T0" + std::to_string(k));
+      int64_t n = 0;
+      for (size_t h = 1; h < db.holes.size(); ++h)
+        if (db.holes[h].Patch == p && db.holes[h].Diameter == db.ToolDiameter[size_t(p)][size_t(t)])
+          n += db.holes[h].OncePerFilm != 0 ? 1 : 6;
+      counts.push_back(n);
+    }
+  }
+  std::vector<std::string> rows;
+  std::vector<int64_t> printed;
+  for (const std::string& t : texts) {
+    if (t == "  STOP") rows.push_back(t);
+    if (t.size() == 23 && t.rfind(" T", 0) == 0 && std::isdigit(static_cast<unsigned char>(t[2])) != 0) {
+      rows.push_back(t.substr(1, 3));
+      printed.push_back(std::stoll(t.substr(17)));
+    }
+  }
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(printed, counts);
+
+  // The outline marks of the six copies: a third of the 600,000 stretch,
+  // 254,000 on the longer sides.
+  const int32_t items = S_SymbolItemArray(layps::kTemplateOutlineSymbol);
+  ASSERT_EQ(OA_GetCount(items), 6 * 5 * 2);
+  int thirds = 0;
+  for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(OA_Object(items, k), r), 0);
+    const int32_t length = std::max(std::abs(r.shape1), std::abs(r.shape2));
+    EXPECT_TRUE(length == 200000 || length == 254000) << length;
+    thirds += length == 200000 ? 1 : 0;
+  }
+  EXPECT_EQ(thirds, 6 * 2);
 }
 
 }  // namespace
