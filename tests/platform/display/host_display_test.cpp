@@ -271,13 +271,20 @@ TEST_F(HostDisplay, ARoutingSessionByRealInputRoutesEveryConnection) {
     return VirtualScreen::Until([&] { return ReadFile(out).find(line) != std::string::npos; }, seconds);
   };
   ASSERT_TRUE(said("The layout editor is up", 120)) << ReadFile(err);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
 
-  // The editor on the board.
-  const auto editorShot = screen.Shot(shots / "1-editor.png");
+  // The editor on the board (on a loaded machine the paint may come a while
+  // after the job's word).
   const auto view = rt::gdi::ReadPng((dir_ / "examples" / "out" / "EXAMPLE_EDIT_VIEW.png").string());
-  ASSERT_TRUE(editorShot && view);
-  EXPECT_TRUE(qrttest::Find(*editorShot, *view).has_value()) << "the editor's board is not on the screen";
+  ASSERT_TRUE(view);
+  std::optional<rt::gdi::Image> editorShot;
+  EXPECT_TRUE(VirtualScreen::Until(
+      [&] {
+        editorShot = screen.Shot(shots / "1-editor.png");
+        return editorShot && qrttest::Find(*editorShot, *view).has_value();
+      },
+      60))
+      << "the editor's board is not on the screen";
+  ASSERT_TRUE(editorShot);
 
   // Auto > Autorouters > Standard, then File > Load Board to Route.
   const std::string editor = screen.Window("Layout Design");
