@@ -27,6 +27,33 @@ int32_t Turn(double x1, double y1, double x2, double y2, double x3, double y3) {
   return frame::GetTurnDirection(x1, y1, x2, y2, x3, y3);
 }
 
+// The first element of the sorted run v for which below(e) fails, searched
+// outward from the last answer `hint`: a run of queries that climbs the
+// run step by step costs a few tests each instead of a binary search.
+template <class T, class Below>
+size_t SearchFrom(const std::vector<T>& v, size_t& hint, Below below) {
+  const size_t n = v.size();
+  size_t lo = 0, hi = std::min(hint, n), step = 1;  // below holds before lo and fails from hi
+  if (hi < n && below(v[hi])) {
+    lo = hi + 1;
+    while (lo + step <= n && below(v[lo + step - 1])) {
+      lo += step;
+      step *= 2;
+    }
+    hi = std::min(n, lo + step - 1);
+  } else {
+    while (hi >= step && !below(v[hi - step])) {
+      hi -= step;
+      step *= 2;
+    }
+    lo = hi >= step ? hi - step + 1 : 0;
+  }
+  hint = static_cast<size_t>(std::partition_point(v.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                  v.begin() + static_cast<std::ptrdiff_t>(hi), below) -
+                             v.begin());
+  return hint;
+}
+
 // Hands the shapes to the sink, merging full cells of one column into one
 // rectangle; once the sink has said stop, nothing more goes out.
 class ShapeWriter {
@@ -254,8 +281,12 @@ void WriteBand(ShapeWriter& writer, double xa, double xb, const Piece& lo, const
 using AreaTest = std::function<bool(double x, double y)>;
 void CutCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& cellEdges, const AreaTest& inArea,
              bool inside) {
-  std::vector<Piece> pieces;
-  std::vector<double> cuts = {cell.xl, cell.xr};
+  // Kept from cell to cell: a cut makes hundreds of thousands of cells.
+  static thread_local std::vector<Piece> pieces;
+  static thread_local std::vector<double> cuts;
+  static thread_local std::vector<const Piece*> bands;
+  pieces.clear();
+  cuts.assign({cell.xl, cell.xr});
   for (size_t k = 1; k < cellEdges.size(); ++k) {
     Piece p{};
     if (!ClipToCell(cellEdges[k], cell, p)) continue;
@@ -276,7 +307,6 @@ void CutCell(ShapeWriter& writer, const DeferredCell& cell, const EdgeList& cell
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   const Piece floor{cell.xl, cell.yb, cell.xr, cell.yb}, ceiling{cell.xl, cell.yt, cell.xr, cell.yt};
-  std::vector<const Piece*> bands;
   for (size_t c = 1; c < cuts.size() && writer.Ok(); ++c) {
     const double xa = cuts[c - 1], xb = cuts[c], xm = (xa + xb) / 2;
     if (!(xb - xa > 1e-6)) continue;
@@ -517,6 +547,7 @@ class VerticalLine {
       }
     }
     std::sort(crossings_.begin(), crossings_.end());
+    hint_ = 0;
     depth_.assign(1, 0);
     parity_.assign(o.first.size(), 0);
     int32_t depth = 0;
@@ -537,8 +568,9 @@ class VerticalLine {
       const EdgeSegmentRecord& s = o.edges[a];
       if ((s.x1 == x_ && s.y1 == y) || (s.x2 == x_ && s.y2 == y)) return true;
     }
-    auto below = std::lower_bound(crossings_.begin(), crossings_.end(), std::pair{y - 1, uint32_t{0}});
-    size_t count = static_cast<size_t>(below - crossings_.begin());
+    // The rows of a column ask from the bottom up.
+    size_t count = SearchFrom(crossings_, hint_, [y](const auto& c) { return c.first < y - 1; });
+    const auto below = crossings_.begin() + static_cast<std::ptrdiff_t>(count);
     for (auto c = below; c != crossings_.end() && c->first <= y + 1; ++c) {
       const EdgeSegmentRecord& s = o.edges[c->second];
       const bool leftToRight = s.x1 < s.x2;
@@ -556,6 +588,7 @@ class VerticalLine {
   std::vector<uint32_t> upright_, corners_;
   std::vector<int32_t> depth_;  // outlines holding the points above the first i crossings
   std::vector<uint8_t> parity_;
+  mutable size_t hint_ = 0;  // the last search's answer
 };
 
 // The sides of one outline over a column: those running across the whole
@@ -582,6 +615,7 @@ class ColumnOrder {
     }
     std::sort(across_.begin(), across_.end(),
               [&](uint32_t a, uint32_t b) { return YAt(a, xm) < YAt(b, xm); });
+    hint_ = 0;
   }
 
   bool Inside(double x, double y) const {
@@ -593,9 +627,8 @@ class ColumnOrder {
       const EdgeSegmentRecord& s = (*all_)[a];
       if ((s.x1 <= x) != (s.x2 <= x) && side > 0) ++below;
     }
-    size_t first = static_cast<size_t>(
-        std::partition_point(across_.begin(), across_.end(), [&](uint32_t a) { return YAt(a, x) < y - 1; }) -
-        across_.begin());
+    // The bands of a cell ask from the bottom up, the cells of a column too.
+    size_t first = SearchFrom(across_, hint_, [&](uint32_t a) { return YAt(a, x) < y - 1; });
     below += static_cast<int32_t>(first);
     for (; first < across_.size() && YAt(across_[first], x) <= y + 1; ++first) {
       const int32_t side = Side(across_[first], x, y);
@@ -624,6 +657,7 @@ class ColumnOrder {
 
   const EdgeList* all_ = nullptr;
   std::vector<uint32_t> across_, other_;
+  mutable size_t hint_ = 0;  // the last search's answer
 };
 
 // Only the cells near a side are tested one by one; the rows between them
@@ -648,11 +682,11 @@ class SweptGrid : public CellGrid {
   // The cells near a side, tested one by one: false beyond the bound.
   bool Fits() {
     size_t tested = 0;
-    std::vector<std::pair<uint32_t, uint32_t>> near;
     return ForEachColumn([&](size_t k, const std::vector<uint32_t>& column) {
-      near.clear();
-      for (uint32_t a : column) AddNearRows(o_.edges[a], a, xs_[k - 1], xs_[k], near);
-      tested += near.size();
+      for (uint32_t a : column) {
+        const auto [first, last] = NearRows(o_.edges[a], xs_[k - 1], xs_[k]);
+        tested += last - first;
+      }
       return tested <= kMostSweptCells;
     });
   }
@@ -664,7 +698,10 @@ class SweptGrid : public CellGrid {
     ForEachColumn([&](size_t k, const std::vector<uint32_t>& column) {
       if (!writer.Poll()) return false;
       near.clear();
-      for (uint32_t a : column) AddNearRows(e[a], a, xs_[k - 1], xs_[k], near);
+      for (uint32_t a : column) {
+        const auto [first, last] = NearRows(e[a], xs_[k - 1], xs_[k]);
+        for (size_t j = first; j < last; ++j) near.emplace_back(static_cast<uint32_t>(j), a);
+      }
       std::sort(near.begin(), near.end());
       left_.Build(xs_[k - 1] + margin_, column, o_);
       right_.Build(xs_[k] - margin_, column, o_);
@@ -758,14 +795,13 @@ class SweptGrid : public CellGrid {
   }
 
   // The rows the edge passes within kRowReach of, where it runs over the
-  // column and a little beyond.
-  void AddNearRows(const EdgeSegmentRecord& s, uint32_t edge, double x0, double x1,
-                   std::vector<std::pair<uint32_t, uint32_t>>& near) const {
+  // column and a little beyond: first..last - 1.
+  std::pair<size_t, size_t> NearRows(const EdgeSegmentRecord& s, double x0, double x1) const {
     double low = std::min(s.y1, s.y2), high = std::max(s.y1, s.y2);
     if (s.x1 != s.x2) {
       const double from = std::max<double>(std::min(s.x1, s.x2), x0 - kRowReach);
       const double to = std::min<double>(std::max(s.x1, s.x2), x1 + kRowReach);
-      if (from > to) return;
+      if (from > to) return {0, 0};
       const double slope = (static_cast<double>(s.y2) - s.y1) / (static_cast<double>(s.x2) - s.x1);
       const double ya = s.y1 + slope * (from - s.x1), yb = s.y1 + slope * (to - s.x1);
       low = std::max(low, std::min(ya, yb) - 1);
@@ -773,10 +809,11 @@ class SweptGrid : public CellGrid {
     }
     low -= kRowReach;
     high += kRowReach;
-    // Rows j with ys[j - 1] <= high and ys[j] >= low.
-    const auto first = std::lower_bound(ys_.begin() + 1, ys_.end(), low);
-    auto j = static_cast<size_t>(std::max<std::ptrdiff_t>(first - ys_.begin(), 2));
-    for (; j < ys_.size() && ys_[j - 1] <= high; ++j) near.emplace_back(static_cast<uint32_t>(j), edge);
+    // Rows j >= 2 with ys[j - 1] <= high and ys[j] >= low.
+    const auto first = std::lower_bound(ys_.begin() + 1, ys_.end(), low) - ys_.begin();
+    const auto last = std::upper_bound(ys_.begin() + 1, ys_.end(), high) - ys_.begin() + 1;
+    const size_t from = static_cast<size_t>(std::max<std::ptrdiff_t>(first, 2));
+    return {from, std::max(from, std::min(ys_.size(), static_cast<size_t>(last)))};
   }
 
   // The corners of the cell moved by the margin, as the corner test takes
