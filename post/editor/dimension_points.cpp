@@ -1,12 +1,19 @@
 #include "post/editor/dimension_points.h"
 
+#include <cmath>
 #include <cstddef>
+#include <string>
 
+#include "frame/system_tables.h"
 #include "layout/data/items.h"
+#include "layout/data/trace_cursor.h"
+#include "layout/data/trace_picking.h"
+#include "platform/kernel.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_at_point.h"
 #include "post/services/design_context.h"
+#include "post/services/picking.h"
 
 namespace layps {
 
@@ -80,16 +87,85 @@ void SetDimensionPoints(int32_t& error, int32_t mode, int32_t kind, const ItemPi
   }
 }
 
+namespace {
+
+bool Shown(DisplaySwitch s) { return EditWindow().displayShown && EditWindow().displayShown(s); }
+
+// The board outline's segment under the point as a line between its two
+// vertices (the nearer one the near end) or as an arc from its start to its
+// end.
+bool OutlineSegment(int32_t x, int32_t y, int32_t& kind, ItemPickPoints& p) {
+  layed::TraceEditCursor& c = layed::TraceCursor();
+  frame::SetLayerVisibility(0, 1);
+  int32_t error = 0, distance = 0;
+  layed::PickTrace(error, layed::kPickBoardOutline, 0, x, y, distance, c.traceId, c.curIndex, c.header);
+  frame::SetLayerVisibility(0, frame::LayerTable()[0].Shown);
+  TraceVertexRecord end, before, start;
+  if (error != 0 || T_ReadRecord(c.traceId, c.curIndex, end) <= 0 ||
+      T_ReadRecord(c.traceId, c.curIndex - 1, before) <= 0)
+    return false;
+  if (before.IsArc()) {
+    if (T_ReadRecord(c.traceId, c.curIndex - 2, start) <= 0) return false;
+    kind = kArc;
+    p.centreX = start.x + before.CentreDx();
+    p.centreY = start.y + before.CentreDy();
+    p.nearX = start.x, p.nearY = start.y, p.farX = end.x, p.farY = end.y;
+    return true;
+  }
+  kind = kLine;
+  const bool endNearer = std::hypot(end.x - x, end.y - y) <= std::hypot(before.x - x, before.y - y);
+  const TraceVertexRecord& n = endNearer ? end : before;
+  const TraceVertexRecord& f = endNearer ? before : end;
+  p.nearX = n.x, p.nearY = n.y, p.farX = f.x, p.farY = f.y;
+  return true;
+}
+
+// A drilled pin under the point while the layout holes are shown: its
+// hole, half the hole size its radius, the near end at 45 degrees.
+bool PadHole(int32_t x, int32_t y, int32_t& kind, ItemPickPoints& p) {
+  if (!Shown(DisplaySwitch::kHoles)) return false;
+  int32_t error = 0, component = 0, entry = 1;
+  std::string name;
+  PickComponentEntry(error, x, y, component, entry, name);
+  SymbolEntryRecord pin;
+  PadStackRecord stack;
+  if (error != 0 || component == 0 || entry == 0 || L_ReadEntry(component, entry, pin) == 0 ||
+      S_ReadPadStack(OM_Object(S_SymbolPadStackMap(EditRecords().component.packageId), pin.padStackIndex),
+                     stack) == 0 ||
+      stack.holeDiameter <= 0)
+    return false;
+  kind = kPadHoleKind;
+  ItemRecord& hole = layed::CurrentItem();
+  hole = ItemRecord{};
+  hole.kind = kPadHoleKind;
+  hole.x = pin.x;  // the component's pin, on the board
+  hole.y = pin.y;
+  hole.shape1 = static_cast<int32_t>(std::nearbyint(stack.holeDiameter / 2.0));
+  p.centreX = hole.x, p.centreY = hole.y;
+  p.nearX = hole.x + hole.shape1 * std::cos(M_PI / 4);
+  p.nearY = hole.y + hole.shape1 * std::sin(M_PI / 4);
+  return true;
+}
+
+}  // namespace
+
 void PickDimensionPoints(int32_t& error, int32_t mode, int32_t x, int32_t y) {
   error = 1;
   const SpecialSymbolIds& symbols = SpecialSymbols();
   const int32_t env = EditWindow().currentEnvironment ? EditWindow().currentEnvironment() : 0;
-  const auto shown = [](DisplaySwitch s) {
-    return EditWindow().displayShown && EditWindow().displayShown(s);
-  };
+  const auto shown = Shown;
   int32_t index = 0;
   bool found = false;
   if (env == kDimensionsEnvironment) {
+    int32_t kind = 0;
+    ItemPickPoints p;
+    const bool board = OutlineSegment(x, y, kind, p) || PadHole(x, y, kind, p);
+    S_SetCompLocation(0, 0, 0, 0);
+    S_SetPadLocation(0, 0, 0);
+    if (board) {
+      SetDimensionPoints(error, mode, kind, p);
+      return;
+    }
     found = (shown(DisplaySwitch::kCopper) && PickItemAt(symbols.copperPour, x, y, index)) ||
             (shown(DisplaySwitch::kNotes) && PickItemAt(symbols.boardNotes, x, y, index));
   } else {

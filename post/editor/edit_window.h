@@ -9,8 +9,9 @@
 
 namespace layps {
 
-// Display switches of the View menu an environment forces on.
-enum class DisplaySwitch { kCopper, kNotes, kDimensions, kBitmaps };
+// Display switches of the View menu an environment forces on, and the
+// layout holes' one.
+enum class DisplaySwitch { kCopper, kNotes, kDimensions, kBitmaps, kHoles };
 
 struct PostEditWindow {
   // The view's drawing context (opening one ends any still open).

@@ -87,6 +87,10 @@ void POSTMAIN::ConnectItemEditor() {
         BitmapsShown = -1;
         M_Bitmaps.SetChecked(true);
         break;
+      case DisplaySwitch::kHoles:
+        LayoutHolesShown = -1;
+        M_ViewHolesL.SetChecked(true);
+        break;
     }
   };
   w.displayShown = [this](DisplaySwitch s) {
@@ -95,6 +99,7 @@ void POSTMAIN::ConnectItemEditor() {
       case DisplaySwitch::kNotes: return M_Notes.Checked();
       case DisplaySwitch::kDimensions: return M_Dims.Checked();
       case DisplaySwitch::kBitmaps: return M_Bitmaps.Checked();
+      case DisplaySwitch::kHoles: return LayoutHolesShown != 0;
     }
     return false;
   };

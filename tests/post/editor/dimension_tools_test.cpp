@@ -249,6 +249,61 @@ TEST_F(DimensionTools, ArcsGiveARadiusAndCirclesADiameter) {
   EXPECT_EQ(Beeps(), beeps + 1);
 }
 
+TEST_F(DimensionTools, TheBoardOutlineAndAShownPinHoleAreMeasured) {
+  // A package with one drilled 0.8 mm pin and its 2 mm pad, placed at
+  // (50, 50) mm.
+  ASSERT_NE(S_CreateSymbol(1, "PIN1"), 0);
+  O_Mask(S_Symbol(1), 2, 2);
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, 80000, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_CIRCLE;
+  pad.status = KRN_PAD_ITEM;
+  pad.style = KRN_ITEM_FILLED;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.shape1 = 100000;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+  S_ChangeEntryPA(1, 1, 1, 0, 0);
+  ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, 50 * kMm, 50 * kMm, 0), 0);
+  layps::POSTMAIN& main = StartDimensions();
+
+  // The outline's bottom side from (10, 5) to (110, 5) mm, nearer its left end.
+  UseTool(main, 1);
+  Click(main, 30 * kMm, 5 * kMm);
+  ASSERT_EQ(main.EditState, 41);
+  EXPECT_EQ(EditVars().DimensionKind, 1);
+  EXPECT_EQ(std::vector({EditVars().DimP1X, EditVars().DimP2X}), std::vector({110.0 * kMm, 10.0 * kMm}));
+  Track(main, 60 * kMm, 15 * kMm);
+  EXPECT_EQ(main.F_MsgLine.Caption(), " Dim = 100.0mm");
+  main.F_OST(10).SetValue(true);
+  EXPECT_EQ(main.EditState, 0);
+
+  // The pin's hole only while the holes are shown.
+  const size_t beeps = Beeps();
+  Click(main, 50 * kMm, 50 * kMm);
+  EXPECT_EQ(main.EditState, 0);
+  EXPECT_EQ(Beeps(), beeps + 1);
+  main.M_ViewHolesL.Click.raise();
+  const size_t before = Items().size();
+  Click(main, 50 * kMm + 20000, 50 * kMm);
+  ASSERT_EQ(main.EditState, 41);
+  EXPECT_EQ(EditVars().DimensionKind, 4);
+  Track(main, 55 * kMm, 55 * kMm);
+  Click(main, 55 * kMm, 55 * kMm);
+  Track(main, 60 * kMm, 60 * kMm);
+  EXPECT_EQ(main.F_MsgLine.Caption(), " d= 0.8mm");
+  Click(main, 60 * kMm, 60 * kMm);
+  const std::vector<Made> all = Items();
+  ASSERT_GT(all.size(), before);
+  bool circle = false;
+  for (size_t i = before; i < all.size(); ++i)
+    circle = circle || (all[i].r.kind == 4 && all[i].r.x == 50 * kMm && all[i].r.shape1 == 40000);
+  EXPECT_TRUE(circle);
+  EXPECT_EQ(all.back().text, "d= 0.8mm");
+}
+
 TEST_F(DimensionTools, DimensionsDeletedOneByOneOrAllButFreeTextsStay) {
   layps::POSTMAIN& main = StartDimensions();
   SetMarker(0, 20 * kMm, 30 * kMm);
