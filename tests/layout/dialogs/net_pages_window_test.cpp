@@ -4,13 +4,16 @@
 // and the current page put back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frame/design_attach.h"
 #include "frame/startup_defaults.h"
 #include "layout/data/editor_links.h"
 #include "layout/data/net_report.h"
+#include "layout/data/nets.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/dialogs/laysnet.h"
 #include "platform/kernel.h"
@@ -144,6 +147,28 @@ TEST_F(NetPagesWindow, ClosingPansToTheChosenLayoutPinAndPutsThePageBack) {
     layed::ReportNetAcrossPages(kSig, net, 0, 0);
     EXPECT_EQ(layed::PanTarget()[0], layed::kNoPanPoint) << line;
   }
+  // Names the design does not hold: the page stays centred, no pan.
+  std::vector<std::string*> texts{&layed::NetData().netText};
+  for (std::string& text : layed::Report().reportPageTexts) texts.push_back(&text);
+  for (std::string* text : texts) {
+    for (const auto& [from, to] :
+         {std::pair{"(sch: U1/1,A)", "(sch: U9/1,A)"}, {"(lay: U1,1)", "(lay: U9,1)"}})
+      if (const size_t at = text->find(from); at != std::string::npos)
+        text->replace(at, std::string(from).size(), to);
+  }
+  std::array<int32_t, 2> centre{};
+  U().OnShown("LAYSNET", [&](rt::Form& f) {
+    auto& w = static_cast<layed::LAYSNET&>(f);
+    centre = w.PageCentre(1);
+    pick(w, "(lay: U9,1)");
+    EXPECT_EQ(w.PageCentre(1), centre);
+    U().Click(w.F_Pan);
+    U().Click(w.F_Close);
+  });
+  NetRecord net;
+  ASSERT_NE(N_ReadNet(kSig, net), 0);
+  layed::ReportNetAcrossPages(kSig, net, 0, 0);
+  EXPECT_EQ(layed::PanTarget()[0], layed::kNoPanPoint);
 }
 
 }  // namespace

@@ -45,6 +45,14 @@ class PlacementCells : public layedtest::EditorTools {
       if (l.link == link) out.push_back(l);
     return out;
   }
+  // Every row and column line of the pattern whose rows are `rowLink`.
+  static void ExpectPattern(int32_t rowLink, int32_t status, int32_t layerByte) {
+    for (const int32_t link : {rowLink, rowLink + 1})
+      for (const Line& l : Linked(link)) {
+        EXPECT_EQ(l.status, status) << link;
+        EXPECT_EQ(l.layerByte, layerByte) << link;
+      }
+  }
   int32_t CheckedEntries() const {
     int32_t n = 0;
     for (int16_t i = 1; i <= 4; ++i) n += main_->M_PlcCellC(i).Checked() + main_->M_PlcCells(i).Checked();
@@ -139,11 +147,7 @@ TEST_F(PlacementCells, APrototypeThatCannotBeMadeAgainShowsError11AndClosesTheWi
 
 TEST_F(PlacementCells, TheViewMenusShowOnePatternOfASideAndPatternsOffHidesIt) {
   U().ClickMenu(main_->M_PlcCells(2));
-  for (const int32_t link : {11, 12})
-    for (const Line& l : Linked(link)) {
-      EXPECT_EQ(l.status, 2);
-      EXPECT_EQ(l.layerByte, 125);
-    }
+  ExpectPattern(11, 2, 125);
   EXPECT_EQ(Linked(1)[0].status, 1);
   EXPECT_EQ(CheckedEntries(), 1);
   EXPECT_TRUE(main_->M_PlcCells(2).Checked());
@@ -151,11 +155,7 @@ TEST_F(PlacementCells, TheViewMenusShowOnePatternOfASideAndPatternsOffHidesIt) {
   EXPECT_EQ(main_->M_PlcCells(2).Caption(), "Pattern # 2");
   // "Patterns Off" of the solder side: stored again on its plain layer.
   U().ClickMenu(main_->M_PlcCellOffS);
-  for (const int32_t link : {11, 12})
-    for (const Line& l : Linked(link)) {
-      EXPECT_EQ(l.status, 1);
-      EXPECT_EQ(l.layerByte, 29);
-    }
+  ExpectPattern(11, 1, 29);
   EXPECT_EQ(CheckedEntries(), 0);
   U().ClickMenu(main_->M_PlcCells(2));
 
@@ -168,11 +168,7 @@ TEST_F(PlacementCells, TheViewMenusShowOnePatternOfASideAndPatternsOffHidesIt) {
   EXPECT_EQ(CheckedEntries(), 1);
 
   U().ClickMenu(main_->M_PlcCellOff);
-  for (const int32_t link : {1, 2})
-    for (const Line& l : Linked(link)) {
-      EXPECT_EQ(l.status, 1);
-      EXPECT_EQ(l.layerByte, 2);
-    }
+  ExpectPattern(1, 1, 2);
   EXPECT_EQ(CheckedEntries(), 0);
 
   // In the Placement Patterns mode the menus are disabled and do nothing.
