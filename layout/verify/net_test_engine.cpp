@@ -45,6 +45,10 @@ int32_t SetAsideUnplacedNodes(int32_t net, int32_t map, int32_t count, NetTestRe
 }  // namespace
 
 void TestNetConnectivity(int32_t net, NetTestResult& result) {
+  TestNetConnectivity(net, Board().copperSymbol, result);
+}
+
+void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result) {
   const int32_t map = N_NodeMap(net);
   OM_MaskAll(map, kNodeWaiting, kNodeWaiting);
   bool faulty = false;
@@ -55,7 +59,7 @@ void TestNetConnectivity(int32_t net, NetTestResult& result) {
 
   NetCopper copper;
   CollectNetTraces(net, copper);
-  CollectNetPourAreas(net, Board().copperSymbol, copper);
+  CollectNetPourAreas(net, pourSymbol, copper);
   NetGrouping pieces(std::move(copper));
   int32_t branches = pieces.GroupTraceBranches();
   int32_t areas = pieces.GroupPourAreas();

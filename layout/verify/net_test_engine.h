@@ -13,5 +13,8 @@ namespace layed {
 // connected, has no placed node or does not exist appends no faulty-net
 // record. The node marks it uses are clear again when it returns.
 void TestNetConnectivity(int32_t net, NetTestResult& result);
+// The same with the pour areas taken from `pourSymbol` rather than the
+// board's copper symbol (the post-processor pours into a symbol of its own).
+void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result);
 
 }  // namespace layed

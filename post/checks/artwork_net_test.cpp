@@ -9,7 +9,6 @@
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
-#include "layout/data/board.h"
 #include "layout/data/grid_names.h"
 #include "layout/verify/net_test_collect.h"
 #include "layout/verify/net_test_engine.h"
@@ -267,14 +266,8 @@ void TestArtworkConnectivity(int32_t artworkIndex, int32_t net, int32_t bitmap) 
   MessageLine(M(" Testing: ", "14276") + name);
   rt::Screen().SetMousePointer(frame::kHourglass);
 
-  // The engine takes the pour outlines from the board's copper symbol: here
-  // the post-processor's own.
   layed::NetTestResult result;
-  int32_t& copperSymbol = layed::Board().copperSymbol;
-  const int32_t kept = copperSymbol;
-  copperSymbol = SpecialSymbolId(SpecialSymbol::kCopperPour);
-  layed::TestNetConnectivity(net, result);
-  copperSymbol = kept;
+  layed::TestNetConnectivity(net, SpecialSymbolId(SpecialSymbol::kCopperPour), result);
   NetTestReportText() = NetTestReport(result);
   for (const layed::NetTestNodeRecord& node : result.nodes)
     if (node.kind == layed::kPlacedNode) AddPadResult(net, node.nodeId, node.node, " Unconnected", "15562");

@@ -85,6 +85,7 @@ struct PostEditVars {
   int32_t QueryNodeIndex = 0;
   int32_t InfoKind = 0;
   int32_t PickedTraceId = 0;
+  std::string WidthDcodeText, GapDcodeText;  // the picked segment's D-codes
   // The moving vertex of the pour outline being drawn.
   int32_t PourVertexIndex = 0;
   int32_t CopperLayersOnly = 0;

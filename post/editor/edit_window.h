@@ -53,6 +53,15 @@ struct PostEditWindow {
   // The connectivity check's flood point and its end.
   std::function<void(int32_t x, int32_t y)> clickConnectivityPoint;
   std::function<void()> endConnectivityCheck;
+  // The check started (a reference net chosen and the film rendered: true);
+  // its results listed again (false without a reference net).
+  std::function<bool()> startConnectivityCheck;
+  std::function<bool()> listUnconnects;
+  // The artwork shown (0 none); the Define Artworks dialog with the chosen
+  // artwork shown after it; the picked trace's information (state 11).
+  std::function<int32_t()> currentArtwork;
+  std::function<void()> chooseArtwork;
+  std::function<void()> showTraceInfo;
   // The item property editor unloaded; the backing copy put back with the
   // window on top.
   std::function<void()> unloadItemDialog;

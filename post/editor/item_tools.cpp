@@ -19,6 +19,7 @@
 #include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
+#include "post/editor/artwork_tools.h"
 #include "post/editor/band_steps.h"
 #include "post/editor/copper_mode_link.h"
 #include "post/editor/edit_states.h"
@@ -385,18 +386,17 @@ void RunItemTool(int32_t group, int32_t& x, int32_t& y) {
     case 3: MoveTool(x, y); break;
     case 4: EditTool(x, y); break;
     case 5: DeleteTool(x, y); break;
-    case 6:
-      if (group != kArtworkGroup) WidthTool(x, y);
-      break;
-    case 7:
-      if (group != kArtworkGroup) LayerTool(x, y);
-      break;
+    case 6: group == kArtworkGroup ? ArtworkWidthTool(x, y) : WidthTool(x, y); break;
+    case 7: group == kArtworkGroup ? ArtworkTraceInfoTool(x, y) : LayerTool(x, y); break;
     case 8:
-      if (group != 2 && !OptionDown(0) && !OptionDown(1)) NetQuery(x, y);
+      if (group == kArtworkGroup && (OptionDown(0) || OptionDown(1)) && !ArtworkConnectivityTool()) break;
+      if (group != 2) NetQuery(x, y);
       break;
     case 9: LinkTool(group, x, y); break;
     case 10:
-      if (group == kCopperGroup) {
+      if (group != kCopperGroup) {
+        ArtworkChoiceTool();
+      } else {
         if (OptionDown(2)) {
           EnterBlock(71, x, y);
           break;

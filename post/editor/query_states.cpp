@@ -107,6 +107,12 @@ void TakeEndButton(int16_t&, int32_t&, int32_t&) { layed::TakeEndButtonPress(); 
 
 void NoOwnCursor() { EditVars().StateOwnsCursor = 0; }
 
+// The picked trace's marks and data follow the pointer (the end button
+// ends the state).
+void TraceInfoBand(int16_t&, int32_t&, int32_t&) {
+  if (EditWindow().showTraceInfo) EditWindow().showTraceInfo();
+}
+
 }  // namespace
 
 void AddQueryStates(EditStateTable& t) {
@@ -115,7 +121,7 @@ void AddQueryStates(EditStateTable& t) {
              DrawPickedTrace();
              NoOwnCursor();
            },
-           TakeEndButton, EndTraceInfo};
+           TraceInfoBand, EndTraceInfo};
   t[80] = {[] {
              NoOwnCursor();
              if (EditWindow().enableViewMenus) EditWindow().enableViewMenus(false);

@@ -10,11 +10,12 @@
 
 namespace layps {
 
-// Classes 1..8 (element 0 unused): trace segments, PMD pads, SMD pads,
-// conductors in components, vias, copper planes, texts, board outline (all
-// layers). A negative value leaves the class unchanged.
+// Element 0 the changed flag (not 0 once a class got a value); classes 1..8:
+// trace segments, PMD pads, SMD pads, conductors in components, vias, copper
+// planes, texts, board outline (all layers). A negative value leaves the
+// class unchanged.
 struct AirgapSettings {
-  std::array<int32_t, 9> values{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<int32_t, 9> values{0, -1, -1, -1, -1, -1, -1, -1, -1};
   int32_t fanoutOnly = 0;  // "Change only for Reference Net Fanouts"
 };
 AirgapSettings& Airgaps();

@@ -165,7 +165,14 @@ class POSTMAIN : public layed::ViewWindow {
   // A click of the check's flood-point state at a world point.
   void ClickConnectivityPoint(int32_t x, int32_t y);
   void EndConnectivityCheck();
-  void StartConnectivityCheck();
+  // Function 8 with option 0: true when a reference net was chosen and the
+  // film rendered (the flood-point state follows).
+  bool StartConnectivityCheck();
+  // The Define Artworks dialog, then the chosen artwork's layer shown (with
+  // none left, the fall-back environment).
+  void ChooseArtwork();
+  // The item editor's calls of the artwork tools.
+  void ConnectArtworkTools();
   // The net query's feedback: the trace's records marked, its data on the
   // message line with the D-codes of its width and of its clearance.
   void ShowTraceInfo(int32_t trace, const TraceRecord& t, const TraceVertexRecord& vertex,

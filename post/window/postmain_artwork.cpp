@@ -40,13 +40,17 @@ void POSTMAIN::EnterArtworkEnvironment() {
   M_ArtThin.SetChecked(false);
   for (rt::Menu* m : {&M_LoadBnotes, &M_SaveBnotes, &M_LoadTnotes, &M_SaveTnotes}) m->SetEnabled(false);
   ShowRelieveEditRibbons(false);
-  ArtworkDialogExecute() = false;
   OperationFlag = -1;
+  ChooseArtwork();
+  OperationFlag = 0;
+}
+
+void POSTMAIN::ChooseArtwork() {
+  ArtworkDialogExecute() = false;
   F_FSI(kConnectivityFunction).SetValue(true);
   POSTGBRA& dialog = rt::Default<POSTGBRA>();
   ShowDialogModal(dialog);
   if (dialog.Loaded()) dialog.Unload();
-  OperationFlag = 0;
   if (ArtworkCount() == 0) {
     EnterEnvironment(FallbackEnvironment);
     RedrawBtn_Click();

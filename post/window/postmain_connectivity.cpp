@@ -145,8 +145,13 @@ void POSTMAIN::ClickConnectivityPoint(int32_t x, int32_t y) {
     NetTestReportText().clear();
     TestArtworkShortcuts(artwork, ReferenceNet, ConnectivityBitmap);
   }
+  // The redraw ends on an empty message line: the test's verdict stays.
+  const std::string verdict = F_MsgLine.Caption();
   RedrawScreen();
-  if (kind != 0) ReportNetTestResults(kind);
+  if (kind != 0) {
+    F_MsgLine.SetCaption(verdict);
+    ReportNetTestResults(kind);
+  }
 }
 
 // The result window when the test found something, else a message.

@@ -118,6 +118,7 @@ void POSTMAIN::ConnectItemEditor() {
   };
   w.clickConnectivityPoint = [this](int32_t x, int32_t y) { ClickConnectivityPoint(x, y); };
   w.endConnectivityCheck = [this] { EndConnectivityCheck(); };
+  ConnectArtworkTools();
   w.artworkCentrelines = [this] { return M_ArtThin.Checked(); };
   w.artworkShown = [] { return ArtworkView().currentArtwork != 0; };
   w.rebuildReliefMarks = [this](bool reliefEditOnly) {

@@ -120,19 +120,6 @@ void POSTMAIN::ViewPicture_Paint() {
   ResizePending = 0;
 }
 
-// Function 8 of the artwork environment with option 0: the reference net
-// chosen, the bitmap rendered, then the clicks flood it.
-void POSTMAIN::StartConnectivityCheck() {
-  ReferenceNet = 0;
-  SelectReferenceNet();
-  if (ReferenceNet == 0) return;
-  PrepareConnectivityBitmap();
-  if (ConnectivityBitmap == 0) return;
-  F_OST(0).SetValue(false);
-  EditState = kFloodPointState;
-  SetMessageLine(frame::GetMessageText("Place cursor at Copper Pouring point and click ", "15349"));
-}
-
 void POSTMAIN::DrawArtworkView() {
   ArtworkViewState& artwork = ArtworkView();
   if (artwork.bitmapMode) {
@@ -237,10 +224,6 @@ void POSTMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   } else if (EditState != 0) {
     ViewPicture.SetEnabled(false);
     AdvanceEditState(v.ClickX, v.ClickY);
-  } else if (CurrentEnvironment == 1 && F_FSI(8).Value() && F_OST(0).Value()) {
-    RemoveRubberBand();
-    CloseViewContext();
-    StartConnectivityCheck();
   } else {
     RemoveRubberBand();
     ViewPicture.SetEnabled(false);

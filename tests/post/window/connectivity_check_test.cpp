@@ -17,6 +17,8 @@
 #include "post/checks/artwork_net_test.h"
 #include "post/checks/postucnd.h"
 #include "post/checks/reference_nets.h"
+#include "post/editor/edit_vars.h"
+#include "post/editor/tools.h"
 #include "post/gerber/postgbra.h"
 #include "post/services/artworks.h"
 #include "post/window/artwork_display.h"
@@ -169,6 +171,8 @@ TEST_F(ConnectivityCheck, TheTestsFindIsolatedPadsSplitPoursAndShortcuts) {
             "Splited Copper Pour Areas:\r\n"
             "Copper Pour Area on Layer: Solder Side\r\n\r\nG1,1\r\n"
             "Copper Pour Area on Layer: Solder Side\r\n\r\nG2,1\r\n\r\n");
+  // The verdict stays on the message line after the redraw.
+  EXPECT_EQ(main.F_MsgLine.Caption(), "GND - faults detected!");
   ASSERT_TRUE(layps::IsNetTestWindowShown());
   layps::POSTUCND& window = rt::Default<layps::POSTUCND>();
   EXPECT_EQ(window.Caption(), "Possible Unconnects in Net: GND");
@@ -181,6 +185,7 @@ TEST_F(ConnectivityCheck, TheTestsFindIsolatedPadsSplitPoursAndShortcuts) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].name, "EX");
   EXPECT_EQ(list[1].name + list[1].description, "VIA in Net: VCC [X= 1.37795\" Y= 0.7874\"] Shortcuted");
+  EXPECT_EQ(main.F_MsgLine.Caption(), "Shortcuts detected");
   EXPECT_EQ(window.Caption(), "Possible Shortcuts with Net: GND");
   EXPECT_FALSE(window.F_Results.Visible());
   // No test mark is left on a node or net.
@@ -202,6 +207,17 @@ TEST_F(ConnectivityCheck, TheTestsFindIsolatedPadsSplitPoursAndShortcuts) {
   main.F_OST(10).SetValue(true);
   EXPECT_FALSE(layps::IsNetTestWindowShown());
   EXPECT_EQ(layps::NetTestResultList().size(), 0u);
+
+  // Function 8 with option 1 lists findings still held again, then queries
+  // the net at the point (G1's pad).
+  layps::NetTestResultList() = {{"IN", "", 0, 0}, {"G2,1", " (PMD) Isolated", 75 * kMm, 20 * kMm}};
+  main.F_OST(1).SetValue(true);
+  int32_t x = 25 * kMm, y = 20 * kMm;
+  layps::RunItemTool(0, x, y);
+  EXPECT_TRUE(layps::IsNetTestWindowShown());
+  EXPECT_EQ(window.Caption(), "Possible Unconnects in Net: GND");
+  EXPECT_EQ(main.EditState, 10);
+  EXPECT_EQ(layps::EditVars().QueryNetId, gnd);
 }
 
 }  // namespace
