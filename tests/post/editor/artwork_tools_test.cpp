@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "layout/data/editor_links.h"
 #include "platform/kernel.h"
@@ -30,6 +31,7 @@ class ArtworkTools : public layps::testing::ItemEditor {
  protected:
   void TearDown() override {
     layed::Links() = kept_;
+    frame::Startup().displayUnit = keptUnit_;
     ItemEditor::TearDown();
   }
   // The board (10..110 x 5..85 mm) with GND's trace from (20, 20) over
@@ -37,6 +39,7 @@ class ArtworkTools : public layps::testing::ItemEditor {
   // the artwork of layer 2 shown, the panel's width 0.508 mm and gap 0.3 mm.
   layps::POSTMAIN& StartOnArtwork() {
     kept_ = layed::Links();
+    keptUnit_ = frame::Startup().displayUnit;
     layed::Links().traceWidth = [] { return 50800; };
     layed::Links().traceGap = [] { return 30000; };
     layps::POSTMAIN& main = StartOnBoard();
@@ -65,6 +68,7 @@ class ArtworkTools : public layps::testing::ItemEditor {
   }
 
   layed::EditorLinks kept_;
+  int32_t keptUnit_ = 0;
   int32_t gnd_ = 0, trace_ = 0;
 };
 
