@@ -200,6 +200,8 @@ void DrawCirclePrimitive(double x, double y, double r, int32_t width) {
 
 void DrawFlashPrimitive(double x, double y, int32_t size, bool square) {
   G_SetStyle(kFilled);
+  // A flash is its aperture: no pen left from a line may widen its border.
+  G_SetWidth(0);
   if (square)
     G_Rectangle(L(x - size / 2.0), L(y - size / 2.0), size, size, 0);
   else

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,12 +28,13 @@ inline std::string ReadText(const std::string& path) {
 // The files laid over each other at dpi dots an inch, width by height
 // inches from the origin (x, y in inches), into png; gerbv must read them
 // without a word.
-inline std::optional<rt::gdi::Image> GerbvPicture(const std::vector<std::string>& files, int dpi,
+inline std::optional<rt::gdi::Image> GerbvPicture(const std::vector<std::string>& files, double dpi,
                                                   double width, double height, const std::string& png,
                                                   double x = 0, double y = 0) {
   std::ostringstream command;
-  command << "gerbv -x png -D " << dpi << " -B 0 -O " << x << "x" << y << " -W " << width << "x" << height
-          << " -b '#000000'";
+  // gerbv takes a window of at most 20 characters.
+  command << std::setprecision(9) << "gerbv -x png -D " << dpi << std::setprecision(6) << " -B 0 -O " << x
+          << "x" << y << " -W " << width << "x" << height << " -b '#000000'";
   for (size_t i = 0; i < files.size(); ++i) command << " -f '#FFFFFFFF'";
   command << " -o '" << png << "'";
   for (const std::string& f : files) command << " '" << f << "'";
@@ -40,7 +42,7 @@ inline std::optional<rt::gdi::Image> GerbvPicture(const std::vector<std::string>
   command << " >'" << log << "' 2>&1";
   const int rc = std::system(command.str().c_str());
   const std::string said = ReadText(log);
-  EXPECT_EQ(rc, 0) << said;
+  EXPECT_EQ(rc, 0) << command.str() << "\n" << said;
   EXPECT_EQ(said.find("arning"), std::string::npos) << said;
   EXPECT_EQ(said.find("rror"), std::string::npos) << said;
   return rt::gdi::ReadPng(png);

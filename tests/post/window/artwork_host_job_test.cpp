@@ -1,0 +1,243 @@
+// The solder side's artwork through the host on the example with a GND pour
+// on layer 29 and CAM extras (alignment targets, a locating-pin target, the
+// thieving frame): Edit > Artwork, then the solder layer; the view's picture
+// is the film gerbv draws from the Gerber file of that artwork, pixel for
+// pixel but at edges, the board outline's corner marks aside (they are
+// shorter on screen than on film); the black background swaps the view's
+// two colours; a layer without artwork beeps and says so.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/data/board.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/testing/testing.h"
+#include "post/drill/cam_extras.h"
+#include "post/services/artworks.h"
+#include "post/services/design_context.h"
+#include "tests/host_job_folder.h"
+#include "tests/post/gerbv_picture.h"
+#include "tests/post/pour_area.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kUnitsPerInch = 2540000;
+constexpr int32_t kMm = 100000;
+constexpr int32_t kMargin = 40 * kMm;  // shown around the board
+
+struct Frame {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t hierarchy = 0;
+};
+
+// The example with a GND pour over three quarters of the board on layer 29
+// (cut around the other nets' pads and traces, its own pads relieved),
+// CAM extras, and the artworks of layers 2 and 29; the board frame.
+void WriteFixtureDesign(const fs::path& path, Frame& frame) {
+  KRN_ResetForTests();
+  ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+  int32_t database = 0;
+  layps::ReadCurrentDesign(database);
+  layps::EnsureSpecialSymbols();
+  layed::UpdateBoardFrame();
+  const layed::BoardFacts& b = layed::Board();
+  frame = {b.boardFrame[0], b.boardFrame[1], b.boardFrame[0] + b.boardWidth, b.boardFrame[1] + b.boardHeight,
+           DB_CurHier()};
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  ASSERT_GT(gnd, 0);
+  const double x1 = frame.x1 + 5 * kMm, y1 = frame.y1 + 5 * kMm;
+  const double x2 = frame.x1 + b.boardWidth * 0.75, y2 = frame.y1 + b.boardHeight * 0.75;
+  layps::testing::AddPourArea(gnd, 29, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
+  layps::CamExtrasRecord cam{};
+  cam.AreaFlags = 1;
+  cam.AreaWidth = 5 * kMm;
+  cam.AreaGap = kMm;
+  cam.AlignTargetFlags = 15;
+  cam.PinTargetFlags = 1;
+  cam.PunchHoleDiameter = 300000;
+  layps::WriteCamExtrasRecord(cam);
+  std::string bytes;
+  for (const auto& [layer, name] : {std::pair{2, "Top"}, {29, "Bottom"}})
+    bytes += layps::StoreArtwork(layps::NewArtwork(layer, name));
+  const int32_t old = OM_FindName(DB_FileMap(), "PLAYER@32");
+  if (old >= 1) OM_Delete(DB_FileMap(), old);
+  const int32_t id = F_CreateFile(0, "PLAYER@32");
+  ASSERT_EQ(F_Write(id, bytes.data(), static_cast<int32_t>(bytes.size())),
+            static_cast<int32_t>(bytes.size()));
+  ASSERT_NE(DB_SaveDataBase(path.string().c_str()), 0);
+  KRN_ResetForTests();
+}
+
+// The Gerber output as one file per artwork, overwritten.
+void WriteSettings(const fs::path& ini) {
+  std::string text = layps::testing::ReadText(ini.string());
+  const size_t at = text.find("[POSTGBR]");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(text.find('\n', at) + 1, "PosNegSingle=-1\r\nOverwrt=-1\r\n");
+  std::ofstream(ini, std::ios::binary) << text;
+}
+
+bool Lit(const rt::gdi::Image& image, int x, int y, uint32_t background) {
+  return (image.At(x, y) & 0xFFFFFF) != background;
+}
+
+}  // namespace
+
+TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
+  rt::testing::Fixture fixture;
+  const fs::path root = hostjob::MakeJobFolder("artwork");
+  WriteSettings(root / "settings" / "QARTO32.INI");
+  Frame f;
+  WriteFixtureDesign(root / "design" / "EXAMPLE.QDB", f);
+  ASSERT_GT(f.x2, f.x1);
+
+  // The board and a margin fill the view.
+  const int32_t bx1 = f.x1 - kMargin, by1 = f.y1 - kMargin, bx2 = f.x2 + kMargin, by2 = f.y2 + kMargin;
+  std::ostringstream box;
+  box << (bx1 - bx2) << "," << (by1 - by2) << "," << bx2 << "," << by2 << "," << bx1 << "," << by1 << ","
+      << f.hierarchy;
+  std::ofstream job(root / "jobs" / "artwork.qjs", std::ios::binary);
+  job << "set-string IniFile \"..\\settings\\QARTO32.INI\"\n"
+      << "open \"..\\design\\EXAMPLE.QDB\"\n"
+      << "create Qrtlayps.clsQrtlayps\n"
+      << "severpath QRTLAYPS \"..\\program\"\n"
+      << "load QRTLAYPS 2\n"
+      << "when-shown POSTGBRA {\n"
+      << "  click POSTGBRA.F_Return\n"
+      << "}\n"
+      << "menu POSTMAIN.M_FSI(1)\n"
+      << "menu POSTMAIN.M_SelLayS(18)\n"
+      << "send \"QRTLAYPS,BL," << box.str() << "\"\n"
+      << "png POSTMAIN.ViewPicture \"C:\\ART29.png\"\n"
+      << "menu POSTMAIN.M_ArtNegative\n"
+      << "png POSTMAIN.ViewPicture \"C:\\ART29NEG.png\"\n"
+      << "menu POSTMAIN.M_ArtNegative\n"
+      << "check beeps = 0\n"
+      << "menu POSTMAIN.M_SelLayC(3)\n"
+      << "check beeps = 1\n"
+      << "check POSTMAIN.F_MsgLine.Caption starts-with \" Artwork of layer: \"\n"
+      << "check POSTMAIN.F_MsgLine.Caption ends-with \" not selected.\"\n"
+      << "when-shown POSTGBRE {\n"
+      << "  click POSTGBRE.F_Continue\n"
+      << "  check POSTGBRE.F_Action.Caption = \"GERBER ASCII Output Completed\"\n"
+      << "  click POSTGBRE.F_Return\n"
+      << "}\n"
+      << "menu POSTMAIN.M_ExeGbr\n"
+      << "send \"QRTLAYPS,EX\"\n"
+      << "check form POSTMAIN unloaded\n"
+      << "check no-errors\n";
+  job.close();
+  const std::string driveC = rt::testing::Fixture::TempRoot() + "/job-c";
+  const std::string command = hostjob::HostCommand(driveC, root / "jobs" / "artwork.qjs");
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  const std::optional<rt::gdi::Image> view = rt::gdi::ReadPng(driveC + "/ART29.png");
+  const std::optional<rt::gdi::Image> negative = rt::gdi::ReadPng(driveC + "/ART29NEG.png");
+  ASSERT_TRUE(view.has_value() && negative.has_value());
+  const int W = view->width, H = view->height;
+  // The view's mapping as the zoom to the box set it: the box fitted into
+  // the picture, its centre at the picture's centre.
+  const double zoom = std::round(std::max(double(bx2 - bx1) / W, double(by2 - by1) / H));
+  const double cx = std::round(bx1 + (bx2 - bx1) / 2.0), cy = std::round(by1 + (by2 - by1) / 2.0);
+  const auto pixelX = [&](double x) { return static_cast<int>(std::floor((x - cx) / zoom + W / 2)); };
+  const auto pixelY = [&](double y) { return static_cast<int>(std::floor(-(y - cy) / zoom + H / 2)); };
+  const int left = pixelX(f.x1), right = pixelX(f.x2), top = pixelY(f.y2), bottom = pixelY(f.y1);
+  ASSERT_GT(left, 0);
+  ASSERT_LT(right, W - 1);
+  ASSERT_GT(top, 0);
+  ASSERT_LT(bottom, H - 1);
+
+  // The black background: inside the board every pixel has the other colour.
+  const uint32_t background = view->At(1, 1) & 0xFFFFFF;
+  uint32_t copper = background;
+  for (int y = top; y < bottom && copper == background; ++y)
+    for (int x = left; x < right && copper == background; ++x) copper = view->At(x, y) & 0xFFFFFF;
+  ASSERT_NE(background, copper);
+  int swapped = 0, board = 0;
+  for (int y = top + 2; y < bottom - 1; ++y)
+    for (int x = left + 2; x < right - 1; ++x) {
+      ++board;
+      const uint32_t a = view->At(x, y) & 0xFFFFFF, b = negative->At(x, y) & 0xFFFFFF;
+      swapped += (a == background && b == copper) || (a == copper && b == background) ? 1 : 0;
+    }
+  EXPECT_EQ(swapped, board);
+
+  // gerbv's film of the solder artwork at the view's scale, large enough for
+  // the film's margins; the view laid on it where it fits best (the film
+  // moves the board by its margins).
+  const fs::path gerber = root / "out" / "EXAMPL29.GBR";
+  ASSERT_TRUE(fs::exists(gerber));
+  if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const double dpi = kUnitsPerInch / zoom;
+  const double filmW = (W * zoom + 2 * kMargin) / kUnitsPerInch,
+               filmH = (H * zoom + 2 * kMargin) / kUnitsPerInch;
+  const std::optional<rt::gdi::Image> film = layps::testing::GerbvPicture(
+      {gerber.string()}, dpi, filmW, filmH, rt::testing::Fixture::TempRoot() + "/film29.png");
+  ASSERT_TRUE(film.has_value());
+  const auto onFilm = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < film->width && y < film->height && (film->At(x, y) & 0xFF) > 128;
+  };
+  // Compared: the view but a pixel at its rim and the band where the
+  // outline's corner marks lie.
+  const auto compared = [&](int x, int y) {
+    if (x < 1 || y < 1 || x >= W - 1 || y >= H - 1) return false;
+    const bool nearSide =
+        (std::abs(x - left) <= 3 || std::abs(x - right) <= 3) && y >= top - 3 && y <= bottom + 3;
+    const bool nearEnd =
+        (std::abs(y - top) <= 3 || std::abs(y - bottom) <= 3) && x >= left - 3 && x <= right + 3;
+    return !nearSide && !nearEnd;
+  };
+  // The offset from the centroids of what both show, then the best within
+  // two pixels of it.
+  double vx = 0, vy = 0, vn = 0, gx = 0, gy = 0, gn = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (compared(x, y) && Lit(*view, x, y, background)) vx += x, vy += y, ++vn;
+  for (int y = 0; y < film->height; ++y)
+    for (int x = 0; x < film->width; ++x)
+      if (onFilm(x, y)) gx += x, gy += y, ++gn;
+  ASSERT_GT(vn, 1000);
+  ASSERT_GT(gn, 1000);
+  const int ox = static_cast<int>(std::lround(gx / gn - vx / vn)),
+            oy = static_cast<int>(std::lround(gy / gn - vy / vn));
+  int best = -1, bestDx = 0, bestDy = 0;
+  for (int dy = oy - 2; dy <= oy + 2; ++dy)
+    for (int dx = ox - 2; dx <= ox + 2; ++dx) {
+      int differ = 0;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+          if (compared(x, y) && Lit(*view, x, y, background) != onFilm(x + dx, y + dy)) ++differ;
+      if (best < 0 || differ < best) best = differ, bestDx = dx, bestDy = dy;
+    }
+  // Every differing pixel lies at an edge: a neighbour in either picture
+  // shows what the other one does.
+  int bad = 0, lit = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      if (!compared(x, y)) continue;
+      const bool shown = Lit(*view, x, y, background), drawn = onFilm(x + bestDx, y + bestDy);
+      lit += shown ? 1 : 0;
+      if (shown == drawn) continue;
+      bool edge = false;
+      for (int ny = -1; ny <= 1 && !edge; ++ny)
+        for (int nx = -1; nx <= 1 && !edge; ++nx)
+          edge =
+              Lit(*view, std::clamp(x + nx, 0, W - 1), std::clamp(y + ny, 0, H - 1), background) == drawn ||
+              onFilm(x + bestDx + nx, y + bestDy + ny) == shown;
+      bad += edge ? 0 : 1;
+    }
+  EXPECT_GT(lit, (right - left) * (bottom - top) / 20) << "the pour and the frame show";
+  EXPECT_EQ(bad, 0) << "offset " << bestDx << ", " << bestDy << "; " << best << " pixels differ";
+}
