@@ -317,6 +317,7 @@ class StepDetour {
     // those of the net's width.
     if (widening_) return false;
     PushProbe& p = e_.router.push;
+    const ErrorState before = e_.error;
     const Point a = MoveAlong(start_, d_, s), b = MoveAlong(start_, d_, t);
     const bool rightFirst = ProfileSidePreference(e_) == 1;
     for (const bool right : {rightFirst, !rightFirst}) {
@@ -328,7 +329,11 @@ class StepDetour {
       p.kind = layer_ << kLayerShift | ((right ? d_ + 6 : d_ + 2) % 8);
       const int32_t lateral = right ? lo + eh_ : hi - eh_;
       p.depth = right ? lateral : -lateral;
-      if (!ResolveProbeConflicts(e_)) continue;
+      if (!ResolveProbeConflicts(e_)) {
+        // A side that does not give way refuses this push only, not the run.
+        if (e_.error.IsPushRefusal()) e_.error = before;
+        continue;
+      }
       MarkRedundantVertices(e_, pin_);
       return Append(s, t, lateral);
     }

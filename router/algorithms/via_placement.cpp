@@ -129,13 +129,16 @@ void RevertMoves(Engine& e) {
 }
 
 // Every moved path where the pushes left it keeps the clearance from the
-// other nets' copper, the other moved paths included.
-bool MovedPathsKeepClearance(Engine& e) {
+// other nets' copper, the other moved paths included; with `apartOnly`
+// from the other moved paths alone.
+bool MovedPathsKeepClearance(Engine& e, bool apartOnly) {
+  std::vector<int32_t> moved;
+  for (int32_t i = 0; apartOnly && i < e.vertices.MovedCount(); ++i) moved.push_back(e.vertices.MovedPin(i));
   for (int32_t i = 0; i < e.vertices.MovedCount(); ++i) {
     const int32_t pin = e.vertices.MovedPin(i);
     const NodeEntry& n = e.nodes[pin];
     for (int32_t head : {n.routedPath, n.fanoutPath})
-      if (!ChainKeepsClearance(e, pin, head, e.params.clearance)) return false;
+      if (!ChainKeepsClearance(e, pin, head, e.params.clearance, moved)) return false;
   }
   return true;
 }
@@ -248,8 +251,10 @@ bool ResolveProbeConflicts(Engine& e) {
       EnterMovedPaths(e);
       RemoveHairpinsOfMovedPaths(e);
       // The optimisation's trial replaces a path that exists: its pushes
-      // must leave every moved path clear.
-      return !e.router.optimisation || MovedPathsKeepClearance(e);
+      // must leave every moved path clear. The via reduction's pushes could
+      // put two moved paths on one line, which nothing after them mends.
+      if (e.router.optimisation) return MovedPathsKeepClearance(e, false);
+      return !e.router.viaReduction || MovedPathsKeepClearance(e, true);
     }
     if (e.error.reason != kReasonPushTooFar || reach >= kLastReach) return false;
   }

@@ -207,13 +207,14 @@ double BoxDistance(Point a, Point b, const BoundingBox& box) {
 }  // namespace
 
 bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Point b, double reach,
-                            int32_t layer) {
+                            int32_t layer, std::span<const int32_t> among) {
   if (!CollectLayerConflicts(e, probe)) return false;
   const int32_t net = e.nodes[pin].net;
   const ConflictEntry* entries = e.conflicts.LayerEntries();
   for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
     const ConflictEntry& k = entries[i];
     if (k.node == pin || !e.nodes.Has(k.node) || (net && e.nodes[k.node].net == net)) continue;
+    if (!among.empty() && std::find(among.begin(), among.end(), k.node) == among.end()) continue;
     double gap = 0;
     if (k.kind == kConflictSegment) {
       const int32_t n = e.vertices.NextLiveVertex(k.object);
@@ -237,17 +238,18 @@ bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Poin
 }
 
 bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer,
-                          int32_t clearance) {
+                          int32_t clearance, std::span<const int32_t> among) {
   const Segment probe{a.x,
                       a.y,
                       b.x,
                       b.y,
                       ClampSpan(int64_t{width} + 2 * int64_t{clearance}),
                       (layer << kLayerShift) | DirectionBetween(a, b)};
-  return ProbedCopperKeepsReach(e, pin, probe, a, b, width / 2.0 + clearance, layer);
+  return ProbedCopperKeepsReach(e, pin, probe, a, b, width / 2.0 + clearance, layer, among);
 }
 
-bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance) {
+bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,
+                       std::span<const int32_t> among) {
   if (!e.viaTypes.Has(viaType)) return true;
   for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
     const int32_t size = e.viaTypes[viaType].word[layer];
@@ -256,17 +258,19 @@ bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t
     const int32_t h = size / 2 + size % 2;
     const Segment probe{
         p.x - h, p.y, p.x + h, p.y, ClampSpan(int64_t{size} + 2 * int64_t{clearance}), layer << kLayerShift};
-    if (!ProbedCopperKeepsReach(e, pin, probe, p, p, size / 2.0 + clearance, layer)) return false;
+    if (!ProbedCopperKeepsReach(e, pin, probe, p, p, size / 2.0 + clearance, layer, among)) return false;
   }
   return true;
 }
 
-bool ChainKeepsClearance(Engine& e, int32_t pin, int32_t head, int32_t clearance) {
+bool ChainKeepsClearance(Engine& e, int32_t pin, int32_t head, int32_t clearance,
+                         std::span<const int32_t> among) {
   const VertexStore& s = e.vertices;
   for (int32_t v = head, n = v ? s.NextLiveVertex(v) : 0; n; v = n, n = s.NextLiveVertex(n)) {
-    if (!CopperKeepsClearance(e, pin, PointOf(s[v]), PointOf(s[n]), s[v].width, s[v].layer, clearance))
+    if (!CopperKeepsClearance(e, pin, PointOf(s[v]), PointOf(s[n]), s[v].width, s[v].layer, clearance, among))
       return false;
-    if (s[n].viaType && !ViaKeepsClearance(e, pin, PointOf(s[n]), s[n].viaType, clearance)) return false;
+    if (s[n].viaType && !ViaKeepsClearance(e, pin, PointOf(s[n]), s[n].viaType, clearance, among))
+      return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "router/engine/geometry.h"
 
@@ -24,20 +25,24 @@ bool CollectLayerConflicts(Engine& e, Segment& probe);
 // clearance) from every other net's copper the probe collects there,
 // measured exactly: segments and vias as round-ended shapes of their width
 // and size, pads by their item boxes. False also when the probe overflows.
+// With `among` given, only the copper of those nodes is measured (each of
+// the measures below takes it alike).
 bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Point b, double reach,
-                            int32_t layer);
+                            int32_t layer, std::span<const int32_t> among = {});
 // True when the copper of the segment a-b (round-ended), at the width it is
 // written with, keeps the clearance from every other net's copper on its
 // layer: exact against segments and vias, against the boxes of pad items;
 // false also when the probe overflows.
 bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t width, int32_t layer,
-                          int32_t clearance);
+                          int32_t clearance, std::span<const int32_t> among = {});
 // True when a via of the type at p keeps the clearance from every other
 // net's copper, its pad on each layer measured as a disc of that layer's
 // size; false also when a probe overflows.
-bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance);
+bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,
+                       std::span<const int32_t> among = {});
 // Every segment and every via after the first vertex of the chain from head,
 // a path of the pin, as above.
-bool ChainKeepsClearance(Engine& e, int32_t pin, int32_t head, int32_t clearance);
+bool ChainKeepsClearance(Engine& e, int32_t pin, int32_t head, int32_t clearance,
+                         std::span<const int32_t> among = {});
 
 }  // namespace lrt

@@ -18,6 +18,11 @@ bool ErrorState::IsFatalReason() const {
   return !(reason == kReasonCrossesSegment || (reason >= kReasonNoPathFirst && reason <= kReasonNoPathLast));
 }
 
+bool ErrorState::IsPushRefusal() const {
+  return location == kLocPushPlan && (reason == kReasonPushPad || reason == kReasonPushOutline ||
+                                      reason == kReasonPushFixed || reason == kReasonPushTooFar);
+}
+
 bool ErrorState::ClearNonFatalError() {
   if (reason == kReasonVertexStoreFull || reason == kReasonBListEmpty) return false;
   *this = ErrorState{};

@@ -159,6 +159,9 @@ struct ErrorState {
   // False when the current reason only leaves a connection unrouted (106,
   // 204..214); true for every other value, 0 included.
   bool IsFatalReason() const;
+  // True when the push plan refused a push (a pad, the outline, fixed copper
+  // or too far in its way): that push cannot be made, the run goes on.
+  bool IsPushRefusal() const;
   // Forgets a refusal: with reason 300 or 301 both codes stay and false is
   // returned, otherwise both codes become 0 and true is returned.
   bool ClearNonFatalError();

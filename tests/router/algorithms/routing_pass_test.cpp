@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -266,31 +267,39 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
   EXPECT_EQ(Violations("passes over fixed connections"), 0);
 }
 
-// The strategy of FANOUT with signal nets, ROUTE, TEST, CLEAN UP twice, VIA
-// REDUCE and OPTIMIZE on a 60-component board of genboard.py (seed 9, 5000
-// mil square, a 60 mil margin round the parts) with the loads of the routing
-// benchmark. Paths were committed after their tidying had moved a jog or a
-// via against another net's copper, and a via from a probe window was never
-// measured: the saved design held two nets' traces touching. The same on a
-// 100-component board (seed 5, 6600 mil square, the same margin): an
-// optimisation trial that was refused left the paths its pushes had moved
-// under the old path put back, and a trial's pushes collapsed two paths onto
-// one line; and its save left out a stretch two paths shared with a third
-// one's via, so that N175 ended on two islands. Checked apart from the
-// engine: the saved copper keeps the clearance and joins every connection
-// the engine counts routed.
-class StrategyRun : public ::testing::TestWithParam<const char*> {};
+// Strategies on genboard.py boards with the loads of the routing benchmark
+// (a 60 mil margin round the parts), checked apart from the engine: the
+// saved copper keeps the clearance and joins every connection the engine
+// counts routed.
+// FANOUT with signal nets, ROUTE, TEST, CLEAN UP twice, VIA REDUCE and
+// OPTIMIZE on a 60-component board (seed 9, 5000 mil square): paths were
+// committed after their tidying had moved a jog or a via against another
+// net's copper, and a via from a probe window was never measured. The same
+// on a 100-component board (seed 5, 6600 mil square): an optimisation trial
+// that was refused left the paths its pushes had moved under the old path
+// put back, and a trial's pushes collapsed two paths onto one line; and its
+// save left out a stretch two paths shared with a third one's via, so that
+// N175 ended on two islands.
+// ROUTE, TEST, CLEAN UP, VIA REDUCE, CLEAN UP on a 100-component board
+// (seed 2): the via reduction's pushes put two moved paths of different
+// nets on one line (three violations saved).
+struct StrategyCase {
+  const char* file;
+  std::vector<lrt_test::Command> commands;
+  friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
+};
 
-TEST_P(StrategyRun, OptimisedBoardKeepsTheClearanceInTheSavedDesign) {
+class StrategyRun : public ::testing::TestWithParam<StrategyCase> {};
+
+TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   rt::testing::Fixture runtime;
   KRN_ResetForTests();
   lrt::Ctx().Attach();
-  const std::string file = std::string(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/") + GetParam();
+  const std::string file = std::string(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/") + GetParam().file;
   ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
-  using enum lrt_test::Command;
-  ASSERT_EQ(lrt_test::RunCommands({kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}), 0);
+  for (lrt_test::Command c : GetParam().commands) ASSERT_EQ(lrt_test::RunCommand(c), 0);
   ASSERT_EQ(LRT_ToQarto(), 1);
   saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
   std::erase_if(saved.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
@@ -304,11 +313,17 @@ TEST_P(StrategyRun, OptimisedBoardKeepsTheClearanceInTheSavedDesign) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass, lrt_test::RoutingBoards());
-INSTANTIATE_TEST_SUITE_P(Boards, StrategyRun,
-                         ::testing::Values("genboard60_seed9.QDB", "genboard100_seed5.QDB"),
-                         [](const auto& info) {
-                           const std::string file = info.param;
-                           return file.substr(0, file.find('.'));
-                         });
+using enum lrt_test::Command;
+INSTANTIATE_TEST_SUITE_P(
+    Boards, StrategyRun,
+    ::testing::Values(StrategyCase{"genboard60_seed9.QDB",
+                                   {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
+                      StrategyCase{"genboard100_seed5.QDB",
+                                   {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
+                      StrategyCase{"genboard100_seed2.QDB", {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp}}),
+    [](const auto& info) {
+      const std::string file = info.param.file;
+      return file.substr(0, file.find('.'));
+    });
 
 }  // namespace
