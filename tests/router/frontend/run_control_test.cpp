@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "router/strategies/dialogs/rtunrout.h"
+#include "router/strategies/rtstrgsl.h"
+#include "router/strategies/strategy_record.h"
 #include "tests/router/frontend/router_window_fixture.h"
 #include "tests/router/frontend/scripted_engine/scripted_engine.h"
 
@@ -113,6 +118,47 @@ TEST_F(ScriptedRun, AFailingLoadStepShowsTheErrorFreesTheEngineAndClosesTheWindo
     const auto close = std::find(Script().calls.begin(), Script().calls.end(), "LRT_DBaseClose 0");
     EXPECT_TRUE(std::find(Script().calls.begin(), close, kLoadSteps[static_cast<size_t>(step - 1)]) != close);
     if (step < 5) EXPECT_EQ(Calls(kLoadSteps[static_cast<size_t>(step)]), 0) << step;
+  }
+}
+
+// A ROUTE's deltas reach the engine in thousandths of a mil; one beyond 32
+// bits there is no limit (HUGE, the mode's bits 4 and 8) and saturates
+// rather than wraps.
+TEST_F(ScriptedRun, AStrategysDeltaBeyond32BitsIsTakenAsHuge) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  const auto halves = [](double d) {
+    std::array<int32_t, 2> w{};
+    std::memcpy(w.data(), &d, sizeof d);
+    return w;
+  };
+  struct Case {
+    double x, y;
+    std::array<int32_t, 3> sent;
+  } cases[] = {
+      {2.5, 0.25, {3, 2500, 250}},
+      {1e300, 0.25, {7, INT32_MAX, 250}},
+      {2.5, -3e6, {11, 2500, INT32_MIN}},
+      {3e6, 1e300, {15, INT32_MAX, INT32_MAX}},
+  };
+  for (const Case& c : cases) {
+    const auto x = halves(c.x), y = halves(c.y);
+    const std::vector<int32_t> words = {2, 1, 0, 0, 0, 3, x[0], x[1], y[0], y[1], 1, 1, 3, 0};
+    const int32_t f = F_CreateFile(0, "LROUTER_BATCH_FAR");
+    ASSERT_NE(f, 0);
+    ASSERT_EQ(F_Write(f, words.data(), static_cast<int32_t>(words.size() * 4)),
+              static_cast<int32_t>(words.size() * 4));
+    Script().directions.clear();
+    U().OnShown("RTSTRGSL", [](rt::Form& form) {
+      auto& m = static_cast<layrt::RTSTRGSL&>(form);
+      U().Choose(m.List_Batch, "FAR");
+      U().Click(m.ComBut_Run);
+    });
+    U().ClickMenu(W().M_Strategy);
+    EXPECT_EQ(Boxes(), Lines{"Routing Completed."}) << c.x << " " << c.y;
+    ASSERT_FALSE(Script().directions.empty());
+    EXPECT_EQ(Script().directions.front(), c.sent) << c.x << " " << c.y;
+    OM_Delete(DB_FileMap(), layrt::FindStrategyObject("FAR"));
   }
 }
 

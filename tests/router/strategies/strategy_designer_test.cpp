@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/kernel.h"
+#include "platform/kernel_test.h"
 #include "router/frontend/rtshr.h"
 #include "router/strategies/dialogs/rtwlayer.h"
 #include "router/strategies/rtstrgds.h"
@@ -113,6 +114,21 @@ TEST_F(StrategyDesigner, DesignedRoutingRunsAsTheDefaultRouting) {
   EXPECT_TRUE(strategy.violations.empty()) << strategy.Describe();
   EXPECT_EQ(strategy.joined, check.joined);
   EXPECT_EQ(strategy.connections, check.connections);
+}
+
+// Accept writes the new record whole before the old one goes: when the
+// design cannot hold it, 101 and the old record stays.
+TEST_F(StrategyDesigner, AcceptThatCannotWriteKeepsTheOldRecord) {
+  const std::string old = layrt::StrategyBytes({1, 0});
+  Store("NIGHT", old);
+  KRN_SetFileObjectLimit(12);
+  InDesigner("NIGHT", [](RTSTRGDS& d) {
+    Insert(d, IndexOf(d, "END"), "ROUTE", true);
+    U().Click(d.ComBut_Accept);
+  });
+  KRN_SetFileObjectLimit(0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Can't create Strategy in Database"});
+  EXPECT_EQ(Stored("NIGHT"), old);
 }
 
 TEST_F(StrategyDesigner, CommandFrameKeepsMiterLast) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/kernel.h"
+#include "platform/kernel_test.h"
 #include "router/strategies/strategy_file.h"
 #include "router/strategies/strategy_record.h"
 #include "router/strategies/strategy_transfer.h"
@@ -123,15 +124,19 @@ TEST_F(StrategyFiles, ImportRefusalsKeepTheStoredStrategy) {
     const char* title;
     const char* text;
     int32_t code;
+    int64_t objectLimit = 0;  // bytes a file object may hold; 0 no limit
   } cases[] = {
       {"KEEP.RSF", " 2\r\n 4294967296\r\n 0\r\n", 101},
       {".RSF", " 2\r\n 0\r\n", 102},
+      {"KEEP.RSF", " 2\r\n 5\r\n 7\r\n 0\r\n", 101, 12},  // the new record cannot be written whole
   };
   for (const Case& c : cases) {
     Store("KEEP", old);
     WriteText(dir_ + "/" + c.title, c.text);
+    KRN_SetFileObjectLimit(c.objectLimit);
     std::string name;
     EXPECT_EQ(layrt::ImportStrategy(dir_ + "/" + c.title, name), c.code) << c.title;
+    KRN_SetFileObjectLimit(0);
     EXPECT_EQ(Stored("KEEP"), old) << c.title;
   }
   std::string name;

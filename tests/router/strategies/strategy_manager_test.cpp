@@ -2,7 +2,10 @@
 // refusals, export and import through the file dialog, delete, exit.
 #include <gtest/gtest.h>
 
+#include "frame/settings.h"
 #include "platform/kernel.h"
+#include "platform/kernel_test.h"
+#include "platform/runtime/win32/win32.h"
 #include "router/strategies/rtstrgsl.h"
 #include "router/strategies/strategy_record.h"
 #include "tests/router/strategies/strategy_files_fixture.h"
@@ -54,9 +57,12 @@ TEST_F(StrategyManager, CreatesRefusesExportsImportsDeletes) {
     U().CancelFile();
     U().Click(m.ComBut_Export);
     EXPECT_FALSE(fs::exists(dir + "/NIGHT.RSF"));
-    U().AnswerFile(dir + "/NIGHT.RSF");
+    // The dialog offers NAME.RSF in LibDir (its default, \Qarto32\LIB).
+    const std::string lib = rt::testing::Fixture::DriveC() + "/Qarto32/LIB";
+    fs::create_directories(lib);
+    U().AnswerFileDefault();
     U().Click(m.ComBut_Export);
-    EXPECT_EQ(FileText(dir + "/NIGHT.RSF"), " 1\r\n 0\r\n");
+    EXPECT_EQ(FileText(lib + "/NIGHT.RSF"), " 1\r\n 0\r\n");
 
     WriteText(dir + "/late run.rsf", " 2\r\n 3\r\n 0\r\n");
     U().AnswerFile(dir + "/late run.rsf");
@@ -75,6 +81,19 @@ TEST_F(StrategyManager, CreatesRefusesExportsImportsDeletes) {
   EXPECT_FALSE(layrt::Run().StrategyToRun);  // Exit runs nothing
   // Listed again from the design on the next opening.
   InManager([](layrt::RTSTRGSL& m) { EXPECT_EQ(Listed(m), std::vector<std::string>{"LATE RUN"}); });
+}
+
+// A created strategy the design cannot hold whole is not kept: 101, nothing
+// listed or stored.
+TEST_F(StrategyManager, ACreatedStrategyNotWrittenWholeIsNotKept) {
+  KRN_SetFileObjectLimit(4);
+  InManager([](layrt::RTSTRGSL& m) {
+    Create(m, " short ");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Can't create Strategy in Database"});
+    EXPECT_EQ(Listed(m), std::vector<std::string>{});
+  });
+  KRN_SetFileObjectLimit(0);
+  EXPECT_EQ(Stored("SHORT"), "<none>");
 }
 
 }  // namespace

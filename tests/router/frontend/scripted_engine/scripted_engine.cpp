@@ -191,7 +191,10 @@ int32_t LRT_RoutOneTrace(int32_t, int32_t) { return Called("LRT_RoutOneTrace"); 
 int32_t LRT_SaveAllNetsFromBuffer() { return Called("LRT_SaveAllNetsFromBuffer"); }
 int32_t LRT_SetAxis(int32_t, int32_t, int32_t, int32_t) { return Called("LRT_SetAxis"); }
 int32_t LRT_SetClearance(int32_t) { return Called("LRT_SetClearance"); }
-int32_t LRT_SetDirections(int32_t, int32_t, int32_t) { return Called("LRT_SetDirections"); }
+int32_t LRT_SetDirections(int32_t mode, int32_t xLimit, int32_t yLimit) {
+  ScriptedEngine()->directions.push_back({mode, xLimit, yLimit});
+  return Called("LRT_SetDirections");
+}
 int32_t LRT_SetEnableForNet(int32_t, int32_t) { return Called("LRT_SetEnableForNet"); }
 int32_t LRT_SetFanDrawFlag(int32_t) { return Called("LRT_SetFanDrawFlag"); }
 int32_t LRT_SetFanOutsEnableDisable(int32_t, int32_t) { return Called("LRT_SetFanOutsEnableDisable"); }

@@ -6,6 +6,7 @@
 // its work buffers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,9 +31,10 @@ struct Script {
   bool unroutedListFails = false;
 
   // What happened.
-  std::vector<std::string> calls;  // export names, in order
-  bool buffersHeld = false;        // a pass took its work buffers and has not freed them
-  int32_t cursor = 0;              // the next connection of the pass
+  std::vector<std::string> calls;                  // export names, in order
+  std::vector<std::array<int32_t, 3>> directions;  // the arguments of each LRT_SetDirections
+  bool buffersHeld = false;                        // a pass took its work buffers and has not freed them
+  int32_t cursor = 0;                              // the next connection of the pass
   // Run at every call of an export, with its name, before it answers.
   std::function<void(const std::string&)> onCall;
 };
