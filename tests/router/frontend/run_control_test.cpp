@@ -16,7 +16,10 @@
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
+#include "router/frontend/rtshr.h"
 #include "router/strategies/dialogs/rtunrout.h"
+#include "router/strategies/dialogs/rtwlayer.h"
+#include "router/strategies/rtstrgds.h"
 #include "router/strategies/rtstrgsl.h"
 #include "router/strategies/strategy_record.h"
 #include "tests/router/frontend/router_window_fixture.h"
@@ -160,6 +163,35 @@ TEST_F(ScriptedRun, AStrategysDeltaBeyond32BitsIsTakenAsHuge) {
     EXPECT_EQ(Script().directions.front(), c.sent) << c.x << " " << c.y;
     OM_Delete(DB_FileMap(), layrt::FindStrategyObject("FAR"));
   }
+}
+
+// The designer's LAYERS line opens the layer dialog in strategy mode: its
+// Accept rewrites the strategy's layer lines and calls no engine.
+TEST_F(ScriptedRun, TheDesignersLayerDialogCallsNoEngine) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  const std::vector<int32_t> words = {2, 8, 1 << 2, 0, 1 << 2, 1 << 2, 8, 16, 8, 1, 1, 0};
+  const int32_t f = F_CreateFile(0, "LROUTER_BATCH_L");
+  ASSERT_NE(f, 0);
+  ASSERT_EQ(F_Write(f, words.data(), static_cast<int32_t>(words.size() * 4)),
+            static_cast<int32_t>(words.size() * 4));
+  layrt::Run().StrategyName = "L";
+  U().OnShown("RTSTRGDS", [this](rt::Form& form) {
+    auto& d = static_cast<layrt::RTSTRGDS&>(form);
+    U().OnShown("RTWLayer", [](rt::Form& l) {
+      auto& w = static_cast<layrt::RTWLayer&>(l);
+      U().GridDblClick(w.GrDirections, 28, 1);
+      U().GridDblClick(w.GrDirections, 28, 1);
+      U().GridDblClick(w.GrDirections, 28, 3);
+      U().Click(w.BuAccept);
+    });
+    Script().calls.clear();
+    U().Choose(d.List_Batch, 1);
+    EXPECT_EQ(d.List_Batch.List(3), "          SL VER SIGNAL");
+    EXPECT_EQ(Script().calls, Lines{});
+    U().Click(d.ComBut_Accept);
+  });
+  layrt::ShowFormModal(rt::Default<layrt::RTSTRGDS>());
 }
 
 TEST_F(ScriptedRun, TheRoutingPassShowsItsProgressAndTheShareRouted) {

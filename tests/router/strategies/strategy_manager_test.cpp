@@ -64,6 +64,10 @@ TEST_F(StrategyManager, CreatesRefusesExportsImportsDeletes) {
     U().Click(m.ComBut_Export);
     EXPECT_EQ(FileText(lib + "/NIGHT.RSF"), " 1\r\n 0\r\n");
 
+    U().CancelFile();
+    U().Click(m.ComBut_Import);
+    EXPECT_EQ(Listed(m), std::vector<std::string>{"NIGHT"});
+
     WriteText(dir + "/late run.rsf", " 2\r\n 3\r\n 0\r\n");
     U().AnswerFile(dir + "/late run.rsf");
     U().Click(m.ComBut_Import);

@@ -17,6 +17,7 @@
 #include "platform/kernel_records.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "router/strategies/strategy_file.h"
 #include "router/strategies/strategy_lines.h"
 #include "router/strategies/strategy_record.h"
 #include "tests/host_job_folder.h"
@@ -243,25 +244,36 @@ TEST_F(RouterJob, RoutingLayersAndSchemeKeepRoutesOffALayer) {
   EXPECT_EQ(copper.vias, 0);
 }
 
-// A stored strategy ending in the optimisation (ROUTE, TEST, CLEAN UP,
-// VIA REDUCE, OPTIMIZE, CLEAN UP) run from the manager: the saved copper
-// keeps the clearance, and its vias are those of the routing (each written
-// once, at least one).
-TEST_F(RouterJob, StoredStrategyKeepsTheClearanceInTheSavedCopper) {
-  StoreStrategy("NIGHT", {layrt::kStrategyRoute, layrt::kStrategyTest, layrt::kStrategyCleanUp,
-                          layrt::kStrategyViaReduce, layrt::kStrategyOptimize, layrt::kStrategyCleanUp});
+// FANOUT, ROUTE, TEST, CLEAN UP twice, VIA REDUCE and OPTIMIZE with the
+// designer's default lines, saved as an ".RSF" file, imported into the board
+// and run from the manager: the saved copper keeps the clearance, and its
+// vias are those of the routing (each written once, at least one).
+TEST_F(RouterJob, ImportedStrategyKeepsTheClearanceInTheSavedCopper) {
+  std::vector<std::string> lines;
+  for (int32_t code :
+       {layrt::kStrategyFanout, layrt::kStrategyRoute, layrt::kStrategyTest, layrt::kStrategyCleanUp,
+        layrt::kStrategyCleanUp, layrt::kStrategyViaReduce, layrt::kStrategyOptimize})
+    for (const std::string& line : layrt::NewCommandLines(code, true)) lines.push_back(line);
+  lines.emplace_back("END");
+  const fs::path file = root_ / "design" / "NIGHT.RSF";
+  std::ofstream(file, std::ios::binary)
+      << layrt::StrategyFileText(layrt::StrategyBytes(layrt::StrategyWordsOfLines(lines, {})));
   Run("when-shown RTSTRGSL {\n"
-      "  choose RTSTRGSL.List_Batch \"NIGHT\"\n"
-      "  answer box ok \"Routing Completed.\"\n"
-      "  click RTSTRGSL.ComBut_Run\n"
-      "}\n"
-      "menu RTMAIN.M_Strategy\n"
-      "answer box yes \"will overwrite\"\n"
-      "menu RTMAIN.M_Bsave\n"
-      "when-shown RTExit {\n"
-      "  click RTExit.Command3\n"
-      "}\n"
-      "menu RTMAIN.M_Exit\n",
+      "  answer file \"" +
+          file.string() +
+          "\"\n"
+          "  click RTSTRGSL.ComBut_Import\n"
+          "  choose RTSTRGSL.List_Batch \"NIGHT\"\n"
+          "  answer box ok \"Routing Completed.\"\n"
+          "  click RTSTRGSL.ComBut_Run\n"
+          "}\n"
+          "menu RTMAIN.M_Strategy\n"
+          "answer box yes \"will overwrite\"\n"
+          "menu RTMAIN.M_Bsave\n"
+          "when-shown RTExit {\n"
+          "  click RTExit.Command3\n"
+          "}\n"
+          "menu RTMAIN.M_Exit\n",
       "VELMORA");
   const SavedCopper copper = ReadSavedCopper();
   EXPECT_EQ(copper.repeatedSegments, 0);
