@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -84,6 +85,17 @@ TEST_F(DrillTemplate, TheTemplateTakesEachSidesMargin) {
   EXPECT_EQ(t.bottom, -t.height / 2);
   EXPECT_EQ(t.legendLeft, t.left + t.width + 254000);
   EXPECT_EQ(t.legendTop, t.bottom + t.height);
+  // The legend's panel sizes alike (in mm, halves of the last digit up).
+  const auto mm = [](int64_t units) {
+    const int64_t hundredths = (units + 500) / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld mm ", static_cast<long long>(hundredths / 100),
+                  static_cast<long long>(hundredths % 100));
+    return std::string(text);
+  };
+  const std::vector<std::string> texts = Texts(Legend());
+  EXPECT_TRUE(Has(texts, "X-Panel: " + mm(2 * 10000000 + 500000 + int64_t{m.left} + m.right)));
+  EXPECT_TRUE(Has(texts, "Y-Panel: " + mm(8000000 + int64_t{m.bottom} + m.top)));
 }
 
 // Board holes once per copy, a step apart; the CAM hole once, before them.

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -157,6 +158,25 @@ TEST_F(PrintScheduler, RowsThatDoNotOpen) {
   });
 }
 
+// A Gerber view of no extent: box 111 and nothing stored.
+TEST_F(PrintScheduler, AnEmptyPrintAreaStoresNothing) {
+  layps::CurrentArtFile().path = WriteArtFile(0, 0);
+  InScheduler([](POSTPTSH& s) {
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 2, 0);
+    const size_t boxes = rt::TheUser().Boxes().Entries().size();
+    rt::TheUser().AnswerBox(1);
+    rt::TheUser().Click(s.F_Set);
+    const auto& entries = rt::TheUser().Boxes().Entries();
+    ASSERT_EQ(entries.size(), boxes + 1);
+    EXPECT_EQ(entries.back().prompt, " - no faults detected");
+    EXPECT_FALSE(s.F_Accept.Enabled());
+    EXPECT_EQ(s.EditedJob.sheets, 0);
+    EXPECT_EQ(s.EditedJob.printFlag, 0);
+    rt::TheUser().Click(s.F_Cancel);
+    EXPECT_EQ(Cell(s, 2, 1), "No ");
+  });
+}
+
 // Separate layers 2 and 29 at 3 : 1: each on its two sheets, in one PDF of
 // four A4 pages; the layer table comes back as it was.
 TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
@@ -209,6 +229,9 @@ TEST_F(PrintScheduler, PausesAndCancel) {
   for (size_t i = jobs; i < jobs + 4; ++i) EXPECT_EQ(rt::PrintJobs()[i].pages, 1);
 
   const layps::ArtworkRecord before = layps::Artworks()[1];
+  const auto layers = frame::LayerTable();
+  uint16_t shown[2] = {};
+  std::memcpy(shown, E_SysTable(KRN_TABLE_LAYER_SHOWN), sizeof shown);
   const size_t second = rt::PrintJobs().size();
   InScheduler([&](POSTPTSH& s) {
     SetUpJob(
@@ -225,6 +248,8 @@ TEST_F(PrintScheduler, PausesAndCancel) {
   EXPECT_EQ(layout, "Canceled");
   EXPECT_EQ(artwork, "OK");
   EXPECT_EQ(layps::Artworks()[1], before);
+  for (size_t i = 0; i < 32; ++i) EXPECT_EQ(frame::LayerTable()[i].Shown, layers[i].Shown) << i;
+  EXPECT_EQ(std::memcmp(shown, E_SysTable(KRN_TABLE_LAYER_SHOWN), sizeof shown), 0);
   ASSERT_GE(rt::PrintJobs().size(), second + 2);
   EXPECT_EQ(rt::PrintJobs()[second].pages, 1);
 }
