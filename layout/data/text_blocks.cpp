@@ -18,10 +18,9 @@ namespace {
 constexpr int32_t kLayoutTextSizes = 15;
 constexpr int32_t kFirstLayoutTextSize = 16;  // layout size k is entry 16 + k
 
-// The lines of the block; the part after the last CR LF is the last line.
-std::vector<std::string> BlockLines() {
+// The lines of a block; the part after the last CR LF is the last line.
+std::vector<std::string> BlockLines(const std::string& text) {
   std::vector<std::string> lines;
-  const std::string& text = TextBlockText();
   size_t start = 0;
   for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
     lines.push_back(text.substr(start, at - start));
@@ -47,7 +46,6 @@ std::string& TextBlockText() {
 void CreateTextBlock(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y,
                      int32_t sizeA, int32_t sizeB, int32_t width, int32_t gap, double angle,
                      int32_t layerByte) {
-  error = 0;
   ItemRecord r;
   r.kind = KRN_ITEM_TEXT;
   r.status = 1;
@@ -56,35 +54,48 @@ void CreateTextBlock(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t
   r.layerByte = static_cast<uint8_t>(layerByte);
   r.width = width;
   r.gap = gap;
-  r.rotation = G_AngleAdj(rt::CLng(angle * 1000));
   r.shape1 = sizeA;
   r.shape2 = sizeB;
-  const double pitch = static_cast<double>(CharacterHeight(sizeA, sizeB)) + frame::Defaults().textLineGap;
+  PlaceTextLines(error, ownerKind, ownerId, x, y, r, TextBlockText(), frame::Defaults().textLineGap, angle,
+                 [&](int32_t index) { DrawItemOrText(ownerKind == kOwnerSymbol ? ownerId : 0, index); });
+}
+
+void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t sizeA, int32_t sizeB) {
+  MeasureTextLines(error, width, height, TextBlockText(), frame::Defaults().textLineGap, sizeA, sizeB);
+}
+
+void PlaceTextLines(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y,
+                    ItemRecord item, const std::string& text, double lineGap, double angle,
+                    const std::function<void(int32_t index)>& draw) {
+  error = 0;
+  item.rotation = G_AngleAdj(rt::CLng(angle * 1000));
+  const double pitch = static_cast<double>(CharacterHeight(item.shape1, item.shape2)) + lineGap;
   const double a = angle * frame::DegToRad();
   const auto advance = [&] {
-    x = rt::CLng(x + pitch * std::sin(a));
     y = rt::CLng(y - pitch * std::cos(a));
+    x = rt::CLng(x + pitch * std::sin(a));
   };
   advance();
-  for (const std::string& line : BlockLines()) {
+  for (const std::string& line : BlockLines(text)) {
     if (!line.empty()) {
-      r.x = x;
-      r.y = y;
+      item.x = x;
+      item.y = y;
       int32_t index = 0;
-      CreateItemInOwner(error, ownerKind, ownerId, r, line, index);
+      CreateItemInOwner(error, ownerKind, ownerId, item, line, index);
       if (error != 0) return;
-      DrawItemOrText(ownerKind == kOwnerSymbol ? ownerId : 0, index);
+      draw(index);
     }
     advance();
   }
 }
 
-void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t sizeA, int32_t sizeB) {
+void MeasureTextLines(int32_t& error, double& width, double& height, const std::string& text, double lineGap,
+                      int32_t sizeA, int32_t sizeB) {
   error = 0;
   width = 0;
   height = 0;
-  const double pitch = static_cast<double>(CharacterHeight(sizeA, sizeB)) + frame::Defaults().textLineGap;
-  for (const std::string& line : BlockLines()) {
+  const double pitch = static_cast<double>(CharacterHeight(sizeA, sizeB)) + lineGap;
+  for (const std::string& line : BlockLines(text)) {
     if (!line.empty()) {
       int32_t size[2] = {0, 0};
       if (G_GetTextSize(sizeA, sizeB, static_cast<int32_t>(line.size()), size) == 0) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/kernel_records.h"
+
 namespace rt {
 class ListControl;
 }
@@ -24,6 +26,19 @@ void CreateTextBlock(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t
                      int32_t layerByte);
 // The widest non-empty line, and minus the pitch for every line.
 void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t sizeA, int32_t sizeB);
+
+// The same two over the lines of `text` (separated by CR LF) with `lineGap`
+// between them: each library keeps its own block and gap.
+void MeasureTextLines(int32_t& error, double& width, double& height, const std::string& text, double lineGap,
+                      int32_t sizeA, int32_t sizeB);
+// One text item like `item` (its shape words the size) per non-empty line of
+// `text`, the first one pitch from (x, y) across the writing direction at
+// `angle` degrees, each made in the owner's items and handed to `draw` by
+// its index; x and y end one pitch below the last line. Error 1 when a line
+// cannot be made (the lines before it stay).
+void PlaceTextLines(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y,
+                    ItemRecord item, const std::string& text, double lineGap, double angle,
+                    const std::function<void(int32_t index)>& draw);
 
 // The 15 layout text sizes in the display unit; the current one selected.
 void FillTextSizeList(rt::ListControl& list);

@@ -317,7 +317,8 @@ bool CopyItemsInRectangle(int32_t symbol) {
   return made;
 }
 
-void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer) {
+void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer,
+                            const frame::TextSizeEntry& textSize) {
   bool layerChosen = false;
   if (chooseLayer && WindowHooks().chooseCopperLayer)
     layerChosen = WindowHooks().chooseCopperLayer(frame::GetMessageText("Change Items Layer", "99405"));
@@ -327,7 +328,7 @@ void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer)
     ItemRecord& r = CurrentItem();
     if (runMember) {
       if (I_ReadItem(OA_Object(items, k), r) == 0) return;
-      if (operation == 1 || operation == 3) return;
+      if (operation == 1 || operation == 3 || operation == 5) return;
     } else {
       std::string text;
       int32_t error = 1;
@@ -341,6 +342,13 @@ void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer)
       case 2: ApplyLayerRule(r, chooseLayer, layerChosen); break;
       case 3: r.gap = CurrentGap(); break;
       case 4: r.link = SelectedNet(); break;
+      case 5:
+        if (r.kind == kText) {
+          r.shape1 = textSize.A;
+          r.shape2 = textSize.B;
+          r.width = textSize.C;
+        }
+        break;
       default: break;
     }
     if (r.kind == kText) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "frame/system_tables.h"
+
 namespace layed {
 
 // The Copper mode (edit mode 9) and its functions.
@@ -56,8 +58,10 @@ void DeleteItemsInRectangle(int32_t symbol, bool rectangle);
 // copy could not be made (the copies so far stay).
 bool CopyItemsInRectangle(int32_t symbol);
 // Operation 0 transform, 1 width, 2 layer (other side, or the chosen one),
-// 3 gap, 4 link to the selected net; width and gap leave pour areas alone.
-void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer);
+// 3 gap, 4 link to the selected net, 5 a text's sizes and line width from
+// `textSize`; width, gap and text size leave pour areas alone.
+void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer,
+                            const frame::TextSizeEntry& textSize = {});
 
 // The net chosen in the panel's "Selected Net:" field (0 none).
 int32_t SelectedNet();

@@ -104,27 +104,14 @@ void LAYMAIN::GridSnap_Click(int16_t index) {
 void LAYMAIN::SizeCombo_Click(rt::ComboBox& combo, int32_t field, int32_t& value, int32_t maximum) {
   if (ComboClickMuted != -1) {
     FieldEdited[static_cast<size_t>(field)] = 0;
-    const double v = TypedLength(combo.Text());
-    if (v > 0 && v <= maximum)
-      value = RoundHalfEven(v);
-    else
-      rt::Beep();
-    ComboClickMuted = -1;
-    combo.SetText(frame::FormatLength(value));
-    EnableView();
+    TakeLengthCombo(combo, value, maximum);
   }
   ComboClickMuted = 0;
 }
 
 void LAYMAIN::AcceptGapField() {
   FieldEdited[kGapField] = 0;
-  const double v = TypedLength(F_Tgap.Text());
-  if (v >= 0 && v <= frame::Defaults().maxGap)
-    TraceGap = RoundHalfEven(v);
-  else
-    rt::Beep();
-  ShowGapValue();
-  EnableView();
+  TakeGapField();
 }
 
 void LAYMAIN::Tsize_Click() {

@@ -58,17 +58,14 @@ bool ShowTextBlockDialog() {
   const size_t unit = DisplayUnit();
   layed::TextBlockSettings settings{&s.buffer,
                                     &s.accepted,
-                                    &s.textSize,
+                                    &CurrentTextSize(),
                                     &s.linePitch,
                                     kLargestPitch,
                                     s.editingExisting,
                                     UnitConstants().unitFactor[unit],
                                     frame::Formats().unitFormat[unit],
                                     CodeTables().unitSuffix[unit],
-                                    [&s](rt::ListControl& list) {
-                                      FillTextSizeChoices(list);
-                                      list.SetListIndex(s.textSize - 1);
-                                    },
+                                    FillTextSizeChoices,
                                     true};
   layed::ShowPostTextBlockDialog(settings);
   return s.accepted && !s.buffer.empty();

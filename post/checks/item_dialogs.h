@@ -30,7 +30,6 @@ void UnloadItemPropertyWindow();
 struct PostTextBlockSettings {
   std::string buffer;  // lines separated by CR LF
   bool accepted = false;
-  int32_t textSize = 1;   // 1..15
   int32_t linePitch = 0;  // 0: the default pitch
   bool editingExisting = false;
 };

@@ -332,7 +332,7 @@ std::vector<TemplateMark> TemplateHoleMarks() {
 }
 
 LegendTextStyle CurrentLegendTextStyle() {
-  const size_t n = static_cast<size_t>(16 + std::clamp(CodeTables().currentTextSize, 0, 15));
+  const size_t n = static_cast<size_t>(16 + std::clamp(CurrentTextSize(), 0, 15));
   const frame::TextSizeEntry& e = frame::Tables().textSizeTable[n];
   return {e.A, e.B, e.C};
 }

@@ -13,7 +13,9 @@
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
+#include "post/editor/text_tools.h"
 #include "post/services/design_context.h"
+#include "post/services/output_constants.h"
 #include "post/services/picking.h"
 #include "post/services/post_messages.h"
 
@@ -42,7 +44,7 @@ void ShareEditWithCopperMode() {
 
 void ModifyBlockItems(int32_t symbolId, int32_t operation, int32_t askLayer) {
   ShareEditWithCopperMode();
-  layed::ModifyItemsInRectangle(symbolId, operation, askLayer != 0);
+  layed::ModifyItemsInRectangle(symbolId, operation, askLayer != 0, TextSizeRow(CurrentTextSize()));
 }
 
 void ApplyCopperTool(int32_t& nothingSelected, int32_t x, int32_t y) {

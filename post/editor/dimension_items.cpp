@@ -15,6 +15,7 @@
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
+#include "post/editor/text_tools.h"
 #include "post/services/design_context.h"
 #include "post/services/dimension_values.h"
 #include "post/services/display_tables.h"
@@ -82,17 +83,11 @@ void SetArrow(ItemRecord& r, const std::array<DimPoint, 3>& a) {
   r.shape4 = RoundHalfEven(a[2].y) - r.y;
 }
 
-frame::TextSizeEntry TextSize(int32_t row) {
-  const auto& table = frame::Tables().textSizeTable;
-  return row >= 0 && static_cast<size_t>(row) < table.size() ? table[static_cast<size_t>(row)]
-                                                             : frame::TextSizeEntry{};
-}
-
 // A text at the insertion point, which then moves on along the text
 // direction by the text's width.
 void AddText(DimensionItems& made, ItemRecord& r, const std::string& text, int32_t row, double& x,
              double& y) {
-  const frame::TextSizeEntry size = TextSize(row);
+  const frame::TextSizeEntry& size = TextSizeRow(row);
   int32_t extent[2] = {0, 0};
   G_GetTextSize(size.A, size.B, static_cast<int32_t>(text.size()), extent);
   r.kind = kText;

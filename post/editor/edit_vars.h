@@ -70,13 +70,15 @@ struct PostEditVars {
   double DimP1X = 0, DimP1Y = 0, DimP2X = 0, DimP2Y = 0, DimCentreX = 0, DimCentreY = 0;
   int32_t DimensionLinesShown = 0;
   DimensionGeometry Dimension;
-  int32_t TextAccepted = 0;
   int32_t TextX = 0, TextY = 0;
   double TextAngle = 0;
-  int32_t TextSizeIndex = 1;  // 1..15
+  // The block being placed: its width and (negative, downwards) height.
+  double TextBlockWidth = 0, TextBlockHeight = 0;
   // The item picked for the property editor is highlighted.
   int32_t ItemSelected = 0;
   int32_t ItemDialogLoaded = 0;
+  // The loaded property window reads the item anew when it is shown again.
+  bool ItemDialogRefresh = false;
   int32_t CurrentBitmap = 0;
   int32_t BitmapX = 0, BitmapY = 0;
   // The net of the net query and the trace of the trace information.

@@ -62,8 +62,10 @@ struct PostEditWindow {
   std::function<int32_t()> currentArtwork;
   std::function<void()> chooseArtwork;
   std::function<void()> showTraceInfo;
-  // The item property editor unloaded; the backing copy put back with the
-  // window on top.
+  // The item property editor (POSTITMED) shown over the picked item of the
+  // edited symbol, or unloaded; the backing copy put back with the window
+  // on top.
+  std::function<void()> loadItemDialog;
   std::function<void()> unloadItemDialog;
   std::function<void()> restoreViewCopyOnTop;
   // The artwork's centrelines are shown (M_ArtThin), an artwork image is

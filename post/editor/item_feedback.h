@@ -1,8 +1,5 @@
 // The rubber bands of the dimension, pour-area, text, text-block, bitmap and
-// item-reshape states, and the operations their clicks commit. The
-// dimension, text and bitmap bands not built yet only take the end button,
-// so their states can always be ended; the dimension operation changes
-// nothing yet.
+// item-reshape states, and the operations their clicks commit.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +49,5 @@ void ApplyCopperTool(int32_t& nothingSelected, int32_t x, int32_t y);
 void BeginPourArea(int32_t& error, layed::PointArray& points, int32_t continueFlag, int32_t netId);
 void DeleteItemsInRectangle(int32_t symbolId, int32_t rectangleFlag);
 void CopyItemsInRectangle(int32_t symbolId);
-// The text block's lines made as text items of the owner.
-void AddTextBlockLines(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t x, int32_t y,
-                       int32_t size1, int32_t size2, int32_t width, double angle, int32_t layer,
-                       int32_t link);
 
 }  // namespace layps

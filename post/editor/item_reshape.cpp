@@ -49,11 +49,14 @@ void TrackItemReshape(int16_t shift, int32_t& x, int32_t& y) {
   }
   if (!SnapBandPoint(shift, x, y)) return;
   bool failed = true;
+  const int32_t width = e.currentText.shape1;
   layed::ShapeItemFromPoint(failed, item.kind, x, y);
   if (failed) {
     EndViewDrawing();
     return;
   }
+  // A text without characters has no width to share: it keeps its own.
+  if (item.kind == kText && e.currentItemText.empty()) e.currentText.shape1 = width;
   writeBack();
   RecordFeedback([&] {
     S_DrawItem(symbol, index);

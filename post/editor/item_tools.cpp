@@ -27,9 +27,11 @@
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
 #include "post/editor/point_markers.h"
+#include "post/editor/text_tools.h"
 #include "post/editor/tools.h"
 #include "post/services/design_context.h"
 #include "post/services/item_drawing.h"
+#include "post/services/output_constants.h"
 #include "post/services/picking.h"
 #include "post/services/post_messages.h"
 
@@ -37,7 +39,8 @@ namespace layps {
 
 namespace {
 
-constexpr int32_t kArtworkGroup = 0, kCopperGroup = 1;
+constexpr int32_t kArtworkGroup = 0, kCopperGroup = 1, kNotesGroup = 2;
+constexpr int32_t kTemplateNotes = 2;
 constexpr int32_t kLine = 1, kText = 6;
 constexpr int32_t kGroupedLine = 8;  // attribute bit of a pour outline's lines
 
@@ -153,7 +156,17 @@ void CreateTool(int32_t group, int32_t& x, int32_t& y) {
     EnterEditState(22);
     return;
   }
-  if (group != kCopperGroup) return;  // the text block of the notes comes with its dialog
+  if (group != kCopperGroup) {
+    // A text block typed in the dialog follows the pointer until placed.
+    if (!AskNewTextBlock()) return;
+    PressTool(3);
+    ReleaseOptions();
+    for (int32_t k = 2; k <= 9; ++k)
+      if (EditWindow().showOption) EditWindow().showOption(k, false);
+    const bool templ = EditWindow().currentEnvironment && EditWindow().currentEnvironment() == kTemplateNotes;
+    EnterEditState(templ ? 54 : 64);
+    return;
+  }
   const int32_t net = OptionDown(6) ? 0 : CurrentNet();
   if (net == 0) {
     ShowPostMessage(103, "");
@@ -229,10 +242,12 @@ void EditTool(int32_t x, int32_t y) {
     return;
   }
   if (p == Pick::kFailed) return;
+  if (OptionDown(7) && !IsPour()) return OpenItemPropertyEditor();
   EditVars().ItemSelected = 0;
+  if (EditWindow().unloadItemDialog) EditWindow().unloadItemDialog();
   if (OptionDown(7)) {
     // The property editor takes no pour outline.
-    if (IsPour()) SetOption(7, false);
+    SetOption(7, false);
     return;
   }
   layed::ComputeItemPickPoints(x, y);
@@ -322,7 +337,8 @@ void LayerTool(int32_t x, int32_t y) {
 }
 
 // Tool 9: the item's (or the pour area's) link to the current net; the
-// notes have no net, and the artwork only redraws other items.
+// notes have no net and give a text the current text size; the artwork
+// only redraws other items.
 void LinkTool(int32_t group, int32_t x, int32_t y) {
   const Pick p = PickEditedItem(x, y);
   if (p == Pick::kEmpty) return EnterBlock(29, x, y);
@@ -333,13 +349,29 @@ void LinkTool(int32_t group, int32_t x, int32_t y) {
     r.link = net;
     return RebuildPourArea(r);
   }
-  if (group != kCopperGroup) return;
   const int32_t index = EditVars().EditItemIndex;
   BeginViewDrawing();
   EraseItem(false, EditSymbol(), index);
   EndViewDrawing();
-  layed::CurrentItem().link = net;
-  WriteBack(index);
+  if (group == kCopperGroup) {
+    layed::CurrentItem().link = net;
+    layed::WriteSymbolItem(EditSymbol(), index, layed::CurrentItem());
+  } else if (group == kNotesGroup && r.kind == kText) {
+    // The notes give a text the current text size.
+    ItemRecord& t = layed::ItemEdit().currentText;
+    const frame::TextSizeEntry& size = TextSizeRow(CurrentTextSize());
+    t.shape1 = size.A;
+    t.shape2 = size.B;
+    t.width = size.C;
+    layed::WriteTextItem(EditSymbol(), index, t);
+  }
+  DrawEdited(index);
+}
+
+// Tool 8 in the notes: a picked text edited in the text dialog.
+void TextEditTool(int32_t x, int32_t y) {
+  if (PickEditedItem(x, y) != Pick::kItem || layed::CurrentItem().kind != kText) return;
+  ReplaceTextFromDialog();
 }
 
 // Tool 8 in the artwork and copper: the net at the point (or asked for by
@@ -389,8 +421,12 @@ void RunItemTool(int32_t group, int32_t& x, int32_t& y) {
     case 6: group == kArtworkGroup ? ArtworkWidthTool(x, y) : WidthTool(x, y); break;
     case 7: group == kArtworkGroup ? ArtworkTraceInfoTool(x, y) : LayerTool(x, y); break;
     case 8:
+      if (group == kNotesGroup) {
+        TextEditTool(x, y);
+        break;
+      }
       if (group == kArtworkGroup && (OptionDown(0) || OptionDown(1)) && !ArtworkConnectivityTool()) break;
-      if (group != 2) NetQuery(x, y);
+      NetQuery(x, y);
       break;
     case 9: LinkTool(group, x, y); break;
     case 10:

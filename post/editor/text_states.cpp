@@ -5,14 +5,17 @@
 #include "frame/system_tables.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
+#include "post/checks/item_dialogs.h"
 #include "post/editor/band_steps.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
 #include "post/editor/state_families.h"
+#include "post/editor/text_tools.h"
 #include "post/services/design_context.h"
 #include "post/services/display_tables.h"
 #include "post/services/item_drawing.h"
+#include "post/services/output_constants.h"
 
 namespace layps {
 
@@ -30,17 +33,14 @@ bool PlaceTextBlock(int32_t state) {
     const auto& current = frame::Startup().currentLayers;
     const int32_t layer =
         templ ? Colours().item : current[static_cast<size_t>(layed::View().layerSide & 1)] | 0x60;
-    const size_t row = static_cast<size_t>(v.TextSizeIndex);
-    const frame::TextSizeEntry size = row < frame::Tables().textSizeTable.size()
-                                          ? frame::Tables().textSizeTable[row]
-                                          : frame::TextSizeEntry{};
+    const frame::TextSizeEntry& size = TextSizeRow(CurrentTextSize());
     int32_t error = 0;
     BeginViewDrawing();
     AddTextBlockLines(error, 0, SpecialSymbols().edited, v.TextX, v.TextY, size.A, size.B, size.C,
                       v.TextAngle, layer, 0);
     EndViewDrawing();
   }
-  v.TextAccepted = 0;
+  PostTextBlock().accepted = false;
   return true;
 }
 

@@ -22,7 +22,7 @@ constexpr int32_t kNoBacking = 5;
 void WriteTemplateLegend(int32_t& stop) {
   ShowWriterStep(" - Legend", "1549");
   const int32_t lineWidth = GerberRun().templateLineWidth;
-  const int32_t textSize = CodeTables().currentTextSize;
+  const int32_t textSize = CurrentTextSize();
   for (const LegendPiece& p : LayOutDrillLegend()) {
     switch (p.kind) {
       case LegendPiece::kText: WriteStyledText(stop, p.x, p.y, p.text, textSize, 0); break;

@@ -73,7 +73,7 @@ void FillTextSizeChoices(rt::ListControl& list) {
                           frame::Formats().unitFormat[unit]) +
                CodeTables().unitSuffix[unit];
       },
-      CodeTables().currentTextSize);
+      CurrentTextSize());
 }
 
 void InitLayerSelection() {

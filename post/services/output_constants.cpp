@@ -21,6 +21,11 @@ const UnitConstantValues& UnitConstants() { return g_units; }
 std::array<MechanicalPlotSide, 2>& MechanicalPlot() { return g_mechanicalPlot; }
 StepAndRepeat& StepRepeat() { return g_stepRepeat; }
 const OutputCodeTables& CodeTables() { return g_tables; }
+
+int32_t& CurrentTextSize() {
+  static int32_t size = 1;
+  return size;
+}
 MonocolourSet& Monocolours() { return g_monocolours; }
 
 void InitUnitConstants() {
@@ -62,7 +67,7 @@ void InitOutputCodeTables() {
   g_tables.copperLayerBySide = {2, 29};
   g_tables.gerberCharacters = "*DXYMGIJ+-0123456789%AB.";
   g_tables.lineEnd = "\r\n";
-  g_tables.currentTextSize = 1;
+  CurrentTextSize() = 1;
   g_tables.pi = std::numbers::pi;
   g_tables.degreesToRadians = g_tables.pi / 180.0;
   g_stepRepeat.copiesX = 1;

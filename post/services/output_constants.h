@@ -51,10 +51,11 @@ struct OutputCodeTables {
   std::array<int32_t, 2> copperLayerBySide{};
   std::string gerberCharacters;
   std::string lineEnd;
-  int32_t currentTextSize = 0;
   double pi = 0, degreesToRadians = 0;
 };
 const OutputCodeTables& CodeTables();
+// The current text size 1..15 (F_Tsize, POSTITXT), 1 when the window loads.
+int32_t& CurrentTextSize();
 // The output flag of each hole category (patch) 0..7 (`OutPatch`), edited by
 // the NC-drill set-up.
 std::array<int32_t, 8>& OutPatch();

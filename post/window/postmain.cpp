@@ -250,6 +250,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
     if (!word.empty()) F_Bitm.SetText("");
   });
   ConnectNetSelection();
+  ConnectLineFields();
   ConnectTemplateMenus();
   ConnectNotesMenus();
   ConnectPrintMenus();

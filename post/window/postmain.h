@@ -217,6 +217,9 @@ class POSTMAIN : public layed::ViewWindow {
   std::string SelectedNetId;
   bool NetListTyped = false;
   int32_t NetListClickMuted = 0;
+  // F_Tsizes and F_Tgap typed into since their value was taken.
+  bool WidthTyped = false;
+  bool GapTyped = false;
   // The connectivity check.
   int32_t ConnectivityBitmap = 0;  // the bitmap's surface, 0 when none
   int32_t ReferenceNet = 0;
@@ -261,6 +264,7 @@ class POSTMAIN : public layed::ViewWindow {
   void ConnectArtworkMenus();
   void ConnectGerberViewMenus();
   void ConnectNetSelection();
+  void ConnectLineFields();
   void ConnectTemplateMenus();
   // Notes files: kind 1 board notes, 2 template notes. The file dialog's
   // path; error 1 when cancelled or empty.

@@ -10,11 +10,14 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/win32/screen.h"
 #include "platform/runtime/win32/win32.h"
+#include "post/checks/item_dialogs.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
 #include "post/editor/point_markers.h"
 #include "post/services/artworks.h"
+#include "post/services/design_context.h"
 #include "post/services/hr_pads.h"
+#include "post/services/output_constants.h"
 #include "post/window/artwork_display.h"
 #include "post/window/postmain.h"
 
@@ -128,6 +131,19 @@ void POSTMAIN::ConnectItemEditor() {
     BuildHrPadSymbol(Artworks()[static_cast<size_t>(a.currentArtwork)]);
     EditVars().OperationBusy = 0;
   };
+  w.loadItemDialog = [this] {
+    PostItemEditBinding b;
+    b.ownerSymbol = &SpecialSymbols().edited;
+    b.itemIndex = &EditVars().EditItemIndex;
+    b.refreshOnActivate = &EditVars().ItemDialogRefresh;
+    b.environment = [this] { return CurrentEnvironment; };
+    b.bitmapMailbox = [this](const std::string& word) { F_Bitm.SetText(word); };
+    b.enableUnitMenu = [this](bool enabled) { M_UnitMenu.SetEnabled(enabled); };
+    b.pressLastOption = [this] { F_OST(10).SetValue(true); };
+    EditVars().ItemDialogRefresh = true;
+    LoadItemPropertyWindow(b);
+  };
+  w.unloadItemDialog = [] { UnloadItemPropertyWindow(); };
   w.restoreViewCopyOnTop = [this] {
     PutOnTop(true);
     RestoreViewFromCopy();
@@ -159,6 +175,8 @@ void POSTMAIN::ConnectItemEditor() {
   core.openViewContext = w.beginViewDrawing;
   core.closeViewContext = w.endViewDrawing;
   core.redrawView = w.redrawScreen;
+  core.restoreViewFromCopy = [this] { RestoreViewFromCopy(); };
+  core.showTextSize = [this] { F_Tsize.SetListIndex(CurrentTextSize() - 1); };
   core.setMessageLine = w.setMessageLine;
   core.clearMarkers = [](int32_t all) { ClearPointMarkers(all == 0 ? 0 : -1); };
   core.chooseCopperLayer = [this](const std::string& caption) {

@@ -251,6 +251,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     M_Mm.SetChecked(mm);
     M_Inches.SetChecked(!mm);
     FillLineSizeList();
+    FillTextSizeChoices(F_Tsize);
     FillZoomCombo();
     FillGridCombos();
     DrillDatabase().ClearTools();

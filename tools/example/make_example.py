@@ -750,26 +750,31 @@ def post_profile():
     o = lambda *hints: list(hints)  # noqa: E731
     def item_tools(create, rest):
         """Tools 0..5 are common to the item environments, 1 differs in its options."""
-        return [("Point markers", "PM", o()), create, ("Copy", "CO", o("Block")), ("Move", "MO", o("Block")),
-                ("Edit item", "ED", o("", "", "", "", "", "", "", "Property window")),
-                ("Delete", "DE", o("Clear all", "Block"))] + rest
+        turns = o("Turn by 90 degrees", "Turn by pointing", "Size by pointing", "Standard size")
+        markers = o(("Marker 1", 1), ("Marker 2", 1), ("Marker 3", 1), "Clear markers", ("Snap to grid", 5),
+                    ("Snap to pin", 5), ("Outline point", 5), ("Item end", 5), ("Item centre", 5))
+        return [("Point markers", "PM", markers), create, ("Copy", "CO", turns), ("Move", "MO", turns),
+                ("Edit item", "ED", o("Radius only", "Keep the sweep", "Add vertex", "Insert vertex",
+                                      "Remove vertex", "Close the area", "", "Property window")),
+                ("Delete", "DE", o("Clear all"))] + rest
 
+    shapes = [("Line", 1), ("Rectangle", 1), ("Circle", 1), ("Arc", 1)]
     items_artwork = item_tools(
-        ("Create item", "CR", o("", "", "", "", "Text block", "", "", "Tear drops", "Tear drops for all")),
+        ("Create item", "CR", o(*shapes, "Text block", "Filled", "", "Tear drops", "Tear drops for all")),
         [("Trace width or gap", "WG", o("Width", "Gap", "", "Airgap")),
          ("Trace information", "TI", o()),
          ("Net query", "NQ", o("Connectivity check", "Result list")),
          ("Net link of a pour area", "NL", o()),
          ("Choose artwork", "CA", o())])
     items_copper = item_tools(
-        ("Create item or pour area", "CR", o("", "", "", "", "Pour area")),
+        ("Create item or pour area", "CR", o(*shapes, "Pour area", "Filled", "No net")),
         [("Item width or gap", "WG", o("", "Gap")),
          ("Item layer", "IL", o("Ask for the layer")),
          ("Net query", "NQ", o()),
          ("Net link", "NL", o()),
-         ("Copper tool", "CT", o("Hatch", "", "By rectangle"))])
+         ("Copper tool", "CT", o("Hatch", "Orthogonal", "By rectangle"))])
     items_notes = item_tools(
-        ("Create item or text block", "CR", o("", "", "", "", "Text block")),
+        ("Create item or text block", "CR", o(*shapes, "Text block", "Filled")),
         [("Item width or gap", "WG", o("", "Gap")),
          ("Item layer", "IL", o("Ask for the layer")),
          ("Edit text", "ET", o()),

@@ -1,6 +1,7 @@
 #include "layout/window/view/view_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "frame/startup_defaults.h"
@@ -10,6 +11,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
+#include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
 #include "platform/runtime/win32/win32.h"
 
@@ -184,6 +186,27 @@ void ViewWindow::FillGridCombos() {
 }
 
 void ViewWindow::ShowGapValue() { F_Tgap.SetText(frame::FormatLength(TraceGap)); }
+
+void ViewWindow::TakeLengthCombo(rt::ComboBox& combo, int32_t& value, int32_t maximum) {
+  const double v = frame::TypedLength(combo.Text());
+  if (v > 0 && v <= maximum)
+    value = static_cast<int32_t>(std::nearbyint(v));
+  else
+    rt::Beep();
+  ComboClickMuted = -1;
+  combo.SetText(frame::FormatLength(value));
+  EnableView();
+}
+
+void ViewWindow::TakeGapField() {
+  const double v = frame::TypedLength(F_Tgap.Text());
+  if (v >= 0 && v <= frame::Defaults().maxGap)
+    TraceGap = static_cast<int32_t>(std::nearbyint(v));
+  else
+    rt::Beep();
+  ShowGapValue();
+  EnableView();
+}
 
 void ViewWindow::SetDisplayUnit(int32_t unit, rt::Menu& inches, rt::Menu& millimetres) {
   const int32_t old = frame::Startup().displayUnit;

@@ -130,6 +130,11 @@ class ViewWindow : public frame::HostWindow {
   void FillGridCombos();
   void ShowGapValue();
   void FillNetList();
+  // A width typed in the display unit into `value` when above 0 and at most
+  // `maximum`, the gap typed in F_Tgap into TraceGap when 0 to the largest
+  // gap; else a beep. The field shows the value kept.
+  void TakeLengthCombo(rt::ComboBox& combo, int32_t& value, int32_t maximum);
+  void TakeGapField();
   // The display unit (0 inch, 1 millimetre) chosen in a Unit menu: the
   // menu's checks, and on a change the zoom, grid and gap fields and the
   // window's own lists (RefillUnitLists) in the new unit.

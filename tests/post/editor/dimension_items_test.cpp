@@ -37,8 +37,8 @@ class DimensionItems : public ItemEditor {
     r.link = 1;
     r.shape1 = kMm;
     EXPECT_NE(OA_Add(S_SymbolItemArray(symbol), I_MakeItem(r)), 0);
-    frame::Tables().textSizeTable[1] = {10, 12, 2540};
-    frame::Tables().textSizeTable[2] = {20, 24, 5080};
+    frame::Tables().textSizeTable[17] = {10, 12, 2540};  // text size 1
+    frame::Tables().textSizeTable[18] = {20, 24, 5080};  // text size 2
     layps::DimensionSettings& s = layps::OutputSettings().dimension;
     s.DimLineWM = 25400;
     s.DimMTsize = 1;

@@ -13,6 +13,8 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/items.h"
+#include "layout/data/pour_boundary.h"
 #include "layout/editing/command_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
@@ -117,6 +119,73 @@ TEST_F(ItemTools, ARotatedRectanglesCornerFollowsInItsOwnAxes) {
   EXPECT_EQ(main.EditState, 0);
 }
 
+TEST_F(ItemTools, ReadoutsNameShapeLayerAndSizeAndAnArcOnItsChordStays) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  ItemRecord line;
+  line.kind = 1;
+  line.status = 1;
+  line.x = 20 * kMm;
+  line.y = 50 * kMm;
+  line.shape1 = 10 * kMm;
+  line.layerByte = 2 | 0x60;
+  line.width = 25400;
+  ItemRecord arc = line;
+  arc.kind = 5;
+  arc.x = 70 * kMm;
+  arc.shape1 = 5 * kMm;  // radius, from 0 through 180 degrees
+  arc.shape2 = 0;
+  arc.shape3 = 180000;
+  ItemRecord text = line;
+  text.kind = 6;
+  text.x = 45 * kMm;
+  text.shape1 = 5000;
+  text.shape2 = 6000;
+  int32_t error = 1, index = 0;
+  for (const ItemRecord& r : {line, arc}) {
+    layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol_, r, "", index);
+    ASSERT_EQ(error, 0);
+  }
+  layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol_, text, "AB", index);
+  ASSERT_EQ(error, 0);
+  main.RedrawScreen();
+
+  struct Case {
+    int32_t x, y;
+    std::string start;
+    int32_t layer;
+  };
+  const Case cases[] = {{30 * kMm, 50 * kMm, " LINE: l=", 2},
+                        {30 * kMm, 25 * kMm, " RECT: ", 0},
+                        {45 * kMm, 50 * kMm, " TEXT: 'AB' rot=", 2}};
+  for (const Case& c : cases) {
+    UseTool(main, 4);
+    Click(main, c.x, c.y);
+    ASSERT_EQ(main.EditState, 26) << c.start;
+    Move(main, c.x + 2 * kMm, c.y + kMm, 1);
+    const std::string shown = main.F_MsgLine.Caption();
+    EXPECT_EQ(shown.rfind(c.start, 0), 0u) << shown;
+    EXPECT_NE(shown.find(" " + frame::LayerTable()[static_cast<size_t>(c.layer)].Name + ",Size: "),
+              std::string::npos)
+        << shown;
+    main.F_OST(10).SetValue(true);
+    EXPECT_EQ(main.EditState, 0);
+  }
+
+  // The arc drawn through the pointer; with the pointer on its chord no arc
+  // passes there and it stays.
+  frame::Tables().snapStep = kMm;
+  UseTool(main, 4);
+  Click(main, 75 * kMm, 50 * kMm);
+  ASSERT_EQ(main.EditState, 26);
+  Move(main, 70 * kMm, 53 * kMm);
+  const ItemRecord through = ReadItem(symbol_, 4);
+  Move(main, 70 * kMm, 50 * kMm);
+  EXPECT_TRUE(Same(ReadItem(symbol_, 4), through));
+  main.F_OST(10).SetValue(true);
+  EXPECT_EQ(main.EditState, 0);
+}
+
 class PourTools : public ItemTools {
  protected:
   // The copper environment on layer 2 with net GND chosen.
@@ -212,6 +281,28 @@ TEST_F(PourTools, APourAreaNeedsANetAndACopperLayer) {
     EXPECT_NE(rt::TheUser().Boxes().back().prompt.find(c.message), std::string::npos)
         << rt::TheUser().Boxes().back().prompt;
   }
+}
+
+TEST_F(PourTools, AnOutlineOfMoreThan8000VerticesTakesNoMore) {
+  layps::POSTMAIN& main = StartOnBoard();
+  StartCopper(main);
+  StartArea(main);
+  Move(main, 30 * kMm + kMm / 3, 20 * kMm);
+  Click(main, 30 * kMm, 20 * kMm);
+  ASSERT_EQ(main.EditState, 91);
+  // Vertex 0 unused, 8,000 vertices and the moving one.
+  layed::PointArray& points = layed::ItemEdit().polylinePoints;
+  points.resize(8002, points.back());
+  const size_t boxes = rt::TheUser().Boxes().size();
+  rt::TheUser().AnswerBox(1);
+  Click(main, 40 * kMm, 30 * kMm);
+  ASSERT_EQ(rt::TheUser().Boxes().size(), boxes + 1);
+  EXPECT_NE(rt::TheUser().Boxes().back().prompt.find("Copper Pour Area to complex"), std::string::npos);
+  EXPECT_EQ(points.size(), 8002u);
+  EXPECT_EQ(main.EditState, 91);
+  main.F_OST(10).SetValue(true);
+  EXPECT_EQ(main.EditState, 0);
+  EXPECT_EQ(Count(), 0);
 }
 
 }  // namespace
