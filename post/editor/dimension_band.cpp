@@ -16,6 +16,7 @@
 #include "post/editor/band_steps.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/item_feedback.h"
+#include "post/editor/text_tools.h"
 #include "post/services/dimension_values.h"
 #include "post/services/display_tables.h"
 #include "post/services/output_settings.h"
@@ -167,10 +168,7 @@ void Arrow(const std::array<DimPoint, 3>& a) {
 
 // A text measured with the first two values of text-size row `row`.
 void Measure(const std::string& text, int32_t row, double& width, double& height) {
-  const auto& table = frame::Tables().textSizeTable;
-  const frame::TextSizeEntry size = row >= 0 && static_cast<size_t>(row) < table.size()
-                                        ? table[static_cast<size_t>(row)]
-                                        : frame::TextSizeEntry{};
+  const frame::TextSizeEntry& size = TextSizeRow(row);
   int32_t extent[2] = {0, 0};
   G_GetTextSize(size.A, size.B, static_cast<int32_t>(text.size()), extent);
   width = extent[0];

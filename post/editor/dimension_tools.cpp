@@ -1,7 +1,8 @@
 // The tools of the dimension environments (group 0 the board's "@BRDDIM",
 // 1 the template's "@PANDIM"): markers, linear and angular dimensions from
-// the markers or from what lies under the click, the legend frame and
-// texts moved, sized and deleted, dimensions deleted one by one or all.
+// the markers or from what lies under the click, a new text block and a
+// text edited in the text dialog, the legend frame and texts moved, sized
+// and deleted, dimensions deleted one by one or all.
 #include <string>
 
 #include "frame/geometry.h"
@@ -20,9 +21,11 @@
 #include "post/editor/edit_window.h"
 #include "post/editor/item_at_point.h"
 #include "post/editor/point_markers.h"
+#include "post/editor/text_tools.h"
 #include "post/editor/tools.h"
 #include "post/services/design_context.h"
 #include "post/services/item_drawing.h"
+#include "post/services/output_constants.h"
 
 namespace layps {
 
@@ -134,13 +137,10 @@ void TextSizeOrWidthTool(int32_t tool, int32_t x, int32_t y) {
   if (tool == 5) {
     r.width = layed::CurrentWidth();
   } else {
-    const auto& table = frame::Tables().textSizeTable;
-    const size_t row = static_cast<size_t>(EditVars().TextSizeIndex);
-    if (row < table.size()) {
-      r.shape1 = table[row].A;
-      r.shape2 = table[row].B;
-      r.width = table[row].C;
-    }
+    const frame::TextSizeEntry& size = TextSizeRow(CurrentTextSize());
+    r.shape1 = size.A;
+    r.shape2 = size.B;
+    r.width = size.C;
   }
   layed::WriteTextItem(symbol, index, r);
   DrawOwnerItem(symbol, index, 4);
@@ -167,6 +167,9 @@ void RunDimensionTool(int32_t group, int32_t& x, int32_t& y) {
     case 0: RunMarkerTool(x, y); break;
     case 1: LinearTool(x, y); break;
     case 2: AngularTool(x, y); break;
+    case 3:
+      if (AskNewTextBlock()) EnterEditState(44);
+      break;
     case 4:
       if (group == kTemplateGroup && v.ClickX >= v.FrameLeft && v.ClickX <= v.FrameRight &&
           v.ClickY >= v.FrameBottom && v.ClickY <= v.FrameTop) {
@@ -177,6 +180,9 @@ void RunDimensionTool(int32_t group, int32_t& x, int32_t& y) {
       break;
     case 5:
     case 7: TextSizeOrWidthTool(tool, x, y); break;
+    case 6:
+      if (PickEdited(x, y, true)) ReplaceTextFromDialog();
+      break;
     case 8:
       if (PickEdited(x, y, true) && AskAtPointer(frame::GetMessageText("Delete text?", "99530"))) {
         BeginViewDrawing();

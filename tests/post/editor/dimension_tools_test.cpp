@@ -46,7 +46,7 @@ class DimensionTools : public ItemEditor {
     layps::OutputSettings().dimension = {1, -1, -1, 2.54, .508, 0, 0, 1, 1, 1, 12700, 1};
     frame::Startup().displayUnit = 1;
     frame::Tables().snapStep = 50000;
-    frame::Tables().textSizeTable[1] = {10, 12, 2540};
+    frame::Tables().textSizeTable[17] = {10, 12, 2540};  // text size 1
     return main;
   }
   static void SetMarker(int32_t n, int32_t x, int32_t y) {

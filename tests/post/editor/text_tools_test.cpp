@@ -1,9 +1,10 @@
-// The text tools of the notes: a block typed in the text dialog follows the
-// pointer, turns by quarters and is placed; a text moved, turned on the
-// solder side, sized and put back by the end button; a text edited in the
-// dialog replaced by its block; text sizes from the panel on one text and
-// on the texts of a block; the item property window from the edit tool; and
-// the panel's line width and gap taken by the width tool and new pour areas.
+// The text tools of the notes (and the dimensions' text block and edit): a
+// block typed in the text dialog follows the pointer, turns by quarters and
+// is placed; a text moved, turned on the solder side, sized and put back by
+// the end button; a text edited in the dialog replaced by its block; text
+// sizes from the panel on one text and on the texts of a block; the item
+// property window from the edit tool; and the panel's line width and gap
+// taken by the width tool and new pour areas.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -131,6 +132,33 @@ TEST_F(TextTools, ABlockFollowsThePointerTurnsByQuartersAndIsPlaced) {
   Click(main, 30 * kMm, 60 * kMm);
   EXPECT_EQ(main.EditState, 0);
   EXPECT_EQ(Count(), 4);
+}
+
+TEST_F(TextTools, TheDimensionsPlaceABlockAndEditATextToo) {
+  layps::POSTMAIN& main = StartNotes();
+  main.EnterEnvironment(3);
+  symbol_ = layps::SpecialSymbols().edited;
+  const int32_t count = Count();
+  UseTool(main, 3);
+  AnswerTextDialog("DIM", true);
+  Click(main, 30 * kMm, 60 * kMm);
+  ASSERT_EQ(main.EditState, 44);
+  Move(main, 40 * kMm + kMm / 3, 50 * kMm);
+  Move(main, 40 * kMm, 50 * kMm);
+  Click(main, 40 * kMm, 50 * kMm);
+  EXPECT_EQ(main.EditState, 0);
+  ASSERT_EQ(Count(), count + 1);
+  const Text placed = ReadText(count + 1);
+  EXPECT_EQ(placed.text, "DIM");
+  EXPECT_EQ(std::pair(placed.r.x, placed.r.y), std::pair(40 * kMm, 50 * kMm - Pitch(10, 20)));
+
+  UseTool(main, 6);
+  AnswerTextDialog("MID", true);
+  Click(main, placed.r.x, placed.r.y);
+  ASSERT_EQ(Count(), count + 1);
+  const Text edited = ReadText(count + 1);
+  EXPECT_EQ(edited.text, "MID");
+  EXPECT_EQ(std::pair(edited.r.x, edited.r.y), std::pair(placed.r.x, placed.r.y));
 }
 
 TEST_F(TextTools, ATextMovedTurnedAndSizedIsPutBackByTheEndButton) {
