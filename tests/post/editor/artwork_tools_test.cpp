@@ -18,6 +18,7 @@
 #include "post/gerber/postgbra.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
+#include "post/services/layout_drawing.h"
 #include "post/window/artwork_display.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
@@ -40,9 +41,9 @@ class ArtworkTools : public layps::testing::ItemEditor {
   layps::POSTMAIN& StartOnArtwork() {
     kept_ = layed::Links();
     keptUnit_ = frame::Startup().displayUnit;
-    layed::Links().traceWidth = [] { return 50800; };
-    layed::Links().traceGap = [] { return 30000; };
     layps::POSTMAIN& main = StartOnBoard();
+    layps::LayoutDrawing().lineWidth = 50800;
+    main.TraceGap = 30000;
     gnd_ = N_CreateNet(0, 1, "GND");
     trace_ = T_CreateTrace(0, 1, gnd_);
     for (const auto& [x, y] : {std::pair{20, 20}, {50, 20}, {50, 40}}) {
