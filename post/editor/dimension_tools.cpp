@@ -156,13 +156,7 @@ void RunDimensionTool(int32_t group, int32_t& x, int32_t& y) {
   for (int32_t k = 0; k <= 10 && tool < 0; ++k)
     if (ToolDown(k)) tool = k;
   if (tool < 0) return;
-  if (tool != 0 && v.MarkerRequested != 0) {
-    PlacePointMarker(x, y, v.MarkerSnapKind, v.NextMarker);
-    v.MarkerRequested = 0;
-    v.NextMarker = v.NextMarker >= 2 ? 0 : v.NextMarker + 1;
-    return;
-  }
-  v.MarkerRequested = 0;
+  if (PlaceRequestedMarker(tool, x, y)) return;
   switch (tool) {
     case 0: RunMarkerTool(x, y); break;
     case 1: LinearTool(x, y); break;

@@ -285,4 +285,15 @@ void RunMarkerTool(int32_t& x, int32_t& y) {
   PlacePointMarker(x, y, kind, v.NextMarker);
 }
 
+bool PlaceRequestedMarker(int32_t tool, int32_t& x, int32_t& y) {
+  PostEditVars& v = EditVars();
+  const bool taken = tool != 0 && v.MarkerRequested != 0;
+  if (taken) {
+    PlacePointMarker(x, y, v.MarkerSnapKind, v.NextMarker);
+    v.NextMarker = v.NextMarker >= 2 ? 0 : v.NextMarker + 1;
+  }
+  v.MarkerRequested = 0;
+  return taken;
+}
+
 }  // namespace layps

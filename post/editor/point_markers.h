@@ -24,6 +24,10 @@ void PlacePointMarker(int32_t& x, int32_t& y, int32_t kind, int32_t n);
 // markers, options 0..2 choose the marker (0 when none), options 4..8 the
 // snap kind 5..9 (10 when none).
 void RunMarkerTool(int32_t& x, int32_t& y);
+// A marker the window asked for, placed at a click of any tool but 0, the
+// next marker then chosen; true when the click went to it. The request ends
+// either way.
+bool PlaceRequestedMarker(int32_t tool, int32_t& x, int32_t& y);
 // The reference point cleared when set, else set at the last point: mode 0
 // as it is, 1 snapped to the grid, 2 typed.
 void ToggleReferencePoint(int32_t mode);

@@ -31,14 +31,10 @@ using gerber_test::ReadAll;
 void WriteFixtureDesign(const fs::path& path) {
   KRN_ResetForTests();
   ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
-  std::string bytes;
+  layps::Artworks() = {{}};
   for (const auto& [layer, name] : {std::pair{2, "Top"}, {3, "Inner 1"}, {29, "Bottom"}})
-    bytes += layps::StoreArtwork(layps::NewArtwork(layer, name));
-  const int32_t old = OM_FindName(DB_FileMap(), "PLAYER@32");
-  if (old >= 1) OM_Delete(DB_FileMap(), old);
-  const int32_t id = F_CreateFile(0, "PLAYER@32");
-  ASSERT_EQ(F_Write(id, bytes.data(), static_cast<int32_t>(bytes.size())),
-            static_cast<int32_t>(bytes.size()));
+    layps::Artworks().push_back(layps::NewArtwork(layer, name));
+  layps::SaveArtworkList();
   ASSERT_NE(DB_SaveDataBase(path.string().c_str()), 0);
   KRN_ResetForTests();
 }

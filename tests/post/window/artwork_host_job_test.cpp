@@ -68,14 +68,10 @@ void WriteFixtureDesign(const fs::path& path, Frame& frame) {
   cam.PinTargetFlags = 1;
   cam.PunchHoleDiameter = 300000;
   layps::WriteCamExtrasRecord(cam);
-  std::string bytes;
+  layps::Artworks() = {{}};
   for (const auto& [layer, name] : {std::pair{2, "Top"}, {29, "Bottom"}})
-    bytes += layps::StoreArtwork(layps::NewArtwork(layer, name));
-  const int32_t old = OM_FindName(DB_FileMap(), "PLAYER@32");
-  if (old >= 1) OM_Delete(DB_FileMap(), old);
-  const int32_t id = F_CreateFile(0, "PLAYER@32");
-  ASSERT_EQ(F_Write(id, bytes.data(), static_cast<int32_t>(bytes.size())),
-            static_cast<int32_t>(bytes.size()));
+    layps::Artworks().push_back(layps::NewArtwork(layer, name));
+  layps::SaveArtworkList();
   ASSERT_NE(DB_SaveDataBase(path.string().c_str()), 0);
   KRN_ResetForTests();
 }
