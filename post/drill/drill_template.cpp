@@ -51,10 +51,8 @@ std::string ToolLibraryPath() {
   return dir + "@TOOLS.PACKAGE";
 }
 
-// Where copy (i, j) of a board point goes on the template.
-struct CopyShift {
-  int32_t dx = 0, dy = 0;
-};
+using CopyShift = TemplateCopyShift;
+
 CopyShift ShiftOfCopy(int32_t i, int32_t j, const FilmMargins& m) {
   const layed::BoardFacts& b = layed::Board();
   const StepAndRepeat& s = StepRepeat();
@@ -248,7 +246,6 @@ void DeleteTemplateSymbols() {
 
 void BuildTemplateOutlineSymbol(int32_t& error) {
   error = 0;
-  const FilmMargins m = TemplateFilmMargins(true);
   layed::UpdateBoardFrame();
   if (S_Symbol(kTemplateOutlineSymbol) != 0) OM_Delete(DB_SymbMap(), kTemplateOutlineSymbol);
   if (S_CreateSymbol(kTemplateOutlineSymbol, "") != kTemplateOutlineSymbol) {
@@ -261,11 +258,18 @@ void BuildTemplateOutlineSymbol(int32_t& error) {
   base.layerByte = static_cast<uint8_t>(Colours().item);
   TraceVertexRecord first;
   if (T_ReadRecord(kOutline, 1, first) != 0) base.width = first.width;
-  const StepAndRepeat& s = StepRepeat();
   const bool whole = g_template.fullBoardOutline != 0;
-  for (int32_t i = 1; i <= Copies(s.copiesX) && error == 0; ++i)
-    for (int32_t j = 1; j <= Copies(s.copiesY) && error == 0; ++j)
-      AddOutlineCopy(error, base, ShiftOfCopy(i, j, m), whole);
+  for (const CopyShift& shift : TemplateCopyShifts())
+    if (error == 0) AddOutlineCopy(error, base, shift, whole);
+}
+
+std::vector<TemplateCopyShift> TemplateCopyShifts() {
+  const FilmMargins m = TemplateFilmMargins(true);
+  const StepAndRepeat& s = StepRepeat();
+  std::vector<TemplateCopyShift> shifts;
+  for (int32_t i = 1; i <= Copies(s.copiesX); ++i)
+    for (int32_t j = 1; j <= Copies(s.copiesY); ++j) shifts.push_back(ShiftOfCopy(i, j, m));
+  return shifts;
 }
 
 TemplateExtent TemplateFilmExtent(int32_t notesSymbol) {
@@ -302,7 +306,7 @@ std::vector<TemplateMark> TemplateHoleMarks() {
   const FilmMargins m = TemplateFilmMargins(true);
   layed::UpdateBoardFrame();
   const NcDrillDatabase& db = DrillDatabase();
-  const StepAndRepeat& s = StepRepeat();
+  const std::vector<TemplateCopyShift> shifts = TemplateCopyShifts();
   std::vector<TemplateMark> marks;
   for (int32_t p = 0; p < kPatchCount; ++p) {
     for (int32_t t = 1; t <= db.ToolCount(p); ++t) {
@@ -316,14 +320,11 @@ std::vector<TemplateMark> TemplateHoleMarks() {
         const TemplateTarget q = PanelPoint(h.X, h.Y, m);
         marks.push_back({p, t, d, q.x, q.y, true});
       }
-      for (int32_t i = 1; i <= Copies(s.copiesX); ++i) {
-        for (int32_t j = 1; j <= Copies(s.copiesY); ++j) {
-          const CopyShift shift = ShiftOfCopy(i, j, m);
-          for (size_t k = 1; k < db.holes.size(); ++k) {
-            const DrillHoleRecord& h = db.holes[k];
-            if (takes(h, false))
-              marks.push_back({p, t, d, L(double(h.X) + shift.dx), L(double(h.Y) + shift.dy)});
-          }
+      for (const CopyShift& shift : shifts) {
+        for (size_t k = 1; k < db.holes.size(); ++k) {
+          const DrillHoleRecord& h = db.holes[k];
+          if (takes(h, false))
+            marks.push_back({p, t, d, L(double(h.X) + shift.dx), L(double(h.Y) + shift.dy)});
         }
       }
     }

@@ -43,6 +43,13 @@ void MakeToolSymbol(int32_t mode, int32_t kind, int32_t number, int32_t size, in
 // Raises the largest symbol width and height to the symbol's.
 void MeasureToolSymbol(int32_t symbolId);
 
+// What copy (column i, row j) of the board adds to a board point to place
+// it on the template, for every copy: columns outer, rows inner, from 1.
+struct TemplateCopyShift {
+  int32_t dx = 0, dy = 0;
+};
+std::vector<TemplateCopyShift> TemplateCopyShifts();
+
 inline constexpr int32_t kTemplateOutlineSymbol = -86;
 // Symbol -86 made anew with the board outline of every copy at its template
 // place: whole, or corner marks of a third of each straight segment (at

@@ -8,10 +8,13 @@
 #include "layout/data/items.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/data/trace_picking.h"
+#include "layout/data/view_state.h"
+#include "layout/editing/item_picks.h"
 #include "platform/kernel.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_at_point.h"
+#include "post/editor/pin_picks.h"
 #include "post/services/design_context.h"
 #include "post/services/picking.h"
 
@@ -21,6 +24,8 @@ namespace {
 
 constexpr int32_t kDimensionsEnvironment = 3;
 constexpr int32_t kLine = 1, kRectangle = 3, kCircle = 4, kArc = 5, kText = 6;
+constexpr int32_t kDraw = 4;
+constexpr int32_t kPadFrames = 0x80, kTrueSize = 0x20;
 
 }  // namespace
 
@@ -120,30 +125,60 @@ bool OutlineSegment(int32_t x, int32_t y, int32_t& kind, ItemPickPoints& p) {
   return true;
 }
 
-// A drilled pin under the point while the layout holes are shown: its
-// hole, half the hole size its radius, the near end at 45 degrees.
-bool PadHole(int32_t x, int32_t y, int32_t& kind, ItemPickPoints& p) {
-  if (!Shown(DisplaySwitch::kHoles)) return false;
-  int32_t error = 0, component = 0, entry = 1;
-  std::string name;
-  PickComponentEntry(error, x, y, component, entry, name);
-  SymbolEntryRecord pin;
-  PadStackRecord stack;
-  if (error != 0 || component == 0 || entry == 0 || L_ReadEntry(component, entry, pin) == 0 ||
-      S_ReadPadStack(OM_Object(S_SymbolPadStackMap(EditRecords().component.packageId), pin.padStackIndex),
-                     stack) == 0 ||
-      stack.holeDiameter <= 0)
-    return false;
+// A pin's hole: half the hole size its radius, the near end at 45 degrees.
+void PadHole(const PinHit& pin, int32_t& kind, ItemPickPoints& p) {
   kind = kPadHoleKind;
   ItemRecord& hole = layed::CurrentItem();
   hole = ItemRecord{};
   hole.kind = kPadHoleKind;
-  hole.x = pin.x;  // the component's pin, on the board
+  hole.x = pin.x;
   hole.y = pin.y;
-  hole.shape1 = static_cast<int32_t>(std::nearbyint(stack.holeDiameter / 2.0));
+  hole.shape1 = static_cast<int32_t>(std::nearbyint(pin.stack.holeDiameter / 2.0));
   p.centreX = hole.x, p.centreY = hole.y;
   p.nearX = hole.x + hole.shape1 * std::cos(M_PI / 4);
   p.nearY = hole.y + hole.shape1 * std::sin(M_PI / 4);
+}
+
+// The component under the point: on a pin, with the holes hidden and the
+// pads drawn as frames or not true size, the pad-stack item there (not a
+// text); with the holes shown, a drilled pin's hole; off its pins, the
+// component's own drawing item. Covers and reads go through the placement
+// the pick set, so they take the board point.
+bool ComponentItem(int32_t x, int32_t y, int32_t& kind, ItemPickPoints& p) {
+  G_SetDrawMode(kDraw);
+  PinHit pin;
+  if (!ComponentPinAt(x, y, pin)) return false;
+  int32_t error = 1, index = 0;
+  if (pin.entry == 0) {
+    if (!PickComponentItemAt(x, y)) return false;
+    kind = layed::CurrentItem().kind;
+    p = CurrentPickPoints();
+    return true;
+  }
+  const int32_t base = layed::View().drawFlags;
+  const bool holes = Shown(DisplaySwitch::kHoles);
+  if (!holes && ((base & kPadFrames) != 0 || (base & kTrueSize) == 0)) {
+    S_SetPadLocation(pin.stored.x, pin.stored.y, pin.stored.rotation);
+    PickPadStackItem(error, pin.padStack, x, y, index);
+    ItemRecord& item = layed::CurrentItem();
+    if (error != 0 || I_ReadItemAbs(OA_Object(S_PadStackItemArray(pin.padStack), index), item) == 0 ||
+        item.kind == kText)
+      return false;
+    layed::ComputeItemPickPoints(x, y);
+    kind = item.kind;
+    p = CurrentPickPoints();
+    return true;
+  }
+  if (!holes || pin.stack.holeDiameter <= 0) return false;
+  PadHole(pin, kind, p);
+  return true;
+}
+
+// In the template view: a drilled pin of a board image of the panel.
+bool PanelHole(int32_t x, int32_t y, int32_t& kind, ItemPickPoints& p) {
+  PinHit pin;
+  if (!PanelPinAt(x, y, true, pin)) return false;
+  PadHole(pin, kind, p);
   return true;
 }
 
@@ -154,18 +189,20 @@ void PickDimensionPoints(int32_t& error, int32_t mode, int32_t x, int32_t y) {
   const SpecialSymbolIds& symbols = SpecialSymbols();
   const int32_t env = EditWindow().currentEnvironment ? EditWindow().currentEnvironment() : 0;
   const auto shown = Shown;
+  const bool board = env == kDimensionsEnvironment;
+  int32_t kind = 0;
+  ItemPickPoints p;
+  const bool picked =
+      board ? OutlineSegment(x, y, kind, p) || ComponentItem(x, y, kind, p) : PanelHole(x, y, kind, p);
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  if (picked) {
+    SetDimensionPoints(error, mode, kind, p);
+    return;
+  }
   int32_t index = 0;
   bool found = false;
-  if (env == kDimensionsEnvironment) {
-    int32_t kind = 0;
-    ItemPickPoints p;
-    const bool board = OutlineSegment(x, y, kind, p) || PadHole(x, y, kind, p);
-    S_SetCompLocation(0, 0, 0, 0);
-    S_SetPadLocation(0, 0, 0);
-    if (board) {
-      SetDimensionPoints(error, mode, kind, p);
-      return;
-    }
+  if (board) {
     found = (shown(DisplaySwitch::kCopper) && PickItemAt(symbols.copperPour, x, y, index)) ||
             (shown(DisplaySwitch::kNotes) && PickItemAt(symbols.boardNotes, x, y, index));
   } else {

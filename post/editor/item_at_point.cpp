@@ -20,6 +20,18 @@ bool PickItemAt(int32_t symbol, int32_t x, int32_t y, int32_t& index) {
   return true;
 }
 
+bool PickComponentItemAt(int32_t x, int32_t y) {
+  constexpr int32_t kElectricalItems = 1;
+  const int32_t package = EditRecords().component.packageId;
+  int32_t error = 1, index = 0;
+  PickSymbolItemOnLayer(error, package, kElectricalItems, x, y, index);
+  std::string text;
+  if (error == 0) LoadItemAbsForEdit(error, package, index, text);
+  if (error != 0) return false;
+  layed::ComputeItemPickPoints(x, y);
+  return true;
+}
+
 ItemPickPoints CurrentPickPoints() {
   const layed::ItemPickState& s = layed::ItemPick();
   ItemPickPoints p;

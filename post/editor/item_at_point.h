@@ -16,6 +16,10 @@ inline constexpr int32_t kTemplateDrawingSymbol = -86;
 // `index`) with its pick points at (x, y); false when none lies there or it
 // cannot be read.
 bool PickItemAt(int32_t symbol, int32_t x, int32_t y, int32_t& index);
+// The item (flag word 1) of the current component's package under the board
+// point, read placed into the current records with its pick points; the
+// component's placement is the one its pick set.
+bool PickComponentItemAt(int32_t x, int32_t y);
 // The pick points of the current item as the dimension points read them.
 ItemPickPoints CurrentPickPoints();
 

@@ -18,6 +18,7 @@
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_at_point.h"
+#include "post/editor/pin_picks.h"
 #include "post/services/design_context.h"
 #include "post/services/picking.h"
 
@@ -81,20 +82,20 @@ bool BoardEnvironment() {
   return env == kArtwork || env == kDimensions || env == kCopper;
 }
 
-// The pin under the point; false when no component or no pin lies there.
+// The pin under the point, at its board place; elsewhere the pin of a board
+// image of the panel. False when no pin lies there.
 bool PinAt(int32_t& x, int32_t& y) {
-  const int32_t env = Environment();
-  if (!BoardEnvironment()) return false;
-  if (env == kArtwork) {
+  if (Environment() == kArtwork) {
     G_SetDrawMode(kDraw);
     layed::View().drawFlags = 0x84;
   }
-  int32_t error = 0, component = 0, entry = 1;
-  std::string name;
-  PickComponentEntry(error, x, y, component, entry, name);
-  if (error != 0 || component == 0 || entry == 0) return false;
-  x = EditRecords().referenceX;
-  y = EditRecords().referenceY;
+  PinHit pin;
+  const bool found =
+      BoardEnvironment() ? ComponentPinAt(x, y, pin) && pin.entry != 0 : PanelPinAt(x, y, false, pin);
+  S_SetCompLocation(0, 0, 0, 0);
+  if (!found) return false;
+  x = pin.x;
+  y = pin.y;
   return true;
 }
 
@@ -112,12 +113,15 @@ bool OutlineOrTemplatePoint(int32_t& x, int32_t& y) {
 }
 
 // Kinds 8 and 9: the item under the point with its pick points; the
-// dimensions take it from the copper or the board notes, every other
-// environment from its edited symbol.
+// dimensions take it from a component's own drawing, the copper or the
+// board notes, every other environment from its edited symbol.
 bool ItemForMarker(int32_t x, int32_t y) {
   int32_t index = 0;
   if (Environment() != kDimensions) return PickItemAt(SpecialSymbols().edited, x, y, index);
-  return PickItemAt(SpecialSymbols().copperPour, x, y, index) ||
+  PinHit component;
+  const bool own = ComponentPinAt(x, y, component) && PickComponentItemAt(x, y);
+  S_SetCompLocation(0, 0, 0, 0);
+  return own || PickItemAt(SpecialSymbols().copperPour, x, y, index) ||
          PickItemAt(SpecialSymbols().boardNotes, x, y, index);
 }
 

@@ -606,7 +606,7 @@ TEST_F(PrintScheduler, DrillTemplateOnAPanel) {
 }  // namespace
 
 // A layout job with its bitmaps: a 40 x 40 pixel picture placed on every
-// layer prints as a 10 mm square.
+// layer prints as a 10 mm square; an entry naming no picture prints nothing.
 TEST_F(PrintScheduler, PlacedBitmapsPrintWithTheLayout) {
   rt::gdi::Image picture;
   picture.width = picture.height = 40;
@@ -618,6 +618,11 @@ TEST_F(PrintScheduler, PlacedBitmapsPrintWithTheLayout) {
   const auto& f = layed::Board().boardFrame;
   BitmapIndexEntry e{
       object, f[0] + 1000000, f[3] - 1000000, -1, DB_CurHier(), 1, {-1, -1, -1, -1, -1, -1, -1}};
+  // An entry naming no picture, before and over the real one, is passed by.
+  BitmapIndexEntry none = e;
+  none.fileObject = 0;
+  none.x -= 500000;
+  layps::Bitmaps().entries.push_back(none);
   layps::Bitmaps().entries.push_back(e);
   const size_t jobs = rt::PrintJobs().size();
   InScheduler([&](POSTPTSH& s) {
