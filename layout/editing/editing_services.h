@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace layed {
 
@@ -29,6 +30,9 @@ bool SnapBandPoint(int32_t flags, int32_t& x, int32_t& y);
 void DrawDragFeedback(int32_t flags, int32_t x, int32_t y);
 // Records and shows the net highlight of `kind` (1..4) in the open context.
 void DrawNetHighlight(int32_t kind);
+// The current net and node as the message line names them: "Net: " and the
+// net's name, then the node's pin and its gate and entry where it has them.
+std::string NetNodeText();
 // Records and shows the prompt highlight of the item open in the item
 // property window.
 void HighlightCurrentItem();

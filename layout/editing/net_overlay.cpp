@@ -51,9 +51,9 @@ void DrawPickedNet(bool markedTraces = false) {
 
 bool NetTestResultsShown() { return Command().NetFromNetTest != 0 && !NetTest().result.faultyNets.empty(); }
 
-// The net and node the command works on: "Net: " and its name, then the
-// node's pin and its gate and entry where it has them.
-std::string NodeText() {
+}  // namespace
+
+std::string NetNodeText() {
   const EditingObjects& o = Current();
   std::string text;
   if (o.CurrentNet != 0) text = frame::GetMessageText("Net: ", "99931") + o.CurrentNetName;
@@ -74,8 +74,6 @@ std::string NodeText() {
             frame::GetMessageText(" Entry: ", "99658") + info.schPinName.str();
   return text;
 }
-
-}  // namespace
 
 void DrawNetHighlight(int32_t kind) {
   const EditingWindow& w = WindowHooks();
@@ -118,7 +116,7 @@ void DrawNetHighlight(int32_t kind) {
       default: break;
     }
   });
-  if (kind == 4 && w.setMessageLine) w.setMessageLine(NodeText());
+  if (kind == 4 && w.setMessageLine) w.setMessageLine(NetNodeText());
 }
 
 // The picked net as the prompt: its traces, its copper items and its
@@ -134,7 +132,7 @@ void HighlightPickedNet(bool drawMarkedTraces) {
         },
         true);
   }
-  if (w.setMessageLine) w.setMessageLine(NodeText());
+  if (w.setMessageLine) w.setMessageLine(NetNodeText());
 }
 
 // The chosen branch of a split drawn over the view in the highlight colour

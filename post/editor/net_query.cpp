@@ -1,6 +1,9 @@
-// The net query's overlay: the net's traces, its copper items and ratsnest
-// recorded as the one information overlay of the view, the net and node on
-// the message line. It is the layout editor's net highlight, recorded here.
+// The net query's overlay: the net's traces, its copper items and its
+// ratsnest (drawn whether or not the view shows ratsnests) recorded as the
+// one information overlay of the view, the net and node on the message line.
+#include <vector>
+
+#include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "platform/kernel.h"
@@ -8,12 +11,27 @@
 #include "post/editor/edit_vars.h"
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
+#include "post/services/design_context.h"
 
 namespace layps {
 
 namespace {
 
 constexpr int32_t kNetAndNode = 4;
+constexpr int32_t kQueryMark = 128;
+constexpr int32_t kNetCopperMark = 256;
+
+// The queried net's traces and copper items as the query marked them, and
+// its ratsnest.
+void DrawQueriedNet(int32_t net) {
+  G_SetDrawMode(BaseDrawMode() | 4);
+  const std::vector<int32_t>& traces = layed::AffectedTraces();
+  for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], kQueryMark);
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  S_DrawSymbol(SpecialSymbols().copperPour, kNetCopperMark, 0);
+  if (net != 0) N_DrawNetRatsnest(net, 1, 1);
+}
 
 }  // namespace
 
@@ -37,14 +55,16 @@ void RecordInfoOverlay(const std::function<void()>& draw) {
 
 void ShowNetNodeInfo(int32_t kind) {
   PostEditVars& v = EditVars();
+  const int32_t net = v.QueryNetId;
+  RecordInfoOverlay([kind, net] {
+    if (kind == kNetAndNode) DrawQueriedNet(net);
+  });
   if (kind == kNetAndNode) {
     layed::EditingObjects& o = layed::Current();
-    o.CurrentNet = v.QueryNetId;
+    o.CurrentNet = net;
     o.CurrentNetName = v.QueryNetName;
     o.CurrentNode = v.QueryNodeIndex;
-    layed::DrawNetHighlight(kNetAndNode);
-  } else {
-    RecordInfoOverlay([] {});
+    SetMessageLine(layed::NetNodeText());
   }
   v.InfoErased = 0;
   v.InfoKind = kind;

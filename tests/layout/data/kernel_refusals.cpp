@@ -1,5 +1,5 @@
 // The executable's own OA_Add, OM_Add, T_CreateBendPoint, V_CreateVia, N_CreateNode, N_CreateNet,
-// T_CreateTrace and the
+// T_CreateTrace, S_CreateSymbol and the
 // five deletions stand before the kernel's and pass every call on to it unless a test has armed a refusal.
 #include "tests/layout/data/kernel_refusals.h"
 
@@ -73,6 +73,11 @@ extern "C" int32_t N_CreateNet(int32_t id, int32_t status, const char* name) {
 extern "C" int32_t T_CreateTrace(int32_t id, int32_t status, int32_t net) {
   static int32_t (*next)(int32_t, int32_t, int32_t) = nullptr;
   return Forward(next, "T_CreateTrace", RefuseNow(Refuse().traceCall), id, status, net);
+}
+
+extern "C" int32_t S_CreateSymbol(int32_t id, const char* name) {
+  static int32_t (*next)(int32_t, const char*) = nullptr;
+  return Forward(next, "S_CreateSymbol", RefuseNow(Refuse().symbolCall), id, name);
 }
 
 // The two-argument deletions, refused while `deletions` is set.

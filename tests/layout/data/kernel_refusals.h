@@ -1,6 +1,6 @@
 // Kernel calls that a test makes refuse: the n-th next call of OA_Add,
-// OM_Add, T_CreateBendPoint, V_CreateVia, N_CreateNode, N_CreateNet or T_CreateTrace returns 0 without
-// reaching the kernel,
+// OM_Add, T_CreateBendPoint, V_CreateVia, N_CreateNode, N_CreateNet, T_CreateTrace or S_CreateSymbol
+// returns 0 without reaching the kernel,
 // and while `deletions` is set every OM_Delete, OA_Delete, T_DeleteRecord, B_DeleteRecord and AddToHeap
 // does.
 #pragma once
@@ -17,6 +17,7 @@ struct KernelRefusals {
   int32_t nodeCall = 0;
   int32_t netCall = 0;
   int32_t traceCall = 0;
+  int32_t symbolCall = 0;
   bool deletions = false;
 };
 KernelRefusals& Refuse();

@@ -1,7 +1,8 @@
 // The item tools on the board notes and the copper: copy, move, layer and
-// delete of one item, a rotated rectangle's corner dragged in its own axes,
-// and a copper pour area drawn click by click, refused without a net or off
-// the copper layers.
+// delete of one item, a block rectangle where a tool finds nothing, an item
+// that cannot be made beeping, a rotated rectangle's corner dragged in its
+// own axes, and a copper pour area drawn click by click, refused without a
+// net or off the copper layers, deleted whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/editor/edit_vars.h"
 #include "post/services/design_context.h"
+#include "tests/layout/data/kernel_refusals.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
 namespace {
@@ -89,6 +91,61 @@ TEST_F(ItemTools, CopyMoveLayerAndDeleteOneItem) {
   Click(main, kOnX, kOnY);
   EXPECT_EQ(Count(), count - 1);
   EXPECT_EQ(main.EditState, 0);
+}
+
+TEST_F(ItemTools, EmptySpaceStartsABlockRectangleThatTheEndButtonLeaves) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  const ItemRecord first = ReadItem(symbol_, 1);
+  struct Case {
+    int16_t tool;
+    int32_t state;
+  };
+  const Case cases[] = {{2, 24}, {3, 27}, {5, 29}, {6, 29}, {7, 29}, {9, 29}};
+  for (const Case& c : cases) {
+    UseTool(main, c.tool);
+    Click(main, 70 * kMm, 60 * kMm);
+    EXPECT_EQ(main.EditState, c.state) << c.tool;
+    Move(main, 10 * kMm, 10 * kMm);
+    main.F_OST(10).SetValue(true);
+    EXPECT_EQ(main.EditState, 0) << c.tool;
+    EXPECT_EQ(Count(), 2) << c.tool;
+    EXPECT_TRUE(Same(ReadItem(symbol_, 1), first)) << c.tool;
+  }
+}
+
+TEST_F(ItemTools, AnItemThatCannotBeMadeBeepsAndLeavesNothing) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  struct Case {
+    const char* what;
+    int16_t shape;  // option: 0 line, 2 circle
+    std::vector<std::pair<int32_t, int32_t>> markers;
+    int32_t refusedAdd;
+  };
+  const Case cases[] = {
+      {"a line of no length", 0, {{40 * kMm, 50 * kMm}, {40 * kMm, 50 * kMm}}, 0},
+      {"a circle through three points in a row",
+       2,
+       {{40 * kMm, 50 * kMm}, {50 * kMm, 50 * kMm}, {60 * kMm, 50 * kMm}},
+       0},
+      {"a line the design refuses", 0, {{40 * kMm, 50 * kMm}, {60 * kMm, 50 * kMm}}, 1},
+  };
+  for (const Case& c : cases) {
+    UseTool(main, 1);
+    SetQuietly(main, c.shape, true);
+    for (size_t n = 0; n < c.markers.size(); ++n)
+      EditVars().MarkerTable[n] = {-1, c.markers[n].first, c.markers[n].second};
+    layedtest::Refuse().oaAddCall = c.refusedAdd;
+    const size_t beeps = Beeps();
+    Click(main, 70 * kMm, 60 * kMm);
+    layedtest::Refuse() = {};
+    EXPECT_EQ(Beeps(), beeps + 1) << c.what;
+    EXPECT_EQ(Count(), 2) << c.what;
+    EXPECT_EQ(main.EditState, 0) << c.what;
+    SetQuietly(main, c.shape, false);
+    for (layps::PointMarker& m : EditVars().MarkerTable) m = {};
+  }
 }
 
 TEST_F(ItemTools, ARotatedRectanglesCornerFollowsInItsOwnAxes) {
@@ -281,6 +338,35 @@ TEST_F(PourTools, APourAreaNeedsANetAndACopperLayer) {
     EXPECT_NE(rt::TheUser().Boxes().back().prompt.find(c.message), std::string::npos)
         << rt::TheUser().Boxes().back().prompt;
   }
+}
+
+TEST_F(PourTools, DeletingAPourOutlineDeletesTheWholeArea) {
+  layps::POSTMAIN& main = StartOnBoard();
+  StartCopper(main);
+  ItemRecord other;
+  other.kind = 3;
+  other.status = 1;
+  other.x = 70 * kMm;
+  other.y = 60 * kMm;
+  other.shape1 = 5 * kMm;
+  other.shape2 = 5 * kMm;
+  other.width = 25400;
+  other.layerByte = 2 | 0x60;
+  ASSERT_NE(OA_Add(S_SymbolItemArray(symbol_), I_MakeItem(other)), 0);
+  StartArea(main);
+  for (const auto& [x, y] : {std::pair{30 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {60 * kMm, 50 * kMm}}) {
+    Move(main, x + kMm / 3, y);
+    Click(main, x, y);
+  }
+  main.F_OST(5).SetValue(true);
+  ASSERT_EQ(Count(), 4);
+
+  UseTool(main, 5);
+  rt::TheUser().AnswerPopup("M_Yes");
+  Click(main, 45 * kMm, 20 * kMm);
+  EXPECT_EQ(main.EditState, 0);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_TRUE(Same(ReadItem(symbol_, 1), other));
 }
 
 TEST_F(PourTools, AnOutlineOfMoreThan8000VerticesTakesNoMore) {

@@ -1,7 +1,8 @@
 // The text tools of the notes (and the dimensions' text block and edit): a
 // block typed in the text dialog follows the pointer, turns by quarters and
 // is placed; a text moved, turned on the solder side, sized and put back by
-// the end button; a text edited in the dialog replaced by its block; text
+// the end button; a text edited in the dialog replaced by its block, or
+// kept when the block cannot be made whole; text
 // sizes from the panel on one text and on the texts of a block; the item
 // property window from the edit tool; and the panel's line width and gap
 // taken by the width tool and new pour areas.
@@ -23,6 +24,7 @@
 #include "post/editor/edit_vars.h"
 #include "post/services/design_context.h"
 #include "post/services/output_constants.h"
+#include "tests/layout/data/kernel_refusals.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
 namespace {
@@ -246,6 +248,24 @@ TEST_F(TextTools, AnEditedTextIsReplacedByItsBlockFromItsOwnPlace) {
               std::vector<int32_t>({5000, 6000, 2540, 7, 2 | 0x60}));
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"NEW", "LINE"}));
+}
+
+TEST_F(TextTools, AnEditedTextWhoseBlockCannotBeMadeWholeStaysAndBeeps) {
+  layps::POSTMAIN& main = StartNotes();
+  const int32_t index = AddText(40 * kMm, 40 * kMm, "OLD", 2 | 0x60);
+  const int32_t count = Count();
+  main.RedrawScreen();
+  const std::vector<uint32_t> before = Pixels(main);
+  UseTool(main, 8);
+  AnswerTextDialog("NEW\r\nLINE", true);
+  layedtest::Refuse().oaAddCall = 2;  // the block's second line
+  const size_t beeps = Beeps();
+  Click(main, 40 * kMm, 40 * kMm);
+  layedtest::Refuse() = {};
+  EXPECT_EQ(Beeps(), beeps + 1);
+  ASSERT_EQ(Count(), count);
+  EXPECT_EQ(ReadText(index).text, "OLD");
+  EXPECT_EQ(Pixels(main), before);
 }
 
 TEST_F(TextTools, TheTextSizeToolAndBlockReachOnlyTextsWhollyInside) {
