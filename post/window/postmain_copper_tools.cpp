@@ -1,6 +1,6 @@
 // What the trace information tool of the item editor calls on the window:
-// the data of the trace under the pointer with its marks as the view's
-// overlay.
+// the data of the trace under the pointer with its marks and its net's
+// ratsnest as the view's overlay.
 #include <string>
 
 #include "frame/messages.h"
@@ -48,6 +48,8 @@ void POSTMAIN::ShowTraceInfo(int32_t trace, const TraceRecord& t, const TraceVer
       G_Rectangle(d(px - 4 * s), d(py - 4 * s), d(8 * s), d(8 * s), 0);
     }
   }
+  // The net's ratsnest shows where the trace still has to go.
+  if (t.netId != 0) N_DrawNetRatsnest(t.netId, 1, layed::View().ratsnestShown);
   RubberBandMetafile = G_CloseMF();
   G_PlayEnhMetaFile(ViewPicture.hDC(), RubberBandMetafile);
   CloseViewContext();

@@ -4,7 +4,9 @@
 // is the film gerbv draws from the Gerber file of that artwork, pixel for
 // pixel but at edges, the board outline's corner marks aside (they are
 // shorter on screen than on film); the black background swaps the view's
-// two colours; a layer without artwork beeps and says so.
+// two colours; a layer without artwork beeps and says so; the panel
+// overview of two copies crosses the second copy and leaves the first as
+// it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +87,30 @@ void WriteSettings(const fs::path& ini) {
   std::ofstream(ini, std::ios::binary) << text;
 }
 
+// The host's "BL" command that zooms the view to the box from (x1, y1) to
+// (x2, y2).
+std::string ZoomCommand(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t hierarchy) {
+  std::ostringstream box;
+  box << "QRTLAYPS,BL," << (x1 - x2) << "," << (y1 - y2) << "," << x2 << "," << y2 << "," << x1 << "," << y1
+      << "," << hierarchy;
+  return box.str();
+}
+
+// The view's mapping as the zoom to a box sets it: the box fitted into the
+// picture, its centre at the picture's centre.
+struct ViewMapping {
+  ViewMapping(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const rt::gdi::Image& view)
+      : w(view.width),
+        h(view.height),
+        zoom(std::round(std::max(double(x2 - x1) / w, double(y2 - y1) / h))),
+        cx(std::round(x1 + (x2 - x1) / 2.0)),
+        cy(std::round(y1 + (y2 - y1) / 2.0)) {}
+  int X(double x) const { return static_cast<int>(std::floor((x - cx) / zoom + w / 2)); }
+  int Y(double y) const { return static_cast<int>(std::floor(-(y - cy) / zoom + h / 2)); }
+  int w, h;
+  double zoom, cx, cy;
+};
+
 bool Lit(const rt::gdi::Image& image, int x, int y, uint32_t background) {
   return (image.At(x, y) & 0xFFFFFF) != background;
 }
@@ -99,11 +125,10 @@ TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
   WriteFixtureDesign(root / "design" / "EXAMPLE.QDB", f);
   ASSERT_GT(f.x2, f.x1);
 
-  // The board and a margin fill the view.
+  // The board and a margin fill the view; then a panel of two copies 5 mm
+  // apart and its margin.
   const int32_t bx1 = f.x1 - kMargin, by1 = f.y1 - kMargin, bx2 = f.x2 + kMargin, by2 = f.y2 + kMargin;
-  std::ostringstream box;
-  box << (bx1 - bx2) << "," << (by1 - by2) << "," << bx2 << "," << by2 << "," << bx1 << "," << by1 << ","
-      << f.hierarchy;
+  const int32_t panelX2 = bx2 + (f.x2 - f.x1) + 5 * kMm;
   std::ofstream job(root / "jobs" / "artwork.qjs", std::ios::binary);
   job << "set-string IniFile \"..\\settings\\QARTO32.INI\"\n"
       << "open \"..\\design\\EXAMPLE.QDB\"\n"
@@ -115,7 +140,7 @@ TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
       << "}\n"
       << "menu POSTMAIN.M_FSI(1)\n"
       << "menu POSTMAIN.M_SelLayS(18)\n"
-      << "send \"QRTLAYPS,BL," << box.str() << "\"\n"
+      << "send \"" << ZoomCommand(bx1, by1, bx2, by2, f.hierarchy) << "\"\n"
       << "png POSTMAIN.ViewPicture \"C:\\ART29.png\"\n"
       << "menu POSTMAIN.M_ArtNegative\n"
       << "png POSTMAIN.ViewPicture \"C:\\ART29NEG.png\"\n"
@@ -131,6 +156,21 @@ TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
       << "  click POSTGBRE.F_Return\n"
       << "}\n"
       << "menu POSTMAIN.M_ExeGbr\n"
+      << "menu POSTMAIN.M_SelLayS(18)\n"
+      << "when-shown POSTGBRP {\n"
+      << "  click POSTGBRP.F_ODUnit(1)\n"
+      << "  set POSTGBRP.F_Step(0) \"2\"\n"
+      << "  keys \"{ENTER}\"\n"
+      << "  set POSTGBRP.F_Dist(0) \"5\"\n"
+      << "  keys \"{ENTER}\"\n"
+      << "  click POSTGBRP.F_Return\n"
+      << "}\n"
+      << "menu POSTMAIN.M_GbrSetup\n"
+      << "send \"" << ZoomCommand(bx1, by1, panelX2, by2, f.hierarchy) << "\"\n"
+      << "png POSTMAIN.ViewPicture \"C:\\ART29ONE.png\"\n"
+      << "menu POSTMAIN.M_PanelOverview\n"
+      << "check POSTMAIN.M_PanelOverview.Checked = True\n"
+      << "png POSTMAIN.ViewPicture \"C:\\ART29PAN.png\"\n"
       << "send \"QRTLAYPS,EX\"\n"
       << "check form POSTMAIN unloaded\n"
       << "check no-errors\n";
@@ -143,13 +183,9 @@ TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
   const std::optional<rt::gdi::Image> negative = rt::gdi::ReadPng(driveC + "/ART29NEG.png");
   ASSERT_TRUE(view.has_value() && negative.has_value());
   const int W = view->width, H = view->height;
-  // The view's mapping as the zoom to the box set it: the box fitted into
-  // the picture, its centre at the picture's centre.
-  const double zoom = std::round(std::max(double(bx2 - bx1) / W, double(by2 - by1) / H));
-  const double cx = std::round(bx1 + (bx2 - bx1) / 2.0), cy = std::round(by1 + (by2 - by1) / 2.0);
-  const auto pixelX = [&](double x) { return static_cast<int>(std::floor((x - cx) / zoom + W / 2)); };
-  const auto pixelY = [&](double y) { return static_cast<int>(std::floor(-(y - cy) / zoom + H / 2)); };
-  const int left = pixelX(f.x1), right = pixelX(f.x2), top = pixelY(f.y2), bottom = pixelY(f.y1);
+  const ViewMapping map(bx1, by1, bx2, by2, *view);
+  const double zoom = map.zoom;
+  const int left = map.X(f.x1), right = map.X(f.x2), top = map.Y(f.y2), bottom = map.Y(f.y1);
   ASSERT_GT(left, 0);
   ASSERT_LT(right, W - 1);
   ASSERT_GT(top, 0);
@@ -169,6 +205,51 @@ TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
       swapped += (a == background && b == copper) || (a == copper && b == background) ? 1 : 0;
     }
   EXPECT_EQ(swapped, board);
+
+  // The panel overview of two copies: inside the first copy the picture of
+  // the panel without it; in the second copy its two diagonals (dash-dotted:
+  // three quarters of their points within a pixel of a drawn one), and
+  // nothing drawn but them and the copy's sides.
+  const std::optional<rt::gdi::Image> one = rt::gdi::ReadPng(driveC + "/ART29ONE.png");
+  const std::optional<rt::gdi::Image> panel = rt::gdi::ReadPng(driveC + "/ART29PAN.png");
+  ASSERT_TRUE(one.has_value() && panel.has_value());
+  {
+    const ViewMapping pm(bx1, by1, panelX2, by2, *one);
+    const auto differs = [&](int x, int y) {
+      return (one->At(x, y) & 0xFFFFFF) != (panel->At(x, y) & 0xFFFFFF);
+    };
+    int changed = 0;
+    for (int y = pm.Y(f.y2) + 2; y < pm.Y(f.y1) - 1; ++y)
+      for (int x = pm.X(f.x1) + 2; x < pm.X(f.x2) - 1; ++x) changed += differs(x, y) ? 1 : 0;
+    EXPECT_EQ(changed, 0) << "in the first copy";
+
+    const double w = f.x2 - f.x1, h = f.y2 - f.y1, x0 = f.x1 + w + 5 * kMm;
+    const int cl = pm.X(x0), cr = pm.X(x0 + w), ct = pm.Y(f.y2), cb = pm.Y(f.y1);
+    const uint32_t white = one->At(1, 1) & 0xFFFFFF;
+    const auto nearLit = [&](int px, int py) {
+      for (int ny = -1; ny <= 1; ++ny)
+        for (int nx = -1; nx <= 1; ++nx)
+          if (Lit(*panel, px + nx, py + ny, white)) return true;
+      return false;
+    };
+    int points = 0, crossed = 0;
+    for (int i = 5; i <= 95; ++i)
+      for (const double y : {f.y1 + h * i / 100, f.y2 - h * i / 100}) {
+        ++points;
+        crossed += nearLit(pm.X(x0 + w * i / 100), pm.Y(y)) ? 1 : 0;
+      }
+    EXPECT_GE(crossed * 4, points * 3);
+    // Pixel distance from the diagonal through (ax, ay) and (bx, by).
+    const auto off = [](double x, double y, double ax, double ay, double bx, double by) {
+      return std::abs((bx - ax) * (ay - y) - (ax - x) * (by - ay)) / std::hypot(bx - ax, by - ay);
+    };
+    int stray = 0;
+    for (int y = ct + 3; y <= cb - 3; ++y)
+      for (int x = cl + 3; x <= cr - 3; ++x)
+        if (Lit(*panel, x, y, white) && off(x, y, cl, cb, cr, ct) > 1.5 && off(x, y, cl, ct, cr, cb) > 1.5)
+          ++stray;
+    EXPECT_EQ(stray, 0) << "in the second copy";
+  }
 
   // gerbv's film of the solder artwork at the view's scale, large enough for
   // the film's margins; the view laid on it where it fits best (the film

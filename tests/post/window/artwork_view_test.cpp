@@ -4,7 +4,6 @@
 // the copies after the first, and the copper symbol's drawn bits kept.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +24,7 @@
 namespace {
 
 constexpr int32_t kMm = 100000;
+using layps::testing::PixelAt;
 
 class ArtworkView : public layps::testing::PostWindow {
  protected:
@@ -43,17 +43,6 @@ class ArtworkView : public layps::testing::PostWindow {
     main.ViewPicture.Move(main.ViewPicture.Left(), main.ViewPicture.Top(), 404 * 15, 304 * 15);
     rt::TheUser().Choose(main.ZoomMode, "Board");
     return main;
-  }
-  static uint32_t PixelAt(layps::POSTMAIN& main, int32_t x, int32_t y) {
-    main.OpenViewContext();
-    int32_t a[2] = {0, 0}, b[2] = {100, 100};
-    G_DPtoLP(a);
-    G_DPtoLP(b);
-    main.CloseViewContext();
-    const auto px = static_cast<int32_t>(std::lround((x - a[0]) * 100.0 / (b[0] - a[0])));
-    const auto py = static_cast<int32_t>(std::lround((y - a[1]) * 100.0 / (b[1] - a[1])));
-    const rt::gdi::Image image = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
-    return image.pixels[static_cast<size_t>(py * image.width + px)] & 0xFFFFFF;
   }
 };
 

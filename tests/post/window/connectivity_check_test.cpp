@@ -63,28 +63,6 @@ class ConnectivityCheck : public layps::testing::PostWindow {
     u.ClickAt(main.ViewPicture, 1, 0, 20, 20);
     return main;
   }
-  // Component `name` at (x, y) mm of a package whose one pad lies on the
-  // component side, so that the solder side's film at its node shows only
-  // what the pours put there; its pin is node 1 of `net`.
-  static void AddNode(int32_t id, const char* name, int32_t x, int32_t y, const char* net) {
-    if (S_Symbol(1) == 0) {
-      ASSERT_NE(S_CreateSymbol(1, "SMD"), 0);
-      const int32_t stack = S_MakePadStack();
-      ItemRecord pad;
-      pad.kind = KRN_ITEM_CIRCLE;
-      pad.status = 1;
-      pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-      pad.shape1 = 50000;
-      ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-      OM_Add(S_SymbolPadStackMap(1), stack, 1);
-      ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
-      S_ChangeEntryPA(1, 1, 1, 0, 0);
-    }
-    ASSERT_NE(L_CreateComponent(id, name, 1, 0, 1, 0, x * kMm, y * kMm, 0), 0);
-    int32_t n = OM_FindName(DB_NetMap(), net);
-    if (n <= 0) n = N_CreateNet(0, 1, net);
-    ASSERT_NE(N_CreateNode(n, 0, 0, 0, id, 1), 0);
-  }
   static rt::gdi::Image Bitmap(layps::POSTMAIN& main) {
     return rt::gdi::SurfaceImage(main.ConnectivityBitmap).value();
   }

@@ -1,11 +1,13 @@
 // The trace data the net query shows on the message line: layer, width and
 // clearance in the display unit and their D-codes, after "Net: " and the
-// net's name for a trace of a net, after a blank for one without.
+// net's name for a trace of a net, after a blank for one without; its
+// overlay shows the net's ratsnest while the ratsnest is shown.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "frame/system_tables.h"
+#include "layout/data/view_state.h"
 #include "platform/runtime/user/user.h"
 #include "tests/post/window/post_window.h"
 
@@ -22,6 +24,24 @@ class TraceInfo : public layps::testing::PostWindow {
       T_ChangeRecordGap(trace, record, 20000);
     }
     return trace;
+  }
+  // Component `id` at (x, y) of a one-pad package; its pin is a node of `net`.
+  static void AddNode(int32_t id, const char* name, int32_t x, int32_t y, int32_t net) {
+    if (S_Symbol(1) == 0) {
+      ASSERT_NE(S_CreateSymbol(1, "SMD"), 0);
+      const int32_t stack = S_MakePadStack();
+      ItemRecord pad;
+      pad.kind = KRN_ITEM_CIRCLE;
+      pad.status = 1;
+      pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+      pad.shape1 = 50000;
+      ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+      OM_Add(S_SymbolPadStackMap(1), stack, 1);
+      ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+      S_ChangeEntryPA(1, 1, 1, 0, 0);
+    }
+    ASSERT_NE(L_CreateComponent(id, name, 1, 0, 1, 0, x, y, 0), 0);
+    ASSERT_NE(N_CreateNode(net, 0, 0, 0, id, 1), 0);
   }
 };
 
@@ -50,6 +70,40 @@ TEST_F(TraceInfo, TheMessageLineNamesNetLayerSizesAndDcodes) {
     main.ShowTraceInfo(trace, t, v, "D10", "none");
     EXPECT_EQ(main.F_MsgLine.Caption(), " " + c.expected);
     EXPECT_NE(main.RubberBandMetafile, 0);
+  }
+}
+
+// GND's two pads at y = 40 mm, 60 mm apart, wait for their connection: the
+// overlay of a GND trace draws that ratsnest line while the ratsnest is
+// shown; with the ratsnest off, or for a trace without net, it does not.
+TEST_F(TraceInfo, TheOverlayShowsTheNetsRatsnestWhileTheRatsnestIsShown) {
+  MakeOutline(10000000, 5000000);
+  layps::POSTMAIN& main = Start();
+  const int32_t gnd = N_CreateNet(0, 1, "GND");
+  O_Mask(N_Net(gnd), 0, 1);  // not highlighted: the view shows no ratsnest of it
+  AddNode(1, "U1", 2000000, 4000000, gnd);
+  AddNode(2, "U2", 8000000, 4000000, gnd);
+  rt::TheUser().Choose(main.ZoomMode, "Board");
+  struct Case {
+    int32_t net;
+    int32_t ratsnestShown;
+    bool drawn;
+  };
+  const Case cases[] = {{gnd, 1, true}, {gnd, 0, false}, {0, 1, false}};
+  for (const Case& c : cases) {
+    layed::View().ratsnestShown = c.ratsnestShown;
+    const int32_t trace = MakeTrace(c.net);
+    main.RedrawScreen();
+    const uint32_t bare = layps::testing::PixelAt(main, 5000000, 4500000);
+    ASSERT_EQ(layps::testing::PixelAt(main, 5000000, 4000000), bare);
+    TraceRecord t;
+    ASSERT_NE(T_ReadTrace(trace, t), 0);
+    TraceVertexRecord v;
+    ASSERT_NE(T_ReadRecord(trace, 1, v), 0);
+    main.ShowTraceInfo(trace, t, v, "D10", "none");
+    EXPECT_EQ(layps::testing::PixelAt(main, 5000000, 4000000) != bare, c.drawn)
+        << c.net << " " << c.ratsnestShown;
+    EXPECT_EQ(layps::testing::PixelAt(main, 5000000, 4500000), bare);
   }
 }
 

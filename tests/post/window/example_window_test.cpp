@@ -16,6 +16,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/win32.h"
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/net_highlight.h"
@@ -135,6 +136,31 @@ TEST_F(ExampleWindow, ANetHighlightTakenAwayRestoresEveryPixel) {
   EXPECT_EQ(layed::View().viewChanged, -1);  // the window repaints in full
   w.RedrawScreen();
   EXPECT_EQ(pixels(), before);
+}
+
+// Nodes switched off are erased in the view only: the cached picture keeps
+// them, and the next paint from it shows them again.
+TEST_F(ExampleWindow, NodesSwitchedOffKeepTheCachedPicture) {
+  int16_t mode = 0;
+  ASSERT_TRUE(cls_->Load(mode));
+  layps::POSTMAIN& w = rt::Default<layps::POSTMAIN>();
+  rt::TheUser().Choose(w.ZoomMode, "Board");
+  N_MaskAllNodes(1, 1);  // the nodes the display shows
+  if (layed::View().nodesShown == 0) rt::TheUser().ClickMenu(w.M_Nodes);
+  ASSERT_TRUE(w.M_Nodes.Checked());
+  w.RedrawScreen();
+  const auto pixels = [&w] { return rt::gdi::SurfaceImage(w.ViewPicture.hDC()).value().pixels; };
+  const std::vector<uint32_t> withNodes = pixels();
+  ASSERT_EQ(w.ViewCopyValid, 1);
+
+  rt::TheUser().ClickMenu(w.M_Nodes);
+  EXPECT_FALSE(w.M_Nodes.Checked());
+  EXPECT_EQ(layed::View().nodesShown, 0);
+  EXPECT_NE(pixels(), withNodes);
+  EXPECT_EQ(w.ViewCopyValid, 1);
+  win::InvalidateRect(w.ViewPicture.hWnd(), nullptr, 1);
+  rt::TheUser().Pump();
+  EXPECT_EQ(pixels(), withNodes);
 }
 
 TEST_F(ExampleWindow, ANetIsAskedForByName) {

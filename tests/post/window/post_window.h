@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,11 +14,31 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
 
 namespace layps::testing {
+
+// The pixel of a design point in the view picture, from the view's own
+// mapping of two pixels.
+inline std::pair<int32_t, int32_t> PixelOf(POSTMAIN& main, int32_t x, int32_t y) {
+  main.OpenViewContext();
+  int32_t a[2] = {0, 0}, b[2] = {100, 100};
+  G_DPtoLP(a);
+  G_DPtoLP(b);
+  main.CloseViewContext();
+  return {static_cast<int32_t>(std::lround((x - a[0]) * 100.0 / (b[0] - a[0]))),
+          static_cast<int32_t>(std::lround((y - a[1]) * 100.0 / (b[1] - a[1])))};
+}
+
+// The colour the view shows at a design point.
+inline uint32_t PixelAt(POSTMAIN& main, int32_t x, int32_t y) {
+  const auto [px, py] = PixelOf(main, x, y);
+  const rt::gdi::Image image = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  return image.pixels[static_cast<size_t>(py * image.width + px)] & 0xFFFFFF;
+}
 
 class PostWindow : public ::testing::Test {
  protected:

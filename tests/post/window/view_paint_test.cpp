@@ -22,10 +22,12 @@
 #include "post/services/picking.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/window/post_window.h"
 
 namespace {
 
 using layed::View;
+using layps::testing::PixelOf;
 
 struct Sink : host::NotifySink {
   void NotifyServer(std::string&, std::string&) override {}
@@ -77,18 +79,6 @@ class PostView : public ::testing::Test {
   Sink sink_;
   host::ComClass* cls_ = nullptr;
 };
-
-// The pixel of a design point in the view picture, from the view's own
-// mapping of two pixels.
-std::pair<int32_t, int32_t> PixelOf(layps::POSTMAIN& main, int32_t x, int32_t y) {
-  main.OpenViewContext();
-  int32_t a[2] = {0, 0}, b[2] = {100, 100};
-  G_DPtoLP(a);
-  G_DPtoLP(b);
-  main.CloseViewContext();
-  return {static_cast<int32_t>(std::lround((x - a[0]) * 100.0 / (b[0] - a[0]))),
-          static_cast<int32_t>(std::lround((y - a[1]) * 100.0 / (b[1] - a[1])))};
-}
 
 TEST_F(PostView, APaintWithAValidCacheIsOneCopyAndARedrawDrawsAnew) {
   MakeOutline(10000000, 5000000);
