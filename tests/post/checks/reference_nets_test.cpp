@@ -9,11 +9,13 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/user/user.h"
 #include "post/gerber/postgbra.h"
+#include "post/print/postptsh.h"
 #include "post/services/artworks.h"
 #include "tests/post/pour_area.h"
 #include "tests/post/window/post_window.h"
@@ -104,6 +106,54 @@ TEST_F(ReferenceNets, FlagsSwitchInTheGridAndOnlyAcceptKeepsThem) {
   EXPECT_EQ(Stored(1).smdPads, -1);
   EXPECT_EQ(Stored(2).hrPads, 0);
   EXPECT_EQ(Stored(2).smdPads, -1);
+}
+
+// From the print scheduler's artwork job: what POSTRNET accepts reaches the
+// job being set up, the job once accepted and the stored list; Cancel there
+// changes nothing.
+TEST_F(ReferenceNets, TheSchedulersReferenceNetsReachTheJobAndTheStoredList) {
+  layps::Artworks()[1].copperPourAreas = -1;
+  layps::SaveArtworkList();
+  const auto flags = [](const layps::ArtworkRecord& a) {
+    std::vector<int32_t> f;
+    for (size_t row = 1; row <= 2; ++row)
+      f.insert(f.end(), {a.referenceNets[row].hrPads, a.referenceNets[row].smdPads});
+    return f;
+  };
+  const std::vector<int32_t> before{0, -1, 0, 0}, after{-1, -1, 0, -1};
+  layps::ArtworkRecord cancelled, edited, accepted;
+  U().OnShown("POSTPTSH", [&](rt::Form& f) {
+    auto& s = static_cast<layps::POSTPTSH&>(f);
+    U().GridClick(s.F_PrintPageSetup, 4, 0);
+    ASSERT_TRUE(s.F_AddNets.Enabled());
+    const auto inReferenceNets = [&s](bool accept) {
+      U().OnShown("POSTRNET", [accept](rt::Form& d) {
+        auto& r = static_cast<layps::POSTRNET&>(d);
+        U().GridClick(r.F_Player, 1, 1);
+        U().GridClick(r.F_Player, 2, 2);
+        U().Click(accept ? r.F_Accept : r.F_Cancel);
+      });
+      U().Click(s.F_AddNets);
+    };
+    inReferenceNets(false);
+    cancelled = s.EditedJob.artwork;
+    inReferenceNets(true);
+    edited = s.EditedJob.artwork;
+    U().OnShown("KRNPSCAL", [](rt::Form& k) {
+      for (rt::Control* c : k.AllControls())
+        if (c->Name() == "F_OK") U().Click(*c);
+    });
+    U().Click(s.F_Set);
+    U().Click(s.F_Accept);
+    accepted = s.PrintJobList[5].artwork;
+    U().Click(s.F_Close);
+  });
+  U().ClickMenu(main_->M_PrintSchd);
+  EXPECT_EQ(flags(cancelled), before);
+  EXPECT_EQ(flags(edited), after);
+  EXPECT_EQ(flags(accepted), after);
+  layps::LoadArtworkList();
+  EXPECT_EQ(flags(layps::Artworks()[1]), after);
 }
 
 TEST_F(ReferenceNets, TheConnectivityCheckChoosesOneOfThem) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +15,13 @@
 #include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "platform/kernel.h"
+#include "platform/runtime/surface/surface.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
 #include "post/drill/drill_template.h"
 #include "post/services/display_tables.h"
 #include "post/services/picking.h"
+#include "post/window/template_drawing.h"
 #include "tests/post/drill/drill_test_board.h"
 
 namespace layps {
@@ -160,6 +164,79 @@ TEST_F(DrillTemplate, CornerMarksOfAThird) {
   EXPECT_EQ(r.shape2, 100000);
   ASSERT_NE(I_ReadItem(OA_Object(S_SymbolItemArray(kTemplateOutlineSymbol), 3), r), 0);
   EXPECT_EQ(r.shape1, 200000);
+}
+
+// An arc side: every copy of the panel draws the design's arc moved by that
+// copy's shift, on the arc's own side, and the design's bend points stay
+// where they were.
+TEST_F(DrillTemplate, ArcSidesTakeEachCopysShift) {
+  Board();
+  // The top side, (0, 80) mm to (100, 80) mm, becomes a clockwise half circle
+  // about its middle, bulging up.
+  ASSERT_EQ(T_InsertArcRecord(-1, 3, KRN_REC_CLOCKWISE, 5000000, 0, 5000000), 3);
+  layed::UpdateBoardFrame();
+  const auto vertices = [] {
+    std::vector<std::array<int32_t, 3>> v;
+    TraceVertexRecord r;
+    for (int32_t k = 1; T_ReadRecord(-1, k, r) != 0; ++k) v.push_back({r.flags, r.x, r.y});
+    return v;
+  };
+  const auto design = vertices();
+  Panel(2, 3);
+  for (const int32_t full : {0, -1}) {
+    SCOPED_TRACE(full != 0 ? "whole sides" : "corner marks");
+    TemplateView().fullBoardOutline = full;
+    ComputeTemplateGeometry();
+    // The template drawn on a surface that holds it all.
+    const TemplateViewSettings& t = TemplateView();
+    ViewRecord v;
+    v.zoom = 150000;
+    v.width = v.height = 400;
+    v.centreX = t.left + t.width / 2;
+    v.centreY = t.bottom + t.height / 2;
+    v.drawMode = 4;
+    const rt::gdi::HDC hdc = rt::gdi::CreateMemorySurface(v.width, v.height, 0xFFFFFF);
+    ASSERT_EQ(G_OpenDC(hdc, v), 1);
+    EXPECT_EQ(DrawDrillTemplate(), 0);
+    // Drawn within a pixel of a board point.
+    const auto drawn = [&](double x, double y) {
+      bool lit = false;
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+          const rt::gdi::COLORREF c = rt::gdi::GetPixel(hdc, static_cast<int32_t>(x) + dx * v.zoom,
+                                                        static_cast<int32_t>(y) + dy * v.zoom);
+          lit = lit || (c != 0xFFFFFF && c != rt::gdi::CLR_INVALID);
+        }
+      return lit;
+    };
+    const int32_t items = S_SymbolItemArray(kTemplateOutlineSymbol);
+    const int32_t perCopy = full != 0 ? 4 : 7;  // three straight sides (two marks each) and the arc
+    ASSERT_EQ(OA_GetCount(items), 6 * perCopy);
+    const std::vector<TemplateCopyShift> shifts = TemplateCopyShifts();
+    ASSERT_EQ(shifts.size(), 6u);
+    for (int32_t copy = 0; copy < 6; ++copy) {
+      ItemRecord first, arc;
+      ASSERT_NE(I_ReadItem(OA_Object(items, copy * perCopy + 1), first), 0);
+      ASSERT_NE(I_ReadItem(OA_Object(items, copy * perCopy + (full != 0 ? 2 : 3)), arc), 0);
+      // The copy's first side starts at the corner (0, 0) moved by its shift.
+      const int32_t dx = shifts[size_t(copy)].dx, dy = shifts[size_t(copy)].dy;
+      EXPECT_EQ(first.x, dx);
+      EXPECT_EQ(first.y, dy);
+      EXPECT_EQ(arc.kind, 5);
+      EXPECT_EQ(arc.x, 5000000 + dx);
+      EXPECT_EQ(arc.y, 8000000 + dy);
+      EXPECT_EQ(arc.shape1, 5000000);
+      EXPECT_EQ(arc.shape2, 0);
+      EXPECT_EQ(arc.shape3, 180000);
+      EXPECT_TRUE(drawn(5000000.0 + dx, 13000000.0 + dy)) << copy;
+      EXPECT_TRUE(drawn(5000000.0 + dx + 5000000 * std::cos(0.5), 8000000.0 + dy + 5000000 * std::sin(0.5)))
+          << copy;
+      EXPECT_FALSE(drawn(5000000.0 + dx, 3000000.0 + dy)) << copy;
+    }
+    G_CloseDC();
+    rt::gdi::DeleteSurface(hdc);
+    EXPECT_EQ(vertices(), design);
+  }
 }
 
 // The design's own symbol is used and kept; a missing one is made as a

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,29 @@ rt::Control& Named(rt::Form& f, const std::string& name) {
   for (rt::Control* c : f.AllControls())
     if (c->Name() == name) return *c;
   throw std::runtime_error("no control " + name);
+}
+
+// The drilled pins of the design: place and hole diameter.
+struct DrilledPin {
+  int32_t x = 0, y = 0, hole = 0;
+};
+std::vector<DrilledPin> DrilledPins() {
+  std::vector<DrilledPin> pins;
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
+    LayoutComponentRecord comp;
+    SymbolRecord symbol;
+    if (c < 0 || L_ReadComponent(c, comp) == 0 || S_ReadSymbol(comp.packageId, symbol) == 0) continue;
+    for (int32_t k = 1; k <= symbol.entryCount; ++k) {
+      SymbolEntryRecord pin;
+      PadStackRecord pad;
+      if (L_ReadEntry(c, k, pin) != 0 &&
+          S_ReadPadStack(OM_Object(S_SymbolPadStackMap(comp.packageId), pin.padStackIndex), pad) != 0 &&
+          pad.holeDiameter > 0)
+        pins.push_back({pin.x, pin.y, pad.holeDiameter});
+    }
+  }
+  return pins;
 }
 
 class PrintScheduler : public gerber_test::ExampleGerber {
@@ -116,6 +140,17 @@ class PrintScheduler : public gerber_test::ExampleGerber {
   static std::string Cell(POSTPTSH& s, int32_t row, int32_t col) {
     return s.F_PrintPageSetup.TextMatrix(row, col);
   }
+  // Page `page` of a PDF as pdftoppm draws it at 300 dpi without smoothing.
+  std::optional<rt::gdi::Image> PdfPage(const std::string& pdf, int32_t page, const std::string& stem) const {
+    const std::string path = Out(stem), n = std::to_string(page);
+    if (std::system(("pdftoppm -r 300 -aa no -aaVector no -f " + n + " -l " + n + " -png '" + pdf + "' '" +
+                     path + "'")
+                        .c_str()) != 0)
+      return std::nullopt;
+    for (const std::string& name : {path + "-" + n, path + "-0" + n})
+      if (auto image = rt::gdi::ReadPng(name + ".png")) return image;
+    return std::nullopt;
+  }
 };
 
 TEST(PrintScaleTexts, RatioWithTheFormatsPoint) {
@@ -184,11 +219,13 @@ TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
   const auto layers = frame::LayerTable();
   const size_t jobs = rt::PrintJobs().size();
   std::string scale, sheets, state;
+  PrintScaleRecord scaleRecord;
   InScheduler([&](POSTPTSH& s) {
     SetUpJob(
         s, 0, [&s] { rt::TheUser().Click(s.F_SepLayers); }, "3", "1");
     scale = Cell(s, 0, 2);
     sheets = Cell(s, 0, 5);
+    scaleRecord = s.PrintJobList[1].scale;
     EXPECT_EQ(Cell(s, 0, 1), "Yes");
     rt::TheUser().Click(s.F_Print);
     state = Cell(s, 0, 1);
@@ -206,6 +243,43 @@ TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
     EXPECT_NE(text.find("595.28 x 841.89 pts"), std::string::npos) << text;
   }
   for (size_t i = 0; i < 32; ++i) EXPECT_EQ(frame::LayerTable()[i].Shown, layers[i].Shown) << i;
+
+  // Every drilled pin's pad where the scale record puts it: the sheets tile
+  // the area from its lower-left corner, left to right and then up, layer 2
+  // on pages 1-2 in its colour, layer 29 on pages 3-4 in its.
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) return;
+  const std::string pdf = rt::PrintJobs().back().file;
+  std::vector<rt::gdi::Image> pages;
+  for (int32_t page = 1; page <= 4; ++page) {
+    auto image = PdfPage(pdf, page, "sheet");
+    ASSERT_TRUE(image) << page;
+    pages.push_back(*image);
+  }
+  const ViewRecord& v = scaleRecord.view;
+  ASSERT_EQ(scaleRecord.sheetsAcross * scaleRecord.sheetsDown, 2);
+  const auto colour = [](int32_t layer) {
+    return static_cast<rt::gdi::COLORREF>(
+        frame::Tables()
+            .paletteColours[static_cast<size_t>(frame::LayerTable()[size_t(layer)].ColourCode & 31)]);
+  };
+  ASSERT_NE(colour(2), colour(29));
+  int found = 0;
+  for (const DrilledPin& p : DrilledPins()) {
+    for (int32_t sheet = 0; sheet < 2; ++sheet) {
+      const int32_t column = sheet % scaleRecord.sheetsAcross, row = sheet / scaleRecord.sheetsAcross;
+      const double cx = double(v.centreX) + column * double(scaleRecord.xStep),
+                   cy = double(v.centreY) + row * double(scaleRecord.yStep);
+      const int32_t x = static_cast<int32_t>(std::lround((p.x - cx) / v.zoom)) + v.width / 2;
+      const int32_t y = static_cast<int32_t>(std::lround((cy - p.y) / v.zoom)) + v.height / 2;
+      if (x < 3 || y < 3 || x >= v.width - 3 || y >= v.height - 3) continue;
+      ++found;
+      for (const int32_t layer : {2, 29}) {
+        const rt::gdi::Image& page = pages[size_t(sheet + (layer == 29 ? 2 : 0))];
+        EXPECT_EQ(page.At(x + 50, y + 50), colour(layer)) << p.x << ", " << p.y << " layer " << layer;
+      }
+    }
+  }
+  EXPECT_EQ(found, static_cast<int>(DrilledPins().size()));
 }
 
 // With the pause each sheet is a document of its own; Cancel in a pause
@@ -389,29 +463,6 @@ TEST_F(PrintScheduler, MonocolourDialog) {
   EXPECT_EQ(m.highlight, start.highlight);
 }
 
-// The drilled pins of the design: place and hole diameter.
-struct DrilledPin {
-  int32_t x = 0, y = 0, hole = 0;
-};
-std::vector<DrilledPin> DrilledPins() {
-  std::vector<DrilledPin> pins;
-  int32_t cursor = OM_GetFirst(DB_LayCompMap());
-  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
-    LayoutComponentRecord comp;
-    SymbolRecord symbol;
-    if (c < 0 || L_ReadComponent(c, comp) == 0 || S_ReadSymbol(comp.packageId, symbol) == 0) continue;
-    for (int32_t k = 1; k <= symbol.entryCount; ++k) {
-      SymbolEntryRecord pin;
-      PadStackRecord pad;
-      if (L_ReadEntry(c, k, pin) != 0 &&
-          S_ReadPadStack(OM_Object(S_SymbolPadStackMap(comp.packageId), pin.padStackIndex), pad) != 0 &&
-          pad.holeDiameter > 0)
-        pins.push_back({pin.x, pin.y, pad.holeDiameter});
-    }
-  }
-  return pins;
-}
-
 // Holes on paper, read back from the PDF: in centre-line format a drilled
 // pin's hole is a ring in the copper colour inside the pad's outline (no
 // ring with the holes off); otherwise the hole is punched out of the filled
@@ -450,13 +501,7 @@ TEST_F(PrintScheduler, HolesOnPaper) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.centreLine ? "centre lines" : "filled") +
                  (c.holes ? ", holes" : ", no holes"));
-    const std::string stem = Out(c.centreLine ? (c.holes ? "ring" : "outline") : "punched");
-    ASSERT_EQ(
-        std::system(
-            ("pdftoppm -r 300 -aa no -aaVector no -f 1 -l 1 -png '" + c.file + "' '" + stem + "'").c_str()),
-        0);
-    auto sheet = rt::gdi::ReadPng(stem + "-1.png");
-    if (!sheet) sheet = rt::gdi::ReadPng(stem + "-01.png");
+    const auto sheet = PdfPage(c.file, 1, c.centreLine ? (c.holes ? "ring" : "outline") : "punched");
     ASSERT_TRUE(sheet);
     const ViewRecord& v = c.scale.view;
     // Copper at a board point moved by (dx, dy) pixels; the page lies 50
