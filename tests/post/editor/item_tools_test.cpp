@@ -369,6 +369,59 @@ TEST_F(PourTools, DeletingAPourOutlineDeletesTheWholeArea) {
   EXPECT_TRUE(Same(ReadItem(symbol_, 1), other));
 }
 
+// The layer and link tools and a move make a pour area anew before the old
+// one goes; when the new one cannot be made whole the old one stays as it
+// was and nothing of the new one is left.
+TEST_F(PourTools, AReplacedPourAreaIsMadeBeforeTheOldGoesOrStays) {
+  layps::POSTMAIN& main = StartOnBoard();
+  const int32_t gnd = StartCopper(main);
+  const int32_t vcc = N_CreateNet(0, 4, "VCC");
+  ASSERT_NE(vcc, 0);
+  StartArea(main);
+  for (const auto& [x, y] : {std::pair{30 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {60 * kMm, 50 * kMm}}) {
+    Move(main, x + kMm / 3, y);
+    Click(main, x, y);
+  }
+  main.F_OST(5).SetValue(true);
+  ASSERT_EQ(Count(), 3);
+  main.SelectedNetId = std::to_string(vcc);
+
+  struct Case {
+    int16_t tool;
+    int32_t layerByte, link, dx;  // the area once replaced
+  };
+  const Case cases[] = {{7, 29 | 0x60, gnd, 0}, {9, 29 | 0x60, vcc, 0}, {3, 29 | 0x60, vcc, 10 * kMm}};
+  for (const Case& c : cases) {
+    for (const bool refused : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.tool) + (refused ? " refused" : ""));
+      std::vector<ItemRecord> before;
+      for (int32_t k = 1; k <= 3; ++k) before.push_back(ReadItem(symbol_, k));
+      const int32_t x = before[1].x;  // the second vertex
+      UseTool(main, c.tool);
+      layedtest::Refuse().oaAddCall = refused ? 2 : 0;
+      Click(main, x, 20 * kMm);
+      if (c.tool == 3) {
+        Move(main, x + c.dx / 2, 20 * kMm);
+        Click(main, x + c.dx, 20 * kMm);
+      }
+      layedtest::Refuse() = {};
+      EXPECT_EQ(main.EditState, 0);
+      ASSERT_EQ(Count(), 3);
+      for (int32_t k = 1; k <= 3; ++k) {
+        const ItemRecord now = ReadItem(symbol_, k);
+        const ItemRecord& was = before[static_cast<size_t>(k - 1)];
+        if (refused) {
+          EXPECT_TRUE(Same(now, was)) << k;
+        } else {
+          EXPECT_EQ(std::vector<int32_t>({now.layerByte, now.link, now.x, now.y}),
+                    std::vector<int32_t>({c.layerByte, c.link, was.x + c.dx, was.y}))
+              << k;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PourTools, AnOutlineOfMoreThan8000VerticesTakesNoMore) {
   layps::POSTMAIN& main = StartOnBoard();
   StartCopper(main);
@@ -518,7 +571,7 @@ TEST_F(HatchTools, BadPitchesAndTooManyLinesHatchNothing) {
   }
 }
 
-TEST_F(PourTools, TheCopperToolRefusesAPourOutline) {
+TEST_F(PourTools, TheCopperAndWidthToolsRefuseAPourOutline) {
   layps::POSTMAIN& main = StartOnBoard();
   StartCopper(main);
   StartArea(main);
@@ -528,14 +581,23 @@ TEST_F(PourTools, TheCopperToolRefusesAPourOutline) {
   }
   main.F_OST(5).SetValue(true);
   ASSERT_EQ(Count(), 3);
-  UseTool(main, 10);
-  const size_t boxes = rt::TheUser().Boxes().size();
-  rt::TheUser().AnswerBox(1);
-  Click(main, 45 * kMm, 20 * kMm);
-  ASSERT_EQ(rt::TheUser().Boxes().size(), boxes + 1);
-  EXPECT_NE(rt::TheUser().Boxes().back().prompt.find("Function not aplicable to Copper Pour Area"),
-            std::string::npos);
-  for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(O_GetStatus(OA_Object(S_SymbolItemArray(symbol_), k)) & 512, 0);
+  const ItemRecord first = ReadItem(symbol_, 1);
+  for (const int16_t tool : {10, 6}) {
+    UseTool(main, tool);
+    const size_t boxes = rt::TheUser().Boxes().size();
+    rt::TheUser().AnswerBox(1);
+    Click(main, 45 * kMm, 20 * kMm);
+    ASSERT_EQ(rt::TheUser().Boxes().size(), boxes + 1) << tool;
+    EXPECT_NE(rt::TheUser().Boxes().back().prompt.find("Function not aplicable to Copper Pour Area"),
+              std::string::npos)
+        << tool;
+    for (int32_t k = 1; k <= 3; ++k)
+      EXPECT_EQ(O_GetStatus(OA_Object(S_SymbolItemArray(symbol_), k)) & 512, 0) << tool;
+    for (int32_t i = 0; i < 2 && main.EditState != 0; ++i) main.F_OST(10).SetValue(true);
+    EXPECT_EQ(main.EditState, 0) << tool;
+  }
+  EXPECT_TRUE(Same(ReadItem(symbol_, 1), first));
+  EXPECT_EQ(ReadItem(symbol_, 1).width, first.width);
 }
 
 }  // namespace
