@@ -1,8 +1,9 @@
 // The item editor's click road through the host on the bundled example: a
 // box copy from the keyboard (the ribbon and the main menus locked between
 // its clicks, the block's size on the message line), a box zoom ended by the
-// end button, and the reference point typed relative to the board datum and
-// erased again. After each the view's picture is the one before, bit for bit.
+// end button, the reference point typed relative to the board datum and
+// erased again, and the copper's net query on pin 3 of U1 taken away by the
+// next click. After each the view's picture is the one before, bit for bit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,7 +26,7 @@ std::string Bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ItemEditorHostJob, BoxesAndTheReferencePointLeaveTheViewAsItWas) {
+TEST(ItemEditorHostJob, BoxesTheReferencePointAndTheNetQueryLeaveTheViewAsItWas) {
   rt::testing::Fixture fixture;
   const fs::path root = fs::path(rt::testing::Fixture::TempRoot()) / "example";
   fs::create_directories(root);
@@ -38,6 +39,8 @@ TEST(ItemEditorHostJob, BoxesAndTheReferencePointLeaveTheViewAsItWas) {
   int32_t f[4] = {};
   ASSERT_NE(T_FrameTraceLines(-1, KRN_LAYER_ALL, f), 0);
   const int32_t hierarchy = DB_CurHier();
+  SymbolEntryRecord pin;
+  ASSERT_NE(L_ReadEntry(OM_FindName(DB_LayCompMap(), "U1"), 3, pin), 0);
   KRN_ResetForTests();
   const auto point = [](int32_t x, int32_t y) { return std::to_string(x) + " " + std::to_string(y); };
   const std::string box = std::to_string(f[0] - f[2]) + "," + std::to_string(f[1] - f[3]) + "," +
@@ -88,6 +91,19 @@ TEST(ItemEditorHostJob, BoxesAndTheReferencePointLeaveTheViewAsItWas) {
       << "png POSTMAIN.ViewPicture \"C:\\REFERENCE.png\"\n"
       << "keys \"+p\"\n"
       << "png POSTMAIN.ViewPicture \"C:\\AFTER_REFERENCE.png\"\n"
+      // The net query on U1's pin 3; the next click, where no net is, takes
+      // it away and asks for a net's name, which is cancelled.
+      << "menu POSTMAIN.M_FSI(5)\n"
+      << "click POSTMAIN.F_FSI(8)\n"
+      << "png POSTMAIN.ViewPicture \"C:\\COPPER.png\"\n"
+      << "click-board POSTMAIN.ViewPicture " << point(pin.x, pin.y) << "\n"
+      << "check POSTMAIN.F_MsgLine.Caption = \" Net: OSC1  Node: U1,3\"\n"
+      << "png POSTMAIN.ViewPicture \"C:\\QUERY.png\"\n"
+      << "when-shown QrtInpBG {\n"
+      << "  click QrtInpBG.InpCancel\n"
+      << "}\n"
+      << "click-board POSTMAIN.ViewPicture " << point(f[0] + w / 20, f[1] + h / 20) << "\n"
+      << "png POSTMAIN.ViewPicture \"C:\\AFTER_QUERY.png\"\n"
       << "send \"QRTLAYPS,EX\"\n"
       << "check form POSTMAIN unloaded\n"
       << "check no-errors\n";
@@ -103,6 +119,10 @@ TEST(ItemEditorHostJob, BoxesAndTheReferencePointLeaveTheViewAsItWas) {
   EXPECT_EQ(Bytes(driveC + "/AFTER_ZOOM.png"), before);
   EXPECT_NE(Bytes(driveC + "/REFERENCE.png"), before);
   EXPECT_EQ(Bytes(driveC + "/AFTER_REFERENCE.png"), before);
+  const std::string copper = Bytes(driveC + "/COPPER.png");
+  ASSERT_FALSE(copper.empty());
+  EXPECT_NE(Bytes(driveC + "/QUERY.png"), copper);
+  EXPECT_EQ(Bytes(driveC + "/AFTER_QUERY.png"), copper);
 }
 
 }  // namespace

@@ -261,6 +261,16 @@ class PourTools : public ItemTools {
     UseTool(main, 1);
     SetQuietly(main, 4, true);
   }
+  // A pour area of three lines, (30, 20), (60, 20), (60, 50) mm, clicked
+  // and closed.
+  static void DrawTriangle(layps::POSTMAIN& main) {
+    StartArea(main);
+    for (const auto& [x, y] : {std::pair{30 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {60 * kMm, 50 * kMm}}) {
+      Move(main, x + kMm / 3, y);
+      Click(main, x, y);
+    }
+    main.F_OST(5).SetValue(true);
+  }
 };
 
 TEST_F(PourTools, APourAreaDrawnClickByClick) {
@@ -353,12 +363,7 @@ TEST_F(PourTools, DeletingAPourOutlineDeletesTheWholeArea) {
   other.width = 25400;
   other.layerByte = 2 | 0x60;
   ASSERT_NE(OA_Add(S_SymbolItemArray(symbol_), I_MakeItem(other)), 0);
-  StartArea(main);
-  for (const auto& [x, y] : {std::pair{30 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {60 * kMm, 50 * kMm}}) {
-    Move(main, x + kMm / 3, y);
-    Click(main, x, y);
-  }
-  main.F_OST(5).SetValue(true);
+  DrawTriangle(main);
   ASSERT_EQ(Count(), 4);
 
   UseTool(main, 5);
@@ -377,12 +382,7 @@ TEST_F(PourTools, AReplacedPourAreaIsMadeBeforeTheOldGoesOrStays) {
   const int32_t gnd = StartCopper(main);
   const int32_t vcc = N_CreateNet(0, 4, "VCC");
   ASSERT_NE(vcc, 0);
-  StartArea(main);
-  for (const auto& [x, y] : {std::pair{30 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {60 * kMm, 50 * kMm}}) {
-    Move(main, x + kMm / 3, y);
-    Click(main, x, y);
-  }
-  main.F_OST(5).SetValue(true);
+  DrawTriangle(main);
   ASSERT_EQ(Count(), 3);
   main.SelectedNetId = std::to_string(vcc);
 
@@ -574,12 +574,7 @@ TEST_F(HatchTools, BadPitchesAndTooManyLinesHatchNothing) {
 TEST_F(PourTools, TheCopperAndWidthToolsRefuseAPourOutline) {
   layps::POSTMAIN& main = StartOnBoard();
   StartCopper(main);
-  StartArea(main);
-  for (const auto& [x, y] : {std::pair{30 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {60 * kMm, 50 * kMm}}) {
-    Move(main, x + kMm / 3, y);
-    Click(main, x, y);
-  }
-  main.F_OST(5).SetValue(true);
+  DrawTriangle(main);
   ASSERT_EQ(Count(), 3);
   const ItemRecord first = ReadItem(symbol_, 1);
   for (const int16_t tool : {10, 6}) {
