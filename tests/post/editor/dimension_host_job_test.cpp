@@ -15,6 +15,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "tests/host_job_folder.h"
 
 namespace {
 
@@ -42,12 +43,7 @@ std::vector<Dimensioned> DimensionItems() {
 
 TEST(DimensionHostJob, ALinearDimensionFromTypedMarkersIsSavedWithTheDesign) {
   rt::testing::Fixture fixture;
-  const fs::path root = fs::path(rt::testing::Fixture::TempRoot()) / "example";
-  fs::create_directories(root);
-  for (const char* folder : {"program", "settings"})
-    fs::copy(fs::path(QRT_SOURCE_DIR) / "examples" / folder, root / folder, fs::copy_options::recursive);
-  for (const char* folder : {"design", "jobs"}) fs::create_directories(root / folder);
-
+  const fs::path root = hostjob::MakeJobFolder("example");
   // The example with a snap of 1 mm, its frame and its dimensions' links.
   KRN_ResetForTests();
   ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
@@ -102,8 +98,7 @@ TEST(DimensionHostJob, ALinearDimensionFromTypedMarkersIsSavedWithTheDesign) {
       << "check no-errors\n";
   job.close();
   const std::string driveC = rt::testing::Fixture::TempRoot() + "/job-c";
-  const std::string command = std::string(QRT_BINARY_DIR) + "/bin/qarto32 --drive-c " + driveC + " " +
-                              (root / "jobs" / "dims.qjs").string();
+  const std::string command = hostjob::HostCommand(driveC, root / "jobs" / "dims.qjs");
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   KRN_ResetForTests();
