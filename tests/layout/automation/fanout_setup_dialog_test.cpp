@@ -16,6 +16,7 @@
 #include "frame/system_tables.h"
 #include "layout/automation/fanout/fanout_net_store.h"
 #include "platform/kernel.h"
+#include "tests/form_shown.h"
 #include "tests/layout/automation/fanout_board.h"
 #include "tests/layout/window/tools_fixture.h"
 
@@ -38,13 +39,7 @@ class FanoutSetup : public layedtest::EditorTools, protected layedtest::FanoutBo
   }
   // Opens the dialog from its menu and runs `act` on it; `act` closes it.
   void Open(const std::function<void(LAYSFOUT&)>& act) {
-    bool shown = false;
-    U().OnShown("LAYSFOUT", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<LAYSFOUT&>(f));
-    });
-    U().ClickMenu(main_->M_AutoFanSetup);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<LAYSFOUT>("LAYSFOUT", main_->M_AutoFanSetup, act);
   }
   static std::vector<std::string> Entries(const rt::ListBox& list) {
     std::vector<std::string> texts;

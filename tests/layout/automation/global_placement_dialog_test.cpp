@@ -11,6 +11,7 @@
 
 #include "frame/startup_defaults.h"
 #include "layout/automation/dialogs/pllglpar.h"
+#include "tests/form_shown.h"
 #include "tests/layout/window/tools_fixture.h"
 
 namespace {
@@ -33,13 +34,7 @@ class GlobalPlacement : public layedtest::EditorTools {
     main_ = &Start(JobDir());
   }
   void InDialog(const std::function<void(layed::PLLGLPAR&)>& act) {
-    bool shown = false;
-    U().OnShown("PLLGLPAR", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<layed::PLLGLPAR&>(f));
-    });
-    U().ClickMenu(main_->M_GlbParam);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<layed::PLLGLPAR>("PLLGLPAR", main_->M_GlbParam, act);
   }
   layed::LAYMAIN* main_ = nullptr;
 };

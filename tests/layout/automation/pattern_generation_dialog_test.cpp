@@ -12,6 +12,7 @@
 #include "layout/automation/dialogs/plcparam.h"
 #include "layout/automation/placement_settings.h"
 #include "layout/modes/patterns_mode.h"
+#include "tests/form_shown.h"
 #include "tests/layout/window/tools_fixture.h"
 
 namespace {
@@ -30,20 +31,20 @@ class PatternGeneration : public layedtest::EditorTools {
   void InDialog(const std::function<void(layed::PLCPARAM&)>& act) {
     frame::ToolboxModes()[7].SelectedFunction = 8;
     main_->F_FSI(0).SetValue(true);
-    bool shown = false;
-    U().OnShown("PLCPARAM", [&](rt::Form& f) {
-      auto& d = static_cast<layed::PLCPARAM&>(f);
-      shown = true;
-      EXPECT_EQ(d.PlcParamGeneration.Text(), "Automatic");
-      EXPECT_EQ(d.PlcParamColumns.Text(), " 1");
-      EXPECT_EQ(d.PlcParamRows.Text(), " 1");
-      EXPECT_FALSE(d.PlcParamColumns.Enabled());
-      EXPECT_FALSE(d.PlcParamRowsLabel.Enabled());
-      act(d);
-    });
-    int32_t x = 0, y = 0;
-    layed::PatternsModeClick(x, y);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<layed::PLCPARAM>(
+        "PLCPARAM",
+        [] {
+          int32_t x = 0, y = 0;
+          layed::PatternsModeClick(x, y);
+        },
+        [&](layed::PLCPARAM& d) {
+          EXPECT_EQ(d.PlcParamGeneration.Text(), "Automatic");
+          EXPECT_EQ(d.PlcParamColumns.Text(), " 1");
+          EXPECT_EQ(d.PlcParamRows.Text(), " 1");
+          EXPECT_FALSE(d.PlcParamColumns.Enabled());
+          EXPECT_FALSE(d.PlcParamRowsLabel.Enabled());
+          act(d);
+        });
     EXPECT_TRUE(main_->F_FSI(7).Value());
   }
   layed::LAYMAIN* main_ = nullptr;

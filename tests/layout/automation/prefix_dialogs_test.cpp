@@ -11,6 +11,7 @@
 #include "layout/automation/dialogs/plcgpref.h"
 #include "layout/automation/dialogs/plcopref.h"
 #include "layout/automation/placement_prefixes.h"
+#include "tests/form_shown.h"
 #include "tests/layout/window/tools_fixture.h"
 
 namespace {
@@ -28,13 +29,7 @@ class PrefixDialogs : public layedtest::EditorTools {
   }
   template <class D>
   void InDialog(const char* name, rt::Menu& menu, const std::function<void(D&)>& act) {
-    bool shown = false;
-    U().OnShown(name, [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<D&>(f));
-    });
-    U().ClickMenu(menu);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<D>(name, menu, act);
   }
   // Double-clicks the cell, types `text` and presses Enter.
   static void Enter(rt::MSGrid& grid, rt::TextBox& box, int32_t row, int32_t slot, const std::string& text) {

@@ -9,6 +9,7 @@
 
 #include "frame/startup_defaults.h"
 #include "layout/automation/tear_drop_options.h"
+#include "tests/form_shown.h"
 #include "tests/layout/window/tools_fixture.h"
 
 namespace {
@@ -24,13 +25,7 @@ class TearDropDialog : public layedtest::EditorTools {
     main_ = &Start(JobDir());
   }
   void Open(const std::function<void(LAYTDRP&)>& act) {
-    bool shown = false;
-    U().OnShown("LAYTDRP", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<LAYTDRP&>(f));
-    });
-    U().ClickMenu(main_->M_TearDrop);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<LAYTDRP>("LAYTDRP", main_->M_TearDrop, act);
   }
   static void TypeAndEnter(rt::Control& field, const std::string& text) {
     U().SetText(field, text);

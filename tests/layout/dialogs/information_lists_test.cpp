@@ -12,6 +12,7 @@
 #include "platform/kernel_node_view.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
+#include "tests/form_shown.h"
 #include "tests/layout/window/example_editor.h"
 
 namespace layedtest {
@@ -27,14 +28,10 @@ class InformationLists : public ExampleEditor {
   }
   // Opens the list of `kind` from the Map menu and runs `act` on it.
   void Open(int16_t kind, const std::function<void(layed::LAYINFOC&)>& act) {
-    bool shown = false;
-    U().OnShown("LAYINFOC", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<layed::LAYINFOC&>(f));
-      U().Click(static_cast<layed::LAYINFOC&>(f).F_Return);
+    formtest::ActWhenShown<layed::LAYINFOC>("LAYINFOC", main_->M_Imap(kind), [&act](layed::LAYINFOC& f) {
+      act(f);
+      U().Click(f.F_Return);
     });
-    U().ClickMenu(main_->M_Imap(kind));
-    EXPECT_TRUE(shown);
   }
   static std::vector<std::string> Row(layed::LAYINFOC& f, int32_t row) {
     std::vector<std::string> cells;

@@ -16,6 +16,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
+#include "tests/form_shown.h"
 #include "tests/layout/window/tools_fixture.h"
 
 namespace {
@@ -165,17 +166,11 @@ TEST_F(EditorTools, BuryViasAnsweredYesSpansTheLayersThatMeetTheVia) {
         0);
     ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_VIA, via, layer, 10000), 0);
   }
-  bool mapShown = false;
-  U().OnShown("POSTDVIA", [&mapShown](rt::Form& f) {
-    mapShown = true;
-    f.Hide();
-  });
   U().AnswerBox(frame::kAnswerYes, "Bury Vias?");
-  U().ClickMenu(main.M_Bvias);
+  formtest::ActWhenShown<rt::Form>("POSTDVIA", main.M_Bvias, [](rt::Form& f) { f.Hide(); });
   ViaRecord r;
   ASSERT_NE(V_ReadVia(via, r), 0);
   EXPECT_EQ(r.layerMask, (1 << 3) | (1 << 4) | (1 << 5));
-  EXPECT_TRUE(mapShown);
 }
 
 // Shift+T: the one-record trace goes, the via of an unknown pad stack gets

@@ -11,6 +11,7 @@
 #include "layout/automation/dialogs/pllgpara.h"
 #include "layout/automation/placement_settings.h"
 #include "layout/modes/patterns_mode.h"
+#include "tests/form_shown.h"
 #include "tests/layout/window/tools_fixture.h"
 
 namespace {
@@ -27,17 +28,17 @@ class PatternRotation : public layedtest::EditorTools {
     layed::PlacementNoRotateFlags() = before;
     frame::ToolboxModes()[7].SelectedFunction = 9;
     main_->F_FSI(0).SetValue(true);
-    bool shown = false;
-    U().OnShown("PLLGPARA", [&](rt::Form& f) {
-      auto& d = static_cast<layed::PLLGPARA&>(f);
-      shown = true;
-      for (size_t k = 0; k < 8; ++k) EXPECT_EQ(d.O_Rotate[k](1).Value(), before[k] != 0) << k;
-      for (const auto& [k, button] : picks) U().Click(d.O_Rotate[k](button));
-      U().Click(accept ? d.Com_OK : d.Command2);
-    });
-    int32_t x = 0, y = 0;
-    layed::PatternsModeClick(x, y);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<layed::PLLGPARA>(
+        "PLLGPARA",
+        [] {
+          int32_t x = 0, y = 0;
+          layed::PatternsModeClick(x, y);
+        },
+        [&](layed::PLLGPARA& d) {
+          for (size_t k = 0; k < 8; ++k) EXPECT_EQ(d.O_Rotate[k](1).Value(), before[k] != 0) << k;
+          for (const auto& [k, button] : picks) U().Click(d.O_Rotate[k](button));
+          U().Click(accept ? d.Com_OK : d.Command2);
+        });
     EXPECT_TRUE(main_->F_FSI(7).Value());  // back to the pattern by component
     return layed::PlacementNoRotateFlags();
   }

@@ -11,6 +11,7 @@
 #include "frame/startup_defaults.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
+#include "tests/form_shown.h"
 #include "tests/post/window/post_window.h"
 
 namespace {
@@ -40,13 +41,7 @@ class HeatReliefDialog : public layps::testing::PostWindow {
   }
   void Open(int32_t airgap, const std::function<void(layps::POSTGHRF&)>& act) {
     main_->TraceGap = airgap;
-    bool shown = false;
-    U().OnShown("POSTGHRF", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<layps::POSTGHRF&>(f));
-    });
-    U().ClickMenu(main_->M_AddHrf);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<layps::POSTGHRF>("POSTGHRF", main_->M_AddHrf, act);
   }
   static void Type(rt::Control& field, const std::string& text) {
     U().SetText(field, text);

@@ -9,6 +9,7 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
 #include "post/checks/postinfc.h"
+#include "tests/form_shown.h"
 #include "tests/post/window/post_window.h"
 
 namespace layps::testing {
@@ -38,10 +39,7 @@ TEST_F(PostInformationLists, MapItemsOpenTheirKindsWithThePostProcessorsTexts) {
                         {&main.M_Nmap, "Net Map"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    bool shown = false;
-    U().OnShown("POSTINFC", [&](rt::Form& f) {
-      shown = true;
-      auto& form = static_cast<layed::LAYINFOC&>(f);
+    formtest::ActWhenShown<layed::LAYINFOC>("POSTINFC", *c.menu, [&](layed::LAYINFOC& form) {
       EXPECT_EQ(form.Caption(), c.caption);
       EXPECT_EQ(static_cast<int32_t>(form.F_Info.Height()), 2355);
       if (c.menu == &main.M_Cmap) {
@@ -53,8 +51,6 @@ TEST_F(PostInformationLists, MapItemsOpenTheirKindsWithThePostProcessorsTexts) {
       }
       U().Click(form.F_Return);
     });
-    U().ClickMenu(*c.menu);
-    EXPECT_TRUE(shown);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "post/gerber/postgbra.h"
 #include "post/print/postptsh.h"
 #include "post/services/artworks.h"
+#include "tests/form_shown.h"
 #include "tests/post/pour_area.h"
 #include "tests/post/window/post_window.h"
 
@@ -61,13 +62,8 @@ class ReferenceNets : public layps::testing::PostWindow {
   void InReferenceNets(const std::function<void(layps::POSTRNET&)>& act) {
     InDefineArtworks(
         [act](layps::POSTGBRA& d) {
-          bool shown = false;
-          U().OnShown("POSTRNET", [&](rt::Form& f) {
-            shown = true;
-            act(static_cast<layps::POSTRNET&>(f));
-          });
-          U().GridDblClick(d.F_Player, 2, 2);
-          EXPECT_TRUE(shown);
+          formtest::ActWhenShown<layps::POSTRNET>(
+              "POSTRNET", [&d] { U().GridDblClick(d.F_Player, 2, 2); }, act);
         },
         main_->M_DefArt);
   }
@@ -158,15 +154,14 @@ TEST_F(ReferenceNets, TheSchedulersReferenceNetsReachTheJobAndTheStoredList) {
 
 TEST_F(ReferenceNets, TheConnectivityCheckChoosesOneOfThem) {
   const auto choose = [this](const std::function<void(layps::POSTSNET&)>& act) {
-    bool shown = false;
-    U().OnShown("POSTSNET", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<layps::POSTSNET&>(f));
-    });
-    main_->F_FSI(8).SetValue(true);
-    main_->F_OST(0).SetValue(true);
-    U().ClickAt(main_->ViewPicture, 1, 0, 20, 20);  // the check starts at a click
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<layps::POSTSNET>(
+        "POSTSNET",
+        [this] {
+          main_->F_FSI(8).SetValue(true);
+          main_->F_OST(0).SetValue(true);
+          U().ClickAt(main_->ViewPicture, 1, 0, 20, 20);  // the check starts at a click
+        },
+        act);
   };
   choose([](layps::POSTSNET& d) {
     ASSERT_EQ(d.F_RefNets.ListCount(), 2);

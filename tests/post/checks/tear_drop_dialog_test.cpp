@@ -10,6 +10,7 @@
 #include "layout/automation/dialogs/laytdrp.h"
 #include "layout/automation/tear_drop_options.h"
 #include "platform/runtime/user/user.h"
+#include "tests/form_shown.h"
 #include "tests/post/window/post_window.h"
 
 namespace {
@@ -26,13 +27,7 @@ class PostTearDropDialog : public layps::testing::PostWindow {
     main_ = &Start();
   }
   void Open(const std::function<void(POSTTDRP&)>& act) {
-    bool shown = false;
-    U().OnShown("POSTTDRP", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<POSTTDRP&>(f));
-    });
-    U().ClickMenu(main_->M_TearDrop);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<POSTTDRP>("POSTTDRP", main_->M_TearDrop, act);
   }
   static void Type(rt::Control& field, const std::string& text) {
     U().SetText(field, text);

@@ -20,6 +20,7 @@
 #include "post/services/artworks.h"
 #include "post/services/layout_drawing.h"
 #include "post/window/artwork_display.h"
+#include "tests/form_shown.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
 namespace {
@@ -104,14 +105,13 @@ TEST_F(ArtworkTools, AirgapsTypedPerObjectClassReachTheDesignOnAcceptOnly) {
   U().ClickMenu(main.M_Mm);
   for (int32_t k = 1; k <= 5; ++k) T_ChangeRecordGap(-1, k, 5000);
   const auto open = [&main](const std::function<void(layps::POSTLAGP&)>& act) {
-    bool shown = false;
-    U().OnShown("POSTLAGP", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<layps::POSTLAGP&>(f));
-    });
-    UseTool(main, 6, {3});
-    Click(main, 80 * kMm, 70 * kMm);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<layps::POSTLAGP>(
+        "POSTLAGP",
+        [&main] {
+          UseTool(main, 6, {3});
+          Click(main, 80 * kMm, 70 * kMm);
+        },
+        act);
   };
   const auto type = [](layps::POSTLAGP& d, int32_t row, const std::string& text) {
     U().GridClick(d.F_Player, row, 0);
@@ -188,15 +188,16 @@ TEST_F(ArtworkTools, TraceInformationFollowsThePointerUntilTheEndButton) {
 TEST_F(ArtworkTools, TheArtworkChoiceShowsTheDefinitionsAndFallsBackWithoutArtworks) {
   layps::POSTMAIN& main = StartOnArtwork();
   layps::Artworks().push_back(layps::NewArtwork(29, "Solder"));
-  bool shown = false;
-  U().OnShown("POSTGBRA", [&shown](rt::Form&) {
-    shown = true;
-    layps::SelectedArtworkLayer() = 29;
-    U().Click(rt::Default<layps::POSTGBRA>().F_Return);
-  });
-  UseTool(main, 10);
-  Click(main, 80 * kMm, 70 * kMm);
-  EXPECT_TRUE(shown);
+  formtest::ActWhenShown<layps::POSTGBRA>(
+      "POSTGBRA",
+      [&main] {
+        UseTool(main, 10);
+        Click(main, 80 * kMm, 70 * kMm);
+      },
+      [](layps::POSTGBRA& d) {
+        layps::SelectedArtworkLayer() = 29;
+        U().Click(d.F_Return);
+      });
   EXPECT_EQ(main.CurrentEnvironment, 1);
   EXPECT_EQ(layps::ArtworkView().currentArtwork, 2);
 

@@ -18,6 +18,7 @@
 #include "post/editor/edit_vars.h"
 #include "post/services/dimension_values.h"
 #include "post/services/output_settings.h"
+#include "tests/form_shown.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
 namespace {
@@ -37,13 +38,7 @@ class DimensionSettingsDialog : public layps::testing::ItemEditor {
     return main;
   }
   static void Open(layps::POSTMAIN& main, const std::function<void(layps::POSTBDIM&)>& act) {
-    bool shown = false;
-    U().OnShown("POSTBDIM", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<layps::POSTBDIM&>(f));
-    });
-    U().ClickMenu(main.M_DimParams);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<layps::POSTBDIM>("POSTBDIM", main.M_DimParams, act);
   }
   static void Type(rt::Control& field, const std::string& text) {
     U().SetText(field, text);

@@ -22,6 +22,7 @@
 #include "platform/runtime/win32/screen.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/pictures/bitmap_index.h"
+#include "tests/form_shown.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
 namespace {
@@ -64,13 +65,8 @@ class BitmapManager : public layps::testing::ItemEditor {
   // Tool 0 at (kX, kY) with `act` in the manager; true when a placement
   // followed, which a click then fixes.
   static bool Use(layps::POSTMAIN& main, const std::function<void(QRTBMP&)>& act) {
-    bool shown = false;
-    U().OnShown("QRTBMP", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<QRTBMP&>(f));
-    });
-    Click(main, kX, kY);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<QRTBMP>(
+        "QRTBMP", [&main] { Click(main, kX, kY); }, act);
     if (main.EditState != 87) return false;
     Move(main, kX + kGrid, kY);
     Click(main, kX, kY);

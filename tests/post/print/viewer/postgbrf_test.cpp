@@ -14,6 +14,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/art_file.h"
+#include "tests/form_shown.h"
 #include "tests/post/window/post_window.h"
 
 namespace {
@@ -39,13 +40,7 @@ class GerberViewerSetup : public layps::testing::PostWindow {
     return path;
   }
   void Open(const std::function<void(POSTGBRF&)>& act) {
-    bool shown = false;
-    U().OnShown("POSTGBRF", [&](rt::Form& f) {
-      shown = true;
-      act(static_cast<POSTGBRF&>(f));
-    });
-    U().ClickMenu(main_->M_Asetup);
-    EXPECT_TRUE(shown);
+    formtest::ActWhenShown<POSTGBRF>("POSTGBRF", main_->M_Asetup, act);
   }
   static void Choose(POSTGBRF& d, int16_t n, const std::string& path) {
     U().AnswerFile(path);
