@@ -9,7 +9,10 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
+#include "layout/data/editor_links.h"
 #include "layout/data/pin_layers.h"
+#include "layout/data/trace_cursor.h"
+#include "layout/data/trace_drawing.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -63,6 +66,28 @@ void SetMarkedRecordsWidthGap(int32_t kind, int32_t traceId, int32_t mask, int32
     // A record whose mark does not go is passed over, so that the walk ends.
     if (T_MaskRecord(traceId, i, 0, mask) != 1) ++i;
   }
+}
+
+void ChangeCursorWidthOrGap(int32_t drawMode, bool whole, bool gap, const std::function<void()>& openView,
+                            const std::function<void()>& closeView) {
+  constexpr int32_t kWidthMark = 512;
+  const TraceEditCursor& c = TraceCursor();
+  int32_t error = 0;
+  ReadVertexNeighbours(error);
+  if (error != 0) return;
+  const int32_t first = whole ? 1 : c.prevIndex;
+  const int32_t count = whole ? c.header.recordCount - 1 : 1;
+  if (first < 1) return;
+  openView();
+  EraseTraceRecords(drawMode, c.traceId, first, count);
+  if (whole)
+    T_MaskTraceRecords(c.traceId, kWidthMark, kWidthMark);
+  else
+    T_MaskRecord(c.traceId, first, kWidthMark, kWidthMark);
+  SetMarkedRecordsWidthGap(gap ? 1 : 0, c.traceId, kWidthMark, gap ? LinkedTraceGap() : LinkedTraceWidth());
+  DrawTraceRecords(drawMode, c.traceId, first, count);
+  T_MaskTraceRecords(c.traceId, 0, kWidthMark);
+  closeView();
 }
 
 void CheckTraceLayer(int32_t& error) {

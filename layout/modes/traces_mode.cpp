@@ -37,7 +37,6 @@ namespace {
 
 constexpr int32_t kTracesMode = 2;
 constexpr int32_t kEditMark = 256;
-constexpr int32_t kWidthMark = 512;
 
 // The cover distance of the last trace pick, the offset of later steps.
 int32_t pickDistance = 0;
@@ -153,29 +152,7 @@ void SwapOrRepeat(int32_t x, int32_t y) {
 // or with option 0 of every segment of the trace.
 void ChangeWidthOrGap(int32_t x, int32_t y) {
   if (!PickCurrentTrace(x, y)) return;
-  TraceEditCursor& c = TraceCursor();
-  int32_t error = 0;
-  ReadVertexNeighbours(error);
-  if (error != 0) return;
-  const bool whole = OptionDown(0);
-  const int32_t first = whole ? 1 : c.prevIndex;
-  const int32_t count = whole ? c.header.recordCount - 1 : 1;
-  if (first < 1) return;
-  OpenView();
-  EraseTraceRecords(kOrdinaryTrace, c.traceId, first, count);
-  if (whole) {
-    T_MaskTraceRecords(c.traceId, kWidthMark, kWidthMark);
-  } else {
-    T_MaskRecord(c.traceId, first, kWidthMark, kWidthMark);
-  }
-  if (OptionDown(1)) {
-    SetMarkedRecordsWidthGap(1, c.traceId, kWidthMark, CurrentGap());
-  } else {
-    SetMarkedRecordsWidthGap(0, c.traceId, kWidthMark, CurrentWidth());
-  }
-  DrawTraceRecords(kOrdinaryTrace, c.traceId, first, count);
-  T_MaskTraceRecords(c.traceId, 0, kWidthMark);
-  CloseView();
+  ChangeCursorWidthOrGap(kOrdinaryTrace, OptionDown(0), OptionDown(1), OpenView, CloseView);
 }
 
 // Function 7: the layer of the picked segment or, with option 0, of the

@@ -3,9 +3,7 @@
 #include "frame/system_tables.h"
 #include "layout/data/trace_changes.h"
 #include "layout/data/trace_cursor.h"
-#include "layout/data/trace_drawing.h"
 #include "layout/data/trace_picking.h"
-#include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 #include "post/checks/postlagp.h"
@@ -22,7 +20,6 @@ namespace layps {
 
 namespace {
 
-constexpr int32_t kWidthMark = 512;
 constexpr int32_t kTraceInfoState = 11;
 constexpr int32_t kFloodPointState = 80;
 
@@ -70,27 +67,8 @@ void ArtworkWidthTool(int32_t x, int32_t y) {
   // The board outline is picked on layer 0.
   frame::SetLayerVisibility(0, 1);
   int32_t mode = 0;
-  if (PickArtworkTrace(x, y, true, mode) && ReadPickedRecords()) {
-    const layed::TraceEditCursor& c = layed::TraceCursor();
-    const bool whole = OptionDown(0);
-    const int32_t first = whole ? 1 : c.prevIndex;
-    const int32_t count = whole ? c.header.recordCount - 1 : 1;
-    if (first >= 1) {
-      BeginViewDrawing();
-      layed::EraseTraceRecords(mode, c.traceId, first, count);
-      if (whole)
-        T_MaskTraceRecords(c.traceId, kWidthMark, kWidthMark);
-      else
-        T_MaskRecord(c.traceId, first, kWidthMark, kWidthMark);
-      if (OptionDown(1))
-        layed::SetMarkedRecordsWidthGap(1, c.traceId, kWidthMark, layed::CurrentGap());
-      else
-        layed::SetMarkedRecordsWidthGap(0, c.traceId, kWidthMark, layed::CurrentWidth());
-      layed::DrawTraceRecords(mode, c.traceId, first, count);
-      T_MaskTraceRecords(c.traceId, 0, kWidthMark);
-      EndViewDrawing();
-    }
-  }
+  if (PickArtworkTrace(x, y, true, mode))
+    layed::ChangeCursorWidthOrGap(mode, OptionDown(0), OptionDown(1), BeginViewDrawing, EndViewDrawing);
   frame::SetLayerVisibility(0, frame::LayerTable()[0].Shown != 0 ? 1 : 0);
 }
 
