@@ -10,6 +10,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "post/services/artworks.h"
 #include "post/services/file_objects.h"
+#include "post/services/post_messages.h"
 
 namespace layps {
 
@@ -33,6 +34,14 @@ Extent TargetSquare(CamPoint p) {
           Sum(int64_t{p.y} + 450000)};
 }
 
+// The record is named from the post-processor's current hierarchy: before
+// the design context is read (0), or left from another design, that names
+// another hierarchy's record.
+bool ContextIsOpenDesigns() {
+  const int32_t hierarchy = frame::Design().currentHierarchy;
+  return hierarchy >= 1 && hierarchy == DB_CurHier();
+}
+
 int32_t CopperLayerCount() {
   int32_t n = 0;
   GetArtworkLayerOrdinal(0, n);
@@ -50,6 +59,7 @@ const char* CamExtrasObjectName() {
 
 void ReadCamExtrasRecord(CamExtrasRecord& record) {
   record = CamExtrasRecord{};
+  if (!ContextIsOpenDesigns()) return;
   const int32_t map = DB_FileMap();
   const int32_t id = OM_FindName(map, CamExtrasObjectName());
   if (id < 1) return;
@@ -63,8 +73,10 @@ void ReadCamExtrasRecord(CamExtrasRecord& record) {
 }
 
 void WriteCamExtrasRecord(const CamExtrasRecord& record) {
-  ReplaceFileObject(CamExtrasObjectName(),
-                    std::string(reinterpret_cast<const char*>(&record), sizeof record));
+  if (!ContextIsOpenDesigns() ||
+      !ReplaceFileObject(CamExtrasObjectName(),
+                         std::string(reinterpret_cast<const char*>(&record), sizeof record)))
+    ShowPostMessage(86, CamExtrasObjectName());
 }
 
 int32_t GetArtworkLayerOrdinal(int32_t layer, int32_t& count) {

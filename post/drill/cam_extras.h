@@ -42,9 +42,13 @@ const char* CamExtrasObjectName();
 
 // The stored record of the current hierarchy; all zero when there is none.
 // Only an object of exactly 72 bytes is taken; another one is deleted.
+// Nothing is read while the post-processor's design context is not that of
+// the open design's current hierarchy.
 void ReadCamExtrasRecord(CamExtrasRecord& record);
 // Replaces the stored record; the new object is written whole before the
-// old one goes, so a failed write keeps the old record.
+// old one goes, so a failed write keeps the old record. A failed write, or
+// one while the design context is not the open design's, says "Save of
+// PLAYER@32CAMnn failed" and changes nothing.
 void WriteCamExtrasRecord(const CamExtrasRecord& record);
 
 // The smallest drilled pad of the placed components (size, hole); 150,000

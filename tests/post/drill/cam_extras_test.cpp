@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "frame/design_attach.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
+#include "platform/runtime/user/user.h"
 #include "post/drill/cam_extras.h"
 #include "post/services/artworks.h"
 #include "tests/post/post_test_design.h"
@@ -20,9 +23,23 @@ class CamExtrasStore : public testing::PostDesign {
  protected:
   void SetUp() override {
     PostDesign::SetUp();
-    frame::Design().currentHierarchy = 7;
+    OpenOnHierarchy7();
     Artworks().assign(1, ArtworkRecord{});
     CamExtras() = CamExtrasState{};
+  }
+  // The test's board saved and opened again with hierarchy 7 current, and
+  // the design context read from it.
+  static void OpenOnHierarchy7() {
+    const std::string path = rt::testing::Fixture::TempRoot() + "/hier7.json";
+    ASSERT_NE(DB_SaveDataBase(path.c_str()), 0);
+    nlohmann::json design = nlohmann::json::parse(std::ifstream(path));
+    design["hierarchies"][0]["id"] = 7;
+    design["currentHierarchy"] = 7;
+    std::ofstream(path) << design;
+    KRN_ResetForTests();
+    ASSERT_NE(DB_LoadDataBase(path.c_str()), 0);
+    ASSERT_EQ(DB_CurHier(), 7);
+    UseDesign();
   }
   static void Store(const std::string& name, const std::string& bytes) {
     const int32_t id = F_CreateFile(0, name.c_str());
@@ -47,16 +64,49 @@ TEST_F(CamExtrasStore, OnlyWholeRecordsAreRead) {
     EXPECT_EQ(read.AreaFlags, 0) << size;
     EXPECT_EQ(OM_FindName(DB_FileMap(), "PLAYER@32CAM07"), 0) << size;  // the damaged object is gone
   }
-  // A write that fails keeps the record that was there.
+}
+
+// A write that fails, or one under a design context that is not the open
+// design's current hierarchy (not read yet, or left from another design),
+// keeps the record that was there, writes no other, and says so.
+TEST_F(CamExtrasStore, AWriteThatCannotBeRightKeepsTheRecordAndSaysSo) {
+  CamExtrasRecord r;
+  r.AreaFlags = 3;
   WriteCamExtrasRecord(r);
-  KRN_SetFileObjectLimit(40);
+  ASSERT_TRUE(rt::TheUser().Boxes().empty());
   CamExtrasRecord other;
   other.CouponFlags = 7;
-  WriteCamExtrasRecord(other);
-  KRN_SetFileObjectLimit(0);
-  ReadCamExtrasRecord(read);
-  EXPECT_EQ(read.AreaFlags, 3);
-  EXPECT_EQ(read.CouponFlags, 0);
+  struct Case {
+    const char* what;
+    int32_t context;      // the post-processor's current hierarchy
+    int64_t objectLimit;  // 0: none
+    const char* name;     // in the message
+  } const cases[] = {
+      {"write fails", 7, 40, "PLAYER@32CAM07"},
+      {"context not read", 0, 0, "PLAYER@32CAM00"},
+      {"another design's context", 3, 0, "PLAYER@32CAM03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::TheUser().Boxes().Clear();
+    frame::Design().currentHierarchy = c.context;
+    KRN_SetFileObjectLimit(c.objectLimit);
+    WriteCamExtrasRecord(other);
+    KRN_SetFileObjectLimit(0);
+    ASSERT_EQ(rt::TheUser().Boxes().size(), 1u);
+    EXPECT_EQ(rt::TheUser().Boxes()[0].prompt, std::string("Save of ") + c.name + " failed");
+    EXPECT_EQ(OM_FindName(DB_FileMap(), "PLAYER@32CAM00"), 0);
+    EXPECT_EQ(OM_FindName(DB_FileMap(), "PLAYER@32CAM03"), 0);
+    CamExtrasRecord read;
+    ReadCamExtrasRecord(read);
+    if (c.context != 7) {
+      EXPECT_EQ(read.AreaFlags, 0);  // nothing is read under a wrong context either
+    }
+    frame::Design().currentHierarchy = 7;
+    ReadCamExtrasRecord(read);
+    EXPECT_EQ(read.AreaFlags, 3);
+    EXPECT_EQ(read.CouponFlags, 0);
+  }
 }
 
 TEST_F(CamExtrasStore, ExtentAndMargins) {
