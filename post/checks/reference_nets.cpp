@@ -17,7 +17,7 @@ namespace {
 
 std::string M(const char* text, const char* number) { return frame::GetMessageText(text, number); }
 
-constexpr int16_t kLeft = 1, kCentre = 2;
+constexpr int16_t kLeft = 0, kCentre = 2;  // the grid's alignments
 
 // The whole row of the grid as its selection.
 void SelectRow(rt::MSGrid& grid, int32_t row) {

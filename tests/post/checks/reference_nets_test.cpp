@@ -83,6 +83,11 @@ TEST_F(ReferenceNets, FlagsSwitchInTheGridAndOnlyAcceptKeepsThem) {
     EXPECT_EQ(rt::Trim(d.F_Player.TextMatrix(1, 0)), "GND");
     EXPECT_EQ(d.F_Player.TextMatrix(1, 1), "No ");
     EXPECT_EQ(d.F_Player.TextMatrix(1, 2), "Yes");
+    // Names to the left, flags and headers centred (0 left, 1 right, 2 centre).
+    for (int32_t c = 0; c < 3; ++c) {
+      EXPECT_EQ(d.F_Player.ColAlignment(c), c == 0 ? 0 : 2) << c;
+      EXPECT_EQ(d.F_Player.FixedAlignment(c), 2) << c;
+    }
     U().GridClick(d.F_Player, 1, 1);
     U().GridClick(d.F_Player, 1, 1);
     EXPECT_EQ(d.F_Player.TextMatrix(1, 1), "No ");
