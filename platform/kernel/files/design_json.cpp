@@ -1,6 +1,7 @@
 #include "platform/kernel/files/design_json.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/kernel/files/design_records.h"
@@ -14,75 +15,33 @@ namespace krn {
 
 std::string JsonReader::Where() const {
   std::string p;
-  for (const std::string& step : path_) p += "/" + step;
+  for (const Step& s : path_)
+    p += "/" + (s.key.data() != nullptr ? std::string(s.key) : std::to_string(s.index));
   return p.empty() ? "/" : p;
 }
 
 void JsonReader::Fail(const std::string& message) const { throw LoadError(Where() + ": " + message); }
 
-void JsonReader::FailAt(const std::string& step, const std::string& message) {
-  Scope s(*this, step);
-  Fail(message);
-}
-
-const Json& JsonReader::ExpectObject(const Json& v) {
-  if (!v.is_object()) Fail("an object is expected");
-  return v;
-}
-
-const Json& JsonReader::Member(const Json& obj, const char* key) {
-  const Json* m = OptionalMember(obj, key);
-  if (m == nullptr) Fail(std::string("missing key \"") + key + "\"");
-  return *m;
-}
-
-const Json* JsonReader::OptionalMember(const Json& obj, const char* key) {
-  auto it = ExpectObject(obj).find(key);
-  return it == obj.end() ? nullptr : &*it;
-}
-
-const Json& JsonReader::ArrayMember(const Json& obj, const char* key) {
-  const Json& v = Member(obj, key);
-  if (!v.is_array()) FailAt(key, "an array is expected");
-  return v;
-}
-
-int32_t JsonReader::Integer(const Json& v) {
-  if (!v.is_number_integer()) Fail("an integer is expected");
-  const bool inRange = v.is_number_unsigned()
-                           ? v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
-                           : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
-  if (!inRange) Fail("the number is outside the 32-bit range");
-  return static_cast<int32_t>(v.get<int64_t>());
-}
-
-int32_t JsonReader::IntMember(const Json& obj, const char* key) {
-  const Json& v = Member(obj, key);
+void JsonReader::FailAt(std::string_view key, const std::string& message) {
   Scope s(*this, key);
-  return Integer(v);
-}
-
-std::string JsonReader::Bytes(const Json& v) {
-  if (!v.is_string()) Fail("a string is expected");
-  auto b = Utf8ToBytes(v.get_ref<const std::string&>());
-  if (!b) Fail("the string holds a character outside U+0001..U+00FF");
-  return *b;
+  Fail(message);
 }
 
 // ---------------------------------------------------------------------------
 // Library items
 
-std::unique_ptr<Symbol> JsonReader::ReadSymbol(const Json& v) {
-  auto s = std::make_unique<Symbol>();
-  ReadDocument(*this, v, records::kSymbol, *s);
-  return s;
+template <class T, class R>
+std::unique_ptr<T> ReadItem(JsonReader& r, const Json& v, const R& record) {
+  const JsonRecording value = RecordJson(v.dump());
+  auto t = std::make_unique<T>();
+  ReadRecord(Source(r, value), record, *t);
+  return t;
 }
 
-std::unique_ptr<Part> JsonReader::ReadPart(const Json& v) {
-  auto p = std::make_unique<Part>();
-  ReadDocument(*this, v, records::kPart, *p);
-  return p;
+std::unique_ptr<Symbol> JsonReader::ReadSymbol(const Json& v) {
+  return ReadItem<Symbol>(*this, v, records::kSymbol);
 }
+std::unique_ptr<Part> JsonReader::ReadPart(const Json& v) { return ReadItem<Part>(*this, v, records::kPart); }
 
 Json SymbolValue(const Symbol& s) {
   std::string text;
@@ -169,14 +128,12 @@ class DesignFileReader;
 
 // A member of the design file's root, in the order the file has them: how
 // it is written and read, a value whole (read) or an array element by
-// element (element; with count, exactly that many), some elements straight
-// from their recorded events (recorded).
+// element (element; with count, exactly that many).
 struct RootKey {
   const char* key;
   void (*write)(JsonWriter& w, const Design& d);
-  void (DesignFileReader::*read)(const Json& v) = nullptr;
-  void (DesignFileReader::*element)(const Json& v, size_t index) = nullptr;
-  bool (DesignFileReader::*recorded)(const JsonRecording& v) = nullptr;
+  void (DesignFileReader::*read)(const Source& v) = nullptr;
+  void (DesignFileReader::*element)(const Source& v, size_t index) = nullptr;
   size_t count = 0;
   const char* countMessage = nullptr;
 };
@@ -199,31 +156,24 @@ class DesignFileReader {
   static const std::vector<RootKey>& Keys();
   static const RootKey* Find(const std::string& key, bool array);
 
-  void Member(const std::string& key, const Json& v) {
+  void Member(const std::string& key, const JsonRecording& v) {
     if (Find(key, true) != nullptr) r_.FailAt(key, "an array is expected");
     const RootKey* k = Find(key, false);
     if (k == nullptr) return;  // another program's key
     seen_.insert(k->key);
     JsonReader::Scope s(r_, key);
-    (this->*k->read)(v);
+    (this->*k->read)(Source(r_, v));
   }
-  void Element(const std::string& key, size_t index, const Json& v) {
+  void Element(const std::string& key, size_t index, const JsonRecording& v) {
     const RootKey* k = Find(key, true);
-    if (k == nullptr) return;  // an unknown key, or one that is no array (refused at its end)
+    if (k == nullptr) return;  // another program's key
     JsonReader::Scope s(r_, key), e(r_, index);
     if (k->count != 0 && index >= k->count) r_.Fail(k->countMessage);
-    (this->*k->element)(v, index);
-  }
-  static bool Records(const std::string& key) {
-    const RootKey* k = Find(key, true);
-    return k != nullptr && k->recorded != nullptr;
-  }
-  bool Recorded(const std::string& key, const JsonRecording& v) {
-    return (this->*Find(key, true)->recorded)(v);
+    (this->*k->element)(Source(r_, v), index);
   }
   void ArrayEnd(const std::string& key, size_t count) {
     const RootKey* k = Find(key, true);
-    if (k == nullptr) return Member(key, Json::array());
+    if (k == nullptr) return;
     seen_.insert(k->key);
     if (k->count != 0 && count != k->count) r_.FailAt(key, k->countMessage);
   }
@@ -251,84 +201,72 @@ class DesignFileReader {
 
   // The objects of a map: each read into its kind's record and inserted.
   template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
-  void ObjectOf(const Json& v, size_t) {
+  void ObjectOf(const Source& v, size_t) {
     auto o = std::make_unique<typename std::remove_cvref_t<decltype(record)>::Object>();
-    ReadDocument(r_, v, record, *o);
+    ReadRecord(v, record, *o);
     Insert(d_.*map, std::move(o), allowed);
   }
-  // The same from the recorded events, when they have the shape the writer
-  // gives them and pass every check; any other (and every fault) is read
-  // as a document, which names the place.
-  template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
-  bool RecordedObject(const JsonRecording& v) {
-    JsonCursor c(v);
-    RecordingSource s(r_, c);
-    auto o = std::make_unique<typename std::remove_cvref_t<decltype(record)>::Object>();
-    try {
-      if (!ReadRecord(s, record, *o) || !c.Done() || !Acceptable(d_.*map, *o, allowed)) return false;
-    } catch (const LoadError&) {
-      return false;
-    }
-    Insert(d_.*map, std::move(o), allowed);
-    return true;
-  }
-  void Layer(const Json& v, size_t n) { ReadDocument(r_, v, records::kLayer, *d_.layers.layers[n]); }
-  void TextSize(const Json& v, size_t e) {
-    if (!v.is_array() || v.size() != 3) r_.Fail("three numbers are expected");
+  void Layer(const Source& v, size_t n) { ReadRecord(v, records::kLayer, *d_.layers.layers[n]); }
+  void TextSize(const Source& v, size_t e) {
+    const auto at = v.Elements<3>("three numbers are expected", "three numbers are expected");
     for (size_t w = 0; w < 3; ++w) {
-      JsonReader::Scope ws(r_, w);
-      WriteWord(staged_.textSizes.data(), static_cast<int32_t>(3 * e + w), r_.Integer(v[w]));
+      v.At(w, at[w], [&](const Source& n) {
+        WriteWord(staged_.textSizes.data(), static_cast<int32_t>(3 * e + w), n.Int());
+      });
     }
   }
-  void LayoutText(const Json& v, size_t) {
+  void LayoutText(const Source& v, size_t) {
     auto item = std::make_unique<Item>();
-    ReadDocument(r_, v, records::kItem, *item);
+    ReadRecord(v, records::kItem, *item);
     d_.layoutTexts.Add(std::move(item));
   }
-  void Format(const Json& v) {
-    if (!v.is_string() || v.get_ref<const std::string&>() != "QRT-DESIGN")
-      r_.Fail("this is no design file (format \"QRT-DESIGN\" expected)");
+  void Format(const Source& v) {
+    const char* notDesign = "this is no design file (format \"QRT-DESIGN\" expected)";
+    if (v.String(notDesign) != "QRT-DESIGN") r_.Fail(notDesign);
   }
-  void Version(const Json& v) {
-    const int32_t version = r_.Integer(v);
+  void Version(const Source& v) {
+    const int32_t version = v.Int();
     if (version > kDesignFormatVersion) {
       r_.Fail("the file has version " + std::to_string(version) + ", newer than this program reads (" +
               std::to_string(kDesignFormatVersion) + ")");
     }
     if (version < 1) r_.Fail("the version " + std::to_string(version) + " is not valid");
   }
-  void Name(const Json& v) {
-    DocumentSource s(r_, v);
-    records::kName.Read(s, d_.self);
-  }
+  void Name(const Source& v) { records::kName.Read(v, d_.self); }
   template <int32_t Design::*member>
-  void IntOf(const Json& v) {
-    d_.*member = r_.Integer(v);
+  void IntOf(const Source& v) {
+    d_.*member = v.Int();
   }
-  void Heaps(const Json& v) { ReadDocument(r_, v, records::kHeaps, heaps_); }
-  void SystemTablesOf(const Json& tables) {
-    r_.ExpectObject(tables);
-    for (auto it = tables.begin(); it != tables.end(); ++it) {
-      JsonReader::Scope k(r_, it.key());
-      int32_t n = -1;
-      try {
-        size_t used = 0;
-        n = std::stoi(it.key(), &used);
-        if (used != it.key().size()) n = -1;
-      } catch (const std::exception&) {
-        n = -1;
-      }
-      const int32_t size = n >= 0 ? SystemTableSize(n) : 0;
-      if (size == 0) r_.Fail("there is no system table \"" + it.key() + "\"");
-      if (!it.value().is_string()) r_.Fail("a base64 string is expected");
-      auto bytes = Base64Decode(it.value().get_ref<const std::string&>());
-      if (!bytes) r_.Fail("the table is no valid base64");
-      if (bytes->size() != static_cast<size_t>(size))
-        r_.Fail("system table " + it.key() + " has " + std::to_string(bytes->size()) + " bytes, " +
-                std::to_string(size) + " expected");
-      for (std::string& repair : RepairTableIndex(n, bytes->data())) r_.repairs.push_back(std::move(repair));
-      staged_.tables[n] = std::move(*bytes);
+  void Heaps(const Source& v) { ReadRecord(v, records::kHeaps, heaps_); }
+  // A key given twice counts at its first place with its last value.
+  void SystemTablesOf(const Source& tables) {
+    std::map<std::string_view, size_t> last;
+    tables.Members([&](std::string_view key, size_t p) { last[key] = p; });
+    tables.Members([&](std::string_view key, size_t) {
+      const auto it = last.find(key);
+      if (it == last.end()) return;  // read at its first place
+      tables.At(key, it->second, [&](const Source& v) { SystemTable(std::string(key), v); });
+      last.erase(it);
+    });
+  }
+  void SystemTable(const std::string& key, const Source& v) {
+    int32_t n = -1;
+    try {
+      size_t used = 0;
+      n = std::stoi(key, &used);
+      if (used != key.size()) n = -1;
+    } catch (const std::exception&) {
+      n = -1;
     }
+    const int32_t size = n >= 0 ? SystemTableSize(n) : 0;
+    if (size == 0) r_.Fail("there is no system table \"" + key + "\"");
+    auto bytes = Base64Decode(v.String("a base64 string is expected"));
+    if (!bytes) r_.Fail("the table is no valid base64");
+    if (bytes->size() != static_cast<size_t>(size))
+      r_.Fail("system table " + key + " has " + std::to_string(bytes->size()) + " bytes, " +
+              std::to_string(size) + " expected");
+    for (std::string& repair : RepairTableIndex(n, bytes->data())) r_.repairs.push_back(std::move(repair));
+    staged_.tables[n] = std::move(*bytes);
   }
 
  private:
@@ -344,11 +282,6 @@ class DesignFileReader {
     Object* taken = into.Insert(std::move(o));
     if (Net* net = As<Net>(taken))
       net->nodes.ForEachUnchanged([&](Object& node) { d_.nodesById[node.id] = static_cast<Node*>(&node); });
-  }
-
-  // Whether Insert takes the object.
-  static bool Acceptable(const ObjMap& into, const Object& o, bool (*idAllowed)(int32_t)) {
-    return idAllowed(o.id) && into.Find(o.id) == nullptr && !(into.uniqueNames && into.NameTaken(o.name));
   }
 
   JsonReader& r_;
@@ -376,9 +309,8 @@ void WriteObjects(JsonWriter& w, const Design& d) {
 }
 
 template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
-RootKey Objects(const char* key, bool recorded = false) {
-  return {key, &WriteObjects<record, map>, nullptr, &DesignFileReader::ObjectOf<record, map, allowed>,
-          recorded ? &DesignFileReader::RecordedObject<record, map, allowed> : nullptr};
+RootKey Objects(const char* key) {
+  return {key, &WriteObjects<record, map>, nullptr, &DesignFileReader::ObjectOf<record, map, allowed>};
 }
 
 const std::vector<RootKey>& DesignFileReader::Keys() {
@@ -394,7 +326,7 @@ const std::vector<RootKey>& DesignFileReader::Keys() {
       Objects<records::kHierarchy, &D::hierarchies, PositiveId>("hierarchies"),
       Objects<records::kPage, &D::pages, PositiveId>("pages"),
       {"layers", [](JsonWriter& w, const D& d) { WriteAll(w, d.layers.layers, records::kLayer, d); }, nullptr,
-       &R::Layer, nullptr, KRN_LAYER_COUNT, "32 layers are expected"},
+       &R::Layer, KRN_LAYER_COUNT, "32 layers are expected"},
       {"systemTables",
        [](JsonWriter& w, const D&) {
          w.BeginObject();
@@ -415,15 +347,15 @@ const std::vector<RootKey>& DesignFileReader::Keys() {
          }
          w.End();
        },
-       nullptr, &R::TextSize, nullptr, 32, "32 text sizes are expected"},
+       nullptr, &R::TextSize, 32, "32 text sizes are expected"},
       {"heaps", [](JsonWriter& w, const D& d) { WriteRecord(w, HeapsOf(d), records::kHeaps, &d); },
        &R::Heaps},
       Objects<records::kDesignPart, &D::parts, NonZeroId>("parts"),
       Objects<records::kDesignSymbol, &D::symbols, NonZeroId>("symbols"),
       Objects<records::kPadStack, &D::padStacks, PositiveId>("padStacks"),
-      Objects<records::kLayoutComponent, &D::layoutComponents, PositiveId>("layoutComponents", true),
+      Objects<records::kLayoutComponent, &D::layoutComponents, PositiveId>("layoutComponents"),
       Objects<records::kSchematicComponent, &D::schematicComponents, PositiveId>("schematicComponents"),
-      Objects<records::kNet, &D::nets, PositiveId>("nets", true),
+      Objects<records::kNet, &D::nets, PositiveId>("nets"),
       Objects<records::kBus, &D::buses, PositiveId>("buses"),
       Objects<records::kBranch, &D::branches, PositiveId>("branches"),
       Objects<records::kPoint<Junction>, &D::junctions, PositiveId>("junctions"),
@@ -466,13 +398,12 @@ std::string WriteDesign(const Design& d) {
 StagedTables ReadDesign(std::string_view text, JsonReader& r) {
   DesignFileReader reader(r);
   StreamJson(text, JsonMembers{
-                       [&](const std::string& key, Json& v) { reader.Member(key, v); },
-                       [&](const std::string& key, size_t index, Json& v) { reader.Element(key, index, v); },
-                       [&](const std::string& key, size_t count) { reader.ArrayEnd(key, count); },
-                       &DesignFileReader::Records,
-                       [&](const std::string& key, size_t, const JsonRecording& v) {
-                         return reader.Recorded(key, v);
+                       [](const std::string& key) { return DesignFileReader::Find(key, false) == nullptr; },
+                       [&](const std::string& key, const JsonRecording& v) { reader.Member(key, v); },
+                       [&](const std::string& key, size_t index, const JsonRecording& v) {
+                         reader.Element(key, index, v);
                        },
+                       [&](const std::string& key, size_t count) { reader.ArrayEnd(key, count); },
                    });
   return reader.Finish();
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kernel/files/json_text.h"
@@ -19,16 +20,17 @@ class LoadError : public std::runtime_error {
 };
 
 // Reads values into a target design (its string pool and, for whole
-// designs, its maps), checking every value; Fail() throws LoadError with
-// the JSON path of the value being read.
+// designs, its maps), keeping the JSON path of the value being read as a
+// stack of keys and indices; Fail() throws LoadError naming it.
 class JsonReader {
  public:
   explicit JsonReader(Design& target) : d(target) {}
 
+  // A step into a member (the key outlives the scope) or an element.
   class Scope {
    public:
-    Scope(JsonReader& r, std::string step) : r_(r) { r_.path_.push_back(std::move(step)); }
-    Scope(JsonReader& r, size_t index) : Scope(r, std::to_string(index)) {}
+    Scope(JsonReader& r, std::string_view key) : r_(r) { r_.path_.push_back({key, 0}); }
+    Scope(JsonReader& r, size_t index) : r_(r) { r_.path_.push_back({{}, index}); }
     ~Scope() { r_.path_.pop_back(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -38,17 +40,9 @@ class JsonReader {
   };
 
   [[noreturn]] void Fail(const std::string& message) const;
-  // Fail() with the key (or index) appended to the path.
-  [[noreturn]] void FailAt(const std::string& step, const std::string& message);
+  // Fail() with the key appended to the path.
+  [[noreturn]] void FailAt(std::string_view key, const std::string& message);
   std::string Where() const;
-
-  const Json& ExpectObject(const Json& v);
-  const Json& Member(const Json& obj, const char* key);
-  const Json* OptionalMember(const Json& obj, const char* key);
-  const Json& ArrayMember(const Json& obj, const char* key);
-  int32_t Integer(const Json& v);
-  int32_t IntMember(const Json& obj, const char* key);
-  std::string Bytes(const Json& v);  // a string value as bytes
 
   // The symbol or part of a library item.
   std::unique_ptr<Symbol> ReadSymbol(const Json& v);
@@ -58,7 +52,11 @@ class JsonReader {
   std::vector<std::string> repairs;
 
  private:
-  std::vector<std::string> path_;
+  struct Step {
+    std::string_view key;  // none: an element
+    size_t index;
+  };
+  std::vector<Step> path_;
 };
 
 // A symbol as a library item's value (without its id).

@@ -204,16 +204,15 @@ inline constexpr auto kFreeRun = Checked(
     });
 
 struct FreeIdsField : FieldPlace {
-  bool Read(DocumentSource& s, Heap& h) const {
-    return s.List([&](DocumentSource& e) {
+  void Read(const Source& s, Heap& h) const {
+    s.List([&](const Source& e) {
       FreeRun run;
-      if (e.v.is_array()) {
+      if (e.Is(Source::Type::Array)) {
         ReadRecord(e, kFreeRun, run);
       } else {
-        e.Int(run.first);
-        run.last = run.first;
+        run.first = run.last = e.Int();
       }
-      return h.free.push_back(run), true;
+      h.free.push_back(run);
     });
   }
   void Write(JsonWriter& w, const Heap& h, const Design* d) const {

@@ -7,7 +7,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel/files/design_json.h"
 #include "platform/kernel/files/file_io.h"
-#include "platform/kernel/files/json_stream.h"
+#include "platform/kernel/files/record_fields.h"
 #include "platform/kernel/index/spatial_index.h"
 #include "platform/kernel/store/kernel_state.h"
 
@@ -68,46 +68,38 @@ Library* LibraryOf(int32_t handle) { return HandleAs<Library>(handle); }
 void ReadLibrary(const std::string& text, Library& lib) {
   Design scratch;
   JsonReader r(scratch);
-  const Json doc = ParseDocument(text);
-  r.ExpectObject(doc);
-  const Json& format = r.Member(doc, "format");
-  if (!format.is_string() || format.get<std::string>() != kLibraryFormat) {
-    JsonReader::Scope s(r, "format");
-    r.Fail("this is no library file (format \"QRT-LIBRARY\" expected)");
-  }
-  const int32_t version = r.IntMember(doc, "version");
-  if (version > kLibraryFormatVersion || version < 1) {
-    JsonReader::Scope s(r, "version");
-    r.Fail("the library has version " + std::to_string(version) + ", which this program does not read");
-  }
-  const Json& kind = r.Member(doc, "kind");
-  if (!kind.is_string() || kind.get<std::string>() != lib.kind) {
-    JsonReader::Scope s(r, "kind");
-    r.Fail("the library is not of kind \"" + lib.kind + "\"");
-  }
-  const Json& items = r.ArrayMember(doc, "items");
-  JsonReader::Scope s(r, "items");
-  for (size_t i = 0; i < items.size(); ++i) {
-    JsonReader::Scope e(r, i);
-    const Json& item = r.ExpectObject(items[i]);
-    const Json& nameValue = r.Member(item, "name");
-    std::string name;
-    {
-      JsonReader::Scope k(r, "name");
-      name = NormalizeName(r.Bytes(nameValue));
-    }
-    const Json& content = r.Member(item, lib.ContentKey());
-    {
-      JsonReader::Scope k(r, lib.ContentKey());
-      if (lib.kind == KRN_LIBRARY_PARTS) {
-        r.ReadPart(content);
-      } else {
-        r.ReadSymbol(content);
-      }
-    }
-    if (lib.Find(name) != nullptr) r.Fail("the item name \"" + name + "\" appears twice");
-    lib.entries.push_back(LibraryEntry{name, content});
-  }
+  const JsonRecording doc = RecordJson(text);
+  const Source root(r, doc);
+  root.Member("format", [&](const Source& v) {
+    const char* notLibrary = "this is no library file (format \"QRT-LIBRARY\" expected)";
+    if (v.String(notLibrary) != kLibraryFormat) r.Fail(notLibrary);
+  });
+  root.Member("version", [&](const Source& v) {
+    const int32_t version = v.Int();
+    if (version > kLibraryFormatVersion || version < 1)
+      r.Fail("the library has version " + std::to_string(version) + ", which this program does not read");
+  });
+  const std::string notKind = "the library is not of kind \"" + lib.kind + "\"";
+  root.Member("kind", [&](const Source& v) {
+    if (v.String(notKind.c_str()) != lib.kind) r.Fail(notKind);
+  });
+  root.Member("items", [&](const Source& items) {
+    items.List([&](const Source& item) {
+      std::string name;
+      item.Member("name", [&](const Source& v) { name = NormalizeName(v.Bytes()); });
+      Json content;
+      item.Member(lib.ContentKey(), [&](const Source& v) {
+        content = v.Value();
+        if (lib.kind == KRN_LIBRARY_PARTS) {
+          r.ReadPart(content);
+        } else {
+          r.ReadSymbol(content);
+        }
+      });
+      if (lib.Find(name) != nullptr) r.Fail("the item name \"" + name + "\" appears twice");
+      lib.entries.push_back(LibraryEntry{name, std::move(content)});
+    });
+  });
 }
 
 std::string WriteLibrary(const Library& lib) {

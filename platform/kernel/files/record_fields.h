@@ -4,6 +4,7 @@
 // out. The one description reads from either source below and writes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,112 +17,123 @@
 
 namespace krn {
 
-// Where a record is read from. A document refuses what does not fit with
-// the JSON path (each step succeeds or throws LoadError); recorded events
-// only say whether they have the shape the writer gives them.
-class DocumentSource {
- public:
-  DocumentSource(JsonReader& reader, const Json& value) : r(reader), v(value) {}
-  bool Int(int32_t& x) { return x = r.Integer(v), true; }
-  bool Bytes(std::string& b) { return b = r.Bytes(v), true; }
-  bool String(std::string_view& text, const char* notString) {
-    if (!v.is_string()) r.Fail(notString);
-    return text = v.get_ref<const std::string&>(), true;
-  }
-  template <class M>
-  bool Check(bool ok, M message) {
-    return ok || (r.Fail(message()), false);
-  }
-  template <class F>
-  bool Object(F members) {
-    return r.ExpectObject(v), members();
-  }
-  template <class F>
-  bool Member(const char* key, bool optional, F read) {
-    const Json* m = optional ? r.OptionalMember(v, key) : &r.Member(v, key);
-    return m == nullptr || At(key, *m, read);
-  }
-  template <class F>
-  bool List(F each) {
-    if (!v.is_array()) r.Fail("an array is expected");
-    for (size_t i = 0; i < v.size(); ++i) At(std::to_string(i), v[i], each);
-    return true;
-  }
-  // An array of n values: notArray or wrongSize refuses another shape.
-  template <class F>
-  bool Tuple(size_t n, const char* notArray, const char* wrongSize, F places) {
-    if (!v.is_array()) r.Fail(notArray);
-    if (v.size() != n) r.Fail(wrongSize);
-    return places();
-  }
-  template <class F>
-  bool At(size_t k, F read) {
-    return At(std::to_string(k), v[k], read);
-  }
-
-  JsonReader& r;
-  const Json& v;
-
- private:
-  template <class F>
-  bool At(std::string step, const Json& value, F read) {
-    JsonReader::Scope s(r, std::move(step));
-    DocumentSource place(r, value);
-    return read(place);
-  }
-};
-
-class RecordingSource {
- public:
-  RecordingSource(JsonReader& reader, JsonCursor& c) : r(reader), c_(c) {}
-  bool Int(int32_t& x) { return c_.Int(x); }
-  bool Bytes(std::string& b) {
-    std::string_view text;
-    auto bytes = c_.String(text) ? Utf8ToBytes(text) : std::nullopt;
-    return bytes && (b = std::move(*bytes), true);
-  }
-  bool String(std::string_view& text, const char*) { return c_.String(text); }
-  bool Check(bool ok, auto) { return ok; }
-  bool Object(auto members) { return c_.Begin(true) && members() && c_.End(); }
-  bool Member(const char* key, bool optional, auto read) { return c_.Key(key) ? read(*this) : optional; }
-  bool List(auto each) {
-    if (!c_.Begin(false)) return false;
-    while (!c_.AtEnd())
-      if (!each(*this)) return false;
-    return c_.End();
-  }
-  bool Tuple(size_t, const char*, const char*, auto places) {
-    return c_.Begin(false) && places() && c_.End();
-  }
-  bool At(size_t, auto read) { return read(*this); }
-
-  JsonReader& r;
-
- private:
-  JsonCursor& c_;
-};
-
-// ---------------------------------------------------------------------------
-// Fields: each reads its value from a source into its member and writes it.
-
 struct FieldPlace {
   const char* key = nullptr;  // nullptr: the field's place in an array record
   bool optional = false;      // a file may leave it out: the member keeps its default
   bool Written(const void*) const { return true; }
 };
 
+// A recorded value being read: each step checks the value's shape and
+// refuses what does not fit through the reader, which names the JSON path.
+class Source {
+ public:
+  using Type = JsonRecording::Type;
+  Source(JsonReader& reader, const JsonRecording& recording, size_t at = 0)
+      : r(reader), rec_(recording), at_(at) {}
+
+  bool Is(Type type) const { return rec_.tokens[at_].type == type; }
+  int32_t Int() const {
+    const uint64_t n = rec_.tokens[at_].number;
+    if (!Is(Type::Integer) && !Is(Type::Unsigned)) r.Fail("an integer is expected");
+    if (Is(Type::Unsigned) ? n > INT32_MAX : static_cast<int64_t>(n) != static_cast<int32_t>(n))
+      r.Fail("the number is outside the 32-bit range");
+    return static_cast<int32_t>(n);
+  }
+  std::string_view String(const char* notString = "a string is expected") const {
+    if (!Is(Type::String)) r.Fail(notString);
+    return rec_.Text(at_);
+  }
+  std::string Bytes() const {
+    auto bytes = Utf8ToBytes(String());
+    if (!bytes) r.Fail("the string holds a character outside U+0001..U+00FF");
+    return std::move(*bytes);
+  }
+  Json Value() const { return rec_.ToJson(at_); }
+
+  // read(value) for each element; an element is read under its index, a
+  // member under its key.
+  template <class F>
+  void List(F read, const char* notArray = "an array is expected") const {
+    if (!Is(Type::Array)) r.Fail(notArray);
+    size_t i = 0;
+    for (size_t p = at_ + 1; rec_.tokens[p].type != Type::End; p = rec_.Next(p)) At(i++, p, read);
+  }
+  // Where the n elements of an array are; notArray or wrongSize refuses another shape.
+  template <size_t N>
+  std::array<size_t, N> Elements(const char* notArray, const char* wrongSize) const {
+    if (!Is(Type::Array)) r.Fail(notArray);
+    std::array<size_t, N> at{};
+    size_t n = 0;
+    for (size_t p = at_ + 1; rec_.tokens[p].type != Type::End; p = rec_.Next(p), ++n)
+      if (n < N) at[n] = p;
+    if (n != N) r.Fail(wrongSize);
+    return at;
+  }
+  template <class F>
+  void Members(F each) const {
+    if (!Is(Type::Object)) r.Fail("an object is expected");
+    for (size_t p = at_ + 1; rec_.tokens[p].type != Type::End; p = rec_.Next(p + 1))
+      each(rec_.Text(p), p + 1);
+  }
+  // The member of the key (the last one given); refused when missing.
+  template <class F>
+  void Member(const char* key, F read) const {
+    size_t at = 0;
+    Members([&](std::string_view k, size_t p) { at = k == key ? p : at; });
+    if (at == 0) r.Fail(std::string("missing key \"") + key + "\"");
+    At(key, at, read);
+  }
+  // Where the fields' members are (0: not given). Members in the fields'
+  // order are found in one pass; another order, unknown keys or a key
+  // given twice (its last value counts) in a search per field.
+  template <size_t N>
+  std::array<size_t, N> Find(const std::array<const FieldPlace*, N>& fields) const {
+    if (!Is(Type::Object)) r.Fail("an object is expected");
+    std::array<size_t, N> at{};
+    size_t p = at_ + 1;
+    for (size_t i = 0; i < N && rec_.tokens[p].type != Type::End; ++i) {
+      if (rec_.Text(p) == fields[i]->key) {
+        at[i] = p + 1;
+        p = rec_.Next(p + 1);
+      } else if (!fields[i]->optional) {
+        break;
+      }
+    }
+    if (rec_.tokens[p].type == Type::End) return at;
+    at = {};
+    Members([&](std::string_view key, size_t v) {
+      for (size_t i = 0; i < N; ++i) at[i] = key == fields[i]->key ? v : at[i];
+    });
+    return at;
+  }
+  template <class Step, class F>
+  void At(Step step, size_t p, F read) const {
+    JsonReader::Scope s(r, step);
+    Source value(r, rec_, p);
+    read(value);
+  }
+
+  JsonReader& r;
+
+ private:
+  const JsonRecording& rec_;
+  size_t at_;
+};
+
+// ---------------------------------------------------------------------------
+// Fields: each reads its value from a source into its member and writes it.
+
 // A 32-bit integer within lo..hi, into a member of type M.
 template <class C, class M>
 struct IntField : FieldPlace {
   M C::*member;
   int32_t lo = INT32_MIN, hi = INT32_MAX;
-  template <class S>
-  bool Read(S& s, C& t) const {
-    int32_t x = 0;
-    return s.Int(x) && s.Check(x >= lo && x <= hi, [&] {
-      return "the value " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
-             std::to_string(hi);
-    }) && (t.*member = static_cast<M>(x), true);
+  void Read(const Source& s, C& t) const {
+    const int32_t x = s.Int();
+    if (x < lo || x > hi)
+      s.r.Fail("the value " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
+               std::to_string(hi));
+    t.*member = static_cast<M>(x);
   }
   void Write(JsonWriter& w, const C& t, const Design*) const { w.Int(t.*member); }
 };
@@ -143,12 +155,11 @@ struct StringField : FieldPlace {
   bool name = true;
   bool (*written)(const C&) = nullptr;
   bool Written(const C* t) const { return written == nullptr || written(*t); }
-  template <class S>
-  bool Read(S& s, C& t) const {
-    std::string b;
-    return s.Bytes(b) && s.Check(b.size() <= static_cast<size_t>(name ? KRN_MAX_NAME : KRN_MAX_TEXT), [&] {
-      return std::string(name ? "the name is longer than 255 bytes" : "the text is longer than 1,023 bytes");
-    }) && (t.*member = s.r.d.Intern(name ? NormalizeName(b) : b), true);
+  void Read(const Source& s, C& t) const {
+    const std::string b = s.Bytes();
+    if (b.size() > static_cast<size_t>(name ? KRN_MAX_NAME : KRN_MAX_TEXT))
+      s.r.Fail(name ? "the name is longer than 255 bytes" : "the text is longer than 1,023 bytes");
+    t.*member = s.r.d.Intern(name ? NormalizeName(b) : b);
   }
   void Write(JsonWriter& w, const C& t, const Design*) const { w.Bytes(t.*member ? t.*member : ""); }
 };
@@ -167,12 +178,8 @@ constexpr StringField<C> Text(const char* key, const char* C::*member,
 template <class C>
 struct IntsField : FieldPlace {
   std::vector<int32_t> C::*member;
-  template <class S>
-  bool Read(S& s, C& t) const {
-    return s.List([&](S& e) {
-      int32_t x = 0;
-      return e.Int(x) && ((t.*member).push_back(x), true);
-    });
+  void Read(const Source& s, C& t) const {
+    s.List([&](const Source& e) { (t.*member).push_back(e.Int()); });
   }
   void Write(JsonWriter& w, const C& t, const Design*) const {
     w.BeginArray();
@@ -190,13 +197,10 @@ constexpr IntsField<C> Ints(const char* key, std::vector<int32_t> C::*member) {
 template <class C>
 struct DataField : FieldPlace {
   std::vector<uint8_t> C::*member;
-  template <class S>
-  bool Read(S& s, C& t) const {
-    std::string_view text;
-    if (!s.String(text, "a base64 string is expected")) return false;
-    auto bytes = Base64Decode(text);
-    return s.Check(bytes.has_value(), [] { return std::string("the data is no valid base64"); }) &&
-           (t.*member = std::move(*bytes), true);
+  void Read(const Source& s, C& t) const {
+    auto bytes = Base64Decode(s.String("a base64 string is expected"));
+    if (!bytes) s.r.Fail("the data is no valid base64");
+    t.*member = std::move(*bytes);
   }
   void Write(JsonWriter& w, const C& t, const Design*) const {
     w.String(Base64Encode((t.*member).data(), (t.*member).size()));
@@ -242,32 +246,24 @@ constexpr Record<T, G, F...> Prefixed(G field, const Record<T, F...>& record) {
   return {std::tuple_cat(std::tuple<G>(field), record.fields), record.arrayMessage, record.check};
 }
 
-// Reads the record; false when a recording has another shape. A fault the
-// check finds throws LoadError from either source.
-template <class S, class T, class... F>
-bool ReadRecord(S& s, const Record<T, F...>& record, T& t, const char* notArray = nullptr) {
-  auto fields = [&](auto read) {
-    return std::apply([&](const auto&... f) { return (read(f) && ...); }, record.fields);
-  };
-  size_t k = 0;
-  const bool ok =
+// Reads the record, its fields in their order: a fault throws LoadError.
+template <class T, class... F>
+void ReadRecord(const Source& s, const Record<T, F...>& record, T& t, const char* notArray = nullptr) {
+  const auto at =
       record.arrayMessage == nullptr
-          ? s.Object([&] {
-              return fields([&](const auto& f) {
-                return s.Member(f.key, f.optional, [&](S& m) { return f.Read(m, t); });
-              });
-            })
-          : s.Tuple(sizeof...(F), notArray ? notArray : record.arrayMessage, record.arrayMessage, [&] {
-              return fields([&](const auto& f) { return s.At(k++, [&](S& p) { return f.Read(p, t); }); });
-            });
-  if (ok && record.check != nullptr) record.check(s.r, t);
-  return ok;
-}
-
-template <class R, class T>
-void ReadDocument(JsonReader& r, const Json& v, const R& record, T& t) {
-  DocumentSource s(r, v);
-  ReadRecord(s, record, t);
+          ? s.Find(std::apply(
+                [](const auto&... f) { return std::array<const FieldPlace*, sizeof...(F)>{&f...}; },
+                record.fields))
+          : s.Elements<sizeof...(F)>(notArray ? notArray : record.arrayMessage, record.arrayMessage);
+  size_t i = 0;
+  auto read = [&](const auto& f, size_t k) {
+    if (at[k] == 0 && !f.optional) s.r.Fail(std::string("missing key \"") + f.key + "\"");
+    if (at[k] == 0) return;
+    auto value = [&](const Source& v) { f.Read(v, t); };
+    f.key != nullptr ? s.At(std::string_view(f.key), at[k], value) : s.At(k, at[k], value);
+  };
+  std::apply([&](const auto&... f) { (read(f, i++), ...); }, record.fields);
+  if (record.check != nullptr) record.check(s.r, t);
 }
 
 template <class T, class... F>
@@ -288,10 +284,7 @@ template <class R>
 struct InlineField : FieldPlace {
   using C = typename R::Object;
   R record;
-  template <class S>
-  bool Read(S& s, C& t) const {
-    return ReadRecord(s, record, t, "an array is expected");
-  }
+  void Read(const Source& s, C& t) const { ReadRecord(s, record, t, "an array is expected"); }
   void Write(JsonWriter& w, const C& t, const Design* d) const { WriteRecord(w, t, record, d); }
 };
 
@@ -305,10 +298,7 @@ template <class C, class R>
 struct NestedField : FieldPlace {
   typename R::Object C::*member;
   R record;
-  template <class S>
-  bool Read(S& s, C& t) const {
-    return ReadRecord(s, record, t.*member);
-  }
+  void Read(const Source& s, C& t) const { ReadRecord(s, record, t.*member); }
   void Write(JsonWriter& w, const C& t, const Design* d) const { WriteRecord(w, t.*member, record, d); }
 };
 
@@ -369,16 +359,15 @@ struct ListField : FieldPlace {
   void (*add)(JsonReader& r, C& owner, Element e) = nullptr;
   E (*writtenAs)(const C& owner, const E& e, size_t index, const Design* d) = nullptr;
 
-  template <class S>
-  bool Read(S& s, C& t) const {
-    return s.List([&](S& e) {
+  void Read(const Source& s, C& t) const {
+    s.List([&](const Source& e) {
       Element x{};
       if constexpr (!std::is_same_v<Element, E>) x = std::make_unique<E>();
-      if (!ReadRecord(e, record, Deref(x))) return false;
+      ReadRecord(e, record, Deref(x));
       if constexpr (requires { Append(t.*member, std::move(x)); }) {
-        if (add == nullptr) return Append(t.*member, std::move(x)), true;
+        if (add == nullptr) return Append(t.*member, std::move(x));
       }
-      return add(e.r, t, std::move(x)), true;
+      add(e.r, t, std::move(x));
     });
   }
   void Write(JsonWriter& w, const C& t, const Design* d) const {
