@@ -1,7 +1,7 @@
 // Records of the design and library files, each described once as the list
 // of its fields: the key (none for a place in an array record), the member
 // it fills, its kind, the allowed range, and whether a file may leave it
-// out. The one description reads from either source below and writes.
+// out. The one description reads a recorded value and writes.
 #pragma once
 
 #include <array>
