@@ -1,6 +1,7 @@
 #include "platform/kernel/files/design_json.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -124,209 +125,154 @@ bool TraceId(int32_t id) { return id > 0 || id == -1; }
 // ---------------------------------------------------------------------------
 // Whole design
 
-class DesignFileReader;
+// A design file read member by member as the text streams in: the objects
+// go into their maps as they come; what depends on others (the current
+// hierarchy and page, the heaps) and the missing keys are settled at the end.
+struct DesignFileReader {
+  explicit DesignFileReader(JsonReader& reader) : r(reader), d(reader.d) {
+    for (const TableInfo& t : SystemTables()) {
+      std::vector<uint8_t> image(static_cast<size_t>(t.bytes));
+      DefaultTable(t.number, image.data());
+      staged.tables[t.number] = std::move(image);
+    }
+    staged.textSizes.assign(KRN_TEXT_SIZE_TABLE_BYTES, 0);
+    d.SetDefaultLayers();
+  }
+
+  void Member(const std::string& key, const JsonRecording& v);
+  void Element(const std::string& key, size_t index, const JsonRecording& v);
+  void ArrayEnd(const std::string& key, size_t count);
+  StagedTables Finish();
+
+  JsonReader& r;
+  Design& d;
+  StagedTables staged;
+  records::Heaps heaps;
+  std::set<std::string> seen;
+};
 
 // A member of the design file's root, in the order the file has them: how
 // it is written and read, a value whole (read) or an array element by
 // element (element; with count, exactly that many).
 struct RootKey {
   const char* key;
-  void (*write)(JsonWriter& w, const Design& d);
-  void (DesignFileReader::*read)(const Source& v) = nullptr;
-  void (DesignFileReader::*element)(const Source& v, size_t index) = nullptr;
+  std::function<void(JsonWriter& w, const Design& d)> write = nullptr;
+  std::function<void(DesignFileReader& f, const Source& v)> read = nullptr;
+  std::function<void(DesignFileReader& f, const Source& v, size_t index)> element = nullptr;
   size_t count = 0;
   const char* countMessage = nullptr;
 };
 
-// A design file read member by member as the text streams in: the objects
-// go into their maps as they come; what depends on others (the current
-// hierarchy and page, the heaps) and the missing keys are settled at the end.
-class DesignFileReader {
- public:
-  explicit DesignFileReader(JsonReader& r) : r_(r), d_(r.d) {
-    for (const TableInfo& t : SystemTables()) {
-      std::vector<uint8_t> image(static_cast<size_t>(t.bytes));
-      DefaultTable(t.number, image.data());
-      staged_.tables[t.number] = std::move(image);
-    }
-    staged_.textSizes.assign(KRN_TEXT_SIZE_TABLE_BYTES, 0);
-    d_.SetDefaultLayers();
-  }
+// A field of the design, read whole.
+template <class F>
+RootKey Whole(F field) {
+  return {field.key, [field](JsonWriter& w, const Design& d) { field.Write(w, d, &d); },
+          [field](DesignFileReader& f, const Source& v) { field.Read(v, f.d); }};
+}
+// A list field of the design, read element by element.
+template <class F>
+RootKey ElementWise(F field) {
+  return {field.key, [field](JsonWriter& w, const Design& d) { field.Write(w, d, &d); }, nullptr,
+          [field](DesignFileReader& f, const Source& v, size_t) { field.ReadElement(v, f.d); }};
+}
 
-  static const std::vector<RootKey>& Keys();
-  static const RootKey* Find(const std::string& key, bool array);
+// One object into its map, refusing duplicate ids, ids outside what the
+// kind allows and (for unique maps) duplicate names. A net's nodes enter
+// the design's index with it.
+template <class T, ObjMap Design::*map, bool (*allowed)(int32_t)>
+void Insert(JsonReader& r, Design& d, std::unique_ptr<T> o) {
+  ObjMap& into = d.*map;
+  if (!allowed(o->id)) r.FailAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
+  if (into.Find(o->id) != nullptr) r.FailAt("id", "the id " + std::to_string(o->id) + " appears twice");
+  if (into.uniqueNames && into.NameTaken(o->name))
+    r.FailAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
+  Object* taken = into.Insert(std::move(o));
+  if (Net* net = As<Net>(taken))
+    net->nodes.ForEachUnchanged([&](Object& node) { d.nodesById[node.id] = static_cast<Node*>(&node); });
+}
 
-  void Member(const std::string& key, const JsonRecording& v) {
-    if (Find(key, true) != nullptr) r_.FailAt(key, "an array is expected");
-    const RootKey* k = Find(key, false);
-    if (k == nullptr) return;  // another program's key
-    seen_.insert(k->key);
-    JsonReader::Scope s(r_, key);
-    (this->*k->read)(Source(r_, v));
-  }
-  void Element(const std::string& key, size_t index, const JsonRecording& v) {
-    const RootKey* k = Find(key, true);
-    if (k == nullptr) return;  // another program's key
-    JsonReader::Scope s(r_, key), e(r_, index);
-    if (k->count != 0 && index >= k->count) r_.Fail(k->countMessage);
-    (this->*k->element)(Source(r_, v), index);
-  }
-  void ArrayEnd(const std::string& key, size_t count) {
-    const RootKey* k = Find(key, true);
-    if (k == nullptr) return;
-    seen_.insert(k->key);
-    if (k->count != 0 && count != k->count) r_.FailAt(key, k->countMessage);
-  }
-  StagedTables Finish() {
-    for (const RootKey& k : Keys())
-      if (seen_.count(k.key) == 0) r_.Fail(std::string("missing key \"") + k.key + "\"");
-    if (d_.hierarchies.Find(d_.currentHierarchy) == nullptr)
-      r_.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d_.currentHierarchy));
-    if (d_.pages.Find(d_.currentPage) == nullptr)
-      r_.FailAt("currentPage", "no page has the id " + std::to_string(d_.currentPage));
-    for (int k = 0; k < 3; ++k) {
-      std::vector<int32_t> live;
-      if (k + 1 == KRN_HEAP_NODES) {
-        live.reserve(d_.nodesById.size());
-        for (const auto& [id, node] : d_.nodesById) live.push_back(id);
-      } else {
-        (k + 1 == KRN_HEAP_BEND_POINTS ? d_.bendPoints : d_.junctions).ForEachUnchanged([&](Object& o) {
-          live.push_back(o.id);
-        });
-      }
-      SetHeap(r_, k, heaps_.*records::kHeapOf[k], std::move(live));
-    }
-    return std::move(staged_);
-  }
+// The objects of a map, in walk order.
+template <ObjMap Design::*map, bool (*allowed)(int32_t) = PositiveId, class R>
+RootKey Objects(const char* key, R record) {
+  return ElementWise(List(key, map, record, &Insert<typename R::Object, map, allowed>));
+}
 
-  // The objects of a map: each read into its kind's record and inserted.
-  template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
-  void ObjectOf(const Source& v, size_t) {
-    auto o = std::make_unique<typename std::remove_cvref_t<decltype(record)>::Object>();
-    ReadRecord(v, record, *o);
-    Insert(d_.*map, std::move(o), allowed);
+void Format(DesignFileReader& f, const Source& v) {
+  const char* notDesign = "this is no design file (format \"QRT-DESIGN\" expected)";
+  if (v.String(notDesign) != "QRT-DESIGN") f.r.Fail(notDesign);
+}
+
+void Version(DesignFileReader& f, const Source& v) {
+  const int32_t version = v.Int();
+  if (version > kDesignFormatVersion) {
+    f.r.Fail("the file has version " + std::to_string(version) + ", newer than this program reads (" +
+             std::to_string(kDesignFormatVersion) + ")");
   }
-  void Layer(const Source& v, size_t n) { ReadRecord(v, records::kLayer, *d_.layers.layers[n]); }
-  void TextSize(const Source& v, size_t e) {
-    const auto at = v.Elements<3>("three numbers are expected", "three numbers are expected");
-    for (size_t w = 0; w < 3; ++w) {
-      v.At(w, at[w], [&](const Source& n) {
-        WriteWord(staged_.textSizes.data(), static_cast<int32_t>(3 * e + w), n.Int());
-      });
-    }
+  if (version < 1) f.r.Fail("the version " + std::to_string(version) + " is not valid");
+}
+
+void SystemTable(DesignFileReader& f, const std::string& key, const Source& v) {
+  int32_t n = -1;
+  try {
+    size_t used = 0;
+    n = std::stoi(key, &used);
+    if (used != key.size()) n = -1;
+  } catch (const std::exception&) {
+    n = -1;
   }
-  void LayoutText(const Source& v, size_t) {
-    auto item = std::make_unique<Item>();
-    ReadRecord(v, records::kItem, *item);
-    d_.layoutTexts.Add(std::move(item));
-  }
-  void Format(const Source& v) {
-    const char* notDesign = "this is no design file (format \"QRT-DESIGN\" expected)";
-    if (v.String(notDesign) != "QRT-DESIGN") r_.Fail(notDesign);
-  }
-  void Version(const Source& v) {
-    const int32_t version = v.Int();
-    if (version > kDesignFormatVersion) {
-      r_.Fail("the file has version " + std::to_string(version) + ", newer than this program reads (" +
-              std::to_string(kDesignFormatVersion) + ")");
-    }
-    if (version < 1) r_.Fail("the version " + std::to_string(version) + " is not valid");
-  }
-  void Name(const Source& v) { records::kName.Read(v, d_.self); }
-  template <int32_t Design::*member>
-  void IntOf(const Source& v) {
-    d_.*member = v.Int();
-  }
-  void Heaps(const Source& v) { ReadRecord(v, records::kHeaps, heaps_); }
-  // A key given twice counts at its first place with its last value.
-  void SystemTablesOf(const Source& tables) {
-    std::map<std::string_view, size_t> last;
-    tables.Members([&](std::string_view key, size_t p) { last[key] = p; });
-    tables.Members([&](std::string_view key, size_t) {
-      const auto it = last.find(key);
-      if (it == last.end()) return;  // read at its first place
-      tables.At(key, it->second, [&](const Source& v) { SystemTable(std::string(key), v); });
-      last.erase(it);
+  const int32_t size = n >= 0 ? SystemTableSize(n) : 0;
+  if (size == 0) f.r.Fail("there is no system table \"" + key + "\"");
+  auto bytes = Base64Decode(v.String("a base64 string is expected"));
+  if (!bytes) f.r.Fail("the table is no valid base64");
+  if (bytes->size() != static_cast<size_t>(size))
+    f.r.Fail("system table " + key + " has " + std::to_string(bytes->size()) + " bytes, " +
+             std::to_string(size) + " expected");
+  for (std::string& repair : RepairTableIndex(n, bytes->data())) f.r.repairs.push_back(std::move(repair));
+  f.staged.tables[n] = std::move(*bytes);
+}
+
+// A key given twice counts at its first place with its last value.
+void SystemTablesOf(DesignFileReader& f, const Source& tables) {
+  std::map<std::string_view, size_t> last;
+  tables.Members([&](std::string_view key, size_t p) { last[key] = p; });
+  tables.Members([&](std::string_view key, size_t) {
+    const auto it = last.find(key);
+    if (it == last.end()) return;  // read at its first place
+    tables.At(key, it->second, [&](const Source& v) { SystemTable(f, std::string(key), v); });
+    last.erase(it);
+  });
+}
+
+void TextSize(DesignFileReader& f, const Source& v, size_t e) {
+  const auto at = v.Elements<3>("three numbers are expected", "three numbers are expected");
+  for (size_t w = 0; w < 3; ++w) {
+    v.At(w, at[w], [&](const Source& n) {
+      WriteWord(f.staged.textSizes.data(), static_cast<int32_t>(3 * e + w), n.Int());
     });
   }
-  void SystemTable(const std::string& key, const Source& v) {
-    int32_t n = -1;
-    try {
-      size_t used = 0;
-      n = std::stoi(key, &used);
-      if (used != key.size()) n = -1;
-    } catch (const std::exception&) {
-      n = -1;
-    }
-    const int32_t size = n >= 0 ? SystemTableSize(n) : 0;
-    if (size == 0) r_.Fail("there is no system table \"" + key + "\"");
-    auto bytes = Base64Decode(v.String("a base64 string is expected"));
-    if (!bytes) r_.Fail("the table is no valid base64");
-    if (bytes->size() != static_cast<size_t>(size))
-      r_.Fail("system table " + key + " has " + std::to_string(bytes->size()) + " bytes, " +
-              std::to_string(size) + " expected");
-    for (std::string& repair : RepairTableIndex(n, bytes->data())) r_.repairs.push_back(std::move(repair));
-    staged_.tables[n] = std::move(*bytes);
-  }
-
- private:
-  // One object into its map, refusing duplicate ids, ids outside what the
-  // kind allows and (for unique maps) duplicate names. A net's nodes enter
-  // the design's index with it.
-  void Insert(ObjMap& into, std::unique_ptr<Object> o, bool (*idAllowed)(int32_t)) {
-    if (!idAllowed(o->id)) r_.FailAt("id", "the id " + std::to_string(o->id) + " is not allowed here");
-    if (into.Find(o->id) != nullptr) r_.FailAt("id", "the id " + std::to_string(o->id) + " appears twice");
-    if (into.uniqueNames && into.NameTaken(o->name)) {
-      r_.FailAt("name", "the name \"" + std::string(o->name) + "\" appears twice");
-    }
-    Object* taken = into.Insert(std::move(o));
-    if (Net* net = As<Net>(taken))
-      net->nodes.ForEachUnchanged([&](Object& node) { d_.nodesById[node.id] = static_cast<Node*>(&node); });
-  }
-
-  JsonReader& r_;
-  Design& d_;
-  StagedTables staged_;
-  records::Heaps heaps_;
-  std::set<std::string> seen_;
-};
-
-// The records of a list of owned objects.
-template <class L, class R>
-void WriteAll(JsonWriter& w, const L& list, const R& record, const Design& d) {
-  w.BeginArray();
-  for (const auto& o : list) WriteRecord(w, *o, record, &d);
-  w.End();
 }
 
-// The objects of a map in walk order.
-template <const auto& record, ObjMap Design::*map>
-void WriteObjects(JsonWriter& w, const Design& d) {
-  using T = typename std::remove_cvref_t<decltype(record)>::Object;
-  w.BeginArray();
-  (d.*map).ForEachUnchanged([&](Object& o) { WriteRecord(w, static_cast<const T&>(o), record, &d); });
-  w.End();
-}
-
-template <const auto& record, ObjMap Design::*map, bool (*allowed)(int32_t)>
-RootKey Objects(const char* key) {
-  return {key, &WriteObjects<record, map>, nullptr, &DesignFileReader::ObjectOf<record, map, allowed>};
-}
-
-const std::vector<RootKey>& DesignFileReader::Keys() {
+const std::vector<RootKey>& Keys() {
   using D = Design;
   using R = DesignFileReader;
   static const std::vector<RootKey> keys = {
-      {"format", [](JsonWriter& w, const D&) { w.String("QRT-DESIGN"); }, &R::Format},
-      {"version", [](JsonWriter& w, const D&) { w.Int(kDesignFormatVersion); }, &R::Version},
-      {"name", [](JsonWriter& w, const D& d) { records::kName.Write(w, d.self, &d); }, &R::Name},
-      {"currentHierarchy", [](JsonWriter& w, const D& d) { w.Int(d.currentHierarchy); },
-       &R::IntOf<&D::currentHierarchy>},
-      {"currentPage", [](JsonWriter& w, const D& d) { w.Int(d.currentPage); }, &R::IntOf<&D::currentPage>},
-      Objects<records::kHierarchy, &D::hierarchies, PositiveId>("hierarchies"),
-      Objects<records::kPage, &D::pages, PositiveId>("pages"),
-      {"layers", [](JsonWriter& w, const D& d) { WriteAll(w, d.layers.layers, records::kLayer, d); }, nullptr,
-       &R::Layer, KRN_LAYER_COUNT, "32 layers are expected"},
+      {"format", [](JsonWriter& w, const D&) { w.String("QRT-DESIGN"); }, &Format},
+      {"version", [](JsonWriter& w, const D&) { w.Int(kDesignFormatVersion); }, &Version},
+      {"name", [](JsonWriter& w, const D& d) { records::kName.Write(w, d.self, &d); },
+       [](R& f, const Source& v) { records::kName.Read(v, f.d.self); }},
+      Whole(Int("currentHierarchy", &D::currentHierarchy)),
+      Whole(Int("currentPage", &D::currentPage)),
+      Objects<&D::hierarchies>("hierarchies", records::kHierarchy),
+      Objects<&D::pages>("pages", records::kPage),
+      {"layers",
+       [](JsonWriter& w, const D& d) {
+         w.BeginArray();
+         for (const auto& layer : d.layers.layers) WriteRecord(w, *layer, records::kLayer, &d);
+         w.End();
+       },
+       nullptr,
+       [](R& f, const Source& v, size_t n) { ReadRecord(v, records::kLayer, *f.d.layers.layers[n]); },
+       KRN_LAYER_COUNT, "32 layers are expected"},
       {"systemTables",
        [](JsonWriter& w, const D&) {
          w.BeginObject();
@@ -336,7 +282,7 @@ const std::vector<RootKey>& DesignFileReader::Keys() {
          }
          w.End();
        },
-       &R::SystemTablesOf},
+       &SystemTablesOf},
       {"textSizes",
        [](JsonWriter& w, const D&) {
          w.BeginArray();
@@ -347,35 +293,81 @@ const std::vector<RootKey>& DesignFileReader::Keys() {
          }
          w.End();
        },
-       nullptr, &R::TextSize, 32, "32 text sizes are expected"},
+       nullptr, &TextSize, 32, "32 text sizes are expected"},
       {"heaps", [](JsonWriter& w, const D& d) { WriteRecord(w, HeapsOf(d), records::kHeaps, &d); },
-       &R::Heaps},
-      Objects<records::kDesignPart, &D::parts, NonZeroId>("parts"),
-      Objects<records::kDesignSymbol, &D::symbols, NonZeroId>("symbols"),
-      Objects<records::kPadStack, &D::padStacks, PositiveId>("padStacks"),
-      Objects<records::kLayoutComponent, &D::layoutComponents, PositiveId>("layoutComponents"),
-      Objects<records::kSchematicComponent, &D::schematicComponents, PositiveId>("schematicComponents"),
-      Objects<records::kNet, &D::nets, PositiveId>("nets"),
-      Objects<records::kBus, &D::buses, PositiveId>("buses"),
-      Objects<records::kBranch, &D::branches, PositiveId>("branches"),
-      Objects<records::kPoint<Junction>, &D::junctions, PositiveId>("junctions"),
-      Objects<records::kPoint<BendPoint>, &D::bendPoints, PositiveId>("bendPoints"),
-      Objects<records::kVia, &D::vias, PositiveId>("vias"),
-      Objects<records::kTrace, &D::traces, TraceId>("traces"),
-      {"layoutTexts", [](JsonWriter& w, const D& d) { WriteAll(w, d.layoutTexts.items, records::kItem, d); },
-       nullptr, &R::LayoutText},
-      Objects<records::kFile, &D::files, PositiveId>("files"),
+       [](R& f, const Source& v) { ReadRecord(v, records::kHeaps, f.heaps); }},
+      Objects<&D::parts, NonZeroId>("parts", records::kDesignPart),
+      Objects<&D::symbols, NonZeroId>("symbols", records::kDesignSymbol),
+      Objects<&D::padStacks>("padStacks", records::kPadStack),
+      Objects<&D::layoutComponents>("layoutComponents", records::kLayoutComponent),
+      Objects<&D::schematicComponents>("schematicComponents", records::kSchematicComponent),
+      Objects<&D::nets>("nets", records::kNet),
+      Objects<&D::buses>("buses", records::kBus),
+      Objects<&D::branches>("branches", records::kBranch),
+      Objects<&D::junctions>("junctions", records::kPoint<Junction>),
+      Objects<&D::bendPoints>("bendPoints", records::kPoint<BendPoint>),
+      Objects<&D::vias>("vias", records::kVia),
+      Objects<&D::traces, TraceId>("traces", records::kTrace),
+      ElementWise(List("layoutTexts", &D::layoutTexts, records::kItem)),
+      Objects<&D::files>("files", records::kFile),
   };
   return keys;
 }
 
-const RootKey* DesignFileReader::Find(const std::string& key, bool array) {
+// The root key of that name read whole (array false) or element by element.
+const RootKey* Find(const std::string& key, bool array) {
   // The elements of one array come one after the other.
   thread_local const RootKey* last = nullptr;
-  if (last != nullptr && key == last->key && (last->element != nullptr) == array) return last;
+  if (last != nullptr && key == last->key && static_cast<bool>(last->element) == array) return last;
   for (const RootKey& k : Keys())
-    if ((k.element != nullptr) == array && key == k.key) return last = &k;
+    if (static_cast<bool>(k.element) == array && key == k.key) return last = &k;
   return nullptr;
+}
+
+void DesignFileReader::Member(const std::string& key, const JsonRecording& v) {
+  if (Find(key, true) != nullptr) r.FailAt(key, "an array is expected");
+  const RootKey* k = Find(key, false);
+  if (k == nullptr) return;  // another program's key
+  seen.insert(k->key);
+  JsonReader::Scope s(r, key);
+  k->read(*this, Source(r, v));
+}
+
+void DesignFileReader::Element(const std::string& key, size_t index, const JsonRecording& v) {
+  const RootKey* k = Find(key, true);
+  if (k == nullptr) return;  // another program's key
+  JsonReader::Scope s(r, key), e(r, index);
+  if (k->count != 0 && index >= k->count) r.Fail(k->countMessage);
+  k->element(*this, Source(r, v), index);
+}
+
+void DesignFileReader::ArrayEnd(const std::string& key, size_t count) {
+  const RootKey* k = Find(key, true);
+  if (k == nullptr) return;
+  seen.insert(k->key);
+  if (k->count != 0 && count != k->count) r.FailAt(key, k->countMessage);
+}
+
+StagedTables DesignFileReader::Finish() {
+  for (const RootKey& k : Keys())
+    if (seen.count(k.key) == 0) r.Fail(std::string("missing key \"") + k.key + "\"");
+  if (d.hierarchies.Find(d.currentHierarchy) == nullptr)
+    r.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d.currentHierarchy));
+  if (d.pages.Find(d.currentPage) == nullptr)
+    r.FailAt("currentPage", "no page has the id " + std::to_string(d.currentPage));
+  for (int k = 0; k < 3; ++k) {
+    std::vector<int32_t> live;
+    if (k + 1 == KRN_HEAP_NODES) {
+      live.reserve(d.nodesById.size());
+      for (const auto& [id, node] : d.nodesById) live.push_back(id);
+    } else {
+      (k + 1 == KRN_HEAP_BEND_POINTS ? d.bendPoints : d.junctions).ForEachUnchanged([&](Object& o) {
+        live.push_back(o.id);
+      });
+    }
+    SetHeap(r, k, heaps.*records::kHeapOf[k], std::move(live));
+  }
+  return std::move(staged);
 }
 
 }  // namespace
@@ -385,7 +377,7 @@ std::string WriteDesign(const Design& d) {
   text.reserve(d.fileSize + d.fileSize / 8);
   JsonWriter w(text);
   w.BeginObject();
-  for (const RootKey& k : DesignFileReader::Keys()) {
+  for (const RootKey& k : Keys()) {
     w.Key(k.key);
     k.write(w, d);
   }
@@ -398,7 +390,7 @@ std::string WriteDesign(const Design& d) {
 StagedTables ReadDesign(std::string_view text, JsonReader& r) {
   DesignFileReader reader(r);
   StreamJson(text, JsonMembers{
-                       [](const std::string& key) { return DesignFileReader::Find(key, false) == nullptr; },
+                       [](const std::string& key) { return Find(key, false) == nullptr; },
                        [&](const std::string& key, const JsonRecording& v) { reader.Member(key, v); },
                        [&](const std::string& key, size_t index, const JsonRecording& v) {
                          reader.Element(key, index, v);

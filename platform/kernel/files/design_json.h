@@ -31,7 +31,6 @@ class JsonReader {
    public:
     Scope(JsonReader& r, std::string_view key) : r_(r) { r_.path_.push_back({key, 0}); }
     Scope(JsonReader& r, size_t index) : r_(r) { r_.path_.push_back({{}, index}); }
-    Scope(JsonReader& r, std::string&& key) = delete;  // the key would not outlive the scope
     ~Scope() { r_.path_.pop_back(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

@@ -122,7 +122,7 @@ class Stream {
                       " levels deep");
     }
     if (Recorded(!object, object)) record.Add(object ? Type::Object : Type::Array);
-    frames_.push_back(Frame{object, record.tokens.size() - 1});
+    frames_.push_back(Frame{object, record.tokens.size() - 1, 0, {}});
     return true;
   }
   bool Close() {

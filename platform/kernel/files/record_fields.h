@@ -360,15 +360,16 @@ struct ListField : FieldPlace {
   E (*writtenAs)(const C& owner, const E& e, size_t index, const Design* d) = nullptr;
 
   void Read(const Source& s, C& t) const {
-    s.List([&](const Source& e) {
-      Element x{};
-      if constexpr (!std::is_same_v<Element, E>) x = std::make_unique<E>();
-      ReadRecord(e, record, Deref(x));
-      if constexpr (requires { Append(t.*member, std::move(x)); }) {
-        if (add == nullptr) return Append(t.*member, std::move(x));
-      }
-      add(e.r, t, std::move(x));
-    });
+    s.List([&](const Source& e) { ReadElement(e, t); });
+  }
+  void ReadElement(const Source& e, C& t) const {
+    Element x{};
+    if constexpr (!std::is_same_v<Element, E>) x = std::make_unique<E>();
+    ReadRecord(e, record, Deref(x));
+    if constexpr (requires { Append(t.*member, std::move(x)); }) {
+      if (add == nullptr) return Append(t.*member, std::move(x));
+    }
+    add(e.r, t, std::move(x));
   }
   void Write(JsonWriter& w, const C& t, const Design* d) const {
     w.BeginArray();
