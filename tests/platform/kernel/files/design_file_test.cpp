@@ -38,31 +38,31 @@ TEST_F(DesignFiles, EveryKindRoundTripsByteIdentically) {
   EXPECT_EQ(OM_FindName(DB_FileMap(), "PLAYER@32"), 1);
 }
 
-// Nets and layout components in another shape than the writer's (keys in
-// another order, unknown keys, a key given twice: its last value counts)
-// read as they do in the writer's shape.
-TEST_F(DesignFiles, NetsAndComponentsInAnotherShapeReadTheSame) {
+// Every object's keys in the other order, with another program's key in
+// each, and a key given twice (its last value counts): the design reads as
+// it does in the writer's shape.
+void Reshape(Json& v) {
+  if (!v.is_structured()) return;
+  for (Json& e : v) Reshape(e);
+  if (!v.is_object()) return;
+  Json reversed = Json::object();
+  for (auto it = v.rbegin(); it != v.rend(); ++it) reversed[it.key()] = it.value();
+  reversed["note"] = Json::array({1, Json::object({{"id", -1}})});
+  v = std::move(reversed);
+}
+
+TEST_F(DesignFiles, RecordsInAnotherShapeReadTheSame) {
   LoadFixture();
   const std::string canonical = Saved();
   Json j = Json::parse(canonical);
   ASSERT_FALSE(j["nets"].empty());
-  ASSERT_FALSE(j["layoutComponents"].empty());
-  Json& net = j["nets"][0];
-  const Json id = net["id"];
-  net.erase("id");
-  net["id"] = id;
-  net["nodes"][0]["note"] = Json::array({1, 2});
-  j["layoutComponents"].back()["note"] = "kept out";
-  Json& texts = j["layoutComponents"][0]["texts"];
-  ASSERT_FALSE(texts.empty());
-  const Json kind = texts[0]["kind"];
-  texts[0].erase("kind");
-  texts[0]["kind"] = kind;
+  Reshape(j);
+  j["systemTables"].erase("note");  // its keys are table numbers
   std::string text = j.dump(1);
-  // The first "status" of the first net given twice, the first time wrong.
+  // The first "status" after the nets' key given twice, the first time wrong.
   const size_t status = text.find("\"status\"", text.find("\"nets\""));
   ASSERT_NE(status, std::string::npos);
-  text.insert(status, "\"status\": 12345,\n");
+  text.insert(status, "\"status\": \"wrong\",\n");
   const std::string path = Path("other_shape.json");
   WriteFile(path, text);
   ASSERT_EQ(DB_LoadDataBase(path.c_str()), 1) << DB_GetLastError();
