@@ -31,8 +31,16 @@ bool PrintColour(int32_t rop, gdi::COLORREF colour, gdi::COLORREF& out) {
   }
 }
 
-// Pixel centres are integer device coordinates.
-double C(int64_t v) { return double(v) + 0.5; }
+// Pixel centres are integer device coordinates; a shape is drawn where it
+// was mapped, before rounding to pixels, when the page kept that.
+struct At {
+  double x, y;
+};
+At Point(const DeviceOp& op, size_t i) {
+  if (i < op.exact.size()) return {op.exact[i].x + 0.5, op.exact[i].y + 0.5};
+  return {double(op.pts[i].x) + 0.5, double(op.pts[i].y) + 0.5};
+}
+double Radius(const DeviceOp& op) { return op.exact.empty() ? double(op.radius) : op.exactRadius; }
 
 void Stroke(cairo_t* cr, const gdi::Pen& pen) {
   const double w = std::max(1, pen.width);
@@ -81,25 +89,35 @@ void DrawOp(cairo_t* cr, const DeviceOp& op) {
     case OpKind::Polyline:
     case OpKind::Polygon: {
       if (op.pts.empty()) break;
-      cairo_move_to(cr, C(op.pts[0].x), C(op.pts[0].y));
-      for (size_t i = 1; i < op.pts.size(); ++i) cairo_line_to(cr, C(op.pts[i].x), C(op.pts[i].y));
+      const At first = Point(op, 0);
+      cairo_move_to(cr, first.x, first.y);
+      for (size_t i = 1; i < op.pts.size(); ++i) {
+        const At p = Point(op, i);
+        cairo_line_to(cr, p.x, p.y);
+      }
       const bool polygon = op.kind == OpKind::Polygon;
       if (polygon) cairo_close_path(cr);
       FillThenOutline(cr, op, polygon && !op.brush.hollow, penOn);
       break;
     }
-    case OpKind::Circle:
+    case OpKind::Circle: {
+      const At c = Point(op, 0);
       cairo_new_sub_path(cr);
-      cairo_arc(cr, C(op.pts[0].x), C(op.pts[0].y), double(op.radius), 0, 2 * M_PI);
+      cairo_arc(cr, c.x, c.y, Radius(op), 0, 2 * M_PI);
       FillThenOutline(cr, op, !op.brush.hollow, penOn);
       break;
+    }
     case OpKind::Arc: {
-      const double cx = C(op.pts[0].x), cy = C(op.pts[0].y);
-      const double a1 = std::atan2(double(op.pts[1].y - op.pts[0].y), double(op.pts[1].x - op.pts[0].x));
-      double a2 = std::atan2(double(op.pts[2].y - op.pts[0].y), double(op.pts[2].x - op.pts[0].x));
-      if (a2 == a1) a2 -= 2 * M_PI;
+      const At c = Point(op, 0), s = Point(op, 1), e = Point(op, 2);
+      const double a1 = std::atan2(s.y - c.y, s.x - c.x);
+      double a2 = std::atan2(e.y - c.y, e.x - c.x);
+      // Start and end of one direction on the page's pixels: the whole circle.
+      const auto direction = [&op](size_t i) {
+        return std::atan2(double(op.pts[i].y - op.pts[0].y), double(op.pts[i].x - op.pts[0].x));
+      };
+      if (direction(1) == direction(2)) a2 = a1 - 2 * M_PI;
       cairo_new_sub_path(cr);
-      cairo_arc_negative(cr, cx, cy, double(op.radius), a1, a2);  // counter-clockwise on the page
+      cairo_arc_negative(cr, c.x, c.y, Radius(op), a1, a2);  // counter-clockwise on the page
       FillThenOutline(cr, op, false, penOn);
       break;
     }

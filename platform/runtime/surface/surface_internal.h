@@ -23,6 +23,10 @@ int64_t MapY(const Mapping& m, int64_t y);
 int64_t UnmapX(const Mapping& m, int64_t x);
 int64_t UnmapY(const Mapping& m, int64_t y);
 int64_t MapRadius(const Mapping& m, int64_t r);
+// The same before rounding (a printer page's PDF draws these).
+double MapXExact(const Mapping& m, int64_t x);
+double MapYExact(const Mapping& m, int64_t y);
+double MapRadiusExact(const Mapping& m, int64_t r);
 
 struct State {
   int32_t rop = R2_COPYPEN;
@@ -36,6 +40,11 @@ struct State {
 };
 State DefaultState();
 
+// A device point before rounding to a pixel.
+struct ExactPoint {
+  double x = 0, y = 0;
+};
+
 // A primitive in device coordinates: what a raster executes and a printer page keeps.
 enum class OpKind { Polyline, Polygon, Circle, Arc, Dot, SetPixel, FillRect, Blit, Group };
 
@@ -48,6 +57,10 @@ struct DeviceOp {
   Box clip;                      // surface and clip rectangle, inclusive
   std::vector<DevicePoint> pts;  // Arc: centre, start, end; Circle: centre
   int64_t radius = 0;
+  // On a printer page: pts and radius as mapped, before rounding, for the
+  // PDF (pixels, RenderPagePng and the log take the rounded ones).
+  std::vector<ExactPoint> exact;
+  double exactRadius = 0;
   COLORREF colour = 0;  // SetPixel, FillRect
   // Blit: the source already resampled to the destination box at pts[0];
   // valid marks pixels that had a source pixel.

@@ -1,5 +1,6 @@
 // The Windows mapping of a surface: MM_TEXT (identity) or MM_ANISOTROPIC,
 // computed exactly in 128-bit integers, halves rounded away from zero.
+#include <cmath>
 #include <limits>
 
 #include "platform/runtime/surface/surface_internal.h"
@@ -44,6 +45,16 @@ int64_t UnmapY(const Mapping& m, int64_t y) {
 int64_t MapRadius(const Mapping& m, int64_t r) {
   const int64_t d = m.mode == MM_TEXT ? r : RoundDiv(i128(r) * m.vex, m.wex);
   return d < 0 ? -d : d;
+}
+
+double MapXExact(const Mapping& m, int64_t x) {
+  return m.mode == MM_TEXT ? double(x) : double(m.vox) + double(x - m.wox) * double(m.vex) / double(m.wex);
+}
+double MapYExact(const Mapping& m, int64_t y) {
+  return m.mode == MM_TEXT ? double(y) : double(m.voy) + double(y - m.woy) * double(m.vey) / double(m.wey);
+}
+double MapRadiusExact(const Mapping& m, int64_t r) {
+  return std::abs(m.mode == MM_TEXT ? double(r) : double(r) * double(m.vex) / double(m.wex));
 }
 
 }  // namespace rt::gdi::detail

@@ -30,10 +30,16 @@ struct Prepared {
   DrawLogRecord rec;
 };
 
+bool OnPrinterPage(const Surface& s) { return s.kind == kPrinterPage || (s.kind == kXorLayer && s.onPage); }
+
 Prepared Prepare(Surface& s, OpKind kind, const char* name, const Point* points, int32_t n) {
   Prepared p{BaseOp(s, kind), MakeRecord(s, name)};
   p.op.pts.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) p.op.pts.push_back(Map(s, points[i].x, points[i].y));
+  // Paper is a vector surface: the PDF takes the shapes where they are.
+  if (OnPrinterPage(s) && kind != OpKind::Dot && kind != OpKind::SetPixel)
+    for (int32_t i = 0; i < n; ++i)
+      p.op.exact.push_back({MapXExact(s.st.map, points[i].x), MapYExact(s.st.map, points[i].y)});
   if (LogOwner(s).log) {
     p.rec.logical.assign(points, points + n);
     p.rec.device = p.op.pts;
@@ -54,6 +60,7 @@ int32_t RoundOp(HDC hdc, OpKind kind, const char* name, const Point* points, int
   if (!s) return 0;
   Prepared p = Prepare(*s, kind, name, points, n);
   p.op.radius = p.rec.radius = MapRadius(s->st.map, r);
+  if (!p.op.exact.empty()) p.op.exactRadius = MapRadiusExact(s->st.map, r);
   return Emit(*s, std::move(p.op), std::move(p.rec));
 }
 

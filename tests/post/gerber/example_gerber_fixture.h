@@ -68,16 +68,16 @@ inline rt::gdi::Image Render(const std::string& gerber, const std::string& png) 
   return Render(std::vector<std::string>{gerber}, png);
 }
 
-// Pixels that differ lie on an edge of the reference (within one pixel).
-inline int DifferencesOffEdges(const rt::gdi::Image& a, const rt::gdi::Image& b) {
+// Pixels that differ lie on an edge of the reference (within `reach` pixels).
+inline int DifferencesOffEdges(const rt::gdi::Image& a, const rt::gdi::Image& b, int32_t reach = 1) {
   if (a.width != b.width || a.height != b.height) return -1;
   int off = 0;
   for (int32_t y = 0; y < a.height; ++y) {
     for (int32_t x = 0; x < a.width; ++x) {
       if (a.At(x, y) == b.At(x, y)) continue;
       bool edge = false;
-      for (int32_t dy = -1; dy <= 1 && !edge; ++dy)
-        for (int32_t dx = -1; dx <= 1 && !edge; ++dx) {
+      for (int32_t dy = -reach; dy <= reach && !edge; ++dy)
+        for (int32_t dx = -reach; dx <= reach && !edge; ++dx) {
           const int32_t nx = x + dx, ny = y + dy;
           if (nx >= 0 && ny >= 0 && nx < a.width && ny < a.height && a.At(nx, ny) != a.At(x, y)) edge = true;
         }

@@ -1,13 +1,11 @@
 // The top artwork of the example printed by the scheduler at 1 : 1 and read
 // back from the PDF at 300 dpi is the artwork's Gerber file as gerbv draws
-// it, near its edges aside; with black background the inverse. The
-// reference is gerbv's picture four times finer, each pixel black where most
-// of it is (gerbv's own 300 dpi circles come out a pixel small). The page
-// puts each world point of the view at a pixel's centre and rounds centres
-// and radii to whole pixels; a filled shape covers the pixels its outline
-// passes through, so a round pad may come out up to a pixel and a half wider
-// on each side: differences within two pixels of an edge are allowed, on
-// every side alike.
+// it, within a pixel of its edges; with black background the inverse. The
+// reference is gerbv's picture four times finer, each pixel black where the
+// copper touches it, as pdftoppm without smoothing fills every pixel a shape
+// touches (gerbv's own 300 dpi circles come out a pixel small). The PDF holds
+// every shape where the view maps it, not rounded to pixels, so what remains
+// is a filled pad's one-pixel outline: half a pixel beyond its edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,26 +56,27 @@ rt::gdi::Image Window(const rt::gdi::Image& in, int32_t x0, int32_t y0, int32_t 
   return out;
 }
 
-// A picture `n` times finer reduced to its coarse pixels: black where at
-// least half of a pixel's fine pixels are (of a two-tone picture).
-rt::gdi::Image Reduced(const rt::gdi::Image& fine, int32_t n, int32_t w, int32_t h) {
+// A picture `n` times finer reduced to its coarse pixels: black where any of
+// a pixel's fine pixels is (of a two-tone picture), the rule pdftoppm
+// follows without smoothing.
+rt::gdi::Image Touched(const rt::gdi::Image& fine, int32_t n, int32_t w, int32_t h) {
   rt::gdi::Image out;
   out.width = w;
   out.height = h;
   out.pixels.assign(size_t(w) * h, 0xFFFFFF);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
-      int dark = 0;
+      bool dark = false;
       for (int32_t dy = 0; dy < n; ++dy)
-        for (int32_t dx = 0; dx < n; ++dx) dark += fine.At(x * n + dx, y * n + dy) == 0 ? 1 : 0;
-      if (2 * dark >= n * n) out.pixels[size_t(y) * w + x] = 0;
+        for (int32_t dx = 0; dx < n; ++dx) dark = dark || fine.At(x * n + dx, y * n + dy) == 0;
+      if (dark) out.pixels[size_t(y) * w + x] = 0;
     }
   return out;
 }
 
 // Pixels inside the reference's drawing (its black pixels' bounds) that
-// differ more than `reach` pixels away from any edge of the reference.
-int DifferencesInside(const rt::gdi::Image& reference, const rt::gdi::Image& b, int32_t reach = 2) {
+// differ with no edge of the reference beside them.
+int DifferencesInside(const rt::gdi::Image& reference, const rt::gdi::Image& b) {
   int32_t x1 = reference.width, y1 = reference.height, x2 = -1, y2 = -1;
   for (int32_t y = 0; y < reference.height; ++y)
     for (int32_t x = 0; x < reference.width; ++x)
@@ -89,8 +88,8 @@ int DifferencesInside(const rt::gdi::Image& reference, const rt::gdi::Image& b, 
     for (int32_t x = x1; x <= x2; ++x) {
       if (reference.At(x, y) == b.At(x, y)) continue;
       bool edge = false;
-      for (int32_t dy = -reach; dy <= reach && !edge; ++dy)
-        for (int32_t dx = -reach; dx <= reach && !edge; ++dx) {
+      for (int32_t dy = -1; dy <= 1 && !edge; ++dy)
+        for (int32_t dx = -1; dx <= 1 && !edge; ++dx) {
           const int32_t nx = std::clamp(x + dx, 0, reference.width - 1),
                         ny = std::clamp(y + dy, 0, reference.height - 1);
           edge = reference.At(nx, ny) != reference.At(x, y);
@@ -177,7 +176,7 @@ TEST_F(ArtworkPrintGerbv, PrintedArtworkIsTheGerberFile) {
     }
     const int32_t px0 = static_cast<int32_t>(std::lround((windowLeft - left) * kDpi));
     const int32_t py0 = static_cast<int32_t>(std::lround((top - windowBottom - windowHeight) * kDpi));
-    // gerbv draws four times finer, each pixel then black where most of it is.
+    // gerbv draws four times finer, each pixel then black where copper touches it.
     const std::string png = tmp + "-gerbv.png";
     const std::string err = Gerbv("-x png -B 0 -D " + std::to_string(kFine * kDpi) + " -W " +
                                   std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + " -O " +
@@ -187,7 +186,7 @@ TEST_F(ArtworkPrintGerbv, PrintedArtworkIsTheGerberFile) {
     const auto drawn = rt::gdi::ReadPng(png);
     ASSERT_TRUE(drawn);
     const rt::gdi::Image reference =
-        Reduced(TwoTone(*drawn, false), kFine, drawn->width / kFine, drawn->height / kFine);
+        Touched(TwoTone(*drawn, false), kFine, drawn->width / kFine, drawn->height / kFine);
     ASSERT_GE(reference.width, std::lround(windowWidth * kDpi) - 1);
     ASSERT_GE(reference.height, std::lround(windowHeight * kDpi) - 1);
     ASSERT_TRUE(px0 >= 0 && py0 >= 0 && px0 + reference.width <= page.width &&

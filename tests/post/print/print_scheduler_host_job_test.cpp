@@ -1,7 +1,7 @@
 // The host's job on the example with only layers 2 and 29 shown: the layout
 // job of the print scheduler, "Seperate Layers" at 3 : 1, writes one PDF of
 // four A4 pages, layer 2 on the first two sheets and layer 29 on the last
-// two, each page as the printer drew it.
+// two, each page as the printer drew it (within its rounding to pixels).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -118,7 +118,9 @@ TEST(PrintSchedulerHostJob, SeparateLayersOnFourSheets) {
     for (int32_t y = 0; y < own->height; ++y)
       for (int32_t x = 0; x < own->width; ++x)
         printed.pixels[size_t(y) * own->width + x] = sheet->At(x + kSheetOffset, y + kSheetOffset);
-    EXPECT_EQ(DifferencesOffEdges(*own, printed), 0);
+    // The PDF holds the shapes unrounded: up to a pixel and a half from the
+    // page's own pixels.
+    EXPECT_EQ(DifferencesOffEdges(*own, printed, 2), 0);
     dark.push_back(DarkPixels(*own));
     pages.push_back(*own);
   }

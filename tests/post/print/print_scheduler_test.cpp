@@ -70,6 +70,10 @@ std::vector<DrilledPin> DrilledPins() {
   return pins;
 }
 
+struct Crop {
+  int32_t dpi = 300, x = 0, y = 0, w = 0, h = 0;
+};
+
 class PrintScheduler : public gerber_test::ExampleGerber {
  protected:
   // The display file is module state: the next test starts without one.
@@ -140,11 +144,17 @@ class PrintScheduler : public gerber_test::ExampleGerber {
   static std::string Cell(POSTPTSH& s, int32_t row, int32_t col) {
     return s.F_PrintPageSetup.TextMatrix(row, col);
   }
-  // Page `page` of a PDF as pdftoppm draws it at 300 dpi without smoothing.
-  std::optional<rt::gdi::Image> PdfPage(const std::string& pdf, int32_t page, const std::string& stem) const {
+  // Page `page` of a PDF as pdftoppm draws it without smoothing, at 300 dpi
+  // or at `crop.dpi` its part from (x, y), w x h of its pixels.
+  std::optional<rt::gdi::Image> PdfPage(const std::string& pdf, int32_t page, const std::string& stem,
+                                        const Crop& crop = {}) const {
     const std::string path = Out(stem), n = std::to_string(page);
-    if (std::system(("pdftoppm -r 300 -aa no -aaVector no -f " + n + " -l " + n + " -png '" + pdf + "' '" +
-                     path + "'")
+    std::string options = "-r " + std::to_string(crop.dpi);
+    if (crop.w > 0)
+      options += " -x " + std::to_string(crop.x) + " -y " + std::to_string(crop.y) + " -W " +
+                 std::to_string(crop.w) + " -H " + std::to_string(crop.h);
+    if (std::system(("pdftoppm " + options + " -aa no -aaVector no -f " + n + " -l " + n + " -png '" + pdf +
+                     "' '" + path + "'")
                         .c_str()) != 0)
       return std::nullopt;
     for (const std::string& name : {path + "-" + n, path + "-0" + n})
@@ -501,27 +511,41 @@ TEST_F(PrintScheduler, HolesOnPaper) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.centreLine ? "centre lines" : "filled") +
                  (c.holes ? ", holes" : ", no holes"));
-    const auto sheet = PdfPage(c.file, 1, c.centreLine ? (c.holes ? "ring" : "outline") : "punched");
-    ASSERT_TRUE(sheet);
+    // The pins' part of the page at 600 dpi, where the gap between a ring
+    // and its pad's outline shows.
     const ViewRecord& v = c.scale.view;
-    // Copper at a board point moved by (dx, dy) pixels; the page lies 50
-    // pixels into the sheet.
-    const auto copper = [&](const DrilledPin& p, int32_t dx, int32_t dy) {
-      const int32_t x = static_cast<int32_t>(std::lround(double(p.x - v.centreX) / v.zoom)) + v.width / 2;
-      const int32_t y = static_cast<int32_t>(std::lround(double(v.centreY - p.y) / v.zoom)) + v.height / 2;
-      const rt::gdi::COLORREF colour = sheet->At(x + dx + 50, y + dy + 50);
+    const auto place = [&v](const DrilledPin& p) {
+      return std::pair{double(p.x - v.centreX) / v.zoom + v.width / 2,
+                       double(v.centreY - p.y) / v.zoom + v.height / 2};
+    };
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const DrilledPin& p : pins) {
+      const auto [x, y] = place(p);
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    // A device point's 600 dpi pixel: its pixel centre lies at x + 0.5 on the
+    // page, the page 50 pixels into the sheet.
+    const auto fine = [](double d) { return static_cast<int32_t>(std::floor(2 * (d + 50.5))); };
+    const Crop crop{600, fine(x0 - 40), fine(y0 - 40), fine(x1 + 40) - fine(x0 - 40),
+                    fine(y1 + 40) - fine(y0 - 40)};
+    const auto sheet = PdfPage(c.file, 1, c.centreLine ? (c.holes ? "ring" : "outline") : "punched", crop);
+    ASSERT_TRUE(sheet);
+    // Copper at a pin's place moved by (dx, dy) printer pixels.
+    const auto copper = [&](const DrilledPin& p, double dx, double dy) {
+      const auto [x, y] = place(p);
+      const rt::gdi::COLORREF colour = sheet->At(fine(x + dx) - crop.x, fine(y + dy) - crop.y);
       return (colour & 0xFF) + ((colour >> 8) & 0xFF) + ((colour >> 16) & 0xFF) < 384;
     };
     const std::pair<int32_t, int32_t> directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const DrilledPin& p : pins) {
       SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
-      const int32_t ring = static_cast<int32_t>(std::lround(p.hole / 2.0 / v.zoom));
+      const double ring = p.hole / 2.0 / v.zoom;
       int ringShown = 0, padFilled = 0;
       for (const auto& [ux, uy] : directions) {
         bool on = false;
-        for (int32_t r = ring - 1; r <= ring + 1; ++r) on = on || copper(p, r * ux, r * uy);
+        for (double r = ring - 1; r <= ring + 1; r += 0.5) on = on || copper(p, r * ux, r * uy);
         ringShown += on ? 1 : 0;
-        padFilled += copper(p, (ring + 2) * ux, (ring + 2) * uy) ? 1 : 0;
+        padFilled += copper(p, (ring + 2.5) * ux, (ring + 2.5) * uy) ? 1 : 0;
       }
       EXPECT_FALSE(copper(p, 0, 0));
       if (c.centreLine) {

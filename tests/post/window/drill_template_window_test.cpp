@@ -372,7 +372,9 @@ TEST_F(DrillTemplateWindow, TemplatePrintout) {
   rt::gdi::Image page = *a;
   for (int32_t y = 0; y < a->height; ++y)
     for (int32_t x = 0; x < a->width; ++x) page.pixels[size_t(y) * a->width + x] = b->At(x + 50, y + 50);
-  EXPECT_EQ(DifferencesOffEdges(*a, page), 0);
+  // The PDF holds the shapes unrounded: up to a pixel and a half from the
+  // page's own pixels.
+  EXPECT_EQ(DifferencesOffEdges(*a, page, 2), 0);
 }
 
 // F10 while the second page is drawn ends the job after that page.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/printer/printer.h"
@@ -175,4 +178,57 @@ TEST(Printer, RenderedPageIsExactlyTheRasterOfItsDrawing) {
   EXPECT_EQ(RenderedPages(rt::PrintJobs()[0].file), 1);
   g::ReleaseMetafileHandle(tag);
   g::DeleteSurface(mem);
+}
+
+// Paper is a vector surface: the PDF draws a shape where the mapping puts
+// it, before rounding to pixels, while the page's own rendering keeps the
+// rounded pixels. A fifth of a unit per pixel: the rectangle's edges lie at
+// 100.4 and 300.6, the circle's radius is 10.4 pixels.
+TEST(Printer, ThePdfDrawsShapesWhereTheMappingPutsThem) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  rt::testing::Fixture fixture;
+  rt::PrinterObject& printer = rt::Printer();
+  const g::HDC page = printer.hDC();
+  printer.Print("");
+  g::SetMapMode(page, g::MM_ANISOTROPIC);
+  g::SetWindowExtEx(page, 5, 5);
+  g::SetViewportExtEx(page, 1, 1);
+  g::SetPen(page, g::Pen{0, 1, g::PS_NULL});
+  g::SetBrush(page, g::Brush{0, false});
+  g::Rectangle(page, 502, 502, 1503, 1003);
+  g::Circle(page, 2000, 1500, 52);
+  printer.EndDoc();
+  // Four times finer: a page pixel's centre (x + 0.5) at fine column 4 x + 2,
+  // the page 50 pixels into the sheet.
+  const std::string stem = rt::testing::Fixture::TempRoot() + "/fine";
+  ASSERT_EQ(std::system(("pdftoppm -r 1200 -aa no -aaVector no -x 0 -y 0 -W 2000 -H 1600 -png '" +
+                         rt::PrintJobs()[0].file + "' '" + stem + "'")
+                            .c_str()),
+            0);
+  std::optional<g::Image> fine = g::ReadPng(stem + "-1.png");
+  if (!fine) fine = g::ReadPng(stem + "-01.png");
+  ASSERT_TRUE(fine);
+  // The dark run of a fine row from `from`, in page pixels from its ends.
+  const auto run = [&](int32_t row, int32_t from) {
+    int32_t x = from;
+    while (x < fine->width && fine->At(x, row) != 0) ++x;
+    const int32_t start = x;
+    while (x < fine->width && fine->At(x, row) == 0) ++x;
+    return std::pair{start / 4.0 - 50.5, x / 4.0 - 50.5};
+  };
+  const auto [left, right] = run(4 * (50 + 150) + 2, 0);
+  EXPECT_NEAR(left, 100.4, 0.25);
+  EXPECT_NEAR(right, 300.6, 0.25);
+  const auto [west, east] = run(4 * (50 + 300) + 2, 4 * (50 + 350));
+  EXPECT_NEAR(west, 400 - 10.4, 0.25);
+  EXPECT_NEAR(east, 400 + 10.4, 0.25);
+  // The page's own rendering: the rounded rectangle, 100 to 301.
+  const std::string png = rt::testing::Fixture::TempRoot() + "/own.png";
+  ASSERT_EQ(rt::RenderPagePng(1, 1, png), 1);
+  const std::optional<g::Image> own = g::ReadPng(png);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->At(99, 150), 0xFFFFFFu);
+  EXPECT_EQ(own->At(100, 150), 0u);
+  EXPECT_EQ(own->At(301, 150), 0u);
+  EXPECT_EQ(own->At(302, 150), 0xFFFFFFu);
 }
