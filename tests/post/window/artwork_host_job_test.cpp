@@ -2,14 +2,14 @@
 // on layer 29 and CAM extras (alignment targets, a locating-pin target, the
 // thieving frame): Edit > Artwork, then the solder layer; the view's picture
 // is the film gerbv draws from the Gerber file of that artwork, pixel for
-// pixel but at edges, the board outline's corner marks aside (they are
-// shorter on screen than on film); the black background swaps the view's
-// two colours; a layer without artwork beeps and says so; the panel
-// overview of two copies crosses the second copy and leaves the first as
-// it was.
+// pixel but at edges, the outline's corner marks 1/24 of a side long, at
+// most 2.54 mm; the black background swaps the view's two colours; a layer
+// without artwork beeps and says so; the panel overview of two copies
+// crosses the second copy and leaves the first as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +206,31 @@ TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
     }
   EXPECT_EQ(swapped, board);
 
+  // The screen's corner marks run 1/24 of each side from every corner, at
+  // most 2.54 mm (as long as the film's third of a side on this board), and
+  // the outline shows nothing beyond them.
+  const auto across = [&](int x, int y, bool vertical) {
+    for (int d = -1; d <= 1; ++d)
+      if (Lit(*view, vertical ? x + d : x, vertical ? y : y + d, background)) return true;
+    return false;
+  };
+  int wrong = 0;
+  for (const bool vertical : {false, true}) {
+    const int side = vertical ? bottom - top : right - left;
+    const int mark = static_cast<int>(
+        std::lround(std::min((vertical ? f.y2 - f.y1 : f.x2 - f.x1) / 24.0, 254000.0) / zoom));
+    for (int along = 2; along <= side / 3; ++along) {
+      if (std::abs(along - mark) < 2) continue;
+      for (const int end : {along, side - along})
+        for (const int edge : vertical ? std::array{left, right} : std::array{top, bottom})
+          wrong +=
+              across(vertical ? edge : left + end, vertical ? top + end : edge, vertical) != (along < mark)
+                  ? 1
+                  : 0;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+
   // The panel overview of two copies: inside the first copy the picture of
   // the panel without it; in the second copy its two diagonals (dash-dotted:
   // three quarters of their points within a pixel of a drawn one), and
@@ -266,16 +291,9 @@ TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
   const auto onFilm = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < film->width && y < film->height && (film->At(x, y) & 0xFF) > 128;
   };
-  // Compared: the view but a pixel at its rim and the band where the
-  // outline's corner marks lie.
-  const auto compared = [&](int x, int y) {
-    if (x < 1 || y < 1 || x >= W - 1 || y >= H - 1) return false;
-    const bool nearSide =
-        (std::abs(x - left) <= 3 || std::abs(x - right) <= 3) && y >= top - 3 && y <= bottom + 3;
-    const bool nearEnd =
-        (std::abs(y - top) <= 3 || std::abs(y - bottom) <= 3) && x >= left - 3 && x <= right + 3;
-    return !nearSide && !nearEnd;
-  };
+  // Compared: the view but a pixel at its rim (the corner marks are as
+  // long on film as on screen here).
+  const auto compared = [&](int x, int y) { return x >= 1 && y >= 1 && x < W - 1 && y < H - 1; };
   // The offset from the centroids of what both show, then the best within
   // two pixels of it.
   double vx = 0, vy = 0, vn = 0, gx = 0, gy = 0, gn = 0;
