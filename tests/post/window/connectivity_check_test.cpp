@@ -86,8 +86,14 @@ TEST_F(ConnectivityCheck, AClickFloodsExactlyItsPourAndASecondGivesItBack) {
     EXPECT_EQ(rendered.pixels[i], 0u) << i;  // copper, black on white
     ++red;
   }
-  // About the 30 x 20 mm pour in 0.1 mm pixels.
-  EXPECT_NEAR(static_cast<double>(red), 300.0 * 200.0, 300.0 * 200.0 * 0.05);
+  // The 30 x 20 mm pour in 0.1 mm pixels: every pixel inside it red, none
+  // beyond a pixel outside it.
+  int32_t missed = 0;
+  for (int32_t y = 10 * kMm + 20000; y <= 30 * kMm - 20000; y += 10000)
+    for (int32_t x = 10 * kMm + 20000; x <= 40 * kMm - 20000; x += 10000)
+      missed += static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, x, y)) != kRed ? 1 : 0;
+  EXPECT_EQ(missed, 0);
+  EXPECT_LE(red, 302u * 202u);
   EXPECT_EQ(static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, 75 * kMm, 20 * kMm)), 0u);
 
   main.ClickConnectivityPoint(75 * kMm, 20 * kMm);
