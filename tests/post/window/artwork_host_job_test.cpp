@@ -30,6 +30,7 @@
 #include "tests/host_job_folder.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"
+#include "tests/post/two_copies_job.h"
 
 namespace {
 
@@ -157,16 +158,8 @@ TEST(ArtworkHostJob, TheSolderFilmOnScreenIsTheOneGerbvDraws) {
       << "}\n"
       << "menu POSTMAIN.M_ExeGbr\n"
       << "menu POSTMAIN.M_SelLayS(18)\n"
-      << "when-shown POSTGBRP {\n"
-      << "  click POSTGBRP.F_ODUnit(1)\n"
-      << "  set POSTGBRP.F_Step(0) \"2\"\n"
-      << "  keys \"{ENTER}\"\n"
-      << "  set POSTGBRP.F_Dist(0) \"5\"\n"
-      << "  keys \"{ENTER}\"\n"
-      << "  click POSTGBRP.F_Return\n"
-      << "}\n"
-      << "menu POSTMAIN.M_GbrSetup\n"
-      << "send \"" << ZoomCommand(bx1, by1, panelX2, by2, f.hierarchy) << "\"\n"
+      << layps::testing::TwoCopiesAcrossJob() << "send \"" << ZoomCommand(bx1, by1, panelX2, by2, f.hierarchy)
+      << "\"\n"
       << "png POSTMAIN.ViewPicture \"C:\\ART29ONE.png\"\n"
       << "menu POSTMAIN.M_PanelOverview\n"
       << "check POSTMAIN.M_PanelOverview.Checked = True\n"

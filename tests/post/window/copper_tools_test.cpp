@@ -25,24 +25,6 @@ class TraceInfo : public layps::testing::PostWindow {
     }
     return trace;
   }
-  // Component `id` at (x, y) of a one-pad package; its pin is a node of `net`.
-  static void AddNode(int32_t id, const char* name, int32_t x, int32_t y, int32_t net) {
-    if (S_Symbol(1) == 0) {
-      ASSERT_NE(S_CreateSymbol(1, "SMD"), 0);
-      const int32_t stack = S_MakePadStack();
-      ItemRecord pad;
-      pad.kind = KRN_ITEM_CIRCLE;
-      pad.status = 1;
-      pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-      pad.shape1 = 50000;
-      ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-      OM_Add(S_SymbolPadStackMap(1), stack, 1);
-      ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
-      S_ChangeEntryPA(1, 1, 1, 0, 0);
-    }
-    ASSERT_NE(L_CreateComponent(id, name, 1, 0, 1, 0, x, y, 0), 0);
-    ASSERT_NE(N_CreateNode(net, 0, 0, 0, id, 1), 0);
-  }
 };
 
 TEST_F(TraceInfo, TheMessageLineNamesNetLayerSizesAndDcodes) {
@@ -81,8 +63,9 @@ TEST_F(TraceInfo, TheOverlayShowsTheNetsRatsnestWhileTheRatsnestIsShown) {
   layps::POSTMAIN& main = Start();
   const int32_t gnd = N_CreateNet(0, 1, "GND");
   O_Mask(N_Net(gnd), 0, 1);  // not highlighted: the view shows no ratsnest of it
-  AddNode(1, "U1", 2000000, 4000000, gnd);
-  AddNode(2, "U2", 8000000, 4000000, gnd);
+  layps::testing::AddPadComponent(1, "U1", 2000000, 4000000);
+  layps::testing::AddPadComponent(2, "U2", 8000000, 4000000);
+  for (const int32_t component : {1, 2}) ASSERT_NE(N_CreateNode(gnd, 0, 0, 0, component, 1), 0);
   rt::TheUser().Choose(main.ZoomMode, "Board");
   struct Case {
     int32_t net;

@@ -25,6 +25,7 @@
 #include "post/services/design_context.h"
 #include "tests/host_job_folder.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
+#include "tests/post/two_copies_job.h"
 
 namespace {
 
@@ -129,17 +130,9 @@ TEST(DrillTemplateHostJob, TheTemplateOfTwoCopiesOnScreenAndInGerber) {
       << "severpath QRTLAYPS \"..\\program\"\n"
       << "load QRTLAYPS 2\n"
       // Two copies across, 5 mm apart.
-      << "when-shown POSTGBRP {\n"
-      << "  click POSTGBRP.F_ODUnit(1)\n"
-      << "  set POSTGBRP.F_Step(0) \"2\"\n"
-      << "  keys \"{ENTER}\"\n"
-      << "  set POSTGBRP.F_Dist(0) \"5\"\n"
-      << "  keys \"{ENTER}\"\n"
-      << "  check POSTGBRP.F_Step(0).Text = \" 2\"\n"
-      << "  check POSTGBRP.F_Dist(0).Text = \"5.000\"\n"
-      << "  click POSTGBRP.F_Return\n"
-      << "}\n"
-      << "menu POSTMAIN.M_GbrSetup\n"
+      << layps::testing::TwoCopiesAcrossJob(
+             "  check POSTGBRP.F_Step(0).Text = \" 2\"\n"
+             "  check POSTGBRP.F_Dist(0).Text = \"5.000\"\n")
       << "when-shown POSTDRLE {\n"
       << "  click POSTDRLE.F_Template\n"
       << "  click POSTDRLE.F_Continue\n"

@@ -195,19 +195,8 @@ TEST_F(PostView, ARightClickCentresAndTheLabelsFollowUnitAndOrigin) {
 // and a via, each in a colour of its own over the background.
 TEST_F(PostView, TheLayoutViewShowsOutlineDatumMarksPadsTracesAndVias) {
   MakeOutline(10000000, 5000000);
-  // A package of one round pad of 1 mm on layer 2, placed at (2, 2.5) mm.
-  ASSERT_NE(S_CreateSymbol(1, "PAD"), 0);
-  const int32_t stack = S_MakePadStack();
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_CIRCLE;
-  pad.status = 1;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-  pad.shape1 = 50000;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-  OM_Add(S_SymbolPadStackMap(1), stack, 1);
-  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
-  S_ChangeEntryPA(1, 1, 1, 0, 0);
-  ASSERT_NE(L_CreateComponent(1, "U1", 1, 0, 1, 0, 2000000, 2500000, 0), 0);
+  // A round pad of 1 mm on layer 2 at (2, 2.5) mm.
+  layps::testing::AddPadComponent(1, "U1", 2000000, 2500000);
   const int32_t trace = T_CreateTrace(0, 1, 0);
   for (const int32_t x : {4000000, 6000000})
     ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, 2500000), 2, 50000), 0);
