@@ -179,10 +179,12 @@ TEST_F(PrintScheduler, RowsThatDoNotOpen) {
   InScheduler([](POSTPTSH& s) {
     EXPECT_EQ(s.F_PrintPageSetup.Rows(), 4);
     EXPECT_EQ(Cell(s, 0, 1), "No ");
+    const size_t beeps = rt::TheUser().Beeps().size();
     rt::TheUser().GridClick(s.F_PrintPageSetup, 3, 0);
     EXPECT_EQ(s.F_MsgLine.Caption(), " Define Artwork(s)  ");
     rt::TheUser().GridClick(s.F_PrintPageSetup, 1, 0);
     EXPECT_EQ(s.F_MsgLine.Caption(), " Execute NC-Drill  ");
+    EXPECT_EQ(rt::TheUser().Beeps().size(), beeps + 2);
     EXPECT_FALSE(s.F_Set.Enabled());
     // The Gerber-view row opens the viewer's setup, closed with no file.
     rt::TheUser().OnShown(
@@ -292,8 +294,9 @@ TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
   EXPECT_EQ(found, static_cast<int>(DrilledPins().size()));
 }
 
-// With the pause each sheet is a document of its own; Cancel in a pause
-// ends that job "Canceled" and the next job still prints.
+// With the pause each sheet is a document of its own; Cancel in a pause or
+// F10 in a sheet ends that job "Canceled", the next job still prints and the
+// tables are as before.
 TEST_F(PrintScheduler, PausesAndCancel) {
   ShowCopperLayersOnly();
   AddTopArtwork();
@@ -316,26 +319,35 @@ TEST_F(PrintScheduler, PausesAndCancel) {
   const auto layers = frame::LayerTable();
   uint16_t shown[2] = {};
   std::memcpy(shown, E_SysTable(KRN_TABLE_LAYER_SHOWN), sizeof shown);
-  const size_t second = rt::PrintJobs().size();
-  InScheduler([&](POSTPTSH& s) {
-    SetUpJob(
-        s, 0, [&s] { rt::TheUser().Click(s.F_SepLayers); }, "3", "1");
-    SetUpJob(
-        s, 4, [&s] { rt::TheUser().Click(s.F_Artopts(0)); }, "1", "1");
-    rt::TheUser().Click(s.F_Pause);
-    // Cancel in the layout's first pause, the box unchecked in the artwork's.
-    InPauses(s, {&s.F_Close, &s.F_Pause});
-    rt::TheUser().Click(s.F_Print);
-    layout = Cell(s, 0, 1);
-    artwork = Cell(s, 4, 1);
-  });
-  EXPECT_EQ(layout, "Canceled");
-  EXPECT_EQ(artwork, "OK");
-  EXPECT_EQ(layps::Artworks()[1], before);
-  for (size_t i = 0; i < 32; ++i) EXPECT_EQ(frame::LayerTable()[i].Shown, layers[i].Shown) << i;
-  EXPECT_EQ(std::memcmp(shown, E_SysTable(KRN_TABLE_LAYER_SHOWN), sizeof shown), 0);
-  ASSERT_GE(rt::PrintJobs().size(), second + 2);
-  EXPECT_EQ(rt::PrintJobs()[second].pages, 1);
+  // Cancel in the layout's first pause (the box then unchecked in the
+  // artwork's), or F10 while the layout's sheet is drawn.
+  for (const bool f10 : {false, true}) {
+    SCOPED_TRACE(f10 ? "F10" : "Cancel in a pause");
+    const size_t second = rt::PrintJobs().size();
+    InScheduler([&](POSTPTSH& s) {
+      SetUpJob(
+          s, 0, [&s] { rt::TheUser().Click(s.F_SepLayers); }, "3", "1");
+      SetUpJob(
+          s, 4, [&s] { rt::TheUser().Click(s.F_Artopts(0)); }, "1", "1");
+      if (f10) {
+        ASSERT_EQ(s.F_Pause.Value(), 0);
+        rt::TheUser().AsyncKeyPress(121, 1);
+      } else {
+        rt::TheUser().Click(s.F_Pause);
+        InPauses(s, {&s.F_Close, &s.F_Pause});
+      }
+      rt::TheUser().Click(s.F_Print);
+      layout = Cell(s, 0, 1);
+      artwork = Cell(s, 4, 1);
+    });
+    EXPECT_EQ(layout, "Canceled");
+    EXPECT_EQ(artwork, "OK");
+    EXPECT_EQ(layps::Artworks()[1], before);
+    for (size_t i = 0; i < 32; ++i) EXPECT_EQ(frame::LayerTable()[i].Shown, layers[i].Shown) << i;
+    EXPECT_EQ(std::memcmp(shown, E_SysTable(KRN_TABLE_LAYER_SHOWN), sizeof shown), 0);
+    ASSERT_GE(rt::PrintJobs().size(), second + 2);
+    EXPECT_EQ(rt::PrintJobs()[second].pages, 1);
+  }
 }
 
 // What a job prints: the Gerber view centred on the origin, an artwork's
