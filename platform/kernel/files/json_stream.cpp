@@ -144,8 +144,8 @@ class Stream {
   size_t handOver_ = 0;     // its depth
 };
 
-// The value of tokens from i on, built as the stream builds documents (a
-// key given twice keeps its first place and its last value).
+// The document of the tokens from i on (a key given twice keeps its first
+// place and its last value, as in the library's own documents).
 Json Build(const JsonRecording& r, size_t& i) {
   using Type = JsonRecording::Type;
   const size_t at = i++;
