@@ -259,7 +259,7 @@ TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
   // Every drilled pin's pad where the scale record puts it: the sheets tile
   // the area from its lower-left corner, left to right and then up, layer 2
   // on pages 1-2 in its colour, layer 29 on pages 3-4 in its.
-  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) return;
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
   const std::string pdf = rt::PrintJobs().back().file;
   std::vector<rt::gdi::Image> pages;
   for (int32_t page = 1; page <= 4; ++page) {

@@ -146,7 +146,9 @@ TEST_F(ExampleWindow, NodesSwitchedOffKeepTheCachedPicture) {
   layps::POSTMAIN& w = rt::Default<layps::POSTMAIN>();
   rt::TheUser().Choose(w.ZoomMode, "Board");
   N_MaskAllNodes(1, 1);  // the nodes the display shows
-  if (layed::View().nodesShown == 0) rt::TheUser().ClickMenu(w.M_Nodes);
+  // The view state outlives a window: start from nodes hidden, then show them.
+  layed::View().nodesShown = 0;
+  rt::TheUser().ClickMenu(w.M_Nodes);
   ASSERT_TRUE(w.M_Nodes.Checked());
   w.RedrawScreen();
   const auto pixels = [&w] { return rt::gdi::SurfaceImage(w.ViewPicture.hDC()).value().pixels; };
