@@ -35,6 +35,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/window/postmain.h"
+#include "tests/post/drilled_pins.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
 namespace {
@@ -47,28 +48,8 @@ rt::Control& Named(rt::Form& f, const std::string& name) {
   throw std::runtime_error("no control " + name);
 }
 
-// The drilled pins of the design: place and hole diameter.
-struct DrilledPin {
-  int32_t x = 0, y = 0, hole = 0;
-};
-std::vector<DrilledPin> DrilledPins() {
-  std::vector<DrilledPin> pins;
-  int32_t cursor = OM_GetFirst(DB_LayCompMap());
-  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
-    LayoutComponentRecord comp;
-    SymbolRecord symbol;
-    if (c < 0 || L_ReadComponent(c, comp) == 0 || S_ReadSymbol(comp.packageId, symbol) == 0) continue;
-    for (int32_t k = 1; k <= symbol.entryCount; ++k) {
-      SymbolEntryRecord pin;
-      PadStackRecord pad;
-      if (L_ReadEntry(c, k, pin) != 0 &&
-          S_ReadPadStack(OM_Object(S_SymbolPadStackMap(comp.packageId), pin.padStackIndex), pad) != 0 &&
-          pad.holeDiameter > 0)
-        pins.push_back({pin.x, pin.y, pad.holeDiameter});
-    }
-  }
-  return pins;
-}
+using layps::testing::DrilledPin;
+using layps::testing::DrilledPins;
 
 struct Crop {
   int32_t dpi = 300, x = 0, y = 0, w = 0, h = 0;

@@ -24,6 +24,7 @@
 #include "post/drill/cam_extras.h"
 #include "post/services/design_context.h"
 #include "tests/host_job_folder.h"
+#include "tests/post/drilled_pins.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/two_copies_job.h"
 
@@ -100,20 +101,8 @@ void WriteFixtureDesign(const fs::path& path, FixturePlaces& places) {
       cam, w, h, b.boardFrame[0], b.boardFrame[1], b.boardFrame[0] + w, b.boardFrame[1] + h);
   ASSERT_EQ(punch.size(), 1u);
   places.punch = {punch[0].x / kUnitsPerInch, punch[0].y / kUnitsPerInch};
-  int32_t cursor = OM_GetFirst(DB_LayCompMap());
-  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
-    LayoutComponentRecord comp;
-    SymbolRecord symbol;
-    if (c < 0 || L_ReadComponent(c, comp) == 0 || S_ReadSymbol(comp.packageId, symbol) == 0) continue;
-    for (int32_t pin = 1; pin <= symbol.entryCount; ++pin) {
-      SymbolEntryRecord entry;
-      PadStackRecord stack;
-      if (L_ReadEntry(c, pin, entry) != 0 &&
-          S_ReadPadStack(OM_Object(S_SymbolPadStackMap(comp.packageId), entry.padStackIndex), stack) != 0 &&
-          stack.holeDiameter > 0)
-        places.pins.push_back({entry.x / kUnitsPerInch, entry.y / kUnitsPerInch});
-    }
-  }
+  for (const layps::testing::DrilledPin& pin : layps::testing::DrilledPins())
+    places.pins.push_back({pin.x / kUnitsPerInch, pin.y / kUnitsPerInch});
   KRN_ResetForTests();
 }
 
