@@ -15,6 +15,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "post/services/design_context.h"
 #include "post/services/post_messages.h"
+#include "tests/post/kept_process_state.h"
 #include "tests/post/pour_area.h"
 
 namespace layps::testing {
@@ -37,6 +38,7 @@ class PostDesign : public ::testing::Test {
   }
   static std::string ExamplePath() { return QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"; }
 
+  layps::testing::KeptProcessState kept_;  // given back after the fixture has unloaded the forms
   rt::testing::Fixture fixture_;
 };
 

@@ -9,7 +9,6 @@
 
 #include "frame/app_registry.h"
 #include "frame/settings.h"
-#include "frame/startup_defaults.h"
 #include "layout/dialogs/postdvia.h"
 #include "platform/runtime/files/files.h"
 #include "platform/runtime/forms/project.h"
@@ -31,7 +30,6 @@ class DrillDialogs : public testing::DrillBoard {
  protected:
   void SetUp() override {
     DrillBoard::SetUp();
-    frame::Startup().displayUnit = 0;  // the lengths shown below are inches, whatever ran before
     frame::Registry() = frame::AppRegistry{};
     WindowLink() = PostWindowLink{};
     WindowLink().shell = [this](const std::string& name, int16_t, const std::string& argument) {

@@ -21,6 +21,7 @@
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
 #include "tests/post/drill/gerbv_check.h"
+#include "tests/post/kept_process_state.h"
 
 namespace layps {
 namespace {
@@ -43,6 +44,7 @@ class ExampleDrill : public ::testing::Test {
     KRN_ResetForTests();
   }
   static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
+  layps::testing::KeptProcessState kept_;  // given back after the fixture has unloaded the forms
   rt::testing::Fixture fixture_;
   host::ComClass* cls_ = nullptr;
 };

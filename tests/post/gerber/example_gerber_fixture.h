@@ -25,6 +25,7 @@
 #include "post/gerber/run_state.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/kept_process_state.h"
 
 namespace gerber_test {
 
@@ -159,6 +160,7 @@ class ExampleGerber : public ::testing::Test {
     return text;
   }
 
+  layps::testing::KeptProcessState kept_;  // given back after the fixture has unloaded the forms
   rt::testing::Fixture fixture_;
   Sink sink_;
   host::ComClass* cls_ = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/kept_process_state.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ class PostActiveLayers : public ::testing::Test {
     return visible;
   }
 
+  layps::testing::KeptProcessState kept_;  // given back after the fixture has unloaded the forms
   rt::testing::Fixture fixture_;
   std::string program_;
   Sink sink_;

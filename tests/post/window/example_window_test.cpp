@@ -24,6 +24,7 @@
 #include "post/services/picking.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/kept_process_state.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ class ExampleWindow : public ::testing::Test {
     std::string aname = "HOST";
     cls_->NotifyMe(aname, command);
   }
+  layps::testing::KeptProcessState kept_;  // given back after the fixture has unloaded the forms
   rt::testing::Fixture fixture_;
   Sink sink_;
   host::ComClass* cls_ = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/kept_process_state.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ class PostProcessorClass : public ::testing::Test {
     c->SetSeverPath(program_);
     return c;
   }
+  layps::testing::KeptProcessState kept_;  // given back after the fixture has unloaded the forms
   rt::testing::Fixture fixture_;
   std::string program_;
   Sink sink_;

@@ -18,6 +18,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/kept_process_state.h"
 
 namespace layps::testing {
 
@@ -94,6 +95,7 @@ class PostWindow : public ::testing::Test {
   struct Sink : host::NotifySink {
     void NotifyServer(std::string&, std::string&) override {}
   };
+  layps::testing::KeptProcessState kept_;  // given back after the fixture has unloaded the forms
   rt::testing::Fixture fixture_;
   std::string program_;
   Sink sink_;

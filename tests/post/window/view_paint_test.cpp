@@ -22,6 +22,7 @@
 #include "post/services/picking.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/kept_process_state.h"
 #include "tests/post/window/post_window.h"
 
 namespace {
@@ -74,6 +75,7 @@ class PostView : public ::testing::Test {
     return rt::gdi::DrawLogText(main.ViewPicture.hDC()).find(what) != std::string::npos;
   }
 
+  layps::testing::KeptProcessState kept_;  // given back after the fixture has unloaded the forms
   rt::testing::Fixture fixture_;
   std::string program_;
   Sink sink_;

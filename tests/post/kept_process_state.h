@@ -1,0 +1,31 @@
+// The post-processor's process-wide working values that tests set directly
+// (the display unit, the snap step and the other system table values, the
+// view's zoom and display options) taken when a test's fixture is made and
+// given back when it goes, so that each test meets what the process started
+// with, whatever ran before it in the same process.
+#pragma once
+
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "layout/data/view_state.h"
+
+namespace layps::testing {
+
+class KeptProcessState {
+ public:
+  KeptProcessState() : startup_(frame::Startup()), tables_(frame::Tables()), view_(layed::View()) {}
+  ~KeptProcessState() {
+    frame::Startup() = startup_;
+    frame::Tables() = tables_;
+    layed::View() = view_;
+  }
+  KeptProcessState(const KeptProcessState&) = delete;
+  KeptProcessState& operator=(const KeptProcessState&) = delete;
+
+ private:
+  frame::StartupValues startup_;
+  frame::SystemTables tables_;
+  layed::ViewState view_;
+};
+
+}  // namespace layps::testing
