@@ -16,6 +16,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
 #include "tests/host_job_folder.h"
+#include "tests/post/editor/snapped_example.h"
 
 namespace {
 
@@ -45,16 +46,10 @@ TEST(DimensionHostJob, ALinearDimensionFromTypedMarkersIsSavedWithTheDesign) {
   rt::testing::Fixture fixture;
   const fs::path root = hostjob::MakeJobFolder("example");
   // The example with a snap of 1 mm, its frame and its dimensions' links.
-  KRN_ResetForTests();
-  ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
-  auto* snaps = static_cast<int32_t*>(E_SysTable(6));
-  snaps[8] = kMm;
-  snaps[0] = 8;
-  int32_t f[4] = {};
-  ASSERT_NE(T_FrameTraceLines(-1, KRN_LAYER_ALL, f), 0);
-  std::string fit;
-  for (int32_t v : {f[0] - f[2], f[1] - f[3], f[2], f[3], f[0], f[1], DB_CurHier()})
-    fit += "," + std::to_string(v);
+  const layps::testing::SnappedExample example = layps::testing::LoadExampleSnappedToMm();
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const int32_t* f = example.frame.data();
+  const std::string& fit = example.fit;
   std::set<int32_t> before;
   for (const Dimensioned& d : DimensionItems()) before.insert(d.r.link);
   const size_t itemsBefore = DimensionItems().size();

@@ -5,6 +5,7 @@
 // byte, a move puts the picked vertex at the click; without a net refused.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "tests/post/editor/snapped_example.h"
 
 namespace {
 
@@ -36,19 +38,13 @@ struct Board {
 
 // The example with a snap of 1 mm.
 Board WriteFixtureDesign(const fs::path& path) {
-  KRN_ResetForTests();
-  EXPECT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
-  auto* snaps = static_cast<int32_t*>(E_SysTable(6));
-  snaps[8] = kMm;
-  snaps[0] = 8;
-  int32_t f[4] = {};
-  EXPECT_NE(T_FrameTraceLines(-1, KRN_LAYER_ALL, f), 0);
+  const layps::testing::SnappedExample example = layps::testing::LoadExampleSnappedToMm();
   EXPECT_NE(DB_SaveDataBase(path.string().c_str()), 0);
+  const std::array<int32_t, 4>& f = example.frame;
   Board b;
   b.cx = (f[0] + f[2]) / 2 / kMm * kMm;
   b.cy = (f[1] + f[3]) / 2 / kMm * kMm;
-  for (int32_t v : {f[0] - f[2], f[1] - f[3], f[2], f[3], f[0], f[1], DB_CurHier()})
-    b.fit += "," + std::to_string(v);
+  b.fit = example.fit;
   KRN_ResetForTests();
   return b;
 }
