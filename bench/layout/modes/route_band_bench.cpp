@@ -12,11 +12,11 @@
 #include "bench/layout/modes/editor_window.h"
 #include "bench/layout/verify/genboard_file.h"
 #include "frame/startup_defaults.h"
+#include "layout/data/editor_options.h"
 #include "layout/data/nets.h"
 #include "layout/data/pin_layers.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
-#include "layout/window/editor_options.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 
