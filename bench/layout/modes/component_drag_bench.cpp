@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/layout/modes/editor_window.h"
 #include "layout/editing/command_state.h"
@@ -14,6 +16,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
+#include "tests/platform/kernel/pad_package.h"
 
 RT_PROJECT("Qrtlayed", "Qarto32 - Layout Design")
 
@@ -25,22 +28,9 @@ constexpr int32_t kTraces = 300;
 constexpr int32_t kOrigin = 20000000;
 
 int32_t MakePackage() {
-  const int32_t id = S_CreateSymbol(0, "GRID400");
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, 80000, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_CIRCLE;
-  pad.status = KRN_PAD_ITEM;
-  pad.style = KRN_ITEM_FILLED;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-  pad.shape1 = 70000;
-  OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad));
-  OM_Add(S_SymbolPadStackMap(id), stack, 1);
-  for (int32_t k = 1; k <= kSide * kSide; ++k) {
-    S_InsertEntry(id, k - 1, ((k - 1) % kSide) * kPitch, ((k - 1) / kSide) * kPitch);
-    S_ChangeEntryPA(id, k, 1, 0, 0);
-  }
-  return id;
+  std::vector<std::pair<int32_t, int32_t>> pins;
+  for (int32_t k = 0; k < kSide * kSide; ++k) pins.emplace_back((k % kSide) * kPitch, (k / kSide) * kPitch);
+  return MakeDrilledPadPackage(0, "GRID400", 80000, pins, KRN_ITEM_CIRCLE, 140000).symbol;
 }
 
 // The board: an outline, the component and a trace from each of its first

@@ -12,6 +12,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 #include "tests/form_shown.h"
+#include "tests/platform/kernel/pad_package.h"
 #include "tests/post/window/post_window.h"
 
 namespace {
@@ -24,18 +25,8 @@ class HeatReliefDialog : public layps::testing::PostWindow {
     PostWindow::SetUp();
     MakeOutline(10000000, 5000000);
     // A package of one drilled round pad.
-    ASSERT_EQ(S_CreateSymbol(1, "DIP1"), 1);
-    O_Mask(S_Symbol(1), 2, 2);
-    stack_ = S_MakePadStack();
-    S_ChangePadStackHole(stack_, 80000, 0);
-    ItemRecord pad;
-    pad.kind = KRN_ITEM_CIRCLE;
-    pad.status = KRN_PAD_ITEM;
-    pad.style = KRN_ITEM_FILLED;
-    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-    pad.shape1 = 100000;
-    ASSERT_NE(OA_Add(S_PadStackItemArray(stack_), I_MakeItem(pad)), 0);
-    OM_Add(S_SymbolPadStackMap(1), stack_, 1);
+    stack_ = MakeDrilledPadPackage(1, "DIP1", 80000, {}).stack;
+    ASSERT_NE(stack_, 0);
     main_ = &Start();
     frame::Startup().displayUnit = 1;
   }

@@ -22,6 +22,7 @@
 #include "post/editor/tools.h"
 #include "post/services/design_context.h"
 #include "post/services/output_settings.h"
+#include "tests/platform/kernel/pad_package.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
 namespace {
@@ -252,20 +253,7 @@ TEST_F(DimensionTools, ArcsGiveARadiusAndCirclesADiameter) {
 TEST_F(DimensionTools, TheBoardOutlineAndAShownPinHoleAreMeasured) {
   // A package with one drilled 0.8 mm pin and its 2 mm pad, placed at
   // (50, 50) mm.
-  ASSERT_NE(S_CreateSymbol(1, "PIN1"), 0);
-  O_Mask(S_Symbol(1), 2, 2);
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, 80000, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_CIRCLE;
-  pad.status = KRN_PAD_ITEM;
-  pad.style = KRN_ITEM_FILLED;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-  pad.shape1 = 100000;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-  OM_Add(S_SymbolPadStackMap(1), stack, 1);
-  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
-  S_ChangeEntryPA(1, 1, 1, 0, 0);
+  ASSERT_NE(MakeDrilledPadPackage(1, "PIN1", 80000).stack, 0);
   ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, 50 * kMm, 50 * kMm, 0), 0);
   layps::POSTMAIN& main = StartDimensions();
 

@@ -6,6 +6,7 @@
 
 #include "platform/kernel.h"
 #include "post/services/heat_relief_items.h"
+#include "tests/platform/kernel/pad_package.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {
@@ -101,19 +102,8 @@ TEST(HeatReliefItems, RectangularPadsOpenAtTheCornersOfTheirLongSides) {
 using HeatReliefGenerator = testing::PostDesign;
 
 TEST_F(HeatReliefGenerator, SquarePadGetsTheRoundPadsArcsOnce) {
-  ASSERT_EQ(S_CreateSymbol(1, "SQ"), 1);
-  O_Mask(S_Symbol(1), 2, 2);
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, 300000, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_RECTANGLE;
-  pad.status = KRN_PAD_ITEM;
-  pad.style = KRN_ITEM_FILLED;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-  pad.x = pad.y = -500000;
-  pad.shape1 = pad.shape2 = 1000000;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-  OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  const int32_t stack = MakeDrilledPadPackage(1, "SQ", 300000, {}, KRN_ITEM_RECTANGLE, 1000000).stack;
+  ASSERT_NE(stack, 0);
   for (int32_t run = 0; run < 2; ++run) {
     int32_t gap = 0;
     GenerateHeatReliefItems(false, 254000, gap);

@@ -7,6 +7,7 @@
 #include "platform/kernel.h"
 #include "post/services/design_context.h"
 #include "post/services/hr_pads.h"
+#include "tests/platform/kernel/pad_package.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {
@@ -58,23 +59,8 @@ TEST_F(HrPads, ClassOfEveryPinOfTheReferenceNet) {
   EnsureSpecialSymbols();
   ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
   ASSERT_NE(N_CreateNet(2, 4, "SIG"), 0);
-  auto package = [](int32_t id, int32_t hole) {
-    ASSERT_EQ(S_CreateSymbol(id, id == 1 ? "PTH" : "SMD"), id);
-    const int32_t stack = S_MakePadStack();
-    S_ChangePadStackHole(stack, hole, 0);
-    ItemRecord pad;
-    pad.kind = KRN_ITEM_CIRCLE;
-    pad.status = KRN_PAD_ITEM;
-    pad.style = KRN_ITEM_FILLED;
-    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-    pad.shape1 = 100000;
-    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-    OM_Add(S_SymbolPadStackMap(id), stack, 1);
-    ASSERT_EQ(S_InsertEntry(id, 0, 0, 0), 1);
-    S_ChangeEntryPA(id, 1, 1, 0, 0);
-  };
-  package(1, 80000);
-  package(2, 0);
+  ASSERT_NE(MakeDrilledPadPackage(1, "PTH", 80000).stack, 0);
+  ASSERT_NE(MakeDrilledPadPackage(2, "SMD", 0).stack, 0);
   struct Pin {
     const char* name;
     int32_t package, status, x;
