@@ -222,15 +222,15 @@ void LAYMAIN::ConnectOptionHandlers() {
   toolbox.closed = [this] { M_Short.SetChecked(false); };
   M_TrueSize.Click.connect([this] {
     frame::SetMenuHelpContext(7, 2, 0, 0);
-    ToggleDrawOption(M_TrueSize, View().drawFlags, 0x20, false);
+    ToggleDrawOption(M_TrueSize, View().drawFlags, KRN_DRAW_THIN, false);
   });
   M_PadFrame.Click.connect([this] {
     frame::SetMenuHelpContext(7, 3, 0, 0);
-    ToggleDrawOption(M_PadFrame, View().drawFlags, 0x80, true);
+    ToggleDrawOption(M_PadFrame, View().drawFlags, KRN_DRAW_PAD_FRAMES, true);
   });
   M_Mirror.Click.connect([this] {
     frame::SetMenuHelpContext(7, 7, 0, 0);
-    ToggleDrawOption(M_Mirror, View().drawFlags, 0x1, true);
+    ToggleDrawOption(M_Mirror, View().drawFlags, KRN_DRAW_MIRRORED, true);
     RefreshViewPort();
   });
   M_PlayerTop.Click.connect([this] {

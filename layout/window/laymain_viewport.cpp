@@ -116,7 +116,7 @@ void LAYMAIN::DrawViewPortOverview() {
   ViewState& v = View();
   if (PortMode == 0 || PortMode == 9) {
     const int32_t kept = v.drawFlags;
-    v.drawFlags |= 0xA0;
+    v.drawFlags |= KRN_DRAW_PAD_FRAMES | KRN_DRAW_THIN;
     DrawWholeDesign();
     v.drawFlags = kept;
     G_SetDrawMode(v.drawFlags | KRN_DRAW_DRAW);

@@ -25,7 +25,6 @@ namespace {
 constexpr int32_t kDimensionsEnvironment = 3;
 constexpr int32_t kLine = 1, kRectangle = 3, kCircle = 4, kArc = 5, kText = 6;
 constexpr int32_t kDraw = 4;
-constexpr int32_t kPadFrames = 0x80, kTrueSize = 0x20;
 
 }  // namespace
 
@@ -157,7 +156,7 @@ bool ComponentItem(int32_t x, int32_t y, int32_t& kind, ItemPickPoints& p) {
   }
   const int32_t base = layed::View().drawFlags;
   const bool holes = Shown(DisplaySwitch::kHoles);
-  if (!holes && ((base & kPadFrames) != 0 || (base & kTrueSize) == 0)) {
+  if (!holes && ((base & KRN_DRAW_PAD_FRAMES) != 0 || (base & KRN_DRAW_THIN) == 0)) {
     S_SetPadLocation(pin.stored.x, pin.stored.y, pin.stored.rotation);
     PickPadStackItem(error, pin.padStack, x, y, index);
     ItemRecord& item = layed::CurrentItem();

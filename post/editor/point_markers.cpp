@@ -87,7 +87,7 @@ bool BoardEnvironment() {
 bool PinAt(int32_t& x, int32_t& y) {
   if (Environment() == kArtwork) {
     G_SetDrawMode(kDraw);
-    layed::View().drawFlags = 0x84;
+    layed::View().drawFlags = KRN_DRAW_PAD_FRAMES | kDraw;
   }
   PinHit pin;
   const bool found =

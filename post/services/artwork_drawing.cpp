@@ -24,7 +24,6 @@ constexpr int32_t kArcRecord = 0x10;
 constexpr int32_t kConductor = 1;
 constexpr int32_t kFilled = 16;
 constexpr int32_t kHoleColour = 93;
-constexpr int32_t kThinLines = 0x20;
 
 // Kernel coordinates are Longs, halves rounded to even.
 int32_t L(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
@@ -146,7 +145,7 @@ void DrawArtworkComponentItems(int32_t artworkIndex) {
 void DrawHoles(int32_t drawMode, int32_t divisor, bool pinHoles, bool viaHoles, bool outlineStyle) {
   const LayoutDrawState& s = LayoutDrawing();
   const bool monochrome = s.monochromeBit != 0;
-  const bool asOutline = outlineStyle ? s.centrelines != 0 : (layed::View().drawFlags & kThinLines) != 0;
+  const bool asOutline = outlineStyle ? s.centrelines != 0 : (layed::View().drawFlags & KRN_DRAW_THIN) != 0;
   if (asOutline) {
     G_SetDrawMode(drawMode | s.printBit | 0x2C);
     G_SetStyle(0);

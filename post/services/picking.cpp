@@ -15,8 +15,6 @@ namespace layps {
 
 namespace {
 
-constexpr int32_t kPadFrames = 0x80;
-constexpr int32_t kThinLines = 0x20;
 constexpr int32_t kDraw = 4;
 constexpr int32_t kSchematicNodeView = 0;
 constexpr int32_t kLayoutNodeView = 1;
@@ -74,8 +72,8 @@ void PickComponentEntry(int32_t& error, int32_t x, int32_t y, int32_t& component
                         std::string& name) {
   componentId = L_CoverComponent(x, y, Aperture(), entryIndex);
   const int32_t base = layed::View().drawFlags;
-  if (componentId == 0 && (base & kPadFrames) != 0 && (base & kThinLines) == 0) {
-    G_SetDrawMode(base | kThinLines);
+  if (componentId == 0 && (base & KRN_DRAW_PAD_FRAMES) != 0 && (base & KRN_DRAW_THIN) == 0) {
+    G_SetDrawMode(base | KRN_DRAW_THIN);
     componentId = L_CoverComponent(x, y, Aperture(), entryIndex);
     G_SetDrawMode(base);
   }
@@ -148,7 +146,7 @@ void PickNodeAtPoint(int32_t& error, int32_t mode, int32_t x, int32_t y, int32_t
     G_SetDrawMode(0);
   } else {
     N_SetNodeView(kLayoutNodeView);
-    G_SetDrawMode(layed::View().drawFlags | kThinLines | kDraw);
+    G_SetDrawMode(layed::View().drawFlags | KRN_DRAW_THIN | kDraw);
   }
   netId = 0;
   nodeIndex = N_CoverNode(x, y, 2 * Aperture(), netId);

@@ -155,9 +155,9 @@ void POSTMAIN::SelectLayerOfSide(int32_t side) {
 }
 
 void POSTMAIN::ConnectDisplayToggles() {
-  M_TrueSize.Click.connect([this] { ToggleDrawFlag(0x20, M_TrueSize, 2, false); });
-  M_PadFrame.Click.connect([this] { ToggleDrawFlag(0x80, M_PadFrame, 3, true); });
-  M_Mirror.Click.connect([this] { ToggleDrawFlag(1, M_Mirror, 6, true); });
+  M_TrueSize.Click.connect([this] { ToggleDrawFlag(KRN_DRAW_THIN, M_TrueSize, 2, false); });
+  M_PadFrame.Click.connect([this] { ToggleDrawFlag(KRN_DRAW_PAD_FRAMES, M_PadFrame, 3, true); });
+  M_Mirror.Click.connect([this] { ToggleDrawFlag(KRN_DRAW_MIRRORED, M_Mirror, 6, true); });
   M_ViewHolesL.Click.connect([this] { ToggleLayoutDisplay(LayoutHolesShown, M_ViewHolesL, 7, 0, false); });
   M_Copper.Click.connect([this] {
     ToggleLayoutDisplay(layed::View().copperShown, M_Copper, 8, 0, Editor().copperEnvironment != 0);

@@ -146,7 +146,7 @@ bool RTMAIN::SetupZoomModesAndMenus() {
   Shared().currentCommandName.clear();
   if (!ReadMenuFile(frame::Library().menuProfile)) return false;
   frame::BuildToolboxStrips("RTMAIN", P_FSI, P_OST);
-  layed::View().drawFlags |= 0x20;
+  layed::View().drawFlags |= KRN_DRAW_THIN;
   return true;
 }
 

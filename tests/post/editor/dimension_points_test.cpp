@@ -24,8 +24,6 @@ namespace {
 using layps::EditVars;
 using layps::testing::kMm;
 
-constexpr int32_t kPadFrames = 0x80, kThinLines = 0x20;
-
 class PinDimensionPoints : public layps::testing::ItemEditor {
  protected:
   // Package PK: pin 1 at (5, 0) mm drilled 0.8 mm with a round 2 mm pad, pin
@@ -89,13 +87,13 @@ TEST_F(PinDimensionPoints, AComponentGivesItsPadItsHoleOrItsOwnDrawing) {
   const Case cases[] = {
       {"a pad drawn as a frame: its circle's diameter",
        false,
-       kPadFrames | kThinLines,
+       KRN_DRAW_PAD_FRAMES | KRN_DRAW_THIN,
        51 * kMm,
        45 * kMm,
        0,
        5,
        {49.0 * kMm, 45.0 * kMm, 51.0 * kMm, 45.0 * kMm, 50.0 * kMm, 45.0 * kMm}},
-      {"a pad not true size: likewise",
+      {"a pad in true size: likewise",
        false,
        0,
        50 * kMm,
@@ -103,19 +101,19 @@ TEST_F(PinDimensionPoints, AComponentGivesItsPadItsHoleOrItsOwnDrawing) {
        0,
        5,
        {50.0 * kMm, 44.0 * kMm, 50.0 * kMm, 46.0 * kMm, 50.0 * kMm, 45.0 * kMm}},
-      {"a pad true size, filled: nothing", false, kThinLines, 51 * kMm, 45 * kMm, 1, 1, {}},
+      {"a pad drawn thin, without frames: nothing", false, KRN_DRAW_THIN, 51 * kMm, 45 * kMm, 1, 1, {}},
       {"a drilled pin with the holes shown: its hole",
        true,
-       kThinLines,
+       KRN_DRAW_THIN,
        50 * kMm + 20000,
        45 * kMm,
        0,
        4,
        {50 * kMm - r45, 45 * kMm - r45, 50 * kMm + r45, 45 * kMm + r45, 50.0 * kMm, 45.0 * kMm}},
-      {"a surface pin with the holes shown: nothing", true, kThinLines, 50 * kMm, 35 * kMm, 1, 1, {}},
+      {"a surface pin with the holes shown: nothing", true, KRN_DRAW_THIN, 50 * kMm, 35 * kMm, 1, 1, {}},
       {"the component's line: far end to near end",
        false,
-       kThinLines,
+       KRN_DRAW_THIN,
        53 * kMm,
        43 * kMm,
        0,
@@ -123,7 +121,7 @@ TEST_F(PinDimensionPoints, AComponentGivesItsPadItsHoleOrItsOwnDrawing) {
        {53.0 * kMm, 35.0 * kMm, 53.0 * kMm, 45.0 * kMm, 0, 0}},
       {"the component's arc: its radius",
        true,
-       kThinLines,
+       KRN_DRAW_THIN,
        47 * kMm,
        38 * kMm,
        0,
@@ -133,7 +131,7 @@ TEST_F(PinDimensionPoints, AComponentGivesItsPadItsHoleOrItsOwnDrawing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (main.M_ViewHolesL.Checked() != c.holes) main.M_ViewHolesL.Click.raise();
-    layed::View().drawFlags = (base & ~(kPadFrames | kThinLines)) | c.drawFlags;
+    layed::View().drawFlags = (base & ~(KRN_DRAW_PAD_FRAMES | KRN_DRAW_THIN)) | c.drawFlags;
     layps::PostEditVars& v = EditVars();
     v.DimensionKind = 1;
     v.DimP1X = v.DimP1Y = v.DimP2X = v.DimP2Y = v.DimCentreX = v.DimCentreY = 0;
