@@ -12,7 +12,6 @@ namespace {
 
 constexpr int32_t kHighlightColour = 66;
 constexpr int32_t kHighlight = 1;
-constexpr int32_t kRedraw = 128;
 constexpr int32_t kPicked = 256;
 constexpr int32_t kErase = 6;
 constexpr int32_t kLayoutView = 1;
@@ -35,32 +34,32 @@ int32_t ItemArray(int32_t symbolId) {
 int32_t RatsnestFlag() { return View().netGuidelines ^ View().ratsnestShown; }
 
 void HighlightNet(int32_t netId) {
-  MaskNetAndNodes(netId, kHighlight, kHighlight | kRedraw);
+  MaskNetAndNodes(netId, kHighlight, kHighlight | kRedrawMark);
   G_SetDrawMode(View().drawFlags | KRN_DRAW_DRAW);
   DrawNodes(netId, kHighlight);
   G_SetColor(kHighlightColour);
   N_DrawNetRatsnest(netId, 0, RatsnestFlag());
   const std::vector<int32_t>& affected = AffectedTraces();
-  for (size_t i = 1; i < affected.size(); ++i) T_DrawAllRecords(affected[i], kRedraw);
+  for (size_t i = 1; i < affected.size(); ++i) T_DrawAllRecords(affected[i], kRedrawMark);
   int32_t cursor = OM_GetFirst(DB_TraceMap());
   for (int32_t t = T_SearchNet(cursor, netId); t > 0; t = T_SearchNet(cursor, netId)) {
-    O_Mask(T_Trace(t), kHighlight, kHighlight | kRedraw);
-    T_MaskTraceRecords(t, kHighlight, kHighlight | kRedraw);
-    DrawTraceVias(t, kRedraw);
+    O_Mask(T_Trace(t), kHighlight, kHighlight | kRedrawMark);
+    T_MaskTraceRecords(t, kHighlight, kHighlight | kRedrawMark);
+    DrawTraceVias(t, kRedrawMark);
   }
   View().viewChanged = -1;
 }
 
 void UnhighlightNet(int32_t netId) {
-  MaskNetAndNodes(netId, kRedraw, kHighlight | kRedraw);
+  MaskNetAndNodes(netId, kRedrawMark, kHighlight | kRedrawMark);
   int32_t cursor = OM_GetFirst(DB_TraceMap());
   for (int32_t t = T_SearchNet(cursor, netId); t > 0; t = T_SearchNet(cursor, netId)) {
-    O_Mask(T_Trace(t), kRedraw, kHighlight | kRedraw);
-    T_MaskTraceRecords(t, kRedraw, kHighlight | kRedraw);
+    O_Mask(T_Trace(t), kRedrawMark, kHighlight | kRedrawMark);
+    T_MaskTraceRecords(t, kRedrawMark, kHighlight | kRedrawMark);
   }
   G_SetDrawMode(kErase);
   N_SetNodeView(kLayoutView);
-  DrawNodes(netId, kRedraw);
+  DrawNodes(netId, kRedrawMark);
   N_DrawNetRatsnest(netId, 0, 0);
   N_DrawNetRatsnest(netId, 1, RatsnestFlag());
   View().viewChanged = -1;

@@ -7,11 +7,16 @@
 
 namespace layed {
 
+// The mark a net, its nodes and traces carry while they are drawn normally;
+// UnhighlightNet leaves it for the caller's redraw.
+inline constexpr int32_t kRedrawMark = 128;
+
 // The flag handed to the ratsnest drawing.
 int32_t RatsnestFlag();
 
 void HighlightNet(int32_t netId);
-// Leaves the net, its nodes and traces marked 128 for the caller's redraw.
+// Leaves the net, its nodes and traces marked kRedrawMark for the caller's
+// redraw.
 void UnhighlightNet(int32_t netId);
 // The net and its nodes get 1 and lose the other bits of the mask.
 void HighlightNetNodes(int32_t netId, int32_t mask);

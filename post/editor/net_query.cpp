@@ -3,6 +3,7 @@
 // one information overlay of the view, the net and node on the message line.
 #include <vector>
 
+#include "layout/data/net_highlight.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
@@ -12,24 +13,23 @@
 #include "post/editor/edit_window.h"
 #include "post/editor/item_feedback.h"
 #include "post/services/design_context.h"
+#include "post/services/item_drawing.h"
 
 namespace layps {
 
 namespace {
 
 constexpr int32_t kNetAndNode = 4;
-constexpr int32_t kQueryMark = 128;
-constexpr int32_t kNetCopperMark = 256;
 
 // The queried net's traces and copper items as the query marked them, and
 // its ratsnest.
 void DrawQueriedNet(int32_t net) {
   G_SetDrawMode(BaseDrawMode() | 4);
   const std::vector<int32_t>& traces = layed::AffectedTraces();
-  for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], kQueryMark);
+  for (size_t i = 1; i < traces.size(); ++i) T_DrawAllRecords(traces[i], layed::kRedrawMark);
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
-  S_DrawSymbol(SpecialSymbols().copperPour, kNetCopperMark, 0);
+  S_DrawSymbol(SpecialSymbols().copperPour, kErasingMark, 0);
   if (net != 0) N_DrawNetRatsnest(net, 1, 1);
 }
 

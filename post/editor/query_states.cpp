@@ -21,9 +21,6 @@ namespace layps {
 
 namespace {
 
-constexpr int32_t kQueryMark = 128;
-constexpr int32_t kNetCopperMark = 256;
-
 bool Ending() { return layed::Command().EndRequest != 0; }
 
 void RepeatUnlessEnding() {
@@ -33,7 +30,7 @@ void RepeatUnlessEnding() {
 void EnterNetQuery() {
   const int32_t net = EditVars().QueryNetId;
   UnhighlightNetTraces(net);
-  layed::ListAffectedTraces(0, kQueryMark);
+  layed::ListAffectedTraces(0, layed::kRedrawMark);
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
   EraseLinkedItems(SpecialSymbols().copperPour, 1, net);
@@ -50,7 +47,7 @@ bool EndNetQuery(int32_t&, int32_t&) {
   HighlightNetAndTraces(net);
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
-  RedrawMaskedItems(SpecialSymbols().copperPour, kNetCopperMark);
+  RedrawMaskedItems(SpecialSymbols().copperPour, kErasingMark);
   EndViewDrawing();
   RecaptureViewCopy();
   OM_MaskAll(DB_TraceMap(), 1, 1);

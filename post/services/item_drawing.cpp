@@ -10,7 +10,6 @@ namespace layps {
 namespace {
 
 constexpr int32_t kShown = 1;
-constexpr int32_t kErasing = 256;
 constexpr int32_t kAreaItems = 5;
 constexpr int32_t kDraw = 4;
 constexpr int32_t kErase = 6;
@@ -40,7 +39,7 @@ void EraseFound(int32_t symbolId, bool deleteItems, Search search) {
   const int32_t items = Items(symbolId);
   for (int32_t k = search(items, 1); k > 0;) {
     const int32_t item = OA_Object(items, k);
-    O_Mask(item, kErasing, kErasing);
+    O_Mask(item, kErasingMark, kErasingMark);
     EraseItem(deleteItems, symbolId, k);
     k = search(items, OA_Object(items, k) == item ? k + 1 : k);
   }

@@ -7,6 +7,10 @@
 
 namespace layps {
 
+// The mark an item gets when the erasing routines find it; RedrawMaskedItems
+// takes it away again.
+inline constexpr int32_t kErasingMark = 256;
+
 void DrawOwnerItem(int32_t owner, int32_t index, int32_t drawMode);
 void EraseItem(bool deleteItem, int32_t owner, int32_t index);
 // Every item of the symbol carrying `mask` loses it and is drawn.

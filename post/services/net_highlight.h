@@ -13,7 +13,7 @@ namespace layps {
 inline void HighlightNetAndTraces(int32_t netId) { layed::HighlightNet(netId); }
 // Nodes and ratsnest only; `mask` names the bits the highlight replaces.
 inline void HighlightNetRatsnest(int32_t netId, int32_t mask) { layed::HighlightNetNodes(netId, mask); }
-// Leaves the net's traces marked 128: the caller redraws them.
+// Leaves the net's traces marked layed::kRedrawMark: the caller redraws them.
 inline void UnhighlightNetTraces(int32_t netId) { layed::UnhighlightNet(netId); }
 inline void UnmarkNetNodes(int32_t netId, int32_t value) { layed::UnhighlightNetNodes(netId, value); }
 
