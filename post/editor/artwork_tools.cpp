@@ -40,13 +40,6 @@ bool PickArtworkTrace(int32_t x, int32_t y, bool outline, int32_t& mode) {
   return error == 0;
 }
 
-// The picked record and its neighbours read.
-bool ReadPickedRecords() {
-  int32_t error = 0;
-  layed::ReadVertexNeighbours(error);
-  return error == 0;
-}
-
 // The D-code field of the line aperture of `size`, "none" without one.
 std::string LineDcodeOf(int32_t size) {
   int32_t found = 0, bound = 0;
@@ -75,7 +68,9 @@ void ArtworkWidthTool(int32_t x, int32_t y) {
 void ArtworkTraceInfoTool(int32_t x, int32_t y) {
   int32_t mode = 0;
   if (!PickArtworkTrace(x, y, false, mode)) return;
-  if (!ReadPickedRecords()) {
+  int32_t error = 0;
+  layed::ReadVertexNeighbours(error);
+  if (error != 0) {
     rt::Beep();
     return;
   }
