@@ -120,7 +120,9 @@ TEST_F(ScriptedRun, AFailingLoadStepShowsTheErrorFreesTheEngineAndClosesTheWindo
     EXPECT_EQ(atClose.front(), "LRT_DBaseClose 0|" + kLoadTexts[static_cast<size_t>(step - 1)]);
     const auto close = std::find(Script().calls.begin(), Script().calls.end(), "LRT_DBaseClose 0");
     EXPECT_TRUE(std::find(Script().calls.begin(), close, kLoadSteps[static_cast<size_t>(step - 1)]) != close);
-    if (step < 5) EXPECT_EQ(Calls(kLoadSteps[static_cast<size_t>(step)]), 0) << step;
+    if (step < 5) {
+      EXPECT_EQ(Calls(kLoadSteps[static_cast<size_t>(step)]), 0) << step;
+    }
   }
 }
 
