@@ -80,4 +80,8 @@ double TypedLength(std::string_view text) {
   return ValLocale(text) / defaultSettings.unitFactor[u] * defaultSettings.unitsPerMm;
 }
 
+std::string FormatAngle(int32_t thousandths) {
+  return rt::Format(thousandths / 1000.0, Formats().angleFormat) + std::string(rt::kDegree);
+}
+
 }  // namespace frame

@@ -84,5 +84,7 @@ std::string FormatLength(double value);
 // A length typed in the display unit (a decimal comma taken) in database
 // units, not rounded; a text without a number reads as 0.
 double TypedLength(std::string_view text);
+// An angle in 1/1000 degree in the angle format with the degree sign.
+std::string FormatAngle(int32_t thousandths);
 
 }  // namespace frame

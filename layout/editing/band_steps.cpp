@@ -14,7 +14,6 @@ namespace layed {
 
 namespace {
 constexpr int32_t kNoSnap = 1;
-const char kDegree[] = "\xB0";
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 }  // namespace
@@ -34,10 +33,6 @@ bool SnapBandAngle(int32_t flags, double& angle) {
 }
 
 int32_t ToThousandths(double degrees) { return G_AngleAdj(Round(degrees * 1000.0)); }
-
-std::string AngleText(int32_t thousandths) {
-  return rt::Format(thousandths / 1000.0, frame::Formats().angleFormat) + kDegree;
-}
 
 std::array<int32_t, 2> PointAlong(double ox, double oy, double degrees, double length) {
   const double a = degrees * frame::DegToRad();

@@ -18,8 +18,6 @@ int32_t BandFullCrosshair();
 bool SnapBandAngle(int32_t flags, double& angle);
 // Degrees as a record's 1/1000 degree, brought into 0..360.
 int32_t ToThousandths(double degrees);
-// 1/1000 degree in the angle format with the degree sign.
-std::string AngleText(int32_t thousandths);
 // The point at `length` from (ox, oy) in the direction `degrees`.
 std::array<int32_t, 2> PointAlong(double ox, double oy, double degrees, double length);
 // `draw` recorded as the prompt overlay in the caller's open view context.

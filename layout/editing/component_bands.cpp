@@ -167,7 +167,7 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
     }
   });
   FinishBand(Current().CurrentComponentName + ":" + rt::Str(Current().CurrentEntry) +
-             frame::GetMessageText("  rot:", "991112") + AngleText(r.rotation) + ", " + SideText(r));
+             frame::GetMessageText("  rot:", "991112") + frame::FormatAngle(r.rotation) + ", " + SideText(r));
 }
 
 void DragComponentName(int32_t flags, int32_t x, int32_t y) {
@@ -231,7 +231,7 @@ void DragComponentName(int32_t flags, int32_t x, int32_t y) {
     DrawCrosshair(BandFullCrosshair(), 0, cross[0], cross[1]);
   });
   FinishBand(Current().CurrentComponentName + frame::GetMessageText(" name rot:", "99913") +
-             AngleText(t.rotation) + frame::GetMessageText(" height:", "99745") +
+             frame::FormatAngle(t.rotation) + frame::GetMessageText(" height:", "99745") +
              frame::FormatLength(6.0 * t.shape2) + frame::GetMessageText(" width:", "991402") +
              frame::FormatLength(6.0 * t.shape1) + frame::GetMessageText(" lsize=", "991219") +
              frame::FormatLength(t.width));

@@ -90,7 +90,7 @@ void DragText(int32_t flags, int32_t x, int32_t y) {
     if (pointing) G_Line(t.x, t.y, cross[0], cross[1]);
     DrawCrosshair(BandFullCrosshair(), 0, cross[0], cross[1]);
   });
-  FinishBand(frame::GetMessageText("Text rot:", "991310") + AngleText(t.rotation) +
+  FinishBand(frame::GetMessageText("Text rot:", "991310") + frame::FormatAngle(t.rotation) +
              frame::GetMessageText(" height:", "99745") + frame::FormatLength(6.0 * t.shape2) +
              frame::GetMessageText(" width:", "991402") + frame::FormatLength(6.0 * t.shape1) +
              frame::GetMessageText(" Layer:", "1416") + frame::LayerTable()[t.layerByte & 31].Name +

@@ -253,6 +253,7 @@ void LAYMAIN::ResetWindowState() {
   KeyHandlerBusy = false;
   HintShown = 0;
   FieldEdited.fill(0);
+  GridFieldEdited = 0;
   DistanceMode = 0;
   LayerChosen = 0;
   ToolboxHiddenByMinimize = false;

@@ -263,7 +263,7 @@ class LAYMAIN : public ViewWindow {
   int32_t ButtonSetup = 0;  // > 0 while the buttons are set from the table
   // Edited flags of the grid/snap/angle combos, F_Tsizes, F_Isizes, F_Tgap
   // and F_NetList.
-  std::array<int32_t, 5> FieldEdited{};
+  std::array<int32_t, 4> FieldEdited{};
   // Coordinates.
   int32_t DistanceMode = 0;
   // Layer menu.
@@ -301,6 +301,8 @@ class LAYMAIN : public ViewWindow {
   bool MaySwitchByKey(int32_t mode) override { return M_FSI.Exists(mode) && M_FSI(mode).Enabled(); }
   void SwitchByKey(int32_t mode) override { SelectEditMode(mode); }
   void AfterShortcut() override;
+  void ShowViewGrid() override { CheckGridDisplay(); }
+  void RecaptureView() override { RefreshViewCopy(true); }
 
  private:
   void ResetWindowState();
@@ -337,7 +339,6 @@ class LAYMAIN : public ViewWindow {
   void OST_MouseUp(int16_t index);
 
   // Settings panel.
-  void GridSnap_Click(int16_t index);
   void SizeCombo_Click(rt::ComboBox& combo, int32_t field, int32_t& value, int32_t maximum);
   void Tsize_Click();
   void VpadStack_Click();
@@ -364,7 +365,6 @@ class LAYMAIN : public ViewWindow {
   void M_XYMeasure_Click(int16_t index);
   void SetDisplayUnit(int32_t unit);
   void RefillUnitLists() override;
-  void GridCheck3D_Click();
   void ToggleWindowPart(rt::Menu& item, int32_t& flag);
   void M_ViewPort_Click();
   void M_Short_Click();

@@ -100,12 +100,7 @@ void LAYMAIN::InitialiseFromSettings() {
   M_LaySold.SetChecked(false);
   ZoomMode.SetListIndex(kZoomCurrent);
 
-  F_GridSnap(2).Clear();
-  for (size_t i = 1; i <= 6; ++i) F_GridSnap(2).AddItem(AngleText(t.angleSnapList[i]));
-  if (t.gridStep == 0) t.gridStep = 254000;
-  if (t.snapStep == 0) t.snapStep = 127000;
-  if (t.angleSnap == 0) t.angleSnap = 1000;
-  F_GridSnap(2).SetText(AngleText(t.angleSnap));
+  FillAngleCombo("");
 
   FillSizeLists();
   FillGridCombos();

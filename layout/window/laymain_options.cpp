@@ -150,17 +150,6 @@ void LAYMAIN::RefillUnitLists() {
   FillTextSizeList(F_Tsize);
 }
 
-void LAYMAIN::GridCheck3D_Click() {
-  if (frame::IsViewLocked() != 0) return;
-  View().gridShown = GridCheck3D.Value() == 1 ? -1 : 0;
-  if (Initialising != 0) return;
-  OpenViewContext();
-  CheckGridDisplay();
-  CloseViewContext();
-  RefreshViewCopy(true);
-  EnableView();
-}
-
 void LAYMAIN::ToggleWindowPart(rt::Menu& item, int32_t& flag) {
   flag ^= 1;
   item.SetChecked(flag != 0);
@@ -261,7 +250,6 @@ void LAYMAIN::ConnectOptionHandlers() {
   M_XYMeasure.On(&rt::Menu::Click, [this](int16_t i) { M_XYMeasure_Click(i); });
   M_Inches.Click.connect([this] { SetDisplayUnit(0); });
   M_Mm.Click.connect([this] { SetDisplayUnit(1); });
-  GridCheck3D.Click.connect([this] { GridCheck3D_Click(); });
   M_TBar.Click.connect([this] {
     frame::SetMenuHelpContext(4, 2, 0, 0);
     ToggleWindowPart(M_TBar, ToolbarShown);

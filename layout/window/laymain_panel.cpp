@@ -27,11 +27,10 @@ namespace layed {
 namespace {
 
 // FieldEdited entries.
-constexpr int32_t kGridField = 0;
-constexpr int32_t kWidthField = 1;
-constexpr int32_t kRadiusField = 2;
-constexpr int32_t kGapField = 3;
-constexpr int32_t kNetField = 4;
+constexpr int32_t kWidthField = 0;
+constexpr int32_t kRadiusField = 1;
+constexpr int32_t kGapField = 2;
+constexpr int32_t kNetField = 3;
 constexpr int32_t kMaxArcRadius = 220000000;
 constexpr int16_t kEnter = 13;
 
@@ -43,14 +42,6 @@ std::string LengthNumber(double value) {
   return rt::Format(value / d.unitsPerMm * d.unitFactor[Unit()], frame::Formats().unitFormat[Unit()]);
 }
 
-// A typed length in database units.
-double TypedLength(const std::string& text) {
-  const frame::DefaultSettings& d = frame::Defaults();
-  return frame::ValLocale(text) * d.unitsPerMm / d.unitFactor[Unit()];
-}
-
-int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
 }  // namespace
 
 void LAYMAIN::FillSizeLists() {
@@ -60,45 +51,6 @@ void LAYMAIN::FillSizeLists() {
   F_Isizes.Clear();
   for (const int32_t radius : frame::Defaults().arcRadiusList) F_Isizes.AddItem(LengthNumber(radius));
   F_Isizes.SetText(frame::FormatLength(ArcRadius));
-}
-
-void LAYMAIN::GridSnap_Click(int16_t index) {
-  if (ComboClickMuted != -1) {
-    FieldEdited[kGridField] = 0;
-    frame::SystemTables& t = frame::Tables();
-    const std::string text = F_GridSnap(index).Text();
-    double v = 0;
-    double maximum = 0;
-    int32_t& current = index == 0 ? t.gridStep : index == 1 ? t.snapStep : t.angleSnap;
-    if (index == 2) {
-      v = frame::ValLocale(text) * 1000;
-      maximum = frame::Defaults().maxAngleSnap;
-    } else {
-      v = TypedLength(text);
-      maximum = frame::Defaults().maxGridStep;
-    }
-    if (v < 1 || v > maximum) {
-      rt::Beep();
-      v = current;
-    }
-    const int32_t value = RoundHalfEven(v);
-    ComboClickMuted = -1;
-    F_GridSnap(index).SetText(index == 2 ? AngleText(value) : frame::FormatLength(value));
-    if (index == 0 && View().gridShown != 0) {
-      View().gridShown = 0;
-      OpenViewContext();
-      CheckGridDisplay();
-      View().gridShown = 1;
-      current = value;
-      CheckGridDisplay();
-      CloseViewContext();
-      RefreshViewCopy(true);
-    } else {
-      current = value;
-    }
-    EnableView();
-  }
-  ComboClickMuted = 0;
 }
 
 void LAYMAIN::SizeCombo_Click(rt::ComboBox& combo, int32_t field, int32_t& value, int32_t maximum) {
@@ -176,29 +128,15 @@ void LAYMAIN::Bitm_Change() {
 }
 
 void LAYMAIN::ConnectPanelHandlers() {
-  // The grid, snap and angle combos, F_Tsizes, F_Isizes and F_NetList take
-  // their value on a click, on Enter and on leaving an edited field.
-  const auto common = [this](rt::ComboBox& combo, int32_t field, std::function<void()> click) {
-    combo.Click.connect(click);
-    combo.KeyPress.connect([this, field, click](int16_t& key) {
-      FieldEdited[static_cast<size_t>(field)] = -1;
-      ComboClickMuted = 0;
-      if (key == kEnter) {
-        key = 0;
-        click();
-      }
-    });
-    combo.LostFocus.connect([this, field, click] {
-      ComboClickMuted = 0;
-      if (FieldEdited[static_cast<size_t>(field)] != 0) click();
-    });
-  };
-  for (int16_t i = 0; i <= 2; ++i) common(F_GridSnap(i), kGridField, [this, i] { GridSnap_Click(i); });
-  common(F_Tsizes, kWidthField,
-         [this] { SizeCombo_Click(F_Tsizes, kWidthField, TraceWidth, frame::Defaults().maxWidth); });
-  common(F_Isizes, kRadiusField,
-         [this] { SizeCombo_Click(F_Isizes, kRadiusField, ArcRadius, kMaxArcRadius); });
-  common(F_NetList, kNetField, [this] { NetList_Click(); });
+  // F_Tsizes, F_Isizes and F_NetList take their value on a click, on Enter
+  // and on leaving an edited field.
+  ConnectGridFields();
+  ConnectPanelCombo(F_Tsizes, FieldEdited[kWidthField], [this] {
+    SizeCombo_Click(F_Tsizes, kWidthField, TraceWidth, frame::Defaults().maxWidth);
+  });
+  ConnectPanelCombo(F_Isizes, FieldEdited[kRadiusField],
+                    [this] { SizeCombo_Click(F_Isizes, kRadiusField, ArcRadius, kMaxArcRadius); });
+  ConnectPanelCombo(F_NetList, FieldEdited[kNetField], [this] { NetList_Click(); });
 
   F_Tgap.KeyPress.connect([this](int16_t& key) {
     FieldEdited[kGapField] = -1;

@@ -251,6 +251,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   });
   ConnectNetSelection();
   ConnectLineFields();
+  ConnectGridFields();
   ConnectTemplateMenus();
   ConnectNotesMenus();
   ConnectPrintMenus();

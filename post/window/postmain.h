@@ -129,6 +129,9 @@ class POSTMAIN : public layed::ViewWindow {
   void AP_Shell(std::string sFileName, int16_t iMode, std::string Cmd);
   void AP_ExeCmd(std::string& sCommand);
   void RedrawScreen() { RedrawView(); }
+  // The grid drawn over the view; when shown, a step the view cannot show
+  // beeps and says so, and the grid field shows the step drawn.
+  void DrawGridAndShowValue();
   bool LoadDesignIntoWindow();
   void AskYesNoByPopup(const std::string& text, double x, double y);
   // The layer menu as a popup at the pointer with `caption`, the non-copper
@@ -218,7 +221,7 @@ class POSTMAIN : public layed::ViewWindow {
   bool NetListTyped = false;
   int32_t NetListClickMuted = 0;
   // F_Tsizes and F_Tgap typed into since their value was taken.
-  bool WidthTyped = false;
+  int32_t WidthTyped = 0;
   bool GapTyped = false;
   // The connectivity check.
   int32_t ConnectivityBitmap = 0;  // the bitmap's surface, 0 when none
@@ -250,6 +253,8 @@ class POSTMAIN : public layed::ViewWindow {
   void PressFunctionByKey(int32_t function) override;
   bool MaySwitchByKey(int32_t environment) override;
   void SwitchByKey(int32_t environment) override { EnterEnvironment(environment); }
+  void ShowViewGrid() override { DrawGridAndShowValue(); }
+  void RecaptureView() override;
 
  private:
   void Form_Load();

@@ -31,7 +31,11 @@ void POSTMAIN::ConnectItemEditor() {
   w.endViewDrawing = [this] { CloseViewContext(); };
   w.drawingOpen = [this] { return ViewContextDepth > 0; };
   w.viewDC = [this] { return ViewPicture.hDC(); };
-  w.recaptureViewCopy = [this] { TakeViewCopy(); };
+  w.recaptureViewCopy = [this] {
+    PutOnTop(true);
+    TakeViewCopy();
+    PutOnTop(false);
+  };
   w.redrawScreen = [this] { RedrawScreen(); };
   w.setDisplayUnit = [this](int32_t unit) { SetDisplayUnit(unit, M_Inches, M_Mm); };
   w.setMessageLine = [this](const std::string& text) { SetMessageLine(text); };

@@ -19,25 +19,12 @@ void POSTMAIN::ConnectLineFields() {
   layed::Links().traceWidth = [] { return LayoutDrawing().lineWidth; };
   layed::Links().traceGap = [this] { return TraceGap; };
 
-  const auto width = [this] {
+  ConnectPanelCombo(F_Tsizes, WidthTyped, [this] {
     if (ComboClickMuted != -1) {
-      WidthTyped = false;
+      WidthTyped = 0;
       TakeLengthCombo(F_Tsizes, LayoutDrawing().lineWidth, frame::Defaults().maxWidth);
     }
     ComboClickMuted = 0;
-  };
-  F_Tsizes.Click.connect(width);
-  F_Tsizes.KeyPress.connect([this, width](int16_t& key) {
-    WidthTyped = true;
-    ComboClickMuted = 0;
-    if (key == kEnter) {
-      key = 0;
-      width();
-    }
-  });
-  F_Tsizes.LostFocus.connect([this, width] {
-    ComboClickMuted = 0;
-    if (WidthTyped) width();
   });
 
   const auto gap = [this] {

@@ -51,8 +51,6 @@ namespace {
 
 constexpr int32_t kNoOutline = 11;
 
-std::string AngleText(int32_t angle) { return rt::Format(angle / 1000.0, "##0.0#") + std::string(1, '\xB0'); }
-
 }  // namespace
 
 void POSTMAIN::AP_Shell(std::string sFileName, int16_t iMode, std::string Cmd) {
@@ -241,12 +239,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     M_LayComp.SetChecked(true);
     M_LaySold.SetChecked(false);
     ZoomMode.SetListIndex(layed::kZoomCurrent);
-    F_GridSnap(2).Clear();
-    for (size_t i = 1; i <= 6; ++i) F_GridSnap(2).AddItem(AngleText(t.angleSnapList[i]));
-    if (t.gridStep == 0) t.gridStep = 254000;
-    if (t.snapStep == 0) t.snapStep = 127000;
-    if (t.angleSnap == 0) t.angleSnap = 1000;
-    F_GridSnap(2).SetText(AngleText(t.angleSnap) + " ");
+    FillAngleCombo(" ");
     const bool mm = frame::Startup().displayUnit == 1;
     M_Mm.SetChecked(mm);
     M_Inches.SetChecked(!mm);

@@ -13,9 +13,11 @@
 #include "layout/data/items.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
+#include "layout/window/view/whole_design.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/win32/screen.h"
+#include "post/editor/band_steps.h"
 #include "post/editor/edit_states.h"
 #include "post/editor/environments.h"
 #include "post/editor/highlights.h"
@@ -99,6 +101,7 @@ void POSTMAIN::ViewPicture_Paint() {
   if (SecondOverlayMetafile != 0) G_PlayEnhMetaFile(ViewPicture.hDC(), SecondOverlayMetafile);
   for (int32_t n = 0; n <= kReferencePoint; ++n)
     if (EditVars().MarkerTable[static_cast<size_t>(n)].set != 0) DrawPointMarker(n, 4);
+  if (v.gridShown != 0) DrawGridAndShowValue();
   if (EditState == 70 || EditState == 71) HighlightNextSelectableItems();
   if (EditVars().ItemSelected != 0) HighlightSelectedItem();
   CloseViewContext();
@@ -119,6 +122,19 @@ void POSTMAIN::ViewPicture_Paint() {
   RedrawBusy = 0;
   ResizePending = 0;
 }
+
+void POSTMAIN::DrawGridAndShowValue() {
+  const int32_t step = layed::DrawViewGrid(ViewPicture);
+  if (layed::View().gridShown == 0) return;
+  if (step != frame::Tables().gridStep) {
+    SetMessageLine(frame::GetMessageText(
+        "Selected grid cannot be displayed in current precision. Grid adjusted", "991455"));
+    rt::Beep();
+  }
+  F_GridSnap(0).SetText(frame::FormatLength(step));
+}
+
+void POSTMAIN::RecaptureView() { RecaptureViewCopy(); }
 
 void POSTMAIN::DrawArtworkView() {
   ArtworkViewState& artwork = ArtworkView();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -130,11 +131,20 @@ class ViewWindow : public frame::HostWindow {
   void FillGridCombos();
   void ShowGapValue();
   void FillNetList();
+  // F_GridSnap(2) filled with the angle presets; zero grid, snap and angle
+  // settings take their defaults (0.1", 0.05", 1 degree); the field shows
+  // the angle snap followed by `after`.
+  void FillAngleCombo(const std::string& after);
   // A width typed in the display unit into `value` when above 0 and at most
   // `maximum`, the gap typed in F_Tgap into TraceGap when 0 to the largest
   // gap; else a beep. The field shows the value kept.
   void TakeLengthCombo(rt::ComboBox& combo, int32_t& value, int32_t maximum);
   void TakeGapField();
+  // The grid, snap and angle snap fields (`index` 0..2) take a typed or
+  // chosen value in range, else beep and keep the old one; a new grid shown
+  // replaces the old one on the view. The grid box shows or hides the grid.
+  void GridSnap_Click(int16_t index);
+  void GridCheck3D_Click();
   // The display unit (0 inch, 1 millimetre) chosen in a Unit menu: the
   // menu's checks, and on a change the zoom, grid and gap fields and the
   // window's own lists (RefillUnitLists) in the new unit.
@@ -174,6 +184,7 @@ class ViewWindow : public frame::HostWindow {
   int32_t ViewCopyDC = 0;
   int32_t ZoomModeIndex = 0;
   int32_t ComboClickMuted = 0;
+  int32_t GridFieldEdited = 0;  // typed into a grid, snap or angle field
   int32_t ZoomTextTyped = 0;
   int16_t ScrollEventsArmed = 0;
   SelectionBoxRecord SelectionBox;
@@ -221,6 +232,12 @@ class ViewWindow : public frame::HostWindow {
   virtual void ViewContextOpened() {}
   virtual void ViewContextClosed() {}
 
+  // The display grid drawn over the view in its open context as the grid
+  // box and GridStep say, with the window's feedback on the step drawn.
+  virtual void ShowViewGrid();
+  // A new backing copy of the view as drawn now, without a paint.
+  virtual void RecaptureView();
+
   // The toolbox mode (edit mode or environment) the ribbons show.
   virtual int32_t ToolboxMode() const { return 0; }
   // Esc: true when it was taken (the key then goes no further).
@@ -251,6 +268,11 @@ class ViewWindow : public frame::HostWindow {
   // Shows the ribbon hints on mouse-over: a function's, an option's, the
   // mode's over the columns.
   void ConnectRibbonHints();
+  // A panel combo takes its value (`click`) when a list entry is clicked,
+  // on Enter, and on leaving it after typing (`edited` set by a key-press).
+  void ConnectPanelCombo(rt::ComboBox& combo, int32_t& edited, std::function<void()> click);
+  // The grid, snap and angle fields and the grid box wired.
+  void ConnectGridFields();
 
   // The world point of a view pixel with the view's context, clamped to
   // plus or minus 220,000,000; the context stays open.

@@ -1,4 +1,6 @@
-// The display grid: one-pixel dots drawn with XOR, so drawing it twice removes it.
+// The display grid: one-pixel dots drawn with XOR, so drawing it twice removes
+// it. The windows draw it again with the grid switched off (`shown` 0) to take
+// it away, so `shown` does not stop the drawing.
 #include <cmath>
 
 #include "platform/kernel.h"
@@ -9,7 +11,6 @@ using namespace krn::draw;
 extern "C" {
 
 int32_t G_DrawGrid(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t step, int32_t shown) {
-  if (shown == 0) return step;
   const Context* c = Current();
   if (step <= 0 || c == nullptr) return 0;
   DrawScope scope(Note("G_DrawGrid", {x1, y1, x2, y2, step, shown}));

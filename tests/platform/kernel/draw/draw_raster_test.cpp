@@ -147,7 +147,6 @@ TEST_F(Drawing, TheGridDrawnTwiceRestoresEveryPixelAndReportsItsStep) {
   const int32_t hdc = Surface(200, 100);
   EXPECT_EQ(G_DrawGrid(0, 0, 200, 100, 2540, 1), 0);  // no context
   ASSERT_EQ(G_OpenDC(hdc, View(1000, 200, 100, 0, 0, 4)), 1);
-  EXPECT_EQ(G_DrawGrid(0, 0, 200, 100, 2540, 0), 2540);
   EXPECT_EQ(G_DrawGrid(0, 0, 200, 100, 0, 1), 0);
   EXPECT_EQ(CountNot(Pixels(hdc), kBlack), 0);
   EXPECT_EQ(G_DrawGrid(0, 0, 200, 100, 2540, 1), 10160);  // doubled until 8 pixels apart
@@ -155,7 +154,8 @@ TEST_F(Drawing, TheGridDrawnTwiceRestoresEveryPixelAndReportsItsStep) {
   EXPECT_GE(dots, (200 / 11) * (100 / 11));
   EXPECT_LE(dots, (200 / 10 + 1) * (100 / 10 + 1));
   EXPECT_EQ(rt::gdi::GetPixel(hdc, 0, 0), 0xC0C0C0u);  // element 1: silver
-  G_DrawGrid(0, 0, 200, 100, 2540, 1);
+  // Drawn again with the grid switched off, as the grid box takes it away.
+  EXPECT_EQ(G_DrawGrid(0, 0, 200, 100, 2540, 0), 10160);
   EXPECT_EQ(CountNot(Pixels(hdc), kBlack), 0);
   static_cast<uint8_t*>(E_SysTable(1))[1] = 0;  // black dots show white
   G_DrawGrid(0, 0, 200, 100, 2540, 1);
