@@ -46,7 +46,9 @@ std::map<int32_t, std::string> StripList(const std::string& window, const std::s
   return cells;
 }
 
-void BuildStrip(rt::PictureClip& clip, const std::string& window, const std::string& strip) {
+}  // namespace
+
+void BuildPictureStrip(rt::PictureClip& clip, const std::string& window, const std::string& strip) {
   std::set<int32_t>& drawn = DrawnCells()[&clip];
   drawn.clear();
   const std::map<int32_t, std::string> cells = StripList(window, strip);
@@ -72,13 +74,11 @@ void BuildStrip(rt::PictureClip& clip, const std::string& window, const std::str
   clip.SetCols(static_cast<int16_t>(count));
 }
 
-}  // namespace
-
 void BuildToolboxStrips(const std::string& window, rt::PictureClip& functions,
                         const rt::ControlArray<rt::PictureClip>& options) {
-  BuildStrip(functions, window, "P_FSI");
+  BuildPictureStrip(functions, window, "P_FSI");
   for (int32_t i = options.LBound(); i <= options.UBound(); ++i)
-    if (options.Exists(i)) BuildStrip(options(i), window, "P_OST(" + std::to_string(i) + ")");
+    if (options.Exists(i)) BuildPictureStrip(options(i), window, "P_OST(" + std::to_string(i) + ")");
 }
 
 bool StripHasCell(const rt::PictureClip& strip, int32_t cell) {

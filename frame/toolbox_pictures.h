@@ -1,4 +1,5 @@
-// The toolbox pictures of the main windows: the drawings of frame/pictures
+// The toolbox pictures of the main windows (and of the density graphs'
+// cell-size buttons): the drawings of frame/pictures
 // (one 20 x 20 PNG each) and each window's strip list ("STRIP CELL DRAWING"
 // lines), carried inside the library and composed into the window's picture
 // strips when it loads.
@@ -24,6 +25,9 @@ struct EmbeddedFile {
 // The pictures and strip lists, built in.
 std::span<const EmbeddedFile> EmbeddedToolboxFiles();
 
+// Fills `clip` from the cells that the strip list of `window` ("LAYDSTA")
+// gives the strip named `strip` ("P_OST"): one row, cell n in column n.
+void BuildPictureStrip(rt::PictureClip& clip, const std::string& window, const std::string& strip);
 // Fills the function strip and every option strip of `window` ("LAYMAIN")
 // from its strip list: one row of cells, cell n in column n. A strip the
 // list names no cell of stays empty.

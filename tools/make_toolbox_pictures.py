@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the toolbox pictures of the three main windows and their strip lists.
+"""Draws the toolbox pictures of the three main windows, the density graphs' cell-size
+pictures, and their strip lists.
 
 Usage: make_toolbox_pictures.py [PROGRAM_DIR [OUTPUT_DIR]]
 
@@ -7,7 +8,8 @@ PROGRAM_DIR (default examples/program of this tree) holds the shipped menu
 profiles LAYFSI.MEN, PSTFSI.MEN and ROUTFSI.MEN; OUTPUT_DIR (default
 frame/pictures) receives one PNG per drawing (20 x 20 pixels on the button
 face) and one strip list per window (LAYMAIN.strips, POSTMAIN.strips,
-RTMAIN.strips): lines "STRIP CELL DRAWING", the cell numbers the profile's
+RTMAIN.strips, and LAYDSTA.strips, LAYDSTT.strips for the density graphs'
+cell-size buttons): lines "STRIP CELL DRAWING", the cell numbers the profile's
 pictures refer to. The libraries build their picture strips from these at
 load; the files are committed and nothing runs this script at build time.
 Standard library only.
@@ -657,6 +659,27 @@ ROUTER_VARIANTS = {
 }
 
 
+# --- the density graphs' cell-size buttons ----------------------------------
+
+def density_cells(c, trace_widths):
+    """Cells of trace_widths times a trace's width: a checkerboard of cells
+    with a trace of that width across it, on a cell boundary."""
+    width = 2
+    cell = width * trace_widths
+    for i in range(16 // cell):
+        for j in range(16 // cell):
+            x, y = 2 + i * cell, 2 + j * cell
+            c.rect(x, y, x + cell, y + cell, GREEN if (i + j) % 2 else WHITE)
+    c.frame(1, 1, 19, 19, 1, INK)
+    c.rect(2, 10, 18, 10 + width, COPPER)
+
+
+# The density windows' strip P_OST: cells 0, 1 and 2 for the cell-size
+# buttons, largest to smallest.
+DENSITY_WINDOWS = ("LAYDSTA", "LAYDSTT")
+DENSITY_CELLS = (4, 2, 1)
+
+
 def slug(text):
     return "-".join("".join(ch if ch.isalnum() else " " for ch in text.lower()).split())
 
@@ -800,8 +823,12 @@ def main(argv):
     drawings = Drawings()
     windows = {"LAYMAIN": ("LAYFSI.MEN", SUBJECTS["LAYFSI.MEN"]), "POSTMAIN": ("PSTFSI.MEN", SUBJECTS["PSTFSI.MEN"]),
                "RTMAIN": ("ROUTFSI.MEN", {})}
-    for window, (profile, subjects) in windows.items():
-        lines = window_strips(os.path.join(program, profile), subjects, drawings)
+    strips = {window: window_strips(os.path.join(program, profile), subjects, drawings)
+              for window, (profile, subjects) in windows.items()}
+    cells = [("P_OST", i, drawings.add("density-cells-%dx" % k, lambda c, k=k: density_cells(c, k)))
+             for i, k in enumerate(DENSITY_CELLS)]
+    strips.update({window: cells for window in DENSITY_WINDOWS})
+    for window, lines in strips.items():
         text = "# %s: picture strip, cell, drawing (written by tools/make_toolbox_pictures.py)\n" % window
         text += "".join("%s %d %s\n" % line for line in lines)
         write_if_changed(os.path.join(out, window + ".strips"), text.encode("ascii"))

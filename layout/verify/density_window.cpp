@@ -10,6 +10,7 @@
 #include "frame/message_box.h"
 #include "frame/messages.h"
 #include "frame/system_tables.h"
+#include "frame/toolbox_pictures.h"
 #include "frame/window_services.h"
 #include "layout/data/board.h"
 #include "layout/data/view_state.h"
@@ -125,6 +126,8 @@ void DensityWindow::Form_Load() {
   ViewPicture.SetEnabled(false);
   firstResize_ = -1;
   noPaint_ = -1;
+  frame::BuildPictureStrip(P_OST, Name(), "P_OST");
+  for (int32_t i = 0; i <= 2; ++i) frame::ShowToolboxCell(F_ShowCell(i), &P_OST, i, "");
   SetTop(0);
   SetLeft(rt::Screen().Width() - Width());
   minHeight_ = Height();

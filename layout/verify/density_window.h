@@ -33,6 +33,8 @@ class DensityWindow : public rt::Form {
   rt::CommandButton F_Close{&F_SetPan, "F_Close"};
   rt::ControlArray<rt::SSRibbon> F_ShowCell{&F_SetPan, "F_ShowCell", 0, 2};
   rt::ControlArray<rt::Label> Label3{&F_SetPan, "Label3", 0, 9};
+  // The cell-size buttons' pictures: cells 4, 2 and 1 times a trace's width.
+  rt::PictureClip P_OST{this, "P_OST"};
   rt::TextBox F_Draw{this, "F_Draw"};
   rt::TextBox F_InPut{this, "F_InPut"};
 

@@ -10,6 +10,7 @@
 #include "router/frontend/rtshr.h"
 #include "router/strategies/dialogs/combo_events.h"
 #include "router/strategies/dialogs/dialog_lengths.h"
+#include "router/strategies/dialogs/fanout_illustration.h"
 
 namespace layrt {
 
@@ -28,6 +29,16 @@ std::vector<double> FieldList(int32_t k) {
   std::vector<double> lengths;
   for (double inches : kInches[static_cast<size_t>(k)]) lengths.push_back(inches * kInch);
   return lengths;
+}
+
+// The illustration's place in FP_Frame and the buttons centred on its
+// marks, in twips (15 to the pixel).
+constexpr int32_t kPictureLeft = 120, kPictureTop = 240, kOnMarkWidth = 450, kOnMarkHeight = 270;
+constexpr int32_t OnMarkLeft(FanoutMarkIndex m) {
+  return kPictureLeft + 15 * kFanoutMarks[m].MiddleX() - kOnMarkWidth / 2;
+}
+constexpr int32_t OnMarkTop(FanoutMarkIndex m) {
+  return kPictureTop + 15 * kFanoutMarks[m].MiddleY() - kOnMarkHeight / 2;
 }
 
 constexpr int32_t kEscapeIn = 1, kEscapeOut = 2, kShared = 4, kViaAtEnd = 8;
@@ -53,9 +64,10 @@ RTFANOUT::RTFANOUT() : rt::Form("RTFANOUT") {
   Move(0, 0, 6600, 4500);
   frame::PlaceControls({
       {FP_Frame, "Fanout: ", "16104", 120, 60, 2700, 2400},
-      {FP_Min, "min", "99884", 240, 1800, 600, 315},
-      {FP_Max, "max", "99877", 960, 1800, 600, 315},
-      {FP_Dev, "dev", "1671", 1680, 1800, 600, 315},
+      {FP_Picture, "", "", kPictureLeft, kPictureTop, 15 * kFanoutPictureWidth, 15 * kFanoutPictureHeight},
+      {FP_Min, "min", "99884", OnMarkLeft(kMinMark), OnMarkTop(kMinMark), kOnMarkWidth, kOnMarkHeight},
+      {FP_Max, "max", "99877", OnMarkLeft(kMaxMark), OnMarkTop(kMaxMark), kOnMarkWidth, kOnMarkHeight},
+      {FP_Dev, "dev", "1671", OnMarkLeft(kDevMark), OnMarkTop(kDevMark), kOnMarkWidth, kOnMarkHeight},
       {FP_PanelParam, "Dimensions: ", "99570", 2940, 60, 3540, 2400},
       {FP_MinLab, "Minimal distance", "16138", 120, 360, 1800, 255},
       {FP_MaxLab, "Maximal distance", "16133", 120, 840, 1800, 255},
@@ -73,6 +85,10 @@ RTFANOUT::RTFANOUT() : rt::Form("RTFANOUT") {
       {FP_Accept, "Accept", "99177", 2940, 3600, 1500, 375},
       {FP_Cancel, "Cancel", "99388", 4680, 3600, 1500, 375},
   });
+  FP_Picture.SetBorderStyle(0);
+  FP_Picture.SetBackColor(0xFFFFFF);
+  FP_Picture.SetEnabled(false);
+  FP_Picture.SetPicture(DrawFanoutIllustration());
   FP_Cancel.SetCancel(true);
   frame::ConnectModalDialog(
       *this, [this] { Form_Load(); }, [] {});

@@ -8,6 +8,7 @@
 
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_list.h"
+#include "platform/runtime/controls/controls_picture.h"
 #include "platform/runtime/forms/forms.h"
 #include "router/frontend/rtglobal.h"
 
@@ -18,6 +19,8 @@ class RTFANOUT : public rt::Form {
   RTFANOUT();
 
   rt::Frame FP_Frame{this, "FP_Frame"};
+  // The fanout illustration, under the three buttons on its marks.
+  rt::PictureBox FP_Picture{&FP_Frame, "FP_Picture"};
   rt::CommandButton FP_Min{&FP_Frame, "FP_Min"};
   rt::CommandButton FP_Max{&FP_Frame, "FP_Max"};
   rt::CommandButton FP_Dev{&FP_Frame, "FP_Dev"};

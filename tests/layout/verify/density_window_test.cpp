@@ -22,6 +22,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
+#include "platform/runtime/win32/win32.h"
 #include "tests/layout/window/example_editor.h"
 
 namespace {
@@ -111,6 +112,54 @@ TEST_F(DensityWindows, TheComputeWordInAnyCaseComputesAndTheBoxEmpties) {
   U().Click(w.F_ShowCell(1));
   EXPECT_EQ(w.Grid().Columns(), width / 254000);
   w.Unload();
+}
+
+// Each cell-size button shows its own picture on the screen, the cells
+// getting smaller from the first button to the last, in both windows.
+TEST_F(DensityWindows, TheCellSizeButtonsShowCellsFromLargestToSmallest) {
+  LAYDSTA& actual = OpenActualGraph();
+  auto check = [](layed::DensityWindow& w) {
+    std::vector<std::vector<uint32_t>> pictures;
+    std::vector<int32_t> changes;
+    for (int32_t i = 0; i <= 2; ++i) {
+      rt::SSRibbon& b = w.F_ShowCell(i);
+      const rt::Picture& p = b.GetPicture();
+      ASSERT_FALSE(p.Empty()) << w.Name() << " button " << i;
+      win::RECT r{};
+      win::GetWindowRect(b.hWnd(), &r);
+      const rt::gdi::Image face = rt::gdi::CaptureScreen(r.left, r.top, r.right, r.bottom).value();
+      // The picture appears whole somewhere on the button's face.
+      const auto shownAt = [&](int32_t left, int32_t top) {
+        for (int32_t y = 0; y < p.HeightPx(); ++y)
+          for (int32_t x = 0; x < p.WidthPx(); ++x)
+            if (face.At(left + x, top + y) != p.Pixels()[static_cast<size_t>(y * p.WidthPx() + x)])
+              return false;
+        return true;
+      };
+      bool shown = false;
+      for (int32_t top = 0; top + p.HeightPx() <= face.height && !shown; ++top)
+        for (int32_t left = 0; left + p.WidthPx() <= face.width && !shown; ++left) shown = shownAt(left, top);
+      EXPECT_TRUE(shown) << w.Name() << " button " << i;
+      // Colour changes along a row of cells above the trace: more for smaller cells.
+      int32_t n = 0;
+      for (int32_t x = 1; x < p.WidthPx(); ++x)
+        n += p.Pixels()[static_cast<size_t>(4 * p.WidthPx() + x)] !=
+             p.Pixels()[static_cast<size_t>(4 * p.WidthPx() + x - 1)];
+      changes.push_back(n);
+      pictures.push_back(p.Pixels());
+    }
+    EXPECT_LT(changes[0], changes[1]) << w.Name();
+    EXPECT_LT(changes[1], changes[2]) << w.Name();
+    EXPECT_NE(pictures[0], pictures[2]);
+  };
+  check(actual);
+  // The theoretical window opens over the actual one, on the same place.
+  LAYDSTT& theoretical = rt::Default<LAYDSTT>();
+  theoretical.Load();
+  theoretical.Show(0);
+  check(theoretical);
+  theoretical.Unload();
+  actual.Unload();
 }
 
 TEST_F(DensityWindows, ZoomStepsAreFivePercentBetween100And2540000) {
