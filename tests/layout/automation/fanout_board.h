@@ -16,6 +16,7 @@
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "tests/layout/data/data_fixture.h"
+#include "tests/platform/kernel/pad_package.h"
 
 namespace layedtest {
 
@@ -39,26 +40,8 @@ struct FanoutBoardMaker {
   // the entry positions.
   static void MakePackage(int32_t id, int32_t w, int32_t h, int32_t hole,
                           const std::vector<std::pair<int32_t, int32_t>>& entries) {
-    ASSERT_EQ(S_CreateSymbol(id, ("PKG" + std::to_string(id)).c_str()), id);
-    O_Mask(S_Symbol(id), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
-    const int32_t stack = S_MakePadStack();
-    S_ChangePadStackHole(stack, hole, 0);
-    ItemRecord pad;
-    pad.kind = KRN_ITEM_RECTANGLE;
-    pad.status = KRN_PAD_ITEM;
-    pad.style = KRN_ITEM_FILLED;
-    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-    pad.x = -w / 2;
-    pad.y = -h / 2;
-    pad.shape1 = w;
-    pad.shape2 = h;
-    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-    OM_Add(S_SymbolPadStackMap(id), stack, 1);
-    for (size_t k = 0; k < entries.size(); ++k) {
-      ASSERT_EQ(S_InsertEntry(id, static_cast<int32_t>(k), entries[k].first, entries[k].second),
-                static_cast<int32_t>(k + 1));
-      S_ChangeEntryPA(id, static_cast<int32_t>(k + 1), 1, 0, 0);
-    }
+    const std::string name = "PKG" + std::to_string(id);
+    ASSERT_EQ(MakeDrilledPadPackage(id, name.c_str(), hole, entries, KRN_ITEM_RECTANGLE, w, h).symbol, id);
   }
   static int32_t Component(int32_t id, const char* name, int32_t package, int32_t x, int32_t y,
                            bool solderSide = false) {

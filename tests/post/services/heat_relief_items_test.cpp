@@ -102,7 +102,8 @@ TEST(HeatReliefItems, RectangularPadsOpenAtTheCornersOfTheirLongSides) {
 using HeatReliefGenerator = testing::PostDesign;
 
 TEST_F(HeatReliefGenerator, SquarePadGetsTheRoundPadsArcsOnce) {
-  const int32_t stack = MakeDrilledPadPackage(1, "SQ", 300000, {}, KRN_ITEM_RECTANGLE, 1000000).stack;
+  const int32_t stack =
+      MakeDrilledPadPackage(1, "SQ", 300000, {}, KRN_ITEM_RECTANGLE, 1000000, 1000000).stack;
   ASSERT_NE(stack, 0);
   for (int32_t run = 0; run < 2; ++run) {
     int32_t gap = 0;
