@@ -229,7 +229,7 @@ void AddIsolatedPads(int32_t net, int32_t layer, int32_t bitmap) {
     int32_t cursor = OM_GetFirst(map);
     for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0;
          node = OM_SearchMask(map, cursor, 0, 0)) {
-      if ((O_GetStatus(N_Node(net, node)) & layed::kNodeOnTrace) != 0 != onTrace) continue;
+      if (((O_GetStatus(N_Node(net, node)) & layed::kNodeOnTrace) != 0) != onTrace) continue;
       NodeRecord r;
       if (N_ReadNode(net, node, r) == 0 || r.layoutComponentId == 0) continue;
       for (const layed::PourAreaRecord& a : copper.areas) {

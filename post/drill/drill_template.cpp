@@ -378,7 +378,7 @@ std::vector<LegendPiece> LayOutDrillLegend() {
     pieces.push_back({LegendPiece::kText, x, y, 0, 0, std::move(line)});
   };
   auto line = [&pieces](int32_t x1, int32_t y, int32_t x2) {
-    pieces.push_back({LegendPiece::kLine, x1, y, x2, y});
+    pieces.push_back({LegendPiece::kLine, x1, y, x2, y, ""});
   };
   auto symbol = [&pieces, sw, sh](int32_t kind, int32_t number, int32_t x, int32_t y) {
     pieces.push_back({LegendPiece::kSymbol, L(x + sw / 2.0), L(y + sh / 2.0), 0, 0, "", kind, number, sw});
@@ -462,7 +462,7 @@ std::vector<LegendPiece> LayOutDrillLegend() {
     t.legendBottom = std::min(t.legendBottom, y);
   }
   t.legendBottom = L(double(t.legendBottom) - kTemplateGap);
-  pieces.push_back({LegendPiece::kFrame, t.legendLeft, t.legendBottom, t.legendRight, t.legendTop});
+  pieces.push_back({LegendPiece::kFrame, t.legendLeft, t.legendBottom, t.legendRight, t.legendTop, ""});
   return pieces;
 }
 

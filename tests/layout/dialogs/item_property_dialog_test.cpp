@@ -31,7 +31,7 @@ struct Shape {
   int32_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
   int32_t rotation = 0;
   bool filled = false;
-  std::string text;
+  std::string text{};
   int32_t status = 1;
 };
 

@@ -126,8 +126,9 @@ TEST_F(ComponentsMode, AnArrayFillsItsColumnsAndRowsFromTheFirstMember) {
       for (int32_t column = 0; column < c.columns; ++column)
         EXPECT_NE(ComponentAt(x0 + column * (d.pitchX + w), y0 + row * (d.pitchY + h)), 0)
             << column << "," << row;
-    if (c.columns * c.rows == 6)
+    if (c.columns * c.rows == 6) {
       for (const char* name : {"C10", "C11", "C12", "C13", "C14"}) EXPECT_NE(Component(name), 0) << name;
+    }
     TearDown();
     SetUp();
   }

@@ -185,7 +185,9 @@ TEST_F(PatternsJob, PatternsAreLaidOutFollowTheOutlineAndGuideThePlacement) {
   EXPECT_EQ(Positions(edited, 2), columns);
   EXPECT_EQ(Positions(edited, 1), rows);
   for (const Line& l : edited) {
-    if (l.link == 2 && l.x == 3302000) EXPECT_EQ(l.status, 3);
+    if (l.link == 2 && l.x == 3302000) {
+      EXPECT_EQ(l.status, 3);
+    }
   }
   // Shifted by (381,000, 1,016,000): lines past the frame's far edges go.
   Load("SHIFTED.QDB");

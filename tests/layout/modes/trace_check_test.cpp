@@ -32,9 +32,10 @@ class TraceCheck : public layedtest::TracesTest {
       trace = T_CreateTrace(0, 1, 0);
       EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kLeft, kY), 2, kWidth),
                 0);
-      if (arc)
+      if (arc) {
         EXPECT_NE(T_InsertArcRecord(trace, -1, KRN_REC_ARC, (kRight - kLeft) / 2, 0, (kRight - kLeft) / 2),
                   0);
+      }
       EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kRight, kY), 2, kWidth),
                 0);
     });

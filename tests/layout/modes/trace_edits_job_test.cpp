@@ -95,7 +95,7 @@ TEST_F(TraceEditsJob, InsertedVerticesGoWithTheEndButton) {
   const auto inserted = Shape(Records(Saved("INSERTED.QDB")));
   // Two placed and the one following the pointer.
   EXPECT_EQ(inserted.size(), before.size() + 3);
-  for (const std::pair<long, long> p : {std::pair{5334000L, 6858000L}, {5207000L, 6731000L}}) {
+  for (const std::pair<long, long>& p : {std::pair{5334000L, 6858000L}, {5207000L, 6731000L}}) {
     bool found = false;
     for (const auto& [kind, at] : inserted) found = found || at == p;
     EXPECT_TRUE(found) << p.first << ", " << p.second;

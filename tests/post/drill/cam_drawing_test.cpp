@@ -199,8 +199,9 @@ TEST_F(CamDrawing, CouponsBodiesPadsAndTraces) {
     const Call& square = rects[c.frame ? 2 : 1];
     EXPECT_EQ(square.args,
               (std::vector<int64_t>{x0 + 127000 - c.side / 2, y0 + 254000 - c.side / 2, c.side, c.side, 0}));
-    if (c.frame)
+    if (c.frame) {
       EXPECT_EQ(rects[1].args, (std::vector<int64_t>{x0 - 25000, y0 - 25000, 2717000, 1447000, 0}));
+    }
   }
 
   // Coupon E: a pad pair per copper artwork; the third copper layer's

@@ -106,7 +106,9 @@ TEST_F(OutlineClip, VentingHatchStaysInTheRing) {
   const bool whole =
       ForEachHatchLine(b.outer, kVentingSpacing, [&](double ax, double ay, double bx, double by) {
         // Neighbouring lines of the first family start 850,000 / sin 45 apart.
-        if (lines == 1) EXPECT_NEAR(lastStart - ay, 1202081.528, 0.01);
+        if (lines == 1) {
+          EXPECT_NEAR(lastStart - ay, 1202081.528, 0.01);
+        }
         lastStart = ay;
         ++lines;
         Pieces p;

@@ -252,7 +252,9 @@ TEST_F(ItemEditor, TypedPointsReadTheUnitAndTheDatum) {
                         Case{"2200,-2200", true, 220000000, -220000000}}) {
     const auto p = layps::ReadTypedPoint(c.answer);
     ASSERT_EQ(p.has_value(), c.taken) << c.answer;
-    if (p) EXPECT_EQ(*p, std::pair(c.x, c.y)) << c.answer;
+    if (p) {
+      EXPECT_EQ(*p, std::pair(c.x, c.y)) << c.answer;
+    }
   }
   frame::Startup().displayUnit = 0;
   EXPECT_EQ(layps::ReadTypedPoint("1,0"), std::pair(2540000, 0));

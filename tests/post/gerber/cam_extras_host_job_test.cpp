@@ -96,8 +96,9 @@ TEST(CamExtrasHostJob, DialogDefaultsStoredAndEveryFileReadByGerbv) {
        {"EXAMPL02.GBR", "EXAMPL52.GBR", "EXAMPL03.GBR", "EXAMPL53.GBR", "EXAMPL29.GBR", "EXAMPL79.GBR"}) {
     const fs::path path = root / "out" / file;
     ASSERT_TRUE(fs::exists(path)) << file;
-    if (gerber_test::HaveGerbv())
+    if (gerber_test::HaveGerbv()) {
       EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + path.string() + "'"), "") << file;
+    }
   }
 }
 

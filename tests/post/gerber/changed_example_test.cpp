@@ -121,9 +121,10 @@ TEST_F(ExampleLayerNameWithLineEnd, TheCommentStaysOneLine) {
     EXPECT_TRUE(!line.empty() && (line.back() == '*' || line.back() == '%' || line.back() == ' ')) << line;
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
   }
-  if (HaveGerbv())
+  if (HaveGerbv()) {
     EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + Out("EXAMPL02.GBR") + "'").find("arning"),
               std::string::npos);
+  }
 }
 
 // The stored list is damaged: the second artwork's layer reads -50.

@@ -41,7 +41,7 @@ class ConnectivityCheck : public layps::testing::PostWindow {
     layps::POSTMAIN& main = Start();
     int32_t net = OM_FindName(DB_NetMap(), "GND");
     if (net <= 0) net = N_CreateNet(0, 1, "GND");
-    for (int32_t x0 : {10, 60})
+    for (double x0 : {10.0, 60.0})
       layps::testing::AddPourArea(net, 29,
                                   {{x0 * kMm, 10.0 * kMm},
                                    {(x0 + 30.0) * kMm, 10.0 * kMm},
@@ -99,8 +99,12 @@ TEST_F(ConnectivityCheck, AClickFloodsExactlyItsPourAndASecondGivesItBack) {
   main.ClickConnectivityPoint(75 * kMm, 20 * kMm);
   const rt::gdi::Image second = Bitmap(main);
   for (size_t i = 0; i < second.pixels.size(); ++i) {
-    if (first.pixels[i] == kRed) EXPECT_EQ(second.pixels[i], rendered.pixels[i]) << i;
-    if (second.pixels[i] != rendered.pixels[i]) EXPECT_EQ(second.pixels[i], kRed) << i;
+    if (first.pixels[i] == kRed) {
+      EXPECT_EQ(second.pixels[i], rendered.pixels[i]) << i;
+    }
+    if (second.pixels[i] != rendered.pixels[i]) {
+      EXPECT_EQ(second.pixels[i], kRed) << i;
+    }
   }
   EXPECT_EQ(static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, 75 * kMm, 20 * kMm)), kRed);
 

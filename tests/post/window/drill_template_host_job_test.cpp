@@ -149,7 +149,9 @@ TEST(DrillTemplateHostJob, TheTemplateOfTwoCopiesOnScreenAndInGerber) {
   const fs::path file = root / "out" / "EXAMPLTM.GBR";
   const std::string text = ReadAll(file.string());
   ASSERT_FALSE(text.empty());
-  if (HaveGerbv()) EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + file.string() + "'"), "");
+  if (HaveGerbv()) {
+    EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + file.string() + "'"), "");
+  }
   // Each board hole's patch circle in pairs one pitch apart, the punch
   // hole's alone (the legend's circles stand right of them all).
   const std::vector<Centre> all = CircleCentres(text, kPatchRadius);

@@ -46,7 +46,9 @@ class Corridor : public lrt_test::EngineBoard {
     EXPECT_TRUE(lrt::ScanPadObstacles(E(), a, b, 2, NetOf(1), list));
     Polyline leg;
     bool made = false;
-    if (!list.empty()) EXPECT_TRUE(lrt::DetourAroundOutline(E(), list[0], list[0].exit, 2, side, leg, made));
+    if (!list.empty()) {
+      EXPECT_TRUE(lrt::DetourAroundOutline(E(), list[0], list[0].exit, 2, side, leg, made));
+    }
     EXPECT_TRUE(made);
     std::vector<Point> out;
     for (const lrt::PointEntry& p : leg) out.push_back({p.x, p.y});

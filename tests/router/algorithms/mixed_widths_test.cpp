@@ -91,8 +91,9 @@ TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
 
   LRT_SetFanOutsEnableDisable(1, 1);
   int32_t done = 0, routed = 0;
-  if (LRT_InitForFanOutRouting())
+  if (LRT_InitForFanOutRouting()) {
     while (!done) ASSERT_EQ(LRT_PrepareFanOutForComp(&done), 1);
+  }
   Saved("fanout");
 
   ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);

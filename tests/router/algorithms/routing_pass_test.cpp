@@ -117,8 +117,9 @@ TEST_P(RoutingPass, EveryPassKeepsTheClearance) {
   const lrt::Engine& e = lrt::Ctx();
   LRT_SetFanOutsEnableDisable(1, 1);
   int32_t done = 0, routed = 0;
-  if (LRT_InitForFanOutRouting())
+  if (LRT_InitForFanOutRouting()) {
     while (!done) ASSERT_EQ(LRT_PrepareFanOutForComp(&done), 1);
+  }
   EXPECT_EQ(Violations("fanout"), 0);
 
   ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);

@@ -92,7 +92,9 @@ class EngineBoard : public ::testing::Test {
   // copper symbol.
   static void CopperArea(int32_t net, std::vector<lrt::Point> corners, int32_t layer = 2) {
     const int32_t copper = -DB_CurHier() - 400;
-    if (!S_Symbol(copper)) ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+    if (!S_Symbol(copper)) {
+      ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+    }
     const std::size_t n = corners.size();
     for (std::size_t i = 0; i < n; ++i) {
       const lrt::Point from = corners[i], to = corners[(i + 1) % n];

@@ -81,7 +81,9 @@ class Preload : public EngineBoard {
   void ExpectCountsBeforeAndAfterASave(int32_t pairs, int32_t routed) {
     for (int32_t load = 0; load < 2; ++load) {
       SCOPED_TRACE(load ? "saved and reloaded" : "loaded");
-      if (load) ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+      if (load) {
+        ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+      }
       ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
       int32_t p = 0, r = 0;
       LRT_GetNumberOfPairsAndRouted(&p, &r);

@@ -36,10 +36,11 @@ class ValueRange : public lrt_test::EngineBoard {
 // Every pass over a board whose copper reaches the limits, with the
 // sizes of a test pattern.
 void RunEveryPass() {
-  int32_t done = 0, routed = 0, value = 0;
+  int32_t done = 0, routed = 0;
   LRT_SetFanOutsEnableDisable(1, 1);
-  if (LRT_InitForFanOutRouting())
+  if (LRT_InitForFanOutRouting()) {
     while (!done) ASSERT_EQ(LRT_PrepareFanOutForComp(&done), 1);
+  }
   done = 0;
   ASSERT_EQ(LRT_RouteFirst(&routed, &done), 1);
   while (!done) ASSERT_EQ(LRT_RouteNext(&routed, &done), 1);
@@ -49,8 +50,9 @@ void RunEveryPass() {
   ASSERT_EQ(LRT_ViaReduceFirst(&routed, &done), 1);
   while (!done) ASSERT_EQ(LRT_ViaReduceNext(&routed, &done), 1);
   done = 0;
-  if (LRT_InitForOptimization())
+  if (LRT_InitForOptimization()) {
     while (!done) ASSERT_EQ(LRT_OptimizationNextPair(&done), 1);
+  }
   ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
   EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
   ASSERT_EQ(LRT_ToQarto(), 1);
@@ -140,7 +142,9 @@ const Beyond kBeyond[] = {
      [](int32_t) {
        PlacePart(0, 0);
        const int32_t copper = -DB_CurHier() - 400;
-       if (!S_Symbol(copper)) ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+       if (!S_Symbol(copper)) {
+         ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+       }
        ItemRecord r;
        r.kind = KRN_ITEM_LINE;
        r.status = 1;

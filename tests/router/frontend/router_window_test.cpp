@@ -267,9 +267,9 @@ TEST_F(RouterWindow, HostCommandsAndZoom) {
   EXPECT_EQ(v.viewCentreX, 2500000);
   EXPECT_EQ(v.viewCentreNegY, -3000000);
   v.viewZoom = 2540;
-  for (const std::string& box : {"0,1000,5000,5000,5000,6000", "1000,1000,0,0,230000000,0",
-                                 "-2000000,-1000000,3000000,2000000,1000000,1000000"}) {
-    Send("All,BL," + box + "," + h);
+  for (const char* box : {"0,1000,5000,5000,5000,6000", "1000,1000,0,0,230000000,0",
+                          "-2000000,-1000000,3000000,2000000,1000000,1000000"}) {
+    Send(std::string("All,BL,") + box + "," + h);
     EXPECT_EQ(W().RedrawBusy, 0) << box;
   }
   EXPECT_EQ(v.viewCentreX, 2000000);

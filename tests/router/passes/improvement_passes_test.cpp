@@ -203,7 +203,9 @@ TEST_F(ImprovementPasses, TheTestPassReroutesAPathWhoseViaSitsOnAPadOfItsNet) {
     for (int32_t v = s.NextLiveVertex(e.nodes[pin_].routedPath); v; v = s.NextLiveVertex(v)) {
       EXPECT_FALSE(s[v].viaType && std::abs(s[v].x - kFrom.x) < 30000 && std::abs(s[v].y - kFrom.y) < 30000)
           << s[v].x << "," << s[v].y;
-      if (s.NextLiveVertex(v)) EXPECT_EQ(s[v].width, c.rerouted) << c.width << " " << c.step;
+      if (s.NextLiveVertex(v)) {
+        EXPECT_EQ(s[v].width, c.rerouted) << c.width << " " << c.step;
+      }
     }
     EXPECT_EQ(lrt_test::Violations(kClearance, "test pass"), 0);
   }

@@ -104,8 +104,9 @@ TEST(StrategyLines, RecordToLinesToRecord) {
     const std::vector<std::string> lines = layrt::StrategyLines(Read(c.words));
     ASSERT_FALSE(lines.empty()) << c.what;
     EXPECT_EQ(lines.back(), "END") << c.what;
-    if (!c.lines.empty())
+    if (!c.lines.empty()) {
       EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), c.lines) << c.what;
+    }
     std::vector<int32_t> expected = c.accepted.empty() ? c.words : c.accepted;
     expected[0] = 2;
     const std::vector<int32_t> words = layrt::StrategyWordsOfLines(lines, RouterLayers());

@@ -79,7 +79,9 @@ TEST_F(GerberViewerSetup, SuperimposedFilesArePairedByTheirNamesSuffixes) {
       }
       U().Click(d.F_Preprocess);
       ASSERT_EQ(U().Boxes().size() - boxes, *c.question != '\0' ? 1u : 0u);
-      if (*c.question != '\0') EXPECT_NE(U().Boxes().back().prompt.find(c.question), std::string::npos);
+      if (*c.question != '\0') {
+        EXPECT_NE(U().Boxes().back().prompt.find(c.question), std::string::npos);
+      }
       EXPECT_EQ(d.F_MsgLine.Caption(), "");
     }
     // Unchecking forgets the superimposed file.

@@ -48,8 +48,9 @@ TEST_F(NetTable, PatternsSelectNets) {
   // A net whose name holds a wildcard character.
   int32_t cursor = OM_GetFirst(DB_NetMap());
   for (int32_t id; (id = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;)
-    if (std::string(O_GetName(OM_Object(DB_NetMap(), id))) == "EN_N")
+    if (std::string(O_GetName(OM_Object(DB_NetMap(), id))) == "EN_N") {
       ASSERT_NE(O_Rename(OM_Object(DB_NetMap(), id), "RESET#"), 0);
+    }
   LoadBoard();
   layrt::RtNetsDialog& d = Open();
   const int32_t all = std::stoi(d.NetNumber.Caption());

@@ -204,7 +204,9 @@ TEST_F(RouterJob, NetTableAndWidthsReachTheSavedCopper) {
     ++routedNets;
     const std::set<int32_t> width = {n >= 20 && n <= 29 ? 20 * kMil : 12 * kMil};
     EXPECT_EQ(it->second.widths, width);
-    if (n == 20) EXPECT_EQ(it->second.layers.count(29), 0u);
+    if (n == 20) {
+      EXPECT_EQ(it->second.layers.count(29), 0u);
+    }
   }
   EXPECT_GT(routedNets, 40);
   const saved_design::Report report = saved_design::CheckSavedDesign(11 * kMil);
