@@ -146,6 +146,25 @@ TEST_F(WindowControls, PanelFieldsTakeValuesInRangeAndShowThemInTheDisplayUnit) 
   }
 }
 
+TEST_F(WindowControls, ATypedGridReplacesTheDrawnOneAndTheBoxTakesItAway) {
+  View().gridShown = 0;
+  LAYMAIN& main = Start();
+  const auto pixels = [&] { return rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value().pixels; };
+  main.RedrawView();
+  const auto bare = pixels();
+  U().Click(main.GridCheck3D);
+  const auto first = pixels();
+  EXPECT_NE(first, bare);
+  U().SetText(main.F_GridSnap(0), "0.5\r");
+  EXPECT_EQ(frame::Tables().gridStep, 1270000);
+  const auto typed = pixels();
+  EXPECT_NE(typed, first);
+  main.RedrawView();
+  EXPECT_EQ(pixels(), typed);
+  U().Click(main.GridCheck3D);
+  EXPECT_EQ(pixels(), bare);
+}
+
 TEST_F(WindowControls, MovingThroughTheSnapListTakesNothing) {
   LAYMAIN& main = Start();
   const int32_t snap = frame::Tables().snapStep;

@@ -1,6 +1,6 @@
 // The post-processor's grid, snap and angle fields and its grid box as the
 // user drives them: a typed grid replaces the drawn one, bad values beep and
-// change nothing, and a typed snap is the one a later click snaps to.
+// change nothing, and a typed snap and angle are the ones the tools snap to.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -121,7 +121,7 @@ TEST_F(GridFields, ValuesInRangeAreTakenAndOthersBeepAndChangeNothing) {
   }
 }
 
-TEST_F(GridFields, ATypedSnapIsTheOneALaterClickSnapsTo) {
+TEST_F(GridFields, ATypedSnapAndAngleAreTheOnesALaterClickAndTurnSnapTo) {
   layps::POSTMAIN& main = StartInMm();
   SetUpNotes(main);
   U().SetText(main.F_GridSnap(1), "2\r");
@@ -132,6 +132,22 @@ TEST_F(GridFields, ATypedSnapIsTheOneALaterClickSnapsTo) {
   EXPECT_EQ(layps::EditVars().PickX, 70 * kMm);
   EXPECT_EQ(layps::EditVars().PickY, 60 * kMm);
   main.F_OST(10).SetValue(true);
+
+  // A rectangle turned towards the pointer, 35 degrees from where it was
+  // taken, turns by the nearest multiple of the typed angle.
+  U().SetText(main.F_GridSnap(2), "45\r");
+  EXPECT_EQ(frame::Tables().angleSnap, 45000);
+  main.F_FSI(3).SetValue(true);
+  Click(main, 30 * kMm, 22 * kMm);  // its right side
+  ASSERT_EQ(main.EditState, 25);
+  SetQuietly(main, 0, false);
+  SetQuietly(main, 1, true);
+  const ItemRecord taken = ReadItem(symbol_, 1);
+  Move(main, taken.x + 10 * kMm, taken.y + 6 * kMm);  // the first move after a click is not snapped
+  Move(main, taken.x + 10 * kMm, taken.y + 7 * kMm);
+  EXPECT_EQ(ReadItem(symbol_, 1).rotation, 45000);
+  main.F_OST(10).SetValue(true);
+  EXPECT_EQ(main.EditState, 0);
 }
 
 }  // namespace
