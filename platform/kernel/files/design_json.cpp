@@ -1,6 +1,7 @@
 #include "platform/kernel/files/design_json.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <map>
 #include <set>
@@ -10,9 +11,6 @@
 #include "platform/kernel/store/system_tables.h"
 
 namespace krn {
-
-// ---------------------------------------------------------------------------
-// Reader basics
 
 std::string JsonReader::Where() const {
   std::string p;
@@ -28,14 +26,11 @@ void JsonReader::FailAt(std::string_view key, const std::string& message) {
   Fail(message);
 }
 
-// ---------------------------------------------------------------------------
-// Library items
-
+// A library item: a symbol or a part without its id.
 template <class T, class R>
 std::unique_ptr<T> ReadItem(JsonReader& r, const Json& v, const R& record) {
-  const JsonRecording value = RecordJson(v.dump());
   auto t = std::make_unique<T>();
-  ReadRecord(Source(r, value), record, *t);
+  ReadRecord(Source(r, RecordJson(v.dump())), record, *t);
   return t;
 }
 
@@ -53,9 +48,6 @@ Json SymbolValue(const Symbol& s) {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Heaps
-
 // The heaps as written: free ids alone, runs of three or more as runs.
 records::Heaps HeapsOf(const Design& d) {
   records::Heaps file;
@@ -63,12 +55,9 @@ records::Heaps HeapsOf(const Design& d) {
     records::Heap& h = file.*records::kHeapOf[k];
     h.high = d.heaps[k].High();
     for (const auto& [first, last] : d.heaps[k].FreeRanges()) {
-      if (static_cast<int64_t>(last) - first >= 2) {
-        h.free.push_back({first, last});
-      } else {
-        for (int64_t id = first; id <= last; ++id)
-          h.free.push_back({static_cast<int32_t>(id), static_cast<int32_t>(id)});
-      }
+      const bool run = static_cast<int64_t>(last) - first >= 2;
+      h.free.push_back({first, run ? last : first});
+      if (!run && first != last) h.free.push_back({last, last});
     }
   }
   return file;
@@ -118,63 +107,45 @@ void SetHeap(JsonReader& r, int k, records::Heap h, std::vector<int32_t> live) {
                       std::to_string(high));
 }
 
-bool PositiveId(int32_t id) { return id > 0; }
-bool NonZeroId(int32_t id) { return id != 0 && id != KRN_END_CURSOR; }
-bool TraceId(int32_t id) { return id > 0 || id == -1; }
-
-// ---------------------------------------------------------------------------
-// Whole design
-
-// A design file read member by member as the text streams in: the objects
-// go into their maps as they come; what depends on others (the current
-// hierarchy and page, the heaps) and the missing keys are settled at the end.
-struct DesignFileReader {
-  explicit DesignFileReader(JsonReader& reader) : r(reader), d(reader.d) {
-    for (const TableInfo& t : SystemTables()) {
-      std::vector<uint8_t> image(static_cast<size_t>(t.bytes));
-      DefaultTable(t.number, image.data());
-      staged.tables[t.number] = std::move(image);
-    }
-    staged.textSizes.assign(KRN_TEXT_SIZE_TABLE_BYTES, 0);
-    d.SetDefaultLayers();
-  }
-
-  void Member(const std::string& key, const JsonRecording& v);
-  void Element(const std::string& key, size_t index, const JsonRecording& v);
-  void ArrayEnd(const std::string& key, size_t count);
-  StagedTables Finish();
-
+// The design file being read member by member as the text streams in: the
+// objects go into their maps as they come; what depends on others (the
+// current hierarchy and page, the heaps) and the missing keys are settled
+// at the end.
+struct DesignFile {
+  explicit DesignFile(JsonReader& reader) : r(reader) {}
   JsonReader& r;
-  Design& d;
+  Design& d = r.d;
   StagedTables staged;
   records::Heaps heaps;
   std::set<std::string> seen;
 };
 
 // A member of the design file's root, in the order the file has them: how
-// it is written and read, a value whole (read) or an array element by
-// element (element; with count, exactly that many).
+// it is written and read, whole or (elementWise) element by element (with
+// count, exactly that many).
 struct RootKey {
   const char* key;
-  std::function<void(JsonWriter& w, const Design& d)> write = nullptr;
-  std::function<void(DesignFileReader& f, const Source& v)> read = nullptr;
-  std::function<void(DesignFileReader& f, const Source& v, size_t index)> element = nullptr;
+  std::function<void(JsonWriter& w, const Design& d)> write;
+  std::function<void(DesignFile& f, const Source& v, size_t index)> read;
+  bool elementWise = false;
   size_t count = 0;
   const char* countMessage = nullptr;
 };
 
-// A field of the design, read whole.
+// A field of the design: a list read element by element, another whole.
 template <class F>
-RootKey Whole(F field) {
-  return {field.key, [field](JsonWriter& w, const Design& d) { field.Write(w, d, &d); },
-          [field](DesignFileReader& f, const Source& v) { field.Read(v, f.d); }};
+RootKey Field(F f) {
+  auto write = [f](JsonWriter& w, const Design& d) { f.Write(w, d, &d); };
+  if constexpr (requires { &F::ReadElement; }) {
+    return {f.key, write, [f](DesignFile& file, const Source& v, size_t) { f.ReadElement(v, file.d); }, true};
+  } else {
+    return {f.key, write, [f](DesignFile& file, const Source& v, size_t) { f.Read(v, file.d); }};
+  }
 }
-// A list field of the design, read element by element.
-template <class F>
-RootKey ElementWise(F field) {
-  return {field.key, [field](JsonWriter& w, const Design& d) { field.Write(w, d, &d); }, nullptr,
-          [field](DesignFileReader& f, const Source& v, size_t) { field.ReadElement(v, f.d); }};
-}
+
+bool PositiveId(int32_t id) { return id > 0; }
+bool NonZeroId(int32_t id) { return id != 0 && id != KRN_END_CURSOR; }
+bool TraceId(int32_t id) { return id > 0 || id == -1; }
 
 // One object into its map, refusing duplicate ids, ids outside what the
 // kind allows and (for unique maps) duplicate names. A net's nodes enter
@@ -194,15 +165,15 @@ void Insert(JsonReader& r, Design& d, std::unique_ptr<T> o) {
 // The objects of a map, in walk order.
 template <ObjMap Design::*map, bool (*allowed)(int32_t) = PositiveId, class R>
 RootKey Objects(const char* key, R record) {
-  return ElementWise(List(key, map, record, &Insert<typename R::Object, map, allowed>));
+  return Field(List(key, map, record, &Insert<typename R::Object, map, allowed>));
 }
 
-void Format(DesignFileReader& f, const Source& v) {
+void Format(DesignFile& f, const Source& v, size_t) {
   const char* notDesign = "this is no design file (format \"QRT-DESIGN\" expected)";
   if (v.String(notDesign) != "QRT-DESIGN") f.r.Fail(notDesign);
 }
 
-void Version(DesignFileReader& f, const Source& v) {
+void Version(DesignFile& f, const Source& v, size_t) {
   const int32_t version = v.Int();
   if (version > kDesignFormatVersion) {
     f.r.Fail("the file has version " + std::to_string(version) + ", newer than this program reads (" +
@@ -211,39 +182,33 @@ void Version(DesignFileReader& f, const Source& v) {
   if (version < 1) f.r.Fail("the version " + std::to_string(version) + " is not valid");
 }
 
-void SystemTable(DesignFileReader& f, const std::string& key, const Source& v) {
+void SystemTable(DesignFile& f, std::string_view key, const Source& v) {
   int32_t n = -1;
-  try {
-    size_t used = 0;
-    n = std::stoi(key, &used);
-    if (used != key.size()) n = -1;
-  } catch (const std::exception&) {
-    n = -1;
-  }
+  if (std::from_chars(key.data(), key.data() + key.size(), n).ptr != key.data() + key.size()) n = -1;
   const int32_t size = n >= 0 ? SystemTableSize(n) : 0;
-  if (size == 0) f.r.Fail("there is no system table \"" + key + "\"");
+  if (size == 0) f.r.Fail("there is no system table \"" + std::string(key) + "\"");
   auto bytes = Base64Decode(v.String("a base64 string is expected"));
   if (!bytes) f.r.Fail("the table is no valid base64");
   if (bytes->size() != static_cast<size_t>(size))
-    f.r.Fail("system table " + key + " has " + std::to_string(bytes->size()) + " bytes, " +
+    f.r.Fail("system table " + std::string(key) + " has " + std::to_string(bytes->size()) + " bytes, " +
              std::to_string(size) + " expected");
   for (std::string& repair : RepairTableIndex(n, bytes->data())) f.r.repairs.push_back(std::move(repair));
   f.staged.tables[n] = std::move(*bytes);
 }
 
 // A key given twice counts at its first place with its last value.
-void SystemTablesOf(DesignFileReader& f, const Source& tables) {
+void SystemTablesOf(DesignFile& f, const Source& tables, size_t) {
   std::map<std::string_view, size_t> last;
   tables.Members([&](std::string_view key, size_t p) { last[key] = p; });
   tables.Members([&](std::string_view key, size_t) {
     const auto it = last.find(key);
     if (it == last.end()) return;  // read at its first place
-    tables.At(key, it->second, [&](const Source& v) { SystemTable(f, std::string(key), v); });
+    tables.At(key, it->second, [&](const Source& v) { SystemTable(f, key, v); });
     last.erase(it);
   });
 }
 
-void TextSize(DesignFileReader& f, const Source& v, size_t e) {
+void TextSize(DesignFile& f, const Source& v, size_t e) {
   const auto at = v.Elements<3>("three numbers are expected", "three numbers are expected");
   for (size_t w = 0; w < 3; ++w) {
     v.At(w, at[w], [&](const Source& n) {
@@ -254,14 +219,14 @@ void TextSize(DesignFileReader& f, const Source& v, size_t e) {
 
 const std::vector<RootKey>& Keys() {
   using D = Design;
-  using R = DesignFileReader;
+  using F = DesignFile;
   static const std::vector<RootKey> keys = {
       {"format", [](JsonWriter& w, const D&) { w.String("QRT-DESIGN"); }, &Format},
       {"version", [](JsonWriter& w, const D&) { w.Int(kDesignFormatVersion); }, &Version},
       {"name", [](JsonWriter& w, const D& d) { records::kName.Write(w, d.self, &d); },
-       [](R& f, const Source& v) { records::kName.Read(v, f.d.self); }},
-      Whole(Int("currentHierarchy", &D::currentHierarchy)),
-      Whole(Int("currentPage", &D::currentPage)),
+       [](F& f, const Source& v, size_t) { records::kName.Read(v, f.d.self); }},
+      Field(Int("currentHierarchy", &D::currentHierarchy)),
+      Field(Int("currentPage", &D::currentPage)),
       Objects<&D::hierarchies>("hierarchies", records::kHierarchy),
       Objects<&D::pages>("pages", records::kPage),
       {"layers",
@@ -270,8 +235,7 @@ const std::vector<RootKey>& Keys() {
          for (const auto& layer : d.layers.layers) WriteRecord(w, *layer, records::kLayer, &d);
          w.End();
        },
-       nullptr,
-       [](R& f, const Source& v, size_t n) { ReadRecord(v, records::kLayer, *f.d.layers.layers[n]); },
+       [](F& f, const Source& v, size_t n) { ReadRecord(v, records::kLayer, *f.d.layers.layers[n]); }, true,
        KRN_LAYER_COUNT, "32 layers are expected"},
       {"systemTables",
        [](JsonWriter& w, const D&) {
@@ -293,9 +257,9 @@ const std::vector<RootKey>& Keys() {
          }
          w.End();
        },
-       nullptr, &TextSize, 32, "32 text sizes are expected"},
+       &TextSize, true, 32, "32 text sizes are expected"},
       {"heaps", [](JsonWriter& w, const D& d) { WriteRecord(w, HeapsOf(d), records::kHeaps, &d); },
-       [](R& f, const Source& v) { ReadRecord(v, records::kHeaps, f.heaps); }},
+       [](F& f, const Source& v, size_t) { ReadRecord(v, records::kHeaps, f.heaps); }},
       Objects<&D::parts, NonZeroId>("parts", records::kDesignPart),
       Objects<&D::symbols, NonZeroId>("symbols", records::kDesignSymbol),
       Objects<&D::padStacks>("padStacks", records::kPadStack),
@@ -308,53 +272,30 @@ const std::vector<RootKey>& Keys() {
       Objects<&D::bendPoints>("bendPoints", records::kPoint<BendPoint>),
       Objects<&D::vias>("vias", records::kVia),
       Objects<&D::traces, TraceId>("traces", records::kTrace),
-      ElementWise(List("layoutTexts", &D::layoutTexts, records::kItem)),
+      Field(List("layoutTexts", &D::layoutTexts, records::kItem)),
       Objects<&D::files>("files", records::kFile),
   };
   return keys;
 }
 
-// The root key of that name read whole (array false) or element by element.
-const RootKey* Find(const std::string& key, bool array) {
+// The root key of that name read element by element (or whole).
+const RootKey* Find(const std::string& key, bool elementWise) {
   // The elements of one array come one after the other.
   thread_local const RootKey* last = nullptr;
-  if (last != nullptr && key == last->key && static_cast<bool>(last->element) == array) return last;
+  if (last != nullptr && key == last->key && last->elementWise == elementWise) return last;
   for (const RootKey& k : Keys())
-    if (static_cast<bool>(k.element) == array && key == k.key) return last = &k;
+    if (k.elementWise == elementWise && key == k.key) return last = &k;
   return nullptr;
 }
 
-void DesignFileReader::Member(const std::string& key, const JsonRecording& v) {
-  if (Find(key, true) != nullptr) r.FailAt(key, "an array is expected");
-  const RootKey* k = Find(key, false);
-  if (k == nullptr) return;  // another program's key
-  seen.insert(k->key);
-  JsonReader::Scope s(r, key);
-  k->read(*this, Source(r, v));
-}
-
-void DesignFileReader::Element(const std::string& key, size_t index, const JsonRecording& v) {
-  const RootKey* k = Find(key, true);
-  if (k == nullptr) return;  // another program's key
-  JsonReader::Scope s(r, key), e(r, index);
-  if (k->count != 0 && index >= k->count) r.Fail(k->countMessage);
-  k->element(*this, Source(r, v), index);
-}
-
-void DesignFileReader::ArrayEnd(const std::string& key, size_t count) {
-  const RootKey* k = Find(key, true);
-  if (k == nullptr) return;
-  seen.insert(k->key);
-  if (k->count != 0 && count != k->count) r.FailAt(key, k->countMessage);
-}
-
-StagedTables DesignFileReader::Finish() {
+void Settle(DesignFile& f) {
+  Design& d = f.d;
   for (const RootKey& k : Keys())
-    if (seen.count(k.key) == 0) r.Fail(std::string("missing key \"") + k.key + "\"");
+    if (f.seen.count(k.key) == 0) f.r.Fail(std::string("missing key \"") + k.key + "\"");
   if (d.hierarchies.Find(d.currentHierarchy) == nullptr)
-    r.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d.currentHierarchy));
+    f.r.FailAt("currentHierarchy", "no hierarchy has the id " + std::to_string(d.currentHierarchy));
   if (d.pages.Find(d.currentPage) == nullptr)
-    r.FailAt("currentPage", "no page has the id " + std::to_string(d.currentPage));
+    f.r.FailAt("currentPage", "no page has the id " + std::to_string(d.currentPage));
   for (int k = 0; k < 3; ++k) {
     std::vector<int32_t> live;
     if (k + 1 == KRN_HEAP_NODES) {
@@ -365,9 +306,8 @@ StagedTables DesignFileReader::Finish() {
         live.push_back(o.id);
       });
     }
-    SetHeap(r, k, heaps.*records::kHeapOf[k], std::move(live));
+    SetHeap(f.r, k, f.heaps.*records::kHeapOf[k], std::move(live));
   }
-  return std::move(staged);
 }
 
 }  // namespace
@@ -388,16 +328,39 @@ std::string WriteDesign(const Design& d) {
 }
 
 StagedTables ReadDesign(std::string_view text, JsonReader& r) {
-  DesignFileReader reader(r);
+  DesignFile f(r);
+  for (const TableInfo& t : SystemTables()) {
+    f.staged.tables[t.number].resize(static_cast<size_t>(t.bytes));
+    DefaultTable(t.number, f.staged.tables[t.number].data());
+  }
+  f.staged.textSizes.assign(KRN_TEXT_SIZE_TABLE_BYTES, 0);
+  f.d.SetDefaultLayers();
   StreamJson(text, JsonMembers{
                        [](const std::string& key) { return Find(key, false) == nullptr; },
-                       [&](const std::string& key, const JsonRecording& v) { reader.Member(key, v); },
-                       [&](const std::string& key, size_t index, const JsonRecording& v) {
-                         reader.Element(key, index, v);
+                       [&](const std::string& key, const JsonRecording& v) {
+                         if (Find(key, true) != nullptr) r.FailAt(key, "an array is expected");
+                         const RootKey* k = Find(key, false);
+                         if (k == nullptr) return;  // another program's key
+                         f.seen.insert(k->key);
+                         JsonReader::Scope s(r, key);
+                         k->read(f, Source(r, v), 0);
                        },
-                       [&](const std::string& key, size_t count) { reader.ArrayEnd(key, count); },
+                       [&](const std::string& key, size_t index, const JsonRecording& v) {
+                         const RootKey* k = Find(key, true);
+                         if (k == nullptr) return;  // another program's key
+                         JsonReader::Scope s(r, key), e(r, index);
+                         if (k->count != 0 && index >= k->count) r.Fail(k->countMessage);
+                         k->read(f, Source(r, v), index);
+                       },
+                       [&](const std::string& key, size_t count) {
+                         const RootKey* k = Find(key, true);
+                         if (k == nullptr) return;
+                         f.seen.insert(k->key);
+                         if (k->count != 0 && count != k->count) r.FailAt(key, k->countMessage);
+                       },
                    });
-  return reader.Finish();
+  Settle(f);
+  return std::move(f.staged);
 }
 
 }  // namespace krn

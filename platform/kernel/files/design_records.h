@@ -14,7 +14,7 @@ constexpr int32_t kMaxRotation = 359999;
 
 template <class C>
 constexpr auto Pair(int32_t C::*a, int32_t C::*b) {
-  return ArrayRecord<C>("two numbers are expected", Int(a), Int(b));
+  return Words<C>("two numbers are expected", a, b);
 }
 
 inline constexpr auto kItem = Checked(
@@ -23,8 +23,8 @@ inline constexpr auto kItem = Checked(
         Int("link", &Item::link), Int("x", &Item::x), Int("y", &Item::y), Int("layer", &Item::layer, 0, 255),
         Int("style", &Item::style, 0, 255), Int("width", &Item::width), Int("gap", &Item::gap),
         Int("rotation", &Item::rotation, 0, kMaxRotation),
-        Inline("shape", ArrayRecord<Item>("four shape words are expected", Int(&Item::shape1),
-                                          Int(&Item::shape2), Int(&Item::shape3), Int(&Item::shape4))),
+        Inline("shape", Words<Item>("four shape words are expected", &Item::shape1, &Item::shape2,
+                                    &Item::shape3, &Item::shape4)),
         Optional(Text("text", &Item::text, [](const Item& i) { return i.itemKind == KRN_ITEM_TEXT; }))),
     [](JsonReader& r, Item& i) {
       if (i.itemKind != KRN_ITEM_TEXT && i.text[0] != '\0')
@@ -55,7 +55,7 @@ inline constexpr auto kSymbol =
                               }));
 
 inline constexpr auto kPin =
-    ArrayRecord<Pin>("a pin is [number, \"name\"]", Int(&Pin::number), Name(nullptr, &Pin::name));
+    ArrayRecord<Pin>("a pin is [number, \"name\"]", Int(nullptr, &Pin::number), Name(nullptr, &Pin::name));
 
 inline constexpr auto kGate = ObjectRecord<Gate>(
     Name("name", &Object::name), Name("symbol", &Gate::symbolName), List("pins", &Gate::pins, kPin));
@@ -118,13 +118,12 @@ inline constexpr auto kBus =
     ObjectRecord<Bus>(Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
                       Ints("members", &Bus::members));
 
-inline constexpr auto kBranchVertex =
-    Checked(ArrayRecord<BranchVertexRecord>("a wire vertex is four numbers", Int(&BranchVertexRecord::status),
-                                            Int(&BranchVertexRecord::refId), Int(&BranchVertexRecord::x),
-                                            Int(&BranchVertexRecord::y)),
-            [](JsonReader& r, BranchVertexRecord& v) {
-              if ((v.status & 6) == 6) r.Fail("the vertex carries two kind bits");
-            });
+inline constexpr auto kBranchVertex = Checked(
+    Words<BranchVertexRecord>("a wire vertex is four numbers", &BranchVertexRecord::status,
+                              &BranchVertexRecord::refId, &BranchVertexRecord::x, &BranchVertexRecord::y),
+    [](JsonReader& r, BranchVertexRecord& v) {
+      if ((v.status & 6) == 6) r.Fail("the vertex carries two kind bits");
+    });
 
 inline constexpr auto kBranch =
     ObjectRecord<Branch>(Int("id", &Object::id), Int("status", &Object::status), Int("net", &Branch::net),
@@ -144,24 +143,23 @@ inline constexpr auto kVia = Checked(
 
 // Exactly one of the kinds 2, 4, 8, 0x10 (or none on a vertex record); arcs
 // need a radius of at least 1; 0x20 only on arcs.
-inline constexpr auto kTraceRecord =
-    Checked(ArrayRecord<TraceVertexRecord>("a trace record is seven numbers", Int(&TraceVertexRecord::flags),
-                                           Int(&TraceVertexRecord::ref), Int(&TraceVertexRecord::layer),
-                                           Int(&TraceVertexRecord::width), Int(&TraceVertexRecord::gap),
-                                           Int(&TraceVertexRecord::x), Int(&TraceVertexRecord::y)),
-            [](JsonReader& r, TraceVertexRecord& rec) {
-              const int32_t kinds = rec.flags & KRN_REC_KIND_MASK;
-              if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.Fail("the record carries two kind bits");
-              if (rec.IsArc()) {
-                if (rec.Radius() < 1) r.Fail("the arc record has a radius below 1");
-                return;
-              }
-              if ((rec.flags & KRN_REC_CLOCKWISE) != 0) {
-                rec.flags &= ~KRN_REC_CLOCKWISE;
-                r.repairs.push_back(r.Where() + ": bit 0x20 dropped from a vertex record");
-              }
-              if (rec.layer < 0 || rec.layer > 31) r.Fail("the layer is outside 0..31");
-            });
+inline constexpr auto kTraceRecord = Checked(
+    Words<TraceVertexRecord>("a trace record is seven numbers", &TraceVertexRecord::flags,
+                             &TraceVertexRecord::ref, &TraceVertexRecord::layer, &TraceVertexRecord::width,
+                             &TraceVertexRecord::gap, &TraceVertexRecord::x, &TraceVertexRecord::y),
+    [](JsonReader& r, TraceVertexRecord& rec) {
+      const int32_t kinds = rec.flags & KRN_REC_KIND_MASK;
+      if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.Fail("the record carries two kind bits");
+      if (rec.IsArc()) {
+        if (rec.Radius() < 1) r.Fail("the arc record has a radius below 1");
+        return;
+      }
+      if ((rec.flags & KRN_REC_CLOCKWISE) != 0) {
+        rec.flags &= ~KRN_REC_CLOCKWISE;
+        r.repairs.push_back(r.Where() + ": bit 0x20 dropped from a vertex record");
+      }
+      if (rec.layer < 0 || rec.layer > 31) r.Fail("the layer is outside 0..31");
+    });
 
 // A record's position is written as last known (that of the object it refers to).
 inline constexpr auto kTrace =
@@ -197,11 +195,11 @@ struct Heaps {
 inline constexpr const char* kHeapKeys[3] = {"bendPoints", "junctions", "nodes"};
 inline constexpr Heap Heaps::*kHeapOf[3] = {&Heaps::bendPoints, &Heaps::junctions, &Heaps::nodes};
 
-inline constexpr auto kFreeRun = Checked(
-    ArrayRecord<FreeRun>("a run of free ids is [first, last]", Int(&FreeRun::first), Int(&FreeRun::last)),
-    [](JsonReader& r, FreeRun& run) {
-      if (run.first > run.last) r.Fail("a run of free ids is [first, last]");
-    });
+inline constexpr auto kFreeRun =
+    Checked(Words<FreeRun>("a run of free ids is [first, last]", &FreeRun::first, &FreeRun::last),
+            [](JsonReader& r, FreeRun& run) {
+              if (run.first > run.last) r.Fail("a run of free ids is [first, last]");
+            });
 
 struct FreeIdsField : FieldPlace {
   void Read(const Source& s, Heap& h) const {

@@ -50,67 +50,66 @@ class Source {
   }
   Json Value() const { return rec_.ToJson(at_); }
 
-  // read(value) for each element; an element is read under its index, a
-  // member under its key.
+  // each(p) for the place of each element of an array, or of each member's
+  // key of an object (its value follows); otherShape refuses another value.
+  template <class F>
+  void Walk(Type type, const char* otherShape, F each) const {
+    if (!Is(type)) r.Fail(otherShape);
+    for (size_t p = at_ + 1; rec_.tokens[p].type != Type::End; p = rec_.Next(p + (type == Type::Object)))
+      each(p);
+  }
+  // read(element) for each element, under its index.
   template <class F>
   void List(F read, const char* notArray = "an array is expected") const {
-    if (!Is(Type::Array)) r.Fail(notArray);
     size_t i = 0;
-    for (size_t p = at_ + 1; rec_.tokens[p].type != Type::End; p = rec_.Next(p)) At(i++, p, read);
+    Walk(Type::Array, notArray, [&](size_t p) { At(i++, p, read); });
   }
-  // Where the n elements of an array are; notArray or wrongSize refuses another shape.
+  // The places of the N elements of an array; wrongSize refuses another count.
   template <size_t N>
   std::array<size_t, N> Elements(const char* notArray, const char* wrongSize) const {
-    if (!Is(Type::Array)) r.Fail(notArray);
     std::array<size_t, N> at{};
     size_t n = 0;
-    for (size_t p = at_ + 1; rec_.tokens[p].type != Type::End; p = rec_.Next(p), ++n)
+    Walk(Type::Array, notArray, [&](size_t p) {
       if (n < N) at[n] = p;
+      ++n;
+    });
     if (n != N) r.Fail(wrongSize);
     return at;
   }
+  // each(key, place of its value) for each member.
   template <class F>
   void Members(F each) const {
-    if (!Is(Type::Object)) r.Fail("an object is expected");
-    for (size_t p = at_ + 1; rec_.tokens[p].type != Type::End; p = rec_.Next(p + 1))
-      each(rec_.Text(p), p + 1);
+    Walk(Type::Object, "an object is expected", [&](size_t p) { each(rec_.Text(p), p + 1); });
   }
-  // The member of the key (the last one given); refused when missing.
-  template <class F>
-  void Member(const char* key, F read) const {
-    size_t at = 0;
-    Members([&](std::string_view k, size_t p) { at = k == key ? p : at; });
-    if (at == 0) r.Fail(std::string("missing key \"") + key + "\"");
-    At(key, at, read);
-  }
-  // Where the fields' members are (0: not given). Members in the fields'
-  // order are found in one pass; another order, unknown keys or a key
-  // given twice (its last value counts) in a search per field.
+  // The places of the keys' values (0: not given; a key given twice: its
+  // last value). Members in the keys' order match at the first comparison.
   template <size_t N>
-  std::array<size_t, N> Find(const std::array<const FieldPlace*, N>& fields) const {
-    if (!Is(Type::Object)) r.Fail("an object is expected");
+  std::array<size_t, N> Find(const std::array<const char*, N>& keys) const {
     std::array<size_t, N> at{};
-    size_t p = at_ + 1;
-    for (size_t i = 0; i < N && rec_.tokens[p].type != Type::End; ++i) {
-      if (rec_.Text(p) == fields[i]->key) {
-        at[i] = p + 1;
-        p = rec_.Next(p + 1);
-      } else if (!fields[i]->optional) {
-        break;
-      }
-    }
-    if (rec_.tokens[p].type == Type::End) return at;
-    at = {};
+    size_t i = 0;
     Members([&](std::string_view key, size_t v) {
-      for (size_t i = 0; i < N; ++i) at[i] = key == fields[i]->key ? v : at[i];
+      for (size_t k = 0; k < N; ++k, i = (i + 1) % N) {
+        if (key != keys[i]) continue;
+        at[i] = v;
+        i = (i + 1) % N;
+        return;
+      }
     });
     return at;
+  }
+  // p, refused when 0: the key is missing.
+  size_t Given(const char* key, size_t p) const {
+    if (p == 0) r.Fail(std::string("missing key \"") + key + "\"");
+    return p;
+  }
+  template <class F>
+  void Member(const char* key, F read) const {
+    At(key, Given(key, Find<1>({key})[0]), read);
   }
   template <class Step, class F>
   void At(Step step, size_t p, F read) const {
     JsonReader::Scope s(r, step);
-    Source value(r, rec_, p);
-    read(value);
+    read(Source(r, rec_, p));
   }
 
   JsonReader& r;
@@ -141,10 +140,6 @@ struct IntField : FieldPlace {
 template <class C, class M>
 constexpr IntField<C, M> Int(const char* key, M C::*member, int32_t lo = INT32_MIN, int32_t hi = INT32_MAX) {
   return {{key}, member, lo, hi};
-}
-template <class C, class M>
-constexpr IntField<C, M> Int(M C::*member) {
-  return {{}, member};
 }
 
 // A pooled byte string: a name (normalized, at most 255 bytes) or a text
@@ -235,6 +230,11 @@ template <class T, class... F>
 constexpr Record<T, F...> ArrayRecord(const char* message, F... fields) {
   return {{fields...}, message};
 }
+// An array record of integers.
+template <class T, class... M>
+constexpr auto Words(const char* message, M T::*... members) {
+  return ArrayRecord<T>(message, Int(nullptr, members)...);
+}
 template <class T, class... F>
 constexpr Record<T, F...> Checked(Record<T, F...> record,
                                   std::type_identity_t<void (*)(JsonReader&, T&)> check) {
@@ -251,16 +251,13 @@ template <class T, class... F>
 void ReadRecord(const Source& s, const Record<T, F...>& record, T& t, const char* notArray = nullptr) {
   const auto at =
       record.arrayMessage == nullptr
-          ? s.Find(std::apply(
-                [](const auto&... f) { return std::array<const FieldPlace*, sizeof...(F)>{&f...}; },
-                record.fields))
+          ? s.Find(std::apply([](const auto&... f) { return std::array{f.key...}; }, record.fields))
           : s.Elements<sizeof...(F)>(notArray ? notArray : record.arrayMessage, record.arrayMessage);
   size_t i = 0;
   auto read = [&](const auto& f, size_t k) {
-    if (at[k] == 0 && !f.optional) s.r.Fail(std::string("missing key \"") + f.key + "\"");
-    if (at[k] == 0) return;
+    if (f.optional && at[k] == 0) return;
     auto value = [&](const Source& v) { f.Read(v, t); };
-    f.key != nullptr ? s.At(std::string_view(f.key), at[k], value) : s.At(k, at[k], value);
+    f.key != nullptr ? s.At(std::string_view(f.key), s.Given(f.key, at[k]), value) : s.At(k, at[k], value);
   };
   std::apply([&](const auto&... f) { (read(f, i++), ...); }, record.fields);
   if (record.check != nullptr) record.check(s.r, t);
@@ -278,32 +275,30 @@ void WriteRecord(JsonWriter& w, const T& t, const Record<T, F...>& record, const
   w.End();
 }
 
-// An array record over members of the record that holds it (a point, the
-// words of a shape).
-template <class R>
-struct InlineField : FieldPlace {
-  using C = typename R::Object;
+// A record in a member, or (without a member) an array record over members
+// of the record that holds it (a point, the words of a shape).
+template <class C, class R>
+struct RecordField : FieldPlace {
+  using T = typename R::Object;
+  T C::*member = nullptr;
   R record;
-  void Read(const Source& s, C& t) const { ReadRecord(s, record, t, "an array is expected"); }
-  void Write(JsonWriter& w, const C& t, const Design* d) const { WriteRecord(w, t, record, d); }
+  auto& Of(auto& t) const {
+    if constexpr (std::is_same_v<T, C>) {
+      return t;
+    } else {
+      return t.*member;
+    }
+  }
+  void Read(const Source& s, C& t) const { ReadRecord(s, record, Of(t), "an array is expected"); }
+  void Write(JsonWriter& w, const C& t, const Design* d) const { WriteRecord(w, Of(t), record, d); }
 };
 
 template <class R>
-constexpr InlineField<R> Inline(const char* key, R record) {
-  return {{key}, record};
+constexpr RecordField<typename R::Object, R> Inline(const char* key, R record) {
+  return {{key}, nullptr, record};
 }
-
-// An object record in a member.
 template <class C, class R>
-struct NestedField : FieldPlace {
-  typename R::Object C::*member;
-  R record;
-  void Read(const Source& s, C& t) const { ReadRecord(s, record, t.*member); }
-  void Write(JsonWriter& w, const C& t, const Design* d) const { WriteRecord(w, t.*member, record, d); }
-};
-
-template <class C, class R>
-constexpr NestedField<C, R> Nested(const char* key, typename R::Object C::*member, R record) {
+constexpr RecordField<C, R> Nested(const char* key, typename R::Object C::*member, R record) {
   return {{key}, member, record};
 }
 
