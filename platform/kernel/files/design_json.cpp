@@ -63,48 +63,18 @@ records::Heaps HeapsOf(const Design& d) {
   return file;
 }
 
-// A heap of the file made consistent with its live objects (in any order):
-// the mark covers every live id, and no live id, none outside 1..mark and
-// none given twice is free. Each repair is named.
-void SetHeap(JsonReader& r, int k, records::Heap h, std::vector<int32_t> live) {
+// A heap of the file made consistent with its live objects, each repair named.
+void SetHeap(JsonReader& r, int k, const records::Heap& h, std::vector<int32_t> live) {
   const std::string heap = "heap " + std::string(records::kHeapKeys[k]);
-  auto removed = [&](int64_t first, int64_t last) {
+  r.d.heaps[k].Load(h.high, h.free, std::move(live), [&](int64_t first, int64_t last) {
     r.repairs.push_back(heap +
                         (first == last ? ": id " + std::to_string(first)
                                        : ": ids " + std::to_string(first) + ".." + std::to_string(last)) +
                         " removed from the free list");
-  };
-  const int32_t high = std::max(h.high, live.empty() ? 0 : *std::max_element(live.begin(), live.end()));
-  if (!h.free.empty() || high != h.high) std::sort(live.begin(), live.end());
-  std::stable_sort(h.free.begin(), h.free.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  IdHeap kept;
-  kept.Set(high, {});
-  int64_t next = 1;  // the lowest id no run has given yet
-  for (const records::FreeRun& run : h.free) {
-    int64_t from = std::max<int64_t>(run.first, next);
-    const int64_t to = std::min<int64_t>(run.last, high);
-    if (from > to) {
-      removed(run.first, run.last);
-      continue;
-    }
-    if (run.first < from) removed(run.first, from - 1);
-    if (to < run.last) removed(to + 1, run.last);
-    next = to + 1;
-    // The pieces between live ids.
-    for (auto it = std::lower_bound(live.begin(), live.end(), from); it != live.end() && *it <= to; ++it) {
-      if (from < *it) kept.GiveRange(static_cast<int32_t>(from), *it - 1);
-      removed(*it, *it);
-      from = *it + 1;
-    }
-    if (from <= to) kept.GiveRange(static_cast<int32_t>(from), static_cast<int32_t>(to));
-  }
-  r.d.heaps[k].Set(h.high, kept.FreeRanges());
-  if (high == h.high) return;
-  // Live ids above the mark count as explicit creations: the ids between them become free.
-  for (auto it = std::upper_bound(live.begin(), live.end(), h.high); it != live.end(); ++it)
-    r.d.heaps[k].TakeExplicit(*it);
-  r.repairs.push_back(heap + ": high-water mark raised from " + std::to_string(h.high) + " to " +
-                      std::to_string(high));
+  });
+  if (r.d.heaps[k].High() != h.high)
+    r.repairs.push_back(heap + ": high-water mark raised from " + std::to_string(h.high) + " to " +
+                        std::to_string(r.d.heaps[k].High()));
 }
 
 // The design file being read member by member as the text streams in: the

@@ -182,9 +182,7 @@ inline constexpr auto kFile = ObjectRecord<FileObject>(Int("id", &Object::id), N
 
 // The id heaps (bend points, junctions, nodes) as the file holds them: the
 // high-water mark and the free ids, each alone or as a run [first, last].
-struct FreeRun {
-  int32_t first = 0, last = 0;
-};
+using FreeRun = std::pair<int32_t, int32_t>;
 struct Heap {
   int32_t high = 0;
   std::vector<FreeRun> free;
@@ -196,9 +194,9 @@ inline constexpr const char* kHeapKeys[3] = {"bendPoints", "junctions", "nodes"}
 inline constexpr Heap Heaps::*kHeapOf[3] = {&Heaps::bendPoints, &Heaps::junctions, &Heaps::nodes};
 
 inline constexpr auto kFreeRun =
-    Checked(Words<FreeRun>("a run of free ids is [first, last]", &FreeRun::first, &FreeRun::last),
+    Checked(Words<FreeRun>("a run of free ids is [first, last]", &FreeRun::first, &FreeRun::second),
             [](JsonReader& r, FreeRun& run) {
-              if (run.first > run.last) r.Fail("a run of free ids is [first, last]");
+              if (run.first > run.second) r.Fail("a run of free ids is [first, last]");
             });
 
 struct FreeIdsField : FieldPlace {
@@ -208,7 +206,7 @@ struct FreeIdsField : FieldPlace {
       if (e.Is(Source::Type::Array)) {
         ReadRecord(e, kFreeRun, run);
       } else {
-        run.first = run.last = e.Int();
+        run.first = run.second = e.Int();
       }
       h.free.push_back(run);
     });
@@ -216,7 +214,7 @@ struct FreeIdsField : FieldPlace {
   void Write(JsonWriter& w, const Heap& h, const Design* d) const {
     w.BeginArray();
     for (const FreeRun& run : h.free)
-      run.first == run.last ? w.Int(run.first) : WriteRecord(w, run, kFreeRun, d);
+      run.first == run.second ? w.Int(run.first) : WriteRecord(w, run, kFreeRun, d);
     w.End();
   }
 };

@@ -92,6 +92,36 @@ void IdHeap::Set(int32_t high, const std::map<int32_t, int32_t>& freeRanges) {
   for (const auto& [first, last] : freeRanges) GiveRange(first, last);
 }
 
+void IdHeap::Load(int32_t high, std::vector<std::pair<int32_t, int32_t>> runs, std::vector<int32_t> live,
+                  const std::function<void(int64_t first, int64_t last)>& dropped) {
+  const int32_t mark = std::max(high, live.empty() ? 0 : *std::max_element(live.begin(), live.end()));
+  if (!runs.empty() || mark != high) std::sort(live.begin(), live.end());
+  std::stable_sort(runs.begin(), runs.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  IdHeap kept;
+  kept.Set(mark, {});
+  int64_t next = 1;  // the lowest id no run has given yet
+  for (const auto& [first, last] : runs) {
+    int64_t from = std::max<int64_t>(first, next);
+    const int64_t to = std::min<int64_t>(last, mark);
+    if (from > to) {
+      dropped(first, last);
+      continue;
+    }
+    if (first < from) dropped(first, from - 1);
+    if (to < last) dropped(to + 1, last);
+    next = to + 1;
+    // The pieces between live ids.
+    for (auto it = std::lower_bound(live.begin(), live.end(), from); it != live.end() && *it <= to; ++it) {
+      if (from < *it) kept.GiveRange(static_cast<int32_t>(from), *it - 1);
+      dropped(*it, *it);
+      from = *it + 1;
+    }
+    if (from <= to) kept.GiveRange(static_cast<int32_t>(from), static_cast<int32_t>(to));
+  }
+  Set(high, kept.FreeRanges());
+  for (auto it = std::upper_bound(live.begin(), live.end(), high); it != live.end(); ++it) TakeExplicit(*it);
+}
+
 void IdHeap::GiveRange(int32_t first, int32_t last) { AddRange(std::max(first, 1), std::min(last, high_)); }
 
 }  // namespace krn

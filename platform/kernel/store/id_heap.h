@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace krn {
@@ -27,6 +29,13 @@ class IdHeap {
   void Set(int32_t high, const std::map<int32_t, int32_t>& freeRanges);
   // Returns the ids first..last (within 1..high) to the free set.
   void GiveRange(int32_t first, int32_t last);
+  // The heap as a file gives it (the mark and runs [first, last] of free
+  // ids), made consistent with the live ids (in any order): only the ids of
+  // the runs within 1..mark, not live and not given by an earlier run are
+  // free, each range left out named by dropped(first, last); live ids above
+  // the mark count as explicit creations.
+  void Load(int32_t high, std::vector<std::pair<int32_t, int32_t>> runs, std::vector<int32_t> live,
+            const std::function<void(int64_t first, int64_t last)>& dropped);
   // The free ids below the mark as disjoint inclusive ranges, ascending.
   const std::map<int32_t, int32_t>& FreeRanges() const { return free_; }
   void Clear() {
