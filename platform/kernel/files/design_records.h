@@ -12,6 +12,17 @@ namespace krn::records {
 
 constexpr int32_t kMaxRotation = 359999;
 
+// An object of the design: its id, name (for named kinds) and status, then the fields.
+template <class T, class... F>
+constexpr auto Named(F... fields) {
+  return ObjectRecord<T>(Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
+                         fields...);
+}
+template <class T, class... F>
+constexpr auto Unnamed(F... fields) {
+  return ObjectRecord<T>(Int("id", &Object::id), Int("status", &Object::status), fields...);
+}
+
 template <class C>
 constexpr auto Pair(int32_t C::*a, int32_t C::*b) {
   return Words<C>("two numbers are expected", a, b);
@@ -72,25 +83,21 @@ inline constexpr auto kDesignPart = Prefixed(Int("id", &Object::id), kPart);
 // The design's own name, a member of the file's root.
 inline constexpr auto kName = Name(nullptr, &Object::name);
 
-inline constexpr auto kHierarchy = ObjectRecord<Hierarchy>(
-    Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status));
+inline constexpr auto kHierarchy = Named<Hierarchy>();
 
 inline constexpr auto kPage =
-    ObjectRecord<Page>(Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
-                       Int("number", &Page::number), Inline("centre", Pair(&Page::centreX, &Page::centreY)),
-                       Inline("size", Pair(&Page::width, &Page::height)));
+    Named<Page>(Int("number", &Page::number), Inline("centre", Pair(&Page::centreX, &Page::centreY)),
+                Inline("size", Pair(&Page::width, &Page::height)));
 
 inline constexpr auto kLayer = ObjectRecord<Layer>(Name("name", &Object::name), Int("type", &Object::status));
 
-inline constexpr auto kLayoutComponent = ObjectRecord<LayoutComponent>(
-    Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
+inline constexpr auto kLayoutComponent = Named<LayoutComponent>(
     Int("x", &LayoutComponent::x), Int("y", &LayoutComponent::y),
     Int("rotation", &LayoutComponent::rotation, 0, kMaxRotation), Int("package", &LayoutComponent::package),
     Int("part", &LayoutComponent::part), Int("itemMask", &LayoutComponent::itemMask),
     Ints("gates", &LayoutComponent::gates), List("texts", &LayoutComponent::texts, kItem));
 
-inline constexpr auto kSchematicComponent = ObjectRecord<SchematicComponent>(
-    Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
+inline constexpr auto kSchematicComponent = Named<SchematicComponent>(
     Int("x", &SchematicComponent::x), Int("y", &SchematicComponent::y),
     Int("symbol", &SchematicComponent::symbol), Int("part", &SchematicComponent::part),
     Int("layoutComponent", &SchematicComponent::layoutComponent), Int("gate", &SchematicComponent::gate),
@@ -98,15 +105,13 @@ inline constexpr auto kSchematicComponent = ObjectRecord<SchematicComponent>(
     Int("rotation", &SchematicComponent::rotation, 0, kMaxRotation),
     Int("itemMask", &SchematicComponent::itemMask), List("texts", &SchematicComponent::texts, kItem));
 
-inline constexpr auto kNode = ObjectRecord<Node>(Int("id", &Object::id), Int("status", &Object::status),
-                                                 Inline("sch", Pair(&Node::schComp, &Node::schEntry)),
-                                                 Inline("layout", Pair(&Node::layComp, &Node::layEntry)));
+inline constexpr auto kNode = Unnamed<Node>(Inline("sch", Pair(&Node::schComp, &Node::schEntry)),
+                                            Inline("layout", Pair(&Node::layComp, &Node::layEntry)));
 
 // Node ids are positive and unique in the whole design; the design file's
 // reader enters a net's nodes into the design's index once it takes the net.
-inline constexpr auto kNet = ObjectRecord<Net>(
-    Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
-    List("nodes", &Net::nodes, kNode, [](JsonReader& r, Net& n, std::unique_ptr<Node> node) {
+inline constexpr auto kNet =
+    Named<Net>(List("nodes", &Net::nodes, kNode, [](JsonReader& r, Net& n, std::unique_ptr<Node> node) {
       if (node->id <= 0) r.FailAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
       if (r.d.nodesById.count(node->id) != 0 || n.nodes.Find(node->id) != nullptr)
         r.FailAt("id", "the node id " + std::to_string(node->id) + " is used twice");
@@ -114,9 +119,7 @@ inline constexpr auto kNet = ObjectRecord<Net>(
       n.nodes.Insert(std::move(node));
     }));
 
-inline constexpr auto kBus =
-    ObjectRecord<Bus>(Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
-                      Ints("members", &Bus::members));
+inline constexpr auto kBus = Named<Bus>(Ints("members", &Bus::members));
 
 inline constexpr auto kBranchVertex = Checked(
     Words<BranchVertexRecord>("a wire vertex is four numbers", &BranchVertexRecord::status,
@@ -126,20 +129,18 @@ inline constexpr auto kBranchVertex = Checked(
     });
 
 inline constexpr auto kBranch =
-    ObjectRecord<Branch>(Int("id", &Object::id), Int("status", &Object::status), Int("net", &Branch::net),
-                         Int("page", &Branch::page), List("vertices", &Branch::vertices, kBranchVertex),
-                         List("texts", &Branch::texts, kItem));
+    Unnamed<Branch>(Int("net", &Branch::net), Int("page", &Branch::page),
+                    List("vertices", &Branch::vertices, kBranchVertex), List("texts", &Branch::texts, kItem));
 
 template <class T>
-constexpr auto kPoint = ObjectRecord<T>(Int("id", &Object::id), Int("status", &Object::status),
-                                        Int("x", &T::x), Int("y", &T::y));
+constexpr auto kPoint = Unnamed<T>(Int("x", &T::x), Int("y", &T::y));
 
-inline constexpr auto kVia = Checked(
-    ObjectRecord<Via>(Int("id", &Object::id), Int("status", &Object::status), Int("x", &Via::x),
-                      Int("y", &Via::y), Int("layerMask", &Via::layerMask), Int("padStack", &Via::padStack)),
-    [](JsonReader&, Via& v) {
-      if (v.layerMask == -1) v.layerMask = KRN_VIA_THROUGH_MASK;
-    });
+inline constexpr auto kVia =
+    Checked(Unnamed<Via>(Int("x", &Via::x), Int("y", &Via::y), Int("layerMask", &Via::layerMask),
+                         Int("padStack", &Via::padStack)),
+            [](JsonReader&, Via& v) {
+              if (v.layerMask == -1) v.layerMask = KRN_VIA_THROUGH_MASK;
+            });
 
 // Exactly one of the kinds 2, 4, 8, 0x10 (or none on a vertex record); arcs
 // need a radius of at least 1; 0x20 only on arcs.
@@ -162,20 +163,19 @@ inline constexpr auto kTraceRecord = Checked(
     });
 
 // A record's position is written as last known (that of the object it refers to).
-inline constexpr auto kTrace =
-    Checked(ObjectRecord<Trace>(
-                Int("id", &Object::id), Int("status", &Object::status), Int("net", &Trace::net),
-                WrittenAs(List("records", &Trace::records, kTraceRecord),
-                          [](const Trace& t, const TraceVertexRecord& rec, size_t i, const Design* d) {
-                            TraceVertexRecord written = rec;
-                            const Point2 at = RecordPosition(*d, t, i);
-                            written.x = at.x;
-                            written.y = at.y;
-                            return written;
-                          })),
-            [](JsonReader& r, Trace& t) {
-              if (t.net < 0) r.FailAt("net", "the net id " + std::to_string(t.net) + " is negative");
-            });
+inline constexpr auto kTrace = Checked(
+    Unnamed<Trace>(Int("net", &Trace::net),
+                   WrittenAs(List("records", &Trace::records, kTraceRecord),
+                             [](const Trace& t, const TraceVertexRecord& rec, size_t i, const Design* d) {
+                               TraceVertexRecord written = rec;
+                               const Point2 at = RecordPosition(*d, t, i);
+                               written.x = at.x;
+                               written.y = at.y;
+                               return written;
+                             })),
+    [](JsonReader& r, Trace& t) {
+      if (t.net < 0) r.FailAt("net", "the net id " + std::to_string(t.net) + " is negative");
+    });
 
 inline constexpr auto kFile = ObjectRecord<FileObject>(Int("id", &Object::id), Name("name", &Object::name),
                                                        Data("data", &FileObject::data));
