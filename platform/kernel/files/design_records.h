@@ -95,7 +95,7 @@ inline constexpr auto kLayoutComponent = Named<LayoutComponent>(
     Int("x", &LayoutComponent::x), Int("y", &LayoutComponent::y),
     Int("rotation", &LayoutComponent::rotation, 0, kMaxRotation), Int("package", &LayoutComponent::package),
     Int("part", &LayoutComponent::part), Int("itemMask", &LayoutComponent::itemMask),
-    Ints("gates", &LayoutComponent::gates), List("texts", &LayoutComponent::texts, kItem));
+    List("gates", &LayoutComponent::gates, IntValue{}), List("texts", &LayoutComponent::texts, kItem));
 
 inline constexpr auto kSchematicComponent = Named<SchematicComponent>(
     Int("x", &SchematicComponent::x), Int("y", &SchematicComponent::y),
@@ -119,7 +119,7 @@ inline constexpr auto kNet =
       n.nodes.Insert(std::move(node));
     }));
 
-inline constexpr auto kBus = Named<Bus>(Ints("members", &Bus::members));
+inline constexpr auto kBus = Named<Bus>(List("members", &Bus::members, IntValue{}));
 
 inline constexpr auto kBranchVertex = Checked(
     Words<BranchVertexRecord>("a wire vertex is four numbers", &BranchVertexRecord::status,

@@ -169,25 +169,6 @@ constexpr StringField<C> Text(const char* key, const char* C::*member,
   return {{key}, member, false, written};
 }
 
-// A list of integers.
-template <class C>
-struct IntsField : FieldPlace {
-  std::vector<int32_t> C::*member;
-  void Read(const Source& s, C& t) const {
-    s.List([&](const Source& e) { (t.*member).push_back(e.Int()); });
-  }
-  void Write(JsonWriter& w, const C& t, const Design*) const {
-    w.BeginArray();
-    for (const int32_t x : t.*member) w.Int(x);
-    w.End();
-  }
-};
-
-template <class C>
-constexpr IntsField<C> Ints(const char* key, std::vector<int32_t> C::*member) {
-  return {{key}, member};
-}
-
 // Bytes as a base64 string.
 template <class C>
 struct DataField : FieldPlace {
@@ -274,6 +255,13 @@ void WriteRecord(JsonWriter& w, const T& t, const Record<T, F...>& record, const
   std::apply([&](const auto&... f) { (field(f), ...); }, record.fields);
   w.End();
 }
+
+// An integer standing alone as an element of a list.
+struct IntValue {
+  using Object = int32_t;
+};
+inline void ReadRecord(const Source& s, IntValue, int32_t& x) { x = s.Int(); }
+inline void WriteRecord(JsonWriter& w, int32_t x, IntValue, const Design*) { w.Int(x); }
 
 // A record in a member, or (without a member) an array record over members
 // of the record that holds it (a point, the words of a shape).
