@@ -318,6 +318,9 @@ StagedTables ReadDesign(std::string_view text, JsonReader& r) {
                        [&](const std::string& key, size_t index, const JsonRecording& v) {
                          const RootKey* k = Find(key, true);
                          if (k == nullptr) return;  // another program's key
+                         // A list given twice would mix two lists in one map: refused.
+                         if (index == 0 && f.seen.count(k->key) != 0)
+                           r.FailAt(key, "the list is given twice");
                          JsonReader::Scope s(r, key), e(r, index);
                          if (k->count != 0 && index >= k->count) r.Fail(k->countMessage);
                          k->read(f, Source(r, v), index);
@@ -325,7 +328,7 @@ StagedTables ReadDesign(std::string_view text, JsonReader& r) {
                        [&](const std::string& key, size_t count) {
                          const RootKey* k = Find(key, true);
                          if (k == nullptr) return;
-                         f.seen.insert(k->key);
+                         if (!f.seen.insert(k->key).second) r.FailAt(key, "the list is given twice");
                          if (k->count != 0 && count != k->count) r.FailAt(key, k->countMessage);
                        },
                    });

@@ -230,6 +230,22 @@ TEST_F(DesignFiles, MalformedFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(Saved(), before);
 }
 
+// A root list given twice, empty or not, before or after the other: the
+// two would mix in one map, so the file is refused.
+TEST_F(DesignFiles, ARootListGivenTwiceIsRefused) {
+  const std::string fixture = ReadFile(FixturePath("every_kind.json"));
+  LoadFixture();
+  const std::string before = Saved();
+  const size_t end = fixture.rfind('}');
+  for (const std::string& text :
+       {"{\"layoutTexts\": []," + fixture.substr(1), fixture.substr(0, end) + ", \"nets\": []}"}) {
+    WriteFile(Path("twice.json"), text);
+    EXPECT_EQ(DB_LoadDataBase(Path("twice.json").c_str()), 0);
+    EXPECT_NE(std::string(DB_GetLastError()).find("is given twice"), std::string::npos) << DB_GetLastError();
+    EXPECT_EQ(Saved(), before);
+  }
+}
+
 TEST_F(DesignFiles, FilesThatNeedRepairLoadAndSayWhat) {
   Json j = Json::parse(ReadFile(FixturePath("every_kind.json")));
   j["traces"][0]["records"][0][0] = 3 | 0x20;  // 0x20 on a vertex record
