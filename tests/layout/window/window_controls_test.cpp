@@ -25,6 +25,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
+#include "platform/runtime/win32/win32.h"
 #include "tests/layout/window/editor_fixture.h"
 
 namespace {
@@ -150,19 +151,29 @@ TEST_F(WindowControls, ATypedGridReplacesTheDrawnOneAndTheBoxTakesItAway) {
   View().gridShown = 0;
   LAYMAIN& main = Start();
   const auto pixels = [&] { return rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value().pixels; };
+  // A paint of the uncovered view, from the backing copy.
+  const auto uncovered = [&] {
+    main.ViewPicture.Cls();
+    win::InvalidateRect(main.ViewPicture.hWnd(), nullptr, 1);
+    U().Pump();
+    return pixels();
+  };
   main.RedrawView();
   const auto bare = pixels();
   U().Click(main.GridCheck3D);
   const auto first = pixels();
   EXPECT_NE(first, bare);
+  EXPECT_EQ(uncovered(), first);
   U().SetText(main.F_GridSnap(0), "0.5\r");
   EXPECT_EQ(frame::Tables().gridStep, 1270000);
   const auto typed = pixels();
   EXPECT_NE(typed, first);
+  EXPECT_EQ(uncovered(), typed);
   main.RedrawView();
   EXPECT_EQ(pixels(), typed);
   U().Click(main.GridCheck3D);
   EXPECT_EQ(pixels(), bare);
+  EXPECT_EQ(uncovered(), bare);
 }
 
 TEST_F(WindowControls, MovingThroughTheSnapListTakesNothing) {

@@ -35,6 +35,13 @@ class GridFields : public layps::testing::ItemEditorItems {
   static uint32_t At(layps::POSTMAIN& main, int32_t x, int32_t y) {
     return layps::testing::PixelAt(main, x, y);
   }
+  // The view's pixels after it was uncovered: a paint from the backing copy.
+  static std::vector<uint32_t> Uncovered(layps::POSTMAIN& main) {
+    main.ViewPicture.Cls();
+    win::InvalidateRect(main.ViewPicture.hWnd(), nullptr, 1);
+    U().Pump();
+    return Pixels(main);
+  }
 };
 
 TEST_F(GridFields, ATypedGridReplacesTheDrawnOneAndTheBoxTakesItAway) {
@@ -46,6 +53,8 @@ TEST_F(GridFields, ATypedGridReplacesTheDrawnOneAndTheBoxTakesItAway) {
   const int32_t oldDot = 15 * 254000, newDot = 40 * kMm;  // on one grid only
   EXPECT_NE(At(main, oldDot, oldDot), bare[0]);
   EXPECT_EQ(At(main, newDot, newDot), bare[0]);
+  const std::vector<uint32_t> ticked = Pixels(main);
+  EXPECT_EQ(Uncovered(main), ticked);
 
   U().SetText(main.F_GridSnap(0), "5\r");
   EXPECT_EQ(frame::Tables().gridStep, 5 * kMm);
@@ -54,16 +63,14 @@ TEST_F(GridFields, ATypedGridReplacesTheDrawnOneAndTheBoxTakesItAway) {
   EXPECT_NE(At(main, newDot, newDot), bare[0]);
   // Exactly what a full redraw shows, and the backing copy holds it.
   const std::vector<uint32_t> typed = Pixels(main);
-  main.ViewPicture.Cls();
-  win::InvalidateRect(main.ViewPicture.hWnd(), nullptr, 1);
-  U().Pump();
-  EXPECT_EQ(Pixels(main), typed);
+  EXPECT_EQ(Uncovered(main), typed);
   main.RedrawScreen();
   EXPECT_EQ(Pixels(main), typed);
 
   U().Click(main.GridCheck3D);
   EXPECT_EQ(layed::View().gridShown, 0);
   EXPECT_EQ(Pixels(main), bare);
+  EXPECT_EQ(Uncovered(main), bare);
 }
 
 TEST_F(GridFields, AGridTooFineForTheViewIsDrawnCoarserAndSaysSo) {
