@@ -261,8 +261,8 @@ class LAYMAIN : public ViewWindow {
   int32_t FullScreenCrosshair = 0;
   // Toolbox and settings panel.
   int32_t ButtonSetup = 0;  // > 0 while the buttons are set from the table
-  // Edited flags of the grid/snap/angle combos, F_Tsizes, F_Isizes, F_Tgap
-  // and F_NetList.
+  // Edited flags of F_Tsizes, F_Isizes, F_Tgap and F_NetList (the grid,
+  // snap and angle combos share GridFieldEdited).
   std::array<int32_t, 4> FieldEdited{};
   // Coordinates.
   int32_t DistanceMode = 0;
