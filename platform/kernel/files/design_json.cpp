@@ -229,7 +229,10 @@ const std::vector<RootKey>& Keys() {
        },
        &TextSize, true, 32, "32 text sizes are expected"},
       {"heaps", [](JsonWriter& w, const D& d) { WriteRecord(w, HeapsOf(d), records::kHeaps, &d); },
-       [](F& f, const Source& v, size_t) { ReadRecord(v, records::kHeaps, f.heaps); }},
+       [](F& f, const Source& v, size_t) {
+         f.heaps = {};  // given twice, the last counts
+         ReadRecord(v, records::kHeaps, f.heaps);
+       }},
       Objects<&D::parts, NonZeroId>("parts", records::kDesignPart),
       Objects<&D::symbols, NonZeroId>("symbols", records::kDesignSymbol),
       Objects<&D::padStacks>("padStacks", records::kPadStack),

@@ -231,8 +231,9 @@ TEST_F(DesignFiles, MalformedFilesAreRefusedAndChangeNothing) {
 }
 
 // A root list given twice, empty or not, before or after the other: the
-// two would mix in one map, so the file is refused.
-TEST_F(DesignFiles, ARootListGivenTwiceIsRefused) {
+// two would mix in one map, so the file is refused. Another root value given
+// twice counts with its last value, as a record's do.
+TEST_F(DesignFiles, ARootKeyGivenTwice) {
   const std::string fixture = ReadFile(FixturePath("every_kind.json"));
   LoadFixture();
   const std::string before = Saved();
@@ -244,6 +245,14 @@ TEST_F(DesignFiles, ARootListGivenTwiceIsRefused) {
     EXPECT_NE(std::string(DB_GetLastError()).find("is given twice"), std::string::npos) << DB_GetLastError();
     EXPECT_EQ(Saved(), before);
   }
+  const std::string heapsFirst =
+      "{\"heaps\": {\"bendPoints\": {\"high\": 9, \"free\": [7, 8]}, \"junctions\": {\"high\": 3, "
+      "\"free\": [2]}, \"nodes\": {\"high\": 9, \"free\": [[6, 9]]}}," +
+      fixture.substr(1);
+  WriteFile(Path("twice.json"), heapsFirst);
+  ASSERT_EQ(DB_LoadDataBase(Path("twice.json").c_str()), 1) << DB_GetLastError();
+  EXPECT_STREQ(DB_GetLastError(), "") << "nothing of the first heaps is read, so nothing is repaired";
+  EXPECT_EQ(Saved(), before) << "the heaps given last";
 }
 
 TEST_F(DesignFiles, FilesThatNeedRepairLoadAndSayWhat) {
