@@ -166,8 +166,13 @@ void SystemTable(DesignFile& f, std::string_view key, const Source& v) {
   f.staged.tables[n] = std::move(*bytes);
 }
 
-// A key given twice counts at its first place with its last value.
+// A table the file leaves out takes its default; a key given twice counts
+// at its first place with its last value, and so do the tables given twice.
 void SystemTablesOf(DesignFile& f, const Source& tables, size_t) {
+  for (const TableInfo& t : SystemTables()) {
+    f.staged.tables[t.number].resize(static_cast<size_t>(t.bytes));
+    DefaultTable(t.number, f.staged.tables[t.number].data());
+  }
   std::map<std::string_view, size_t> last;
   tables.Members([&](std::string_view key, size_t p) { last[key] = p; });
   tables.Members([&](std::string_view key, size_t) {
@@ -302,10 +307,6 @@ std::string WriteDesign(const Design& d) {
 
 StagedTables ReadDesign(std::string_view text, JsonReader& r) {
   DesignFile f(r);
-  for (const TableInfo& t : SystemTables()) {
-    f.staged.tables[t.number].resize(static_cast<size_t>(t.bytes));
-    DefaultTable(t.number, f.staged.tables[t.number].data());
-  }
   f.staged.textSizes.assign(KRN_TEXT_SIZE_TABLE_BYTES, 0);
   f.d.SetDefaultLayers();
   StreamJson(text, JsonMembers{

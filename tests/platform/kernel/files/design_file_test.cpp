@@ -245,14 +245,21 @@ TEST_F(DesignFiles, ARootKeyGivenTwice) {
     EXPECT_NE(std::string(DB_GetLastError()).find("is given twice"), std::string::npos) << DB_GetLastError();
     EXPECT_EQ(Saved(), before);
   }
-  const std::string heapsFirst =
-      "{\"heaps\": {\"bendPoints\": {\"high\": 9, \"free\": [7, 8]}, \"junctions\": {\"high\": 3, "
-      "\"free\": [2]}, \"nodes\": {\"high\": 9, \"free\": [[6, 9]]}}," +
-      fixture.substr(1);
-  WriteFile(Path("twice.json"), heapsFirst);
+  // The heaps and the tables given first are forgotten: the heaps repair
+  // nothing, and table 11, which the last tables leave out, takes its default.
+  Json last = Json::parse(fixture);
+  last["systemTables"].erase("11");
+  WriteFile(Path("last.json"), last.dump(1));
+  ASSERT_EQ(DB_LoadDataBase(Path("last.json").c_str()), 1) << DB_GetLastError();
+  const std::string lastOnly = Saved();
+  WriteFile(Path("twice.json"),
+            "{\"heaps\": {\"bendPoints\": {\"high\": 9, \"free\": [7, 8]}, \"junctions\": {\"high\": 3, "
+            "\"free\": [2]}, \"nodes\": {\"high\": 9, \"free\": [[6, 9]]}}, \"systemTables\": {\"11\": "
+            "\"AQAAAA==\"}," +
+                last.dump(1).substr(1));
   ASSERT_EQ(DB_LoadDataBase(Path("twice.json").c_str()), 1) << DB_GetLastError();
-  EXPECT_STREQ(DB_GetLastError(), "") << "nothing of the first heaps is read, so nothing is repaired";
-  EXPECT_EQ(Saved(), before) << "the heaps given last";
+  EXPECT_STREQ(DB_GetLastError(), "");
+  EXPECT_EQ(Saved(), lastOnly);
 }
 
 TEST_F(DesignFiles, FilesThatNeedRepairLoadAndSayWhat) {
