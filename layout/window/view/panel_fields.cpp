@@ -74,11 +74,13 @@ void ViewWindow::GridSnap_Click(int16_t index) {
     ComboClickMuted = -1;
     F_GridSnap(index).SetText(angle ? frame::FormatAngle(value) : frame::FormatLength(value));
     if (index == 0 && View().gridShown != 0) {
-      // The old grid drawn again goes; the new one is drawn in its place.
+      // The old grid drawn again goes (quietly: no step feedback for it); the
+      // new one is drawn in its place.
+      const int32_t shown = View().gridShown;
       View().gridShown = 0;
       OpenViewContext();
       ShowViewGrid();
-      View().gridShown = 1;
+      View().gridShown = shown;
       current = value;
       ShowViewGrid();
       CloseViewContext();

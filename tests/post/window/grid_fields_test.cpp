@@ -48,7 +48,7 @@ TEST_F(GridFields, ATypedGridReplacesTheDrawnOneAndTheBoxTakesItAway) {
   layps::POSTMAIN& main = StartInMm();
   const std::vector<uint32_t> bare = Pixels(main);
   U().Click(main.GridCheck3D);  // 0.1" = 10 pixels apart
-  ASSERT_NE(layed::View().gridShown, 0);
+  ASSERT_EQ(layed::View().gridShown, -1);
   ASSERT_EQ(frame::Tables().gridStep, 254000);
   const int32_t oldDot = 15 * 254000, newDot = 40 * kMm;  // on one grid only
   EXPECT_NE(At(main, oldDot, oldDot), bare[0]);
@@ -59,6 +59,7 @@ TEST_F(GridFields, ATypedGridReplacesTheDrawnOneAndTheBoxTakesItAway) {
   U().SetText(main.F_GridSnap(0), "5\r");
   EXPECT_EQ(frame::Tables().gridStep, 5 * kMm);
   EXPECT_EQ(main.F_GridSnap(0).Text(), "5.000mm");
+  EXPECT_EQ(layed::View().gridShown, -1) << "the box's flag as it was";
   EXPECT_EQ(At(main, oldDot, oldDot), bare[0]);
   EXPECT_NE(At(main, newDot, newDot), bare[0]);
   // Exactly what a full redraw shows, and the backing copy holds it.
