@@ -1,4 +1,5 @@
 // qarto32: the host program of the board-layout suite.
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -11,6 +12,9 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails with EFBIG and is reported like a
+  // full disk; by default the signal would end the run and lose the design.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     std::vector<std::string> args(argv + 1, argv + argc);
     return host::RunProgram(args, std::cout, std::cerr);

@@ -212,6 +212,30 @@ TEST_F(JobLanguage, UsageAndRegistration) {
   EXPECT_EQ(WEXITSTATUS(refused), 1);
 }
 
+// A save past the process's file-size limit fails like one on a full disk:
+// a clear message, the old file as it was, no half-written file beside it,
+// and the job goes on.
+TEST_F(JobLanguage, ASavePastTheFileSizeLimitKeepsTheOldFile) {
+  fs::create_directories(dir_ / "out");
+  std::ofstream(dir_ / "out" / "board.qdb") << "the old board";
+  std::ofstream(dir_ / "limited.qjs") << "new-design \"LIMITED\"\nsave \"out\\board.qdb\"\nlog \"went on\"\n";
+  const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+  const int raw =
+      std::system(("ulimit -f 1 && " + kBin + "qarto32 --registry '" + registry_ + "' --drive-c '" +
+                   (dir_ / "c").string() + "' '" + (dir_ / "limited.qjs").string() + "' >'" + out.string() +
+                   "' 2>'" + err.string() + "'")
+                      .c_str());
+  // Not 128 + SIGXFSZ from the shell: qarto32 ended by itself.
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << ReadFile(err);
+  EXPECT_NE(ReadFile(err).find("limited.qjs:2: cannot save the design to out\\board.qdb: Cannot write"),
+            std::string::npos)
+      << ReadFile(err);
+  EXPECT_NE(ReadFile(err).find("File too large"), std::string::npos) << ReadFile(err);
+  EXPECT_EQ(ReadFile(out), "went on\n");
+  EXPECT_EQ(ReadFile(dir_ / "out" / "board.qdb"), "the old board");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1);
+}
+
 // A relative registry is the invocation folder's both when a library is
 // registered and when the script (which runs in its own folder) reads it.
 TEST_F(JobLanguage, RelativeRegistryIsTheInvocationFolders) {
