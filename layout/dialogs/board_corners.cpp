@@ -9,10 +9,18 @@ namespace layed {
 
 namespace {
 
-int32_t RoundToThousand(int32_t v) { return static_cast<int32_t>(std::round(v / 1000.0)) * 1000; }
+// In 64 bits: a box as wide as the 32-bit range still recentres.
+int64_t RoundToThousand(int64_t v) { return std::llround(static_cast<double>(v) / 1000.0) * 1000; }
 
-int32_t Centre(int32_t min, int32_t max) {
-  return static_cast<int32_t>(rt::Round((static_cast<double>(max) - min) / 2.0 + min));
+int64_t Centre(int32_t min, int32_t max) {
+  return static_cast<int64_t>(rt::Round((static_cast<double>(max) - min) / 2.0 + min));
+}
+
+int32_t Shift(int32_t min, int32_t max) {
+  const int64_t c = Centre(min, max);
+  const int64_t shifted = int64_t{min} - c;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(c + shifted - RoundToThousand(shifted), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -29,13 +37,7 @@ CornerBox BoxOfCorners(const std::vector<Corner>& corners) {
   return b;
 }
 
-Corner RecentreShift(const CornerBox& box) {
-  const int32_t cx = Centre(box.minX, box.maxX);
-  const int32_t cy = Centre(box.minY, box.maxY);
-  const int32_t minX = box.minX - cx;
-  const int32_t minY = box.minY - cy;
-  return {cx + minX - RoundToThousand(minX), cy + minY - RoundToThousand(minY)};
-}
+Corner RecentreShift(const CornerBox& box) { return {Shift(box.minX, box.maxX), Shift(box.minY, box.maxY)}; }
 
 void RecentreCorners(std::vector<Corner>& corners) {
   const Corner shift = RecentreShift(BoxOfCorners(corners));

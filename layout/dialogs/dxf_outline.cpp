@@ -196,8 +196,9 @@ void DxfOutlineChain::AddPoint(double x, double y) {
 }
 
 void DxfOutlineChain::Recentre() {
-  // The box stays within twice the board limit before CheckBox stops the
-  // chain, so its corners fit the list's 32-bit values.
+  // An arc adds all its points before CheckBox can stop the chain, so the
+  // box may pass the 32-bit range: it is clamped, and the size error
+  // discards the outline.
   const auto fit = [](int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
   };

@@ -76,6 +76,12 @@ def main():
     rectangle_lines(msp, 3000, 50)
     save(doc, "oversize.dxf")
 
+    # An arc reaching past the 32-bit range of database units on both
+    # sides, each degree of it within the board limit.
+    doc, msp = drawing(lunits=2)
+    msp.add_arc((0, 0), 30000, 0, 359)
+    save(doc, "oversize_arc.dxf")
+
     doc, msp = drawing(lunits=2)
     msp.add_polyline2d([(0, 0), (40, 0), (40, 20), (0, 20)], close=True)
     msp.add_polyline2d([(100, 100), (140, 100), (140, 120)], close=True)

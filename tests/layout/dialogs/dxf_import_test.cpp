@@ -127,6 +127,7 @@ TEST_F(DxfImport, RefusedDrawingsShowTheirMessage) {
        "Unit is Not Matching\nSupporting Units are\n 'Decimal' And 'Engineering' for Length and\n 'Decimal "
        "Degrees' for Angles"},
       {"oversize.dxf", "Board Size is bigger than Qarto32's Board size Limit"},
+      {"oversize_arc.dxf", "Board Size is bigger than Qarto32's Board size Limit"},
       {"release_12.dxf", "DXF version not supported: AC1009"},
   };
   for (const Case& c : cases) {
