@@ -202,7 +202,14 @@ GerberRunOutcome GerberReader::Run() {
           if (progress_) progress_(percent, k);
         }
       }
-      Tokenize();
+      try {
+        Tokenize();
+      } catch (const rt::BasicError&) {
+        // A number too large for a Double (hundreds of digits, &H beyond
+        // 32 bits) is a value outside the limits like any other.
+        ShowPostMessage(88, "");
+        return Abort();
+      }
       if (regionEnd_) {
         regionEnd_ = false;
         if (!CloseContour()) return Abort();
