@@ -1,12 +1,14 @@
 #include "router/algorithms/via_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "router/algorithms/via_candidates.h"
 #include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
+#include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
 
 namespace lrt {
@@ -24,6 +26,7 @@ class ViaMover {
 
   bool Run() {
     const NodeEntry& n = e_.nodes[pin_];
+    DropViasAtDrilledEnds();
     if (!e_.nodes.Has(n.partner) || (e_.nodes[n.partner].flags & kNodeSmd) || !n.routedPath ||
         !s_.NextLiveVertex(n.routedPath))
       return true;
@@ -51,6 +54,41 @@ class ViaMover {
   }
 
  private:
+  // A via next to a drilled end pin of the path, whose stub to the pin lies
+  // within the via's own pad: the pin's barrel already joins the layers, and
+  // the via would be drilled into the pin's hole. The stub takes the layer on
+  // which the path reaches the via; only copper the via covered goes.
+  void DropViasAtDrilledEnds() {
+    const NodeEntry& n = e_.nodes[pin_];
+    const int32_t first = n.routedPath, second = first ? s_.NextLiveVertex(first) : 0;
+    if (!second) return;
+    int32_t last = second;
+    for (int32_t w = s_.NextLiveVertex(last); w; w = s_.NextLiveVertex(w)) last = w;
+    if (second != last && ViaOnDrilledEnd(second, first, pin_, s_[second].layer)) {
+      s_[first].layer = s_[second].layer;
+      s_[second].viaType = 0;
+    }
+    const int32_t via = s_.PrevLiveVertex(last);
+    if (via != first && ViaOnDrilledEnd(via, last, n.partner, s_[s_.PrevLiveVertex(via)].layer)) {
+      s_[via].layer = s_[s_.PrevLiveVertex(via)].layer;
+      s_[via].viaType = 0;
+    }
+  }
+
+  // Whether via v beside the end vertex of pin `end` may go, the stub taking
+  // the layer.
+  bool ViaOnDrilledEnd(int32_t v, int32_t endVertex, int32_t end, int32_t layer) const {
+    if (!s_[v].viaType || !e_.nodes.Has(end)) return false;
+    const NodeEntry& pin = e_.nodes[end];
+    if ((pin.flags & kNodeSmd) || !(PointOf(s_[endVertex]) == NodePoint(pin)) ||
+        !PadItemsOnLayer(e_.padStacks, pin, layer) || !e_.viaTypes.Has(s_[v].viaType))
+      return false;
+    const double stub =
+        std::hypot(static_cast<double>(s_[v].x) - pin.x, static_cast<double>(s_[v].y) - pin.y);
+    const int32_t width = std::max(s_[v].width, s_[endVertex].width);
+    return stub + width / 2.0 <= e_.viaTypes[s_[v].viaType].word[kViaDiameterWord] / 2.0;
+  }
+
   // The via nearest to v (at least 1, at most reach away) on the routed
   // paths of the pins joined to this pin's connection: the pins whose
   // partner it is, its partner, and the other pins sharing its partner.

@@ -1,6 +1,7 @@
 // Via position checks of a finished path: a via that makes a spike or a
 // corner, or that sits in a straight run, is moved to a better free spot;
-// a via near a via of a path joined to the same pins moves onto it.
+// a via near a via of a path joined to the same pins moves onto it; a via
+// within reach of a drilled end pin's point goes, the pin joining the layers.
 #pragma once
 
 #include <cstdint>
