@@ -31,6 +31,13 @@ constexpr int32_t kWorld = 220000000;
 
 int32_t Clamp(int32_t v) { return v > kWorld ? kWorld : v < -kWorld ? -kWorld : v; }
 
+// A pass's share of routed connections as a whole number; a pass that left
+// a connection unrouted is never shown complete.
+double ShownShare(double share) {
+  const double p = rt::Round(share);
+  return p >= 100 && share < 100 ? 99 : p;
+}
+
 // The nearest multiple of the grid, halves away from zero.
 int32_t Snapped(int32_t c, int32_t grid) {
   const double half = (c < 0 ? -1.0 : c > 0 ? 1.0 : 0.0) * grid / 2.0;
@@ -152,7 +159,7 @@ void RTMAIN::RunPassOption(int32_t option) {
       break;
     case 1: {
       before();
-      const double p = rt::Round(RunAutoroutePass());
+      const double p = ShownShare(RunAutoroutePass());
       bool stopped = run.StopRequested;
       if (!stopped) RunTestPass();
       stopped = stopped || run.StopRequested;
@@ -167,7 +174,7 @@ void RTMAIN::RunPassOption(int32_t option) {
     }
     case 2: {
       before();
-      const double p = rt::Round(RunViaReducePass());
+      const double p = ShownShare(RunViaReducePass());
       RunCleanupPass();
       LastPercentage = static_cast<int32_t>(p);
       ShowStatusLine(frame::GetMessageText("Removing Vias finished.", "16194") + rt::Format(p, "0.00") +

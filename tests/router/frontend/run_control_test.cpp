@@ -218,6 +218,25 @@ TEST_F(ScriptedRun, TheRoutingPassShowsItsProgressAndTheShareRouted) {
   EXPECT_FALSE(W().StopButt.Visible());
 }
 
+TEST_F(ScriptedRun, TheShareRoutedIsAWholeNumberNeverCompleteWithAConnectionLeft) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  struct Case {
+    int32_t routed, unrouted;
+    const char* shown;
+  };
+  for (const Case& c : {Case{200, 1, "99.00"}, Case{399, 1, "99.00"}, Case{200, 0, "100.00"},
+                        Case{2, 1, "67.00"}, Case{1, 2, "33.00"}}) {
+    Script().connections.assign(c.routed, 1);
+    Script().connections.insert(Script().connections.end(), c.unrouted, 0);
+    Press(2, 1);
+    EXPECT_EQ(W().F_MsgLineR.Caption(),
+              std::string("Autorouting finished. ") + c.shown + " % of connections completed. ")
+        << c.routed << " of " << c.routed + c.unrouted;
+    EXPECT_EQ(W().LastPercentage, std::stoi(c.shown));
+  }
+}
+
 TEST_F(ScriptedRun, StopAfterAStepEndsThePassInterruptedAndFreesTheBuffers) {
   ASSERT_TRUE(Start("STANDARD"));
   LoadBoard();
