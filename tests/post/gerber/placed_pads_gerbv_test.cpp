@@ -1,0 +1,141 @@
+// Pads of parts placed on both sides at quarter and odd turns, in gerbv:
+// each copper film shows exactly the pads its side carries, placed here from
+// the package's own offsets (turned counter-clockwise, x negated for a part
+// on the solder side, a surface pad on the solder side only then); gerbv's
+// picture of each film equals a raster of that model within one pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/library.h"
+#include "layout/data/board.h"
+#include "platform/kernel.h"
+#include "post/gerber/gerber_run.h"
+#include "post/gerber/run_state.h"
+#include "post/services/artworks.h"
+#include "post/services/design_context.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_format.h"
+#include "post/services/output_settings.h"
+#include "tests/post/copper_model.h"
+#include "tests/post/gerber/plotter_settings.h"
+#include "tests/post/gerbv_picture.h"
+#include "tests/post/post_test_design.h"
+
+namespace layps {
+namespace {
+
+using testing::CopperModel;
+using testing::Pt;
+using testing::Shape;
+
+constexpr int kDpi = 400;
+constexpr double kUnitsPerInch = 2540000.0;
+
+class PlacedPads : public testing::PostDesign {
+ protected:
+  void SetUp() override {
+    PostDesign::SetUp();
+    ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/fixtures/post/sides_and_turns.QDB"), 1)
+        << DB_GetLastError();
+    UseDesign();
+    frame::UseLibrary(frame::kPostProcessor);
+    InitUnitConstants();
+    EnsureSpecialSymbols();
+    GerberRun() = GerberRunState{};
+    GerberRunMode() = GerberRunKind{};
+    StepRepeat() = StepAndRepeat{};
+    Film() = FilmPlacement{};
+    CancelRequested() = false;
+    layed::UpdateBoardFrame();
+    testing::UsePlotterSettings();
+    T_FrameTraceLines(-1, KRN_LAYER_ALL, frame_);
+  }
+  void TearDown() override {
+    frame::UseLibrary(frame::kLayoutEditor);
+    PostDesign::TearDown();
+  }
+
+  // The pads on a board layer, from the package offsets and the placement.
+  CopperModel Model(int32_t layer) const {
+    CopperModel m;
+    int32_t cursor = 0;
+    for (int32_t c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0); c > 0;
+         c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) {
+      LayoutComponentRecord comp;
+      EXPECT_EQ(L_ReadComponent(c, comp), 1);
+      const bool solder = (comp.status & KRN_COMP_SOLDER_SIDE) != 0;
+      const double turn = comp.rotation / 1000.0 * std::numbers::pi / 180;
+      const auto place = [&](double x, double y) {
+        const double u = x * std::cos(turn) - y * std::sin(turn), v = x * std::sin(turn) + y * std::cos(turn);
+        return Pt{comp.x + (solder ? -u : u), comp.y + v};
+      };
+      for (int32_t e = 1; e <= OA_GetCount(S_SymbolEntryArray(comp.packageId)); ++e) {
+        SymbolEntryRecord pin;
+        EXPECT_EQ(S_ReadEntry(comp.packageId, e, pin), 1);
+        const int32_t stack = OM_Object(S_SymbolPadStackMap(comp.packageId), pin.padStackIndex);
+        PadStackRecord ps;
+        EXPECT_EQ(S_ReadPadStack(stack, ps), 1);
+        const int32_t items = S_PadStackItemArray(stack);
+        for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+          ItemRecord r;
+          if (I_ReadItem(OA_Object(items, i), r) == 0) continue;
+          const int32_t own = r.layerByte - KRN_LAYOUT_LAYER_BYTE;
+          if ((ps.holeDiameter <= 0 && own != 2) || (solder ? 31 - own : own) != layer) continue;
+          if (r.kind == KRN_ITEM_CIRCLE) {
+            m.copper.push_back({Shape::kDisc, place(pin.x + r.x, pin.y + r.y), {}, double(r.shape1)});
+          } else {
+            EXPECT_EQ(r.kind, KRN_ITEM_RECTANGLE);
+            EXPECT_EQ(comp.rotation % 90000, 0) << "surface pads stand at quarter turns here";
+            const bool across = comp.rotation / 90000 % 2 != 0;
+            const Pt half{r.shape1 / 2.0, r.shape2 / 2.0};
+            m.copper.push_back({Shape::kBox, place(pin.x + r.x + half.x, pin.y + r.y + half.y),
+                                across ? Pt{half.y, half.x} : half});
+          }
+        }
+      }
+    }
+    return m;
+  }
+
+  int32_t frame_[4] = {};
+};
+
+TEST_F(PlacedPads, EachCopperFilmShowsThePadsOfItsSide) {
+  Artworks().assign(1, ArtworkRecord{});
+  for (int32_t layer : {2, 29}) {
+    ArtworkRecord a = NewArtwork(layer, layer == 2 ? "Component Side" : "Solder Side");
+    a.pmdPads = a.smdPads = -1;
+    a.viaPads = a.traceSegments = a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+    Artworks().push_back(a);
+  }
+  RunGerberOutput();
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const double w = (frame_[2] - frame_[0]) / kUnitsPerInch, h = (frame_[3] - frame_[1]) / kUnitsPerInch;
+  for (int32_t layer : {2, 29}) {
+    SCOPED_TRACE(::testing::Message() << "layer " << layer);
+    const CopperModel model = Model(layer);
+    ASSERT_GT(model.copper.size(), 30u);
+    const std::string file =
+        rt::testing::Fixture::DriveC() + (layer == 2 ? "/BOARD-02.GBR" : "/BOARD-29.GBR");
+    const std::optional<rt::gdi::Image> image =
+        testing::GerbvPicture({file}, kDpi, w, h, rt::testing::Fixture::TempRoot() + "/pads.png");
+    ASSERT_TRUE(image.has_value());
+    // The film's origin is the board's lower-left corner.
+    const testing::PictureComparison c = testing::ComparePicture(
+        *image, kDpi, [&](double x, double y) { return x <= w && y <= h; },
+        [&](double x, double y) {
+          return model.At({frame_[0] + x * kUnitsPerInch, frame_[1] + y * kUnitsPerInch});
+        });
+    EXPECT_GT(c.lit, 1000);
+    EXPECT_EQ(c.bad, 0) << "pixels off by more than one pixel";
+    EXPECT_NEAR(c.shown, c.lit, c.lit / 50);
+  }
+}
+
+}  // namespace
+}  // namespace layps
