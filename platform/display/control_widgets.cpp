@@ -41,7 +41,7 @@ QImage PictureImage(const rt::Picture& p) {
 
 // Queues the person's input for the control unless its form has gone.
 void QueueFor(rt::Control& c, const std::function<void(rt::Queue&)>& what) {
-  if (FormAlive(&c.OwnerForm())) what(rt::TheUser().Queued());
+  if (FormAlive(&c.OwnerForm())) what(PersonQueue(c));
 }
 
 // A tab control: the strip of tab captions over the page area. The controls

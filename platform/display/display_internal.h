@@ -14,6 +14,7 @@
 #include "platform/runtime/controls/controls_list.h"
 #include "platform/runtime/forms/display_observer.h"
 #include "platform/runtime/forms/forms.h"
+#include "platform/runtime/user/user.h"
 
 namespace display {
 
@@ -78,5 +79,11 @@ QImage SurfaceImage(int32_t hdc);
 // Whether the form is still loaded in some project (forms are only touched
 // while they are).
 bool FormAlive(const rt::Form* form);
+// The User's queue for the person's input to the control, the menu item or
+// the form: input that the window no longer takes by its delivery (a form
+// behind a modal one, a disabled control, a form gone) is dropped.
+rt::Queue& PersonQueue(rt::Control& c);
+rt::Queue& PersonQueue(rt::Menu& m);
+rt::Queue& PersonQueue(rt::Form& f);
 
 }  // namespace display

@@ -94,7 +94,7 @@ class PictureWidget : public QWidget {
     const QPointF at = e->position() - QPointF(c_.BorderPx(), c_.BorderPx());
     const auto x = static_cast<float>(c_.TwipsToUnitsX(std::floor(at.x()) * kTwipsPerPixel, true));
     const auto y = static_cast<float>(c_.TwipsToUnitsY(std::floor(at.y()) * kTwipsPerPixel, true));
-    (rt::TheUser().Queued().*what)(c_, ButtonOf(buttons), ShiftOf(e->modifiers()), x, y);
+    (PersonQueue(c_).*what)(c_, ButtonOf(buttons), ShiftOf(e->modifiers()), x, y);
   }
   rt::Control& c_;
 };
@@ -230,7 +230,7 @@ void FormWindow::AddMenu(QMenu* into, rt::Control& menu) {
     auto* m = static_cast<rt::Menu*>(item);
     // Shortcuts stay the runtime's: the key goes to the form as a key stroke.
     QObject::connect(action, &QAction::triggered, action, [this, m] {
-      if (FormAlive(&form_)) rt::TheUser().Queued().ClickMenu(*m);
+      if (FormAlive(&form_)) PersonQueue(*m).ClickMenu(*m);
     });
     actions_[item] = action;
   }
@@ -238,9 +238,8 @@ void FormWindow::AddMenu(QMenu* into, rt::Control& menu) {
 
 QWidget* FormWindow::MakeWidget(rt::Control& c) {
   const std::string kind = c.Kind();
-  rt::User& u = rt::TheUser();
-  auto click = [this, &c, &u] {
-    if (FormAlive(&form_)) u.Queued().Click(c);
+  auto click = [this, &c] {
+    if (FormAlive(&form_)) PersonQueue(c).Click(c);
   };
   if (QWidget* w = MakeSyncedWidget(this, c)) return w;
   if (kind == "PictureBox") return new PictureWidget(this, c);
@@ -261,15 +260,17 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
   if (kind == "Frame") return new QGroupBox(this);
   if (auto* bar = dynamic_cast<rt::ScrollBar*>(&c)) {
     auto* s = new QScrollBar(kind == "HScrollBar" ? Qt::Horizontal : Qt::Vertical, this);
-    QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, bar, s, &u](int action) {
+    QObject::connect(s, &QAbstractSlider::actionTriggered, s, [this, bar, s](int action) {
       if (!FormAlive(&form_)) return;
       using A = QAbstractSlider;
       switch (action) {
-        case A::SliderSingleStepAdd: u.Queued().Scroll(*bar, rt::ScrollAction::LineDown); break;
-        case A::SliderSingleStepSub: u.Queued().Scroll(*bar, rt::ScrollAction::LineUp); break;
-        case A::SliderPageStepAdd: u.Queued().Scroll(*bar, rt::ScrollAction::PageDown); break;
-        case A::SliderPageStepSub: u.Queued().Scroll(*bar, rt::ScrollAction::PageUp); break;
-        case A::SliderMove: u.Queued().Scroll(*bar, rt::ScrollAction::Thumb, s->sliderPosition()); break;
+        case A::SliderSingleStepAdd: PersonQueue(*bar).Scroll(*bar, rt::ScrollAction::LineDown); break;
+        case A::SliderSingleStepSub: PersonQueue(*bar).Scroll(*bar, rt::ScrollAction::LineUp); break;
+        case A::SliderPageStepAdd: PersonQueue(*bar).Scroll(*bar, rt::ScrollAction::PageDown); break;
+        case A::SliderPageStepSub: PersonQueue(*bar).Scroll(*bar, rt::ScrollAction::PageUp); break;
+        case A::SliderMove:
+          PersonQueue(*bar).Scroll(*bar, rt::ScrollAction::Thumb, s->sliderPosition());
+          break;
         default: break;
       }
     });
@@ -277,8 +278,8 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
   }
   if (auto* list = dynamic_cast<rt::ListControl*>(&c);
       list != nullptr && (kind == "ListBox" || kind == "ComboBox")) {
-    auto choose = [this, list, &u](int index) {
-      if (FormAlive(&form_) && index >= 0) u.Queued().Choose(*list, index);
+    auto choose = [this, list](int index) {
+      if (FormAlive(&form_) && index >= 0) PersonQueue(*list).Choose(*list, index);
     };
     if (kind == "ComboBox") {
       auto* box = new QComboBox(this);
@@ -294,8 +295,8 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
   }
   if (kind == "TextBox") {
     auto* e = new QLineEdit(this);
-    QObject::connect(e, &QLineEdit::textEdited, e, [this, &c, &u](const QString& text) {
-      if (FormAlive(&form_)) u.Queued().SetText(c, text.toLatin1().toStdString());
+    QObject::connect(e, &QLineEdit::textEdited, e, [this, &c](const QString& text) {
+      if (FormAlive(&form_)) PersonQueue(c).SetText(c, text.toLatin1().toStdString());
     });
     return e;
   }
@@ -397,7 +398,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   // The runtime decides: the same Unload road as the scripted close.
   event->ignore();
   if (FormAlive(&form_) && form_.RawControlBox() && form_.RawBorderStyle() != 0)
-    rt::TheUser().Queued().Close(form_);
+    PersonQueue(form_).Close(form_);
 }
 
 bool FormWindow::Sizable() const { return form_.RawBorderStyle() == 2 || form_.RawBorderStyle() == 5; }
@@ -413,8 +414,8 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
   const float height =
       static_cast<float>(form_.HeightTwips() + (now.height() - was.height()) * kTwipsPerPixel);
   rt::Form& form = form_;
-  rt::TheUser().Queued().Item([&form, width, height] { rt::TheUser().Resize(form, width, height); },
-                              "resize " + form.Name());
+  PersonQueue(form_).Item([&form, width, height] { rt::TheUser().Resize(form, width, height); },
+                          "resize " + form.Name());
 }
 
 void FormWindow::changeEvent(QEvent* event) {
@@ -429,7 +430,7 @@ void FormWindow::changeEvent(QEvent* event) {
     if (!box || !form_.RawMaxButton()) return;
     state = 2;
   }
-  if (state != form_.RawWindowState()) rt::TheUser().Queued().SetWindowState(form_, state);
+  if (state != form_.RawWindowState()) PersonQueue(form_).SetWindowState(form_, state);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
@@ -440,7 +441,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (code != 0) {
-    rt::TheUser().Queued().Key(code, ShiftOf(event->modifiers()));
+    PersonQueue(form_).Key(code, ShiftOf(event->modifiers()));
     return;
   }
   // A typed character without a key code of its own ("*", "/", ...) as the
@@ -454,7 +455,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
   const char ch = static_cast<char>(text[0].unicode());
   const std::string keys =
       std::strchr("+^%~(){}[]", ch) != nullptr ? std::string("{") + ch + "}" : std::string(1, ch);
-  rt::TheUser().Queued().Keys(keys);
+  PersonQueue(form_).Keys(keys);
 }
 
 }  // namespace display

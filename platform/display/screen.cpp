@@ -18,6 +18,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
+#include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/win32/screen.h"
 
@@ -28,6 +29,20 @@ bool FormAlive(const rt::Form* form) {
     for (rt::Form* f : p->Forms())
       if (f == form) return true;
   return false;
+}
+
+rt::Queue& PersonQueue(rt::Control& c) {
+  rt::Form* form = &c.OwnerForm();
+  return rt::TheUser().Queued().Person([form, &c] { return FormAlive(form) && rt::TakesInput(c); });
+}
+
+rt::Queue& PersonQueue(rt::Menu& m) {
+  rt::Form* form = &m.OwnerForm();
+  return rt::TheUser().Queued().Person([form, &m] { return FormAlive(form) && rt::TakesInput(m); });
+}
+
+rt::Queue& PersonQueue(rt::Form& f) {
+  return rt::TheUser().Queued().Person([&f] { return FormAlive(&f) && rt::TakesInput(f); });
 }
 
 namespace {

@@ -175,6 +175,10 @@ Queue& Queue::When(std::function<bool()> pred, std::string label) {
   whenLabel_ = std::move(label);
   return *this;
 }
+Queue& Queue::Person(std::function<bool()> taken) {
+  taken_ = std::move(taken);
+  return *this;
+}
 void Queue::Item(std::function<void()> action, std::string label) {
   User& u = TheUser();
   User::Item it;
@@ -182,6 +186,12 @@ void Queue::Item(std::function<void()> action, std::string label) {
   it.label = std::move(label);
   if (afterPumps_ > 0) it.label += " after " + std::to_string(afterPumps_) + " pumps";
   if (when_) it.label += " when " + whenLabel_;
+  if (taken_) {
+    it.action = [taken = std::move(taken_), action = std::move(it.action)] {
+      if (taken()) action();
+    };
+    taken_ = nullptr;
+  }
   it.queuedAtPump = u.PumpCount();
   it.afterPumps = afterPumps_;
   it.when = std::move(when_);
@@ -465,21 +475,43 @@ void User::AdvanceClock(int32_t milliseconds) {
 // ---------------------------------------------------------------------------
 // Input checks
 
-void CheckFormInput(Form& f, const std::string& what) {
+namespace {
+
+// Why the form, or the control, takes no input now ("" when it does).
+std::string FormRefusal(Form& f) {
   auto& d = Desktop::Get();
-  if (!f.Loaded()) Fault("Cannot " + what + ": form " + f.Name() + " is not loaded");
-  if (!f.RawVisible()) Fault("Cannot " + what + ": form " + f.Name() + " is not visible");
-  if (!f.RawEnabled()) Fault("Cannot " + what + ": form " + f.Name() + " is disabled");
-  if (!d.AcceptsInput(&f))
-    Fault("Cannot " + what + ": form " + f.Name() + " is behind the modal form " + d.TopModal()->Name());
+  if (!f.Loaded()) return "form " + f.Name() + " is not loaded";
+  if (!f.RawVisible()) return "form " + f.Name() + " is not visible";
+  if (!f.RawEnabled()) return "form " + f.Name() + " is disabled";
+  if (!d.AcceptsInput(&f)) return "form " + f.Name() + " is behind the modal form " + d.TopModal()->Name();
+  return {};
+}
+
+std::string ControlRefusal(Control& c) {
+  if (std::string why = FormRefusal(c.OwnerForm()); !why.empty()) return why;
+  if (c.OwnerForm().RawWindowState() == 1) return "form " + c.OwnerForm().Name() + " is minimised";
+  if (!c.EffectivelyVisible()) return c.Path() + " is not visible";
+  if (!c.EffectivelyEnabled()) return c.Path() + " is disabled";
+  return {};
+}
+
+}  // namespace
+
+void CheckFormInput(Form& f, const std::string& what) {
+  if (const std::string why = FormRefusal(f); !why.empty()) Fault("Cannot " + what + ": " + why);
 }
 
 void CheckControlInput(Control& c, const std::string& what) {
-  CheckFormInput(c.OwnerForm(), what);
-  if (c.OwnerForm().RawWindowState() == 1)
-    Fault("Cannot " + what + ": form " + c.OwnerForm().Name() + " is minimised");
-  if (!c.EffectivelyVisible()) Fault("Cannot " + what + ": " + c.Path() + " is not visible");
-  if (!c.EffectivelyEnabled()) Fault("Cannot " + what + ": " + c.Path() + " is disabled");
+  if (const std::string why = ControlRefusal(c); !why.empty()) Fault("Cannot " + what + ": " + why);
+}
+
+bool TakesInput(Form& f) { return FormRefusal(f).empty(); }
+bool TakesInput(Control& c) { return ControlRefusal(c).empty(); }
+bool TakesInput(Menu& m) {
+  if (!TakesInput(m.OwnerForm()) || m.OwnerForm().RawWindowState() == 1) return false;
+  for (Menu* p = &m; p != nullptr; p = p->ParentMenu())
+    if (!p->RawVisible() || !p->RawEnabled()) return false;
+  return true;
 }
 
 void User::Reset() {

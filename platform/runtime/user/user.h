@@ -105,6 +105,10 @@ class Queue {
   Queue& AfterPumps(int32_t n);
   // The next queued item is ready when pred() holds at the start of a pump.
   Queue& When(std::function<bool()> pred, std::string label);
+  // The next queued item is a person's at the screen: when taken() fails at
+  // its delivery (the window took no input by then) it is dropped, as a
+  // screen drops input to a disabled window, where a script's would fault.
+  Queue& Person(std::function<bool()> taken);
 
   void Click(Control& c);
   void ClickAt(Control& c, int16_t button, int16_t shift, float x, float y);
@@ -134,6 +138,7 @@ class Queue {
   int32_t afterPumps_ = 0;
   std::function<bool()> when_;
   std::string whenLabel_;
+  std::function<bool()> taken_;
 };
 
 // ---------------------------------------------------------------------------
@@ -307,6 +312,12 @@ Control* FindControl(const Form& form, std::string_view name);
 // The key code of a key name of the key notation without its braces ("F10",
 // "pgdn", "Enter"; letter case does not count); 0 for a name it does not know.
 int16_t KeyCodeOfName(std::string_view name);
+
+// Whether input to the form, the control or the menu item would reach it
+// now: what the input checks ask of a script's input.
+bool TakesInput(Form& f);
+bool TakesInput(Control& c);
+bool TakesInput(Menu& m);
 
 // A ScriptFault whose message names `what` and the state of the screen and
 // the queues.

@@ -231,6 +231,70 @@ double CopperPerPad(const rt::gdi::Image& shot) {
   return pads == 0 ? 0 : static_cast<double>(copper) / static_cast<double>(pads);
 }
 
+// While the editor's part dialog is up, what the person does to the editor
+// behind it (the pointer over its board, a click there, its View menu, a
+// key) is lost as on a screen; the dialog and then the editor go on, and
+// the job saves the board at the end.
+TEST_F(HostDisplay, InputToTheEditorBehindItsDialogIsLost) {
+  if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("import"))
+    GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick's import missing";
+  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
+  fs::remove_all(dir_ / "examples" / "out");
+  ASSERT_EQ(
+      host::RegisterClassFile(registry_.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
+      1);
+  VirtualScreen screen(dir_);
+  ASSERT_TRUE(screen.Up()) << "xvfb-run gave no screen";
+  const fs::path out = dir_ / "stdout", err = dir_ / "stderr", status = dir_ / "status";
+  ASSERT_EQ(
+      std::system((screen.On("sh -c \"" + Qarto32("--display", dir_ / "examples" / "jobs" / "edit.qjs") +
+                             "; echo \\$? >'" + status.string() + "'\"") +
+                   " >'" + out.string() + "' 2>'" + err.string() + "' &")
+                      .c_str()),
+      0);
+  ASSERT_TRUE(VirtualScreen::Until(
+      [&] { return ReadFile(out).find("The layout editor is up") != std::string::npos; }, 120))
+      << ReadFile(err);
+  const auto view = rt::gdi::ReadPng((dir_ / "examples" / "out" / "EXAMPLE_EDIT_VIEW.png").string());
+  ASSERT_TRUE(view);
+  std::optional<rt::gdi::Point> at;
+  ASSERT_TRUE(VirtualScreen::Until(
+      [&] {
+        const auto shot = screen.Shot(dir_ / "screen.png");
+        if (shot) at = qrttest::Find(*shot, *view);
+        return at.has_value();
+      },
+      60))
+      << "the editor's board is not on the screen";
+  const std::string editor = screen.Window("Layout Design");
+  ASSERT_FALSE(editor.empty());
+
+  // A click on the board asks for a part.
+  screen.Do("xdotool mousemove " + std::to_string(at->x + view->width / 2) + " " +
+            std::to_string(at->y + view->height / 2) + " click 1");
+  const std::string dialog = screen.Window("Create components");
+  ASSERT_FALSE(dialog.empty()) << ReadFile(err);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The pointer over the board beside the dialog, a click there, the
+  // editor's View > Ratsnest and a zoom key.
+  screen.Do("xdotool mousemove " + std::to_string(at->x + 20) + " " + std::to_string(at->y + 20) +
+            " sleep 0.3 mousemove " + std::to_string(at->x + 30) + " " + std::to_string(at->y + 30) +
+            " click 1");
+  screen.Type(editor, "alt+v r shift+u");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(screen.Window("Create components", 1).empty()) << "the dialog went away\n" << ReadFile(err);
+
+  // Esc cancels the dialog; the editor takes File > Exit and the job saves.
+  screen.Type(dialog, "Escape");
+  EXPECT_TRUE(VirtualScreen::Until([&] { return screen.Window("Create components", 1).empty(); }, 30));
+  screen.Type(editor, "alt+f x");
+  EXPECT_TRUE(VirtualScreen::Until([&] { return !ReadFile(status).empty(); }, 60)) << ReadFile(err);
+  EXPECT_EQ(ReadFile(status), "0\n") << ReadFile(err);
+  EXPECT_NE(ReadFile(out).find("Saved ..\\out\\EXAMPLE_EDITED.QDB\n"), std::string::npos) << ReadFile(err);
+  EXPECT_EQ(DB_LoadDataBase((dir_ / "examples" / "out" / "EXAMPLE_EDITED.QDB").c_str()), 1)
+      << DB_GetLastError();
+}
+
 // A person routes the example: the editor on it (edit.qjs), Auto >
 // Autorouters > Standard, File > Load Board to Route, the passes function
 // and its "route, then test and clean up" option by their pictures, File >
