@@ -31,9 +31,11 @@ bool FormAlive(const rt::Form* form) {
   return false;
 }
 
-rt::Queue& PersonQueue(rt::Control& c) {
+rt::Queue& PersonQueue(rt::Control& c, bool inside) {
   rt::Form* form = &c.OwnerForm();
-  return rt::TheUser().Queued().Person([form, &c] { return FormAlive(form) && rt::TakesInput(c); });
+  return rt::TheUser().Queued().Person([form, &c, inside] {
+    return FormAlive(form) && rt::TakesInput(c) && (inside || rt::TheUser().capture == &c);
+  });
 }
 
 rt::Queue& PersonQueue(rt::Menu& m) {

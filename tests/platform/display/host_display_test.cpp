@@ -231,11 +231,12 @@ double CopperPerPad(const rt::gdi::Image& shot) {
   return pads == 0 ? 0 : static_cast<double>(copper) / static_cast<double>(pads);
 }
 
-// While the editor's part dialog is up, what the person does to the editor
-// behind it (the pointer over its board, a click there, its View menu, a
-// key) is lost as on a screen; the dialog and then the editor go on, and
-// the job saves the board at the end.
-TEST_F(HostDisplay, InputToTheEditorBehindItsDialogIsLost) {
+// Input the editor takes no part of is lost as on a screen: the pointer
+// crossing the board view's frame, and, while the editor's part dialog is
+// up, what the person does to the editor behind it (the pointer over its
+// board, a click there, its View menu, a key). The dialog and then the
+// editor go on, and the job saves the board at the end.
+TEST_F(HostDisplay, InputTheEditorTakesNoPartOfIsLost) {
   if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("import"))
     GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick's import missing";
   fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
@@ -268,6 +269,12 @@ TEST_F(HostDisplay, InputToTheEditorBehindItsDialogIsLost) {
       << "the editor's board is not on the screen";
   const std::string editor = screen.Window("Layout Design");
   ASSERT_FALSE(editor.empty());
+
+  // The pointer into the board over the view's frame, pixel by pixel.
+  std::string across = "xdotool";
+  for (int64_t x = at->x - 4; x <= at->x + 2; ++x)
+    across += " mousemove " + std::to_string(x) + " " + std::to_string(at->y + 40) + " sleep 0.1";
+  screen.Do(across);
 
   // A click on the board asks for a part.
   screen.Do("xdotool mousemove " + std::to_string(at->x + view->width / 2) + " " +
