@@ -405,6 +405,7 @@ void WaitWhile(std::function<bool()> waiting, std::string_view what) {
     // With a display the person may still end the wait.
     if (DisplayObserver* display = TheDisplayObserver(); display != nullptr && display->WaitForPerson()) {
       idle = 0;
+      u.WaitedForPerson();
       continue;
     }
     Fault("Nothing scripted ends the wait for " + std::string(what));

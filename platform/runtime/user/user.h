@@ -249,6 +249,9 @@ class User {
   void Act(const std::function<void()>& action);
   // One pump (DoEvents); returns what it delivered.
   int32_t PumpOnce();
+  // The pumps since something was last delivered are no endless loop once
+  // the person at the screen was waited for.
+  void WaitedForPerson() { idlePumps_ = 0; }
   bool ItemReady(const Item& it) const;
   // Whether pumping alone can still bring something: an item waiting for its
   // pump count, or a scheduled key while something queries it (`keysQueried`:

@@ -8,6 +8,7 @@
 #include "platform/runtime/controls/controls_files.h"
 #include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/files/files.h"
+#include "platform/runtime/forms/display_observer.h"
 #include "platform/runtime/win32/win32.h"
 #include "tests/platform/runtime/forms_test_forms.h"
 
@@ -194,6 +195,28 @@ TEST(UserQuestions, EndlessPumpingFaultsOnce) {
               for (int i = 0; i < 49; ++i) rt::DoEvents();
             }),
             "");
+}
+
+// A wait that the person at the screen ends counts the time it waits for
+// them as no endless pumping, however long they take.
+TEST(UserQuestions, AWaitForThePersonNeverRunsOutOfPumps) {
+  rt::testing::Fixture fx;
+  rt::testing::Fixture::SetPumpLimits(10, 100);
+  struct Person : rt::DisplayObserver {
+    int waits = 0;
+    void FormChanged(rt::Form&) override {}
+    void Pump() override {}
+    bool WaitForPerson() override { return ++waits > 0; }
+    std::optional<int32_t> AskBox(const std::string&, int32_t, const std::string&) override {
+      return std::nullopt;
+    }
+    std::optional<std::string> AskInput(const std::string&, const std::string&, const std::string&) override {
+      return std::nullopt;
+    }
+  } person;
+  rt::SetDisplayObserver(&person);
+  EXPECT_EQ(FaultOf([&] { rt::WaitWhile([&] { return person.waits < 50; }, "the person"); }), "");
+  rt::SetDisplayObserver(nullptr);
 }
 
 TEST(UserQuestions, OnShownAnswersModalAndModelessForms) {
