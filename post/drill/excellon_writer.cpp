@@ -153,18 +153,16 @@ class NcWriter {
     Line("%");
     Line(t.drillUnitCode[static_cast<size_t>(xyUnit)]);
     Line("G90");
-    k = 1;
+    // The program calls each tool by its number in the table above: a
+    // reader ends the program at "M00" and would take a magazine position
+    // called again for the table's first tools, so the magazine's reloads
+    // stay in the comments and the report.
     for (int32_t j = 1; j <= count && error_ == 0; ++j) {
-      if (k > magazine) {
-        Line("M00");
-        k = 1;
-      }
-      Line(TwoDigitToolCode(k));
+      Line(TwoDigitToolCode(j));
       const int32_t d = db.ToolDiameter[pi][static_cast<size_t>(j)];
       DrillHoles(p, d, 1, 1, 1);
       for (int32_t c = 1; c <= StepRepeat().copiesX; ++c)
         for (int32_t r = 1; r <= StepRepeat().copiesY; ++r) DrillHoles(p, d, 0, c, r);
-      ++k;
     }
     Line("M30");
     Line("\tM00");

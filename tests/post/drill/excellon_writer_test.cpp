@@ -77,7 +77,7 @@ TEST_F(ExcellonWriter, FixtureBoardFileAndReport) {
   testing::ExpectGerbvReadsHoles(path, expected, rt::testing::Fixture::TempRoot());
 }
 
-TEST_F(ExcellonWriter, MagazineStopsAfterEightTools) {
+TEST_F(ExcellonWriter, MagazineStopsAfterEightToolsInTheCommentsOnly) {
   for (int32_t j = 1; j <= 10; ++j) AddDrillHole(0, j * 10000, 0, j * 100000, 0, "H");
   SortPatchTools();
   int32_t error = -1;
@@ -94,10 +94,20 @@ TEST_F(ExcellonWriter, MagazineStopsAfterEightTools) {
     if (l.size() == 3 && (l[0] == 'T' || l == "M00")) body.push_back(l);
     if (l.rfind("T", 0) == 0 && l.find('C') != std::string::npos) table.push_back(l.substr(0, 4));
   }
-  EXPECT_EQ(body, (std::vector<std::string>{"T01", "T02", "T03", "T04", "T05", "T06", "T07", "T08", "M00",
-                                            "T01", "T02"}));
+  // The program calls the tools as its table numbers them, without an end
+  // of program between: every hole is drilled with its own diameter.
+  EXPECT_EQ(body,
+            (std::vector<std::string>{"T01", "T02", "T03", "T04", "T05", "T06", "T07", "T08", "T09", "T10"}));
   EXPECT_EQ(table.size(), 10u);
   EXPECT_EQ(table.back(), "T10C");
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  std::vector<testing::DrillHit> expected;
+  for (size_t i = 1; i < DrillDatabase().holes.size(); ++i) {
+    const DrillHoleRecord& h = DrillDatabase().holes[i];
+    expected.push_back({h.X / 2540000.0, h.Y / 2540000.0, ToToolPrecision(h.Diameter) / 2540000.0});
+  }
+  testing::ExpectGerbvReadsHoles(rt::testing::Fixture::DriveC() + "/BOARD.NCD", expected,
+                                 rt::testing::Fixture::TempRoot());
 }
 
 TEST_F(ExcellonWriter, StepCopiesAfterTheOncePerFilmHole) {
