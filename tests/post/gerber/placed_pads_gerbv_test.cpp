@@ -43,16 +43,8 @@ class PlacedPads : public testing::PostDesign {
     ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/fixtures/post/sides_and_turns.QDB"), 1)
         << DB_GetLastError();
     UseDesign();
-    frame::UseLibrary(frame::kPostProcessor);
-    InitUnitConstants();
-    EnsureSpecialSymbols();
-    GerberRun() = GerberRunState{};
-    GerberRunMode() = GerberRunKind{};
-    StepRepeat() = StepAndRepeat{};
-    Film() = FilmPlacement{};
-    CancelRequested() = false;
+    testing::StartPlotting();
     layed::UpdateBoardFrame();
-    testing::UsePlotterSettings();
     T_FrameTraceLines(-1, KRN_LAYER_ALL, frame_);
   }
   void TearDown() override {

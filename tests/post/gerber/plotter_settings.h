@@ -3,7 +3,13 @@
 // by the run, the files named BOARD in drive C.
 #pragma once
 
+#include "frame/library.h"
+#include "post/drill/cam_extras.h"
 #include "post/gerber/run_state.h"
+#include "post/services/design_context.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_format.h"
+#include "post/services/output_run.h"
 #include "post/services/output_settings.h"
 
 namespace layps::testing {
@@ -22,6 +28,22 @@ inline GerberSettings& UsePlotterSettings() {
   GerberNames().nameBase = "BOARD";
   GerberNames().outputDirectory = "C:\\";
   return g;
+}
+
+// A Gerber run about to start on the open design: the post-processor's
+// library, its units and special symbols, every run state (the CAM extras
+// too) as new and the plotter settings above.
+inline GerberSettings& StartPlotting() {
+  frame::UseLibrary(frame::kPostProcessor);
+  CamExtras() = CamExtrasState{};
+  InitUnitConstants();
+  EnsureSpecialSymbols();
+  GerberRun() = GerberRunState{};
+  GerberRunMode() = GerberRunKind{};
+  StepRepeat() = StepAndRepeat{};
+  Film() = FilmPlacement{};
+  CancelRequested() = false;
+  return UsePlotterSettings();
 }
 
 }  // namespace layps::testing

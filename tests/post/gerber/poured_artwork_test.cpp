@@ -59,16 +59,7 @@ class PouredArtwork : public testing::PostDesign {
  protected:
   void SetUp() override {
     PostDesign::SetUp();
-    frame::UseLibrary(frame::kPostProcessor);
-    InitUnitConstants();
-    EnsureSpecialSymbols();
-    CamExtras() = CamExtrasState{};
-    StepRepeat() = StepAndRepeat{};
-    Film() = FilmPlacement{};
-    GerberRun() = GerberRunState{};
-    GerberRunMode() = GerberRunKind{};
-    CancelRequested() = false;
-    testing::UsePlotterSettings();
+    testing::StartPlotting();
     MakeBoard();
   }
   void TearDown() override {

@@ -66,16 +66,8 @@ class PouredGeneratedBoard : public testing::PostDesign,
     ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1)
         << DB_GetLastError();
     UseDesign();
-    frame::UseLibrary(frame::kPostProcessor);
-    InitUnitConstants();
-    EnsureSpecialSymbols();
-    GerberRun() = GerberRunState{};
-    GerberRunMode() = GerberRunKind{};
-    StepRepeat() = StepAndRepeat{};
-    Film() = FilmPlacement{};
-    CancelRequested() = false;
+    testing::StartPlotting().PosNegSingle = -1;
     layed::UpdateBoardFrame();
-    testing::UsePlotterSettings().PosNegSingle = -1;
     plane_ = OM_FindName(DB_NetMap(), "N1");
     ASSERT_GT(plane_, 0);
   }
