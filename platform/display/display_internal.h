@@ -81,10 +81,9 @@ QImage SurfaceImage(int32_t hdc);
 bool FormAlive(const rt::Form* form);
 // The User's queue for the person's input to the control, the menu item or
 // the form: input that the window no longer takes by its delivery (a form
-// behind a modal one, a disabled control, a form gone) is dropped, and so is
-// the mouse off the control's client area (`inside` false) unless the
-// control holds the mouse then.
-rt::Queue& PersonQueue(rt::Control& c, bool inside = true);
+// behind a modal one, a disabled control, a form gone), or for which `also`
+// fails then, is dropped.
+rt::Queue& PersonQueue(rt::Control& c, std::function<bool()> also = nullptr);
 rt::Queue& PersonQueue(rt::Menu& m);
 rt::Queue& PersonQueue(rt::Form& f);
 

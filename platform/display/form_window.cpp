@@ -91,16 +91,17 @@ class PictureWidget : public QWidget {
   using QueueMouse = void (rt::Queue::*)(rt::Control&, int16_t, int16_t, float, float);
   void Mouse(QMouseEvent* e, QueueMouse what, Qt::MouseButtons buttons) {
     if (!FormAlive(&c_.OwnerForm())) return;
-    // The border is no part of the client area: the mouse there reaches the
-    // control only while it holds the mouse (a drag begun inside).
-    const rt::Window::RectPx outer = c_.OuterRectPx();
-    const bool inside =
-        c_.ClientRectPx().Contains(outer.left + static_cast<int64_t>(std::floor(e->position().x())),
-                                   outer.top + static_cast<int64_t>(std::floor(e->position().y())));
     const QPointF at = e->position() - QPointF(c_.BorderPx(), c_.BorderPx());
     const auto x = static_cast<float>(c_.TwipsToUnitsX(std::floor(at.x()) * kTwipsPerPixel, true));
     const auto y = static_cast<float>(c_.TwipsToUnitsY(std::floor(at.y()) * kTwipsPerPixel, true));
-    (PersonQueue(c_, inside).*what)(c_, ButtonOf(buttons), ShiftOf(e->modifiers()), x, y);
+    // A point the control does not get (its frame, where the runtime has
+    // another control above it) is lost, unless the control holds the mouse
+    // for a move or a release (a drag begun on it).
+    rt::Control* c = &c_;
+    const bool press = what == &rt::Queue::MouseDown;
+    (PersonQueue(c_,
+                 [c, x, y, press] { return rt::Hits(*c, x, y) || (!press && rt::TheUser().capture == c); }).*
+     what)(c_, ButtonOf(buttons), ShiftOf(e->modifiers()), x, y);
   }
   rt::Control& c_;
 };

@@ -31,10 +31,10 @@ bool FormAlive(const rt::Form* form) {
   return false;
 }
 
-rt::Queue& PersonQueue(rt::Control& c, bool inside) {
+rt::Queue& PersonQueue(rt::Control& c, std::function<bool()> also) {
   rt::Form* form = &c.OwnerForm();
-  return rt::TheUser().Queued().Person([form, &c, inside] {
-    return FormAlive(form) && rt::TakesInput(c) && (inside || rt::TheUser().capture == &c);
+  return rt::TheUser().Queued().Person([form, &c, also = std::move(also)] {
+    return FormAlive(form) && rt::TakesInput(c) && (!also || also());
   });
 }
 

@@ -321,6 +321,10 @@ int16_t KeyCodeOfName(std::string_view name);
 bool TakesInput(Form& f);
 bool TakesInput(Control& c);
 bool TakesInput(Menu& m);
+// Whether the mouse at the point (the control's units) would reach the
+// control: inside its client area and its containers', not under a control
+// above it.
+bool Hits(const Control& c, double x, double y);
 
 // A ScriptFault whose message names `what` and the state of the screen and
 // the queues.

@@ -75,32 +75,38 @@ std::string PointText(const Control& c, double x, double y) {
   return "(" + Str(x) + "," + Str(y) + ") of " + c.Path();
 }
 
-// The point lies in the control's client area, in its containers' client
-// areas, and no control above it covers it; else a ScriptFault.
-void HitCheck(const Control& c, double x, double y) {
+// Why the point misses the control: outside its client area or one of its
+// containers', or covered by a control above it ("" when it hits).
+std::string HitRefusal(const Control& c, double x, double y) {
   if (c.HasScale()) {
     auto& w = static_cast<const PictureBox&>(c);
     double l = w.ScaleLeft(), t = w.ScaleTop(), sw = w.ScaleWidth(), sh = w.ScaleHeight();
     bool inX = sw >= 0 ? (x >= l && x < l + sw) : (x <= l && x > l + sw);
     bool inY = sh >= 0 ? (y >= t && y < t + sh) : (y <= t && y > t + sh);
-    if (!inX || !inY) Fault("The point " + PointText(c, x, y) + " lies outside its client area");
+    if (!inX || !inY) return "The point " + PointText(c, x, y) + " lies outside its client area";
   } else if (x < 0 || y < 0 || x >= c.WidthTwips() || y >= c.HeightTwips()) {
-    Fault("The point " + PointText(c, x, y) + " lies outside the control");
+    return "The point " + PointText(c, x, y) + " lies outside the control";
   }
   ScreenPoint p = ToScreen(c, x, y);
   if (!c.ClientRectPx().Contains(p.x, p.y))
-    Fault("The point " + PointText(c, x, y) + " lies on the control's frame");
+    return "The point " + PointText(c, x, y) + " lies on the control's frame";
   for (const Object* o = c.ContainerObject(); o;
        o = dynamic_cast<const Control*>(o) ? o->ContainerObject() : nullptr) {
     auto* w = dynamic_cast<const Window*>(o);
     if (w && !w->ClientRectPx().Contains(p.x, p.y))
-      Fault("The point " + PointText(c, x, y) + " lies outside the container " + o->Path());
+      return "The point " + PointText(c, x, y) + " lies outside the container " + o->Path();
   }
   for (Control* other : c.OwnerForm().AllControls()) {
     if (other == &c || !ShownAtRunTime(*other) || !other->EffectivelyVisible()) continue;
     if (!other->OuterRectPx().Contains(p.x, p.y)) continue;
-    if (Above(other, &c)) Fault("The point " + PointText(c, x, y) + " is covered by " + other->Path());
+    if (Above(other, &c)) return "The point " + PointText(c, x, y) + " is covered by " + other->Path();
   }
+  return {};
+}
+
+// The point hits the control; else a ScriptFault.
+void HitCheck(const Control& c, double x, double y) {
+  if (const std::string why = HitRefusal(c, x, y); !why.empty()) Fault(why);
 }
 
 bool FormStillHas(const Control& c) {
@@ -165,6 +171,8 @@ void MouseMoveTo(Control& c, int16_t shift, float x, float y) {
 }
 
 }  // namespace
+
+bool Hits(const Control& c, double x, double y) { return HitRefusal(c, x, y).empty(); }
 
 // ---------------------------------------------------------------------------
 

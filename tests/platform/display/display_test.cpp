@@ -289,6 +289,43 @@ TEST_F(DisplayTest, ThePersonsInputReachesTheCodeInTheScriptedOrder) {
   EXPECT_FALSE(b.Loaded());
 }
 
+// The mouse on a picture box's frame does not reach its client area and is
+// lost; a drag begun inside reaches the box on its frame too.
+TEST_F(DisplayTest, TheMouseWhereThePictureBoxTakesNoneIsLost) {
+  Board& b = rt::Default<Board>();
+  const auto record = [this](const char* what) {
+    return [this, what](int16_t, int16_t, float x, float y) {
+      events_.push_back(std::string(what) + " " + std::to_string(static_cast<int>(x)) + " " +
+                        std::to_string(static_cast<int>(y)));
+    };
+  };
+  b.Pic.MouseDown.connect(record("down"));
+  b.Pic.MouseMove.connect(record("move"));
+  b.Pic.MouseUp.connect(record("up"));
+  b.Show();
+  Follow();
+  QWidget* pic = Widget("Board.Pic");
+  const auto send = [pic](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, at, button, held, Qt::NoModifier);
+    QApplication::sendEvent(pic, &e);
+  };
+  send(QEvent::MouseButtonPress, QPointF(0, 0), Qt::LeftButton);
+  send(QEvent::MouseMove, QPointF(1, 1), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::NoButton);
+  send(QEvent::MouseButtonPress, QPointF(10, 20), Qt::LeftButton);
+  send(QEvent::MouseMove, QPointF(0, 0), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::NoButton);
+  std::string fault;
+  try {
+    rt::TheUser().Settle();
+  } catch (const rt::ScriptFault& f) {
+    fault = f.Message();
+  }
+  EXPECT_EQ(fault, "");
+  EXPECT_EQ(events_, (std::vector<std::string>{"down 120 270", "move -30 -30", "up -30 -30"}));
+}
+
 TEST_F(DisplayTest, APictureBoxShowsItsSurfacesPixelsExactly) {
   Board& b = rt::Default<Board>();
   b.Show();
