@@ -56,6 +56,15 @@ class HostDisplay : public ::testing::Test {
     err_ = ReadFile(dir_ / "stderr");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
+  // A copy of the example without its output, with the editor's class
+  // registered.
+  void CopyExampleWithEditor() {
+    fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
+    fs::remove_all(dir_ / "examples" / "out");
+    ASSERT_EQ(
+        host::RegisterClassFile(registry_.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
+        1);
+  }
   std::string Qarto32(const std::string& options, const fs::path& script) {
     return kBin + "qarto32 --registry '" + registry_ + "' --drive-c '" + (dir_ / "c").string() + "' " +
            options + " '" + script.string() + "'";
@@ -87,11 +96,7 @@ TEST_F(HostDisplay, WithoutADisplayTheJobEndsWithAClearMessage) {
 TEST_F(HostDisplay, TheLayoutEditorOnAVirtualScreenShowsTheBoardView) {
   if (!Installed("xvfb-run") || !Installed("import"))
     GTEST_SKIP() << "xvfb-run or ImageMagick's import missing";
-  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
-  fs::remove_all(dir_ / "examples" / "out");
-  ASSERT_EQ(
-      host::RegisterClassFile(registry_.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
-      1);
+  ASSERT_NO_FATAL_FAILURE(CopyExampleWithEditor());
   // The person's part, scripted: the host's "EX" a while after start-up.
   std::ofstream(dir_ / "examples" / "jobs" / "edit_seen.qjs")
       << "after 100 send \"QRTLAYED,EX\"\ninclude \"edit.qjs\"\n";
@@ -117,11 +122,7 @@ TEST_F(HostDisplay, TheLayoutEditorOnAVirtualScreenShowsTheBoardView) {
 
 TEST_F(HostDisplay, ADisplayThatGoesAwayEndsTheJobWithAClearMessage) {
   if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb missing";
-  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
-  fs::remove_all(dir_ / "examples" / "out");
-  ASSERT_EQ(
-      host::RegisterClassFile(registry_.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
-      1);
+  ASSERT_NO_FATAL_FAILURE(CopyExampleWithEditor());
   // The X server ends while the editor waits for the person.
   const fs::path view = dir_ / "examples" / "out" / "EXAMPLE_EDIT_VIEW.png", number = dir_ / "display";
   const std::string script = "Xvfb -displayfd 5 -nolisten tcp -screen 0 1280x1024x24 5>'" + number.string() +
@@ -239,11 +240,7 @@ double CopperPerPad(const rt::gdi::Image& shot) {
 TEST_F(HostDisplay, InputTheEditorTakesNoPartOfIsLost) {
   if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("import"))
     GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick's import missing";
-  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
-  fs::remove_all(dir_ / "examples" / "out");
-  ASSERT_EQ(
-      host::RegisterClassFile(registry_.c_str(), "Qrtlayed.clsQrtlayed", (kBin + "libqrtlayed.so").c_str()),
-      1);
+  ASSERT_NO_FATAL_FAILURE(CopyExampleWithEditor());
   VirtualScreen screen(dir_);
   ASSERT_TRUE(screen.Up()) << "xvfb-run gave no screen";
   const fs::path out = dir_ / "stdout", err = dir_ / "stderr", status = dir_ / "status";
@@ -312,14 +309,12 @@ TEST_F(HostDisplay, InputTheEditorTakesNoPartOfIsLost) {
 TEST_F(HostDisplay, ARoutingSessionByRealInputRoutesEveryConnection) {
   if (!Installed("xvfb-run") || !Installed("xdotool") || !Installed("import"))
     GTEST_SKIP() << "xvfb-run, xdotool or ImageMagick's import missing";
-  fs::copy(std::string(QRT_SOURCE_DIR) + "/examples", dir_ / "examples", fs::copy_options::recursive);
-  fs::remove_all(dir_ / "examples" / "out");
+  ASSERT_NO_FATAL_FAILURE(CopyExampleWithEditor());
   fs::copy_file(std::string(QRT_SOURCE_DIR) + "/tests/platform/display/jobs/routing_session.qjs",
                 dir_ / "examples" / "jobs" / "routing_session.qjs");
-  for (const char* cls : {"Qrtlayed.clsQrtlayed", "Qrtlayrt.clsQrtlayrt"}) {
-    const std::string lib = std::string(cls) == "Qrtlayed.clsQrtlayed" ? "libqrtlayed.so" : "libqrtlayrt.so";
-    ASSERT_EQ(host::RegisterClassFile(registry_.c_str(), cls, (kBin + lib).c_str()), 1);
-  }
+  ASSERT_EQ(
+      host::RegisterClassFile(registry_.c_str(), "Qrtlayrt.clsQrtlayrt", (kBin + "libqrtlayrt.so").c_str()),
+      1);
   const fs::path shots = fs::path(QRT_BINARY_DIR) / "display_session";
   fs::remove_all(shots);
   fs::create_directories(shots);
