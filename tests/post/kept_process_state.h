@@ -1,6 +1,7 @@
 // The post-processor's process-wide working values that tests set directly
 // (the display unit, the snap step and the other system table values, the
-// view's zoom and display options) taken when a test's fixture is made and
+// view's zoom and display options, the editing core's flags such as the
+// one-shot snap skip) taken when a test's fixture is made and
 // given back when it goes, so that each test meets what the process started
 // with, whatever ran before it in the same process.
 #pragma once
@@ -8,16 +9,22 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "layout/data/view_state.h"
+#include "layout/editing/command_state.h"
 
 namespace layps::testing {
 
 class KeptProcessState {
  public:
-  KeptProcessState() : startup_(frame::Startup()), tables_(frame::Tables()), view_(layed::View()) {}
+  KeptProcessState()
+      : startup_(frame::Startup()),
+        tables_(frame::Tables()),
+        view_(layed::View()),
+        command_(layed::Command()) {}
   ~KeptProcessState() {
     frame::Startup() = startup_;
     frame::Tables() = tables_;
     layed::View() = view_;
+    layed::Command() = command_;
   }
   KeptProcessState(const KeptProcessState&) = delete;
   KeptProcessState& operator=(const KeptProcessState&) = delete;
@@ -26,6 +33,7 @@ class KeptProcessState {
   frame::StartupValues startup_;
   frame::SystemTables tables_;
   layed::ViewState view_;
+  layed::CommandFlags command_;
 };
 
 }  // namespace layps::testing
