@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 #include "platform/display/display_internal.h"
 #include "platform/runtime/basic/errors.h"
@@ -128,16 +130,25 @@ class GridWidget : public QTableWidget, public SyncedWidget {
         it->setBackground(fixed ? palette().button() : palette().base());
       }
     }
-    const int32_t row = grid_.RawRow(), col = grid_.RawCol();
-    if (row >= 0 && row < rows && col >= 0 && col < cols) {
-      setCurrentCell(row, col);
-      if (grid_.TopRow() >= 0 && grid_.TopRow() < rows)
-        scrollToItem(item(grid_.TopRow(), 0), QAbstractItemView::PositionAtTop);
+    // The current cell and the top row follow the program when it moves
+    // them; the person's own scrolling stays until then.
+    const int32_t row = grid_.RawRow(), col = grid_.RawCol(), top = grid_.TopRow();
+    const bool refilled = rows != shown_[0] || cols != shown_[1];
+    const bool moved = refilled || row != shown_[2] || col != shown_[3];
+    const bool scrolled = refilled || top != shown_[4];
+    shown_ = {rows, cols, row, col, top};
+    if (row < 0 || row >= rows || col < 0 || col >= cols) return;
+    if (moved) setCurrentCell(row, col);
+    if (scrolled && top >= 0 && top < rows) {
+      const int left = horizontalScrollBar()->value();
+      scrollToItem(item(top, col), QAbstractItemView::PositionAtTop);
+      horizontalScrollBar()->setValue(left);
     }
   }
 
  private:
   rt::Grid& grid_;
+  std::array<int32_t, 5> shown_ = {-1, -1, -1, -1, -1};  // rows, columns, row, column, top row
 };
 
 // A ribbon: a button that stays down while its value is True, with its

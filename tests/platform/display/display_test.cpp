@@ -463,6 +463,44 @@ TEST_F(DisplayTest, TabsGridsRibbonsAndFileListsShowTheirStateAndTakeThePersonsC
   fs::current_path(old);
 }
 
+// A grid wider and longer than its control: what the person scrolled to
+// stays in view at every sync, also after a click there, until the program
+// moves the grid's top row.
+TEST_F(DisplayTest, AGridStaysWhereThePersonScrolledItUntilTheProgramMovesIt) {
+  Panel& p = rt::Default<Panel>();
+  p.Cells.SetRows(40);
+  p.Cells.SetCols(12);
+  for (int32_t c = 0; c < 12; ++c) p.Cells.SetColWidth(c, 600);
+  p.Show();
+  display_->FormChanged(p);
+  display_->Pump();
+  auto* cells = qobject_cast<QTableWidget*>(Widget("Panel.Cells"));
+  ASSERT_NE(cells, nullptr);
+  QScrollBar* across = cells->horizontalScrollBar();
+  QScrollBar* down = cells->verticalScrollBar();
+  ASSERT_GT(across->maximum(), 0);
+  ASSERT_GT(down->maximum(), 20);
+  const auto sync = [&] {
+    display_->FormChanged(p);
+    display_->Pump();
+  };
+  across->setValue(across->maximum());
+  down->setValue(20);
+  sync();
+  EXPECT_EQ(across->value(), across->maximum());
+  EXPECT_EQ(down->value(), 20);
+  cells->cellClicked(22, 11);
+  rt::TheUser().Settle();
+  sync();
+  EXPECT_EQ(p.Cells.Row(), 22);
+  EXPECT_EQ(p.Cells.Col(), 11);
+  EXPECT_EQ(across->value(), across->maximum());
+  EXPECT_EQ(down->value(), 20);
+  p.Cells.SetTopRow(5);
+  sync();
+  EXPECT_EQ(down->value(), 5);
+}
+
 TEST_F(DisplayTest, PopupsAndFileAndPrinterDialogsNobodyScriptedWaitForThePerson) {
   namespace fs = std::filesystem;
   const fs::path out = fs::path(rt::testing::Fixture::DriveC()) / "out";
