@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
+#include "platform/display/pump_pace.h"
 #include "platform/runtime/controls/controls_menu.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/win32/screen.h"
@@ -103,13 +103,11 @@ class Screen : public rt::DisplayObserver {
   }
 
   void Pump() override {
-    const auto now = std::chrono::steady_clock::now();
-    // Tight DoEvents loops pump often: the screen follows a few dozen times
-    // a second, enough for a person.
-    if (!dirty_ && now - lastSync_ < std::chrono::milliseconds(30)) return;
-    lastSync_ = now;
+    const auto started = PumpPace::Clock::now();
+    if (!pace_.Due(started, dirty_)) return;
     Sync();
     QApplication::processEvents();
+    pace_.Pumped(started, PumpPace::Clock::now());
   }
 
   bool WaitForPerson() override {
@@ -213,7 +211,7 @@ class Screen : public rt::DisplayObserver {
   QApplication app_;
   std::map<rt::Form*, FormWindow*> windows_;
   bool dirty_ = true;
-  std::chrono::steady_clock::time_point lastSync_{};
+  PumpPace pace_;
 };
 
 // Whether the connection to the X server broke (false on other platforms).

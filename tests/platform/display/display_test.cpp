@@ -27,11 +27,13 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/display/display.h"
+#include "platform/display/pump_pace.h"
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_files.h"
 #include "platform/runtime/controls/controls_grid.h"
@@ -577,6 +579,27 @@ TEST_F(DisplayTest, PopupsAndFileAndPrinterDialogsNobodyScriptedWaitForThePerson
   EXPECT_EQ(p.Dialog.Orientation(), 2);
   ASSERT_EQ(rt::TheUser().PrinterDialogs().size(), 1u);
   EXPECT_FALSE(rt::TheUser().PrinterDialogs()[0].scripted);
+}
+
+// A program that pumps at every line it writes (a photoplot run) keeps at
+// least three quarters of the time, however slowly the screen repaints; a
+// change to the forms shows at the next pump.
+TEST(PumpPace, TheScreenFollowsABusyProgramAtAPaceItsRepaintsAllow) {
+  using Ms = std::chrono::milliseconds;
+  struct Case {
+    Ms cost, after;
+    bool formsChanged, due;
+  };
+  const display::PumpPace::Clock::time_point start = display::PumpPace::Clock::now();
+  for (const Case& c : {Case{Ms(1), Ms(29), false, false}, Case{Ms(1), Ms(30), false, true},
+                        Case{Ms(45), Ms(100), false, false}, Case{Ms(45), Ms(135), false, true},
+                        Case{Ms(45), Ms(0), true, true}}) {
+    SCOPED_TRACE(std::to_string(c.cost.count()) + " ms pump, " + std::to_string(c.after.count()) +
+                 " ms later");
+    display::PumpPace pace;
+    pace.Pumped(start, start + c.cost);
+    EXPECT_EQ(pace.Due(start + c.cost + c.after, c.formsChanged), c.due);
+  }
 }
 
 }  // namespace
