@@ -53,7 +53,7 @@ POSTLAGP::POSTLAGP() : rt::Form("POSTLAGP") {
   SetBorderStyle(3);
   SetControlBox(false);
   SetKeyPreview(true);
-  Move(0, 0, 6000, 4800);
+  Move(0, 0, 6000, 4950);
   frame::PlaceControls({
       {LabelLayer, "Layer:", "99808", 120, 120, 900, 255},
       {F_Lname, "", "", 1080, 120, 3000, 255},

@@ -79,6 +79,10 @@ POSTPICK::POSTPICK() : rt::Form("POSTPICK") {
   Captioned(F_Desc(0), "Component Name", "99467");
   Captioned(F_Desc(1), "Part (alt. Package) Name", "15162");
   Captioned(F_Desc(2), "Component Value", "99471");
+  // The choices of a frame one under the other.
+  for (auto* options : {&F_Cref, &F_Cunit, &F_Nsort})
+    for (int16_t i = 0; i <= 1; ++i) (*options)(i).Move(120, 240 + 280 * i, 3700, 255);
+  for (int16_t i = 0; i <= 2; ++i) F_Desc(i).Move(120, 240 + 280 * i, 3700, 255);
   Captioned(FrameCont, "Contents  (Componet Geometric Data): ", "15137");
   FrameCont.Move(4240, 1260, 4000, 2900);
   static const char* const kCont[][2] = {{"Pin 1 X,Y Coordinates", "15348"},

@@ -106,7 +106,7 @@ POSTGBRP::POSTGBRP() : rt::Form("POSTGBRP") {
 }
 
 void POSTGBRP::Layout() {
-  Move(0, 0, 10200, 7300);
+  Move(0, 0, 10200, 7500);
   FrameFormat.Move(120, 60, 2400, 850);
   FrameOutUnit.Move(120, 960, 2400, 850);
   FrameZeros.Move(120, 1860, 2400, 850);
