@@ -11,7 +11,9 @@ namespace layrt {
 
 std::string ShownLength(double value) { return frame::FormatLength(value); }
 
-bool IsDialogLength(double value) { return value > 0 && value <= Shared().maxDialogDistance; }
+bool IsDialogLength(double value) {
+  return value > 0 && value <= Shared().maxDialogDistance && WholeUnits(value) > 0;
+}
 
 int32_t WholeUnits(double value) { return rt::CLng(rt::Round(value)); }
 

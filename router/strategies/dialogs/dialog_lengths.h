@@ -14,7 +14,8 @@ namespace layrt {
 
 // A length in database units in the display unit: formatted, then its symbol.
 std::string ShownLength(double value);
-// Whether a typed width or clearance is taken: above 0, at most 5,080,000.
+// Whether a typed width or clearance is taken: at least one whole unit once
+// rounded (a smaller one would be sent as 0), at most 5,080,000.
 bool IsDialogLength(double value);
 // To the nearest whole database unit, halves to the even neighbour.
 int32_t WholeUnits(double value);

@@ -102,7 +102,7 @@ TEST_F(NetTable, WidthsOnABlockOfRows) {
     EXPECT_EQ(RowWidth(r), 50000) << r;
   }
   EXPECT_EQ(RowWidth(4), fourth);
-  for (const char* refused : {"0", "-1", "50.81", "x"}) {
+  for (const char* refused : {"0", "-1", "50.81", "x", "0.000004"}) {
     SCOPED_TRACE(refused);
     const size_t beeps = Beeps();
     TypeAndEnter(d.DataBox, refused);

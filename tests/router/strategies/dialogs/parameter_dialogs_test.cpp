@@ -138,9 +138,18 @@ TEST_F(RouterDialogs, TypedLengthsAreTakenWithinTheirRange) {
     bool beep;
   };
   const Case cases[] = {
-      {false, "0.012", 30480, false}, {true, "0,5", 50000, false},    {true, "0", 25400, true},
-      {true, "-1", 25400, true},      {true, "50.8", 5080000, false}, {true, "50.81", 25400, true},
-      {true, "x", 25400, true},       {false, "2", 5080000, false},
+      {false, "0.012", 30480, false},
+      {true, "0,5", 50000, false},
+      {true, "0", 25400, true},
+      {true, "-1", 25400, true},
+      {true, "50.8", 5080000, false},
+      {true, "50.81", 25400, true},
+      {true, "x", 25400, true},
+      {false, "2", 5080000, false},
+      // Below half a unit (10 nm) the length would be sent as 0: refused.
+      {false, "0.0000001", 25400, true},
+      {true, "0.000004", 25400, true},
+      {true, "0.00001", 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
