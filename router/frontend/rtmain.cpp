@@ -349,8 +349,10 @@ void RTMAIN::M_Bsave_Click() {
   frame::SetMenuHelpContext(1, 3, 0, 0);
 }
 
+// Refused while a command or a pass runs (a strategy's too): the engine
+// would lose the board under it.
 void RTMAIN::Form_QueryUnload(int16_t& cancel, int16_t) {
-  if (CommandState != kStateIdle) cancel = 1;
+  if (CommandState != kStateIdle || Run().PassRunning != 0) cancel = 1;
 }
 
 void RTMAIN::Form_Unload(int16_t& cancel) {

@@ -28,6 +28,7 @@
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
 #include "router/strategies/rtstrgsl.h"
+#include "router/strategies/strategy_lines.h"
 #include "router/strategies/strategy_record.h"
 #include "tests/router/frontend/router_window_fixture.h"
 #include "tests/router/saved_design_check.h"
@@ -223,6 +224,34 @@ TEST_F(RouterWindow, StrategiesRunStoredCommands) {
   EXPECT_EQ(layrt::Settings().fanout.minDistance, INT32_MIN);
   EXPECT_EQ(layrt::Settings().fanout.maxDistance, INT32_MAX);
   layrt::Settings().fanout = keptFanout;  // the settings outlive the window
+}
+
+// Closing the window while a strategy runs is refused as during a pass
+// started from the toolbar: the run goes on to its end on the loaded board
+// (closed, the engine would lose the board under the running pass).
+TEST_F(RouterWindow, ClosingTheWindowDuringAStrategyRunIsRefused) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  std::vector<std::string> lines;
+  for (int32_t code : {layrt::kStrategyRoute, layrt::kStrategyTest, layrt::kStrategyCleanUp})
+    for (const std::string& line : layrt::NewCommandLines(code, true)) lines.push_back(line);
+  lines.emplace_back("END");
+  ASSERT_TRUE(layrt::StoreStrategy("NIGHT", layrt::StrategyWordsOfLines(lines, {})));
+  U().OnShown("RTSTRGSL", [](rt::Form& f) {
+    auto& m = static_cast<layrt::RTSTRGSL&>(f);
+    U().Choose(m.List_Batch, "NIGHT");
+    // The person closes the window a few steps into the routing.
+    U().Queued().AfterPumps(3).Close(W());
+    U().Click(m.ComBut_Run);
+  });
+  Boxes();
+  U().ClickMenu(W().M_Strategy);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Routing Completed."}));
+  EXPECT_TRUE(W().Loaded());
+  EXPECT_TRUE(layrt::Run().BoardLoaded);
+  const std::array<int32_t, 2> routed = Pairs();
+  EXPECT_EQ(routed[1], routed[0]);
+  EXPECT_TRUE(W().M_Bsave.Enabled());
 }
 
 TEST_F(RouterWindow, ErrorTextsAndMessages) {
