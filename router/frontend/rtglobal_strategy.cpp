@@ -164,7 +164,9 @@ void RunSelectedStrategy() {
   s.signal = s.record.signal;
   engine::LRT_InitAllNetsToBuffer();
   const int32_t r = InterpretStrategy();
-  if (r == kResultNormal) ShowRouterMessage(run.StopRequested ? 300 : 301, "");
+  // Stopped by the host's close: the window goes without a word.
+  if (r == kResultNormal && !rt::Default<RTMAIN>().HostCloseAfterRun)
+    ShowRouterMessage(run.StopRequested ? 300 : 301, "");
   rt::Default<RTMAIN>().ViewPicture.SetMousePointer(kDefaultPointer);
   s.record.direction = s.direction;
   s.record.power = s.power;

@@ -153,6 +153,7 @@ void RTMAIN::ResetVariables() {
   MinimumHeight = MinimumWidth = 0;
   FirstResizePending = StartupPositioning = 0;
   ExitAnswer = YesNoAnswer = false;
+  HostCloseAfterRun = false;
 }
 
 void RTMAIN::AP_Shell(std::string sFileName, int16_t iMode, std::string sCommand) {
@@ -169,15 +170,31 @@ void RTMAIN::AP_ExeCmd(std::string& sCommand) {
       InitByRouterType();
       RedrawView();
     } else if (command == "EX") {
-      Run().BoardLoaded = false;
-      Run().ResultsChanged = false;
-      ReactivateEditor = 0;
-      CommandState = kStateIdle;
-      Unload();
+      // During a run the window closes once the run has stopped: closed now,
+      // the run would go on without its board and show the window again.
+      if (Run().PassRunning != 0) {
+        Run().StopRequested = true;
+        HostCloseAfterRun = true;
+      } else {
+        CloseForHost();
+      }
     }
   } catch (const rt::BasicError&) {
     ShutDown();
   }
+}
+
+void RTMAIN::CloseForHost() {
+  HostCloseAfterRun = false;
+  Run().BoardLoaded = false;
+  Run().ResultsChanged = false;
+  ReactivateEditor = 0;
+  CommandState = kStateIdle;
+  Unload();
+}
+
+void RTMAIN::CloseIfHostAsked() {
+  if (HostCloseAfterRun && Run().PassRunning == 0) CloseForHost();
 }
 
 void RTMAIN::ReportComponentNotFound(const std::string& name) { ShowRouterMessage(23, name); }

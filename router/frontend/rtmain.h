@@ -121,6 +121,7 @@ class RTMAIN : public layed::ViewWindow {
   int32_t SkipMouse = 0;
   int32_t CancelF10 = 0;
   int32_t ReactivateEditor = 0;
+  bool HostCloseAfterRun = false;  // the host's "EX" came during a run: closed when it ends
   bool ExitAnswer = false;
   bool YesNoAnswer = false;
   int32_t RubberBandMetafile = 0;
@@ -141,6 +142,9 @@ class RTMAIN : public layed::ViewWindow {
   void Form_Resize();
   void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
   void Form_Unload(int16_t& cancel);
+  // The host's "EX": closed without a question, the results dropped.
+  void CloseForHost();
+  void CloseIfHostAsked();
   bool SetupZoomModesAndMenus();
   void ConnectMenus();
   void M_Bload_Click();

@@ -99,6 +99,7 @@ void RTMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   } catch (const rt::BasicError&) {
     CloseViewContext();
   }
+  CloseIfHostAsked();
 }
 
 void RTMAIN::DispatchViewClick(int32_t x, int32_t y) {

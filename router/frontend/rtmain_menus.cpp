@@ -245,6 +245,7 @@ void RTMAIN::F_OST_MouseUp(int16_t index) {
   if (index > 9 || ToolbarGroup != kGroupLoaded) return;
   const int32_t selected = Group(ToolbarGroup).SelectedFunction;
   if (selected == 0 || selected == 2) DispatchViewClick(0, 0);
+  CloseIfHostAsked();
 }
 
 int32_t RTMAIN::PressedOption() const {
@@ -292,6 +293,7 @@ void RTMAIN::M_Strategy_Click() {
     M_FSI_Click(kGroupNotLoaded);
   }
   frame::SetMenuHelpContext(3, 0, 0, 0);
+  CloseIfHostAsked();
 }
 
 }  // namespace layrt

@@ -135,6 +135,7 @@ TEST_F(RouterSaves, ClosingInAnyStateFreesEverything) {
       Send("QRTLAYRT,EX");
     }
     EXPECT_FALSE(layrt::Run().BoardLoaded);
+    EXPECT_FALSE(W().Loaded());
     EXPECT_EQ(win::GlobalBlocksAlive(), before);
   }
 }

@@ -228,7 +228,8 @@ TEST_F(RouterWindow, StrategiesRunStoredCommands) {
 
 // Closing the window while a strategy runs is refused as during a pass
 // started from the toolbar: the run goes on to its end on the loaded board
-// (closed, the engine would lose the board under the running pass).
+// (closed, the engine would lose the board under the running pass). The
+// host's close waits for the run to stop.
 TEST_F(RouterWindow, ClosingTheWindowDuringAStrategyRunIsRefused) {
   ASSERT_TRUE(Start("VELMORA"));
   LoadBoard();
@@ -252,6 +253,19 @@ TEST_F(RouterWindow, ClosingTheWindowDuringAStrategyRunIsRefused) {
   const std::array<int32_t, 2> routed = Pairs();
   EXPECT_EQ(routed[1], routed[0]);
   EXPECT_TRUE(W().M_Bsave.Enabled());
+
+  // The host's close stops the run and closes the window once it has
+  // stopped, without the run's closing word.
+  U().OnShown("RTSTRGSL", [this](rt::Form& f) {
+    auto& m = static_cast<layrt::RTSTRGSL&>(f);
+    U().Choose(m.List_Batch, "NIGHT");
+    U().Queued().AfterPumps(3).HostCall([this] { Send("QRTLAYRT,EX"); }, "EX");
+    U().Click(m.ComBut_Run);
+  });
+  U().ClickMenu(W().M_Strategy);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_FALSE(W().Loaded());
+  EXPECT_FALSE(layrt::Run().BoardLoaded);
 }
 
 TEST_F(RouterWindow, ErrorTextsAndMessages) {
