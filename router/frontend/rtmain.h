@@ -162,6 +162,7 @@ class RTMAIN : public layed::ViewWindow {
   void ViewPicture_MouseMove(int16_t button, int16_t shift, float x, float y);
   void ViewPicture_MouseUp(int16_t button, int16_t shift, float x, float y);
   void DrawEngineBoard();
+  void BlankRouterView();
   void DrawRouterBackground();
   void DrawBoxRubberBand(int32_t flags, int32_t x, int32_t y);
   void RemoveViewPortCursor();

@@ -68,6 +68,11 @@ void RTMAIN::ViewPicture_Paint() {
   SetRouterMessageLine(frame::GetMessageText("Redraw in progress....", "991097"));
   if (G_GetThickPens() > 32) G_FreeThickPen(0, 0);
   ClampViewExtents();
+  // The background square fills with the background: drawn after the
+  // engine's board it would cover the routed copper, so it comes first.
+  OpenRouterViewContext();
+  BlankRouterView();
+  CloseViewContext();
   if (Run().BoardLoaded) DrawEngineBoard();
   OpenRouterViewContext();
   DrawRouterBackground();
@@ -110,11 +115,14 @@ void RTMAIN::DrawEngineBoard() {
   EngineRedrawSkip = 0;
 }
 
-void RTMAIN::DrawRouterBackground() {
-  const int32_t flags = layed::View().drawFlags;
+void RTMAIN::BlankRouterView() {
   G_SetStyle(2);
   G_SetColor(223);
   G_Rectangle(-kWorld, -kWorld, 2 * kWorld, 2 * kWorld, 0);
+}
+
+void RTMAIN::DrawRouterBackground() {
+  const int32_t flags = layed::View().drawFlags;
   G_SetStyle(0);
   G_SetColor(93);
   frame::SetLayerVisibility(0, 1);

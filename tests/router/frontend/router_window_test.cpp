@@ -20,6 +20,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "router/frontend/cls_qrtlayrt.h"
@@ -113,6 +114,36 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   const std::array<int32_t, 2> after = Pairs();
   EXPECT_EQ(after, routed);
   EXPECT_EQ(after[1], after[0]);
+}
+
+// The view shows the copper the engine routed: the middle of every routed
+// segment, as saved, is drawn in a colour other than the background's.
+TEST_F(RouterWindow, TheViewShowsTheRoutedCopper) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  Press(2, 1);
+  Save();
+  const std::optional<rt::gdi::Image> view = rt::gdi::SurfaceImage(W().ViewPicture.hDC());
+  ASSERT_TRUE(view.has_value());
+  const layed::ViewState& v = layed::View();
+  const rt::gdi::COLORREF background = view->At(0, 0);
+  int32_t segments = 0, shown = 0;
+  int32_t cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+    TraceRecord trace{};
+    if (t < 0 || T_ReadTrace(t, trace) == 0) continue;
+    TraceVertexRecord a{}, b{};
+    for (int32_t i = 1; i < trace.recordCount && T_ReadRecord(t, i, a) && T_ReadRecord(t, i + 1, b); ++i) {
+      const double x = (a.x + b.x) / 2.0, y = (a.y + b.y) / 2.0;
+      const int32_t px = static_cast<int32_t>(view->width / 2 + (x - v.viewCentreX) / v.viewZoom);
+      const int32_t py = static_cast<int32_t>(view->height / 2 - (y + v.viewCentreNegY) / v.viewZoom);
+      if (px < 0 || py < 0 || px >= view->width || py >= view->height) continue;
+      ++segments;
+      shown += view->At(px, py) != background ? 1 : 0;
+    }
+  }
+  ASSERT_GT(segments, 20);
+  EXPECT_EQ(shown, segments);
 }
 
 TEST_F(RouterWindow, StopEndsTheRoutingPassInterrupted) {
