@@ -71,6 +71,9 @@ class FormWindow : public QWidget {
   QMenuBar* bar_ = nullptr;
   std::map<rt::Control*, QAction*> actions_;
   std::map<QWidget*, QFont> fonts_;  // each widget's font as its control has it
+  // Per text box, how many of the person's edits are still on their way to
+  // the program: until they all arrived the box shows what was typed.
+  std::map<const rt::Control*, std::shared_ptr<int>> typing_;
 };
 
 // The surface of a window (form or picture box) as an image; a null image

@@ -302,8 +302,13 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
   }
   if (kind == "TextBox") {
     auto* e = new QLineEdit(this);
-    QObject::connect(e, &QLineEdit::textEdited, e, [this, &c](const QString& text) {
-      if (FormAlive(&form_)) PersonQueue(c).SetText(c, text.toLatin1().toStdString());
+    std::shared_ptr<int> typing = typing_[&c] = std::make_shared<int>(0);
+    QObject::connect(e, &QLineEdit::textEdited, e, [this, &c, typing](const QString& text) {
+      if (!FormAlive(&form_)) return;
+      ++*typing;
+      PersonQueue(c).SetText(c, text.toLatin1().toStdString());
+      // Counted down whether the edit was taken or lost.
+      rt::TheUser().Queued().Item([typing] { --*typing; }, "typed into " + c.Path());
     });
     return e;
   }
@@ -374,7 +379,12 @@ void FormWindow::Sync() {
     } else if (auto* label = dynamic_cast<QLabel*>(w)) {
       label->setText(Latin1(Property(*c, "Caption")));
     } else if (auto* edit = dynamic_cast<QLineEdit*>(w)) {
-      if (!edit->hasFocus()) edit->setText(Latin1(Property(*c, "Text")));
+      // The program's text (a refused value put back, a value reformatted)
+      // once everything the person typed has reached it.
+      const QString text = Latin1(Property(*c, "Text"));
+      const auto typing = typing_.find(c);
+      const bool underway = typing != typing_.end() && *typing->second > 0;
+      if (edit->text() != text && (!edit->hasFocus() || !underway)) edit->setText(text);
     } else if (auto* button = dynamic_cast<QAbstractButton*>(w)) {
       button->setText(Latin1(Property(*c, "Caption")));
       if (button->isCheckable()) {

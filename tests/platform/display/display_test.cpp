@@ -34,6 +34,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/pump_pace.h"
+#include "platform/runtime/basic/basic.h"
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/controls/controls_files.h"
 #include "platform/runtime/controls/controls_grid.h"
@@ -289,6 +290,38 @@ TEST_F(DisplayTest, ThePersonsInputReachesTheCodeInTheScriptedOrder) {
   rt::TheUser().Settle();
   EXPECT_EQ(unloadMode, 0);
   EXPECT_FALSE(b.Loaded());
+}
+
+// A text box the person typed into shows what the program made of it once
+// the typing arrived, also while it keeps the focus: a refused value put back.
+TEST_F(DisplayTest, ATextBoxShowsTheProgramsTextOnceThePersonsTypingArrived) {
+  Board& b = rt::Default<Board>();
+  b.Text1.KeyPress.connect([&b](int16_t& key) {
+    if (key != 13) return;
+    key = 0;
+    if (rt::Val(b.Text1.Text()) <= 0) b.Text1.SetText("1.000");
+  });
+  b.Show();
+  Follow();
+  auto* edit = qobject_cast<QLineEdit*>(Widget("Board.Text1"));
+  ASSERT_NE(edit, nullptr);
+  Widget("Board")->activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(edit->hasFocus());
+  for (const auto& [key, text] : {std::pair{Qt::Key_Minus, "-"}, std::pair{Qt::Key_5, "5"}}) {
+    QKeyEvent stroke(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &stroke);
+  }
+  Follow();
+  EXPECT_EQ(edit->text(), "-5") << "typed, not yet taken";
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  rt::TheUser().Settle();
+  Follow();
+  EXPECT_EQ(b.Text1.Text(), "1.000");
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(edit->text(), "1.000");
 }
 
 // The mouse on a picture box's frame does not reach its client area and is
