@@ -50,6 +50,9 @@ POSTGBRE::POSTGBRE() : rt::Form("POSTGBRE") {
   SetCaption("Qarto32 - GERBER Output");
   SetTag("15210");
   SetBorderStyle(3);
+  SetControlBox(false);
+  SetMinButton(false);
+  SetMaxButton(false);
   SetKeyPreview(true);
   Move(0, 0, 7305, 6765);
   Place(Frame3D1, "Action: ", "1569", 120, 60, 6900, 720);
