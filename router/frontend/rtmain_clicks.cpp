@@ -38,6 +38,13 @@ double ShownShare(double share) {
   return p >= 100 && share < 100 ? 99 : p;
 }
 
+// The share of the board's connections the engine holds routed.
+double RoutedShare() {
+  int32_t total = 0, routed = 0;
+  engine::LRT_GetNumberOfPairsAndRouted(&total, &routed);
+  return total > 0 ? routed * 100.0 / total : 0;
+}
+
 // The nearest multiple of the grid, halves away from zero.
 int32_t Snapped(int32_t c, int32_t grid) {
   const double half = (c < 0 ? -1.0 : c > 0 ? 1.0 : 0.0) * grid / 2.0;
@@ -174,12 +181,21 @@ void RTMAIN::RunPassOption(int32_t option) {
       break;
     }
     case 2: {
+      // Via reduction routes no connection: the share shown is the board's,
+      // not the pass's progress, and a stopped pass keeps its own line.
       before();
-      const double p = ShownShare(RunViaReducePass());
+      const double reduced = RunViaReducePass();
+      const bool stopped = run.StopRequested;
       RunCleanupPass();
+      const double p = ShownShare(reduced < 0 ? reduced : RoutedShare());
       LastPercentage = static_cast<int32_t>(p);
-      ShowStatusLine(frame::GetMessageText("Removing Vias finished.", "16194") + rt::Format(p, "0.00") +
-                     completed);
+      if (stopped)
+        ShowStatusLine(frame::GetMessageText("Removing Vias. Completed: ", "16196") +
+                       rt::Format(reduced, "0.00") +
+                       frame::GetMessageText(" %. Process Interrupted.", "166"));
+      else
+        ShowStatusLine(frame::GetMessageText("Removing Vias finished.", "16194") + rt::Format(p, "0.00") +
+                       completed);
       after();
       break;
     }

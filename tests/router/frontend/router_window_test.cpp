@@ -169,6 +169,26 @@ TEST_F(RouterWindow, StopEndsTheRoutingPassInterrupted) {
   layrt::Run().PassRunning = 0;
 }
 
+// Via reduction routes nothing: its line gives the board's share of routed
+// connections, and a stopped reduction says so with its own progress.
+TEST_F(RouterWindow, ViaReductionShowsTheBoardsShareRouted) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  Press(2, 1);
+  ASSERT_EQ(W().LastPercentage, 100);
+  U().Click(W().F_FSI(2));
+  U().Queued().AfterPumps(2).Click(W().StopButt);
+  U().Click(W().F_OST(2));
+  const std::string line = W().F_MsgLineR.Caption();
+  EXPECT_EQ(line.rfind("Removing Vias. Completed: ", 0), 0u) << line;
+  EXPECT_TRUE(line.ends_with(" %. Process Interrupted. ")) << line;
+  EXPECT_EQ(W().LastPercentage, 100);
+  Press(2, 2);
+  EXPECT_EQ(W().F_MsgLineR.Caption(), "Removing Vias finished.100.00 % of connections completed. ");
+  EXPECT_EQ(W().LastPercentage, 100);
+  EXPECT_EQ(Pairs()[1], Pairs()[0]);
+}
+
 TEST_F(RouterWindow, ProfileFailuresCloseTheWindow) {
   struct Case {
     std::string profile;  // empty: no file
