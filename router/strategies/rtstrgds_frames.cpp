@@ -57,6 +57,10 @@ class Filling {
   bool was_;
 };
 
+// A clearance or width the strategy holds as whole mils: at least one once
+// rounded (less would be run as 0), at most an inch.
+bool IsStrategyLength(double mils) { return mils > 0 && mils <= 1000 && rt::ClampLng(mils) > 0; }
+
 }  // namespace
 
 void RTSTRGDS::FillValueLists() {
@@ -341,12 +345,11 @@ void RTSTRGDS::ShowClearance(const std::string& line) {
   Comb_Clearance.SetText(Inches(LineNumber(FromColumn(line, 15)) / 1000, "0.000"));
 }
 
-// A clearance above 0 and at most an inch is taken; the line keeps the mils
-// unrounded, the box shows them rounded.
+// The line keeps the clearance's mils unrounded, the box shows them rounded.
 void RTSTRGDS::TakeClearance() {
   if (filling_) return;
   const double mils = Typed(Comb_Clearance.Text()) * 1000;
-  if (!(mils > 0 && mils <= 1000)) {
+  if (!IsStrategyLength(mils)) {
     rt::Beep();
     return;
   }
@@ -374,7 +377,7 @@ void RTSTRGDS::ShowWidthAndVia(int32_t at) {
 void RTSTRGDS::TakeWidth(int32_t k) {
   if (filling_) return;
   const double mils = Typed(Comb_Width(k).Text()) * 1000;
-  if (!(mils > 0 && mils <= 1000)) {
+  if (!IsStrategyLength(mils)) {
     rt::Beep();
     return;
   }

@@ -206,9 +206,16 @@ TEST_F(StrategyDesigner, FramesWriteTheirLines) {
     U().SetText(d.Comb_Clearance, "2");
     U().Keys("~");
     EXPECT_EQ(line(at), "     CLEARANCE  8.5 mils");  // refused with a beep
+    // Below half a mil the strategy would hold 0: refused.
+    U().SetText(d.Comb_Clearance, "0.0004");
+    U().Keys("~");
+    EXPECT_EQ(line(at), "     CLEARANCE  8.5 mils");
 
     at = select("          SIGNAL 8 mils");  // leads to its WIDTH & VIA line
     EXPECT_TRUE(d.F_WIDTHVIACommandActive.Visible());
+    U().SetText(d.Comb_Width(1), "0.0004");
+    U().Keys("~");
+    EXPECT_EQ(line(at), "          SIGNAL 8 mils  #1");
     U().Choose(d.Comb_Via(1), "#3");
     EXPECT_EQ(line(at), "          SIGNAL  8 mils#3");
     EXPECT_EQ(line(at - 1), "          POWER  16 mils  #1");
