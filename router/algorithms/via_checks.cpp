@@ -55,9 +55,10 @@ class ViaMover {
 
  private:
   // A via next to a drilled end pin of the path, whose stub to the pin lies
-  // within the via's own pad: the pin's barrel already joins the layers, and
-  // the via would be drilled into the pin's hole. The stub takes the layer on
-  // which the path reaches the via; only copper the via covered goes.
+  // within the via's own pad or whose drill comes within the clearance of the
+  // pin's hole: the pin's barrel already joins the layers, and the via would
+  // be drilled into or beside the pin's hole. The stub takes the layer on
+  // which the path reaches the via, between two pads that already overlap.
   void DropViasAtDrilledEnds() {
     const NodeEntry& n = e_.nodes[pin_];
     const int32_t first = n.routedPath, second = first ? s_.NextLiveVertex(first) : 0;
@@ -86,7 +87,11 @@ class ViaMover {
     const double stub =
         std::hypot(static_cast<double>(s_[v].x) - pin.x, static_cast<double>(s_[v].y) - pin.y);
     const int32_t width = std::max(s_[v].width, s_[endVertex].width);
-    return stub + width / 2.0 <= e_.viaTypes[s_[v].viaType].word[kViaDiameterWord] / 2.0;
+    const ViaTypeEntry& via = e_.viaTypes[s_[v].viaType];
+    const double holes =
+        (static_cast<double>(via.word[kViaDrillWord]) + e_.padStacks[pin.padStack].word[kPadStackDrillWord]) /
+        2;
+    return stub + width / 2.0 <= via.word[kViaDiameterWord] / 2.0 || stub < holes + e_.params.clearance;
   }
 
   // The via nearest to v (at least 1, at most reach away) on the routed

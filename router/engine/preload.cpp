@@ -362,13 +362,20 @@ class PieceCleaner {
   // The vertex from which the piece's copper leaves the other pieces it runs
   // over from its end at `from`: walking inward while vertices meet another
   // piece, the last whose piece has an end at that point; 0 when none lies
-  // beyond the end itself. The piece keeps at least one segment.
+  // beyond the end itself. The piece keeps at least one segment. The walk
+  // follows one piece's copper vertex by vertex: two traces that only meet
+  // again further on (a loop) share no copper, and both keep theirs.
   int32_t OverlapEnd(int32_t from, bool forward) {
     const Point end = At(V(from));
     int32_t found = 0;
+    std::pair<int32_t, int32_t> before{0, 0};  // the link of the vertex before
     for (int32_t v = from; v && links_.count(v); v = forward ? V(v).next : V(v).prev) {
       if (!(forward ? V(v).next : V(v).prev)) break;
-      if (HasEndAt(links_[v].second, end)) found = v;
+      const auto [w, j] = links_[v];
+      if (before.first && (j != before.second || (V(before.first).next != w && V(before.first).prev != w)))
+        break;
+      before = {w, j};
+      if (HasEndAt(j, end)) found = v;
     }
     return found == from ? 0 : found;
   }

@@ -155,11 +155,12 @@ struct PadStackItemEntry {
 };
 constexpr int32_t kPointItem = 1;
 
-// Word n (2..29): diameter on layer n; word 32: the largest; word 33: the
-// kernel pad-stack id.
+// Word n (2..29): diameter on layer n; word 31: the drill; word 32: the
+// largest diameter; word 33: the kernel pad-stack id.
 struct ViaTypeEntry {
   int32_t word[34];
 };
+constexpr int32_t kViaDrillWord = 31;
 constexpr int32_t kViaDiameterWord = 32;
 constexpr int32_t kViaPadStackWord = 33;
 

@@ -56,6 +56,7 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error) {
                     [](int32_t w) { return w; }))
       for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
         entry.word[l] = std::max(entry.word[l], hole);
+    entry.word[kViaDrillWord] = hole;
     entry.word[kViaPadStackWord] = t;
     entry.word[kViaDiameterWord] =
         *std::max_element(entry.word + kFirstCopperLayer, entry.word + kLastCopperLayer + 1);

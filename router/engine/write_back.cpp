@@ -169,9 +169,14 @@ class WriteBack {
     return id;
   }
 
-  int32_t NewVia(const Vertex& v) {
-    while (V_Via(viaId_)) ++viaId_;
+  // A via of the net already written at the same place with the same pad
+  // stack (fanout paths sharing their via, a path ending on one) serves
+  // again: two vias there would be drilled twice into one hole.
+  int32_t NewVia(const Vertex& v, int32_t net) {
     const int32_t padStack = e_.viaTypes.Has(v.viaType) ? e_.viaTypes[v.viaType].word[kViaPadStackWord] : 0;
+    const auto written = newViaAt_.find({v.x, v.y, padStack});
+    if (written != newViaAt_.end() && written->second.second == net) return written->second.first;
+    while (V_Via(viaId_)) ++viaId_;
     // Where a taken-over via stood (same place, same pad stack) the new one
     // keeps its layer mask, so that a blind or buried via stays one.
     int32_t mask = -1;
@@ -180,6 +185,7 @@ class WriteBack {
     const int32_t id = V_CreateVia(viaId_, 1, v.x, v.y, padStack, mask);
     if (!id) return Fail(kReasonCreateVia), 0;
     newVias_.push_back(id);
+    newViaAt_[{v.x, v.y, padStack}] = {id, net};
     ++viaId_;
     return id;
   }
@@ -214,7 +220,9 @@ class WriteBack {
   }
 
   // A new via or bend point at the vertex; its id, 0 on failure.
-  int32_t NewObject(const Vertex& v) { return v.viaType ? NewVia(v) : NewBendPoint(v.x, v.y); }
+  int32_t NewObject(const Vertex& v, int32_t net) {
+    return v.viaType ? NewVia(v, net) : NewBendPoint(v.x, v.y);
+  }
 
   int32_t NetGap(int32_t net) const {
     if (e_.nets[net].clearance) return e_.nets[net].clearance;
@@ -283,7 +291,7 @@ class WriteBack {
       if (!ok) return false;
       for (int32_t r = head.next; r; r = V(r).next) {
         const Vertex& v = V(r);
-        const int32_t id = NewObject(v);
+        const int32_t id = NewObject(v, n.net);
         if (!id || !Insert(trace, v.viaType ? kRecordVia : kRecordBend, id, v.layer, WrittenWidth(v), gap))
           return false;
         const int32_t next = v.next;
@@ -464,7 +472,7 @@ class WriteBack {
       if ((tv.flags & kJunction) && (tv.flags & kJunctionWritten)) {
         id = tv.linkVertex;
       } else {
-        id = NewObject(tv);
+        id = NewObject(tv, n.net);
         if (!id) return false;
         if (tv.flags & kJunction) {
           tv.linkVertex = id;
@@ -498,6 +506,8 @@ class WriteBack {
   std::vector<std::pair<int32_t, BendPointRecord>> bends_;
   std::vector<std::pair<int32_t, ViaRecord>> vias_;
   std::vector<int32_t> newTraces_, newBends_, newVias_;
+  std::map<std::tuple<int32_t, int32_t, int32_t>, std::pair<int32_t, int32_t>>
+      newViaAt_;  // place -> via, net
   std::set<SegmentKey> writtenSegments_;
   int32_t bendId_ = 1, traceId_ = 1, viaId_ = 1;
 };

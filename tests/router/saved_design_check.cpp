@@ -122,6 +122,7 @@ class Reader {
     ReadVias();
     AddBarrels();
     Measure();
+    MeasureHoles();
     Count();
     std::sort(report_.violations.begin(), report_.violations.end(),
               [](const Violation& a, const Violation& b) { return a.distance < b.distance; });
@@ -380,6 +381,22 @@ class Reader {
     }
   }
 
+  // Holes of any nets whose masks share a layer.
+  void MeasureHoles() {
+    std::sort(barrels_.begin(), barrels_.end(), [](const Barrel& a, const Barrel& b) { return a.x < b.x; });
+    double reach = clearance_;
+    for (const Barrel& b : barrels_) reach = std::max(reach, 2 * b.r + clearance_);
+    for (std::size_t i = 0; i < barrels_.size(); ++i)
+      for (std::size_t j = i + 1; j < barrels_.size() && barrels_[j].x - barrels_[i].x < reach; ++j) {
+        const Barrel &a = barrels_[i], &b = barrels_[j];
+        if (!(a.layerMask & b.layerMask)) continue;
+        const double apart = std::hypot(a.x - b.x, a.y - b.y), gap = apart - a.r - b.r;
+        if (gap >= clearance_ - kTolerance) continue;
+        report_.holes.push_back(
+            {objects_[a.object].name, objects_[b.object].name, apart, std::max(gap, 0.0)});
+      }
+  }
+
   void Count() {
     std::map<int32_t, std::pair<int32_t, std::set<int32_t>>> nets;  // pins and their islands
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -422,6 +439,8 @@ std::string Report::Describe(std::size_t most) const {
     out << v.first << " and " << v.second << " on layer " << v.layer << ": " << v.distance << "\n";
   }
   if (violations.size() > most) out << "... " << violations.size() - most << " more violations\n";
+  for (std::size_t i = 0; i < holes.size() && i < most; ++i)
+    out << "holes " << holes[i].first << " and " << holes[i].second << ": " << holes[i].apart << " apart\n";
   for (std::size_t i = 0; i < split.size() && i < most; ++i)
     out << split[i].net << ": " << split[i].pins << " pins on " << split[i].islands << " islands\n";
   for (std::size_t i = 0; i < unchecked.size() && i < most; ++i)

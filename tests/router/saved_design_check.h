@@ -5,8 +5,9 @@
 // a plated hole as its barrel, vias as their pad stack on each layer of their
 // mask; measured on the outer layers and on every layer a trace uses) and
 // reports every pair of objects of
-// different nets closer than the clearance, and how many of each net's
-// connections the copper joins.
+// different nets closer than the clearance, every two drilled holes of any
+// nets whose edges come closer than the clearance, and how many of each
+// net's connections the copper joins.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,14 @@ struct Violation {
   bool padsOnly = false;  // two parts' pads: the placement's, not the routing's
 };
 
+// Two drilled holes too near: a drill into or beside another hole breaks
+// both, of one net or not.
+struct Holes {
+  std::string first, second;  // "via 12 (EN)", "pad U2.1 (VCC)"
+  double apart = 0;           // between the centres: 0 is one place drilled twice
+  double gap = 0;             // between the edges; 0 where they overlap
+};
+
 struct NetIslands {
   std::string net;
   int32_t pins = 0, islands = 0;  // islands of copper holding the net's pins
@@ -29,6 +38,7 @@ struct NetIslands {
 
 struct Report {
   std::vector<Violation> violations;  // nearest first
+  std::vector<Holes> holes;
   // Per net with pins: pins - 1 connections, of which pins - islands are
   // joined by copper; summed over the nets.
   int32_t connections = 0, joined = 0;

@@ -76,6 +76,8 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     ASSERT_EQ(LRT_ToQarto(), 1);
     const saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance);
     EXPECT_TRUE(r.violations.empty()) << r.violations.size() << " violations\n" << r.Describe();
+    // Fanout paths sharing a via, and paths ending on one, write it once.
+    for (const saved_design::Holes& h : r.holes) EXPECT_GT(h.apart, 0) << h.first << " and " << h.second;
     EXPECT_GE(r.joined, Routed()) << r.Describe();
   }
 };

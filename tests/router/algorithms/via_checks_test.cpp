@@ -125,8 +125,11 @@ TEST_P(ViaBesideDrilledEnd, GoesWhenThePinJoinsTheLayers) {
     if (e.nodes[node].component == 2) b = node;
   }
   ASSERT_TRUE(a && b);
-  // A 36 mil via and a 15 mil trace: the stub may be 3810 long.
+  // A 36 mil via and a 15 mil trace: the stub may be 3810 long. Its 20 mil
+  // drill keeps 10 mil from the pin's 28 mil hole 34 mil away (86360).
   e.viaTypes[1].word[lrt::kViaDiameterWord] = 91440;
+  e.viaTypes[1].word[lrt::kViaDrillWord] = 50800;
+  e.params.clearance = 25400;
   e.nodes[a].partner = b;
   e.nodes[b].partner = 0;
   struct P {
@@ -173,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{"a hair beside the partner", true, 25, false, false},
                       EndCase{"a hair beside the own pin", true, 25, true, false},
                       EndCase{"the stub just within the via's pad", true, 26670, false, false},
-                      EndCase{"the stub reaching past the via's pad", true, 26671, false, true},
+                      EndCase{"the stub past the via's pad, the drill in the pin's hole", true, 26671, false,
+                              false},
+                      EndCase{"the drill a unit too near the pin's hole", true, 86359, false, false},
+                      EndCase{"the drill the clearance from the pin's hole", true, 86360, false, true},
                       EndCase{"a surface pad needs its via", false, 25, false, true}));
 
 }  // namespace

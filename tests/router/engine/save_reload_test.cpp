@@ -83,6 +83,7 @@ TEST_P(SaveReload, EverySaveHoldsTheEnginesCopperOnce) {
     ExpectEnginesCopperOnce();
     const saved_design::Report check = saved_design::CheckSavedDesign(kClearance);
     EXPECT_TRUE(check.violations.empty()) << check.Describe();
+    EXPECT_TRUE(check.holes.empty()) << check.Describe();
     EXPECT_GE(check.joined, Pairs().second) << check.Describe();
     Saved s{rt::testing::Fixture::TempRoot() + "/SAVED" + std::to_string(saves.size()) + ".QDB",
             lrt_test::TallyDesignCopper().Once()};
@@ -109,9 +110,13 @@ TEST_P(SaveReload, EverySaveHoldsTheEnginesCopperOnce) {
   }
 }
 
+// turned_both_sides30: genboard.py's 30 parts (seed 2) turned by 0..300
+// degrees, every third on the solder side, the outline 120 mil out: a via
+// was drilled into the hole of a turned DIP pin there.
 INSTANTIATE_TEST_SUITE_P(Boards, SaveReload,
                          ::testing::Values("examples/design/EXAMPLE.QDB",
                                            "tests/router/algorithms/fixtures/board12_seed2.QDB",
-                                           "tests/router/algorithms/fixtures/board12_seed6.QDB"));
+                                           "tests/router/algorithms/fixtures/board12_seed6.QDB",
+                                           "tests/router/algorithms/fixtures/turned_both_sides30.QDB"));
 
 }  // namespace

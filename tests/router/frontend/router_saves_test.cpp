@@ -84,6 +84,7 @@ TEST_F(RouterSaves, EverySaveHoldsTheEnginesCopperOnce) {
     const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
     EXPECT_GE(check.joined, Pairs()[1]) << check.Describe();
     EXPECT_TRUE(check.violations.empty()) << check.violations.size() << " violations\n" << check.Describe();
+    EXPECT_TRUE(check.holes.empty()) << check.Describe();
     const CopperTally saved = lrt_test::TallyDesignCopper();
     EXPECT_EQ(saved.Written().vias, saved.Once().vias);
     const CopperTally afresh = SavedAfresh();
