@@ -69,6 +69,12 @@ void SplitAtSeparator(std::string_view text, char separator) {
 
 double ValLocale(std::string_view text) { return rt::ValLocale(text); }
 
+double ValReadable(std::string_view text) {
+  double v = 0;
+  if (rt::Try([&] { v = rt::Val(text); }) != 0) return 0;
+  return v;
+}
+
 std::string GetYesNoText(int32_t flag) {
   return flag != 0 ? GetMessageText("Yes", "991426") : GetMessageText("No ", "99938");
 }

@@ -33,6 +33,8 @@ void SplitCommaList(std::string_view text);
 void SplitAtSeparator(std::string_view text, char separator);
 
 double ValLocale(std::string_view text);
+// The plain number reading (Val), with a number too large to read as 0.
+double ValReadable(std::string_view text);
 std::string GetYesNoText(int32_t flag);
 std::string ReplaceCommaByPoint(std::string_view text);
 std::string GetFirstWord(std::string_view text);

@@ -1,5 +1,6 @@
 #include "post/gerber/postgbrp.h"
 
+#include <cmath>
 #include <string>
 
 #include "frame/design_attach.h"
@@ -354,11 +355,15 @@ void POSTGBRP::Validate(rt::TextBox& box) {
     return ok;
   };
   if (&box == &F_ArcStep) {
-    const double v = rt::Val(text);
+    const double v = frame::ValReadable(text);
     if (within(v >= 1 && v <= 30)) G().ArcStep = v;
   } else if (&box == &F_ScaleF) {
-    const double v = frame::ValLocale(text);
-    if (within(v > 0)) G().XYScale = v;
+    // A scale whose film size is no number is refused as one of 0 is.
+    const double v = frame::ValLocale(text), kept = G().XYScale;
+    G().XYScale = v;
+    double filmX = 0, filmY = 0;
+    ArtworkFilmSizeMm(filmX, filmY);
+    if (!within(v > 0 && std::isfinite(filmX) && std::isfinite(filmY))) G().XYScale = kept;
   } else if (&box == &F_Fname) {
     if (within(!text.empty())) GerberNames().nameBase = NameBase(text);
   } else {

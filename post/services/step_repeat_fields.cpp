@@ -36,7 +36,7 @@ bool TakeStepRepeatLength(const std::string& text, double& mm) {
 }
 
 bool TakeStepRepeatCopies(const std::string& text, int32_t& copies) {
-  const double v = rt::Val(text);
+  const double v = frame::ValReadable(text);
   if (!(v >= 1) || v > 100) {
     rt::Beep();
     return false;

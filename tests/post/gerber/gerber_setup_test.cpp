@@ -188,10 +188,13 @@ TEST_F(ExampleGerber, SetupChecksWhatIsTyped) {
         {&d.F_Step(0), "2", false, " 2"},
         {&d.F_Step(0), "101", true, " 2"},
         {&d.F_Step(1), "0", true, " 1"},
-        {&d.F_ArcStep, "2,5", false, "2."},  // the plain reading stops at the comma
+        {&d.F_Step(1), "1e400", true, " 1"},  // too large to read
+        {&d.F_ArcStep, "2,5", false, "2."},   // the plain reading stops at the comma
         {&d.F_ArcStep, "31", true, "2."},
+        {&d.F_ArcStep, "1e400", true, "2."},
         {&d.F_ScaleF, "2,5", false, "2.500"},
         {&d.F_ScaleF, "0", true, "2.500"},
+        {&d.F_ScaleF, "1e308", true, "2.500"},  // a film too large to measure
     };
     for (const Case& c : cases) {
       const size_t beeps = u.Beeps().size();
