@@ -35,6 +35,13 @@ int32_t NextVia(const Engine& e, int32_t v) {
   return 0;
 }
 
+// The next via after v that is not the path's last vertex: a via mark on the
+// end vertex (whose layer is unset) changes no layer of the path.
+int32_t NextInnerVia(const Engine& e, int32_t v) {
+  const int32_t via = NextVia(e, v);
+  return via && e.vertices.NextLiveVertex(via) ? via : 0;
+}
+
 int32_t ViaCount(const Engine& e, int32_t first) {
   int32_t n = 0;
   for (int32_t v = first; v; v = e.vertices.NextLiveVertex(v))
@@ -323,16 +330,16 @@ bool ReduceLayerChanges(Engine& e, int32_t pin) {
   NodeEntry& n = e.nodes[pin];
   VertexStore& s = e.vertices;
   const int32_t first = n.routedPath;
-  if (!PathHasVia(e, first)) return false;
+  if (!NextInnerVia(e, first)) return false;
   const NodeEntry* partner = e.nodes.Has(n.partner) ? &e.nodes[n.partner] : nullptr;
   const bool smdPartner = partner && (partner->flags & kNodeSmd);
   int32_t start, target;
   if (IsSmd(e, pin)) {
-    start = NextVia(e, first);
+    start = NextInnerVia(e, first);
     target = s[first].layer;
   } else {
     start = first;
-    target = s[NextVia(e, first)].layer;
+    target = s[NextInnerVia(e, first)].layer;
   }
   bool changed = false;
   for (int32_t f = start;;) {
@@ -353,7 +360,7 @@ bool ReduceLayerChanges(Engine& e, int32_t pin) {
                       DirectionBetween(PointOf(s[f]), PointOf(s[next])) | (target << kLayerShift)};
     if (seg.x0 != seg.x1 && seg.y0 != seg.y1) return changed;
     if (!SegmentHasRoom(e, seg, pin)) {
-      start = NextVia(e, start);
+      start = NextInnerVia(e, start);
       if (!start) return changed;
       target = s[f].layer;
       f = start;
@@ -366,7 +373,7 @@ bool ReduceLayerChanges(Engine& e, int32_t pin) {
     if (start != first && s[start].viaType && s[s.PrevLiveVertex(start)].layer == target)
       s[start].viaType = 0;
     if (s[next].layer == target) s[next].viaType = 0;
-    start = NextVia(e, start);
+    start = NextInnerVia(e, start);
     if (!start) return true;
     target = s[start].layer;
     changed = true;

@@ -4,7 +4,8 @@
 // adds a via, and keeps the clearance; a path with only the via it needs
 // comes back as it was; reduce status 0 only prepares and leaves the
 // caller's routed value; a net left out of routing keeps its path; two vias
-// closer than their diameter and twice the clearance both go.
+// closer than their diameter and twice the clearance both go; a via mark on
+// the end vertex changes no layer.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -181,6 +182,29 @@ TEST_F(ViaReduction, WhatAStepReportsAndLeaves) {
   e.nets[1].flags |= lrt::kNetLeftOut;
   EXPECT_EQ(RunPass(0).front(), 1);
   EXPECT_EQ(Vias(), 2);
+}
+
+// A path of one layer whose end vertex carries the via mark (as routed paths
+// into a drilled pin do, the end vertex's layer unset): the mark changes no
+// layer, and every stretch stays on a copper layer after the pass.
+TEST_F(ViaReduction, AViaMarkOnTheEndVertexLeavesThePathOnItsLayer) {
+  lrt::Engine& e = E();
+  for (int32_t status : {0, 1, 2}) {
+    e.params.reduceStatus = status;
+    Lay(pins_[1], {{kFromX, kY, 0, 29}, {3 * M, kY, 0, 29}, {kToX, kY, 1, 0}});
+    ASSERT_EQ(lrt_test::Violations(kClearance, "laid"), 0);
+    RunPass(0);
+    int32_t stretches = 0;
+    for (int32_t v = e.nodes[pins_[1]].routedPath; e.vertices.NextLiveVertex(v);
+         v = e.vertices.NextLiveVertex(v)) {
+      ++stretches;
+      const int32_t layer = e.vertices[v].layer;
+      EXPECT_TRUE(layer == 2 || layer == 29) << status << ": layer " << layer;
+    }
+    EXPECT_GT(stretches, 0);
+    EXPECT_EQ(End(), (lrt::Point{kToX, kY}));
+    EXPECT_EQ(lrt_test::Violations(kClearance, "via reduction"), 0);
+  }
 }
 
 TEST_F(ViaReduction, TwoViasCloserThanTheirDiameterAndTwiceTheClearanceBothGo) {
