@@ -24,6 +24,16 @@ namespace {
 
 constexpr int32_t kDefaultWorkingClearance = 25400;
 
+// How far (Manhattan) a via of the pin's net may stand from a joined path's
+// via before their drills come within the clearance: such a via shares the
+// other's place, where two drills would break into each other.
+int32_t CrowdedViaReach(const Engine& e, int32_t pin) {
+  const int32_t net = e.nodes[pin].net;
+  const int32_t type = e.nets.Has(net) ? e.nets[net].viaType : 0;
+  const int32_t drill = e.viaTypes.Has(type) ? e.viaTypes[type].word[kViaDrillWord] : 0;
+  return static_cast<int32_t>(std::ceil(std::sqrt(2.0) * (int64_t{drill} + e.params.clearance)));
+}
+
 bool IsSmd(const Engine& e, int32_t pin) {
   if (!e.nodes.Has(pin)) return false;
   const NodeEntry& n = e.nodes[pin];
@@ -366,7 +376,7 @@ bool AcceptPath(Engine& e, int32_t pin, int32_t& accepted) {
   RegridMovedPins(e);
   if (IsSmd(e, pin)) SmoothSmdEnds(e, pin);
   RemovePathFromGrid(e, pin);
-  if (!ImproveViaPositions(e, pin)) {
+  if (!ImproveViaPositions(e, pin) || !ShareViasWithJoinedPaths(e, pin, CrowdedViaReach(e, pin))) {
     InsertPathIntoGrid(e, pin);
     return e.error.ClearNonFatalError();
   }

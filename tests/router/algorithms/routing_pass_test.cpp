@@ -81,6 +81,7 @@ TEST_P(RoutingPass, RoutesWithinTheBoardAndKeepsTheClearance) {
   // clearance kept and every routed connection joined by its copper.
   const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
   EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
+  EXPECT_TRUE(saved.holes.empty()) << saved.Describe();
   EXPECT_GE(saved.joined, routed) << saved.Describe();
   // The saved design's copper, loaded again, holds the clearance too.
   LRT_DBaseClose(0);
@@ -284,6 +285,8 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // ROUTE, TEST, CLEAN UP, VIA REDUCE, CLEAN UP on a 100-component board
 // (seed 2): the via reduction's pushes put two moved paths of different
 // nets on one line (three violations saved).
+// The optimisation on seed 5 left two vias of one net 20 mil apart, their
+// 20 mil drills touching.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -307,6 +310,7 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  EXPECT_TRUE(saved.holes.empty()) << saved.Describe();
   EXPECT_GE(saved.joined, routed) << saved.Describe();
   EXPECT_GT(routed, pairs * 9 / 10);
   LRT_DBaseClose(0);
