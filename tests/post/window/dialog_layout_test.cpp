@@ -30,6 +30,7 @@
 #include "post/print/postdclr.h"
 #include "post/print/postptsh.h"
 #include "post/print/viewer/postgbrf.h"
+#include "post/window/postmain.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST(DialogLayout, EveryControlShowsWholeAndApartFromTheOthers) {
       []() -> rt::Form& { return rt::Default<layps::POSTPTSH>(); },
       []() -> rt::Form& { return rt::Default<layps::POSTGBRF>(); },
       []() -> rt::Form& { return rt::Default<layed::POSTDVIA>(); },
+      []() -> rt::Form& { return rt::Default<layps::POSTMAIN>(); },
   };
   for (const auto& form : forms) {
     rt::Form& f = form();
