@@ -215,6 +215,56 @@ class ImageWidget : public QWidget, public SyncedWidget {
   QImage pixels_;
 };
 
+// A shape: drawn as the runtime describes it (rectangle, square, oval,
+// circle, rounded rectangle or square) with its back, fill and border; the
+// mouse goes to what lies below it.
+class ShapeWidget : public QWidget, public SyncedWidget {
+ public:
+  ShapeWidget(QWidget* parent, rt::Shape& shape) : QWidget(parent), shape_(shape) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  void SyncFromControl() override { update(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int16_t kind = shape_.GetShape();
+    const int pen = shape_.BorderWidth() > 0 ? shape_.BorderWidth() : 0;
+    QRectF box = QRectF(rect()).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0);
+    if (kind == 1 || kind == 3 || kind == 5) {  // the square kinds: the shorter side
+      const double side = std::min(box.width(), box.height());
+      box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    }
+    const auto draw = [&p, &box, kind] {
+      if (kind == 2 || kind == 3) {
+        p.drawEllipse(box);
+      } else if (kind == 4 || kind == 5) {
+        const double r = std::min(box.width(), box.height()) / 6;
+        p.drawRoundedRect(box, r, r);
+      } else {
+        p.drawRect(box);
+      }
+    };
+    p.setPen(Qt::NoPen);
+    if (shape_.BackStyle() == 1) {
+      p.setBrush(ColourOf(shape_.BackColor()));
+      draw();
+    }
+    if (shape_.FillStyle() == 0) {  // solid; the hatch styles are not shown
+      p.setBrush(ColourOf(shape_.FillColor()));
+      draw();
+    }
+    p.setBrush(Qt::NoBrush);
+    if (pen > 0) {
+      p.setPen(QPen(ColourOf(shape_.BorderColor()), pen));
+      draw();
+    }
+  }
+
+ private:
+  rt::Shape& shape_;
+};
+
 // The drive list: a drop-down of the mapped drives.
 class DriveWidget : public QComboBox, public SyncedWidget {
  public:
@@ -323,6 +373,7 @@ QWidget* MakeSyncedWidget(QWidget* parent, rt::Control& c) {
   if (auto* grid = dynamic_cast<rt::Grid*>(&c)) return new GridWidget(parent, *grid);
   if (auto* ribbon = dynamic_cast<rt::SSRibbon*>(&c)) return new RibbonWidget(parent, *ribbon);
   if (auto* image = dynamic_cast<rt::Image*>(&c)) return new ImageWidget(parent, *image);
+  if (auto* shape = dynamic_cast<rt::Shape*>(&c)) return new ShapeWidget(parent, *shape);
   if (auto* drives = dynamic_cast<rt::DriveListBox*>(&c)) return new DriveWidget(parent, *drives);
   if (auto* folders = dynamic_cast<rt::DirListBox*>(&c)) return new FolderWidget(parent, *folders);
   if (auto* files = dynamic_cast<rt::FileListBox*>(&c)) return new FileWidget(parent, *files);

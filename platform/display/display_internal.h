@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAction>
+#include <QColor>
 #include <QMenuBar>
 #include <QWidget>
 #include <map>
@@ -79,6 +80,8 @@ class FormWindow : public QWidget {
 // The surface of a window (form or picture box) as an image; a null image
 // when it has none.
 QImage SurfaceImage(int32_t hdc);
+// A colour of the runtime (RGB or a system colour) as the screen shows it.
+QColor ColourOf(int32_t colour);
 // Whether the form is still loaded in some project (forms are only touched
 // while they are).
 bool FormAlive(const rt::Form* form);

@@ -64,6 +64,38 @@ int16_t KeyCodeOf(int key) {
   return it == kKeys.end() ? 0 : it->second;
 }
 
+// A label's caption as it shows: "&&" is one "&", a single "&" marks the
+// access key and shows nothing.
+QString LabelText(const std::string& caption) {
+  std::string shown;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
+  return Latin1(shown);
+}
+
+// A label: a click on it is the label's, at the point clicked, unless the
+// runtime has another control there.
+class LabelWidget : public QLabel {
+ public:
+  LabelWidget(QWidget* parent, rt::Control& c) : QLabel(parent), c_(c) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton || !FormAlive(&c_.OwnerForm())) return QLabel::mousePressEvent(e);
+    const QPointF at = e->position() - QPointF(c_.BorderPx(), c_.BorderPx());
+    const auto x = static_cast<float>(c_.TwipsToUnitsX(std::floor(at.x()) * kTwipsPerPixel, true));
+    const auto y = static_cast<float>(c_.TwipsToUnitsY(std::floor(at.y()) * kTwipsPerPixel, true));
+    rt::Control* c = &c_;
+    PersonQueue(c_, [c, x, y] { return rt::Hits(*c, x, y); }).ClickAt(c_, 1, ShiftOf(e->modifiers()), x, y);
+    e->accept();
+  }
+
+ private:
+  rt::Control& c_;
+};
+
 // A picture box: the surface's pixels as they are, the person's mouse as the
 // control's MouseDown, MouseMove and MouseUp in its scale units.
 class PictureWidget : public QWidget {
@@ -142,11 +174,6 @@ std::optional<rt::Appearance> AppearanceOf(const rt::Control& c) {
   return found;
 }
 
-QColor ColourOf(int32_t colour) {
-  const int32_t rgb = rt::ResolveColor(colour);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 void SyncColours(const rt::Control& c, QWidget* w) {
   const std::optional<rt::Appearance> a =
       AppearanceOf<rt::Label, rt::TextBox, rt::CommandButton, rt::CheckBox, rt::OptionButton, rt::Frame,
@@ -165,6 +192,11 @@ void SyncColours(const rt::Control& c, QWidget* w) {
 }
 
 }  // namespace
+
+QColor ColourOf(int32_t colour) {
+  const int32_t rgb = rt::ResolveColor(colour);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
 
 QImage SurfaceImage(int32_t hdc) {
   if (hdc == 0) return {};
@@ -250,7 +282,7 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
   };
   if (QWidget* w = MakeSyncedWidget(this, c)) return w;
   if (kind == "PictureBox") return new PictureWidget(this, c);
-  if (kind == "Label") return new QLabel(this);
+  if (kind == "Label") return new LabelWidget(this, c);
   if (kind == "CommandButton") {
     auto* b = new QPushButton(this);
     QObject::connect(b, &QPushButton::clicked, b, click);
@@ -377,7 +409,7 @@ void FormWindow::Sync() {
     } else if (auto* frame = dynamic_cast<QGroupBox*>(w)) {
       frame->setTitle(Latin1(Property(*c, "Caption")));
     } else if (auto* label = dynamic_cast<QLabel*>(w)) {
-      label->setText(Latin1(Property(*c, "Caption")));
+      label->setText(LabelText(Property(*c, "Caption")));
     } else if (auto* edit = dynamic_cast<QLineEdit*>(w)) {
       // The program's text (a refused value put back, a value reformatted)
       // once everything the person typed has reached it.

@@ -65,7 +65,7 @@ class Board : public rt::Form {
     SetCaption("Board view");
     Move(1500, 750, 6000, 4500);
     Title.Move(120, 120, 1500, 300);
-    Title.SetCaption("Layer");
+    Title.SetCaption("&Layer && net");
     Text1.Move(1800, 120, 1500, 300);
     OK.Move(120, 600, 1000, 400);
     OK.SetCaption("OK");
@@ -122,6 +122,10 @@ class Panel : public rt::Form {
     Drives.Move(120, 2900, 2500, 300);
     Dirs.Move(120, 3300, 2500, 1500);
     Files.Move(2800, 2900, 2500, 1900);
+    Swatch.Move(7400, 2900, 600, 400);
+    Swatch.SetFillStyle(0);
+    Swatch.SetFillColor(0x0000FF);
+    Swatch.SetBorderWidth(2);
     M_Pop.SetVisible(false);
     M_Route.SetCaption("Route");
     M_Delete.SetCaption("Delete");
@@ -133,6 +137,7 @@ class Panel : public rt::Form {
   rt::DriveListBox Drives{this, "Drives"};
   rt::DirListBox Dirs{this, "Dirs"};
   rt::FileListBox Files{this, "Files"};
+  rt::Shape Swatch{this, "Swatch"};
   rt::CommonDialog Dialog{this, "Dialog"};
   rt::Menu M_Pop{this, "M_Pop"};
   rt::Menu M_Route{&M_Pop, "M_Route"};
@@ -203,7 +208,7 @@ TEST_F(DisplayTest, WindowsAndWidgetsFollowTheForms) {
     const char* text;
   };
   for (const Case& c :
-       {Case{&b.Title, "QLabel", "Layer"}, Case{&b.OK, "QPushButton", "OK"},
+       {Case{&b.Title, "QLabel", "Layer & net"}, Case{&b.OK, "QPushButton", "OK"},
         Case{&b.Check1, "QCheckBox", "Grid"}, Case{&b.Text1, "QLineEdit", ""}, Case{&b.Pic, "", ""},
         Case{&b.Layers, "QListWidget", ""}, Case{&b.Zoom, "QComboBox", ""}, Case{&b.Options, "QGroupBox", ""},
         Case{&b.Bar, "QScrollBar", ""}}) {
@@ -260,6 +265,7 @@ TEST_F(DisplayTest, WindowsAndWidgetsFollowTheForms) {
 TEST_F(DisplayTest, ThePersonsInputReachesTheCodeInTheScriptedOrder) {
   Board& b = rt::Default<Board>();
   b.OK.Click.connect([this] { events_.push_back("OK Click"); });
+  b.Title.Click.connect([this] { events_.push_back("Title Click"); });
   b.Text1.Change.connect([this, &b] { events_.push_back("Text1 Change " + b.Text1.Text()); });
   b.Layers.Click.connect([this, &b] { events_.push_back("Layers Click " + b.Layers.Text()); });
   b.M_Save.Click.connect([this] { events_.push_back("M_Save Click"); });
@@ -276,12 +282,15 @@ TEST_F(DisplayTest, ThePersonsInputReachesTheCodeInTheScriptedOrder) {
                     Qt::LeftButton, Qt::ShiftModifier);
   QApplication::sendEvent(Widget("Board.Pic"), &press);
   qobject_cast<QListWidget*>(Widget("Board.Layers"))->setCurrentRow(1);
+  QMouseEvent onLabel(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(Widget("Board.Title"), &onLabel);
   MenuItem("&Save")->trigger();
   rt::TheUser().Settle();
   // Pixels of the picture box's client area (inside its border) in its
   // default scale, twips.
   EXPECT_EQ(events_, (std::vector<std::string>{"OK Click", "Text1 Change x", "Pic MouseDown 1 1 120 270",
-                                               "Layers Click Bottom", "M_Save Click"}));
+                                               "Layers Click Bottom", "Title Click", "M_Save Click"}));
 
   // The close box takes the Unload road of the scripted close.
   int16_t unloadMode = -1;
@@ -437,6 +446,12 @@ TEST_F(DisplayTest, TabsGridsRibbonsAndFileListsShowTheirStateAndTakeThePersonsC
   EXPECT_EQ(cells->rowCount(), 3);
   EXPECT_EQ(cells->item(0, 1)->text(), "Net");
   EXPECT_EQ(cells->item(2, 1)->text(), "GND");
+  // A shape: its fill inside its border.
+  QWidget* swatch = Widget("Panel.Swatch");
+  ASSERT_NE(swatch, nullptr);
+  const QImage drawn = swatch->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(255, 0, 0));
+  EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2), QColor(0, 0, 0));
   auto* snap = qobject_cast<QToolButton*>(Widget("Panel.Snap"));
   ASSERT_NE(snap, nullptr);
   EXPECT_EQ(snap->text(), "Snap");
