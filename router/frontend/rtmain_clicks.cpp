@@ -88,6 +88,7 @@ void RTMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
         ViewPicture.SetEnabled(true);
       } else {
         DispatchViewClick(p[0], p[1]);
+        if (!Loaded()) return;
       }
       F_Busy.SetVisible(false);
       if (BoxCursor != -1) frame::SetViewCursor(ViewPicture, -1);
@@ -129,6 +130,7 @@ void RTMAIN::DispatchViewClick(int32_t x, int32_t y) {
     EnterRouterState(kStateBox);
   } else if (ToolbarGroup == kGroupLoaded) {
     ExecuteToolCommand(x, y);
+    if (!Loaded()) return;
     if (CommandState == kStateToolCommand) CommandState = kStateIdle;
   }
   if (CommandState == kStateIdle) EnablePanels(true);
@@ -216,7 +218,7 @@ void RTMAIN::RunPassOption(int32_t option) {
       break;
     case 7:
       ShowUnroutedList();
-      ReleaseOption(option);
+      if (Loaded()) ReleaseOption(option);
       break;
     case 9:
       run.RoutingClosed = false;
@@ -252,6 +254,9 @@ void RTMAIN::ExecuteToolCommand(int32_t x, int32_t y) {
   switch (function) {
     case 0:
       ShowParameterDialog(option);
+      // The host's "EX" may have closed the window while the dialog was up:
+      // touching it now would load it again.
+      if (!Loaded()) return;
       ReleaseOption(option);
       break;
     case 1:

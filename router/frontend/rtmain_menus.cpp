@@ -245,7 +245,7 @@ void RTMAIN::F_OST_MouseUp(int16_t index) {
   if (index > 9 || ToolbarGroup != kGroupLoaded) return;
   const int32_t selected = Group(ToolbarGroup).SelectedFunction;
   if (selected == 0 || selected == 2) DispatchViewClick(0, 0);
-  CloseIfHostAsked();
+  if (Loaded()) CloseIfHostAsked();
 }
 
 int32_t RTMAIN::PressedOption() const {

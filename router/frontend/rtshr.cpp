@@ -178,8 +178,9 @@ void ShowFormModal(rt::Form& form) {
   form.Show(1);
   form.Unload();
   Shared().dialogDepth -= 1;
-  // Idle again once the dialog is closed.
-  frame::PublishAppState(-1, 0);
+  // Idle again once the dialog is closed, unless the window closed meanwhile
+  // (the host's "EX" while the dialog was up).
+  if (frame::HasMainForm()) frame::PublishAppState(-1, 0);
 }
 
 bool ReadMenuFile(const std::string& fileName) {

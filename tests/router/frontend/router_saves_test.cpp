@@ -141,6 +141,30 @@ TEST_F(RouterSaves, ClosingInAnyStateFreesEverything) {
   }
 }
 
+// The host's "EX" while one of the window's modal dialogs is up closes both
+// without a run-time error, and the router is no longer published as up.
+TEST_F(RouterSaves, TheHostsCloseWhileADialogIsUpClosesBoth) {
+  struct Case {
+    int32_t function, option;
+    const char* dialog;
+  };
+  for (const Case& c : {Case{0, 1, "RTCLRN"}, Case{0, 3, "RTWidth"}, Case{2, 7, "RTUNROUT"}}) {
+    SCOPED_TRACE(c.dialog);
+    ASSERT_TRUE(Start("STANDARD"));
+    LoadBoard();
+    bool shown = false;
+    U().OnShown(c.dialog, [&](rt::Form&) {
+      shown = true;
+      Send("QRTLAYRT,EX");
+    });
+    Press(c.function, c.option);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(W().Loaded());
+    EXPECT_FALSE(layrt::Run().BoardLoaded);
+    EXPECT_EQ(E_GetString("QRTLAYRT"), nullptr);
+  }
+}
+
 TEST_F(RouterSaves, ProcessExitWithABoardLoaded) {
   EXPECT_EXIT(
       {
