@@ -94,6 +94,14 @@ class RouterWindow : public ::testing::Test {
     U().Click(W().F_FSI(function));
     U().Click(W().F_OST(option));
   }
+  // Presses the option with Stop clicked after `pumps` pumps; the message
+  // line it leaves.
+  static std::string PressStopped(int32_t function, int32_t option, int32_t pumps) {
+    U().Click(W().F_FSI(function));
+    U().Queued().AfterPumps(pumps).Click(W().StopButt);
+    U().Click(W().F_OST(option));
+    return W().F_MsgLineR.Caption();
+  }
   // A left click at a board point of the view.
   static void ClickBoard(int32_t x, int32_t y, int16_t shift = 0) {
     const layed::ViewState& v = layed::View();

@@ -149,11 +149,8 @@ TEST_F(RouterWindow, TheViewShowsTheRoutedCopper) {
 TEST_F(RouterWindow, StopEndsTheRoutingPassInterrupted) {
   ASSERT_TRUE(Start("STANDARD"));
   LoadBoard();
-  U().Click(W().F_FSI(2));
-  U().Queued().AfterPumps(2).Click(W().StopButt);
-  U().Click(W().F_OST(1));
   // Stopped after two pumps: only part of the connections can be done.
-  const std::string line = W().F_MsgLineR.Caption();
+  const std::string line = PressStopped(2, 1, 2);
   EXPECT_EQ(line.rfind("Autorouting interrupted. ", 0), 0u) << line;
   EXPECT_TRUE(line.ends_with(" % of connections completed. ")) << line;
   EXPECT_EQ(line.find("100.00"), std::string::npos) << line;
@@ -176,10 +173,7 @@ TEST_F(RouterWindow, ViaReductionShowsTheBoardsShareRouted) {
   LoadBoard();
   Press(2, 1);
   ASSERT_EQ(W().LastPercentage, 100);
-  U().Click(W().F_FSI(2));
-  U().Queued().AfterPumps(2).Click(W().StopButt);
-  U().Click(W().F_OST(2));
-  const std::string line = W().F_MsgLineR.Caption();
+  const std::string line = PressStopped(2, 2, 2);
   EXPECT_EQ(line.rfind("Removing Vias. Completed: ", 0), 0u) << line;
   EXPECT_TRUE(line.ends_with(" %. Process Interrupted. ")) << line;
   EXPECT_EQ(W().LastPercentage, 100);
