@@ -65,6 +65,7 @@ class WriteBack {
 
   bool Run() {
     if (!FindKernelNodes()) return false;
+    FindDrilledPins();
     if (!SaveTakenCopper()) return e_.error.Fail(kLocWriteBack, kReasonReadTrace);
     DeleteTakenCopper();
     if (!(RewriteBoardOutline() && WriteFanoutPaths() && WriteRoutedNets())) {
@@ -221,8 +222,22 @@ class WriteBack {
 
   // A new via or bend point at the vertex; its id, 0 on failure.
   int32_t NewObject(const Vertex& v, int32_t net) {
-    return v.viaType ? NewVia(v, net) : NewBendPoint(v.x, v.y);
+    return IsVia(v, net) ? NewVia(v, net) : NewBendPoint(v.x, v.y);
   }
+
+  // The places of the nets' drilled pins: their plated holes join the
+  // layers, so a via mark there is written as a bend point, where a via
+  // would be drilled into the pin's hole.
+  void FindDrilledPins() {
+    for (int32_t p = 1; p <= e_.nodeCount; ++p) {
+      const NodeEntry& n = e_.nodes[p];
+      if (n.net && !(n.flags & kNodeSmd) && e_.padStacks.Has(n.padStack) &&
+          e_.padStacks[n.padStack].word[kPadStackDrillWord] > 0)
+        drilledPins_.insert({n.net, n.x, n.y});
+    }
+  }
+  bool IsVia(const Vertex& v, int32_t net) const { return v.viaType && !drilledPins_.count({net, v.x, v.y}); }
+  int32_t RecordKind(const Vertex& v, int32_t net) const { return IsVia(v, net) ? kRecordVia : kRecordBend; }
 
   int32_t NetGap(int32_t net) const {
     if (e_.nets[net].clearance) return e_.nets[net].clearance;
@@ -292,8 +307,7 @@ class WriteBack {
       for (int32_t r = head.next; r; r = V(r).next) {
         const Vertex& v = V(r);
         const int32_t id = NewObject(v, n.net);
-        if (!id || !Insert(trace, v.viaType ? kRecordVia : kRecordBend, id, v.layer, WrittenWidth(v), gap))
-          return false;
+        if (!id || !Insert(trace, RecordKind(v, n.net), id, v.layer, WrittenWidth(v), gap)) return false;
         const int32_t next = v.next;
         if (!v.viaType && next && !V(next).next && NeedsEndPoint(v, V(next))) {
           const Point p = WidthBefore(v, V(next), v.width);
@@ -458,8 +472,7 @@ class WriteBack {
           if (!InsertBend(trace, p.x, p.y, fv.layer, WrittenWidth(fv), gap)) return false;
         }
       } else if (fv.prev) {
-        if (!Insert(trace, fv.viaType ? kRecordVia : kRecordBend, fv.linkVertex, fv.layer, WrittenWidth(fv),
-                    gap))
+        if (!Insert(trace, RecordKind(fv, n.net), fv.linkVertex, fv.layer, WrittenWidth(fv), gap))
           return false;
       } else if (!InsertPin(trace, a, fv.layer, WrittenWidth(fv), gap)) {
         return false;
@@ -479,8 +492,7 @@ class WriteBack {
           ShareJunctionId(n.net, t);
         }
       }
-      if (!Insert(trace, tv.viaType ? kRecordVia : kRecordBend, id, tv.layer, WrittenWidth(tv), gap))
-        return false;
+      if (!Insert(trace, RecordKind(tv, n.net), id, tv.layer, WrittenWidth(tv), gap)) return false;
       const int32_t next = tv.next;
       if (next && !V(next).next && partnerCopper && NeedsEndPoint(tv, V(next))) {
         const Point p = WidthBefore(tv, V(next), tv.width);
@@ -493,9 +505,7 @@ class WriteBack {
       const int32_t endGap = (e_.nodes[n.partner].flags & kNodeAreaOutlinePoint) ? 0 : gap;
       return InsertBend(trace, tv.x, tv.y, tv.layer, WrittenWidth(tv), endGap);
     }
-    if (tv.next)
-      return Insert(trace, tv.viaType ? kRecordVia : kRecordBend, tv.linkVertex, tv.layer, WrittenWidth(tv),
-                    gap);
+    if (tv.next) return Insert(trace, RecordKind(tv, n.net), tv.linkVertex, tv.layer, WrittenWidth(tv), gap);
     return InsertPin(trace, n.partner, tv.layer, WrittenWidth(tv), gap);
   }
 
@@ -507,7 +517,8 @@ class WriteBack {
   std::vector<std::pair<int32_t, ViaRecord>> vias_;
   std::vector<int32_t> newTraces_, newBends_, newVias_;
   std::map<std::tuple<int32_t, int32_t, int32_t>, std::pair<int32_t, int32_t>>
-      newViaAt_;  // place -> via, net
+      newViaAt_;                                                 // place -> via, net
+  std::set<std::tuple<int32_t, int32_t, int32_t>> drilledPins_;  // net, x, y
   std::set<SegmentKey> writtenSegments_;
   int32_t bendId_ = 1, traceId_ = 1, viaId_ = 1;
 };

@@ -286,10 +286,12 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // (seed 2): the via reduction's pushes put two moved paths of different
 // nets on one line (three violations saved).
 // The optimisation on seed 5 left two vias of one net 20 mil apart, their
-// 20 mil drills touching.
+// 20 mil drills touching; a strategy ending in its TEST saved a via on a
+// drilled pin of its net when saved after each command.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
+  bool savedEachStep = false;  // the engine's copper written into the design after every command
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
@@ -303,7 +305,10 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
-  for (lrt_test::Command c : GetParam().commands) ASSERT_EQ(lrt_test::RunCommand(c), 0);
+  for (lrt_test::Command c : GetParam().commands) {
+    ASSERT_EQ(lrt_test::RunCommand(c), 0);
+    if (GetParam().savedEachStep) ASSERT_EQ(LRT_ToQarto(), 1);
+  }
   ASSERT_EQ(LRT_ToQarto(), 1);
   saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
   std::erase_if(saved.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
@@ -325,10 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
                       StrategyCase{"genboard100_seed5.QDB",
                                    {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
-                      StrategyCase{"genboard100_seed2.QDB", {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp}}),
+                      StrategyCase{"genboard100_seed2.QDB", {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp}},
+                      StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute, kTest}, true}),
     [](const auto& info) {
       const std::string file = info.param.file;
-      return file.substr(0, file.find('.'));
+      return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size());
     });
 
 }  // namespace
