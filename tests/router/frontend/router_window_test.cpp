@@ -89,6 +89,7 @@ TEST_F(RouterWindow, LoadRoutePassesAndSave) {
   // width and joins every routed connection.
   const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
   EXPECT_TRUE(check.violations.empty()) << check.Describe();
+  EXPECT_TRUE(check.holes.empty()) << check.Describe();
   EXPECT_EQ(check.joined, routed[1]) << check.Describe();
   int32_t cursor = OM_GetFirst(DB_ViaMap());
   for (int32_t via = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); via != 0;

@@ -85,6 +85,7 @@ TEST_F(StrategyDesigner, DesignedRoutingRunsAsTheDefaultRouting) {
   const lrt_test::CopperTally routed = lrt_test::TallyDesignCopper();
   const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
   ASSERT_TRUE(check.violations.empty()) << check.Describe();
+  EXPECT_TRUE(check.holes.empty()) << check.Describe();
   ASSERT_GT(routed.Written().vias, 0);
   Boxes();
   DeleteRoutedCopper();
@@ -112,6 +113,7 @@ TEST_F(StrategyDesigner, DesignedRoutingRunsAsTheDefaultRouting) {
   EXPECT_EQ(saved.Once(), routed.Once());
   const saved_design::Report strategy = saved_design::CheckSavedDesign(layrt::Settings().clearance);
   EXPECT_TRUE(strategy.violations.empty()) << strategy.Describe();
+  EXPECT_TRUE(strategy.holes.empty()) << strategy.Describe();
   EXPECT_EQ(strategy.joined, check.joined);
   EXPECT_EQ(strategy.connections, check.connections);
 }
