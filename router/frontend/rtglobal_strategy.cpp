@@ -142,7 +142,16 @@ int32_t InterpretStrategy() {
           engine::LRT_OptimizeParameters(w[1], w[2], w[3]);
           RunOptimizePass();
           break;
-        case kStrategySetup: RunSetup(w); break;
+        case kStrategySetup:
+          // A clearance or width of no whole mil (a hand-made file) would
+          // route copper touching other nets or without width: unreadable.
+          if (w[4] <= 0 || w[5] <= 0 || w[6] <= 0) {
+            formatError = true;
+            running = false;
+            break;
+          }
+          RunSetup(w);
+          break;
         default: break;
       }
     }

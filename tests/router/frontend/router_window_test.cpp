@@ -314,6 +314,36 @@ TEST_F(RouterWindow, ClosingTheWindowDuringAStrategyRunIsRefused) {
   EXPECT_FALSE(layrt::Run().BoardLoaded);
 }
 
+// A stored SETUP whose clearance or a width is no whole mil (a hand-made
+// file) stops the strategy as unreadable before its ROUTE, which would lay
+// copper touching other nets or without width.
+TEST_F(RouterWindow, AStoredSetupWithoutClearanceOrWidthStopsTheStrategy) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  std::vector<std::string> lines;
+  for (int32_t code : {layrt::kStrategySetup, layrt::kStrategyRoute})
+    for (const std::string& line : layrt::NewCommandLines(code, true)) lines.push_back(line);
+  lines.emplace_back("END");
+  const std::vector<int32_t> words = layrt::StrategyWordsOfLines(lines, {});
+  ASSERT_EQ(words[1], layrt::kStrategySetup);
+  // Words 6, 7 and 8: the clearance, the power and the signal width in mils.
+  for (const size_t at : {6u, 7u, 8u}) {
+    std::vector<int32_t> zero = words;
+    zero[at] = 0;
+    ASSERT_TRUE(layrt::StoreStrategy("ZERO", zero));
+    U().OnShown("RTSTRGSL", [](rt::Form& f) {
+      auto& m = static_cast<layrt::RTSTRGSL&>(f);
+      U().Choose(m.List_Batch, "ZERO");
+      U().Click(m.ComBut_Run);
+    });
+    Boxes();
+    U().ClickMenu(W().M_Strategy);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Invalid format of Strategy file", "Routing Completed."}))
+        << at;
+    EXPECT_EQ(Pairs()[1], 0) << at;
+  }
+}
+
 TEST_F(RouterWindow, ErrorTextsAndMessages) {
   EXPECT_EQ(layrt::RouterErrorText(305), "Undefined error.");
   EXPECT_EQ(layrt::RouterErrorText(202), "");
