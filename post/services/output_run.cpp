@@ -55,6 +55,16 @@ int32_t& StopRequest() { return g_stopRequest; }
 OutputFileSet::~OutputFileSet() { Discard(); }
 
 void OutputFileSet::Open(int32_t& error, int16_t& fileNumber, const std::string& path) {
+  OpenStaged(error, fileNumber, path, rt::OpenMode::Output, 0);
+}
+
+void OutputFileSet::OpenRandom(int32_t& error, int16_t& fileNumber, const std::string& path,
+                               int32_t recordLength) {
+  OpenStaged(error, fileNumber, path, rt::OpenMode::Random, recordLength);
+}
+
+void OutputFileSet::OpenStaged(int32_t& error, int16_t& fileNumber, const std::string& path,
+                               rt::OpenMode mode, int32_t recordLength) {
   error = 0;
   fileNumber = 0;
   Staged file;
@@ -64,7 +74,7 @@ void OutputFileSet::Open(int32_t& error, int16_t& fileNumber, const std::string&
     if (!MayReplaceTarget(file.linuxTarget)) rt::Raise(75);
     file.temporary = TemporaryBeside(file.linuxTarget);
     fileNumber = rt::FreeFile();
-    rt::Open(file.temporary, rt::OpenMode::Output, fileNumber);
+    rt::Open(file.temporary, mode, fileNumber, recordLength);
   } catch (const rt::BasicError& e) {
     rt::Err().Set(e);
     fileNumber = 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/files/files.h"
+
 namespace layps {
 
 // Set by a dialog's Cancel after a Yes; polled by the long loops of a run.
@@ -29,6 +31,8 @@ class OutputFileSet {
   // error 1 after the write error box naming the path. Lines go to the
   // number with frame::WriteFileLine.
   void Open(int32_t& error, int16_t& fileNumber, const std::string& path);
+  // The same for a file of records of `recordLength` bytes.
+  void OpenRandom(int32_t& error, int16_t& fileNumber, const std::string& path, int32_t recordLength);
   // Closes a file of the set, which stays in it; error 1 after the write
   // error box when its last lines cannot be written.
   void Close(int32_t& error, int16_t fileNumber);
@@ -47,6 +51,8 @@ class OutputFileSet {
     std::string temporary;
     int16_t number = 0;  // 0 once closed
   };
+  void OpenStaged(int32_t& error, int16_t& fileNumber, const std::string& path, rt::OpenMode mode,
+                  int32_t recordLength);
   std::vector<Staged> files_;
 };
 

@@ -17,6 +17,7 @@
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/art_file.h"
 #include "post/services/file_helpers.h"
+#include "post/services/output_run.h"
 #include "post/services/post_messages.h"
 
 namespace layps {
@@ -105,6 +106,7 @@ class GerberReader {
   int32_t fileCount_;
   const GerberProgress& progress_;
   bool artOpen_ = false;
+  OutputFileSet staged_;  // the display file being written
   int32_t recordNumber_ = 1;
 
   // The Gerber file and its buffer (positions 0-based).
@@ -150,7 +152,9 @@ GerberRunOutcome GerberReader::Run() {
   SplitApertureTableByType();
   aperturesReplaced_ = false;
   int32_t error = 0;
-  CreateRandomFile(error, art_.number, art_.path, kArtRecordLength);
+  // Written beside the display file and put in its place when complete: a
+  // run that fails leaves the file that was there.
+  staged_.OpenRandom(error, art_.number, art_.path, kArtRecordLength);
   if (error != 0) {
     art_.path.clear();
     return GerberRunOutcome::NotCreated;
@@ -229,7 +233,7 @@ GerberRunOutcome GerberReader::Run() {
   std::array<int32_t, 3> starts{};
   for (int32_t kind = 0; kind <= 2; ++kind) {
     starts[static_cast<size_t>(kind)] = recordNumber_;
-    WriteArtApertureSection(error, kind, art_, recordNumber_);
+    WriteArtApertureSection(error, kind, art_, recordNumber_, true);
     if (error != 0) {
       artOpen_ = false;
       return Abort();
@@ -245,20 +249,21 @@ GerberRunOutcome GerberReader::Run() {
                                    {1, 0, static_cast<double>(starts[0]), static_cast<double>(starts[1])},
                                    {1, 0, static_cast<double>(starts[2]), 0}};
   for (int32_t r = 0; r < 5; ++r) {
-    WriteArtRecord(error, art_, header[r], r + 1);
+    WriteArtRecord(error, art_, header[r], r + 1, true);
     if (error != 0) {
       artOpen_ = false;
       return Abort();
     }
   }
-  frame::CloseFile(0, art_.number, art_.path);
+  staged_.Commit(error);
   artOpen_ = false;
+  if (error != 0) return Abort();
   return GerberRunOutcome::Completed;
 }
 
 GerberRunOutcome GerberReader::Abort() {
   CloseInput();
-  if (artOpen_) frame::CloseFile(1, art_.number, art_.path);
+  staged_.Discard();
   artOpen_ = false;
   // The view must not draw a file that is gone.
   art_.path.clear();
@@ -267,9 +272,9 @@ GerberRunOutcome GerberReader::Abort() {
 
 bool GerberReader::Write(uint8_t code, int32_t value, double a, double b) {
   int32_t error = 0;
-  WriteArtRecord(error, art_, {code, value, a, b}, recordNumber_);
+  WriteArtRecord(error, art_, {code, value, a, b}, recordNumber_, true);
   if (error != 0) {
-    artOpen_ = false;  // the writer closed and deleted the file
+    artOpen_ = false;  // the writer closed the file; the run drops it
     return false;
   }
   ++recordNumber_;

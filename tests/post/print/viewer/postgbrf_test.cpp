@@ -163,6 +163,17 @@ TEST_F(GerberViewerSetup, FailedRunsLeaveNoDisplayFile) {
     EXPECT_EQ(d.F_MsgLine.Caption(), " Cancelled");
     EXPECT_FALSE(fs::exists(folder_ + "/CUT.ART"));
 
+    // A display file chosen to be replaced stays as it was when the run
+    // fails, with nothing left beside it.
+    std::ofstream(folder_ + "/KEPT.ART") << "old";
+    U().AnswerFile(folder_ + "/KEPT.ART");
+    U().Click(d.F_Preprocess);
+    EXPECT_EQ(d.F_MsgLine.Caption(), " Cancelled");
+    std::ifstream kept(folder_ + "/KEPT.ART");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "old");
+    for (const fs::directory_entry& e : fs::directory_iterator(folder_))
+      EXPECT_NE(e.path().filename().string().rfind(".~", 0), 0u) << e.path();
+
     // A display file that cannot be created: its message, no "Cancelled".
     d.F_MsgLine.SetCaption("");
     Choose(d, 0, Save("GOOD.GBR"));
