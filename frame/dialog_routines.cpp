@@ -91,9 +91,11 @@ void RefreshInfoWindow() {
   if (info.form != nullptr) info.form->Refresh();
 }
 
-void WaitUntilCleared(bool& flag) {
+void WaitUntilCleared(bool& flag, const rt::Form& dialog) {
   flag = true;
-  rt::WaitWhile([&flag] { return flag; }, "a window that clears the wait flag");
+  rt::WaitWhile([&] { return flag && dialog.Loaded() && dialog.Shown(); },
+                "a window that clears the wait flag");
+  flag = false;
 }
 
 }  // namespace frame

@@ -40,7 +40,8 @@ void AddSizingBorder(int32_t hWnd, rt::Form& owner);
 void ShowInfoText(const std::string& text, int32_t x, int32_t y);
 // Repaints the information window at once when it exists.
 void RefreshInfoWindow();
-// Sets the flag and lets window messages run until another window clears it.
-void WaitUntilCleared(bool& flag);
+// Sets the flag and lets window messages run until another window clears
+// it, or until the dialog is gone (the host's "EX" unloads every window).
+void WaitUntilCleared(bool& flag, const rt::Form& dialog);
 
 }  // namespace frame

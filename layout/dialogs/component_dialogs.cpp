@@ -26,8 +26,8 @@ void ShowLibraryDialog(int32_t kind) {
   frame::CenterForm(form, &main);
   main.SetEnabled(false);
   form.Show(0);
-  frame::WaitUntilCleared(LibraryDialogWait());
-  main.SetEnabled(true);
+  frame::WaitUntilCleared(LibraryDialogWait(), form);
+  if (main.Loaded()) main.SetEnabled(true);
 }
 
 void UnloadLibraryDialogs() {

@@ -202,16 +202,22 @@ TEST(DialogRoutines, ModalDialogCountsAndHidesTheInformationWindow) {
   KRN_ResetForTests();
 }
 
+// The wait ends when the dialog clears the flag, or when the dialog is gone
+// without clearing it (the host's "EX" unloads every window).
 TEST(DialogRoutines, WaitUntilCleared) {
-  rt::testing::Fixture fixture;
-  Modal& form = rt::Default<Modal>();
-  form.Show(0);
-  bool waiting = false;
-  form.Close.Click.connect([&waiting] { waiting = false; });
-  rt::TheUser().Queued().AfterPumps(3).Click(form.Close);
-  frame::WaitUntilCleared(waiting);
-  EXPECT_FALSE(waiting);
-  rt::Release<Modal>();
+  for (const bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "unloaded" : "cleared");
+    rt::testing::Fixture fixture;
+    Modal& form = rt::Default<Modal>();
+    form.Show(0);
+    bool waiting = false;
+    form.Close.Click.connect([&] { unload ? form.Unload() : void(waiting = false); });
+    rt::TheUser().Queued().AfterPumps(3).Click(form.Close);
+    frame::WaitUntilCleared(waiting, form);
+    EXPECT_FALSE(waiting);
+    EXPECT_EQ(form.Loaded(), !unload);
+    rt::Release<Modal>();
+  }
 }
 
 }  // namespace
