@@ -75,6 +75,14 @@ QString LabelText(const std::string& caption) {
   return Latin1(shown);
 }
 
+// The point of a mouse event on a control's widget in the control's scale
+// units (its border is no part of the client area).
+void UnitsAt(const rt::Control& c, QMouseEvent* e, float& x, float& y) {
+  const QPointF at = e->position() - QPointF(c.BorderPx(), c.BorderPx());
+  x = static_cast<float>(c.TwipsToUnitsX(std::floor(at.x()) * kTwipsPerPixel, true));
+  y = static_cast<float>(c.TwipsToUnitsY(std::floor(at.y()) * kTwipsPerPixel, true));
+}
+
 // A label: a click on it is the label's, at the point clicked, unless the
 // runtime has another control there.
 class LabelWidget : public QLabel {
@@ -84,9 +92,8 @@ class LabelWidget : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton || !FormAlive(&c_.OwnerForm())) return QLabel::mousePressEvent(e);
-    const QPointF at = e->position() - QPointF(c_.BorderPx(), c_.BorderPx());
-    const auto x = static_cast<float>(c_.TwipsToUnitsX(std::floor(at.x()) * kTwipsPerPixel, true));
-    const auto y = static_cast<float>(c_.TwipsToUnitsY(std::floor(at.y()) * kTwipsPerPixel, true));
+    float x = 0, y = 0;
+    UnitsAt(c_, e, x, y);
     rt::Control* c = &c_;
     PersonQueue(c_, [c, x, y] { return rt::Hits(*c, x, y); }).ClickAt(c_, 1, ShiftOf(e->modifiers()), x, y);
     e->accept();
@@ -123,9 +130,8 @@ class PictureWidget : public QWidget {
   using QueueMouse = void (rt::Queue::*)(rt::Control&, int16_t, int16_t, float, float);
   void Mouse(QMouseEvent* e, QueueMouse what, Qt::MouseButtons buttons) {
     if (!FormAlive(&c_.OwnerForm())) return;
-    const QPointF at = e->position() - QPointF(c_.BorderPx(), c_.BorderPx());
-    const auto x = static_cast<float>(c_.TwipsToUnitsX(std::floor(at.x()) * kTwipsPerPixel, true));
-    const auto y = static_cast<float>(c_.TwipsToUnitsY(std::floor(at.y()) * kTwipsPerPixel, true));
+    float x = 0, y = 0;
+    UnitsAt(c_, e, x, y);
     // A point the control does not get (its frame, where the runtime has
     // another control above it) is lost, unless the control holds the mouse
     // for a move or a release (a drag begun on it).

@@ -7,7 +7,6 @@
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/printer/printer.h"
-#include "platform/runtime/win32/screen.h"
 #include "post/services/post_messages.h"
 #include "post/services/window_link.h"
 
@@ -39,12 +38,8 @@ void ShowDialogAndWait(rt::Form& form) {
     rt::Form& main = frame::MainForm().Window();
     main.SetEnabled(false);
     form.Show(0);
-    // The dialog ends by clearing the flag, or another way: the host's "EX"
-    // unloads every window, which then stay unloaded.
-    g_dialogWait = true;
-    rt::WaitWhile([&form] { return g_dialogWait && form.Loaded() && form.Shown(); },
-                  "a window that clears the wait flag");
-    g_dialogWait = false;
+    // The host's "EX" during the wait unloads every window: they stay so.
+    frame::WaitUntilCleared(g_dialogWait, form);
     if (main.Loaded()) main.SetEnabled(true);
     if (form.Loaded()) form.Unload();
     if (main.Loaded()) main.Show(0);
