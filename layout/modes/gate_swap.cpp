@@ -4,6 +4,7 @@
 #include "layout/modes/gate_swap.h"
 
 #include <string>
+#include <vector>
 
 #include "frame/error_table.h"
 #include "frame/messages.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int32_t kSwapError = 75;
 constexpr int32_t kEditMark = 256;
+constexpr int32_t kSchematicView = 0, kLayoutView = 1;
 
 // The first gate, kept between the two steps.
 struct GateSwapRecord {
@@ -89,6 +91,45 @@ void Repackage(int32_t sch) {
   int32_t error = 0;
   PackageSchematicGate(error, info);
   RelinkGateNodes(sch);
+}
+
+// A layout node on a pin of a swapped gate, and the pin of the same name in
+// the other gate that its net goes to.
+struct GatePinNode {
+  int32_t net = 0, node = 0;
+  int32_t component = 0, pin = 0;
+  int32_t toComponent = 0, toPin = 0;
+};
+
+void CollectGatePinNodes(int32_t partId, int32_t component, int32_t gate, int32_t toComponent, int32_t toGate,
+                         std::vector<GatePinNode>& nodes) {
+  DeviceGroupRecord group;
+  if (D_ReadGroup(partId, gate, group) == 0) return;
+  const int32_t pins = D_GroupPinArray(partId, gate), toPins = D_GroupPinArray(partId, toGate);
+  N_SetNodeView(kLayoutView);
+  for (int32_t k = 1; k <= group.pinCount; ++k) {
+    DevicePinRecord pin, to;
+    if (D_ReadPin(pins, k, pin) == 0) continue;
+    const int32_t index = D_SearchPinName(toPins, 1, frame::ReadCString(pin.pinName).c_str());
+    if (index <= 0 || D_ReadPin(toPins, index, to) == 0) continue;
+    GatePinNode n{0, 0, component, pin.pinNumber, toComponent, to.pinNumber};
+    n.node = N_FindCompEntry(component, pin.pinNumber, n.net);
+    if (n.node != 0) nodes.push_back(n);
+  }
+}
+
+// The schematic gates take only the nodes that carry their schematic side;
+// a node known on the layout side alone (a board without a schematic) still
+// sits on its old pin and goes to its counterpart, so that the two gates'
+// pins exchange every net and no pin is left with two nodes.
+void MoveRemainingNodes(const std::vector<GatePinNode>& nodes) {
+  N_SetNodeView(kLayoutView);
+  for (const GatePinNode& n : nodes) {
+    NodeRecord r;
+    if (N_ReadNode(n.net, n.node, r) != 0 && r.layoutComponentId == n.component && r.layoutEntry == n.pin)
+      N_ChangeNode(n.net, n.node, n.toComponent, n.toPin);
+  }
+  N_SetNodeView(kSchematicView);
 }
 
 void FirstStep(int32_t& error) {
@@ -180,6 +221,9 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
     frame::ReportError(kSwapError, "");
     return;
   }
+  std::vector<GatePinNode> nodes;
+  CollectGatePinNodes(first.record.partId, first.component, first.gate, second, gate, nodes);
+  CollectGatePinNodes(first.record.partId, second, gate, first.component, first.gate, nodes);
   // The slot of S2 takes S1, and S2 moves to the first gate.
   if (!MoveGate(second, slot2, s1, s2, first.component, first.gate)) {
     frame::ReportError(kSwapError, packInfoFailed);
@@ -204,6 +248,7 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
   ListAffectedTraces(0, kEditMark);
   Repackage(s2);
   Repackage(s1);
+  MoveRemainingNodes(nodes);
   RedrawComponent(second);
   if (first.component != second) RedrawComponent(first.component);
   CloseView();

@@ -1,9 +1,12 @@
 // The gate swap of the Traces mode on the bundled example with the four
 // gates of U2 placed as schematic components: the nets at the pins of the
-// two gates change places, and a pin of another part is refused.
+// two gates change places, whether or not their nodes know the schematic
+// side, and a pin of another part is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,16 +26,18 @@ using layed::Command;
 rt::User& U() { return rt::TheUser(); }
 
 constexpr int32_t kU1 = 6, kU2 = 10;
+constexpr int32_t kGatePads[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13};
 constexpr int32_t kClk = 6, kClkN = 7, kSenseD = 9, kSenseB = 10, kG1 = 11, kG2 = 12;
 
 class GateSwap : public layedtest::TracesTest {
  protected:
   // The editor with the example's libraries; every gate of U2 packed as a
-  // schematic component whose nodes hold both sides.
-  void StartWithGates() {
+  // schematic component; the nodes of `bothSides` (all by default) take
+  // their schematic side too, the others keep the layout side alone.
+  void StartWithGates(const std::vector<int32_t>& bothSides = {std::begin(kGatePads), std::end(kGatePads)}) {
     WriteSettings(layedtest::ExampleLibrarySettings());
     Start();
-    for (const int32_t pad : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}) {
+    for (const int32_t pad : kGatePads) {
       LayoutComponentRecord u2;
       ASSERT_NE(L_ReadComponent(kU2, u2), 0);
       int32_t error = 1, sch = 0, entry = 0;
@@ -44,7 +49,8 @@ class GateSwap : public layedtest::TracesTest {
       const int32_t node = N_FindCompEntry(kU2, pad, net);
       N_SetNodeView(0);
       ASSERT_NE(node, 0) << pad;
-      ASSERT_NE(N_ChangeNode(net, node, sch, entry), 0) << pad;
+      if (std::find(bothSides.begin(), bothSides.end(), pad) != bothSides.end())
+        ASSERT_NE(N_ChangeNode(net, node, sch, entry), 0) << pad;
     }
   }
   static std::pair<int32_t, int32_t> Pad(int32_t component, int32_t entry) {
@@ -63,10 +69,30 @@ class GateSwap : public layedtest::TracesTest {
     N_SetNodeView(0);
     return net;
   }
+  // How many nodes of all nets lie on the pin.
+  static int32_t NodesOn(int32_t pad) {
+    int32_t count = 0;
+    const int32_t nets = DB_NetMap();
+    int32_t cursor = OM_GetFirst(nets);
+    for (int32_t net = OM_SearchMask(nets, cursor, 0, 0); net != 0; net = OM_SearchMask(nets, cursor, 0, 0)) {
+      const int32_t nodes = N_NodeMap(net);
+      int32_t c = OM_GetFirst(nodes);
+      for (int32_t node = OM_SearchMask(nodes, c, 0, 0); node != 0; node = OM_SearchMask(nodes, c, 0, 0)) {
+        NodeRecord r;
+        if (N_ReadNode(net, node, r) != 0 && r.layoutComponentId == kU2 && r.layoutEntry == pad) ++count;
+      }
+    }
+    return count;
+  }
 };
 
-TEST_F(GateSwap, TwoGatesOfOneComponentExchangeTheirNets) {
-  StartWithGates();
+// With every node knowing its schematic pin, with none (a board without a
+// schematic, as the example is) and with one only: each pin of the two
+// gates holds exactly the net of its counterpart.
+class GateSwapNodes : public GateSwap, public ::testing::WithParamInterface<std::vector<int32_t>> {};
+
+TEST_P(GateSwapNodes, TwoGatesOfOneComponentExchangeTheirNets) {
+  StartWithGates(GetParam());
   Function(1);
   Option(2);
   ClickPad(kU2, 1);
@@ -75,8 +101,15 @@ TEST_F(GateSwap, TwoGatesOfOneComponentExchangeTheirNets) {
   EXPECT_EQ(Command().CommandState, 0);
   const std::vector<std::pair<int32_t, int32_t>> want = {{1, kClkN},   {4, kClk}, {2, kSenseD},
                                                          {5, kSenseB}, {3, kG2},  {6, kG1}};
-  for (const auto& [pad, net] : want) EXPECT_EQ(NetAt(pad), net) << "pin " << pad;
+  for (const auto& [pad, net] : want) {
+    EXPECT_EQ(NetAt(pad), net) << "pin " << pad;
+    EXPECT_EQ(NodesOn(pad), 1) << "pin " << pad;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(SchematicSides, GateSwapNodes,
+                         ::testing::Values(std::vector<int32_t>(std::begin(kGatePads), std::end(kGatePads)),
+                                           std::vector<int32_t>{}, std::vector<int32_t>{3}));
 
 TEST_F(GateSwap, PinOfAnotherPartIsRefusedAndTheCommandGoesOn) {
   StartWithGates();
