@@ -63,28 +63,34 @@ int32_t BranchCount() {
 }
 
 // Every node that the traces of `branch` reach, marked and listed as
-// "component,pin" lines; a node reached twice is listed once.
+// "component,pin" lines; a node reached twice is listed once. A pin the
+// branch's copper covers without a trace ending on it (the net test found it
+// on the branch) goes too: left behind, it would be shorted to the new net.
 void ChooseBranchNodes(int32_t net, int32_t branch) {
   std::string& text = NetData().netText;
   text.clear();
   OM_MaskAll(N_NodeMap(net), 0, kChosenNode);
   NetRecord netRecord;
   N_ReadNet(net, netRecord);
+  const auto choose = [&](int32_t id) {
+    NodeRecord node;
+    if (N_ReadNode(net, id, node) == 0 || (node.status & kChosenNode) != 0) return;
+    NodeInfoRecord info;
+    ReadNodeInfo(net, id, netRecord, node, info);
+    if (info.layoutComponentId == 0 || info.layoutEntry == 0) return;
+    O_Mask(N_Node(net, id), kChosenNode, kChosenNode);
+    text += rt::Trim(info.layoutComponentName.view()) + "," +
+            PinGridName(1, info.layoutComponentId, info.layoutEntry) + kLineEnd;
+  };
   for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
     if (t.branch != branch) continue;
     TraceVertexRecord r;
     for (int32_t i = T_SearchRecordMaskRef(t.traceId, 1, KRN_REC_NODE, 0, r); i != 0;
-         i = T_SearchRecordMaskRef(t.traceId, i + 1, KRN_REC_NODE, 0, r)) {
-      NodeRecord node;
-      if (N_ReadNode(net, r.ref, node) == 0 || (node.status & kChosenNode) != 0) continue;
-      NodeInfoRecord info;
-      ReadNodeInfo(net, r.ref, netRecord, node, info);
-      if (info.layoutComponentId == 0 || info.layoutEntry == 0) continue;
-      O_Mask(N_Node(net, r.ref), kChosenNode, kChosenNode);
-      text += rt::Trim(info.layoutComponentName.view()) + "," +
-              PinGridName(1, info.layoutComponentId, info.layoutEntry) + kLineEnd;
-    }
+         i = T_SearchRecordMaskRef(t.traceId, i + 1, KRN_REC_NODE, 0, r))
+      choose(r.ref);
   }
+  for (const NetTestNodeRecord& n : SplitAnalysis().branchNodes)
+    if (n.branch == branch) choose(n.nodeId);
 }
 
 // Step 1: the branch of the trace at the point chosen and its pins shown

@@ -257,6 +257,44 @@ TEST_F(BranchSplit, ABranchOfAFallenApartNetBecomesANetOfItsOwn) {
   EXPECT_EQ(t.netId, oscIn);
 }
 
+// A trace that runs onto a pin without ending on its node (a bend point on
+// the pad) carries that pin into the new net: left behind, the pin would be
+// shorted to the new net's copper.
+TEST_F(BranchSplit, APinTheBranchCoversWithoutANodeGoesWithIt) {
+  const int32_t oscIn = 4;
+  Begin();
+  const int32_t main = PlantTrace(oscIn, {{"U1", 1}});
+  const auto [rx, ry] = PinAt("R1", 2);
+  ASSERT_NE(T_InsertRecord(main, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, rx, ry), 2, 25400), 0);
+  const int32_t stub = PlantTrace(oscIn, {{"C8", 1}});
+  const auto [cx, cy] = PinAt("C8", 1);
+  ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, cx + 508000, cy), 2, 25400),
+            0);
+  U().ClickMenu(Main().M_FSI(4));
+
+  Function(2);
+  ClickPin("C8", 1);
+  ASSERT_EQ(Command().CommandState, 19);
+  const auto [ux, uy] = PinAt("U1", 1);
+  ClickBoard((ux + rx) / 2, (uy + ry) / 2);
+  std::string text = layed::NetData().netText;
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  EXPECT_EQ(text, "U1,1\r\nR1,2\r\n");
+  layed::NetEdit().flags = 1;
+  layed::NetsMode().currentNetName = "OSC_A";
+  Main().F_FrmCmd.SetText("");
+  Main().F_FrmCmd.SetText("C19");
+  EXPECT_EQ(Command().CommandState, 0);
+
+  const int32_t oscA = Net("OSC_A");
+  ASSERT_NE(oscA, 0);
+  EXPECT_EQ(Pins(oscA), (std::set<Pin>{{"U1", 1}, {"R1", 2}}));
+  EXPECT_EQ(Pins(oscIn), (std::set<Pin>{{"C8", 1}}));
+  TraceRecord t;
+  ASSERT_EQ(T_ReadTrace(main, t), 1);
+  EXPECT_EQ(t.netId, oscA);
+}
+
 TEST_F(BranchSplit, AWholeNetIsNotSplit) {
   Begin();
   const int32_t clkN = Net("CLK_N");
