@@ -128,9 +128,15 @@ void RerouteTraceAt(Engine& e, int32_t x, int32_t y) {
   const int32_t oldPath = n.routedPath;
   RemovePathFromGrid(e, pin);
   n.routedPath = 0;
+  // The ends' fanouts before the attempt: one the attempt makes was placed
+  // with the old path out of the grid, its via beside the old path's own.
+  const int32_t partner = e.nodes.Has(n.partner) ? n.partner : 0;
+  const bool pinFanned = n.fanoutPath != 0, partnerFanned = partner && e.nodes[partner].fanoutPath;
   int32_t routed = 0;
   if (!Reroute(e, pin, routed) || routed != 1) {
     if (n.routedPath) e.vertices.FreePinPath(n);
+    if (!pinFanned && n.fanoutPath) RemoveFanoutPath(e, pin);
+    if (partner && !partnerFanned && e.nodes[partner].fanoutPath) RemoveFanoutPath(e, partner);
     n.routedPath = oldPath;
     InsertPathIntoGrid(e, pin);
     DrawPinPaths(e, pin);

@@ -76,8 +76,9 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     ASSERT_EQ(LRT_ToQarto(), 1);
     const saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance);
     EXPECT_TRUE(r.violations.empty()) << r.violations.size() << " violations\n" << r.Describe();
-    // Fanout paths sharing a via, and paths ending on one, write it once.
-    for (const saved_design::Holes& h : r.holes) EXPECT_GT(h.apart, 0) << h.first << " and " << h.second;
+    // Holes of one net too keep the clearance between their edges: fanout
+    // paths sharing a via, and paths ending on one, write it once.
+    EXPECT_TRUE(r.holes.empty()) << r.Describe();
     EXPECT_GE(r.joined, Routed()) << r.Describe();
   }
 };

@@ -157,4 +157,45 @@ TEST_F(PointCommands, AComponentsRoutesAreDeletedAndRoutedAtItsPad) {
   EXPECT_EQ(Routed(), 0);
 }
 
+// Two single surface pads of net A 1,000,000 apart, fanouts enabled, and
+// a wall of net B across the board on both layers, laid after A is routed.
+class SurfacePadReroute : public EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    Outline(0, 0, 3000000, 3000000);
+    Package(1, {{0, 0}}, {RoundPadStack(0, {2}, 30000)});
+    Package(2, {{0, 0}, {2800000, 0}}, {RoundPadStack(30000, {2, 29}, 40000)});
+    Component(1, 1, 1000000, 1000000);
+    Component(2, 1, 1000000, 2000000);
+    Component(3, 2, 100000, 1500000);
+    Net(1, "A", {{1, 1}, {2, 1}});
+    Net(2, "B", {{3, 1}, {3, 2}});
+    int32_t frame[4] = {};
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(25400, 25400, 0, frame), 0);
+    LRT_SetFanOutsEnableDisable(1, 1);
+  }
+};
+
+// A re-route that fans the ends out but finds no way past the wall keeps
+// the old path and leaves no fanout behind: one made with the old path out
+// of the grid put its via beside the old path's own.
+TEST_F(SurfacePadReroute, AFailedReRouteLeavesNoFanoutItMade) {
+  LRT_RoutOneTrace(1000000, 1000000);
+  int32_t a = 0, b = 0;
+  for (int32_t i = 1; i <= E().nodeCount; ++i) {
+    if (E().nodes[i].net == 1 && E().nodes[i].routedPath) a = i;
+    if (E().nodes[i].net == 2 && E().nodes[i].partner) b = i;
+  }
+  ASSERT_TRUE(a && b);
+  const std::size_t vertices = E().vertices.LiveValues(E().nodes[a].routedPath).size();
+  LayPath(b, std::vector<lrt::PointEntry>{{30000, 1500000, 2}, {2970000, 1500000, 29}, {30000, 1500000, 29}},
+          25400);
+
+  LRT_DelRoutOneTrace(1000000, 1200000);
+  ASSERT_NE(E().nodes[a].routedPath, 0);
+  EXPECT_EQ(E().vertices.LiveValues(E().nodes[a].routedPath).size(), vertices);
+  for (int32_t i = 1; i <= E().nodeCount; ++i) EXPECT_EQ(E().nodes[i].fanoutPath, 0) << "pin " << i;
+}
+
 }  // namespace
