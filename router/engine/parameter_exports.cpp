@@ -177,8 +177,10 @@ int32_t LRT_SetViewParameters(const int32_t* view) {
 }
 
 int32_t LRT_SetClearance(int32_t clearance) {
-  return InRange("routing parameters", {{"clearance", clearance}}) ? Store(&Parameters::clearance, clearance)
-                                                                   : 0;
+  constexpr const char* kObject = "routing parameters";
+  // No clearance lets copper of two nets touch: refused, the last one kept.
+  if (clearance <= 0) return RefuseValue(Ctx().error, kLocParameterValues, kObject, "clearance", clearance);
+  return InRange(kObject, {{"clearance", clearance}}) ? Store(&Parameters::clearance, clearance) : 0;
 }
 
 int32_t LRT_GetClearance(int32_t* clearance) {

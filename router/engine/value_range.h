@@ -26,9 +26,13 @@ inline int32_t ClampSpan(int64_t v) {
   return static_cast<int32_t>(v < -kSpanLimit ? -kSpanLimit : (v > kSpanLimit ? kSpanLimit : v));
 }
 
-// True when every named value lies within the range; otherwise fails with
-// (location, 422) and the detail "<object>: <name> = <value>" for the first
-// that does not.
+// Fails with (location, 422) and the detail "<object>: <name> = <value>";
+// false.
+bool RefuseValue(ErrorState& error, int32_t location, const std::string& object, const char* name,
+                 int64_t value);
+
+// True when every named value lies within the range; otherwise refuses the
+// first that does not.
 bool CheckValues(ErrorState& error, int32_t location, const std::string& object,
                  std::initializer_list<std::pair<const char*, int64_t>> values);
 

@@ -171,14 +171,18 @@ TEST_P(RefusedValue, IsNamedAtLoad) {
 INSTANTIATE_TEST_SUITE_P(Values, RefusedValue, ::testing::ValuesIn(kBeyond),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The parameter exports refuse values beyond the range and keep the old.
+// The parameter exports refuse values beyond the range and keep the old;
+// a clearance of no length (copper of two nets touching) is refused too.
 TEST_F(ValueRange, ParameterExportsRefuseValuesBeyond) {
   ASSERT_EQ(LRT_SetClearance(25400), 1);
-  EXPECT_EQ(LRT_SetClearance(-220000001), 0);
-  EXPECT_EQ(Detail(), "routing parameters: clearance = -220000001");
-  int32_t clearance = 0;
-  LRT_GetClearance(&clearance);
-  EXPECT_EQ(clearance, 25400);
+  for (const int32_t refused : {-220000001, -1, 0}) {
+    EXPECT_EQ(LRT_SetClearance(refused), 0);
+    EXPECT_EQ(Detail(), "routing parameters: clearance = " + std::to_string(refused));
+    int32_t clearance = 0;
+    LRT_GetClearance(&clearance);
+    EXPECT_EQ(clearance, 25400);
+  }
+  EXPECT_EQ(LRT_SetClearance(1), 1);
   EXPECT_EQ(LRT_SetWidViaParameters(25400, 1, 230000000, 1), 0);
   EXPECT_EQ(Detail(), "routing parameters: signal width = 230000000");
   const int32_t board[5] = {0, 0, 220000001, 1000, 889000};
