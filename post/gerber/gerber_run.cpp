@@ -132,13 +132,23 @@ void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index, int
   if (stop == 0 && a.texts != 0) WriteLayoutTexts(stop, layer, opening);
 }
 
+// The copy (column, row) that the next blocks draw. The pen's place is a
+// board point of the copy drawn before: a draw from that point in another
+// copy, or after the film placement changed, starts with a move.
+void PlaceCopy(int32_t column, int32_t row) {
+  GerberRunState& run = GerberRun();
+  run.stepColumn = column;
+  run.stepRow = row;
+  run.penX = kPenSentinel;
+  run.penY = kPenSentinel;
+}
+
 // The copies of the artwork's items, column by column.
 void WriteArtworkCopies(int32_t& stop, const ArtworkRecord& a, int32_t index, int32_t opening) {
   GerberRunState& run = GerberRun();
   for (int32_t column = 1; column <= run.stepsAcross && stop == 0; ++column) {
     for (int32_t row = 1; row <= run.stepsUp && stop == 0; ++row) {
-      run.stepColumn = column;
-      run.stepRow = row;
+      PlaceCopy(column, row);
       WriteArtworkItems(stop, a, index, opening);
     }
   }
@@ -272,17 +282,16 @@ void WriteArtwork(int32_t& stop, int32_t index) {
     }
     Film().camShiftX = 0;
     Film().camShiftY = 0;
-    run.stepColumn = 1;
-    run.stepRow = 1;
+    PlaceCopy(1, 1);
     WriteCamAdditions(stop, a, pass, venting, plotItems);
     layed::UpdateBoardFrame();
+    PlaceCopy(1, 1);
     if (stop == 0 && x) WriteStepAndRepeat(stop);
     if (stop == 0 && singleFile && run.plane != 0 && opening != 0) {
       WriteLayerStart(stop, run.layerTag + "CPOUR", 0);
       for (int32_t column = 1; column <= run.stepsAcross && stop == 0; ++column) {
         for (int32_t row = 1; row <= run.stepsUp && stop == 0; ++row) {
-          run.stepColumn = column;
-          run.stepRow = row;
+          PlaceCopy(column, row);
           WritePourAreas(stop, a.layer);
         }
       }

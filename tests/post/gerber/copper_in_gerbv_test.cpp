@@ -1,7 +1,8 @@
 // Traces, a corner arc and vias of the example in gerbv: its picture of
 // each copper artwork equals a raster of the same copper taken from the
 // design's geometry, within one pixel at edges, with the arc written as
-// chords and as one circular block.
+// chords and as one circular block; and on the film that the scale,
+// offset, copies and mirror settings make of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "post/services/artworks.h"
+#include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
+#include "tests/post/gerbv_picture.h"
 
 namespace {
 
@@ -117,6 +120,107 @@ TEST_F(CopperInGerbv, TracesArcsAndViasAsTheDesignHasThem) {
       EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << name << " circular " << interpolate;
     }
   }
+}
+
+// The film of every setting that moves copper: the scale, the offset, the
+// copies written out or as a step-and-repeat block, the mirror. A closed
+// trace and no via pads make each copy's first draw start where the copy
+// before ended, so a copy must start with its own move. The traces are a
+// few pixels wide, so that a stray line is more than an edge.
+TEST_F(CopperInGerbv, FilmSettingsPlaceTheCopperWhereGerbvReadsIt) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  MakeTrace(2, 200000,
+            {{20 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {70 * kMm, 30 * kMm}, {50 * kMm, 60 * kMm}}, 2,
+            {60 * kMm, 30 * kMm});
+  MakeTrace(29, 150000,
+            {{50 * kMm, 60 * kMm}, {20 * kMm, 60 * kMm}, {20 * kMm, 40 * kMm}, {50 * kMm, 60 * kMm}});
+  const std::vector<Segment> top = {
+      {20.0 * kMm, 20.0 * kMm, 60.0 * kMm, 20.0 * kMm, 200000},
+      {60.0 * kMm, 20.0 * kMm, 70.0 * kMm, 30.0 * kMm, 200000, true, 60.0 * kMm, 30.0 * kMm},
+      {70.0 * kMm, 30.0 * kMm, 50.0 * kMm, 60.0 * kMm, 200000}};
+  const std::vector<Segment> bottom = {{50.0 * kMm, 60.0 * kMm, 20.0 * kMm, 60.0 * kMm, 150000},
+                                       {20.0 * kMm, 60.0 * kMm, 20.0 * kMm, 40.0 * kMm, 150000},
+                                       {20.0 * kMm, 40.0 * kMm, 50.0 * kMm, 60.0 * kMm, 150000}};
+  for (layps::ArtworkRecord& a : layps::Artworks()) {
+    a.boardOutline = a.pmdPads = a.smdPads = a.viaPads = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+    a.traceSegments = -1;
+  }
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g.Overwrt = -1;
+  g.Arcinterpolate = -1;
+  const layed::BoardFacts& board = layed::Board();
+  const double left = board.boardFrame[0], right = board.boardFrame[2], bottomEdge = board.boardFrame[1];
+  struct Film {
+    const char* what;
+    double scale, offsetX, offsetY;  // offsets and distances in mm
+    int32_t copiesX, copiesY;
+    double distanceX, distanceY;
+    bool mirror, embedded;
+  };
+  const Film films[] = {
+      {"offset, 2 x 2 copies", 1, 5, 7, 2, 2, 3, 4, false, false},
+      {"offset, 2 x 2 copies as a step-and-repeat block", 1, 5, 7, 2, 2, 3, 4, false, true},
+      {"mirrored", 1, 0, 0, 1, 1, 0, 0, true, false},
+  };
+  const int dpi = 100;
+  for (const Film& f : films) {
+    g.XYScale = f.scale;
+    g.StepCmdEmbeded = f.embedded ? -1 : 0;
+    layps::StepAndRepeat& step = layps::StepRepeat();
+    step.offsetX = f.offsetX;
+    step.offsetY = f.offsetY;
+    step.copiesX = f.copiesX;
+    step.copiesY = f.copiesY;
+    step.stepX = f.distanceX;
+    step.stepY = f.distanceY;
+    for (layps::ArtworkRecord& a : layps::Artworks()) a.mirror = f.mirror ? -1 : 0;
+    Execute();
+    // Each copy's segments where the film has them, in units; widths are
+    // not scaled.
+    std::vector<Segment> film[2];
+    for (int32_t column = 0; column < f.copiesX; ++column) {
+      for (int32_t row = 0; row < f.copiesY; ++row) {
+        const auto place = [&](double& x, double& y) {
+          x = ((f.mirror ? right - x : x - left) + f.offsetX * kMm +
+               column * (board.boardWidth + f.distanceX * kMm)) *
+              f.scale;
+          y = (y - bottomEdge + f.offsetY * kMm + row * (board.boardHeight + f.distanceY * kMm)) * f.scale;
+        };
+        for (int side = 0; side < 2; ++side) {
+          for (Segment s : side == 0 ? top : bottom) {
+            place(s.x1, s.y1);
+            place(s.x2, s.y2);
+            place(s.cx, s.cy);
+            if (f.mirror) {  // the arc runs the other way
+              std::swap(s.x1, s.x2);
+              std::swap(s.y1, s.y2);
+            }
+            film[side].push_back(s);
+          }
+        }
+      }
+    }
+    const double width = ((f.offsetX + f.copiesX * 100 + (f.copiesX - 1) * f.distanceX) * f.scale + 5) / 25.4;
+    const double height = ((f.offsetY + f.copiesY * 80 + (f.copiesY - 1) * f.distanceY) * f.scale + 5) / 25.4;
+    for (int side = 0; side < 2; ++side) {
+      const std::string name = side == 0 ? "EXAMPL02.GBR" : "EXAMPL29.GBR";
+      const std::optional<rt::gdi::Image> image =
+          layps::testing::GerbvPicture({Out(name)}, dpi, width + 0.1, height + 0.1,
+                                       rt::testing::Fixture::TempRoot() + "/film.png", -0.1, -0.1);
+      ASSERT_TRUE(image.has_value());
+      const layps::testing::PictureComparison c = layps::testing::ComparePicture(
+          *image, dpi, [](double, double) { return true; },
+          [&](double x, double y) {
+            for (const Segment& s : film[side])
+              if (Covers(s, (x - 0.1) * 2540000, (y - 0.1) * 2540000)) return true;
+            return false;
+          });
+      EXPECT_GT(c.lit, 100) << f.what << " " << name;
+      EXPECT_EQ(c.bad, 0) << f.what << " " << name;
+    }
+  }
+  layps::StepRepeat() = layps::StepAndRepeat{};
+  layps::StepRepeat().copiesX = layps::StepRepeat().copiesY = 1;
 }
 
 }  // namespace
