@@ -141,17 +141,17 @@ void WriteGerberHeader(int32_t& stop, int32_t kind, int32_t negative, int32_t pl
     offsetA = UnitText(StepRepeat().offsetXUnits);
     offsetB = UnitText(StepRepeat().offsetYUnits);
   }
-  std::string scale = rt::Trim(frame::ReplaceCommaByPoint(rt::Str(g.XYScale)));
-  if (!scale.empty() && scale[0] == '.') scale.insert(0, "0");
   // No image justification block: readers take "%IJA0B0*%" as lower-left
-  // justification and move each image to its own bounding box.
+  // justification and move each image to its own bounding box. The
+  // coordinates carry the film scale already; readers multiply them by the
+  // scale block's factors, so a scale there would apply twice.
   const std::string blocks[] = {
       "%ASAXBY*%",
       std::string("%FS") + (g.OMZeros == 1 ? "LA" : "TA") + "X" + digits + "Y" + digits + "*%",
       "%MIA0B0*%",
       std::string("%MO") + (g.XYcunit == 1 ? "MM" : "IN") + "*%",
       "%OFA" + offsetA + "B" + offsetB + "*%",
-      "%SFA" + scale + "B" + scale + "*%",
+      "%SFA1B1*%",
       "%IN" + rt::UCase(run.layerTag) + (kind == 1 ? suffix : "") + "*%",
       "%IOA0B0*%",
       std::string("%IP") + ((plane != 0 && g.PosNegSingle != 0) || negative == 0 ? "POS" : "NEG") + "*%",
@@ -173,8 +173,11 @@ void WriteStepAndRepeat(int32_t& stop) {
   const StepAndRepeat& s = StepRepeat();
   if ((s.copiesX <= 1 && s.copiesY <= 1) || OutputSettings().gerber.StepCmdEmbeded == 0) return;
   const layed::BoardFacts& b = layed::Board();
-  const std::string i = UnitText(static_cast<double>(s.stepXUnits) + b.boardWidth);
-  const std::string j = UnitText(static_cast<double>(s.stepYUnits) + b.boardHeight);
+  // The copies lie on the film as far apart as the scaled coordinates of
+  // copies written out one by one.
+  const double scale = OutputSettings().gerber.XYScale;
+  const std::string i = UnitText((static_cast<double>(s.stepXUnits) + b.boardWidth) * scale);
+  const std::string j = UnitText((static_cast<double>(s.stepYUnits) + b.boardHeight) * scale);
   Write(stop, "%SRX" + rt::CStr(s.copiesX) + "Y" + rt::CStr(s.copiesY) + "I" + i + "J" + j + "*%");
   if (stop == 0) {
     GerberRun().stepsAcross = 1;

@@ -158,8 +158,10 @@ TEST_F(CopperInGerbv, FilmSettingsPlaceTheCopperWhereGerbvReadsIt) {
     bool mirror, embedded;
   };
   const Film films[] = {
+      {"scale 1.5", 1.5, 0, 0, 1, 1, 0, 0, false, false},
       {"offset, 2 x 2 copies", 1, 5, 7, 2, 2, 3, 4, false, false},
       {"offset, 2 x 2 copies as a step-and-repeat block", 1, 5, 7, 2, 2, 3, 4, false, true},
+      {"scale 1.25, 2 x 1 copies as a step-and-repeat block", 1.25, 0, 0, 2, 1, 3, 0, false, true},
       {"mirrored", 1, 0, 0, 1, 1, 0, 0, true, false},
   };
   const int dpi = 100;
