@@ -60,24 +60,30 @@ bool StoreAndAccept(Engine& e, int32_t pin, const Polyline& points, bool endVia,
 
 bool OfferAsFanout(Engine& e, int32_t pin, const Polyline& points, bool endVia, int32_t& accepted) {
   NodeEntry& n = e.nodes[pin];
+  // The routed path waits in the fanout slot, where the candidate's checks
+  // see it: a fanout via beside the path's own via would be drilled into or
+  // beside its hole.
   const int32_t parked = n.routedPath;
-  n.routedPath = 0;
   RemoveFanoutFromGrid(e, pin);
+  n.fanoutPath = parked;
+  n.routedPath = 0;
   const bool ok = StoreAndAccept(e, pin, points, endVia, accepted);
   NodeEntry& m = e.nodes[pin];
-  if (ok && accepted) {
+  int32_t made = 0;
+  if (m.routedPath) {
     RemovePathFromGrid(e, pin);
-    m.fanoutPath = m.routedPath;
-    m.flags |= kNodeFanout;
-  } else if (m.routedPath) {
-    RemovePathFromGrid(e, pin);
-    e.vertices.FreePinPath(m);
+    if (ok && accepted)
+      made = m.routedPath;
+    else
+      e.vertices.FreePinPath(m);
   }
+  m.fanoutPath = made;
+  if (made) m.flags |= kNodeFanout;
   m.routedPath = parked;
   e.vertices.CommitPinPaths(m);
   InsertPathIntoGrid(e, pin);
   InsertFanoutIntoGrid(e, pin);
-  if (ok && accepted) DrawPinPaths(e, pin);
+  if (made) DrawPinPaths(e, pin);
   return ok;
 }
 

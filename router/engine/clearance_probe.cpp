@@ -248,9 +248,47 @@ bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t widt
   return ProbedCopperKeepsReach(e, pin, probe, a, b, width / 2.0 + clearance, layer, among);
 }
 
+namespace {
+
+// The drill of a via of the pin's net (or of its own paths) at another place
+// keeps the clearance from the hole of a via of the type at p: two drills
+// closer break into each other at the board house.
+bool HolesOfTheNetKeepClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,
+                                std::span<const int32_t> among) {
+  const int32_t drill = e.viaTypes[viaType].word[kViaDrillWord];
+  if (drill <= 0) return true;
+  // A via's pad is never smaller than its drill: a probe of the drill grown
+  // by the clearance meets every via whose hole comes that near.
+  const int32_t h = drill / 2 + drill % 2;
+  Segment probe{p.x - h,
+                p.y,
+                p.x + h,
+                p.y,
+                ClampSpan(int64_t{drill} + 2 * int64_t{clearance}),
+                kFirstCopperLayer << kLayerShift};
+  if (!CollectLayerConflicts(e, probe)) return false;
+  const int32_t net = e.nodes[pin].net;
+  const ConflictEntry* entries = e.conflicts.LayerEntries();
+  for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
+    const ConflictEntry& k = entries[i];
+    if (k.kind != kConflictVia || !e.nodes.Has(k.node)) continue;
+    if (k.node != pin && (!net || e.nodes[k.node].net != net)) continue;
+    if (!among.empty() && std::find(among.begin(), among.end(), k.node) == among.end()) continue;
+    const Vertex& v = e.vertices[k.object];
+    if (PointOf(v) == p || !e.viaTypes.Has(v.viaType)) continue;
+    const double gap = std::hypot(double(v.x) - p.x, double(v.y) - p.y) - drill / 2.0 -
+                       e.viaTypes[v.viaType].word[kViaDrillWord] / 2.0;
+    if (gap < clearance) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,
                        std::span<const int32_t> among) {
   if (!e.viaTypes.Has(viaType)) return true;
+  if (!HolesOfTheNetKeepClearance(e, pin, p, viaType, clearance, among)) return false;
   for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
     const int32_t size = e.viaTypes[viaType].word[layer];
     if (size <= 0) continue;

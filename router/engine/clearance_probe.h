@@ -37,7 +37,8 @@ bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t widt
                           int32_t clearance, std::span<const int32_t> among = {});
 // True when a via of the type at p keeps the clearance from every other
 // net's copper, its pad on each layer measured as a disc of that layer's
-// size; false also when a probe overflows.
+// size, and its drill the clearance from the holes of the net's vias at
+// other places; false also when a probe overflows.
 bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,
                        std::span<const int32_t> among = {});
 // Every segment and every via after the first vertex of the chain from head,

@@ -288,10 +288,15 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // The optimisation on seed 5 left two vias of one net 20 mil apart, their
 // 20 mil drills touching; a strategy ending in its TEST saved a via on a
 // drilled pin of its net when saved after each command.
+// FANOUT and ROUTE on turned_both_sides30 (30 parts turned by 0..300
+// degrees on both sides): a connection ending at a routed surface pin fanned
+// that pin out with its own routed path out of sight, the fanout's via 9 mil
+// from the path's via of the net.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
   bool savedEachStep = false;  // the engine's copper written into the design after every command
+  int32_t percentRouted = 90;  // routed connections, more than this share of them
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
@@ -317,7 +322,7 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
   EXPECT_TRUE(saved.holes.empty()) << saved.Describe();
   EXPECT_GE(saved.joined, routed) << saved.Describe();
-  EXPECT_GT(routed, pairs * 9 / 10);
+  EXPECT_GT(routed, pairs * GetParam().percentRouted / 100);
   LRT_DBaseClose(0);
   KRN_ResetForTests();
 }
@@ -331,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StrategyCase{"genboard100_seed5.QDB",
                                    {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
                       StrategyCase{"genboard100_seed2.QDB", {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp}},
-                      StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute, kTest}, true}),
+                      StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute, kTest}, true},
+                      StrategyCase{"turned_both_sides30.QDB", {kFanout, kRoute}, false, 70}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size());
