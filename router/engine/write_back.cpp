@@ -451,12 +451,47 @@ class WriteBack {
     return first && last && first != last;
   }
 
+  // A vertex inside the stretch where an earlier trace of the net already
+  // has its bend point or via: a trace may end or start there.
+  bool WrittenJoint(int32_t v) const { return (vs_[v].flags & kJunctionWritten) && vs_[v].linkVertex; }
+
+  // The runs of the stretch first..last that no earlier trace of the net
+  // holds: a stretch another path of the net already wrote (two paths
+  // running together between two of its bend points) is written once. The
+  // stretch's own first and last segments are always written.
+  std::vector<std::pair<int32_t, int32_t>> OwnRuns(int32_t net, int32_t first, int32_t last) const {
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    int32_t start = first;
+    for (int32_t v = first; v != last && vs_[v].next; v = vs_[v].next) {
+      const int32_t w = vs_[v].next;
+      const Vertex &a = vs_[v], &b = vs_[w];
+      const bool held = v != first && w != last && WrittenJoint(v) && WrittenJoint(w) &&
+                        (a.x != b.x || a.y != b.y) && writtenSegments_.count(KeyOf(net, v, w));
+      if (!held) continue;
+      if (start != v) runs.emplace_back(start, v);
+      start = w;
+    }
+    if (start != last) runs.emplace_back(start, last);
+    return runs;
+  }
+
   bool WriteConnectionPaths(int32_t a) {
     const NodeEntry& n = e_.nodes[a];
     int32_t f = 0, lastOfStretch = 0;
     if (!n.routedPath || !FindOwnStretch(a, f, lastOfStretch)) return true;
+    const auto runs = OwnRuns(n.net, f, lastOfStretch);
     for (int32_t v = f; v != lastOfStretch && V(v).next; v = V(v).next)
       writtenSegments_.insert(KeyOf(n.net, v, V(v).next));
+    for (const auto& [from, to] : runs)
+      if (!WriteRun(a, from, to, from == f, to == lastOfStretch)) return false;
+    return true;
+  }
+
+  // One trace of a's path from vertex f to vertex last: the path's own ends
+  // (head, tail) as pins, copper or junctions, a run's other ends at the
+  // bend point or via an earlier trace wrote there.
+  bool WriteRun(int32_t a, int32_t f, int32_t last, bool head, bool tail) {
+    const NodeEntry& n = e_.nodes[a];
     const int32_t gap = NetGap(n.net);
     const int32_t trace = NewTrace(n.net);
     if (!trace) return false;
@@ -464,7 +499,10 @@ class WriteBack {
     // First record.
     {
       const Vertex& fv = V(f);
-      if (Copper(a)) {
+      if (!head) {
+        if (!Insert(trace, RecordKind(fv, n.net), fv.linkVertex, fv.layer, WrittenWidth(fv), gap))
+          return false;
+      } else if (Copper(a)) {
         if (!InsertBend(trace, fv.x, fv.y, fv.layer, WrittenWidth(fv), 0)) return false;
         const int32_t u = vs_.NextLiveVertex(f);
         if (u && NeedsEndPoint(fv, V(u))) {
@@ -479,7 +517,7 @@ class WriteBack {
       }
     }
     int32_t t = V(f).next;
-    for (; t && t != lastOfStretch && V(t).next; t = V(t).next) {
+    for (; t && t != last && V(t).next; t = V(t).next) {
       Vertex& tv = V(t);
       int32_t id = 0;
       if ((tv.flags & kJunction) && (tv.flags & kJunctionWritten)) {
@@ -501,7 +539,7 @@ class WriteBack {
     }
     if (!t) return true;
     const Vertex& tv = V(t);
-    if (partnerCopper) {
+    if (tail && partnerCopper) {
       const int32_t endGap = (e_.nodes[n.partner].flags & kNodeAreaOutlinePoint) ? 0 : gap;
       return InsertBend(trace, tv.x, tv.y, tv.layer, WrittenWidth(tv), endGap);
     }

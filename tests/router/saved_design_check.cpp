@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -297,6 +298,9 @@ class Reader {
         } else {
           layersInUse_.insert(CopperLayer(0x60 | layer));
           AddPolyline({a, b}, r.width / 2.0, object, CopperLayer(0x60 | layer));
+          std::pair<int32_t, int32_t> from{r.x, r.y}, to{s.x, s.y};
+          if (to < from) std::swap(from, to);
+          if (from != to && !segments_.insert({traceNet, layer, from, to}).second) ++report_.repeatedSegments;
         }
       }
     }
@@ -423,6 +427,8 @@ class Reader {
   std::vector<Object> objects_;
   std::vector<Shape> shapes_;
   std::vector<Barrel> barrels_;
+  std::set<std::tuple<int32_t, int32_t, std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>>
+      segments_;                          // net, layer, ends: the straight segments read
   std::set<int32_t> layersInUse_{2, 29};  // the outer layers and every layer a trace uses
   std::map<int32_t, int32_t> viaNet_;
   std::map<std::pair<int32_t, int32_t>, int32_t> pinNet_;  // (component, entry) to net

@@ -44,6 +44,9 @@ struct Report {
   int32_t connections = 0, joined = 0;
   std::vector<NetIslands> split;       // the nets whose pins lie on more than one island
   std::vector<std::string> unchecked;  // copper the check cannot measure
+  // Straight segments of a net on a layer written again by another record
+  // pair (one line drawn twice on the film).
+  int32_t repeatedSegments = 0;
 
   // The first few violations and split nets, one per line.
   std::string Describe(std::size_t most = 10) const;

@@ -64,4 +64,48 @@ TEST_F(WriteBack, AStretchSharedByThreePathsIsWritten) {
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
+// A runs to Q and B to S; both paths run together between the same two bend
+// points in their middles. The stretch is written once: the path written
+// second is two traces that end on the first one's bend points.
+TEST_F(WriteBack, AStretchTwoPathsRunTogetherIsWrittenOnce) {
+  Outline(0, 0, 4000000, 4000000);
+  Package(1, {{0, 0}}, {RoundPadStack(30000, {2, 29}, 30000)});
+  const lrt::Point at[4] = {{1000000, 1000000}, {3000000, 1000000}, {1000000, 3000000}, {3000000, 3000000}};
+  std::vector<lrt_test::Pin> pins;
+  for (int32_t c = 0; c < 4; ++c) {
+    Component(c + 1, 1, at[c].x, at[c].y);
+    pins.push_back({c + 1, 1});
+  }
+  Net(1, "N1", pins);
+  EnableLayers({2, 29});
+  ASSERT_TRUE(Load()) << Codes().first << "/" << Codes().second;
+  const int32_t a = NodeOf(1), q = NodeOf(2), b = NodeOf(3), s = NodeOf(4);
+  E().nodes[a].partner = q;
+  E().nodes[q].partner = 0;
+  E().nodes[b].partner = s;
+  E().nodes[s].partner = 0;
+  constexpr int32_t kWidth = 10000;
+  LayPath(a,
+          {{1000000, 1000000},
+           {1500000, 1000000},
+           {1500000, 2000000},
+           {2500000, 2000000},
+           {2500000, 1000000},
+           {3000000, 1000000}},
+          2, kWidth);
+  LayPath(b,
+          {{1000000, 3000000},
+           {1500000, 3000000},
+           {1500000, 2000000},
+           {2500000, 2000000},
+           {2500000, 3000000},
+           {3000000, 3000000}},
+          2, kWidth);
+  ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+  const saved_design::Report saved = saved_design::CheckSavedDesign(kWidth);
+  EXPECT_EQ(saved.repeatedSegments, 0);
+  EXPECT_EQ(saved.connections, 3);
+  EXPECT_EQ(saved.joined, 3) << saved.Describe();
+}
+
 }  // namespace

@@ -40,12 +40,10 @@ struct NetCopper {
 struct SavedCopper {
   std::map<std::string, NetCopper> nets;
   int32_t vias = 0;
-  int32_t repeatedSegments = 0;  // a segment of a net on a layer written more than once
 };
 
 SavedCopper ReadSavedCopper() {
   SavedCopper copper;
-  std::set<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>> seen;
   const int32_t traces = DB_TraceMap();
   int32_t cursor = OM_GetFirst(traces);
   for (int32_t t; (t = OM_SearchMask(traces, cursor, 0, 0)) != 0;) {
@@ -61,10 +59,6 @@ SavedCopper ReadSavedCopper() {
         ++net.segments;
         net.widths.insert(previous.width);
         net.layers.insert(previous.layer & 31);
-        auto a = std::make_pair(previous.x, previous.y), b = std::make_pair(r.x, r.y);
-        if (b < a) std::swap(a, b);
-        if (!seen.insert({tr.netId, previous.layer & 31, a.first, a.second, b.first, b.second}).second)
-          ++copper.repeatedSegments;
       }
       previous = r;
     }
@@ -190,7 +184,6 @@ TEST_F(RouterJob, NetTableAndWidthsReachTheSavedCopper) {
       "}\n"
       "close RTMAIN\n");
   const SavedCopper copper = ReadSavedCopper();
-  EXPECT_EQ(copper.repeatedSegments, 0);
   int32_t routedNets = 0;
   for (int32_t n = 1; n <= 60; ++n) {
     const std::string name = "N" + std::to_string(n);
@@ -210,6 +203,7 @@ TEST_F(RouterJob, NetTableAndWidthsReachTheSavedCopper) {
   }
   EXPECT_GT(routedNets, 40);
   const saved_design::Report report = saved_design::CheckSavedDesign(11 * kMil);
+  EXPECT_EQ(report.repeatedSegments, 0);
   int32_t routingViolations = 0;
   for (const auto& v : report.violations) routingViolations += v.padsOnly ? 0 : 1;
   EXPECT_EQ(routingViolations, 0) << report.Describe();
@@ -278,9 +272,9 @@ TEST_F(RouterJob, ImportedStrategyKeepsTheClearanceInTheSavedCopper) {
           "menu RTMAIN.M_Exit\n",
       "VELMORA");
   const SavedCopper copper = ReadSavedCopper();
-  EXPECT_EQ(copper.repeatedSegments, 0);
   EXPECT_GT(copper.vias, 0);
   const saved_design::Report report = saved_design::CheckSavedDesign(10 * kMil);
+  EXPECT_EQ(report.repeatedSegments, 0);
   int32_t routingViolations = 0;
   for (const auto& v : report.violations) routingViolations += v.padsOnly ? 0 : 1;
   EXPECT_EQ(routingViolations, 0) << report.Describe();
