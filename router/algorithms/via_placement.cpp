@@ -251,10 +251,11 @@ bool ResolveProbeConflicts(Engine& e) {
       EnterMovedPaths(e);
       RemoveHairpinsOfMovedPaths(e);
       // The optimisation's trial replaces a path that exists: its pushes
-      // must leave every moved path clear. The via reduction's pushes could
-      // put two moved paths on one line, which nothing after them mends.
-      if (e.router.optimisation) return MovedPathsKeepClearance(e, false);
-      return !e.router.viaReduction || MovedPathsKeepClearance(e, true);
+      // must leave every moved path clear. Elsewhere pushes could put two
+      // moved paths of different nets on one line (several pushed aside by
+      // the same step), which nothing after them mends when no test pass
+      // follows: they must at least keep apart from one another.
+      return MovedPathsKeepClearance(e, !e.router.optimisation);
     }
     if (e.error.reason != kReasonPushTooFar || reach >= kLastReach) return false;
   }

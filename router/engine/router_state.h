@@ -42,7 +42,6 @@ struct RouterState {
   bool commitMode = false, testMode = false;
   bool preferSide = false;
   bool optimisation = false;
-  bool viaReduction = false;
   int64_t referenceCost = 0;
   int32_t escapeMargin = 508000;
 

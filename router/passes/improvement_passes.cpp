@@ -77,9 +77,7 @@ int32_t ReduceStep(Engine& e, int32_t* routed, int32_t* done) {
   if (e.params.reduceStatus == 0) return 1;
   int32_t r = 0;
   e.router.axisRule = false;
-  e.router.viaReduction = true;
   const bool ok = ReduceViasOfConnection(e, pin, r);
-  e.router.viaReduction = false;
   e.router.axisRule = true;
   ClearScratch(e);
   if (routed) *routed = r;

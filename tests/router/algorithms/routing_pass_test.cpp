@@ -292,6 +292,9 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // degrees on both sides): a connection ending at a routed surface pin fanned
 // that pin out with its own routed path out of sight, the fanout's via 9 mil
 // from the path's via of the net.
+// A strategy saved right after its ROUTE (no TEST to mend it) on seeds 5
+// and 2: the pushes that made room for one connection's via or segment
+// put paths of two other nets on one line.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -337,7 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
                       StrategyCase{"genboard100_seed2.QDB", {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp}},
                       StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute, kTest}, true},
-                      StrategyCase{"turned_both_sides30.QDB", {kFanout, kRoute}, false, 70}),
+                      StrategyCase{"turned_both_sides30.QDB", {kFanout, kRoute}, false, 70},
+                      StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute}},
+                      StrategyCase{"genboard100_seed2.QDB", {kFanout, kRoute}}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size());
