@@ -10,14 +10,29 @@ BoundingBox Union(const BoundingBox& a, const BoundingBox& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+namespace {
+
+// The engine turns points with a sine table of five decimals and truncates
+// each of the two products: a pad turned by other than a quarter turn has
+// its corners up to this many units inside their true place (two of the
+// truncation, two of the table over a pad's extent), and its box grows by
+// it, so that copper kept the clearance from the box keeps it from the pad.
+constexpr int32_t kTurnRounding = 4;
+
+bool QuarterTurn(int32_t degrees) { return degrees % 90 == 0; }
+
+}  // namespace
+
 std::optional<BoundingBox> PadItemBox(const PadStackItemEntry& item, const NodeEntry& node,
                                       LineGrowth growth) {
   const bool mirror = NodeMirrored(node);
+  const int32_t slack = QuarterTurn(node.angle) ? 0 : kTurnRounding;
   switch (BaseShape(item)) {
     case kShapeCircle:
     case kShapeSquare: {
       const Point c = TransformPadPoint({item.a, item.b}, node.angle, mirror, NodePoint(node));
-      const int32_t r = BaseShape(item) == kShapeCircle ? item.c : item.c / 2;
+      const int32_t r =
+          (BaseShape(item) == kShapeCircle ? item.c : item.c / 2) + (item.a || item.b ? slack : 0);
       return BoundingBox{c.x - r, c.y - r, c.x + r, c.y + r};
     }
     case kShapeRectangle: {
@@ -26,14 +41,18 @@ std::optional<BoundingBox> PadItemBox(const PadStackItemEntry& item, const NodeE
         const Point d = RotateOffset({item.c - item.a, item.d - item.b}, item.e, mirror);
         second = {item.a + d.x, item.b + d.y};
       }
-      return RotateBox({item.a, item.b, second.x, second.y}, node.angle, mirror, NodePoint(node));
+      const BoundingBox b =
+          RotateBox({item.a, item.b, second.x, second.y}, node.angle, mirror, NodePoint(node));
+      // Its own turn rounds once more.
+      return Grow(b, QuarterTurn(item.e) ? slack : slack + kTurnRounding);
     }
     case kShapeLine: {
       const int32_t half = item.e / 2;
       int32_t grow = half;
       if (growth == LineGrowth::kHalfUpToEven) grow = (item.e + item.e % 2) / 2;
       if (growth == LineGrowth::kHalfPlusOneOdd && half % 2 != 0) grow = half + 1;
-      return Grow(RotateBox({item.a, item.b, item.c, item.d}, node.angle, mirror, NodePoint(node)), grow);
+      return Grow(RotateBox({item.a, item.b, item.c, item.d}, node.angle, mirror, NodePoint(node)),
+                  grow + slack);
     }
     default: return std::nullopt;
   }

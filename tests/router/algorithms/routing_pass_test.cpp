@@ -295,11 +295,15 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // A strategy saved right after its ROUTE (no TEST to mend it) on seeds 5
 // and 2: the pushes that made room for one connection's via or segment
 // put paths of two other nets on one line.
+// FANOUT, ROUTE, TEST and CLEAN UP on genboard30_seed1 with its parts turned
+// by whole degrees: copper came 1 to 3 units short of the clearance beside
+// turned pads, whose corners the engine's rounded turn had put inside them.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
   bool savedEachStep = false;  // the engine's copper written into the design after every command
   int32_t percentRouted = 90;  // routed connections, more than this share of them
+  int32_t turn = 0;            // degrees: part c turned by c times as much, every third on the solder side
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
@@ -311,6 +315,11 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   lrt::Ctx().Attach();
   const std::string file = std::string(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/") + GetParam().file;
   ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
+  if (GetParam().turn) {
+    int32_t cursor = OM_GetFirst(DB_LayCompMap());
+    for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;)
+      L_ChangeCompDispAttr(c, c * GetParam().turn % 360 * 1000, c % 3 == 0 ? 1 : 0);
+  }
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
   for (lrt_test::Command c : GetParam().commands) {
@@ -320,6 +329,10 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   ASSERT_EQ(LRT_ToQarto(), 1);
   saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
   std::erase_if(saved.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
+  // Two parts' drilled pads: the placement's.
+  std::erase_if(saved.holes, [](const saved_design::Holes& h) {
+    return h.first.starts_with("pad ") && h.second.starts_with("pad ");
+  });
   EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
@@ -342,7 +355,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute, kTest}, true},
                       StrategyCase{"turned_both_sides30.QDB", {kFanout, kRoute}, false, 70},
                       StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute}},
-                      StrategyCase{"genboard100_seed2.QDB", {kFanout, kRoute}}),
+                      StrategyCase{"genboard100_seed2.QDB", {kFanout, kRoute}},
+                      StrategyCase{
+                          "genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 70, 37}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size());
