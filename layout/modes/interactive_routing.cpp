@@ -82,9 +82,43 @@ void ClearMadeMarks() {
   OM_MaskAll(N_NodeMap(RouteNet()), 0, kMadeMark);
 }
 
+// A cancelled route deleted with its joins, last first: the junction
+// records it inserted into other traces go first (their objects with the
+// route's trace when nothing else holds them); then a via it made of
+// another trace's bend point is a bend point again where no layer changes
+// there any more.
+void DeleteRouteAndItsJoins(int32_t routeTrace) {
+  std::vector<RoutingState::Join>& joins = Routing().joins;
+  for (auto j = joins.rbegin(); j != joins.rend(); ++j) {
+    TraceRecord header;
+    if (j->trace == 0 || T_ReadTrace(j->trace, header) != 1) continue;
+    TraceVertexRecord r;
+    for (int32_t i = 2; i < header.recordCount; ++i) {
+      if (T_ReadRecord(j->trace, i, r) != 1 || r.IsArc() || r.Kind() != j->kind || r.ref != j->ref) continue;
+      EraseTraceRecords(kOrdinaryTrace, j->trace, i - 1, 2);
+      int32_t trace = j->trace;
+      DeleteTraceRecord(trace, i);
+      if (trace != 0) DrawTraceRecords(kOrdinaryTrace, trace, i - 1, 1);
+      break;
+    }
+  }
+  DeleteTrace(routeTrace);
+  for (auto j = joins.rbegin(); j != joins.rend(); ++j) {
+    int32_t via = j->ref;
+    ViaRecord v;
+    if (j->trace != 0 || V_ReadVia(via, v) != 1) continue;
+    EraseVia(via);
+    ReplaceViaByBendPoint(via);
+    if (via != 0) RedrawVia(via);
+  }
+  joins.clear();
+}
+
+// At every end of a route; its joins are settled then.
 void RestoreRouteWidth() {
-  const RoutingState& r = Routing();
+  RoutingState& r = Routing();
   if (WindowHooks().setTraceWidth) WindowHooks().setTraceWidth(r.startWidth, r.startWidthText);
+  r.joins.clear();
 }
 
 // The same-pin and layer checks of a pin join. `samePin` tells whether a
@@ -228,6 +262,7 @@ RoutingState& Routing() {
 
 void StartRoute(int32_t& result, int32_t pinToPin, int32_t onTraces, int32_t& x, int32_t& y) {
   result = 1;
+  Routing().joins.clear();
   ReleaseOption(0);
   EditingObjects& o = Current();
   RoutingState& r = Routing();
@@ -334,7 +369,7 @@ void StepExtendTrace(int32_t& keepState, int32_t x, int32_t y) {
     ReadHeader();
     EraseTraceVias(c.traceId, kEditMark);
     EraseTraceRecords(kOrdinaryTrace, c.traceId, 1, c.header.recordCount - 1);
-    DeleteTrace(c.traceId);
+    DeleteRouteAndItsJoins(c.traceId);
     c.traceId = 0;
     bool deleted = false;
     DeleteMarkedNetNodes(net, kMadeMark, deleted);
@@ -485,17 +520,20 @@ void JoinRouteToTraceVertex(int32_t& result, int32_t& merged) {
   const TraceVertexRecord& other = r.otherRecord;
   const bool curBend = c.cur.Kind() == KRN_REC_BEND;
   const bool otherBend = other.Kind() == KRN_REC_BEND;
+  std::vector<RoutingState::Join>& joins = r.joins;
   if (curBend && otherBend) {
     ReplaceRecordRefs(kBendToBend, c.cur.ref, other.ref);
     if (c.cur.layer != other.layer) {
       int32_t via = 0;
       ReplaceBendPointByVia(other.ref, via);
+      if (via != 0) joins.push_back({0, KRN_REC_VIA, via});
     }
   } else if (!curBend && !otherBend) {
     ReplaceRecordRefs(kViaToVia, c.cur.ref, other.ref);
   } else if (otherBend) {
     int32_t via = c.cur.ref;
     ReplaceBendPointByVia(other.ref, via);
+    joins.push_back({0, KRN_REC_VIA, via});
   } else {
     int32_t via = other.ref;
     ReplaceBendPointByVia(c.cur.ref, via);
@@ -524,6 +562,7 @@ void JoinRouteToTraceSegment(int32_t& result, int32_t& merged) {
     frame::ReportError(51, "");
   } else {
     T_ChangeRecordGap(r.otherTrace, index, start.gap);
+    r.joins.push_back({r.otherTrace, c.cur.Kind(), c.cur.ref});
   }
   ReadCurrent();
 }

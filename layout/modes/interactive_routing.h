@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/kernel_records.h"
 
@@ -24,6 +25,14 @@ struct RoutingState {
   // The panel's width and its text at the start, put back at every end.
   int32_t startWidth = 0;
   std::string startWidthText;
+  // What the route's joins changed in other traces of its net, taken back
+  // when the route is cancelled: a record inserted into a trace (trace, kind
+  // and object), or a bend point of another trace turned into a via (trace
+  // 0, the via).
+  struct Join {
+    int32_t trace, kind, ref;
+  };
+  std::vector<Join> joins;
 };
 RoutingState& Routing();
 

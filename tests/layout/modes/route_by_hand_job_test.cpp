@@ -32,7 +32,7 @@ const json* PinNode(const json& net, int component, int entry) {
 
 const std::string kJob = layedtest::ModesJob("route_by_hand.qjs");
 const std::vector<std::string> kSaved = {"ROUTE_PIN.QDB", "ROUTE_ANGLE.QDB", "ROUTE_MERGE.QDB",
-                                         "CLEARED.QDB"};
+                                         "ROUTE_CANCELLED.QDB", "CLEARED.QDB"};
 
 std::map<std::string, json> RunJob(const std::string& host) {
   return layedtest::RunSavingJob(host, kJob, kSaved);
@@ -42,7 +42,7 @@ std::map<std::string, json> RunJob(const std::string& host) {
 class RouteByHand : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { saved_ = RunJob(layedtest::kHost); }
-  void SetUp() override { ASSERT_EQ(saved_.size(), 4u) << "the job failed"; }
+  void SetUp() override { ASSERT_EQ(saved_.size(), kSaved.size()) << "the job failed"; }
   static const json& Saved(const std::string& name) { return saved_[name]; }
 
   static inline std::map<std::string, json> saved_;
@@ -99,6 +99,22 @@ TEST_F(RouteByHand, PinToPinRouteChangesSideOverAViaAndEndsOnBothPins) {
     for (const auto& node : net["nodes"]) EXPECT_EQ(node["status"].get<int>() & 512, 0) << node;
 }
 
+// A cancelled route takes back what its join did to the trace it touched:
+// the via it made there was left in that trace, drilled where nobody asked.
+TEST_F(RouteByHand, CancelledRouteLeavesTheTraceItJoinedAsItWas) {
+  const json& before = Saved("ROUTE_MERGE.QDB");
+  const json& design = Saved("ROUTE_CANCELLED.QDB");
+  EXPECT_EQ(design["vias"], before["vias"]);
+  const std::vector<json> traces = Traces(design), was = Traces(before);
+  ASSERT_EQ(traces.size(), was.size());
+  for (std::size_t t = 0; t < traces.size(); ++t) {
+    ASSERT_EQ(traces[t]["records"].size(), was[t]["records"].size()) << traces[t];
+    for (std::size_t i = 0; i < was[t]["records"].size(); ++i)
+      for (const int field : {1, 2, 5, 6})
+        EXPECT_EQ(traces[t]["records"][i][field], was[t]["records"][i][field]);
+  }
+}
+
 TEST_F(RouteByHand, FirstSegmentUnderTheAngleRuleRunsAtAMultipleOf45Degrees) {
   const json& before = Saved("ROUTE_PIN.QDB");
   const json& design = Saved("ROUTE_ANGLE.QDB");
@@ -149,7 +165,7 @@ namespace {
 TEST_F(RouteByHand, OnTheScreenTheRoutesLandAlike) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run missing";
   const std::map<std::string, json> shown = RunJob(layedtest::kHostOnScreen);
-  ASSERT_EQ(shown.size(), 4u) << "the job failed on the screen";
+  ASSERT_EQ(shown.size(), kSaved.size()) << "the job failed on the screen";
   for (const std::string& name : kSaved) {
     EXPECT_EQ(shown.at(name)["traces"], Saved(name)["traces"]) << name;
     EXPECT_EQ(shown.at(name)["vias"], Saved(name)["vias"]) << name;
