@@ -209,6 +209,19 @@ class BranchSplit : public NetsMode {
     }
     return trace;
   }
+  // The picked branch's pins as the split dialog lists them, blanks left out.
+  static std::string BranchPins() {
+    std::string text = layed::NetData().netText;
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  }
+  // The split dialog's Accept: the new net's name, and its word to the window.
+  void AcceptSplitAs(const char* name) {
+    layed::NetEdit().flags = 1;
+    layed::NetsMode().currentNetName = name;
+    Main().F_FrmCmd.SetText("");
+    Main().F_FrmCmd.SetText("C19");
+  }
 };
 
 TEST_F(BranchSplit, ABranchOfAFallenApartNetBecomesANetOfItsOwn) {
@@ -239,11 +252,7 @@ TEST_F(BranchSplit, ABranchOfAFallenApartNetBecomesANetOfItsOwn) {
   ClickBoard(cx + 254000, cy);
   EXPECT_EQ(layed::NetData().netText, "C8,1\r\n");
   EXPECT_EQ(Command().CommandState, 19);
-  // The dialog's Accept: the new net's name, and its word to the window.
-  layed::NetEdit().flags = 1;
-  layed::NetsMode().currentNetName = "OSC_B";
-  Main().F_FrmCmd.SetText("");
-  Main().F_FrmCmd.SetText("C19");
+  AcceptSplitAs("OSC_B");
   EXPECT_EQ(Command().CommandState, 0);
 
   const int32_t oscB = Net("OSC_B");
@@ -277,13 +286,8 @@ TEST_F(BranchSplit, APinTheBranchCoversWithoutANodeGoesWithIt) {
   ASSERT_EQ(Command().CommandState, 19);
   const auto [ux, uy] = PinAt("U1", 1);
   ClickBoard((ux + rx) / 2, (uy + ry) / 2);
-  std::string text = layed::NetData().netText;
-  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  EXPECT_EQ(text, "U1,1\r\nR1,2\r\n");
-  layed::NetEdit().flags = 1;
-  layed::NetsMode().currentNetName = "OSC_A";
-  Main().F_FrmCmd.SetText("");
-  Main().F_FrmCmd.SetText("C19");
+  EXPECT_EQ(BranchPins(), "U1,1\r\nR1,2\r\n");
+  AcceptSplitAs("OSC_A");
   EXPECT_EQ(Command().CommandState, 0);
 
   const int32_t oscA = Net("OSC_A");
@@ -333,13 +337,8 @@ TEST_F(BranchSplit, TakingATraceEndOffItsPinOffersTheSplitAndReturnsToTraces) {
   // The branch of U1 and R1, picked on its segment.
   const auto [ux, uy] = PinAt("U1", 1);
   ClickBoard((ux + rx) / 2, (uy + ry) / 2);
-  std::string text = layed::NetData().netText;
-  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  EXPECT_EQ(text, "U1,1\r\nR1,2\r\n");
-  layed::NetEdit().flags = 1;
-  layed::NetsMode().currentNetName = "OSC_B";
-  Main().F_FrmCmd.SetText("");
-  Main().F_FrmCmd.SetText("C19");
+  EXPECT_EQ(BranchPins(), "U1,1\r\nR1,2\r\n");
+  AcceptSplitAs("OSC_B");
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_EQ(Command().EditMode, 2);
   EXPECT_TRUE(Main().F_FSI(6).Value());
