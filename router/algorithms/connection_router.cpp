@@ -136,9 +136,10 @@ bool RouteThroughHoleChain(Engine& e, int32_t pin, int32_t& routed) {
       return false;
     }
     if (retried) break;
-    // Another way into the partner's group.
+    // Another way into the partner's group, through a drilled pin: this
+    // chain's paths end on any layer, which a surface pad's would not.
     const int32_t next = RetryPartner(e, pin);
-    if (!e.nodes.Has(next) || next == pin) break;
+    if (!e.nodes.Has(next) || next == pin || IsSmdPin(e, next)) break;
     n.partner = next;
     retried = true;
   }

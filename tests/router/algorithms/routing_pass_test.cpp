@@ -298,6 +298,11 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // FANOUT, ROUTE, TEST and CLEAN UP on genboard30_seed1 with its parts turned
 // by whole degrees: copper came 1 to 3 units short of the clearance beside
 // turned pads, whose corners the engine's rounded turn had put inside them.
+// The standard strategy on turned_both_sides100 (genboard100_seed5 with
+// parts turned by whole degrees, two in five on the solder side): the
+// optimisation's re-route of a drilled pin took another way into its
+// partner's group, to a surface pad, and ended there on the other layer,
+// counted routed but open.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -356,8 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StrategyCase{"turned_both_sides30.QDB", {kFanout, kRoute}, false, 70},
                       StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute}},
                       StrategyCase{"genboard100_seed2.QDB", {kFanout, kRoute}},
-                      StrategyCase{
-                          "genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 70, 37}),
+                      StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 70, 37},
+                      StrategyCase{"turned_both_sides100.QDB",
+                                   {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize},
+                                   false,
+                                   75}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size());
