@@ -26,7 +26,6 @@ namespace {
 
 constexpr int32_t kSwapError = 75;
 constexpr int32_t kEditMark = 256;
-constexpr int32_t kSchematicView = 0, kLayoutView = 1;
 
 // The first gate, kept between the two steps.
 struct GateSwapRecord {
@@ -106,7 +105,7 @@ void CollectGatePinNodes(int32_t partId, int32_t component, int32_t gate, int32_
   DeviceGroupRecord group;
   if (D_ReadGroup(partId, gate, group) == 0) return;
   const int32_t pins = D_GroupPinArray(partId, gate), toPins = D_GroupPinArray(partId, toGate);
-  N_SetNodeView(kLayoutView);
+  N_SetNodeView(KRN_VIEW_LAYOUT);
   for (int32_t k = 1; k <= group.pinCount; ++k) {
     DevicePinRecord pin, to;
     if (D_ReadPin(pins, k, pin) == 0) continue;
@@ -123,13 +122,13 @@ void CollectGatePinNodes(int32_t partId, int32_t component, int32_t gate, int32_
 // sits on its old pin and goes to its counterpart, so that the two gates'
 // pins exchange every net and no pin is left with two nodes.
 void MoveRemainingNodes(const std::vector<GatePinNode>& nodes) {
-  N_SetNodeView(kLayoutView);
+  N_SetNodeView(KRN_VIEW_LAYOUT);
   for (const GatePinNode& n : nodes) {
     NodeRecord r;
     if (N_ReadNode(n.net, n.node, r) != 0 && r.layoutComponentId == n.component && r.layoutEntry == n.pin)
       N_ChangeNode(n.net, n.node, n.toComponent, n.toPin);
   }
-  N_SetNodeView(kSchematicView);
+  N_SetNodeView(KRN_VIEW_SCHEMATIC);
 }
 
 void FirstStep(int32_t& error) {
