@@ -14,10 +14,13 @@ namespace {
 
 int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-// The pad under a vertex: its kind and its size on `layer`.
+// The pad under a vertex, as a segment on `layer` meets it: its kind, its
+// size on that layer and, for a via, the layers of its span. A via joins
+// only those; on another layer the segment just ends there.
 struct EndPad {
   int32_t kind = 0;
   int32_t size = 0;
+  uint32_t span = 0;
 };
 
 EndPad PadAtVertex(int32_t net, const TraceVertexRecord& v, int32_t layer) {
@@ -26,24 +29,23 @@ EndPad PadAtVertex(int32_t net, const TraceVertexRecord& v, int32_t layer) {
     case KRN_REC_NODE: {
       int32_t side = 0;
       pad.kind = GetNodePadDrill(net, v.ref, side, layer, pad.size);
-      O_Mask(N_Node(net, v.ref), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
+      // The node counts as reached unless its pad is a surface pad of the
+      // other side (a pad that cannot be read is taken at its word).
+      if (pad.kind > 0 || side == 0 || side == layer)
+        O_Mask(N_Node(net, v.ref), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
       break;
     }
-    case KRN_REC_VIA:
+    case KRN_REC_VIA: {
+      ViaRecord via;
+      if (V_ReadVia(v.ref, via) == 0 || !ReachesLayer(static_cast<uint32_t>(via.layerMask), layer)) break;
       pad.kind = 1;
+      pad.span = static_cast<uint32_t>(via.layerMask);
       pad.size = GetViaPadSize(v.ref, layer);
       break;
+    }
     default: break;
   }
   return pad;
-}
-
-// The pad size at a vertex already classified, measured on another layer.
-int32_t PadSizeAt(int32_t net, const TraceVertexRecord& v, int32_t layer) {
-  int32_t side = 0, size = 0;
-  if (v.Kind() == KRN_REC_NODE) GetNodePadDrill(net, v.ref, side, layer, size);
-  if (v.Kind() == KRN_REC_VIA) size = GetViaPadSize(v.ref, layer);
-  return size;
 }
 
 // Appends the trace's segments and sets its segment range and end points.
@@ -53,7 +55,6 @@ void ReadTraceSegments(NetTestTraceRecord& trace, std::vector<TraceSegmentRecord
   TraceVertexRecord c;
   if (T_ReadRecord(trace.traceId, 1, c) == 0) return;
   const int32_t net = header.netId;
-  EndPad startPad = PadAtVertex(net, c, c.layer);
   trace.firstSegment = trace.lastSegment = static_cast<int32_t>(segments.size());
   trace.firstX = trace.lastX = c.x;
   trace.firstY = trace.lastY = c.y;
@@ -87,8 +88,10 @@ void ReadTraceSegments(NetTestTraceRecord& trace, std::vector<TraceSegmentRecord
     s.width = p.width;
     s.gap = p.gap;
     s.startRef = p.ref;
+    const EndPad startPad = PadAtVertex(net, p, p.layer);
     s.startPadKind = startPad.kind;
     s.startPadSize = startPad.size;
+    s.startPadSpan = startPad.span;
     s.x1 = p.x;
     s.y1 = p.y;
     s.x2 = c.x;
@@ -98,12 +101,11 @@ void ReadTraceSegments(NetTestTraceRecord& trace, std::vector<TraceSegmentRecord
     const EndPad endPad = PadAtVertex(net, c, p.layer);
     s.endPadKind = endPad.kind;
     s.endPadSize = endPad.size;
+    s.endPadSpan = endPad.span;
     trace.lastSegment = static_cast<int32_t>(segments.size());
     segments.push_back(s);
     trace.lastX = c.x;
     trace.lastY = c.y;
-    // Both sizes of a segment are measured on its own layer.
-    startPad = {endPad.kind, c.layer == p.layer ? endPad.size : PadSizeAt(net, c, c.layer)};
     p = c;
   }
 }

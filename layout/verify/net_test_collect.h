@@ -25,8 +25,9 @@ struct TraceSegmentRecord {
   int32_t gap = 0;  // the trace's clearance to copper pour
   int32_t flags = 0;
   int32_t startRef = 0;
-  int32_t startPadKind = 0;  // drill of a drilled pad, 1 for a via, 0 otherwise
-  int32_t startPadSize = 0;  // on the segment's layer; 0 at a bend point
+  int32_t startPadKind = 0;   // drill of a drilled pad, 1 for a via, 0 otherwise
+  int32_t startPadSize = 0;   // on the segment's layer; 0 at a bend point
+  uint32_t startPadSpan = 0;  // a via's layers (bit n = layer n); 0: every layer
   double x1 = 0, y1 = 0;
   double x2 = 0, y2 = 0;
   double centreX = 0, centreY = 0;  // arcs only
@@ -37,7 +38,13 @@ struct TraceSegmentRecord {
   int32_t endRef = 0;
   int32_t endPadKind = 0;
   int32_t endPadSize = 0;
+  uint32_t endPadSpan = 0;
 };
+
+// Whether a drilled pad or via of the span (0: every layer) reaches the layer.
+inline bool ReachesLayer(uint32_t span, int32_t layer) {
+  return span == 0 || (layer >= 0 && layer < 32 && (span >> layer & 1) != 0);
+}
 
 struct NetCopper {
   std::vector<NetTestTraceRecord> traces;  // branch = own position from 1

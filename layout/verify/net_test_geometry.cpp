@@ -32,10 +32,15 @@ Pt Start(const TraceSegmentRecord& s) { return {s.x1, s.y1}; }
 Pt End(const TraceSegmentRecord& s) { return {s.x2, s.y2}; }
 Pt At(const std::vector<PolygonVertexRecord>& v, int32_t k) { return {v[size_t(k)].x, v[size_t(k)].y}; }
 
-// Whether a contact on different layers goes through a drilled pad or via:
-// each bit of the contact class names the ends that meet there.
+// Whether a contact on different layers goes through a drilled pad or via
+// that reaches both layers: each bit of the contact class names the ends
+// that meet there.
 bool ContactThroughPad(int32_t contact, const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
-  const bool ps = p.startPadKind > 0, pe = p.endPadKind > 0, qs = q.startPadKind > 0, qe = q.endPadKind > 0;
+  const auto through = [&p, &q](int32_t kind, uint32_t span) {
+    return kind > 0 && ReachesLayer(span, p.layer) && ReachesLayer(span, q.layer);
+  };
+  const bool ps = through(p.startPadKind, p.startPadSpan), pe = through(p.endPadKind, p.endPadSpan),
+             qs = through(q.startPadKind, q.startPadSpan), qe = through(q.endPadKind, q.endPadSpan);
   const struct {
     int32_t bit;
     bool through;
@@ -176,8 +181,12 @@ bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonV
       Pt at;
       int32_t padKind, padSize, flags;
     };
-    const SegmentEnd ends[2] = {{Start(s), s.startPadKind, s.startPadSize, s.flags},
-                                {End(s), s.endPadKind, s.endPadSize, s.endFlags}};
+    // A drilled pad or via counts on the area's layer only when it reaches it.
+    const auto kind = [&area](int32_t padKind, uint32_t span) {
+      return padKind > 0 && !ReachesLayer(span, area.layer) ? 0 : padKind;
+    };
+    const SegmentEnd ends[2] = {{Start(s), kind(s.startPadKind, s.startPadSpan), s.startPadSize, s.flags},
+                                {End(s), kind(s.endPadKind, s.endPadSpan), s.endPadSize, s.endFlags}};
     bool anyInside = false;
     for (const SegmentEnd& end : ends) {
       if (!IsPointInPourArea(int32_t(Whole(end.at.x)), int32_t(Whole(end.at.y)), s.layer, end.padKind, area,

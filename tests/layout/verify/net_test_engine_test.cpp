@@ -302,6 +302,52 @@ TEST_F(NetTestEngine, NodesLyingOnTracesJoinThemAndAreListedWithTheirBranch) {
   ExpectMarksClear(net);
 }
 
+// A trace reaches a surface pin only on the pin's side, and a via joins
+// only the layers of its span: a trace referring to either from elsewhere
+// ends there in the air.
+TEST_F(NetTestEngine, TracesReachSurfacePinsAndViasOnlyOnTheirLayers) {
+  const int32_t smd = Package("SMD2", 2, 0), dip = Package("DIP1", 1, 80000);
+  const struct {
+    const char* name;
+    bool mirrored;
+    int32_t firstLayer, secondLayer, viaSpan;  // span 0: the pins joined by one trace
+    int32_t unconnected, branches;             // -1: not faulty
+  } cases[] = {
+      {"surface pins joined on their side", false, 2, 2, 0, 0, -1},
+      {"surface pins joined on the other side", false, 29, 29, 0, 2, 1},
+      {"mirrored surface pins joined on layer 2", true, 2, 2, 0, 2, 1},
+      {"through a via of every layer", false, 2, 29, KRN_VIA_THROUGH_MASK, 0, -1},
+      {"through a via of layers 2 and 3 to layer 29", false, 2, 29, (1 << 2) | (1 << 3), 0, 2},
+  };
+  int32_t y = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    y += 1000000;
+    const std::string suffix = std::to_string(y);
+    const int32_t net = Net(("N" + suffix).c_str());
+    const int32_t u = Component(("U" + suffix).c_str(), smd, 0, y, c.mirrored);
+    const int32_t pin1 = Node(net, u, 1);
+    if (c.viaSpan == 0) {
+      Trace(net, c.firstLayer, {Pin(pin1), Pin(Node(net, u, 2))});
+    } else {
+      const int32_t via = Via(1000000, y);
+      ASSERT_NE(V_ChangeViaLayMask(via, c.viaSpan), 0);
+      Trace(net, c.firstLayer, {Pin(pin1), ViaAt(via)});
+      Trace(net, c.secondLayer,
+            {ViaAt(via), Pin(Node(net, Component(("J" + suffix).c_str(), dip, 2000000, y), 1))});
+    }
+    const NetTestResult r = Test(net);
+    if (c.branches < 0) {
+      EXPECT_TRUE(r.faultyNets.empty());
+      continue;
+    }
+    ASSERT_EQ(r.faultyNets.size(), 1u);
+    EXPECT_EQ(r.faultyNets[0].branchCount, c.branches);
+    EXPECT_EQ(r.nodes.size(), size_t(c.unconnected));
+    ExpectMarksClear(net);
+  }
+}
+
 TEST_F(NetTestEngine, NodesOfUnplacedGatesWithoutAPartAreLeftOut) {
   const int32_t symbol = S_CreateSymbol(900, "GATE");
   ASSERT_NE(symbol, 0);

@@ -1,7 +1,8 @@
 // The net test against a connectivity of the test's own on random nets:
 // segments on layers 2 and 29 between pins, vias and bend points on a coarse
 // grid (so that ends meet, lines cross and run along each other), drilled and
-// surface pads on both sides, and pour rectangles. The reference joins
+// surface pads on both sides (a trace referring to a surface pad from the
+// other side reaches nothing there), and pour rectangles. The reference joins
 // pieces in a union-find with plain integer geometry; the test must find the
 // same branch and area counts and the same unconnected nodes.
 #include <gtest/gtest.h>
@@ -111,11 +112,13 @@ Reference Connect(const std::vector<Pad>& pads, const std::vector<std::vector<Se
         for (const auto& [c, d] : rects[k].Edges()) meet = meet || Intersect(a, b, c, d);
       if (meet) uf.Join(t + i, t + k);
     }
+  // A pin is reached by a trace that refers to it on a layer its pad is on.
   std::set<int> referenced;
   for (const auto& trace : traces)
     for (const Seg& s : trace)
       for (const End& e : {s.a, s.b})
-        if (e.pin >= 0) referenced.insert(e.pin);
+        if (e.pin >= 0 && (pads[size_t(e.pin)].drilled || pads[size_t(e.pin)].side == s.layer))
+          referenced.insert(e.pin);
   Reference r;
   for (int n = 0; n < int(pads.size()); ++n) {
     if (referenced.count(n) != 0) continue;
