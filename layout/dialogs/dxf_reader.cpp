@@ -103,6 +103,14 @@ struct Current {
   enum class Kind { None, Line, Arc, Circle, Polyline, Vertex, Ignored } kind = Kind::None;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, radius = 0, a1 = 0, a2 = 0, bulge = 0;
   int32_t flags = 0;
+  double normalX = 0, normalY = 0, normalZ = 1;  // extrusion direction
+  // An arc's or a polyline's own coordinates are seen from below the
+  // drawing when its extrusion points down (drawn mirrored, as CAD tools
+  // write mirrored arcs): x runs the other way.
+  bool SeenFromBelow() const {
+    constexpr double kAxisNear = 1.0 / 64.0;  // the arbitrary-axis threshold
+    return normalZ < 0 && std::fabs(normalX) < kAxisNear && std::fabs(normalY) < kAxisNear;
+  }
 };
 
 class Reader {
@@ -206,6 +214,9 @@ class Reader {
       case 50: current_.a1 = v; break;
       case 51: current_.a2 = v; break;
       case 70: current_.flags = static_cast<int32_t>(std::clamp(std::nearbyint(v), -1e9, 1e9)); break;
+      case 210: current_.normalX = v; break;
+      case 220: current_.normalY = v; break;
+      case 230: current_.normalZ = v; break;
       default: break;
     }
   }
@@ -233,6 +244,12 @@ class Reader {
         arc.radius = std::fabs(c.radius);
         arc.a1 = NormalAngle(c.a1);
         arc.a2 = NormalAngle(c.a2);
+        if (c.SeenFromBelow()) {
+          // Mirrored in x, the arc runs the other way round.
+          arc.cx = -c.x1;
+          arc.a1 = NormalAngle(180.0 - c.a2);
+          arc.a2 = NormalAngle(180.0 - c.a1);
+        }
         drawing_.entities.push_back({ArcX(arc, arc.a1), ArcY(arc, arc.a1), {arc}});
         break;
       }
@@ -241,10 +258,14 @@ class Reader {
         // 3D polylines, meshes and polyface meshes are not outlines.
         polyline_ = (c.flags & (8 | 16 | 64)) == 0;
         closed_ = (c.flags & 1) != 0;
+        mirrored_ = c.SeenFromBelow();
         vertices_.clear();
         break;
       case K::Vertex:
-        vertices_.push_back({c.x1, c.y1, std::fabs(c.bulge) < kSmallestBulge ? 0 : c.bulge});
+        vertices_.push_back({mirrored_ ? -c.x1 : c.x1, c.y1,
+                             std::fabs(c.bulge) < kSmallestBulge ? 0
+                             : mirrored_                         ? -c.bulge
+                                                                 : c.bulge});
         break;
       default: break;
     }
@@ -278,6 +299,7 @@ class Reader {
   Current current_;
   bool polyline_ = false;
   bool closed_ = false;
+  bool mirrored_ = false;  // the polyline's extrusion points down
   std::vector<Vertex> vertices_;
 };
 

@@ -91,6 +91,26 @@ def main():
     rectangle_lines(msp, 100, 50)
     save(doc, "release_12.dxf", version="AC1009")
 
+    # Drawn with the extrusion pointing down, as CAD tools write mirrored
+    # arcs and polylines: their own x runs the other way. A rectangle
+    # 80 x 60 whose corner at (80, 60) is rounded by such an arc (centre
+    # (75, 55), 0 to 90 degrees seen from above) ...
+    below = {"extrusion": (0, 0, -1)}
+    doc, msp = drawing(lunits=2)
+    msp.add_line((0, 0), (80, 0))
+    msp.add_line((80, 0), (80, 55))
+    msp.add_line((75, 60), (0, 60))
+    msp.add_line((0, 60), (0, 0))
+    msp.add_arc((-75, 55), 5, 90, 180, dxfattribs=below)
+    save(doc, "arc_from_below.dxf")
+
+    # ... and an L seen from above: (0, 0), (60, 0), (60, 20), (20, 20), a
+    # half circle bulging to (30, 30), (20, 40), (0, 40).
+    doc, msp = drawing(lunits=2)
+    msp.add_polyline2d([(0, 0, 0), (-60, 0, 0), (-60, 20, 0), (-20, 20, -1), (-20, 40, 0), (0, 40, 0)],
+                       format="xyb", close=True, dxfattribs=below)
+    save(doc, "polyline_from_below.dxf")
+
 
 if __name__ == "__main__":
     main()

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel_test.h"
@@ -108,6 +109,54 @@ TEST_F(DxfImport, ArcsBecomeArcRecordsSplitAtRightAngles) {
       EXPECT_EQ(outline[i + 1].gap, 20320);
     }
     EXPECT_EQ(outline.back().ref, first.ref);
+  }
+}
+
+// Arcs and polylines drawn with the extrusion pointing down keep their
+// side: the corners, relative to the first one, and each arc's centre are
+// where they lie seen from above (millimetres; the corners after an arc
+// carry the rounding of its one-degree chords).
+TEST_F(DxfImport, ShapesDrawnFromBelowKeepTheirSide) {
+  using Points = std::vector<std::pair<double, double>>;
+  struct Case {
+    const char* file;
+    Points corners;
+    Points centres;
+  };
+  const Case cases[] = {
+      {"arc_from_below.dxf", {{0, 0}, {80, 0}, {80, 55}, {75, 60}, {0, 60}, {0, 0}}, {{75, 55}}},
+      {"polyline_from_below.dxf",
+       {{0, 0}, {60, 0}, {60, 20}, {20, 20}, {30, 30}, {20, 40}, {0, 40}, {0, 0}},
+       {{20, 30}, {20, 30}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Import(Fixture(c.file), true);
+    EXPECT_TRUE(U().Boxes().empty());
+    const std::vector<TraceVertexRecord> outline = Outline();
+    ASSERT_FALSE(outline.empty());
+    const TraceVertexRecord& first = outline.front();
+    const auto mm = [&first](double x, double y) {
+      return std::pair{(x - first.x) / 100000.0, (y - first.y) / 100000.0};
+    };
+    Points corners, centres;
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const TraceVertexRecord& r = outline[i];
+      if (r.IsArc()) {
+        centres.push_back(mm(outline[i - 1].x + r.CentreDx(), outline[i - 1].y + r.CentreDy()));
+      } else if (corners.empty() || mm(r.x, r.y) != corners.back()) {
+        corners.push_back(mm(r.x, r.y));
+      }
+    }
+    const auto near = [](const Points& a, const Points& b) {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i].first - b[i].first) > 1e-3 || std::fabs(a[i].second - b[i].second) > 1e-3)
+          return false;
+      return true;
+    };
+    EXPECT_TRUE(near(corners, c.corners)) << ::testing::PrintToString(corners);
+    EXPECT_TRUE(near(centres, c.centres)) << ::testing::PrintToString(centres);
   }
 }
 
