@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "frame/dialog_routines.h"
 #include "frame/window_services.h"
@@ -44,21 +45,66 @@ struct Report {
   }
 };
 
-// Whether another net than `net` also holds a node on the pin, in the
-// current node view; the duplicate marks are cleared again.
-bool PinHeldByOtherNet(int32_t net, int32_t component, int32_t entry) {
+// Whether a trace (layout view) or a wire (schematic view) of the net ends
+// on the node.
+bool NodeIsWired(int32_t view, int32_t net, int32_t node) {
+  if (view == kLayoutView) {
+    int32_t cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t trace = T_SearchNet(cursor, net); trace != 0; trace = T_SearchNet(cursor, net)) {
+      TraceVertexRecord r;
+      if (T_SearchRecordMaskRef(trace, 1, KRN_REC_NODE, node, r) > 0) return true;
+    }
+    return false;
+  }
+  int32_t cursor = OM_GetFirst(DB_BranchMap());
+  for (int32_t wire = B_SearchNetPage(cursor, 0, net, -1); wire != 0;
+       wire = B_SearchNetPage(cursor, 0, net, -1)) {
+    BranchVertexRecord r;
+    if (B_SearchRecordMaskRef(wire, 1, 2, node, r) > 0) return true;
+  }
+  return false;
+}
+
+// Whether one of the net's nodes on the pin is wired.
+bool PinWiredInNet(int32_t view, int32_t net, int32_t component, int32_t entry) {
+  const int32_t nodes = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(nodes);
+  for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
+       node = OM_SearchMask(nodes, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) == 0) continue;
+    const bool onPin = view == kLayoutView ? r.layoutComponentId == component && r.layoutEntry == entry
+                                           : r.schComponentId == component && r.schEntry == entry;
+    if (onPin && NodeIsWired(view, net, node)) return true;
+  }
+  return false;
+}
+
+// Whether the node is the duplicate to remove because another net also
+// holds its pin, in the current node view. A node that a trace or wire of
+// its net ends on stays when no other net's node on the pin is wired (it
+// would take that copper with it); otherwise the net examined first loses
+// its node. The duplicate marks are cleared again.
+bool DuplicateOnPin(int32_t view, int32_t net, int32_t node, int32_t component, int32_t entry) {
   const int32_t nets = DB_NetMap();
   N_MaskCompNodes(component, entry, kToExamine, kToExamine, 0, 0);
   O_Mask(N_Net(net), 0, kToExamine);
+  std::vector<int32_t> others;
   int32_t cursor = OM_GetFirst(nets);
-  const bool other = OM_SearchMask(nets, cursor, kToExamine, kToExamine) != 0;
+  for (int32_t other = OM_SearchMask(nets, cursor, kToExamine, kToExamine); other != 0;
+       other = OM_SearchMask(nets, cursor, kToExamine, kToExamine))
+    others.push_back(other);
   OM_MaskAll(nets, 0, kToExamine);
-  return other;
+  if (others.empty()) return false;
+  if (!NodeIsWired(view, net, node)) return true;
+  for (const int32_t other : others)
+    if (PinWiredInNet(view, other, component, entry)) return true;
+  return false;
 }
 
 // One side of a node: a missing component clears the side silently, an
-// unreadable pin or a pin another net holds gives a line and a faulty node
-// (an unreadable pin also clears the side).
+// unreadable pin or a duplicate on a pin another net holds gives a line and
+// a faulty node (an unreadable pin also clears the side).
 bool CheckNodeSide(Report& report, int32_t view, int32_t net, const std::string& netName, int32_t node,
                    int32_t component, int32_t entry) {
   const bool schematic = view == kSchematicView;
@@ -82,7 +128,7 @@ bool CheckNodeSide(Report& report, int32_t view, int32_t net, const std::string&
     N_ChangeNode(net, node, 0, 0);
     return true;
   }
-  if (PinHeldByOtherNet(net, component, entry)) {
+  if (DuplicateOnPin(view, net, node, component, entry)) {
     report.Line((schematic ? "Duplicated Sch.Node: " : "Duplicated Lay.Node: ") + where);
     return true;
   }

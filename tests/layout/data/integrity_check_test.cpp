@@ -92,6 +92,31 @@ TEST_F(IntegrityCheck, RepairsEveryBrokenReferenceAndReportsItStepByStep) {
     EXPECT_NE(second.find(line), std::string::npos) << line;
 }
 
+// A pin held by a node of SIG that a trace and wires end on, and, on one
+// side of the node, also by DUP's node that nothing ends on: DUP's node is
+// the duplicate, although SIG is examined first; SIG keeps its node and its
+// copper.
+TEST_F(IntegrityCheck, APinInTwoNetsStaysWithTheNetWiredToIt) {
+  struct Case {
+    int32_t view;  // the side on which DUP's node takes SIG's pin
+    const char* line;
+  };
+  const Case cases[] = {{1, "Duplicated Lay.Node: DUP U1 1/ 6\r\nDUP faulty node removed\r\n"},
+                        {0, "Duplicated Sch.Node: DUP U1/1 1/ 6\r\nDUP faulty node removed\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    Open("tests/fixtures/layout/broken_references.json");
+    N_SetNodeView(c.view);
+    ASSERT_NE(N_ChangeNode(3, 6, 1, 1), 0);
+    const std::string report = layed::IntegrityCheck();
+    EXPECT_NE(report.find(c.line), std::string::npos) << report;
+    EXPECT_EQ(N_Node(3, 6), 0);
+    EXPECT_NE(N_Node(2, 2), 0);
+    EXPECT_NE(T_Trace(3), 0);
+    EXPECT_NE(B_Branch(3), 0);
+  }
+}
+
 // Nothing can be deleted: every walk still ends, and what it could not
 // remove stays as it was.
 TEST_F(IntegrityCheck, EndsWhenTheKernelRefusesEveryDeletion) {
