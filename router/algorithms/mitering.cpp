@@ -10,6 +10,7 @@
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
+#include "router/engine/shapes.h"
 
 namespace lrt {
 
@@ -55,10 +56,10 @@ int64_t EntryDistance(const Engine& e, const Segment& frame, const ConflictEntry
       return q < 0 ? 0 : Bisector(q) - item.c;
     }
     case 2: {
-      const int32_t angle = owner.angle + item.e;
-      const int64_t g = std::min(
-          {Lateral(frame, placed(item.a, item.b, angle)), Lateral(frame, placed(item.a, item.d, angle)),
-           Lateral(frame, placed(item.c, item.d, angle)), Lateral(frame, placed(item.c, item.b, angle))});
+      // The placed corners: its own turn is about its first corner.
+      const Shape corners = *MakeItemShape(item, owner.angle, mirror, origin);
+      int64_t g = Lateral(frame, corners.p[0]);
+      for (const Point& p : corners.p) g = std::min(g, Lateral(frame, p));
       return g < 1 ? 0 : Bisector(g);
     }
     case 4: {

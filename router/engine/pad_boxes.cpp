@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "router/engine/shapes.h"
+
 namespace lrt {
 
 BoundingBox Grow(const BoundingBox& b, int32_t d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
@@ -36,13 +38,12 @@ std::optional<BoundingBox> PadItemBox(const PadStackItemEntry& item, const NodeE
       return BoundingBox{c.x - r, c.y - r, c.x + r, c.y + r};
     }
     case kShapeRectangle: {
-      Point second{item.c, item.d};
-      if (item.e != 0) {
-        const Point d = RotateOffset({item.c - item.a, item.d - item.b}, item.e, mirror);
-        second = {item.a + d.x, item.b + d.y};
-      }
-      const BoundingBox b =
-          RotateBox({item.a, item.b, second.x, second.y}, node.angle, mirror, NodePoint(node));
+      // All four placed corners: a rectangle turned by its own angle about
+      // its first corner reaches beyond the box of two of them, and is
+      // mirrored once with its part.
+      const Shape placed = *MakeItemShape(item, node.angle, mirror, NodePoint(node));
+      BoundingBox b{placed.p[0].x, placed.p[0].y, placed.p[0].x, placed.p[0].y};
+      for (const Point& p : placed.p) b = Union(b, {p.x, p.y, p.x, p.y});
       // Its own turn rounds once more.
       return Grow(b, QuarterTurn(item.e) ? slack : slack + kTurnRounding);
     }

@@ -10,7 +10,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,16 +305,49 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // optimisation's re-route of a drilled pin took another way into its
 // partner's group, to a surface pad, and ended there on the other layer,
 // counted routed but open.
+// FANOUT, ROUTE, TEST and CLEAN UP on genboard30_seed1 turned by quarter
+// turns, every rectangular pad turned by 45 or 90 degrees of its own: the
+// engine boxed such a pad by two of its corners (a square turned by 45
+// degrees as a line) and mirrored its own turn twice on the solder side,
+// and routed copper of other nets through the pads.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
   bool savedEachStep = false;  // the engine's copper written into the design after every command
   int32_t percentRouted = 90;  // routed connections, more than this share of them
   int32_t turn = 0;            // degrees: part c turned by c times as much, every third on the solder side
+  int32_t padTurn = 0;         // degrees: every rectangular pad turned so about its centre
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
 class StrategyRun : public ::testing::TestWithParam<StrategyCase> {};
+
+// Every rectangle of the parts' pad stacks turned about its centre by its
+// own angle (the kernel turns a rectangle about its first corner).
+void TurnPadRectangles(int32_t degrees) {
+  const double t = degrees * std::numbers::pi / 180;
+  std::set<int32_t> stacks;
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
+    LayoutComponentRecord comp;
+    ASSERT_EQ(L_ReadComponent(c, comp), 1);
+    SymbolEntryRecord entry;
+    for (int32_t k = 1; S_ReadEntry(comp.packageId, k, entry) == 1; ++k)
+      stacks.insert(OM_Object(S_SymbolPadStackMap(comp.packageId), entry.padStackIndex));
+  }
+  for (int32_t ps : stacks) {
+    const int32_t items = S_PadStackItemArray(ps);
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, i), r) != KRN_ITEM_RECTANGLE || r.rotation != 0) continue;
+      const double cx = r.x + r.shape1 / 2.0, cy = r.y + r.shape2 / 2.0;
+      r.x = static_cast<int32_t>(std::lround(cx - (std::cos(t) * r.shape1 - std::sin(t) * r.shape2) / 2));
+      r.y = static_cast<int32_t>(std::lround(cy - (std::sin(t) * r.shape1 + std::cos(t) * r.shape2) / 2));
+      r.rotation = degrees * 1000;
+      ASSERT_EQ(I_ChangeItemXY(OA_Object(items, i), r), 1);
+    }
+  }
+}
 
 TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   rt::testing::Fixture runtime;
@@ -325,11 +360,14 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
     for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;)
       L_ChangeCompDispAttr(c, c * GetParam().turn % 360 * 1000, c % 3 == 0 ? 1 : 0);
   }
+  if (GetParam().padTurn) TurnPadRectangles(GetParam().padTurn);
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
   for (lrt_test::Command c : GetParam().commands) {
     ASSERT_EQ(lrt_test::RunCommand(c), 0);
-    if (GetParam().savedEachStep) ASSERT_EQ(LRT_ToQarto(), 1);
+    if (GetParam().savedEachStep) {
+      ASSERT_EQ(LRT_ToQarto(), 1);
+    }
   }
   ASSERT_EQ(LRT_ToQarto(), 1);
   saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
@@ -352,23 +390,27 @@ INSTANTIATE_TEST_SUITE_P(Boards, RoutingPass, lrt_test::RoutingBoards());
 using enum lrt_test::Command;
 INSTANTIATE_TEST_SUITE_P(
     Boards, StrategyRun,
-    ::testing::Values(StrategyCase{"genboard60_seed9.QDB",
-                                   {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
-                      StrategyCase{"genboard100_seed5.QDB",
-                                   {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
-                      StrategyCase{"genboard100_seed2.QDB", {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp}},
-                      StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute, kTest}, true},
-                      StrategyCase{"turned_both_sides30.QDB", {kFanout, kRoute}, false, 70},
-                      StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute}},
-                      StrategyCase{"genboard100_seed2.QDB", {kFanout, kRoute}},
-                      StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 70, 37},
-                      StrategyCase{"turned_both_sides100.QDB",
-                                   {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize},
-                                   false,
-                                   75}),
+    ::testing::Values(
+        StrategyCase{"genboard60_seed9.QDB",
+                     {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
+        StrategyCase{"genboard100_seed5.QDB",
+                     {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize}},
+        StrategyCase{"genboard100_seed2.QDB", {kRoute, kTest, kCleanUp, kViaReduce, kCleanUp}},
+        StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute, kTest}, true},
+        StrategyCase{"turned_both_sides30.QDB", {kFanout, kRoute}, false, 70},
+        StrategyCase{"genboard100_seed5.QDB", {kFanout, kRoute}},
+        StrategyCase{"genboard100_seed2.QDB", {kFanout, kRoute}},
+        StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 70, 37},
+        StrategyCase{"turned_both_sides100.QDB",
+                     {kFanout, kRoute, kTest, kCleanUp, kCleanUp, kViaReduce, kOptimize},
+                     false,
+                     75},
+        StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 85, 90, 45},
+        StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 85, 90, 90}),
     [](const auto& info) {
       const std::string file = info.param.file;
-      return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size());
+      return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size()) +
+             (info.param.padTurn ? "_pads" + std::to_string(info.param.padTurn) : "");
     });
 
 }  // namespace
