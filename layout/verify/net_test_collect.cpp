@@ -48,16 +48,25 @@ EndPad PadAtVertex(int32_t net, const TraceVertexRecord& v, int32_t layer) {
   return pad;
 }
 
-// Appends the trace's segments and sets its segment range and end points.
-void ReadTraceSegments(NetTestTraceRecord& trace, std::vector<TraceSegmentRecord>& segments) {
+// Appends the trace's segments, and its record to the traces: one record per
+// piece, for a trace that changes layer where nothing joins the two layers
+// (a bend point, a surface pin, a via that spans only one of them) is cut
+// there; the pieces then join only as other copper joins them.
+void ReadTraceSegments(const NetTestTraceRecord& trace, NetCopper& copper) {
+  std::vector<TraceSegmentRecord>& segments = copper.segments;
   TraceRecord header;
   if (T_ReadTrace(trace.traceId, header) == 0) return;
   TraceVertexRecord c;
   if (T_ReadRecord(trace.traceId, 1, c) == 0) return;
   const int32_t net = header.netId;
-  trace.firstSegment = trace.lastSegment = static_cast<int32_t>(segments.size());
-  trace.firstX = trace.lastX = c.x;
-  trace.firstY = trace.lastY = c.y;
+  NetTestTraceRecord piece = trace;
+  bool open = false;
+  const auto close = [&copper, &piece, &open] {
+    if (!open) return;
+    piece.branch = static_cast<int32_t>(copper.traces.size()) + 1;
+    copper.traces.push_back(piece);
+    open = false;
+  };
   TraceVertexRecord p = c;
   for (int32_t i = 2; T_ReadRecord(trace.traceId, i, c) != 0; ++i) {
     TraceSegmentRecord s;
@@ -102,12 +111,25 @@ void ReadTraceSegments(NetTestTraceRecord& trace, std::vector<TraceSegmentRecord
     s.endPadKind = endPad.kind;
     s.endPadSize = endPad.size;
     s.endPadSpan = endPad.span;
-    trace.lastSegment = static_cast<int32_t>(segments.size());
+    if (open) {
+      const TraceSegmentRecord& before = segments[size_t(piece.lastSegment)];
+      const bool joined = before.endPadKind > 0 && ReachesLayer(before.endPadSpan, before.layer) &&
+                          ReachesLayer(before.endPadSpan, s.layer);
+      if (before.layer != s.layer && !joined) close();
+    }
+    if (!open) {
+      piece.firstSegment = static_cast<int32_t>(segments.size());
+      piece.firstX = p.x;
+      piece.firstY = p.y;
+      open = true;
+    }
+    piece.lastSegment = static_cast<int32_t>(segments.size());
     segments.push_back(s);
-    trace.lastX = c.x;
-    trace.lastY = c.y;
+    piece.lastX = c.x;
+    piece.lastY = c.y;
     p = c;
   }
+  close();
 }
 
 }  // namespace
@@ -120,14 +142,10 @@ void CollectNetTraces(int32_t net, NetCopper& copper) {
     TraceRecord header;
     if (id < 0 || T_ReadTrace(id, header) == 0 || header.recordCount < 2) continue;
     NetTestTraceRecord t;
-    t.branch = static_cast<int32_t>(copper.traces.size()) + 1;
     t.netId = net;
     t.traceId = id;
-    const size_t before = copper.segments.size();
-    ReadTraceSegments(t, copper.segments);
-    // A trace that gave no segment has nothing to touch.
-    if (copper.segments.size() == before) continue;
-    copper.traces.push_back(t);
+    // A trace that gives no segment has nothing to touch and no record.
+    ReadTraceSegments(t, copper);
   }
 }
 

@@ -53,8 +53,9 @@ struct NetCopper {
   std::vector<PolygonVertexRecord> vertices;
 };
 
-// Replaces copper.traces and copper.segments by the net's traces; marks the
-// nodes their vertices refer to as attached.
+// Replaces copper.traces and copper.segments by the net's traces, a trace cut
+// in pieces where it changes layer with nothing there joining the two; marks
+// the nodes its vertices refer to on their pads' layers as attached.
 void CollectNetTraces(int32_t net, NetCopper& copper);
 // Replaces copper.areas and copper.vertices by the net's pour outlines in the
 // copper pour symbol.

@@ -304,20 +304,28 @@ TEST_F(NetTestEngine, NodesLyingOnTracesJoinThemAndAreListedWithTheirBranch) {
 
 // A trace reaches a surface pin only on the pin's side, and a via joins
 // only the layers of its span: a trace referring to either from elsewhere
-// ends there in the air.
+// ends there in the air, and one trace changing layer where nothing joins
+// the two layers falls apart there.
 TEST_F(NetTestEngine, TracesReachSurfacePinsAndViasOnlyOnTheirLayers) {
   const int32_t smd = Package("SMD2", 2, 0), dip = Package("DIP1", 1, 80000);
+  enum Join { kOneTrace, kTwoTracesAtVia, kOneTraceThroughVia, kOneTraceAtBend };
+  constexpr int32_t kBlind = (1 << 2) | (1 << 3);
   const struct {
     const char* name;
+    Join join;
     bool mirrored;
-    int32_t firstLayer, secondLayer, viaSpan;  // span 0: the pins joined by one trace
-    int32_t unconnected, branches;             // -1: not faulty
+    int32_t firstLayer, secondLayer, viaSpan;
+    int32_t unconnected, branches;  // -1: not faulty
   } cases[] = {
-      {"surface pins joined on their side", false, 2, 2, 0, 0, -1},
-      {"surface pins joined on the other side", false, 29, 29, 0, 2, 1},
-      {"mirrored surface pins joined on layer 2", true, 2, 2, 0, 2, 1},
-      {"through a via of every layer", false, 2, 29, KRN_VIA_THROUGH_MASK, 0, -1},
-      {"through a via of layers 2 and 3 to layer 29", false, 2, 29, (1 << 2) | (1 << 3), 0, 2},
+      {"surface pins joined on their side", kOneTrace, false, 2, 2, 0, 0, -1},
+      {"surface pins joined on the other side", kOneTrace, false, 29, 29, 0, 2, 1},
+      {"mirrored surface pins joined on layer 2", kOneTrace, true, 2, 2, 0, 2, 1},
+      {"traces meeting at a via of every layer", kTwoTracesAtVia, false, 2, 29, KRN_VIA_THROUGH_MASK, 0, -1},
+      {"traces meeting at a via of layers 2 and 3", kTwoTracesAtVia, false, 2, 29, kBlind, 0, 2},
+      {"a trace through a via of every layer", kOneTraceThroughVia, false, 2, 29, KRN_VIA_THROUGH_MASK, 0,
+       -1},
+      {"a trace through a via of layers 2 and 3", kOneTraceThroughVia, false, 2, 29, kBlind, 0, 2},
+      {"a trace changing layer at a bend point", kOneTraceAtBend, false, 2, 29, 0, 0, 2},
   };
   int32_t y = 0;
   for (const auto& c : cases) {
@@ -327,14 +335,22 @@ TEST_F(NetTestEngine, TracesReachSurfacePinsAndViasOnlyOnTheirLayers) {
     const int32_t net = Net(("N" + suffix).c_str());
     const int32_t u = Component(("U" + suffix).c_str(), smd, 0, y, c.mirrored);
     const int32_t pin1 = Node(net, u, 1);
-    if (c.viaSpan == 0) {
+    if (c.join == kOneTrace) {
       Trace(net, c.firstLayer, {Pin(pin1), Pin(Node(net, u, 2))});
     } else {
-      const int32_t via = Via(1000000, y);
-      ASSERT_NE(V_ChangeViaLayMask(via, c.viaSpan), 0);
-      Trace(net, c.firstLayer, {Pin(pin1), ViaAt(via)});
-      Trace(net, c.secondLayer,
-            {ViaAt(via), Pin(Node(net, Component(("J" + suffix).c_str(), dip, 2000000, y), 1))});
+      const Vertex far = Pin(Node(net, Component(("J" + suffix).c_str(), dip, 2000000, y), 1));
+      Vertex middle = At(1000000, y);
+      if (c.join != kOneTraceAtBend) {
+        middle = ViaAt(Via(1000000, y));
+        ASSERT_NE(V_ChangeViaLayMask(middle.ref, c.viaSpan), 0);
+      }
+      if (c.join == kTwoTracesAtVia) {
+        Trace(net, c.firstLayer, {Pin(pin1), middle});
+        Trace(net, c.secondLayer, {middle, far});
+      } else {
+        const int32_t trace = Trace(net, c.firstLayer, {Pin(pin1), middle, far});
+        for (const int32_t record : {2, 3}) ASSERT_NE(T_ChangeRecordLayer(trace, record, c.secondLayer), 0);
+      }
     }
     const NetTestResult r = Test(net);
     if (c.branches < 0) {
