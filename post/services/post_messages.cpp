@@ -61,6 +61,10 @@ PostMessage ComposePostMessage(int32_t code, const std::string& detail) {
                   M("Select proper Aperture Table and preprocess again.", "15515"),
               kIconNone};
     case 91: return {detail + M("Attempt to superimpose same Gerber file!", "15516"), kIconNone};
+    case 92:
+      return {M("Apertures not shown: ", "") + detail + crlf +
+                  M("Only circles and rectangles are shown; what the others flash and draw is left out.", ""),
+              kIconExclamation};
     case 100: return {detail + M("Function not aplicable to Copper Pour Area", "15517"), kIconNone};
     case 101:
       return {detail + M("Intersecting or Invalid boundaries of Copper Pour Area ", "15518"), kIconNone};

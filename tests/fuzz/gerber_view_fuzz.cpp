@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   layps::GerberViewer().backgroundPath = input;
   layps::CurrentArtFile().path = art;
   rt::TheUser().AnswerBox(1, "Coordinates outside limits", true);
+  rt::TheUser().AnswerBox(1, "Apertures not shown", true);
   const layps::GerberRunOutcome outcome = layps::PreprocessGerberFiles(1);
   if (outcome == layps::GerberRunOutcome::Completed) {
     if (layps::CurrentArtFile().path != art) fuzz::Finding("a completed run without its display file path");

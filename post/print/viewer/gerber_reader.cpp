@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -94,6 +95,9 @@ class GerberReader {
   // Actions and output.
   bool Act();
   bool Draw();
+  bool DrawWithRectangle(double halfX, double halfY);
+  bool Outline(const std::vector<std::array<double, 2>>& points);
+  bool Skipped();
   bool RegionArc(double cx, double cy);
   void Flash();
   void UpdateExtents(double x, double y);
@@ -139,6 +143,16 @@ class GerberReader {
   bool stepRepeatGiven_ = false;
   int32_t imagePolarity_ = 0, layerPolarity_ = 0, polarityWord_ = 0;
   bool aperturesReplaced_ = false;
+
+  // The shapes AD parameters gave D-codes, where the lists cannot tell them:
+  // rectangles, and shapes the display file cannot show (`shown` false).
+  struct Shape {
+    bool shown = true;
+    double x = 0, y = 0;  // a rectangle's sizes
+    std::string type;
+  };
+  std::map<int32_t, Shape> shapes_;
+  std::vector<std::string> skipped_;  // the D-codes whose flashes and draws were left out
 
   double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
   bool extentsStarted_ = false;
@@ -258,6 +272,15 @@ GerberRunOutcome GerberReader::Run() {
   staged_.Commit(error);
   artOpen_ = false;
   if (error != 0) return Abort();
+  if (!skipped_.empty()) {
+    // A box names a few; a file of many macros has them all left out alike.
+    constexpr size_t kNamed = 8;
+    std::string names;
+    for (size_t k = 0; k < std::min(kNamed, skipped_.size()); ++k)
+      names += (k == 0 ? "" : ", ") + skipped_[k];
+    if (skipped_.size() > kNamed) names += " ... (" + std::to_string(skipped_.size()) + ")";
+    ShowPostMessage(92, names);
+  }
   return GerberRunOutcome::Completed;
 }
 
@@ -545,7 +568,13 @@ void GerberReader::ApertureDefinition(const std::string& value) {
   const double d = rt::Val(value.substr(1, end - 1));
   const size_t comma = value.size() > 2 ? value.find(',', 2) : std::string::npos;
   const std::string type = value.substr(end, comma == std::string::npos ? std::string::npos : comma - end);
-  if (type.empty() || comma == std::string::npos || comma + 1 >= value.size()) return;
+  if (type.empty()) return;
+  const auto dcode = static_cast<int32_t>(std::min(d, 2147483647.0));
+  shapes_.erase(dcode);
+  // Obrounds, polygons and macros have no record of their own: what they
+  // flash and draw is left out, and said so, not drawn as something else.
+  if (type != "C" && type != "R") shapes_[dcode] = Shape{false, 0, 0, type};
+  if (comma == std::string::npos || comma + 1 >= value.size()) return;
   std::vector<int32_t> modifiers;
   const double factor = UnitFactor(settings_.unit);
   std::string rest = value.substr(comma + 1);
@@ -559,14 +588,14 @@ void GerberReader::ApertureDefinition(const std::string& value) {
     for (int32_t kind = 0; kind <= 2; ++kind) ArtApertures(kind).assign(1, ArtApertureEntry{});
     aperturesReplaced_ = true;
   }
-  const auto dcode = static_cast<int32_t>(std::min(d, 2147483647.0));
   if (type == "C") {
     ArtApertures(0).push_back({dcode, modifiers[0], 0});
     ArtApertures(1).push_back({dcode, modifiers[0], 0});
   } else if (type == "R") {
-    // Drawn with, a rectangle strokes as wide as its X size.
     ArtApertures(0).push_back({dcode, modifiers[0], 0});
     ArtApertures(2).push_back({dcode, modifiers[0], 0});
+    const int32_t height = modifiers.size() > 1 ? modifiers[1] : modifiers[0];
+    shapes_[dcode] = Shape{true, static_cast<double>(modifiers[0]), static_cast<double>(height), type};
   }
 }
 
@@ -599,6 +628,13 @@ bool GerberReader::Act() {
 }
 
 bool GerberReader::Draw() {
+  const auto shape = shapes_.find(dcode_);
+  if (!inRegion_ && shape != shapes_.end()) {
+    if (!shape->second.shown) return Skipped();
+    // A rectangle sweeps its own shape, square at the ends; an arc with it
+    // (not allowed in RS-274-X) stays a round stroke.
+    if (!circular_) return DrawWithRectangle(shape->second.x / 2, shape->second.y / 2);
+  }
   if (!drawLooked_) {
     int32_t kind = 0;
     FindOrAddArtAperture(dcode_, false, kind, drawIndex_);
@@ -646,6 +682,64 @@ bool GerberReader::Draw() {
   return true;
 }
 
+// The outline a rectangle of half sizes a, b covers from the pen to the
+// point: the hull of its corners at both ends.
+bool GerberReader::DrawWithRectangle(double a, double b) {
+  if (!drawLooked_) {
+    int32_t kind = 0;
+    FindOrAddArtAperture(dcode_, false, kind, drawIndex_);
+    drawLooked_ = true;
+  }
+  std::vector<std::array<double, 2>> corners;
+  for (const std::array<double, 2>& end :
+       {std::array<double, 2>{penX_, penY_}, std::array<double, 2>{x_, y_}})
+    for (const double sx : {-a, a})
+      for (const double sy : {-b, b}) corners.push_back({end[0] + sx, end[1] + sy});
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  // Monotone chain, counter-clockwise.
+  const auto turn = [](const std::array<double, 2>& o, const std::array<double, 2>& p,
+                       const std::array<double, 2>& q) {
+    return (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0]);
+  };
+  std::vector<std::array<double, 2>> hull;
+  for (int pass = 0; pass < 2; ++pass) {
+    const size_t start = hull.size();
+    for (size_t k = 0; k < corners.size(); ++k) {
+      const std::array<double, 2>& c = corners[pass == 0 ? k : corners.size() - 1 - k];
+      while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), c) <= 0) hull.pop_back();
+      hull.push_back(c);
+    }
+    hull.pop_back();
+  }
+  // A rectangle without area covers nothing.
+  if (hull.size() >= 3 && !Outline(hull)) return false;
+  ArtApertures(0)[static_cast<size_t>(drawIndex_)].uses += repeatX_ * repeatY_;
+  penX_ = x_;
+  penY_ = y_;
+  strokePending_ = true;
+  return true;
+}
+
+// A filled outline through the points, closed.
+bool GerberReader::Outline(const std::vector<std::array<double, 2>>& points) {
+  if (!Write(6, 36, points[0][0], points[0][1])) return false;
+  for (size_t k = 1; k <= points.size(); ++k)
+    if (!Write(7, dcode_, points[k % points.size()][0], points[k % points.size()][1])) return false;
+  strokePending_ = true;  // the next draw starts a stroke of its own
+  return Write(8, -1);
+}
+
+// A flash or draw with a shape the display file cannot show moves the pen.
+bool GerberReader::Skipped() {
+  const std::string name = "D" + std::to_string(dcode_) + " (" + shapes_[dcode_].type + ")";
+  if (std::find(skipped_.begin(), skipped_.end(), name) == skipped_.end()) skipped_.push_back(name);
+  penX_ = x_;
+  penY_ = y_;
+  strokePending_ = true;
+  return true;
+}
+
 // An arc of a region's outline as vertices (an outline holds no arcs).
 bool GerberReader::RegionArc(double cx, double cy) {
   if (strokePending_) {
@@ -669,11 +763,22 @@ bool GerberReader::RegionArc(double cx, double cy) {
 }
 
 void GerberReader::Flash() {
+  const auto shape = shapes_.find(dcode_);
+  if (shape != shapes_.end() && !shape->second.shown) {
+    Skipped();
+    return;
+  }
   if (!flashLooked_) {
     FindOrAddArtAperture(dcode_, true, flashKind_, flashIndex_);
     flashLooked_ = true;
   }
-  if (!Write(5, dcode_, x_, y_)) return;
+  if (shape != shapes_.end() && shape->second.x != shape->second.y) {
+    // The display file's pads are square: a rectangle is its outline.
+    const double a = shape->second.x / 2, b = shape->second.y / 2;
+    if (!Outline({{x_ - a, y_ - b}, {x_ + a, y_ - b}, {x_ + a, y_ + b}, {x_ - a, y_ + b}})) return;
+  } else if (!Write(5, dcode_, x_, y_)) {
+    return;
+  }
   ArtApertures(flashKind_)[static_cast<size_t>(flashIndex_)].uses += repeatX_ * repeatY_;
   // A draw after a flash starts at the flash.
   penX_ = x_;

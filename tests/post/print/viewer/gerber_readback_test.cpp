@@ -31,11 +31,25 @@ using layps::ArtFileRecord;
 
 constexpr double kUnitsPerInch = 2540000.0;
 
-// A flash (x1, y1 only) or a draw, in inches; size 0 where unknown.
+// A flash (x1, y1 only), a draw, or a filled outline (its corners x1, y1
+// to x2, y2: a region, what a rectangle flashes or draws), in inches; size 0
+// where unknown.
 struct Mark {
   bool flash = false;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, size = 0;
+  bool outline = false;
 };
+
+// The bounds of a point in an outline mark.
+void Cover(Mark& m, double x, double y, double a = 0, double b = 0) {
+  m.x1 = std::min(m.x1, x - a), m.y1 = std::min(m.y1, y - b);
+  m.x2 = std::max(m.x2, x + a), m.y2 = std::max(m.y2, y + b);
+}
+Mark OutlineAt(double x, double y, double a = 0, double b = 0) {
+  return {false, x - a, y - b, x + a, y + b, 0, true};
+}
+// An outline without a point yet.
+Mark NoOutline() { return {false, 1e9, 1e9, -1e9, -1e9, 0, true}; }
 
 std::string ReadAll(const std::string& path) {
   std::stringstream s;
@@ -43,11 +57,12 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-// The flashes and draws outside regions of gerbv's RS-274-X export (inch,
-// FSLA, apertures C and R with sizes, macros without).
+// The flashes, draws and outlines of gerbv's RS-274-X export (inch, FSLA,
+// apertures C and R with sizes, macros without).
 std::vector<Mark> ExportMarks(const std::string& text) {
   std::vector<Mark> marks;
   std::map<int, double> sizes;
+  std::map<int, std::pair<double, double>> rectangles;
   double unit = 1e-6;
   double x = 0, y = 0;
   int dcode = 0;
@@ -74,11 +89,19 @@ std::vector<Mark> ExportMarks(const std::string& text) {
         const int d = std::stoi(b.substr(3, end - 3));
         const bool plain = b.compare(end, 2, "C,") == 0 || b.compare(end, 2, "R,") == 0;
         sizes[d] = plain ? std::stod(b.substr(end + 2)) : 0;
+        if (b.compare(end, 2, "R,") == 0) {
+          const size_t x = b.find('X', end);
+          const double w = sizes[d], h = x == std::string::npos ? w : std::stod(b.substr(x + 1));
+          rectangles[d] = {w / 2, h / 2};
+        }
       }
       continue;
     }
     if (b.rfind("G04", 0) == 0) continue;
-    if (b == "G36") region = true;
+    if (b == "G36") {
+      region = true;
+      marks.push_back(NoOutline());
+    }
     if (b == "G37") region = false;
     std::map<char, std::string> letters;
     char current = 0;
@@ -96,13 +119,26 @@ std::vector<Mark> ExportMarks(const std::string& text) {
     if (!letters.count('D')) continue;
     const int d = std::stoi(letters['D']);
     if (d >= 10) dcode = d;
-    if (d == 3) marks.push_back({true, x, y, 0, 0, sizes[dcode]});
-    if (d == 1 && !region) marks.push_back({false, fromX, fromY, x, y, sizes[dcode]});
+    const auto rectangle = rectangles.find(dcode);
+    if (region) {
+      // A move in a region starts another outline.
+      if (d == 2 && marks.back().x1 <= marks.back().x2) marks.push_back(NoOutline());
+      Cover(marks.back(), x, y);
+    } else if (rectangle != rectangles.end() &&
+               (d == 1 || (d == 3 && rectangle->second.first != rectangle->second.second))) {
+      const auto [a, b] = rectangle->second;
+      marks.push_back(OutlineAt(x, y, a, b));
+      if (d == 1) Cover(marks.back(), fromX, fromY, a, b);
+    } else if (d == 3) {
+      marks.push_back({true, x, y, 0, 0, sizes[dcode]});
+    } else if (d == 1) {
+      marks.push_back({false, fromX, fromY, x, y, sizes[dcode]});
+    }
   }
   return marks;
 }
 
-// The flashes and the draws outside regions of a display file, in inches.
+// The flashes, draws and outlines of a display file, in inches.
 std::vector<Mark> ArtMarks(const std::string& path) {
   const std::string bytes = ReadAll(path);
   std::vector<ArtFileRecord> records;
@@ -122,11 +158,13 @@ std::vector<Mark> ArtMarks(const std::string& path) {
     if (r.code == 5) marks.push_back({true, rx, ry, 0, 0, padSizes[r.value]});
     if (r.code == 6) {
       region = r.value == 36;
+      if (region) marks.push_back(OutlineAt(rx, ry));
       x = rx;
       y = ry;
     }
     if (r.code == 8 && r.value < 0) region = false;
     if (r.code == 7) {
+      if (region) Cover(marks.back(), rx, ry);
       if (!region) marks.push_back({false, x, y, rx, ry, lineSizes[r.value]});
       x = rx;
       y = ry;
@@ -148,14 +186,17 @@ void ExpectSameMarks(const std::vector<Mark>& exported, const std::vector<Mark>&
     bool found = false;
     for (size_t k = 0; k < art.size() && !found; ++k) {
       const Mark& a = art[k];
-      if (used[k] || a.flash != m.flash) continue;
+      if (used[k] || a.flash != m.flash || a.outline != m.outline) continue;
       const bool same = std::fabs(a.x1 - m.x1) <= kPlace && std::fabs(a.y1 - m.y1) <= kPlace &&
                         std::fabs(a.x2 - m.x2) <= kPlace && std::fabs(a.y2 - m.y2) <= kPlace;
       if (same && (m.size == 0 || std::fabs(a.size - m.size) <= kSize)) found = used[k] = true;
     }
     if (!found && ++missing <= 5)
-      ADD_FAILURE() << what << ": no " << (m.flash ? "flash" : "draw") << " at " << m.x1 << ", " << m.y1
-                    << " - " << m.x2 << ", " << m.y2 << " size " << m.size;
+      ADD_FAILURE() << what << ": no "
+                    << (m.flash     ? "flash"
+                        : m.outline ? "outline"
+                                    : "draw")
+                    << " at " << m.x1 << ", " << m.y1 << " - " << m.x2 << ", " << m.y2 << " size " << m.size;
   }
   EXPECT_EQ(missing, 0) << what;
 }

@@ -156,6 +156,25 @@ TEST_F(GerberReaderTest, StrokesArcsRegionsAndRepeatsAsRecords) {
       // Polarities; a draw right after a flash starts at the flash.
       {"%IPNEG*%%LPC*%D10*X0Y0D03*X1000Y0D01*M02*",
        {{51, 1, 0, 0}, {52, 1, 0, 0}, {5, 10, 0, 0}, {6, 1, 0, 0}, {7, 10, 2540000, 0}}},
+      // A rectangle that is no square flashes as its outline.
+      {"%ADD11R,0.2X0.1*%D11*X1000Y1000D03*M02*",
+       {{6, 36, 2286000, 2413000},
+        {7, 11, 2794000, 2413000},
+        {7, 11, 2794000, 2667000},
+        {7, 11, 2286000, 2667000},
+        {7, 11, 2286000, 2413000},
+        {8, -1, 0, 0}}},
+      // A rectangle draws the outline it sweeps, square at the ends; the
+      // stroke after it starts where it ended.
+      {"%ADD12R,0.1X0.1*%%ADD13C,0.01*%D12*X0Y0D02*X2000Y0D01*D13*X3000Y0D01*M02*",
+       {{6, 36, -127000, -127000},
+        {7, 12, 5207000, -127000},
+        {7, 12, 5207000, 127000},
+        {7, 12, -127000, 127000},
+        {7, 12, -127000, -127000},
+        {8, -1, 0, 0},
+        {6, 1, 5080000, 0},
+        {7, 13, 7620000, 0}}},
       // Comments, unknown codes and text after M02 are never read.
       {"G04 X1Y1D03 *G54D10*M03*X0Y0D03*M02*X1000Y1000D03*", {{5, 10, 0, 0}}},
   };
@@ -185,6 +204,19 @@ TEST_F(GerberReaderTest, AperturesHeaderAndUseCounts) {
   EXPECT_EQ(at(all[3].x), 10);
   EXPECT_EQ(at(all[3].y), 29);
   EXPECT_EQ(at(all[4].x), 30);
+}
+
+// What obrounds and macros flash and draw has no record: it is left out,
+// the pen moved, and the run names them once when it completes.
+TEST_F(GerberReaderTest, ShapesTheDisplayCannotShowAreLeftOutAndNamed) {
+  GerberViewer().zeroOmission = 1;
+  rt::TheUser().AnswerBox(1, "Apertures not shown: D10 (O), D11 (BOX)");
+  ASSERT_EQ(Run("%ADD10O,0.1X0.05*%%AMBOX*21,1,0.1,0.1,0,0,0*%%ADD11BOX*%%ADD12C,0.01*%"
+                "D10*X0Y0D03*X1000Y0D02*X2000Y0D01*D11*X0Y1000D03*D10*X0Y2000D03*"
+                "D12*X3000Y0D01*X3000Y1000D03*M02*"),
+            GerberRunOutcome::Completed);
+  EXPECT_EQ(Body(), (std::vector<R>{{6, 1, 0, 2540000 * 2}, {7, 12, 7620000, 0}, {5, 12, 7620000, 2540000}}));
+  EXPECT_TRUE(rt::TheUser().Boxes().back().prompt.find("D10 (O), D11 (BOX)\r\n") != std::string::npos);
 }
 
 TEST_F(GerberReaderTest, SuperimposedPairAndParametersThatStay) {
