@@ -353,6 +353,8 @@ void DrawArtItems(int32_t& error, const ArtFile& file, bool blackBackground) {
         if (r.value < 0) {
           // A polygon needs three points; a shorter one draws nothing.
           if (polygon.size() >= 4) {
+            // A region is its outline: no pen left from a line may widen it.
+            G_SetWidth(0);
             eachCopy([&](double dx, double dy) {
               polygon[0] = PolygonVertexRecord{0, dx, dy};
               FillPolygonByEars(polygon, kFilledStyle);

@@ -1,12 +1,14 @@
-// The Gerber view's picture of a file against gerbv's: the example's bottom
-// copper as our output writes it (inch 2.4, trailing zeros omitted; round
-// and square flashes and round lines, what the display file holds) read into
+// The Gerber view's picture of a file against gerbv's: the file read into
 // the display file and shown in the Gerber view at 200 dots an inch, and
 // gerbv's picture of the same file at the same scale over the same window;
 // every pixel agrees but at edges (a neighbour in either picture agrees).
+// The files: the example's bottom copper as our output writes it (inch 2.4,
+// trailing zeros omitted; round and square flashes and round lines), and a
+// small file of rectangles and a region.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -24,66 +26,86 @@ namespace {
 constexpr double kUnitsPerInch = 2540000;
 constexpr int32_t kZoom = 12700;  // 200 dots an inch
 
-class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {};
+class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {
+ protected:
+  // Reads `gerber` into the display file, shows it and compares the view
+  // with gerbv's picture.
+  void ExpectTheViewIsGerbvsPicture(const std::string& gerber) {
+    layps::GerberViewer().backgroundPath = gerber;
+    layps::GerberViewer().superimpose = false;
+    layps::CurrentArtFile().path = rt::testing::Fixture::TempRoot() + "/VIEW.ART";
+    ASSERT_EQ(layps::PreprocessGerberFiles(1), layps::GerberRunOutcome::Completed);
+
+    layps::POSTMAIN& main = rt::Default<layps::POSTMAIN>();
+    ClickMenu(main.M_FSI(7));
+    ASSERT_EQ(main.CurrentEnvironment, 7);
+    const layps::ArtFileHeader h = layps::ArtHeader();
+    const int wanted = static_cast<int>((h.right - h.left) / kZoom) + 40;
+    const int wantedHeight = static_cast<int>((h.top - h.bottom) / kZoom) + 40;
+    main.ViewPicture.Move(main.ViewPicture.Left(), main.ViewPicture.Top(), wanted * 15, wantedHeight * 15);
+    layed::View().viewZoom = kZoom;
+    layed::View().viewCentreX = 0;
+    layed::View().viewCentreNegY = 0;
+    main.RedrawScreen();
+    const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+    const int W = view.width, H = view.height;
+    ASSERT_GT(W, wanted - 40);
+    ASSERT_GT(H, wantedHeight - 40);
+    const uint32_t background = view.At(0, 0) & 0xFFFFFF;
+
+    if (!gerber_test::HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+    // The view's origin is the image's centre; its pixel column 0 starts W / 2
+    // pixels left of it, its bottom row (H - H / 2) pixels below it.
+    const double x0 = ((h.left + h.right) / 2 - (W / 2) * double(kZoom)) / kUnitsPerInch;
+    const double y0 = ((h.bottom + h.top) / 2 - (H - H / 2) * double(kZoom)) / kUnitsPerInch;
+    const std::string png = rt::testing::Fixture::TempRoot() + "/gerbv_view.png";
+    const std::string said = gerber_test::Gerbv(
+        "-x png -B 0 -D 200 -W " + std::to_string((W + 0.5) / 200) + "x" + std::to_string((H + 0.5) / 200) +
+        " -O " + std::to_string(x0) + "x" + std::to_string(y0) + " -b '#000000' -f '#FFFFFFFF' -o '" + png +
+        "' '" + gerber + "'");
+    EXPECT_EQ(said.find("rror"), std::string::npos) << said;
+    const std::optional<rt::gdi::Image> film = rt::gdi::ReadPng(png);
+    ASSERT_TRUE(film.has_value());
+    ASSERT_EQ(film->width, W);
+    ASSERT_EQ(film->height, H);
+
+    const auto shown = [&](int x, int y) { return (view.At(x, y) & 0xFFFFFF) != background; };
+    const auto drawn = [&](int x, int y) { return (film->At(x, y) & 0xFF) > 128; };
+    int bad = 0, lit = 0;
+    for (int y = 1; y < H - 1; ++y)
+      for (int x = 1; x < W - 1; ++x) {
+        const bool s = shown(x, y), d = drawn(x, y);
+        lit += d ? 1 : 0;
+        if (s == d) continue;
+        bool edge = false;
+        for (int dy = -1; dy <= 1 && !edge; ++dy)
+          for (int dx = -1; dx <= 1 && !edge; ++dx)
+            edge = shown(x + dx, y + dy) == d || drawn(x + dx, y + dy) == s;
+        bad += edge ? 0 : 1;
+      }
+    EXPECT_GT(lit, W * H / 100);
+    EXPECT_EQ(bad, 0);
+  }
+};
 
 TEST_F(GerberViewAgainstGerbv, TheViewIsThePictureGerbvDraws) {
   Execute();
   ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
-  const std::string gerber = Out("EXAMPL29.GBR");
-  layps::GerberViewer().backgroundPath = gerber;
-  layps::GerberViewer().superimpose = false;
-  layps::CurrentArtFile().path = rt::testing::Fixture::TempRoot() + "/VIEW.ART";
-  ASSERT_EQ(layps::PreprocessGerberFiles(1), layps::GerberRunOutcome::Completed);
+  ExpectTheViewIsGerbvsPicture(Out("EXAMPL29.GBR"));
+}
 
-  layps::POSTMAIN& main = rt::Default<layps::POSTMAIN>();
-  ClickMenu(main.M_FSI(7));
-  ASSERT_EQ(main.CurrentEnvironment, 7);
-  const layps::ArtFileHeader h = layps::ArtHeader();
-  const int wanted = static_cast<int>((h.right - h.left) / kZoom) + 40;
-  const int wantedHeight = static_cast<int>((h.top - h.bottom) / kZoom) + 40;
-  main.ViewPicture.Move(main.ViewPicture.Left(), main.ViewPicture.Top(), wanted * 15, wantedHeight * 15);
-  layed::View().viewZoom = kZoom;
-  layed::View().viewCentreX = 0;
-  layed::View().viewCentreNegY = 0;
-  main.RedrawScreen();
-  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
-  const int W = view.width, H = view.height;
-  ASSERT_GT(W, wanted - 40);
-  ASSERT_GT(H, wantedHeight - 40);
-  const uint32_t background = view.At(0, 0) & 0xFFFFFF;
-
-  if (!gerber_test::HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
-  // The view's origin is the image's centre; its pixel column 0 starts W / 2
-  // pixels left of it, its bottom row (H - H / 2) pixels below it.
-  const double x0 = ((h.left + h.right) / 2 - (W / 2) * double(kZoom)) / kUnitsPerInch;
-  const double y0 = ((h.bottom + h.top) / 2 - (H - H / 2) * double(kZoom)) / kUnitsPerInch;
-  const std::string png = rt::testing::Fixture::TempRoot() + "/gerbv_view.png";
-  const std::string said = gerber_test::Gerbv(
-      "-x png -B 0 -D 200 -W " + std::to_string((W + 0.5) / 200) + "x" + std::to_string((H + 0.5) / 200) +
-      " -O " + std::to_string(x0) + "x" + std::to_string(y0) + " -b '#000000' -f '#FFFFFFFF' -o '" + png +
-      "' '" + gerber + "'");
-  EXPECT_EQ(said.find("rror"), std::string::npos) << said;
-  const std::optional<rt::gdi::Image> film = rt::gdi::ReadPng(png);
-  ASSERT_TRUE(film.has_value());
-  ASSERT_EQ(film->width, W);
-  ASSERT_EQ(film->height, H);
-
-  const auto shown = [&](int x, int y) { return (view.At(x, y) & 0xFFFFFF) != background; };
-  const auto drawn = [&](int x, int y) { return (film->At(x, y) & 0xFF) > 128; };
-  int bad = 0, lit = 0;
-  for (int y = 1; y < H - 1; ++y)
-    for (int x = 1; x < W - 1; ++x) {
-      const bool s = shown(x, y), d = drawn(x, y);
-      lit += d ? 1 : 0;
-      if (s == d) continue;
-      bool edge = false;
-      for (int dy = -1; dy <= 1 && !edge; ++dy)
-        for (int dx = -1; dx <= 1 && !edge; ++dx)
-          edge = shown(x + dx, y + dy) == d || drawn(x + dx, y + dy) == s;
-      bad += edge ? 0 : 1;
-    }
-  EXPECT_GT(lit, W * H / 100);
-  EXPECT_EQ(bad, 0);
+// A region right after a wide line is its outline alone; a rectangle
+// flashes as its own sizes and draws square at both ends.
+TEST_F(GerberViewAgainstGerbv, RectanglesAndARegionAfterAWideLine) {
+  const std::string gerber = rt::testing::Fixture::TempRoot() + "/SHAPES.GBR";
+  std::ofstream(gerber, std::ios::binary)
+      << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.100*%%ADD11R,0.200X0.060*%%ADD12R,0.150X0.150*%\n"
+         "D10*X0Y0D02*X5000Y0D01*\n"
+         "G36*X0Y2000D02*X3000Y2000D01*X3000Y4000D01*X0Y4000D01*X0Y2000D01*G37*\n"
+         "D11*X6000Y3000D03*\n"
+         "D12*X6000Y5000D02*X9000Y7000D01*\n"
+         "M02*\n";
+  ExpectTheViewIsGerbvsPicture(gerber);
 }
 
 }  // namespace
