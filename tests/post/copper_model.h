@@ -35,15 +35,22 @@ inline bool InPolygon(Pt p, const std::vector<Pt>& v) {
 }
 
 // A shape of the copper model: a disc, an axis-parallel square or box
-// (half sides b), a stroke (a segment of a width with round ends) or an arc
-// stroke.
+// (half sides b), a stroke (a segment of a width with round ends), an arc
+// stroke or a filled polygon (corners).
 struct Shape {
-  enum Kind { kDisc, kSquare, kBox, kStroke, kArc } kind;
+  enum Kind { kDisc, kSquare, kBox, kStroke, kArc, kPolygon } kind;
   Pt a{}, b{};
   double size = 0;                          // radius, half side or half width
   double radius = 0, start = 0, sweep = 0;  // arcs, degrees
+  std::vector<Pt> corners{};                // polygons
   // The box it lies in: left, bottom, right, top.
   std::array<double, 4> Bounds() const {
+    if (kind == kPolygon) {
+      std::array<double, 4> box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+      for (const Pt& p : corners)
+        box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x), std::max(box[3], p.y)};
+      return box;
+    }
     const double reach = kind == kArc ? radius + size : kind == kBox ? std::max(b.x, b.y) : size;
     const Pt end = kind == kStroke ? b : a;
     return {std::min(a.x, end.x) - reach, std::min(a.y, end.y) - reach, std::max(a.x, end.x) + reach,
@@ -55,6 +62,7 @@ struct Shape {
       case kSquare: return std::fabs(p.x - a.x) <= size && std::fabs(p.y - a.y) <= size;
       case kBox: return std::fabs(p.x - a.x) <= b.x && std::fabs(p.y - a.y) <= b.y;
       case kStroke: return SegmentDistance(p, a, b) <= size;
+      case kPolygon: return InPolygon(p, corners);
       case kArc: {
         double angle = std::atan2(p.y - a.y, p.x - a.x) * 180 / std::numbers::pi - start;
         angle = std::fmod(angle + 720, 360);

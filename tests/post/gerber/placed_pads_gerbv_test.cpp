@@ -1,7 +1,8 @@
 // Pads of parts placed on both sides at quarter and odd turns, in gerbv:
 // each copper film shows exactly the pads its side carries, placed here from
 // the package's own offsets (turned counter-clockwise, x negated for a part
-// on the solder side, a surface pad on the solder side only then); gerbv's
+// on the solder side, a surface pad on the solder side only then), with the
+// rectangular pads as they are and turned by angles of their own; gerbv's
 // picture of each film equals a raster of that model within one pixel.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
+#include "tests/turned_pad_rectangles.h"
 
 namespace layps {
 namespace {
@@ -36,12 +38,14 @@ using testing::Shape;
 constexpr int kDpi = 400;
 constexpr double kUnitsPerInch = 2540000.0;
 
-class PlacedPads : public testing::PostDesign {
+// The parameter: the own turn of every rectangular pad, in degrees.
+class PlacedPads : public testing::PostDesign, public ::testing::WithParamInterface<int32_t> {
  protected:
   void SetUp() override {
     PostDesign::SetUp();
     ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/fixtures/post/sides_and_turns.QDB"), 1)
         << DB_GetLastError();
+    if (GetParam() != 0) turned_pads::TurnPadRectangles(GetParam());
     UseDesign();
     testing::StartPlotting();
     layed::UpdateBoardFrame();
@@ -82,11 +86,15 @@ class PlacedPads : public testing::PostDesign {
             m.copper.push_back({Shape::kDisc, place(pin.x + r.x, pin.y + r.y), {}, double(r.shape1)});
           } else {
             EXPECT_EQ(r.kind, KRN_ITEM_RECTANGLE);
-            EXPECT_EQ(comp.rotation % 90000, 0) << "surface pads stand at quarter turns here";
-            const bool across = comp.rotation / 90000 % 2 != 0;
-            const Pt half{r.shape1 / 2.0, r.shape2 / 2.0};
-            m.copper.push_back({Shape::kBox, place(pin.x + r.x + half.x, pin.y + r.y + half.y),
-                                across ? Pt{half.y, half.x} : half});
+            // Turned by its own angle about its first corner, then placed.
+            const double own = r.rotation / 1000.0 * std::numbers::pi / 180;
+            Shape pad{Shape::kPolygon};
+            for (const Pt& d : {Pt{0, 0}, Pt{1, 0}, Pt{1, 1}, Pt{0, 1}}) {
+              const double u = d.x * r.shape1, v = d.y * r.shape2;
+              pad.corners.push_back(place(pin.x + r.x + u * std::cos(own) - v * std::sin(own),
+                                          pin.y + r.y + u * std::sin(own) + v * std::cos(own)));
+            }
+            m.copper.push_back(pad);
           }
         }
       }
@@ -97,7 +105,7 @@ class PlacedPads : public testing::PostDesign {
   int32_t frame_[4] = {};
 };
 
-TEST_F(PlacedPads, EachCopperFilmShowsThePadsOfItsSide) {
+TEST_P(PlacedPads, EachCopperFilmShowsThePadsOfItsSide) {
   Artworks().assign(1, ArtworkRecord{});
   for (int32_t layer : {2, 29}) {
     ArtworkRecord a = NewArtwork(layer, layer == 2 ? "Component Side" : "Solder Side");
@@ -128,6 +136,8 @@ TEST_F(PlacedPads, EachCopperFilmShowsThePadsOfItsSide) {
     EXPECT_NEAR(c.shown, c.lit, c.lit / 50);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnTurns, PlacedPads, ::testing::Values(0, 30, 90));
 
 }  // namespace
 }  // namespace layps

@@ -10,9 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/algorithms/run_control.h"
 #include "tests/router/saved_design_check.h"
+#include "tests/turned_pad_rectangles.h"
 
 namespace {
 
@@ -322,33 +321,6 @@ struct StrategyCase {
 
 class StrategyRun : public ::testing::TestWithParam<StrategyCase> {};
 
-// Every rectangle of the parts' pad stacks turned about its centre by its
-// own angle (the kernel turns a rectangle about its first corner).
-void TurnPadRectangles(int32_t degrees) {
-  const double t = degrees * std::numbers::pi / 180;
-  std::set<int32_t> stacks;
-  int32_t cursor = OM_GetFirst(DB_LayCompMap());
-  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
-    LayoutComponentRecord comp;
-    ASSERT_EQ(L_ReadComponent(c, comp), 1);
-    SymbolEntryRecord entry;
-    for (int32_t k = 1; S_ReadEntry(comp.packageId, k, entry) == 1; ++k)
-      stacks.insert(OM_Object(S_SymbolPadStackMap(comp.packageId), entry.padStackIndex));
-  }
-  for (int32_t ps : stacks) {
-    const int32_t items = S_PadStackItemArray(ps);
-    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
-      ItemRecord r;
-      if (I_ReadItem(OA_Object(items, i), r) != KRN_ITEM_RECTANGLE || r.rotation != 0) continue;
-      const double cx = r.x + r.shape1 / 2.0, cy = r.y + r.shape2 / 2.0;
-      r.x = static_cast<int32_t>(std::lround(cx - (std::cos(t) * r.shape1 - std::sin(t) * r.shape2) / 2));
-      r.y = static_cast<int32_t>(std::lround(cy - (std::sin(t) * r.shape1 + std::cos(t) * r.shape2) / 2));
-      r.rotation = degrees * 1000;
-      ASSERT_EQ(I_ChangeItemXY(OA_Object(items, i), r), 1);
-    }
-  }
-}
-
 TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   rt::testing::Fixture runtime;
   KRN_ResetForTests();
@@ -360,7 +332,7 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
     for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;)
       L_ChangeCompDispAttr(c, c * GetParam().turn % 360 * 1000, c % 3 == 0 ? 1 : 0);
   }
-  if (GetParam().padTurn) TurnPadRectangles(GetParam().padTurn);
+  if (GetParam().padTurn) turned_pads::TurnPadRectangles(GetParam().padTurn);
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
   for (lrt_test::Command c : GetParam().commands) {
