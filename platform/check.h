@@ -7,7 +7,9 @@
 // are one conductor and are never compared. A pair of conductors at a
 // distance of at most the value of its kind is one error, placed at the
 // midpoint of the closest points of the two shapes (a point both cover when
-// they overlap). A value of -1 switches a kind off.
+// they overlap); errors of one type at one position are written once (the
+// segments meeting at a bend, a via written for each of its traces). A value
+// of -1 switches a kind off.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +69,8 @@ extern "C" {
 // Checks the records of the pad and trace file objects against each other:
 // pad with pad at most padToPad apart, pad with trace at most padToTrace,
 // trace with trace at most traceToTrace. Replaces the error file's contents
-// with the errors found, ordered by the pair's earlier record, then its later
-// one (the pads before the traces, each file in its order), and returns one
+// with the errors found, ordered by the first pair's earlier record, then its
+// later one (the pads before the traces, each file in its order), and returns one
 // of the results. A file whose length is not a whole number of records, a
 // missing object, a negative diameter, a coordinate, size, width or value
 // beyond 268,435,456 (2^28) or a value below -1 is invalid input; the error

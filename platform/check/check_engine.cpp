@@ -1,7 +1,8 @@
 #include "platform/check/check_engine.h"
 
 #include <algorithm>
-#include <queue>
+#include <array>
+#include <map>
 #include <utility>
 
 namespace chk {
@@ -125,36 +126,30 @@ class Search {
         b.low.y - a.high.y > gap)
       return;
     if (!WithinGap(a, b, gap)) return;
-    ++count_;
-    const Key key{i, j};
-    if (limit_ == 0) return;
-    if (first_.size() == limit_ && !(key < first_.top().first)) return;
     const int32_t kind = a.pad && b.pad   ? CHK_PADS_TOO_CLOSE
                          : a.pad || b.pad ? CHK_PAD_TRACE_TOO_CLOSE
                                           : CHK_TRACES_TOO_CLOSE;
     const Vec at = ErrorPosition(a, b);
     const CheckErrorRecord error{WithinGap(a, b, 0) ? kind + 1 : kind, static_cast<int32_t>(at.x),
                                  static_cast<int32_t>(at.y)};
-    first_.emplace(key, error);
-    if (first_.size() > limit_) first_.pop();
+    // One conductor's shapes that meet at a point (the segments at a bend,
+    // a via written for each trace ending on it) give one error there.
+    const Key key{i, j};
+    const auto [found, added] = first_.try_emplace({error.type, error.x, error.y}, key);
+    if (!added && key < found->second) found->second = key;
   }
 
   CheckOutcome Outcome() {
     CheckOutcome outcome;
-    outcome.count = count_;
+    outcome.count = static_cast<int64_t>(first_.size());
     std::vector<std::pair<Key, CheckErrorRecord>> kept;
-    for (; !first_.empty(); first_.pop()) kept.push_back(first_.top());
-    std::reverse(kept.begin(), kept.end());
+    kept.reserve(first_.size());
+    for (const auto& [error, key] : first_) kept.push_back({key, {error[0], error[1], error[2]}});
+    std::sort(kept.begin(), kept.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    if (kept.size() > limit_) kept.resize(limit_);
     for (const auto& k : kept) outcome.errors.push_back(k.second);
     return outcome;
   }
-
-  struct ByKey {
-    bool operator()(const std::pair<Key, CheckErrorRecord>& l,
-                    const std::pair<Key, CheckErrorRecord>& r) const {
-      return l.first < r.first;
-    }
-  };
 
   const std::vector<Shape>& shapes_;
   const CheckValues values_;
@@ -164,10 +159,8 @@ class Search {
   std::vector<bool> isLarge_;
   std::vector<uint32_t> large_;
   std::vector<std::pair<uint64_t, uint32_t>> entries_;
-  int64_t count_ = 0;
-  // The `limit_` smallest pairs so far, the largest on top.
-  std::priority_queue<std::pair<Key, CheckErrorRecord>, std::vector<std::pair<Key, CheckErrorRecord>>, ByKey>
-      first_;
+  // Every error once, with the first pair that gave it.
+  std::map<std::array<int32_t, 3>, Key> first_;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // 3-4-5 diagonals and at any angle) and chorded arcs, every pair measured in
 // long double with the rectangles' true corners. Both must find the same
 // pairs with the same types, and every error must lie within half the gap of
-// both shapes.
+// both shapes; an error an earlier pair gave at the same point is written
+// once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -194,16 +195,26 @@ TEST_F(BruteForce, FindsTheSamePairsAndTypes) {
     const int32_t result = Check(field.pads, field.traces, values[0], values[1], values[2]);
     EXPECT_EQ(result, expected.empty() ? CHK_NO_ERROR : CHK_ERRORS_FOUND);
     const std::vector<CheckErrorRecord> errors = Errors();
-    ASSERT_EQ(errors.size(), expected.size());
-    for (size_t n = 0; n < errors.size(); ++n) {
-      const Expected& e = expected[n];
-      EXPECT_EQ(errors[n].type, e.type) << "pair " << e.i << ", " << e.j;
-      // Within half the gap (and the rounding) of both shapes.
-      const P at{Real(errors[n].x), Real(errors[n].y)};
+    // The error of a pair: its type, within half the gap (and the rounding)
+    // of both shapes.
+    const auto fits = [&all](const CheckErrorRecord& error, const Expected& e) {
+      const P at{Real(error.x), Real(error.y)};
       const Real reach = std::max(e.distance, Real{0}) / 2 + 1.5L;
-      EXPECT_LE(PointToBody(at, all[e.i]), reach) << "pair " << e.i << ", " << e.j;
-      EXPECT_LE(PointToBody(at, all[e.j]), reach) << "pair " << e.i << ", " << e.j;
+      return error.type == e.type && PointToBody(at, all[e.i]) <= reach && PointToBody(at, all[e.j]) <= reach;
+    };
+    // In pair order; a pair whose error an earlier pair gave already (the
+    // chords of an arc meeting at the point) has none of its own.
+    size_t n = 0;
+    for (const Expected& e : expected) {
+      if (n < errors.size() && fits(errors[n], e)) {
+        ++n;
+        continue;
+      }
+      const auto written = errors.begin() + static_cast<std::ptrdiff_t>(n);
+      EXPECT_TRUE(std::any_of(errors.begin(), written, [&](const CheckErrorRecord& w) { return fits(w, e); }))
+          << "pair " << e.i << ", " << e.j;
     }
+    EXPECT_EQ(n, errors.size());
   }
 }
 

@@ -181,6 +181,29 @@ TEST_F(GapRules, MoreThanAHundredErrorsGiveTwoAndTheFirstHundred) {
   EXPECT_EQ(Errors().size(), 100u);
 }
 
+// The two segments of a trace's bend, and a via's pad written once for each
+// of its two traces, meet a foreign shape at one point: one error there, so
+// that 60 such places stay under the limit of 100.
+TEST_F(GapRules, OneConductorsShapesMeetingAtAPointGiveOneError) {
+  std::vector<CheckPadRecord> pads;
+  std::vector<CheckTraceRecord> traces;
+  for (int32_t k = 0; k < 30; ++k) {
+    const int32_t x = 100000 * k;
+    // A bend at (x, 0) pointing up, a pad of another net above it.
+    traces.push_back({200, 1, x - 5000, -5000, x, 0});
+    traces.push_back({200, 1, x, 0, x + 5000, -5000});
+    pads.push_back({200, 2, x, 100 + kGap - 1 + 100});
+    // A via of net 1 written twice, a trace of another net beside it.
+    pads.push_back({200, 1, x, 50000});
+    pads.push_back({200, 1, x, 50000});
+    traces.push_back({200, 3, x + 100 + kGap - 1 + 100, 45000, x + 100 + kGap - 1 + 100, 55000});
+  }
+  EXPECT_EQ(Check(pads, traces, kGap, kGap, kGap), CHK_ERRORS_FOUND);
+  const std::vector<CheckErrorRecord> errors = Errors();
+  ASSERT_EQ(errors.size(), 60u);
+  for (const CheckErrorRecord& e : errors) EXPECT_EQ(e.type, CHK_PAD_TRACE_TOO_CLOSE);
+}
+
 TEST_F(GapRules, BadInputIsRefusedAndLeavesNoErrors) {
   const std::vector<CheckPadRecord> pads = {{200, 1, 0, 0}, {200, 2, 100, 0}};
   ASSERT_EQ(Check(pads, {}, kGap, kGap, kGap), CHK_ERRORS_FOUND);
