@@ -117,15 +117,24 @@ void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t rad
   const double step = n == 0 ? 1 : start / n;
   const double end = start + sweep;
   if (!(start + step > start) || sweep > 360 * 1000) return;  // angles no caller passes
+  // A chord lies inside its arc by its sagitta at its middle: it is widened
+  // by that on each side, so that the copper checked covers the whole arc.
+  const auto chordWidth = [radius, width](double sweep) {
+    const double sagitta = std::abs(static_cast<double>(radius)) * (1 - std::cos(sweep / 2 * kDegree));
+    return Nearest(static_cast<double>(width) + 2 * std::ceil(sagitta));
+  };
+  const int32_t stepWidth = chordWidth(step);
   Point p = Offset(cx, cy, radius, start);
+  double at = start;
   for (double a = start + step; a <= end; a += step) {
     const Point q = Offset(cx, cy, radius, a);
-    WriteTraceRecord(stop, width, tag, p.x, p.y, q.x, q.y, layer);
+    WriteTraceRecord(stop, stepWidth, tag, p.x, p.y, q.x, q.y, layer);
     if (stop) return;
     p = q;
+    at = a;
   }
   const Point q = Offset(cx, cy, radius, end);
-  WriteTraceRecord(stop, width, tag, p.x, p.y, q.x, q.y, layer);
+  WriteTraceRecord(stop, chordWidth(end - at), tag, p.x, p.y, q.x, q.y, layer);
 }
 
 void AddFilledRectangle(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,

@@ -54,7 +54,9 @@ TEST_F(ExchangeTest, ACircleOutlineIs360ChordsOfADegreeAndAZeroLengthOne) {
   EXPECT_EQ(t[89].y2, kRadius);
   const CheckTraceRecord last{100, 5, kRadius, 0, kRadius, 0};
   EXPECT_EQ(Words(std::vector{t.back()}), Words(std::vector{last}));
-  for (const CheckTraceRecord& r : t) EXPECT_EQ(r.width, 100);
+  // Each chord of a degree lies 38.08 inside the circle at its middle: it is
+  // 2 x 39 wider, so that it covers the circle's copper.
+  for (size_t k = 0; k + 1 < t.size(); ++k) EXPECT_EQ(t[k].width, 100 + 2 * 39) << k;
   EXPECT_TRUE(Pads().empty());
 }
 

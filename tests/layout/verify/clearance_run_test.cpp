@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,44 @@ TEST_F(ClearanceRun, BoardCheckMarksBothLayersAndTicksTheType) {
 
 // Block Edit's function 0: without its option a block window from the click
 // to the next one, checked alone; with it the whole board at once.
+// A trace's arc of radius 300,000 from 10 to 80 degrees and, beside the
+// middle of its chord from 45 to 50 degrees (which lies 285 inside the arc
+// there), a free via one unit closer to the arc's copper than the gap: one
+// error there; one unit beyond the gap: none.
+TEST_F(ClearanceRun, ViaBesideAnArcOfATraceIsMeasuredFromTheArc) {
+  PadStackRecord record;
+  int32_t airGap = 0;
+  layed::ReadViaPadStack(1, record, airGap);
+  const int32_t via = layed::ViaLayerTable()[2 + 31];
+  constexpr int32_t kCentre = 2000000, kR = 300000, kWidth = 25400;
+  const auto at = [](double radius, double degrees) {
+    return std::pair{static_cast<int32_t>(std::lround(kCentre + radius * std::cos(degrees * M_PI / 180))),
+                     static_cast<int32_t>(std::lround(kCentre + radius * std::sin(degrees * M_PI / 180)))};
+  };
+  const auto [ax, ay] = at(kR, 10);
+  const int32_t net = N_CreateNet(0, 0, "ARC");
+  const int32_t trace = Trace(net, 2, ax, ay, at(kR, 80).first, at(kR, 80).second);
+  ASSERT_NE(T_InsertArcRecord(trace, 2, 0, kCentre - ax, kCentre - ay, kR), 0);
+  for (const int32_t beyond : {-1, 1}) {
+    SCOPED_TRACE(beyond);
+    const double reach = kR + kWidth / 2.0 + 20320 + beyond + via / 2.0;
+    const auto [vx, vy] = at(reach, 47.5);
+    const int32_t id = V_CreateVia(0, 0, vx, vy, 1, 1 << 2);
+    ASSERT_NE(id, 0);
+    layed::SendCheckCommand(" ", "BrdChk");
+    const std::vector<Marker> m = Markers();
+    if (beyond > 0) {
+      EXPECT_TRUE(m.empty());
+    } else {
+      ASSERT_EQ(m.size(), 1U);
+      EXPECT_EQ(m[0].type, 3);
+      const auto [mx, my] = at(kR + kWidth / 2.0 + 20320 / 2.0, 47.5);
+      EXPECT_LE(std::hypot(m[0].x - mx, m[0].y - my), 300);
+    }
+    ASSERT_NE(OM_Delete(DB_ViaMap(), id), 0);
+  }
+}
+
 TEST_F(ClearanceRun, BlockEditChecksADrawnWindowOrTheWholeBoard) {
   const int32_t x = TwoCloseVias();
   ASSERT_NE(V_CreateVia(0, 0, 3000000, 3000000, 1, 0x7FFFFFFE), 0);
