@@ -104,6 +104,7 @@ struct Current {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, radius = 0, a1 = 0, a2 = 0, bulge = 0;
   int32_t flags = 0;
   double normalX = 0, normalY = 0, normalZ = 1;  // extrusion direction
+  bool paperSpace = false;  // drawn on a sheet layout (a frame, a title block), not the board
   // An arc's or a polyline's own coordinates are seen from below the
   // drawing when its extrusion points down (drawn mirrored, as CAD tools
   // write mirrored arcs): x runs the other way.
@@ -217,6 +218,7 @@ class Reader {
       case 210: current_.normalX = v; break;
       case 220: current_.normalY = v; break;
       case 230: current_.normalZ = v; break;
+      case 67: current_.paperSpace = v != 0; break;
       default: break;
     }
   }
@@ -226,6 +228,11 @@ class Reader {
     using K = Current::Kind;
     const Current c = current_;
     current_ = {};
+    if (c.paperSpace) {
+      // Its vertices go with it.
+      if (c.kind == K::Polyline) polyline_ = false;
+      return;
+    }
     switch (c.kind) {
       case K::Line: {
         DxfPiece line;

@@ -2,7 +2,8 @@
 // value pairs, the header's version and units, and the lines, arcs and
 // two-dimensional polylines of the entities section, each polyline segment
 // as a line or, where a vertex has a bulge, as an arc. Arcs and polylines
-// whose extrusion points down are mirrored back into the drawing's view.
+// whose extrusion points down are mirrored back into the drawing's view;
+// what is drawn on a sheet layout (paper space) is passed over.
 #pragma once
 
 #include <cstdint>

@@ -25,6 +25,17 @@ def save(doc, name, version="AC1012"):
     (OUT / name).write_text(body, newline="\r\n")
 
 
+def sheet_first(name):
+    # A drawing's sheet is often drawn before the board: its entities come
+    # first in the file.
+    path = OUT / name
+    head, rest = path.read_text().split("ENTITIES\n", 1)
+    body, tail = rest.split("  0\nENDSEC\n", 1)
+    entities = ["  0\n" + e for e in body.split("  0\n") if e]
+    entities.sort(key=lambda e: " 67\n1\n" not in e)
+    path.write_text(head + "ENTITIES\n" + "".join(entities) + "  0\nENDSEC\n" + tail, newline="\r\n")
+
+
 def rectangle_lines(msp, w, h):
     # Out of order and some of them backwards: the import must chain them.
     msp.add_line((w, h), (0, h))
@@ -110,6 +121,16 @@ def main():
     msp.add_polyline2d([(0, 0, 0), (-60, 0, 0), (-60, 20, 0), (-20, 20, -1), (-20, 40, 0), (0, 40, 0)],
                        format="xyb", close=True, dxfattribs=below)
     save(doc, "polyline_from_below.dxf")
+
+    # A 420 x 297 frame and a bulged polyline on the sheet layout, written
+    # before the board's 100 x 50 rectangle.
+    doc, msp = drawing(lunits=2)
+    sheet = doc.layout("Layout1")
+    rectangle_lines(sheet, 420, 297)
+    sheet.add_polyline2d([(0, 0, 0), (40, 0, 1), (40, 20, 0)], format="xyb", close=True)
+    rectangle_lines(msp, 100, 50)
+    save(doc, "sheet_frame_first.dxf")
+    sheet_first("sheet_frame_first.dxf")
 
 
 if __name__ == "__main__":

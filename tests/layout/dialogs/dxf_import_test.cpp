@@ -55,7 +55,10 @@ TEST_F(DxfImport, ShuffledLinesBecomeOneClosedOutlineInEitherUnit) {
     const char* file;
     int32_t width, height;
   };
-  const Case cases[] = {{"rectangle_mm.dxf", 10000000, 5000000}, {"rectangle_inch.dxf", 10160000, 5080000}};
+  const Case cases[] = {{"rectangle_mm.dxf", 10000000, 5000000},
+                        {"rectangle_inch.dxf", 10160000, 5080000},
+                        // The sheet's frame written before the board is no part of it.
+                        {"sheet_frame_first.dxf", 10000000, 5000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Import(Fixture(c.file), true);
