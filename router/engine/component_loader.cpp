@@ -381,6 +381,31 @@ bool ShapeOfCopperItem(int32_t kind, const ItemRecord& r, CopperShape& s) {
   }
 }
 
+// A copper text as the rectangle its strokes fill: its cells along the
+// baseline, from the descenders (2b below it) to the tallest glyphs (50b/7
+// above), grown by half the pen, turned about the anchor. The kernel shows
+// a text of the solder half reflected in the horizontal line through its
+// anchor: the engine's mirror (x negated) after a half turn more.
+PadStackItemEntry TextCopperItem(const ItemRecord& r, int32_t length, bool solderHalf) {
+  const int64_t pen = (int64_t{r.width} + 1) / 2, b = r.shape2;
+  // A fraction of a degree, which the engine cannot turn by: a degree's
+  // sweep more on every side.
+  const int64_t slack = r.rotation % 1000 ? (std::abs(int64_t{length}) + 8 * std::abs(b)) / 57 + 1 : 0;
+  const int64_t u0 = std::min<int64_t>(0, length) - pen - slack,
+                u1 = std::max<int64_t>(0, length) + pen + slack;
+  const int64_t v0 = std::min(-2 * b, (50 * b - 6) / 7) - pen - slack,
+                v1 = std::max(-2 * b, (50 * b + 6) / 7) + pen + slack;
+  const int32_t turn = (WholeDegrees(r.rotation) + (solderHalf ? 180 : 0)) % 360;
+  const Point first = RotateOffset({static_cast<int32_t>(u0), static_cast<int32_t>(v0)}, turn, false);
+  return {first.x,
+          first.y,
+          static_cast<int32_t>(first.x + (u1 - u0)),
+          static_cast<int32_t>(first.y + (v1 - v0)),
+          turn,
+          kShapeRectangle,
+          0};
+}
+
 }  // namespace
 
 int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStacks)[32]) {
@@ -436,8 +461,8 @@ int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStack
     if (group) e.nodes[own].group = e.groups.count;
   }
 
-  // Copper texts: a rectangle of the text's size at its position; on the
-  // solder half of the layers the copper is kept under 31 - n, where the
+  // Copper texts: the rectangle of the text's strokes at its position; on
+  // the solder half of the layers the copper is kept under 31 - n, where the
   // mirrored lookup of the node finds it.
   const int32_t texts = DB_LayoutTextArray();
   for (int32_t i = 1; i <= OA_GetCount(texts); ++i) {
@@ -454,9 +479,8 @@ int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStack
             e.error, kLocBoardCopper, "copper text " + std::to_string(i),
             {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"text width", size[0]}, {"text height", size[1]}}))
       return 0;
-    e.padStackItems[item] = {
-        0, 0, size[0] + r.width / 2, size[1] + r.width / 2, WholeDegrees(r.rotation), kShapeRectangle, 0};
     const bool solderHalf = layer > 15;
+    e.padStackItems[item] = TextCopperItem(r, size[0], solderHalf);
     e.padStacks[padStack].word[solderHalf ? 31 - layer : layer] = item;
     const int32_t own = node;
     if (!(e.copperEnd = node = AddCopperNode(e, node, r.x, r.y, 0, padStack))) return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "tests/text_strokes.h"
 
 namespace saved_design {
 namespace {
@@ -121,6 +122,7 @@ class Reader {
     ReadTraces();
     ReadComponents();
     ReadVias();
+    ReadBoardCopper();
     AddBarrels();
     Measure();
     MeasureHoles();
@@ -320,6 +322,33 @@ class Reader {
                   {double(v.x), double(v.y)});
     }
     S_SetPadLocation(0, 0, 0);
+  }
+
+  // The board's copper items (not the outlines of pour areas, whose copper
+  // the films keep clear of other nets) and copper texts, each of its net or
+  // of its own.
+  void ReadBoardCopper() {
+    S_SetCompLocation(0, 0, 0, 0);
+    S_SetPadLocation(0, 0, 0);
+    const int32_t items = S_SymbolItemArray(-DB_CurHier() - 400);
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      const int32_t kind = I_ReadItem(OA_Object(items, i), r);
+      if (kind == 0 || r.status == 0 || (kind == KRN_ITEM_LINE && (r.status & 8))) continue;
+      if (const int32_t layer = CopperLayer(r.layerByte))
+        AddItem(r, AddObject("copper item " + std::to_string(i), r.link), layer);
+    }
+    const int32_t texts = DB_LayoutTextArray();
+    for (int32_t i = 1; i <= OA_GetCount(texts); ++i) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(texts, i), r) != KRN_ITEM_TEXT || r.status != 1) continue;
+      const int32_t layer = CopperLayer(r.layerByte);
+      if (!layer) continue;
+      const int32_t object = AddObject("copper text \"" + std::string(r.text ? r.text : "") + "\"", 0);
+      text_strokes::ForEachTextStroke(r, [&](double x0, double y0, double x1, double y1) {
+        AddPolyline({{x0, y0}, {x1, y1}}, r.width / 2.0, object, layer);
+      });
+    }
   }
 
   // A plated hole is copper on every copper layer in use that its mask holds.

@@ -3,11 +3,10 @@
 // round-ended segments of each record's own width, pads as their pad items
 // on every layer they occupy, placed with the component's rotation and side,
 // a plated hole as its barrel, vias as their pad stack on each layer of their
-// mask; measured on the outer layers and on every layer a trace uses) and
-// reports every pair of objects of
-// different nets closer than the clearance, every two drilled holes of any
-// nets whose edges come closer than the clearance, and how many of each
-// net's connections the copper joins.
+// mask, the board's copper items and copper texts by their strokes; measured on the outer layers and on every
+// layer a trace uses) and reports every pair of objects of different nets closer than the clearance, every
+// two drilled holes of any nets whose edges come closer than the clearance, and how many of each net's
+// connections the copper joins.
 #pragma once
 
 #include <cstdint>

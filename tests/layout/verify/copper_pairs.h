@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "tests/text_strokes.h"
 
 namespace copper_pairs {
 
@@ -112,22 +113,9 @@ inline Shape FromItem(const ItemRecord& r, double ox, double oy, int64_t conduct
 
 // The pen strokes of a free text as the kernel writes them.
 inline void AddTextStrokes(std::vector<Shape>& out, const ItemRecord& r, int64_t conductor) {
-  const int32_t layer = r.layerByte & 31;
-  G_SetTextMode(r.rotation, r.shape1, r.shape2);
-  G_SetTextMirror(layer > 15 ? -1 : 0);
-  const int32_t f = G_EnumerateText(r.x, r.y, r.text);
-  if (f < 1) return;
-  struct Pen {
-    int32_t pen, x, y;
-  } rec{};
-  Point at{static_cast<double>(r.x), static_cast<double>(r.y)};
-  F_Seek(f, 0, 0);
-  while (F_Read(f, &rec, sizeof rec) == static_cast<int32_t>(sizeof rec)) {
-    const Point to{static_cast<double>(rec.x), static_cast<double>(rec.y)};
-    if ((rec.pen & 0xFF) != 0) out.push_back({{at, to}, r.width / 2.0, conductor});
-    at = to;
-  }
-  OM_Delete(DB_FileMap(), f);
+  text_strokes::ForEachTextStroke(r, [&](double x0, double y0, double x1, double y1) {
+    out.push_back({{Point{x0, y0}, Point{x1, y1}}, r.width / 2.0, conductor});
+  });
 }
 
 // Conductors: a net's id; a pin in no net, a free via and each component's

@@ -316,10 +316,43 @@ struct StrategyCase {
   int32_t percentRouted = 90;  // routed connections, more than this share of them
   int32_t turn = 0;            // degrees: part c turned by c times as much, every third on the solder side
   int32_t padTurn = 0;         // degrees: every rectangular pad turned so about its centre
+  bool boardCopper = false;    // copper texts and items of no net across the board
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
 class StrategyRun : public ::testing::TestWithParam<StrategyCase> {};
+
+// Copper of no net the routing keeps clear of, at twelve places across the
+// board, both sides: texts with descenders at several turns, a turned
+// rectangle, a circle and a slanted line.
+void AddBoardCopper() {
+  int32_t f[4] = {};
+  T_FrameTraceLines(-1, 63, f);
+  const int32_t pour = -DB_CurHier() - 400;
+  if (S_Symbol(pour) == 0) ASSERT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
+  constexpr int32_t kMil = 2540;
+  for (int32_t k = 0; k < 12; ++k) {
+    const int32_t x = f[0] + (f[2] - f[0]) * (2 * (k % 4) + 1) / 8,
+                  y = f[1] + (f[3] - f[1]) * (2 * (k / 4) + 1) / 6;
+    const int32_t layer = KRN_LAYOUT_LAYER_BYTE + (k % 2 ? 29 : 2);
+    if (k % 3 != 2) {
+      const int32_t turn = (k * 75) % 360 * 1000;
+      ASSERT_NE(OA_Add(DB_LayoutTextArray(),
+                       I_MakeText(x, y, turn, 10 * kMil, 10 * kMil, "gyp Qj", 1, layer, 8 * kMil)),
+                0);
+      continue;
+    }
+    ItemRecord r;
+    r.status = 1, r.layerByte = static_cast<uint8_t>(layer), r.style = KRN_ITEM_FILLED, r.x = x, r.y = y;
+    if (k == 2) r.kind = KRN_ITEM_RECTANGLE, r.shape1 = 150 * kMil, r.shape2 = 60 * kMil, r.rotation = 30000;
+    if (k == 5) r.kind = KRN_ITEM_CIRCLE, r.shape1 = 50 * kMil;
+    if (k == 8)
+      r.kind = KRN_ITEM_LINE, r.shape1 = 200 * kMil, r.shape2 = 90 * kMil, r.width = 12 * kMil, r.style = 0;
+    if (k == 11)
+      r.kind = KRN_ITEM_RECTANGLE, r.shape1 = 100 * kMil, r.shape2 = 100 * kMil, r.rotation = 45000;
+    ASSERT_NE(OA_Add(S_SymbolItemArray(pour), I_MakeItem(r)), 0);
+  }
+}
 
 TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   rt::testing::Fixture runtime;
@@ -333,6 +366,7 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
       L_ChangeCompDispAttr(c, c * GetParam().turn % 360 * 1000, c % 3 == 0 ? 1 : 0);
   }
   if (GetParam().padTurn) turned_pads::TurnPadRectangles(GetParam().padTurn);
+  if (GetParam().boardCopper) AddBoardCopper();
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
   for (lrt_test::Command c : GetParam().commands) {
@@ -343,7 +377,12 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   }
   ASSERT_EQ(LRT_ToQarto(), 1);
   saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
-  std::erase_if(saved.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
+  // Only what the routing laid: pads of two parts, and copper items put
+  // over pads, are the placement's.
+  std::erase_if(saved.violations, [](const saved_design::Violation& v) {
+    const auto laid = [](const std::string& s) { return s.starts_with("trace ") || s.starts_with("via "); };
+    return v.padsOnly || !(laid(v.first) || laid(v.second));
+  });
   // Two parts' drilled pads: the placement's.
   std::erase_if(saved.holes, [](const saved_design::Holes& h) {
     return h.first.starts_with("pad ") && h.second.starts_with("pad ");
@@ -378,11 +417,19 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      75},
         StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 85, 90, 45},
-        StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 85, 90, 90}),
+        StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest, kCleanUp}, false, 85, 90, 90},
+        StrategyCase{"genboard100_seed2.QDB",
+                     {kFanout, kRoute, kTest, kCleanUp, kViaReduce, kOptimize},
+                     false,
+                     85,
+                     0,
+                     0,
+                     true}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size()) +
-             (info.param.padTurn ? "_pads" + std::to_string(info.param.padTurn) : "");
+             (info.param.padTurn ? "_pads" + std::to_string(info.param.padTurn) : "") +
+             (info.param.boardCopper ? "_copper" : "");
     });
 
 }  // namespace
