@@ -329,7 +329,9 @@ void AddBoardCopper() {
   int32_t f[4] = {};
   T_FrameTraceLines(-1, 63, f);
   const int32_t pour = -DB_CurHier() - 400;
-  if (S_Symbol(pour) == 0) ASSERT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
+  if (S_Symbol(pour) == 0) {
+    ASSERT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
+  }
   constexpr int32_t kMil = 2540;
   for (int32_t k = 0; k < 12; ++k) {
     const int32_t x = f[0] + (f[2] - f[0]) * (2 * (k % 4) + 1) / 8,
