@@ -4,12 +4,13 @@
 //
 // Every record is signed 32-bit little-endian words in database units, one
 // record after the other without header or padding. Records with equal tags
-// are one conductor and are never compared. A pair of conductors at a
-// distance of at most the value of its kind is one error, placed at the
-// midpoint of the closest points of the two shapes (a point both cover when
-// they overlap); errors of one type at one position are written once (the
-// segments meeting at a bend, a via written for each of its traces). A value
-// of -1 switches a kind off.
+// are one conductor and are never compared. A pair of conductors closer than
+// the value of its kind and one unit is one error (a distance of whole units:
+// at most the value; a diagonal or a half width between the value and the
+// value and one is one too), placed at the midpoint of the closest points of
+// the two shapes (a point both cover when they overlap); errors of one type at
+// one position are written once (the segments meeting at a bend, a via
+// written for each of its traces). A value of -1 switches a kind off.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +68,8 @@ inline constexpr int32_t CHK_NO_MEMORY_FOR_ERRORS = -3;
 extern "C" {
 
 // Checks the records of the pad and trace file objects against each other:
-// pad with pad at most padToPad apart, pad with trace at most padToTrace,
-// trace with trace at most traceToTrace. Replaces the error file's contents
+// pad with pad closer than padToPad + 1, pad with trace closer than
+// padToTrace + 1, trace with trace closer than traceToTrace + 1. Replaces the error file's contents
 // with the errors found, ordered by the first pair's earlier record, then its
 // later one (the pads before the traces, each file in its order), and returns one
 // of the results. A file whose length is not a whole number of records, a

@@ -31,10 +31,10 @@ class Search {
       : shapes_(shapes), values_(values), limit_(limit) {}
 
   CheckOutcome Run() {
-    const int64_t reach =
+    const int64_t most =
         std::max({int64_t{values_.padToPad}, int64_t{values_.padToTrace}, int64_t{values_.traceToTrace}});
-    if (reach < 0 || shapes_.size() < 2) return {};
-    BuildGrid(reach);
+    if (most < 0 || shapes_.size() < 2) return {};
+    BuildGrid(most + 1);
     for (size_t g = 0; g < entries_.size();) {
       size_t end = g;
       while (end < entries_.size() && entries_[end].first == entries_[g].first) ++end;
@@ -121,11 +121,14 @@ class Search {
                           : a.pad || b.pad ? values_.padToTrace
                                            : values_.traceToTrace;
     if (value < 0) return;
-    const int64_t gap = 2 * int64_t{value};
-    if (a.low.x - b.high.x > gap || b.low.x - a.high.x > gap || a.low.y - b.high.y > gap ||
-        b.low.y - a.high.y > gap)
+    // Closer than the value and one unit: a distance between two whole
+    // units (a diagonal, a half width) that the value and one would not
+    // keep is an error too.
+    const int64_t gap = 2 * (int64_t{value} + 1);
+    if (a.low.x - b.high.x >= gap || b.low.x - a.high.x >= gap || a.low.y - b.high.y >= gap ||
+        b.low.y - a.high.y >= gap)
       return;
-    if (!WithinGap(a, b, gap)) return;
+    if (!CloserThan(a, b, gap)) return;
     const int32_t kind = a.pad && b.pad   ? CHK_PADS_TOO_CLOSE
                          : a.pad || b.pad ? CHK_PAD_TRACE_TOO_CLOSE
                                           : CHK_TRACES_TOO_CLOSE;

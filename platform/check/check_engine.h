@@ -11,7 +11,8 @@
 
 namespace chk {
 
-// The three values of a call: the largest distance that is an error, -1 off.
+// The three values of a call: an error lies closer than the value and one
+// unit (the gap the caller keeps less one); -1 off.
 struct CheckValues {
   int32_t padToPad = -1;
   int32_t padToTrace = -1;
@@ -23,10 +24,10 @@ struct CheckOutcome {
   std::vector<CheckErrorRecord> errors;  // the first `limit` of them
 };
 
-// Pairs of shapes with different tags at most their value apart; pairs that
-// give one type at one position are one error. Errors are ordered by their
-// first pair's first shape, then its second, in the order given (the pads
-// before the traces).
+// Pairs of shapes with different tags closer than their value and one; pairs
+// that give one type at one position are one error. Errors are ordered by
+// their first pair's first shape, then its second, in the order given (the
+// pads before the traces).
 CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit);
 
 }  // namespace chk

@@ -85,16 +85,31 @@ bool CoresMeet(const Shape& a, const Shape& b, double& x, double& y) {
   return false;
 }
 
-// Whether p lies at most k from the segment, exactly.
-bool PointNearEdge(Vec p, const Edge& e, int64_t k) {
+// Whether p lies at most k from the segment (less than k when `closer`),
+// exactly.
+bool PointNearEdge(Vec p, const Edge& e, int64_t k, bool closer) {
+  const auto within = [closer](Wide squared, Wide limit) {
+    return closer ? squared < limit : squared <= limit;
+  };
   const Wide k2 = static_cast<Wide>(k) * k;
   const Vec d = e.b - e.a;
   const Wide length2 = Dot(d, d);
   const Wide t = Dot(p - e.a, d);
-  if (length2 == 0 || t <= 0) return Dot(p - e.a, p - e.a) <= k2;
-  if (t >= length2) return Dot(p - e.b, p - e.b) <= k2;
+  if (length2 == 0 || t <= 0) return within(Dot(p - e.a, p - e.a), k2);
+  if (t >= length2) return within(Dot(p - e.b, p - e.b), k2);
   const Wide c = Cross(e.a, e.b, p);
-  return c * c <= k2 * length2;
+  return within(c * c, k2 * length2);
+}
+
+bool Near(const Shape& a, const Shape& b, int64_t gap, bool closer) {
+  double x = 0, y = 0;
+  if (CoresMeet(a, b, x, y)) return !closer || gap + a.grow + b.grow > 0;
+  const int64_t k = gap + a.grow + b.grow;
+  for (const auto& [from, to] : {std::pair{&a, &b}, {&b, &a}})
+    for (int i = 0; i < from->count; ++i)
+      for (int j = 0; j < EdgeCount(*to); ++j)
+        if (PointNearEdge(from->core[static_cast<size_t>(i)], EdgeOf(*to, j), k, closer)) return true;
+  return false;
 }
 
 // The point of the segment nearest to p, in doubles.
@@ -175,16 +190,9 @@ Shape TraceShape(const CheckTraceRecord& r) {
   return s;
 }
 
-bool WithinGap(const Shape& a, const Shape& b, int64_t gap) {
-  double x = 0, y = 0;
-  if (CoresMeet(a, b, x, y)) return true;
-  const int64_t k = gap + a.grow + b.grow;
-  for (const auto& [from, to] : {std::pair{&a, &b}, {&b, &a}})
-    for (int i = 0; i < from->count; ++i)
-      for (int j = 0; j < EdgeCount(*to); ++j)
-        if (PointNearEdge(from->core[static_cast<size_t>(i)], EdgeOf(*to, j), k)) return true;
-  return false;
-}
+bool WithinGap(const Shape& a, const Shape& b, int64_t gap) { return Near(a, b, gap, false); }
+
+bool CloserThan(const Shape& a, const Shape& b, int64_t gap) { return Near(a, b, gap, true); }
 
 Vec ErrorPosition(const Shape& a, const Shape& b) {
   double x = 0, y = 0;

@@ -35,9 +35,10 @@ struct Shape {
 Shape PadShape(const CheckPadRecord& r);
 Shape TraceShape(const CheckTraceRecord& r);
 
-// Whether the shapes lie at most `gap` (doubled units, >= 0) apart; the
-// shapes' own radii are added here.
+// Whether the shapes lie at most `gap` (doubled units, >= 0) apart, or less
+// than `gap` apart; the shapes' own radii are added here.
 bool WithinGap(const Shape& a, const Shape& b, int64_t gap);
+bool CloserThan(const Shape& a, const Shape& b, int64_t gap);
 
 // The midpoint of the closest points of the two shapes, or a point both
 // cover when they overlap, in database units.

@@ -182,12 +182,14 @@ TEST_F(BruteForce, FindsTheSamePairsAndTypes) {
         if (a.tag == b.tag) continue;
         const int kind = a.pad && b.pad ? 0 : a.pad || b.pad ? 1 : 2;
         if (values[kind] < 0) continue;
+        // Closer than the value and one unit is an error.
         const Real d = Distance(a, b), tolerance = std::max(a.tolerance, b.tolerance);
-        if (std::abs(d - values[kind]) < tolerance || std::abs(d) < tolerance) {
+        const Real limit = Real(values[kind]) + 1;
+        if (std::abs(d - limit) < tolerance || std::abs(d) < tolerance) {
           undecided = true;
           break;
         }
-        if (d <= values[kind]) expected.push_back({i, j, 2 * kind + (d <= 0 ? 2 : 1), d});
+        if (d < limit) expected.push_back({i, j, 2 * kind + (d <= 0 ? 2 : 1), d});
       }
     if (undecided || expected.size() > 100) continue;
     ++fields;

@@ -1,7 +1,7 @@
 // The engine's rules on small layouts: a pair exactly at the gap is no
-// error, one unit closer is one, along an axis and along a 3-4-5 diagonal,
-// for every pairing of pads, round-ended and flat-ended segments; the
-// types; tags; the limit of 100 errors; bad input.
+// error, one unit closer is one, and so is any distance short of the gap, along an axis and along a 3-4-5
+// diagonal, for every pairing of pads, round-ended and flat-ended segments; the types; tags; the limit of 100
+// errors; bad input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +102,35 @@ TEST_F(GapRules, AtTheGapNoErrorOneUnitCloserOne) {
     const std::vector<CheckErrorRecord> errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].type, closer[i].type);
+  }
+}
+
+// Copper between a whole unit closer than the gap and the gap itself: half
+// a unit off by a pad of odd size, 0.67 off along a diagonal. The value
+// handed over is the gap less one.
+TEST_F(GapRules, DistancesBetweenTheValueAndTheGapAreErrors) {
+  const struct {
+    const char* name;
+    std::vector<CheckPadRecord> pads;
+    std::vector<CheckTraceRecord> traces;
+    int32_t type;  // 0: no error
+  } cases[] = {
+      {"pads kGap + 0.5 apart", {{201, 1, 0, 0}, {200, 2, 200 + kGap + 1, 0}}, {}, CHK_PADS_TOO_CLOSE},
+      {"pads kGap + 1.5 apart", {{201, 1, 0, 0}, {200, 2, 201 + kGap + 1, 0}}, {}, 0},
+      {"pad kGap + 0.67 beyond a trace's end",
+       {{200, 1, 849, 10849}},
+       {{200, 2, 0, 0, 0, 10000}},
+       CHK_PAD_TRACE_TOO_CLOSE},
+      {"pad kGap + 2.08 beyond a trace's end", {{200, 1, 850, 10850}}, {{200, 2, 0, 0, 0, 10000}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Check(c.pads, c.traces, kGap, kGap, kGap), c.type == 0 ? CHK_NO_ERROR : CHK_ERRORS_FOUND);
+    const std::vector<CheckErrorRecord> errors = Errors();
+    ASSERT_EQ(errors.size(), c.type == 0 ? 0u : 1u);
+    if (c.type != 0) {
+      EXPECT_EQ(errors[0].type, c.type);
+    }
   }
 }
 
