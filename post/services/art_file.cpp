@@ -354,10 +354,17 @@ void DrawArtItems(int32_t& error, const ArtFile& file, bool blackBackground) {
           // A polygon needs three points; a shorter one draws nothing.
           if (polygon.size() >= 4) {
             // A region is its outline: no pen left from a line may widen it.
+            // Filled as one polygon, an outline cut in to a hole (a plane
+            // round its clearances) keeps the hole open.
             G_SetWidth(0);
+            G_SetStyle(kFilledStyle);
             eachCopy([&](double dx, double dy) {
-              polygon[0] = PolygonVertexRecord{0, dx, dy};
-              FillPolygonByEars(polygon, kFilledStyle);
+              std::vector<int32_t> points;
+              for (size_t k = 1; k < polygon.size(); ++k) {
+                points.push_back(Whole(polygon[k].x + dx));
+                points.push_back(Whole(polygon[k].y + dy));
+              }
+              G_Polygon(points.data(), static_cast<int32_t>(polygon.size() - 1));
             });
           }
           polygon.clear();
