@@ -588,12 +588,15 @@ void GerberReader::ApertureDefinition(const std::string& value) {
     for (int32_t kind = 0; kind <= 2; ++kind) ArtApertures(kind).assign(1, ArtApertureEntry{});
     aperturesReplaced_ = true;
   }
+  // Size 0 in a list is an aperture the file never defined: one defined
+  // with no size (a hairline for outlines) is listed with the least.
+  const int32_t size = std::max(modifiers[0], 1);
   if (type == "C") {
-    ArtApertures(0).push_back({dcode, modifiers[0], 0});
-    ArtApertures(1).push_back({dcode, modifiers[0], 0});
+    ArtApertures(0).push_back({dcode, size, 0});
+    ArtApertures(1).push_back({dcode, size, 0});
   } else if (type == "R") {
-    ArtApertures(0).push_back({dcode, modifiers[0], 0});
-    ArtApertures(2).push_back({dcode, modifiers[0], 0});
+    ArtApertures(0).push_back({dcode, size, 0});
+    ArtApertures(2).push_back({dcode, size, 0});
     const int32_t height = modifiers.size() > 1 ? modifiers[1] : modifiers[0];
     shapes_[dcode] = Shape{true, static_cast<double>(modifiers[0]), static_cast<double>(height), type};
   }
