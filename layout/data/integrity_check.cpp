@@ -182,6 +182,7 @@ void CheckNetlist(Report& report) {
         continue;
       }
       report.Line(netName + " faulty node removed");
+      errors = true;  // also for a node left on no component, which the report names
       cursor = OM_GetFirst(nodes);
     }
     if (RemoveIfEmpty(report, net, netName)) netCursor = OM_GetFirst(nets);

@@ -117,6 +117,20 @@ TEST_F(IntegrityCheck, APinInTwoNetsStaysWithTheNetWiredToIt) {
   }
 }
 
+// A node whose only component was deleted is removed without a reason
+// line; the step still tells that it fixed something.
+TEST_F(IntegrityCheck, ANodeLeftOnNoComponentIsReportedAsFixed) {
+  layed::IntegrityCheck();
+  ASSERT_NE(OM_Delete(DB_LayCompMap(), 1), 0);
+  const std::string report = layed::IntegrityCheck();
+  EXPECT_NE(report.find("1. Checking Netlist\r\nDUP faulty node removed\r\nDUP empty net removed\r\n\r\n"
+                        "Netlist - Error(s) Discovered and Fixed\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(N_Net(3), 0);
+  EXPECT_NE(N_Node(2, 2), 0);  // its schematic side stays
+}
+
 // Nothing can be deleted: every walk still ends, and what it could not
 // remove stays as it was.
 TEST_F(IntegrityCheck, EndsWhenTheKernelRefusesEveryDeletion) {
