@@ -69,6 +69,12 @@ class OutlineTrace {
       return Corner{ToUnits(s.first + r * (std::cos(Rad(h)) - std::cos(Rad(base)))),
                     ToUnits(s.second + r * (std::sin(Rad(h)) - std::sin(Rad(base))))};
     };
+    // An arc whose radius rounds below one unit, which no arc record holds,
+    // is its chord.
+    if (ToUnits(r) < 1) {
+      const auto [x, y] = point(arc.clockwise ? a : e);
+      return VertexOnce(x, y);
+    }
     std::vector<double> angles;
     if (!arc.clockwise) {
       if (a > e) a -= 360.0;

@@ -122,6 +122,15 @@ def main():
                        format="xyb", close=True, dxfattribs=below)
     save(doc, "polyline_from_below.dxf")
 
+    # The 100 x 50 rectangle with an arc of radius 0 at its corner (100, 0).
+    doc, msp = drawing(lunits=2)
+    msp.add_line((100, 50), (0, 50))
+    msp.add_line((0, 0), (100, 0))
+    msp.add_arc((100, 0), 0, 270, 360)
+    msp.add_line((0, 0), (0, 50))
+    msp.add_line((100, 0), (100, 50))
+    save(doc, "arc_radius_zero.dxf")
+
     # A 420 x 297 frame and a bulged polyline on the sheet layout, written
     # before the board's 100 x 50 rectangle.
     doc, msp = drawing(lunits=2)

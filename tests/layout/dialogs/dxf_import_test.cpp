@@ -58,7 +58,9 @@ TEST_F(DxfImport, ShuffledLinesBecomeOneClosedOutlineInEitherUnit) {
   const Case cases[] = {{"rectangle_mm.dxf", 10000000, 5000000},
                         {"rectangle_inch.dxf", 10160000, 5080000},
                         // The sheet's frame written before the board is no part of it.
-                        {"sheet_frame_first.dxf", 10000000, 5000000}};
+                        {"sheet_frame_first.dxf", 10000000, 5000000},
+                        // An arc of radius 0 at a corner is no arc record.
+                        {"arc_radius_zero.dxf", 10000000, 5000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Import(Fixture(c.file), true);
