@@ -1,7 +1,9 @@
 #include "router/engine/fixed_copper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@ struct LooseTrace {
   int32_t net;
   bool dot;  // every record at one point
   std::vector<TraceVertexRecord> records;
+  std::vector<TraceVertexRecord> arcs;  // per record: the arc to the next one (flags 0: straight)
 };
 
 struct LooseVia {
@@ -61,16 +64,20 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& tr
     TraceRecord trace;
     if (id < 0) continue;
     if (!T_ReadTrace(id, trace)) return e.error.Fail(kLocBoardCopper, kReasonReadTrace);
-    LooseTrace t{trace.netId, false, {}};
+    LooseTrace t{trace.netId, false, {}, {}};
     for (int32_t n = 1; n <= trace.recordCount; ++n) {
       TraceVertexRecord r;
       if (!T_ReadRecord(id, n, r)) return e.error.Fail(kLocBoardCopper, kReasonReadTraceRecord);
-      if (r.IsArc()) continue;
+      if (r.IsArc()) {
+        if (!t.records.empty()) t.arcs.back() = r;
+        continue;
+      }
       if (!CheckValues(e.error, kLocBoardCopper, "trace " + std::to_string(id),
                        {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"clearance", r.gap}}))
         return false;
       if (r.Kind() == KRN_REC_VIA) named.insert(r.ref);
       t.records.push_back(r);
+      t.arcs.push_back({});
     }
     const Point at = t.records.empty() ? Point{} : Point{t.records[0].x, t.records[0].y};
     t.dot = std::all_of(t.records.begin(), t.records.end(), [&](const auto& r) {
@@ -78,7 +85,9 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& tr
     });
     const auto known = loaded.find(t.net);
     const bool netLoaded = known != loaded.end() ? known->second : (loaded[t.net] = NetLoaded(e, t.net));
-    if (t.records.size() >= 2 && !t.dot && netLoaded) continue;
+    // A trace with an arc stays as it is: the engine's paths are straight.
+    const bool arc = std::any_of(t.arcs.begin(), t.arcs.end(), [](const auto& a) { return a.IsArc(); });
+    if (t.records.size() >= 2 && !t.dot && netLoaded && !arc) continue;
     for (const TraceVertexRecord& r : t.records) {
       ViaRecord v;
       if (r.Kind() == KRN_REC_VIA && V_ReadVia(r.ref, v)) vias.push_back({t.net, v});
@@ -133,6 +142,43 @@ bool AddItem(Engine& e, int32_t padStack, int32_t layer, const PadStackItemEntry
   return true;
 }
 
+struct Chord {
+  Point a, b;
+  int32_t width;
+};
+
+// The copper from record r to record n: one straight segment, or an arc
+// (centre r + its offset) as chords of at most 10 degrees, each widened by
+// twice its sagitta so that it covers the arc's outer edge.
+std::vector<Chord> Chords(const TraceVertexRecord& r, const TraceVertexRecord& arc,
+                          const TraceVertexRecord& n, int32_t width) {
+  if (!arc.IsArc()) return {{{r.x, r.y}, {n.x, n.y}, width}};
+  const double cx = double(r.x) + arc.CentreDx(), cy = double(r.y) + arc.CentreDy();
+  const double radius = std::hypot(r.x - cx, r.y - cy);
+  const double a0 = std::atan2(r.y - cy, r.x - cx);
+  double sweep = std::atan2(n.y - cy, n.x - cx) - a0;
+  const double turn = 2 * std::numbers::pi;
+  if (arc.flags & KRN_REC_CLOCKWISE) {
+    while (sweep >= 0) sweep -= turn;
+  } else {
+    while (sweep <= 0) sweep += turn;
+  }
+  const int32_t steps = std::max(1, static_cast<int32_t>(std::ceil(std::abs(sweep) / (turn / 36))));
+  const double sagitta = radius * (1 - std::cos(sweep / steps / 2));
+  const auto w = static_cast<int32_t>(std::min<double>(width + 2 * std::ceil(sagitta), 1e9));
+  std::vector<Chord> chords;
+  Point from{r.x, r.y};
+  for (int32_t k = 1; k <= steps; ++k) {
+    const double a = a0 + sweep * k / steps;
+    const Point to = k == steps ? Point{n.x, n.y}
+                                : Point{static_cast<int32_t>(std::lround(cx + radius * std::cos(a))),
+                                        static_cast<int32_t>(std::lround(cy + radius * std::sin(a)))};
+    chords.push_back({from, to, w});
+    from = to;
+  }
+  return chords;
+}
+
 // The copper of a loose trace around its first point: a dot as a disc of its
 // widest record on each layer, other traces as line items of their segments'
 // widths (a zero width read as kZeroWidth); padStack 0 without copper.
@@ -149,10 +195,12 @@ bool TracePadStack(Engine& e, const LooseTrace& t, Point at, int32_t& padStack) 
       dot[layer] = std::max(dot[layer], width(r));
     } else if (i + 1 < t.records.size()) {
       const TraceVertexRecord& n = t.records[i + 1];
-      const int32_t x0 = r.x - at.x, y0 = r.y - at.y, x1 = n.x - at.x, y1 = n.y - at.y;
-      items.push_back({layer,
-                       {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), width(r),
-                        kShapeLine, 0}});
+      for (const auto& [a, b, w] : Chords(r, t.arcs[i], n, width(r))) {
+        const int32_t x0 = a.x - at.x, y0 = a.y - at.y, x1 = b.x - at.x, y1 = b.y - at.y;
+        items.push_back(
+            {layer,
+             {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), w, kShapeLine, 0}});
+      }
     }
   }
   for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,87 @@ std::vector<std::array<int32_t, 5>> PathOf(int32_t first) {
 // Fixed connections are never reduced, re-tested, ripped up or widened:
 // every routed connection with a via, fixed after routing, keeps its path
 // through the via reduction, the test pass, the optimisation and widening.
+// Traces drawn with arcs (a half circle joining the two pins of a net, and
+// arcs of the net lying free): the engine's paths are straight, so it took
+// each arc over as its chord and saved the chord, and dropped the free
+// arcs. They stay as drawn; the routing keeps other nets clear of them.
+TEST_F(RoutingPass, TracesWithArcsStayAsDrawnAndKeepTheirClearance) {
+  ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard30_seed1.QDB"), 1);
+  N_SetNodeView(KRN_VIEW_LAYOUT);
+  int32_t net = 0;
+  std::vector<int32_t> pins;
+  int32_t cursor = OM_GetFirst(DB_NetMap());
+  for (int32_t n; !net && (n = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;) {
+    NetRecord r;
+    if (N_ReadNet(n, r) != 1 || r.nodeCount != 2) continue;
+    const int32_t map = N_NodeMap(n);
+    int32_t c = OM_GetFirst(map);
+    pins.clear();
+    for (int32_t id; (id = OM_SearchMask(map, c, 0, 0)) != 0;) pins.push_back(id);
+    net = n;
+  }
+  ASSERT_EQ(pins.size(), 2u);
+  NodeRecord a, b;
+  ASSERT_EQ(N_ReadNode(net, pins[0], a), 1);
+  ASSERT_EQ(N_ReadNode(net, pins[1], b), 1);
+  const auto arc = [&](int32_t trace, int32_t x0, int32_t y0, int32_t cx, int32_t cy) {
+    const auto r = static_cast<int32_t>(std::lround(std::hypot(double(x0) - cx, double(y0) - cy)));
+    ASSERT_NE(T_InsertArcRecord(trace, -1, 0, cx - x0, cy - y0, r), 0);
+  };
+  // The half circle from pin to pin.
+  const int32_t joining = T_CreateTrace(0, 0, net);
+  ASSERT_NE(T_InsertRecord(joining, -1, KRN_REC_NODE, pins[0], 2, kWidth), 0);
+  arc(joining, a.x, a.y, (a.x + b.x) / 2, (a.y + b.y) / 2);
+  ASSERT_NE(T_InsertRecord(joining, -1, KRN_REC_NODE, pins[1], 2, kWidth), 0);
+  // Free half circles across the middle of the board, on both sides.
+  int32_t f[4] = {};
+  T_FrameTraceLines(-1, 63, f);
+  for (int32_t k = 0; k < 3; ++k) {
+    const int32_t trace = T_CreateTrace(0, 0, net), r = (f[2] - f[0]) / 12, layer = k == 1 ? 29 : 2;
+    const int32_t x = (f[0] + f[2]) / 2 + (k - 1) * (f[2] - f[0]) / 4, y = (f[1] + f[3]) / 2;
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x - r, y), layer, kWidth), 0);
+    arc(trace, x - r, y, x, y);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x + r, y), layer, kWidth), 0);
+  }
+  // Every arc and the points it joins; and what the drawing itself comes
+  // too near, which the routing does not mend.
+  const auto arcs = [] {
+    std::vector<std::array<int32_t, 8>> out;
+    int32_t cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+      TraceRecord tr;
+      if (t < 0 || T_ReadTrace(t, tr) != 1) continue;
+      for (int32_t i = 2; i < tr.recordCount; ++i) {
+        TraceVertexRecord p, r, n;
+        if (T_ReadRecord(t, i, r) == 1 && r.IsArc() && T_ReadRecord(t, i - 1, p) == 1 &&
+            T_ReadRecord(t, i + 1, n) == 1)
+          out.push_back({p.x, p.y, r.CentreDx(), r.CentreDy(), r.Radius(), n.x, n.y, p.layer & 31});
+      }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto drawn = arcs();
+  ASSERT_EQ(drawn.size(), 4u);
+  const auto near = [] {
+    std::set<std::string> out;
+    for (const saved_design::Violation& v : saved_design::CheckSavedDesign(kClearance).violations)
+      out.insert(v.first + " / " + v.second + " on " + std::to_string(v.layer));
+    return out;
+  };
+  const std::set<std::string> before = near();
+
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, board_), 0);
+  using enum lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({kFanout, kRoute, kTest, kCleanUp}), 0);
+  ASSERT_EQ(LRT_ToQarto(), 1);
+  EXPECT_EQ(arcs(), drawn);
+  std::vector<std::string> added;
+  for (const std::string& v : near())
+    if (!before.count(v)) added.push_back(v);
+  EXPECT_TRUE(added.empty()) << ::testing::PrintToString(added);
+}
+
 TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
   const std::string file = std::string(QRT_SOURCE_DIR) + "/" + GetParam();
   ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1);
