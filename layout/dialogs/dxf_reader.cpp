@@ -268,12 +268,11 @@ class Reader {
         mirrored_ = c.SeenFromBelow();
         vertices_.clear();
         break;
-      case K::Vertex:
-        vertices_.push_back({mirrored_ ? -c.x1 : c.x1, c.y1,
-                             std::fabs(c.bulge) < kSmallestBulge ? 0
-                             : mirrored_                         ? -c.bulge
-                                                                 : c.bulge});
+      case K::Vertex: {
+        const double bulge = std::fabs(c.bulge) < kSmallestBulge ? 0 : c.bulge;
+        vertices_.push_back(mirrored_ ? Vertex{-c.x1, c.y1, -bulge} : Vertex{c.x1, c.y1, bulge});
         break;
+      }
       default: break;
     }
   }
