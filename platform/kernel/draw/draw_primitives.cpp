@@ -141,7 +141,10 @@ int32_t G_Triangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, i
 
 int32_t G_Polygon(const int32_t* points, int32_t n) {
   if (!CanDraw() || points == nullptr || n < 3) return 0;
-  DrawScope scope(Note("G_Polygon", {n}));
+  // The log names the points: a filled outline is told by where it lies.
+  std::string note = "G_Polygon(" + std::to_string(n);
+  for (int32_t i = 0; i < 2 * n; ++i) note += ", " + std::to_string(points[i]);
+  DrawScope scope(note + ")");
   std::vector<Point> pts(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) pts[i] = {points[2 * i], points[2 * i + 1]};
   ClosedShape(PenLook(), std::move(pts), PenFill());

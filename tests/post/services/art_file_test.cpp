@@ -113,7 +113,7 @@ class ArtFileTest : public testing::PostDesign {
     std::vector<std::string> calls;
     std::istringstream lines(rt::gdi::DrawLogText(hdc_));
     for (std::string line; std::getline(lines, line);) {
-      for (const char* name : {"G_Line(", "G_Circle(", "G_Arc2(", "G_Triangle(", "G_Rectangle("}) {
+      for (const char* name : {"G_Line(", "G_Circle(", "G_Arc2(", "G_Polygon(", "G_Rectangle("}) {
         const size_t at = line.find(name);
         if (at != std::string::npos) calls.push_back(line.substr(at, line.find(')', at) - at + 1));
       }
@@ -163,8 +163,8 @@ TEST_F(ArtFileTest, HandWrittenFileDrawsEveryItemForEachCopy) {
   }
   for (int32_t dx : {0, 3000000}) {
     auto x = [dx](int32_t v) { return std::to_string(v + dx); };
-    expected.push_back("G_Triangle(" + x(900000) + ", 400000, " + x(900000) + ", -400000, " + x(500000) +
-                       ", -400000)");
+    expected.push_back("G_Polygon(4, " + x(500000) + ", -400000, " + x(900000) + ", -400000, " + x(900000) +
+                       ", 400000, " + x(500000) + ", -400000)");
   }
   for (int32_t dx : {0, 3000000}) {
     auto x = [dx](int32_t v) { return std::to_string(v + dx); };
