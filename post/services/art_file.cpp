@@ -241,7 +241,8 @@ void DrawArtFile(const ArtFile& file, bool background, bool blackBackground) {
   const ArtFileHeader& h = ArtHeader();
   const double w = h.right - h.left, ht = h.top - h.bottom;
   const double margin = UnitConstants().filmMarginMm * 100000;
-  const bool negative = (h.polarity & 15) == 2;
+  // A negative image stays one when its layers name their polarity too.
+  const bool negative = (h.polarity & 3) == 2;
   auto frame = [&](int32_t colour, double m) {
     G_SetStyle(kFilledStyle);
     G_SetColor(colour);
@@ -252,9 +253,10 @@ void DrawArtFile(const ArtFile& file, bool background, bool blackBackground) {
     frame(0, margin);
     colour = 15;
   } else if (blackBackground) {
-    frame(15, 0);
+    frame(15, margin);
   } else if (negative) {
-    frame(0, 0);
+    // The exposed field reaches past the outermost points, as their pads do.
+    frame(0, margin);
     colour = 15;
   }
   G_SetColor(colour);
@@ -270,6 +272,7 @@ void DrawArtItems(int32_t& error, const ArtFile& file, bool blackBackground) {
   int32_t copiesX = 1, copiesY = 1;
   double stepX = 0, stepY = 0;
   int32_t dcode = -1, size = 0, state = 0;
+  bool negativeImage = false, clearLayer = false;
   bool square = false;
   double px = 0, py = 0, cx = 0, cy = 0, radius = 0;
   PointArray polygon;
@@ -389,8 +392,10 @@ void DrawArtItems(int32_t& error, const ArtFile& file, bool blackBackground) {
       case 51:
       case 52:
         if (r.value == 0 || r.value == 1) {
+          // Dark items of a negative image are clear on the film, clear ones dark.
+          (r.code == 51 ? negativeImage : clearLayer) = r.value == 1;
           const bool inverted = h.superimpose == 0 && blackBackground;
-          G_SetColor((r.value == 0) != inverted ? 0 : 92);
+          G_SetColor((negativeImage != clearLayer) == inverted ? 0 : 92);
         }
         break;
       default:

@@ -4,7 +4,7 @@
 // every pixel agrees but at edges (a neighbour in either picture agrees).
 // The files: the example's bottom copper as our output writes it (inch 2.4,
 // trailing zeros omitted; round and square flashes and round lines), and a
-// small file of rectangles and a region with a hole.
+// small file of rectangles and a region with a hole, and a negative image.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +29,8 @@ constexpr int32_t kZoom = 12700;  // 200 dots an inch
 class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {
  protected:
   // Reads `gerber` into the display file, shows it and compares the view
-  // with gerbv's picture.
+  // with gerbv's picture: what the film exposes is dark in the view and
+  // gerbv's foreground.
   void ExpectTheViewIsGerbvsPicture(const std::string& gerber) {
     layps::GerberViewer().backgroundPath = gerber;
     layps::GerberViewer().superimpose = false;
@@ -51,7 +52,6 @@ class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {
     const int W = view.width, H = view.height;
     ASSERT_GT(W, wanted - 40);
     ASSERT_GT(H, wantedHeight - 40);
-    const uint32_t background = view.At(0, 0) & 0xFFFFFF;
 
     if (!gerber_test::HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
     // The view's origin is the image's centre; its pixel column 0 starts W / 2
@@ -69,7 +69,10 @@ class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {
     ASSERT_EQ(film->width, W);
     ASSERT_EQ(film->height, H);
 
-    const auto shown = [&](int x, int y) { return (view.At(x, y) & 0xFFFFFF) != background; };
+    const auto shown = [&](int x, int y) {
+      const uint32_t c = view.At(x, y);
+      return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 128;
+    };
     const auto drawn = [&](int x, int y) { return (film->At(x, y) & 0xFF) > 128; };
     int bad = 0, lit = 0;
     for (int y = 1; y < H - 1; ++y)
@@ -108,6 +111,20 @@ TEST_F(GerberViewAgainstGerbv, RectanglesAndARegionWithAHoleAfterAWideLine) {
          "X1000Y3500D01*X2000Y3500D01*X2000Y2500D01*X1000Y2500D01*X1000Y3000D01*X0Y3000D01*X0Y2000D01*G37*\n"
          "D11*X6000Y3000D03*\n"
          "D12*X6000Y5000D02*X9000Y7000D01*\n"
+         "M02*\n";
+  ExpectTheViewIsGerbvsPicture(gerber);
+}
+
+// A negative image whose layers name their polarity too is the exposed
+// field with its dark items clear and its clear items exposed, the field
+// reaching past the items at the image's edge.
+TEST_F(GerberViewAgainstGerbv, ANegativeImageWithLayerPolarities) {
+  const std::string gerber = rt::testing::Fixture::TempRoot() + "/NEGATIVE.GBR";
+  std::ofstream(gerber, std::ios::binary)
+      << "%FSLAX24Y24*%%MOIN*%%IPNEG*%%LPD*%%ADD10C,0.100*%%ADD11R,0.300X0.300*%%ADD12C,0.100*%\n"
+         "D10*X0Y0D02*X5000Y0D01*\n"
+         "D11*X2000Y3000D03*\n"
+         "%LPC*%D12*X2000Y3000D03*\n"
          "M02*\n";
   ExpectTheViewIsGerbvsPicture(gerber);
 }
