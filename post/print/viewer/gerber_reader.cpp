@@ -145,13 +145,16 @@ class GerberReader {
   bool aperturesReplaced_ = false;
 
   // The shapes AD parameters gave D-codes, where the lists cannot tell them:
-  // rectangles, and shapes the display file cannot show (`shown` false).
+  // rectangles, circles with a hole, and shapes the display file cannot show
+  // (`shown` false).
   struct Shape {
     bool shown = true;
-    double x = 0, y = 0;  // a rectangle's sizes
+    double x = 0, y = 0;  // a rectangle's sizes, a circle's diameter as x
     std::string type;
+    double hole = 0;  // the diameter of the hole a flash leaves open
   };
   std::map<int32_t, Shape> shapes_;
+  bool FlashOutline(const Shape& shape);
   std::vector<std::string> skipped_;  // the D-codes whose flashes and draws were left out
 
   double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
@@ -594,11 +597,16 @@ void GerberReader::ApertureDefinition(const std::string& value) {
   if (type == "C") {
     ArtApertures(0).push_back({dcode, size, 0});
     ArtApertures(1).push_back({dcode, size, 0});
+    if (modifiers.size() > 1 && modifiers[1] > 0)
+      shapes_[dcode] = Shape{true, static_cast<double>(modifiers[0]), static_cast<double>(modifiers[0]), type,
+                             static_cast<double>(modifiers[1])};
   } else if (type == "R") {
     ArtApertures(0).push_back({dcode, size, 0});
     ArtApertures(2).push_back({dcode, size, 0});
     const int32_t height = modifiers.size() > 1 ? modifiers[1] : modifiers[0];
-    shapes_[dcode] = Shape{true, static_cast<double>(modifiers[0]), static_cast<double>(height), type};
+    const double hole = modifiers.size() > 2 ? std::max(modifiers[2], 0) : 0;
+    shapes_[dcode] = Shape{true, static_cast<double>(modifiers[0]), static_cast<double>(height), type,
+                           static_cast<double>(hole)};
   }
 }
 
@@ -635,8 +643,9 @@ bool GerberReader::Draw() {
   if (!inRegion_ && shape != shapes_.end()) {
     if (!shape->second.shown) return Skipped();
     // A rectangle sweeps its own shape, square at the ends; an arc with it
-    // (not allowed in RS-274-X) stays a round stroke.
-    if (!circular_) return DrawWithRectangle(shape->second.x / 2, shape->second.y / 2);
+    // (not allowed in RS-274-X) stays a round stroke. A hole is a flash's.
+    if (shape->second.type == "R" && !circular_)
+      return DrawWithRectangle(shape->second.x / 2, shape->second.y / 2);
   }
   if (!drawLooked_) {
     int32_t kind = 0;
@@ -733,6 +742,27 @@ bool GerberReader::Outline(const std::vector<std::array<double, 2>>& points) {
   return Write(8, -1);
 }
 
+// A rectangle, or a circle, at the point, with its hole: one outline that
+// goes round the shape, in to the hole, round it the other way and back,
+// so that the hole stays open.
+bool GerberReader::FlashOutline(const Shape& shape) {
+  const double a = shape.x / 2, b = shape.y / 2, r = shape.hole / 2;
+  std::vector<std::array<double, 2>> points;
+  if (shape.type == "R") {
+    points = {{x_ - a, y_ - b}, {x_ + a, y_ - b}, {x_ + a, y_ + b}, {x_ - a, y_ + b}};
+  } else {
+    for (int s = 0; s < 72; ++s)
+      points.push_back({x_ + a * std::cos(s * kRegionArcStep), y_ + a * std::sin(s * kRegionArcStep)});
+  }
+  // A hole no smaller than the shape is none.
+  if (r > 0 && r < std::min(a, b)) {
+    points.push_back(points[0]);
+    for (int s = 0; s <= 72; ++s)
+      points.push_back({x_ + r * std::cos(-s * kRegionArcStep), y_ + r * std::sin(-s * kRegionArcStep)});
+  }
+  return Outline(points);
+}
+
 // A flash or draw with a shape the display file cannot show moves the pen.
 bool GerberReader::Skipped() {
   const std::string name = "D" + std::to_string(dcode_) + " (" + shapes_[dcode_].type + ")";
@@ -775,10 +805,10 @@ void GerberReader::Flash() {
     FindOrAddArtAperture(dcode_, true, flashKind_, flashIndex_);
     flashLooked_ = true;
   }
-  if (shape != shapes_.end() && shape->second.x != shape->second.y) {
-    // The display file's pads are square: a rectangle is its outline.
-    const double a = shape->second.x / 2, b = shape->second.y / 2;
-    if (!Outline({{x_ - a, y_ - b}, {x_ + a, y_ - b}, {x_ + a, y_ + b}, {x_ - a, y_ + b}})) return;
+  if (shape != shapes_.end() && (shape->second.x != shape->second.y || shape->second.hole > 0)) {
+    // The display file's pads are round or square and whole: other shapes
+    // are their outlines.
+    if (!FlashOutline(shape->second)) return;
   } else if (!Write(5, dcode_, x_, y_)) {
     return;
   }

@@ -100,17 +100,20 @@ TEST_F(GerberViewAgainstGerbv, TheViewIsThePictureGerbvDraws) {
 // A line of an aperture without size (a board outline) does not end the
 // picture; a region right after a wide line is its outline alone, and the
 // hole its outline cuts in to stays open; a rectangle flashes as its own
-// sizes and draws square at both ends.
-TEST_F(GerberViewAgainstGerbv, RectanglesAndARegionWithAHoleAfterAWideLine) {
+// sizes and draws square at both ends; a circle or a rectangle with a hole
+// flashes with the hole open.
+TEST_F(GerberViewAgainstGerbv, ApertureShapesAndARegionWithAHoleAfterAWideLine) {
   const std::string gerber = rt::testing::Fixture::TempRoot() + "/SHAPES.GBR";
   std::ofstream(gerber, std::ios::binary)
-      << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.100*%%ADD11R,0.200X0.060*%%ADD12R,0.150X0.150*%%ADD13C,0*%\n"
+      << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.100*%%ADD11R,0.200X0.060*%%ADD12R,0.150X0.150*%%ADD13C,0*%"
+         "%ADD14C,0.200X0.100*%%ADD15R,0.250X0.150X0.080*%\n"
          "D13*X0Y-1000D02*X9000Y-1000D01*\n"
          "D10*X0Y0D02*X5000Y0D01*\n"
          "G36*X0Y2000D02*X3000Y2000D01*X3000Y4000D01*X0Y4000D01*X0Y3000D01*X1000Y3000D01*"
          "X1000Y3500D01*X2000Y3500D01*X2000Y2500D01*X1000Y2500D01*X1000Y3000D01*X0Y3000D01*X0Y2000D01*G37*\n"
          "D11*X6000Y3000D03*\n"
          "D12*X6000Y5000D02*X9000Y7000D01*\n"
+         "D14*X11000Y2000D03*D15*X11000Y5000D03*\n"
          "M02*\n";
   ExpectTheViewIsGerbvsPicture(gerber);
 }

@@ -58,11 +58,12 @@ std::string ReadAll(const std::string& path) {
 }
 
 // The flashes, draws and outlines of gerbv's RS-274-X export (inch, FSLA,
-// apertures C and R with sizes, macros without).
+// apertures C and R with sizes and holes, macros without).
 std::vector<Mark> ExportMarks(const std::string& text) {
   std::vector<Mark> marks;
   std::map<int, double> sizes;
   std::map<int, std::pair<double, double>> rectangles;
+  std::map<int, std::pair<double, double>> holed;  // circles and rectangles with a hole
   double unit = 1e-6;
   double x = 0, y = 0;
   int dcode = 0;
@@ -89,10 +90,13 @@ std::vector<Mark> ExportMarks(const std::string& text) {
         const int d = std::stoi(b.substr(3, end - 3));
         const bool plain = b.compare(end, 2, "C,") == 0 || b.compare(end, 2, "R,") == 0;
         sizes[d] = plain ? std::stod(b.substr(end + 2)) : 0;
+        const size_t x = b.find('X', end), second = x == std::string::npos ? x : b.find('X', x + 1);
         if (b.compare(end, 2, "R,") == 0) {
-          const size_t x = b.find('X', end);
           const double w = sizes[d], h = x == std::string::npos ? w : std::stod(b.substr(x + 1));
           rectangles[d] = {w / 2, h / 2};
+          if (second != std::string::npos) holed[d] = rectangles[d];
+        } else if (b.compare(end, 2, "C,") == 0 && x != std::string::npos) {
+          holed[d] = {sizes[d] / 2, sizes[d] / 2};
         }
       }
       continue;
@@ -120,10 +124,13 @@ std::vector<Mark> ExportMarks(const std::string& text) {
     const int d = std::stoi(letters['D']);
     if (d >= 10) dcode = d;
     const auto rectangle = rectangles.find(dcode);
+    const auto ring = holed.find(dcode);
     if (region) {
       // A move in a region starts another outline.
       if (d == 2 && marks.back().x1 <= marks.back().x2) marks.push_back(NoOutline());
       Cover(marks.back(), x, y);
+    } else if (d == 3 && ring != holed.end()) {
+      marks.push_back(OutlineAt(x, y, ring->second.first, ring->second.second));
     } else if (rectangle != rectangles.end() &&
                (d == 1 || (d == 3 && rectangle->second.first != rectangle->second.second))) {
       const auto [a, b] = rectangle->second;
