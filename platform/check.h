@@ -69,7 +69,9 @@ extern "C" {
 
 // Checks the records of the pad and trace file objects against each other:
 // pad with pad closer than padToPad + 1, pad with trace closer than
-// padToTrace + 1, trace with trace closer than traceToTrace + 1. Replaces the error file's contents
+// padToTrace + 1, trace with trace closer than traceToTrace + 1, where the
+// pads are the pad file's records and the flat-ended segments (filled
+// rectangles and square pads). Replaces the error file's contents
 // with the errors found, ordered by the first pair's earlier record, then its
 // later one (the pads before the traces, each file in its order), and returns one
 // of the results. A file whose length is not a whole number of records, a

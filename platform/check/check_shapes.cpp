@@ -174,6 +174,9 @@ Shape TraceShape(const CheckTraceRecord& r) {
   s.core[1] = p2;
   s.count = p1 == p2 ? 1 : 2;
   s.grow = width;
+  // A flat-ended segment is a filled rectangle or a square pad: measured
+  // with the pad values.
+  s.pad = r.width < 0;
   if (r.width < 0 && s.count == 2) {
     // The rectangle: the centre line moved by half the width to each side,
     // the corners rounded to whole doubled units.

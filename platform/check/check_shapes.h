@@ -28,7 +28,7 @@ struct Shape {
   int count = 1;     // vertices of the core: 1 point, 2 segment, 4 rectangle
   int64_t grow = 0;  // the radius, doubled units
   int32_t tag = 0;
-  bool pad = false;  // from the pad file
+  bool pad = false;  // from the pad file, or a flat-ended segment
   Vec low, high;     // the shape's box, doubled units
 };
 

@@ -23,18 +23,19 @@ struct Point {
 };
 
 // A disc is one point with its radius; a stroke two points with half its
-// width; a rectangle its four corners.
+// width; a rectangle its four corners. Discs and filled rectangles are
+// measured as pads.
 struct Shape {
   std::vector<Point> points;
   double radius = 0;
   int64_t conductor = 0;
-  bool disc() const { return points.size() == 1; }
+  bool pad() const { return points.size() != 2; }
 };
 
 struct Gaps {
   int32_t padToPad = 0, padToTrace = 0, traceToTrace = 0;
   int32_t Of(const Shape& a, const Shape& b) const {
-    return a.disc() && b.disc() ? padToPad : a.disc() || b.disc() ? padToTrace : traceToTrace;
+    return a.pad() && b.pad() ? padToPad : a.pad() || b.pad() ? padToTrace : traceToTrace;
   }
 };
 

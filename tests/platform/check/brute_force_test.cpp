@@ -137,7 +137,7 @@ class Field {
                             {x1 - side.x, y1 - side.y}},
                            0,
                            tag,
-                           false,
+                           true,
                            tolerance});
   }
   // Chords of 10 degrees, one conductor.

@@ -46,21 +46,18 @@ std::vector<GapCase> Cases(int32_t closer) {
       {"pad above a flat segment",
        {{200, 1, 5000, 300 + d}},
        {{-400, 2, 0, 0, 10000, 0}},
-       CHK_PAD_TRACE_TOO_CLOSE},
+       CHK_PADS_TOO_CLOSE},
       // A flat end is square: no round cap reaches beyond it.
-      {"pad beyond a flat end",
-       {{200, 1, 10100 + d, 0}},
-       {{-400, 2, 0, 0, 10000, 0}},
-       CHK_PAD_TRACE_TOO_CLOSE},
+      {"pad beyond a flat end", {{200, 1, 10100 + d, 0}}, {{-400, 2, 0, 0, 10000, 0}}, CHK_PADS_TOO_CLOSE},
       // A flat 3-4-5 segment 1,000 wide; the pad 1,200 beyond its end.
       {"pad beyond a diagonal flat end",
        {{2 * (1200 - d), 1, 3000 + 720, 4000 + 960}},
        {{-1000, 2, 0, 0, 3000, 4000}},
-       CHK_PAD_TRACE_TOO_CLOSE},
+       CHK_PADS_TOO_CLOSE},
       {"pad beside a diagonal flat side",
        {{2 * (2000 - d), 1, 1500 - 2000, 2000 + 1500}},
        {{-1000, 2, 0, 0, 3000, 4000}},
-       CHK_PAD_TRACE_TOO_CLOSE},
+       CHK_PADS_TOO_CLOSE},
       {"parallel round segments",
        {},
        {{200, 1, 0, 0, 5000, 0}, {200, 2, 0, 200 + d, 5000, 200 + d}},
@@ -77,16 +74,16 @@ std::vector<GapCase> Cases(int32_t closer) {
       {"flat segments end to end",
        {},
        {{-400, 1, 0, 0, 1000, 0}, {-400, 2, 1000 + d, 0, 3000, 0}},
-       CHK_TRACES_TOO_CLOSE},
+       CHK_PADS_TOO_CLOSE},
       {"flat side to round segment",
        {},
        {{-400, 1, 0, 0, 1000, 0}, {200, 2, 1100 + d, -5000, 1100 + d, 5000}},
-       CHK_TRACES_TOO_CLOSE},
+       CHK_PAD_TRACE_TOO_CLOSE},
       // A round end 1,100 from the flat segment's corner (1000, 200), along 3-4-5.
       {"flat corner to round end",
        {},
        {{-400, 1, 0, 0, 1000, 0}, {2 * (1100 - d), 2, 1660, 1080, 4660, 5080}},
-       CHK_TRACES_TOO_CLOSE},
+       CHK_PAD_TRACE_TOO_CLOSE},
   };
 }
 
@@ -166,7 +163,7 @@ TEST_F(GapRules, TouchingShapesGiveTheSecondTypeAtAPointBothCover) {
       {"segment inside a flat one",
        {},
        {{-4000, 1, 0, 0, 4000, 0}, {10, 2, 1000, 100, 2000, 100}},
-       CHK_TRACES_CROSS,
+       CHK_PAD_ON_TRACE,
        1000,
        100},
   };
@@ -178,6 +175,28 @@ TEST_F(GapRules, TouchingShapesGiveTheSecondTypeAtAPointBothCover) {
     EXPECT_EQ(errors[0].type, c.type);
     EXPECT_LE(std::abs(errors[0].x - c.x), 1);
     EXPECT_LE(std::abs(errors[0].y - c.y), 1);
+  }
+}
+
+// A filled rectangle or square pad (a flat-ended segment) is a pad: with
+// unequal values, a trace 500 from it is measured with the pad-to-trace
+// value and another rectangle 500 from it with the pad-to-pad one (as traces
+// these went unreported under a trace-to-trace value of 100).
+TEST_F(GapRules, AFlatSegmentIsMeasuredWithThePadValues) {
+  const CheckTraceRecord rectangle{-400, 1, 0, 0, 1000, 0};
+  const struct {
+    const char* name;
+    CheckTraceRecord other;
+    int32_t type;
+  } cases[] = {
+      {"a trace beside it", {200, 2, 0, 800, 1000, 800}, CHK_PAD_TRACE_TOO_CLOSE},
+      {"a rectangle beside it", {-400, 2, 0, 900, 1000, 900}, CHK_PADS_TOO_CLOSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Check({}, {rectangle, c.other}, 600, 600, 100), CHK_ERRORS_FOUND);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].type, c.type);
   }
 }
 
