@@ -140,7 +140,8 @@ bool LoadComponents(Engine& e) {
     if (!CheckValues(e.error, kLocLoadComponents, ComponentName(rec), {{"x", rec.x}, {"y", rec.y}}))
       return false;
     const bool mirrored = (rec.status & KRN_COMP_SOLDER_SIDE) != 0;
-    e.comps[id] = {rec.x, rec.y, WholeDegrees(rec.rotation), mirrored ? 1 : 0, rec.packageId, 0};
+    e.comps[id] = {rec.x,         rec.y, WholeDegrees(rec.rotation),         mirrored ? 1 : 0,
+                   rec.packageId, 0,     (rec.rotation % 1000 + 1000) % 1000};
     ++e.compCount;
     largest = std::max(largest, id);
     if (!LoadFootprint(e, id, rec)) return false;
@@ -163,7 +164,12 @@ bool BuildPinTable(Engine& e) {
       if (!entry.padStack) continue;
       if (next >= kNodeCapacity) return e.error.Fail(kLocNodeTable, kReasonNodeTableFull);
       const Point off = RotateOffset({entry.dx, entry.dy}, c.angle, c.mirrored != 0);
-      const int64_t x = int64_t{c.x} + off.x, y = int64_t{c.y} + off.y;
+      int64_t x = int64_t{c.x} + off.x, y = int64_t{c.y} + off.y;
+      // A turn with a fraction of a degree, which the engine's turn drops:
+      // the pin where the kernel places it (the preload joins traces to it
+      // there); its pad's box grows by what the fraction moves it.
+      SymbolEntryRecord placed;
+      if (c.turnFraction && L_ReadEntry(id, l, placed) == 1) x = placed.x, y = placed.y;
       if (!InValueRange(x) || !InValueRange(y)) {
         LayoutComponentRecord rec;
         L_ReadComponent(id, rec);
@@ -181,6 +187,7 @@ bool BuildPinTable(Engine& e) {
       n.component = id;
       n.pinNumber = l;
       n.padStack = entry.padStack;
+      n.turnFraction = c.turnFraction;
     }
     const int32_t count = next - first;
     c.firstNode = count ? first : 0;

@@ -1,6 +1,8 @@
 #include "router/engine/pad_boxes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "router/engine/shapes.h"
 
@@ -23,12 +25,25 @@ constexpr int32_t kTurnRounding = 4;
 
 bool QuarterTurn(int32_t degrees) { return degrees % 90 == 0; }
 
+// How far a fraction of a degree (1/1000 degree) of its node's turn moves
+// the farthest point of the item, rounded up.
+int32_t FractionReach(const PadStackItemEntry& item, int32_t fraction) {
+  if (fraction == 0) return 0;
+  const double first = std::hypot(double(item.a), double(item.b));
+  double reach = first;  // a circle's or square's centre
+  if (BaseShape(item) == kShapeRectangle)
+    reach += std::hypot(double(item.c - item.a), double(item.d - item.b));
+  if (BaseShape(item) == kShapeLine) reach = std::max(first, std::hypot(double(item.c), double(item.d)));
+  return static_cast<int32_t>(std::ceil(reach * fraction * std::numbers::pi / 180000)) + 1;
+}
+
 }  // namespace
 
 std::optional<BoundingBox> PadItemBox(const PadStackItemEntry& item, const NodeEntry& node,
                                       LineGrowth growth) {
   const bool mirror = NodeMirrored(node);
-  const int32_t slack = QuarterTurn(node.angle) ? 0 : kTurnRounding;
+  const int32_t slack = (QuarterTurn(node.angle) && !node.turnFraction ? 0 : kTurnRounding) +
+                        FractionReach(item, node.turnFraction);
   switch (BaseShape(item)) {
     case kShapeCircle:
     case kShapeSquare: {

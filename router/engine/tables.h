@@ -26,10 +26,11 @@ constexpr int32_t kLastCopperLayer = KRN_LAYER_SOLDER_SIDE;
 
 struct CompEntry {
   int32_t x, y;
-  int32_t angle;      // whole degrees 0..359
-  int32_t mirrored;   // 1 on the solder side
-  int32_t footprint;  // kernel symbol id, index into the footprint table
-  int32_t firstNode;  // its pads follow consecutively in footprint order
+  int32_t angle;         // whole degrees 0..359
+  int32_t mirrored;      // 1 on the solder side
+  int32_t footprint;     // kernel symbol id, index into the footprint table
+  int32_t firstNode;     // its pads follow consecutively in footprint order
+  int32_t turnFraction;  // 1/1000 degree of its turn beyond the whole degrees, 0..999
 };
 
 // Node flags (bit values).
@@ -58,9 +59,10 @@ struct NodeEntry {
   int32_t padStack;     // PadStackEntry index
   int32_t routedPath;   // first vertex of the routed path
   int32_t nextInNet;
-  int32_t group;       // PinGroup number
-  int32_t fanoutPath;  // first vertex of the fanout path
-  int32_t hardLink;    // group of nodes joined by copper areas
+  int32_t group;         // PinGroup number
+  int32_t fanoutPath;    // first vertex of the fanout path
+  int32_t hardLink;      // group of nodes joined by copper areas
+  int32_t turnFraction;  // 1/1000 degree its owner turns beyond angle: its pad lies turned so
 };
 
 // A counted array on the heap, grown by re-allocation one element at a time.

@@ -413,6 +413,11 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // engine boxed such a pad by two of its corners (a square turned by 45
 // degrees as a line) and mirrored its own turn twice on the solder side,
 // and routed copper of other nets through the pads.
+// FANOUT, ROUTE and TEST on genboard30_seed1 with its parts turned by
+// quarter turns and 12.5 degrees: the engine dropped the half degree and
+// placed the pads where the parts do not have them, its copper up to 3 mil
+// short of the clearance at 75 places, and the saved design could not be
+// loaded again (its traces ended where the engine had no pins).
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -421,6 +426,7 @@ struct StrategyCase {
   int32_t turn = 0;            // degrees: part c turned by c times as much, every third on the solder side
   int32_t padTurn = 0;         // degrees: every rectangular pad turned so about its centre
   bool boardCopper = false;    // copper texts and items of no net across the board
+  int32_t fraction = 0;        // 1/1000 degree more on every part's turn
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
@@ -469,7 +475,7 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   if (GetParam().turn) {
     int32_t cursor = OM_GetFirst(DB_LayCompMap());
     for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;)
-      L_ChangeCompDispAttr(c, c * GetParam().turn % 360 * 1000, c % 3 == 0 ? 1 : 0);
+      L_ChangeCompDispAttr(c, c * GetParam().turn % 360 * 1000 + GetParam().fraction, c % 3 == 0 ? 1 : 0);
   }
   if (GetParam().padTurn) turned_pads::TurnPadRectangles(GetParam().padTurn);
   if (GetParam().boardCopper) AddBoardCopper();
@@ -499,6 +505,9 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   EXPECT_TRUE(saved.holes.empty()) << saved.Describe();
   EXPECT_GE(saved.joined, routed) << saved.Describe();
   EXPECT_GT(routed, pairs * GetParam().percentRouted / 100);
+  // The saved design loads again, its traces joined to their pins.
+  LRT_DBaseClose(0);
+  EXPECT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
   LRT_DBaseClose(0);
   KRN_ResetForTests();
 }
@@ -530,12 +539,14 @@ INSTANTIATE_TEST_SUITE_P(
                      85,
                      0,
                      0,
-                     true}),
+                     true},
+        StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest}, false, 85, 90, 0, false, 12500}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size()) +
              (info.param.padTurn ? "_pads" + std::to_string(info.param.padTurn) : "") +
-             (info.param.boardCopper ? "_copper" : "");
+             (info.param.boardCopper ? "_copper" : "") +
+             (info.param.fraction ? "_fraction" + std::to_string(info.param.fraction) : "");
     });
 
 }  // namespace
