@@ -85,7 +85,9 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& tr
     });
     const auto known = loaded.find(t.net);
     const bool netLoaded = known != loaded.end() ? known->second : (loaded[t.net] = NetLoaded(e, t.net));
-    if (t.records.size() >= 2 && !t.dot && netLoaded && !TraceKeptAsDrawn(id, trace)) continue;
+    // A trace with an arc stays as it is: the engine's paths are straight.
+    const bool arc = std::any_of(t.arcs.begin(), t.arcs.end(), [](const auto& a) { return a.IsArc(); });
+    if (t.records.size() >= 2 && !t.dot && netLoaded && !arc) continue;
     for (const TraceVertexRecord& r : t.records) {
       ViaRecord v;
       if (r.Kind() == KRN_REC_VIA && V_ReadVia(r.ref, v)) vias.push_back({t.net, v});
@@ -219,21 +221,6 @@ int32_t AddFixedNode(Engine& e, int32_t node, Point at, int32_t net, int32_t pad
 }
 
 }  // namespace
-
-bool TraceKeptAsDrawn(int32_t trace, const TraceRecord& header) {
-  TraceVertexRecord last{};
-  bool any = false;
-  for (int32_t n = 1; n <= header.recordCount; ++n) {
-    TraceVertexRecord r;
-    if (!T_ReadRecord(trace, n, r)) continue;
-    if (r.IsArc()) return true;
-    const int64_t dx = std::abs(int64_t{r.x} - last.x), dy = std::abs(int64_t{r.y} - last.y);
-    if (any && dx && dy && dx != dy) return true;
-    last = r;
-    any = true;
-  }
-  return false;
-}
 
 int32_t LoadFixedCopper(Engine& e, int32_t node) {
   std::set<int32_t> named;

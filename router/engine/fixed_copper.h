@@ -1,24 +1,17 @@
 // Copper of the design that no routed path will stand for, loaded as fixed
 // obstacles beside the board copper items: vias that no trace names, traces
 // without length (a dot of copper, often on a pad and wider than it), traces
-// of fewer than two records, the traces of nets that are not routed (fewer
-// than two placed pins), and traces kept as drawn. The preload takes no copper from them, so
+// of fewer than two records, and the traces of nets that are not routed
+// (fewer than two placed pins). The preload takes no copper from them, so
 // without these nodes other nets would be routed through them. The walk over
 // the traces also refuses their values beyond the board's range.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/kernel_records.h"
-
 namespace lrt {
 
 struct Engine;
-
-// A trace the engine's paths cannot stand for, kept as drawn: it has an arc,
-// or a segment neither axis-parallel nor at 45 degrees (the engine would
-// save it as a staircase, whose corners come nearer other copper).
-bool TraceKeptAsDrawn(int32_t trace, const TraceRecord& header);
 
 // Adds one node per such copper object from node on: flags board copper,
 // SMD and fixed, the trace's net (0 for a via no trace names), in no net's

@@ -8,7 +8,6 @@
 #include "platform/kernel.h"
 #include "router/engine/connection_tree.h"
 #include "router/engine/engine.h"
-#include "router/engine/fixed_copper.h"
 #include "router/engine/outline_path.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/preload_tables.h"
@@ -526,6 +525,16 @@ class PieceCleaner {
   std::map<int32_t, std::pair<int32_t, int32_t>> links_;  // vertex -> crossing vertex, its piece
 };
 
+// A trace with an arc is not taken over: the engine's paths are straight,
+// so it stays as drawn and is loaded as fixed copper of its net.
+bool HasArc(int32_t id, const TraceRecord& trace) {
+  for (int32_t n = 1; n <= trace.recordCount; ++n) {
+    TraceVertexRecord r;
+    if (T_ReadRecord(id, n, r) && r.IsArc()) return true;
+  }
+  return false;
+}
+
 // Each trace's net; 0 for a trace the preload leaves alone.
 bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {
   const int32_t map = DB_TraceMap();
@@ -536,7 +545,7 @@ bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {
     TraceRecord r;
     if (!T_ReadTrace(id, r)) return e.error.Fail(kLocPreloadTraceNet, kReasonReadTrace);
     if (static_cast<int32_t>(traceNet.size()) <= id) traceNet.resize(id + 1);
-    traceNet[id] = TraceKeptAsDrawn(id, r) ? 0 : r.netId;
+    traceNet[id] = HasArc(id, r) ? 0 : r.netId;
   }
   return true;
 }
