@@ -93,14 +93,14 @@ TEST_F(ErrorStateTest, QueriesOfTheLoadedTables) {
   e.compCount = 3;
   e.nodeCount = kPins;
   int32_t count = 0, pins = 0, bytes = 0;
-  EXPECT_EQ(LRT_DBaseGetComp(&count, &bytes), 7 * 24);
+  EXPECT_EQ(LRT_DBaseGetComp(&count, &bytes), 7 * 28);
   EXPECT_EQ(count, 3);
   LRT_DBaseGetNet(&count, &pins, &bytes);
   EXPECT_EQ(std::vector<int32_t>({count, pins, bytes}),
             std::vector<int32_t>({2, 5, static_cast<int32_t>(4 * sizeof(NetEntry))}));
   LRT_DBaseGetNode(&count, &bytes);
   EXPECT_EQ(count, kPins);
-  EXPECT_EQ(bytes, (kPins + 1) * 60);
+  EXPECT_EQ(bytes, (kPins + 1) * 64);
   // The pad-stack and footprint queries report nothing even while loaded.
   for (auto query : {LRT_DBaseGetPadStack, LRT_DBaseGetPadStackItem, LRT_DBaseGetSEntry, LRT_DBaseGetSymb}) {
     count = bytes = -1;
