@@ -75,6 +75,7 @@ void Engine::CloseBoard(bool keepNetRows) {
   currentComponent = 0;
   currentConnection = 0;
   takenTraces.clear();
+  keptTraces.clear();
   pickedVertex = 0;
 }
 

@@ -81,6 +81,9 @@ struct Engine {
   // Kernel traces the engine owns: those the preload took over, after a save
   // those it wrote. The write-back replaces only these.
   std::vector<int32_t> takenTraces;
+  // Kernel traces of routed nets kept as drawn (they have an arc): loaded
+  // as fixed copper, never taken over. Sorted.
+  std::vector<int32_t> keptTraces;
   int32_t pickedVertex = 0;  // the vertex of the last path pick
   int32_t copperSymbol = 0;  // kept for the front end; nothing reads it
   int32_t searchStart = 0;   // where the preload's last copper search started

@@ -87,7 +87,10 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& tr
     const bool netLoaded = known != loaded.end() ? known->second : (loaded[t.net] = NetLoaded(e, t.net));
     // A trace with an arc stays as it is: the engine's paths are straight.
     const bool arc = std::any_of(t.arcs.begin(), t.arcs.end(), [](const auto& a) { return a.IsArc(); });
-    if (t.records.size() >= 2 && !t.dot && netLoaded && !arc) continue;
+    if (t.records.size() >= 2 && !t.dot && netLoaded) {
+      if (!arc) continue;
+      e.keptTraces.push_back(id);
+    }
     for (const TraceVertexRecord& r : t.records) {
       ViaRecord v;
       if (r.Kind() == KRN_REC_VIA && V_ReadVia(r.ref, v)) vias.push_back({t.net, v});
@@ -226,7 +229,9 @@ int32_t LoadFixedCopper(Engine& e, int32_t node) {
   std::set<int32_t> named;
   std::vector<LooseTrace> traces;
   std::vector<LooseVia> vias;
+  e.keptTraces.clear();
   if (!ReadTraces(e, named, traces, vias) || !ReadFreeVias(e, named, vias)) return 0;
+  std::sort(e.keptTraces.begin(), e.keptTraces.end());
   for (const LooseTrace& t : traces) {
     const Point at{t.records[0].x, t.records[0].y};
     int32_t padStack = 0;

@@ -1,8 +1,9 @@
 // Copper of the design that no routed path will stand for, loaded as fixed
 // obstacles beside the board copper items: vias that no trace names, traces
 // without length (a dot of copper, often on a pad and wider than it), traces
-// of fewer than two records, and the traces of nets that are not routed
-// (fewer than two placed pins). The preload takes no copper from them, so
+// of fewer than two records, the traces of nets that are not routed (fewer
+// than two placed pins), and traces with an arc, which stay as drawn (listed
+// in the engine's kept traces). The preload takes no copper from them, so
 // without these nodes other nets would be routed through them. The walk over
 // the traces also refuses their values beyond the board's range.
 #pragma once

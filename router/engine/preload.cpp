@@ -525,16 +525,6 @@ class PieceCleaner {
   std::map<int32_t, std::pair<int32_t, int32_t>> links_;  // vertex -> crossing vertex, its piece
 };
 
-// A trace with an arc is not taken over: the engine's paths are straight,
-// so it stays as drawn and is loaded as fixed copper of its net.
-bool HasArc(int32_t id, const TraceRecord& trace) {
-  for (int32_t n = 1; n <= trace.recordCount; ++n) {
-    TraceVertexRecord r;
-    if (T_ReadRecord(id, n, r) && r.IsArc()) return true;
-  }
-  return false;
-}
-
 // Each trace's net; 0 for a trace the preload leaves alone.
 bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {
   const int32_t map = DB_TraceMap();
@@ -545,7 +535,8 @@ bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {
     TraceRecord r;
     if (!T_ReadTrace(id, r)) return e.error.Fail(kLocPreloadTraceNet, kReasonReadTrace);
     if (static_cast<int32_t>(traceNet.size()) <= id) traceNet.resize(id + 1);
-    traceNet[id] = HasArc(id, r) ? 0 : r.netId;
+    const bool kept = std::binary_search(e.keptTraces.begin(), e.keptTraces.end(), id);
+    traceNet[id] = kept ? 0 : r.netId;
   }
   return true;
 }
