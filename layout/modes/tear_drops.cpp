@@ -12,6 +12,7 @@
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_picking.h"
 #include "layout/modes/mode_window.h"
+#include "layout/modes/tear_drop_clearance.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -23,7 +24,6 @@ constexpr int32_t kVia = 8;
 constexpr int32_t kTraceMark = 2048;
 constexpr int32_t kTearDropFlags = 5;  // drawn, tear drop
 constexpr int32_t kTearDropBit = 4;
-constexpr int32_t kMirroredComponent = 2;
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
@@ -45,21 +45,6 @@ struct PadSize {
 void ResetPlacement() {
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
-}
-
-// The pad stack of a component pin, with the placement its items are read
-// under set; 0 when something cannot be read.
-int32_t PlacePinPadStack(int32_t component, int32_t entry) {
-  LayoutComponentRecord c;
-  SymbolRecord package;
-  SymbolEntryRecord e;
-  if (L_ReadComponent(component, c) == 0 || S_ReadSymbol(c.packageId, package) == 0 ||
-      S_ReadEntry(c.packageId, entry, e) == 0)
-    return 0;
-  const int32_t padStack = OM_Object(S_SymbolPadStackMap(c.packageId), e.padStackIndex);
-  S_SetCompLocation(c.x, c.y, c.rotation, (c.status & kMirroredComponent) != 0 ? 1 : 0);
-  S_SetPadLocation(e.x, e.y, e.rotation);
-  return padStack;
 }
 
 // The pad of a component pin (or with component 0 of a via) on one layer:
@@ -129,6 +114,9 @@ void CreateTearDropItem(const PadSize& pad, int32_t layer, double cx, double cy,
     rest = d - u;
   }
   const double ax = (fx - bx) / rest, ay = (fy - by) / rest;
+  // A drop that would come too near another net's copper is left out.
+  const TearDropOutline outline{tx, ty, bx + w * ay, by - w * ax, bx - w * ay, by + w * ax};
+  if (!TearDropKeepsClear(outline, layer & 31, net, pad.gap)) return;
   ItemRecord r;
   r.kind = KRN_ITEM_TRIANGLE;
   r.status = kTearDropFlags;
@@ -191,6 +179,7 @@ void PlaceTearDrops(int32_t mode, int32_t x, int32_t y) {
   if (!PadsWanted(o) && o.onVias == 0) return;
   const int32_t symbol = TearDropSymbol();
   const int32_t traces = DB_TraceMap();
+  ForgetCopperNets();
   if (mode == 1) {
     EditingObjects& cur = Current();
     int32_t error = 1;

@@ -1,6 +1,7 @@
 // Tear drops at a drilled pad: the pad measured on the trace's layer, the
 // triangle's tip along the trace and its base where the tip's tangents
-// touch the pad's circle, tagged with the node; a second run replaces them.
+// touch the pad's circle, tagged with the node; a second run replaces them;
+// a drop that would come within the gap of another net's copper is left out.
 #include "layout/modes/tear_drops.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,27 @@ TEST_F(TearDrops, NothingWithEveryOptionOffOrAWideTrace) {
   // The board run replaces them all.
   layed::PlaceTearDrops(2, 0, 0);
   EXPECT_EQ(WithFlag(4).size(), 1u);
+}
+
+// A trace beside SIG's, 21000 from its edge and 20000 clear of the pad's
+// corner, comes to about 16000 from the drop's side: another net's drop
+// would be too near it, one of SIG's own is not.
+TEST_F(TearDrops, NoDropComesWithinTheGapOfAnotherNetsCopper) {
+  ASSERT_NE(N_CreateNet(kNet + 1, 0, "OTHER"), 0);
+  const struct {
+    int32_t net, y;
+    size_t drops;
+  } cases[] = {{kNet + 1, 31000, 0}, {kNet, 31000, 1}, {kNet + 1, 60000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "net " << c.net << " at y " << c.y);
+    const int32_t trace = T_CreateTrace(0, 1, c.net);
+    ASSERT_GT(trace, 0);
+    ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, c.y), 2, 10000), 0);
+    ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, c.y), 2, 10000), 0);
+    layed::PlaceTearDrops(2, 0, 0);
+    EXPECT_EQ(WithFlag(4).size(), c.drops);
+    OM_Delete(DB_TraceMap(), trace);
+  }
 }
 
 }  // namespace
