@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "layout/data/board.h"
+#include "layout/data/pin_pads.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kViaKind = 8;
 constexpr int32_t kTrueSizeDrawMode = 4;
-constexpr int32_t kMirroredComponent = 2;
 constexpr int32_t kPourOutlineLine = 8;
 // The sides are walked in steps of a quarter of the gap, at least this.
 constexpr double kLeastStep = 635;
@@ -89,41 +89,18 @@ bool ForeignVia(int32_t x, int32_t y, int32_t reach, int32_t net) {
   return false;
 }
 
-// Every pad of another net of a component near the point, by its items'
-// frames: the cover walk gives each component once, with its nearest pad.
-bool ForeignPadOf(int32_t component, int32_t x, int32_t y, int32_t reach, int32_t layer, int32_t net) {
-  LayoutComponentRecord c;
-  SymbolRecord package;
-  if (L_ReadComponent(component, c) == 0 || S_ReadSymbol(c.packageId, package) == 0) return false;
-  bool found = false;
-  for (int32_t entry = 1; entry <= package.entryCount && !found; ++entry) {
-    const auto pin = Nets().pins.find({component, entry});
-    if (pin != Nets().pins.end() && pin->second == net) continue;
-    const int32_t padStack = PlacePinPadStack(component, entry);
-    const int32_t items = padStack != 0 ? S_PadStackItemArray(padStack) : 0;
-    for (int32_t k = 1, n = items != 0 ? OA_GetCount(items) : 0; k <= n && !found; ++k) {
-      const int32_t item = OA_Object(items, k);
-      ItemRecord r;
-      int32_t frame[4] = {0, 0, 0, 0};
-      if (I_ReadItemAbs(item, r) == 0 || (r.layerByte & 31) != layer || (r.status & 1) == 0 ||
-          I_FrameItem(item, frame) == 0)
-        continue;
-      const int32_t rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : (r.width + 1) / 2;
-      found = DB_CoverRectangle(x, y, reach, frame[0] - rim, frame[1] - rim, frame[2] - frame[0] + 2 * rim,
-                                frame[3] - frame[1] + 2 * rim) != 0;
-    }
-  }
-  S_SetCompLocation(0, 0, 0, 0);
-  S_SetPadLocation(0, 0, 0);
-  return found;
-}
-
 bool ForeignPad(int32_t x, int32_t y, int32_t reach, int32_t layer, int32_t net) {
   std::vector<int32_t> components;
   for (int32_t c = L_CoverComponent(x, y, reach, coverEntry); c != 0; c = L_CoverNextComponent())
     components.push_back(c);
-  return std::any_of(components.begin(), components.end(),
-                     [&](int32_t c) { return ForeignPadOf(c, x, y, reach, layer, net); });
+  // The walk gives each component once, with its nearest pad: every pad of
+  // another net of each is measured.
+  return std::any_of(components.begin(), components.end(), [&](int32_t c) {
+    return PinPadNear(c, x, y, reach, layer, [&](int32_t entry) {
+      const auto pin = Nets().pins.find({c, entry});
+      return pin == Nets().pins.end() || pin->second != net;
+    });
+  });
 }
 
 // Copper items of the board symbols (pour outlines aside: a pour keeps
@@ -162,19 +139,6 @@ class LayerShownAlone {
 }  // namespace
 
 void ForgetCopperNets() { Cached().reset(); }
-
-int32_t PlacePinPadStack(int32_t component, int32_t entry) {
-  LayoutComponentRecord c;
-  SymbolRecord package;
-  SymbolEntryRecord e;
-  if (L_ReadComponent(component, c) == 0 || S_ReadSymbol(c.packageId, package) == 0 ||
-      S_ReadEntry(c.packageId, entry, e) == 0)
-    return 0;
-  const int32_t padStack = OM_Object(S_SymbolPadStackMap(c.packageId), e.padStackIndex);
-  S_SetCompLocation(c.x, c.y, c.rotation, (c.status & kMirroredComponent) != 0 ? 1 : 0);
-  S_SetPadLocation(e.x, e.y, e.rotation);
-  return padStack;
-}
 
 bool TearDropKeepsClear(const TearDropOutline& drop, int32_t layer, int32_t net, int32_t gap) {
   const LayerShownAlone shown(layer);

@@ -6,10 +6,6 @@
 
 namespace layed {
 
-// The pad stack of a component pin, with the placement its items are read
-// under set; 0 when something cannot be read.
-int32_t PlacePinPadStack(int32_t component, int32_t entry);
-
 // The nets of the pins and vias, read once for a run of tear drops and
 // forgotten by `ForgetCopperNets` when the run ends (the board changes
 // between runs).

@@ -9,6 +9,7 @@
 #include "layout/data/items.h"
 #include "layout/data/net_highlight.h"
 #include "layout/data/nets.h"
+#include "layout/data/pin_pads.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_picking.h"
 #include "layout/modes/mode_window.h"

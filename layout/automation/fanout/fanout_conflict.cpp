@@ -1,8 +1,11 @@
 #include "layout/automation/fanout/fanout_conflict.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "layout/data/pin_pads.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -12,6 +15,8 @@ namespace {
 
 constexpr int32_t kSizedDrawMode = 4;
 constexpr int32_t kThinDrawMode = 36;
+// The stub is walked in steps of a quarter of the clearance, at least this.
+constexpr double kLeastStep = 635;
 
 // The kernel writes the next hits of a cover walk through these until the
 // next walk starts, so they outlive every call.
@@ -23,6 +28,13 @@ void ShowOnlyLayers(uint16_t low, uint16_t high) {
   auto* table = static_cast<unsigned char*>(E_SysTable(11));
   E_MemCopy(table, &low, 2);
   E_MemCopy(table + 2, &high, 2);
+}
+
+void ShowPadLayerOnly(const FanoutPad& pad) {
+  if (pad.layer == kFanoutSolderSide)
+    ShowOnlyLayers(0, 0x2000);
+  else
+    ShowOnlyLayers(4, 0);
 }
 
 bool FindsVia(int32_t x, int32_t y, int32_t radius) {
@@ -63,6 +75,38 @@ bool FindsTrace(const FanoutPad& pad, int32_t x, int32_t y, int32_t size, bool& 
   return true;
 }
 
+// The stub from the pad's edge to the escape point at distance `d`, on the
+// pad's layer: no via, no trace and no other pad (of any component) within
+// the clearance of it. Its points are tested a step apart, so the reach grows
+// by half a step.
+bool StubKeepsClear(const FanoutPad& pad, int32_t d) {
+  const FanoutNetRecord& net = pad.net;
+  ShowPadLayerOnly(pad);
+  G_SetDrawMode(kSizedDrawMode);
+  const double step = std::max(net.clearance / 4.0, kLeastStep);
+  const int32_t reach = rt::ClampLng(std::ceil(net.width / 2.0 + net.clearance + step / 2));
+  const auto [x0, y0] = FanoutEscapePoint(pad, 0);
+  const auto [x1, y1] = FanoutEscapePoint(pad, d);
+  const int32_t steps = std::max(1, static_cast<int32_t>(std::ceil(d / step)));
+  std::vector<int32_t> components;
+  for (int32_t k = 0; k <= steps; ++k) {
+    const int32_t x = rt::ClampLng(x0 + static_cast<double>(x1 - x0) * k / steps);
+    const int32_t y = rt::ClampLng(y0 + static_cast<double>(y1 - y0) * k / steps);
+    if (V_CoverVia(x, y, reach) != 0 || T_CoverTrace(x, y, reach, coverRecord) != 0) return false;
+    // Each component comes once, with its nearest pad: all its pads are
+    // measured, the pad being fanned out aside.
+    components.clear();
+    for (int32_t c = L_CoverComponent(x, y, reach, coverEntry); c != 0; c = L_CoverNextComponent())
+      components.push_back(c);
+    for (int32_t c : components) {
+      if (PinPadNear(c, x, y, reach, pad.layer,
+                     [&pad, c](int32_t entry) { return c != pad.component || entry != pad.entry; }))
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TestFanoutConflict(FanoutPad& pad, const FanoutSide& side) {
@@ -72,10 +116,8 @@ bool TestFanoutConflict(FanoutPad& pad, const FanoutSide& side) {
   int64_t s = via ? net.viaPadSize : net.width;
   if (via)
     ShowOnlyLayers(0xFFFC, 0x3FFF);
-  else if (pad.layer == kFanoutSolderSide)
-    ShowOnlyLayers(0, 0x2000);
   else
-    ShowOnlyLayers(4, 0);
+    ShowPadLayerOnly(pad);
   const bool near = T_CoverTrace(pad.x, pad.y, pad.boxX2 - pad.boxX1, coverRecord) != 0;
   s += 2 * static_cast<int64_t>(net.clearance);
   const int32_t size = rt::ClampLng(static_cast<double>(s));
@@ -88,6 +130,8 @@ bool TestFanoutConflict(FanoutPad& pad, const FanoutSide& side) {
     bool conflict = FindsVia(x, y, radius) || FindsComponent(pad, side, x, y, radius);
     if (!conflict && near) conflict = FindsTrace(pad, x, y, size, giveUp);
     if (!conflict) {
+      // A longer stub holds this one: the direction is given up.
+      if (!StubKeepsClear(pad, static_cast<int32_t>(d))) break;
       pad.distance = static_cast<int32_t>(d);
       return true;
     }

@@ -177,11 +177,11 @@ TEST_F(FanoutGeneration, TheConflictSearchStepsOutUntilThePlaceIsFree) {
       {"nothing near", false, 0, 0, 0, 20000, 50000},
       {"a via 75,000 above the edge", true, 0, 75000, 0, 20000, 60000},
       {"a via 60,000 above the edge", true, 0, 60000, 0, 20000, 80000},  // its corner just reached at 70,000
-      {"a via at the edge", true, 0, 0, 0, 20000, 90000},
+      {"a via at the edge: the stub would run through it", true, 0, 0, 0, 20000, 0},
       {"a via in the way", true, 30000, 0, 0, 20000, 0},
       {"a trace on another layer", false, 0, 0, 3, 20000, 90000},
       {"a trace on the pad's layer", false, 0, 0, 2, 20000, 0},
-      {"a clearance of 1 steps by 1", true, 0, 20000, 0, 1, 60002},
+      {"a clearance of 1 steps by 1", true, 0, 40000, 0, 1, 58286},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,6 +213,49 @@ TEST_F(FanoutGeneration, TheConflictSearchStepsOutUntilThePlaceIsFree) {
       EXPECT_EQ(made.at(1).y, y);
     }
     ClearCopper();
+  }
+}
+
+// The stub from the pad's edge to a via 150,000 beyond it: a pad of another
+// component 18,650 beside it or a trace across it on the pad's layer, both
+// out of the via's reach, stop the escape; a trace on another layer does not.
+TEST_F(FanoutGeneration, TheStubKeepsTheClearanceFromWhatItPasses) {
+  MakePackage(2, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
+  MakePackage(4, 40000, 40000, 0, {{0, 0}});
+  Component(4, "U4", 2, 6000000, 2000000);
+  Node(kNet, 1, 4, 1);
+  constexpr int32_t edge = 6320000, y = 2000000;
+  const struct {
+    const char* what;
+    bool pad;
+    int32_t traceLayer;  // a trace across the stub, 0 none
+    int32_t want;        // the distance of the fanout, 0 none
+  } cases[] = {{"nothing near", false, 0, 150000},
+               {"a pad beside the stub", true, 0, 0},
+               {"a trace across it", false, 2, 0},
+               {"a trace across it on another layer", false, 3, 150000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.pad) Component(6, "U6", 4, edge + 40000, y + 45000);
+    if (c.traceLayer != 0)
+      Trace(c.traceLayer, 10000, {{edge + 30000, y - 100000}, {edge + 30000, y + 100000}});
+    FanoutNetRecord r = Record(kNet);
+    r.escapeDirection = 1;
+    r.minLength = 150000;
+    r.maxLength = 200000;
+    r.checkConflicts = 1;
+    r.clearance = 20000;
+    Run({r});
+    const std::map<int32_t, Fanout> made = Fanouts();
+    if (c.want == 0) {
+      EXPECT_TRUE(made.empty());
+      EXPECT_EQ(result_.pending, 1);
+    } else {
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_EQ(made.at(1).x, edge + c.want);
+    }
+    ClearCopper();
+    if (c.pad) OM_Delete(DB_LayCompMap(), 6);
   }
 }
 

@@ -1,0 +1,21 @@
+// The pads of a placed component's pins on the board, read through the
+// kernel's placement transform.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace layed {
+
+// The pad stack of a component pin, with the placement its items are read
+// under set; 0 when something cannot be read.
+int32_t PlacePinPadStack(int32_t component, int32_t entry);
+
+// Whether a pad of the component whose entry `counts` on board copper
+// `layer` comes within `reach` of the point, measured to its items' frames
+// (a turned or round pad by its frame, so never less than its copper). The
+// placement is reset afterwards.
+bool PinPadNear(int32_t component, int32_t x, int32_t y, int32_t reach, int32_t layer,
+                const std::function<bool(int32_t entry)>& counts);
+
+}  // namespace layed
