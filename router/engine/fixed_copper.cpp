@@ -182,14 +182,30 @@ std::vector<Chord> Chords(const TraceVertexRecord& r, const TraceVertexRecord& a
   return chords;
 }
 
-// The copper of a loose trace around its first point: a dot as a disc of its
-// widest record on each layer, other traces as line items of their segments'
-// widths (a zero width read as kZeroWidth); padStack 0 without copper.
-// False when the tables are full.
-bool TracePadStack(Engine& e, const LooseTrace& t, Point at, int32_t& padStack) {
+int32_t AddFixedNode(Engine& e, int32_t node, Point at, int32_t net, int32_t padStack) {
+  const int32_t next = AddCopperNode(e, node, at.x, at.y, net, padStack);
+  if (next) e.nodes[node].flags |= kNodeFixed;
+  return next;
+}
+
+// At most this many items in one node: the routing traces the copper of a
+// node item by item and stops at a hundred boxes on a layer, which a trace
+// drawn as a meander of arcs passes.
+constexpr std::size_t kItemsPerNode = 32;
+
+// The copper of a loose trace as fixed nodes from node on: a dot as one disc
+// of its widest record on each layer at its point; other traces as line
+// items of their segments' widths (a zero width read as kZeroWidth), in
+// nodes of at most kItemsPerNode items, each around its first item's start.
+// 0 when the tables are full.
+int32_t AddTraceNodes(Engine& e, int32_t node, const LooseTrace& t) {
   const auto width = [](const TraceVertexRecord& r) { return r.width ? r.width : kZeroWidth; };
+  struct Line {
+    int32_t layer;
+    Chord chord;
+  };
+  std::vector<Line> lines;
   int32_t dot[32] = {};
-  std::vector<std::pair<int32_t, PadStackItemEntry>> items;
   for (std::size_t i = 0; i < t.records.size(); ++i) {
     const TraceVertexRecord& r = t.records[i];
     const int32_t layer = r.layer & 31;
@@ -197,30 +213,34 @@ bool TracePadStack(Engine& e, const LooseTrace& t, Point at, int32_t& padStack) 
     if (t.dot) {
       dot[layer] = std::max(dot[layer], width(r));
     } else if (i + 1 < t.records.size()) {
-      const TraceVertexRecord& n = t.records[i + 1];
-      for (const auto& [a, b, w] : Chords(r, t.arcs[i], n, width(r))) {
-        const int32_t x0 = a.x - at.x, y0 = a.y - at.y, x1 = b.x - at.x, y1 = b.y - at.y;
-        items.push_back(
-            {layer,
-             {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), w, kShapeLine, 0}});
-      }
+      for (const Chord& c : Chords(r, t.arcs[i], t.records[i + 1], width(r))) lines.push_back({layer, c});
     }
   }
-  for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
-    if (dot[l]) items.push_back({l, {0, 0, dot[l] / 2 + dot[l] % 2, 0, 0, kShapeCircle, 0}});
-  padStack = 0;
-  if (items.empty()) return true;
-  if (!(padStack = NewPadStack(e, kLocBoardCopper))) return false;
-  for (const auto& [layer, item] : items)
-    if (!AddItem(e, padStack, layer, item)) return false;
-  return true;
-}
-
-int32_t AddFixedNode(Engine& e, int32_t node, Point at, int32_t net, int32_t padStack) {
-  if (!padStack) return 0;
-  const int32_t next = AddCopperNode(e, node, at.x, at.y, net, padStack);
-  if (next) e.nodes[node].flags |= kNodeFixed;
-  return next;
+  if (t.dot) {
+    const Point at{t.records[0].x, t.records[0].y};
+    int32_t padStack = 0;
+    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l) {
+      if (!dot[l]) continue;
+      if (!padStack && !(padStack = NewPadStack(e, kLocBoardCopper))) return 0;
+      if (!AddItem(e, padStack, l, {0, 0, dot[l] / 2 + dot[l] % 2, 0, 0, kShapeCircle, 0})) return 0;
+    }
+    return padStack ? AddFixedNode(e, node, at, t.net, padStack) : node;
+  }
+  for (std::size_t first = 0; first < lines.size(); first += kItemsPerNode) {
+    const Point at = lines[first].chord.a;
+    const int32_t padStack = NewPadStack(e, kLocBoardCopper);
+    if (!padStack) return 0;
+    for (std::size_t k = first; k < std::min(lines.size(), first + kItemsPerNode); ++k) {
+      const auto& [a, b, w] = lines[k].chord;
+      const int32_t x0 = a.x - at.x, y0 = a.y - at.y, x1 = b.x - at.x, y1 = b.y - at.y;
+      if (!AddItem(
+              e, padStack, lines[k].layer,
+              {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), w, kShapeLine, 0}))
+        return 0;
+    }
+    if (!(node = AddFixedNode(e, node, at, t.net, padStack))) return 0;
+  }
+  return node;
 }
 
 }  // namespace
@@ -232,12 +252,8 @@ int32_t LoadFixedCopper(Engine& e, int32_t node) {
   e.keptTraces.clear();
   if (!ReadTraces(e, named, traces, vias) || !ReadFreeVias(e, named, vias)) return 0;
   std::sort(e.keptTraces.begin(), e.keptTraces.end());
-  for (const LooseTrace& t : traces) {
-    const Point at{t.records[0].x, t.records[0].y};
-    int32_t padStack = 0;
-    if (!TracePadStack(e, t, at, padStack)) return 0;
-    if (padStack && !(node = AddFixedNode(e, node, at, t.net, padStack))) return 0;
-  }
+  for (const LooseTrace& t : traces)
+    if (!(node = AddTraceNodes(e, node, t))) return 0;
   // Vias of one pad stack and layers share their engine pad stack.
   std::map<std::pair<int32_t, int32_t>, int32_t> stacks;
   for (const LooseVia& l : vias) {

@@ -14,7 +14,8 @@ namespace lrt {
 
 struct Engine;
 
-// Adds one node per such copper object from node on: flags board copper,
+// Adds nodes for such copper from node on (one per via and dot, a trace's
+// segments in nodes of a few dozen items): flags board copper,
 // SMD and fixed, the trace's net (0 for a via no trace names), in no net's
 // chain, so that it is an obstacle to every other net and never routed. The
 // next free node, or 0 with the error state set.

@@ -241,9 +241,10 @@ std::vector<std::array<int32_t, 5>> PathOf(int32_t first) {
 // every routed connection with a via, fixed after routing, keeps its path
 // through the via reduction, the test pass, the optimisation and widening.
 // Traces drawn with arcs (a half circle joining the two pins of a net, and
-// arcs of the net lying free): the engine's paths are straight, so it took
-// each arc over as its chord and saved the chord, and dropped the free
-// arcs. They stay as drawn; the routing keeps other nets clear of them.
+// arcs of the net lying free, one of them a meander): the engine's paths are
+// straight, so it took each arc over as its chord and saved the chord, and
+// dropped the free arcs. They stay as drawn; the routing keeps other nets
+// clear of them, and the meander does not stop it.
 TEST_F(RoutingPass, TracesWithArcsStayAsDrawnAndKeepTheirClearance) {
   ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard30_seed1.QDB"), 1);
   N_SetNodeView(KRN_VIEW_LAYOUT);
@@ -282,6 +283,19 @@ TEST_F(RoutingPass, TracesWithArcsStayAsDrawnAndKeepTheirClearance) {
     arc(trace, x - r, y, x, y);
     ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x + r, y), layer, kWidth), 0);
   }
+  // A meander of eight half circles: more chords than the routing traces
+  // round one piece of copper.
+  {
+    const int32_t trace = T_CreateTrace(0, 0, net), r = (f[2] - f[0]) / 80;
+    const int32_t x = f[0] + (f[2] - f[0]) / 8, y = f[1] + (f[3] - f[1]) / 5;
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 2, kWidth), 0);
+    for (int32_t k = 0; k < 8; ++k) {
+      arc(trace, x + 2 * k * r, y, x + (2 * k + 1) * r, y);
+      ASSERT_NE(
+          T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x + (2 * k + 2) * r, y), 2, kWidth),
+          0);
+    }
+  }
   // Every arc and the points it joins; and what the drawing itself comes
   // too near, which the routing does not mend.
   const auto arcs = [] {
@@ -301,7 +315,7 @@ TEST_F(RoutingPass, TracesWithArcsStayAsDrawnAndKeepTheirClearance) {
     return out;
   };
   const auto drawn = arcs();
-  ASSERT_EQ(drawn.size(), 4u);
+  ASSERT_EQ(drawn.size(), 12u);
   const auto near = [] {
     std::set<std::string> out;
     for (const saved_design::Violation& v : saved_design::CheckSavedDesign(kClearance).violations)
