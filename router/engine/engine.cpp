@@ -76,6 +76,7 @@ void Engine::CloseBoard(bool keepNetRows) {
   currentConnection = 0;
   takenTraces.clear();
   keptTraces.clear();
+  keptJoins.clear();
   pickedVertex = 0;
 }
 

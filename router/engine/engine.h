@@ -84,6 +84,8 @@ struct Engine {
   // Kernel traces of routed nets kept as drawn (they have an arc): loaded
   // as fixed copper, never taken over. Sorted.
   std::vector<int32_t> keptTraces;
+  // For each kept trace, the pins its records name: its copper joins them.
+  std::vector<std::vector<int32_t>> keptJoins;
   int32_t pickedVertex = 0;  // the vertex of the last path pick
   int32_t copperSymbol = 0;  // kept for the front end; nothing reads it
   int32_t searchStart = 0;   // where the preload's last copper search started

@@ -90,6 +90,12 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& tr
     if (t.records.size() >= 2 && !t.dot && netLoaded) {
       if (!arc) continue;
       e.keptTraces.push_back(id);
+      std::vector<int32_t>& pins = e.keptJoins.emplace_back();
+      for (const TraceVertexRecord& r : t.records) {
+        NodeRecord node;
+        if (r.Kind() != KRN_REC_NODE || N_ReadNode(t.net, r.ref, node) != 1) continue;
+        if (const int32_t pin = NodeOfPin(e, node.layoutComponentId, node.layoutEntry)) pins.push_back(pin);
+      }
     }
     for (const TraceVertexRecord& r : t.records) {
       ViaRecord v;
@@ -250,6 +256,7 @@ int32_t LoadFixedCopper(Engine& e, int32_t node) {
   std::vector<LooseTrace> traces;
   std::vector<LooseVia> vias;
   e.keptTraces.clear();
+  e.keptJoins.clear();
   if (!ReadTraces(e, named, traces, vias) || !ReadFreeVias(e, named, vias)) return 0;
   std::sort(e.keptTraces.begin(), e.keptTraces.end());
   for (const LooseTrace& t : traces)

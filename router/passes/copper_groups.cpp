@@ -21,6 +21,7 @@ class GroupBuilder {
     NumberAreas();
     JoinAreas();
     JoinOverlappingItems();
+    JoinKeptTraces();
   }
 
  private:
@@ -182,6 +183,19 @@ class GroupBuilder {
         if (old) Renumber(old, N(q).hardLink);
       }
     });
+  }
+
+  // The pins a trace kept as drawn joins are joined by its copper.
+  void JoinKeptTraces() {
+    for (const std::vector<int32_t>& pins : e_.keptJoins) {
+      if (pins.size() < 2 || !e_.nodes.Has(pins[0]) || N(pins[0]).net != net_) continue;
+      const int32_t link = N(pins[0]).hardLink ? N(pins[0]).hardLink : (N(pins[0]).hardLink = ++n_);
+      for (const int32_t pin : pins) {
+        if (!e_.nodes.Has(pin) || N(pin).net != net_ || N(pin).hardLink == link) continue;
+        if (N(pin).hardLink) Renumber(N(pin).hardLink, link);
+        N(pin).hardLink = link;
+      }
+    }
   }
 
   Engine& e_;

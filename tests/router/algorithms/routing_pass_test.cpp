@@ -323,12 +323,22 @@ TEST_F(RoutingPass, TracesWithArcsStayAsDrawnAndKeepTheirClearance) {
     return out;
   };
   const std::set<std::string> before = near();
+  const auto tracesOfTheNet = [&] {
+    int32_t count = 0, cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+      TraceRecord tr;
+      count += t > 0 && T_ReadTrace(t, tr) == 1 && tr.netId == net;
+    }
+    return count;
+  };
+  const int32_t drawnTraces = tracesOfTheNet();
 
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, board_), 0);
   using enum lrt_test::Command;
   ASSERT_EQ(lrt_test::RunCommands({kFanout, kRoute, kTest, kCleanUp}), 0);
   ASSERT_EQ(LRT_ToQarto(), 1);
   EXPECT_EQ(arcs(), drawn);
+  EXPECT_EQ(tracesOfTheNet(), drawnTraces) << "the pins the half circle joins were routed again";
   std::vector<std::string> added;
   for (const std::string& v : near())
     if (!before.count(v)) added.push_back(v);
