@@ -13,6 +13,7 @@
 #include "post/gerber/plot_shapes.h"
 #include "post/gerber/run_state.h"
 #include "post/services/artworks.h"
+#include "post/services/containment.h"
 #include "post/services/copper_touch.h"
 #include "post/services/design_data.h"
 #include "post/services/output_constants.h"
@@ -107,13 +108,11 @@ void WriteTraces(int32_t& stop, int32_t layer, int32_t grow) {
         if (currentLayer == layer) {
           bool write = true;
           if (grow != 0) {
-            const double dx = next.x - current.x, dy = next.y - current.y;
-            const double len = std::hypot(dx, dy);
-            const double nx = len > 0 ? -dy / len * w / 2 : w / 2.0, ny = len > 0 ? dx / len * w / 2 : 0;
-            write = IsQuadTouchingCopperAreas({RoundEven(current.x + nx), RoundEven(current.y + ny),
-                                               RoundEven(next.x + nx), RoundEven(next.y + ny),
-                                               RoundEven(next.x - nx), RoundEven(next.y - ny),
-                                               RoundEven(current.x - nx), RoundEven(current.y - ny)});
+            // The grown stroke with its round ends: an opening whose end
+            // alone reaches into a pour is cut as well.
+            SegmentOutlineRecord outline{0, current.x, current.y, next.x, next.y, w, 0};
+            GetSegmentOutline(outline);
+            write = IsQuadTouchingCopperAreas(outline, PreparedCopperAreas());
           }
           if (write) {
             PlotWideLine(stop, current.x, current.y, next.x, next.y, w);

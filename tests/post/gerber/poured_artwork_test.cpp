@@ -191,6 +191,8 @@ class PouredArtwork : public testing::PostDesign {
       m.openings.push_back(arc);
     }
     EXPECT_EQ(m.openings.size(), 9u);
+    m.copper.insert(m.copper.end(), extraCopper_.begin(), extraCopper_.end());
+    m.openings.insert(m.openings.end(), extraOpenings_.begin(), extraOpenings_.end());
     return m;
   }
 
@@ -231,6 +233,7 @@ class PouredArtwork : public testing::PostDesign {
   }
 
   std::vector<Pt> pour_;
+  std::vector<Shape> extraCopper_, extraOpenings_;  // what a test adds to the board
   int32_t relief_ = 0;
   int32_t savedGap_ = 0;
 };
@@ -288,6 +291,27 @@ TEST_F(PouredArtwork, NegativeAndPositiveFiles) {
       ExpectPictureOfModel({neg, WithApertures(C("BOARD-29.GBR"))}, "apart_d.png");
     }
   }
+}
+
+// A SIG trace beside the pour's right side (x 4,500,000) whose end, with
+// its round cap and gap, reaches 70,000 units into the pour while its sides
+// stay clear of it: the opening is cut there too.
+TEST_F(PouredArtwork, TraceEndNearThePourIsCutOut) {
+  const Pt from{4800000, 2000000}, to{4560000, 2000000};
+  ASSERT_NE(T_CreateTrace(2, 1, 2), 0);
+  int32_t bend = 10;
+  for (const Pt& p : {from, to}) {
+    ASSERT_NE(T_CreateBendPoint(++bend, 0, int32_t(p.x), int32_t(p.y)), 0);
+    T_InsertRecord(2, -1, KRN_REC_BEND, bend, 29, 100000);
+    T_ChangeRecordGap(2, bend - 10, 80000);
+  }
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  extraCopper_ = {{Shape::kStroke, from, to, 50000}};
+  extraOpenings_ = {{Shape::kStroke, from, to, 130000}};
+  OutputSettings().gerber.PosNegSingle = -1;
+  RunGerberOutput();
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  ExpectPictureOfModel({C("BOARD-29.GBR")}, "trace_end.png");
 }
 
 // The pour areas written in the CPOUR layer of a single file, Autofill off.
