@@ -5,11 +5,18 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/kernel_records.h"
+
 namespace layed {
 
 // The pad stack of a component pin, with the placement its items are read
-// under set; 0 when something cannot be read.
-int32_t PlacePinPadStack(int32_t component, int32_t entry);
+// under set; 0 when something cannot be read. `mirrored`: the part lies on
+// the solder side.
+int32_t PlacePinPadStack(int32_t component, int32_t entry, bool& mirrored);
+
+// The board copper layer of a pad item read under its part's placement: the
+// read keeps the package's layer, which a mirrored part shows on 31 - n.
+int32_t PadItemBoardLayer(const ItemRecord& item, bool mirrored);
 
 // Whether a pad of the component whose entry `counts` on board copper
 // `layer` comes within `reach` of the point, measured to its items' frames

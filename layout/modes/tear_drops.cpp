@@ -55,8 +55,9 @@ void ResetPlacement() {
 PadSize GetPadSizeOnLayer(int32_t component, int32_t entryOrVia, int32_t layer) {
   PadSize p;
   int32_t padStack = 0;
+  bool mirrored = false;
   if (component != 0) {
-    padStack = PlacePinPadStack(component, entryOrVia);
+    padStack = PlacePinPadStack(component, entryOrVia, mirrored);
   } else {
     ViaRecord via;
     if (V_ReadVia(entryOrVia, via) != 0) padStack = OM_Object(DB_PadStackMap(), via.padStack);
@@ -73,7 +74,8 @@ PadSize GetPadSizeOnLayer(int32_t component, int32_t entryOrVia, int32_t layer) 
   for (int32_t k = 1, n = OA_GetCount(items); k <= n; ++k) {
     const int32_t item = OA_Object(items, k);
     ItemRecord r;
-    if (I_ReadItemAbs(item, r) == 0 || (r.layerByte & 31) != layer || (r.status & 1) == 0) continue;
+    if (I_ReadItemAbs(item, r) == 0 || PadItemBoardLayer(r, mirrored) != layer || (r.status & 1) == 0)
+      continue;
     int32_t frame[4] = {0, 0, 0, 0};
     if (I_FrameItem(item, frame) == 0) std::fill(frame, frame + 4, 0);
     p.gap = std::max(p.gap, r.gap);

@@ -219,27 +219,35 @@ TEST_F(FanoutGeneration, TheConflictSearchStepsOutUntilThePlaceIsFree) {
 // The stub from the pad's edge to a via 150,000 beyond it: a pad of another
 // component 18,650 beside it or a trace across it on the pad's layer, both
 // out of the via's reach, stop the escape; a trace on another layer does not.
+// On the solder side the mirrored parts' pads lie on layer 29 and the stub
+// leaves to the left.
 TEST_F(FanoutGeneration, TheStubKeepsTheClearanceFromWhatItPasses) {
   MakePackage(2, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
   MakePackage(4, 40000, 40000, 0, {{0, 0}});
-  Component(4, "U4", 2, 6000000, 2000000);
-  Node(kNet, 1, 4, 1);
-  constexpr int32_t edge = 6320000, y = 2000000;
+  constexpr int32_t y = 2000000;
   const struct {
     const char* what;
+    bool solder;
     bool pad;
     int32_t traceLayer;  // a trace across the stub, 0 none
     int32_t want;        // the distance of the fanout, 0 none
-  } cases[] = {{"nothing near", false, 0, 150000},
-               {"a pad beside the stub", true, 0, 0},
-               {"a trace across it", false, 2, 0},
-               {"a trace across it on another layer", false, 3, 150000}};
+  } cases[] = {{"nothing near", false, false, 0, 150000},
+               {"a pad beside the stub", false, true, 0, 0},
+               {"a trace across it", false, false, 2, 0},
+               {"a trace across it on another layer", false, false, 3, 150000},
+               {"nothing near on the solder side", true, false, 0, 150000},
+               {"a pad beside the stub on the solder side", true, true, 0, 0},
+               {"a trace across it on the solder side", true, false, 29, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.pad) Component(6, "U6", 4, edge + 40000, y + 45000);
+    const int32_t sign = c.solder ? -1 : 1, edge = 6000000 + sign * 320000;
+    Component(4, "U4", 2, 6000000, y, c.solder);
+    Node(kNet, 1, 4, 1);
+    if (c.pad) Component(6, "U6", 4, edge + sign * 40000, y + 45000, c.solder);
     if (c.traceLayer != 0)
-      Trace(c.traceLayer, 10000, {{edge + 30000, y - 100000}, {edge + 30000, y + 100000}});
+      Trace(c.traceLayer, 10000, {{edge + sign * 30000, y - 100000}, {edge + sign * 30000, y + 100000}});
     FanoutNetRecord r = Record(kNet);
+    r.side = c.solder ? layed::kFanoutSolderSide : layed::kFanoutComponentSide;
     r.escapeDirection = 1;
     r.minLength = 150000;
     r.maxLength = 200000;
@@ -252,10 +260,11 @@ TEST_F(FanoutGeneration, TheStubKeepsTheClearanceFromWhatItPasses) {
       EXPECT_EQ(result_.pending, 1);
     } else {
       ASSERT_EQ(made.size(), 1u);
-      EXPECT_EQ(made.at(1).x, edge + c.want);
+      EXPECT_EQ(made.at(1).x, edge + sign * c.want);
     }
     ClearCopper();
-    if (c.pad) OM_Delete(DB_LayCompMap(), 6);
+    OM_Delete(N_NodeMap(kNet), 1);
+    for (int32_t id : {4, 6}) OM_Delete(DB_LayCompMap(), id);
   }
 }
 

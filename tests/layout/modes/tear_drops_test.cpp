@@ -91,6 +91,22 @@ TEST_F(TearDrops, NothingWithEveryOptionOffOrAWideTrace) {
   EXPECT_EQ(WithFlag(4).size(), 1u);
 }
 
+// A part on the solder side has its pad on layer 29, where a trace from it
+// gets the same drop as on the component side.
+TEST_F(TearDrops, ASolderSidePadIsMeasuredOnLayer29) {
+  ASSERT_NE(L_ChangeCompDispAttr(kComponent, 0, 1), 0);
+  OM_DeleteAll(DB_TraceMap());
+  const int32_t trace = T_CreateTrace(0, 1, kNet);
+  ASSERT_GT(trace, 0);
+  ASSERT_NE(T_InsertRecord(trace, -1, 3, kNode, 29, 10000), 0);
+  ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 1000000, 0), 29, 10000), 0);
+  layed::PlaceTearDrops(2, 0, 0);
+  const std::vector<ItemRecord> drops = WithFlag(4);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].layerByte, 96 + 29);
+  EXPECT_EQ(drops[0].x, 110000);
+}
+
 // A trace beside SIG's, 21000 from its edge and 20000 clear of the pad's
 // corner, comes to about 16000 from the drop's side: another net's drop
 // would be too near it, one of SIG's own is not.
