@@ -23,7 +23,8 @@ namespace {
 // A trace the preload takes no copper from.
 struct LooseTrace {
   int32_t net;
-  bool dot;  // every record at one point
+  int32_t id = 0;
+  bool dot = false;  // every record at one point
   std::vector<TraceVertexRecord> records;
   std::vector<TraceVertexRecord> arcs;  // per record: the arc to the next one (flags 0: straight)
 };
@@ -53,10 +54,42 @@ bool NetLoaded(const Engine& e, int32_t net) {
   return nodes.size() >= 2;
 }
 
-// Reads the traces: every via they name, and the traces the preload drops
-// (fewer than two records, a dot, a net that is not routed) with their vias.
+// Whether a segment is neither along an axis nor at 45 degrees: the
+// engine's staircase for it would come nearer other copper than the trace.
+bool Slanted(const LooseTrace& t) {
+  for (std::size_t i = 1; i < t.records.size(); ++i) {
+    const int64_t dx = std::abs(int64_t{t.records[i].x} - t.records[i - 1].x);
+    const int64_t dy = std::abs(int64_t{t.records[i].y} - t.records[i - 1].y);
+    if (dx != 0 && dy != 0 && dx != dy) return true;
+  }
+  return false;
+}
+
+// The trace is kept as drawn: the preload leaves it, and the pins its
+// records name are joined by its copper.
+void Keep(Engine& e, const LooseTrace& t) {
+  e.keptTraces.push_back(t.id);
+  std::vector<int32_t>& pins = e.keptJoins.emplace_back();
+  for (const TraceVertexRecord& r : t.records) {
+    NodeRecord node;
+    if (r.Kind() != KRN_REC_NODE || N_ReadNode(t.net, r.ref, node) != 1) continue;
+    if (const int32_t pin = NodeOfPin(e, node.layoutComponentId, node.layoutEntry)) pins.push_back(pin);
+  }
+}
+
+void AddVias(const LooseTrace& t, std::vector<LooseVia>& vias) {
+  for (const TraceVertexRecord& r : t.records) {
+    ViaRecord v;
+    if (r.Kind() == KRN_REC_VIA && V_ReadVia(r.ref, v)) vias.push_back({t.net, v});
+  }
+}
+
+// Reads the traces: every via they name, the traces the preload drops
+// (fewer than two records, a dot, a net that is not routed, an arc) with
+// their vias, and the traces of routed nets at other angles than multiples
+// of 45 degrees, to be kept as drawn where the tables allow.
 bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& traces,
-                std::vector<LooseVia>& vias) {
+                std::vector<LooseVia>& vias, std::vector<LooseTrace>& slanted) {
   std::map<int32_t, bool> loaded;
   const int32_t map = DB_TraceMap();
   int32_t cursor = OM_GetFirst(map);
@@ -64,7 +97,8 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& tr
     TraceRecord trace;
     if (id < 0) continue;
     if (!T_ReadTrace(id, trace)) return e.error.Fail(kLocBoardCopper, kReasonReadTrace);
-    LooseTrace t{trace.netId, false, {}, {}};
+    LooseTrace t;
+    t.net = trace.netId;
     for (int32_t n = 1; n <= trace.recordCount; ++n) {
       TraceVertexRecord r;
       if (!T_ReadRecord(id, n, r)) return e.error.Fail(kLocBoardCopper, kReasonReadTraceRecord);
@@ -85,22 +119,17 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& tr
     });
     const auto known = loaded.find(t.net);
     const bool netLoaded = known != loaded.end() ? known->second : (loaded[t.net] = NetLoaded(e, t.net));
-    // A trace with an arc stays as it is: the engine's paths are straight.
-    const bool arc = std::any_of(t.arcs.begin(), t.arcs.end(), [](const auto& a) { return a.IsArc(); });
+    t.id = id;
     if (t.records.size() >= 2 && !t.dot && netLoaded) {
-      if (!arc) continue;
-      e.keptTraces.push_back(id);
-      std::vector<int32_t>& pins = e.keptJoins.emplace_back();
-      for (const TraceVertexRecord& r : t.records) {
-        NodeRecord node;
-        if (r.Kind() != KRN_REC_NODE || N_ReadNode(t.net, r.ref, node) != 1) continue;
-        if (const int32_t pin = NodeOfPin(e, node.layoutComponentId, node.layoutEntry)) pins.push_back(pin);
+      // A trace with an arc stays as it is: the engine's paths are straight.
+      if (std::any_of(t.arcs.begin(), t.arcs.end(), [](const auto& a) { return a.IsArc(); })) {
+        Keep(e, t);
+      } else {
+        if (Slanted(t)) slanted.push_back(std::move(t));
+        continue;
       }
     }
-    for (const TraceVertexRecord& r : t.records) {
-      ViaRecord v;
-      if (r.Kind() == KRN_REC_VIA && V_ReadVia(r.ref, v)) vias.push_back({t.net, v});
-    }
+    AddVias(t, vias);
     if (t.records.size() >= 2) traces.push_back(std::move(t));
   }
   return true;
@@ -194,44 +223,70 @@ int32_t AddFixedNode(Engine& e, int32_t node, Point at, int32_t net, int32_t pad
   return next;
 }
 
+// The chords cut into pieces at most a grid cell long in x and y (cell 0:
+// as they are): a line item is entered into every cell of its box, which
+// for one long slanted line is the whole rectangle it spans.
+std::vector<Chord> Pieces(std::vector<Chord> chords, int32_t cell) {
+  if (cell <= 0) return chords;
+  std::vector<Chord> pieces;
+  for (const auto& [a, b, w] : chords) {
+    const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+    const int64_t n = std::max<int64_t>(1, (std::max(std::abs(dx), std::abs(dy)) + cell - 1) / cell);
+    Point from = a;
+    for (int64_t k = 1; k <= n; ++k) {
+      const Point to =
+          k == n ? b : Point{static_cast<int32_t>(a.x + dx * k / n), static_cast<int32_t>(a.y + dy * k / n)};
+      pieces.push_back({from, to, w});
+      from = to;
+    }
+  }
+  return pieces;
+}
+
 // At most this many items in one node: the routing traces the copper of a
 // node item by item and stops at a hundred boxes on a layer, which a trace
 // drawn as a meander of arcs passes.
 constexpr std::size_t kItemsPerNode = 32;
+
+int32_t Width(const TraceVertexRecord& r) { return r.width ? r.width : kZeroWidth; }
+
+struct Line {
+  int32_t layer;
+  Chord chord;
+};
+
+// The segments of a trace that is no dot on its copper layers, as chords
+// (cut into pieces of at most cell, when not 0).
+std::vector<Line> TraceLines(const LooseTrace& t, int32_t cell) {
+  std::vector<Line> lines;
+  for (std::size_t i = 0; i + 1 < t.records.size(); ++i) {
+    const TraceVertexRecord& r = t.records[i];
+    if (!IsCopperLayer(r.layer & 31)) continue;
+    for (const Chord& c : Pieces(Chords(r, t.arcs[i], t.records[i + 1], Width(r)), cell))
+      lines.push_back({r.layer & 31, c});
+  }
+  return lines;
+}
 
 // The copper of a loose trace as fixed nodes from node on: a dot as one disc
 // of its widest record on each layer at its point; other traces as line
 // items of their segments' widths (a zero width read as kZeroWidth), in
 // nodes of at most kItemsPerNode items, each around its first item's start.
 // 0 when the tables are full.
-int32_t AddTraceNodes(Engine& e, int32_t node, const LooseTrace& t) {
-  const auto width = [](const TraceVertexRecord& r) { return r.width ? r.width : kZeroWidth; };
-  struct Line {
-    int32_t layer;
-    Chord chord;
-  };
-  std::vector<Line> lines;
-  int32_t dot[32] = {};
-  for (std::size_t i = 0; i < t.records.size(); ++i) {
-    const TraceVertexRecord& r = t.records[i];
-    const int32_t layer = r.layer & 31;
-    if (!IsCopperLayer(layer)) continue;
-    if (t.dot) {
-      dot[layer] = std::max(dot[layer], width(r));
-    } else if (i + 1 < t.records.size()) {
-      for (const Chord& c : Chords(r, t.arcs[i], t.records[i + 1], width(r))) lines.push_back({layer, c});
-    }
-  }
+int32_t AddTraceNodes(Engine& e, int32_t node, const LooseTrace& t, int32_t cell = 0) {
   if (t.dot) {
-    const Point at{t.records[0].x, t.records[0].y};
+    int32_t dot[32] = {};
+    for (const TraceVertexRecord& r : t.records)
+      if (IsCopperLayer(r.layer & 31)) dot[r.layer & 31] = std::max(dot[r.layer & 31], Width(r));
     int32_t padStack = 0;
     for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l) {
       if (!dot[l]) continue;
       if (!padStack && !(padStack = NewPadStack(e, kLocBoardCopper))) return 0;
       if (!AddItem(e, padStack, l, {0, 0, dot[l] / 2 + dot[l] % 2, 0, 0, kShapeCircle, 0})) return 0;
     }
-    return padStack ? AddFixedNode(e, node, at, t.net, padStack) : node;
+    return padStack ? AddFixedNode(e, node, {t.records[0].x, t.records[0].y}, t.net, padStack) : node;
   }
+  const std::vector<Line> lines = TraceLines(t, cell);
   for (std::size_t first = 0; first < lines.size(); first += kItemsPerNode) {
     const Point at = lines[first].chord.a;
     const int32_t padStack = NewPadStack(e, kLocBoardCopper);
@@ -249,25 +304,82 @@ int32_t AddTraceNodes(Engine& e, int32_t node, const LooseTrace& t) {
   return node;
 }
 
+// What a slanted trace kept as drawn takes of the tables, or nothing
+// (fits false) when its copper leaves the frame, where a line item is refused.
+struct Cost {
+  bool fits = true;
+  int64_t nodes = 0, padStacks = 0, items = 0, padListEntries = 0;
+};
+
+Cost KeepingCost(const LooseTrace& t, const std::vector<LooseVia>& vias, const BoardFrame& f, int32_t cell) {
+  const std::vector<Line> lines = TraceLines(t, cell);
+  Cost c;
+  std::set<std::pair<int64_t, int64_t>> cells;  // of the current node
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k % kItemsPerNode == 0) {
+      c.padListEntries += static_cast<int64_t>(cells.size());
+      cells.clear();
+      ++c.nodes;
+    }
+    const auto& [a, b, w] = lines[k].chord;
+    const int64_t h = w / 2;
+    const int64_t x0 = std::min(a.x, b.x) - h, y0 = std::min(a.y, b.y) - h;
+    const int64_t x1 = std::max(a.x, b.x) + h, y1 = std::max(a.y, b.y) + h;
+    if (!(f.x0 < x0 && f.y0 < y0 && x1 < f.x1 && y1 < f.y1)) return {false};
+    for (int64_t row = (y0 - f.y0) / cell; row <= (y1 - f.y0) / cell; ++row)
+      for (int64_t column = (x0 - f.x0) / cell; column <= (x1 - f.x0) / cell; ++column)
+        cells.insert({row, column});
+  }
+  c.padListEntries += static_cast<int64_t>(cells.size());
+  c.padStacks = c.nodes + static_cast<int64_t>(vias.size());
+  c.nodes += static_cast<int64_t>(vias.size());
+  c.items = static_cast<int64_t>(lines.size() + vias.size() * (kLastCopperLayer - kFirstCopperLayer + 1));
+  return c;
+}
+
 }  // namespace
 
 int32_t LoadFixedCopper(Engine& e, int32_t node) {
   std::set<int32_t> named;
-  std::vector<LooseTrace> traces;
+  std::vector<LooseTrace> traces, slanted;
   std::vector<LooseVia> vias;
   e.keptTraces.clear();
   e.keptJoins.clear();
-  if (!ReadTraces(e, named, traces, vias) || !ReadFreeVias(e, named, vias)) return 0;
-  std::sort(e.keptTraces.begin(), e.keptTraces.end());
+  if (!ReadTraces(e, named, traces, vias, slanted) || !ReadFreeVias(e, named, vias)) return 0;
   for (const LooseTrace& t : traces)
     if (!(node = AddTraceNodes(e, node, t))) return 0;
   // Vias of one pad stack and layers share their engine pad stack.
   std::map<std::pair<int32_t, int32_t>, int32_t> stacks;
-  for (const LooseVia& l : vias) {
-    int32_t& padStack = stacks[{l.via.padStack, l.via.layerMask}];
-    if (!padStack && !(padStack = ViaPadStack(e, l.via))) return 0;
-    if (!(node = AddFixedNode(e, node, {l.via.x, l.via.y}, l.net, padStack))) return 0;
+  const auto addVias = [&](const std::vector<LooseVia>& list) {
+    for (const LooseVia& l : list) {
+      int32_t& padStack = stacks[{l.via.padStack, l.via.layerMask}];
+      if (!padStack && !(padStack = ViaPadStack(e, l.via))) return false;
+      if (!(node = AddFixedNode(e, node, {l.via.x, l.via.y}, l.net, padStack))) return false;
+    }
+    return true;
+  };
+  if (!addVias(vias)) return 0;
+  // A slanted trace stays as drawn where its copper lies inside the frame
+  // and the tables have room for it (the board outline's node and pad stack
+  // left, and most of the pad lists for the pads); else the preload takes it
+  // over as a staircase.
+  const BoardFrame& f = e.params.board;
+  const int32_t cell = f.cellSize > 0 && f.cellSize <= kMaxCellSize ? f.cellSize : kMaxCellSize;
+  int64_t padListEntries = 0;
+  for (const LooseTrace& t : slanted) {
+    std::vector<LooseVia> own;
+    AddVias(t, own);
+    const Cost c = KeepingCost(t, own, f, cell);
+    if (!c.fits || node + c.nodes + 1 >= kNodeCapacity ||
+        e.padStackCount + c.padStacks + 1 >= kPadStackCapacity ||
+        e.padStackItemCount + c.items >= kPadStackItemCapacity ||
+        padListEntries + c.padListEntries > kListPoolSlots / 8)
+      continue;
+    padListEntries += c.padListEntries;
+    if (!(node = AddTraceNodes(e, node, t, cell)) || !addVias(own)) return 0;
+    Keep(e, t);
   }
+  std::sort(e.keptTraces.begin(), e.keptTraces.end());
   return node;
 }
 

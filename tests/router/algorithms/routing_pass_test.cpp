@@ -240,53 +240,57 @@ std::vector<std::array<int32_t, 5>> PathOf(int32_t first) {
 // Fixed connections are never reduced, re-tested, ripped up or widened:
 // every routed connection with a via, fixed after routing, keeps its path
 // through the via reduction, the test pass, the optimisation and widening.
-// Traces drawn with arcs (a half circle joining the two pins of a net, and
-// arcs of the net lying free, one of them a meander): the engine's paths are
-// straight, so it took each arc over as its chord and saved the chord, and
-// dropped the free arcs. They stay as drawn; the routing keeps other nets
-// clear of them, and the meander does not stop it.
-TEST_F(RoutingPass, TracesWithArcsStayAsDrawnAndKeepTheirClearance) {
+// Traces the engine's paths cannot stand for: a half circle joining the two
+// pins of a net, arcs of that net lying free (one of them a meander of eight
+// half circles), and a straight trace at its own angle between the pins of
+// every other two-pin net. The engine took an arc over as its chord and
+// every slanted segment as a staircase, and saved them so (the staircases'
+// corners and a pin-to-pin chord's staircase came within the clearance of
+// other nets' pads and traces), dropped the free arcs, and stopped at the
+// meander. They stay as drawn, join the pins they end on (no second route
+// beside them), and the routing keeps other nets clear of them.
+TEST_F(RoutingPass, TracesAtOtherAnglesOrWithArcsStayAsDrawnAndKeepTheirClearance) {
   ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard30_seed1.QDB"), 1);
   N_SetNodeView(KRN_VIEW_LAYOUT);
-  int32_t net = 0;
-  std::vector<int32_t> pins;
+  // The two pins of each two-pin net.
+  std::vector<std::pair<int32_t, std::array<NodeRecord, 2>>> twoPins;
   int32_t cursor = OM_GetFirst(DB_NetMap());
-  for (int32_t n; !net && (n = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;) {
+  for (int32_t n; (n = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;) {
     NetRecord r;
     if (N_ReadNet(n, r) != 1 || r.nodeCount != 2) continue;
     const int32_t map = N_NodeMap(n);
-    int32_t c = OM_GetFirst(map);
-    pins.clear();
-    for (int32_t id; (id = OM_SearchMask(map, c, 0, 0)) != 0;) pins.push_back(id);
-    net = n;
+    int32_t c = OM_GetFirst(map), k = 0;
+    std::array<NodeRecord, 2> pins;
+    for (int32_t id; (id = OM_SearchMask(map, c, 0, 0)) != 0 && k < 2; ++k) {
+      ASSERT_EQ(N_ReadNode(n, id, pins[k]), 1);
+      pins[k].status = id;  // the node's id, for the trace records
+    }
+    twoPins.push_back({n, pins});
   }
-  ASSERT_EQ(pins.size(), 2u);
-  NodeRecord a, b;
-  ASSERT_EQ(N_ReadNode(net, pins[0], a), 1);
-  ASSERT_EQ(N_ReadNode(net, pins[1], b), 1);
+  ASSERT_GT(twoPins.size(), 10u);
+  const int32_t first = twoPins[0].first;
   const auto arc = [&](int32_t trace, int32_t x0, int32_t y0, int32_t cx, int32_t cy) {
     const auto r = static_cast<int32_t>(std::lround(std::hypot(double(x0) - cx, double(y0) - cy)));
     ASSERT_NE(T_InsertArcRecord(trace, -1, 0, cx - x0, cy - y0, r), 0);
   };
-  // The half circle from pin to pin.
-  const int32_t joining = T_CreateTrace(0, 0, net);
-  ASSERT_NE(T_InsertRecord(joining, -1, KRN_REC_NODE, pins[0], 2, kWidth), 0);
-  arc(joining, a.x, a.y, (a.x + b.x) / 2, (a.y + b.y) / 2);
-  ASSERT_NE(T_InsertRecord(joining, -1, KRN_REC_NODE, pins[1], 2, kWidth), 0);
-  // Free half circles across the middle of the board, on both sides.
+  for (const auto& [net, pins] : twoPins) {
+    const int32_t trace = T_CreateTrace(0, 0, net);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE, pins[0].status, 2, kWidth), 0);
+    if (net == first)
+      arc(trace, pins[0].x, pins[0].y, (pins[0].x + pins[1].x) / 2, (pins[0].y + pins[1].y) / 2);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE, pins[1].status, 2, kWidth), 0);
+  }
   int32_t f[4] = {};
   T_FrameTraceLines(-1, 63, f);
   for (int32_t k = 0; k < 3; ++k) {
-    const int32_t trace = T_CreateTrace(0, 0, net), r = (f[2] - f[0]) / 12, layer = k == 1 ? 29 : 2;
+    const int32_t trace = T_CreateTrace(0, 0, first), r = (f[2] - f[0]) / 12, layer = k == 1 ? 29 : 2;
     const int32_t x = (f[0] + f[2]) / 2 + (k - 1) * (f[2] - f[0]) / 4, y = (f[1] + f[3]) / 2;
     ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x - r, y), layer, kWidth), 0);
     arc(trace, x - r, y, x, y);
     ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x + r, y), layer, kWidth), 0);
   }
-  // A meander of eight half circles: more chords than the routing traces
-  // round one piece of copper.
   {
-    const int32_t trace = T_CreateTrace(0, 0, net), r = (f[2] - f[0]) / 80;
+    const int32_t trace = T_CreateTrace(0, 0, first), r = (f[2] - f[0]) / 80;
     const int32_t x = f[0] + (f[2] - f[0]) / 8, y = f[1] + (f[3] - f[1]) / 5;
     ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 2, kWidth), 0);
     for (int32_t k = 0; k < 8; ++k) {
@@ -296,49 +300,58 @@ TEST_F(RoutingPass, TracesWithArcsStayAsDrawnAndKeepTheirClearance) {
           0);
     }
   }
-  // Every arc and the points it joins; and what the drawing itself comes
-  // too near, which the routing does not mend.
-  const auto arcs = [] {
-    std::vector<std::array<int32_t, 8>> out;
+  // Each trace as its net and its records' words; and which nets' copper
+  // the drawing itself brings too near, which the routing does not mend.
+  const auto traces = [] {
+    std::multiset<std::vector<int32_t>> out;
     int32_t cursor = OM_GetFirst(DB_TraceMap());
     for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
       TraceRecord tr;
       if (t < 0 || T_ReadTrace(t, tr) != 1) continue;
-      for (int32_t i = 2; i < tr.recordCount; ++i) {
-        TraceVertexRecord p, r, n;
-        if (T_ReadRecord(t, i, r) == 1 && r.IsArc() && T_ReadRecord(t, i - 1, p) == 1 &&
-            T_ReadRecord(t, i + 1, n) == 1)
-          out.push_back({p.x, p.y, r.CentreDx(), r.CentreDy(), r.Radius(), n.x, n.y, p.layer & 31});
+      std::vector<int32_t> words{tr.netId};
+      for (int32_t i = 1; i <= tr.recordCount; ++i) {
+        TraceVertexRecord r;
+        if (T_ReadRecord(t, i, r) != 1) continue;
+        for (int32_t w : {r.flags & KRN_REC_ARC, r.IsArc() ? r.ref : r.x, r.IsArc() ? r.layer : r.y, r.width})
+          words.push_back(w);
       }
+      out.insert(words);
     }
-    std::sort(out.begin(), out.end());
     return out;
   };
-  const auto drawn = arcs();
-  ASSERT_EQ(drawn.size(), 12u);
+  auto drawn = traces();
+  // The traces the engine stands for become its paths: those along the axes.
+  std::erase_if(drawn, [](const std::vector<int32_t>& t) {
+    for (std::size_t i = 5; i + 3 < t.size(); i += 4)
+      if (t[i] || (t[i + 1] != t[i - 3] && t[i + 2] != t[i - 2])) return false;
+    return true;
+  });
+  ASSERT_GT(drawn.size(), 10u);
+  const auto tracesOf = [](const std::multiset<std::vector<int32_t>>& all, int32_t net) {
+    return std::count_if(all.begin(), all.end(), [&](const std::vector<int32_t>& t) { return t[0] == net; });
+  };
   const auto near = [] {
     std::set<std::string> out;
-    for (const saved_design::Violation& v : saved_design::CheckSavedDesign(kClearance).violations)
-      out.insert(v.first + " / " + v.second + " on " + std::to_string(v.layer));
+    const auto kind = [](const std::string& s) { return s.substr(0, s.find(' ')) + s.substr(s.find('(')); };
+    for (const saved_design::Violation& v : saved_design::CheckSavedDesign(kClearance).violations) {
+      std::string a = v.first.starts_with("trace") ? kind(v.first) : v.first,
+                  b = v.second.starts_with("trace") ? kind(v.second) : v.second;
+      if (b < a) std::swap(a, b);
+      out.insert(a + " / " + b + " on " + std::to_string(v.layer));
+    }
     return out;
   };
   const std::set<std::string> before = near();
-  const auto tracesOfTheNet = [&] {
-    int32_t count = 0, cursor = OM_GetFirst(DB_TraceMap());
-    for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
-      TraceRecord tr;
-      count += t > 0 && T_ReadTrace(t, tr) == 1 && tr.netId == net;
-    }
-    return count;
-  };
-  const int32_t drawnTraces = tracesOfTheNet();
 
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, board_), 0);
   using enum lrt_test::Command;
   ASSERT_EQ(lrt_test::RunCommands({kFanout, kRoute, kTest, kCleanUp}), 0);
   ASSERT_EQ(LRT_ToQarto(), 1);
-  EXPECT_EQ(arcs(), drawn);
-  EXPECT_EQ(tracesOfTheNet(), drawnTraces) << "the pins the half circle joins were routed again";
+  const auto saved = traces();
+  for (const std::vector<int32_t>& t : drawn) {
+    EXPECT_TRUE(saved.count(t)) << "drawn " << ::testing::PrintToString(t);
+    EXPECT_EQ(tracesOf(saved, t[0]), tracesOf(drawn, t[0])) << "net " << t[0] << " routed again";
+  }
   std::vector<std::string> added;
   for (const std::string& v : near())
     if (!before.count(v)) added.push_back(v);

@@ -317,8 +317,6 @@ TEST_F(Preload, TracesDrawnOverEachOtherAreOneCopper) {
   ExpectCountsBeforeAndAfterASave(2, 2);
 }
 
-// A slanted trace becomes a staircase; a fixed one keeps it, another one is
-// collapsed into a single corner where the clearance allows.
 // A via rewritten by the save where a taken-over via stood keeps its mask.
 TEST_F(Preload, SaveKeepsTheLayerMaskOfARewrittenVia) {
   DrawBoard();
@@ -339,30 +337,40 @@ TEST_F(Preload, SaveKeepsTheLayerMaskOfARewrittenVia) {
   EXPECT_EQ(v.layerMask, kBlind);
 }
 
+// A trace at 45 degrees becomes a staircase of its width; a fixed one keeps
+// it, another one is collapsed into a single corner where the clearance
+// allows. A trace at another angle stays as drawn, and no path stands for
+// it: its staircase would come nearer other copper than the trace.
 TEST_F(Preload, SlantedTraceBecomesAStaircase) {
   using Steps = std::vector<std::pair<int32_t, int32_t>>;
-  const Steps staircase = {{25400, 0}, {0, 25400}, {50800, 0}, {0, 25400}, {50800, 0}, {0, 25400},
-                           {50800, 0}, {0, 25400}, {50800, 0}, {0, 25400}, {25400, 0}};
+  Steps staircase = {{12700, 0}};
+  for (int32_t i = 0; i < 9; ++i) staircase.insert(staircase.end(), {{0, 25400}, {25400, 0}});
+  staircase.insert(staircase.end(), {{0, 25400}, {12700, 0}});
   const struct {
-    int32_t fixed;
+    int32_t fixed, dy;
     Steps steps;
-  } cases[] = {{1, staircase}, {0, {{0, 127000}, {254000, 0}}}};
+  } cases[] = {
+      {1, 254000, staircase}, {0, 254000, {{0, 254000}, {254000, 0}}}, {1, 127000, {}}, {0, 127000, {}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "fixed " << c.fixed << ", dy " << c.dy);
     TearDown();
     SetUp();
     parts_ = 0;
     E().params.traceFixed = c.fixed;
-    const int32_t u1 = Part(1000000, 1000000), u2 = Part(1254000, 1127000);
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(1254000, 1000000 + c.dy);
     auto a = MakeNet(1, "A", {u1, u2});
-    Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}}, 25400);
+    const int32_t trace = Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}}, 25400);
     ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
-    const int32_t pin = E().nodes[NodeOf(u1)].routedPath ? NodeOf(u1) : NodeOf(u2);
     Steps steps;
-    for (int32_t v = E().nodes[pin].routedPath; E().vertices[v].next; v = E().vertices[v].next) {
-      const lrt::Vertex &p = E().vertices[v], &q = E().vertices[E().vertices[v].next];
-      steps.push_back({std::abs(q.x - p.x), std::abs(q.y - p.y)});
-    }
-    EXPECT_EQ(steps, c.steps) << "fixed " << c.fixed;
+    for (int32_t pin : {NodeOf(u1), NodeOf(u2)})
+      for (int32_t v = E().nodes[pin].routedPath; v && E().vertices[v].next; v = E().vertices[v].next) {
+        const lrt::Vertex &p = E().vertices[v], &q = E().vertices[E().vertices[v].next];
+        steps.push_back({std::abs(q.x - p.x), std::abs(q.y - p.y)});
+      }
+    EXPECT_EQ(steps, c.steps);
+    ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+    TraceRecord t;
+    EXPECT_EQ(T_ReadTrace(trace, t) == 1 && t.recordCount == 2, c.steps.empty()) << "the trace as drawn";
   }
 }
 
