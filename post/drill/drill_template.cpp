@@ -144,6 +144,11 @@ std::string Padded(const std::string& text, size_t n, bool right) {
 
 std::string Signed(int64_t v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
 
+void DeleteMadeSymbols() {
+  for (const int32_t id : g_madeSymbols) OM_Delete(DB_SymbMap(), id);
+  g_madeSymbols.clear();
+}
+
 }  // namespace
 
 TemplateViewSettings& TemplateView() { return g_template; }
@@ -221,6 +226,9 @@ void MakeToolSymbol(int32_t mode, int32_t kind, int32_t number, int32_t size, in
 void PrepareToolSymbols(int32_t mode) {
   g_template.symbolWidth = 0;
   g_template.symbolHeight = 0;
+  // A circle made for an earlier drill run has the size its tool number had
+  // then: what this window made is made again for the present tool table.
+  if (mode == 0) DeleteMadeSymbols();
   const NcDrillDatabase& db = DrillDatabase();
   auto make = [mode](int32_t kind, int32_t number, int32_t size) {
     int32_t id = 0;
@@ -239,8 +247,7 @@ void PrepareToolSymbols(int32_t mode) {
 }
 
 void DeleteTemplateSymbols() {
-  for (const int32_t id : g_madeSymbols) OM_Delete(DB_SymbMap(), id);
-  g_madeSymbols.clear();
+  DeleteMadeSymbols();
   if (S_Symbol(kTemplateOutlineSymbol) != 0) OM_Delete(DB_SymbMap(), kTemplateOutlineSymbol);
 }
 

@@ -35,7 +35,8 @@ void ComputeTemplateGeometry();
 
 // Mode 0 makes sure every tool and patch symbol of the drill database
 // exists (from the design, else the tool library "@TOOLS.PACKAGE" in the
-// library folder, else a circle) and measures them; mode 1 deletes them.
+// library folder, else a circle) and measures them, the ones it made for an
+// earlier tool table made again; mode 1 deletes them.
 void PrepareToolSymbols(int32_t mode);
 // Kind 1 the patch symbol `number`@PT of radius `size`, kind 0 the tool
 // symbol `number`@TO of radius size / 2; mode 1 deletes it.

@@ -152,6 +152,8 @@ class POSTMAIN : public layed::ViewWindow {
   // Environments 2 and 4: the template's geometry and symbols, the view
   // fitted to it.
   void EnterTemplateEnvironment();
+  // The template shown takes the symbols of the tool table a drill run left.
+  void RetakeTemplateToolSymbols();
   void EnterGerberViewEnvironment();
   void ShowArtworkOptionRibbons(int32_t artworkIndex);
   void ShowRelieveEditRibbons(bool shown);

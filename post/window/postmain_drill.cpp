@@ -10,8 +10,16 @@
 namespace layps {
 
 void POSTMAIN::ConnectDrillAndPickPlaceMenus() {
-  M_DrlSetup.Click.connect([] { ShowDialogModal(rt::Default<POSTDRLP>()); });
-  M_ExeDrl.Click.connect([] { ShowDialogAndWait(rt::Default<POSTDRLE>()); });
+  // A drill run may leave another tool table than the template was shown
+  // with.
+  M_DrlSetup.Click.connect([this] {
+    ShowDialogModal(rt::Default<POSTDRLP>());
+    RetakeTemplateToolSymbols();
+  });
+  M_ExeDrl.Click.connect([this] {
+    ShowDialogAndWait(rt::Default<POSTDRLE>());
+    RetakeTemplateToolSymbols();
+  });
   M_PickGeneric.Click.connect([] { ShowDialogModal(rt::Default<POSTPICK>()); });
 }
 

@@ -43,6 +43,13 @@ void POSTMAIN::EnterTemplateEnvironment() {
   RedrawScreen();
 }
 
+void POSTMAIN::RetakeTemplateToolSymbols() {
+  if (TemplateEnvironment == 0) return;
+  PrepareToolSymbols(0);
+  ComputeTemplateGeometry();
+  RedrawScreen();
+}
+
 void POSTMAIN::ConnectTemplateMenus() {
   TemplateViewSettings& t = TemplateView();
   struct Toggle {

@@ -282,6 +282,26 @@ TEST_F(DrillTemplate, ToolSymbolsFromTheDesignOrMadeAsCircles) {
   EXPECT_EQ(id, own);
 }
 
+// A second drill run with another tool table: the circles made for the
+// first run's tools are made again at the sizes the numbers now have.
+TEST_F(DrillTemplate, MadeToolCirclesFollowTheLatestRun) {
+  AddHoles();  // tool 1 0.8 mm, tool 2 1.0 mm
+  PrepareToolSymbols(0);
+  DrillDatabase().ClearHoles();
+  AddDrillHole(0, 50000, 0, 1000000, 1000000, "V1");
+  AddDrillHole(0, 80000, 0, 2000000, 1000000, "U1/1");
+  SortPatchTools();
+  PrepareToolSymbols(0);
+  for (const auto& [name, radius] : {std::pair{"1@TO", 25000}, std::pair{"2@TO", 40000}}) {
+    int32_t error = 1, id = 0;
+    FindSymbolByNameMask(error, 1, id, name);
+    ASSERT_EQ(error, 0) << name;
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(OA_Object(S_SymbolItemArray(id), 1), r), 0);
+    EXPECT_EQ(r.shape1, radius) << name;
+  }
+}
+
 // A symbol missing from the design comes from "@TOOLS.PACKAGE" in the
 // library folder.
 TEST_F(DrillTemplate, ToolSymbolFromTheToolLibrary) {

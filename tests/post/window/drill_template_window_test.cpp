@@ -92,6 +92,13 @@ class DrillTemplateWindow : public ExampleGerber {
     layps::StepRepeat().copiesX = 2;
     layps::StepRepeat().copiesY = 1;
     layps::StepRepeat().stepX = 5;
+    RunDrillForTemplate();
+    ASSERT_TRUE(Window().M_FSI(2).Enabled());
+    ClickMenu(Window().M_FSI(2));
+  }
+  static layps::POSTMAIN& Window() { return rt::Default<layps::POSTMAIN>(); }
+  // NC-Drill > Execute, the database for the template only.
+  static void RunDrillForTemplate() {
     rt::TheUser().OnShown("POSTDRLE", [](rt::Form& f) {
       auto& d = static_cast<layps::POSTDRLE&>(f);
       rt::TheUser().Click(d.F_Template);
@@ -99,10 +106,33 @@ class DrillTemplateWindow : public ExampleGerber {
       rt::TheUser().Click(d.F_Return);
     });
     ClickMenu(Window().M_ExeDrl);
-    ASSERT_TRUE(Window().M_FSI(2).Enabled());
-    ClickMenu(Window().M_FSI(2));
   }
-  static layps::POSTMAIN& Window() { return rt::Default<layps::POSTMAIN>(); }
+  // Gerber > Execute(Template): every hole's tool circle (its radius) and
+  // patch circle about its place.
+  void ExpectEveryHoleCircledInGerber() const {
+    AnswerOutputDialog();
+    ClickMenu(Window().M_ExeGbrTmp);
+    ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+    const std::string file = Out("EXAMPLTM.GBR");
+    const std::string text = ReadAll(file);
+    ASSERT_FALSE(text.empty());
+    if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+    EXPECT_EQ(Gerbv("-x rs274x -o '" + rt::testing::Fixture::TempRoot() + "/back.gbr' '" + file + "'"), "");
+    const std::vector<Arc> arcs = Arcs(text);
+    const std::vector<layps::TemplateMark> marks = layps::TemplateHoleMarks();
+    ASSERT_GT(marks.size(), 4u);
+    const layps::FilmPlacement& film = layps::Film();
+    for (const layps::TemplateMark& m : marks) {
+      const double x = (m.x + layps::StepRepeat().offsetXUnits - film.plotLeft) / kUnitsPerInch;
+      const double y = (m.y + layps::StepRepeat().offsetYUnits - film.plotBottom) / kUnitsPerInch;
+      for (const double r : {m.diameter / 2.0 / kUnitsPerInch, 76200 / kUnitsPerInch}) {
+        const bool found = std::any_of(arcs.begin(), arcs.end(), [&](const Arc& a) {
+          return std::abs(a.x - x) < 2e-4 && std::abs(a.y - y) < 2e-4 && std::abs(a.r - r) < 2e-4;
+        });
+        EXPECT_TRUE(found) << m.x << ", " << m.y << " radius " << r;
+      }
+    }
+  }
   static rt::Control& Named(rt::Form& f, const std::string& name) {
     for (rt::Control* c : f.AllControls())
       if (c->Name() == name) return *c;
@@ -159,32 +189,19 @@ TEST_F(DrillTemplateWindow, TheEnvironmentShowsTheTemplate) {
 }
 
 TEST_F(DrillTemplateWindow, TheGerberFileHoldsEveryCopysHoles) {
-  AnswerOutputDialog();
-  ClickMenu(Window().M_ExeGbrTmp);
-  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
-  const std::string file = Out("EXAMPLTM.GBR");
-  const std::string text = ReadAll(file);
-  ASSERT_FALSE(text.empty());
-  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
-  EXPECT_EQ(Gerbv("-x rs274x -o '" + rt::testing::Fixture::TempRoot() + "/back.gbr' '" + file + "'"), "");
-
-  // Every hole's tool circle (its radius) and patch circle about its place.
-  const std::vector<Arc> arcs = Arcs(text);
   const std::vector<layps::TemplateMark> marks = layps::TemplateHoleMarks();
-  ASSERT_GT(marks.size(), 4u);
   EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const layps::TemplateMark& m) { return m.once; }),
             1);
-  const layps::FilmPlacement& film = layps::Film();
-  for (const layps::TemplateMark& m : marks) {
-    const double x = (m.x + layps::StepRepeat().offsetXUnits - film.plotLeft) / kUnitsPerInch;
-    const double y = (m.y + layps::StepRepeat().offsetYUnits - film.plotBottom) / kUnitsPerInch;
-    for (const double r : {m.diameter / 2.0 / kUnitsPerInch, 76200 / kUnitsPerInch}) {
-      const bool found = std::any_of(arcs.begin(), arcs.end(), [&](const Arc& a) {
-        return std::abs(a.x - x) < 2e-4 && std::abs(a.y - y) < 2e-4 && std::abs(a.r - r) < 2e-4;
-      });
-      EXPECT_TRUE(found) << m.x << ", " << m.y << " radius " << r;
-    }
-  }
+  ExpectEveryHoleCircledInGerber();
+}
+
+// A drill run while the template is shown, whose punch hole is now the
+// smallest tool (tool 1): the marks take the new table's sizes.
+TEST_F(DrillTemplateWindow, ADrillRunInTheTemplateBringsItsToolSizes) {
+  layps::CamExtras().record.PunchHoleDiameter = 50000;
+  RunDrillForTemplate();
+  ASSERT_EQ(layps::DrillDatabase().ToolDiameter[0][1], 50000);
+  ExpectEveryHoleCircledInGerber();
 }
 
 // The view at 100 dots an inch against gerbv's picture of the template file
