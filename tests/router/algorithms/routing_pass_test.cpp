@@ -320,10 +320,13 @@ TEST_F(RoutingPass, TracesAtOtherAnglesOrWithArcsStayAsDrawnAndKeepTheirClearanc
     return out;
   };
   auto drawn = traces();
-  // The traces the engine stands for become its paths: those along the axes.
+  // The traces the engine stands for become its paths: those along the axes
+  // and at 45 degrees.
   std::erase_if(drawn, [](const std::vector<int32_t>& t) {
-    for (std::size_t i = 5; i + 3 < t.size(); i += 4)
-      if (t[i] || (t[i + 1] != t[i - 3] && t[i + 2] != t[i - 2])) return false;
+    for (std::size_t i = 5; i + 3 < t.size(); i += 4) {
+      const int32_t dx = std::abs(t[i + 1] - t[i - 3]), dy = std::abs(t[i + 2] - t[i - 2]);
+      if (t[i] || (dx && dy && dx != dy)) return false;
+    }
     return true;
   });
   ASSERT_GT(drawn.size(), 10u);
