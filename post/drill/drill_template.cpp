@@ -17,6 +17,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
+#include "post/drill/excellon_writer.h"
 #include "post/drill/target_holes.h"
 #include "post/services/display_tables.h"
 #include "post/services/layout_drawing.h"
@@ -449,7 +450,7 @@ std::vector<LegendPiece> LayOutDrillLegend() {
         text(xs, y, "  STOP");
         k = 1;
       }
-      const std::string label = "T" + std::string(k < 10 ? "0" : "") + std::to_string(k);
+      const std::string label = TwoDigitToolCode(tool);
       const int32_t count = db.DrilledHoles(p, tool, L(nx * ny));
       total += count;
       next(rp);

@@ -129,6 +129,8 @@ class NcWriter {
     Comment("PATCH-" + rt::Str(p) + "  " + DrillRun().PatchHead[pi] + "  ");
     Comment("TOOLS USED (" + t.toolUnitName[static_cast<size_t>(toolUnit)] + " / " +
             t.toolUnitName[static_cast<size_t>(otherUnit)] + ")  ");
+    // Each tool by the number the program calls it with; a full magazine
+    // still ends its run of tools with a STOP line.
     int32_t k = 1;
     for (int32_t j = 1; j <= count; ++j) {
       if (k > magazine) {
@@ -136,7 +138,7 @@ class NcWriter {
         k = 1;
       }
       const int32_t d = db.ToolDiameter[pi][static_cast<size_t>(j)];
-      Comment(TwoDigitToolCode(k) + "-" + ToolSizeText(d, toolUnit, decimals(toolUnit)) + " / " +
+      Comment(TwoDigitToolCode(j) + "-" + ToolSizeText(d, toolUnit, decimals(toolUnit)) + " / " +
               ToolSizeText(d, otherUnit, decimals(otherUnit)) + " (" +
               rt::Str(db.DrilledHoles(p, j, copies)) + ")   ");
       ++k;

@@ -365,7 +365,7 @@ void POSTDRLE::ShowDrillDatabaseContents() {
         k = 1;
       }
       AddGridRow(
-          "", "T" + TwoDigits(k),
+          "", TwoDigitToolCode(j),
           ToolSizeText(db.ToolDiameter[static_cast<size_t>(p)][static_cast<size_t>(j)], unit, decimals) +
               mark,
           rt::Str(db.DrilledHoles(p, j, copies)));

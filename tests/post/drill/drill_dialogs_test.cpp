@@ -127,6 +127,23 @@ TEST_F(DrillDialogs, TemplateRunShowsTheDatabase) {
   EXPECT_TRUE(DrillRun().multipleHoleCheck);  // kept for the next opening
 }
 
+// A magazine of one tool: the grid names each tool as the program calls it,
+// a Stop between the runs.
+TEST_F(DrillDialogs, TheGridNamesToolsAsTheProgram) {
+  OutputSettings().drill.MagSize = 1;
+  std::vector<std::string> tools;
+  RunOutput([&tools](POSTDRLE& d) {
+    rt::TheUser().Click(d.F_Template);
+    rt::TheUser().Click(d.F_Continue);
+    for (int32_t r = 2; r < d.F_Tools.Rows() && d.F_Tools.TextMatrix(r, 1) != "End"; ++r)
+      tools.push_back(d.F_Tools.TextMatrix(r, 1));
+  });
+  ASSERT_GE(tools.size(), 3u);
+  EXPECT_EQ(tools[0], "T01");
+  EXPECT_EQ(tools[1], "Stop");
+  EXPECT_EQ(tools[2], "T02");
+}
+
 TEST_F(DrillDialogs, NoSandwichIsReportedAndCloses) {
   OM_Delete(DB_ViaMap(), 3);
   OutputSettings().drill.BurdVia = 1;

@@ -358,8 +358,9 @@ TEST_F(DrillTemplate, LegendTables) {
   std::vector<std::string> labels;
   for (const std::string& t : Texts(Legend()))
     if (t.rfind(" T0", 0) == 0 || t == "  STOP") labels.push_back(t.substr(0, 4));
+  // Each tool as the NC program calls it, a full magazine ended by STOP.
   EXPECT_EQ(labels, (std::vector<std::string>{" T01", " T02", " T03", " T04", " T05", " T06", " T07", " T08",
-                                              "  ST", " T01"}));
+                                              "  ST", " T09"}));
 }
 
 TEST_F(DrillTemplate, LegendCountsColumnsAndPlace) {

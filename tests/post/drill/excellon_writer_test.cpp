@@ -2,6 +2,7 @@
 // by gerbv; magazine stops, step copies, formats and the failures.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,11 @@ TEST_F(ExcellonWriter, MagazineStopsAfterEightToolsInTheCommentsOnly) {
   ASSERT_EQ(error, 0);
   std::vector<std::string> codes;
   for (const std::string& c : Comments(text))
-    if (c.rfind("T0", 0) == 0 || c.rfind("STOP", 0) == 0) codes.push_back(c.substr(0, 5));
+    if (std::regex_search(c, std::regex("^T[0-9]{2}-")) || c.rfind("STOP", 0) == 0)
+      codes.push_back(c.substr(0, 5));
+  // The comments and the report name each tool as the program calls it.
   EXPECT_EQ(codes, (std::vector<std::string>{"T01-0", "T02-0", "T03-0", "T04-0", "T05-0", "T06-0", "T07-0",
-                                             "T08-0", "STOP ", "T01-0", "T02-1", "STOP "}));
+                                             "T08-0", "STOP ", "T09-0", "T10-1", "STOP "}));
   std::vector<std::string> body;
   std::vector<std::string> table;
   for (const std::string& l : Body(text)) {
