@@ -630,7 +630,7 @@ TEST_F(PrintScheduler, DrillTemplateOnAPanel) {
         expected.push_back("  STOP");
         k = 1;
       }
-      expected.push_back("T0" + std::to_string(k));
+      expected.push_back("T0" + std::to_string(t));  // as the NC program calls it
       int64_t n = 0;
       for (size_t h = 1; h < db.holes.size(); ++h)
         if (db.holes[h].Patch == p && db.holes[h].Diameter == db.ToolDiameter[size_t(p)][size_t(t)])
