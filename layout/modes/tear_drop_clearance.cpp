@@ -103,17 +103,66 @@ bool ForeignPad(int32_t x, int32_t y, int32_t reach, int32_t layer, int32_t net)
   });
 }
 
-// Copper items of the board symbols (pour outlines aside: a pour keeps
-// clear of other nets when it is filled).
-bool ForeignItem(int32_t symbol, int32_t x, int32_t y, int32_t reach, int32_t net) {
-  const int32_t items = S_SymbolItemArray(symbol);
-  for (int32_t i = OA_Cover(items, 1, x, y, reach); i != 0; i = OA_Cover(items, i + 1, x, y, reach)) {
-    ItemRecord r;
-    const int32_t kind = I_ReadItem(OA_Object(items, i), r);
-    if (kind == 0 || r.status == 0 || (kind == KRN_ITEM_LINE && (r.status & kPourOutlineLine) != 0)) continue;
-    if (r.link != net) return true;
+double ToSegment(double x, double y, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay, length = dx * dx + dy * dy;
+  const double t = length == 0 ? 0 : std::clamp(((x - ax) * dx + (y - ay) * dy) / length, 0.0, 1.0);
+  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+// A copper item of another net near the drop: lines and triangles (other
+// drops) measured exactly, any other kind by its frame.
+struct NearItem {
+  ItemRecord r;
+  int32_t kind = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the frame grown by half the line width
+
+  double Distance(double x, double y) const {
+    const double rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : r.width / 2.0;
+    const double ax = r.x, ay = r.y;
+    if (kind == KRN_ITEM_LINE) return ToSegment(x, y, ax, ay, ax + r.shape1, ay + r.shape2) - r.width / 2.0;
+    if (kind == KRN_ITEM_TRIANGLE) {
+      const double px[3] = {ax, ax + r.shape1, ax + r.shape3}, py[3] = {ay, ay + r.shape2, ay + r.shape4};
+      double d = 1e300;
+      int32_t sides = 0;
+      for (int32_t i = 0; i < 3; ++i) {
+        const int32_t j = (i + 1) % 3;
+        d = std::min(d, ToSegment(x, y, px[i], py[i], px[j], py[j]));
+        const double cross = (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
+        sides += cross > 0 ? 1 : cross < 0 ? -1 : 0;
+      }
+      const bool inside = sides == 3 || sides == -3;
+      return inside && rim == 0 ? 0 : d - rim;
+    }
+    return std::hypot(std::max({0.0, x1 - x, x - x2}), std::max({0.0, y1 - y, y - y2}));
   }
-  return false;
+};
+
+// The copper items of the board symbols on the layer, of another net, whose
+// frames come within `reach` of the box (pour outlines aside: a pour keeps
+// clear of other nets when it is filled). Read once per drop: the kernel's
+// item cover walks the whole array at every point.
+std::vector<NearItem> ForeignItemsNear(const std::vector<int32_t>& symbols, int32_t layer, int32_t net,
+                                       double bx1, double by1, double bx2, double by2, int32_t reach) {
+  std::vector<NearItem> near;
+  for (int32_t symbol : symbols) {
+    const int32_t items = S_SymbolItemArray(symbol);
+    for (int32_t i = 1, n = items != 0 ? OA_GetCount(items) : 0; i <= n; ++i) {
+      const int32_t item = OA_Object(items, i);
+      NearItem c;
+      c.kind = I_ReadItem(item, c.r);
+      const ItemRecord& r = c.r;
+      int32_t frame[4] = {0, 0, 0, 0};
+      if (c.kind == 0 || r.status == 0 || r.link == net || (r.layerByte & 0x60) != 0x60 ||
+          (r.layerByte & 31) != layer || (c.kind == KRN_ITEM_LINE && (r.status & kPourOutlineLine) != 0) ||
+          I_FrameItem(item, frame) == 0)
+        continue;
+      const double rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : (r.width + 1) / 2;
+      c.x1 = frame[0] - rim, c.y1 = frame[1] - rim, c.x2 = frame[2] + rim, c.y2 = frame[3] + rim;
+      if (c.x1 > bx2 + reach || c.x2 < bx1 - reach || c.y1 > by2 + reach || c.y2 < by1 - reach) continue;
+      near.push_back(c);
+    }
+  }
+  return near;
 }
 
 // Only `layer` shown to the covers while the test runs.
@@ -152,6 +201,9 @@ bool TearDropKeepsClear(const TearDropOutline& drop, int32_t layer, int32_t net,
   std::vector<int32_t> symbols = {SpecialSymbolId(kCopperOffset)};
   if (Board().currentBoardSymbol != 0 && Board().currentBoardSymbol != symbols[0])
     symbols.push_back(Board().currentBoardSymbol);
+  const auto [bx1, bx2] = std::minmax({drop.tipX, drop.corner1X, drop.corner2X});
+  const auto [by1, by2] = std::minmax({drop.tipY, drop.corner1Y, drop.corner2Y});
+  const std::vector<NearItem> items = ForeignItemsNear(symbols, layer, net, bx1, by1, bx2, by2, reach);
   bool clear = true;
   for (const auto& [cx, cy] :
        {std::pair{drop.corner1X, drop.corner1Y}, std::pair{drop.corner2X, drop.corner2Y}}) {
@@ -162,8 +214,8 @@ bool TearDropKeepsClear(const TearDropOutline& drop, int32_t layer, int32_t net,
       const int32_t y = static_cast<int32_t>(std::lround(drop.tipY + (cy - drop.tipY) * k / steps));
       clear = !ForeignTrace(x, y, reach, net) && !ForeignVia(x, y, reach, net) &&
               !ForeignPad(x, y, reach, layer, net) &&
-              std::none_of(symbols.begin(), symbols.end(),
-                           [&](int32_t s) { return ForeignItem(s, x, y, reach, net); });
+              std::none_of(items.begin(), items.end(),
+                           [&](const NearItem& i) { return i.Distance(x, y) <= reach; });
     }
   }
   G_SetDrawMode(View().drawFlags);

@@ -107,24 +107,43 @@ TEST_F(TearDrops, ASolderSidePadIsMeasuredOnLayer29) {
   EXPECT_EQ(drops[0].x, 110000);
 }
 
-// A trace beside SIG's, 21000 from its edge and 20000 clear of the pad's
-// corner, comes to about 16000 from the drop's side: another net's drop
-// would be too near it, one of SIG's own is not.
+// A trace (or a copper line) beside SIG's, 21000 from its edge and 20000
+// clear of the pad's corner, comes to about 16000 from the drop's side:
+// another net's drop would be too near it, one of SIG's own is not.
 TEST_F(TearDrops, NoDropComesWithinTheGapOfAnotherNetsCopper) {
   ASSERT_NE(N_CreateNet(kNet + 1, 0, "OTHER"), 0);
   const struct {
+    bool line;  // a copper line instead of a trace
     int32_t net, y;
     size_t drops;
-  } cases[] = {{kNet + 1, 31000, 0}, {kNet, 31000, 1}, {kNet + 1, 60000, 1}};
+  } cases[] = {{false, kNet + 1, 31000, 0}, {false, kNet, 31000, 1}, {false, kNet + 1, 60000, 1},
+               {true, kNet + 1, 31000, 0},  {true, kNet, 31000, 1},  {true, kNet + 1, 60000, 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "net " << c.net << " at y " << c.y);
-    const int32_t trace = T_CreateTrace(0, 1, c.net);
-    ASSERT_GT(trace, 0);
-    ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, c.y), 2, 10000), 0);
-    ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, c.y), 2, 10000), 0);
+    SCOPED_TRACE(testing::Message() << (c.line ? "line" : "trace") << " of net " << c.net << " at y " << c.y);
+    int32_t trace = 0;
+    if (c.line) {
+      ItemRecord line;
+      line.kind = KRN_ITEM_LINE;
+      line.status = 1;
+      line.link = c.net;
+      line.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+      line.x = 80000;
+      line.y = c.y;
+      line.shape1 = 220000;
+      line.width = 10000;
+      ASSERT_NE(OA_Add(Items(), I_MakeItem(line)), 0);
+    } else {
+      trace = T_CreateTrace(0, 1, c.net);
+      ASSERT_GT(trace, 0);
+      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, c.y), 2, 10000), 0);
+      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, c.y), 2, 10000), 0);
+    }
     layed::PlaceTearDrops(2, 0, 0);
     EXPECT_EQ(WithFlag(4).size(), c.drops);
-    OM_Delete(DB_TraceMap(), trace);
+    if (c.line)
+      OA_Delete(Items(), 1);
+    else
+      OM_Delete(DB_TraceMap(), trace);
   }
 }
 
