@@ -155,8 +155,8 @@ void WriteArtworkCopies(int32_t& stop, const ArtworkRecord& a, int32_t index, in
 }
 
 // The CAM additions of one pass of an artwork, around the panel of all step
-// copies. A venting pass (the first pass of an artwork on layers 2..29 when
-// the record has a frame) writes into the negative file the gap, the hatch,
+// copies. A venting pass (the first pass of an artwork on a layer that the
+// record's thieving or venting frame is drawn on) writes into the negative file the gap, the hatch,
 // the coupon bodies and the target backings, over a filled panel; a single
 // file image gets them as its first layers.
 void WriteCamAdditions(int32_t& stop, const ArtworkRecord& a, int32_t pass, bool ventingPass,
@@ -269,7 +269,10 @@ void WriteArtwork(int32_t& stop, int32_t index) {
   frame::SetLayerVisibility(a.layer, -1);
   run.writtenSelect.clear();
   const int32_t negativeCode = singleFile ? 0 : 50;
-  bool venting = CamExtras().record.AreaFlags != 0 && a.layer >= 2 && a.layer <= 29;
+  // Only a layer the frame is drawn on gets the frame's negative file: the
+  // filled panel alone would leave that film copper all around the board,
+  // up to its edge.
+  bool venting = FrameOnLayer(CamExtras().record.AreaFlags, a.layer);
   if (venting && !singleFile) passes = 2;
   bool openNewFile = true;
   bool plotItems = true;

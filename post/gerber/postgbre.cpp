@@ -10,6 +10,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/forms/project.h"
 #include "post/drill/cam_extras.h"
+#include "post/drill/cam_figures.h"
 #include "post/gerber/apertures.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/line_writer.h"
@@ -160,7 +161,7 @@ void POSTGBRE::FillGerberOutputLists() {
     MakeGerberFileName(i, 0, name);
     F_Artwrk.SetTextMatrix(i, 0, rt::Trim(list[i].layerName));
     F_Artwrk.SetTextMatrix(i, 1, name);
-    const bool vented = CamExtras().record.AreaFlags != 0 && list[i].layer >= 2 && list[i].layer <= 29;
+    const bool vented = FrameOnLayer(CamExtras().record.AreaFlags, list[i].layer);
     if (list[i].copperPourAreas != 0 || vented) {
       MakeGerberFileName(i, g.OutFormat == 1 && g.PosNegSingle != 0 ? 0 : 50, name);
       F_Artwrk.SetTextMatrix(i, 2, name);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/gerber/exported_gerber.h"
+#include "tests/post/gerbv_picture.h"
 
 namespace {
 
@@ -159,6 +161,39 @@ TEST_F(CamExtrasGerber, SeparateFilesCarryTheExtrasAtTheirPlaces) {
     }
   }
   EXPECT_TRUE(hatch("EXAMPL52.GBR").empty());
+}
+
+// A frame on the outer layers only, or on the inner ones only: a layer the
+// frame is not drawn on gets no negative file, and gerbv's picture of all
+// its films shows no copper in the band around the board.
+TEST_F(CamExtrasGerber, ALayerWithoutTheFrameStaysClearAroundTheBoard) {
+  struct Case {
+    int32_t areaFlags;
+    const char* framed;    // the negative file of the layer with the frame
+    const char* unframed;  // the layer without it
+    const char* negative;  // the negative file that layer must not get
+  };
+  for (const Case c : {Case{2, "EXAMPL53.GBR", "EXAMPL02.GBR", "EXAMPL52.GBR"},
+                       Case{1, "EXAMPL52.GBR", "EXAMPL03.GBR", "EXAMPL53.GBR"}}) {
+    for (const auto& file : fs::directory_iterator(Out(""))) fs::remove(file.path());
+    layps::CamExtras().record.AreaFlags = c.areaFlags;
+    Execute();
+    ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+    EXPECT_TRUE(fs::exists(Out(c.framed))) << c.areaFlags;
+    if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+    TakeFilm();
+    // The middle of the left band, level with the board's middle.
+    const auto [x, y] = OnFilm(panel_.xmin - 100000 - 1200000.0, (panel_.ymin + panel_.ymax) / 2.0);
+    std::vector<std::string> films = {Out(c.unframed)};
+    if (fs::exists(Out(c.negative))) films.push_back(Out(c.negative));
+    constexpr double kDpi = 100;
+    const std::optional<rt::gdi::Image> image = layps::testing::GerbvPicture(
+        films, kDpi, 0.2, 0.2, rt::testing::Fixture::TempRoot() + "/band.png", x - 0.1, y - 0.1);
+    ASSERT_TRUE(image.has_value());
+    int lit = 0;
+    for (const uint32_t p : image->pixels) lit += (p & 0xFF) > 128 ? 1 : 0;
+    EXPECT_EQ(lit, 0) << c.unframed << " with area flags " << c.areaFlags;
+  }
 }
 
 TEST_F(CamExtrasGerber, OneImageLayersTheFrameBeforeTheItems) {
