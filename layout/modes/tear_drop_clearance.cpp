@@ -137,15 +137,16 @@ struct NearItem {
   }
 };
 
-// The copper items of the board symbols on the layer, of another net, whose
-// frames come within `reach` of the box (pour outlines aside: a pour keeps
-// clear of other nets when it is filled). Read once per drop: the kernel's
-// item cover walks the whole array at every point.
-std::vector<NearItem> ForeignItemsNear(const std::vector<int32_t>& symbols, int32_t layer, int32_t net,
+// The copper items of the board symbols and the board's copper texts (the
+// item arrays) on the layer, of another net, whose frames come within
+// `reach` of the box (pour outlines aside: a pour keeps clear of other nets
+// when it is filled; the clearance check's markers are texts of status 3).
+// Read once per drop: the kernel's item cover walks the whole array at every
+// point.
+std::vector<NearItem> ForeignItemsNear(const std::vector<int32_t>& arrays, int32_t layer, int32_t net,
                                        double bx1, double by1, double bx2, double by2, int32_t reach) {
   std::vector<NearItem> near;
-  for (int32_t symbol : symbols) {
-    const int32_t items = S_SymbolItemArray(symbol);
+  for (int32_t items : arrays) {
     for (int32_t i = 1, n = items != 0 ? OA_GetCount(items) : 0; i <= n; ++i) {
       const int32_t item = OA_Object(items, i);
       NearItem c;
@@ -154,7 +155,7 @@ std::vector<NearItem> ForeignItemsNear(const std::vector<int32_t>& symbols, int3
       int32_t frame[4] = {0, 0, 0, 0};
       if (c.kind == 0 || r.status == 0 || r.link == net || (r.layerByte & 0x60) != 0x60 ||
           (r.layerByte & 31) != layer || (c.kind == KRN_ITEM_LINE && (r.status & kPourOutlineLine) != 0) ||
-          I_FrameItem(item, frame) == 0)
+          (c.kind == KRN_ITEM_TEXT && r.status != 1) || I_FrameItem(item, frame) == 0)
         continue;
       const double rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : (r.width + 1) / 2;
       c.x1 = frame[0] - rim, c.y1 = frame[1] - rim, c.x2 = frame[2] + rim, c.y2 = frame[3] + rim;
@@ -198,12 +199,12 @@ bool TearDropKeepsClear(const TearDropOutline& drop, int32_t layer, int32_t net,
   // reach grows by that half step.
   const double step = std::max(gap / 4.0, kLeastStep);
   const int32_t reach = static_cast<int32_t>(std::ceil(gap + step / 2));
-  std::vector<int32_t> symbols = {SpecialSymbolId(kCopperOffset)};
-  if (Board().currentBoardSymbol != 0 && Board().currentBoardSymbol != symbols[0])
-    symbols.push_back(Board().currentBoardSymbol);
+  std::vector<int32_t> arrays = {S_SymbolItemArray(SpecialSymbolId(kCopperOffset)), DB_LayoutTextArray()};
+  if (Board().currentBoardSymbol != 0 && Board().currentBoardSymbol != SpecialSymbolId(kCopperOffset))
+    arrays.push_back(S_SymbolItemArray(Board().currentBoardSymbol));
   const auto [bx1, bx2] = std::minmax({drop.tipX, drop.corner1X, drop.corner2X});
   const auto [by1, by2] = std::minmax({drop.tipY, drop.corner1Y, drop.corner2Y});
-  const std::vector<NearItem> items = ForeignItemsNear(symbols, layer, net, bx1, by1, bx2, by2, reach);
+  const std::vector<NearItem> items = ForeignItemsNear(arrays, layer, net, bx1, by1, bx2, by2, reach);
   bool clear = true;
   for (const auto& [cx, cy] :
        {std::pair{drop.corner1X, drop.corner1Y}, std::pair{drop.corner2X, drop.corner2Y}}) {

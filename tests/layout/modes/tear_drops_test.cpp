@@ -107,21 +107,29 @@ TEST_F(TearDrops, ASolderSidePadIsMeasuredOnLayer29) {
   EXPECT_EQ(drops[0].x, 110000);
 }
 
-// A trace (or a copper line) beside SIG's, 21000 from its edge and 20000
-// clear of the pad's corner, comes to about 16000 from the drop's side:
-// another net's drop would be too near it, one of SIG's own is not.
+// A trace, a copper line or a copper text beside SIG's, 21000 from its edge
+// and 20000 clear of the pad's corner, comes to about 16000 from the drop's
+// side: another net's drop would be too near it, one of SIG's own is not,
+// and a clearance check's marker is no copper.
 TEST_F(TearDrops, NoDropComesWithinTheGapOfAnotherNetsCopper) {
   ASSERT_NE(N_CreateNet(kNet + 1, 0, "OTHER"), 0);
+  enum Kind { kTrace, kLine, kText, kMarker };
   const struct {
-    bool line;  // a copper line instead of a trace
+    Kind kind;
     int32_t net, y;
     size_t drops;
-  } cases[] = {{false, kNet + 1, 31000, 0}, {false, kNet, 31000, 1}, {false, kNet + 1, 60000, 1},
-               {true, kNet + 1, 31000, 0},  {true, kNet, 31000, 1},  {true, kNet + 1, 60000, 1}};
+  } cases[] = {{kTrace, kNet + 1, 31000, 0}, {kTrace, kNet, 31000, 1}, {kTrace, kNet + 1, 60000, 1},
+               {kLine, kNet + 1, 31000, 0},  {kLine, kNet, 31000, 1},  {kLine, kNet + 1, 60000, 1},
+               {kText, 0, 31000, 0},         {kText, 0, 70000, 1},     {kMarker, 0, 31000, 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.line ? "line" : "trace") << " of net " << c.net << " at y " << c.y);
-    int32_t trace = 0;
-    if (c.line) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " of net " << c.net << " at y " << c.y);
+    int32_t trace = 0, array = Items();
+    if (c.kind == kTrace) {
+      trace = T_CreateTrace(0, 1, c.net);
+      ASSERT_GT(trace, 0);
+      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, c.y), 2, 10000), 0);
+      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, c.y), 2, 10000), 0);
+    } else if (c.kind == kLine) {
       ItemRecord line;
       line.kind = KRN_ITEM_LINE;
       line.status = 1;
@@ -131,19 +139,20 @@ TEST_F(TearDrops, NoDropComesWithinTheGapOfAnotherNetsCopper) {
       line.y = c.y;
       line.shape1 = 220000;
       line.width = 10000;
-      ASSERT_NE(OA_Add(Items(), I_MakeItem(line)), 0);
+      ASSERT_NE(OA_Add(array, I_MakeItem(line)), 0);
     } else {
-      trace = T_CreateTrace(0, 1, c.net);
-      ASSERT_GT(trace, 0);
-      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, c.y), 2, 10000), 0);
-      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, c.y), 2, 10000), 0);
+      array = DB_LayoutTextArray();
+      const int32_t status = c.kind == kMarker ? 3 : 1;
+      ASSERT_NE(OA_Add(array, I_MakeText(80000, c.y, 0, 20000, 20000, "TT", status, KRN_LAYOUT_LAYER_BYTE + 2,
+                                         2000)),
+                0);
     }
     layed::PlaceTearDrops(2, 0, 0);
     EXPECT_EQ(WithFlag(4).size(), c.drops);
-    if (c.line)
-      OA_Delete(Items(), 1);
-    else
+    if (trace != 0)
       OM_Delete(DB_TraceMap(), trace);
+    else
+      OA_Delete(array, array == Items() ? 1 : OA_GetCount(array));
   }
 }
 
