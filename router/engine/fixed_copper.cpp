@@ -6,6 +6,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -65,15 +66,51 @@ bool Slanted(const LooseTrace& t) {
   return false;
 }
 
-// The trace is kept as drawn: the preload leaves it, and the pins its
-// records name are joined by its copper.
-void Keep(Engine& e, const LooseTrace& t) {
-  e.keptTraces.push_back(t.id);
+bool HasArc(const LooseTrace& t) {
+  return std::any_of(t.arcs.begin(), t.arcs.end(), [](const auto& a) { return a.IsArc(); });
+}
+
+// Traces of one net that share a bend point or a via: one piece of copper.
+using Group = std::vector<const LooseTrace*>;
+
+std::vector<Group> CopperGroups(const std::vector<LooseTrace>& traces) {
+  std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<std::size_t>> at;  // net, kind, ref
+  for (std::size_t i = 0; i < traces.size(); ++i)
+    for (const TraceVertexRecord& r : traces[i].records)
+      if (r.Kind() == KRN_REC_BEND || r.Kind() == KRN_REC_VIA)
+        at[{traces[i].net, r.Kind(), r.ref}].push_back(i);
+  std::vector<Group> groups;
+  std::vector<bool> seen(traces.size());
+  for (std::size_t first = 0; first < traces.size(); ++first) {
+    if (seen[first]) continue;
+    Group& g = groups.emplace_back();
+    std::vector<std::size_t> todo{first};
+    seen[first] = true;
+    while (!todo.empty()) {
+      const LooseTrace& t = traces[todo.back()];
+      todo.pop_back();
+      g.push_back(&t);
+      for (const TraceVertexRecord& r : t.records) {
+        if (r.Kind() != KRN_REC_BEND && r.Kind() != KRN_REC_VIA) continue;
+        for (const std::size_t k : at[{t.net, r.Kind(), r.ref}])
+          if (!seen[k]) seen[k] = true, todo.push_back(k);
+      }
+    }
+  }
+  return groups;
+}
+
+// The group is kept as drawn: the preload leaves its traces, and the pins
+// they name are joined by its copper.
+void Keep(Engine& e, const Group& g) {
   std::vector<int32_t>& pins = e.keptJoins.emplace_back();
-  for (const TraceVertexRecord& r : t.records) {
-    NodeRecord node;
-    if (r.Kind() != KRN_REC_NODE || N_ReadNode(t.net, r.ref, node) != 1) continue;
-    if (const int32_t pin = NodeOfPin(e, node.layoutComponentId, node.layoutEntry)) pins.push_back(pin);
+  for (const LooseTrace* t : g) {
+    e.keptTraces.push_back(t->id);
+    for (const TraceVertexRecord& r : t->records) {
+      NodeRecord node;
+      if (r.Kind() != KRN_REC_NODE || N_ReadNode(t->net, r.ref, node) != 1) continue;
+      if (const int32_t pin = NodeOfPin(e, node.layoutComponentId, node.layoutEntry)) pins.push_back(pin);
+    }
   }
 }
 
@@ -84,12 +121,25 @@ void AddVias(const LooseTrace& t, std::vector<LooseVia>& vias) {
   }
 }
 
+// The vias a group's traces name, each once.
+std::vector<LooseVia> GroupVias(const Group& g) {
+  std::vector<LooseVia> vias;
+  std::set<int32_t> ids;
+  for (const LooseTrace* t : g)
+    for (const TraceVertexRecord& r : t->records) {
+      ViaRecord v;
+      if (r.Kind() == KRN_REC_VIA && ids.insert(r.ref).second && V_ReadVia(r.ref, v))
+        vias.push_back({t->net, v});
+    }
+  return vias;
+}
+
 // Reads the traces: every via they name, the traces the preload drops
-// (fewer than two records, a dot, a net that is not routed, an arc) with
-// their vias, and the traces of routed nets at other angles than multiples
-// of 45 degrees, to be kept as drawn where the tables allow.
+// (fewer than two records, a dot, a net that is not routed) with their vias,
+// and the others (of routed nets), which the preload takes over unless they
+// are kept as drawn.
 bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& traces,
-                std::vector<LooseVia>& vias, std::vector<LooseTrace>& slanted) {
+                std::vector<LooseVia>& vias, std::vector<LooseTrace>& routed) {
   std::map<int32_t, bool> loaded;
   const int32_t map = DB_TraceMap();
   int32_t cursor = OM_GetFirst(map);
@@ -121,13 +171,8 @@ bool ReadTraces(Engine& e, std::set<int32_t>& named, std::vector<LooseTrace>& tr
     const bool netLoaded = known != loaded.end() ? known->second : (loaded[t.net] = NetLoaded(e, t.net));
     t.id = id;
     if (t.records.size() >= 2 && !t.dot && netLoaded) {
-      // A trace with an arc stays as it is: the engine's paths are straight.
-      if (std::any_of(t.arcs.begin(), t.arcs.end(), [](const auto& a) { return a.IsArc(); })) {
-        Keep(e, t);
-      } else {
-        if (Slanted(t)) slanted.push_back(std::move(t));
-        continue;
-      }
+      routed.push_back(std::move(t));
+      continue;
     }
     AddVias(t, vias);
     if (t.records.size() >= 2) traces.push_back(std::move(t));
@@ -311,29 +356,32 @@ struct Cost {
   int64_t nodes = 0, padStacks = 0, items = 0, padListEntries = 0;
 };
 
-Cost KeepingCost(const LooseTrace& t, const std::vector<LooseVia>& vias, const BoardFrame& f, int32_t cell) {
-  const std::vector<Line> lines = TraceLines(t, cell);
+Cost KeepingCost(const Group& g, const std::vector<LooseVia>& vias, const BoardFrame& f, int32_t cell) {
   Cost c;
-  std::set<std::pair<int64_t, int64_t>> cells;  // of the current node
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (k % kItemsPerNode == 0) {
-      c.padListEntries += static_cast<int64_t>(cells.size());
-      cells.clear();
-      ++c.nodes;
+  for (const LooseTrace* t : g) {
+    const std::vector<Line> lines = TraceLines(*t, cell);
+    std::set<std::pair<int64_t, int64_t>> cells;  // of the current node
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (k % kItemsPerNode == 0) {
+        c.padListEntries += static_cast<int64_t>(cells.size());
+        cells.clear();
+        ++c.nodes;
+      }
+      const auto& [a, b, w] = lines[k].chord;
+      const int64_t h = w / 2;
+      const int64_t x0 = std::min(a.x, b.x) - h, y0 = std::min(a.y, b.y) - h;
+      const int64_t x1 = std::max(a.x, b.x) + h, y1 = std::max(a.y, b.y) + h;
+      if (!(f.x0 < x0 && f.y0 < y0 && x1 < f.x1 && y1 < f.y1)) return {false};
+      for (int64_t row = (y0 - f.y0) / cell; row <= (y1 - f.y0) / cell; ++row)
+        for (int64_t column = (x0 - f.x0) / cell; column <= (x1 - f.x0) / cell; ++column)
+          cells.insert({row, column});
     }
-    const auto& [a, b, w] = lines[k].chord;
-    const int64_t h = w / 2;
-    const int64_t x0 = std::min(a.x, b.x) - h, y0 = std::min(a.y, b.y) - h;
-    const int64_t x1 = std::max(a.x, b.x) + h, y1 = std::max(a.y, b.y) + h;
-    if (!(f.x0 < x0 && f.y0 < y0 && x1 < f.x1 && y1 < f.y1)) return {false};
-    for (int64_t row = (y0 - f.y0) / cell; row <= (y1 - f.y0) / cell; ++row)
-      for (int64_t column = (x0 - f.x0) / cell; column <= (x1 - f.x0) / cell; ++column)
-        cells.insert({row, column});
+    c.padListEntries += static_cast<int64_t>(cells.size());
+    c.items += static_cast<int64_t>(lines.size());
   }
-  c.padListEntries += static_cast<int64_t>(cells.size());
   c.padStacks = c.nodes + static_cast<int64_t>(vias.size());
   c.nodes += static_cast<int64_t>(vias.size());
-  c.items = static_cast<int64_t>(lines.size() + vias.size() * (kLastCopperLayer - kFirstCopperLayer + 1));
+  c.items += static_cast<int64_t>(vias.size()) * (kLastCopperLayer - kFirstCopperLayer + 1);
   return c;
 }
 
@@ -341,11 +389,11 @@ Cost KeepingCost(const LooseTrace& t, const std::vector<LooseVia>& vias, const B
 
 int32_t LoadFixedCopper(Engine& e, int32_t node) {
   std::set<int32_t> named;
-  std::vector<LooseTrace> traces, slanted;
+  std::vector<LooseTrace> traces, routed;
   std::vector<LooseVia> vias;
   e.keptTraces.clear();
   e.keptJoins.clear();
-  if (!ReadTraces(e, named, traces, vias, slanted) || !ReadFreeVias(e, named, vias)) return 0;
+  if (!ReadTraces(e, named, traces, vias, routed) || !ReadFreeVias(e, named, vias)) return 0;
   for (const LooseTrace& t : traces)
     if (!(node = AddTraceNodes(e, node, t))) return 0;
   // Vias of one pad stack and layers share their engine pad stack.
@@ -359,25 +407,37 @@ int32_t LoadFixedCopper(Engine& e, int32_t node) {
     return true;
   };
   if (!addVias(vias)) return 0;
-  // A slanted trace stays as drawn where its copper lies inside the frame
-  // and the tables have room for it (the board outline's node and pad stack
-  // left, and most of the pad lists for the pads); else the preload takes it
-  // over as a staircase.
+  const auto keep = [&](const Group& g, int32_t cell) {
+    for (const LooseTrace* t : g)
+      if (!(node = AddTraceNodes(e, node, *t, cell))) return false;
+    if (!addVias(GroupVias(g))) return false;
+    Keep(e, g);
+    return true;
+  };
+  const std::vector<Group> groups = CopperGroups(routed);
+  const auto any = [](const Group& g, bool (*test)(const LooseTrace&)) {
+    return std::any_of(g.begin(), g.end(), [&](const LooseTrace* t) { return test(*t); });
+  };
+  // Copper with an arc stays as drawn: the engine's paths are straight.
+  for (const Group& g : groups)
+    if (any(g, HasArc) && !keep(g, 0)) return 0;
+  // Copper with a slanted segment stays as drawn where it lies inside the
+  // frame and the tables have room for it (the board outline's node and pad
+  // stack left, and most of the pad lists for the pads); else the preload
+  // takes it over, its slanted segments as staircases.
   const BoardFrame& f = e.params.board;
   const int32_t cell = f.cellSize > 0 && f.cellSize <= kMaxCellSize ? f.cellSize : kMaxCellSize;
   int64_t padListEntries = 0;
-  for (const LooseTrace& t : slanted) {
-    std::vector<LooseVia> own;
-    AddVias(t, own);
-    const Cost c = KeepingCost(t, own, f, cell);
+  for (const Group& g : groups) {
+    if (any(g, HasArc) || !any(g, Slanted)) continue;
+    const Cost c = KeepingCost(g, GroupVias(g), f, cell);
     if (!c.fits || node + c.nodes + 1 >= kNodeCapacity ||
         e.padStackCount + c.padStacks + 1 >= kPadStackCapacity ||
         e.padStackItemCount + c.items >= kPadStackItemCapacity ||
         padListEntries + c.padListEntries > kListPoolSlots / 8)
       continue;
     padListEntries += c.padListEntries;
-    if (!(node = AddTraceNodes(e, node, t, cell)) || !addVias(own)) return 0;
-    Keep(e, t);
+    if (!keep(g, cell)) return 0;
   }
   std::sort(e.keptTraces.begin(), e.keptTraces.end());
   return node;

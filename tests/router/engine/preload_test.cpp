@@ -766,3 +766,46 @@ TEST_F(Preload, CompareSortEntriesOrdersShortFirstAndStrictly) {
 }
 
 }  // namespace
+
+// A trace at its own angle from a pin to a via or bend point, and a second
+// trace from there to the other pin: one copper, kept as drawn as a whole.
+// The first trace stayed as drawn and the second was taken over alone, so
+// it joined no pin to the other and the save dropped it.
+TEST_F(Preload, CopperMeetingATraceKeptAsDrawnIsKeptWithIt) {
+  for (int32_t kind : {KRN_REC_VIA, KRN_REC_BEND}) {
+    SCOPED_TRACE(kind == KRN_REC_VIA ? "via" : "bend point");
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(3000000, 1700000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    const int32_t shared = kind == KRN_REC_VIA ? V_CreateVia(0, 1, 2000000, 1700000, 1, -1)
+                                               : T_CreateBendPoint(0, 1, 2000000, 1700000);
+    const int32_t layer = kind == KRN_REC_VIA ? 29 : 2;
+    const int32_t slanted = T_CreateTrace(0, 1, 1), straight = T_CreateTrace(0, 1, 1);
+    ASSERT_NE(T_InsertRecord(slanted, -1, KRN_REC_NODE | 1, a[u1], 2, 20000), 0);
+    ASSERT_NE(T_InsertRecord(slanted, -1, kind | 1, shared, 2, 20000), 0);
+    ASSERT_NE(T_InsertRecord(straight, -1, kind | 1, shared, layer, 20000), 0);
+    ASSERT_NE(T_InsertRecord(straight, -1, KRN_REC_NODE | 1, a[u2], layer, 20000), 0);
+    const auto records = [](int32_t trace) {
+      std::vector<std::array<int32_t, 5>> out;
+      TraceRecord t;
+      for (int32_t i = 1; T_ReadTrace(trace, t) == 1 && i <= t.recordCount; ++i) {
+        TraceVertexRecord r;
+        if (T_ReadRecord(trace, i, r) == 1) out.push_back({r.Kind(), r.ref, r.x, r.y, r.layer & 31});
+      }
+      return out;
+    };
+    const auto drawn = std::make_pair(records(slanted), records(straight));
+    for (int32_t load = 0; load < 2; ++load) {
+      ASSERT_TRUE(load ? Reload() : LoadAll()) << Codes().first << "/" << Codes().second;
+      int32_t pairs = -1, routed = -1;
+      LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+      EXPECT_EQ(pairs, 0) << "the pins are joined by the drawn copper";
+      ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+      EXPECT_EQ(std::make_pair(records(slanted), records(straight)), drawn);
+      ViaRecord v;
+      EXPECT_TRUE(kind != KRN_REC_VIA || V_ReadVia(shared, v));
+    }
+  }
+}
