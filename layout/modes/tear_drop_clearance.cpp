@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "layout/data/board.h"
+#include "layout/data/copper_items_near.h"
 #include "layout/data/pin_pads.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int32_t kViaKind = 8;
 constexpr int32_t kTrueSizeDrawMode = 4;
-constexpr int32_t kPourOutlineLine = 8;
 // The sides are walked in steps of a quarter of the gap, at least this.
 constexpr double kLeastStep = 635;
 
@@ -103,69 +103,6 @@ bool ForeignPad(int32_t x, int32_t y, int32_t reach, int32_t layer, int32_t net)
   });
 }
 
-double ToSegment(double x, double y, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax, dy = by - ay, length = dx * dx + dy * dy;
-  const double t = length == 0 ? 0 : std::clamp(((x - ax) * dx + (y - ay) * dy) / length, 0.0, 1.0);
-  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
-}
-
-// A copper item of another net near the drop: lines and triangles (other
-// drops) measured exactly, any other kind by its frame.
-struct NearItem {
-  ItemRecord r;
-  int32_t kind = 0;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the frame grown by half the line width
-
-  double Distance(double x, double y) const {
-    const double rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : r.width / 2.0;
-    const double ax = r.x, ay = r.y;
-    if (kind == KRN_ITEM_LINE) return ToSegment(x, y, ax, ay, ax + r.shape1, ay + r.shape2) - r.width / 2.0;
-    if (kind == KRN_ITEM_TRIANGLE) {
-      const double px[3] = {ax, ax + r.shape1, ax + r.shape3}, py[3] = {ay, ay + r.shape2, ay + r.shape4};
-      double d = 1e300;
-      int32_t sides = 0;
-      for (int32_t i = 0; i < 3; ++i) {
-        const int32_t j = (i + 1) % 3;
-        d = std::min(d, ToSegment(x, y, px[i], py[i], px[j], py[j]));
-        const double cross = (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
-        sides += cross > 0 ? 1 : cross < 0 ? -1 : 0;
-      }
-      const bool inside = sides == 3 || sides == -3;
-      return inside && rim == 0 ? 0 : d - rim;
-    }
-    return std::hypot(std::max({0.0, x1 - x, x - x2}), std::max({0.0, y1 - y, y - y2}));
-  }
-};
-
-// The copper items of the board symbols and the board's copper texts (the
-// item arrays) on the layer, of another net, whose frames come within
-// `reach` of the box (pour outlines aside: a pour keeps clear of other nets
-// when it is filled; the clearance check's markers are texts of status 3).
-// Read once per drop: the kernel's item cover walks the whole array at every
-// point.
-std::vector<NearItem> ForeignItemsNear(const std::vector<int32_t>& arrays, int32_t layer, int32_t net,
-                                       double bx1, double by1, double bx2, double by2, int32_t reach) {
-  std::vector<NearItem> near;
-  for (int32_t items : arrays) {
-    for (int32_t i = 1, n = items != 0 ? OA_GetCount(items) : 0; i <= n; ++i) {
-      const int32_t item = OA_Object(items, i);
-      NearItem c;
-      c.kind = I_ReadItem(item, c.r);
-      const ItemRecord& r = c.r;
-      int32_t frame[4] = {0, 0, 0, 0};
-      if (c.kind == 0 || r.status == 0 || r.link == net || (r.layerByte & 0x60) != 0x60 ||
-          (r.layerByte & 31) != layer || (c.kind == KRN_ITEM_LINE && (r.status & kPourOutlineLine) != 0) ||
-          (c.kind == KRN_ITEM_TEXT && r.status != 1) || I_FrameItem(item, frame) == 0)
-        continue;
-      const double rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : (r.width + 1) / 2;
-      c.x1 = frame[0] - rim, c.y1 = frame[1] - rim, c.x2 = frame[2] + rim, c.y2 = frame[3] + rim;
-      if (c.x1 > bx2 + reach || c.x2 < bx1 - reach || c.y1 > by2 + reach || c.y2 < by1 - reach) continue;
-      near.push_back(c);
-    }
-  }
-  return near;
-}
-
 // Only `layer` shown to the covers while the test runs.
 class LayerShownAlone {
  public:
@@ -199,12 +136,9 @@ bool TearDropKeepsClear(const TearDropOutline& drop, int32_t layer, int32_t net,
   // reach grows by that half step.
   const double step = std::max(gap / 4.0, kLeastStep);
   const int32_t reach = static_cast<int32_t>(std::ceil(gap + step / 2));
-  std::vector<int32_t> arrays = {S_SymbolItemArray(SpecialSymbolId(kCopperOffset)), DB_LayoutTextArray()};
-  if (Board().currentBoardSymbol != 0 && Board().currentBoardSymbol != SpecialSymbolId(kCopperOffset))
-    arrays.push_back(S_SymbolItemArray(Board().currentBoardSymbol));
   const auto [bx1, bx2] = std::minmax({drop.tipX, drop.corner1X, drop.corner2X});
   const auto [by1, by2] = std::minmax({drop.tipY, drop.corner1Y, drop.corner2Y});
-  const std::vector<NearItem> items = ForeignItemsNear(arrays, layer, net, bx1, by1, bx2, by2, reach);
+  const std::vector<NearCopperItem> items = CopperItemsNear(layer, net, bx1, by1, bx2, by2, reach);
   bool clear = true;
   for (const auto& [cx, cy] :
        {std::pair{drop.corner1X, drop.corner1Y}, std::pair{drop.corner2X, drop.corner2Y}}) {
@@ -216,7 +150,7 @@ bool TearDropKeepsClear(const TearDropOutline& drop, int32_t layer, int32_t net,
       clear = !ForeignTrace(x, y, reach, net) && !ForeignVia(x, y, reach, net) &&
               !ForeignPad(x, y, reach, layer, net) &&
               std::none_of(items.begin(), items.end(),
-                           [&](const NearItem& i) { return i.Distance(x, y) <= reach; });
+                           [&](const NearCopperItem& i) { return i.Distance(x, y) <= reach; });
     }
   }
   G_SetDrawMode(View().drawFlags);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "layout/data/copper_items_near.h"
 #include "layout/data/pin_pads.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -75,11 +76,20 @@ bool FindsTrace(const FanoutPad& pad, int32_t x, int32_t y, int32_t size, bool& 
   return true;
 }
 
+// Another net's copper item or text within `reach` of the point, on `layer`
+// (kAnyCopperLayer for a via).
+bool FindsItem(const std::vector<NearCopperItem>& items, int32_t x, int32_t y, int32_t reach, int32_t layer) {
+  return std::any_of(items.begin(), items.end(), [&](const NearCopperItem& i) {
+    return (layer == kAnyCopperLayer || (i.r.layerByte & 31) == layer) && i.Distance(x, y) <= reach;
+  });
+}
+
 // The stub from the pad's edge to the escape point at distance `d`, on the
-// pad's layer: no via, no trace and no other pad (of any component) within
+// pad's layer: no via, no trace, no other pad (of any component) and no
+// copper item of another net within
 // the clearance of it. Its points are tested a step apart, so the reach grows
 // by half a step.
-bool StubKeepsClear(const FanoutPad& pad, int32_t d) {
+bool StubKeepsClear(const FanoutPad& pad, int32_t d, const std::vector<NearCopperItem>& items) {
   const FanoutNetRecord& net = pad.net;
   ShowPadLayerOnly(pad);
   G_SetDrawMode(kSizedDrawMode);
@@ -92,7 +102,9 @@ bool StubKeepsClear(const FanoutPad& pad, int32_t d) {
   for (int32_t k = 0; k <= steps; ++k) {
     const int32_t x = rt::ClampLng(x0 + static_cast<double>(x1 - x0) * k / steps);
     const int32_t y = rt::ClampLng(y0 + static_cast<double>(y1 - y0) * k / steps);
-    if (V_CoverVia(x, y, reach) != 0 || T_CoverTrace(x, y, reach, coverRecord) != 0) return false;
+    if (V_CoverVia(x, y, reach) != 0 || T_CoverTrace(x, y, reach, coverRecord) != 0 ||
+        FindsItem(items, x, y, reach, pad.layer))
+      return false;
     // Each component comes once, with its nearest pad: all its pads are
     // measured, the pad being fanned out aside.
     components.clear();
@@ -121,17 +133,21 @@ bool TestFanoutConflict(FanoutPad& pad, const FanoutSide& side) {
   const bool near = T_CoverTrace(pad.x, pad.y, pad.boxX2 - pad.boxX1, coverRecord) != 0;
   s += 2 * static_cast<int64_t>(net.clearance);
   const int32_t size = rt::ClampLng(static_cast<double>(s));
+  // The board's copper items that any escape of the pad may reach.
+  const std::vector<NearCopperItem> items =
+      CopperItemsNear(kAnyCopperLayer, net.net, pad.boxX1, pad.boxY1, pad.boxX2, pad.boxY2, 0);
   const int32_t radius = rt::ClampLng(s / 2.0);
   // A clearance below 2 would round the step to 0 and never leave a conflict.
   const int32_t step = std::max(1, rt::ClampLng(net.clearance / 2.0));
   while (d <= net.maxLength) {
     const auto [x, y] = FanoutEscapePoint(pad, static_cast<int32_t>(d));
     bool giveUp = false;
-    bool conflict = FindsVia(x, y, radius) || FindsComponent(pad, side, x, y, radius);
+    bool conflict = FindsVia(x, y, radius) || FindsComponent(pad, side, x, y, radius) ||
+                    FindsItem(items, x, y, radius, via ? kAnyCopperLayer : pad.layer);
     if (!conflict && near) conflict = FindsTrace(pad, x, y, size, giveUp);
     if (!conflict) {
       // A longer stub holds this one: the direction is given up.
-      if (!StubKeepsClear(pad, static_cast<int32_t>(d))) break;
+      if (!StubKeepsClear(pad, static_cast<int32_t>(d), items)) break;
       pad.distance = static_cast<int32_t>(d);
       return true;
     }

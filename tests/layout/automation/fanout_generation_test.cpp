@@ -217,8 +217,10 @@ TEST_F(FanoutGeneration, TheConflictSearchStepsOutUntilThePlaceIsFree) {
 }
 
 // The stub from the pad's edge to a via 150,000 beyond it: a pad of another
-// component 18,650 beside it or a trace across it on the pad's layer, both
-// out of the via's reach, stop the escape; a trace on another layer does not.
+// component 18,650 beside it, or a trace or a copper line across it on the
+// pad's layer, all out of the via's reach, stop the escape; a trace on
+// another layer does not, and a copper line of no net beside the via's first
+// place sends it further out.
 // On the solder side the mirrored parts' pads lie on layer 29 and the stub
 // leaves to the left.
 TEST_F(FanoutGeneration, TheStubKeepsTheClearanceFromWhatItPasses) {
@@ -229,15 +231,18 @@ TEST_F(FanoutGeneration, TheStubKeepsTheClearanceFromWhatItPasses) {
     const char* what;
     bool solder;
     bool pad;
-    int32_t traceLayer;  // a trace across the stub, 0 none
-    int32_t want;        // the distance of the fanout, 0 none
-  } cases[] = {{"nothing near", false, false, 0, 150000},
-               {"a pad beside the stub", false, true, 0, 0},
-               {"a trace across it", false, false, 2, 0},
-               {"a trace across it on another layer", false, false, 3, 150000},
-               {"nothing near on the solder side", true, false, 0, 150000},
-               {"a pad beside the stub on the solder side", true, true, 0, 0},
-               {"a trace across it on the solder side", true, false, 29, 0}};
+    int32_t traceLayer;                  // a trace across the stub, 0 none
+    int32_t lineDx, lineDy, lineLength;  // a copper line up from there (from the edge), 0 none
+    int32_t want;                        // the distance of the fanout, 0 none
+  } cases[] = {{"nothing near", false, false, 0, 0, 0, 0, 150000},
+               {"a pad beside the stub", false, true, 0, 0, 0, 0, 0},
+               {"a trace across it", false, false, 2, 0, 0, 0, 0},
+               {"a trace across it on another layer", false, false, 3, 0, 0, 0, 150000},
+               {"a copper line across it", false, false, 0, 30000, -100000, 200000, 0},
+               {"a copper line beside the via's place", false, false, 0, 150000, 40000, 60000, 190000},
+               {"nothing near on the solder side", true, false, 0, 0, 0, 0, 150000},
+               {"a pad beside the stub on the solder side", true, true, 0, 0, 0, 0, 0},
+               {"a trace across it on the solder side", true, false, 29, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const int32_t sign = c.solder ? -1 : 1, edge = 6000000 + sign * 320000;
@@ -246,6 +251,19 @@ TEST_F(FanoutGeneration, TheStubKeepsTheClearanceFromWhatItPasses) {
     if (c.pad) Component(6, "U6", 4, edge + sign * 40000, y + 45000, c.solder);
     if (c.traceLayer != 0)
       Trace(c.traceLayer, 10000, {{edge + sign * 30000, y - 100000}, {edge + sign * 30000, y + 100000}});
+    layed::EnsureBoardSymbols();
+    const int32_t items = S_SymbolItemArray(layed::SpecialSymbolId(layed::kCopperOffset));
+    if (c.lineDx != 0) {
+      ItemRecord line;
+      line.kind = KRN_ITEM_LINE;
+      line.status = 1;
+      line.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+      line.x = edge + sign * c.lineDx;
+      line.y = y + c.lineDy;
+      line.shape2 = c.lineLength;
+      line.width = 10000;
+      ASSERT_NE(OA_Add(items, I_MakeItem(line)), 0);
+    }
     FanoutNetRecord r = Record(kNet);
     r.side = c.solder ? layed::kFanoutSolderSide : layed::kFanoutComponentSide;
     r.escapeDirection = 1;
@@ -263,6 +281,7 @@ TEST_F(FanoutGeneration, TheStubKeepsTheClearanceFromWhatItPasses) {
       EXPECT_EQ(made.at(1).x, edge + sign * c.want);
     }
     ClearCopper();
+    if (c.lineDx != 0) OA_Delete(items, OA_GetCount(items));
     OM_Delete(N_NodeMap(kNet), 1);
     for (int32_t id : {4, 6}) OM_Delete(DB_LayCompMap(), id);
   }
