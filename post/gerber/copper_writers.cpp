@@ -146,8 +146,19 @@ void WriteViaPads(int32_t& stop, int32_t layer, int32_t grow) {
     }
     const auto& row = PadSizes()[static_cast<size_t>(layer)];
     const int32_t size = row[1].value_or(0);
-    if (size == 0) continue;
+    const int32_t hole = PadSizes()[0][1].value_or(0);
+    if (size == 0 && (grow == 0 || hole <= 0)) continue;
     double r = size / 2.0;
+    if (size == 0) {
+      // No pad on this layer, but the plated hole goes through it: the
+      // hole's opening keeps the pour off the via.
+      r = HoleOpeningRadius(hole);
+      if (!IsPadFrameTouchingCopperAreas(
+              {RoundEven(via.x - r), RoundEven(via.y - r), RoundEven(via.x + r), RoundEven(via.y + r)}))
+        continue;
+      PlotRoundPad(stop, via.x, via.y, r);
+      continue;
+    }
     if (grow != 0) {
       r += row[2].value_or(0);
       if (!IsPadFrameTouchingCopperAreas(

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "frame/messages.h"
-#include "frame/system_tables.h"
 #include "layout/automation/pad_stack_measure.h"
 #include "layout/data/board.h"
 #include "platform/kernel.h"
@@ -151,10 +150,11 @@ void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t
       S_SetPadLocation(p.place.x, p.place.y, p.place.rotation);
       if (opening != 0) {
         double width = 0, height = 0;
-        const std::array<int32_t, 4> frame = PadFrameOnLayer(p.stack, padLayer, width, height);
+        const std::array<int32_t, 4> frame =
+            PinFrameOnLayer(p.stack, padLayer, pin.x, pin.y, p.pad.holeDiameter, width, height);
         if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) return;
         if (drilled && p.pad.holeDiameter > std::min(width, height)) {
-          PlotRoundPad(stop, pin.x, pin.y, p.pad.holeDiameter / 2.0 + frame::Tables().defaultGaps[0]);
+          PlotRoundPad(stop, pin.x, pin.y, HoleOpeningRadius(p.pad.holeDiameter));
           return;
         }
       }

@@ -84,10 +84,11 @@ void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening) {
         const int32_t stack = OM_Object(S_SymbolPadStackMap(c.packageId), place.padStackIndex);
         S_SetPadLocation(place.x, place.y, place.rotation);
         double width = 0, height = 0;
-        const std::array<int32_t, 4> frame = PadFrameOnLayer(stack, padLayer, width, height);
+        const std::array<int32_t, 4> frame =
+            PinFrameOnLayer(stack, padLayer, pin.x, pin.y, pad.holeDiameter, width, height);
         if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) continue;
         if (drilled && pad.holeDiameter > std::min(width, height)) {
-          G_Circle(pin.x, pin.y, L(pad.holeDiameter / 2.0 + frame::Tables().defaultGaps[0]));
+          G_Circle(pin.x, pin.y, L(HoleOpeningRadius(pad.holeDiameter)));
           continue;
         }
       }

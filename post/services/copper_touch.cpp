@@ -1,5 +1,8 @@
 #include "post/services/copper_touch.h"
 
+#include <cmath>
+
+#include "frame/system_tables.h"
 #include "layout/automation/pad_stack_measure.h"
 #include "post/services/containment.h"
 
@@ -27,6 +30,17 @@ std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& wid
   width = m.width;
   height = m.height;
   return {m.x1, m.y1, m.x2, m.y2};
+}
+
+double HoleOpeningRadius(int32_t holeDiameter) { return holeDiameter / 2.0 + frame::Tables().defaultGaps[0]; }
+
+std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
+                                       int32_t holeDiameter, double& width, double& height) {
+  std::array<int32_t, 4> frame = PadFrameOnLayer(stack, layer, width, height);
+  if (frame[0] <= frame[2] || holeDiameter <= 0) return frame;
+  const int32_t r = static_cast<int32_t>(std::ceil(HoleOpeningRadius(holeDiameter)));
+  width = height = 0;
+  return {x - r, y - r, x + r, y + r};
 }
 
 }  // namespace layps

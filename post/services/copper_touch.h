@@ -12,6 +12,13 @@ bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame);
 // The extent of the pad stack's items on the layer under the placement set;
 // inverted (x1 > x2, touching nothing) when it has none there.
 std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);
+// The opening of a hole: radius half the hole and the current item gap.
+double HoleOpeningRadius(int32_t holeDiameter);
+// PadFrameOnLayer of a pin at (x, y); a drilled pin without pad on the
+// layer is its hole's opening, with no width or height (the hole still
+// needs its clearance there).
+std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
+                                       int32_t holeDiameter, double& width, double& height);
 // The quadrilateral of four corners (x, y pairs).
 bool IsQuadTouchingCopperAreas(const std::array<int32_t, 8>& corners);
 

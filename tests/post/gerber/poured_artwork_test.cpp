@@ -314,6 +314,34 @@ TEST_F(PouredArtwork, TraceEndNearThePourIsCutOut) {
   ExpectPictureOfModel({C("BOARD-29.GBR")}, "trace_end.png");
 }
 
+// A drilled pin (U3, no net) and a SIG via whose pads lie on the component
+// side only: their plated holes still go through the solder side's pour,
+// which keeps half the hole and the current item gap off them.
+TEST_F(PouredArtwork, HolesWithoutPadOnTheLayerAreCutOut) {
+  const auto topPad = [](int32_t hole, int32_t size) {
+    const int32_t stack = PadStack(hole);
+    ItemRecord r;
+    r.kind = KRN_ITEM_CIRCLE;
+    r.status = KRN_PAD_ITEM;
+    r.style = KRN_ITEM_FILLED;
+    r.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+    r.shape1 = size / 2;
+    EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
+    return stack;
+  };
+  Package(4, "TOP", topPad(100000, 200000));
+  ASSERT_NE(L_CreateComponent(4, "U3", 1, 0, 4, 0, 1000000, 1000000, 0), 0);
+  OM_Add(DB_PadStackMap(), topPad(60000, 150000), 2);
+  ASSERT_NE(V_CreateVia(2, 0, 2000000, 1500000, 2, KRN_VIA_THROUGH_MASK), 0);
+  const double gap = frame::Tables().defaultGaps[0];
+  extraOpenings_ = {{Shape::kDisc, {1000000, 1000000}, {}, 50000 + gap},
+                    {Shape::kDisc, {2000000, 1500000}, {}, 30000 + gap}};
+  OutputSettings().gerber.PosNegSingle = -1;
+  RunGerberOutput();
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  ExpectPictureOfModel({C("BOARD-29.GBR")}, "holes.png");
+}
+
 // The pour areas written in the CPOUR layer of a single file, Autofill off.
 std::string PourSection(const std::string& text) {
   const size_t from = text.find("%LPD*%", text.find("CPOURD*%"));

@@ -17,9 +17,15 @@
 #include <utility>
 #include <vector>
 
+#include "frame/system_tables.h"
+#include "layout/automation/copper_areas.h"
 #include "layout/data/items.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
+#include "post/services/artworks.h"
+#include "post/services/containment.h"
+#include "post/services/design_context.h"
+#include "tests/platform/kernel/pad_package.h"
 #include "tests/post/post_test_design.h"
 
 namespace {
@@ -138,6 +144,26 @@ TEST_F(ArtworkDrawing, NetAreaItemsGoByNetAndKey) {
   ASSERT_EQ(OA_GetCount(S_SymbolItemArray(3)), 2);
   EXPECT_EQ(S_SymbolItem(3, 1), items[1]);
   EXPECT_EQ(S_SymbolItem(3, 2), items[2]);
+}
+
+// A drilled pin whose pad lies on the component side only, in a solder-side
+// pour: the opening pass shows its hole's opening there (the plated hole
+// goes through the pour).
+TEST_F(ArtworkDrawing, APinWithoutPadOnThePouredLayerShowsItsHoleOpening) {
+  ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
+  ASSERT_NE(MakeDrilledPadPackage(1, "TOP", 100000).stack, 0);
+  ASSERT_NE(L_CreateComponent(1, "U1", 1, 0, 1, 0, 5000000, 500000, 0), 0);
+  layps::EnsureSpecialSymbols();
+  AddPourArea(1, 29, {{4000000, 0}, {4000000, 1000000}, {6000000, 1000000}, {6000000, 0}});
+  layps::ArtworkRecord a = layps::NewArtwork(29, "Solder");
+  a.copperPourAreas = a.pmdPads = -1;
+  layps::Artworks().assign(1, layps::ArtworkRecord{});
+  layps::Artworks().push_back(a);
+  layed::CollectCopperAreaOutlines(layps::PreparedCopperAreas(), 29);
+  layps::DrawArtworkPadsExceptHr(1, true);
+  const int32_t radius = 50000 + frame::Tables().defaultGaps[0];
+  EXPECT_TRUE(Logged("G_Circle(5000000, 500000, " + std::to_string(radius) + ")"))
+      << rt::gdi::DrawLogText(hdc_);
 }
 
 }  // namespace
