@@ -10,6 +10,7 @@
 #include "layout/data/board.h"
 #include "layout/data/copper_items_near.h"
 #include "layout/data/pin_pads.h"
+#include "layout/data/trace_points.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 
@@ -50,18 +51,9 @@ const CopperNets& Nets() {
         n.pins[{r.layoutComponentId, r.layoutEntry}] = net;
     }
   }
-  const int32_t traces = DB_TraceMap();
-  int32_t cursor = OM_GetFirst(traces);
-  for (int32_t trace = OM_SearchMask(traces, cursor, 0, 0); trace != 0;
-       trace = OM_SearchMask(traces, cursor, 0, 0)) {
-    TraceRecord header;
-    if (trace < 0 || T_ReadTrace(trace, header) == 0) continue;
-    for (int32_t i = 1; i <= header.recordCount; ++i) {
-      TraceVertexRecord r;
-      if (T_ReadRecord(trace, i, r) > 0 && !r.IsArc() && (r.Kind() & kViaKind) != 0)
-        n.vias.emplace(r.ref, header.netId);
-    }
-  }
+  ForEachTracePoint([&](int32_t, const TraceRecord& header, int32_t, const TraceVertexRecord& r) {
+    if ((r.Kind() & kViaKind) != 0) n.vias.emplace(r.ref, header.netId);
+  });
   return n;
 }
 

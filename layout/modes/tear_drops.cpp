@@ -12,6 +12,7 @@
 #include "layout/data/pin_pads.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_picking.h"
+#include "layout/data/trace_points.h"
 #include "layout/modes/mode_window.h"
 #include "layout/modes/tear_drop_clearance.h"
 #include "platform/kernel.h"
@@ -230,17 +231,9 @@ void PlaceTearDrops(int32_t mode, int32_t x, int32_t y) {
   OpenView();
   EraseMarkedItems(symbol, true, kTearDropBit);
   CloseView();
-  int32_t cursor = OM_GetFirst(traces);
-  for (int32_t trace = OM_SearchMask(traces, cursor, 0, 0); trace != 0;
-       trace = OM_SearchMask(traces, cursor, 0, 0)) {
-    TraceRecord header;
-    if (trace < 0 || T_ReadTrace(trace, header) == 0) continue;
-    for (int32_t i = 1; i <= header.recordCount; ++i) {
-      TraceVertexRecord r;
-      if (T_ReadRecord(trace, i, r) <= 0 || r.IsArc()) continue;
-      if ((r.Kind() & kinds) != 0 && InScope(r)) AddTearDrop(trace, i, header, r);
-    }
-  }
+  ForEachTracePoint([&](int32_t trace, const TraceRecord& header, int32_t i, const TraceVertexRecord& r) {
+    if ((r.Kind() & kinds) != 0 && InScope(r)) AddTearDrop(trace, i, header, r);
+  });
   if (WindowHooks().redrawView) WindowHooks().redrawView();
 }
 
