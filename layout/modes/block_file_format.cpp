@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace layed {
@@ -118,11 +120,23 @@ bool ReadRecord(std::string_view line, BlockRecord& r, std::string& reason) {
   return true;
 }
 
+// A node joins a component made by a record before it: a component named
+// twice, or a node of none, would put pins on another component's nets or
+// stop the load half-way. `components` gathers the ids read so far.
+bool ComponentsKnown(const BlockRecord& r, std::set<std::string>& components, std::string& reason) {
+  if (r.type == kBlockComponent && !components.insert(r.F(2)).second)
+    reason = "the component " + r.F(2) + " appears twice";
+  else if (r.type == kBlockNode && !components.contains(r.F(2)))
+    reason = "the node's component " + r.F(2) + " has no component record before it";
+  return reason.empty();
+}
+
 }  // namespace
 
 bool ParseBlockFile(std::string_view text, std::vector<BlockRecord>& records, BlockFileFault& fault) {
   records.clear();
   int32_t number = 0;
+  std::set<std::string> components;
   // Lines end at CR LF, CR or LF, as the file routines read them.
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find_first_of("\r\n", start);
@@ -134,7 +148,7 @@ bool ParseBlockFile(std::string_view text, std::vector<BlockRecord>& records, Bl
     BlockRecord r;
     r.line = number;
     std::string reason;
-    if (!ReadRecord(line, r, reason)) {
+    if (!ReadRecord(line, r, reason) || !ComponentsKnown(r, components, reason)) {
       fault = {number, reason};
       records.clear();
       return false;

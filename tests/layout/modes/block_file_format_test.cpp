@@ -48,6 +48,10 @@ TEST(BlockFileFormat, RefusesABadFileNamingTheLine) {
       {"no end record", "090, 10, 20\r\n\r\n500, 1, 2\r\n\r\n", 5},
       {"a record type not a number", "090, 10, 20\r\nX,1\r\n999\r\n", 2},
       {"a text byte beyond 255", "800, 1, 0, 256, 0, 9525, 0, 0, 1, 1, 0, 0,T\r\n999\r\n", 1},
+      {"a node of a component the file does not make",
+       "600,#1,R1,RES,none, 1, 0, 0, 0, 0, 0, 0\r\n300,#3,VCC, 6\r\n301,#1, 1\r\n301,#9, 1\r\n999\r\n", 4},
+      {"a component id twice",
+       "600,#1,R1,RES,none, 1, 0, 0, 0, 0, 0, 0\r\n600,#1,R2,RES,none, 1, 0, 0, 0, 0, 0, 0\r\n999\r\n", 2},
   };
   for (const Case& c : cases) {
     std::vector<BlockRecord> records;
