@@ -120,23 +120,54 @@ bool ReadRecord(std::string_view line, BlockRecord& r, std::string& reason) {
   return true;
 }
 
-// A node joins a component made by a record before it: a component named
-// twice, or a node of none, would put pins on another component's nets or
-// stop the load half-way. `components` gathers the ids read so far.
-bool ComponentsKnown(const BlockRecord& r, std::set<std::string>& components, std::string& reason) {
-  if (r.type == kBlockComponent && !components.insert(r.F(2)).second)
-    reason = "the component " + r.F(2) + " appears twice";
-  else if (r.type == kBlockNode && !components.contains(r.F(2)))
-    reason = "the node's component " + r.F(2) + " has no component record before it";
-  return reason.empty();
-}
+// What the records before a record decide about it. A node joins a
+// component made by a record before it: a component named twice, or a node
+// of none, would put pins on another component's nets or stop the load
+// half-way. An arc record stands between two point vertices of its trace:
+// at either end of a trace it would be drawn from or to nowhere.
+class RecordOrder {
+ public:
+  // false with the fault.
+  bool Take(const BlockRecord& r, BlockFileFault& fault) {
+    if (r.type == kBlockVertex) return Vertex(r, fault);
+    if (arcLine_ != 0) return Fail(fault, arcLine_, "an arc record has no point after it");
+    afterPoint_ = false;
+    if (r.type == kBlockComponent && !components_.insert(r.F(2)).second)
+      return Fail(fault, r.line, "the component " + r.F(2) + " appears twice");
+    if (r.type == kBlockNode && !components_.contains(r.F(2)))
+      return Fail(fault, r.line, "the node's component " + r.F(2) + " has no component record before it");
+    return true;
+  }
+
+ private:
+  bool Vertex(const BlockRecord& r, BlockFileFault& fault) {
+    const int32_t kind = r.V(2) & 30;
+    if (kind == 16) {
+      if (!afterPoint_) return Fail(fault, r.line, "an arc record has no point before it");
+      afterPoint_ = false;
+      arcLine_ = r.line;
+    } else if (kind == 2 || kind == 4 || kind == 8) {
+      afterPoint_ = true;
+      arcLine_ = 0;
+    }
+    return true;
+  }
+  static bool Fail(BlockFileFault& fault, int32_t line, std::string reason) {
+    fault = {line, std::move(reason)};
+    return false;
+  }
+
+  std::set<std::string> components_;
+  bool afterPoint_ = false;
+  int32_t arcLine_ = 0;  // the line of an arc still waiting for its end point
+};
 
 }  // namespace
 
 bool ParseBlockFile(std::string_view text, std::vector<BlockRecord>& records, BlockFileFault& fault) {
   records.clear();
   int32_t number = 0;
-  std::set<std::string> components;
+  RecordOrder order;
   // Lines end at CR LF, CR or LF, as the file routines read them.
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find_first_of("\r\n", start);
@@ -148,12 +179,13 @@ bool ParseBlockFile(std::string_view text, std::vector<BlockRecord>& records, Bl
     BlockRecord r;
     r.line = number;
     std::string reason;
-    if (!ReadRecord(line, r, reason) || !ComponentsKnown(r, components, reason)) {
-      fault = {number, reason};
+    const bool read = ReadRecord(line, r, reason);
+    if (read && !Known(r.type)) continue;
+    if (!read) fault = {number, reason};
+    if (!read || !order.Take(r, fault)) {
       records.clear();
       return false;
     }
-    if (!Known(r.type)) continue;
     records.push_back(std::move(r));
     if (records.back().type == kBlockEnd) return true;
   }

@@ -52,6 +52,10 @@ TEST(BlockFileFormat, RefusesABadFileNamingTheLine) {
        "600,#1,R1,RES,none, 1, 0, 0, 0, 0, 0, 0\r\n300,#3,VCC, 6\r\n301,#1, 1\r\n301,#9, 1\r\n999\r\n", 4},
       {"a component id twice",
        "600,#1,R1,RES,none, 1, 0, 0, 0, 0, 0, 0\r\n600,#1,R2,RES,none, 1, 0, 0, 0, 0, 0, 0\r\n999\r\n", 2},
+      {"an arc at a trace's start",
+       "700,#3,VCC\r\n701, 16, 10, 0, 10\r\n701, 5, 2, 20000, 0, 9, 0\r\n999\r\n", 2},
+      {"an arc at a trace's end",
+       "700,#3,VCC\r\n701, 5, 2, 20000, 0, 0, 0\r\n701, 16, 10, 0, 10\r\n700,#3,VCC\r\n999\r\n", 3},
   };
   for (const Case& c : cases) {
     std::vector<BlockRecord> records;
