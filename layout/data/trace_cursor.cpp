@@ -197,8 +197,9 @@ void PrepareSegmentDrag(int32_t& error, int32_t split, int32_t x, int32_t y, int
   // The segment's own layer is that of its start record.
   if (!Read(c.curIndex, c.cur) || !Read(c.curIndex - 1, c.prev)) return;
   if (split != 0 && (c.cur.Kind() == KRN_REC_NODE || nextIsArc)) {
-    // The end stays where it is: a bend point there carries the moved segment.
-    if (InsertBendVertex(c.curIndex, 517, c.cur.x, c.cur.y, c.prev.layer, c.cur.width, c.cur.gap) == 0 ||
+    // The end stays where it is: a bend point there carries the moved
+    // segment, and the piece from it to the end is of that segment.
+    if (InsertBendVertex(c.curIndex, 517, c.cur.x, c.cur.y, c.prev.layer, c.prev.width, c.prev.gap) == 0 ||
         !Read(c.curIndex, c.cur))
       return;
   }

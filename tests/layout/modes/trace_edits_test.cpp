@@ -117,6 +117,32 @@ TEST_F(TraceEdits, OnlySegmentDeletedLeavesNoTrace) {
   EXPECT_EQ(Count(DB_BendPointMap()), bends - 2);
 }
 
+// A segment widened on its own and then dragged off its pin: the piece that
+// keeps it joined to the pin is part of the moved segment and has its width,
+// not the old width the pin's record still holds.
+TEST_F(TraceEdits, AWidenedSegmentDraggedOffItsPinKeepsItsWidthUpToThePin) {
+  StartWithVinTrace();
+  constexpr int32_t kWide = 50800;
+  const TraceVertexRecord pin = Record(vin_, 4);
+  const int32_t midX = (kBendX + pin.x) / 2, midY = (kLowerY + pin.y) / 2;
+  Main().TraceWidth = kWide;
+  Function(6);
+  Click(midX, midY, 1);
+  ASSERT_EQ(Record(vin_, 3).width, kWide);
+  Function(3);
+  Click(midX, midY, 1);
+  ASSERT_EQ(layed::Command().CommandState, 33);
+  Move(midX - 254000, midY, 1);
+  Click(midX - 254000, midY, 1);
+  ASSERT_EQ(layed::Command().CommandState, 0);
+  ASSERT_EQ(RecordCount(vin_), 5);
+  EXPECT_EQ(Record(vin_, 5).ref, kR5Pin1Node);
+  EXPECT_EQ(std::pair(Record(vin_, 5).x, Record(vin_, 5).y), std::pair(pin.x, pin.y));
+  EXPECT_NE(Record(vin_, 4).x, pin.x);
+  // Both the moved segment and the piece from it to the pin.
+  for (const int32_t i : {3, 4}) EXPECT_EQ(Record(vin_, i).width, kWide) << i;
+}
+
 TEST_F(TraceEdits, WholeTraceLayerChangeSwapsEachSegmentAndKeepsTheVia) {
   constexpr int32_t kY = kLow - 508000;
   int32_t via = 0, trace = 0;
