@@ -250,6 +250,12 @@ void ViaFunctions(int32_t x, int32_t y) {
     CloseView();
     return;
   }
+  // A via that starts or ends an arc is not dragged: the arc would no longer
+  // reach it.
+  if (IsViaAtArc(c.viaId)) {
+    rt::Beep();
+    return;
+  }
   Enter(38);
 }
 

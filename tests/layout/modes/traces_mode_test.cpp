@@ -186,6 +186,32 @@ TEST_F(TracesMode, ViaMadeMovedDeletedAndTurnedBackIntoABendPoint) {
   EXPECT_EQ(Count(DB_ViaMap()), vias);
 }
 
+// A via at the end of an arc (here made of the arc's end bend point) is not
+// dragged: the arc's centre and radius would no longer reach it, and the
+// film would leave the via unjoined where the view drew a line to it.
+TEST_F(TracesMode, AViaAtAnArcEndIsNotDragged) {
+  Start();
+  Function(2);
+  Click(kMiddle, kHigh);
+  ASSERT_EQ(RecordCount(trace_), 5);
+  const TraceVertexRecord end = Record(trace_, 4);
+  Function(9);
+  Option(0);
+  const size_t beeps = Beeps();
+  Click(end.x, end.y);
+  ASSERT_EQ(Record(trace_, 4).Kind(), KRN_REC_VIA);
+  EXPECT_EQ(Command().CommandState, 0);
+  ToggleOption(0);
+  ASSERT_FALSE(Main().F_OST(0).Value());
+  Click(end.x, end.y);
+  EXPECT_EQ(Command().CommandState, 0);
+  Move(end.x + 254000, end.y - 254000);
+  Click(end.x + 254000, end.y - 254000);
+  const TraceVertexRecord via = Record(trace_, 4);
+  EXPECT_EQ(std::pair(via.x, via.y), std::pair(end.x, end.y));
+  EXPECT_EQ(Beeps(), beeps + 2);
+}
+
 TEST_F(TracesMode, RefusalsOfTheRouteStart) {
   LAYMAIN& main = Start();
   Function(0);
