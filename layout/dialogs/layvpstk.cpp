@@ -188,12 +188,15 @@ void LAYVPSTK::EditViaCells(int32_t startRow, int32_t column, int32_t endRow) {
 
 void LAYVPSTK::CommitViaCells() {
   if (!F_InPut.Visible()) return;
-  const int32_t first = F_Layer.SelStartRow();
-  const int32_t last = F_Layer.SelEndRow();
+  const int32_t last = std::max(F_Layer.SelStartRow(), F_Layer.SelEndRow());
+  // The hole row is edited alone: a selection dragged from layer rows up to
+  // it sizes those layers' pads, never the drill.
+  const int32_t first = std::max(std::min(F_Layer.SelStartRow(), F_Layer.SelEndRow()),
+                                 last > kHoleRow ? kHoleRow + 1 : kHoleRow);
   const double value = frame::ValLocale(F_InPut.Text()) / (column_ == 1 ? kInchFactor : 1.0) * 100000.0;
   bool error = false;
   ViaLayerValues& t = ViaLayerTable();
-  for (int32_t r = std::min(first, last); r <= std::max(first, last); ++r) {
+  for (int32_t r = first; r <= last; ++r) {
     if (r < kHoleRow || r > kLastRow) continue;
     double v = rt::Round(value);
     if (IsRoundPad(r)) v = std::trunc(v / 2) * 2;

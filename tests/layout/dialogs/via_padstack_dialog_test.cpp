@@ -139,6 +139,32 @@ TEST_F(ViaPadStackDialog, ValuesOutOfRangeBeepAndKeepTheOldValue) {
   }
 }
 
+// A drag between layer rows and the hole row edits the rows of its start:
+// from layer 4 up to the hole the pads of layers 1..4 alone, from the hole
+// down to layer 4 the hole alone.
+TEST_F(ViaPadStackDialog, ADragAcrossTheHoleRowEditsOnlyTheRowsWhereItStarted) {
+  const auto hole = [] {
+    PadStackRecord r;
+    EXPECT_EQ(S_ReadPadStack(OM_Object(DB_PadStackMap(), 1), r), 1);
+    return r.holeDiameter;
+  };
+  const int32_t drilled = hole();
+  std::map<int32_t, Pad> pads = Pads();
+  Open([](layed::LAYVPSTK& f) {
+    TypeSize(f, 5, 1, 2, "1.5");
+    U().Click(f.F_Accept);
+  });
+  EXPECT_EQ(hole(), drilled);
+  for (int32_t layer = 1; layer <= 4; ++layer) pads[layer].size = 150000;
+  EXPECT_EQ(Pads(), pads);
+  Open([](layed::LAYVPSTK& f) {
+    TypeSize(f, 1, 5, 2, "0.5");
+    U().Click(f.F_Accept);
+  });
+  EXPECT_EQ(hole(), 50000);
+  EXPECT_EQ(Pads(), pads);
+}
+
 TEST_F(ViaPadStackDialog, RefusedPadLeavesThePadStackAsItWas) {
   const std::map<int32_t, Pad> before = Pads();
   Open([](layed::LAYVPSTK& f) {
