@@ -1,6 +1,7 @@
 #include "layout/verify/density_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,15 +33,13 @@ constexpr int32_t kDatumHalf = 78740;  // the 62 mil datum squares
 constexpr int16_t kKeyU = 85, kKeyD = 68, kKeyF1 = 112;
 constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
 
+// The colour codes of classes 0..4: white, green, yellow, magenta and red in
+// the kernel's palette; the legend shows the same codes, so the key and the
+// cells cannot disagree.
+constexpr std::array<int32_t, 5> kClassColours{15, 2, 14, 13, 12};
+
 int32_t ClassColour(int32_t densityClass) {
-  switch (densityClass) {
-    case 0: return 15;
-    case 1: return 2;
-    case 2: return 11;
-    case 3: return 13;
-    case 4: return 9;
-    default: return 0;
-  }
+  return densityClass >= 0 && densityClass <= 4 ? kClassColours[static_cast<size_t>(densityClass)] : 0;
 }
 
 // A bar's value sorts as a cell's percentage does, except that 0 is white
@@ -73,10 +72,8 @@ DensityWindow::DensityWindow(std::string name, int32_t index) : rt::Form(std::mo
       {F_Close, "Close", "99422", 3360, 450, 1000, 330},
   });
   static const char* const kLegend[] = {"< 25 %", "< 50 %", "< 75 %", "< 100 %", ">100%"};
-  static constexpr int32_t kSwatch[] = {0xFFFFFF, 0x008000, 0x00FFFF, 0xFF00FF, 0x0000FF};
   for (int32_t i = 0; i <= 4; ++i) {
     Label3(i).Move(5880 + i * 720, 60, 600, 240);
-    Label3(i).SetBackColor(kSwatch[i]);
     Label3(i).SetBorderStyle(1);
     Label3(i + 5).SetCaption(kLegend[i]);
     Label3(i + 5).Move(5880 + i * 720, 360, 700, 255);
@@ -126,6 +123,8 @@ void DensityWindow::Form_Load() {
   ViewPicture.SetEnabled(false);
   firstResize_ = -1;
   noPaint_ = -1;
+  for (int32_t i = 0; i <= 4; ++i)
+    Label3(i).SetBackColor(frame::Tables().paletteColours[static_cast<size_t>(ClassColour(i))]);
   frame::BuildPictureStrip(P_OST, Name(), "P_OST");
   for (int32_t i = 0; i <= 2; ++i) frame::ShowToolboxCell(F_ShowCell(i), &P_OST, i, "");
   SetTop(0);

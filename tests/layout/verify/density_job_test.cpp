@@ -89,7 +89,7 @@ TEST(DensityJob, TheExamplesGraphShowsItsClassesAndTheSetupIsKeptInTheDesign) {
   const double w = f[2] - f[0], h = f[3] - f[1];
   const double scale = std::max(std::nearbyint(w / image->width), std::nearbyint(h / image->height));
   const double cx = std::nearbyint(w / 2 + f[0]), cy = std::nearbyint(h / 2 + f[1]);
-  static constexpr int32_t kColour[] = {0, 15, 2, 11, 13, 9};
+  static constexpr int32_t kColour[] = {0, 15, 2, 14, 13, 12};  // black, then the legend's colours
   std::set<int32_t> classes;
   for (int32_t col = 0; col < g.Columns(); ++col)
     for (int32_t row = 0; row < g.Rows(); ++row) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,25 @@ class DensityWindows : public layedtest::ExampleEditor {
     return w;
   }
   static std::vector<uint32_t> Pixels(rt::PictureBox& p) { return rt::gdi::SurfaceImage(p.hDC())->pixels; }
+  // Every whole cell in the colour the legend's swatch gives its class
+  // (black when empty), but the corner one under the outline's datum square;
+  // the classes met.
+  static std::set<int32_t> ExpectCellsInLegendColours(layed::DensityWindow& w) {
+    const layed::DensityGrid& g = w.Grid();
+    const auto& f = layed::Board().boardFrame;
+    const int32_t cell = static_cast<int32_t>(g.cellSize);
+    std::set<int32_t> classes;
+    for (int32_t c = 0; c < g.Columns(); ++c)
+      for (int32_t r = 0; r < g.Rows(); ++r) {
+        const int32_t cls = g.ClassAt(c, r);
+        classes.insert(cls);
+        if (c == 0 && r == 0) continue;
+        const auto swatch = cls < 0 ? 0u : static_cast<uint32_t>(w.Label3(cls).BackColor());
+        EXPECT_EQ(PixelAt(w.ViewPicture, f[0] + c * cell + cell / 2, f[1] + r * cell + cell / 2), swatch)
+            << "cell " << c << "," << r << " of class " << cls;
+      }
+    return classes;
+  }
   static uint32_t PixelAt(rt::PictureBox& p, int32_t x, int32_t y) {
     rt::gdi::Point pt{x, y};
     rt::gdi::LPtoDP(p.hDC(), &pt, 1);
@@ -78,22 +99,28 @@ TEST_F(DensityWindows, AGraphIsBlankUntilDrawThenEveryCellShowsItsClassColour) {
   w.F_Draw.SetText("draw");
   EXPECT_EQ(Pixels(w.ViewPicture), blank) << "the word is taken only in capitals";
   w.F_Draw.SetText("DRAW");
-  const layed::DensityGrid& g = w.Grid();
-  ASSERT_TRUE(g.HasGraph());
-  static constexpr int32_t kColour[] = {0, 15, 2, 11, 13, 9};  // classes -1..4
-  const auto& f = layed::Board().boardFrame;
-  const int32_t cell = static_cast<int32_t>(g.cellSize);
-  int32_t classified = 0;
-  for (int32_t c = 0; c < g.Columns(); ++c)
-    for (int32_t r = 0; r < g.Rows(); ++r) {
-      const int32_t cls = g.ClassAt(c, r);
-      classified += cls >= 0 ? 1 : 0;
-      const auto colour =
-          static_cast<uint32_t>(frame::Tables().paletteColours[static_cast<size_t>(kColour[cls + 1])]);
-      EXPECT_EQ(PixelAt(w.ViewPicture, f[0] + c * cell + cell / 2, f[1] + r * cell + cell / 2), colour)
-          << "cell " << c << "," << r << " of class " << cls;
-    }
-  EXPECT_GT(classified, 3) << "the example's nets fill some cells";
+  ASSERT_TRUE(w.Grid().HasGraph());
+  EXPECT_GE(ExpectCellsInLegendColours(w).size(), 2U) << "the example's nets fill some cells";
+  w.Unload();
+}
+
+// On one layer the example's connections fill small cells up to the
+// fullest class; each is drawn in the colour of its legend swatch, and the swatches
+// are white, green, yellow, magenta and red.
+TEST_F(DensityWindows, EveryClassIsDrawnInTheColourOfItsLegendSwatch) {
+  StartOnExample();
+  for (int32_t layer = 3; layer <= 29; ++layer) frame::LayerTable()[static_cast<size_t>(layer)].Shown = 0;
+  LAYDSTT& w = rt::Default<LAYDSTT>();
+  w.Load();
+  w.Show(0);
+  w.F_Draw.SetText("DRAW");
+  U().Click(w.F_ShowCell(2));
+  ASSERT_EQ(w.Grid().cellSize, 127000);
+  const std::set<int32_t> classes = ExpectCellsInLegendColours(w);
+  for (int32_t cls : {1, 2, 3, 4}) EXPECT_EQ(classes.count(cls), 1U) << cls;
+  const std::array<uint32_t, 5> swatches{0xFFFFFF, 0x008000, 0x00FFFF, 0xFF00FF, 0x0000FF};  // 0x00BBGGRR
+  for (int32_t i = 0; i <= 4; ++i)
+    EXPECT_EQ(static_cast<uint32_t>(w.Label3(i).BackColor()), swatches[static_cast<size_t>(i)]) << i;
   w.Unload();
 }
 
