@@ -75,6 +75,13 @@ void AddNetTestResult(FindingKind kind, int32_t reference, int32_t x, int32_t y,
   NetTestResultList().push_back({rt::Trim(name), d + M(suffix, suffixTag), x, y});
 }
 
+// The pad under a node is on the layer's film: drilled, or a surface pad on
+// that side.
+bool PadOnLayer(int32_t net, int32_t nodeId, int32_t layer) {
+  int32_t side = 0, size = 0;
+  return layed::GetNodePadDrill(net, nodeId, side, 0, size) > 0 || side == layer;
+}
+
 // A pad of the tested net: surface or drilled by its pad's drill.
 void AddPadResult(int32_t net, int32_t nodeId, const NodeRecord& node, const char* suffix, const char* tag) {
   int32_t side = 0, size = 0;
@@ -217,8 +224,9 @@ bool AnyPlacedNode(int32_t net) {
   return placed;
 }
 
-// The pads of the net inside its pour areas whose pixel the flood did not
-// reach: first those traces reach, then the others, once per area.
+// The pads of the net on the artwork's layer inside its pour areas whose
+// pixel the flood did not reach: first those traces reach, then the others,
+// once per area. A surface pad of the other side is not on this film.
 void AddIsolatedPads(int32_t net, int32_t layer, int32_t bitmap) {
   layed::NetCopper copper;
   const int32_t map = N_NodeMap(net);
@@ -231,7 +239,8 @@ void AddIsolatedPads(int32_t net, int32_t layer, int32_t bitmap) {
          node = OM_SearchMask(map, cursor, 0, 0)) {
       if (((O_GetStatus(N_Node(net, node)) & layed::kNodeOnTrace) != 0) != onTrace) continue;
       NodeRecord r;
-      if (N_ReadNode(net, node, r) == 0 || r.layoutComponentId == 0) continue;
+      if (N_ReadNode(net, node, r) == 0 || r.layoutComponentId == 0 || !PadOnLayer(net, node, layer))
+        continue;
       for (const layed::PourAreaRecord& a : copper.areas) {
         if (!layed::IsPointInPourArea(r.x, r.y, layer, 0, a, copper.vertices)) continue;
         if (!IsFloodedPoint(bitmap, r.x, r.y)) AddPadResult(net, node, r, " Isolated", "15561");
@@ -335,9 +344,7 @@ void TestArtworkShortcuts(int32_t artworkIndex, int32_t net, int32_t bitmap) {
          node = OM_SearchMask(map, cursor, layed::kNodeWaiting, layed::kNodeWaiting)) {
       NodeRecord r;
       if (N_ReadNode(other, node, r) == 0) continue;
-      int32_t side = 0, size = 0;
-      const int32_t drill = layed::GetNodePadDrill(other, node, side, 0, size);
-      if ((drill > 0 || side == layer) && IsFloodedPoint(bitmap, r.x, r.y))
+      if (PadOnLayer(other, node, layer) && IsFloodedPoint(bitmap, r.x, r.y))
         AddNetTestResult(kOtherNetPad, other, r.x, r.y, PadName(r.layoutComponentId, r.layoutEntry),
                          " Shortcuted", "15546");
     }

@@ -208,4 +208,27 @@ TEST_F(ConnectivityCheck, TheTestsFindIsolatedPadsSplitPoursAndShortcuts) {
   EXPECT_EQ(layps::EditVars().QueryNetId, gnd);
 }
 
+// GND's surface pads stand in the right pour, which a click in the left one
+// does not flood: the solder-side one is cut off from the flooded plane on
+// this film, the component-side one is not on it at all (joined to nothing,
+// it is unconnected).
+TEST_F(ConnectivityCheck, OnlyPadsOnTheArtworksLayerAreFoundIsolated) {
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 200000);
+  const int32_t smd = b.Package("SMD1", 1, 0, 150000);
+  const int32_t gnd = N_CreateNet(0, 1, "GND");
+  b.Node(gnd, b.Component("G1", dip, 25 * kMm, 20 * kMm), 1);
+  b.Node(gnd, b.Component("S1", smd, 70 * kMm, 20 * kMm), 1);
+  b.Node(gnd, b.Component("S2", smd, 80 * kMm, 20 * kMm, true), 1);
+  layps::POSTMAIN& main = StartCheck(100);
+  ASSERT_EQ(main.ReferenceNet, gnd);
+  main.F_OST(1).SetValue(true);
+  main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
+  std::vector<std::string> lines;
+  for (const layps::NetTestResultEntry& e : layps::NetTestResultList())
+    lines.push_back(e.name + e.description);
+  EXPECT_EQ(lines, (std::vector<std::string>{"IN", "S1,1 (SMD - Component Side) Unconnected",
+                                             "S2,1 (SMD - Solder Side) Isolated"}));
+}
+
 }  // namespace
