@@ -47,15 +47,18 @@ void WithEveryLayerShown(const std::function<void()>& walk) {
   E_MemCopy(E_SysTable(11), kept.data(), 4);
 }
 
-// A windowed check marks the components around entry 0 of the windows.
+// A windowed check marks the components around each of its windows, as the
+// free vias: a pad reaching into the window at a trace's end lies outside
+// the circle about entry 0 (the whole area's box, not widened).
 void MarkWindowComponents() {
   if (ClearanceRun().WholeBoard != 0) return;
-  const CheckWindow& area = ClearanceCheckWindows()[0];
-  WithEveryLayerShown([&area] {
+  WithEveryLayerShown([] {
+    const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
     int32_t entry = 0;
-    for (int32_t id = L_CoverComponent(area.centreX, area.centreY, area.reach, entry); id != 0;
-         id = L_CoverNextComponent())
-      O_Mask(L_Component(id), kInCheck, kInCheck);
+    for (size_t w = 1; w < windows.size(); ++w)
+      for (int32_t id = L_CoverComponent(windows[w].centreX, windows[w].centreY, windows[w].reach, entry);
+           id != 0; id = L_CoverNextComponent())
+        O_Mask(L_Component(id), kInCheck, kInCheck);
   });
 }
 

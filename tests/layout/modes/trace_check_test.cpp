@@ -4,6 +4,7 @@
 // channel and half the width on every side.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "layout/verify/check_windows.h"
 #include "layout/verify/clearance_check.h"
 #include "layout/verify/clearance_setup.h"
+#include "layout/verify/error_markers.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
@@ -76,6 +78,37 @@ TEST_F(TraceCheck, ArcAreaCoversTheArcNotItsChord) {
   EXPECT_EQ(w[1].height, radius + c + kWidth);
   EXPECT_EQ(w[1].y, kY - radius - (c + kWidth) / 2);
   EXPECT_EQ(w[0].y, kY - radius);
+}
+
+// A trace of net 2 ending 120,000 short of the centre of R5.1 (VIN) on its
+// axis: the pad's edge lies within the gap of the trace's end. The check of
+// that trace reports what the check of the whole board reports there.
+TEST_F(TraceCheck, APadJustBeyondTheTraceEndIsReported) {
+  int32_t trace = 0;
+  SymbolEntryRecord pin;
+  Start([&trace, &pin] {
+    ASSERT_NE(L_ReadEntry(OM_FindName(DB_LayCompMap(), "R5"), 1, pin), 0);
+    trace = T_CreateTrace(0, 1, 2);
+    for (const int32_t x : {pin.x - 1000000, pin.x - 120000})
+      EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, pin.y), 2, kWidth), 0);
+  });
+  layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+  s.LayerSelected[2] = 1;
+  s.PadToPadTest = s.PadToTraceTest = s.TraceToTraceTest = 1;
+  s.PadToPadGap = s.PadToTraceGap = s.TraceToTraceGap = 20320;
+  layed::StoreCheckSettings(s);
+  const auto markers = [] {
+    std::vector<std::array<int32_t, 3>> m;
+    layed::ForEachErrorMarker(0, [&m](const ItemRecord& r) { m.push_back({r.link, r.x, r.y}); });
+    return m;
+  };
+  layed::SendCheckCommand("", "BrdChk");
+  const std::vector<std::array<int32_t, 3>> board = markers();
+  ASSERT_EQ(board.size(), 1u);
+  EXPECT_EQ(board[0][2], pin.y);
+  EXPECT_GT(board[0][1], pin.x - 120000);
+  layed::CheckTraceClearance(trace);
+  EXPECT_EQ(markers(), board);
 }
 
 }  // namespace
