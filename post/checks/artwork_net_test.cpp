@@ -334,10 +334,15 @@ void TestArtworkShortcuts(int32_t artworkIndex, int32_t net, int32_t bitmap) {
         default: break;
       }
     };
+    // An end on another layer is on this film only at a drilled pad or a
+    // via whose layers reach it (a blind or buried via may not).
+    const auto reaches = [layer](int32_t padKind, uint32_t span) {
+      return padKind > 0 && layed::ReachesLayer(span, layer);
+    };
     for (const layed::TraceSegmentRecord& s : copper.segments) {
       const bool onLayer = s.layer == layer;
-      if (onLayer || s.startPadKind > 0) probe(s.x1, s.y1, s.flags, s.startRef);
-      if (onLayer || s.endPadKind > 0) probe(s.x2, s.y2, s.endFlags, s.endRef);
+      if (onLayer || reaches(s.startPadKind, s.startPadSpan)) probe(s.x1, s.y1, s.flags, s.startRef);
+      if (onLayer || reaches(s.endPadKind, s.endPadSpan)) probe(s.x2, s.y2, s.endFlags, s.endRef);
     }
     cursor = OM_GetFirst(map);
     for (int32_t node = OM_SearchMask(map, cursor, layed::kNodeWaiting, layed::kNodeWaiting); node != 0;

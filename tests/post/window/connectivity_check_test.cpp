@@ -231,4 +231,32 @@ TEST_F(ConnectivityCheck, OnlyPadsOnTheArtworksLayerAreFoundIsolated) {
                                              "S2,1 (SMD - Solder Side) Isolated"}));
 }
 
+// Two VCC vias in the flooded pour without an airgap, each ending a VCC
+// trace on layer 3: the through via touches the pour's copper on this film,
+// the buried one (layers 3 to 28) has no copper on it.
+TEST_F(ConnectivityCheck, AViaNotReachingTheArtworksLayerIsNoShortcut) {
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 200000);
+  const int32_t gnd = N_CreateNet(0, 1, "GND");
+  const int32_t vcc = N_CreateNet(0, 1, "VCC");
+  b.Node(gnd, b.Component("G1", dip, 25 * kMm, 20 * kMm), 1);
+  const int32_t through = b.Via(35 * kMm, 20 * kMm);
+  const int32_t buried = b.Via(15 * kMm, 25 * kMm);
+  ASSERT_NE(V_ChangeViaLayMask(buried, 0x1FFFFFF8), 0);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(vcc, 3, {Board::ViaAt(through), Board::At(35 * kMm, 50 * kMm)});
+  b.Trace(vcc, 3, {Board::ViaAt(buried), Board::At(5 * kMm, 50 * kMm)});
+  layps::POSTMAIN& main = StartCheck(100);
+  ASSERT_EQ(main.ReferenceNet, gnd);
+  main.F_OST(1).SetValue(false);
+  main.F_OST(2).SetValue(true);
+  main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
+  ASSERT_EQ(static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, 15 * kMm, 25 * kMm)), kRed)
+      << "the pour runs on over the buried via";
+  std::vector<std::string> lines;
+  for (const layps::NetTestResultEntry& e : layps::NetTestResultList())
+    lines.push_back(e.name + e.description);
+  EXPECT_EQ(lines, (std::vector<std::string>{"EX", "VIA in Net: VCC [X= 1.37795\" Y= 0.7874\"] Shortcuted"}));
+}
+
 }  // namespace
