@@ -109,8 +109,11 @@ bool StepVertexInsertion(int32_t state, int32_t x, int32_t y) {
       DeleteMarkedNetNodes(RouteNet(), kMadeMark, deleted);
       if (c.traceId != 0 && T_Trace(c.traceId) != 0) {
         UpdateTraceVias(c.traceId);
+        // Drawn back as it was erased, which also takes off the erase's
+        // edit marks: a trace left marked is passed over by the picks as the
+        // trace under edit, and a route drawn onto it would not join it.
         OpenView();
-        DrawTraceAndVias(c.traceId, 0);
+        if (T_ReadTrace(c.traceId, header) == 1) DrawTraceRecords(mode, c.traceId, 1, header.recordCount - 1);
         DrawTraceVias(c.traceId, kEditMark);
         CloseView();
       }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frame/menu_profile.h"
@@ -16,6 +17,7 @@
 #include "layout/data/items.h"
 #include "layout/data/nets.h"
 #include "layout/data/trace_cursor.h"
+#include "layout/data/trace_picking.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/trace_bands.h"
 #include "layout/verify/check_markers.h"
@@ -120,6 +122,36 @@ TEST_F(TracesMode, VertexDragEndsWhereClickedAndEscPutsItBack) {
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_EQ(Record(trace_, 2).x, kMiddle + 127000);
   EXPECT_EQ(Record(trace_, 2).y, kHigh - 254000);
+}
+
+// Vertices inserted one per click and all taken back by the end button
+// leave the trace as it was and no longer under edit: a route's pick of a
+// trace to join finds it again.
+TEST_F(TracesMode, InsertedVerticesTakenBackLeaveTheTraceOpenToAJoin) {
+  Start();
+  std::vector<TraceVertexRecord> before;
+  for (const int32_t i : {1, 2, 3}) before.push_back(Record(trace_, i));
+  const int32_t midX = (kLeft + kMiddle) / 2, midY = (kLow + kHigh) / 2;
+  Function(5);
+  Click(midX, midY);
+  ASSERT_EQ(Command().CommandState, 35);
+  Move(midX - 254000, midY);
+  Click(midX - 254000, midY);
+  ASSERT_EQ(RecordCount(trace_), 5);
+  Option(10);
+  EXPECT_EQ(Command().CommandState, 0);
+  ASSERT_EQ(RecordCount(trace_), 3);
+  for (const int32_t i : {1, 2, 3}) {
+    const TraceVertexRecord r = Record(trace_, i);
+    EXPECT_EQ(std::tuple(r.flags, r.ref, r.x, r.y),
+              std::tuple(before[i - 1].flags, before[i - 1].ref, before[i - 1].x, before[i - 1].y))
+        << i;
+  }
+  EXPECT_EQ(O_GetStatus(T_Trace(trace_)) & 256, 0);
+  int32_t error = 0, x = (kMiddle + kRight) / 2, y = (kLow + kHigh) / 2, picked = 0, segment = 0;
+  layed::PickTraceSegment(error, x, y, picked, segment, -1, -1);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(picked, trace_);
 }
 
 TEST_F(TracesMode, SegmentDragWithOptionZeroMovesVerticallyOnly) {
