@@ -219,6 +219,14 @@ void UpdateTraceVias(int32_t traceId) {
     }
     if (r.layer == previous.layer) {
       if (r.Kind() == KRN_REC_VIA) ReplaceViaByBendPoint(r.ref);
+      // Another trace may end here on another layer (a T-connection): the
+      // point still joins two layers.
+      int32_t count = 0;
+      if (r.Kind() == KRN_REC_BEND) CountLayerChangesAtVertex(count, r);
+      if (count > 0) {
+        int32_t via = 0;
+        ReplaceBendPointByVia(r.ref, via);
+      }
     } else if (r.Kind() == KRN_REC_BEND) {
       int32_t via = 0;
       ReplaceBendPointByVia(r.ref, via);

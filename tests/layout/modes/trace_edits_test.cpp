@@ -165,5 +165,37 @@ TEST_F(TraceEdits, WholeTraceLayerChangeSwapsEachSegmentAndKeepsTheVia) {
   EXPECT_EQ(Record(trace, 2).ref, via);
 }
 
+// A trace ending on the middle bend point of another (a T-connection),
+// and the other moved to the solder side as a whole: the point where the
+// two layers now meet becomes a via that both traces use.
+TEST_F(TraceEdits, WholeTraceLayerChangeUnderATConnectionLeavesAViaThere) {
+  constexpr int32_t kY = kLow - 508000;
+  int32_t trace = 0, branch = 0;
+  Start([&trace, &branch] {
+    trace = T_CreateTrace(0, 1, 0);
+    int32_t middle = 0;
+    for (const int32_t x : {kLeft, kMiddle, kRight}) {
+      const int32_t bend = T_CreateBendPoint(0, 1, x, kY);
+      if (x == kMiddle) middle = bend;
+      EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND | 1, bend, 2, kWidth), 0);
+    }
+    branch = T_CreateTrace(0, 1, 0);
+    EXPECT_NE(T_InsertRecord(branch, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kMiddle, kY - 508000), 2,
+                             kWidth),
+              0);
+    EXPECT_NE(T_InsertRecord(branch, -1, KRN_REC_BEND | 1, middle, 2, kWidth), 0);
+  });
+  const int32_t vias = Count(DB_ViaMap());
+  Function(7);
+  Option(0);
+  Click(kLeft + 254000, kY);
+  ASSERT_EQ(Record(trace, 1).layer, 29);
+  EXPECT_EQ(Record(branch, 1).layer, 2);
+  const TraceVertexRecord at = Record(trace, 2), end = Record(branch, 2);
+  EXPECT_EQ(at.Kind(), KRN_REC_VIA);
+  EXPECT_EQ(std::pair(end.Kind(), end.ref), std::pair(KRN_REC_VIA, at.ref));
+  EXPECT_EQ(Count(DB_ViaMap()), vias + 1);
+}
+
 }  // namespace
 }  // namespace layedtest
