@@ -138,9 +138,10 @@ Join JoinSegment(Copy& copy, int32_t layer, int32_t& x, int32_t& y, int32_t& fla
   if (error != 0) return Join::kNone;
   TraceRecord header;
   TraceVertexRecord start;
-  int32_t startIndex = index - 1;
-  if (T_ReadTrace(other, header) != 1 || T_ReadRecord(other, startIndex, start) != 1) return Join::kNone;
-  if (start.IsArc() && T_ReadRecord(other, --startIndex, start) != 1) return Join::kNone;
+  // An arc is not split (as a route's end on it): a junction would end the
+  // arc off its circle and run the rest of it straight.
+  if (T_ReadTrace(other, header) != 1 || T_ReadRecord(other, index - 1, start) != 1 || start.IsArc())
+    return Join::kNone;
   const bool ok = start.layer == layer ? NewBendPoint(x, y, object) : NewVia(CurrentViaType(), x, y, object);
   if (!ok) return Join::kFailed;
   flags = start.layer == layer ? kBendFlags : kViaFlags;

@@ -4,6 +4,7 @@
 // failures that leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,6 +99,35 @@ TEST_F(RepeatedTrace, CopyOnAPinOfTheNetLinesUpOnItAndKeepsOtherPinsPlain) {
   NodeRecord node;
   ASSERT_EQ(N_ReadNode(kVin, kR5Pin1Node, node), 1);
   EXPECT_NE(node.status & 4, 0);
+}
+
+// A copy whose first point falls on an arc of another trace is not joined
+// there: a junction in the arc's segment would end the arc at a point off
+// its circle and run the rest of it straight.
+TEST_F(RepeatedTrace, ACopyStartingOnAnArcLeavesTheArcWhole) {
+  // A half circle below the template, counter-clockwise from its left end.
+  constexpr int32_t kY = kLow - 508000, kRadius = (kRight - kLeft) / 2;
+  int32_t arc = 0;
+  Start([&arc] {
+    arc = T_CreateTrace(0, 1, 0);
+    EXPECT_NE(T_InsertRecord(arc, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kLeft, kY), 2, kWidth), 0);
+    EXPECT_NE(T_InsertArcRecord(arc, -1, KRN_REC_ARC, kRadius, 0, kRadius), 0);
+    EXPECT_NE(T_InsertRecord(arc, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kRight, kY), 2, kWidth), 0);
+  });
+  std::vector<std::array<int32_t, 7>> before;
+  for (int32_t i = 1; i <= 3; ++i) {
+    const TraceVertexRecord r = Record(arc, i);
+    before.push_back({r.flags & 0x3E, r.ref, r.layer, r.width, r.gap, r.x, r.y});
+  }
+  Repeat(kLeft + 381000, kLow + 381000, kMiddle, kY - kRadius);
+  ASSERT_EQ(NewTraces(arc).size(), 1u);
+  ASSERT_EQ(RecordCount(arc), 3);
+  for (int32_t i = 1; i <= 3; ++i) {
+    const TraceVertexRecord r = Record(arc, i);
+    EXPECT_EQ((std::array<int32_t, 7>{r.flags & 0x3E, r.ref, r.layer, r.width, r.gap, r.x, r.y}),
+              before[static_cast<size_t>(i - 1)])
+        << i;
+  }
 }
 
 TEST_F(RepeatedTrace, CopyTouchingNoPinGetsANewNet) {
