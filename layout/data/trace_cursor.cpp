@@ -196,7 +196,9 @@ void PrepareSegmentDrag(int32_t& error, int32_t split, int32_t x, int32_t y, int
   const bool nextIsArc = ReadsAsArc(c.curIndex + 1);
   // The segment's own layer is that of its start record.
   if (!Read(c.curIndex, c.cur) || !Read(c.curIndex - 1, c.prev)) return;
-  if (split != 0 && (c.cur.Kind() == KRN_REC_NODE || nextIsArc)) {
+  // A pin, and a point where an arc (of this trace or another) starts or
+  // ends, stay where they are.
+  if (split != 0 && (c.cur.Kind() == KRN_REC_NODE || nextIsArc || IsPointAtArc(c.cur.Kind(), c.cur.ref))) {
     // The end stays where it is: a bend point there carries the moved
     // segment, and the piece from it to the end is of that segment.
     if (InsertBendVertex(c.curIndex, 517, c.cur.x, c.cur.y, c.prev.layer, c.prev.width, c.prev.gap) == 0 ||
@@ -206,7 +208,8 @@ void PrepareSegmentDrag(int32_t& error, int32_t split, int32_t x, int32_t y, int
   c.prevIndex = c.curIndex - 1;
   const bool beforeIsArc = ReadsAsArc(c.curIndex - 2);
   if (!Read(c.prevIndex, c.prev)) return;
-  if (split != 0 && (c.prev.Kind() == KRN_REC_NODE || beforeIsArc)) {
+  if (split != 0 &&
+      (c.prev.Kind() == KRN_REC_NODE || beforeIsArc || IsPointAtArc(c.prev.Kind(), c.prev.ref))) {
     const int32_t inserted =
         InsertBendVertex(c.curIndex, 517, c.prev.x, c.prev.y, c.prev.layer, c.prev.width, c.prev.gap);
     if (inserted == 0) return;

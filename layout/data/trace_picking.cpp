@@ -154,16 +154,16 @@ void IsViaConnected(int32_t& result, int32_t viaId) {
   OM_MaskAll(traces, 0, kPickMark);
 }
 
-bool IsViaAtArc(int32_t viaId) {
+bool IsPointAtArc(int32_t kind, int32_t id) {
   const int32_t traces = DB_TraceMap();
-  T_MaskSelRecords(KRN_REC_VIA, viaId, kPickMark, kPickMark, 0, 0, 0, 0);
+  T_MaskSelRecords(kind, id, kPickMark, kPickMark, 0, 0, 0, 0);
   bool atArc = false;
   int32_t cursor = OM_GetFirst(traces);
   for (int32_t t = OM_SearchMask(traces, cursor, kPickMark, kPickMark); t != 0 && !atArc;
        t = OM_SearchMask(traces, cursor, kPickMark, kPickMark)) {
     TraceVertexRecord r;
-    for (int32_t i = T_SearchRecordMaskRef(t, 1, KRN_REC_VIA, viaId, r); i > 0 && !atArc;
-         i = T_SearchRecordMaskRef(t, i + 1, KRN_REC_VIA, viaId, r)) {
+    for (int32_t i = T_SearchRecordMaskRef(t, 1, kind, id, r); i > 0 && !atArc;
+         i = T_SearchRecordMaskRef(t, i + 1, kind, id, r)) {
       TraceVertexRecord side;
       atArc = (T_ReadRecord(t, i - 1, side) == 1 && side.IsArc()) ||
               (T_ReadRecord(t, i + 1, side) == 1 && side.IsArc());

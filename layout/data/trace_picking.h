@@ -42,9 +42,10 @@ void PickTraceSegment(int32_t& error, int32_t& x, int32_t& y, int32_t& traceId, 
                       int32_t netFilter, int32_t layerFilter);
 // 1 when a trace has a record on the via, else 0.
 void IsViaConnected(int32_t& result, int32_t viaId);
-// True when a trace's record on the via starts or ends an arc: the arc's
-// centre and radius hold only for the via where it is.
-bool IsViaAtArc(int32_t viaId);
+// True when a record of any trace on the bend point or via (kind 4 or 8)
+// starts or ends an arc: the arc's centre and radius hold only for the
+// point where it is.
+bool IsPointAtArc(int32_t kind, int32_t id);
 void SelectFreeViasInRect(int32_t& error, int32_t x, int32_t y, int32_t distance);
 void SelectTracesInRect(int32_t& error, int32_t x, int32_t y, int32_t distance);
 

@@ -8,6 +8,7 @@
 #include "layout/data/trace_changes.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/data/trace_drawing.h"
+#include "layout/data/trace_picking.h"
 #include "layout/data/trace_records.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/mode_operations.h"
@@ -175,7 +176,9 @@ void MoveNearestVertex(int32_t mode, int32_t moveState, int32_t insertState, int
   TraceEditCursor& c = TraceCursor();
   int32_t error = 0;
   SelectNearestTraceVertex(error, x, y);
-  if (error != 0 || (c.prevIsArc && c.nextIsArc)) {
+  // A point another trace's arc starts or ends at is not moved either.
+  if (error != 0 || (c.prevIsArc && c.nextIsArc) ||
+      (!c.prevIsArc && !c.nextIsArc && IsPointAtArc(c.cur.Kind(), c.cur.ref))) {
     rt::Beep();
   } else if (!c.prevIsArc && !c.nextIsArc) {
     EnterCommandState(moveState);

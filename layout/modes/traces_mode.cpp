@@ -252,7 +252,7 @@ void ViaFunctions(int32_t x, int32_t y) {
   }
   // A via that starts or ends an arc is not dragged: the arc would no longer
   // reach it.
-  if (IsViaAtArc(c.viaId)) {
+  if (IsPointAtArc(KRN_REC_VIA, c.viaId)) {
     rt::Beep();
     return;
   }

@@ -244,6 +244,40 @@ TEST_F(TracesMode, AViaAtAnArcEndIsNotDragged) {
   EXPECT_EQ(Beeps(), beeps + 2);
 }
 
+// A branch ending on the bend point where another trace's arc ends: the
+// branch's edits leave that point where it is (the vertex move beeps, the
+// segment drag keeps it and joins it to the moved segment), so the arc
+// still ends on its circle.
+TEST_F(TracesMode, ABranchOnAnArcEndIsEditedWithoutMovingIt) {
+  Start();
+  Function(2);
+  Click(kMiddle, kHigh);
+  ASSERT_EQ(RecordCount(trace_), 5);
+  const TraceVertexRecord end = Record(trace_, 4);
+  const int32_t branch = T_CreateTrace(0, 1, 0);
+  ASSERT_NE(T_InsertRecord(branch, -1, KRN_REC_BEND | 1, end.ref, 2, kWidth), 0);
+  ASSERT_NE(
+      T_InsertRecord(branch, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, end.x, end.y + 508000), 2, kWidth),
+      0);
+  const size_t beeps = Beeps();
+  Function(4);
+  Click(end.x, end.y + 150000);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Beeps(), beeps + 1);
+
+  Function(3);
+  Click(end.x, end.y + 254000);
+  ASSERT_EQ(Command().CommandState, 33);
+  Move(end.x + 254000, end.y + 254000, 1);
+  Click(end.x + 254000, end.y + 254000, 1);
+  EXPECT_EQ(Command().CommandState, 0);
+  const TraceVertexRecord still = Record(trace_, 4), first = Record(branch, 1);
+  EXPECT_EQ(std::pair(still.x, still.y), std::pair(end.x, end.y));
+  EXPECT_EQ(std::tuple(first.ref, first.x, first.y), std::tuple(end.ref, end.x, end.y));
+  ASSERT_EQ(RecordCount(branch), 3);
+  EXPECT_NE(Record(branch, 2).x, end.x);
+}
+
 TEST_F(TracesMode, RefusalsOfTheRouteStart) {
   LAYMAIN& main = Start();
   Function(0);
