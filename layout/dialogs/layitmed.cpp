@@ -267,6 +267,7 @@ void LAYITMED::F_Tsize_Click() {
   const std::string name = RowName(row);
   if (name == "LWidth") {
     F_TXT.SetText(entry);
+    chosenWidth_ = frame::Tables().lineWidthList[static_cast<size_t>(F_Tsize.ListIndex())];
   } else if (name == "Txtsize") {
     pendingTextSize_ = F_Tsize.ListIndex() + 1;
     textSizeChosen_ = true;
@@ -386,6 +387,14 @@ void LAYITMED::ApplyItemProperty() {
   const auto fill = [&](ItemRecord& r, size_t k) {
     if (changed(k)) r.style = FillOf(text(k));
   };
+  const std::optional<int32_t> chosenWidth = std::exchange(chosenWidth_, std::nullopt);
+  const auto width = [&](int32_t& field, size_t k) {
+    if (chosenWidth) {
+      field = *chosenWidth;
+    } else {
+      length(field, k);
+    }
+  };
   const int32_t symbol = *params.ownerSymbol;
   int32_t error = 0;
   if (editedKind_ >= KRN_ITEM_LINE && editedKind_ <= KRN_ITEM_ARC) {
@@ -396,7 +405,7 @@ void LAYITMED::ApplyItemProperty() {
       case KRN_ITEM_LINE:
         length(r.shape1, 3);
         length(r.shape2, 4);
-        length(r.width, 5);
+        width(r.width, 5);
         break;
       case KRN_ITEM_TRIANGLE:
         length(r.shape1, 3);
@@ -404,25 +413,25 @@ void LAYITMED::ApplyItemProperty() {
         length(r.shape3, 5);
         length(r.shape4, 6);
         fill(r, 7);
-        length(r.width, 8);
+        width(r.width, 8);
         break;
       case KRN_ITEM_RECTANGLE:
         length(r.shape1, 3);
         length(r.shape2, 4);
         angle(r.rotation, 5);
         fill(r, 6);
-        length(r.width, 7);
+        width(r.width, 7);
         break;
       case KRN_ITEM_CIRCLE:
         length(r.shape1, 3);
         fill(r, 4);
-        length(r.width, 5);
+        width(r.width, 5);
         break;
       default:
         length(r.shape1, 3);
         angle(r.shape2, 4);
         angle(r.shape3, 5);
-        length(r.width, 6);
+        width(r.width, 6);
         break;
     }
     takeLayer(r);

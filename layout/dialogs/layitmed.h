@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ class LAYITMED : public rt::Form {
   int32_t pendingTextSize_ = 0;
   bool textSizeChosen_ = false;
   int32_t pendingLayer_ = 0;
+  // The line-width table entry chosen from the list, written as it is: the
+  // list shows it rounded to the display unit.
+  std::optional<int32_t> chosenWidth_;
   std::vector<UndoEntry> undo_;
 };
 

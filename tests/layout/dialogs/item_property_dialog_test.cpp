@@ -298,6 +298,13 @@ TEST_F(ItemPropertyDialog, WidthAndLayerListsWriteTheChosenEntry) {
   EXPECT_EQ(f.F_Tsize.ListCount(), 16);
   U().Choose(f.F_Tsize, 3);
   EXPECT_EQ(Stored().width, frame::Tables().lineWidthList[3]);
+  // Every entry lands as the table holds it, also those the list shows
+  // rounded to the millimetre grid (8 mil as 0.203).
+  for (int32_t i = 0; i < f.F_Tsize.ListCount(); ++i) {
+    U().GridClick(f.F_GD, RowOf(f, "LWidth"), 1);
+    U().Choose(f.F_Tsize, i);
+    EXPECT_EQ(Stored().width, frame::Tables().lineWidthList[static_cast<size_t>(i)]) << f.F_Tsize.List(i);
+  }
   // The copper mode offers layers 2..29: the first entry is layer 2.
   frame::LayerTable()[4].Shown = 0;
   U().GridClick(f.F_GD, RowOf(f, "Layer"), 1);
