@@ -210,19 +210,35 @@ TEST_F(ItemPropertyDialog, TypedValuesOutsideTheirRangesBeepAndChangeNothing) {
   const Shape rect{KRN_ITEM_RECTANGLE, 10 * kMm, 10 * kMm, 25400, 2 * kMm, 2 * kMm};
   const Shape circle{KRN_ITEM_CIRCLE, 10 * kMm, 10 * kMm, 25400, 2 * kMm};
   const Case cases[] = {
-      {line, "LWidth", "-1", false},  {line, "StartX", "-1", true},    {line, "StartX", "2200.1", false},
-      {line, "StartX", "2200", true}, {rect, "Rot", "360", true},      {rect, "Rot", "360.5", false},
-      {rect, "Rot", "-360", true},    {circle, "Radius", "-1", false}, {circle, "Radius", "3", true},
+      {line, "LWidth", "-1", false},
+      {line, "StartX", "-1", true},
+      {line, "StartX", "2200.1", false},
+      {line, "StartX", "2200", true},
+      {rect, "Rot", "360", true},
+      {rect, "Rot", "360.5", false},
+      {rect, "Rot", "-360", true},
+      {circle, "Radius", "-1", false},
+      {circle, "Radius", "3", true},
+      // Not a number: refused, not read as 0 or as the number it starts with.
+      {line, "LWidth", "-", false},
+      {line, "StartX", ".", false},
+      {line, "StartX", "1-2", false},
+      {line, "LWidth", "1.2.3", false},
+      {rect, "Rot", "5-", false},
+      {line, "StartX", "-.5", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " " + c.typed);
     shape_ = c.shape;
     layed::LAYITMED& f = Open();
     const ItemRecord before = Stored();
+    const std::string cell = Cell(f, c.row);
     const size_t beeps = Beeps();
     Enter(f, c.row, c.typed);
     const ItemRecord after = Stored();
     if (!c.taken) {
+      EXPECT_EQ(Cell(f, c.row), cell);
+      EXPECT_EQ(f.F_TXT.Text(), cell);
       EXPECT_EQ(after.x, before.x);
       EXPECT_EQ(after.width, before.width);
       EXPECT_EQ(after.rotation, before.rotation);
