@@ -447,7 +447,10 @@ void LAYITMED::ApplyItemProperty() {
       default:
         length(r.shape1, 3);
         angle(r.shape2, 4);
-        angle(r.shape3, 5);
+        // AngleB is the sweep: 360 is the whole turn, a negative one runs
+        // clockwise from the start, as the kernel's arc form has them.
+        if (changed(5)) r.shape3 = Whole(raw(5) * 1000.0);
+        if (changed(4) || changed(5)) G_ArcNormalize(r.shape2, r.shape3);
         width(r.width, 6);
         break;
     }
@@ -456,6 +459,14 @@ void LAYITMED::ApplyItemProperty() {
     O_Mask(S_SymbolItem(symbol, *params.itemIndex), 0, 1);
     std::string unused;
     params.readItem(error, symbol, *params.itemIndex, unused);
+    // A clockwise sweep moves the start: the cells show the arc as stored.
+    if (editedKind_ == KRN_ITEM_ARC) {
+      const int32_t stored[] = {CurrentItem().shape2, CurrentItem().shape3};
+      for (size_t k = 0; k < 2; ++k) {
+        rowValues_[4 + k] = Angle(stored[k]);
+        F_GD.SetTextMatrix(static_cast<int32_t>(4 + k), 1, rowValues_[4 + k]);
+      }
+    }
   } else if (editedKind_ == KRN_ITEM_TEXT) {
     params.readItem(error, symbol, *params.itemIndex, currentText_);
     if (error != 0 || currentText_.empty()) return;

@@ -265,6 +265,37 @@ TEST_F(ItemPropertyDialog, TypedValuesOutsideTheirRangesBeepAndChangeNothing) {
   EXPECT_EQ(Beeps(), beeps + 3);
 }
 
+// An arc's AngleB is its counter-clockwise sweep: 360 is the whole turn,
+// not none, and a negative sweep runs clockwise, the same arc from the
+// other end, not the rest of the circle.
+TEST_F(ItemPropertyDialog, AnArcsSweepIsWrittenAsTheTurnTyped) {
+  struct Case {
+    const char* row;
+    const char* typed;
+    int32_t start, sweep;
+    const char* shownStart;
+    const char* shownSweep;
+  };
+  const Case cases[] = {
+      {"AngleB", "360", 30000, 360000, "30", "360"},  {"AngleB", "-90", 300000, 90000, "300", "90"},
+      {"AngleB", "45.5", 30000, 45500, "30", "45.5"}, {"AngleA", "-30", 330000, 60000, "330", "60"},
+      {"AngleA", "360", 0, 60000, "0", "60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + c.typed);
+    shape_ = {KRN_ITEM_ARC, 10 * kMm, 10 * kMm, 25400, 2 * kMm, 30000, 60000};
+    layed::LAYITMED& f = Open();
+    Enter(f, c.row, c.typed);
+    EXPECT_EQ(Stored().shape2, c.start);
+    EXPECT_EQ(Stored().shape3, c.sweep);
+    EXPECT_EQ(Stored().shape1, 2 * kMm);
+    // The cells show the arc as stored.
+    EXPECT_EQ(Cell(f, "AngleA"), c.shownStart);
+    EXPECT_EQ(Cell(f, "AngleB"), c.shownSweep);
+    f.Unload();
+  }
+}
+
 TEST_F(ItemPropertyDialog, FillToggledTwiceRecordsTwoUndoEntriesAndUndoStepsBack) {
   shape_ = {KRN_ITEM_TRIANGLE, 10 * kMm, 10 * kMm, 25400, 1 * kMm, 2 * kMm, 3 * kMm, 0};
   layed::LAYITMED& f = Open();
