@@ -187,7 +187,7 @@ bool POSTMAIN::LoadDesignIntoWindow() {
     }
     T_MaskAllRecords(1, 1);
     OM_MaskAll(DB_TraceMap(), 1, 1);
-    O_Mask(T_Trace(-1), 1, 0);
+    O_Mask(T_Trace(-1), 0, 1);
     EnvironmentName.clear();
     EnsureSpecialSymbols();
     LoadArtworkList();

@@ -552,6 +552,55 @@ TEST_F(PrintScheduler, HolesOnPaper) {
   }
 }
 
+// A layout job at 1 : 1 and 2 : 1: across the middle of the board, the
+// outline's four sides print on white paper (not in the white of layer 0,
+// drawn again over them) where the chosen scale puts them, the board's
+// width and height apart.
+TEST_F(PrintScheduler, LayoutOutlineAtTheChosenScale) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  layed::UpdateBoardFrame();
+  const auto& f = layed::Board().boardFrame;
+  for (const int32_t scale : {1, 2}) {
+    SCOPED_TRACE(std::to_string(scale) + " : 1");
+    PrintScaleRecord r;
+    std::string file;
+    InScheduler([&](POSTPTSH& s) {
+      SetUpJob(s, 0, {}, std::to_string(scale), "1");
+      r = s.PrintJobList[1].scale;
+      const size_t jobs = rt::PrintJobs().size();
+      rt::TheUser().Click(s.F_Print);
+      EXPECT_EQ(Cell(s, 0, 1), "OK");
+      ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+      file = rt::PrintJobs().back().file;
+    });
+    ASSERT_EQ(r.sheetsAcross * r.sheetsDown, 1);
+    const auto sheet = PdfPage(file, 1, "layout" + std::to_string(scale));
+    ASSERT_TRUE(sheet);
+    // A world point's pixel on the 300 dpi sheet as the kernel maps it, the
+    // page 50 pixels in; the sizes against the scale alone.
+    const ViewRecord& v = r.view;
+    const double perPixel = 2540000.0 / 300 / scale;
+    const auto column = [&](double x) { return (x - v.centreX) / v.zoom + v.width / 2 + 50.5; };
+    const auto row = [&](double y) { return (v.centreY - y) / v.zoom + v.height / 2 + 50.5; };
+    const auto ink = [&](int32_t x, int32_t y) { return (sheet->At(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+    // The printed line nearest to `at` along a row or a column, within 3 pixels.
+    const auto line = [&](double at, bool across, int32_t other) {
+      for (int32_t d : {0, -1, 1, -2, 2, -3, 3}) {
+        const int32_t k = static_cast<int32_t>(std::floor(at)) + d;
+        if (across ? ink(k, other) : ink(other, k)) return k;
+      }
+      return -1000;
+    };
+    const int32_t midRow = static_cast<int32_t>(row((f[1] + f[3]) / 2.0));
+    const int32_t midColumn = static_cast<int32_t>(column((f[0] + f[2]) / 2.0));
+    const int32_t left = line(column(f[0]), true, midRow), right = line(column(f[2]), true, midRow);
+    const int32_t top = line(row(f[3]), false, midColumn), bottom = line(row(f[1]), false, midColumn);
+    for (const int32_t side : {left, right, top, bottom}) EXPECT_NE(side, -1000);
+    EXPECT_NEAR(right - left, (f[2] - f[0]) / perPixel, 1.0);
+    EXPECT_NEAR(bottom - top, (f[3] - f[1]) / perPixel, 1.0);
+  }
+}
+
 // The drill template through the scheduler on a 2 x 3 panel: the pins of
 // one package drilled in patch 1, a punch hole once, a magazine of two tools
 // and a 600,000 stretch in the outline. The legend's texts (the kernel's
