@@ -10,6 +10,7 @@
 #include "frame/startup_defaults.h"
 #include "layout/automation/placement_errors.h"
 #include "layout/automation/placement_settings.h"
+#include "layout/data/component_extent.h"
 #include "layout/modes/mode_window.h"
 #include "layout/modes/placement_cells.h"
 #include "platform/kernel.h"
@@ -61,17 +62,15 @@ int32_t ComputePatternGrid(int32_t component, bool solderPattern, PatternGrid& g
   const bool mirrored = (c.status & kMirrored) != 0;
   if (!solderPattern && mirrored) return 9;
   if (solderPattern && !mirrored) return 10;
-  std::array<int32_t, 4> pins{}, items{};
-  if (L_FrameCompEntries(component, pins.data()) == 0) pins = {};
-  if (L_FrameCompItems(component, items.data()) == 0) items = {};
+  const std::array<int32_t, 4> extent = ComponentExtent(component, c.x, c.y);
   const frame::DefaultSettings& d = frame::Defaults();
   const int64_t cX = d.patternSpacings[1], cY = d.patternSpacings[2];
   // An alignment below 1 would divide by zero.
   const int64_t a = std::max<int64_t>(d.patternSpacings[3], 1);
-  int64_t a1 = int64_t{std::min(pins[0], items[0])} - cX - c.x;
-  int64_t b1 = int64_t{std::min(pins[1], items[1])} - cY - c.y;
-  const int64_t a2 = int64_t{std::max(pins[2], items[2])} + cX - c.x;
-  const int64_t b2 = int64_t{std::max(pins[3], items[3])} + cY - c.y;
+  int64_t a1 = int64_t{extent[0]} - cX - c.x;
+  int64_t b1 = int64_t{extent[1]} - cY - c.y;
+  const int64_t a2 = int64_t{extent[2]} + cX - c.x;
+  const int64_t b2 = int64_t{extent[3]} + cY - c.y;
   for (int64_t* v : {&a1, &b1}) {
     const int64_t m = std::llabs(*v);
     *v = (*v < 0 ? -1 : 1) * UpToStep(m, a);

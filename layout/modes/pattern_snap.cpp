@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/startup_defaults.h"
+#include "layout/data/component_extent.h"
 #include "layout/data/components.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
@@ -86,10 +87,8 @@ void BuildPatternTables() {
   t.rotation = r.rotation;
   t.mirrored = (r.status & kMirrored) != 0;
   Current().CurrentComponentName = r.name == nullptr ? "" : r.name;
-  std::array<int32_t, 4> pins{}, items{};
-  if (L_FrameCompEntries(id, pins.data()) == 0) pins = {};
-  if (L_FrameCompItems(id, items.data()) == 0) items = {};
-  t.offset = {int64_t{r.x} - std::min(pins[0], items[0]), int64_t{r.y} - std::min(pins[1], items[1])};
+  const std::array<int32_t, 4> extent = ComponentExtent(id, r.x, r.y);
+  t.offset = {int64_t{r.x} - extent[0], int64_t{r.y} - extent[1]};
   const int32_t c =
       MatchPatternPrefix(Current().CurrentComponentName, PatternPrefixTable()[t.mirrored ? 1 : 0]);
   const PlacementPatternState& p = PlacementPatterns();

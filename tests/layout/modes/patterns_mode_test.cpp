@@ -373,4 +373,40 @@ TEST_F(PatternModes, AComponentMovedOnItsPatternNamesItOnTheMessageLine) {
   EXPECT_EQ(Read(id).y, 3238500);
 }
 
+// A package of pads alone (a fiducial, a test point) or of graphic items
+// alone is sized and snapped by what it has: its corner lands on the
+// crossing and its cell fits its pads.
+TEST_F(PatternModes, APackageWithoutGraphicItemsSnapsAndGeneratesByItsPads) {
+  const int32_t id = Component("R12");
+  const LayoutComponentRecord r = Read(id);
+  const int32_t items = S_SymbolItemArray(r.packageId);
+  for (int32_t k = OA_GetCount(items); k >= 1; --k) {
+    ItemRecord item;
+    if (I_ReadItem(OA_Object(items, k), item) != 0 && item.kind != KRN_ITEM_TEXT) OA_Delete(items, k);
+  }
+  std::array<int32_t, 4> pins{}, none{};
+  ASSERT_NE(L_FrameCompEntries(id, pins.data()), 0);
+  ASSERT_EQ(L_FrameCompItems(id, none.data()), 0);
+  layed::Current().CurrentComponent = id;
+  layed::Components().currentComponent = r;
+  layed::ComponentCommand().PatternTablesStale = true;
+  layed::SnapToPlacementGrid(1600000, 1100000);  // pattern 1: column 1,524,000, row 1,016,000
+  const LayoutComponentRecord& snapped = layed::Components().currentComponent;
+  for (const auto& [got, line, corner] : {std::tuple{snapped.x - r.x + pins[0], 1524000, 0},
+                                          std::tuple{snapped.y - r.y + pins[1], 1016000, 1}}) {
+    EXPECT_GE(got, line) << corner;
+    EXPECT_LT(got, line + 63500) << corner;
+  }
+  // Pads 145,000 by 310,000 about the origin with 63,500 of clearance,
+  // rounded to the alignment.
+  auto& spacings = frame::Defaults().patternSpacings;
+  const auto kept = spacings;
+  spacings[1] = spacings[2] = spacings[3] = 63500;
+  layed::PatternGrid grid;
+  ASSERT_EQ(layed::ComputePatternGrid(id, false, grid), 0);
+  spacings = kept;
+  EXPECT_EQ(grid.width, 444500);
+  EXPECT_EQ(grid.height, 571500);
+}
+
 }  // namespace
