@@ -34,11 +34,14 @@ std::array<int32_t, 2> Reference() {
   return list.referencePoint ? list.referencePoint() : std::array<int32_t, 2>{0, 0};
 }
 
-// A length in the display unit, its decimal comma a point.
+// A length in the display unit, its decimal comma a point. Two more
+// decimals than the display shows where needed (an inch to 7, a millimetre
+// to 5): each step below one database unit, so that a line left as it is
+// reads back as the place it was written from.
 std::string Length(int32_t value) {
   const size_t u = frame::Startup().displayUnit == 0 ? 0 : 1;
   std::string text =
-      rt::Format(value / 100000.0 * frame::Defaults().unitFactor[u], frame::Formats().unitFormat[u]);
+      rt::Format(value / 100000.0 * frame::Defaults().unitFactor[u], frame::Formats().unitFormat[u] + "##");
   const size_t comma = text.find(',');
   if (comma != std::string::npos) text[comma] = '.';
   return text;

@@ -4,6 +4,7 @@
 // the job folder, and a bad block file refused.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "layout/data/component_list_exchange.h"
 #include "layout/data/editor_options.h"
 #include "layout/data/items.h"
+#include "layout/dialogs/laybtext.h"
 #include "layout/editing/command_state.h"
 #include "layout/modes/block_file_format.h"
 #include "layout/modes/component_list.h"
@@ -547,6 +549,47 @@ TEST_F(BlockMode, ComponentListsMakeComponentsAtTheDatumAndListABoxInTheChosenMo
   EXPECT_EQ(std::tuple(moved.x, moved.y, moved.rotation),
             std::tuple(datum[0] + 508000, datum[1] + 127000, 180000));
   list = layed::ComponentListExchange{};
+}
+
+// The list shows each place to the last database unit: accepted untouched,
+// in either unit and any mode, it leaves every component where it was, also
+// one off both units' grids.
+TEST_F(BlockMode, AnUntouchedComponentListLeavesEveryComponentInPlace) {
+  Start();
+  const auto places = [] {
+    std::vector<std::tuple<std::string, int32_t, int32_t, int32_t>> all;
+    const int32_t map = DB_LayCompMap();
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0)) {
+      LayoutComponentRecord r;
+      if (id > 0 && L_ReadComponent(id, r) != 0)
+        all.emplace_back(frame::ReadCString(r.name), r.x, r.y, r.rotation);
+    }
+    return all;
+  };
+  layed::UpdateBoardFrame();
+  const std::array<int32_t, 4> frame = layed::Board().boardFrame;
+  const int32_t r2 = OM_FindName(DB_LayCompMap(), "R2");
+  ASSERT_NE(O_ChangePosition(L_Component(r2), frame[0] + 1234567, frame[1] + 2345671), 0);
+  const auto before = places();
+  ASSERT_EQ(before.size(), 29u);
+  layed::ComponentListExchange& list = layed::ComponentList();
+  for (const bool mm : {false, true}) {
+    U().ClickMenu(mm ? Main().M_Mm : Main().M_Inches);
+    for (const int32_t mode : {layed::kListAbsolute, layed::kListBoardDatum, layed::kListReference}) {
+      SCOPED_TRACE(std::to_string(mode) + (mm ? " mm" : " inch"));
+      list.coordinateMode = mode;
+      bool shown = false;
+      U().OnShown("LAYBTEXT", [&shown](rt::Form& f) {
+        shown = true;
+        U().Click(static_cast<layed::LAYBTEXT&>(f).F_Accept);
+      });
+      Function(2);
+      Box(frame[0] + 1000, frame[1] + 1000, frame[2] - 1000, frame[3] - 1000);
+      EXPECT_TRUE(shown);
+      EXPECT_EQ(places(), before);
+    }
+  }
 }
 
 }  // namespace
