@@ -69,6 +69,21 @@ void SplitAtSeparator(std::string_view text, char separator) {
 
 double ValLocale(std::string_view text) { return rt::ValLocale(text); }
 
+bool IsPlainNumber(std::string_view text) {
+  size_t i = text.starts_with('-') ? 1 : 0;
+  bool digit = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digit = true;
+    } else if ((text[i] == '.' || text[i] == ',') && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
 double ValReadable(std::string_view text) {
   double v = 0;
   if (rt::Try([&] { v = rt::Val(text); }) != 0) return 0;

@@ -80,6 +80,14 @@ int32_t ModeOfLetter(const std::string& letter, bool vectorAllowed) {
   return -1;
 }
 
+// Fields `first`..`first` + 2 (x, y, rotation) are plain numbers: a typo
+// such as "9O" or an empty field would be read as 9 or 0.
+bool IsPosition(const frame::SplitResult& fields, size_t first) {
+  for (size_t i = first; i < first + 3; ++i)
+    if (!frame::IsPlainNumber(fields.texts[i])) return false;
+  return true;
+}
+
 std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kNameLength)); }
 
 // Deletes whatever object still holds a temporary id.
@@ -248,6 +256,7 @@ int32_t LAYBTEXT::ParseCreateLine() {
   int32_t mode = kListBoardDatum;
   x_ = y_ = rotation_ = 0;
   if (n >= 6) {
+    if (!IsPosition(fields_, 4)) return kWrongFormat;
     x_ = fields_.values[4];
     y_ = fields_.values[5];
     rotation_ = fields_.values[6];
@@ -273,6 +282,7 @@ int32_t LAYBTEXT::ParseRelocateLine() {
   ReadComponentRecord(error, 1, id, name);
   if (error != 0) return kNotFound;
   const LayoutComponentRecord& r = Components().currentComponent;
+  if (!IsPosition(fields_, 2)) return kWrongFormat;
   x_ = fields_.values[2];
   y_ = fields_.values[3];
   rotation_ = fields_.values[4];

@@ -57,23 +57,6 @@ std::string Filled(const ItemRecord& r) { return r.style == kFilled ? "True" : "
 int32_t Whole(double v) { return rt::CLng(v); }
 int32_t AngleOf(double degrees) { return G_AngleAdj(Whole(degrees * 1000.0)); }
 uint8_t FillOf(const std::string& field) { return rt::UCase(rt::Trim(field)) == "TRUE" ? kFilled : 0; }
-// A plain decimal number: a sign, digits and at most one decimal point or
-// comma. Anything else ("-", ".", "1-2", "1.2.3") would be read as the
-// number it starts with, or as 0.
-bool IsPlainNumber(const std::string& s) {
-  size_t i = s.starts_with('-') ? 1 : 0;
-  bool digit = false, point = false;
-  for (; i < s.size(); ++i) {
-    if (s[i] >= '0' && s[i] <= '9') {
-      digit = true;
-    } else if ((s[i] == '.' || s[i] == ',') && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
 
 }  // namespace
 
@@ -339,7 +322,7 @@ void LAYITMED::CommitPropertyEdit(const std::string& typed) {
     pendingText_ = typed;
   }
   double value = frame::ValLocale(trimmed);
-  if ((name != "Text" && !IsPlainNumber(trimmed)) || !ValidateItemValue(name, value)) {
+  if ((name != "Text" && !frame::IsPlainNumber(trimmed)) || !ValidateItemValue(name, value)) {
     rt::Beep();
     F_GD.SetCol(1);
     F_TXT.SetText(F_GD.TextMatrix(editedRow_, 1));
