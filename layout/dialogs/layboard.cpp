@@ -77,7 +77,14 @@ LAYBOARD::LAYBOARD() : rt::Form("LAYBOARD") {
   ConnectField(F_Xvalue, valuesEdited_, [this] { ReadCornerValues(); });
   ConnectField(F_Yvalue, valuesEdited_, [this] { ReadCornerValues(); });
   ConnectField(F_Tgap, gapEdited_, [this] { ReadOutlineGap(); });
-  F_Tsizes.Click.connect([this] { ReadOutlineWidth(); });
+  F_Tsizes.Click.connect([this] {
+    // An entry chosen from the list is the table's width, not its rounded text.
+    const auto& widths = frame::Tables().lineWidthList;
+    const size_t i = static_cast<size_t>(F_Tsizes.ListIndex());
+    if (i < widths.size() && F_Tsizes.Text() == F_Tsizes.List(F_Tsizes.ListIndex()))
+      outlineWidth_ = widths[i];
+    ReadOutlineWidth();
+  });
   ConnectField(F_Tsizes, widthEdited_, [this] { ReadOutlineWidth(); });
   F_Confirm.Click.connect([this] { F_Confirm_Click(); });
   F_Delete.Click.connect([this] { F_Delete_Click(); });
@@ -131,7 +138,11 @@ std::string LAYBOARD::ShowLength(int32_t value) const {
          frame::Startup().unitLabel[static_cast<size_t>(unit_)];
 }
 
-double LAYBOARD::ReadLength(const std::string& text) const {
+double LAYBOARD::ReadLength(const std::string& text, int32_t stored) const {
+  // A field still showing its value keeps it: the display format may show it
+  // rounded (three decimals of a millimetre), and reading that back would
+  // change a value the user did not touch.
+  if (text == ShowLength(stored)) return stored;
   return rt::Round(frame::ValLocale(text) / UnitFactor(unit_) * 100000.0);
 }
 
@@ -145,7 +156,7 @@ void LAYBOARD::ReadCornerValues() {
   valuesEdited_ = false;
   const bool corners = BoardDialogMode() != 0;
   const auto read = [&](rt::TextBox& box, int32_t& into) {
-    const double v = ReadLength(box.Text());
+    const double v = ReadLength(box.Text(), into);
     if (corners ? std::fabs(v) <= kBoardLimit : v > 0 && v <= kMaxBoardSide) into = static_cast<int32_t>(v);
   };
   read(F_Xvalue, corners ? dx_ : width_);
@@ -206,7 +217,7 @@ void LAYBOARD::FillWidthList() {
 
 void LAYBOARD::ReadOutlineWidth() {
   widthEdited_ = false;
-  const double v = ReadLength(F_Tsizes.Text());
+  const double v = ReadLength(F_Tsizes.Text(), outlineWidth_);
   if (v > 0 && v <= kBoardLimit) {
     outlineWidth_ = static_cast<int32_t>(v);
   } else {
@@ -219,7 +230,7 @@ void LAYBOARD::ShowOutlineGap() { F_Tgap.SetText(ShowLength(outlineGap_)); }
 
 void LAYBOARD::ReadOutlineGap() {
   gapEdited_ = false;
-  const double v = ReadLength(F_Tgap.Text());
+  const double v = ReadLength(F_Tgap.Text(), outlineGap_);
   if (v >= 0 && v <= kMaxGap) {
     outlineGap_ = static_cast<int32_t>(v);
   } else {

@@ -54,7 +54,7 @@ class LAYBOARD : public rt::Form {
   void SetBoardDialogMode();
   void SetUnit(int32_t unit);
   std::string ShowLength(int32_t value) const;
-  double ReadLength(const std::string& text) const;
+  double ReadLength(const std::string& text, int32_t stored) const;
   void ShowCornerValues();
   void ReadCornerValues();
   void F_Confirm_Click();

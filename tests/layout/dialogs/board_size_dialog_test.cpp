@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "frame/system_tables.h"
+#include "layout/window/laymain.h"
 #include "platform/kernel_test.h"
+#include "platform/runtime/forms/project.h"
 #include "tests/layout/dialogs/board_fixture.h"
 
 namespace layedtest {
@@ -120,6 +123,31 @@ TEST_F(BoardSizeDialog, GapBeyondTheLimitBeepsAndKeepsTheOldGap) {
     });
     EXPECT_EQ(U().Beeps().size() > beeps, c.beeps);
     for (const TraceVertexRecord& r : Outline()) EXPECT_EQ(r.gap, c.gap);
+  }
+}
+
+// With the editor in millimetres the fields show three decimals: a value
+// typed with more, a list width such as 8 mil (0.203) and a gap left as it
+// is are written as they are, not as they are shown.
+TEST_F(BoardSizeDialog, ValuesShownRoundedAreWrittenAsTyped) {
+  U().ClickMenu(rt::Default<layed::LAYMAIN>().M_Mm);
+  const auto& widths = frame::Tables().lineWidthList;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    SCOPED_TRACE(i);
+    Show(0, [i](layed::LAYBOARD& f) {
+      Millimetres(f);
+      Enter(f.F_Xvalue, "12.34567");
+      Enter(f.F_Yvalue, "10");
+      Enter(f.F_Tgap, f.F_Tgap.Text());
+      U().Choose(f.F_Tsizes, static_cast<int32_t>(i));
+      U().Click(f.F_Confirm);
+      U().Click(f.F_Accept);
+    });
+    EXPECT_EQ(OutlineBox()[2] - OutlineBox()[0], 1234568);
+    for (const TraceVertexRecord& r : Outline()) {
+      EXPECT_EQ(r.width, widths[i]);
+      EXPECT_EQ(r.gap, frame::Tables().defaultGaps[0]);
+    }
   }
 }
 
