@@ -94,18 +94,23 @@ long double Side(double px, double py, double sx, double sy, double dx, double d
 // negative side: a vertex on the line between edges on opposite sides is
 // crossed once, between edges on the same side twice or not at all, so the
 // pairing of the crossings into stretches inside stays right.
-void CrossEdge(const HatchEdgeRecord& e, double sx, double sy, double ex, double ey,
-               std::vector<Crossing>& out) {
-  const double dx = ex - sx, dy = ey - sy;
-  if (e.kind == kStraight) {
-    const long double s1 = Side(e.x1, e.y1, sx, sy, dx, dy), s2 = Side(e.x2, e.y2, sx, sy, dx, dy);
-    if ((s1 > 0) == (s2 > 0)) return;
-    const long double t = s1 / (s1 - s2);
-    const double x = static_cast<double>(e.x1 + t * (static_cast<long double>(e.x2) - e.x1));
-    const double y = static_cast<double>(e.y1 + t * (static_cast<long double>(e.y2) - e.y1));
-    if (std::fabs(x) < kPlane && std::fabs(y) < kPlane) out.push_back({Round(x), Round(y)});
-    return;
-  }
+void CrossStraight(const HatchEdgeRecord& e, double sx, double sy, double dx, double dy,
+                   std::vector<Crossing>& out) {
+  const long double s1 = Side(e.x1, e.y1, sx, sy, dx, dy), s2 = Side(e.x2, e.y2, sx, sy, dx, dy);
+  if ((s1 > 0) == (s2 > 0)) return;
+  const long double t = s1 / (s1 - s2);
+  const double x = static_cast<double>(e.x1 + t * (static_cast<long double>(e.x2) - e.x1));
+  const double y = static_cast<double>(e.y1 + t * (static_cast<long double>(e.y2) - e.y1));
+  if (std::fabs(x) < kPlane && std::fabs(y) < kPlane) out.push_back({Round(x), Round(y)});
+}
+
+// A circle, or an arc by the same rule as a straight edge: its ends are
+// taken at the whole units where the edges joining it end, and a crossing
+// counts only where the arc passes from one side to the other. An arc end
+// on the line, where a side or another arc goes on, is thus crossed once
+// when the outline passes through and not at all when it turns back.
+void CrossRound(const HatchEdgeRecord& e, double sx, double sy, double dx, double dy,
+                std::vector<Crossing>& out) {
   const double l2 = dx * dx + dy * dy;
   if (l2 == 0) return;
   const double t = (dy * (e.centreY - sy) + dx * (e.centreX - sx)) / l2;
@@ -115,14 +120,44 @@ void CrossEdge(const HatchEdgeRecord& e, double sx, double sy, double ex, double
   if (d >= e.radius) return;
   const double theta = frame::GetVectorAngle(dx, dy) * kRadians;
   const double h = std::sqrt(e.radius * e.radius - d * d);
+  struct Point {
+    double x, y, along;
+  };
+  std::vector<Point> points;
+  // Within this angle of an end a crossing is the end's own.
+  const double slack = 2 / e.radius / kRadians;
   for (const double sign : {-1.0, 1.0}) {
     const double px = fx + sign * h * std::cos(theta), py = fy + sign * h * std::sin(theta);
+    double along = 0;
     if (e.kind == kArc) {
-      double delta = frame::GetVectorAngle(px - e.centreX, py - e.centreY) - e.start;
-      if (delta < 0) delta += 360;
-      if (delta > e.sweep) continue;
+      along = frame::GetVectorAngle(px - e.centreX, py - e.centreY) - e.start;
+      if (along < 0) along += 360;
+      if (along > e.sweep + slack && along < 360 - slack) continue;
+      if (along > e.sweep) along = along - e.sweep < 360 - along ? e.sweep : 0;
     }
-    out.push_back({Round(px), Round(py)});
+    points.push_back({px, py, along});
+  }
+  if (e.kind != kArc) {
+    for (const Point& p : points) out.push_back({Round(p.x), Round(p.y)});
+    return;
+  }
+  // Side of the arc at an angle from its start; the ends at whole units.
+  const auto positive = [&](double along) {
+    const double a = (e.start + along) * kRadians;
+    double x = e.centreX + e.radius * std::cos(a), y = e.centreY + e.radius * std::sin(a);
+    if (along <= 0 || along >= e.sweep) {
+      x = Round(x);
+      y = Round(y);
+    }
+    return Side(x, y, sx, sy, dx, dy) > 0;
+  };
+  if (points.size() == 2 && points[1].along < points[0].along) std::swap(points[0], points[1]);
+  bool before = positive(0);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const bool after =
+        positive(i + 1 < points.size() ? (points[i].along + points[i + 1].along) / 2 : e.sweep);
+    if (after != before) out.push_back({Round(points[i].x), Round(points[i].y)});
+    before = after;
   }
 }
 
@@ -255,7 +290,13 @@ bool HatchFrame(double x1, double y1, double x2, double y2, double pitch, bool o
 
 void HatchAlongLine(double sx, double sy, double ex, double ey) {
   std::vector<Crossing> crossings;
-  for (const HatchEdgeRecord& e : HatchEdges()) CrossEdge(e, sx, sy, ex, ey, crossings);
+  for (const HatchEdgeRecord& e : HatchEdges()) {
+    if (e.kind == kStraight) {
+      CrossStraight(e, sx, sy, ex - sx, ey - sy, crossings);
+    } else {
+      CrossRound(e, sx, sy, ex - sx, ey - sy, crossings);
+    }
+  }
   if (crossings.size() < 2) return;
   // Nearest to S first; equal distances keep their order.
   std::stable_sort(crossings.begin(), crossings.end(), [&](const Crossing& p, const Crossing& q) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -285,6 +287,63 @@ TEST_F(HatchFill, NoHatchPointLiesOutsideAnOutlineWithVerticesOnTheLines) {
     while (!WithFlag(2).empty())
       for (int32_t k = Count(); k >= 1; --k)
         if ((Read(k).status & 2) != 0) OA_Delete(Items(), k);
+  }
+}
+
+// Outlines of sides and arcs hatched across and along at a pitch that puts
+// hatch lines through the joints where an arc meets a side or another arc:
+// a rounded rectangle, and a circle of two half arcs (a rounded rectangle
+// with no straight sides). Each row is covered from edge to edge, and no
+// line reaches beyond the outline.
+TEST_F(HatchFill, OutlinesOfArcsAreCoveredAcrossTheirJoints) {
+  constexpr int32_t kR = 200000;
+  struct Case {
+    int32_t w, h;                               // the frame from the origin; corners rounded by kR
+    std::vector<std::array<int32_t, 4>> sides;  // x, y, dx, dy
+    std::vector<std::array<int32_t, 3>> arcs;   // centre x, y, start; sweep by count
+  };
+  const std::vector<Case> cases = {
+      {1000000,
+       600000,
+       {{200000, 0, 600000, 0},
+        {1000000, 200000, 0, 200000},
+        {800000, 600000, -600000, 0},
+        {0, 400000, 0, -200000}},
+       {{800000, 200000, 270000}, {800000, 400000, 0}, {200000, 400000, 90000}, {200000, 200000, 180000}}},
+      {2 * kR, 2 * kR, {}, {{kR, kR, 0}, {kR, kR, 180000}}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [x, y, dx, dy] : c.sides) Add(KRN_ITEM_LINE, x, y, dx, dy);
+    for (const auto& [x, y, start] : c.arcs) {
+      const int32_t arc = Add(KRN_ITEM_ARC, x, y, kR, start);
+      ItemRecord r = Read(arc);
+      r.shape3 = static_cast<int32_t>(360000 / c.arcs.size());
+      layed::WriteSymbolItem(Symbol(), arc, r);
+    }
+    Hatch("0.1", {1});
+    // The outline's stretch on a row: its length between the rounded ends.
+    const auto row = [&c](bool across, int32_t at) {
+      const int32_t length = across ? c.w : c.h, breadth = across ? c.h : c.w;
+      const int32_t off = std::max({0, kR - at, at - (breadth - kR)});
+      const double half = std::sqrt(1.0 * kR * kR - 1.0 * off * off);
+      return std::pair<double, double>{kR - half, length - kR + half};
+    };
+    std::map<std::pair<bool, int32_t>, double> covered;
+    for (const ItemRecord& r : WithFlag(2)) {
+      const bool across = r.shape2 == 0;
+      const int32_t at = across ? r.y : r.x;
+      const double a = across ? r.x : r.y, b = a + (across ? r.shape1 : r.shape2);
+      const auto [from, to] = row(across, at);
+      EXPECT_TRUE(std::min(a, b) >= from - 2 && std::max(a, b) <= to + 2) << c.w << " at " << at;
+      covered[{across, at}] += std::fabs(b - a);
+    }
+    for (const bool across : {true, false})
+      for (int32_t at = 10000; at < (across ? c.h : c.w); at += 10000) {
+        const auto [from, to] = row(across, at);
+        EXPECT_NEAR((covered[{across, at}]), to - from, 3)
+            << c.w << (across ? " across at " : " along at ") << at;
+      }
+    while (Count() > 0) OA_Delete(Items(), 1);
   }
 }
 
