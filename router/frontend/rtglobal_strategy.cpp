@@ -186,8 +186,10 @@ void RunSelectedStrategy() {
   engine::LRT_SetWrongLayers(s.wrongPercentage);
   run.StrategyToRun = false;
   run.StopRequested = false;
-  engine::LRT_SetTypeOfPad(1, 1);
-  engine::LRT_SetViaNumber(3);
+  // The scheme last accepted comes back whole (vias, SMD only, the axes): a
+  // strategy's ROUTE leaves its own in the engine, and the next pass would
+  // lay vias the scheme forbids while the dialog shows them forbidden.
+  engine::LRT_SetAxis(s.oneAxis, s.twoAxis, s.withVias, s.smdOnly);
   run.StrategyRunDone = true;
 }
 

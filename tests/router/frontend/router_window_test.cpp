@@ -28,6 +28,7 @@
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
+#include "router/strategies/dialogs/rtdeviat.h"
 #include "router/strategies/rtstrgsl.h"
 #include "router/strategies/strategy_lines.h"
 #include "router/strategies/strategy_record.h"
@@ -342,6 +343,39 @@ TEST_F(RouterWindow, AStoredSetupWithoutClearanceOrWidthStopsTheStrategy) {
         << at;
     EXPECT_EQ(Pairs()[1], 0) << at;
   }
+}
+
+// The routing scheme accepted without vias holds after a strategy run, as
+// its dialog still shows: the next routing from the toolbar lays no via.
+TEST_F(RouterWindow, TheAcceptedSchemeHoldsAfterAStrategyRun) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  U().OnShown("RTDeviat", [](rt::Form& f) {
+    auto& d = static_cast<layrt::RTDeviat&>(f);
+    U().Click(d.ChVias);
+    U().Click(d.Com_Accept);
+  });
+  Press(0, 2);
+  ASSERT_TRUE(layrt::StoreStrategy("NOTHING", layrt::StrategyWordsOfLines({"END"}, {})));
+  U().OnShown("RTSTRGSL", [](rt::Form& f) {
+    auto& m = static_cast<layrt::RTSTRGSL&>(f);
+    U().Choose(m.List_Batch, "NOTHING");
+    U().Click(m.ComBut_Run);
+  });
+  U().ClickMenu(W().M_Strategy);
+  ASSERT_EQ(Boxes(), (std::vector<std::string>{"Routing Completed."}));
+  U().OnShown("RTDeviat", [](rt::Form& f) {
+    auto& d = static_cast<layrt::RTDeviat&>(f);
+    EXPECT_EQ(d.ChVias.Value(), 0);
+    U().Click(d.Com_Cancel);
+  });
+  Press(0, 2);
+  Press(2, 1);
+  ASSERT_GT(Pairs()[1], 0);
+  Save();
+  int32_t vias = 0, cursor = OM_GetFirst(DB_ViaMap());
+  for (int32_t v; (v = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) != 0;) ++vias;
+  EXPECT_EQ(vias, 0);
 }
 
 TEST_F(RouterWindow, ErrorTextsAndMessages) {
