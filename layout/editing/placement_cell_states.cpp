@@ -102,6 +102,19 @@ void ShiftHeldLines() {
   }
 }
 
+// The line or zone of a command of 211..216 as before the command: a new one
+// deleted, a moved one put back.
+void TakeBackCellItem(int32_t state) {
+  const int32_t symbol = StateSymbol(state);
+  const int32_t index = ItemEditData().CurrentItem;
+  if (state == kNewRowState || state == kNewColumnState || state == kNewZoneState) {
+    OA_Delete(S_SymbolItemArray(symbol), index);
+  } else {
+    CurrentItem() = ItemEdit().savedItem;
+    WriteSymbolItem(symbol, index, CurrentItem());
+  }
+}
+
 }  // namespace
 
 PatternShift& PatternShiftState() {
@@ -156,6 +169,14 @@ void EndPatternShift(bool restore) {
   if (restore) Remark(kCellShifted, kCellShown);
 }
 
+void AbandonPlacementCellCommand(int32_t state) {
+  if (state == kShiftPatternState) {
+    EndPatternShift(true);
+  } else if (state >= kMoveRowState && state <= kMoveZoneState) {
+    TakeBackCellItem(state);
+  }
+}
+
 void StepPlacementCellState(int32_t state) {
   const bool end = Command().EndRequest != 0;
   if (state == kShiftPatternState) {
@@ -188,12 +209,7 @@ void DragPatternCell(int32_t flags, int32_t x, int32_t y) {
   if (OptionDown(kEndButton)) {
     Command().EndRequest = -1;
     ReleaseOption(kEndButton);
-    if (state == kNewRowState || state == kNewColumnState || state == kNewZoneState) {
-      OA_Delete(S_SymbolItemArray(symbol), index);
-    } else {
-      CurrentItem() = ItemEdit().savedItem;
-      WriteSymbolItem(symbol, index, CurrentItem());
-    }
+    TakeBackCellItem(state);
     return;
   }
   if (!SnapBandPoint(flags, x, y)) return;

@@ -186,6 +186,59 @@ TEST_F(PatternModes, AWindowClosedDuringAShiftLeavesNoTemporaryFrame) {
   }
 }
 
+// The host closing the window in the middle of a line or zone command keeps
+// the design as it was before the command: a new line or zone is dropped, a
+// moved one goes back.
+struct CutShort {
+  const char* name;
+  int16_t mode;
+  int32_t function, x, y, state;
+};
+
+class PatternModesCutShort : public PatternModes, public ::testing::WithParamInterface<CutShort> {};
+
+TEST_P(PatternModesCutShort, ClosingTheWindowKeepsTheSymbolsAsBefore) {
+  const CutShort& c = GetParam();
+  Mode(c.mode);
+  Option(c.mode == 7 ? 2 : 0);  // pattern 1 of the component side; the solder side's zones
+  const auto all = [](int32_t symbol) {
+    std::vector<std::array<int32_t, 6>> out;
+    const int32_t items = S_SymbolItemArray(symbol);
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, i), r) != 0)
+        out.push_back({r.kind, r.link, r.x, r.y, r.shape1, r.shape2});
+    }
+    return out;
+  };
+  const int32_t grid = layed::PlacementPatterns().gridSymbol, zones = layed::PlacementPatterns().zoneSymbol;
+  if (c.state == 216) {
+    Click(8, 0, 2032000, 2032000);
+    Move(4064000, 3048000);
+    Step(4064000, 3048000);
+    ASSERT_EQ(Zones(2).size(), 1u);
+  }
+  const auto gridBefore = all(grid), zonesBefore = all(zones);
+  Click(c.mode, c.function, c.x, c.y);
+  ASSERT_EQ(State(), c.state);
+  Move(c.x + 508000, c.y + 508000);
+  Move(c.x + 1016000, c.y + 1016000);
+  std::string name = "QRTLAYED", exit = "QRTLAYED,EX";
+  (*cls_)->NotifyMe(name, exit);
+  EXPECT_FALSE(main_->Loaded());
+  EXPECT_EQ(all(grid), gridBefore);
+  EXPECT_EQ(all(zones), zonesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinesAndZones, PatternModesCutShort,
+                         ::testing::Values(CutShort{"NewColumn", 7, 0, 3048000, 4064000, 214},
+                                           CutShort{"NewRow", 7, 1, 3048000, 4064000, 213},
+                                           CutShort{"MovedRow", 7, 3, 5000000, 1016000, 211},
+                                           CutShort{"MovedColumn", 7, 2, 1016000, 5000000, 212},
+                                           CutShort{"NewZone", 8, 0, 2032000, 2032000, 215},
+                                           CutShort{"MovedZone", 8, 1, 2032000, 2032000, 216}),
+                         [](const ::testing::TestParamInfo<CutShort>& info) { return info.param.name; });
+
 // R13 stands upright: pins over -100,000..100,000 in x, outline over
 // -120,000..120,000. With clearances and alignment 63,500 its cell is
 // 444,500 wide (the outline's half plus clearance rounded up to 190,500 each
