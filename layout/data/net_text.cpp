@@ -54,6 +54,20 @@ int32_t CheckNetTextItem(const std::string& item, std::string& name) {
   return 0;
 }
 
+// The position (from 1) of the end line, the first line that reads "END"
+// (blanks aside); 0 without one. A component or pin whose name holds "END"
+// ends nothing: the lines after it are parsed.
+int32_t EndLinePosition(const std::string& text) {
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find(kLineEnd, start);
+    const size_t length = (end == std::string::npos ? text.size() : end) - start;
+    if (rt::Trim(text.substr(start, length)) == "END") return static_cast<int32_t>(start) + 1;
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void BuildNetText(int32_t netId, int32_t& nodeScratch, const NetRecord& net) {
@@ -76,7 +90,7 @@ void ParseNetText(int32_t& error) {
   for (;;) {
     NetData().ClearNodes();
     const std::string& text = NetData().netText;
-    const int32_t endPosition = text.size() < 4 ? 0 : rt::InStr(text, "END");
+    const int32_t endPosition = text.size() < 4 ? 0 : EndLinePosition(text);
     int32_t code = 0, start = 1;
     std::string item = " ", name;
     if (endPosition < 2) {

@@ -73,6 +73,19 @@ TEST_F(NetText, ANetsTextParsesBackToItsPins) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// Only a line reading "END" ends the text: a component whose name holds
+// the word keeps the lines after it.
+TEST_F(NetText, ANameHoldingEndDropsNoLine) {
+  ASSERT_NE(O_Rename(L_Component(OM_FindName(DB_LayCompMap(), "R1")), "LEGEND"), 0);
+  NetData().netText = "U1,1\r\nLEGEND,2\r\nC8,1\r\nEND\r\n";
+  int32_t error = 1;
+  layed::ParseNetText(error);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(NetData().NodeCount(), 3);
+  EXPECT_EQ(NetData().nodeList[3].layoutComponentId, OM_FindName(DB_LayCompMap(), "C8"));
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(NetText, AFaultyLineReopensTheDialogOnIt) {
   struct Case {
     std::string text;
