@@ -1,6 +1,6 @@
-// Traces, a corner arc and vias of the example in gerbv: its picture of
-// each copper artwork equals a raster of the same copper taken from the
-// design's geometry, within one pixel at edges, with the arc written as
+// Traces, a corner arc, vias and copper items of the example in gerbv: its
+// picture of each copper artwork equals a raster of the same copper taken
+// from the design's geometry, within one pixel at edges, with the arc written as
 // chords and as one circular block; and on the film that the scale,
 // offset, copies and mirror settings make of it.
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "layout/data/board.h"
+#include "layout/data/items.h"
 #include "platform/kernel.h"
 #include "post/services/artworks.h"
+#include "post/services/design_context.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
@@ -223,6 +225,105 @@ TEST_F(CopperInGerbv, FilmSettingsPlaceTheCopperWhereGerbvReadsIt) {
   }
   layps::StepRepeat() = layps::StepAndRepeat{};
   layps::StepRepeat().copiesX = layps::StepRepeat().copiesY = 1;
+}
+
+// The copper items of the board, as the Copper mode makes them, on the top
+// and the bottom film: a line, an arc, circles drawn and filled,
+// rectangles drawn and filled (one turned), each on its own film only.
+TEST_F(CopperInGerbv, CopperItemsAsTheDesignHasThem) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  struct Item {
+    int32_t kind, x, y, s1, s2, s3, width, rotation;
+    bool filled;
+  };
+  const std::vector<Item> items = {
+      {KRN_ITEM_LINE, 20 * kMm, 20 * kMm, 30 * kMm, 10 * kMm, 0, 40000, 0, false},
+      {KRN_ITEM_ARC, 60 * kMm, 30 * kMm, 10 * kMm, 300000, 135000, 30000, 0, false},
+      {KRN_ITEM_CIRCLE, 30 * kMm, 55 * kMm, 8 * kMm, 0, 0, 25400, 0, false},
+      {KRN_ITEM_CIRCLE, 55 * kMm, 60 * kMm, 4 * kMm, 0, 0, 0, 0, true},
+      {KRN_ITEM_RECTANGLE, 70 * kMm, 50 * kMm, 15 * kMm, -8 * kMm, 0, 20000, 0, false},
+      {KRN_ITEM_RECTANGLE, 75 * kMm, 15 * kMm, 12 * kMm, 6 * kMm, 0, 0, 30000, true},
+  };
+  const int32_t symbol = layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour);
+  ASSERT_NE(S_Symbol(symbol), 0);
+  const std::vector<std::pair<int32_t, const char*>> layers = {{2, "EXAMPL02.GBR"}, {29, "EXAMPL29.GBR"}};
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& it = items[i];
+    ItemRecord r;
+    r.kind = it.kind;
+    r.status = 1;
+    r.link = 1;
+    r.x = it.x;
+    r.y = it.y;
+    r.shape1 = it.s1;
+    r.shape2 = it.s2;
+    r.shape3 = it.s3;
+    r.width = it.width;
+    r.gap = 20000;
+    r.rotation = it.rotation;
+    r.style = it.filled ? KRN_ITEM_FILLED : 0;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layers[i % 2].first);
+    int32_t error = 1, index = 0;
+    layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol, r, "", index);
+    ASSERT_EQ(error, 0);
+  }
+  for (layps::ArtworkRecord& a : layps::Artworks()) {
+    a.boardOutline = a.pmdPads = a.smdPads = a.viaPads = a.graphicPrimitives = a.traceSegments = a.texts = 0;
+    a.copperPlanes = -1;
+  }
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g.Overwrt = -1;
+  const layed::BoardFacts& board = layed::Board();
+  const auto covers = [](const Item& it, double x, double y) {
+    const double r = it.width / 2.0;
+    const auto side = [&](double x1, double y1, double x2, double y2) {
+      return Covers({x1, y1, x2, y2, 1.0 * it.width}, x, y);
+    };
+    switch (it.kind) {
+      case KRN_ITEM_LINE: return side(it.x, it.y, it.x + it.s1, it.y + it.s2);
+      case KRN_ITEM_ARC: {
+        const double a1 = it.s2 / 1000.0 * std::numbers::pi / 180,
+                     a2 = a1 + it.s3 / 1000.0 * std::numbers::pi / 180;
+        return Covers({it.x + it.s1 * std::cos(a1), it.y + it.s1 * std::sin(a1), it.x + it.s1 * std::cos(a2),
+                       it.y + it.s1 * std::sin(a2), 1.0 * it.width, true, 1.0 * it.x, 1.0 * it.y},
+                      x, y);
+      }
+      case KRN_ITEM_CIRCLE: {
+        const double d = std::hypot(x - it.x, y - it.y);
+        return it.filled ? d <= it.s1 : std::abs(d - it.s1) <= r;
+      }
+      case KRN_ITEM_RECTANGLE: {
+        // Along the rectangle's own axes from its corner.
+        const double a = it.rotation / 1000.0 * std::numbers::pi / 180;
+        const double u = (x - it.x) * std::cos(a) + (y - it.y) * std::sin(a);
+        const double v = -(x - it.x) * std::sin(a) + (y - it.y) * std::cos(a);
+        if (it.filled)
+          return u >= std::min(0, it.s1) && u <= std::max(0, it.s1) && v >= std::min(0, it.s2) &&
+                 v <= std::max(0, it.s2);
+        return side(it.x, it.y, it.x + it.s1, it.y) || side(it.x + it.s1, it.y, it.x + it.s1, it.y + it.s2) ||
+               side(it.x + it.s1, it.y + it.s2, it.x, it.y + it.s2) || side(it.x, it.y + it.s2, it.x, it.y);
+      }
+      default: return false;
+    }
+  };
+  Execute();
+  for (size_t side = 0; side < layers.size(); ++side) {
+    const std::string png = rt::testing::Fixture::TempRoot() + "/items.png";
+    rt::gdi::Image seen = Render(Out(layers[side].second), png);
+    for (auto& c : seen.pixels) c = (c & 0xFF) > 127 ? 0xFFFFFF : 0;
+    rt::gdi::Image own = seen;
+    for (int32_t py = 0; py < own.height; ++py) {
+      for (int32_t px = 0; px < own.width; ++px) {
+        const double x = (-0.1 + (px + 0.5) / 200.0) * 2540000 + board.boardFrame[0];
+        const double y = (-0.1 + (own.height - py - 0.5) / 200.0) * 2540000 + board.boardFrame[1];
+        bool lit = false;
+        for (size_t i = side; i < items.size() && !lit; i += layers.size()) lit = covers(items[i], x, y);
+        own.pixels[static_cast<size_t>(py) * own.width + px] = lit ? 0xFFFFFF : 0;
+      }
+    }
+    EXPECT_GT(Lit(seen), 500) << layers[side].second;
+    EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << layers[side].second;
+  }
 }
 
 }  // namespace
