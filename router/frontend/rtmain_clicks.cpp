@@ -289,6 +289,9 @@ void RTMAIN::ExecuteToolCommand(int32_t x, int32_t y) {
           EnterRouterState(kStateFanoutDrag);
         }
       }
+      // A command at a board point changes the routes as a pass does: the
+      // window's close then asks what becomes of them.
+      if (VelmoraVariant && onBoard && option != 7) run.ResultsChanged = true;
       if (CommandState == kStateToolCommand) CommandState = kStateIdle;
       break;
     case 2:
@@ -310,6 +313,7 @@ void RTMAIN::ExecuteToolCommand(int32_t x, int32_t y) {
           ReleaseOption(option);
         }
       } else if (onBoard) {
+        run.ResultsChanged = true;
         if (option == 0) engine::LRT_DeleteOneTrace(x, y);
         if (option == 1) engine::LRT_DeleteOneComponent(x, y);
         if (option == 4) engine::LRT_DeleteCompFanOut(x, y);
@@ -381,6 +385,7 @@ void RTMAIN::FinishStateAtPoint(int32_t x, int32_t y) {
     engine::LG_PlayMF();
     engine::LG_DeleteMF();
     engine::LRT_PrerouteFanSingleFree(FanoutStartX, FanoutStartY, x, y);
+    Run().ResultsChanged = true;
   } else if (state == kStateBox && EndRequest == 0) {
     if (BoxCopyPending != 0) {
       BoxCopyPending = 0;

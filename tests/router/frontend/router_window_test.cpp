@@ -29,6 +29,7 @@
 #include "router/frontend/rtmain.h"
 #include "router/frontend/rtshr.h"
 #include "router/strategies/dialogs/rtdeviat.h"
+#include "router/strategies/dialogs/rtexit.h"
 #include "router/strategies/rtstrgsl.h"
 #include "router/strategies/strategy_lines.h"
 #include "router/strategies/strategy_record.h"
@@ -502,6 +503,54 @@ TEST_F(RouterWindow, VelmoraCommandsAtBoardPoints) {
   ClickBoard(pin.x + 2540000, pin.y + 1270000, 1);
   EXPECT_EQ(W().CommandState, layrt::kStateIdle);
   EXPECT_LT(layed::View().viewZoom, zoom);
+}
+
+// A connection routed, a fanout dragged or copper deleted at a board point
+// changes the routes as a pass does: closing the window asks what becomes of
+// them, and "Update Database and Exit" writes them.
+TEST_F(RouterWindow, ClosingAfterAPointCommandAsksForTheRoutes) {
+  struct Case {
+    int32_t function, option;
+    bool routeFirst;
+  };
+  for (const Case& c : {Case{1, 0, false}, Case{6, 0, true}}) {
+    SCOPED_TRACE(std::to_string(c.function) + "," + std::to_string(c.option));
+    ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 1);
+    ASSERT_TRUE(Start("VELMORA"));
+    LoadBoard();
+    if (c.routeFirst) {
+      Press(2, 1);
+      Save();
+      // A fresh load, its routes not fixed: the design holds them, nothing
+      // is new.
+      U().ClickMenu(W().M_BloadOptionsFixPrerouted);
+      LoadBoard();
+    }
+    int32_t cursor = 0;
+    const int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
+    N_SetNodeView(1);
+    int32_t nodes = 0;
+    NodeRecord pin{};
+    ASSERT_EQ(N_ReadNode(net, OM_SearchMask(N_NodeMap(net), nodes, 0, 0), pin), 1);
+    const int32_t before = Pairs()[1];
+    Press(c.function, c.option);
+    ClickBoard(pin.x, pin.y);
+    const int32_t after = Pairs()[1];
+    ASSERT_NE(after, before);
+    bool asked = false;
+    U().OnShown("RTExit", [&asked](rt::Form& f) {
+      asked = true;
+      U().Click(static_cast<layrt::RTExit&>(f).Command3);
+    });
+    U().ClickMenu(W().M_Exit);
+    ASSERT_FALSE(W().Loaded());
+    EXPECT_TRUE(asked);
+    // The design now holds exactly the engine's routes.
+    ASSERT_TRUE(Start("VELMORA"));
+    LoadBoard();
+    EXPECT_EQ(Pairs()[1], after);
+    Send("QRTLAYRT,EX");
+  }
 }
 
 TEST_F(RouterWindow, AReloadKeepsEachNetsEditedSettings) {
