@@ -323,12 +323,18 @@ void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer,
   if (chooseLayer && WindowHooks().chooseCopperLayer)
     layerChosen = WindowHooks().chooseCopperLayer(frame::GetMessageText("Change Items Layer", "99405"));
   const int32_t items = S_SymbolItemArray(symbol);
+  bool netlessArea = false;
   OpenView();
   WalkItemsInBox(symbol, kItemDrawn, [&](int32_t k, bool runMember) {
     ItemRecord& r = CurrentItem();
     if (runMember) {
       if (I_ReadItem(OA_Object(items, k), r) == 0) return;
       if (operation == 1 || operation == 3 || operation == 5) return;
+      // A pour area never loses its net.
+      if (operation == 4 && SelectedNet() == 0) {
+        netlessArea = true;
+        return;
+      }
     } else {
       std::string text;
       int32_t error = 1;
@@ -359,6 +365,7 @@ void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer,
     DrawItemOrText(symbol, k);
   });
   CloseView();
+  if (netlessArea) frame::ReportError(303, "");
 }
 
 }  // namespace layed

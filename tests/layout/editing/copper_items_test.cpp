@@ -188,6 +188,24 @@ TEST_F(CopperItems, APourAreaCountsByItsWholeFrameAndKeepsItsWidth) {
   EXPECT_EQ(Read(4).layerByte, KRN_LAYOUT_LAYER_BYTE + 29);
 }
 
+// Linking by a box with no net selected unlinks the items in it, but a pour
+// area keeps its net, as a click on it does, and the refusal is told once.
+TEST_F(CopperItems, ABoxLinkWithoutANetLeavesAPourAreaOnItsNet) {
+  Run({{0, 0}, {4000, 0}, {4000, 4000}}, 0x49, 3);
+  const int32_t line = Add(KRN_ITEM_LINE, 100, 100, 1000, 0);
+  I_ChangeItemLink(OA_Object(Items(), line), 5);
+  Box(-10, -10, 5000, 5000);
+  U().AnswerBox(1, "Copper Pour Areas must have net assignemnt ");
+  layed::ModifyItemsInRectangle(Symbol(), 4, false);
+  EXPECT_EQ(U().Boxes().size(), 1U);
+  for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(Read(k).link, 3) << k;
+  EXPECT_EQ(Read(line).link, 0);
+
+  layed::Options().selectedNet = {"SIG", 8};
+  layed::ModifyItemsInRectangle(Symbol(), 4, false);
+  for (int32_t k = 1; k <= 4; ++k) EXPECT_EQ(Read(k).link, 8) << k;
+}
+
 class HatchFill : public CopperTest {
  protected:
   void SetUp() override {
