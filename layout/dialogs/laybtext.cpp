@@ -237,6 +237,8 @@ int32_t LAYBTEXT::ParseCreateLine() {
   // the design and among the lines above.
   const std::string cut = CutName(fields_.texts[1]);
   name_ = cut;
+  // A component without a name could be found by no list or name look-up.
+  if (cut.empty()) return kWrongFormat;
   if (FindComponentByName(1, cut) != 0) return kExists;
   for (const ComponentListEntry& e : list.entries)
     if (e.name == cut) return kExists;

@@ -105,6 +105,7 @@ TEST_F(ComponentListDialog, FaultsSelectExactlyTheirLineAsShown) {
       {"rotation beyond 360", true, first + "R92,s,C0805,0,0,360.5\r\n", 13, 22, "Out of Range"},
       {"position without rotation", true, first + "R92,s,C0805,1,2\r\n", 13, 16, "Wrong Format"},
       {"upper-case reference mode", true, "R92,S,C0805\r\n", 0, 12, "Wrong Format"},
+      {"no name", true, first + ",s,C0805\r\n", 13, 9, "Wrong Format"},
       {"rotation mistyped", true, first + "R92,s,C0805,10,20,9O,A\r\n", 13, 23, "Wrong Format"},
       {"relocation without x", false, "U1,,1,0\r\n", 0, 8, "Wrong Format"},
       {"name of the design", true, "U1,s,C0805\r\n", 0, 11, "ComponentU1 already exists"},
