@@ -158,7 +158,10 @@ void PreparePlacementCellState(int32_t state) {
   if (state != kMoveRowState && state != kMoveColumnState && state != kMoveZoneState) return;
   const int32_t symbol = StateSymbol(state);
   const int32_t index = ItemEditData().CurrentItem;
+  // The window prepares the state after closing its view context.
+  OpenView();
   EraseItemOrText(false, symbol, index);
+  CloseView();
   O_Mask(S_SymbolItem(symbol, index), 0, kCellShown);
 }
 

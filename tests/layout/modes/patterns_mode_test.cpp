@@ -462,4 +462,52 @@ TEST_F(PatternModes, APackageWithoutGraphicItemsSnapsAndGeneratesByItsPads) {
   EXPECT_EQ(grid.height, 571500);
 }
 
+// A zone or line taken up for a move leaves the view at once, so that it is
+// seen only where it is put down: the top edge of a zone moved away, and a
+// row line moved away, show nothing of their colour where they were.
+TEST_F(PatternModes, AMovedZoneOrLineLeavesNoPictureBehind) {
+  const int32_t dc = Main().ViewPicture.hDC();
+  // Pixels of the view along the board points from (x1, y) to (x2, y) that
+  // have `colour`; the colour found at the middle when 0.
+  const auto count = [dc](int32_t y, int32_t x1, int32_t x2, uint32_t& colour) {
+    const rt::gdi::Image image = rt::gdi::SurfaceImage(dc).value();
+    rt::gdi::Point a{x1, y}, b{x2, y};
+    rt::gdi::LPtoDP(dc, &a, 1);
+    rt::gdi::LPtoDP(dc, &b, 1);
+    if (colour == 0) colour = image.At((a.x + b.x) / 2, a.y);
+    int n = 0;
+    for (int32_t x = a.x + 3; x <= b.x - 3; ++x) n += image.At(x, a.y) == colour ? 1 : 0;
+    return n;
+  };
+  Mode(8);
+  Function(0);
+  ClickBoard(1270000, 1270000);
+  MoveTo(3810000, 2540000);
+  ClickBoard(3810000, 2540000);
+  uint32_t zone = 0;
+  const int edge = count(2540000, 1270000, 3810000, zone);
+  ASSERT_GT(edge, 50);
+  Function(1);
+  ClickBoard(1270000, 1905000);
+  ASSERT_EQ(State(), 216);
+  MoveTo(5080000, 5080000);
+  MoveTo(6350000, 5080000);
+  ClickBoard(6350000, 5080000);
+  EXPECT_EQ(count(2540000, 1270000, 3810000, zone), 0);
+  EXPECT_EQ(count(6350000, 6350000, 8890000, zone), edge);
+
+  Mode(7);
+  Option(2);
+  uint32_t line = 0;
+  const int row = count(4064000, 6100000, 9000000, line);
+  ASSERT_GT(row, 50);
+  Function(3);
+  ClickBoard(7000000, 4064000);
+  ASSERT_EQ(State(), 211);
+  MoveTo(7000000, 4572000);
+  ClickBoard(7000000, 4572000);
+  EXPECT_EQ(count(4064000, 6100000, 9000000, line), 0);
+  EXPECT_EQ(count(4572000, 6100000, 9000000, line), row);
+}
+
 }  // namespace
