@@ -36,6 +36,9 @@ void CreateNetFromPickedPins(int32_t& error, int32_t checkFlag, int32_t& net, st
       RestoreDrawing();
       return;
     }
+    // The name last accepted: a faulty text reopens the dialog, where the
+    // name may be changed too.
+    name = NetsMode().currentNetName;
   }
   const bool created = net == 0;
   if (created) {

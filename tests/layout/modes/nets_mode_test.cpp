@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -110,6 +111,36 @@ TEST_F(NetsMode, ANetDeletedThenANewNetOfPickedFreePinsNamedInItsDialog) {
   ASSERT_NE(probe, 0);
   EXPECT_EQ(Pins(probe), (std::set<Pin>{{"R8", 2}, {"J2", 2}}));
   EXPECT_EQ(NetStatus(probe), 5);
+}
+
+// A net typed as text whose first text had a faulty line: the dialog
+// reopens on it, and the net gets the text and the name accepted there.
+TEST_F(NetsMode, ANetTypedAsTextTakesTheNameAcceptedAfterAFaultyLine) {
+  Begin();
+  Function(4);
+  U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+  ClickPin("R8", 2);
+  ASSERT_EQ(Net("TP_AMP"), 0);
+  int32_t shown = 0;
+  // Each showing answers with its text and name; the first is refused.
+  std::function<void(rt::Form&)> answer = [&](rt::Form& f) {
+    auto& dialog = static_cast<layed::LAYINET&>(f);
+    const bool first = shown++ == 0;
+    dialog.F_TxtBuffer.SetText(first ? "R8,2\r\nXX,1\r\nEND\r\n" : "R8,2\r\nJ2,2\r\nEND\r\n");
+    U().SetText(dialog.F_NetName, first ? "FIRST" : "SECOND");
+    if (first) {
+      U().AnswerBox(1, "Net Text Edit - Component not found: XX");
+      U().OnShown("LAYINET", answer);
+    }
+    U().Click(dialog.F_Accept);
+  };
+  U().OnShown("LAYINET", answer);
+  Function(5);
+  ClickBoard(100000, 100000);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(Net("FIRST"), 0);
+  ASSERT_NE(Net("SECOND"), 0);
+  EXPECT_EQ(Pins(Net("SECOND")), (std::set<Pin>{{"R8", 2}, {"J2", 2}}));
 }
 
 TEST_F(NetsMode, TheChainBandTakesPinsBackAndEndsWithoutOne) {
