@@ -70,7 +70,7 @@ void SplitAtSeparator(std::string_view text, char separator) {
 double ValLocale(std::string_view text) { return rt::ValLocale(text); }
 
 bool IsPlainNumber(std::string_view text) {
-  size_t i = text.starts_with('-') ? 1 : 0;
+  size_t i = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
   bool digit = false, point = false;
   for (; i < text.size(); ++i) {
     if (text[i] >= '0' && text[i] <= '9') {

@@ -33,9 +33,9 @@ void SplitCommaList(std::string_view text);
 void SplitAtSeparator(std::string_view text, char separator);
 
 double ValLocale(std::string_view text);
-// A plain decimal number: a sign, digits and at most one decimal point or
-// comma. Anything else ("", "-", ".", "1-2", "1.2.3", "9O") would be read as
-// the number it starts with, or as 0.
+// A plain decimal number: a sign (+ or -), digits and at most one decimal
+// point or comma. Anything else ("", "-", ".", "1-2", "1.2.3", "9O") would
+// be read as the number it starts with, or as 0.
 bool IsPlainNumber(std::string_view text);
 // The plain number reading (Val), with a number too large to read as 0.
 double ValReadable(std::string_view text);

@@ -153,7 +153,7 @@ TEST_F(ComponentListDialog, RelocationLinesMoveByModeAndVector) {
   layed::UpdateBoardFrame();
   const int32_t dx = layed::Board().boardFrame[0], dy = layed::Board().boardFrame[1];
   const LayoutComponentRecord u1 = Read(Component("U1"));
-  const Result r = Run(false, "U1,1,1,0,V\r\nU2,1,1,0\r\nU3,-1,2.5,45,A\r\n", layed::kListBoardDatum);
+  const Result r = Run(false, "U1,+1,1,0,V\r\nU2,1,1,0\r\nU3,-1,2.5,45,A\r\n", layed::kListBoardDatum);
   ASSERT_TRUE(r.accepted) << r.box;
   ASSERT_EQ(r.entries.size(), 3u);
   EXPECT_EQ(std::tuple(r.entries[0].name, r.entries[0].x, r.entries[0].y),
