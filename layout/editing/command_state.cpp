@@ -75,6 +75,9 @@ void EndCommand(int32_t state) {
   commandFlags.ActionRequest = 0;
   commandFlags.ModifyRequest = 0;
   commandFlags.SelectedBranch = 0;
+  // The skipped snap belongs to the command's rubber band: a command ended
+  // before a move (a net shown, the hatch set) leaves the next point snapped.
+  commandFlags.NoSnapOnce = 0;
   if (editingWindow.setMessageLine) editingWindow.setMessageLine("");
   EnableCommandControls(1);
   commandFlags.CommandCursor = 0;

@@ -1,7 +1,8 @@
 // Copper items by hand through the host on the bundled example
 // (jobs/copper.qjs), checked on the designs the job saved: an arc through
-// three grid markers, a circle over two, and a pour area of the GND net
-// drawn click by click.
+// three grid markers, a circle over two, a line of the GND net between two
+// grid markers placed right after the net command, and a pour area of the
+// net drawn click by click.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +20,7 @@ using nlohmann::json;
 constexpr int kGnd = 2;  // the example's GND net
 
 const std::string kJob = layedtest::ModesJob("copper.qjs");
-const std::vector<std::string> kSaved = {"ARC.QDB", "CIRCLE.QDB", "POUR.QDB"};
+const std::vector<std::string> kSaved = {"ARC.QDB", "CIRCLE.QDB", "LINE.QDB", "POUR.QDB"};
 
 // The items of the copper symbol.
 json CopperItems(const json& design) {
@@ -76,6 +77,20 @@ TEST_F(CopperJob, APourAreaOfTheSelectedNetRunsThroughTheClickedPoints) {
     EXPECT_EQ(run[k]["x"].get<long>() + run[k]["shape"][0].get<long>(), next["x"].get<long>()) << k;
     EXPECT_EQ(run[k]["y"].get<long>() + run[k]["shape"][1].get<long>(), next["y"].get<long>()) << k;
   }
+}
+
+// A net command ended by the end button before any move leaves the next
+// marker snapped to the grid like every other.
+TEST_F(CopperJob, AMarkerAfterANetCommandIsOnTheGrid) {
+  std::vector<json> lines;
+  for (const json& i : OfKind(CopperItems(Saved("LINE.QDB")), 1))
+    if ((i["status"].get<int>() & 0x48) == 0) lines.push_back(i);
+  ASSERT_EQ(lines.size(), 1u) << CopperItems(Saved("LINE.QDB"));
+  EXPECT_EQ(lines[0]["link"], kGnd);
+  EXPECT_EQ(lines[0]["x"], 1270000);
+  EXPECT_EQ(lines[0]["y"], 6350000);
+  EXPECT_EQ(lines[0]["shape"][0], 2540000);
+  EXPECT_EQ(lines[0]["shape"][1], 0);
 }
 
 }  // namespace
