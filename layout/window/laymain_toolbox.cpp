@@ -50,6 +50,10 @@ void LAYMAIN::SetupFunctionOptions(int32_t mode, int32_t function) {
       button.SetVisible(true);
       button.SetValue(e.Value != 0);
       button.SetGroupNumber(static_cast<int16_t>(e.Group));
+      // Options of a group exclude each other, but a click releases a
+      // pressed one as its function key does: with none of a group down
+      // the function does its plain work.
+      button.SetGroupAllowAllUp(true);
     } else {
       button.SetVisible(false);
       button.SetValue(false);

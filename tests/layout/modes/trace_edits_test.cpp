@@ -33,10 +33,10 @@ class TraceEdits : public layedtest::TracesTest {
       EXPECT_NE(T_InsertRecord(vin_, -1, KRN_REC_NODE | 1, kR5Pin1Node, 2, kWidth), 0);
     });
   }
-  // Function 8 with one option at the point, the question answered.
+  // Function 8 with one option down at the point, the question answered.
   void Delete(int16_t option, bool yes, const char* question, int32_t x, int32_t y) {
     Function(8);
-    Option(option);
+    if (!Main().F_OST(option).Value()) Option(option);
     U().AnswerPopup(yes ? "M_Yes" : "M_No", -1, question);
     Click(x, y, 1);
   }

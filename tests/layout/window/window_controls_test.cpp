@@ -35,7 +35,7 @@ using layed::Options;
 using layed::View;
 
 // Components: Place (pressed) and Move with options 0 and 1 of group 3, 2
-// alone and the end button; Texts: a function that switches to its mode;
+// alone, 3 the only one of group 4 and the end button; Texts: a function that switches to its mode;
 // Nets: a key that does not switch; Placement Patterns: two functions with
 // the same options.
 const char* const kControlsProfile =
@@ -46,6 +46,7 @@ const char* const kControlsProfile =
     "OSTKEY,1,1,0,3,1,0,Left\r\n"
     "OSTKEY,1,1,1,3,1,0,Right\r\n"
     "OSTKEY,1,1,2,0,1,0,Alone\r\n"
+    "OSTKEY,1,1,3,4,1,0,Single\r\n"
     "OSTKEY,1,1,10,0,1,0,End\r\n"
     "FSI,3,0,0,Texts mode\r\n"
     "FSIKEY,3,0,0,1,-1,0,0,New text,NT,1\r\n"
@@ -281,6 +282,26 @@ TEST_F(WindowControls, FunctionKeysToggleEnabledOptionsAndGroupsReleaseEachOther
   U().Click(main.F_FSI(1));
   EXPECT_TRUE(main.F_OST(1).Value());
   EXPECT_FALSE(main.F_OST(0).Value());
+}
+
+// A click on a pressed option releases it, in a group of several or alone
+// in its group, as its function key does: the Copper mode's pour-area or
+// no-net option once used, or a snap option, would otherwise hold for good.
+TEST_F(WindowControls, AClickReleasesAPressedOptionOfAGroup) {
+  LAYMAIN& main = Start();
+  U().Click(main.F_FSI(1));
+  for (const int16_t option : {0, 3}) {
+    U().Click(main.F_OST(option));
+    EXPECT_TRUE(main.F_OST(option).Value()) << option;
+    U().Click(main.F_OST(option));
+    EXPECT_FALSE(main.F_OST(option).Value()) << option;
+    EXPECT_EQ(Function(1, 1).Options[static_cast<size_t>(option)].Value, 0) << option;
+  }
+  // Pressing one of a group still releases the other.
+  U().Click(main.F_OST(0));
+  U().Click(main.F_OST(1));
+  EXPECT_FALSE(main.F_OST(0).Value());
+  EXPECT_TRUE(main.F_OST(1).Value());
 }
 
 TEST_F(WindowControls, PlacementPatternOptionsAreSharedByAllFunctions) {
