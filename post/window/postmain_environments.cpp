@@ -164,6 +164,8 @@ void POSTMAIN::SetupFunctionOptions(int32_t environment, int32_t function) {
     button.SetVisible(e.Enabled != 0);
     button.SetValue(e.Enabled != 0 && e.Value != 0);
     if (e.Enabled != 0) button.SetGroupNumber(static_cast<int16_t>(e.Group));
+    // A click releases a pressed option of a group, as its function key does.
+    button.SetGroupAllowAllUp(true);
   }
   ButtonSetup -= 1;
   EnableView();

@@ -146,6 +146,22 @@ TEST_F(Environments, FunctionKeysAndEscWorkTheOptionRibbon) {
   main.EditState = 0;
 }
 
+// A click on a pressed option of a group releases it, as its function key
+// does; pressing the other one of the group still releases the first.
+TEST_F(Environments, AClickReleasesAPressedOptionOfAGroup) {
+  layps::POSTMAIN& main = StartWithProfile();
+  rt::User& u = rt::TheUser();
+  u.Click(main.F_OST(0));
+  EXPECT_TRUE(main.F_OST(0).Value());
+  u.Click(main.F_OST(0));
+  EXPECT_FALSE(main.F_OST(0).Value());
+  EXPECT_EQ(frame::ToolboxModes()[3].Functions[0].Options[0].Value, 0);
+  u.Click(main.F_OST(0));
+  u.Click(main.F_OST(1));
+  EXPECT_FALSE(main.F_OST(0).Value());
+  EXPECT_TRUE(main.F_OST(1).Value());
+}
+
 TEST_F(Environments, DisplayTogglesAndTheActiveLayer) {
   layps::POSTMAIN& main = StartWithProfile();
   rt::User& u = rt::TheUser();
