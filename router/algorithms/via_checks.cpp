@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "router/algorithms/via_candidates.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/corner_cleanup.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
@@ -181,12 +182,32 @@ class ViaMover {
     return SegmentHasRoom(e_, s, pin_) != 0;
   }
 
+  // Whether via v at the spot keeps its drill the clearance from the holes of
+  // the path's other vias (the path is out of the grid while its vias move)
+  // and of the net's vias in the grid.
+  bool DrillHasRoom(int32_t v, Point spot) {
+    const int32_t type = s_[v].viaType, clearance = e_.params.clearance;
+    if (!e_.viaTypes.Has(type)) return true;
+    const double drill = e_.viaTypes[type].word[kViaDrillWord] / 2.0;
+    for (int32_t w = e_.nodes[pin_].routedPath; w; w = s_.NextLiveVertex(w)) {
+      if (w == v || !e_.viaTypes.Has(s_[w].viaType)) continue;
+      const double apart =
+          std::hypot(static_cast<double>(s_[w].x) - spot.x, static_cast<double>(s_[w].y) - spot.y);
+      if (apart - drill - e_.viaTypes[s_[w].viaType].word[kViaDrillWord] / 2.0 < clearance) return false;
+    }
+    return HolesOfTheNetKeepClearance(e_, pin_, spot, type, clearance);
+  }
+
   // Moves via v to the spot, rejoining the path from x to y by axis-parallel
   // pieces; each new piece must have room, else the via stays.
   bool MoveViaToSpot(int32_t x, int32_t y, int32_t v, Point spot) {
     // Another via between them keeps its layer change: nothing moves.
     for (int32_t w = s_[x].next; w && w != y; w = s_[w].next)
       if (w != v && s_[w].viaType) return true;
+    if (!DrillHasRoom(v, spot)) {
+      e_.error = {};
+      return true;
+    }
     const int32_t xNext = s_.NextLiveVertex(x), yPrev = s_.PrevLiveVertex(y);
     const Point px = PointOf(s_[x]), py = PointOf(s_[y]);
     const Point bend1 = OnLine(px, PointOf(s_[xNext]), spot), bend2 = OnLine(PointOf(s_[yPrev]), py, spot);

@@ -2,6 +2,8 @@
 // corner, or that sits in a straight run, is moved to a better free spot;
 // a via near a via of a path joined to the same pins moves onto it; a via
 // within reach of a drilled end pin's point goes, the pin joining the layers.
+// No via moves where its drill would come within the clearance of another
+// via's hole of its path or net.
 #pragma once
 
 #include <cstdint>

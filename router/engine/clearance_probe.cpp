@@ -248,11 +248,6 @@ bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t widt
   return ProbedCopperKeepsReach(e, pin, probe, a, b, width / 2.0 + clearance, layer, among);
 }
 
-namespace {
-
-// The drill of a via of the pin's net (or of its own paths) at another place
-// keeps the clearance from the hole of a via of the type at p: two drills
-// closer break into each other at the board house.
 bool HolesOfTheNetKeepClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,
                                 std::span<const int32_t> among) {
   const int32_t drill = e.viaTypes[viaType].word[kViaDrillWord];
@@ -282,8 +277,6 @@ bool HolesOfTheNetKeepClearance(Engine& e, int32_t pin, Point p, int32_t viaType
   }
   return true;
 }
-
-}  // namespace
 
 bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,
                        std::span<const int32_t> among) {

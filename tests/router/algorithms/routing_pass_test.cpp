@@ -436,6 +436,11 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // placed the pads where the parts do not have them, its copper up to 3 mil
 // short of the clearance at 75 places, and the saved design could not be
 // loaded again (its traces ended where the engine had no pins).
+// FANOUT, ROUTE, TEST and CLEAN UP on genboard30_seed1 with layers 3
+// (horizontal), 4 and 29 (vertical) chosen after the load, its surface
+// parts' layer 2 switched off: the clean-up moved a via of a path along the
+// path's leg on layer 4 up to the path's next via, their 20 mil drills 13
+// mil apart.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -445,6 +450,7 @@ struct StrategyCase {
   int32_t padTurn = 0;         // degrees: every rectangular pad turned so about its centre
   bool boardCopper = false;    // copper texts and items of no net across the board
   int32_t fraction = 0;        // 1/1000 degree more on every part's turn
+  std::vector<lrt_test::RoutingLayer> layers{};  // chosen after the load, else 2 and 29
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
@@ -499,6 +505,7 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   if (GetParam().boardCopper) AddBoardCopper();
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
+  if (!GetParam().layers.empty()) lrt_test::SetRoutingLayers(kClearance, kWidth, GetParam().layers);
   for (lrt_test::Command c : GetParam().commands) {
     ASSERT_EQ(lrt_test::RunCommand(c), 0);
     if (GetParam().savedEachStep) {
@@ -558,13 +565,17 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      0,
                      true},
-        StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest}, false, 85, 90, 0, false, 12500}),
+        StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest}, false, 85, 90, 0, false, 12500},
+        StrategyCase{.file = "genboard30_seed1.QDB",
+                     .commands = {kFanout, kRoute, kTest, kCleanUp},
+                     .layers = {{3, 1}, {4, 2}, {29, 2}}}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size()) +
              (info.param.padTurn ? "_pads" + std::to_string(info.param.padTurn) : "") +
              (info.param.boardCopper ? "_copper" : "") +
-             (info.param.fraction ? "_fraction" + std::to_string(info.param.fraction) : "");
+             (info.param.fraction ? "_fraction" + std::to_string(info.param.fraction) : "") +
+             (info.param.layers.empty() ? "" : "_inner_layers");
     });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "platform/kernel.h"
 #include "router/engine/exports.h"
@@ -19,18 +20,33 @@ inline int32_t EngineError() {
   return location * 1000 + reason;
 }
 
-// Defaults with the clearance and the width of every net (via type 1),
-// layers 2 (horizontal) and 29 (vertical); then the load steps on the board
-// outline's frame grown by margin. 0, or the engine's error.
-inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t margin, int32_t frame[4]) {
+// A routing layer for power and signal nets and its direction (1
+// horizontal, 2 vertical).
+struct RoutingLayer {
+  int32_t layer, direction;
+};
+inline constexpr RoutingLayer kTwoLayers[] = {{2, 1}, {29, 2}};
+
+// The layer record as the routing layers dialog sends it: the clearance, the
+// width of every net (via type 1) and the routing layers; any other layer is
+// switched off.
+inline void SetRoutingLayers(int32_t clearance, int32_t width, std::span<const RoutingLayer> routing) {
   int32_t layers[105] = {};
   layers[0] = clearance;
   layers[1] = layers[2] = 1;
   layers[3] = layers[4] = width;
   layers[5] = 150;
-  layers[6 + 2] = 1;
-  layers[6 + 29] = 2;
-  layers[6 + 33 + 2] = layers[6 + 33 + 29] = layers[6 + 66 + 2] = layers[6 + 66 + 29] = 1;
+  for (const RoutingLayer& l : routing) {
+    layers[6 + l.layer] = l.direction;
+    layers[6 + 33 + l.layer] = layers[6 + 66 + l.layer] = 1;
+  }
+  LRT_SetLayerParameters(layers);
+}
+
+// Defaults with the clearance and the width of every net (via type 1),
+// layers 2 (horizontal) and 29 (vertical); then the load steps on the board
+// outline's frame grown by margin. 0, or the engine's error.
+inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t margin, int32_t frame[4]) {
   LRT_SetRatsNestFlag(0);
   LRT_SetFanDrawFlag(1);
   LRT_SetLookCopper(1);
@@ -45,7 +61,7 @@ inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t mar
   // escape directions, via at the end.
   const int32_t fan[5] = {76200, 508000, 127000, 0, 15};
   LRT_LoadFanParametersToRouter(fan);
-  LRT_SetLayerParameters(layers);
+  SetRoutingLayers(clearance, width, kTwoLayers);
   T_FrameTraceLines(-1, 63, frame);
   const int32_t board[5] = {frame[0] - margin, frame[1] - margin, frame[2] + margin, frame[3] + margin,
                             889000};
@@ -54,7 +70,7 @@ inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t mar
       !LRT_BuildSortTree(0, 0, 0, 0))
     return EngineError();
   LRT_SetWidViaParameters(width, 1, width, 1);
-  LRT_SetLayerParameters(layers);
+  SetRoutingLayers(clearance, width, kTwoLayers);
   return 0;
 }
 
