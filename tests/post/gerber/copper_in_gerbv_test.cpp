@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/data/board.h"
@@ -57,6 +58,23 @@ bool Covers(const Segment& s, double x, double y) {
 
 class CopperInGerbv : public ExampleGerber {
  protected:
+  // gerbv's picture of the film in black and white, and beside it the same
+  // raster lit where `copper` says the design has copper.
+  template <class Copper>
+  std::pair<rt::gdi::Image, rt::gdi::Image> FilmAndModel(const std::string& film, Copper copper) const {
+    rt::gdi::Image seen = Render(Out(film), rt::testing::Fixture::TempRoot() + "/copper.png");
+    for (auto& c : seen.pixels) c = (c & 0xFF) > 127 ? 0xFFFFFF : 0;
+    rt::gdi::Image own = seen;
+    const layed::BoardFacts& board = layed::Board();
+    for (int32_t py = 0; py < own.height; ++py) {
+      for (int32_t px = 0; px < own.width; ++px) {
+        const double x = (-0.1 + (px + 0.5) / 200.0) * 2540000 + board.boardFrame[0];
+        const double y = (-0.1 + (own.height - py - 0.5) / 200.0) * 2540000 + board.boardFrame[1];
+        own.pixels[static_cast<size_t>(py) * own.width + px] = copper(x, y) ? 0xFFFFFF : 0;
+      }
+    }
+    return {seen, own};
+  }
   // A trace of bend points on `layer`; an arc follows the vertex whose
   // centre is given.
   static void MakeTrace(int32_t layer, int32_t width, const std::vector<std::array<int32_t, 2>>& points,
@@ -99,26 +117,18 @@ TEST_F(CopperInGerbv, TracesArcsAndViasAsTheDesignHasThem) {
   }
   layps::GerberSettings& g = layps::OutputSettings().gerber;
   g.Overwrt = -1;
-  const layed::BoardFacts& board = layed::Board();
   for (const int32_t interpolate : {0, -1}) {
     g.Arcinterpolate = interpolate;
     Execute();
     for (const auto& [name, segments] :
          {std::pair{"EXAMPL02.GBR", &top}, std::pair{"EXAMPL29.GBR", &bottom}}) {
-      const std::string png = rt::testing::Fixture::TempRoot() + "/copper.png";
-      rt::gdi::Image seen = Render(Out(name), png);
+      const std::vector<Segment>* drawn = segments;
+      const auto [seen, own] = FilmAndModel(name, [&](double x, double y) {
+        bool lit = std::hypot(x - 50.0 * kMm, y - 60.0 * kMm) <= via;
+        for (const Segment& s : *drawn) lit = lit || Covers(s, x, y);
+        return lit;
+      });
       EXPECT_GT(Lit(seen), 500) << name;
-      for (auto& c : seen.pixels) c = (c & 0xFF) > 127 ? 0xFFFFFF : 0;
-      rt::gdi::Image own = seen;
-      for (int32_t py = 0; py < own.height; ++py) {
-        for (int32_t px = 0; px < own.width; ++px) {
-          const double x = (-0.1 + (px + 0.5) / 200.0) * 2540000 + board.boardFrame[0];
-          const double y = (-0.1 + (own.height - py - 0.5) / 200.0) * 2540000 + board.boardFrame[1];
-          bool lit = std::hypot(x - 50.0 * kMm, y - 60.0 * kMm) <= via;
-          for (const Segment& s : *segments) lit = lit || Covers(s, x, y);
-          own.pixels[static_cast<size_t>(py) * own.width + px] = lit ? 0xFFFFFF : 0;
-        }
-      }
       EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << name << " circular " << interpolate;
     }
   }
@@ -273,7 +283,6 @@ TEST_F(CopperInGerbv, CopperItemsAsTheDesignHasThem) {
   }
   layps::GerberSettings& g = layps::OutputSettings().gerber;
   g.Overwrt = -1;
-  const layed::BoardFacts& board = layed::Board();
   const auto covers = [](const Item& it, double x, double y) {
     const double r = it.width / 2.0;
     const auto side = [&](double x1, double y1, double x2, double y2) {
@@ -308,19 +317,11 @@ TEST_F(CopperInGerbv, CopperItemsAsTheDesignHasThem) {
   };
   Execute();
   for (size_t side = 0; side < layers.size(); ++side) {
-    const std::string png = rt::testing::Fixture::TempRoot() + "/items.png";
-    rt::gdi::Image seen = Render(Out(layers[side].second), png);
-    for (auto& c : seen.pixels) c = (c & 0xFF) > 127 ? 0xFFFFFF : 0;
-    rt::gdi::Image own = seen;
-    for (int32_t py = 0; py < own.height; ++py) {
-      for (int32_t px = 0; px < own.width; ++px) {
-        const double x = (-0.1 + (px + 0.5) / 200.0) * 2540000 + board.boardFrame[0];
-        const double y = (-0.1 + (own.height - py - 0.5) / 200.0) * 2540000 + board.boardFrame[1];
-        bool lit = false;
-        for (size_t i = side; i < items.size() && !lit; i += layers.size()) lit = covers(items[i], x, y);
-        own.pixels[static_cast<size_t>(py) * own.width + px] = lit ? 0xFFFFFF : 0;
-      }
-    }
+    const auto [seen, own] = FilmAndModel(layers[side].second, [&](double x, double y) {
+      for (size_t i = side; i < items.size(); i += layers.size())
+        if (covers(items[i], x, y)) return true;
+      return false;
+    });
     EXPECT_GT(Lit(seen), 500) << layers[side].second;
     EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << layers[side].second;
   }

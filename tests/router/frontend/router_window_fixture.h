@@ -110,6 +110,15 @@ class RouterWindow : public ::testing::Test {
                 static_cast<float>(w / 2 + static_cast<double>(x - v.viewCentreX) / v.viewZoom),
                 static_cast<float>(h / 2 - static_cast<double>(y + v.viewCentreNegY) / v.viewZoom));
   }
+  // The first pin of the design's first net, in the layout node view.
+  static NodeRecord FirstPin() {
+    int32_t cursor = 0, nodes = 0;
+    const int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
+    N_SetNodeView(1);
+    NodeRecord pin{};
+    EXPECT_EQ(N_ReadNode(net, OM_SearchMask(N_NodeMap(net), nodes, 0, 0), pin), 1);
+    return pin;
+  }
   static std::array<int32_t, 2> Pairs() {
     std::array<int32_t, 2> p{};
     layrt::engine::LRT_GetNumberOfPairsAndRouted(&p[0], &p[1]);

@@ -459,12 +459,7 @@ TEST_F(RouterWindow, VelmoraCommandsAtBoardPoints) {
   ASSERT_TRUE(Start("VELMORA"));
   LoadBoard();
   // A pin of the first net, as a view pixel.
-  int32_t cursor = 0;
-  const int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
-  N_SetNodeView(1);
-  int32_t nodes = 0;
-  NodeRecord pin{};
-  ASSERT_EQ(N_ReadNode(net, OM_SearchMask(N_NodeMap(net), nodes, 0, 0), pin), 1);
+  const NodeRecord pin = FirstPin();
 
   // The readout and the object under the cursor.
   ClickBoard(pin.x, pin.y);
@@ -526,12 +521,7 @@ TEST_F(RouterWindow, ClosingAfterAPointCommandAsksForTheRoutes) {
       U().ClickMenu(W().M_BloadOptionsFixPrerouted);
       LoadBoard();
     }
-    int32_t cursor = 0;
-    const int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0);
-    N_SetNodeView(1);
-    int32_t nodes = 0;
-    NodeRecord pin{};
-    ASSERT_EQ(N_ReadNode(net, OM_SearchMask(N_NodeMap(net), nodes, 0, 0), pin), 1);
+    const NodeRecord pin = FirstPin();
     const int32_t before = Pairs()[1];
     Press(c.function, c.option);
     ClickBoard(pin.x, pin.y);
