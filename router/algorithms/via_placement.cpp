@@ -130,15 +130,23 @@ void RevertMoves(Engine& e) {
 
 // Every moved path where the pushes left it keeps the clearance from the
 // other nets' copper, the other moved paths included; with `apartOnly`
-// from the other moved paths alone.
+// from the other moved paths alone. Its vias' drills keep it from the holes
+// of every via of their net, moved or not: nothing after the push parts two
+// drills of one net.
 bool MovedPathsKeepClearance(Engine& e, bool apartOnly) {
   std::vector<int32_t> moved;
   for (int32_t i = 0; apartOnly && i < e.vertices.MovedCount(); ++i) moved.push_back(e.vertices.MovedPin(i));
+  const VertexStore& s = e.vertices;
   for (int32_t i = 0; i < e.vertices.MovedCount(); ++i) {
     const int32_t pin = e.vertices.MovedPin(i);
     const NodeEntry& n = e.nodes[pin];
-    for (int32_t head : {n.routedPath, n.fanoutPath})
+    for (int32_t head : {n.routedPath, n.fanoutPath}) {
       if (!ChainKeepsClearance(e, pin, head, e.params.clearance, moved)) return false;
+      for (int32_t v = head; v; v = s.NextLiveVertex(v))
+        if (e.viaTypes.Has(s[v].viaType) &&
+            !HolesOfTheNetKeepClearance(e, pin, PointOf(s[v]), s[v].viaType, e.params.clearance))
+          return false;
+    }
   }
   return true;
 }

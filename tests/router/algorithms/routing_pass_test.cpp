@@ -441,6 +441,8 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // parts' layer 2 switched off: the clean-up moved a via of a path along the
 // path's leg on layer 4 up to the path's next via, their 20 mil drills 13
 // mil apart.
+// FANOUT and ROUTE on genboard60_seed9 with the same layers: a connection's
+// pushes moved a via of N122 6 mil beside a via of a path joined to it.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -568,6 +570,9 @@ INSTANTIATE_TEST_SUITE_P(
         StrategyCase{"genboard30_seed1.QDB", {kFanout, kRoute, kTest}, false, 85, 90, 0, false, 12500},
         StrategyCase{.file = "genboard30_seed1.QDB",
                      .commands = {kFanout, kRoute, kTest, kCleanUp},
+                     .layers = {{3, 1}, {4, 2}, {29, 2}}},
+        StrategyCase{.file = "genboard60_seed9.QDB",
+                     .commands = {kFanout, kRoute},
                      .layers = {{3, 1}, {4, 2}, {29, 2}}}),
     [](const auto& info) {
       const std::string file = info.param.file;
