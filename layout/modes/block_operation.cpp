@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frame/messages.h"
 #include "frame/window_services.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/moved_arcs.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/pin_layers.h"
 #include "layout/data/trace_cursor.h"
@@ -225,6 +227,9 @@ void ApplyBlockOperation(int32_t operation, int32_t kinds, int32_t& touched) {
   const CommandFlags& c = Command();
   const int32_t x = c.AnchorPoint[0], y = c.AnchorPoint[1], reach = c.BoxDiagonal;
   int32_t none = 1;
+  // A pin that stays (outside the block, locked) keeps an arc's end where
+  // it was while the block takes the other end.
+  const std::vector<ArcEnds> arcs = operation == kBlockMove ? ReadTraceArcs() : std::vector<ArcEnds>{};
   if ((kinds & kBlockComponents) != 0) {
     SelectComponentsInRect(none, x, y, reach);
     if (none == 0) Components(operation, touched);
@@ -244,6 +249,7 @@ void ApplyBlockOperation(int32_t operation, int32_t kinds, int32_t& touched) {
     OM_MaskAll(DB_BendPointMap(), 0, kMoved);
     OM_MaskAll(DB_ViaMap(), 0, kMoved);
   }
+  if (operation == kBlockMove) RefitMovedArcs(arcs);
   if ((kinds & kBlockFreeVias) != 0) {
     SelectFreeViasInRect(none, x, y, reach);
     if (none == 0) FreeVias(operation, touched);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -365,6 +366,77 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BlockDelete,
                              if (ch == ' ') ch = '_';
                            return name;
                          });
+
+// A block that takes only one end of an arc (the other end is a pin of a
+// component outside it): the arc is fitted to its new ends, keeping its
+// sweep and direction, so that both ends stay on its circle; the view draws
+// to the ends and the film to the circle, which parted there.
+struct PartArcCase {
+  const char* what;
+  bool pinFirst;
+  bool turned;
+  bool clockwise;
+};
+
+class BlockPartArc : public BlockMode, public ::testing::WithParamInterface<PartArcCase> {};
+
+TEST_P(BlockPartArc, KeepsBothEndsOnTheCircle) {
+  const PartArcCase& c = GetParam();
+  Start();
+  // R5's pin 1 (outside the row box) and a bend point inside it, joined by
+  // a half circle.
+  int32_t net = 0;
+  N_SetNodeView(1);
+  const int32_t node = N_FindCompEntry(Component("R5"), 1, net);
+  ASSERT_NE(node, 0);
+  const auto [px, py] = Pin("R5", 1);
+  const int32_t bx = px + 508000, by = 3429000;
+  const int32_t trace = T_CreateTrace(0, 1, net);
+  const int32_t bend = T_CreateBendPoint(0, 1, bx, by);
+  const auto vertex = [&](bool pin) {
+    return pin ? T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, kWidth)
+               : T_InsertRecord(trace, -1, KRN_REC_BEND | 1, bend, 2, kWidth);
+  };
+  ASSERT_NE(vertex(c.pinFirst), 0);
+  const int32_t ax = c.pinFirst ? px : bx, ay = c.pinFirst ? py : by;
+  const int32_t ex = c.pinFirst ? bx : px, ey = c.pinFirst ? by : py;
+  const int32_t dx = (ex - ax) / 2, dy = (ey - ay) / 2;
+  const auto radius = static_cast<int32_t>(std::lround(std::hypot(dx, dy)));
+  ASSERT_NE(T_InsertArcRecord(trace, -1, c.clockwise ? KRN_REC_CLOCKWISE : 0, dx, dy, radius), 0);
+  ASSERT_NE(vertex(!c.pinFirst), 0);
+
+  Function(1);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  ASSERT_EQ(Command().CommandState, 52);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  if (c.turned) Option(0);
+  Click(a[0] + 254000, a[1] - 127000);
+  ASSERT_EQ(Command().CommandState, 0);
+
+  TraceVertexRecord start, arc, end;
+  ASSERT_EQ(T_ReadRecord(trace, 1, start), 1);
+  ASSERT_EQ(T_ReadRecord(trace, 2, arc), 1);
+  ASSERT_EQ(T_ReadRecord(trace, 3, end), 1);
+  ASSERT_TRUE(arc.IsArc());
+  EXPECT_EQ(arc.flags & KRN_REC_CLOCKWISE, c.clockwise ? KRN_REC_CLOCKWISE : 0);
+  // The pin stayed, the bend point moved.
+  const TraceVertexRecord& pin = c.pinFirst ? start : end;
+  EXPECT_EQ(std::pair(pin.x, pin.y), std::pair(px, py));
+  const double cx = start.x + static_cast<double>(arc.CentreDx()),
+               cy = start.y + static_cast<double>(arc.CentreDy());
+  EXPECT_NEAR(std::hypot(start.x - cx, start.y - cy), arc.Radius(), 2.0);
+  EXPECT_NEAR(std::hypot(end.x - cx, end.y - cy), arc.Radius(), 2.0);
+  // Still a half circle: the centre halves the chord.
+  EXPECT_NEAR(cx, (start.x + end.x) / 2.0, 2.0);
+  EXPECT_NEAR(cy, (start.y + end.y) / 2.0, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BlockPartArc,
+                         ::testing::Values(PartArcCase{"pin_first", true, false, false},
+                                           PartArcCase{"pin_last", false, false, true},
+                                           PartArcCase{"pin_first_turned", true, true, true},
+                                           PartArcCase{"pin_last_turned", false, true, false}),
+                         [](const ::testing::TestParamInfo<PartArcCase>& info) { return info.param.what; });
 
 TEST_F(BlockMode, LockAndUnlockByBoxNameEachComponent) {
   Start();
