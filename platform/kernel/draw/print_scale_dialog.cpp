@@ -7,7 +7,6 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel/store/kernel_state.h"
-#include "platform/runtime/basic/basic.h"
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/project.h"
@@ -26,9 +25,23 @@ namespace krn {
 // What the form leaves for E_PrintScaleSetupDialog: set by OK only.
 struct PrintScaleAnswer {
   bool accepted = false;
-  std::string num, den;
+  int32_t num = 1, den = 1;
   bool fit = false;
 };
+
+namespace {
+
+// A typed scale word: a whole number 1..1,000, else 0.
+int32_t ScaleWord(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return 0;
+  const std::string digits = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int32_t v = std::stoi(digits);
+  return v >= 1 && v <= 1000 ? v : 0;
+}
+
+}  // namespace
 
 class KRNPSCAL : public rt::Form {
  public:
@@ -38,6 +51,7 @@ class KRNPSCAL : public rt::Form {
   rt::CheckBox F_Fit{this, "F_Fit"};
   rt::CommandButton F_OK{this, "F_OK"};
   rt::CommandButton F_Cancel{this, "F_Cancel"};
+  rt::Label F_Msg{this, "F_Msg"};
   PrintScaleAnswer answer;
 };
 
@@ -54,8 +68,17 @@ KRNPSCAL::KRNPSCAL() : rt::Form("KRNPSCAL") {
   F_Cancel.Move(2880, 600, 1095, 375);
   F_Cancel.SetCaption("Cancel");
   F_Cancel.SetCancel(true);
+  F_Msg.Move(120, 1080, 3855, 600);
+  // A scale that is not what was typed would print at the wrong size: the
+  // form stays open until the words are whole numbers it can use.
   F_OK.Click.connect([this] {
-    answer = PrintScaleAnswer{true, F_Num.Text(), F_Den.Text(), F_Fit.Value() == 1};
+    const bool fit = F_Fit.Value() == 1;
+    const int32_t num = ScaleWord(F_Num.Text()), den = ScaleWord(F_Den.Text());
+    if (!fit && (num == 0 || den == 0)) {
+      F_Msg.SetCaption("Scale: type whole numbers from 1 to 1000");
+      return;
+    }
+    answer = PrintScaleAnswer{true, fit ? 1 : num, fit ? 1 : den, fit};
     Unload();
   });
   F_Cancel.Click.connect([this] { Unload(); });
@@ -71,12 +94,6 @@ int64_t ZoomOf(int64_t unitsPerInch, int64_t num, int64_t den, int64_t dpi) {
 }
 
 int64_t Ceil(int64_t a, int64_t b) { return a <= 0 ? 0 : (a + b - 1) / b; }
-
-// A typed scale word: a whole number 1..1,000.
-int32_t ScaleWord(const std::string& text) {
-  const double v = rt::Val(text);
-  return static_cast<int32_t>(std::clamp(std::nearbyint(v), 1.0, 1000.0));
-}
 
 }  // namespace
 
@@ -94,12 +111,13 @@ int32_t E_PrintScaleSetupDialog(int32_t printerDC, int32_t x1, int32_t y1, int32
     form.F_Num.SetText(std::to_string(r.numerator != 0 ? r.numerator : 1));
     form.F_Den.SetText(std::to_string(r.denominator != 0 ? r.denominator : 1));
     form.F_Fit.SetValue(0);
+    form.F_Msg.SetCaption("");
     form.Show(1);
     // The default instance outlives its unloading: the answer stays readable.
     const PrintScaleAnswer answer = std::exchange(form.answer, PrintScaleAnswer{});
     if (!answer.accepted) return 0;
     const bool fit = answer.fit;
-    int64_t num = ScaleWord(answer.num), den = ScaleWord(answer.den);
+    int64_t num = answer.num, den = answer.den;
     const int64_t pageW = rt::gdi::GetDeviceCaps(printerDC, rt::gdi::HORZRES);
     const int64_t pageH = rt::gdi::GetDeviceCaps(printerDC, rt::gdi::VERTRES);
     const int64_t dpi = rt::gdi::GetDeviceCaps(printerDC, rt::gdi::LOGPIXELSX);

@@ -2,6 +2,8 @@
 // Cancel, closing the form, and no answer at all.
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/controls/controls_basic.h"
@@ -55,7 +57,7 @@ TEST_F(PrintScale, SheetsZoomAndStepsFollowTheAnswerAndThePage) {
   } cases[] = {
       {"one to one", "1", "1", false, 1, 1},
       {"half size", "1", "2", false, 1, 2},
-      {"out of range held", "5000", "0", false, 1000, 1},
+      {"the largest", " 1000 ", "1", false, 1000, 1},
       {"fit to page", "7", "7", true, 1, 4},
   };
   for (const Case& c : cases) {
@@ -85,6 +87,40 @@ TEST_F(PrintScale, SheetsZoomAndStepsFollowTheAnswerAndThePage) {
       EXPECT_EQ(r.sheetsAcross, 1);
     }
   }
+}
+
+// A word that is not a whole number 1..1,000 would print at another scale
+// than the one typed: OK leaves the form open with its message, and the
+// Cancel that follows stores nothing. With "Fit to page" the words are not
+// used.
+TEST_F(PrintScale, WordsItCannotUseAreRefused) {
+  const int32_t dc = rt::Printer().hDC();
+  const std::pair<std::string, std::string> cases[] = {{"2.5", "1"}, {"0", "1"},   {"1", "5000"},
+                                                       {"1", "-2"},  {"abc", "1"}, {" ", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + " : " + c.second);
+    std::string message;
+    bool stayed = false;
+    rt::TheUser().OnShown("KRNPSCAL", [&](rt::Form& f) {
+      rt::TheUser().SetText(Named(f, "F_Num"), c.first);
+      rt::TheUser().SetText(Named(f, "F_Den"), c.second);
+      rt::TheUser().Click(Named(f, "F_OK"));
+      stayed = f.Visible();
+      message = dynamic_cast<rt::Label&>(Named(f, "F_Msg")).Caption();
+      rt::TheUser().Click(Named(f, "F_Cancel"));
+    });
+    PrintScaleRecord r;
+    r.numerator = 3;
+    EXPECT_EQ(E_PrintScaleSetupDialog(dc, 0, 0, 1000, 1000, 254000, r, 0), 0);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(message, "Scale: type whole numbers from 1 to 1000");
+    EXPECT_EQ(r.numerator, 3);
+    EXPECT_EQ(r.view.zoom, 0);
+  }
+  PrintScaleRecord r;
+  Answer("2.5", "0", true, "ok");
+  ASSERT_EQ(E_PrintScaleSetupDialog(dc, 0, 0, 1000, 1000, 254000, r, 0), 1);
+  EXPECT_GE(r.numerator, 1);
 }
 
 TEST_F(PrintScale, CancelClosingAndNoAnswerLeaveTheRecord) {
