@@ -215,6 +215,8 @@ int32_t POSTPTSH::PrintTemplateJob(PrintJobRecord& job) {
   const TemplateFlagsOfJob flags(job);
   if (job.legend == 0 && job.templateHoles == 0) return 0;
   return PrintTrapped(Host(), M("Template Printout (<F10> to Cancel)", "15419"), [&] {
+    // An earlier job of the run (the layout's) may have chosen other colours.
+    UseTemplateColours();
     const SheetPlan plan{M("Template Printout ... (<F10> to Cancel)", "15420"), PauseText()};
     PrintSheets(Host(), job.scale, plan, [&] {
       G_SetDrawMode(LayoutDrawing().printBit | 4);

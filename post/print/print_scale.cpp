@@ -13,6 +13,7 @@
 #include "post/print/postptsh.h"
 #include "post/services/art_file.h"
 #include "post/services/design_context.h"
+#include "post/services/display_tables.h"
 #include "post/services/file_helpers.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
@@ -59,6 +60,8 @@ std::optional<PrintArea> GetLayoutPrintArea(const PrintJobRecord& job) {
   return a;
 }
 
+void UseTemplateColours() { SelectColourSet(2, 0); }
+
 TemplateFlagsOfJob::TemplateFlagsOfJob(const PrintJobRecord& job) {
   TemplateViewSettings& t = TemplateView();
   int32_t* flags[5] = {&t.holesShown, &t.legendShown, &t.panelFrameShown, &t.fullBoardOutline,
@@ -79,6 +82,7 @@ TemplateFlagsOfJob::~TemplateFlagsOfJob() {
 }
 
 void PrepareTemplateJob() {
+  UseTemplateColours();
   ConvertOffsetsToUnits();
   SelectSpecialSymbol(1);
   ComputeTemplateGeometry();

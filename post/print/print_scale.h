@@ -38,8 +38,11 @@ class TemplateFlagsOfJob {
  private:
   int32_t kept_[5];
 };
-// The drill symbols and the panel-dimension symbol made ready, the template
-// measured and its legend laid out.
+// The template prints as its view shows it: in the monocolour set, whose
+// draw colour is meant for paper, never in the screen's item colour.
+void UseTemplateColours();
+// The drill symbols (in the template's colours) and the panel-dimension
+// symbol made ready, the template measured and its legend laid out.
 void PrepareTemplateJob();
 
 }  // namespace layps

@@ -32,6 +32,7 @@
 #include "post/print/viewer/postgbrf.h"
 #include "post/services/art_file.h"
 #include "post/services/artworks.h"
+#include "post/services/display_tables.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/window/postmain.h"
@@ -88,6 +89,16 @@ class PrintScheduler : public gerber_test::ExampleGerber {
     AnswerScale(num, den);
     rt::TheUser().Click(s.F_Set);
     rt::TheUser().Click(s.F_Accept);
+  }
+  // NC-Drill > Execute for the template only: the drill database, no file.
+  static void RunDrillForTemplate() {
+    rt::TheUser().OnShown("POSTDRLE", [](rt::Form& f) {
+      auto& d = static_cast<layps::POSTDRLE&>(f);
+      rt::TheUser().Click(d.F_Template);
+      rt::TheUser().Click(d.F_Continue);
+      rt::TheUser().Click(d.F_Return);
+    });
+    ClickMenu(Window().M_ExeDrl);
   }
   // Only layers 2 and 29 shown.
   static void ShowCopperLayersOnly() {
@@ -623,13 +634,7 @@ TEST_F(PrintScheduler, DrillTemplateOnAPanel) {
   layps::StepRepeat().copiesY = 3;
   layps::StepRepeat().stepX = layps::StepRepeat().stepY = 5;
   layps::OutputSettings().drill.MagSize = 2;
-  rt::TheUser().OnShown("POSTDRLE", [](rt::Form& f) {
-    auto& d = static_cast<layps::POSTDRLE&>(f);
-    rt::TheUser().Click(d.F_Template);
-    rt::TheUser().Click(d.F_Continue);
-    rt::TheUser().Click(d.F_Return);
-  });
-  ClickMenu(Window().M_ExeDrl);
+  RunDrillForTemplate();
   ClickMenu(Window().M_FSI(2));
 
   const int32_t printer = rt::Printer().hDC();
@@ -715,6 +720,42 @@ TEST_F(PrintScheduler, DrillTemplateOnAPanel) {
 }
 
 }  // namespace
+
+// The drill template scheduled from the layout view, after a layout job of
+// the same run: its marks, outlines and legend print in the monocolour draw
+// colour the template view shows, never in the screen's pale item colour on
+// white paper.
+TEST_F(PrintScheduler, DrillTemplatePrintsInTheDrawColour) {
+  RunDrillForTemplate();
+  ASSERT_EQ(layps::Colours().mode, 0);
+  const size_t jobs = rt::PrintJobs().size();
+  InScheduler([](POSTPTSH& s) {
+    SetUpJob(s, 0, {}, "1", "1");
+    SetUpJob(
+        s, 1,
+        [&s] {
+          for (rt::CheckBox* box : {&s.F_Holes, &s.F_Legend})
+            if (box->Value() == 0) rt::TheUser().Click(*box);
+        },
+        "1", "1");
+    rt::TheUser().Click(s.F_Print);
+    EXPECT_EQ(Cell(s, 1, 1), "OK");
+  });
+  ASSERT_EQ(rt::PrintJobs().size(), jobs + 2);
+  const std::string png = Out("template-colours.png");
+  ASSERT_EQ(rt::RenderPagePng(static_cast<int32_t>(jobs) + 2, 1, png), 1);
+  const auto page = rt::gdi::ReadPng(png);
+  ASSERT_TRUE(page);
+  const rt::gdi::COLORREF draw = static_cast<rt::gdi::COLORREF>(layps::Monocolours().itemRgb);
+  ASSERT_NE(draw, 0xFFFFFFu);
+  int64_t drawn = 0, other = 0;
+  for (const rt::gdi::COLORREF p : page->pixels) {
+    if (p == 0xFFFFFF) continue;
+    (p == draw ? drawn : other) += 1;
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(other, 0);
+}
 
 // A layout job with its bitmaps: a 40 x 40 pixel picture placed on every
 // layer prints as a 10 mm square; an entry naming no picture prints nothing.
