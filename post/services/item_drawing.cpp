@@ -3,6 +3,7 @@
 #include "layout/data/items.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
+#include "post/services/design_context.h"
 #include "post/services/layout_drawing.h"
 
 namespace layps {
@@ -23,6 +24,16 @@ int32_t Items(int32_t owner) { return owner != 0 ? S_SymbolItemArray(owner) : DB
 bool AsCentrelines() {
   const LayoutDrawState& s = LayoutDrawing();
   return s.artworkEnvironment != 0 && s.centrelines != 0;
+}
+
+// The draw mode that erases an item of the owner as the view drew it: the
+// view draws the board dimensions with its display mode alone, at their
+// true width whatever the base draw flags (thin lines) say, and every other
+// symbol with those flags.
+int32_t EraseMode(int32_t owner) {
+  if (owner == 0) return kErase;
+  if (owner == SpecialSymbols().boardDimensions) return LayoutDrawing().monochromeBit | kErase;
+  return layed::View().drawFlags | kErase;
 }
 
 void DrawInMode(int32_t owner, int32_t index) {
@@ -65,7 +76,7 @@ void EraseItem(bool deleteItem, int32_t owner, int32_t index) {
     G_SetDrawMode(kCentrelineMode);
     G_SetColor(kCentrelineErase);
   } else {
-    G_SetDrawMode(owner != 0 ? layed::View().drawFlags | kErase : kErase);
+    G_SetDrawMode(EraseMode(owner));
   }
   DrawInMode(owner, index);
   O_Mask(OA_Object(Items(owner), index), 0, kShown);

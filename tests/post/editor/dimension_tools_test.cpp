@@ -19,6 +19,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 #include "post/editor/edit_vars.h"
+#include "post/editor/point_markers.h"
 #include "post/editor/tools.h"
 #include "post/services/design_context.h"
 #include "post/services/output_settings.h"
@@ -335,6 +336,47 @@ TEST_F(DimensionTools, DimensionsDeletedOneByOneOrAllButFreeTextsStay) {
   Click(main, 90 * kMm, 80 * kMm);
   EXPECT_EQ(linked(), std::pair(size_t{0}, unlinked));
   EXPECT_EQ(Items().back().text, "FREE");
+}
+
+// The window draws dimensions at their true width also with thin lines on
+// (the view's default): deleting one, or moving its text, leaves the view
+// as a redraw shows the design, with no outline of what was taken away.
+TEST_F(DimensionTools, ToolsTakingADimensionsItemAwayLeaveTheViewARedrawShows) {
+  layps::POSTMAIN& main = StartDimensions();
+  ASSERT_NE(layed::View().drawFlags & KRN_DRAW_THIN, 0);
+  frame::Tables().textSizeTable[17] = {2000, 2000, 25400};
+  // Each on a dimension of its own, 35 mm long at the height y, its text 15
+  // mm above P1 and 10 mm to the right: the tool's click, on the line (8 mm
+  // up) or on the text; a text moved goes 15 mm to the right.
+  const struct {
+    int16_t tool;
+    int32_t y;
+    bool onText;
+  } cases[] = {{9, 10 * kMm, false}, {9, 25 * kMm, true}, {4, 40 * kMm, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    SetMarker(0, 20 * kMm, c.y);
+    SetMarker(1, 55 * kMm, c.y);
+    PlaceLinear(main, 40 * kMm, c.y + 8 * kMm, 30 * kMm, c.y + 15 * kMm);
+    layps::ClearPointMarkers(-1);
+    // Close enough that its lines are wider than a pixel.
+    layed::View().viewZoom = 5000;
+    layed::View().viewCentreX = 40 * kMm;
+    layed::View().viewCentreNegY = -(c.y + 8 * kMm);
+    main.RedrawScreen();
+    UseTool(main, c.tool);
+    if (c.tool == 9) rt::TheUser().AnswerPopup("M_Yes");
+    Click(main, c.onText ? 30 * kMm : 40 * kMm, c.y + (c.onText ? 15 : 8) * kMm);
+    if (c.tool == 4) {
+      ASSERT_EQ(main.EditState, 45);
+      Track(main, 45 * kMm, c.y + 15 * kMm);
+      Click(main, 45 * kMm, c.y + 15 * kMm);
+    }
+    EXPECT_EQ(main.EditState, 0);
+    const std::vector<uint32_t> shown = Pixels(main);
+    main.RedrawScreen();
+    EXPECT_EQ(shown, Pixels(main));
+  }
 }
 
 TEST_F(DimensionTools, AZeroArrowWidthFromTheSettingsDrawsNoArrows) {
