@@ -172,14 +172,6 @@ void EndPatternShift(bool restore) {
   if (restore) Remark(kCellShifted, kCellShown);
 }
 
-void AbandonPlacementCellCommand(int32_t state) {
-  if (state == kShiftPatternState) {
-    EndPatternShift(true);
-  } else if (state >= kMoveRowState && state <= kMoveZoneState) {
-    TakeBackCellItem(state);
-  }
-}
-
 void StepPlacementCellState(int32_t state) {
   const bool end = Command().EndRequest != 0;
   if (state == kShiftPatternState) {

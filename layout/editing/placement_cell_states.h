@@ -70,8 +70,5 @@ void StepPlacementCellState(int32_t state);
 // The temporary frame deleted; with `restore` the held lines shown again.
 // Safe to call when no shift is in progress.
 void EndPatternShift(bool restore);
-// A command of 211..217 cut short without its final click (the window
-// closed): the symbols as before it. Other states change nothing.
-void AbandonPlacementCellCommand(int32_t state);
 
 }  // namespace layed

@@ -336,6 +336,7 @@ class LAYMAIN : public ViewWindow {
   // Toolbox.
   void FSI_Click(int16_t index, int16_t state);
   void OST_Click(int16_t index);
+  void EndCommandBeforeClose();
   void OST_MouseUp(int16_t index);
 
   // Settings panel.

@@ -9,7 +9,6 @@
 #include "frame/text_routines.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
-#include "layout/editing/placement_cell_states.h"
 #include "layout/verify/information_windows.h"
 #include "layout/window/laymain.h"
 #include "platform/runtime/basic/basic.h"
@@ -27,7 +26,7 @@ void LAYMAIN::AP_ExeCmd(std::string& sCommand) {
     RedrawView();
     RefreshViewPort();
   } else if (command == "EX") {
-    AbandonPlacementCellCommand(Command().CommandState);
+    EndCommandBeforeClose();
     Command().CommandState = 0;
     Command().RedispatchClick = 0;
     Unload();

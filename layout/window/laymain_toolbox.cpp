@@ -105,6 +105,21 @@ void LAYMAIN::OST_Click(int16_t index) {
   EnableView();
 }
 
+// A command the window's close cuts short ends as the end button ends it:
+// what the pointer moved goes back, a new object still following it goes,
+// and the design keeps nothing of the half-done command. An end that leads
+// into a follow-on command ends that one too; no net split is offered to a
+// window that is closing.
+void LAYMAIN::EndCommandBeforeClose() {
+  constexpr int kRounds = 4;
+  NetSplitOfferStep = 0;
+  for (int round = 0; round < kRounds && Command().CommandState != 0; ++round) {
+    F_OST(kEndButton).SetValue(false);
+    F_OST(kEndButton).SetValue(true);
+  }
+  F_OST(kEndButton).SetValue(false);
+}
+
 // In Placement Patterns and Keep Off Zones the options are shared by all
 // functions of the mode.
 void LAYMAIN::OST_MouseUp(int16_t index) {
