@@ -300,6 +300,7 @@ class POSTMAIN : public layed::ViewWindow {
   void ToggleRatsnest();
   void ShowActiveLayers();
   void PressEndButton();
+  void EndToolBeforeClose();
   void RemoveRubberBand();
   void ViewPicture_Paint();
   // Mode 1: the view background and foreground elements get the selected

@@ -72,6 +72,7 @@ void POSTMAIN::AP_ExeCmd(std::string& sCommand) {
       }
       RedrawScreen();
     } else if (command == "EX") {
+      EndToolBeforeClose();
       EditState = 0;
       OperationFlag = 0;
       Unload();

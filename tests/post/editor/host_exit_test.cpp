@@ -1,0 +1,138 @@
+// The host's "EX" in the middle of an item editor tool that changes the
+// design as the pointer moves: the design the host then saves holds what the
+// end button (Esc) would have left, never the half-done tool.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/data/items.h"
+#include "platform/kernel.h"
+#include "platform/runtime/testing/testing.h"
+#include "platform/runtime/user/user.h"
+#include "tests/post/editor/item_editor_fixture.h"
+
+namespace {
+
+using layps::testing::kMm;
+
+class HostExit : public layps::testing::ItemEditorItems {
+ public:
+  using ItemEditorItems::Click;
+  using ItemEditorItems::Move;
+  using ItemEditorItems::SetQuietly;
+  static void UseTool(layps::POSTMAIN& main, int16_t tool) { main.F_FSI(tool).SetValue(true); }
+  // A notes text "AB" on the solder side at (40 mm, 40 mm).
+  void AddText() const {
+    ItemRecord r;
+    r.kind = 6;
+    r.status = 1;
+    r.x = r.y = 40 * kMm;
+    r.link = 7;
+    r.layerByte = 20 | 0x60;
+    r.width = 2540;
+    r.shape1 = 5000;
+    r.shape2 = 6000;
+    int32_t error = 1, index = 0;
+    layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol_, r, "AB", index);
+    ASSERT_EQ(error, 0);
+  }
+
+  // The design as the host saves it after the window closed on "EX" in the
+  // middle of the tool `start` began; with `escape` the user pressed Esc
+  // before.
+  std::vector<std::string> SavedAfterExit(const std::function<void(HostExit&, layps::POSTMAIN&)>& start,
+                                          int32_t state, bool escape) {
+    layps::POSTMAIN& main = StartOnBoard();
+    SetUpNotes(main);
+    AddText();
+    start(*this, main);
+    EXPECT_EQ(main.EditState, state);
+    if (escape) {
+      main.ViewPicture.SetFocus();
+      rt::TheUser().Key(27);
+      EXPECT_EQ(main.EditState, 0);
+    }
+    std::string name = "HOST", exit = "QRTLAYPS,EX";
+    cls_->NotifyMe(name, exit);
+    EXPECT_FALSE(main.Loaded());
+    const std::string path = rt::testing::Fixture::TempRoot() + "/SAVED.QDB";
+    EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    TearDown();
+    cls_ = nullptr;
+    SetUp();
+    return lines;
+  }
+};
+
+// The first line where two saved designs part, with the lines before it.
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == a.size() && i == b.size()) return "";
+  std::ostringstream out;
+  for (size_t k = i >= 4 ? i - 4 : 0; k < i; ++k) out << "  " << a[k] << "\n";
+  out << "- " << (i < a.size() ? a[i] : "<end>") << "\n+ " << (i < b.size() ? b[i] : "<end>") << "\n";
+  return out.str();
+}
+
+struct Cut {
+  const char* name;
+  int32_t state;
+  std::function<void(HostExit&, layps::POSTMAIN&)> start;
+};
+
+void PrintTo(const Cut& c, std::ostream* out) { *out << c.name; }
+
+class HostExitCut : public HostExit, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(HostExitCut, TheSavedDesignHoldsWhatEscWouldHaveLeft) {
+  const Cut& c = GetParam();
+  const std::vector<std::string> escaped = SavedAfterExit(c.start, c.state, true);
+  const std::vector<std::string> closed = SavedAfterExit(c.start, c.state, false);
+  ASSERT_FALSE(escaped.empty());
+  EXPECT_EQ(FirstDifference(escaped, closed), "");
+}
+
+// On the first rectangle's right side (20..30 x 20..25 mm).
+constexpr int32_t kOnX = 30 * kMm, kOnY = 22 * kMm;
+
+INSTANTIATE_TEST_SUITE_P(Tools, HostExitCut,
+                         ::testing::Values(Cut{"ItemCopy", 23,
+                                               [](HostExit& t, layps::POSTMAIN& main) {
+                                                 t.UseTool(main, 2);
+                                                 t.Click(main, kOnX, kOnY);
+                                                 t.Move(main, 60 * kMm, 60 * kMm);
+                                               }},
+                                           Cut{"ItemMove", 25,
+                                               [](HostExit& t, layps::POSTMAIN& main) {
+                                                 t.UseTool(main, 3);
+                                                 t.Click(main, kOnX, kOnY);
+                                                 t.Move(main, 70 * kMm, 60 * kMm);
+                                               }},
+                                           // Moved, then turned by pointing.
+                                           Cut{"TextMove", 65,
+                                               [](HostExit& t, layps::POSTMAIN& main) {
+                                                 t.UseTool(main, 3);
+                                                 t.Click(main, 40 * kMm, 40 * kMm);
+                                                 t.Move(main, 40 * kMm + kMm / 3, 40 * kMm);
+                                                 t.Move(main, 50 * kMm, 45 * kMm);
+                                                 t.SetQuietly(main, 1, true);
+                                                 t.Move(main, 60 * kMm, 50 * kMm);
+                                               }},
+                                           Cut{"TextReshape", 26,
+                                               [](HostExit& t, layps::POSTMAIN& main) {
+                                                 t.UseTool(main, 4);
+                                                 t.Click(main, 40 * kMm, 40 * kMm);
+                                                 t.Move(main, 46 * kMm, 45 * kMm, 1);
+                                               }}),
+                         [](const ::testing::TestParamInfo<Cut>& info) { return info.param.name; });
+
+}  // namespace
