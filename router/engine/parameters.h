@@ -28,7 +28,10 @@ struct Parameters {
   BoardFrame board;
   int32_t clearance = 0;
   int32_t preferredAxis[kLayerWords] = {};  // 0 none, 1 horizontal, 2 vertical
-  uint32_t enabledLayers = 0;               // bits are only ever added
+  // The layers the probes look at: every layer given a preferred axis, and
+  // every layer of one-layer copper of a loaded board; bits are only ever
+  // added.
+  uint32_t enabledLayers = 0;
   int32_t layerColors[kLayerWords] = {};
   int32_t upperLayer = 0;
   int32_t layerVisible[kLayerWords] = {};

@@ -7,6 +7,7 @@
 
 #include "platform/kernel.h"
 #include "router/engine/connection_tree.h"
+#include "router/engine/copper_layers.h"
 #include "router/engine/engine.h"
 #include "router/engine/outline_path.h"
 #include "router/engine/pad_boxes.h"
@@ -557,7 +558,10 @@ bool PreloadingTraces(Engine& e) {
     if (!BuildConnectionTree(e, t)) return false;
   }
   if (!BuildOutlinePath(e)) return false;
-  if (HasSlantedSegment(e)) return ConvertSlantedSegments(e);
+  if (HasSlantedSegment(e) && !ConvertSlantedSegments(e)) return false;
+  // The board's copper is all in place: the probes look at every layer that
+  // holds copper of one layer alone, routing layer or not.
+  e.params.enabledLayers |= OneLayerCopperLayers(e);
   return true;
 }
 

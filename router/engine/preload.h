@@ -8,7 +8,8 @@ namespace lrt {
 struct Engine;
 
 // False with the error state set at the first failure; the design is never
-// changed.
+// changed. At the end, the layers of the board's one-layer copper join the
+// probed layers (copper_layers.h).
 bool PreloadingTraces(Engine& e);
 
 }  // namespace lrt

@@ -443,6 +443,10 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // mil apart.
 // FANOUT and ROUTE on genboard60_seed9 with the same layers: a connection's
 // pushes moved a via of N122 6 mil beside a via of a path joined to it.
+// The same layers chosen before the load, so that layer 2 with the surface
+// pads was never one the probes looked at: on genboard30_seed1 a via's pad
+// came 6 mil from a surface pad of another net, on genboard60_seed9 a via
+// was drilled through one.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -453,6 +457,7 @@ struct StrategyCase {
   bool boardCopper = false;    // copper texts and items of no net across the board
   int32_t fraction = 0;        // 1/1000 degree more on every part's turn
   std::vector<lrt_test::RoutingLayer> layers{};  // chosen after the load, else 2 and 29
+  bool layersBeforeLoad = false;                 // the layers chosen before the load instead
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
@@ -506,8 +511,13 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   if (GetParam().padTurn) turned_pads::TurnPadRectangles(GetParam().padTurn);
   if (GetParam().boardCopper) AddBoardCopper();
   int32_t frame[4] = {};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
-  if (!GetParam().layers.empty()) lrt_test::SetRoutingLayers(kClearance, kWidth, GetParam().layers);
+  const std::vector<lrt_test::RoutingLayer>& layers = GetParam().layers;
+  if (GetParam().layersBeforeLoad) {
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame, layers), 0);
+  } else {
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * 2540, frame), 0);
+    if (!layers.empty()) lrt_test::SetRoutingLayers(kClearance, kWidth, layers);
+  }
   for (lrt_test::Command c : GetParam().commands) {
     ASSERT_EQ(lrt_test::RunCommand(c), 0);
     if (GetParam().savedEachStep) {
@@ -573,14 +583,23 @@ INSTANTIATE_TEST_SUITE_P(
                      .layers = {{3, 1}, {4, 2}, {29, 2}}},
         StrategyCase{.file = "genboard60_seed9.QDB",
                      .commands = {kFanout, kRoute},
-                     .layers = {{3, 1}, {4, 2}, {29, 2}}}),
+                     .layers = {{3, 1}, {4, 2}, {29, 2}}},
+        StrategyCase{.file = "genboard30_seed1.QDB",
+                     .commands = {kFanout, kRoute, kTest, kCleanUp},
+                     .layers = {{3, 1}, {4, 2}, {29, 2}},
+                     .layersBeforeLoad = true},
+        StrategyCase{.file = "genboard60_seed9.QDB",
+                     .commands = {kFanout, kRoute, kTest, kCleanUp},
+                     .layers = {{3, 1}, {4, 2}, {29, 2}},
+                     .layersBeforeLoad = true}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size()) +
              (info.param.padTurn ? "_pads" + std::to_string(info.param.padTurn) : "") +
              (info.param.boardCopper ? "_copper" : "") +
              (info.param.fraction ? "_fraction" + std::to_string(info.param.fraction) : "") +
-             (info.param.layers.empty() ? "" : "_inner_layers");
+             (info.param.layers.empty() ? "" : "_inner_layers") +
+             (info.param.layersBeforeLoad ? "_before_load" : "");
     });
 
 }  // namespace

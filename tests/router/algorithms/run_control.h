@@ -43,10 +43,12 @@ inline void SetRoutingLayers(int32_t clearance, int32_t width, std::span<const R
   LRT_SetLayerParameters(layers);
 }
 
-// Defaults with the clearance and the width of every net (via type 1),
-// layers 2 (horizontal) and 29 (vertical); then the load steps on the board
-// outline's frame grown by margin. 0, or the engine's error.
-inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t margin, int32_t frame[4]) {
+// Defaults with the clearance and the width of every net (via type 1), the
+// routing layers (2 horizontal and 29 vertical unless given); then the load
+// steps on the board outline's frame grown by margin. 0, or the engine's
+// error.
+inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t margin, int32_t frame[4],
+                                   std::span<const RoutingLayer> routing = kTwoLayers) {
   LRT_SetRatsNestFlag(0);
   LRT_SetFanDrawFlag(1);
   LRT_SetLookCopper(1);
@@ -61,7 +63,7 @@ inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t mar
   // escape directions, via at the end.
   const int32_t fan[5] = {76200, 508000, 127000, 0, 15};
   LRT_LoadFanParametersToRouter(fan);
-  SetRoutingLayers(clearance, width, kTwoLayers);
+  SetRoutingLayers(clearance, width, routing);
   T_FrameTraceLines(-1, 63, frame);
   const int32_t board[5] = {frame[0] - margin, frame[1] - margin, frame[2] + margin, frame[3] + margin,
                             889000};
@@ -70,7 +72,7 @@ inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t mar
       !LRT_BuildSortTree(0, 0, 0, 0))
     return EngineError();
   LRT_SetWidViaParameters(width, 1, width, 1);
-  SetRoutingLayers(clearance, width, kTwoLayers);
+  SetRoutingLayers(clearance, width, routing);
   return 0;
 }
 
