@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel_arc_radius.h"
+
 namespace layed {
 
 namespace {
@@ -124,7 +126,8 @@ bool ReadRecord(std::string_view line, BlockRecord& r, std::string& reason) {
 // component made by a record before it: a component named twice, or a node
 // of none, would put pins on another component's nets or stop the load
 // half-way. An arc record stands between two point vertices of its trace:
-// at either end of a trace it would be drawn from or to nowhere.
+// at either end of a trace it would be drawn from or to nowhere; its radius
+// agrees with its centre offset, or the film and the view part at its ends.
 class RecordOrder {
  public:
   // false with the fault.
@@ -144,6 +147,8 @@ class RecordOrder {
     const int32_t kind = r.V(2) & 30;
     if (kind == 16) {
       if (!afterPoint_) return Fail(fault, r.line, "an arc record has no point before it");
+      if (!ArcRadiusFitsCentre(r.V(3), r.V(4), r.V(5)))
+        return Fail(fault, r.line, "an arc record's radius disagrees with its centre offset");
       afterPoint_ = false;
       arcLine_ = r.line;
     } else if (kind == 2 || kind == 4 || kind == 8) {

@@ -7,6 +7,7 @@
 
 #include "platform/kernel/families/trace_links.h"
 #include "platform/kernel/files/record_fields.h"
+#include "platform/kernel_arc_radius.h"
 
 namespace krn::records {
 
@@ -143,7 +144,8 @@ inline constexpr auto kVia =
             });
 
 // Exactly one of the kinds 2, 4, 8, 0x10 (or none on a vertex record); arcs
-// need a radius of at least 1; 0x20 only on arcs.
+// need a radius of at least 1 that agrees with their centre offset; 0x20
+// only on arcs.
 inline constexpr auto kTraceRecord = Checked(
     Words<TraceVertexRecord>("a trace record is seven numbers", &TraceVertexRecord::flags,
                              &TraceVertexRecord::ref, &TraceVertexRecord::layer, &TraceVertexRecord::width,
@@ -153,6 +155,8 @@ inline constexpr auto kTraceRecord = Checked(
       if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.Fail("the record carries two kind bits");
       if (rec.IsArc()) {
         if (rec.Radius() < 1) r.Fail("the arc record has a radius below 1");
+        if (!ArcRadiusFitsCentre(rec.CentreDx(), rec.CentreDy(), rec.Radius()))
+          r.Fail("the arc record's radius disagrees with its centre offset");
         return;
       }
       if ((rec.flags & KRN_REC_CLOCKWISE) != 0) {

@@ -56,6 +56,10 @@ TEST(BlockFileFormat, RefusesABadFileNamingTheLine) {
        "700,#3,VCC\r\n701, 16, 10, 0, 10\r\n701, 5, 2, 20000, 0, 9, 0\r\n999\r\n", 2},
       {"an arc at a trace's end",
        "700,#3,VCC\r\n701, 5, 2, 20000, 0, 0, 0\r\n701, 16, 10, 0, 10\r\n700,#3,VCC\r\n999\r\n", 3},
+      {"an arc whose radius disagrees with its centre",
+       "700,#3,VCC\r\n701, 5, 2, 20000, 0, 0, 0\r\n701, 16, 100000, 0, 50000\r\n701, 5, 2, 20000, 0, 200000, "
+       "0\r\n999\r\n",
+       3},
   };
   for (const Case& c : cases) {
     std::vector<BlockRecord> records;

@@ -179,6 +179,8 @@ TEST_F(DesignFiles, MalformedFilesAreRefusedAndChangeNothing) {
        "two kind bits"},
       {"arc of radius 0", [](Json& j) { j["traces"][1]["records"][2][3] = 0; }, nullptr,
        "/traces/1/records/2: the arc record has a radius below 1"},
+      {"arc radius off its centre", [](Json& j) { j["traces"][1]["records"][2][3] = 283843; }, nullptr,
+       "/traces/1/records/2: the arc record's radius disagrees with its centre offset"},
       {"negative net id", [](Json& j) { j["nets"][0]["id"] = -3; }, nullptr,
        "/nets/0/id: the id -3 is not allowed"},
       {"negative net of a trace", [](Json& j) { j["traces"][0]["net"] = -2; }, nullptr, "/traces/0/net"},
