@@ -64,11 +64,14 @@ CopyShift ShiftOfCopy(int32_t i, int32_t j, const FilmMargins& m) {
             b.boardFrame[1] + m.bottom)};
 }
 
-// A panel point (the frame's lower-left corner at x1, y1) on the template.
+// A panel point (the frame's lower-left corner at x1, y1) on the template,
+// moved by the output offset with the boards, as the drill program and the
+// films move it.
 TemplateTarget PanelPoint(double x, double y, const FilmMargins& m) {
   const layed::BoardFacts& b = layed::Board();
-  return {L(x - b.boardFrame[0] + g_template.left + m.left),
-          L(y - b.boardFrame[1] + g_template.bottom + m.bottom)};
+  const StepAndRepeat& s = StepRepeat();
+  return {L(x - b.boardFrame[0] + g_template.left + s.offsetXUnits + m.left),
+          L(y - b.boardFrame[1] + g_template.bottom + s.offsetYUnits + m.bottom)};
 }
 
 void AddItem(int32_t& error, const ItemRecord& r) {

@@ -11,18 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "frame/file_routines.h"
 #include "frame/settings.h"
 #include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
+#include "platform/runtime/testing/testing.h"
 #include "post/drill/cam_extras.h"
 #include "post/drill/drill_database.h"
 #include "post/drill/drill_template.h"
+#include "post/drill/excellon_writer.h"
 #include "post/services/display_tables.h"
 #include "post/services/picking.h"
 #include "post/window/template_drawing.h"
 #include "tests/post/drill/drill_test_board.h"
+#include "tests/post/drill/gerbv_check.h"
 
 namespace layps {
 namespace {
@@ -125,6 +129,43 @@ TEST_F(DrillTemplate, HoleMarksOfEveryCopy) {
   });
   EXPECT_NE(next, small.end());
   for (const TemplateMark& m : marks) EXPECT_EQ(m.tool, m.diameter == 80000 ? 1 : 2);
+}
+
+// With an output offset, the marks of a 2 x 2 panel and of its CAM hole are
+// the holes of the Excellon file (read back by gerbv) moved as one: the
+// offset moves the CAM hole with the boards, in the file as on the template.
+TEST_F(DrillTemplate, MarksAreTheDrilledHolesMovedAsOne) {
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  AddHoles();
+  Panel(2, 2);
+  StepRepeat().offsetX = 10;
+  StepRepeat().offsetY = 5;
+  ConvertOffsetsToUnits();
+  ComputeTemplateGeometry();
+  const std::string path = rt::testing::Fixture::DriveC() + "/PANEL.NCD";
+  NcDrillOutputFiles files{0, path, rt::testing::Fixture::DriveC() + "/PANEL.DJR"};
+  int32_t error = 0;
+  frame::OpenFileForWrite(error, files.fileNumber, path);
+  ASSERT_EQ(error, 0);
+  WriteNcDrillFile(error, files);
+  frame::CloseFile(0, files.fileNumber, path);
+  ASSERT_EQ(error, 0);
+  // Both in inches, in one order: by diameter, then x, then y.
+  std::vector<std::array<double, 3>> drilled, marked;
+  for (const testing::DrillHit& h : testing::GerbvDrillExport(path, rt::testing::Fixture::TempRoot()))
+    drilled.push_back({std::round(h.diameter * 1000), h.x, h.y});
+  for (const TemplateMark& m : TemplateHoleMarks())
+    marked.push_back({std::round(m.diameter / 2540.0), m.x / 2540000.0, m.y / 2540000.0});
+  std::sort(drilled.begin(), drilled.end());
+  std::sort(marked.begin(), marked.end());
+  ASSERT_EQ(drilled.size(), 3u * 4 + 1);
+  ASSERT_EQ(marked.size(), drilled.size());
+  for (size_t i = 0; i < marked.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(marked[i][0], drilled[i][0]);
+    EXPECT_NEAR(marked[i][1] - drilled[i][1], marked[0][1] - drilled[0][1], 0.0001);
+    EXPECT_NEAR(marked[i][2] - drilled[i][2], marked[0][2] - drilled[0][2], 0.0001);
+  }
 }
 
 TEST_F(DrillTemplate, OutlineSymbolHoldsEveryCopy) {
