@@ -6,6 +6,7 @@
 #include "frame/input_box.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
+#include "frame/text_routines.h"
 #include "layout/data/board.h"
 #include "layout/data/outline_vertex.h"
 #include "layout/data/view_state.h"
@@ -141,7 +142,11 @@ std::optional<std::pair<int32_t, int32_t>> ReadTypedPoint(const std::string& ans
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  if (fields.size() < 2) return std::nullopt;
+  // x and y must be numbers: a mistyped one ("3O", "") would be read as
+  // the number it starts with, or as 0, and the point put there silently.
+  if (fields.size() < 2 || !frame::IsPlainNumber(rt::Trim(fields[0])) ||
+      !frame::IsPlainNumber(rt::Trim(fields[1])))
+    return std::nullopt;
   const size_t u = frame::Startup().displayUnit == 0 ? 0 : 1;
   const double scale = frame::Defaults().unitsPerMm / frame::Defaults().unitFactor[u];
   double x = rt::ValLocale(fields[0]) * scale;

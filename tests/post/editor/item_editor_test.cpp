@@ -249,7 +249,9 @@ TEST_F(ItemEditor, TypedPointsReadTheUnitAndTheDatum) {
   for (const Case& c : {Case{"1,2", true, 100000, 200000}, Case{"1,2,d", true, 1100000, 700000},
                         Case{"12.5, 7.25 , D ", true, 2250000, 1225000}, Case{"0.5", false, 0, 0},
                         Case{"3000,0", false, 0, 0}, Case{"0,-3000", false, 0, 0},
-                        Case{"2200,-2200", true, 220000000, -220000000}}) {
+                        Case{"2200,-2200", true, 220000000, -220000000}, Case{"+1,-2", true, 100000, -200000},
+                        Case{"20,3O", false, 0, 0}, Case{"x,5", false, 0, 0}, Case{"5,", false, 0, 0},
+                        Case{",5,d", false, 0, 0}}) {
     const auto p = layps::ReadTypedPoint(c.answer);
     ASSERT_EQ(p.has_value(), c.taken) << c.answer;
     if (p) {
