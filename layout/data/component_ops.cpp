@@ -1,6 +1,7 @@
 #include "layout/data/component_ops.h"
 
 #include <cmath>
+#include <vector>
 
 #include "frame/design_attach.h"
 #include "frame/error_table.h"
@@ -12,6 +13,7 @@
 #include "layout/data/editor_links.h"
 #include "layout/data/grid_names.h"
 #include "layout/data/items.h"
+#include "layout/data/moved_arcs.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
@@ -321,8 +323,10 @@ void RenameComponent(int32_t& error, int32_t id, const std::string& newName) {
 }
 
 void SetComponentPlacement(int32_t id, const LayoutComponentRecord& record) {
+  const std::vector<ArcEnds> arcs = ReadComponentArcs(id);
   O_ChangePosition(L_Component(id), record.x, record.y);
   L_ChangeCompDispAttr(id, record.rotation, (record.status & KRN_COMP_SOLDER_SIDE) != 0 ? 1 : 0);
+  RefitMovedArcs(arcs);
 }
 
 void UpdateComponentText(int32_t id, int32_t textIndex) {

@@ -1,10 +1,13 @@
 #include "layout/data/moved_arcs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 
 #include "platform/kernel.h"
+#include "platform/kernel_node_view.h"
 
 namespace layed {
 
@@ -71,20 +74,50 @@ void Refit(int32_t trace, int32_t index, const Arc& r, double s) {
     T_InsertArcRecord(trace, index, flags, r.arc.CentreDx(), r.arc.CentreDy(), r.arc.Radius());
 }
 
+void AppendTraceArcs(int32_t trace, std::vector<ArcEnds>& arcs) {
+  TraceRecord header;
+  if (T_ReadTrace(trace, header) != 1) return;
+  for (int32_t i = 2; i < header.recordCount; ++i) {
+    Arc r;
+    if (!ReadArc(trace, i, r)) continue;
+    const double s = Sweep(r);
+    if (s > 0) arcs.push_back({trace, i, r.a.x, r.a.y, r.b.x, r.b.y, s});
+  }
+}
+
 }  // namespace
 
 std::vector<ArcEnds> ReadTraceArcs() {
   std::vector<ArcEnds> arcs;
   const int32_t map = DB_TraceMap();
   int32_t cursor = OM_GetFirst(map);
-  for (int32_t t = OM_SearchMask(map, cursor, 0, 0); t != 0; t = OM_SearchMask(map, cursor, 0, 0)) {
-    TraceRecord header;
-    if (T_ReadTrace(t, header) != 1) continue;
-    for (int32_t i = 2; i < header.recordCount; ++i) {
-      Arc r;
-      if (!ReadArc(t, i, r)) continue;
-      const double s = Sweep(r);
-      if (s > 0) arcs.push_back({t, i, r.a.x, r.a.y, r.b.x, r.b.y, s});
+  for (int32_t t = OM_SearchMask(map, cursor, 0, 0); t != 0; t = OM_SearchMask(map, cursor, 0, 0))
+    AppendTraceArcs(t, arcs);
+  return arcs;
+}
+
+std::vector<ArcEnds> ReadComponentArcs(int32_t component) {
+  std::vector<ArcEnds> arcs;
+  LayoutComponentRecord c;
+  SymbolRecord package;
+  if (L_ReadComponent(component, c) == 0 || S_ReadSymbol(c.packageId, package) == 0) return arcs;
+  const int32_t view = N_GetNodeView();
+  N_SetNodeView(KRN_VIEW_LAYOUT);
+  std::map<int32_t, std::vector<int32_t>> nodesByNet;
+  for (int32_t entry = 1; entry <= package.entryCount; ++entry) {
+    int32_t net = 0;
+    const int32_t node = N_FindCompEntry(component, entry, net);
+    if (node != 0) nodesByNet[net].push_back(node);
+  }
+  N_SetNodeView(view);
+  for (const auto& [net, nodes] : nodesByNet) {
+    int32_t cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
+      TraceVertexRecord r;
+      if (std::any_of(nodes.begin(), nodes.end(), [t, &r](int32_t node) {
+            return T_SearchRecordMaskRef(t, 1, KRN_REC_NODE, node, r) > 0;
+          }))
+        AppendTraceArcs(t, arcs);
     }
   }
   return arcs;

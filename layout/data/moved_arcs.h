@@ -1,5 +1,6 @@
 // Trace arcs kept on their circle when their end vertices move unequally
-// (one end taken by a block, the other a pin that stays): the arc is fitted
+// (a component moved, turned or put on the other side under one end; one
+// end taken by a block, the other a pin that stays): the arc is fitted
 // to its new ends with its old sweep and direction. An arc record holds its
 // centre and radius, the view draws it to its ends and the film to its
 // circle, so an end left off the circle parts the film from the view.
@@ -20,6 +21,8 @@ struct ArcEnds {
 // Every arc of every trace (the board outline included) with its ends and
 // sweep as they are now.
 std::vector<ArcEnds> ReadTraceArcs();
+// The arcs of the traces that end on the component's pins.
+std::vector<ArcEnds> ReadComponentArcs(int32_t component);
 
 // The arcs whose ends moved since `before` and now lie off the arc's circle
 // are given the centre and radius of the arc through the new ends with the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,56 @@ TEST_F(ComponentsMode, TheSideChangeIsRefusedForSurfacePadsWithTraces) {
     ClickBoard(c.pinX, c.pinY);
     EXPECT_EQ(Command().CommandState, 0);
     EXPECT_EQ((Read(id).status & 2) != 0, c.flips);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A component moved, turned or put on the other side under one end of an
+// arc: the arc is fitted to the pin's new place with its old sweep, both
+// ends on its circle (the film draws the arc to its circle, the view to its
+// ends, which parted at the pin).
+TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnAndSideChange) {
+  struct Case {
+    const char* what;
+    int16_t option;  // -1 none
+    int32_t dx, dy;
+  };
+  for (const Case c :
+       {Case{"moved", -1, 4 * kGrid, 3 * kGrid}, Case{"turned", 0, 0, 0}, Case{"other side", 2, 0, 0}}) {
+    SCOPED_TRACE(c.what);
+    Start();
+    const int32_t r1 = Component("R1");
+    N_SetNodeView(1);
+    int32_t net = 0;
+    const int32_t node = N_FindCompEntry(r1, 1, net);
+    ASSERT_NE(node, 0);
+    // A half circle from pin 1 (2,492,000, 3,000,000) to a free point.
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0);
+    ASSERT_NE(T_InsertArcRecord(trace, -1, 0, -254000, 0, 254000), 0);
+    ASSERT_NE(
+        T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 1984000, 3000000), 2, 25400), 0);
+    Function(4);
+    ClickBoard(3508000, 3000000);  // by pin 2
+    ASSERT_EQ(Command().CommandState, layed::kMoveComponentState);
+    if (c.option >= 0) Option(c.option);
+    ClickBoard(3508000 + c.dx, 3000000 + c.dy);
+    ASSERT_EQ(Command().CommandState, 0);
+
+    TraceVertexRecord start, arc, end;
+    ASSERT_EQ(T_ReadRecord(trace, 1, start), 1);
+    ASSERT_EQ(T_ReadRecord(trace, 2, arc), 1);
+    ASSERT_EQ(T_ReadRecord(trace, 3, end), 1);
+    ASSERT_TRUE(arc.IsArc());
+    EXPECT_NE(std::pair(start.x, start.y), std::pair(2492000, 3000000)) << "the pin moved";
+    EXPECT_EQ(std::pair(end.x, end.y), std::pair(1984000, 3000000));
+    const double cx = start.x + static_cast<double>(arc.CentreDx()),
+                 cy = start.y + static_cast<double>(arc.CentreDy());
+    EXPECT_NEAR(std::hypot(start.x - cx, start.y - cy), arc.Radius(), 2.0);
+    EXPECT_NEAR(std::hypot(end.x - cx, end.y - cy), arc.Radius(), 2.0);
+    EXPECT_NEAR(cx, (start.x + end.x) / 2.0, 2.0);
+    EXPECT_NEAR(cy, (start.y + end.y) / 2.0, 2.0);
     TearDown();
     SetUp();
   }
