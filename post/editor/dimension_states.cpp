@@ -8,7 +8,6 @@
 #include "post/editor/item_feedback.h"
 #include "post/editor/state_families.h"
 #include "post/services/artwork_drawing.h"
-#include "post/services/design_context.h"
 #include "post/services/display_tables.h"
 #include "post/services/output_settings.h"
 
@@ -56,18 +55,16 @@ bool FixDimensionLine(int32_t&, int32_t&) {
   return false;
 }
 
+// The lines shown while the dimension was placed go with a redraw of the
+// view: drawn over in the background colour they would cut whatever lay
+// under them (pads, tracks, the outline, the markers).
 bool PlaceDimensionText(int32_t&, int32_t&) {
   PostEditVars& v = EditVars();
-  BeginViewDrawing();
   v.EditState = 0;
-  DrawDimensionLines(v.DimensionKind, Colours().background);
-  EndViewDrawing();
+  v.DimensionLinesShown = 0;
   if (!Ending() && v.DimensionKind >= 1 && v.DimensionKind <= 5 && DimensionMeasure(v.DimensionKind) != 0)
     CreateDimension(v.DimensionKind);
-  BeginViewDrawing();
-  G_SetDrawMode(4);
-  DrawSymbolAtPosition(SpecialSymbols().edited, 0, 0, 0, 0, 1, 1);
-  EndViewDrawing();
+  if (EditWindow().redrawScreen) EditWindow().redrawScreen();
   return true;
 }
 

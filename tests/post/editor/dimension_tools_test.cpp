@@ -379,6 +379,39 @@ TEST_F(DimensionTools, ToolsTakingADimensionsItemAwayLeaveTheViewARedrawShows) {
   }
 }
 
+// The lines shown while a dimension is placed go when the placement ends,
+// by its last click or by the end button, and what lay under them (a pad
+// here, a marker) shows again as a redraw shows it.
+TEST_F(DimensionTools, APlacementEndedLeavesWhatLayUnderItsLines) {
+  layps::testing::AddPadComponent(1, "P1", 40 * kMm, 38 * kMm);
+  layps::POSTMAIN& main = StartDimensions();
+  layed::View().viewZoom = 5000;
+  layed::View().viewCentreX = 40 * kMm;
+  layed::View().viewCentreNegY = -38 * kMm;
+  for (const bool ended : {true, false}) {
+    SCOPED_TRACE(ended);
+    SetMarker(0, 20 * kMm, 30 * kMm);
+    SetMarker(1, 55 * kMm, 30 * kMm);
+    main.RedrawScreen();
+    UseTool(main, 1);
+    Click(main, 70 * kMm, 70 * kMm);
+    Track(main, 40 * kMm, 38 * kMm);
+    Click(main, 40 * kMm, 38 * kMm);
+    ASSERT_EQ(main.EditState, 42);
+    Track(main, 30 * kMm, 45 * kMm);
+    if (ended) {
+      main.F_OST(10).SetValue(true);
+      Move(main, 31 * kMm, 45 * kMm);
+    } else {
+      Click(main, 30 * kMm, 45 * kMm);
+    }
+    EXPECT_EQ(main.EditState, 0);
+    const std::vector<uint32_t> shown = Pixels(main);
+    main.RedrawScreen();
+    EXPECT_EQ(shown, Pixels(main));
+  }
+}
+
 TEST_F(DimensionTools, AZeroArrowWidthFromTheSettingsDrawsNoArrows) {
   layps::POSTMAIN& main = StartDimensions();
   layps::OutputSettings().dimension.DimArrowWM = 0;
