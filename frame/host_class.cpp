@@ -66,7 +66,10 @@ void HostClass::NotifyMe(std::string& Aname, std::string& sCommand) {
 void HostClass::UnloadRegardless(rt::Form& form) {
   if (!form.Loaded()) return;
   auto* window = dynamic_cast<HostWindow*>(&form);
-  if (window != nullptr) window->ClosingRegardless = true;
+  if (window != nullptr) {
+    window->EndCommandBeforeClose();
+    window->ClosingRegardless = true;
+  }
   form.DoUnload(1, true);
   if (window != nullptr) window->ClosingRegardless = false;
 }

@@ -32,6 +32,9 @@ class HostWindow : public rt::Form, public MainWindow {
   void ShutDown() override;
   void SetExitAnyWay(bool value) override { ExitAnyWay = value; }
   rt::Form& Window() override { return *this; }
+  // The host closes the window whatever runs: a command in progress ends as
+  // its end button would end it, so that the design keeps nothing of it.
+  virtual void EndCommandBeforeClose() {}
 
  protected:
   // The command (field 2) of a host command string whose target (field 1)

@@ -127,6 +127,7 @@ class LAYMAIN : public ViewWindow {
 
   // Host commands and the yes/no question.
   void AP_ExeCmd(std::string& sCommand);
+  void EndCommandBeforeClose() override;
   void ConfirmYESNO(const std::string& question, double x, double y);
 
   // Start-up.
@@ -336,7 +337,6 @@ class LAYMAIN : public ViewWindow {
   // Toolbox.
   void FSI_Click(int16_t index, int16_t state);
   void OST_Click(int16_t index);
-  void EndCommandBeforeClose();
   void OST_MouseUp(int16_t index);
 
   // Settings panel.

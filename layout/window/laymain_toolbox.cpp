@@ -105,11 +105,9 @@ void LAYMAIN::OST_Click(int16_t index) {
   EnableView();
 }
 
-// A command the window's close cuts short ends as the end button ends it:
-// what the pointer moved goes back, a new object still following it goes,
-// and the design keeps nothing of the half-done command. An end that leads
-// into a follow-on command ends that one too; no net split is offered to a
-// window that is closing.
+// What the pointer moved goes back, a new object still following it goes.
+// An end that leads into a follow-on command ends that one too; no net
+// split is offered to a window that is closing.
 void LAYMAIN::EndCommandBeforeClose() {
   constexpr int kRounds = 4;
   NetSplitOfferStep = 0;

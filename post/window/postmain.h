@@ -128,6 +128,7 @@ class POSTMAIN : public layed::ViewWindow {
   // Starts a program of the suite with an argument ("SHELL,mode,Cmd").
   void AP_Shell(std::string sFileName, int16_t iMode, std::string Cmd);
   void AP_ExeCmd(std::string& sCommand);
+  void EndCommandBeforeClose() override;
   void RedrawScreen() { RedrawView(); }
   // The grid drawn over the view; when shown, a step the view cannot show
   // beeps and says so, and the grid field shows the step drawn.
@@ -300,7 +301,6 @@ class POSTMAIN : public layed::ViewWindow {
   void ToggleRatsnest();
   void ShowActiveLayers();
   void PressEndButton();
-  void EndToolBeforeClose();
   void RemoveRubberBand();
   void ViewPicture_Paint();
   // Mode 1: the view background and foreground elements get the selected

@@ -216,11 +216,9 @@ void POSTMAIN::OST_Click(int16_t index) {
 // Ends or cancels the running tool.
 void POSTMAIN::PressEndButton() { F_OST(kEndButton).SetValue(true); }
 
-// A tool the window's close cuts short ends as the end button ends it: what
-// the pointer moved goes back, a new item still following it goes, and the
-// design keeps nothing of the half-done tool. An end that leads into a
-// follow-on state ends that one too.
-void POSTMAIN::EndToolBeforeClose() {
+// What the pointer moved goes back, a new item still following it goes. An
+// end that leads into a follow-on state ends that one too.
+void POSTMAIN::EndCommandBeforeClose() {
   constexpr int kRounds = 4;
   for (int round = 0; round < kRounds && EditState != 0; ++round) {
     F_OST(kEndButton).SetValue(false);

@@ -72,7 +72,7 @@ void POSTMAIN::AP_ExeCmd(std::string& sCommand) {
       }
       RedrawScreen();
     } else if (command == "EX") {
-      EndToolBeforeClose();
+      EndCommandBeforeClose();
       EditState = 0;
       OperationFlag = 0;
       Unload();

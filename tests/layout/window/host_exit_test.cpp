@@ -1,6 +1,7 @@
-// The host's "EX" in the middle of a command that edits the design as the
-// pointer moves: the design the host then saves holds what the end button
-// (Esc) would have left, never the half-done command.
+// The host's "EX", or its release of the class, in the middle of a command
+// that edits the design as the pointer moves: the design the host then saves
+// holds what the end button (Esc) would have left, never the half-done
+// command.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,11 +48,11 @@ class HostExit : public layedtest::ComponentsMode {
     ASSERT_EQ(Command().CommandState, 0);
   }
 
-  // The design as the host saves it after the editor closed on "EX" in the
-  // middle of the command `start` began; with `escape` the user pressed Esc
-  // before.
+  // The design as the host saves it after the editor closed on "EX" (or
+  // the host's release of the class) in the middle of the command `start`
+  // began; with `escape` the user pressed Esc before.
   std::vector<std::string> SavedAfterExit(const std::function<void(HostExit&)>& start, int32_t state,
-                                          bool escape) {
+                                          bool escape, bool release = false) {
     Start();
     start(*this);
     EXPECT_EQ(Command().CommandState, state);
@@ -59,9 +60,14 @@ class HostExit : public layedtest::ComponentsMode {
       U().Key(27);
       EXPECT_EQ(Command().CommandState, 0);
     }
-    std::string name = "QRTLAYED", exit = "QRTLAYED,EX";
-    (*cls_)->NotifyMe(name, exit);
-    EXPECT_FALSE(Main().Loaded());
+    if (release) {
+      cls_->Release();
+      EXPECT_FALSE(rt::Exists<layed::LAYMAIN>());
+    } else {
+      std::string name = "QRTLAYED", exit = "QRTLAYED,EX";
+      (*cls_)->NotifyMe(name, exit);
+      EXPECT_FALSE(Main().Loaded());
+    }
     const std::string path = rt::testing::Fixture::TempRoot() + "/SAVED.QDB";
     EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
     std::ifstream in(path, std::ios::binary);
@@ -98,8 +104,10 @@ TEST_P(HostExitCut, TheSavedDesignHoldsWhatEscWouldHaveLeft) {
   const Cut& c = GetParam();
   const std::vector<std::string> escaped = SavedAfterExit(c.start, c.state, true);
   const std::vector<std::string> closed = SavedAfterExit(c.start, c.state, false);
+  const std::vector<std::string> released = SavedAfterExit(c.start, c.state, false, true);
   ASSERT_FALSE(escaped.empty());
   EXPECT_EQ(FirstDifference(escaped, closed), "");
+  EXPECT_EQ(FirstDifference(escaped, released), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, HostExitCut,

@@ -1,6 +1,7 @@
-// The host's "EX" in the middle of an item editor tool that changes the
-// design as the pointer moves: the design the host then saves holds what the
-// end button (Esc) would have left, never the half-done tool.
+// The host's "EX", or its release of the class, in the middle of an item
+// editor tool that changes the design as the pointer moves: the design the
+// host then saves holds what the end button (Esc) would have left, never the
+// half-done tool.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,11 +43,11 @@ class HostExit : public layps::testing::ItemEditorItems {
     ASSERT_EQ(error, 0);
   }
 
-  // The design as the host saves it after the window closed on "EX" in the
-  // middle of the tool `start` began; with `escape` the user pressed Esc
-  // before.
+  // The design as the host saves it after the window closed on "EX" (or
+  // the host's release of the class) in the middle of the tool `start`
+  // began; with `escape` the user pressed Esc before.
   std::vector<std::string> SavedAfterExit(const std::function<void(HostExit&, layps::POSTMAIN&)>& start,
-                                          int32_t state, bool escape) {
+                                          int32_t state, bool escape, bool release = false) {
     layps::POSTMAIN& main = StartOnBoard();
     SetUpNotes(main);
     AddText();
@@ -57,9 +58,15 @@ class HostExit : public layps::testing::ItemEditorItems {
       rt::TheUser().Key(27);
       EXPECT_EQ(main.EditState, 0);
     }
-    std::string name = "HOST", exit = "QRTLAYPS,EX";
-    cls_->NotifyMe(name, exit);
-    EXPECT_FALSE(main.Loaded());
+    if (release) {
+      cls_->Release();
+      cls_ = nullptr;
+      EXPECT_FALSE(rt::Exists<layps::POSTMAIN>());
+    } else {
+      std::string name = "HOST", exit = "QRTLAYPS,EX";
+      cls_->NotifyMe(name, exit);
+      EXPECT_FALSE(main.Loaded());
+    }
     const std::string path = rt::testing::Fixture::TempRoot() + "/SAVED.QDB";
     EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
     std::ifstream in(path, std::ios::binary);
@@ -97,8 +104,10 @@ TEST_P(HostExitCut, TheSavedDesignHoldsWhatEscWouldHaveLeft) {
   const Cut& c = GetParam();
   const std::vector<std::string> escaped = SavedAfterExit(c.start, c.state, true);
   const std::vector<std::string> closed = SavedAfterExit(c.start, c.state, false);
+  const std::vector<std::string> released = SavedAfterExit(c.start, c.state, false, true);
   ASSERT_FALSE(escaped.empty());
   EXPECT_EQ(FirstDifference(escaped, closed), "");
+  EXPECT_EQ(FirstDifference(escaped, released), "");
 }
 
 // On the first rectangle's right side (20..30 x 20..25 mm).
