@@ -138,9 +138,12 @@ class ViaMover {
       x = s_.PrevLiveVertex(p);
       y = s_.NextLiveVertex(q);
     } else {
-      const bool horizontal = dp == 0 || dp == 4;
-      const int32_t axis = e_.params.preferredAxis[s_[p].layer & 31];
-      if (axis == (horizontal ? 2 : 1)) {
+      const int32_t run = dp == 0 || dp == 4 ? 1 : 2;
+      const int32_t before = e_.params.preferredAxis[s_[p].layer & 31];
+      const int32_t after = e_.params.preferredAxis[s_[v].layer & 31];
+      // A layer without a preferred axis carries no routing: its leg never
+      // grows. Otherwise the leg across its layer's axis gives way.
+      if (before == 0 || (after != 0 && before != run)) {
         t = pp;
         x = s_.PrevLiveVertex(p);
         y = q;

@@ -104,6 +104,18 @@ int32_t CopperLayer(int32_t layerByte) {
   return layer >= 2 && layer <= 29 ? layer : 0;
 }
 
+// The signed sweep (radians) of the arc record from a to b.
+double ArcSweep(const TraceVertexRecord& arc, P a, P b) {
+  const P c{a.x + arc.CentreDx(), a.y + arc.CentreDy()};
+  double w = std::atan2(b.y - c.y, b.x - c.x) - std::atan2(a.y - c.y, a.x - c.x);
+  if (arc.flags & KRN_REC_CLOCKWISE) {
+    while (w >= 0) w -= 2 * kPi;
+  } else {
+    while (w <= 0) w += 2 * kPi;
+  }
+  return w;
+}
+
 // Points of an arc about c of radius r from angle a0 sweeping by w (radians).
 std::vector<P> ArcPoints(P c, double r, double a0, double w) {
   std::vector<P> points;
@@ -273,6 +285,8 @@ class Reader {
         if (T_ReadRecord(t, i + 1, records[i]) != 1) records.resize(i);
       const int32_t traceNet = tr.netId > 0 ? tr.netId : --ownNet_;
       int32_t segment = 0;
+      int32_t runLayer = -1;
+      double run = 0;
       for (std::size_t i = 0; i < records.size(); ++i) {
         const TraceVertexRecord& r = records[i];
         if (r.IsArc()) continue;
@@ -286,15 +300,14 @@ class Reader {
             AddObject("trace " + std::to_string(t) + " segment " + std::to_string(++segment), traceNet);
         const int32_t layer = r.layer & 31;
         const P a{double(r.x), double(r.y)}, b{double(s.x), double(s.y)};
+        if (layer != runLayer || r.Kind() == KRN_REC_NODE) runLayer = layer, run = 0;
+        run += arc ? std::abs(arc->Radius() * ArcSweep(*arc, a, b)) : std::hypot(b.x - a.x, b.y - a.y);
+        LayerRun& longest = report_.longestRuns[layer];
+        if (run > longest.length)
+          longest = {"trace " + std::to_string(t) + " (" + NetName(traceNet) + ")", run};
         if (arc) {
           const P c{a.x + arc->CentreDx(), a.y + arc->CentreDy()};
-          const double a0 = std::atan2(a.y - c.y, a.x - c.x), a1 = std::atan2(b.y - c.y, b.x - c.x);
-          double w = a1 - a0;
-          if (arc->flags & KRN_REC_CLOCKWISE) {
-            while (w >= 0) w -= 2 * kPi;
-          } else {
-            while (w <= 0) w += 2 * kPi;
-          }
+          const double a0 = std::atan2(a.y - c.y, a.x - c.x), w = ArcSweep(*arc, a, b);
           layersInUse_.insert(CopperLayer(0x60 | layer));
           AddPolyline(ArcPoints(c, arc->Radius(), a0, w), r.width / 2.0, object, CopperLayer(0x60 | layer));
         } else {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct NetIslands {
   int32_t pins = 0, islands = 0;  // islands of copper holding the net's pins
 };
 
+// The longest run of a trace's copper on one layer: segments one after
+// another on that layer, ended by a change of layer or a pad.
+struct LayerRun {
+  std::string trace;  // "trace 7 (GND)"
+  double length = 0;
+};
+
 struct Report {
   std::vector<Violation> violations;  // nearest first
   std::vector<Holes> holes;
@@ -46,6 +54,7 @@ struct Report {
   // Straight segments of a net on a layer written again by another record
   // pair (one line drawn twice on the film).
   int32_t repeatedSegments = 0;
+  std::map<int32_t, LayerRun> longestRuns;  // by layer
 
   // The first few violations and split nets, one per line.
   std::string Describe(std::size_t most = 10) const;

@@ -443,6 +443,9 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // mil apart.
 // FANOUT and ROUTE on genboard60_seed9 with the same layers: a connection's
 // pushes moved a via of N122 6 mil beside a via of a path joined to it.
+// With those layers, the via mover took switched-off layer 2 for a layer
+// along any run and moved a surface pad's escape via along its run, leaving
+// up to 713 mil of copper on layer 2.
 // The same layers chosen before the load, so that layer 2 with the surface
 // pads was never one the probes looked at: on genboard30_seed1 a via's pad
 // came 6 mil from a surface pad of another net, on genboard60_seed9 a via
@@ -537,6 +540,12 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
     return h.first.starts_with("pad ") && h.second.starts_with("pad ");
   });
   EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
+  // A layer that is no routing layer carries no more than a pad's escape to
+  // its via, which the FANOUT command places at most 300 mil out.
+  for (const auto& [layer, run] : saved.longestRuns)
+    if (!layers.empty() && std::ranges::none_of(layers, [&](const auto& l) { return l.layer == layer; })) {
+      EXPECT_LE(run.length, 300 * 2540) << run.trace << " on layer " << layer;
+    }
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
   EXPECT_TRUE(saved.holes.empty()) << saved.Describe();
