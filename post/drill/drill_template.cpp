@@ -32,7 +32,11 @@ namespace {
 constexpr int32_t kTemplateGap = 254000;  // legend beside the template, line and row spacing
 constexpr int32_t kOutline = -1;
 constexpr int32_t kTargetReach = 450000;
-constexpr int32_t kCopyToolRadius = 76200;  // a patch symbol made in place of a missing one
+// A patch symbol made in place of a missing one: a circle whose radius
+// grows with the patch number, so that the holes of two patches drilled
+// with tools of one number are told apart on the drawing and in the legend.
+constexpr int32_t kCopyToolRadius = 76200;
+constexpr int32_t kCopyToolRadiusStep = 38100;
 
 TemplateViewSettings g_template;
 // The tool and patch symbols this window put into the design; only these go
@@ -244,7 +248,7 @@ void PrepareToolSymbols(int32_t mode) {
   for (int32_t p = 0; p < kPatchCount; ++p) {
     const int32_t n = db.ToolCount(p);
     if (n <= 0) continue;
-    make(1, p, kCopyToolRadius);
+    make(1, p, kCopyToolRadius + p * kCopyToolRadiusStep);
     for (int32_t t = 1; t <= n; ++t)
       make(0, t, db.ToolDiameter[static_cast<size_t>(p)][static_cast<size_t>(t)]);
   }

@@ -323,6 +323,47 @@ TEST_F(DrillTemplate, ToolSymbolsFromTheDesignOrMadeAsCircles) {
   EXPECT_EQ(id, own);
 }
 
+// Without symbols of the design or the tool library, the first tool of
+// patch 0 and the first tool of patch 1 (another drill program, another
+// size) still get marks that tell them apart on the drawing, and so in the
+// legend.
+TEST_F(DrillTemplate, MadeMarksTellThePatchesApart) {
+  Board();
+  AddDrillHole(0, 30000, 0, 2000000, 4000000, "V1");
+  AddDrillHole(1, 100000, 0, 6000000, 4000000, "J1/1");
+  SortPatchTools();
+  SelectColourSet(2, 0);  // black on white, as the template shows it
+  ComputeTemplateGeometry();
+  PrepareToolSymbols(0);
+  const std::vector<TemplateMark> marks = TemplateHoleMarks();
+  ASSERT_EQ(marks.size(), 2u);
+  ASSERT_EQ(marks[0].tool, 1);
+  ASSERT_EQ(marks[1].tool, 1);
+  ViewRecord v;
+  v.zoom = 5000;
+  v.width = 1200;
+  v.height = 400;
+  v.centreX = (marks[0].x + marks[1].x) / 2;
+  v.centreY = marks[0].y;
+  v.drawMode = 4;
+  const rt::gdi::HDC hdc = rt::gdi::CreateMemorySurface(v.width, v.height, 0xFFFFFF);
+  ASSERT_EQ(G_OpenDC(hdc, v), 1);
+  ASSERT_EQ(DrawDrillTemplate(), 0);
+  // What is drawn within 5 mm of a mark's centre.
+  const auto around = [&](const TemplateMark& m) {
+    std::vector<bool> lit;
+    for (int32_t dy = -100; dy <= 100; ++dy)
+      for (int32_t dx = -100; dx <= 100; ++dx)
+        lit.push_back(rt::gdi::GetPixel(hdc, m.x + dx * v.zoom, m.y + dy * v.zoom) != 0xFFFFFF);
+    return lit;
+  };
+  const std::vector<bool> first = around(marks[0]), second = around(marks[1]);
+  G_CloseDC();
+  rt::gdi::DeleteSurface(hdc);
+  EXPECT_NE(std::count(first.begin(), first.end(), true), 0);
+  EXPECT_NE(first, second);
+}
+
 // A second drill run with another tool table: the circles made for the
 // first run's tools are made again at the sizes the numbers now have.
 TEST_F(DrillTemplate, MadeToolCirclesFollowTheLatestRun) {
