@@ -123,6 +123,16 @@ std::vector<ArcEnds> ReadComponentArcs(int32_t component) {
   return arcs;
 }
 
+std::vector<ArcEnds> ReadComponentArcs(int32_t first, int32_t second) {
+  std::vector<ArcEnds> arcs = ReadComponentArcs(first);
+  if (second == first) return arcs;
+  for (const ArcEnds& e : ReadComponentArcs(second))
+    if (std::none_of(arcs.begin(), arcs.end(),
+                     [&e](const ArcEnds& a) { return a.trace == e.trace && a.index == e.index; }))
+      arcs.push_back(e);
+  return arcs;
+}
+
 void RefitMovedArcs(const std::vector<ArcEnds>& before) {
   for (const ArcEnds& e : before) {
     Arc r;

@@ -23,6 +23,8 @@ struct ArcEnds {
 std::vector<ArcEnds> ReadTraceArcs();
 // The arcs of the traces that end on the component's pins.
 std::vector<ArcEnds> ReadComponentArcs(int32_t component);
+// The arcs at the pins of either component (a pin or gate swap), each once.
+std::vector<ArcEnds> ReadComponentArcs(int32_t first, int32_t second);
 
 // The arcs whose ends moved since `before` and now lie off the arc's circle
 // are given the centre and radius of the arc through the new ends with the

@@ -1,7 +1,9 @@
 // Two pins exchange their nets, in the layout and in the schematic: inside
 // one gate (option 0) when their swap levels allow it, or between
-// components (option 1). Traces stay where they are.
+// components (option 1). Traces stay where they are; their ends on the two
+// pins follow the nodes, and arcs there are kept on their circle.
 #include <string>
+#include <vector>
 
 #include "frame/error_table.h"
 #include "frame/messages.h"
@@ -9,6 +11,7 @@
 #include "layout/data/back_annotation.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
+#include "layout/data/moved_arcs.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/mode_operations.h"
@@ -139,6 +142,7 @@ void SwapPins(int32_t& error, int32_t x, int32_t y) {
   if (b.component != a.component) EraseComponent(b.component);
   ListAffectedTraces(0, 256);
   CloseView();
+  const std::vector<ArcEnds> arcs = ReadComponentArcs(a.component, b.component);
   if (a.node != 0 && b.node != 0) {
     const Pin oldA = a;
     MoveNode(a, b);
@@ -148,6 +152,7 @@ void SwapPins(int32_t& error, int32_t x, int32_t y) {
   } else {
     MoveNode(a, b);
   }
+  RefitMovedArcs(arcs);
   OpenView();
   RedrawComponent(a.component);
   if (b.component != a.component) RedrawComponent(b.component);

@@ -1,6 +1,7 @@
 // The gate swap of the Traces mode: two gates of one type, in one layout
 // component or in two of the same part, exchange their schematic gates,
-// whose names, texts and net nodes follow.
+// whose names, texts and net nodes follow; trace ends on the swapped pins
+// follow the nodes, and arcs there are kept on their circle.
 #include "layout/modes/gate_swap.h"
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "layout/data/back_annotation.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
+#include "layout/data/moved_arcs.h"
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
 #include "layout/data/trace_drawing.h"
@@ -223,6 +225,7 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
   std::vector<GatePinNode> nodes;
   CollectGatePinNodes(first.record.partId, first.component, first.gate, second, gate, nodes);
   CollectGatePinNodes(first.record.partId, second, gate, first.component, first.gate, nodes);
+  const std::vector<ArcEnds> arcs = ReadComponentArcs(first.component, second);
   // The slot of S2 takes S1, and S2 moves to the first gate.
   if (!MoveGate(second, slot2, s1, s2, first.component, first.gate)) {
     frame::ReportError(kSwapError, packInfoFailed);
@@ -248,6 +251,7 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
   Repackage(s2);
   Repackage(s1);
   MoveRemainingNodes(nodes);
+  RefitMovedArcs(arcs);
   RedrawComponent(second);
   if (first.component != second) RedrawComponent(first.component);
   CloseView();

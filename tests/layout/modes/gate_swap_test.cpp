@@ -1,10 +1,12 @@
 // The gate swap of the Traces mode on the bundled example with the four
 // gates of U2 placed as schematic components: the nets at the pins of the
 // two gates change places, whether or not their nodes know the schematic
-// side, and a pin of another part is refused.
+// side, and a pin of another part is refused; an arc ending on a swapped
+// pin stays on its circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -110,6 +112,56 @@ TEST_P(GateSwapNodes, TwoGatesOfOneComponentExchangeTheirNets) {
 INSTANTIATE_TEST_SUITE_P(SchematicSides, GateSwapNodes,
                          ::testing::Values(std::vector<int32_t>(std::begin(kGatePads), std::end(kGatePads)),
                                            std::vector<int32_t>{}, std::vector<int32_t>{3}));
+
+// A trace end on a swapped pin follows its node to the other pin: an arc
+// there is fitted to the new end with its old sweep, both ends on its circle
+// (the film draws the arc to its circle, the view to its ends).
+TEST_F(GateSwap, AnArcEndingOnASwappedPinStaysOnItsCircle) {
+  struct Case {
+    const char* what;
+    int16_t option;  // 2 gate swap, 1 pin swap between components
+  };
+  for (const Case c : {Case{"gate swap", 2}, Case{"pin swap", 1}}) {
+    SCOPED_TRACE(c.what);
+    StartWithGates();
+    N_SetNodeView(1);
+    int32_t net = 0;
+    const int32_t node = N_FindCompEntry(kU2, 1, net);
+    ASSERT_NE(node, 0);
+    // A half circle from pin 1 to a free point beside it.
+    const auto [x1, y1] = Pad(kU2, 1);
+    const int32_t radius = 254000;
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0);
+    ASSERT_NE(T_InsertArcRecord(trace, -1, 0, -radius, 0, radius), 0);
+    ASSERT_NE(
+        T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x1 - 2 * radius, y1), 2, 25400),
+        0);
+    Function(1);
+    Option(c.option);
+    ClickPad(kU2, 1);
+    ASSERT_EQ(Command().CommandState, c.option == 2 ? 97 : 98);
+    ClickPad(kU2, 4);
+    ASSERT_EQ(Command().CommandState, 0);
+    ASSERT_EQ(NetAt(4), kClk);
+
+    TraceVertexRecord start, arc, end;
+    ASSERT_EQ(T_ReadRecord(trace, 1, start), 1);
+    ASSERT_EQ(T_ReadRecord(trace, 2, arc), 1);
+    ASSERT_EQ(T_ReadRecord(trace, 3, end), 1);
+    ASSERT_TRUE(arc.IsArc());
+    EXPECT_EQ(std::pair(start.x, start.y), Pad(kU2, 4)) << "the end follows its node";
+    EXPECT_EQ(std::pair(end.x, end.y), std::pair(x1 - 2 * radius, y1));
+    const double cx = start.x + static_cast<double>(arc.CentreDx()),
+                 cy = start.y + static_cast<double>(arc.CentreDy());
+    EXPECT_NEAR(std::hypot(start.x - cx, start.y - cy), arc.Radius(), 2.0);
+    EXPECT_NEAR(std::hypot(end.x - cx, end.y - cy), arc.Radius(), 2.0);
+    EXPECT_NEAR(cx, (start.x + end.x) / 2.0, 2.0);
+    EXPECT_NEAR(cy, (start.y + end.y) / 2.0, 2.0);
+    TearDown();
+    SetUp();
+  }
+}
 
 TEST_F(GateSwap, PinOfAnotherPartIsRefusedAndTheCommandGoesOn) {
   StartWithGates();
