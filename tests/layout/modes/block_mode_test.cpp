@@ -34,6 +34,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
+#include "tests/layout/modes/half_circle_trace.h"
 #include "tests/layout/window/editor_fixture.h"
 
 namespace {
@@ -413,22 +414,14 @@ TEST_P(BlockPartArc, KeepsBothEndsOnTheCircle) {
   Click(a[0] + 254000, a[1] - 127000);
   ASSERT_EQ(Command().CommandState, 0);
 
-  TraceVertexRecord start, arc, end;
-  ASSERT_EQ(T_ReadRecord(trace, 1, start), 1);
-  ASSERT_EQ(T_ReadRecord(trace, 2, arc), 1);
-  ASSERT_EQ(T_ReadRecord(trace, 3, end), 1);
-  ASSERT_TRUE(arc.IsArc());
+  layedtest::HalfCircleTrace t;
+  ASSERT_TRUE(layedtest::ReadHalfCircleTrace(trace, t));
+  const TraceVertexRecord &start = t.start, &arc = t.arc, &end = t.end;
   EXPECT_EQ(arc.flags & KRN_REC_CLOCKWISE, c.clockwise ? KRN_REC_CLOCKWISE : 0);
   // The pin stayed, the bend point moved.
   const TraceVertexRecord& pin = c.pinFirst ? start : end;
   EXPECT_EQ(std::pair(pin.x, pin.y), std::pair(px, py));
-  const double cx = start.x + static_cast<double>(arc.CentreDx()),
-               cy = start.y + static_cast<double>(arc.CentreDy());
-  EXPECT_NEAR(std::hypot(start.x - cx, start.y - cy), arc.Radius(), 2.0);
-  EXPECT_NEAR(std::hypot(end.x - cx, end.y - cy), arc.Radius(), 2.0);
-  // Still a half circle: the centre halves the chord.
-  EXPECT_NEAR(cx, (start.x + end.x) / 2.0, 2.0);
-  EXPECT_NEAR(cy, (start.y + end.y) / 2.0, 2.0);
+  layedtest::ExpectStillAHalfCircle(t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, BlockPartArc,

@@ -13,6 +13,7 @@
 #include "layout/editing/component_command.h"
 #include "layout/editing/editing_services.h"
 #include "tests/layout/modes/components_fixture.h"
+#include "tests/layout/modes/half_circle_trace.h"
 
 namespace {
 
@@ -253,19 +254,12 @@ TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnAndSideChange) {
     ClickBoard(3508000 + c.dx, 3000000 + c.dy);
     ASSERT_EQ(Command().CommandState, 0);
 
-    TraceVertexRecord start, arc, end;
-    ASSERT_EQ(T_ReadRecord(trace, 1, start), 1);
-    ASSERT_EQ(T_ReadRecord(trace, 2, arc), 1);
-    ASSERT_EQ(T_ReadRecord(trace, 3, end), 1);
-    ASSERT_TRUE(arc.IsArc());
+    layedtest::HalfCircleTrace t;
+    ASSERT_TRUE(layedtest::ReadHalfCircleTrace(trace, t));
+    const TraceVertexRecord &start = t.start, &end = t.end;
     EXPECT_NE(std::pair(start.x, start.y), std::pair(2492000, 3000000)) << "the pin moved";
     EXPECT_EQ(std::pair(end.x, end.y), std::pair(1984000, 3000000));
-    const double cx = start.x + static_cast<double>(arc.CentreDx()),
-                 cy = start.y + static_cast<double>(arc.CentreDy());
-    EXPECT_NEAR(std::hypot(start.x - cx, start.y - cy), arc.Radius(), 2.0);
-    EXPECT_NEAR(std::hypot(end.x - cx, end.y - cy), arc.Radius(), 2.0);
-    EXPECT_NEAR(cx, (start.x + end.x) / 2.0, 2.0);
-    EXPECT_NEAR(cy, (start.y + end.y) / 2.0, 2.0);
+    layedtest::ExpectStillAHalfCircle(t);
     TearDown();
     SetUp();
   }

@@ -18,6 +18,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 #include "tests/layout/modes/components_fixture.h"
+#include "tests/layout/modes/half_circle_trace.h"
 #include "tests/layout/modes/traces_fixture.h"
 
 namespace layedtest {
@@ -51,8 +52,9 @@ class GateSwap : public layedtest::TracesTest {
       const int32_t node = N_FindCompEntry(kU2, pad, net);
       N_SetNodeView(0);
       ASSERT_NE(node, 0) << pad;
-      if (std::find(bothSides.begin(), bothSides.end(), pad) != bothSides.end())
+      if (std::find(bothSides.begin(), bothSides.end(), pad) != bothSides.end()) {
         ASSERT_NE(N_ChangeNode(net, node, sch, entry), 0) << pad;
+      }
     }
   }
   static std::pair<int32_t, int32_t> Pad(int32_t component, int32_t entry) {
@@ -145,19 +147,12 @@ TEST_F(GateSwap, AnArcEndingOnASwappedPinStaysOnItsCircle) {
     ASSERT_EQ(Command().CommandState, 0);
     ASSERT_EQ(NetAt(4), kClk);
 
-    TraceVertexRecord start, arc, end;
-    ASSERT_EQ(T_ReadRecord(trace, 1, start), 1);
-    ASSERT_EQ(T_ReadRecord(trace, 2, arc), 1);
-    ASSERT_EQ(T_ReadRecord(trace, 3, end), 1);
-    ASSERT_TRUE(arc.IsArc());
+    layedtest::HalfCircleTrace t;
+    ASSERT_TRUE(layedtest::ReadHalfCircleTrace(trace, t));
+    const TraceVertexRecord &start = t.start, &end = t.end;
     EXPECT_EQ(std::pair(start.x, start.y), Pad(kU2, 4)) << "the end follows its node";
     EXPECT_EQ(std::pair(end.x, end.y), std::pair(x1 - 2 * radius, y1));
-    const double cx = start.x + static_cast<double>(arc.CentreDx()),
-                 cy = start.y + static_cast<double>(arc.CentreDy());
-    EXPECT_NEAR(std::hypot(start.x - cx, start.y - cy), arc.Radius(), 2.0);
-    EXPECT_NEAR(std::hypot(end.x - cx, end.y - cy), arc.Radius(), 2.0);
-    EXPECT_NEAR(cx, (start.x + end.x) / 2.0, 2.0);
-    EXPECT_NEAR(cy, (start.y + end.y) / 2.0, 2.0);
+    layedtest::ExpectStillAHalfCircle(t);
     TearDown();
     SetUp();
   }

@@ -18,6 +18,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "tests/layout/modes/components_fixture.h"
+#include "tests/saved_design_lines.h"
 
 namespace {
 
@@ -68,27 +69,14 @@ class HostExit : public layedtest::ComponentsMode {
       (*cls_)->NotifyMe(name, exit);
       EXPECT_FALSE(Main().Loaded());
     }
-    const std::string path = rt::testing::Fixture::TempRoot() + "/SAVED.QDB";
-    EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = savedlines::SaveAndRead();
     TearDown();
     SetUp();
     return lines;
   }
 };
 
-// The first line where two saved designs part, with the lines before it.
-std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-  if (i == a.size() && i == b.size()) return "";
-  std::ostringstream out;
-  for (size_t k = i >= 4 ? i - 4 : 0; k < i; ++k) out << "  " << a[k] << "\n";
-  out << "- " << (i < a.size() ? a[i] : "<end>") << "\n+ " << (i < b.size() ? b[i] : "<end>") << "\n";
-  return out.str();
-}
+using savedlines::FirstDifference;
 
 struct Cut {
   const char* name;
