@@ -36,4 +36,16 @@ inline std::string FirstDifference(const std::vector<std::string>& a, const std:
   return out.str();
 }
 
+// A command cut short three ways leaves one design: ended by Esc, closed by
+// the host's "EX", and closed by the host's release of the class.
+// saved(escape, release) runs the command, ends it so and gives the design
+// as saved.
+template <class Saved>
+void ExpectEveryCloseLeavesWhatEscLeft(Saved saved) {
+  const std::vector<std::string> escaped = saved(true, false);
+  ASSERT_FALSE(escaped.empty());
+  EXPECT_EQ(FirstDifference(escaped, saved(false, false)), "") << "closed by \"EX\"";
+  EXPECT_EQ(FirstDifference(escaped, saved(false, true)), "") << "closed by the release";
+}
+
 }  // namespace savedlines

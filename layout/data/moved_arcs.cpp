@@ -74,33 +74,35 @@ void Refit(int32_t trace, int32_t index, const Arc& r, double s) {
     T_InsertArcRecord(trace, index, flags, r.arc.CentreDx(), r.arc.CentreDy(), r.arc.Radius());
 }
 
-void AppendTraceArcs(int32_t trace, std::vector<ArcEnds>& arcs) {
-  TraceRecord header;
-  if (T_ReadTrace(trace, header) != 1) return;
-  for (int32_t i = 2; i < header.recordCount; ++i) {
-    Arc r;
-    if (!ReadArc(trace, i, r)) continue;
-    const double s = Sweep(r);
-    if (s > 0) arcs.push_back({trace, i, r.a.x, r.a.y, r.b.x, r.b.y, s});
+// The arcs of every trace that keep(trace, its net) takes, in one walk.
+template <class Keep>
+std::vector<ArcEnds> ArcsOfTraces(Keep keep) {
+  std::vector<ArcEnds> arcs;
+  const int32_t map = DB_TraceMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t t = OM_SearchMask(map, cursor, 0, 0); t != 0; t = OM_SearchMask(map, cursor, 0, 0)) {
+    TraceRecord header;
+    if (T_ReadTrace(t, header) != 1 || !keep(t, header.netId)) continue;
+    for (int32_t i = 2; i < header.recordCount; ++i) {
+      Arc r;
+      if (!ReadArc(t, i, r)) continue;
+      const double s = Sweep(r);
+      if (s > 0) arcs.push_back({t, i, r.a.x, r.a.y, r.b.x, r.b.y, s});
+    }
   }
+  return arcs;
 }
 
 }  // namespace
 
 std::vector<ArcEnds> ReadTraceArcs() {
-  std::vector<ArcEnds> arcs;
-  const int32_t map = DB_TraceMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t t = OM_SearchMask(map, cursor, 0, 0); t != 0; t = OM_SearchMask(map, cursor, 0, 0))
-    AppendTraceArcs(t, arcs);
-  return arcs;
+  return ArcsOfTraces([](int32_t, int32_t) { return true; });
 }
 
 std::vector<ArcEnds> ReadComponentArcs(int32_t component) {
-  std::vector<ArcEnds> arcs;
   LayoutComponentRecord c;
   SymbolRecord package;
-  if (L_ReadComponent(component, c) == 0 || S_ReadSymbol(c.packageId, package) == 0) return arcs;
+  if (L_ReadComponent(component, c) == 0 || S_ReadSymbol(c.packageId, package) == 0) return {};
   const int32_t view = N_GetNodeView();
   N_SetNodeView(KRN_VIEW_LAYOUT);
   std::map<int32_t, std::vector<int32_t>> nodesByNet;
@@ -110,17 +112,17 @@ std::vector<ArcEnds> ReadComponentArcs(int32_t component) {
     if (node != 0) nodesByNet[net].push_back(node);
   }
   N_SetNodeView(view);
-  for (const auto& [net, nodes] : nodesByNet) {
-    int32_t cursor = OM_GetFirst(DB_TraceMap());
-    for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
-      TraceVertexRecord r;
-      if (std::any_of(nodes.begin(), nodes.end(), [t, &r](int32_t node) {
-            return T_SearchRecordMaskRef(t, 1, KRN_REC_NODE, node, r) > 0;
-          }))
-        AppendTraceArcs(t, arcs);
-    }
-  }
-  return arcs;
+  if (nodesByNet.empty()) return {};
+  // One walk of the traces, not one per net: a component is placed at every
+  // step of its drag.
+  return ArcsOfTraces([&nodesByNet](int32_t trace, int32_t net) {
+    const auto nodes = nodesByNet.find(net);
+    TraceVertexRecord r;
+    return nodes != nodesByNet.end() &&
+           std::any_of(nodes->second.begin(), nodes->second.end(), [trace, &r](int32_t node) {
+             return T_SearchRecordMaskRef(trace, 1, KRN_REC_NODE, node, r) > 0;
+           });
+  });
 }
 
 std::vector<ArcEnds> ReadComponentArcs(int32_t first, int32_t second) {

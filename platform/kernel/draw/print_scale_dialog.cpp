@@ -7,6 +7,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel/store/kernel_state.h"
+#include "platform/runtime/basic/basic.h"
 #include "platform/runtime/controls/controls_basic.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/project.h"
@@ -33,10 +34,9 @@ namespace {
 
 // A typed scale word: a whole number 1..1,000, else 0.
 int32_t ScaleWord(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return 0;
-  const std::string digits = text.substr(first, text.find_last_not_of(' ') + 1 - first);
-  if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const std::string digits = rt::Trim(text);
+  if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
   const int32_t v = std::stoi(digits);
   return v >= 1 && v <= 1000 ? v : 0;
 }

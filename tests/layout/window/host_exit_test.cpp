@@ -76,8 +76,6 @@ class HostExit : public layedtest::ComponentsMode {
   }
 };
 
-using savedlines::FirstDifference;
-
 struct Cut {
   const char* name;
   int32_t state;
@@ -90,12 +88,8 @@ class HostExitCut : public HostExit, public ::testing::WithParamInterface<Cut> {
 
 TEST_P(HostExitCut, TheSavedDesignHoldsWhatEscWouldHaveLeft) {
   const Cut& c = GetParam();
-  const std::vector<std::string> escaped = SavedAfterExit(c.start, c.state, true);
-  const std::vector<std::string> closed = SavedAfterExit(c.start, c.state, false);
-  const std::vector<std::string> released = SavedAfterExit(c.start, c.state, false, true);
-  ASSERT_FALSE(escaped.empty());
-  EXPECT_EQ(FirstDifference(escaped, closed), "");
-  EXPECT_EQ(FirstDifference(escaped, released), "");
+  savedlines::ExpectEveryCloseLeavesWhatEscLeft(
+      [&](bool escape, bool release) { return SavedAfterExit(c.start, c.state, escape, release); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, HostExitCut,
