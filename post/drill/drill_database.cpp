@@ -22,6 +22,19 @@ DrillRunDisplay g_display;
 
 DrillSettings& Drill() { return OutputSettings().drill; }
 
+// Enough for a millimetre size of three decimals written in inches.
+constexpr int32_t kMostToolDecimals = 5;
+
+// The decimals of tool sizes in the unit (0 inch, 1 mm) as set.
+int32_t ToolDecimals(int32_t unit) {
+  return std::clamp(unit == 0 ? Drill().Tooldgtinch : Drill().Tooldgt, 0, 3);
+}
+
+// A size written by ToolSizeText in the unit, in database units.
+int32_t ReadToolSize(const std::string& text, int32_t unit) {
+  return rt::ClampLng(frame::ValLocale(text) / UnitConstants().unitFactor[unit == 0 ? 0 : 1] * 100000.0);
+}
+
 template <class F>
 void ForEachObject(int32_t map, F&& f) {
   int32_t cursor = OM_GetFirst(map);
@@ -79,18 +92,33 @@ bool DrillCancelled() {
 
 std::string ToolSizeText(int32_t diameter, int32_t unit, int32_t decimals) {
   const double v = diameter / 100000.0 * UnitConstants().unitFactor[unit == 0 ? 0 : 1];
-  const int32_t n = std::clamp(decimals, 0, 3);
+  const int32_t n = std::clamp(decimals, 0, kMostToolDecimals);
   const std::string text = rt::Format(v, n == 0 ? "0" : "0." + std::string(static_cast<size_t>(n), '0'));
   return frame::ReplaceCommaByPoint(text) + (n == 0 ? "." : "");
 }
 
 int32_t ToToolPrecision(int32_t diameter) {
   const int32_t unit = Drill().Toolunt == 0 ? 0 : 1;
-  const double f = UnitConstants().unitFactor[static_cast<size_t>(unit)];
-  const int32_t n = unit == 0 ? Drill().Tooldgtinch : Drill().Tooldgt;
-  const double value = frame::ValLocale(ToolSizeText(diameter, unit, n));
-  const int32_t d = rt::ClampLng(value / f * 100000.0);
+  const int32_t d = ReadToolSize(ToolSizeText(diameter, unit, ToolDecimals(unit)), unit);
   return d == 0 ? diameter : d;
+}
+
+std::string ToolDiameterText(int32_t diameter, int32_t unit) {
+  const int32_t toolUnit = Drill().Toolunt == 0 ? 0 : 1;
+  // An inch size of n decimals is exact in millimetres with n + 1; a
+  // millimetre size of n decimals is within an eighth of its step in inches
+  // with n + 2.
+  int32_t n = ToolDecimals(unit);
+  if (unit != toolUnit) n = std::max(n, ToolDecimals(toolUnit) + (toolUnit == 0 ? 1 : 2));
+  std::string text = ToolSizeText(diameter, unit, n);
+  // A hole below the tool precision kept its own diameter: more decimals
+  // until the text is no longer 0 and reads back as that diameter.
+  while (n < kMostToolDecimals) {
+    const int32_t back = ReadToolSize(text, unit);
+    if (back != 0 && ToToolPrecision(back) == diameter) break;
+    text = ToolSizeText(diameter, unit, ++n);
+  }
+  return text;
 }
 
 void AddHoleToToolTable(int32_t patch, int32_t diameter, int32_t oncePerFilm) {

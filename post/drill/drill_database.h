@@ -71,6 +71,11 @@ int32_t ToToolPrecision(int32_t diameter);
 // A length in database units in the unit (0 inch, 1 mm) with n decimals and
 // "." as separator; n = 0 ends with the point.
 std::string ToolSizeText(int32_t diameter, int32_t unit, int32_t decimals);
+// A tool's diameter in the unit with that unit's decimals of the settings,
+// or with as many more as it takes to read back as the same tool: in the
+// other unit than the tools' (0.014 in is 0.3556 mm, not 0.4, which a
+// 0.016 in tool would share) or for a hole below the tool precision.
+std::string ToolDiameterText(int32_t diameter, int32_t unit);
 
 void AddDrillHole(int32_t patch, int32_t diameter, int32_t oncePerFilm, int32_t x, int32_t y,
                   const std::string& name);

@@ -122,7 +122,6 @@ class NcWriter {
     const int32_t count = db.ToolCount(p);
     const int32_t toolUnit = s.Toolunt == 0 ? 0 : 1;
     const int32_t otherUnit = 1 - toolUnit;
-    auto decimals = [&s](int32_t unit) { return unit == 0 ? s.Tooldgtinch : s.Tooldgt; };
     const int32_t copies = StepRepeat().copiesX * StepRepeat().copiesY;
     const int32_t magazine = s.MagSize < 1 ? 1 : s.MagSize;
 
@@ -138,9 +137,8 @@ class NcWriter {
         k = 1;
       }
       const int32_t d = db.ToolDiameter[pi][static_cast<size_t>(j)];
-      Comment(TwoDigitToolCode(j) + "-" + ToolSizeText(d, toolUnit, decimals(toolUnit)) + " / " +
-              ToolSizeText(d, otherUnit, decimals(otherUnit)) + " (" +
-              rt::Str(db.DrilledHoles(p, j, copies)) + ")   ");
+      Comment(TwoDigitToolCode(j) + "-" + ToolDiameterText(d, toolUnit) + " / " +
+              ToolDiameterText(d, otherUnit) + " (" + rt::Str(db.DrilledHoles(p, j, copies)) + ")   ");
       ++k;
     }
     Comment("STOP ");
@@ -150,8 +148,7 @@ class NcWriter {
     Line("FMAT,2");
     Line(t.unitName[static_cast<size_t>(xyUnit)] + "," + t.drillZeroCode[s.OMZeros == 1 ? 1 : 0]);
     for (int32_t j = 1; j <= count; ++j)
-      Line(TwoDigitToolCode(j) + "C" +
-           ToolSizeText(db.ToolDiameter[pi][static_cast<size_t>(j)], xyUnit, decimals(xyUnit)));
+      Line(TwoDigitToolCode(j) + "C" + ToolDiameterText(db.ToolDiameter[pi][static_cast<size_t>(j)], xyUnit));
     Line("%");
     Line(t.drillUnitCode[static_cast<size_t>(xyUnit)]);
     Line("G90");

@@ -349,7 +349,6 @@ void POSTDRLE::ShowDrillDatabaseContents() {
   const NcDrillDatabase& db = DrillDatabase();
   const DrillSettings& s = OutputSettings().drill;
   const int32_t unit = s.Toolunt == 0 ? 0 : 1;
-  const int32_t decimals = unit == 0 ? s.Tooldgtinch : s.Tooldgt;
   const std::string& mark = CodeTables().unitSuffix[static_cast<size_t>(unit)];
   const int32_t copies = StepRepeat().copiesX * StepRepeat().copiesY;
   const int32_t magazine = s.MagSize < 1 ? 1 : s.MagSize;
@@ -366,8 +365,7 @@ void POSTDRLE::ShowDrillDatabaseContents() {
       }
       AddGridRow(
           "", TwoDigitToolCode(j),
-          ToolSizeText(db.ToolDiameter[static_cast<size_t>(p)][static_cast<size_t>(j)], unit, decimals) +
-              mark,
+          ToolDiameterText(db.ToolDiameter[static_cast<size_t>(p)][static_cast<size_t>(j)], unit) + mark,
           rt::Str(db.DrilledHoles(p, j, copies)));
       ++k;
     }

@@ -150,12 +150,14 @@ TEST_F(DrillTemplate, MarksAreTheDrilledHolesMovedAsOne) {
   WriteNcDrillFile(error, files);
   frame::CloseFile(0, files.fileNumber, path);
   ASSERT_EQ(error, 0);
-  // Both in inches, in one order: by diameter, then x, then y.
-  std::vector<std::array<double, 3>> drilled, marked;
+  // Both in inches, in one order: by diameter to 0.1 mm, then x, then y;
+  // each diameter within gerbv's 0.001 in of the mark's.
+  std::vector<std::array<double, 4>> drilled, marked;
   for (const testing::DrillHit& h : testing::GerbvDrillExport(path, rt::testing::Fixture::TempRoot()))
-    drilled.push_back({std::round(h.diameter * 1000), h.x, h.y});
+    drilled.push_back({std::round(h.diameter * 254), h.x, h.y, h.diameter});
   for (const TemplateMark& m : TemplateHoleMarks())
-    marked.push_back({std::round(m.diameter / 2540.0), m.x / 2540000.0, m.y / 2540000.0});
+    marked.push_back(
+        {std::round(m.diameter / 10000.0), m.x / 2540000.0, m.y / 2540000.0, m.diameter / 2540000.0});
   std::sort(drilled.begin(), drilled.end());
   std::sort(marked.begin(), marked.end());
   ASSERT_EQ(drilled.size(), 3u * 4 + 1);
@@ -163,6 +165,7 @@ TEST_F(DrillTemplate, MarksAreTheDrilledHolesMovedAsOne) {
   for (size_t i = 0; i < marked.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(marked[i][0], drilled[i][0]);
+    EXPECT_NEAR(marked[i][3], drilled[i][3], 0.0006);
     EXPECT_NEAR(marked[i][1] - drilled[i][1], marked[0][1] - drilled[0][1], 0.0001);
     EXPECT_NEAR(marked[i][2] - drilled[i][2], marked[0][2] - drilled[0][2], 0.0001);
   }

@@ -153,6 +153,70 @@ TEST_F(ExcellonWriter, MetricFormatsAndCommentsOff) {
   EXPECT_NE(DrillRun().reportText.find("FORMAT 3. 3 LEADING ZEROS OMITTED  "), std::string::npos);
 }
 
+// Tool sizes in the other unit than the tools' keep each tool apart and read
+// back as the tool: 0.014 and 0.016 in in a metric file, 0.81 and 0.82 mm in
+// an inch file; a hole below the precision is not written as size 0; gerbv
+// drills the metric files' holes at their sizes.
+TEST_F(ExcellonWriter, ToolSizesInTheOtherUnitKeepEachTool) {
+  MakeOutline(0, 0, 10000000, 10000000);
+  struct Case {
+    int32_t toolUnit, toolDecimals, xyUnit;
+    std::vector<int32_t> diameters;
+    std::vector<std::string> table, comments;
+  };
+  const Case cases[] = {
+      {0,
+       3,
+       1,
+       {35560, 40640, 38100},
+       {"T01C0.3556", "T02C0.3810", "T03C0.4064"},
+       {"T01-0.014 / 0.3556 ( 1)   ", "T02-0.015 / 0.3810 ( 1)   ", "T03-0.016 / 0.4064 ( 1)   "}},
+      {1,
+       2,
+       0,
+       {81000, 82000},
+       {"T01C0.0319", "T02C0.0323"},
+       {"T01-0.81 / 0.0319 ( 1)   ", "T02-0.82 / 0.0323 ( 1)   "}},
+      // A 0.3 mm via below whole millimetres keeps its own size, not 0.
+      {1,
+       0,
+       1,
+       {30000, 100000},
+       {"T01C0.3", "T02C1."},
+       {"T01-0.3 / 0.01181 ( 1)   ", "T02-1. / 0.039 ( 1)   "}},
+  };
+  for (const Case& c : cases) {
+    DrillDatabase() = NcDrillDatabase{};
+    DrillSettings& s = OutputSettings().drill;
+    s.Toolunt = c.toolUnit;
+    (c.toolUnit == 0 ? s.Tooldgtinch : s.Tooldgt) = c.toolDecimals;
+    s.XYcunit = c.xyUnit;
+    s.XYFormB = c.xyUnit == 0 ? 2 : 3;
+    s.XYFormA = c.xyUnit == 0 ? 4 : 3;
+    std::vector<testing::DrillHit> expected;
+    for (size_t i = 0; i < c.diameters.size(); ++i) {
+      const int32_t x = static_cast<int32_t>(i + 1) * 500000;
+      AddDrillHole(0, c.diameters[i], 0, x, 500000, "H");
+      expected.push_back({x / 2540000.0, 500000 / 2540000.0, c.diameters[i] / 2540000.0});
+    }
+    SortPatchTools();
+    int32_t error = -1;
+    const std::string text = Write(error);
+    ASSERT_EQ(error, 0);
+    std::vector<std::string> table, comments;
+    for (const std::string& l : Body(text))
+      if (std::regex_search(l, std::regex("^T[0-9]{2}C"))) table.push_back(l);
+    for (const std::string& l : Comments(text))
+      if (std::regex_search(l, std::regex("^T[0-9]{2}-"))) comments.push_back(l);
+    EXPECT_EQ(table, c.table);
+    EXPECT_EQ(comments, c.comments);
+    for (const std::string& l : c.comments) EXPECT_NE(DrillRun().reportText.find(l), std::string::npos) << l;
+    if (c.xyUnit == 1 && testing::GerbvInstalled())
+      testing::ExpectGerbvReadsHoles(rt::testing::Fixture::DriveC() + "/BOARD.NCD", expected,
+                                     rt::testing::Fixture::TempRoot());
+  }
+}
+
 TEST_F(ExcellonWriter, FailuresStopTheFile) {
   MakeOutline(0, 0, 2540000, 2540000);
   // Far left of the film: -101 in is out of the 2.4 range like +101 in.
