@@ -124,6 +124,9 @@ void ShowNetTextForm(int32_t modal, int32_t mode, int32_t selStart, int32_t selL
   s.mode = mode;
   s.selStart = selStart;
   s.selLength = selLength;
+  // Only Accept gives an answer: a dialog closed otherwise (the host closing
+  // the editor) leaves it cancelled, not the answer of the dialog before.
+  s.flags = 0;
   frame::DialogInitPending() = -1;
   frame::ShowCounted([modal] {
     if (Links().showNetDialog) {
@@ -131,7 +134,6 @@ void ShowNetTextForm(int32_t modal, int32_t mode, int32_t selStart, int32_t selL
     } else {
       // No dialog to ask: as cancelled.
       NetData().netText.clear();
-      NetEdit().flags = 0;
     }
   });
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/dialogs/layinet.h"
 #include "layout/dialogs/layitext.h"
 #include "layout/editing/command_state.h"
 #include "platform/kernel.h"
@@ -49,6 +50,12 @@ class HostExit : public layedtest::ComponentsMode {
     ASSERT_EQ(Command().CommandState, 0);
   }
 
+  void Exit() {
+    std::string name = "QRTLAYED", exit = "QRTLAYED,EX";
+    (*cls_)->NotifyMe(name, exit);
+    EXPECT_FALSE(Main().Loaded());
+  }
+
   // The design as the host saves it after the editor closed on "EX" (or
   // the host's release of the class) in the middle of the command `start`
   // began; with `escape` the user pressed Esc before.
@@ -65,9 +72,7 @@ class HostExit : public layedtest::ComponentsMode {
       cls_->Release();
       EXPECT_FALSE(rt::Exists<layed::LAYMAIN>());
     } else {
-      std::string name = "QRTLAYED", exit = "QRTLAYED,EX";
-      (*cls_)->NotifyMe(name, exit);
-      EXPECT_FALSE(Main().Loaded());
+      Exit();
     }
     const std::vector<std::string> lines = savedlines::SaveAndRead();
     TearDown();
@@ -148,5 +153,59 @@ INSTANTIATE_TEST_SUITE_P(Commands, HostExitCut,
                                    t.MoveTo(5000000 + 8 * kGrid, 1016000 + 8 * kGrid);
                                  }}),
                          [](const ::testing::TestParamInfo<Cut>& info) { return info.param.name; });
+
+// The host's "EX" while a net dialog of the Nets mode is open answers it as
+// Cancel does, whatever an earlier dialog answered: a power net kept its
+// class, no net was made of a text never accepted.
+TEST_F(HostExit, ANetDialogClosedByTheHostIsCancelled) {
+  static constexpr int32_t kR8Pin2[] = {7000000, 2708000}, kJ2Pin1[] = {8692000, 800000},
+                           kJ2Pin5[] = {9708000, 800000};
+  struct Case {
+    const char* what;
+    std::function<void(HostExit&)> before;  // in the Nets mode, before the dialog
+    const int32_t* pin;                     // the click that opens it (function 5)
+  };
+  const Case cases[] = {
+      {"the power net GND renamed", [](HostExit&) {}, kJ2Pin5},
+      {"a new net typed as text",
+       [](HostExit& t) {
+         t.Function(4);
+         U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+         t.ClickBoard(kR8Pin2[0], kR8Pin2[1]);
+       },
+       kR8Pin2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> saved[2];
+    for (const bool byHost : {false, true}) {
+      Start();
+      Mode(4);
+      // An earlier dialog accepted as a named net.
+      U().OnShown("LAYINET", [](rt::Form& f) {
+        auto& dialog = static_cast<layed::LAYINET&>(f);
+        dialog.F_Named.SetValue(1);
+        U().Click(dialog.F_Accept);
+      });
+      Function(5);
+      ClickBoard(kJ2Pin1[0], kJ2Pin1[1]);
+      c.before(*this);
+      U().OnShown("LAYINET", [this, byHost](rt::Form& f) {
+        if (byHost) {
+          Exit();
+        } else {
+          U().Click(static_cast<layed::LAYINET&>(f).F_Cancel);
+        }
+      });
+      Function(5);
+      ClickBoard(c.pin[0], c.pin[1]);
+      if (!byHost) Exit();
+      saved[byHost] = savedlines::SaveAndRead();
+      TearDown();
+      SetUp();
+    }
+    EXPECT_EQ(savedlines::FirstDifference(saved[0], saved[1]), "");
+  }
+}
 
 }  // namespace
