@@ -66,7 +66,8 @@ void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t gro
       if (written) {
         S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);
         S_SetPadLocation(p.place.x, p.place.y, p.place.rotation);
-        WriteItemArray(stop, S_PadStackItemArray(p.stack), padLayer, 1, grow, override);
+        WriteItemArray(stop, S_PadStackItemArray(p.stack), padLayer, ComponentSelection(1, mirrored != 0),
+                       grow, override);
         if (stop != 0) return;
       }
       if (mechanical && side->holeOutlines != 0 && drilled) {

@@ -15,8 +15,6 @@ namespace layps {
 
 namespace {
 
-constexpr int32_t kMirroredSelection = 0x100;
-
 void WriteUnplaced(int32_t& stop, int32_t itemArray, int32_t layer, int32_t grow) {
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
@@ -31,11 +29,12 @@ void WriteComponentGraphics(int32_t& stop, int32_t layer, int32_t grow) {
   ForEachComponent(stop, [&](int32_t c, const LayoutComponentRecord& comp) {
     const bool mirrored = (comp.status & KRN_COMP_SOLDER_SIDE) != 0;
     const int32_t itemLayer = mirrored ? layer ^ 31 : layer;
-    const int32_t mirror = mirrored ? kMirroredSelection : 0;
     S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored ? -1 : 0);
     S_SetPadLocation(0, 0, 0);
-    WriteItemArray(stop, S_SymbolItemArray(comp.packageId), itemLayer, 1 + mirror, grow, 0);
-    if (stop == 0) WriteItemArray(stop, L_CompTextArray(c), itemLayer, 2 + mirror, grow, 0);
+    WriteItemArray(stop, S_SymbolItemArray(comp.packageId), itemLayer, ComponentSelection(1, mirrored), grow,
+                   0);
+    if (stop == 0)
+      WriteItemArray(stop, L_CompTextArray(c), itemLayer, ComponentSelection(2, mirrored), grow, 0);
   });
 }
 

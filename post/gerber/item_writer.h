@@ -6,6 +6,14 @@
 
 namespace layps {
 
+// The selection for the items of a placed component (its package, texts or
+// pads), asked for on their own layer: on the solder side (mirrored) the
+// selection bit 0x100 mirrors their texts of the layers 0..15 instead of
+// 16..31, as the view shows them.
+inline int32_t ComponentSelection(int32_t selection, bool mirrored) {
+  return selection | (mirrored ? 0x100 : 0);
+}
+
 // Layer 127 takes the items of every layer. A width override of 0 keeps
 // each item's width; the grow flag widens items by twice their gap.
 void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t selection, int32_t grow,

@@ -158,7 +158,8 @@ void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t
           return;
         }
       }
-      WriteItemArray(stop, S_PadStackItemArray(p.stack), padLayer, 1, opening != 0 ? 1 : 0, 0);
+      WriteItemArray(stop, S_PadStackItemArray(p.stack), padLayer, ComponentSelection(1, mirrored != 0),
+                     opening != 0 ? 1 : 0, 0);
     });
   });
 }
@@ -197,9 +198,10 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       if (opening != 0 && padClass == 1) {
         WriteItemArray(stop, items, 0, 0, 0, 0);
       } else if (opening != 0) {
-        if (Touches(stack, padLayer)) WriteItemArray(stop, items, padLayer, 1, 1, 0);
+        if (Touches(stack, padLayer))
+          WriteItemArray(stop, items, padLayer, ComponentSelection(1, mirrored), 1, 0);
       } else {
-        WriteItemArray(stop, items, padLayer, 1, 0, 0);
+        WriteItemArray(stop, items, padLayer, ComponentSelection(1, mirrored), 0, 0);
       }
     }
   }
