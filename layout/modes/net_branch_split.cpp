@@ -64,8 +64,11 @@ int32_t BranchCount() {
 
 // Every node that the traces of `branch` reach, marked and listed as
 // "component,pin" lines; a node reached twice is listed once. A pin the
-// branch's copper covers without a trace ending on it (the net test found it
-// on the branch) goes too: left behind, it would be shorted to the new net.
+// branch's copper covers without a trace ending on it goes too: left behind,
+// it would be shorted to the new net. The net test finds such a pin when a
+// trace runs over its centre; a bend point or via of the branch on its pad
+// off the centre (a trace end left on the pad when the trace that went on
+// to the pin was deleted) touches it as well.
 void ChooseBranchNodes(int32_t net, int32_t branch) {
   std::string& text = NetData().netText;
   text.clear();
@@ -83,14 +86,24 @@ void ChooseBranchNodes(int32_t net, int32_t branch) {
             PinGridName(1, info.layoutComponentId, info.layoutEntry) + kLineEnd;
   };
   for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
-    if (t.branch != branch) continue;
-    TraceVertexRecord r;
-    for (int32_t i = T_SearchRecordMaskRef(t.traceId, 1, KRN_REC_NODE, 0, r); i != 0;
-         i = T_SearchRecordMaskRef(t.traceId, i + 1, KRN_REC_NODE, 0, r))
-      choose(r.ref);
+    TraceRecord header;
+    if (t.branch != branch || T_ReadTrace(t.traceId, header) == 0) continue;
+    for (int32_t i = 1; i <= header.recordCount; ++i) {
+      TraceVertexRecord r;
+      if (T_ReadRecord(t.traceId, i, r) == 0 || r.IsArc()) continue;
+      if (r.Kind() == KRN_REC_NODE) {
+        choose(r.ref);
+        continue;
+      }
+      int32_t pinNet = 0;
+      N_SetNodeView(KRN_VIEW_LAYOUT);
+      const int32_t node = N_CoverNode(r.x, r.y, r.width / 2, pinNet);
+      if (node != 0 && pinNet == net) choose(node);
+    }
   }
   for (const NetTestNodeRecord& n : SplitAnalysis().branchNodes)
     if (n.branch == branch) choose(n.nodeId);
+  N_SetNodeView(0);
 }
 
 // Step 1: the branch of the trace at the point chosen and its pins shown

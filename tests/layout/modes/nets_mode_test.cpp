@@ -330,6 +330,39 @@ TEST_F(BranchSplit, APinTheBranchCoversWithoutANodeGoesWithIt) {
   EXPECT_EQ(t.netId, oscA);
 }
 
+// A trace end left on a pad off its centre (the trace that went on to the
+// pin deleted, as the router joins a branch near a pin) touches the pin as
+// well: the pin goes with the branch, or the film would short it to the new
+// net.
+TEST_F(BranchSplit, APinWhosePadABranchEndsOnGoesWithIt) {
+  Begin();
+  const int32_t g1 = Net("G1");
+  ASSERT_EQ(Pins(g1), (std::set<Pin>{{"U2", 3}, {"U2", 9}, {"U2", 10}}));
+  // U2,9 up to a bend point inside U2,10's pad, short of its centre.
+  const int32_t main = PlantTrace(g1, {{"U2", 9}});
+  const auto [px, py] = PinAt("U2", 10);
+  ASSERT_NE(T_InsertRecord(main, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, px, py - 60000), 2, 25400), 0);
+  const int32_t stub = PlantTrace(g1, {{"U2", 3}});
+  const auto [sx, sy] = PinAt("U2", 3);
+  ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, sx - 508000, sy), 2, 25400),
+            0);
+  U().ClickMenu(Main().M_FSI(4));
+
+  Function(2);
+  ClickPin("U2", 3);
+  ASSERT_EQ(Command().CommandState, 19);
+  const auto [nx, ny] = PinAt("U2", 9);
+  ClickBoard(nx, (ny + py) / 2);
+  EXPECT_EQ(BranchPins(), "U2,9\r\nU2,10\r\n");
+  AcceptSplitAs("G1_B");
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Pins(Net("G1_B")), (std::set<Pin>{{"U2", 9}, {"U2", 10}}));
+  EXPECT_EQ(Pins(g1), (std::set<Pin>{{"U2", 3}}));
+  TraceRecord t;
+  ASSERT_EQ(T_ReadTrace(main, t), 1);
+  EXPECT_EQ(t.netId, Net("G1_B"));
+}
+
 TEST_F(BranchSplit, AWholeNetIsNotSplit) {
   Begin();
   const int32_t clkN = Net("CLK_N");
