@@ -86,12 +86,13 @@ void EndNetSplit() {
   c.SelectedBranch = 0;
   c.CommandState = 0;
   Call(WindowHooks().closeNetTextWindow);
-  Call(WindowHooks().restoreViewFromCopyOnTop);
   OM_MaskAll(N_NodeMap(Current().CurrentNet), 0, 128);
   OpenView();
   ShowAllTraces(true);
   CloseView();
-  Call(WindowHooks().takeViewCopy);
+  // The view is drawn afresh: its copy holds the split's marks and the
+  // traces erased over pads, which a restore would leave on the screen.
+  Call(WindowHooks().redrawView);
   Call(WindowHooks().publishIdle);
   SplitAnalysis().Clear();
   const NetOperations& ops = NetOps();

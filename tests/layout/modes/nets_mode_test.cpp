@@ -17,6 +17,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/modes/nets_mode.h"
 #include "platform/kernel.h"
+#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "tests/layout/modes/components_fixture.h"
 
@@ -361,6 +362,43 @@ TEST_F(BranchSplit, APinWhosePadABranchEndsOnGoesWithIt) {
   TraceRecord t;
   ASSERT_EQ(T_ReadTrace(main, t), 1);
   EXPECT_EQ(t.netId, Net("G1_B"));
+}
+
+// The split's marks (the pins of the net, the branch picked) and the other
+// nets' traces it took off the board leave the view when the split ends,
+// by its dialog's Accept or by the end button: the view is the board as a
+// redraw shows it. They stayed on the screen until the next redraw.
+TEST_F(BranchSplit, TheViewAfterASplitShowsTheBoardAsItIs) {
+  const auto view = [] { return rt::gdi::SurfaceImage(Main().ViewPicture.hDC()).value().pixels; };
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "Accept" : "end button");
+    Begin();
+    const int32_t g1 = Net("G1");
+    const int32_t main = PlantTrace(g1, {{"U2", 9}, {"U2", 10}});
+    const int32_t stub = PlantTrace(g1, {{"U2", 3}});
+    const auto [sx, sy] = PinAt("U2", 3);
+    ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, sx - 508000, sy), 2, 25400),
+              0);
+    ASSERT_NE(main, 0);
+    U().Click(Main().RedrawBtn);
+    U().ClickMenu(Main().M_FSI(4));
+    Function(2);
+    ClickPin("U2", 3);
+    ASSERT_EQ(Command().CommandState, 19);
+    ClickBoard(sx - 254000, sy);
+    if (accept) {
+      AcceptSplitAs("G1_B");
+    } else {
+      Option(10);
+      MoveTo(sx, sy);
+    }
+    ASSERT_EQ(Command().CommandState, 0);
+    const std::vector<rt::gdi::COLORREF> ended = view();
+    U().Click(Main().RedrawBtn);
+    EXPECT_TRUE(ended == view());
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(BranchSplit, AWholeNetIsNotSplit) {
