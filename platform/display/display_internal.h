@@ -75,6 +75,11 @@ class FormWindow : public QWidget {
   // Per text box, how many of the person's edits are still on their way to
   // the program: until they all arrived the box shows what was typed.
   std::map<const rt::Control*, std::shared_ptr<int>> typing_;
+  // What the person typed into the text box has not all reached it yet.
+  bool TypingUnderway(const rt::Control* c) const {
+    const auto typing = typing_.find(c);
+    return typing != typing_.end() && *typing->second > 0;
+  }
 };
 
 // The surface of a window (form or picture box) as an image; a null image

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -339,15 +340,24 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
     return box;
   }
   if (kind == "TextBox") {
-    auto* e = new QLineEdit(this);
     std::shared_ptr<int> typing = typing_[&c] = std::make_shared<int>(0);
-    QObject::connect(e, &QLineEdit::textEdited, e, [this, &c, typing](const QString& text) {
+    const auto typed = [this, &c, typing](const QString& text) {
       if (!FormAlive(&form_)) return;
       ++*typing;
       PersonQueue(c).SetText(c, text.toLatin1().toStdString());
       // Counted down whether the edit was taken or lost.
       rt::TheUser().Queued().Item([typing] { --*typing; }, "typed into " + c.Path());
-    });
+    };
+    if (const auto* box = dynamic_cast<const rt::TextBox*>(&c); box != nullptr && box->MultiLine()) {
+      // Several lines, which end in CR LF in the program and in LF here;
+      // each is handed on as the Enter that a person types.
+      auto* e = new QPlainTextEdit(this);
+      QObject::connect(e, &QPlainTextEdit::textChanged, e,
+                       [e, typed] { typed(e->toPlainText().replace('\n', '\r')); });
+      return e;
+    }
+    auto* e = new QLineEdit(this);
+    QObject::connect(e, &QLineEdit::textEdited, e, typed);
     return e;
   }
   return nullptr;
@@ -420,9 +430,14 @@ void FormWindow::Sync() {
       // The program's text (a refused value put back, a value reformatted)
       // once everything the person typed has reached it.
       const QString text = Latin1(Property(*c, "Text"));
-      const auto typing = typing_.find(c);
-      const bool underway = typing != typing_.end() && *typing->second > 0;
-      if (edit->text() != text && (!edit->hasFocus() || !underway)) edit->setText(text);
+      if (edit->text() != text && (!edit->hasFocus() || !TypingUnderway(c))) edit->setText(text);
+    } else if (auto* lines = dynamic_cast<QPlainTextEdit*>(w)) {
+      const QString text = Latin1(Property(*c, "Text")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      if (lines->toPlainText() != text && (!lines->hasFocus() || !TypingUnderway(c))) {
+        // Not the person's typing: nothing to hand back.
+        const QSignalBlocker quiet(lines);
+        lines->setPlainText(text);
+      }
     } else if (auto* button = dynamic_cast<QAbstractButton*>(w)) {
       button->setText(Latin1(Property(*c, "Caption")));
       if (button->isCheckable()) {

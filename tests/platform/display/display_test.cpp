@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -67,6 +68,8 @@ class Board : public rt::Form {
     Title.Move(120, 120, 1500, 300);
     Title.SetCaption("&Layer && net");
     Text1.Move(1800, 120, 1500, 300);
+    Lines.Move(3500, 120, 2300, 900);
+    Lines.SetMultiLine(true);
     OK.Move(120, 600, 1000, 400);
     OK.SetCaption("OK");
     Check1.Move(1300, 600, 1500, 300);
@@ -88,6 +91,7 @@ class Board : public rt::Form {
   }
   rt::Label Title{this, "Title"};
   rt::TextBox Text1{this, "Text1"};
+  rt::TextBox Lines{this, "Lines"};
   rt::CommandButton OK{this, "OK"};
   rt::CheckBox Check1{this, "Check1"};
   rt::PictureBox Pic{this, "Pic"};
@@ -331,6 +335,34 @@ TEST_F(DisplayTest, ATextBoxShowsTheProgramsTextOnceThePersonsTypingArrived) {
   EXPECT_EQ(b.Text1.Text(), "1.000");
   EXPECT_TRUE(edit->hasFocus());
   EXPECT_EQ(edit->text(), "1.000");
+}
+
+// A text box of several lines shows them as lines, and the lines the person
+// types reach the program ending in CR LF: one line holding the whole text
+// took no line end (Enter), so a net could not be typed as text.
+TEST_F(DisplayTest, AMultiLineTextBoxShowsAndTakesLines) {
+  Board& b = rt::Default<Board>();
+  b.Lines.SetText("R8,2\r\nEND\r\n");
+  b.Show();
+  Follow();
+  auto* edit = qobject_cast<QPlainTextEdit*>(Widget("Board.Lines"));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->toPlainText(), "R8,2\nEND\n");
+  Widget("Board")->activateWindow();
+  edit->setFocus();
+  edit->moveCursor(QTextCursor::Start);
+  QApplication::processEvents();
+  ASSERT_TRUE(edit->hasFocus());
+  for (const auto& [key, text] :
+       {std::pair{Qt::Key_J, "J"}, std::pair{Qt::Key_2, "2"}, std::pair{Qt::Key_Comma, ","},
+        std::pair{Qt::Key_2, "2"}, std::pair{Qt::Key_Return, "\r"}}) {
+    QKeyEvent stroke(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &stroke);
+  }
+  rt::TheUser().Settle();
+  Follow();
+  EXPECT_EQ(b.Lines.Text(), "J2,2\r\nR8,2\r\nEND\r\n");
+  EXPECT_EQ(edit->toPlainText(), "J2,2\nR8,2\nEND\n");
 }
 
 // The mouse on a picture box's frame does not reach its client area and is
