@@ -5,6 +5,7 @@
 #include "frame/file_routines.h"
 #include "frame/message_box.h"
 #include "frame/messages.h"
+#include "frame/settings.h"
 #include "layout/data/board.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
@@ -25,21 +26,29 @@ constexpr int32_t kMostTools = 99;
 
 class NcWriter {
  public:
-  NcWriter(int32_t& error, const NcDrillOutputFiles& files) : error_(error), files_(files) {}
+  NcWriter(int32_t& error, const NcDrillOutputFiles& files)
+      : error_(error), files_(files), fileNumber_(files.fileNumber) {}
 
   void Write() {
     const DrillSettings& s = OutputSettings().drill;
     const NcDrillDatabase& db = DrillDatabase();
     DrillRunState& run = DrillRun();
+    std::vector<int32_t> patches;
+    for (int32_t p = 0; p < kPatchCount; ++p)
+      if (db.ToolCount(p) > 0) patches.push_back(p);
     run.reportText = "NC-DRILL JOB REPORT FILE:" + files_.reportPath + kEnd;
     run.reportText += std::string("Send this report file to the manufacturer along") + kEnd;
     run.reportText += std::string("with below listed NC-Drill database file") + kEnd + kEnd;
-    run.reportText += "NC-Drill database file name: " + StripDriveAndPath(files_.ncPath) + kEnd + kEnd;
+    run.reportText += "NC-Drill database file name: " + StripDriveAndPath(files_.ncPath) + kEnd;
+    for (size_t i = 1; i < patches.size(); ++i)
+      run.reportText +=
+          "NC-Drill database file name: " + StripDriveAndPath(PatchFilePath(files_.ncPath, patches[i])) +
+          kEnd;
+    run.reportText += kEnd;
     SetUpFormatter(s);
-    bool labelWritten = false;
-    for (int32_t p = 0; p < kPatchCount && error_ == 0; ++p) {
+    for (size_t i = 0; i < patches.size() && error_ == 0; ++i) {
+      const int32_t p = patches[i];
       const int32_t count = db.ToolCount(p);
-      if (count == 0) continue;
       if (count > kMostTools) {
         frame::ShowMessageBox(
             "Too many tools in patch" + rt::Str(p) + ": " + rt::CStr(count) + " (tool codes end at T99)",
@@ -47,11 +56,18 @@ class NcWriter {
         error_ = 1;
         return;
       }
-      Line("M48");
-      if (!labelWritten) {
-        WriteTapeLabel(s);
-        labelWritten = true;
+      if (i > 0) {
+        const std::string path = PatchFilePath(files_.ncPath, p);
+        frame::CurrentFileName() = path;
+        if (files_.openPatchFile) {
+          files_.openPatchFile(error_, fileNumber_, path);
+        } else {
+          error_ = 1;
+        }
+        if (error_ != 0) return;
       }
+      Line("M48");
+      WriteTapeLabel(s, i == 0);
       WritePatch(s, p);
     }
   }
@@ -80,7 +96,7 @@ class NcWriter {
 
   void Line(const std::string& text) {
     if (error_ != 0 || text.empty()) return;
-    frame::WriteFileLine(error_, files_.fileNumber, AppendLineEnd(text, 0));
+    frame::WriteFileLine(error_, fileNumber_, AppendLineEnd(text, 0));
   }
 
   // A comment line of the file (when comments are on and it is not blank)
@@ -92,10 +108,11 @@ class NcWriter {
     const std::string text = OneLine(line);
     if (toReport) DrillRun().reportText += text + kEnd;
     if (OutputSettings().drill.Comments != 0 && !rt::Trim(text).empty())
-      frame::WriteFileLine(error_, files_.fileNumber, ";" + text + kEnd);
+      frame::WriteFileLine(error_, fileNumber_, ";" + text + kEnd);
   }
 
-  void WriteTapeLabel(const DrillSettings& s) {
+  // The report takes the label once; every file begins with it.
+  void WriteTapeLabel(const DrillSettings& s, bool toReport) {
     const ProductIdentity& id = OutputSettings().product;
     const OutputCodeTables& t = CodeTables();
     const size_t unit = s.XYcunit == 1 ? 1 : 0;
@@ -108,8 +125,10 @@ class NcWriter {
         "FORMAT" + rt::Str(s.XYFormB) + "." + rt::Str(s.XYFormA) + " " +
             t.zeroOmissionName[s.OMZeros == 1 ? 1 : 0] + "  ",
     };
-    for (const std::string& l : lines) DrillRun().reportText += l + kEnd;
-    DrillRun().reportText += kEnd;
+    if (toReport) {
+      for (const std::string& l : lines) DrillRun().reportText += l + kEnd;
+      DrillRun().reportText += kEnd;
+    }
     if (s.Comments == 0) return;
     ShowDrillAction(frame::GetMessageText("Outputing Tape Label", "15329"));
     for (const std::string& l : lines) Comment(l, false);
@@ -190,9 +209,15 @@ class NcWriter {
 
   int32_t& error_;
   const NcDrillOutputFiles& files_;
+  int16_t fileNumber_;  // the file of the patch being written
 };
 
 }  // namespace
+
+std::string PatchFilePath(const std::string& ncPath, int32_t patch) {
+  const size_t dot = ExtensionStart(ncPath);
+  return ncPath.substr(0, dot) + "_P" + rt::CStr(patch) + ncPath.substr(dot);
+}
 
 std::string TwoDigitToolCode(int32_t n) { return "T" + rt::Right("00" + rt::CStr(n), 2); }
 

@@ -255,7 +255,11 @@ void POSTDRLE::F_Continue_Click() {
   if (templateMode_ == 0) {
     OpenNcDrillFile(error);
     if (error != 0) return ResetAfterCancel();
-    WriteNcDrillFile(error, NcDrillOutputFiles{fileNumber_, ncPath_, reportPath_});
+    NcDrillOutputFiles files{fileNumber_, ncPath_, reportPath_};
+    files.openPatchFile = [this](int32_t& e, int16_t& number, const std::string& path) {
+      files_.Open(e, number, path);
+    };
+    WriteNcDrillFile(error, files);
     if (error == 0) WriteFilesOfRun(error);
     if (error != 0) return ResetAfterCancel();
     ShowReportFile(error, reportPath_);
@@ -304,10 +308,7 @@ void POSTDRLE::SelectNcDrillFileName(int32_t& error) {
   }
   ncPath_ = path;
   F_Output.SetCaption(M("Disk file: ", "15192") + ncPath_);
-  const size_t slash = ncPath_.find_last_of("\\/");
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = ncPath_.rfind('.');
-  reportPath_ = (dot == std::string::npos || dot < nameStart ? ncPath_ : ncPath_.substr(0, dot)) + reportExt;
+  reportPath_ = ncPath_.substr(0, ExtensionStart(ncPath_)) + reportExt;
   F_JFname.SetCaption(reportPath_);
 }
 

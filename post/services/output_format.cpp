@@ -155,6 +155,13 @@ void FormatSandwichCaption(int32_t sandwich, std::string& caption, int32_t& firs
             layers[static_cast<size_t>(lastLayer)].Name;
 }
 
+size_t ExtensionStart(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos || dot < nameStart ? path.size() : dot;
+}
+
 std::string StripDriveAndPath(const std::string& path) {
   const size_t colon = path.find(':');
   if (colon == std::string::npos) return path;

@@ -61,5 +61,8 @@ std::string AppendLineEnd(const std::string& text, int32_t outputCode);
 // "Sandwich #n - layers from: <first> to <last>" of via sandwich n.
 void FormatSandwichCaption(int32_t sandwich, std::string& caption, int32_t& firstLayer, int32_t& lastLayer);
 std::string StripDriveAndPath(const std::string& path);
+// Where the extension of the path's file name starts (its last "."), or the
+// path's length when the name has none.
+size_t ExtensionStart(const std::string& path);
 
 }  // namespace layps

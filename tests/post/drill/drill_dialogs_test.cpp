@@ -20,6 +20,7 @@
 #include "post/services/window_link.h"
 #include "tests/frame/test_main_window.h"
 #include "tests/post/drill/drill_test_board.h"
+#include "tests/post/drill/gerbv_check.h"
 
 namespace layps {
 namespace {
@@ -200,6 +201,52 @@ TEST_F(DrillDialogs, FailedFilesLoseNothing) {
     EXPECT_NE(d.F_Action.Caption().find("Cancelled"), std::string::npos);
   });
   EXPECT_EQ(ReadFile(C("BOARD.NCD")), before);
+}
+
+// Plated pins and the unplated holes of hole category 1: a reader ends a
+// file at its program's end, so each patch is a program of its own file,
+// both named in the report and read back whole by gerbv; a further file
+// that cannot be written leaves neither.
+TEST_F(DrillDialogs, EachPatchIsAFileOfItsOwn) {
+  MakePackage(6, "MOUNT", 2, 320000, 1);
+  ASSERT_NE(L_CreateComponent(6, "H1", 1, 0, 6, 0, 9000000, 7000000, 0), 0);
+  RunOutput([](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(C("BOARD.NCD"));
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_EQ(d.F_Action.Caption(), "NC-Drill Output Completed");
+  });
+  const std::string report = ReadFile(C("BOARD.DJR"));
+  EXPECT_NE(
+      report.find(
+          "NC-Drill database file name: BOARD.NCD\r\nNC-Drill database file name: BOARD_P1.NCD\r\n\r\n"),
+      std::string::npos)
+      << report;
+  for (int32_t patch : {0, 1}) {
+    const std::string path = C(patch == 0 ? "BOARD.NCD" : "BOARD_P1.NCD");
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.find("M48"), text.rfind("M48")) << path;
+    EXPECT_NE(text.find(";PATCH- " + std::to_string(patch)), std::string::npos) << path;
+    std::vector<testing::DrillHit> expected;
+    for (const DrillHoleRecord& h : DrillDatabase().holes)
+      if (&h != &DrillDatabase().holes[0] && h.Patch == patch)
+        expected.push_back({h.X / 2540000.0, h.Y / 2540000.0, h.Diameter / 2540000.0});
+    EXPECT_EQ(expected.size(), patch == 0 ? 28u : 2u);
+    if (testing::GerbvInstalled())
+      testing::ExpectGerbvReadsHoles(path, expected, rt::testing::Fixture::TempRoot());
+  }
+
+  fs::remove(C("BOARD.NCD"));
+  fs::remove(C("BOARD_P1.NCD"));
+  rt::testing::Fixture::FailFileOpen("*_P1.NCD", 75);
+  RunOutput([](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(C("BOARD.NCD"));
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_NE(d.F_Action.Caption().find("Cancelled"), std::string::npos);
+  });
+  rt::detail::ClearInjectedOpenErrors();
+  EXPECT_TRUE(BoxShown("Can't create/write to file: "));
+  EXPECT_FALSE(fs::exists(C("BOARD.NCD")));
+  EXPECT_FALSE(fs::exists(C("BOARD_P1.NCD")));
 }
 
 TEST_F(DrillDialogs, UnwritableNcFileIsDeleted) {
