@@ -139,8 +139,10 @@ class Probe {
     const NodeEntry& n = e_.nodes[node];
     const bool mirror = NodeMirrored(n);
     for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
+      // The mask holds board layers; a part on the solder side keeps the
+      // items of board layer i under 31 - i.
+      if (kind_.allLayers ? !((enabled_ >> layer) & 1) : layer != layer_) continue;
       const int32_t index = mirror ? 31 - layer : layer;
-      if (kind_.allLayers ? !((enabled_ >> index) & 1) : layer != layer_) continue;
       for (int32_t i = e_.padStacks[n.padStack].word[index]; e_.padStackItems.Has(i);
            i = e_.padStackItems[i].next) {
         const auto b = PadItemBox(e_.padStackItems[i], n, LineGrowth::kHalfUpToEven);

@@ -450,6 +450,12 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // pads was never one the probes looked at: on genboard30_seed1 a via's pad
 // came 6 mil from a surface pad of another net, on genboard60_seed9 a via
 // was drilled through one.
+// FANOUT and ROUTE with the surface parts of genboard60_seed9 on the solder
+// side and layers 3, 4 and 29, and with every part of genboard100_seed5 on
+// the solder side and layers 2 and 3: the via pushes looked for a solder-side
+// part's pads on the layers of its footprint, not of the board, so that vias
+// were put on the surface pads of other nets and a trace 6 mil from a drilled
+// pad's barrel on layer 3.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -461,6 +467,7 @@ struct StrategyCase {
   int32_t fraction = 0;        // 1/1000 degree more on every part's turn
   std::vector<lrt_test::RoutingLayer> layers{};  // chosen after the load, else 2 and 29
   bool layersBeforeLoad = false;                 // the layers chosen before the load instead
+  enum class Solder { kAsPlaced, kSurfaceParts, kEveryPart } solder = Solder::kAsPlaced;  // parts moved there
   friend void PrintTo(const StrategyCase& c, std::ostream* out) { *out << c.file; }
 };
 
@@ -500,6 +507,20 @@ void AddBoardCopper() {
   }
 }
 
+// Every part, or every part without a drilled pad, mirrored where it stands.
+void MoveToSolderSide(StrategyCase::Solder which) {
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
+    LayoutComponentRecord r;
+    ASSERT_EQ(L_ReadComponent(c, r), 1);
+    PadStackRecord pad;
+    const int32_t stack = OM_Object(S_SymbolPadStackMap(r.packageId), 1);
+    ASSERT_EQ(S_ReadPadStack(stack, pad), 1);
+    if (which == StrategyCase::Solder::kEveryPart || pad.holeDiameter <= 0)
+      L_ChangeCompDispAttr(c, r.rotation, 1);
+  }
+}
+
 TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   rt::testing::Fixture runtime;
   KRN_ResetForTests();
@@ -511,6 +532,7 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
     for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;)
       L_ChangeCompDispAttr(c, c * GetParam().turn % 360 * 1000 + GetParam().fraction, c % 3 == 0 ? 1 : 0);
   }
+  if (GetParam().solder != StrategyCase::Solder::kAsPlaced) MoveToSolderSide(GetParam().solder);
   if (GetParam().padTurn) turned_pads::TurnPadRectangles(GetParam().padTurn);
   if (GetParam().boardCopper) AddBoardCopper();
   int32_t frame[4] = {};
@@ -600,7 +622,17 @@ INSTANTIATE_TEST_SUITE_P(
         StrategyCase{.file = "genboard60_seed9.QDB",
                      .commands = {kFanout, kRoute, kTest, kCleanUp},
                      .layers = {{3, 1}, {4, 2}, {29, 2}},
-                     .layersBeforeLoad = true}),
+                     .layersBeforeLoad = true},
+        StrategyCase{.file = "genboard60_seed9.QDB",
+                     .commands = {kFanout, kRoute},
+                     .layers = {{3, 1}, {4, 2}, {29, 2}},
+                     .layersBeforeLoad = true,
+                     .solder = StrategyCase::Solder::kSurfaceParts},
+        StrategyCase{.file = "genboard100_seed5.QDB",
+                     .commands = {kFanout, kRoute},
+                     .layers = {{2, 1}, {3, 2}},
+                     .layersBeforeLoad = true,
+                     .solder = StrategyCase::Solder::kEveryPart}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size()) +
@@ -608,7 +640,9 @@ INSTANTIATE_TEST_SUITE_P(
              (info.param.boardCopper ? "_copper" : "") +
              (info.param.fraction ? "_fraction" + std::to_string(info.param.fraction) : "") +
              (info.param.layers.empty() ? "" : "_inner_layers") +
-             (info.param.layersBeforeLoad ? "_before_load" : "");
+             (info.param.layersBeforeLoad ? "_before_load" : "") +
+             (info.param.solder == StrategyCase::Solder::kSurfaceParts ? "_surface_parts_solder_side" : "") +
+             (info.param.solder == StrategyCase::Solder::kEveryPart ? "_solder_side" : "");
     });
 
 }  // namespace

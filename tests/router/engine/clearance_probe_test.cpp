@@ -105,7 +105,7 @@ class ProbeBoard : public lrt_test::EngineBoard {
       const bool mirror = (node.flags & lrt::kNodeMirrored) != 0;
       for (int32_t layer = 2; layer <= 29; ++layer) {
         const int32_t index = mirror ? 31 - layer : layer;
-        if (onlyLayer ? layer != onlyLayer : !((layers >> index) & 1)) continue;
+        if (onlyLayer ? layer != onlyLayer : !((layers >> layer) & 1)) continue;
         for (int32_t i = e.padStacks[node.padStack].word[index]; i; i = e.padStackItems[i].next) {
           const lrt::PadStackItemEntry& it = e.padStackItems[i];
           lrt::BoundingBox b;
@@ -187,7 +187,7 @@ TEST_F(ProbeBoard, BothProbesAgreeWithTheBruteForceCheckOnRandomBoards) {
 }
 
 TEST_F(ProbeBoard, MoreThan999NodesInOneProbeAreEachFoundOnce) {
-  Build(1200, 9, 700000);
+  Build(1400, 9, 700000);
   E().params.enabledLayers = 1u << 2;
   const lrt::Segment original{0, 0, 800000, 0, 1600000, 2 << 3};
   lrt::Segment probe = original;
