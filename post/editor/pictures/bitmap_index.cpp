@@ -114,7 +114,11 @@ int32_t ImportBitmapFile(const std::string& path) {
   const int32_t object = F_CreateFile(0, name.c_str());
   if (object <= 0) return 0;
   const int32_t size = static_cast<int32_t>(bytes.size());
-  if (F_Write(object, bytes.data(), size) != size || F_GetLength(object) != size) {
+  // Bytes that are no picture (the file changed since it was previewed)
+  // would stand for the name without ever showing.
+  int32_t w = 0, h = 0;
+  if (F_Write(object, bytes.data(), size) != size || F_GetLength(object) != size ||
+      !BitmapPixelSize(object, w, h)) {
     OM_Delete(DB_FileMap(), object);
     return 0;
   }

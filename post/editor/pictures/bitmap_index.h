@@ -52,7 +52,8 @@ void SaveBitmapIndex();
 bool AddBitmapEntry(const std::string& name, int32_t x, int32_t y);
 // The file's bytes copied into a new picture object named after the
 // picture name (then cleared); 0, with nothing left behind, when the file
-// cannot be read or the object made and written in full.
+// cannot be read, is no picture, or the object cannot be made and written
+// in full.
 int32_t ImportBitmapFile(const std::string& path);
 // Entry n given its layer (-1 all) and top-left corner, saved.
 void PlaceBitmapEntry(int32_t n, int32_t layer, int32_t x, int32_t y);

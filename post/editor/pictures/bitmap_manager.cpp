@@ -160,6 +160,8 @@ void QRTBMP::ChooseFile() {
   });
   if (error != 0) {
     ShowBitmapMessage(48, s.name);
+    // A file that does not load is no choice: Load asks for one.
+    s.name = " ";
     return;
   }
   FileEdit_Text.SetText(rt::UCase(BaseFileName(file)));

@@ -279,18 +279,26 @@ TEST_F(PlacedBitmaps, APictureThatCannotBeStoredWholeOrATableThatIsFullMakesNoEn
   EXPECT_LE(OM_FindName(DB_FileMap(), "BM_LOGO"), 0);
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0], "Can't Load file: " + path);
-  // A file that is gone.
+  // A file that is gone, and one that is no picture (any more).
   rt::TheUser().AnswerBox(1);
   EXPECT_FALSE(Place(main, path + ".gone", kX, kY, true));
   EXPECT_TRUE(Bitmaps().entries.empty());
   ASSERT_EQ(boxes().size(), 2u);
+  std::vector<uint8_t> cut = OddBmp();
+  cut.resize(cut.size() / 2);
+  rt::TheUser().AnswerBox(1);
+  EXPECT_FALSE(Place(main, WriteFile("logo.bmp", cut), kX, kY, true));
+  EXPECT_TRUE(Bitmaps().entries.empty());
+  EXPECT_LE(OM_FindName(DB_FileMap(), "BM_LOGO"), 0);
+  ASSERT_EQ(boxes().size(), 3u);
+  EXPECT_EQ(boxes()[2], "Can't Load file: " + path);
 
   Bitmaps().entries.assign(layps::kMostBitmapEntries, BitmapIndexEntry{});
   rt::TheUser().AnswerBox(1);
   EXPECT_FALSE(Place(main, path, kX, kY, true));
   EXPECT_EQ(Bitmaps().entries.size(), static_cast<size_t>(layps::kMostBitmapEntries));
-  ASSERT_EQ(boxes().size(), 3u);
-  EXPECT_NE(boxes()[2].find("32767"), std::string::npos);
+  ASSERT_EQ(boxes().size(), 4u);
+  EXPECT_NE(boxes()[3].find("32767"), std::string::npos);
   EXPECT_EQ(main.EditState, 0);
 }
 

@@ -139,9 +139,16 @@ TEST_F(BitmapManager, FilesThatAreNoPicturesOrTooLargeAndEmptyChoicesPlaceNothin
     U().AnswerBox(1);
     U().Click(d.cmd_Load);
     EXPECT_EQ(LastBox(), "Select Bitmap File  | Qarto32 - Postprocessing");
+    U().Choose(d.Imp_File, "logo.bmp");
     U().AnswerBox(1);
     U().Choose(d.Imp_File, "bad.bmp");
     EXPECT_EQ(LastBox().substr(0, 29), "Can't Load file: C:\\SYS\\bad.b");
+    // The file that did not load is no choice, not even under the name the
+    // file before it left in the name box.
+    U().AnswerBox(1);
+    U().Click(d.cmd_Load);
+    EXPECT_EQ(LastBox(), "Select Bitmap File  | Qarto32 - Postprocessing");
+    EXPECT_TRUE(d.Visible());
     U().Choose(d.Imp_File, "huge.bmp");
     U().AnswerBox(1);
     U().Click(d.cmd_Load);
@@ -155,6 +162,7 @@ TEST_F(BitmapManager, FilesThatAreNoPicturesOrTooLargeAndEmptyChoicesPlaceNothin
   EXPECT_GT(Picture("LARGE"), 0);
   EXPECT_LE(Picture("HUGE"), 0);
   EXPECT_LE(Picture("BAD"), 0);
+  EXPECT_LE(Picture("LOGO"), 0);
   EXPECT_EQ(Bitmaps().entries.size(), 1u);
 }
 
