@@ -190,11 +190,9 @@ void POSTPTSH::DrawLayoutSheet(const PrintJobRecord& job, int32_t layer, int32_t
   G_SetDrawMode(print | viewFlags | mono | 4);
   uint16_t kept[2] = {0, 0};
   E_MemCopy(kept, E_SysTable(KRN_TABLE_LAYER_SHOWN), 4);
-  if (layer >= 0) {
-    const uint16_t alone[2] = {static_cast<uint16_t>(layer < 16 ? 1u << layer : 0u),
-                               static_cast<uint16_t>(layer >= 16 ? 1u << (layer - 16) : 0u)};
-    WriteLayerMask(alone);
-  }
+  const uint16_t alone[2] = {static_cast<uint16_t>(layer >= 0 && layer < 16 ? 1u << layer : 0u),
+                             static_cast<uint16_t>(layer >= 16 ? 1u << (layer - 16) : 0u)};
+  if (layer >= 0) WriteLayerMask(alone);
   if (!layed::DrawingCancelled()) {
     layed::DrawDesignObjects();
     if (!layed::DrawingCancelled() && job.notes != 0)
@@ -208,7 +206,12 @@ void POSTPTSH::DrawLayoutSheet(const PrintJobRecord& job, int32_t layer, int32_t
     DrawSymbolAtPosition(SpecialSymbols().boardDimensions, 0, 0, 0, 0, 1, 1);
   }
   if (job.layoutHoles != 0) DrawHoles(0, 1, true, true, false);
-  if (job.bitmaps != 0) PrintPlacedBitmaps();
+  if (job.bitmaps != 0) {
+    // A picture placed on one layer prints on that layer's sheet alone.
+    if (layer >= 0) WriteLayerMask(alone);
+    PrintPlacedBitmaps();
+    WriteLayerMask(kept);
+  }
 }
 
 int32_t POSTPTSH::PrintTemplateJob(PrintJobRecord& job) {

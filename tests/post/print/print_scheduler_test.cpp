@@ -757,19 +757,26 @@ TEST_F(PrintScheduler, DrillTemplatePrintsInTheDrawColour) {
   EXPECT_EQ(other, 0);
 }
 
+// A 40 x 40 pixel picture of one colour stored as `name` and placed on
+// `layer` (-1 every layer) with its top-left corner at (x, y).
+BitmapIndexEntry PlacedPicture(const char* name, rt::gdi::COLORREF colour, int32_t layer, int32_t x,
+                               int32_t y) {
+  rt::gdi::Image picture;
+  picture.width = picture.height = 40;
+  picture.pixels.assign(1600, colour);
+  const std::vector<uint8_t> bmp = rt::gdi::EncodeBmp24(picture);
+  const int32_t object = F_CreateFile(0, name);
+  EXPECT_EQ(F_Write(object, bmp.data(), static_cast<int32_t>(bmp.size())), static_cast<int32_t>(bmp.size()));
+  return {object, x, y, layer, DB_CurHier(), 1, {-1, -1, -1, -1, -1, -1, -1}};
+}
+
 // A layout job with its bitmaps: a 40 x 40 pixel picture placed on every
 // layer prints as a 10 mm square; an entry naming no picture prints nothing.
 TEST_F(PrintScheduler, PlacedBitmapsPrintWithTheLayout) {
-  rt::gdi::Image picture;
-  picture.width = picture.height = 40;
-  picture.pixels.assign(1600, 0x3C7A19);  // a colour no layer has
-  const std::vector<uint8_t> bmp = rt::gdi::EncodeBmp24(picture);
-  const int32_t object = F_CreateFile(0, "BM_RED");
-  ASSERT_EQ(F_Write(object, bmp.data(), static_cast<int32_t>(bmp.size())), static_cast<int32_t>(bmp.size()));
   layed::UpdateBoardFrame();
   const auto& f = layed::Board().boardFrame;
-  BitmapIndexEntry e{
-      object, f[0] + 1000000, f[3] - 1000000, -1, DB_CurHier(), 1, {-1, -1, -1, -1, -1, -1, -1}};
+  // A colour no layer has.
+  const BitmapIndexEntry e = PlacedPicture("BM_RED", 0x3C7A19, -1, f[0] + 1000000, f[3] - 1000000);
   // An entry naming no picture, before and over the real one, is passed by.
   BitmapIndexEntry none = e;
   none.fileObject = 0;
@@ -800,4 +807,47 @@ TEST_F(PrintScheduler, PlacedBitmapsPrintWithTheLayout) {
   const double side = 10 / 25.4 * rt::gdi::GetDeviceCaps(rt::Printer().hDC(), rt::gdi::LOGPIXELSX);
   EXPECT_NEAR(x2 - x1 + 1, side, 2);
   EXPECT_NEAR(y2 - y1 + 1, side, 2);
+}
+
+// Separate layers: a picture placed on one layer prints on that layer's
+// sheet only, one placed on every layer on each sheet.
+TEST_F(PrintScheduler, PlacedBitmapsPrintOnTheSheetsOfTheirLayers) {
+  ShowCopperLayersOnly();
+  layed::UpdateBoardFrame();
+  const auto& f = layed::Board().boardFrame;
+  const struct {
+    const char* name;
+    rt::gdi::COLORREF colour;  // colours no layer has
+    int32_t layer;
+  } pictures[] = {{"BM_TOP", 0x3C7A19, 2}, {"BM_BOTTOM", 0x7A193C, 29}, {"BM_BOTH", 0x193C7A, -1}};
+  int32_t x = f[0] + 1000000;
+  for (const auto& p : pictures) {
+    layps::Bitmaps().entries.push_back(PlacedPicture(p.name, p.colour, p.layer, x, f[3] - 1000000));
+    x += 1500000;
+  }
+  const size_t jobs = rt::PrintJobs().size();
+  InScheduler([&](POSTPTSH& s) {
+    SetUpJob(
+        s, 0,
+        [&s] {
+          rt::TheUser().Click(s.F_SepLayers);
+          rt::TheUser().Click(s.F_BitMaps);
+        },
+        "1", "1");
+    rt::TheUser().Click(s.F_Print);
+  });
+  layps::Bitmaps().entries.clear();
+  ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+  ASSERT_EQ(rt::PrintJobs().back().pages, 2);
+  for (const int32_t layer : {2, 29}) {
+    const std::string png = Out("layer" + std::to_string(layer) + ".png");
+    ASSERT_EQ(rt::RenderPagePng(static_cast<int32_t>(jobs) + 1, layer == 2 ? 1 : 2, png), 1);
+    const auto page = rt::gdi::ReadPng(png);
+    ASSERT_TRUE(page);
+    for (const auto& p : pictures) {
+      const bool printed =
+          std::find(page->pixels.begin(), page->pixels.end(), p.colour) != page->pixels.end();
+      EXPECT_EQ(printed, p.layer == -1 || p.layer == layer) << p.name << " on the sheet of layer " << layer;
+    }
+  }
 }
