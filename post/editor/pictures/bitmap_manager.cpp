@@ -196,9 +196,10 @@ void QRTBMP::Load() {
   }
   if (s.fromClipboard != 0) {
     // A name in use keeps the pasted image chosen, so another name can be
-    // given.
+    // given. The name is the one the picture would be stored under: one
+    // with a dot names the stored picture of its part before the dot.
     const std::string name = rt::Trim(FileEdit_Text.Text());
-    if (OM_FindName(DB_FileMap(), PictureObjectName(name).c_str()) > 0) {
+    if (OM_FindName(DB_FileMap(), PictureObjectName(BaseFileName(name)).c_str()) > 0) {
       Say("File Already Exists", "99684");
       return;
     }

@@ -198,6 +198,12 @@ TEST_F(BitmapManager, TheClipboardsImageIsStoredThroughTheScratchFileUnderAFreeN
     U().Click(d.cmd_Load);
     EXPECT_EQ(LastBox(), "File Already Exists | Qarto32 - Postprocessing");
     EXPECT_TRUE(d.Visible());
+    // The part before a dot is the name the picture would be stored under.
+    U().SetText(d.FileEdit_Text, "clip.new");
+    U().AnswerBox(1);
+    U().Click(d.cmd_Load);
+    EXPECT_EQ(LastBox(), "File Already Exists | Qarto32 - Postprocessing");
+    EXPECT_TRUE(d.Visible());
     U().SetText(d.FileEdit_Text, "SECOND");
     U().Click(d.cmd_Load);
   }));
