@@ -190,7 +190,11 @@ void QRTBMP::PasteClip() {
 void QRTBMP::Load() {
   BitmapStore& s = Bitmaps();
   s.pictureName = FileEdit_Text.Text();
-  if (rt::Trim(s.name).empty()) {
+  // A new picture needs a name to be stored under: an emptied name box (or
+  // one left with only a dot and what follows) chooses nothing, rather than
+  // storing a picture no list entry can choose again, or taking the one
+  // stored under that empty name.
+  if (rt::Trim(s.name).empty() || (s.fromLibrary == 0 && rt::Trim(BaseFileName(s.pictureName)).empty())) {
     Say("Select Bitmap File ", "991170");
     return;
   }

@@ -149,6 +149,16 @@ TEST_F(BitmapManager, FilesThatAreNoPicturesOrTooLargeAndEmptyChoicesPlaceNothin
     U().Click(d.cmd_Load);
     EXPECT_EQ(LastBox(), "Select Bitmap File  | Qarto32 - Postprocessing");
     EXPECT_TRUE(d.Visible());
+    // A picture whose name was blanked, or cut to a dot and what follows,
+    // has no name to be stored under.
+    U().Choose(d.Imp_File, "logo.bmp");
+    for (const char* name : {" ", ".BMP"}) {
+      U().SetText(d.FileEdit_Text, name);
+      U().AnswerBox(1);
+      U().Click(d.cmd_Load);
+      EXPECT_EQ(LastBox(), "Select Bitmap File  | Qarto32 - Postprocessing") << name;
+      EXPECT_TRUE(d.Visible());
+    }
     U().Choose(d.Imp_File, "huge.bmp");
     U().AnswerBox(1);
     U().Click(d.cmd_Load);
@@ -163,6 +173,7 @@ TEST_F(BitmapManager, FilesThatAreNoPicturesOrTooLargeAndEmptyChoicesPlaceNothin
   EXPECT_LE(Picture("HUGE"), 0);
   EXPECT_LE(Picture("BAD"), 0);
   EXPECT_LE(Picture("LOGO"), 0);
+  EXPECT_LE(Picture(""), 0);
   EXPECT_EQ(Bitmaps().entries.size(), 1u);
 }
 
