@@ -18,12 +18,15 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
 #include "post/drill/cam_extras.h"
+#include "post/drill/drill_database.h"
 #include "post/drill/postcamp.h"
+#include "post/drill/postdrle.h"
 #include "post/drill/target_holes.h"
 #include "post/services/artworks.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/window/postmain.h"
+#include "tests/post/drill/gerbv_check.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerbv_picture.h"
@@ -230,6 +233,56 @@ TEST_F(CamExtrasGerber, OneImageLayersTheFrameBeforeTheItems) {
              std::abs(b.y1 - y1) < 6e-5;
     });
     EXPECT_TRUE(found) << band[0] << ", " << band[1] << " - " << band[2] << ", " << band[3];
+  }
+}
+
+// A 2 x 2 panel with an output offset: every hole of the NC-drill file,
+// the boards' and the extras' (placed by the film margins of the extras),
+// lands on its pad in both outer copper films, as gerbv reads them.
+TEST_F(CamExtrasGerber, DrilledHolesLandOnTheirPadsInAStepPanel) {
+  layps::StepAndRepeat& step = layps::StepRepeat();
+  step.copiesX = step.copiesY = 2;
+  step.stepX = 5;
+  step.stepY = 7;
+  step.offsetX = 3;
+  step.offsetY = 4;
+  Execute();
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  rt::TheUser().OnShown("POSTDRLE", [](rt::Form& f) {
+    auto& d = static_cast<layps::POSTDRLE&>(f);
+    rt::TheUser().AnswerFileDefault();
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_EQ(d.F_Action.Caption(), "NC-Drill Output Completed");
+    rt::TheUser().Click(d.F_Return);
+  });
+  ClickMenu(rt::Default<layps::POSTMAIN>().M_ExeDrl);
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  const std::vector<layps::testing::DrillHit> holes =
+      layps::testing::GerbvDrillExport(Out("EXAMPLE.NCD"), out_);
+  const layps::NcDrillDatabase& db = layps::DrillDatabase();
+  ASSERT_GT(db.onceCount, 36);
+  EXPECT_EQ(holes.size(), static_cast<size_t>(db.repeatedCount * 4 + db.onceCount));
+  double width = 0, height = 0;
+  for (const layps::testing::DrillHit& h : holes) {
+    width = std::max(width, h.x + 0.2);
+    height = std::max(height, h.y + 0.2);
+  }
+  const int dpi = 400;
+  for (const char* name : {"EXAMPL02.GBR", "EXAMPL29.GBR"}) {
+    const std::optional<rt::gdi::Image> film =
+        layps::testing::GerbvPicture({Out(name)}, dpi, width, height, out_ + "/film.png");
+    ASSERT_TRUE(film.has_value());
+    const auto copper = [&](double x, double y) {
+      const uint32_t c = film->At(static_cast<int>(x * dpi), film->height - 1 - static_cast<int>(y * dpi));
+      return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
+    };
+    // The hole's centre and four points at 0.4 of its diameter from it.
+    for (const layps::testing::DrillHit& h : holes) {
+      const double r = 0.4 * h.diameter;
+      EXPECT_TRUE(copper(h.x, h.y) && copper(h.x + r, h.y) && copper(h.x - r, h.y) && copper(h.x, h.y + r) &&
+                  copper(h.x, h.y - r))
+          << name << ": hole at " << h.x << ", " << h.y << " of " << h.diameter;
+    }
   }
 }
 
