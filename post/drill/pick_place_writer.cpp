@@ -9,6 +9,7 @@
 #include "post/services/design_data.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
+#include "post/services/text_helpers.h"
 
 namespace layps {
 
@@ -21,6 +22,21 @@ int32_t Unit() { return Settings().CXYUnit == 1 ? 1 : 0; }
 
 std::string XYPair(int32_t x, int32_t y) {
   return "," + FormatPickPlaceLength(x, Unit()) + "," + FormatPickPlaceLength(y, Unit());
+}
+
+// A text of the design as one field of the list: line ends and other
+// control bytes become blanks, so that a component stays one line, and a
+// text holding the separator or a quote is quoted with its quotes doubled,
+// so that the columns after it stay in place for the placing machine.
+std::string TextField(const std::string& text) {
+  const std::string line = OneLine(text);
+  if (line.find_first_of(",\"") == std::string::npos) return line;
+  std::string quoted = "\"";
+  for (const char c : line) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
 }
 
 // Halves to the even integer.
@@ -135,7 +151,7 @@ void ComputeComponentGeometry(const PickPlaceComponentEntry& entry, ComponentGeo
 
 std::string PickPlaceHeaderText(const std::string& boardName) {
   const PickPlaceSettings& s = Settings();
-  return "@BOARD," + boardName + kEnd + "@UNIT," + (s.CXYUnit == 1 ? "M" : "I") + kEnd + "@REF," +
+  return "@BOARD," + TextField(boardName) + kEnd + "@UNIT," + (s.CXYUnit == 1 ? "M" : "I") + kEnd + "@REF," +
          (s.CXYRefe == 1 ? "B" : "R") + kEnd + "@BSIZE" +
          XYPair(g_frame.x2 - g_frame.x1, g_frame.y2 - g_frame.y1) + kEnd;
 }
@@ -181,9 +197,9 @@ std::string ComponentBlockText(const std::vector<PickPlaceComponentEntry>& list,
     ComponentGeometry g;
     ComputeComponentGeometry(list[i], g);
     std::string line = rt::Str(++n);
-    if (s.CmpName != 0) line += "," + list[i].name;
-    if (s.DevName != 0) line += "," + list[i].partName;
-    if (s.CpValue != 0) line += "," + g.value;
+    if (s.CmpName != 0) line += "," + TextField(list[i].name);
+    if (s.DevName != 0) line += "," + TextField(list[i].partName);
+    if (s.CpValue != 0) line += "," + TextField(g.value);
     if (s.CmpCRot != 0) line += "," + FormatPickPlaceRotation(g.rotation);
     if (s.CmpPone != 0) line += XYPair(g.x, g.y);
     if (s.CmpUref != 0) line += XYPair(g.userX, g.userY);

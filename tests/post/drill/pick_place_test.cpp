@@ -97,6 +97,18 @@ TEST_F(PickPlace, SortsByCharacterCodeKeepingTies) {
   }
 }
 
+// Texts of the design keep the columns: a comma or a quote in a name is
+// quoted (quotes doubled), a line end becomes a blank.
+TEST_F(PickPlace, TextsStayInTheirColumns) {
+  MakePackage(1, "RES,0603", 2, 0);
+  ASSERT_NE(L_CreateComponent(1, "R\r\n7", 1, 0, 1, 0, 0, 0, 0), 0);
+  PickPlaceBoardFrame() = PickPlaceFrame{};
+  const std::vector<PickPlaceComponentEntry> list = ExtractPickPlaceComponents();
+  EXPECT_EQ(ComponentBlockText(list, 0),
+            "@TOP\r\n 1,R  7,\"*RES,0603\",none, 0,0.0000,0.0000,0.1000,0.0000,0.0500,0.0000\r\n@ENDTOP\r\n");
+  EXPECT_EQ(PickPlaceHeaderText("REV \"A\"\r\n").substr(0, 22), "@BOARD,\"REV \"\"A\"\"  \"\r\n");
+}
+
 TEST_F(PickPlace, FixtureBoardFileAndStoredChoices) {
   MakeBoard();
   RunDialog([](POSTPICK& d) {
