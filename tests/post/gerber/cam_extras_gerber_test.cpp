@@ -56,6 +56,11 @@ class CamExtrasGerber : public ExampleGerber {
     ASSERT_EQ(layps::CamExtras().record.CouponFlags, 7);
     layps::OutputSettings().gerber.OutFormat = 1;
   }
+  // The stepping is the process's: given back for the tests after.
+  void TearDown() override {
+    layps::StepRepeat() = stepping_;
+    ExampleGerber::TearDown();
+  }
   // The panel the extras lie around, and where a board point lands on the
   // film in inches.
   void TakeFilm() {
@@ -79,6 +84,7 @@ class CamExtrasGerber : public ExampleGerber {
 
   layps::StepPanel panel_;
   int32_t left_ = 0, bottom_ = 0;
+  const layps::StepAndRepeat stepping_ = layps::StepRepeat();
 };
 
 TEST_F(CamExtrasGerber, SeparateFilesCarryTheExtrasAtTheirPlaces) {
