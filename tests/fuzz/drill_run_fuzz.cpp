@@ -1,6 +1,6 @@
 // The NC-drill run of the post-processor on a mutated design: NC-Drill >
-// Execute completes with an Excellon file gerbv reads whole and its report,
-// or ends with a message and no file.
+// Execute completes with Excellon files (one per hole category) gerbv reads
+// whole and their report, or ends with a message and no file.
 #include <string>
 
 #include "post/drill/postdrle.h"
@@ -22,7 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!files.empty()) fuzz::Finding("a run that did not complete left " + files.front());
       return;
     }
-    if (files.size() != 2) fuzz::Finding("a completed run wrote " + std::to_string(files.size()) + " files");
+    // The NC file, one more for each further hole category, and the report.
+    size_t reports = 0;
+    for (const std::string& name : files)
+      if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".DJR") == 0) ++reports;
+    if (reports != 1 || files.size() < 2)
+      fuzz::Finding("a completed run wrote " + std::to_string(files.size()) + " files, " +
+                    std::to_string(reports) + " reports");
     for (const std::string& name : files)
       if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".NCD") == 0)
         fuzz::ExpectGerbvReads(out + "/" + name, "drill");
