@@ -11,6 +11,7 @@
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
 #include "router/engine/value_range.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 namespace {
@@ -148,13 +149,24 @@ int32_t LRT_SetWidViaParameters(int32_t powerWidth, int32_t powerVia, int32_t si
   return Guard("LRT_SetWidViaParameters", [&] {
     if (!InRange("routing parameters", {{"power width", powerWidth}, {"signal width", signalWidth}}))
       return 0;
-    Parameters& p = Ctx().params;
-    p.powerWidth = powerWidth;
-    p.signalWidth = signalWidth;
+    Engine& e = Ctx();
+    e.params.powerWidth = powerWidth;
+    e.params.signalWidth = signalWidth;
+    // A via type the design holds no via for is refused: the nets of its
+    // class keep theirs.
+    const bool powerKnown = IsDesignViaType(e.viaTypes, powerVia);
+    const bool signalKnown = IsDesignViaType(e.viaTypes, signalVia);
+    bool loaded = false;
     ForEachLoadedNet([&](NetEntry& n) {
-      n.width = IsPower(n) ? powerWidth : signalWidth;
-      n.viaType = IsPower(n) ? powerVia : signalVia;
+      loaded = true;
+      const bool power = IsPower(n);
+      n.width = power ? powerWidth : signalWidth;
+      if (power ? powerKnown : signalKnown) n.viaType = power ? powerVia : signalVia;
     });
+    if (loaded && !(powerKnown && signalKnown)) {
+      e.error.Fail(kLocParameterValues, kReasonNotViaPadStack);
+      return 0;
+    }
     return 1;
   });
 }

@@ -64,4 +64,9 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error) {
   return true;
 }
 
+bool IsDesignViaType(const Table<ViaTypeEntry>& table, int32_t t) {
+  if (t < 1 || t > kViaTypes) return false;
+  return !table.Locked() || table[t].word[kViaDiameterWord] > 0;
+}
+
 }  // namespace lrt

@@ -14,4 +14,8 @@ namespace lrt {
 // with location 10 and reason 1 or 2 when the table cannot be had.
 bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error);
 
+// True when t names a via of the design: one of 1..7 and, once the table is
+// read, a pad stack with copper. Any other would lay vias of no pad stack.
+bool IsDesignViaType(const Table<ViaTypeEntry>& table, int32_t t);
+
 }  // namespace lrt

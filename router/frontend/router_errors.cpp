@@ -108,4 +108,8 @@ void FetchRouterError() {
   ReportRouterError();
 }
 
+void SendWidthsAndVias(int32_t powerWidth, int32_t powerVia, int32_t signalWidth, int32_t signalVia) {
+  if (!engine::LRT_SetWidViaParameters(powerWidth, powerVia, signalWidth, signalVia)) FetchRouterError();
+}
+
 }  // namespace layrt

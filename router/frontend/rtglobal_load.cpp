@@ -76,7 +76,7 @@ void SetRouterDefaults() {
   s.direction[kSolderSide] = 2;
   s.power[kSolderSide] = s.signal[kSolderSide] = 1;
   engine::LRT_SetClearance(s.clearance);
-  engine::LRT_SetWidViaParameters(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
+  SendWidthsAndVias(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
   engine::LRT_SetWrongLayers(80);
   engine::LRT_SetAxis(0, 1, 1, 0);
   engine::LRT_OptimizeParameters(1, 2, 100);
@@ -142,7 +142,7 @@ bool LoadBoardIntoRouter() {
   s.record.signalVia = s.signalVia;
   s.record.powerWidth = s.powerWidth;
   s.record.signalWidth = s.signalWidth;
-  engine::LRT_SetWidViaParameters(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
+  SendWidthsAndVias(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
   engine::LRT_SetLayerParameters(s.record.Words());
   if (reload) engine::LRT_SaveAllNetsFromBuffer();
   ShowStatusLine(" ");

@@ -94,7 +94,7 @@ void RunSetup(const std::vector<int32_t>& w) {
   }
   engine::LRT_SetLayerParameters(r.Words());
   engine::LRT_SetClearance(Mils(w[4]));
-  engine::LRT_SetWidViaParameters(Mils(w[5]), w[7], Mils(w[6]), w[8]);
+  SendWidthsAndVias(Mils(w[5]), w[7], Mils(w[6]), w[8]);
 }
 
 }  // namespace

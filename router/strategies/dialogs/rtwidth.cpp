@@ -4,7 +4,6 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
-#include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
 #include "router/strategies/dialogs/combo_events.h"
 #include "router/strategies/dialogs/dialog_lengths.h"
@@ -62,7 +61,7 @@ RTWidth::RTWidth() : rt::Form("RTWidth") {
     s.signalVia = via_[1];
     s.powerWidth = width_[0];
     s.signalWidth = width_[1];
-    engine::LRT_SetWidViaParameters(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
+    SendWidthsAndVias(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
     Hide();
   });
   BuCancel.Click.connect([this] { Hide(); });

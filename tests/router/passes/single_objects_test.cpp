@@ -169,6 +169,8 @@ class SurfacePadReroute : public EngineBoard {
     Component(1, 1, 1000000, 1000000);
     Component(2, 1, 1000000, 2000000);
     Component(3, 2, 100000, 1500000);
+    // The design's via 1, which the fanouts lay.
+    ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(15000, {2, 29}, 15000), 1), 1);
     Net(1, "A", {{1, 1}, {2, 1}});
     Net(2, "B", {{3, 1}, {3, 2}});
     int32_t frame[4] = {};

@@ -11,6 +11,7 @@
 
 #include "frame/system_tables.h"
 #include "platform/kernel.h"
+#include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/win32/screen.h"
 #include "router/frontend/rtdefdll.h"
@@ -190,6 +191,28 @@ TEST_F(RouterDialogs, ChosenWidthsAreTheTablesValuesAndTypingIsTakenByAccept) {
     U().Click(d.BuCancel);
   });
   EXPECT_EQ(s.signalWidth, 30000);
+}
+
+TEST_F(RouterDialogs, AViaTypeTheDesignDoesNotHoldIsRefusedAndNoViaIsSavedWithoutItsPadStack) {
+  // The example without its via pad stack 5, its board loaded again.
+  ASSERT_NE(OM_Delete(DB_PadStackMap(), 5), 0);
+  LoadBoard();
+  Boxes();
+  U().AnswerBox(rt::vbOK, "Invalid type of Via.");
+  OpenDialog<layrt::RTWidth>("RTWidth", 3, [](layrt::RTWidth& d) {
+    U().Choose(d.LaVia(1), "#5");
+    U().Click(d.BuAccept);
+  });
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid type of Via.\nErrorCode =  401 ErrorFunc = 324"});
+  Press(2, 1);
+  Save();
+  int32_t vias = 0, cursor = OM_GetFirst(DB_ViaMap());
+  for (int32_t id; (id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) != 0; ++vias) {
+    ViaRecord v;
+    ASSERT_EQ(V_ReadVia(id, v), 1);
+    EXPECT_NE(OM_Object(DB_PadStackMap(), v.padStack), 0) << "via " << id << " of pad stack " << v.padStack;
+  }
+  EXPECT_GT(vias, 0);
 }
 
 TEST_F(RouterDialogs, CostsAreWholeNumbersUpTo2000) {

@@ -1,0 +1,55 @@
+// A via type the design holds no via for, named by the width and via
+// dialog or a strategy's SETUP: refused with "Invalid type of Via." (401),
+// the nets keep the via they had, and every via saved is one of the
+// design's, joined to its traces.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/kernel.h"
+#include "router/engine/engine.h"
+#include "router/engine/exports.h"
+#include "tests/router/algorithms/board_run.h"
+#include "tests/router/algorithms/run_control.h"
+#include "tests/router/saved_design_check.h"
+
+namespace {
+
+constexpr int32_t kMil = 2540;
+constexpr int32_t kClearance = 10 * kMil, kWidth = 10 * kMil;
+
+class ViaTypeChoice : public lrt_test::BoardRunOf<int32_t> {};
+
+TEST_P(ViaTypeChoice, IsRefusedAndTheNetsKeepTheirVia) {
+  ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard30_seed1.QDB"), 1);
+  // The design keeps via pad stacks 1 and 2 only.
+  for (int32_t t = 3; t <= 7; ++t) ASSERT_NE(OM_Delete(DB_PadStackMap(), t), 0);
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * kMil, frame), 0);
+
+  const int32_t via = GetParam();
+  EXPECT_EQ(LRT_SetWidViaParameters(kWidth, via, kWidth, 2), 0);
+  EXPECT_EQ(lrt_test::EngineError(), 324 * 1000 + 401);
+  EXPECT_EQ(LRT_SetWidViaParameters(kWidth, 2, kWidth, via), 0);
+  const lrt::Engine& e = lrt::Ctx();
+  for (int32_t net = 1; net <= e.netMaxId; ++net)
+    if (e.nets.Has(net) && e.nets[net].pinCount) {
+      EXPECT_EQ(e.nets[net].viaType, 2) << "net " << net;
+      EXPECT_EQ(e.nets[net].width, kWidth) << "net " << net;
+    }
+
+  ASSERT_EQ(lrt_test::RunCommands({lrt_test::Command::kFanout, lrt_test::Command::kRoute}), 0);
+  ASSERT_EQ(LRT_ToQarto(), 1);
+  const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
+  EXPECT_TRUE(saved.unchecked.empty()) << saved.unchecked.front();
+  EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
+  int32_t pairs = 0, routed = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  EXPECT_GE(saved.joined, routed) << saved.Describe();
+}
+
+// None, one the design lacks, one beyond the seven.
+INSTANTIATE_TEST_SUITE_P(Types, ViaTypeChoice, ::testing::Values(0, 5, 9));
+
+}  // namespace
