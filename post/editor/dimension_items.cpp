@@ -84,9 +84,9 @@ void SetArrow(ItemRecord& r, const std::array<DimPoint, 3>& a) {
 }
 
 // A text at the insertion point, which then moves on along the text
-// direction by the text's width.
-void AddText(DimensionItems& made, ItemRecord& r, const std::string& text, int32_t row, double& x,
-             double& y) {
+// direction (degrees) by the text's width.
+void AddText(DimensionItems& made, ItemRecord& r, const std::string& text, int32_t row, double degrees,
+             double& x, double& y) {
   const frame::TextSizeEntry& size = TextSizeRow(row);
   int32_t extent[2] = {0, 0};
   G_GetTextSize(size.A, size.B, static_cast<int32_t>(text.size()), extent);
@@ -98,7 +98,7 @@ void AddText(DimensionItems& made, ItemRecord& r, const std::string& text, int32
   r.shape3 = r.shape4 = 0;
   r.width = size.C;
   made.Add(r, text);
-  const double a = r.rotation / 1000.0 * frame::DegToRad();
+  const double a = degrees * frame::DegToRad();
   x = std::nearbyint(std::cos(a) * extent[0] + x);
   y = std::nearbyint(std::sin(a) * extent[0] + y);
 }
@@ -164,11 +164,17 @@ void CreateDimension(int32_t kind) {
       made.Add(r);
     }
   }
-  r.rotation = RoundHalfEven(g.textAngleMilli);
+  // A text on a solder-side layer is shown mirrored, its angle running the
+  // other way: it keeps the direction the placement showed when it stores
+  // 360 less that angle, as the text tools store it.
+  const int32_t angle = RoundHalfEven(g.textAngleMilli);
+  const bool mirrored = (r.layerByte & 0x60) == 0x60 && (r.layerByte & 0x10) != 0;
+  r.rotation = mirrored ? (360000 - angle % 360000) % 360000 : angle;
+  const double degrees = angle / 1000.0;
   double x = v.TextX, y = v.TextY;
-  if (!g.prefixText.empty() && g.withPrefix != 0) AddText(made, r, g.prefixText, s.DimPTsize, x, y);
-  AddText(made, r, g.valueText, s.DimMTsize, x, y);
-  if (!g.suffixText.empty() && g.withSuffix != 0) AddText(made, r, g.suffixText, s.DimSTsize, x, y);
+  if (!g.prefixText.empty() && g.withPrefix != 0) AddText(made, r, g.prefixText, s.DimPTsize, degrees, x, y);
+  AddText(made, r, g.valueText, s.DimMTsize, degrees, x, y);
+  if (!g.suffixText.empty() && g.withSuffix != 0) AddText(made, r, g.suffixText, s.DimSTsize, degrees, x, y);
   if (made.Failed()) {
     made.Remove();
     rt::Beep();

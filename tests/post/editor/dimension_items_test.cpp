@@ -4,6 +4,7 @@
 // leaving nothing behind.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +134,40 @@ TEST_F(DimensionItems, AnAngularDimensionHasItsArcArrowsAndTextsAlongTheDirectio
   EXPECT_GT(made[7].y, made[6].y);
   EXPECT_EQ(made[5].shape1, 20);  // the prefix in its own size
   EXPECT_EQ(made[6].shape1, 10);
+}
+
+// A dimension turned 90 degrees on the solder side: its prefix, value and
+// suffix stack upwards one after the other as on the component side (there
+// mirrored, on layer 31), not downwards over each other.
+TEST_F(DimensionItems, SolderSideTextsStackAlongTheDirectionAsOnTheComponentSide) {
+  layps::POSTMAIN& main = StartOnBoard();
+  const int32_t symbol = StartDimensions(main);
+  layps::OutputSettings().dimension.DimArrow = 0;
+  std::vector<std::array<int32_t, 2>> spans[2];  // the texts' extents in y, per side
+  for (int32_t side : {0, 1}) {
+    if (side == 1) main.M_LaySold.Click.raise();
+    Linear();
+    layps::DimensionGeometry& g = EditVars().Dimension;
+    g.textAngleMilli = 90000;
+    g.prefixText = "A=";
+    g.suffixText = " mm";
+    g.withPrefix = g.withSuffix = -1;
+    const int32_t array = S_SymbolItemArray(symbol);
+    const int32_t before = OA_GetCount(array);
+    layps::CreateDimension(1);
+    S_SetCompLocation(0, 0, 0, 0);
+    for (int32_t k = before + 1; k <= OA_GetCount(array); ++k) {
+      ItemRecord r;
+      I_ReadItem(OA_Object(array, k), r);
+      EXPECT_EQ(r.layerByte & 31, side == 0 ? 0 : 31);
+      int32_t frame[4] = {};
+      if (r.kind == 6 && I_FrameItem(OA_Object(array, k), frame) != 0)
+        spans[side].push_back({frame[1], frame[3]});
+    }
+  }
+  ASSERT_EQ(spans[0].size(), 3u);
+  for (size_t i = 0; i + 1 < spans[0].size(); ++i) EXPECT_LT(spans[0][i][0], spans[0][i + 1][0]);
+  EXPECT_EQ(spans[1], spans[0]);
 }
 
 TEST_F(DimensionItems, ADimensionThatCannotBeMadeWholeLeavesNothingAndBeeps) {
