@@ -53,6 +53,13 @@ void RemovePrompt() {
   if (WindowHooks().removeHighlight) WindowHooks().removeHighlight();
 }
 
+// The view drawn afresh after traces were deleted: erased, they were drawn
+// over in the background colour, which cut gaps through the pads and
+// traces of other nets under them.
+void RedrawBoard() {
+  if (WindowHooks().redrawView) WindowHooks().redrawView();
+}
+
 // "UN" and the next number no net has.
 std::string NewNetName() {
   int32_t error = 0;
@@ -206,7 +213,11 @@ void DeleteWholeNet(int32_t x, int32_t y) {
     DrawMarkedItems(Copper(), 256);
   }
   CloseView();
-  RefreshView(true);
+  if (yes) {
+    RedrawBoard();
+  } else {
+    RefreshView(true);
+  }
 }
 
 // Function 5: the net at the point, or a new one of the pin there, edited
@@ -267,6 +278,7 @@ void ReplaceConnections(int32_t function, int32_t x, int32_t y) {
       OpenView();
       ConnectAllNets(deleteOnly);
       CloseView();
+      RedrawBoard();
       refreshViewPort();
     }
     // A clear stays armed for all nets; a reconnect does not.
@@ -287,7 +299,9 @@ void ReplaceConnections(int32_t function, int32_t x, int32_t y) {
   HighlightNet(o.CurrentNet);
   if (yes) ConnectNetByTrace(o.CurrentNet, deleteOnly);
   CloseView();
-  if (yes) refreshViewPort();
+  if (!yes) return;
+  RedrawBoard();
+  refreshViewPort();
 }
 
 // State 102: the second net picked (or named) and merged into the first.

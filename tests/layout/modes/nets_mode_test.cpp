@@ -76,6 +76,28 @@ class NetsMode : public layedtest::ComponentsMode {
     });
   }
   static size_t Beeps() { return U().Beeps().size(); }
+  // A trace of `net` on layer 2 through the pins, joined to their nodes.
+  static int32_t PlantTrace(int32_t net, const std::vector<Pin>& pins) {
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    for (const Pin& p : pins) {
+      int32_t node = 0;
+      layed::ForEachNetNode(net, 0, 0, [&](int32_t n) {
+        NodeRecord r;
+        if (N_ReadNode(net, n, r) != 0 && r.layoutComponentId == Component(p.first.c_str()) &&
+            r.layoutEntry == p.second)
+          node = n;
+      });
+      EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0) << p.first;
+    }
+    return trace;
+  }
+  // The view as the command left it is the board as a redraw shows it.
+  static void ExpectViewAsRedrawn() {
+    const auto view = [] { return rt::gdi::SurfaceImage(Main().ViewPicture.hDC()).value().pixels; };
+    const std::vector<rt::gdi::COLORREF> left = view();
+    U().Click(Main().RedrawBtn);
+    EXPECT_TRUE(left == view()) << "the view differs from a redraw of the board";
+  }
 
   std::string shownText_;
 };
@@ -224,23 +246,35 @@ TEST_F(NetsMode, MergesKeepThePowerNetAndRefuseTwoBusMembers) {
   EXPECT_EQ(Pins(Net("EN_N")), enN);
 }
 
+// A net deleted, or its traces cleared (one net or all), leaves no gaps in
+// the view: the erased traces were drawn over in the background colour,
+// which cut the pads they ended on (and any copper they crossed) until the
+// next redraw.
+TEST_F(NetsMode, DeletedOrClearedTracesLeaveNoGapsInTheView) {
+  struct Case {
+    const char* question;
+    int16_t function;
+    bool allNets;
+  };
+  for (const Case& c : {Case{"Delete TP_AMP?", 4, false}, Case{"Clear connections TP_AMP?", 9, false},
+                        Case{"Clear connections All Nets?", 9, true}}) {
+    SCOPED_TRACE(c.question);
+    Begin();
+    PlantTrace(Net("TP_AMP"), {{"R8", 2}, {"J2", 2}});
+    U().Click(Main().RedrawBtn);
+    Function(c.function);
+    if (c.allNets) Option(0);
+    U().AnswerPopup("M_Yes", -1, c.question);
+    ClickPin("R8", 2);
+    EXPECT_EQ(T_FindNet(Net("TP_AMP")), 0);
+    ExpectViewAsRedrawn();
+    TearDown();
+    SetUp();
+  }
+}
+
 class BranchSplit : public NetsMode {
  protected:
-  // A trace of `net` on layer 2 through the pins, joined to their nodes.
-  static int32_t PlantTrace(int32_t net, const std::vector<Pin>& pins) {
-    const int32_t trace = T_CreateTrace(0, 1, net);
-    for (const Pin& p : pins) {
-      int32_t node = 0;
-      layed::ForEachNetNode(net, 0, 0, [&](int32_t n) {
-        NodeRecord r;
-        if (N_ReadNode(net, n, r) != 0 && r.layoutComponentId == Component(p.first.c_str()) &&
-            r.layoutEntry == p.second)
-          node = n;
-      });
-      EXPECT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0) << p.first;
-    }
-    return trace;
-  }
   // The picked branch's pins as the split dialog lists them, blanks left out.
   static std::string BranchPins() {
     std::string text = layed::NetData().netText;
@@ -369,7 +403,6 @@ TEST_F(BranchSplit, APinWhosePadABranchEndsOnGoesWithIt) {
 // by its dialog's Accept or by the end button: the view is the board as a
 // redraw shows it. They stayed on the screen until the next redraw.
 TEST_F(BranchSplit, TheViewAfterASplitShowsTheBoardAsItIs) {
-  const auto view = [] { return rt::gdi::SurfaceImage(Main().ViewPicture.hDC()).value().pixels; };
   for (const bool accept : {true, false}) {
     SCOPED_TRACE(accept ? "Accept" : "end button");
     Begin();
@@ -393,9 +426,7 @@ TEST_F(BranchSplit, TheViewAfterASplitShowsTheBoardAsItIs) {
       MoveTo(sx, sy);
     }
     ASSERT_EQ(Command().CommandState, 0);
-    const std::vector<rt::gdi::COLORREF> ended = view();
-    U().Click(Main().RedrawBtn);
-    EXPECT_TRUE(ended == view());
+    ExpectViewAsRedrawn();
     TearDown();
     SetUp();
   }
