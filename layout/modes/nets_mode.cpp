@@ -53,9 +53,10 @@ void RemovePrompt() {
   if (WindowHooks().removeHighlight) WindowHooks().removeHighlight();
 }
 
-// The view drawn afresh after traces were deleted: erased, they were drawn
-// over in the background colour, which cut gaps through the pads and
-// traces of other nets under them.
+// The view drawn afresh after traces or nodes were deleted or nets merged:
+// the erased traces and ratsnest lines were drawn over in the background
+// colour, which cut gaps through the pads, outlines and traces under them,
+// and a merged net's new ratsnest lines lay partly in those gaps.
 void RedrawBoard() {
   if (WindowHooks().redrawView) WindowHooks().redrawView();
 }
@@ -190,6 +191,7 @@ void DeleteNode(int32_t x, int32_t y) {
   if (yes) DeletePinNode(kLayoutView, m.nodeRecord);
   HighlightNet(o.CurrentNet);
   CloseView();
+  if (yes) RedrawBoard();
 }
 
 // Function 4: a net deleted with its traces, nodes and copper items after
@@ -305,8 +307,9 @@ void ReplaceConnections(int32_t function, int32_t x, int32_t y) {
 }
 
 // State 102: the second net picked (or named) and merged into the first.
-// False while the state waits for another net.
-bool MergePickedNet(int32_t x, int32_t y) {
+// False while the state waits for another net; `merged` when the nets were
+// merged.
+bool MergePickedNet(int32_t x, int32_t y, bool& merged) {
   EditingObjects& o = Current();
   NetsModeState& m = NetsMode();
   const bool named = Command().PickOnEntry != 0;
@@ -336,9 +339,10 @@ bool MergePickedNet(int32_t x, int32_t y) {
   NodeInfoRecord secondInfo;
   ReadNodeInfo(m.secondNet, m.secondNode, m.secondNetRecord, m.secondNodeRecord, secondInfo);
   MergeTwoNets(error, o.CurrentNet, m.secondNet);
-  if (error == 0) {
-    NetRecord merged;
-    if (N_ReadNet(o.CurrentNet, merged) != 0 && merged.name != nullptr) o.CurrentNetName = merged.name;
+  merged = error == 0;
+  if (merged) {
+    NetRecord target;
+    if (N_ReadNet(o.CurrentNet, target) != 0 && target.name != nullptr) o.CurrentNetName = target.name;
   } else {
     OpenView();
     HighlightNet(o.CurrentNet);
@@ -383,8 +387,10 @@ void StepNetPickState(int32_t& x, int32_t& y) {
     if (error != 0) rt::Beep();
     return;
   }
-  if (state == kMergeState && !MergePickedNet(x, y)) return;
+  bool merged = false;
+  if (state == kMergeState && !MergePickedNet(x, y, merged)) return;
   EndCommand(state);
+  if (merged) RedrawBoard();
 }
 
 void ShowNetAcrossPages() {

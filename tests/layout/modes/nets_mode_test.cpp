@@ -246,27 +246,35 @@ TEST_F(NetsMode, MergesKeepThePowerNetAndRefuseTwoBusMembers) {
   EXPECT_EQ(Pins(Net("EN_N")), enN);
 }
 
-// A net deleted, or its traces cleared (one net or all), leaves no gaps in
-// the view: the erased traces were drawn over in the background colour,
-// which cut the pads they ended on (and any copper they crossed) until the
-// next redraw.
-TEST_F(NetsMode, DeletedOrClearedTracesLeaveNoGapsInTheView) {
+// Deleting a net, clearing its traces (one net or all), merging two nets or
+// deleting a node leaves the view as a redraw shows the board: the erased
+// traces and ratsnest lines were drawn over in the background colour, which
+// cut gaps through the pads they ended on or crossed, and after a merge or a
+// node deletion the ratsnest display lacked lines of the net, until the next
+// redraw.
+TEST_F(NetsMode, NetEditsLeaveTheViewAsARedrawShowsIt) {
   struct Case {
     const char* question;
     int16_t function;
-    bool allNets;
+    bool allNets, ratsnest;
+    std::vector<Pin> clicks;
   };
-  for (const Case& c : {Case{"Delete TP_AMP?", 4, false}, Case{"Clear connections TP_AMP?", 9, false},
-                        Case{"Clear connections All Nets?", 9, true}}) {
+  for (const Case& c : {Case{"Delete TP_AMP?", 4, false, false, {{"R8", 2}}},
+                        Case{"Clear connections TP_AMP?", 9, false, false, {{"R8", 2}}},
+                        Case{"Clear connections All Nets?", 9, true, false, {{"R8", 2}}},
+                        Case{"Merge G2 to G1?", 1, false, true, {{"U2", 3}, {"U2", 6}}},
+                        Case{"Delete G1:U2,3", 3, false, true, {{"U2", 3}}}}) {
     SCOPED_TRACE(c.question);
     Begin();
     PlantTrace(Net("TP_AMP"), {{"R8", 2}, {"J2", 2}});
+    if (c.ratsnest) U().ClickMenu(Main().M_Ratsnest);
     U().Click(Main().RedrawBtn);
     Function(c.function);
     if (c.allNets) Option(0);
     U().AnswerPopup("M_Yes", -1, c.question);
-    ClickPin("R8", 2);
-    EXPECT_EQ(T_FindNet(Net("TP_AMP")), 0);
+    for (const Pin& p : c.clicks) ClickPin(p.first.c_str(), p.second);
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_EQ(U().Popups().back().answer, "LAYMAIN.M_Yes");
     ExpectViewAsRedrawn();
     TearDown();
     SetUp();
