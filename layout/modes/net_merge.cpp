@@ -80,6 +80,13 @@ void MergeTwoNets(int32_t& error, int32_t& firstNet, int32_t& secondNet) {
   CloseView();
   v.ratsnestShown = kept.first;
   v.netGuidelines = kept.second;
+  if (error != 0) return;
+  // The merged net shown again with the ratsnest display as it is: drawn
+  // while the display was off, its unrouted connections were missing from
+  // the view.
+  OpenView();
+  HighlightNet(firstNet);
+  CloseView();
 }
 
 }  // namespace layed

@@ -281,6 +281,26 @@ TEST_F(NetsMode, NetEditsLeaveTheViewAsARedrawShowsIt) {
   }
 }
 
+// A route of the Traces mode from a free point to a pin of EN merges its new
+// net into EN: with the ratsnest shown, EN's unrouted connections are in the
+// view as a redraw shows them. The merge drew them while it had the ratsnest
+// display switched off, so they were missing until the next redraw.
+TEST_F(NetsMode, ANetMergedByARouteKeepsItsRatsnestInTheView) {
+  Begin();
+  U().ClickMenu(Main().M_Ratsnest);
+  U().ClickMenu(Main().M_FSI(2));
+  Function(0);
+  ClickBoard(3810000, 4445000);
+  const auto [x, y] = PinAt("U1", 13);
+  MoveTo(x, y, 1);
+  U().AnswerPopup("M_Yes", -1, "Merge UN1 to EN?");
+  const rt::gdi::Point p = Pixel(x, y);
+  U().ClickAt(Main().ViewPicture, 1, 1, static_cast<float>(p.x), static_cast<float>(p.y));
+  ASSERT_EQ(Command().CommandState, 0);
+  ASSERT_EQ(Net("UN1"), 0);
+  ExpectViewAsRedrawn();
+}
+
 class BranchSplit : public NetsMode {
  protected:
   // The picked branch's pins as the split dialog lists them, blanks left out.
