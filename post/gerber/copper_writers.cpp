@@ -61,7 +61,10 @@ void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t gro
         written = side->padFrames != 0;
         override = side->padFrameWidth;
       } else {
-        written = (drilled ? artwork->pmdPads : artwork->smdPads) != 0;
+        // Surface pads on the layers 1..30 only: no view shows their
+        // silkscreen items.
+        written =
+            (drilled ? artwork->pmdPads : artwork->smdPads) != 0 && (drilled || (layer >= 1 && layer <= 30));
       }
       if (written) {
         S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);

@@ -113,12 +113,14 @@ void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index, int
     if (stop == 0 && !singleFile && plane) WriteRelieveAreaFill(stop, layer);
   }
   if (stop == 0 && a.boardOutline != 0) WriteBoardOutline(stop, opening, a.fullBoardOutline, 0, 0);
-  if (stop == 0 && copper && (a.pmdPads != 0 || a.smdPads != 0)) {
-    if (plane) {
+  // On a silkscreen layer too: what a drilled pad stack carries there (a
+  // ring, a pin mark) is shown on that layer and belongs on its film.
+  if (stop == 0 && (a.pmdPads != 0 || a.smdPads != 0)) {
+    if (!plane) {
+      WriteComponentPads(stop, index, layer, 0);
+    } else if (copper) {
       WritePouredArtworkPads(stop, index, layer, opening);
       if (stop == 0) WriteHrPads(stop, index, layer, opening);
-    } else {
-      WriteComponentPads(stop, index, layer, 0);
     }
   }
   if (stop == 0 && copper && a.viaPads != 0) {

@@ -1,7 +1,8 @@
 // Texts and graphic items on the films of both sides: parts on both sides at
 // quarter and odd turns carry outline lines, an arc, a circle, rectangles
 // (one filled and turned), a filled triangle, a copper line, two texts of
-// their own (one of each half, turned) and a text in a pad stack; free texts
+// their own (one of each half, turned), and in a pad stack a copper text and
+// a silkscreen mark (shown for drilled pads only); free texts
 // lie on both silkscreens and both copper sides at odd turns. gerbv's
 // picture of each film the run writes equals the artwork view of that layer
 // at the same 400 dots an inch, but at edges. Strokes are four pixels wide,
@@ -72,6 +73,9 @@ class SilkAgainstGerbv : public layps::testing::PostWindow {
         ASSERT_NE(OA_Add(items, I_MakeItem(r)), 0);
       const int32_t stack = OM_Object(S_SymbolPadStackMap(package), 1);
       ASSERT_NE(stack, 0);
+      ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(Shape(KRN_ITEM_RECTANGLE, 0, 50000, -110000,
+                                                                    {40000, 40000, 0, 0}, 0, true))),
+                0);
       ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeText(60000, 60000, 0, 30000, 30000, "P", 1,
                                                               KRN_LAYOUT_LAYER_BYTE + 2, 3 * kUnitsPerPixel)),
                 0);
