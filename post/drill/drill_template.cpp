@@ -465,7 +465,9 @@ std::vector<LegendPiece> LayOutDrillLegend() {
       symbol(1, p, x, y);
       text(xs, y,
            " " + Padded(label, 6, false) +
-               Padded(size(db.ToolDiameter[static_cast<size_t>(p)][static_cast<size_t>(tool)]), 10, true) +
+               Padded(ToolDiameterText(db.ToolDiameter[static_cast<size_t>(p)][static_cast<size_t>(tool)],
+                                       metric ? 1 : 0),
+                      10, true) +
                Padded(Signed(count), 6, true));
     }
     next(kTemplateGap);

@@ -448,6 +448,20 @@ TEST_F(DrillTemplate, LegendTables) {
                                               "  ST", " T09"}));
 }
 
+// With whole millimetres a 0.3 mm via keeps its own size in the legend, as
+// in the NC file, instead of 0.
+TEST_F(DrillTemplate, LegendSizeOfAHoleBelowThePrecision) {
+  OutputSettings().drill.Tooldgt = 0;
+  Board();
+  AddDrillHole(0, 30000, 0, 1000000, 1000000, "V1");
+  AddDrillHole(0, 100000, 0, 2000000, 1000000, "U1/1");
+  SortPatchTools();
+  Panel(1, 1);
+  const std::vector<std::string> texts = Texts(Legend());
+  EXPECT_TRUE(Has(texts, " T01          0.3     1"));
+  EXPECT_TRUE(Has(texts, " T02           1.     1"));
+}
+
 TEST_F(DrillTemplate, LegendCountsColumnsAndPlace) {
   AddHoles();
   AddDrillHole(2, 120000, 0, 2000000, 2000000, "U9/1");
