@@ -54,6 +54,15 @@ int32_t NetViaType(const Engine& e, int32_t pin) {
   return e.nets.Has(net) ? e.nets[net].viaType : 0;
 }
 
+// True when the pin's net is routed on the layer. A surface pad's escape
+// runs on its pad's layer whether or not that is one: a stretch is moved
+// there only when it is.
+bool NetRoutesOn(const Engine& e, int32_t pin, int32_t layer) {
+  const int32_t net = e.nodes[pin].net;
+  return e.nets.Has(net) && layer >= 0 && layer < 32 &&
+         ((static_cast<uint32_t>(e.nets[net].layerMask) >> layer) & 1);
+}
+
 }  // namespace
 
 bool CopyLiftedPath(Engine& e, int32_t pin, int32_t lifted) {
@@ -158,6 +167,11 @@ int32_t RerouteViaStretches(Engine& e, int32_t pin, int32_t lifted) {
   int32_t s = e.nodes[pin].routedPath;
   for (int32_t stretches = 0, t = 0, layer = 0; stretches < kMostStretches; ++stretches) {
     if (!FindViaStretch(e, pin, s, t, layer)) break;
+    if (!NetRoutesOn(e, pin, layer)) {
+      if (!e.vertices.NextLiveVertex(t)) break;
+      s = t;
+      continue;
+    }
     NodeEntry& n = e.nodes[pin];
     r.forcedLayer = r.firstLegLayer = r.secondLegLayer = layer;
     r.commitMode = false;
@@ -343,6 +357,13 @@ bool ReduceLayerChanges(Engine& e, int32_t pin) {
   }
   bool changed = false;
   for (int32_t f = start;;) {
+    if (!NetRoutesOn(e, pin, target)) {
+      start = NextInnerVia(e, start);
+      if (!start) return changed;
+      target = s[start].layer;
+      f = start;
+      continue;
+    }
     const int32_t next = s.NextLiveVertex(f);
     if (!next) {
       if (smdPartner) return changed;

@@ -456,6 +456,10 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // part's pads on the layers of its footprint, not of the board, so that vias
 // were put on the surface pads of other nets and a trace 6 mil from a drilled
 // pad's barrel on layer 3.
+// VIA REDUCE after FANOUT, ROUTE, TEST and CLEAN UP on genboard30_seed1
+// turned by quarter turns with layers 3, 4 and 29: the via reduction moved
+// the stretch after a surface pad's escape onto the pad's layer 2, which is
+// none of the routing layers, and left traces of up to 2 inches there.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -632,7 +636,12 @@ INSTANTIATE_TEST_SUITE_P(
                      .commands = {kFanout, kRoute},
                      .layers = {{2, 1}, {3, 2}},
                      .layersBeforeLoad = true,
-                     .solder = StrategyCase::Solder::kEveryPart}),
+                     .solder = StrategyCase::Solder::kEveryPart},
+        StrategyCase{.file = "genboard30_seed1.QDB",
+                     .commands = {kFanout, kRoute, kTest, kCleanUp, kViaReduce},
+                     .turn = 90,
+                     .layers = {{3, 1}, {4, 2}, {29, 2}},
+                     .layersBeforeLoad = true}),
     [](const auto& info) {
       const std::string file = info.param.file;
       return file.substr(0, file.find('.')) + "_" + std::to_string(info.param.commands.size()) +
