@@ -58,8 +58,10 @@ POSTGHRF::POSTGHRF() : rt::Form("POSTGHRF") {
       rt::Beep();
       return;
     }
-    int32_t gap = v.airgap;
-    GenerateHeatReliefItems(v.option != 0, v.contactWidth, gap);
+    // The airgap is the width of the ring cut round the pad, the contact
+    // width the copper left between its pieces.
+    int32_t contact = v.contactWidth;
+    GenerateHeatReliefItems(v.option != 0, v.airgap, contact);
     Hide();
   });
   F_Cancel.Click.connect([this] {

@@ -59,9 +59,9 @@ bool IsReliefItem(const ItemRecord& r) { return (r.status & kElectrical) == 0; }
 }  // namespace
 
 std::vector<ItemRecord> MakeHeatReliefItems(double width, double height, double centreX, double centreY,
-                                            int32_t spokeWidth, int32_t& gap) {
+                                            int32_t ringWidth, int32_t& gap) {
   std::vector<ItemRecord> items;
-  const int32_t w = spokeWidth;
+  const int32_t w = ringWidth;
   if (height != 0) {
     if (width > height) {
       RectangularRelief(items, width, height, centreX, centreY, w, gap, false);
@@ -104,16 +104,16 @@ void AddPadStackItem(int32_t& error, int32_t padStack, const ItemRecord& record,
 }
 
 void CreateHeatReliefPattern(int32_t& error, int32_t padStack, double width, double height, double centreX,
-                             double centreY, int32_t spokeWidth, int32_t& gap) {
+                             double centreY, int32_t ringWidth, int32_t& gap) {
   error = 0;
-  for (const ItemRecord& r : MakeHeatReliefItems(width, height, centreX, centreY, spokeWidth, gap)) {
+  for (const ItemRecord& r : MakeHeatReliefItems(width, height, centreX, centreY, ringWidth, gap)) {
     int32_t item = 0;
     AddPadStackItem(error, padStack, r, item);
     if (error != 0) return;
   }
 }
 
-void GenerateHeatReliefItems(bool regenerate, int32_t spokeWidth, int32_t& gap) {
+void GenerateHeatReliefItems(bool regenerate, int32_t ringWidth, int32_t& gap) {
   const int32_t symbols = DB_SymbMap();
   int32_t cursor = OM_GetFirst(symbols);
   for (int32_t s = OM_SearchMask(symbols, cursor, kPackageMark, kPackageMark); s != 0;
@@ -152,7 +152,7 @@ void GenerateHeatReliefItems(bool regenerate, int32_t spokeWidth, int32_t& gap) 
       if (m.width == m.height && m.centreX == 0 && m.centreY == 0) m.height = 0;
       if (!(m.width > 0)) continue;
       int32_t error = 0;
-      CreateHeatReliefPattern(error, stack, m.width, m.height, m.centreX, m.centreY, spokeWidth, gap);
+      CreateHeatReliefPattern(error, stack, m.width, m.height, m.centreX, m.centreY, ringWidth, gap);
       if (error != 0) {
         ShowPostMessage(17, frame::ReadCString(O_GetName(OM_Object(symbols, s))));
       }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numbers>
 #include <string>
 
 #include "frame/startup_defaults.h"
@@ -82,6 +83,32 @@ TEST_F(HeatReliefDialog, AcceptGeneratesAndRefusesSizesOfNothing) {
   Open(30000, [](layps::POSTGHRF& d) { U().Click(d.F_Accept); });
   EXPECT_GT(Items(), 1);
   EXPECT_EQ(layps::HeatReliefDialogValues().contactWidth, 60000);
+}
+
+// The typed airgap is the ring cut around the pad, the contact width the
+// copper left to join it: on the 2 mm round pad the four arcs run from the
+// pad's edge, as wide as the airgap, and the copper between two arcs' round
+// ends, along the ring's middle, is the contact width.
+TEST_F(HeatReliefDialog, AirgapIsTheRingAndContactWidthTheCopperBetween) {
+  Open(30000, [](layps::POSTGHRF& d) {
+    Type(d.F_Agap(0), "0.25");
+    Type(d.F_Agap(1), "0.7");
+    U().Click(d.F_Accept);
+  });
+  const int32_t items = S_PadStackItemArray(stack_);
+  int arcs = 0;
+  for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(OA_Object(items, i), r), 0);
+    if (r.status != 0) continue;
+    ++arcs;
+    ASSERT_EQ(r.kind, KRN_ITEM_ARC);
+    EXPECT_EQ(r.width, 25000) << "the ring is the airgap wide";
+    EXPECT_NEAR(r.shape1 - r.width / 2.0, 100000, 1) << "the ring starts at the pad's edge";
+    const double between = r.shape1 * (90 - r.shape3 / 1000.0) * std::numbers::pi / 180 - r.width;
+    EXPECT_NEAR(between, 70000, 100) << "the copper between two arcs is the contact width";
+  }
+  EXPECT_EQ(arcs, 4);
 }
 
 }  // namespace
