@@ -1,0 +1,336 @@
+// Copper pour areas of GND on both copper sides of a 50 x 40 mm board, in
+// gerbv: drilled GND parts turned by 0, 90 and 30 degrees on either side,
+// their two rectangular pads off the part's origin joined through their
+// relief lines; SIG drilled and surface parts inside the pour and surface
+// pads beside it whose clearance alone reaches in; a free via and a GND via
+// at the end of a GND trace that leaves J4 on the solder side (that pad is
+// then cut out there); SIG traces of two widths and gaps, one with an arc; a
+// relieve square over J6's pin on the solder side and a relieve disc on the
+// component side. Each film, as one file, as a negative and a positive file
+// and as mirrored copies in a step-and-repeat block, is compared with the
+// exact copper taken from the design's numbers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/library.h"
+#include "layout/data/board.h"
+#include "platform/kernel.h"
+#include "post/gerber/gerber_run.h"
+#include "post/gerber/run_state.h"
+#include "post/services/artworks.h"
+#include "post/services/design_context.h"
+#include "post/services/heat_relief_items.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_format.h"
+#include "post/services/output_settings.h"
+#include "tests/post/copper_model.h"
+#include "tests/post/gerber/plotter_settings.h"
+#include "tests/post/gerbv_picture.h"
+#include "tests/post/post_test_design.h"
+#include "tests/post/pour_area.h"
+
+namespace layps {
+namespace {
+
+using testing::CopperModel;
+using testing::Pt;
+using testing::Shape;
+
+constexpr double kUnitsPerInch = 2540000.0;
+constexpr int kDpi = 200;
+
+// A part: rotation in 1/1000 degree, side 1 for the solder side, package 1
+// drilled (two pins), 2 a surface pad.
+struct Placed {
+  const char* name;
+  int32_t x, y, rotation, side, net = 1, package = 1;
+};
+const Placed kParts[] = {{"J1", 1000000, 1000000, 0, 0},           {"J2", 2500000, 1000000, 90000, 0},
+                         {"J3", 4000000, 1000000, 30000, 0},       {"J4", 1000000, 2800000, 0, 1},
+                         {"J5", 2500000, 2800000, 90000, 1},       {"J6", 4000000, 2800000, 30000, 1},
+                         {"U1", 1000000, 1900000, 30000, 0, 2},    {"U2", 2500000, 1900000, 30000, 1, 2},
+                         {"S1", 3500000, 1900000, 0, 0, 2, 2},     {"S2", 4300000, 1900000, 30000, 0, 2, 2},
+                         {"S3", 3500000, 3400000, 90000, 1, 2, 2}, {"S4", 1700000, 3400000, 30000, 1, 2, 2},
+                         {"S5", 3000000, 600000, 30000, 1, 1, 2},  {"S6", 1800000, 600000, 30000, 0, 1, 2},
+                         {"S7", 4650000, 1850000, 0, 0, 2, 2},     {"S8", 4650000, 3700000, 0, 0, 2, 2},
+                         {"S9", 4650000, 1850000, 0, 1, 2, 2}};
+
+class PouredBothSides : public testing::PostDesign {
+ protected:
+  void SetUp() override {
+    PostDesign::SetUp();
+    testing::StartPlotting().PosNegSingle = -1;
+    ASSERT_NE(T_CreateTrace(-1, 2, 0), 0);
+    const int32_t corners[][2] = {{0, 0}, {0, 4000000}, {5000000, 4000000}, {5000000, 0}};
+    for (int32_t i = 0; i <= 4; ++i) {
+      const int32_t bend = 100 + i % 4;
+      if (i < 4) {
+        ASSERT_NE(T_CreateBendPoint(bend, 1, corners[i][0], corners[i][1]), 0);
+      }
+      T_InsertRecord(-1, -1, KRN_REC_BEND, bend, 0, 25400);
+    }
+    layed::UpdateBoardFrame();
+    ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
+    ASSERT_NE(N_CreateNet(2, 4, "SIG"), 0);
+    stack_ = S_MakePadStack();
+    S_ChangePadStackHole(stack_, 100000, 0);
+    for (int32_t layer : {2, 29}) AddPad(stack_, Box(layer, kCx, kCy, kW, kH), 60000);
+    int32_t error = 0, g = 80000;
+    CreateHeatReliefPattern(error, stack_, kW, kH, kCx, kCy, 100000, g);
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(S_CreateSymbol(1, "RECT"), 1);
+    OM_Add(S_SymbolPadStackMap(1), stack_, 1);
+    ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+    S_ChangeEntryPA(1, 1, 1, 0, 0);
+    ASSERT_EQ(S_InsertEntry(1, 1, kPin2, 0), 2);
+    S_ChangeEntryPA(1, 2, 1, 0, 0);
+    smd_ = S_MakePadStack();
+    AddPad(smd_, Box(2, kSx, kSy, kSw, kSh), 50000);
+    ASSERT_EQ(S_CreateSymbol(2, "SMD"), 2);
+    OM_Add(S_SymbolPadStackMap(2), smd_, 1);
+    ASSERT_EQ(S_InsertEntry(2, 0, 0, 0), 1);
+    S_ChangeEntryPA(2, 1, 1, 0, 0);
+    int32_t id = 1;
+    for (const Placed& p : kParts) {
+      ASSERT_NE(L_CreateComponent(id, p.name, 1 | (p.side ? KRN_COMP_SOLDER_SIDE : 0), 0, p.package, 0, p.x,
+                                  p.y, p.rotation),
+                0);
+      ASSERT_NE(N_CreateNode(p.net, id, 0, 0, id, 1), 0);
+      if (p.net == 1 && p.package == 1) {
+        ASSERT_NE(N_CreateNode(1, 100 + id, 0, 0, id, 2), 0);
+      }
+      ++id;
+    }
+    // V1 free, V2 at the end of a GND trace from J4 on the solder side.
+    const int32_t via = S_MakePadStack();
+    S_ChangePadStackHole(via, 100000, 0);
+    for (int32_t layer : {2, 29}) AddPad(via, Disc(layer, 0, 0, 150000), 50000);
+    OM_Add(DB_PadStackMap(), via, 1);
+    ASSERT_NE(V_CreateVia(1, 0, 1500000, 2300000, 1, KRN_VIA_THROUGH_MASK), 0);
+    ASSERT_NE(V_CreateVia(2, 0, 600000, 2300000, 1, KRN_VIA_THROUGH_MASK), 0);
+    ASSERT_NE(T_CreateTrace(1, 1, 1), 0);
+    ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_NODE, 4, 29, 100000), 0);
+    T_ChangeRecordGap(1, 1, 80000);
+    ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_VIA, 2, 29, 100000), 0);
+    // SIG: a wide trace on the solder side, a thin one with an arc on the
+    // component side.
+    ASSERT_NE(T_CreateTrace(2, 1, 2), 0);
+    for (int32_t x : {300000, 4700000}) {
+      ASSERT_NE(T_InsertRecord(2, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, 1500000), 29, 150000), 0);
+    }
+    T_ChangeRecordGap(2, 1, 100000);
+    ASSERT_NE(T_CreateTrace(3, 1, 2), 0);
+    for (int32_t x : {2900000, 3300000, 3700000}) {
+      ASSERT_NE(T_InsertRecord(3, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, 2300000), 2, 100000), 0);
+      if (x == 3300000) {
+        ASSERT_NE(T_InsertArcRecord(3, -1, 0, 200000, 0, 200000), 0);
+      }
+    }
+    T_ChangeRecordGap(3, 1, 60000);
+    T_ChangeRecordGap(3, 2, 60000);
+    OM_MaskAll(DB_TraceMap(), 1, 1);
+    {
+      const int32_t mask = SpecialSymbolId(SpecialSymbol::kAirgapMask);
+      if (S_Symbol(mask) == 0) {
+        ASSERT_EQ(S_CreateSymbol(mask, SpecialSymbolName(SpecialSymbol::kAirgapMask)), mask);
+      }
+      for (ItemRecord r : {Box(29, 4050000, 2850000, 300000, 300000), Disc(2, 1750000, 3350000, 150000)}) {
+        r.status = 2;
+        ASSERT_NE(OA_Add(S_SymbolItemArray(mask), I_MakeItem(r)), 0);
+      }
+    }
+    pour_ = {{200000, 200000},   {200000, 3800000},  {4300000, 3800000},
+             {4800000, 3300000}, {4800000, 2000000}, {4500000, 2000000},
+             {4500000, 1700000}, {4800000, 1700000}, {4800000, 200000}};
+    std::vector<std::array<double, 2>> outline;
+    for (const Pt& p : pour_) outline.push_back({p.x, p.y});
+    Artworks().assign(1, ArtworkRecord{});
+    for (int32_t layer : {2, 29}) {
+      testing::AddPourArea(1, layer, outline);
+      ArtworkRecord a = NewArtwork(layer, layer == 2 ? "Top" : "Bottom");
+      a.copperPourAreas = -1;
+      a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
+      a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+      a.referenceNetCount = 1;
+      a.referenceNets[1] = {-1, -1, "GND"};
+      Artworks().push_back(a);
+    }
+  }
+  // Filled items on a layer: a rectangle of centre and sides, a circle of
+  // centre and radius.
+  static ItemRecord Box(int32_t layer, int32_t cx, int32_t cy, int32_t w, int32_t h) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_RECTANGLE;
+    r.style = KRN_ITEM_FILLED;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+    r.x = cx - w / 2;
+    r.y = cy - h / 2;
+    r.shape1 = w;
+    r.shape2 = h;
+    return r;
+  }
+  static ItemRecord Disc(int32_t layer, int32_t x, int32_t y, int32_t radius) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_CIRCLE;
+    r.style = KRN_ITEM_FILLED;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+    r.x = x;
+    r.y = y;
+    r.shape1 = radius;
+    return r;
+  }
+  static void AddPad(int32_t stack, ItemRecord r, int32_t gap) {
+    r.status = KRN_PAD_ITEM;
+    r.gap = gap;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
+  }
+  void TearDown() override {
+    frame::UseLibrary(frame::kLayoutEditor);
+    PostDesign::TearDown();
+  }
+  // The copper of a side: the pads, traces and vias on it, the pour less
+  // the foreign copper grown by its gaps, the relief lines and the relieve
+  // items.
+  CopperModel Model(int32_t layer) const {
+    CopperModel m;
+    m.pour = pour_;
+    for (const Placed& p : kParts) {
+      const double t = p.rotation / 1000.0 * std::numbers::pi / 180;
+      const auto place = [&](double x, double y) {
+        const double u = x * std::cos(t) - y * std::sin(t), v = x * std::sin(t) + y * std::cos(t);
+        return Pt{p.x + (p.side ? -u : u), p.y + v};
+      };
+      const auto rect = [&](double cx, double cy, double w, double h) {
+        Shape pad{Shape::kPolygon};
+        for (const Pt& d : {Pt{-1, -1}, Pt{1, -1}, Pt{1, 1}, Pt{-1, 1}})
+          pad.corners.push_back(place(cx + d.x * w / 2, cy + d.y * h / 2));
+        return pad;
+      };
+      if (p.package == 2) {
+        if ((layer == 2) == (p.side == 0)) {
+          m.copper.push_back(rect(kSx, kSy, kSw, kSh));
+          if (p.net != 1) m.openings.push_back(rect(kSx, kSy, kSw + 100000, kSh + 100000));
+        }
+        continue;
+      }
+      for (int pin = 1; pin <= 2; ++pin) {
+        const double ox = pin == 2 ? kPin2 : 0;
+        m.copper.push_back(rect(ox + kCx, kCy, kW, kH));
+        // A foreign pad, and J4's first pin where a GND trace leaves it, are
+        // cut out with their gap; J6's first pin under the relieve square
+        // has no relief.
+        const bool solderPin1 = layer == 29 && pin == 1;
+        if (p.net != 1 || (solderPin1 && std::string(p.name) == "J4")) {
+          m.openings.push_back(rect(ox + kCx, kCy, kW + 120000, kH + 120000));
+          continue;
+        }
+        if (solderPin1 && std::string(p.name) == "J6") continue;
+        const int32_t items = S_PadStackItemArray(stack_);
+        for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+          ItemRecord r;
+          if (I_ReadItem(OA_Object(items, i), r) == 0 || r.status != 0) continue;
+          EXPECT_EQ(r.kind, KRN_ITEM_LINE);
+          m.openings.push_back({Shape::kStroke, place(ox + r.x, r.y),
+                                place(ox + r.x + r.shape1, r.y + r.shape2), r.width / 2.0});
+        }
+      }
+    }
+    if (layer == 29) {
+      m.openings.push_back({Shape::kBox, {4050000, 2850000}, {150000, 150000}});
+      m.copper.push_back({Shape::kStroke, {300000, 1500000}, {4700000, 1500000}, 75000});
+      m.openings.push_back({Shape::kStroke, {300000, 1500000}, {4700000, 1500000}, 175000});
+      m.copper.push_back({Shape::kStroke, {1000000, 2800000}, {600000, 2300000}, 50000});
+      m.openings.push_back({Shape::kStroke, {1000000, 2800000}, {600000, 2300000}, 130000});
+    } else {
+      m.openings.push_back({Shape::kDisc, {1750000, 3350000}, {}, 150000});
+      m.copper.push_back({Shape::kStroke, {2900000, 2300000}, {3300000, 2300000}, 50000});
+      m.openings.push_back({Shape::kStroke, {2900000, 2300000}, {3300000, 2300000}, 110000});
+      Shape arc{Shape::kArc, {3500000, 2300000}, {}, 50000};
+      arc.radius = 200000;
+      arc.start = 180;
+      arc.sweep = 180;
+      m.copper.push_back(arc);
+      arc.size = 110000;
+      m.openings.push_back(arc);
+    }
+    m.copper.push_back({Shape::kDisc, {1500000, 2300000}, {}, 150000});
+    m.openings.push_back({Shape::kDisc, {1500000, 2300000}, {}, 200000});
+    m.copper.push_back({Shape::kDisc, {600000, 2300000}, {}, 150000});
+    return m;
+  }
+  static constexpr int32_t kW = 600000, kH = 300000, kCx = 100000, kCy = 50000;     // drilled pad
+  static constexpr int32_t kPin2 = -550000;                                         // its second pin's x
+  static constexpr int32_t kSw = 400000, kSh = 200000, kSx = 150000, kSy = -40000;  // surface pad
+  int32_t stack_ = 0, smd_ = 0;
+  std::vector<Pt> pour_;
+};
+
+TEST_F(PouredBothSides, EachFilmShowsTheExactCopper) {
+  struct Film {
+    const char* what;
+    bool oneFile, autofill, mirror;
+    int32_t copies;
+  };
+  GerberSettings& g = OutputSettings().gerber;
+  g.Overwrt = -1;
+  const layed::BoardFacts& board = layed::Board();
+  for (const Film& f : {Film{"one file", true, true, false, 1},
+                        Film{"negative and positive, filled by shapes", false, false, false, 1},
+                        Film{"mirrored copies in a step-and-repeat block", true, true, true, 2}}) {
+    SCOPED_TRACE(f.what);
+    g.PosNegSingle = f.oneFile ? -1 : 0;
+    g.Autofill = f.autofill ? -1 : 0;
+    g.StepCmdEmbeded = f.copies > 1 ? -1 : 0;
+    StepAndRepeat& step = StepRepeat();
+    step.offsetX = step.offsetY = 0;
+    step.copiesX = f.copies;
+    step.copiesY = 1;
+    step.stepX = 4;
+    step.stepY = 0;
+    for (ArtworkRecord& a : Artworks()) a.mirror = f.mirror ? -1 : 0;
+    RunGerberOutput();
+    if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+    for (int32_t layer : {2, 29}) {
+      SCOPED_TRACE(::testing::Message() << "layer " << layer);
+      const CopperModel model = Model(layer);
+      const std::string c = rt::testing::Fixture::DriveC();
+      std::vector<std::string> files{c + (layer == 2 ? "/BOARD-02.GBR" : "/BOARD-29.GBR")};
+      if (!f.oneFile) files.insert(files.begin(), c + (layer == 2 ? "/BOARD-52.GBR" : "/BOARD-79.GBR"));
+      // A film point (inches) in a copy: its board point.
+      const auto boardAt = [&](double x, double y) -> std::optional<Pt> {
+        const double v = y * kUnitsPerInch;
+        for (int32_t copy = 0; copy < f.copies; ++copy) {
+          const double u = x * kUnitsPerInch - copy * (board.boardWidth + 400000.0);
+          if (u < 0 || u > board.boardWidth || v < 0 || v > board.boardHeight) continue;
+          return Pt{f.mirror ? board.boardFrame[2] - u : board.boardFrame[0] + u, board.boardFrame[1] + v};
+        }
+        return std::nullopt;
+      };
+      const std::optional<rt::gdi::Image> image = testing::GerbvPicture(
+          files, kDpi, f.copies * 2.1, 1.6, rt::testing::Fixture::TempRoot() + "/both_sides.png");
+      ASSERT_TRUE(image.has_value());
+      const testing::PictureComparison r = testing::ComparePicture(
+          *image, kDpi, [&](double x, double y) { return boardAt(x, y).has_value(); },
+          [&](double x, double y) {
+            const std::optional<Pt> p = boardAt(x, y);
+            return p.has_value() && model.At(*p);
+          });
+      EXPECT_GT(r.lit, f.copies * 50000);
+      EXPECT_EQ(r.bad, 0) << "pixels off by more than one pixel";
+      // gerbv draws the shapes' 1 mil lines a pixel wide, so only the
+      // regions tell a gap one pixel narrow.
+      if (f.autofill) {
+        EXPECT_NEAR(r.shown, r.lit, r.compared / 625);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace layps
