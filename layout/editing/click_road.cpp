@@ -22,6 +22,7 @@ void DispatchModeClick(int32_t& x, int32_t& y) {
     const EditModeEntry& mode = EditModes(c.EditMode);
     if (mode.click) mode.click(x, y);
   }
+  if (w.windowClosed && w.windowClosed()) return;
   if (c.CommandState == 0 && w.enableMenus) w.enableMenus(true);
   if (w.finishIdleClick) w.finishIdleClick();
 }

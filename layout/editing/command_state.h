@@ -125,6 +125,10 @@ struct EditingWindow {
   // The idle click's end: a new backing copy when the view changed, and the
   // last mouse move replayed without snapping.
   std::function<void()> finishIdleClick;
+  // The window has closed during the step (the host's "EX" while a dialog
+  // of the command was open): the rest of the step leaves it alone, since
+  // touching it would load it again.
+  std::function<bool()> windowClosed;
   std::function<void()> noteBoxCopyCorner;   // the pointer's pixel, first corner
   std::function<void()> copyBoxToClipboard;  // the pointer's pixel, second corner, then the copy
   std::function<void(int32_t x1, int32_t y1, int32_t x2, int32_t y2)> zoomToRectangle;

@@ -156,6 +156,7 @@ void DrawDragFeedback(int32_t flags, int32_t x, int32_t y) {
     int32_t sx = x;
     int32_t sy = y;
     StepCommandState(sx, sy);
+    if (WindowHooks().windowClosed && WindowHooks().windowClosed()) return;
   }
 }
 

@@ -261,6 +261,7 @@ void StepCommandState(int32_t& x, int32_t& y) {
   CloseView();
   c.RedispatchClick = 0;
   if (StepState(entryState, x, y)) return;
+  if (WindowHooks().windowClosed && WindowHooks().windowClosed()) return;
   EndCommand(entryState);
 }
 

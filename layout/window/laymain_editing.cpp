@@ -167,6 +167,7 @@ void LAYMAIN::ConnectEditingCore() {
     View().viewChanged = 0;
     return true;
   };
+  w.windowClosed = [this] { return !Loaded(); };
   w.finishIdleClick = [this] {
     if (View().viewChanged != 0) RefreshViewCopy(Command().CommandState == 0);
     ReplayMouseMove();

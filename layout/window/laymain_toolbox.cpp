@@ -93,6 +93,8 @@ void LAYMAIN::OST_Click(int16_t index) {
     if (Command().CommandState != 0) {
       OpenViewContext();
       DrawDragFeedback(1, CursorX, CursorY);
+      // The host may have closed the window during a dialog of the step.
+      if (!Loaded()) return;
       CloseViewContext();
       // A band that acts once releases its button: the table follows it.
       pressed = F_OST(index).Value();

@@ -153,8 +153,11 @@ void LAYMAIN::ViewPicture_MouseMove(int16_t, int16_t shift, float x, float y) {
     int32_t px = CursorX;
     int32_t py = CursorY;
     StepCommandState(px, py);
+    // The host may have closed the window during a dialog of the step.
+    if (!Loaded()) return;
   } else if (c.CommandState != 0) {
     DrawDragFeedback(shift, CursorX, CursorY);
+    if (!Loaded()) return;
   } else {
     CloseViewContext();
     if (HintShown != 0) {
@@ -200,7 +203,7 @@ void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
   const auto step = [this](void (*run)(int32_t&, int32_t&), int32_t& sx, int32_t& sy) {
     ViewPicture.SetEnabled(false);
     run(sx, sy);
-    ViewPicture.SetEnabled(true);
+    if (Loaded()) ViewPicture.SetEnabled(true);
   };
   if ((s >= 1 && s <= 99) || (s >= 201 && s <= 249)) {
     step(StepCommandState, px, py);
@@ -209,8 +212,10 @@ void LAYMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
     step(StepNetPickState, px, py);
   } else {
     DispatchModeClick(px, py);
-    if (c.PickOnEntry != 0) step(StepNetPickState, px, py);
+    if (Loaded() && c.PickOnEntry != 0) step(StepNetPickState, px, py);
   }
+  // The host may have closed the window during a dialog of the click.
+  if (!Loaded()) return;
   F_Busy.SetVisible(false);
   F_Busy.Refresh();
   if (c.CommandCursor == 0) RT_TRY(frame::SetViewCursor(ViewPicture, -1));

@@ -156,24 +156,41 @@ INSTANTIATE_TEST_SUITE_P(Commands, HostExitCut,
 
 // The host's "EX" while a net dialog of the Nets mode is open answers it as
 // Cancel does, whatever an earlier dialog answered: a power net kept its
-// class, no net was made of a text never accepted.
+// class, no net was made of a text never accepted. The rest of the click or
+// pointer move that opened the dialog leaves the closed window closed: it
+// loaded it again and ran its start-up anew.
 TEST_F(HostExit, ANetDialogClosedByTheHostIsCancelled) {
   static constexpr int32_t kR8Pin2[] = {7000000, 2708000}, kJ2Pin1[] = {8692000, 800000},
                            kJ2Pin5[] = {9708000, 800000};
+  const auto freeR8Pin2 = [](HostExit& t) {
+    t.Function(4);
+    U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+    t.ClickBoard(kR8Pin2[0], kR8Pin2[1]);
+  };
   struct Case {
     const char* what;
-    std::function<void(HostExit&)> before;  // in the Nets mode, before the dialog
-    const int32_t* pin;                     // the click that opens it (function 5)
+    std::function<void(HostExit&)> open;  // in the Nets mode: up to the dialog
   };
   const Case cases[] = {
-      {"the power net GND renamed", [](HostExit&) {}, kJ2Pin5},
-      {"a new net typed as text",
+      {"the power net GND renamed",
        [](HostExit& t) {
-         t.Function(4);
-         U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+         t.Function(5);
+         t.ClickBoard(kJ2Pin5[0], kJ2Pin5[1]);
+       }},
+      {"a new net typed as text",
+       [&](HostExit& t) {
+         freeR8Pin2(t);
+         t.Function(5);
          t.ClickBoard(kR8Pin2[0], kR8Pin2[1]);
-       },
-       kR8Pin2},
+       }},
+      {"a new net of a picked pin named",
+       [&](HostExit& t) {
+         freeR8Pin2(t);
+         t.Function(0);
+         t.ClickBoard(kR8Pin2[0], kR8Pin2[1]);
+         // Finishing the pick makes the net and opens its dialog.
+         t.Option(1);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,7 +206,6 @@ TEST_F(HostExit, ANetDialogClosedByTheHostIsCancelled) {
       });
       Function(5);
       ClickBoard(kJ2Pin1[0], kJ2Pin1[1]);
-      c.before(*this);
       U().OnShown("LAYINET", [this, byHost](rt::Form& f) {
         if (byHost) {
           Exit();
@@ -197,8 +213,8 @@ TEST_F(HostExit, ANetDialogClosedByTheHostIsCancelled) {
           U().Click(static_cast<layed::LAYINET&>(f).F_Cancel);
         }
       });
-      Function(5);
-      ClickBoard(c.pin[0], c.pin[1]);
+      c.open(*this);
+      EXPECT_EQ(Main().Loaded(), !byHost);
       if (!byHost) Exit();
       saved[byHost] = savedlines::SaveAndRead();
       TearDown();
