@@ -95,6 +95,13 @@ void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t sel
   }
 }
 
+void WriteUnflaggedItems(int32_t& stop, int32_t itemArray) {
+  // No item lies on this layer: with no selection only the items of flag
+  // word 0 count as being on it.
+  constexpr int32_t kNoItemsLayer = 32;
+  WriteItemArray(stop, itemArray, kNoItemsLayer, 0, 0, 0);
+}
+
 void WritePlacedSymbolItems(int32_t& stop, int32_t layer, int32_t symbol, int32_t x, int32_t y,
                             int32_t rotation, int32_t mirrored, int32_t selection) {
   S_SetCompLocation(x, y, rotation, mirrored);

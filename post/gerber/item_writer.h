@@ -18,6 +18,9 @@ inline int32_t ComponentSelection(int32_t selection, bool mirrored) {
 // each item's width; the grow flag widens items by twice their gap.
 void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t selection, int32_t grow,
                     int32_t widthOverride);
+// The items whose flag word is 0 (the heat-relief pattern of a pad stack),
+// whatever their layer; none of the pad's own items.
+void WriteUnflaggedItems(int32_t& stop, int32_t itemArray);
 // The items of a symbol placed at (x, y) with the rotation and side.
 void WritePlacedSymbolItems(int32_t& stop, int32_t layer, int32_t symbol, int32_t x, int32_t y,
                             int32_t rotation, int32_t mirrored, int32_t selection);

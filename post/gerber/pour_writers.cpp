@@ -196,7 +196,7 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       S_SetPadLocation(entry.x, entry.y, entry.rotation);
       const int32_t items = S_PadStackItemArray(stack);
       if (opening != 0 && padClass == 1) {
-        WriteItemArray(stop, items, 0, 0, 0, 0);
+        WriteUnflaggedItems(stop, items);
       } else if (opening != 0) {
         if (Touches(stack, padLayer))
           WriteItemArray(stop, items, padLayer, ComponentSelection(1, mirrored), 1, 0);

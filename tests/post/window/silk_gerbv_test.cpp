@@ -34,6 +34,7 @@ constexpr double kUnitsPerInch = 2540000.0;
 constexpr int32_t kStroke = 4 * kUnitsPerPixel;
 // The board outline of the fixture.
 constexpr int32_t kLeft = -304800, kBottom = -304800, kWidth = 6705600, kHeight = 5181600;
+constexpr int32_t kDip = 8;  // U8, on the solder side
 
 ItemRecord Shape(int32_t kind, int32_t layer, int32_t x, int32_t y, std::array<int32_t, 4> shape,
                  int32_t rotation = 0, bool filled = false) {
@@ -108,13 +109,16 @@ class SilkAgainstGerbv : public layps::testing::PostWindow {
 
   // The artworks of the layers written as single files, then each film
   // against the view of its layer. With the pour, the solder side's copper
-  // is poured for GND under the mirrored DIP and its neighbours.
+  // is poured for GND under the mirrored DIP and its neighbours, and the
+  // DIP's first four pins, GND's, get heat reliefs.
   void CompareFilmsWithViews(const std::vector<int32_t>& layers, bool pour = false) {
     layps::POSTMAIN& main = Start();
-    if (pour)
+    if (pour) {
+      const int32_t gnd = N_CreateNet(0, 1, "GND");
+      for (int32_t pin = 1; pin <= 4; ++pin) ASSERT_NE(N_CreateNode(gnd, pin, 0, 0, kDip, pin), 0);
       layps::testing::AddPourArea(
-          N_CreateNet(0, 1, "GND"), 29,
-          {{1500000, -200000}, {4500000, -200000}, {4500000, 1400000}, {1500000, 1400000}});
+          gnd, 29, {{1500000, -200000}, {4500000, -200000}, {4500000, 1400000}, {1500000, 1400000}});
+    }
     for (int32_t layer : layers) {
       layps::ArtworkRecord a = layps::NewArtwork(layer, "Film");
       a.boardOutline = 0;  // its corner marks are drawn shorter on screen than on film
@@ -167,7 +171,7 @@ TEST_F(SilkAgainstGerbv, EachFilmIsTheArtworkViewOfItsLayer) {
 }
 
 // The pads and their texts on a poured film come from the writers of
-// poured artworks.
+// poured artworks and of heat-relief pads.
 TEST_F(SilkAgainstGerbv, APouredSolderFilmIsItsArtworkView) {
   DecorateBoard();
   CompareFilmsWithViews({29}, true);
