@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/design_attach.h"
+#include "layout/data/board.h"
 #include "layout/data/item_groups.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
@@ -35,6 +36,21 @@ class PostDesign : public ::testing::Test {
   }
   static void AddPourArea(int32_t net, int32_t layer, const std::vector<std::array<double, 2>>& corners) {
     testing::AddPourArea(net, layer, corners);
+  }
+  // The board outline, a 10 mil trace round the rectangle (x1, y1)-(x2, y2).
+  static void MakeOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    ASSERT_NE(T_CreateTrace(-1, 2, 0), 0);
+    const int32_t corners[][2] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
+    int32_t first = 0;
+    for (int32_t i = 0; i <= 4; ++i) {
+      int32_t bend = first;
+      if (i < 4) {
+        bend = T_CreateBendPoint(100 + i, 1, corners[i][0], corners[i][1]);
+        if (first == 0) first = bend;
+      }
+      T_InsertRecord(-1, -1, KRN_REC_BEND, bend, 0, 25400);
+    }
+    layed::UpdateBoardFrame();
   }
   static std::string ExamplePath() { return QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"; }
 

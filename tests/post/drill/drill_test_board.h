@@ -74,20 +74,6 @@ class DrillBoard : public PostDesign {
     S_ChangePadStackHole(stack, hole, 0);
     OM_Add(DB_PadStackMap(), stack, number);
   }
-  static void MakeOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    ASSERT_NE(T_CreateTrace(-1, 2, 0), 0);
-    const int32_t corners[][2] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
-    int32_t first = 0;
-    for (int32_t i = 0; i <= 4; ++i) {
-      int32_t bend = first;
-      if (i < 4) {
-        bend = T_CreateBendPoint(100 + i, 1, corners[i][0], corners[i][1]);
-        if (first == 0) first = bend;
-      }
-      T_InsertRecord(-1, -1, KRN_REC_BEND, bend, 0, 25400);
-    }
-    layed::UpdateBoardFrame();
-  }
   // The fixture board: U1, U2, U12 (eight 0.8 mm pins each), R1 (two 1.0 mm
   // pins, solder side), C1 (two surface pads), two through vias of 0.4 mm and
   // a buried via over layers 2 to 5.

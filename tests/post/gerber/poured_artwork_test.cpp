@@ -97,17 +97,7 @@ class PouredArtwork : public testing::PostDesign {
     S_ChangeEntryPA(id, 1, 1, 0, 0);
   }
   void MakeBoard() {
-    ASSERT_NE(T_CreateTrace(-1, 2, 0), 0);
-    const int32_t corners[][2] = {
-        {0, 0}, {0, 4000000}, {5000000, 4000000}, {5000000, 0}};  // kBoardWidth x kBoardHeight
-    for (int32_t i = 0; i <= 4; ++i) {
-      const int32_t bend = 100 + i % 4;
-      if (i < 4) {
-        ASSERT_NE(T_CreateBendPoint(bend, 1, corners[i][0], corners[i][1]), 0);
-      }
-      T_InsertRecord(-1, -1, KRN_REC_BEND, bend, 0, 25400);
-    }
-    layed::UpdateBoardFrame();
+    MakeOutline(0, 0, 5000000, 4000000);  // kBoardWidth x kBoardHeight
 
     ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
     ASSERT_NE(N_CreateNet(2, 4, "SIG"), 0);
