@@ -169,24 +169,40 @@ void PutFanoutBack(Engine& e, const FanoutBefore& before) {
   }
 }
 
+// The same vertices with the same values: a path the trial left alone.
+bool SameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+  return std::ranges::equal(a, b, [](const Vertex& u, const Vertex& v) {
+    return u.x == v.x && u.y == v.y && u.layer == v.layer && u.viaType == v.viaType && u.width == v.width &&
+           u.next == v.next;
+  });
+}
+
+// The pin's routed path as it was before, in the grid and on screen; false
+// when the vertex store cannot hold it.
+bool PutRoutedPathBack(Engine& e, int32_t pin, const std::vector<Vertex>& routed) {
+  NodeEntry& n = e.nodes[pin];
+  ErasePinPath(e, pin);
+  RemovePathFromGrid(e, pin);
+  e.vertices.FreeChain(n.routedPath);
+  n.routedPath = e.vertices.NewChain(routed);
+  InsertPathIntoGrid(e, pin);
+  DrawPinPaths(e, pin);
+  return routed.empty() || n.routedPath;
+}
+
 // The paths the trial pushed aside as they were before, in the grid and on
 // screen; false when the vertex store cannot hold them.
 bool PutPushedPathsBack(Engine& e) {
   bool ok = true;
   for (const PathJournal::Kept& k : e.journal.Take()) {
     NodeEntry& n = e.nodes[k.pin];
-    ErasePinPath(e, k.pin);
     EraseFanoutPath(e, k.pin);
-    RemovePathFromGrid(e, k.pin);
     RemoveFanoutFromGrid(e, k.pin);
-    e.vertices.FreeChain(n.routedPath);
     e.vertices.FreeChain(n.fanoutPath);
-    n.routedPath = e.vertices.NewChain(k.routed);
     n.fanoutPath = e.vertices.NewChain(k.fanout);
-    ok = ok && (k.routed.empty() || n.routedPath) && (k.fanout.empty() || n.fanoutPath);
-    InsertPathIntoGrid(e, k.pin);
+    ok = ok && (k.fanout.empty() || n.fanoutPath);
     InsertFanoutIntoGrid(e, k.pin);
-    DrawPinPaths(e, k.pin);
+    ok = PutRoutedPathBack(e, k.pin, k.routed) && ok;
   }
   return ok;
 }
@@ -370,6 +386,12 @@ int32_t LRT_OptimizationNextPair(int32_t* done) {
       const int32_t old = e.nodes[p].routedPath;
       e.nodes[p].routedPath = 0;
       const FanoutBefore ends[] = {KeepFanout(e, p), KeepFanout(e, e.nodes[p].partner)};
+      // Fanning an end out anew may change the paths of the net's other
+      // connections.
+      std::vector<std::pair<int32_t, std::vector<Vertex>>> netPaths;
+      for (int32_t q = e.nets.Has(n.net) ? e.nets[n.net].firstPin : 0; e.nodes.Has(q);
+           q = e.nodes[q].nextInNet)
+        if (q != p) netPaths.emplace_back(q, e.vertices.CommittedValues(e.nodes[q].routedPath));
       // Paths the trial pushes aside go back with the old path.
       e.journal.Open(e.nodes[p].net);
       int32_t routed = 0;
@@ -394,7 +416,11 @@ int32_t LRT_OptimizationNextPair(int32_t* done) {
           RemovePathFromGrid(e, p);
           e.vertices.FreePinPath(e.nodes[p]);
         }
-        if (!PutPushedPathsBack(e)) {
+        bool ok = PutPushedPathsBack(e);
+        for (const auto& [q, path] : netPaths)
+          if (!SameVertices(path, e.vertices.CommittedValues(e.nodes[q].routedPath)))
+            ok = PutRoutedPathBack(e, q, path) && ok;
+        if (!ok) {
           r.optimisation = false;
           FreeBuffers(e);
           return 0;

@@ -460,6 +460,12 @@ TEST_P(RoutingPass, FixedConnectionsKeepTheirPaths) {
 // turned by quarter turns with layers 3, 4 and 29: the via reduction moved
 // the stretch after a surface pad's escape onto the pad's layer 2, which is
 // none of the routing layers, and left traces of up to 2 inches there.
+// The standard strategy without the second CLEAN UP on genboard100_seed5
+// with layers 3, 4 and 29 chosen before the load: refused optimisation
+// trials fanned their ends out anew, which changed other connections of the
+// net; only the trial's path and fanouts were put back, and N101 kept a via
+// on N155's trace, 0.5 mil from another of its vias, and N75 a via short of
+// the clearance to N55's trace.
 struct StrategyCase {
   const char* file;
   std::vector<lrt_test::Command> commands;
@@ -640,6 +646,10 @@ INSTANTIATE_TEST_SUITE_P(
         StrategyCase{.file = "genboard30_seed1.QDB",
                      .commands = {kFanout, kRoute, kTest, kCleanUp, kViaReduce},
                      .turn = 90,
+                     .layers = {{3, 1}, {4, 2}, {29, 2}},
+                     .layersBeforeLoad = true},
+        StrategyCase{.file = "genboard100_seed5.QDB",
+                     .commands = {kFanout, kRoute, kTest, kCleanUp, kViaReduce, kOptimize},
                      .layers = {{3, 1}, {4, 2}, {29, 2}},
                      .layersBeforeLoad = true}),
     [](const auto& info) {
