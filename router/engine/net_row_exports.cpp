@@ -11,6 +11,7 @@
 #include "router/engine/exports.h"
 #include "router/engine/net_rows.h"
 #include "router/engine/value_range.h"
+#include "router/engine/via_types.h"
 
 using namespace lrt;
 
@@ -104,6 +105,10 @@ int32_t LRT_ChangeWidthNet(int32_t k, int32_t width) {
 
 int32_t LRT_ChangeViaNet(int32_t k, int32_t viaType) {
   return OnRow("LRT_ChangeViaNet", k, [&](NetsRow& row) {
+    // A via type the design holds no via for is refused: the net keeps its own.
+    Engine& e = Ctx();
+    if (!IsDesignViaType(e.viaTypes, viaType))
+      return static_cast<int32_t>(e.error.Fail(kLocParameterValues, kReasonNotViaPadStack));
     row.viaType = viaType;
     return 1;
   });

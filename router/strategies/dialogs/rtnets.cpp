@@ -338,12 +338,24 @@ void RtNetsDialog::ApplyDataBox() {
       for (int32_t r = first; r <= last; ++r) engine::LRT_ChangeWidthNet(r, WholeUnits(w));
       break;
     }
-    case kVia:
+    case kVia: {
       if (d.SelectedNetCount == 0) return;
-      setCells(text);
-      for (int32_t r = first; r <= last; ++r)
-        engine::LRT_ChangeViaNet(r, rt::CLng(rt::Val(NetTbl.TextMatrix(r, col).substr(1))));
+      // A via type the design holds no via for is refused: its rows keep
+      // the via they show.
+      const int32_t via = text.empty() ? 0 : rt::CLng(rt::Val(text.substr(1)));
+      bool refused = false;
+      for (int32_t r = first; r <= last; ++r) {
+        if (engine::LRT_ChangeViaNet(r, via))
+          NetTbl.SetTextMatrix(r, col, text);
+        else
+          refused = true;
+      }
+      if (refused) {
+        FetchRouterError();
+        DataBox.SetText(NetTbl.TextMatrix(previousRow, col));
+      }
       break;
+    }
     default:
       if (d.SelectedNetCount == 0) return;
       setCells(text);

@@ -1,7 +1,7 @@
 // A via type the design holds no via for, named by the width and via
-// dialog or a strategy's SETUP: refused with "Invalid type of Via." (401),
-// the nets keep the via they had, and every via saved is one of the
-// design's, joined to its traces.
+// dialog, a strategy's SETUP or a net's row: refused with "Invalid type of
+// Via." (401), the nets keep the via they had, and every via saved is one of
+// the design's, joined to its traces.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,34 +19,61 @@ namespace {
 constexpr int32_t kMil = 2540;
 constexpr int32_t kClearance = 10 * kMil, kWidth = 10 * kMil;
 
-class ViaTypeChoice : public lrt_test::BoardRunOf<int32_t> {};
+class ViaTypeChoice : public lrt_test::BoardRunOf<int32_t> {
+ protected:
+  // The design keeps via pad stacks 1 and 2 only.
+  static void LoadWithViasOneAndTwo() {
+    ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard30_seed1.QDB"), 1);
+    for (int32_t t = 3; t <= 7; ++t) ASSERT_NE(OM_Delete(DB_PadStackMap(), t), 0);
+    int32_t frame[4] = {};
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * kMil, frame), 0);
+  }
+  static void ExpectEveryNetHasVia(int32_t via) {
+    const lrt::Engine& e = lrt::Ctx();
+    for (int32_t net = 1; net <= e.netMaxId; ++net)
+      if (e.nets.Has(net) && e.nets[net].pinCount) {
+        EXPECT_EQ(e.nets[net].viaType, via) << "net " << net;
+        EXPECT_EQ(e.nets[net].width, kWidth) << "net " << net;
+      }
+  }
+  static void ExpectRoutedConnectionsJoinedInTheSave() {
+    ASSERT_EQ(lrt_test::RunCommands({lrt_test::Command::kFanout, lrt_test::Command::kRoute}), 0);
+    ASSERT_EQ(LRT_ToQarto(), 1);
+    const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_TRUE(saved.unchecked.empty()) << saved.unchecked.front();
+    EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
+    int32_t pairs = 0, routed = 0;
+    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+    EXPECT_GE(saved.joined, routed) << saved.Describe();
+  }
+};
 
 TEST_P(ViaTypeChoice, IsRefusedAndTheNetsKeepTheirVia) {
-  ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard30_seed1.QDB"), 1);
-  // The design keeps via pad stacks 1 and 2 only.
-  for (int32_t t = 3; t <= 7; ++t) ASSERT_NE(OM_Delete(DB_PadStackMap(), t), 0);
-  int32_t frame[4] = {};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * kMil, frame), 0);
-
+  LoadWithViasOneAndTwo();
   const int32_t via = GetParam();
   EXPECT_EQ(LRT_SetWidViaParameters(kWidth, via, kWidth, 2), 0);
   EXPECT_EQ(lrt_test::EngineError(), 324 * 1000 + 401);
   EXPECT_EQ(LRT_SetWidViaParameters(kWidth, 2, kWidth, via), 0);
-  const lrt::Engine& e = lrt::Ctx();
-  for (int32_t net = 1; net <= e.netMaxId; ++net)
-    if (e.nets.Has(net) && e.nets[net].pinCount) {
-      EXPECT_EQ(e.nets[net].viaType, 2) << "net " << net;
-      EXPECT_EQ(e.nets[net].width, kWidth) << "net " << net;
-    }
+  ExpectEveryNetHasVia(2);
+  ExpectRoutedConnectionsJoinedInTheSave();
+}
 
-  ASSERT_EQ(lrt_test::RunCommands({lrt_test::Command::kFanout, lrt_test::Command::kRoute}), 0);
-  ASSERT_EQ(LRT_ToQarto(), 1);
-  const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
-  EXPECT_TRUE(saved.unchecked.empty()) << saved.unchecked.front();
-  EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
-  int32_t pairs = 0, routed = 0;
-  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
-  EXPECT_GE(saved.joined, routed) << saved.Describe();
+TEST_P(ViaTypeChoice, IsRefusedForANetRowAndTheNetKeepsItsVia) {
+  LoadWithViasOneAndTwo();
+  ASSERT_EQ(LRT_SetWidViaParameters(kWidth, 1, kWidth, 1), 1);
+  ASSERT_EQ(LRT_InitAllNetsToBuffer(), 1);
+  int32_t rows = 0;
+  LRT_GetNumberOfNets(&rows);
+  ASSERT_GT(rows, 0);
+  const int32_t via = GetParam();
+  for (int32_t k = 1; k <= rows; ++k) {
+    ASSERT_EQ(LRT_ChangeViaNet(k, 2), 1) << "row " << k;
+    EXPECT_EQ(LRT_ChangeViaNet(k, via), 0) << "row " << k;
+    EXPECT_EQ(lrt_test::EngineError(), 324 * 1000 + 401);
+  }
+  ASSERT_EQ(LRT_SaveAllNetsFromBuffer(), 1);
+  ExpectEveryNetHasVia(2);
+  ExpectRoutedConnectionsJoinedInTheSave();
 }
 
 // None, one the design lacks, one beyond the seven.

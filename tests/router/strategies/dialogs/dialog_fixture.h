@@ -4,9 +4,11 @@
 // shows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/kernel.h"
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/user/user.h"
 #include "tests/router/frontend/router_window_fixture.h"
@@ -38,6 +40,16 @@ class RouterDialogs : public RouterWindow {
     U().Keys("~");
   }
   static size_t Beeps() { return U().Beeps().size(); }
+  // The saved design holds vias, each of a pad stack the design holds.
+  static void ExpectSavedViasOfTheDesignsPadStacks() {
+    int32_t vias = 0, cursor = OM_GetFirst(DB_ViaMap());
+    for (int32_t id; (id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) != 0; ++vias) {
+      ViaRecord v;
+      ASSERT_EQ(V_ReadVia(id, v), 1);
+      EXPECT_NE(OM_Object(DB_PadStackMap(), v.padStack), 0) << "via " << id << " of pad stack " << v.padStack;
+    }
+    EXPECT_GT(vias, 0);
+  }
 };
 
 }  // namespace layrt_test

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/kernel.h"
+#include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/project.h"
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
@@ -35,12 +37,18 @@ class NetTable : public layrt_test::RouterDialogs {
     TypeAndEnter(d.DataBox, pattern);
   }
   static int32_t Selected(layrt::RtNetsDialog& d) { return std::stoi(d.SelectedNumber.Caption()); }
-  static int32_t RowWidth(int32_t position) {
+  static int32_t RowWidth(int32_t position) { return Row(position).width; }
+  static int32_t RowVia(int32_t position) { return Row(position).via; }
+  struct RowData {
+    int32_t width = 0, via = 0;
+  };
+  static RowData Row(int32_t position) {
     std::array<char, 51> name{};
-    int32_t enabled = 0, width = 0, via = 0;
+    int32_t enabled = 0;
     int16_t power = 0, fanout = 0;
-    engine::LRT_GetNetsRowData(position, name.data(), &enabled, &width, &via, &power, &fanout);
-    return width;
+    RowData row;
+    engine::LRT_GetNetsRowData(position, name.data(), &enabled, &row.width, &row.via, &power, &fanout);
+    return row;
   }
 };
 
@@ -119,6 +127,29 @@ TEST_F(NetTable, WidthsOnABlockOfRows) {
   Open();
   EXPECT_NE(RowWidth(1), 20320);
   U().Click(rt::Default<layrt::RtNetsDialog>().ButCancel);
+}
+
+TEST_F(NetTable, AViaTypeTheDesignDoesNotHoldIsRefusedAndTheCellsKeepTheirVia) {
+  // The example without its via pad stack 5, its board loaded again.
+  ASSERT_NE(OM_Delete(DB_PadStackMap(), 5), 0);
+  LoadBoard();
+  layrt::RtNetsDialog& d = Open();
+  U().GridDrag(d.NetTbl, 1, 4, 3, 4);
+  U().Choose(d.DataBox, "#2");
+  Boxes();
+  U().AnswerBox(rt::vbOK, "Invalid type of Via.");
+  U().Choose(d.DataBox, "#5");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid type of Via.\nErrorCode =  401 ErrorFunc = 324"});
+  for (int32_t r = 1; r <= 3; ++r) {
+    EXPECT_EQ(d.NetTbl.TextMatrix(r, 4), "#2") << r;
+    EXPECT_EQ(RowVia(r), 2) << r;
+  }
+  EXPECT_EQ(d.DataBox.Text(), "#2");
+  // Accepted and routed: every via saved has its pad stack.
+  U().Click(d.ButAccept);
+  Press(2, 1);
+  Save();
+  ExpectSavedViasOfTheDesignsPadStacks();
 }
 
 TEST_F(NetTable, LayersWindowOfTheCurrentNet) {

@@ -206,13 +206,7 @@ TEST_F(RouterDialogs, AViaTypeTheDesignDoesNotHoldIsRefusedAndNoViaIsSavedWithou
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid type of Via.\nErrorCode =  401 ErrorFunc = 324"});
   Press(2, 1);
   Save();
-  int32_t vias = 0, cursor = OM_GetFirst(DB_ViaMap());
-  for (int32_t id; (id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) != 0; ++vias) {
-    ViaRecord v;
-    ASSERT_EQ(V_ReadVia(id, v), 1);
-    EXPECT_NE(OM_Object(DB_PadStackMap(), v.padStack), 0) << "via " << id << " of pad stack " << v.padStack;
-  }
-  EXPECT_GT(vias, 0);
+  ExpectSavedViasOfTheDesignsPadStacks();
 }
 
 TEST_F(RouterDialogs, CostsAreWholeNumbersUpTo2000) {
