@@ -14,6 +14,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "tests/platform/display/screen_search.h"
+#include "tests/xvfb_run.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ TEST(ComponentsJob, OnTheScreenTheMovesLandAlikeAndShow) {
                                   << "/on_screen.qjs' & job=$!; for i in $(seq 600); do [ -s '" << view
                                   << "' ] && break; sleep 0.1; done; sleep 1; import -window root '" << shot
                                   << "'; wait $job\n";
-  const std::string command = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' sh '" + root +
-                              "/run.sh' > /dev/null 2>&1";
+  const std::string command =
+      testing_screen::XvfbRun("1280x1024") + "sh '" + root + "/run.sh' > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   CheckSavedBoard(driveC + "/COMPONENTS.QDB");
   const std::optional<rt::gdi::Image> drawn = rt::gdi::ReadPng(view), screen = rt::gdi::ReadPng(shot);

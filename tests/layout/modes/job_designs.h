@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/xvfb_run.h"
+
 namespace layedtest {
 
 inline nlohmann::json LoadDesign(const std::string& path) {
@@ -49,8 +51,7 @@ inline std::string ModesJob(const std::string& name) {
   return std::string(QRT_SOURCE_DIR) + "/tests/layout/modes/jobs/" + name;
 }
 // The host run for a person at a virtual screen.
-inline const std::string kHostOnScreen =
-    "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' " + kHost + " --display";
+inline const std::string kHostOnScreen = testing_screen::XvfbRun("1280x1024") + kHost + " --display";
 
 // A temporary folder, removed with the object.
 struct TempFolder {

@@ -19,6 +19,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "tests/platform/display/screen_search.h"
 #include "tests/router/saved_design_check.h"
+#include "tests/xvfb_run.h"
 
 namespace fs = std::filesystem;
 
@@ -107,10 +108,7 @@ TEST_F(HostDisplay, TheLayoutEditorOnAVirtualScreenShowsTheBoardView) {
                              "' ] && break; sleep 0.1; done; sleep 2; import -window root '" + shot.string() +
                              "'; wait $job";
   std::ofstream(dir_ / "run.sh") << script << "\n";
-  EXPECT_EQ(Run("env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' sh '" +
-                (dir_ / "run.sh").string() + "'"),
-            0)
-      << err_;
+  EXPECT_EQ(Run(testing_screen::XvfbRun("1280x1024") + "sh '" + (dir_ / "run.sh").string() + "'"), 0) << err_;
   EXPECT_NE(out_.find("The layout editor is up: close its window to end\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("Saved ..\\out\\EXAMPLE_EDITED.QDB\n"), std::string::npos) << out_;
   const std::optional<rt::gdi::Image> drawn = rt::gdi::ReadPng(view.string());
@@ -126,7 +124,7 @@ TEST_F(HostDisplay, ADisplayThatGoesAwayEndsTheJobWithAClearMessage) {
   // The X server ends while the editor waits for the person.
   const fs::path view = dir_ / "examples" / "out" / "EXAMPLE_EDIT_VIEW.png", number = dir_ / "display";
   const std::string script = "Xvfb -displayfd 5 -nolisten tcp -screen 0 1280x1024x24 5>'" + number.string() +
-                             "' 2>/dev/null & x=$!; for i in $(seq 100); do [ -s '" + number.string() +
+                             "' 2>/dev/null & x=$!; for i in $(seq 300); do [ -s '" + number.string() +
                              "' ] && break; sleep 0.1; done; DISPLAY=:$(cat '" + number.string() + "') " +
                              Qarto32("--display", dir_ / "examples" / "jobs" / "edit.qjs") +
                              " & job=$!; for i in $(seq 300); do [ -s '" + view.string() +
@@ -146,8 +144,8 @@ class VirtualScreen {
     std::ofstream(dir_ / "screen.sh")
         << "echo \"$DISPLAY $XAUTHORITY\" > '" << (dir_ / "screen.env").string() << "'\nwhile [ ! -e '"
         << (dir_ / "screen.stop").string() << "' ]; do sleep 0.2; done\n";
-    const std::string start = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x800x24' sh '" +
-                              (dir_ / "screen.sh").string() + "' >/dev/null 2>&1 &";
+    const std::string start =
+        testing_screen::XvfbRun("1280x800") + "sh '" + (dir_ / "screen.sh").string() + "' >/dev/null 2>&1 &";
     if (std::system(start.c_str()) != 0) return;
     Until([this] { return (std::ifstream(dir_ / "screen.env") >> display_ >> authority_).good(); }, 30);
   }
