@@ -108,8 +108,10 @@ void FetchRouterError() {
   ReportRouterError();
 }
 
-void SendWidthsAndVias(int32_t powerWidth, int32_t powerVia, int32_t signalWidth, int32_t signalVia) {
-  if (!engine::LRT_SetWidViaParameters(powerWidth, powerVia, signalWidth, signalVia)) FetchRouterError();
+bool SendWidthsAndVias(int32_t powerWidth, int32_t powerVia, int32_t signalWidth, int32_t signalVia) {
+  if (engine::LRT_SetWidViaParameters(powerWidth, powerVia, signalWidth, signalVia)) return true;
+  FetchRouterError();
+  return false;
 }
 
 }  // namespace layrt

@@ -106,7 +106,7 @@ void ReportRouterError();
 void FetchRouterError();
 
 // The widths and via types sent to the engine; a refusal (a via type the
-// design holds no via for) is shown to the user.
-void SendWidthsAndVias(int32_t powerWidth, int32_t powerVia, int32_t signalWidth, int32_t signalVia);
+// design holds no via for) is shown to the user and gives false.
+bool SendWidthsAndVias(int32_t powerWidth, int32_t powerVia, int32_t signalWidth, int32_t signalVia);
 
 }  // namespace layrt

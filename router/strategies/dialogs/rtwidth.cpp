@@ -57,11 +57,16 @@ RTWidth::RTWidth() : rt::Form("RTWidth") {
            [this](int16_t k) { via_[static_cast<size_t>(k)] = LaVia(k).ListIndex() + 1; });
   BuAccept.Click.connect([this] {
     RouterSettings& s = Settings();
-    s.powerVia = via_[0];
-    s.signalVia = via_[1];
     s.powerWidth = width_[0];
     s.signalWidth = width_[1];
-    SendWidthsAndVias(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
+    // A via type the design holds no via for is refused: the settings and
+    // the nets keep the vias they had, so a later load does not send it again.
+    if (SendWidthsAndVias(s.powerWidth, via_[0], s.signalWidth, via_[1])) {
+      s.powerVia = via_[0];
+      s.signalVia = via_[1];
+    } else {
+      SendWidthsAndVias(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
+    }
     Hide();
   });
   BuCancel.Click.connect([this] { Hide(); });

@@ -198,12 +198,17 @@ TEST_F(RouterDialogs, AViaTypeTheDesignDoesNotHoldIsRefusedAndNoViaIsSavedWithou
   ASSERT_NE(OM_Delete(DB_PadStackMap(), 5), 0);
   LoadBoard();
   Boxes();
+  const int32_t signalVia = layrt::Settings().signalVia;
   U().AnswerBox(rt::vbOK, "Invalid type of Via.");
   OpenDialog<layrt::RTWidth>("RTWidth", 3, [](layrt::RTWidth& d) {
     U().Choose(d.LaVia(1), "#5");
     U().Click(d.BuAccept);
   });
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid type of Via.\nErrorCode =  401 ErrorFunc = 324"});
+  // The settings keep the via they had: loading the board again asks nothing.
+  EXPECT_EQ(layrt::Settings().signalVia, signalVia);
+  LoadBoard();
+  EXPECT_TRUE(Boxes().empty());
   Press(2, 1);
   Save();
   ExpectSavedViasOfTheDesignsPadStacks();
