@@ -116,6 +116,7 @@ void WriteArc(int32_t& stop, int32_t xc, int32_t yc, int32_t r, double& start, d
   }
   std::string text;
   if (!PointText(stop, p0.x, p0.y, text)) return;
+  const std::string startText = text;
   Write(stop, prefix + text + "D02*");
   if (stop != 0) return;
   if (g.Arcinterpolate == 0) {
@@ -133,7 +134,10 @@ void WriteArc(int32_t& stop, int32_t xc, int32_t yc, int32_t r, double& start, d
   }
   const GerberPoint e = PointOnCircle(xc, yc, r, start + sweep);
   if (!PointText(stop, e.x, e.y, text)) return;
-  if (g.Arcinterpolate != 0) {
+  // A circular block that ends where it starts is a whole circle to every
+  // reader: an arc whose ends the number format puts on one point is that
+  // only when it is most of a circle; a shorter one is the point itself.
+  if (g.Arcinterpolate != 0 && (text != startText || sweep >= 180)) {
     const int32_t i = s.mirror != 0 ? -(xc - p0.x) : xc - p0.x;
     std::string ij;
     FormatArcCentreIJ(stop, ij, i, yc - p0.y);

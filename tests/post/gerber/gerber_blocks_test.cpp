@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
 #include "tests/post/gerber/plotter_settings.h"
+#include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {
@@ -141,6 +143,57 @@ TEST_F(GerberBlocks, ArcsAsChordsOrOneCircularBlock) {
   Lines();
   EXPECT_DOUBLE_EQ(start, 300);
   EXPECT_DOUBLE_EQ(sweep, 90);
+}
+
+// An arc whose ends fall on one point of the number format is a short arc
+// or a whole circle by its sweep, in gerbv as in the design: a circular
+// block from a point to itself is a whole circle to a reader, so a short
+// arc of a few hundredths of a degree drew a ring round its centre.
+TEST_F(GerberBlocks, ArcEndingWhereItStartsOnTheFilmKeepsItsSweep) {
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  OutputSettings().gerber.XYFormA = 3;  // a mil apart in inches
+  OutputSettings().gerber.Arcinterpolate = -1;
+  SetFormat();
+  struct Case {
+    double sweep;
+    bool whole;  // the far side of the circle is drawn
+  };
+  for (const int32_t mirror : {0, -1}) {
+    for (const Case c : {Case{0.1, false}, Case{359.9, true}, Case{90, false}}) {
+      SCOPED_TRACE(::testing::Message() << "sweep " << c.sweep << " mirror " << mirror);
+      GerberRun() = GerberRunState{};
+      GerberRun().mirror = mirror;
+      Open();
+      int32_t stop = 0;
+      GerberRun().wantedSelect = FormatDcodeField(10);
+      // Centre half an inch from the film's origin, radius 0.2 inch, from
+      // the right-hand point of the circle counter-clockwise.
+      double start = 0, sweep = c.sweep;
+      WriteArc(stop, mirror != 0 ? -1270000 : 1270000, 1270000, 508000, start, sweep);
+      EXPECT_EQ(stop, 0);
+      std::string film = "%FSTAX23Y23*%\r\n%MOIN*%\r\n%ADD10C,0.0100*%\r\n";
+      for (const std::string& line : Lines()) film += line + "\r\n";
+      film += "M02*\r\n";
+      const std::string path = rt::testing::Fixture::TempRoot() + "/arc.gbr";
+      std::ofstream(path, std::ios::binary) << film;
+      const std::optional<rt::gdi::Image> image =
+          testing::GerbvPicture({path}, 100, 1, 1, rt::testing::Fixture::TempRoot() + "/arc.png");
+      ASSERT_TRUE(image.has_value());
+      // Lit within two pixels of a point at inches (x, y) from the origin.
+      const auto lit = [&](double x, double y) {
+        const int px = static_cast<int>(x * 100), py = image->height - 1 - static_cast<int>(y * 100);
+        for (int dy = -2; dy <= 2; ++dy)
+          for (int dx = -2; dx <= 2; ++dx)
+            if ((image->At(px + dx, py + dy) & 0xFF) > 127) return true;
+        return false;
+      };
+      // A mirrored film shows the start on the left.
+      const double near = mirror != 0 ? 0.3 : 0.7;
+      EXPECT_TRUE(lit(near, 0.5)) << film;
+      EXPECT_EQ(lit(1 - near, 0.5), c.whole) << film;
+      EXPECT_EQ(lit(0.5, 0.7), c.sweep >= 90) << film;
+    }
+  }
 }
 
 TEST_F(GerberBlocks, WideLineFromANarrowerApertureIsPassesAndEndFlashes) {
