@@ -160,17 +160,6 @@ bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const
   return area.layer == layer || drill != 0;
 }
 
-bool IsPointOnTraceSegments(int32_t x, int32_t y, int32_t drill, int32_t side,
-                            const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last) {
-  const Pt p{double(x), double(y)};
-  for (int32_t i = first; i <= last; ++i) {
-    const TraceSegmentRecord& s = segments[size_t(i)];
-    if (s.layer != side && drill == 0) continue;
-    if (Turn(p, Start(s), End(s)) == 0 && InBox(p, Start(s), End(s))) return true;
-  }
-  return false;
-}
-
 bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,
                           const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last,
                           int32_t& airgap) {

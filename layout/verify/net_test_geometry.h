@@ -25,8 +25,6 @@ bool PourOutlinesCross(const std::vector<PolygonVertexRecord>& vertices, int32_t
 // The point of a pad on `layer` with pad kind `drill` lies in the area.
 bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
                        const std::vector<PolygonVertexRecord>& vertices);
-bool IsPointOnTraceSegments(int32_t x, int32_t y, int32_t drill, int32_t side,
-                            const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last);
 // The trace of the segment range connects to the area; bit 0 of `airgap`
 // is set when a segment lies in or crosses it without connecting.
 bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,

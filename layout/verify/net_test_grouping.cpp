@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "layout/verify/net_test_geometry.h"
+#include "layout/verify/net_test_pads.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -127,13 +128,10 @@ int32_t NetGrouping::GroupPourAreas() {
 int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
   auto& t = copper_.traces;
   ForEachWaitingNode(net, [&](int32_t node, const NodeRecord& r) {
-    int32_t side = 0, size = 0;
-    const int32_t drill = GetNodePadDrill(net, node, side, 0, size);
+    const PinCopper pad = ReadPinCopper(r);
     int32_t first = 0;
     for (size_t i = 0; i < t.size(); ++i) {
-      if (!IsPointOnTraceSegments(r.x, r.y, drill, side, copper_.segments, t[i].firstSegment,
-                                  t[i].lastSegment))
-        continue;
+      if (!PinCopperMeetsSegments(pad, copper_.segments, t[i].firstSegment, t[i].lastSegment)) continue;
       if (first == 0) {
         O_Mask(N_Node(net, node), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
         first = traceLabel_[i];

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -288,7 +289,7 @@ TEST_F(NetTestEngine, NodesLyingOnTracesJoinThemAndAreListedWithTheirBranch) {
   const int32_t u = Component("U1", dip, 0, 0);
   const int32_t net = Net("N");
   const int32_t p1 = Node(net, u, 1), p2 = Node(net, u, 2), p3 = Node(net, u, 3);
-  Trace(net, 2, {Pin(p1), At(500000, 0)});
+  Trace(net, 2, {Pin(p1), At(400000, 0)});  // clear of pin 3's pad
   Trace(net, 29, {At(254000, -300000), At(254000, 300000)});
   const NetTestResult r = Test(net);
   ASSERT_EQ(r.faultyNets.size(), 1u);
@@ -360,6 +361,89 @@ TEST_F(NetTestEngine, TracesReachSurfacePinsAndViasOnlyOnTheirLayers) {
     ASSERT_EQ(r.faultyNets.size(), 1u);
     EXPECT_EQ(r.faultyNets[0].branchCount, c.branches);
     EXPECT_EQ(r.nodes.size(), size_t(c.unconnected));
+    ExpectMarksClear(net);
+  }
+}
+
+// A trace reaches a pin where its copper touches the pad's copper on a layer
+// the pad is on, wherever the pin's centre lies: a trace from pin 1 comes
+// from below to a point beside pin 2 and ends near it.
+TEST_F(NetTestEngine, TracesReachPinsWhereTheirCopperTouchesThePad) {
+  // Surface pads 300,000 by 100,000 on layer 2, turned with their part;
+  // drilled round pads of 150,000 with a hole of 80,000.
+  const int32_t rect = Package("RECT2", 2, 0);
+  const int32_t items = S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(rect), 1));
+  while (OA_GetCount(items) > 0) OA_Delete(items, 1);
+  ItemRecord bar;
+  bar.kind = KRN_ITEM_RECTANGLE;
+  bar.status = 1;
+  bar.layerByte = 96 + 2;
+  bar.style = KRN_ITEM_FILLED;
+  bar.x = -150000;
+  bar.y = -50000;
+  bar.shape1 = 300000;
+  bar.shape2 = 100000;
+  OA_Add(items, I_MakeItem(bar));
+  const int32_t dip = Package("DIP2", 2, 80000);
+  constexpr int32_t kWidth = 20000;
+  struct Offset {
+    int32_t x, y;
+  };
+  const struct {
+    const char* what;
+    int32_t package, rotation, layer;
+    bool mirrored;
+    Offset beside, end;  // from pin 2's centre
+    bool reached;
+  } cases[] = {
+      {"ends on the pad off its centre", rect, 0, 2, false, {120000, -300000}, {120000, 30000}, true},
+      {"runs with its copper over the pad's edge", rect, 0, 2, false, {300000, 59000}, {0, 59000}, true},
+      {"runs with its copper just clear of the pad", rect, 0, 2, false, {300000, 61000}, {0, 61000}, false},
+      {"ends beside the turned pad, in its frame",
+       rect,
+       45000,
+       2,
+       false,
+       {400000, -100000},
+       {100000, -100000},
+       false},
+      {"ends on the turned pad's far end", rect, 45000, 2, false, {400000, 100000}, {100000, 100000}, true},
+      {"ends on a surface pad from the other side",
+       rect,
+       0,
+       29,
+       false,
+       {120000, -300000},
+       {120000, 0},
+       false},
+      {"ends on a mirrored part's pad on its side", rect, 0, 29, true, {120000, -300000}, {120000, 0}, true},
+      {"runs over a drilled pad off its centre", dip, 0, 29, false, {300000, 70000}, {0, 70000}, true},
+      {"ends in a drilled pad's barrel on an inner layer", dip, 0, 3, false, {300000, 0}, {30000, 0}, true},
+      {"ends by a drilled pad's barrel on an inner layer", dip, 0, 3, false, {300000, 0}, {55000, 0}, false},
+  };
+  int32_t y = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    y += 2000000;
+    const std::string suffix = std::to_string(y);
+    const int32_t net = Net(("N" + suffix).c_str());
+    const int32_t u =
+        L_CreateComponent(0, ("U" + suffix).c_str(), 1 | (c.mirrored ? KRN_COMP_SOLDER_SIDE : 0), 0,
+                          c.package, 0, 0, y, c.rotation);
+    ASSERT_NE(u, 0);
+    const int32_t pin1 = Node(net, u, 1), pin2 = Node(net, u, 2);
+    const auto [x2, y2] = NodePoint(net, pin2);
+    Trace(net, c.layer,
+          {Pin(pin1), At(0, y - 600000), At(x2 + c.beside.x, y - 600000),
+           At(x2 + c.beside.x, y2 + c.beside.y), At(x2 + c.end.x, y2 + c.end.y)},
+          kWidth);
+    const NetTestResult r = Test(net);
+    const std::vector<int32_t> unconnected = Nodes(r.nodes);
+    EXPECT_EQ(std::count(unconnected.begin(), unconnected.end(), pin2), c.reached ? 0 : 1);
+    // Pin 1 is left unreached too by a trace on the other side of its pad.
+    if (c.package != rect || c.layer != 29 || c.mirrored) {
+      EXPECT_EQ(r.faultyNets.empty(), c.reached);
+    }
     ExpectMarksClear(net);
   }
 }

@@ -1,7 +1,7 @@
 // The net test's contact tests on hand-made segments and outlines: the
 // contact classes of two centre lines and when they touch across layers,
-// points in pour outlines (rays through and grazing corners), points on
-// traces, and when a trace end inside a pour area connects to it.
+// points in pour outlines (rays through and grazing corners), and when a
+// trace end inside a pour area connects to it.
 #include "layout/verify/net_test_geometry.h"
 
 #include <gtest/gtest.h>
@@ -142,16 +142,6 @@ TEST(NetTestGeometry, PointsInPourOutlines) {
   // A surface pad on the other side is never in the area; a drilled one is.
   EXPECT_FALSE(layed::IsPointInPourArea(5, 5, 29, 0, square.area, square.vertices));
   EXPECT_TRUE(layed::IsPointInPourArea(5, 5, 29, 80000, square.area, square.vertices));
-}
-
-TEST(NetTestGeometry, PointsOnTraceCentreLines) {
-  const std::vector<TraceSegmentRecord> s = {Segment(0, 0, 10, 0, 2), Segment(10, 0, 10, 10, 2)};
-  EXPECT_TRUE(layed::IsPointOnTraceSegments(5, 0, 0, 2, s, 0, 1));
-  EXPECT_TRUE(layed::IsPointOnTraceSegments(10, 10, 0, 2, s, 0, 1));
-  EXPECT_FALSE(layed::IsPointOnTraceSegments(5, 1, 0, 2, s, 0, 1));  // the pad's size does not count
-  EXPECT_FALSE(layed::IsPointOnTraceSegments(5, 0, 0, 29, s, 0, 1));
-  EXPECT_TRUE(layed::IsPointOnTraceSegments(5, 0, 80000, 29, s, 0, 1));
-  EXPECT_FALSE(layed::IsPointOnTraceSegments(15, 0, 0, 2, s, 0, 1));
 }
 
 TEST(NetTestGeometry, TraceEndsInsidePourAreas) {

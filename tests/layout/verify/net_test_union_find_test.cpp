@@ -3,11 +3,13 @@
 // grid (so that ends meet, lines cross and run along each other), drilled and
 // surface pads on both sides (a trace referring to a surface pad from the
 // other side reaches nothing there), and pour rectangles. The reference joins
-// pieces in a union-find with plain integer geometry; the test must find the
-// same branch and area counts and the same unconnected nodes.
+// pieces in a union-find with plain geometry (a trace reaches a pad whose disc
+// its copper touches); the test must find the same branch and area counts and
+// the same unconnected nodes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -37,6 +39,10 @@ bool Intersect(P a, P b, P c, P d) {
   if (d1 * d2 < 0 && d3 * d4 < 0) return true;
   return OnSegment(a, c, d) || OnSegment(b, c, d) || OnSegment(c, a, b) || OnSegment(d, a, b);
 }
+
+// The board's pads are discs of 150,000 and its traces 25,400 wide: a trace
+// whose centre line comes within 87,700 of a pad's centre touches the pad.
+constexpr int64_t kPadTouch = 75000 + 12700;
 
 struct Rect {
   int64_t x1, y1, x2, y2;
@@ -69,6 +75,17 @@ struct Seg {
   End a, b;
   int32_t layer;
 };
+
+bool PadTouches(P pad, const Seg& s) {
+  const double dx = double(s.b.at.x - s.a.at.x), dy = double(s.b.at.y - s.a.at.y);
+  const double length = dx * dx + dy * dy;
+  const double t =
+      length == 0
+          ? 0
+          : std::clamp((double(pad.x - s.a.at.x) * dx + double(pad.y - s.a.at.y) * dy) / length, 0.0, 1.0);
+  return std::hypot(double(pad.x) - (double(s.a.at.x) + t * dx),
+                    double(pad.y) - (double(s.a.at.y) + t * dy)) <= double(kPadTouch);
+}
 
 class UnionFind {
  public:
@@ -126,7 +143,7 @@ Reference Connect(const std::vector<Pad>& pads, const std::vector<std::vector<Se
     std::vector<size_t> on;
     for (size_t i = 0; i < t; ++i)
       for (const Seg& s : traces[i])
-        if ((pad.drilled || s.layer == pad.side) && OnSegment(pad.at, s.a.at, s.b.at)) on.push_back(i);
+        if ((pad.drilled || s.layer == pad.side) && PadTouches(pad.at, s)) on.push_back(i);
     for (const size_t i : on) uf.Join(on.front(), i);
     if (!on.empty()) continue;
     std::vector<size_t> in;

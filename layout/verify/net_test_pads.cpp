@@ -1,0 +1,171 @@
+#include "layout/verify/net_test_pads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "layout/data/pin_pads.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+namespace {
+
+using Shape = PinCopper::Shape;
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+// Arcs are met as chords of at most this many degrees.
+constexpr double kChordDegrees = 5.0;
+// Copper that meets within this much touches: coordinates are whole units.
+constexpr double kTouch = 1e-6;
+
+double Cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+double PointToSegment(Pt p, Pt a, Pt b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+  const double t = length == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+double SegmentToSegment(Pt a, Pt b, Pt c, Pt d) {
+  const int s1 = Sign(Cross(a, b, c)), s2 = Sign(Cross(a, b, d));
+  const int s3 = Sign(Cross(c, d, a)), s4 = Sign(Cross(c, d, b));
+  if (s1 * s2 < 0 && s3 * s4 < 0) return 0;
+  return std::min(
+      {PointToSegment(a, c, d), PointToSegment(b, c, d), PointToSegment(c, a, b), PointToSegment(d, a, b)});
+}
+
+// From the centre line a-b to the shape's copper; 0 or less where they meet.
+double ShapeDistance(const Shape& s, Pt a, Pt b) {
+  const Pt p0{s.x[0], s.y[0]};
+  if (s.count == 1) return PointToSegment(p0, a, b) - s.rim;
+  if (s.count == 2) return SegmentToSegment(a, b, p0, {s.x[1], s.y[1]}) - s.rim;
+  int positive = 0, negative = 0;
+  double best = INFINITY;
+  for (int32_t i = 0; i < s.count; ++i) {
+    const Pt u{s.x[i], s.y[i]}, v{s.x[(i + 1) % s.count], s.y[(i + 1) % s.count]};
+    const double side = Cross(u, v, a);
+    positive += side > 0;
+    negative += side < 0;
+    best = std::min(best, SegmentToSegment(a, b, u, v));
+  }
+  const bool inside = positive == 0 || negative == 0;
+  return (inside ? 0 : best) - s.rim;
+}
+
+Shape Polygon(int32_t layer, std::initializer_list<Pt> corners, double rim) {
+  Shape s;
+  s.layer = layer;
+  for (const Pt& p : corners) {
+    s.x[s.count] = p.x;
+    s.y[s.count] = p.y;
+    ++s.count;
+  }
+  s.rim = rim;
+  return s;
+}
+
+// The pad item's copper on the board layer, in board coordinates.
+void AddItemShapes(const ItemRecord& r, int32_t layer, std::vector<Shape>& shapes) {
+  const double rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : std::max(r.width, 0) / 2.0;
+  const Pt at{double(r.x), double(r.y)};
+  switch (r.kind) {
+    case KRN_ITEM_CIRCLE: shapes.push_back(Polygon(layer, {at}, std::abs(double(r.shape1)) + rim)); break;
+    case KRN_ITEM_LINE:
+      shapes.push_back(Polygon(layer, {at, {at.x + r.shape1, at.y + r.shape2}}, std::max(r.width, 0) / 2.0));
+      break;
+    case KRN_ITEM_TRIANGLE:
+      shapes.push_back(
+          Polygon(layer, {at, {at.x + r.shape1, at.y + r.shape2}, {at.x + r.shape3, at.y + r.shape4}}, rim));
+      break;
+    case KRN_ITEM_RECTANGLE: {
+      const double a = r.rotation / 1000.0 * kDegree, ux = std::cos(a), uy = std::sin(a);
+      const double w = r.shape1, h = r.shape2;
+      const Pt p1{at.x + w * ux, at.y + w * uy};
+      shapes.push_back(
+          Polygon(layer, {at, p1, {p1.x - h * uy, p1.y + h * ux}, {at.x - h * uy, at.y + h * ux}}, rim));
+      break;
+    }
+    case KRN_ITEM_ARC: {
+      int32_t start = r.shape2, sweep = r.shape3;
+      G_ArcNormalize(start, sweep);
+      const double radius = std::abs(double(r.shape1)), from = start / 1000.0, span = sweep / 1000.0;
+      const int32_t steps = std::max(1, int32_t(std::ceil(std::abs(span) / kChordDegrees)));
+      Pt previous{at.x + radius * std::cos(from * kDegree), at.y + radius * std::sin(from * kDegree)};
+      for (int32_t k = 1; k <= steps; ++k) {
+        const double angle = (from + span * k / steps) * kDegree;
+        const Pt next{at.x + radius * std::cos(angle), at.y + radius * std::sin(angle)};
+        shapes.push_back(Polygon(layer, {previous, next}, std::max(r.width, 0) / 2.0));
+        previous = next;
+      }
+      break;
+    }
+    default: break;  // texts are no pad copper
+  }
+}
+
+// Calls piece(a, b) for the straight pieces of the segment: an arc as chords.
+template <class Piece>
+bool AnyPiece(const TraceSegmentRecord& s, Piece piece) {
+  if (s.radius <= 0 || s.sweep <= 0) return piece(Pt{s.x1, s.y1}, Pt{s.x2, s.y2});
+  const int32_t steps = std::max(1, int32_t(std::ceil(s.sweep / kChordDegrees)));
+  const auto point = [&s](double angle) {
+    return Pt{s.centreX + s.radius * std::cos(angle * kDegree),
+              s.centreY + s.radius * std::sin(angle * kDegree)};
+  };
+  Pt previous = point(s.startAngle);
+  for (int32_t k = 1; k <= steps; ++k) {
+    const Pt next = point(s.startAngle + s.sweep * k / steps);
+    if (piece(previous, next)) return true;
+    previous = next;
+  }
+  return false;
+}
+
+}  // namespace
+
+PinCopper ReadPinCopper(const NodeRecord& node) {
+  PinCopper pin;
+  bool mirrored = false;
+  const int32_t padStack = PlacePinPadStack(node.layoutComponentId, node.layoutEntry, mirrored);
+  PadStackRecord stack;
+  if (padStack != 0 && S_ReadPadStack(padStack, stack) != 0) {
+    const bool drilled = stack.holeDiameter > 0;
+    const int32_t side = mirrored ? 29 : 2;
+    const int32_t items = S_PadStackItemArray(padStack);
+    for (int32_t k = 1, n = items != 0 ? OA_GetCount(items) : 0; k <= n; ++k) {
+      ItemRecord r;
+      if (I_ReadItemAbs(OA_Object(items, k), r) == 0 || (r.status & KRN_PAD_ITEM) == 0) continue;
+      const int32_t layer = PadItemBoardLayer(r, mirrored);
+      if (layer < 2 || layer > 29 || (!drilled && layer != side)) continue;
+      AddItemShapes(r, layer, pin.shapes);
+    }
+    // The plated wall of the hole joins whatever copper it passes through.
+    if (drilled)
+      pin.shapes.push_back(Polygon(0, {{double(node.x), double(node.y)}}, stack.holeDiameter / 2.0));
+  }
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  return pin;
+}
+
+bool PinCopperMeetsSegments(const PinCopper& pin, const std::vector<TraceSegmentRecord>& segments,
+                            int32_t first, int32_t last) {
+  for (int32_t i = first; i <= last; ++i) {
+    const TraceSegmentRecord& s = segments[size_t(i)];
+    const double half = std::max(s.width, 0) / 2.0;
+    for (const Shape& shape : pin.shapes) {
+      if (shape.layer != 0 && shape.layer != s.layer) continue;
+      if (AnyPiece(s, [&](Pt a, Pt b) { return ShapeDistance(shape, a, b) <= half + kTouch; })) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace layed
