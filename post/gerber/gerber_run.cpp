@@ -110,6 +110,7 @@ void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index, int
   const bool singleFile = g.OutFormat == 1 && g.PosNegSingle != 0;
   if (opening != 0) {
     WriteRelieveAreaItems(stop, layer, 0);
+    if (stop == 0 && plane) WritePourSeparations(stop, layer);
     if (stop == 0 && !singleFile && plane) WriteRelieveAreaFill(stop, layer);
   }
   if (stop == 0 && a.boardOutline != 0) WriteBoardOutline(stop, opening, a.fullBoardOutline, 0, 0);

@@ -20,6 +20,7 @@
 #include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
+#include "post/services/containment.h"
 #include "post/services/copper_touch.h"
 #include "post/services/hr_pads.h"
 #include "post/services/output_run.h"
@@ -119,6 +120,33 @@ void WritePourAreas(int32_t& stop, int32_t layer) {
   const int32_t symbol = layed::SpecialSymbolId(layed::kCopperOffset);
   ForEachPourOutline(symbol, layer, [&stop](PointArray& outline, int32_t, int32_t) {
     if (stop == 0) WriteCopperPourArea(stop, outline);
+  });
+}
+
+void WritePourSeparations(int32_t& stop, int32_t layer) {
+  stop = 0;
+  const int32_t symbol = layed::SpecialSymbolId(layed::kCopperOffset);
+  const layed::CopperAreaTables& areas = PreparedCopperAreas();
+  ForEachPourOutline(symbol, layer, [&](PointArray& outline, int32_t first, int32_t) {
+    ItemRecord pour;
+    if (stop != 0 || I_ReadItem(S_SymbolItem(symbol, first), pour) == 0) return;
+    layed::CopperAreaTables others;
+    others.vertices = areas.vertices;
+    for (size_t a = 1; a < areas.areas.size(); ++a)
+      if (areas.areas[a].net != pour.link) others.areas.push_back(areas.areas[a]);
+    if (others.areas.size() < 2) return;
+    const int32_t band = 2 * PourClearance(pour.gap);
+    for (size_t k = 1; k + 1 < outline.size() && stop == 0; ++k) {
+      SegmentOutlineRecord side;
+      side.x1 = static_cast<int32_t>(rt::Round(outline[k].x));
+      side.y1 = static_cast<int32_t>(rt::Round(outline[k].y));
+      side.x2 = static_cast<int32_t>(rt::Round(outline[k + 1].x));
+      side.y2 = static_cast<int32_t>(rt::Round(outline[k + 1].y));
+      side.width = band;
+      GetSegmentOutline(side);
+      if (IsQuadTouchingCopperAreas(side, others))
+        PlotWideLine(stop, side.x1, side.y1, side.x2, side.y2, band);
+    }
   });
 }
 

@@ -18,6 +18,12 @@ void WriteRelieveAreaFill(int32_t& stop, int32_t layer);
 // Every pour area of the layer (-1: of every layer), filled; an area whose
 // outline cannot be read is left out.
 void WritePourAreas(int32_t& stop, int32_t layer);
+// The clearance between the pour areas of different nets on the layer: a
+// band of the area's clearance to each side of every side of an area that
+// comes within it of an area of another net, so that in the opening pass
+// no two nets' pours meet, even where they overlap. Reads the prepared
+// copper-area tables of the layer.
+void WritePourSeparations(int32_t& stop, int32_t layer);
 // The items of the run's relieve symbol on the layer (selection 2).
 void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow);
 // The component pads of artwork `index` except its heat-relief pads; with

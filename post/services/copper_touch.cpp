@@ -32,6 +32,8 @@ std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& wid
   return {m.x1, m.y1, m.x2, m.y2};
 }
 
+int32_t PourClearance(int32_t gap) { return gap > 0 ? gap : frame::Tables().defaultGaps[0]; }
+
 double HoleOpeningRadius(int32_t holeDiameter) { return holeDiameter / 2.0 + frame::Tables().defaultGaps[0]; }
 
 std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,

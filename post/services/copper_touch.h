@@ -12,6 +12,9 @@ bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame);
 // The extent of the pad stack's items on the layer under the placement set;
 // inverted (x1 > x2, touching nothing) when it has none there.
 std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);
+// The clearance that copper of another net keeps from a conductor or pour
+// area of the gap: the gap, or the design's default clearance for gap 0.
+int32_t PourClearance(int32_t gap);
 // The opening of a hole: radius half the hole and the current item gap.
 double HoleOpeningRadius(int32_t holeDiameter);
 // PadFrameOnLayer of a pin at (x, y); a drilled pin without pad on the

@@ -1,0 +1,193 @@
+// Pour areas of two nets on one layer, written through the whole Gerber run
+// and read back by gerbv: the copper of one net's pour never reaches the
+// other's, however the areas lie (side by side closer than the clearance,
+// overlapping, one inside the other), as one mixed-polarity file and as a
+// negative and a positive file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "frame/library.h"
+#include "frame/system_tables.h"
+#include "platform/kernel.h"
+#include "platform/runtime/surface/surface.h"
+#include "post/gerber/gerber_run.h"
+#include "post/services/artworks.h"
+#include "post/services/output_settings.h"
+#include "tests/post/gerber/plotter_settings.h"
+#include "tests/post/gerbv_picture.h"
+#include "tests/post/post_test_design.h"
+
+namespace layps {
+namespace {
+
+constexpr int kDpi = 400;
+constexpr double kUnitsPerPixel = 2540000.0 / kDpi;
+constexpr double kClearance = 70000;  // the design's default clearance; the pours' gap is 0
+
+using Box = std::array<double, 4>;  // x1, y1, x2, y2
+using Picture = std::vector<std::vector<bool>>;
+
+std::vector<std::array<double, 2>> Corners(const Box& b) {
+  return {{b[0], b[1]}, {b[0], b[3]}, {b[2], b[3]}, {b[2], b[1]}};
+}
+
+// The white pixels connected to the seed (x, y in units), by 8-neighbours.
+Picture Reached(const Picture& white, double x, double y) {
+  const int h = static_cast<int>(white.size()), w = static_cast<int>(white[0].size());
+  Picture seen(h, std::vector<bool>(w, false));
+  std::vector<std::array<int, 2>> todo{
+      {static_cast<int>(x / kUnitsPerPixel), h - 1 - static_cast<int>(y / kUnitsPerPixel)}};
+  while (!todo.empty()) {
+    const auto [px, py] = todo.back();
+    todo.pop_back();
+    if (px < 0 || py < 0 || px >= w || py >= h || seen[py][px] || !white[py][px]) continue;
+    seen[py][px] = true;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) todo.push_back({px + dx, py + dy});
+  }
+  return seen;
+}
+
+int Count(const Picture& p) {
+  int n = 0;
+  for (const auto& row : p) n += static_cast<int>(std::count(row.begin(), row.end(), true));
+  return n;
+}
+
+// The pixels of p with a neighbour outside it: the nearest pixels of two
+// sets lie among them.
+std::vector<std::array<int, 2>> Rim(const Picture& p) {
+  std::vector<std::array<int, 2>> rim;
+  const int h = static_cast<int>(p.size()), w = static_cast<int>(p[0].size());
+  const auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && p[y][x]; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (in(x, y) && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1))) rim.push_back({x, y});
+  return rim;
+}
+
+// The least distance in units between a pixel of a and a pixel of b.
+double Apart(const Picture& a, const Picture& b) {
+  const std::vector<std::array<int, 2>> pa = Rim(a), pb = Rim(b);
+  double best = 1e18;
+  for (const auto& p : pa)
+    for (const auto& q : pb) best = std::min(best, std::hypot(p[0] - q[0], p[1] - q[1]));
+  return best * kUnitsPerPixel;
+}
+
+struct PourPair {
+  const char* name;
+  Box gnd, vcc;
+  std::array<double, 2> gndSeed, vccSeed;  // deep in each net's own copper
+};
+
+void PrintTo(const PourPair& p, std::ostream* os) { *os << p.name; }
+
+class PourClearance : public testing::PostDesign, public ::testing::WithParamInterface<PourPair> {
+ protected:
+  void SetUp() override {
+    PostDesign::SetUp();
+    testing::StartPlotting();
+    savedGap_ = frame::Tables().defaultGaps[0];
+    frame::Tables().defaultGaps[0] = static_cast<int32_t>(kClearance);
+    MakeOutline(0, 0, 5000000, 4000000);
+    ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
+    ASSERT_NE(N_CreateNet(2, 4, "VCC"), 0);
+    AddPourArea(1, 29, Corners(GetParam().gnd));
+    AddPourArea(2, 29, Corners(GetParam().vcc));
+    ArtworkRecord a = NewArtwork(29, "Solder Side");
+    a.copperPourAreas = -1;
+    a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
+    a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+    a.referenceNetCount = 2;
+    a.referenceNets[1] = {-1, -1, "GND"};
+    a.referenceNets[2] = {-1, -1, "VCC"};
+    Artworks().assign(1, ArtworkRecord{});
+    Artworks().push_back(a);
+  }
+  void TearDown() override {
+    frame::Tables().defaultGaps[0] = savedGap_;
+    frame::UseLibrary(frame::kLayoutEditor);
+    PostDesign::TearDown();
+  }
+  static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
+
+  // gerbv's picture of the files, the board and a margin round it.
+  static Picture White(const std::vector<std::string>& files, const std::string& png) {
+    const std::optional<rt::gdi::Image> image =
+        testing::GerbvPicture(files, kDpi, 2, 1.6, rt::testing::Fixture::TempRoot() + "/" + png);
+    EXPECT_TRUE(image.has_value());
+    if (!image) return {};
+    Picture white(image->height, std::vector<bool>(image->width, false));
+    for (int y = 0; y < image->height; ++y)
+      for (int x = 0; x < image->width; ++x) {
+        const uint32_t c = image->At(x, y);
+        white[y][x] = ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
+      }
+    return white;
+  }
+
+  // Each net's copper is there and stays the clearance (less a pixel at
+  // each edge) from the other's.
+  static void ExpectApart(const Picture& white) {
+    ASSERT_FALSE(white.empty());
+    const PourPair& p = GetParam();
+    const Picture gnd = Reached(white, p.gndSeed[0], p.gndSeed[1]);
+    const Picture vcc = Reached(white, p.vccSeed[0], p.vccSeed[1]);
+    EXPECT_GT(Count(gnd), 5000);
+    EXPECT_GT(Count(vcc), 5000);
+    EXPECT_GE(Apart(gnd, vcc), kClearance - 2 * kUnitsPerPixel);
+  }
+
+  int32_t savedGap_ = 0;
+};
+
+TEST_P(PourClearance, NetsStayApartOnTheFilm) {
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  GerberSettings& g = OutputSettings().gerber;
+  for (const int32_t autofill : {-1, 0}) {
+    SCOPED_TRACE(autofill);
+    g.Autofill = autofill;
+    g.PosNegSingle = -1;
+    RunGerberOutput();
+    ExpectApart(White({C("BOARD-29.GBR")}, "single.png"));
+    g.PosNegSingle = 0;
+    RunGerberOutput();
+    ExpectApart(White({C("BOARD-79.GBR"), C("BOARD-29.GBR")}, "apart.png"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,
+                         ::testing::Values(
+                             // 40,000 units apart, closer than the clearance.
+                             PourPair{"Close",
+                                      {500000, 500000, 2400000, 3500000},
+                                      {2440000, 500000, 4500000, 3500000},
+                                      {1000000, 2000000},
+                                      {4000000, 2000000}},
+                             // Overlapping by 600,000 units.
+                             PourPair{"Overlapping",
+                                      {500000, 500000, 2800000, 3500000},
+                                      {2200000, 1000000, 4500000, 3000000},
+                                      {1000000, 2000000},
+                                      {4000000, 2000000}},
+                             // One net's pour wholly inside the other's.
+                             PourPair{"Inside",
+                                      {500000, 500000, 4500000, 3500000},
+                                      {2000000, 1500000, 3000000, 2500000},
+                                      {1000000, 1000000},
+                                      {2500000, 2000000}}),
+                         [](const ::testing::TestParamInfo<PourPair>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace layps
