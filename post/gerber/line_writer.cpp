@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
+#include "layout/dialogs/postdvia.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/files/files.h"
 #include "platform/runtime/win32/screen.h"
@@ -65,12 +66,16 @@ void NormaliseGerberNames() {
   if (n.outputDirectory.empty()) n.outputDirectory = frame::Settings().jobDir;
 }
 
+int32_t TemplateViaSandwich() {
+  return OutputSettings().drill.BurdVia != 0 ? layed::SandwichMap().chosen : 0;
+}
+
 void MakeGerberFileName(int32_t kindOrArtwork, int32_t layerOffset, std::string& name) {
   const std::string base = NameBase6();
   switch (kindOrArtwork) {
     case -1:
       if (OutputSettings().drill.BurdVia != 0) {
-        name = base + "TM.G" + TwoDigits(0);
+        name = base + "TM.G" + TwoDigits(TemplateViaSandwich());
       } else {
         name = base + "TM.GBR";
       }

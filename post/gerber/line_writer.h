@@ -20,6 +20,10 @@ std::string NameBase6();
 // Base := the board name when empty; then its first six characters padded
 // with "-" and "xx". An empty output directory becomes the job directory.
 void NormaliseGerberNames();
+// The via sandwich whose holes the drill template shows: the one chosen in
+// the sandwich map for the last NC-drill run of buried vias; 0 for the
+// through holes.
+int32_t TemplateViaSandwich();
 // File kind -1 template, -2 and -29 mechanical plot sides; otherwise the
 // index of an artwork, with the layer code offset (50 for a negative image).
 void MakeGerberFileName(int32_t kindOrArtwork, int32_t layerOffset, std::string& name);

@@ -152,7 +152,15 @@ void POSTGBRE::FillGerberOutputLists() {
     }
     return;
   }
-  if (GerberRunMode().drillTemplate != 0) return;
+  if (GerberRunMode().drillTemplate != 0) {
+    const int32_t sandwich = TemplateViaSandwich();
+    std::string name;
+    MakeGerberFileName(-1, 0, name);
+    F_Artwrk.SetTextMatrix(
+        1, 0, M("Template", "15412") + (sandwich != 0 ? "(Sdw:#" + rt::CStr(sandwich) + ")" : "(Thru)"));
+    F_Artwrk.SetTextMatrix(1, 1, name);
+    return;
+  }
   const GerberSettings& g = OutputSettings().gerber;
   const auto& list = Artworks();
   for (int32_t i = 1; i < static_cast<int32_t>(list.size()); ++i) {
