@@ -1,6 +1,7 @@
 #include "post/gerber/plot_shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -414,35 +415,71 @@ void PlotTriangle(int32_t& stop, int32_t x, int32_t y, int32_t dx1, int32_t dy1,
   int32_t index = 0;
   for (int32_t i = 1; i <= Count() && index == 0; ++i)
     if (Entry(i).lineDcode != 0 && Entry(i).size > 2540) index = i;
-  // Without a line aperture to stroke it with, a region fills it: a
-  // triangle never vanishes.
-  if (OutputSettings().gerber.Autofill != 0 || index == 0) {
+  // The strokes run half an aperture inside the edges, so that the copper
+  // ends at the edges: the triangle drawn smaller towards its incentre.
+  const double sideA = std::hypot(c.x - b.x, c.y - b.y), sideB = std::hypot(c.x - a.x, c.y - a.y),
+               sideC = std::hypot(b.x - a.x, b.y - a.y), perimeter = sideA + sideB + sideC;
+  const double area = std::abs((static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                               (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y)) /
+                      2;
+  const double inradius = perimeter > 0 ? 2 * area / perimeter : 0;
+  const double ix = perimeter > 0 ? (sideA * a.x + sideB * b.x + sideC * c.x) / perimeter : a.x;
+  const double iy = perimeter > 0 ? (sideA * a.y + sideB * b.y + sideC * c.y) / perimeter : a.y;
+  auto inset = [&](double by) {
+    const double f = (inradius - by) / inradius;
+    auto towards = [&](const GerberPoint& p) {
+      return GerberPoint{RoundEven(ix + (p.x - ix) * f), RoundEven(iy + (p.y - iy) * f)};
+    };
+    return std::array<GerberPoint, 3>{towards(a), towards(b), towards(c)};
+  };
+  if (area == 0) return;  // no copper
+  // Without a line aperture to stroke it with, or one that fits inside it,
+  // a region fills it: a triangle never vanishes nor grows.
+  if (OutputSettings().gerber.Autofill != 0 || index == 0 || Entry(index).size >= 2 * inradius) {
     RegionFill(stop, {a, b, c, a});
     return;
   }
   const int32_t S = Entry(index).size;
-  PlotWideLine(stop, a.x, a.y, b.x, b.y, S);
-  if (stop == 0) PlotWideLine(stop, b.x, b.y, c.x, c.y, S);
-  if (stop == 0) PlotWideLine(stop, c.x, c.y, a.x, a.y, S);
+  const auto [p, q, r] = inset(S / 2.0);
+  PlotWideLine(stop, p.x, p.y, q.x, q.y, S);
+  if (stop == 0) PlotWideLine(stop, q.x, q.y, r.x, r.y, S);
+  if (stop == 0) PlotWideLine(stop, r.x, r.y, p.x, p.y, S);
   if (stop != 0) return;
+  // The sharp corners that the round aperture leaves, with the smallest
+  // line aperture, as the corners of a stroked rectangle.
+  for (int32_t i = 1; i <= Count(); ++i) {
+    if (Entry(i).size >= 4 && Entry(i).lineDcode != 0) {
+      const int32_t s2 = Entry(i).size;
+      if (s2 < S) {
+        const auto [p2, q2, r2] = inset(s2 / 2.0);
+        PlotWideLine(stop, p2.x, p2.y, q2.x, q2.y, s2);
+        if (stop == 0) PlotWideLine(stop, q2.x, q2.y, r2.x, r2.y, s2);
+        if (stop == 0) PlotWideLine(stop, r2.x, r2.y, p2.x, p2.y, s2);
+        if (stop != 0) return;
+      }
+      break;
+    }
+  }
+  // The hatch inside the strokes: lines parallel to P->Q, S/2 apart.
   auto between = [](double u, double v) {
     double d = std::abs(u - v);
     if (d > 180) d -= 180;
     return std::abs(std::sin(d * kRad));
   };
-  const double sinA = between(frame::GetVectorAngle(dx1, dy1), frame::GetVectorAngle(dx2, dy2));
+  const double sinA =
+      between(frame::GetVectorAngle(q.x - p.x, q.y - p.y), frame::GetVectorAngle(r.x - p.x, r.y - p.y));
   const double sinB =
-      between(frame::GetVectorAngle(a.x - b.x, a.y - b.y), frame::GetVectorAngle(c.x - b.x, c.y - b.y));
+      between(frame::GetVectorAngle(p.x - q.x, p.y - q.y), frame::GetVectorAngle(r.x - q.x, r.y - q.y));
   if (sinA < 1e-12 || sinB < 1e-12) return;
-  const double ac = std::hypot(c.x - a.x, c.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y);
+  const double pr = std::hypot(r.x - p.x, r.y - p.y), qr = std::hypot(r.x - q.x, r.y - q.y);
   const double stepA = S / sinA / 2, stepB = S / sinB / 2;
-  double height = sinA * ac;
-  double px = a.x, py = a.y, qx = b.x, qy = b.y;
+  double height = sinA * pr;
+  double px = p.x, py = p.y, qx = q.x, qy = q.y;
   for (;;) {
-    px += stepA * (c.x - a.x) / ac;
-    py += stepA * (c.y - a.y) / ac;
-    qx += stepB * (c.x - b.x) / bc;
-    qy += stepB * (c.y - b.y) / bc;
+    px += stepA * (r.x - p.x) / pr;
+    py += stepA * (r.y - p.y) / pr;
+    qx += stepB * (r.x - q.x) / qr;
+    qy += stepB * (r.y - q.y) / qr;
     height -= S / 2.0;
     if (height < 0) return;
     PlotWideLine(stop, RoundEven(px), RoundEven(py), RoundEven(qx), RoundEven(qy), RoundEven(S + 1.0));

@@ -28,6 +28,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
+#include "tests/post/copper_model.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
@@ -194,6 +195,42 @@ TEST_F(GerberBlocks, ArcEndingWhereItStartsOnTheFilmKeepsItsSweep) {
       EXPECT_EQ(lit(0.5, 0.7), c.sweep >= 90) << film;
     }
   }
+}
+
+// A filled triangle drawn with strokes (no region fill) stays within its
+// edges, as a tear drop's clearance was checked: the strokes along its
+// edges were centred on them, so the film's copper stood half an aperture
+// beyond every edge, into the gap the drop keeps.
+TEST_F(GerberBlocks, StrokedTriangleStaysWithinItsEdges) {
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  OutputSettings().gerber.Autofill = 0;
+  // Line apertures of 1 and 5 mils; the triangle is stroked with 5.
+  ApertureTable().assign(1, ApertureEntry{});
+  ApertureTable().push_back({2540, 10, 10, 0, 0, 3});
+  ApertureTable().push_back({12700, 12, 12, 0, 0, 3});
+  // A tear drop's shape: a tip and a wide base, a blunt corner and a sharp one.
+  const testing::Pt a{254000, 254000}, b{1016000, 381000}, c{508000, 889000};
+  Open();
+  int32_t stop = 0;
+  PlotTriangle(stop, 254000, 254000, 762000, 127000, 254000, 635000);
+  EXPECT_EQ(stop, 0);
+  std::string film = "%FSTAX24Y24*%\r\n%MOIN*%\r\n%ADD10C,0.0010*%\r\n%ADD12C,0.0050*%\r\n";
+  for (const std::string& line : Lines()) film += line + "\r\n";
+  film += "M02*\r\n";
+  const std::string path = rt::testing::Fixture::TempRoot() + "/triangle.gbr";
+  std::ofstream(path, std::ios::binary) << film;
+  constexpr int kDpi = 1000;
+  const std::optional<rt::gdi::Image> image =
+      testing::GerbvPicture({path}, kDpi, 0.5, 0.5, rt::testing::Fixture::TempRoot() + "/triangle.png");
+  ASSERT_TRUE(image.has_value());
+  const std::vector<testing::Pt> corners{a, b, c};
+  const testing::PictureComparison r = testing::ComparePicture(
+      *image, kDpi, [](double, double) { return true; },
+      [&](double x, double y) {
+        return testing::InPolygon({x * 2540000, y * 2540000}, corners);
+      });
+  EXPECT_GT(r.lit, 10000);
+  EXPECT_EQ(r.bad, 0) << "pixels off the triangle by more than a pixel";
 }
 
 TEST_F(GerberBlocks, WideLineFromANarrowerApertureIsPassesAndEndFlashes) {
