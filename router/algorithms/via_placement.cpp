@@ -143,8 +143,7 @@ bool MovedPathsKeepClearance(Engine& e, bool apartOnly) {
     for (int32_t head : {n.routedPath, n.fanoutPath}) {
       if (!ChainKeepsClearance(e, pin, head, e.params.clearance, moved)) return false;
       for (int32_t v = head; v; v = s.NextLiveVertex(v))
-        if (e.viaTypes.Has(s[v].viaType) &&
-            !HolesOfTheNetKeepClearance(e, pin, PointOf(s[v]), s[v].viaType, e.params.clearance))
+        if (!HolesOfTheNetKeepClearance(e, pin, PointOf(s[v]), s[v].viaType, e.params.clearance))
           return false;
     }
   }

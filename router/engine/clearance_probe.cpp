@@ -252,6 +252,7 @@ bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t widt
 
 bool HolesOfTheNetKeepClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,
                                 std::span<const int32_t> among) {
+  if (!e.viaTypes.Has(viaType)) return true;
   const int32_t drill = e.viaTypes[viaType].word[kViaDrillWord];
   if (drill <= 0) return true;
   // A via's pad is never smaller than its drill: a probe of the drill grown

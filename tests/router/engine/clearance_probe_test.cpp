@@ -230,3 +230,18 @@ TEST_F(ProbeBoard, TheConflictBuffersHold2999Entries) {
 }
 
 }  // namespace
+
+// A via type outside the table has no hole: nothing to keep apart, nothing
+// read beside the table; a drilled type is still kept apart from its net's
+// via.
+TEST_F(ProbeBoard, HolesOfTheNetAreKeptApartOnlyForAViaTypeOfTheTable) {
+  Build(8, 3);
+  Engine& e = E();
+  e.viaTypes[1].word[lrt::kViaDrillWord] = 20000;
+  const lrt::Vertex& via = e.vertices[e.vertices.NextLiveVertex(e.nodes[1].routedPath)];
+  ASSERT_EQ(via.viaType, 1);
+  const lrt::Point beside{via.x + 10000, via.y};
+  EXPECT_FALSE(lrt::HolesOfTheNetKeepClearance(e, 1, beside, 1, 25400));
+  for (int32_t type : {-1, 0, lrt::kViaTypeEntries, 255})
+    EXPECT_TRUE(lrt::HolesOfTheNetKeepClearance(e, 1, beside, type, 25400)) << type;
+}
