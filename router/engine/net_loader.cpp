@@ -6,6 +6,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/net_rows.h"
 #include "router/engine/pad_stack_table.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 
@@ -114,6 +115,11 @@ bool LoadNets(Engine& e) {
   e.comps.Release();
   e.compCount = 0;
   return CollectCopperAreas(e) || e.error.Fail(kLocLoadNets, kReasonAlloc);
+}
+
+void DropViasNotOfTheDesign(Engine& e) {
+  for (int32_t id = 1; id <= e.netMaxId && e.nets.Has(id); ++id)
+    if (!IsDesignViaType(e.viaTypes, e.nets[id].viaType)) e.nets[id].viaType = 0;
 }
 
 bool CollectCopperAreas(Engine& e) {

@@ -51,7 +51,9 @@ int32_t LRT_InitAllNetsToBuffer() {
 
 int32_t LRT_SaveAllNetsFromBuffer() {
   return Guard("LRT_SaveAllNetsFromBuffer", [] {
-    SaveAllNetsFromBuffer(Ctx());
+    Engine& e = Ctx();
+    if (!SaveAllNetsFromBuffer(e))
+      return static_cast<int32_t>(e.error.Fail(kLocParameterValues, kReasonNotViaPadStack));
     return 1;
   });
 }

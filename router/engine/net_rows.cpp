@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "router/engine/engine.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 
@@ -67,16 +68,21 @@ void InitAllNetsToBuffer(Engine& e) {
   }
 }
 
-void SaveAllNetsFromBuffer(Engine& e) {
+bool SaveAllNetsFromBuffer(Engine& e) {
+  bool viasKnown = true;
   for (int32_t k = 1; k <= e.netRowCount && e.netRows.Has(k); ++k) {
     const NetsRow& row = e.netRows[k];
     if (!e.nets.Has(row.net)) continue;
     NetEntry& n = e.nets[row.net];
     n.width = row.width;
     n.layerMask = row.layerMask;
-    n.viaType = row.viaType;
+    if (row.viaType == n.viaType || IsDesignViaType(e.viaTypes, row.viaType))
+      n.viaType = row.viaType;
+    else
+      viasKnown = false;
     n.flags = row.status;
   }
+  return viasKnown;
 }
 
 int32_t ReInitSelectedNets(Engine& e, int32_t netClass, const char* pattern) {

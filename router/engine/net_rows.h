@@ -26,7 +26,9 @@ const char* RowName(const Engine& e, const NetsRow& row);
 bool MatchNetPattern(const char* name, const char* pattern);
 
 void InitAllNetsToBuffer(Engine& e);
-void SaveAllNetsFromBuffer(Engine& e);
+// False when a row names a via type the design holds no via for (its rows
+// were kept over a reload of a changed design): that net keeps its own via.
+bool SaveAllNetsFromBuffer(Engine& e);
 // Rows of the class (1 signal, 2 power, other all) whose names match, into the
 // order fields; their number, or none for an empty pattern.
 int32_t ReInitSelectedNets(Engine& e, int32_t netClass, const char* pattern);

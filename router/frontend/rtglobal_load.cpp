@@ -144,7 +144,9 @@ bool LoadBoardIntoRouter() {
   s.record.signalWidth = s.signalWidth;
   SendWidthsAndVias(s.powerWidth, s.powerVia, s.signalWidth, s.signalVia);
   engine::LRT_SetLayerParameters(s.record.Words());
-  if (reload) engine::LRT_SaveAllNetsFromBuffer();
+  // A net's via the changed design no longer holds is refused and named; the
+  // net keeps its class via.
+  if (reload && !engine::LRT_SaveAllNetsFromBuffer()) FetchRouterError();
   ShowStatusLine(" ");
   w.ViewPicture.SetMousePointer(kDefaultPointer);
   run.BoardLoaded = true;

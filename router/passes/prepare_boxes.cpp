@@ -1,6 +1,7 @@
 #include "router/passes/prepare_boxes.h"
 
 #include "router/engine/engine.h"
+#include "router/engine/net_loader.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/via_types.h"
 #include "router/passes/copper_groups.h"
@@ -69,6 +70,7 @@ bool PrepareBoxes(Engine& e) {
   if (!e.grid.AllocGridTables()) return false;
   if (!e.vertices.AllocVertexStore()) return false;
   if (!BuildViaTypeTable(e.viaTypes, e.error)) return false;
+  DropViasNotOfTheDesign(e);
   if (!EnterPads(e)) return false;
   // The grouping's buffers: a failure is reported, so that a board is never
   // routed without its copper groups.

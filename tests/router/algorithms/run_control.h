@@ -43,6 +43,19 @@ inline void SetRoutingLayers(int32_t clearance, int32_t width, std::span<const R
   LRT_SetLayerParameters(layers);
 }
 
+// The load steps on the board outline's frame grown by margin, with the
+// parameters set before. 0, or the engine's error.
+inline int32_t LoadSteps(int32_t margin, int32_t frame[4]) {
+  T_FrameTraceLines(-1, 63, frame);
+  const int32_t board[5] = {frame[0] - margin, frame[1] - margin, frame[2] + margin, frame[3] + margin,
+                            889000};
+  LRT_SetParameters(board);
+  if (!LRT_LoadComponents() || !LRT_LoadNets() || !LRT_PrepareBoxes() || !LRT_PreloadingTraces() ||
+      !LRT_BuildSortTree(0, 0, 0, 0))
+    return EngineError();
+  return 0;
+}
+
 // Defaults with the clearance and the width of every net (via type 1), the
 // routing layers (2 horizontal and 29 vertical unless given); then the load
 // steps on the board outline's frame grown by margin. 0, or the engine's
@@ -64,13 +77,7 @@ inline int32_t LoadBoardIntoRouter(int32_t clearance, int32_t width, int32_t mar
   const int32_t fan[5] = {76200, 508000, 127000, 0, 15};
   LRT_LoadFanParametersToRouter(fan);
   SetRoutingLayers(clearance, width, routing);
-  T_FrameTraceLines(-1, 63, frame);
-  const int32_t board[5] = {frame[0] - margin, frame[1] - margin, frame[2] + margin, frame[3] + margin,
-                            889000};
-  LRT_SetParameters(board);
-  if (!LRT_LoadComponents() || !LRT_LoadNets() || !LRT_PrepareBoxes() || !LRT_PreloadingTraces() ||
-      !LRT_BuildSortTree(0, 0, 0, 0))
-    return EngineError();
+  if (const int32_t error = LoadSteps(margin, frame)) return error;
   LRT_SetWidViaParameters(width, 1, width, 1);
   SetRoutingLayers(clearance, width, routing);
   return 0;

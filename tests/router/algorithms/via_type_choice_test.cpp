@@ -1,7 +1,8 @@
 // A via type the design holds no via for, named by the width and via
 // dialog, a strategy's SETUP or a net's row: refused with "Invalid type of
 // Via." (401), the nets keep the via they had, and every via saved is one of
-// the design's, joined to its traces.
+// the design's, joined to its traces. So is a net's via kept over a reload of
+// a design that has lost it since.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -73,6 +74,26 @@ TEST_P(ViaTypeChoice, IsRefusedForANetRowAndTheNetKeepsItsVia) {
   }
   ASSERT_EQ(LRT_SaveAllNetsFromBuffer(), 1);
   ExpectEveryNetHasVia(2);
+  ExpectRoutedConnectionsJoinedInTheSave();
+}
+
+// The nets' rows kept via 5 over a reload of the design without via pad
+// stacks 3 to 7: after the load steps the nets lay no via, the rows' via is
+// refused when they go back to their nets, which keep their class via.
+TEST_F(ViaTypeChoice, AKeptViaTheDesignHasLostIsRefused) {
+  ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard30_seed1.QDB"), 1);
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * kMil, frame), 0);
+  ASSERT_EQ(LRT_SetWidViaParameters(kWidth, 5, kWidth, 5), 1);
+  ASSERT_EQ(LRT_InitAllNetsToBuffer(), 1);
+  ASSERT_EQ(LRT_DBaseClose(1), 1);
+  for (int32_t t = 3; t <= 7; ++t) ASSERT_NE(OM_Delete(DB_PadStackMap(), t), 0);
+  ASSERT_EQ(lrt_test::LoadSteps(100 * kMil, frame), 0);
+  ExpectEveryNetHasVia(0);
+  ASSERT_EQ(LRT_SetWidViaParameters(kWidth, 1, kWidth, 1), 1);
+  EXPECT_EQ(LRT_SaveAllNetsFromBuffer(), 0);
+  EXPECT_EQ(lrt_test::EngineError(), 324 * 1000 + 401);
+  ExpectEveryNetHasVia(1);
   ExpectRoutedConnectionsJoinedInTheSave();
 }
 

@@ -41,13 +41,14 @@ class NetTable : public layrt_test::RouterDialogs {
   static int32_t RowVia(int32_t position) { return Row(position).via; }
   struct RowData {
     int32_t width = 0, via = 0;
+    int16_t power = 0;
   };
   static RowData Row(int32_t position) {
     std::array<char, 51> name{};
     int32_t enabled = 0;
-    int16_t power = 0, fanout = 0;
+    int16_t fanout = 0;
     RowData row;
-    engine::LRT_GetNetsRowData(position, name.data(), &enabled, &row.width, &row.via, &power, &fanout);
+    engine::LRT_GetNetsRowData(position, name.data(), &enabled, &row.width, &row.via, &row.power, &fanout);
     return row;
   }
 };
@@ -147,6 +148,28 @@ TEST_F(NetTable, AViaTypeTheDesignDoesNotHoldIsRefusedAndTheCellsKeepTheirVia) {
   EXPECT_EQ(d.DataBox.Text(), "#2");
   // Accepted and routed: every via saved has its pad stack.
   U().Click(d.ButAccept);
+  Press(2, 1);
+  Save();
+  ExpectSavedViasOfTheDesignsPadStacks();
+}
+
+TEST_F(NetTable, AViaTheDesignHasLostSinceIsNamedAtTheReloadAndTheNetsTakeTheirClassVia) {
+  layrt::RtNetsDialog& d = Open();
+  U().GridDrag(d.NetTbl, 1, 4, 3, 4);
+  U().Choose(d.DataBox, "#5");
+  U().Click(d.ButAccept);
+  // The design loses via pad stack 5, the board is loaded again.
+  ASSERT_NE(OM_Delete(DB_PadStackMap(), 5), 0);
+  Boxes();
+  U().AnswerBox(rt::vbOK, "Invalid type of Via.");
+  LoadBoard();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid type of Via.\nErrorCode =  401 ErrorFunc = 324"});
+  Open();
+  for (int32_t r = 1; r <= 3; ++r) {
+    const RowData row = Row(r);
+    EXPECT_EQ(row.via, row.power ? layrt::Settings().powerVia : layrt::Settings().signalVia) << r;
+  }
+  U().Click(rt::Default<layrt::RtNetsDialog>().ButCancel);
   Press(2, 1);
   Save();
   ExpectSavedViasOfTheDesignsPadStacks();
