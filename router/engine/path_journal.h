@@ -1,7 +1,8 @@
 // The paths of other nets that a trial pushes aside, kept as they were
 // before its first push: a trial refused after its pushes were committed
-// (the optimisation's dearer path, put back as the old one) puts them back
-// too, so that the old path never returns into room the pushes took.
+// (the optimisation's dearer path, a re-route that fails, each put back as
+// the old one) puts them back too (PutPushedPathsBack, path_restore.h), so
+// that the old path never returns into room the pushes took.
 #pragma once
 
 #include <cstdint>

@@ -24,6 +24,7 @@
 #include "router/engine/export_guard.h"
 #include "router/engine/exports.h"
 #include "router/engine/grid_paths.h"
+#include "router/engine/path_restore.h"
 
 using namespace lrt;
 
@@ -175,36 +176,6 @@ bool SameVertices(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
     return u.x == v.x && u.y == v.y && u.layer == v.layer && u.viaType == v.viaType && u.width == v.width &&
            u.next == v.next;
   });
-}
-
-// The pin's routed path as it was before, in the grid and on screen; false
-// when the vertex store cannot hold it.
-bool PutRoutedPathBack(Engine& e, int32_t pin, const std::vector<Vertex>& routed) {
-  NodeEntry& n = e.nodes[pin];
-  ErasePinPath(e, pin);
-  RemovePathFromGrid(e, pin);
-  e.vertices.FreeChain(n.routedPath);
-  n.routedPath = e.vertices.NewChain(routed);
-  InsertPathIntoGrid(e, pin);
-  DrawPinPaths(e, pin);
-  return routed.empty() || n.routedPath;
-}
-
-// The paths the trial pushed aside as they were before, in the grid and on
-// screen; false when the vertex store cannot hold them.
-bool PutPushedPathsBack(Engine& e) {
-  bool ok = true;
-  for (const PathJournal::Kept& k : e.journal.Take()) {
-    NodeEntry& n = e.nodes[k.pin];
-    EraseFanoutPath(e, k.pin);
-    RemoveFanoutFromGrid(e, k.pin);
-    e.vertices.FreeChain(n.fanoutPath);
-    n.fanoutPath = e.vertices.NewChain(k.fanout);
-    ok = ok && (k.fanout.empty() || n.fanoutPath);
-    InsertFanoutIntoGrid(e, k.pin);
-    ok = PutRoutedPathBack(e, k.pin, k.routed) && ok;
-  }
-  return ok;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
 #include "router/engine/grid_paths.h"
+#include "router/engine/path_restore.h"
 #include "router/engine/picking.h"
 
 namespace lrt {
@@ -133,14 +134,19 @@ void RerouteTraceAt(Engine& e, int32_t x, int32_t y) {
   const int32_t partner = e.nodes.Has(n.partner) ? n.partner : 0;
   const bool pinFanned = n.fanoutPath != 0, partnerFanned = partner && e.nodes[partner].fanoutPath;
   int32_t routed = 0;
+  // Paths of other nets the attempt pushes aside go back if it fails: the
+  // old path returns into the room they had left it.
+  e.journal.Open(n.net);
   if (!Reroute(e, pin, routed) || routed != 1) {
     if (n.routedPath) e.vertices.FreePinPath(n);
     if (!pinFanned && n.fanoutPath) RemoveFanoutPath(e, pin);
     if (partner && !partnerFanned && e.nodes[partner].fanoutPath) RemoveFanoutPath(e, partner);
+    PutPushedPathsBack(e);
     n.routedPath = oldPath;
     InsertPathIntoGrid(e, pin);
     DrawPinPaths(e, pin);
   } else {
+    e.journal.Close();
     const int32_t newPath = n.routedPath;
     n.routedPath = oldPath;
     e.vertices.FreePinPath(n);

@@ -142,6 +142,34 @@ TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
   Saved("point commands");
 }
 
+// After the strategy's passes and the mitering, every connection re-routed
+// at its pin: a re-route that fails puts back the paths of other nets it
+// pushed aside before its old path returns. The old path came back into the
+// room they had left it, across their copper.
+class MixedWidthsReroute : public MixedWidths {};
+
+TEST_P(MixedWidthsReroute, AFailedRerouteLeavesNoNetOnAnother) {
+  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
+  MixDesign();
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame), 0);
+  SetWidths();
+  using lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({Command::kFanout, Command::kRoute, Command::kTest, Command::kCleanUp,
+                                   Command::kViaReduce, Command::kOptimize}),
+            0);
+  EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
+  Saved("mitering");
+  const lrt::Engine& e = lrt::Ctx();
+  for (int32_t pin = e.orderHead; e.nodes.Has(pin); pin = e.nodes[pin].nextInOrder)
+    if (e.nodes[pin].routedPath) LRT_DelRoutOneTrace(e.nodes[pin].x, e.nodes[pin].y);
+  Saved("re-routes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsReroute,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed3.QDB",
+                                                 10 * kMil, true}));
+
 INSTANTIATE_TEST_SUITE_P(
     Boards, MixedWidths,
     ::testing::Values(Board{"examples/design/EXAMPLE.QDB", 10 * kMil, false},

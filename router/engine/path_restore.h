@@ -1,0 +1,21 @@
+// Paths put back as they were before a refused trial: in the bucket grid and
+// on screen, from the values kept of them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "router/engine/vertex_store.h"
+
+namespace lrt {
+
+struct Engine;
+
+// The pin's routed path as it was before; false when the vertex store
+// cannot hold it.
+bool PutRoutedPathBack(Engine& e, int32_t pin, const std::vector<Vertex>& routed);
+// The paths the trial pushed aside, kept by the open journal, as they were
+// before; closes the journal. False when the vertex store cannot hold them.
+bool PutPushedPathsBack(Engine& e);
+
+}  // namespace lrt
