@@ -94,9 +94,11 @@ Point Step(Point p, int32_t d, int64_t n) {
 }
 
 // Cuts the corner at a when it is a right angle with room; false when a
-// vertex cannot be had.
+// vertex cannot be had. A via on the corner stays: the cut would move it
+// along a leg, its pad on the other layers and its drill unmeasured.
 bool MiterCorner(Engine& e, Mitering& m, int32_t pin, int32_t b, int32_t a, int32_t n) {
   VertexStore& s = e.vertices;
+  if (s[a].viaType) return true;
   const int32_t d1 = DirectionBetween(s[a], s[b]), d2 = DirectionBetween(s[a], s[n]);
   if (d2 != (d1 + 2) % 8 && d2 != (d1 + 6) % 8) return true;
   const Point corner = PointOf(s[a]);

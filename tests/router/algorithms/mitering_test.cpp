@@ -90,11 +90,19 @@ TEST_F(Miter, AFreeCornerIsCutByItsShorterLegAtMostOneInch) {
   }
 }
 
-TEST_F(Miter, ACornerAtALayerChangeAndAFixedPinKeepTheirRightAngle) {
+TEST_F(Miter, ACornerAtALayerChangeAViaAndAFixedPinKeepTheirRightAngle) {
   lrt::Engine& e = E();
   Lay({{1000000, 1000000}, {5000000, 1000000}, {5000000, 5000000}});
   e.vertices[e.vertices.NextLiveVertex(e.nodes[pin_].routedPath)].layer = 29;
   EXPECT_EQ(lrt::GlobalSmoothOfTraces(e, true), 1);
+  e.vertices.FreePinPath(e.nodes[pin_]);
+  // A via on the corner stays where it is: moved along a leg, its pad
+  // would reach copper on its other layers unmeasured.
+  const std::vector<Point> atVia = {{1000000, 1000000}, {5000000, 1000000}, {5000000, 5000000}};
+  Lay(atVia);
+  e.vertices[e.vertices.NextLiveVertex(e.nodes[pin_].routedPath)].viaType = 1;
+  EXPECT_EQ(lrt::GlobalSmoothOfTraces(e, true), 1);
+  EXPECT_EQ(Path(), atVia);
   e.vertices.FreePinPath(e.nodes[pin_]);
   Lay({{1000000, 1000000}, {5000000, 1000000}, {5000000, 5000000}});
   e.nodes[pin_].flags |= lrt::kNodeFixed;
