@@ -11,6 +11,9 @@
 #include "post/gerber/line_writer.h"
 #include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
+#include "post/services/artworks.h"
+#include "post/services/film_pad_airgaps.h"
+#include "post/services/map_walk.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 
@@ -31,11 +34,7 @@ void AddLineWidths(int32_t w, int32_t g) {
 }
 
 void AddObjectItemArray(int32_t map, int32_t value, int32_t mask, int32_t (*array)(int32_t)) {
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, value, mask); id != 0;
-       id = OM_SearchMask(map, cursor, value, mask)) {
-    if (id > 0) AddItemArrayApertures(array(id));
-  }
+  ForEachInMap(map, value, mask, [array](int32_t id) { AddItemArrayApertures(array(id)); });
 }
 
 }  // namespace
@@ -206,21 +205,28 @@ void AutogenerateApertureTable() {
     }
   }
 
-  const int32_t symbols = DB_SymbMap();
-  cursor = OM_GetFirst(symbols);
-  for (int32_t id = OM_SearchMask(symbols, cursor, 2, 2); id != 0;
-       id = OM_SearchMask(symbols, cursor, 2, 2)) {
-    if (id < 0) continue;
-    AddItemArrayApertures(S_SymbolItemArray(id));
-    SymbolRecord sr;
-    if (S_ReadSymbol(id, sr) == 0 || sr.entryCount < 1) continue;
-    const int32_t stacks = S_SymbolPadStackMap(id);
-    for (int32_t k = 1; k <= sr.entryCount; ++k) {
-      SymbolEntryRecord e;
-      if (S_ReadEntry(id, k, e) == 0) continue;
-      AddItemArrayApertures(S_PadStackItemArray(OM_Object(stacks, e.padStackIndex)));
-      if (sr.roundSize > 0) AddAutoAperture(sr.roundSize, 2);
-    }
+  // The packages' pads with the design's gaps, and again with each film's
+  // own pad airgaps.
+  const auto addPackages = [] {
+    ForEachInMap(DB_SymbMap(), 2, 2, [](int32_t id) {
+      AddItemArrayApertures(S_SymbolItemArray(id));
+      SymbolRecord sr;
+      if (S_ReadSymbol(id, sr) == 0 || sr.entryCount < 1) return;
+      const int32_t stacks = S_SymbolPadStackMap(id);
+      for (int32_t k = 1; k <= sr.entryCount; ++k) {
+        SymbolEntryRecord e;
+        if (S_ReadEntry(id, k, e) == 0) continue;
+        AddItemArrayApertures(S_PadStackItemArray(OM_Object(stacks, e.padStackIndex)));
+        if (sr.roundSize > 0) AddAutoAperture(sr.roundSize, 2);
+      }
+    });
+  };
+  addPackages();
+  for (int32_t i = 1; i <= ArtworkCount(); ++i) {
+    const int32_t layer = Artworks()[static_cast<size_t>(i)].layer;
+    if (FilmPadAirgap(layer, true) < 0 && FilmPadAirgap(layer, false) < 0) continue;
+    const FilmPadAirgapScope filmGaps(layer);
+    addPackages();
   }
 
   AddObjectItemArray(DB_LayCompMap(), 0, 0, [](int32_t id) {

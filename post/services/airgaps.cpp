@@ -7,6 +7,8 @@
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/containment.h"
+#include "post/services/film_pad_airgaps.h"
+#include "post/services/map_walk.h"
 
 namespace layps {
 
@@ -16,15 +18,6 @@ constexpr int32_t kConductor = 1;
 constexpr int32_t kPackageMark = 2;
 constexpr int32_t kNodeRecord = 2;
 constexpr int32_t kOutlineTrace = -1;
-
-template <class F>
-void ForEachInMap(int32_t map, int32_t value, int32_t mask, F&& f) {
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, value, mask); id != 0;
-       id = OM_SearchMask(map, cursor, value, mask)) {
-    if (id > 0) f(id);
-  }
-}
 
 // Every conductor item of the array on the layer gets the gap.
 void SetConductorGaps(int32_t items, int32_t layer, int32_t gap) {
@@ -100,15 +93,8 @@ void SetLayerObjectAirgaps(const ArtworkRecord& artwork, int32_t artworkIndex) {
         break;
       case 2:
       case 3:
-        ForEachInMap(DB_SymbMap(), kPackageMark, kPackageMark, [&](int32_t package) {
-          const int32_t stacks = S_SymbolPadStackMap(package);
-          ForEachInMap(stacks, 0, 0, [&](int32_t key) {
-            const int32_t stack = OM_Object(stacks, key);
-            PadStackRecord record;
-            if (S_ReadPadStack(stack, record) == 0) return;
-            if ((c == 2) == (record.holeDiameter > 0)) SetConductorGaps(S_PadStackItemArray(stack), layer, v);
-          });
-        });
+        // Kept per film, not in the pad stacks, which serve both sides.
+        SetFilmPadAirgap(layer, c == 2, v);
         break;
       case 4:
         ForEachInMap(DB_SymbMap(), kPackageMark, kPackageMark,

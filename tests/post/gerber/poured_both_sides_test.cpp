@@ -23,6 +23,7 @@
 #include "platform/kernel.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/run_state.h"
+#include "post/services/airgaps.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
 #include "post/services/heat_relief_items.h"
@@ -186,9 +187,9 @@ class PouredBothSides : public testing::PostDesign {
     PostDesign::TearDown();
   }
   // The copper of a side: the pads, traces and vias on it, the pour less
-  // the foreign copper grown by its gaps, the relief lines and the relieve
-  // items.
-  CopperModel Model(int32_t layer) const {
+  // the foreign copper grown by its gaps (those of the pads as given), the
+  // relief lines and the relieve items.
+  CopperModel Model(int32_t layer, int32_t drilledGap = 60000, int32_t surfaceGap = 50000) const {
     CopperModel m;
     m.pour = pour_;
     for (const Placed& p : kParts) {
@@ -206,7 +207,7 @@ class PouredBothSides : public testing::PostDesign {
       if (p.package == 2) {
         if ((layer == 2) == (p.side == 0)) {
           m.copper.push_back(rect(kSx, kSy, kSw, kSh));
-          if (p.net != 1) m.openings.push_back(rect(kSx, kSy, kSw + 100000, kSh + 100000));
+          if (p.net != 1) m.openings.push_back(rect(kSx, kSy, kSw + 2 * surfaceGap, kSh + 2 * surfaceGap));
         }
         continue;
       }
@@ -218,7 +219,7 @@ class PouredBothSides : public testing::PostDesign {
         // has no relief.
         const bool solderPin1 = layer == 29 && pin == 1;
         if (p.net != 1 || (solderPin1 && std::string(p.name) == "J4")) {
-          m.openings.push_back(rect(ox + kCx, kCy, kW + 120000, kH + 120000));
+          m.openings.push_back(rect(ox + kCx, kCy, kW + 2 * drilledGap, kH + 2 * drilledGap));
           continue;
         }
         if (solderPin1 && std::string(p.name) == "J6") continue;
@@ -255,6 +256,40 @@ class PouredBothSides : public testing::PostDesign {
     m.copper.push_back({Shape::kDisc, {600000, 2300000}, {}, 150000});
     return m;
   }
+  // The film of the layer as gerbv shows it (one file, or a negative and a
+  // positive one; the board mirrored; copies across) against the model.
+  void CheckFilm(int32_t layer, const CopperModel& model, bool oneFile, bool mirror, int32_t copies) const {
+    const layed::BoardFacts& board = layed::Board();
+    const std::string c = rt::testing::Fixture::DriveC();
+    std::vector<std::string> files{c + (layer == 2 ? "/BOARD-02.GBR" : "/BOARD-29.GBR")};
+    if (!oneFile) files.insert(files.begin(), c + (layer == 2 ? "/BOARD-52.GBR" : "/BOARD-79.GBR"));
+    // A film point (inches) in a copy: its board point.
+    const auto boardAt = [&](double x, double y) -> std::optional<Pt> {
+      const double v = y * kUnitsPerInch;
+      for (int32_t copy = 0; copy < copies; ++copy) {
+        const double u = x * kUnitsPerInch - copy * (board.boardWidth + 400000.0);
+        if (u < 0 || u > board.boardWidth || v < 0 || v > board.boardHeight) continue;
+        return Pt{mirror ? board.boardFrame[2] - u : board.boardFrame[0] + u, board.boardFrame[1] + v};
+      }
+      return std::nullopt;
+    };
+    const std::optional<rt::gdi::Image> image = testing::GerbvPicture(
+        files, kDpi, copies * 2.1, 1.6, rt::testing::Fixture::TempRoot() + "/both_sides.png");
+    ASSERT_TRUE(image.has_value());
+    const testing::PictureComparison r = testing::ComparePicture(
+        *image, kDpi, [&](double x, double y) { return boardAt(x, y).has_value(); },
+        [&](double x, double y) {
+          const std::optional<Pt> p = boardAt(x, y);
+          return p.has_value() && model.At(*p);
+        });
+    EXPECT_GT(r.lit, copies * 50000);
+    EXPECT_EQ(r.bad, 0) << "pixels off by more than one pixel";
+    // gerbv draws the shapes' 1 mil lines a pixel wide, so only the
+    // regions tell a gap one pixel narrow.
+    if (OutputSettings().gerber.Autofill != 0) {
+      EXPECT_NEAR(r.shown, r.lit, r.compared / 625);
+    }
+  }
   static constexpr int32_t kW = 600000, kH = 300000, kCx = 100000, kCy = 50000;     // drilled pad
   static constexpr int32_t kPin2 = -550000;                                         // its second pin's x
   static constexpr int32_t kSw = 400000, kSh = 200000, kSx = 150000, kSy = -40000;  // surface pad
@@ -270,7 +305,6 @@ TEST_F(PouredBothSides, EachFilmShowsTheExactCopper) {
   };
   GerberSettings& g = OutputSettings().gerber;
   g.Overwrt = -1;
-  const layed::BoardFacts& board = layed::Board();
   for (const Film& f : {Film{"one file", true, true, false, 1},
                         Film{"negative and positive, filled by shapes", false, false, false, 1},
                         Film{"mirrored copies in a step-and-repeat block", true, true, true, 2}}) {
@@ -289,37 +323,42 @@ TEST_F(PouredBothSides, EachFilmShowsTheExactCopper) {
     if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
     for (int32_t layer : {2, 29}) {
       SCOPED_TRACE(::testing::Message() << "layer " << layer);
-      const CopperModel model = Model(layer);
-      const std::string c = rt::testing::Fixture::DriveC();
-      std::vector<std::string> files{c + (layer == 2 ? "/BOARD-02.GBR" : "/BOARD-29.GBR")};
-      if (!f.oneFile) files.insert(files.begin(), c + (layer == 2 ? "/BOARD-52.GBR" : "/BOARD-79.GBR"));
-      // A film point (inches) in a copy: its board point.
-      const auto boardAt = [&](double x, double y) -> std::optional<Pt> {
-        const double v = y * kUnitsPerInch;
-        for (int32_t copy = 0; copy < f.copies; ++copy) {
-          const double u = x * kUnitsPerInch - copy * (board.boardWidth + 400000.0);
-          if (u < 0 || u > board.boardWidth || v < 0 || v > board.boardHeight) continue;
-          return Pt{f.mirror ? board.boardFrame[2] - u : board.boardFrame[0] + u, board.boardFrame[1] + v};
-        }
-        return std::nullopt;
-      };
-      const std::optional<rt::gdi::Image> image = testing::GerbvPicture(
-          files, kDpi, f.copies * 2.1, 1.6, rt::testing::Fixture::TempRoot() + "/both_sides.png");
-      ASSERT_TRUE(image.has_value());
-      const testing::PictureComparison r = testing::ComparePicture(
-          *image, kDpi, [&](double x, double y) { return boardAt(x, y).has_value(); },
-          [&](double x, double y) {
-            const std::optional<Pt> p = boardAt(x, y);
-            return p.has_value() && model.At(*p);
-          });
-      EXPECT_GT(r.lit, f.copies * 50000);
-      EXPECT_EQ(r.bad, 0) << "pixels off by more than one pixel";
-      // gerbv draws the shapes' 1 mil lines a pixel wide, so only the
-      // regions tell a gap one pixel narrow.
-      if (f.autofill) {
-        EXPECT_NEAR(r.shown, r.lit, r.compared / 625);
+      CheckFilm(layer, Model(layer), f.oneFile, f.mirror, f.copies);
+    }
+  }
+}
+
+// The pad airgaps set for each film: every pad on it, of a component-side
+// or a solder-side part, keeps that film's clearance from the pour, while
+// the pad stacks, shared by both sides, keep their own gaps.
+TEST_F(PouredBothSides, PadAirgapsFollowTheFilmOnEitherSide) {
+  struct FilmGaps {
+    int32_t layer, drilled, surface;
+  };
+  const FilmGaps films[] = {{2, 30000, 20000}, {29, 100000, 80000}};
+  for (const FilmGaps& f : films) {
+    Airgaps() = AirgapSettings{};
+    Airgaps().values[0] = -1;
+    Airgaps().values[2] = f.drilled;
+    Airgaps().values[3] = f.surface;
+    SetLayerObjectAirgaps(Artworks()[f.layer == 2 ? 1 : 2], f.layer == 2 ? 1 : 2);
+  }
+  Airgaps() = AirgapSettings{};
+  RunGerberOutput();
+  for (int32_t stack : {stack_, smd_}) {
+    const int32_t items = S_PadStackItemArray(stack);
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      ASSERT_NE(I_ReadItem(OA_Object(items, i), r), 0);
+      if (r.status == KRN_PAD_ITEM) {
+        EXPECT_EQ(r.gap, stack == stack_ ? 60000 : 50000);
       }
     }
+  }
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  for (const FilmGaps& f : films) {
+    SCOPED_TRACE(::testing::Message() << "layer " << f.layer);
+    CheckFilm(f.layer, Model(f.layer, f.drilled, f.surface), true, false, 1);
   }
 }
 

@@ -2,10 +2,13 @@
 // the class, the board outline changes on every layer.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/kernel.h"
 #include "post/services/airgaps.h"
+#include "post/services/file_objects.h"
+#include "post/services/film_pad_airgaps.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {
@@ -62,6 +65,63 @@ TEST_F(LayerAirgaps, ClassesKeepChangeOrClearTheirGaps) {
   Airgaps().fanoutOnly = -1;
   SetLayerObjectAirgaps(artwork, 1);
   EXPECT_EQ(Gaps(1), (std::vector<int32_t>{0, 0, 77}));
+}
+
+// The pad classes: a film's values, kept with the design rather than in
+// the pad stacks (which serve the films of both sides), put on the items
+// that show on that film only while it is drawn; a damaged store gives
+// the design's gaps.
+TEST_F(LayerAirgaps, PadClassesAreTheFilmsAndTravelWithTheDesign) {
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, 100000, 0);
+  std::vector<int32_t> items;
+  for (int32_t layer : {2, 15, 29}) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_CIRCLE;
+    r.style = KRN_ITEM_FILLED;
+    r.status = KRN_PAD_ITEM;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+    r.shape1 = 100000;
+    r.gap = 777;
+    items.push_back(I_MakeItem(r));
+    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), items.back()), 0);
+  }
+  ASSERT_EQ(S_CreateSymbol(1, "PIN"), 1);
+  OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  const auto gaps = [&] {
+    std::vector<int32_t> g;
+    for (int32_t item : items) {
+      ItemRecord r;
+      I_ReadItem(item, r);
+      g.push_back(r.gap);
+    }
+    return g;
+  };
+  ArtworkRecord artwork;
+  artwork.layer = 29;
+  Airgaps() = AirgapSettings{};
+  Airgaps().values[0] = -1;
+  Airgaps().values[2] = 400;
+  Airgaps().values[3] = 300;
+  SetLayerObjectAirgaps(artwork, 1);
+  EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777}));
+  {
+    const FilmPadAirgapScope film(29);
+    EXPECT_EQ(gaps(), (std::vector<int32_t>{400, 777, 400}));
+  }
+  EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777}));
+
+  const std::string path = rt::testing::Fixture::TempRoot() + "/film_gaps.qdb";
+  ASSERT_NE(DB_SaveDataBase(path.c_str()), 0);
+  ASSERT_NE(DB_LoadDataBase(path.c_str()), 0);
+  EXPECT_EQ(FilmPadAirgap(29, true), 400);
+  EXPECT_EQ(FilmPadAirgap(29, false), 300);
+  EXPECT_EQ(FilmPadAirgap(2, true), -1);
+
+  for (const std::string& damaged : {std::string("short"), std::string(240, '\x7f')}) {
+    ASSERT_TRUE(ReplaceFileObject(kFilmPadAirgapObjectName, damaged));
+    EXPECT_EQ(FilmPadAirgap(29, true), -1);
+  }
 }
 
 }  // namespace

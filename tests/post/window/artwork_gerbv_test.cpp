@@ -17,6 +17,7 @@
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
 #include "post/gerber/run_state.h"
+#include "post/services/airgaps.h"
 #include "post/services/artworks.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
@@ -110,6 +111,65 @@ TEST_F(ArtworkAgainstGerbv, TheViewIsTheFilmGerbvDraws) {
   // pixels of 0.254 mm.
   EXPECT_NEAR(c.lit, 18200, 900);
   EXPECT_EQ(c.bad, 0);
+}
+
+// A surface part on the solder side, inside the pour, whose pad stack a
+// component-side part shares: the view cuts its pad out of the pour with
+// the solder film's pad airgap, as the film does, and the pad stack keeps
+// its own gap.
+TEST_F(ArtworkAgainstGerbv, TheViewCutsThePadsWithTheFilmsAirgap) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t stack = S_MakePadStack();
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_RECTANGLE;
+  pad.style = KRN_ITEM_FILLED;
+  pad.status = KRN_PAD_ITEM;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.x = pad.y = -kMm;
+  pad.shape1 = pad.shape2 = 2 * kMm;
+  pad.gap = kMm / 5;
+  const int32_t item = I_MakeItem(pad);
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), item), 0);
+  ASSERT_EQ(S_CreateSymbol(1, "SMD"), 1);
+  OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+  S_ChangeEntryPA(1, 1, 1, 0, 0);
+  const int32_t sig = OM_FindName(DB_NetMap(), "SIG");
+  for (const int32_t side : {0, 1}) {
+    ASSERT_NE(L_CreateComponent(side + 1, side != 0 ? "R2" : "R1", 1 | (side != 0 ? KRN_COMP_SOLDER_SIDE : 0),
+                                0, 1, 0, (40 - 20 * side) * kMm, 15 * kMm, 0),
+              0);
+    ASSERT_NE(N_CreateNode(sig, side + 1, 0, 0, side + 1, 1), 0);
+  }
+  layps::Airgaps() = layps::AirgapSettings{};
+  layps::Airgaps().values[0] = -1;
+  layps::Airgaps().values[3] = 3 * kMm / 2;
+  layps::SetLayerObjectAirgaps(layps::Artworks()[1], 1);
+  main.RedrawScreen();
+  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  main.OpenViewContext();
+  int32_t a[2] = {0, 0}, b[2] = {100, 100};
+  G_DPtoLP(a);
+  G_DPtoLP(b);
+  main.CloseViewContext();
+  const auto viewPixel = [&](double x, double y) {
+    const int px = static_cast<int>((x - a[0]) / kUnitsPerPixel + 0.5);
+    const int py = static_cast<int>((y - a[1]) / (b[1] - a[1]) * 100 + 0.5);
+    return view.At(px, py) & 0xFFFFFF;
+  };
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  EXPECT_EQ(viewPixel(20 * kMm, 15 * kMm), pour);  // R2's pad
+  for (const double from : {1.0, -1.0}) {
+    SCOPED_TRACE(from);
+    EXPECT_EQ(viewPixel((20 + from * 2) * kMm, 15 * kMm), bare);  // within the film's airgap
+    EXPECT_EQ(viewPixel((20 + from * 3) * kMm, 15 * kMm), pour);  // beyond it
+  }
+  // R1 is on the other side's film.
+  EXPECT_EQ(viewPixel(40 * kMm, 15 * kMm), pour);
+  ItemRecord kept;
+  ASSERT_NE(I_ReadItem(item, kept), 0);
+  EXPECT_EQ(kept.gap, kMm / 5);
 }
 
 }  // namespace
