@@ -83,10 +83,21 @@ void EndCut(int32_t& stop, PourCut cut) {
 
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
 
-bool Touches(int32_t stack, int32_t layer) {
+// The opening of a pin at (x, y), its placement set: nothing when neither
+// its pad on the layer, grown by its gap, nor its hole meets a pour area;
+// the hole's opening when the hole is wider than that pad or there is no
+// pad there; else the pad grown by its gap.
+void WritePinOpening(int32_t& stop, int32_t stack, const PadStackRecord& pad, int32_t x, int32_t y,
+                     int32_t padLayer, bool mirrored) {
   double width = 0, height = 0;
-  const std::array<int32_t, 4> frame = PadFrameOnLayer(stack, layer, width, height);
-  return frame[0] <= frame[2] && IsPadFrameTouchingCopperAreas(frame);
+  const std::array<int32_t, 4> frame =
+      PinFrameOnLayer(stack, padLayer, x, y, pad.holeDiameter, width, height);
+  if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) return;
+  if (pad.holeDiameter > 0 && pad.holeDiameter > std::min(width, height)) {
+    PlotRoundPad(stop, x, y, HoleOpeningRadius(pad.holeDiameter));
+    return;
+  }
+  WriteItemArray(stop, S_PadStackItemArray(stack), padLayer, ComponentSelection(1, mirrored), 1, 0);
 }
 
 }  // namespace
@@ -177,17 +188,11 @@ void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t
       S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);
       S_SetPadLocation(p.place.x, p.place.y, p.place.rotation);
       if (opening != 0) {
-        double width = 0, height = 0;
-        const std::array<int32_t, 4> frame =
-            PinFrameOnLayer(p.stack, padLayer, pin.x, pin.y, p.pad.holeDiameter, width, height);
-        if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) return;
-        if (drilled && p.pad.holeDiameter > std::min(width, height)) {
-          PlotRoundPad(stop, pin.x, pin.y, HoleOpeningRadius(p.pad.holeDiameter));
-          return;
-        }
+        WritePinOpening(stop, p.stack, p.pad, pin.x, pin.y, padLayer, mirrored != 0);
+        return;
       }
-      WriteItemArray(stop, S_PadStackItemArray(p.stack), padLayer, ComponentSelection(1, mirrored != 0),
-                     opening != 0 ? 1 : 0, 0);
+      WriteItemArray(stop, S_PadStackItemArray(p.stack), padLayer, ComponentSelection(1, mirrored != 0), 0,
+                     0);
     });
   });
 }
@@ -226,8 +231,11 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       if (opening != 0 && padClass == 1) {
         WriteUnflaggedItems(stop, items);
       } else if (opening != 0) {
-        if (Touches(stack, padLayer))
-          WriteItemArray(stop, items, padLayer, ComponentSelection(1, mirrored), 1, 0);
+        SymbolEntryRecord pin;
+        PadStackRecord pad;
+        if (L_ReadEntry(node.layoutComponentId, node.layoutEntry, pin) != 0 &&
+            S_ReadPadStack(stack, pad) != 0)
+          WritePinOpening(stop, stack, pad, pin.x, pin.y, padLayer, mirrored);
       } else {
         WriteItemArray(stop, items, padLayer, ComponentSelection(1, mirrored), 0, 0);
       }

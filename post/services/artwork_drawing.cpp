@@ -65,6 +65,27 @@ void DrawAllArtworkPads(int32_t artworkIndex) {
   });
 }
 
+void DrawPinOpening(int32_t componentId, const LayoutComponentRecord& c, int32_t entry, int32_t padLayer) {
+  SymbolEntryRecord pin, place;
+  PadStackRecord pad;
+  if (L_ReadEntry(componentId, entry, pin) == 0 || S_ReadEntry(c.packageId, entry, place) == 0) return;
+  const int32_t stack = OM_Object(S_SymbolPadStackMap(c.packageId), place.padStackIndex);
+  if (S_ReadPadStack(stack, pad) == 0) return;
+  S_SetPadLocation(place.x, place.y, place.rotation);
+  double width = 0, height = 0;
+  const std::array<int32_t, 4> frame =
+      PinFrameOnLayer(stack, padLayer, pin.x, pin.y, pad.holeDiameter, width, height);
+  if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) return;
+  if (pad.holeDiameter > 0 && pad.holeDiameter > std::min(width, height)) {
+    // The opening pass draws in the plain style: the disc is filled here.
+    G_SetStyle(kFilled);
+    G_Circle(pin.x, pin.y, L(HoleOpeningRadius(pad.holeDiameter)));
+    G_SetStyle(0);
+    return;
+  }
+  S_DrawEntry(c.packageId, entry);
+}
+
 void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening) {
   const ArtworkRecord& a = Artworks()[static_cast<size_t>(artworkIndex)];
   ForEachComponent([&](int32_t id, const LayoutComponentRecord& c) {
@@ -79,20 +100,10 @@ void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening) {
       if ((drilled ? a.pmdPads : a.smdPads) == 0) continue;
       S_SetCompLocation(c.x, c.y, c.rotation, mirrored);
       if (opening) {
-        SymbolEntryRecord place;
-        if (S_ReadEntry(c.packageId, k, place) == 0) continue;
-        const int32_t stack = OM_Object(S_SymbolPadStackMap(c.packageId), place.padStackIndex);
-        S_SetPadLocation(place.x, place.y, place.rotation);
-        double width = 0, height = 0;
-        const std::array<int32_t, 4> frame =
-            PinFrameOnLayer(stack, padLayer, pin.x, pin.y, pad.holeDiameter, width, height);
-        if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) continue;
-        if (drilled && pad.holeDiameter > std::min(width, height)) {
-          G_Circle(pin.x, pin.y, L(HoleOpeningRadius(pad.holeDiameter)));
-          continue;
-        }
+        DrawPinOpening(id, c, k, padLayer);
+      } else {
+        S_DrawEntry(c.packageId, k);
       }
-      S_DrawEntry(c.packageId, k);
     }
     return true;
   });

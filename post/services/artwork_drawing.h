@@ -7,11 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/kernel_records.h"
+
 namespace layps {
 
 // Every pin of every placed component whose pad class (surface or drilled)
 // the artwork includes. F10 stops it with the drawing marked cancelled.
 void DrawAllArtworkPads(int32_t artworkIndex);
+// The opening of a placed pin (its component's placement set) on the film
+// of `padLayer` (the pad stack's layer the film shows): nothing when
+// neither its pad there, grown by its gap, nor its hole meets a prepared
+// pour area; a circle of the hole grown by the current gap when the hole is
+// wider than that pad or there is no pad there; else the pad.
+void DrawPinOpening(int32_t componentId, const LayoutComponentRecord& c, int32_t entry, int32_t padLayer);
 // The pads of the artwork's classes that the heat-relief pad symbol does not
 // hold. With `opening`, only pads touching the prepared pour areas, a
 // through-hole pad whose hole is wider than its pad as a circle of the hole

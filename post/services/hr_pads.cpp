@@ -7,6 +7,7 @@
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
+#include "post/services/artwork_drawing.h"
 #include "post/services/containment.h"
 
 namespace layps {
@@ -205,7 +206,14 @@ void DrawHrPadSymbol(const ArtworkRecord& artwork, bool opening) {
     S_SetCompLocation(component.x, component.y, component.rotation, IsMirrored(component) ? 1 : 0);
     const int32_t pin = r.textOffsetY;
     switch (r.flags & kKindBits) {
-      case 1: S_DrawEntry(component.packageId, pin); break;
+      case 1:
+        if (opening) {
+          DrawPinOpening(r.padStackIndex, component, pin,
+                         IsMirrored(component) ? artwork.layer ^ 31 : artwork.layer);
+        } else {
+          S_DrawEntry(component.packageId, pin);
+        }
+        break;
       case 2: {
         if (!opening) {
           S_DrawEntry(component.packageId, pin);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/library.h"
+#include "frame/system_tables.h"
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "post/gerber/gerber_run.h"
@@ -359,6 +360,51 @@ TEST_F(PouredBothSides, PadAirgapsFollowTheFilmOnEitherSide) {
   for (const FilmGaps& f : films) {
     SCOPED_TRACE(::testing::Message() << "layer " << f.layer);
     CheckFilm(f.layer, Model(f.layer, f.drilled, f.surface), true, false, 1);
+  }
+}
+
+// An inner film poured with GND and, in the notch, with SIG, both reference
+// nets: the SIG parts' pins in the GND pour, without pad copper on that
+// layer, have their holes cleared out of it, as pins of other nets have.
+TEST_F(PouredBothSides, HolesOfReferenceNetPinsWithoutPadsAreClearedOnInnerFilms) {
+  constexpr int32_t kInner = 15;
+  std::vector<std::array<double, 2>> outline;
+  for (const Pt& p : pour_) outline.push_back({p.x, p.y});
+  testing::AddPourArea(1, kInner, outline);
+  testing::AddPourArea(2, kInner,
+                       {{4550000, 1750000}, {4750000, 1750000}, {4750000, 1950000}, {4550000, 1950000}});
+  ArtworkRecord a = NewArtwork(kInner, "Inner");
+  a.copperPourAreas = -1;
+  a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
+  a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+  a.referenceNetCount = 2;
+  a.referenceNets[1] = {-1, -1, "GND"};
+  a.referenceNets[2] = {-1, -1, "SIG"};
+  Artworks().assign(1, ArtworkRecord{});
+  Artworks().push_back(a);
+  RunGerberOutput();
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::optional<rt::gdi::Image> image =
+      testing::GerbvPicture({rt::testing::Fixture::DriveC() + "/BOARD-15.GBR"}, kDpi, 2.1, 1.6,
+                            rt::testing::Fixture::TempRoot() + "/inner.png");
+  ASSERT_TRUE(image.has_value());
+  const auto lit = [&](double x, double y) {
+    const uint32_t c = image->At(static_cast<int>(x / kUnitsPerInch * kDpi),
+                                 image->height - 1 - static_cast<int>(y / kUnitsPerInch * kDpi));
+    return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
+  };
+  const double pixel = kUnitsPerInch / kDpi, radius = 50000 + frame::Tables().defaultGaps[0];
+  for (int32_t id : {7, 8}) {  // U1, U2: SIG, drilled, on either side
+    for (int32_t entry : {1, 2}) {
+      SymbolEntryRecord pin;
+      ASSERT_NE(L_ReadEntry(id, entry, pin), 0);
+      SCOPED_TRACE(::testing::Message() << "part " << id << " pin " << entry);
+      EXPECT_TRUE(lit(pin.x + 3 * radius, pin.y)) << "the GND pour around it";
+      for (const double r : {0.0, radius - 2 * pixel}) {
+        EXPECT_FALSE(lit(pin.x + r, pin.y)) << "at " << r << " from the hole's centre";
+        EXPECT_FALSE(lit(pin.x, pin.y - r)) << "at " << r << " from the hole's centre";
+      }
+    }
   }
 }
 

@@ -19,6 +19,9 @@
 #include "post/gerber/run_state.h"
 #include "post/services/airgaps.h"
 #include "post/services/artworks.h"
+#include "post/services/copper_touch.h"
+#include "post/services/design_context.h"
+#include "post/services/hr_pads.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/window/artwork_display.h"
@@ -170,6 +173,53 @@ TEST_F(ArtworkAgainstGerbv, TheViewCutsThePadsWithTheFilmsAirgap) {
   ItemRecord kept;
   ASSERT_NE(I_ReadItem(item, kept), 0);
   EXPECT_EQ(kept.gap, kMm / 5);
+}
+
+// A drilled SIG pin in the GND pour whose pad stack has no pad on the
+// solder side, SIG pouring there too and so a reference net of the artwork:
+// the view clears its hole out of the GND pour, as the film does.
+TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, kMm, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_CIRCLE;
+  pad.style = KRN_ITEM_FILLED;
+  pad.status = KRN_PAD_ITEM;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.shape1 = kMm;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  ASSERT_EQ(S_CreateSymbol(1, "PIN"), 1);
+  OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+  S_ChangeEntryPA(1, 1, 1, 0, 0);
+  ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, 30 * kMm, 15 * kMm, 0), 0);
+  ASSERT_NE(N_CreateNode(OM_FindName(DB_NetMap(), "SIG"), 1, 0, 0, 1, 1), 0);
+  layps::testing::AddPourArea(
+      OM_FindName(DB_NetMap(), "SIG"), 29,
+      {{60 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}});
+  layps::ArtworkRecord& a = layps::Artworks()[1];
+  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
+  ASSERT_EQ(a.referenceNetCount, 2);
+  layps::BuildHrPadSymbol(a);
+  main.RedrawScreen();
+  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  main.OpenViewContext();
+  int32_t p[2] = {0, 0}, q[2] = {100, 100};
+  G_DPtoLP(p);
+  G_DPtoLP(q);
+  main.CloseViewContext();
+  const auto viewPixel = [&](double x, double y) {
+    const int px = static_cast<int>((x - p[0]) / kUnitsPerPixel + 0.5);
+    const int py = static_cast<int>((y - p[1]) / (q[1] - p[1]) * 100 + 0.5);
+    return view.At(px, py) & 0xFFFFFF;
+  };
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  const double radius = layps::HoleOpeningRadius(kMm);
+  EXPECT_EQ(viewPixel(30 * kMm, 15 * kMm), bare);
+  EXPECT_EQ(viewPixel(30 * kMm + radius - kUnitsPerPixel, 15 * kMm), bare);
+  EXPECT_EQ(viewPixel(30 * kMm + radius + 2 * kUnitsPerPixel, 15 * kMm), pour);
 }
 
 }  // namespace
