@@ -105,7 +105,9 @@ void WriteGerberLine(int32_t& stop, std::string& text) {
   }
   if (rt::Trim(text).empty()) return;
   text = rt::UCase(text);
-  frame::WriteFileLine(stop, GerberRun().outputFile, text + "\r\n");
+  // Blanks are allowed in comments only; the padding of a select ("D10* ")
+  // would start the next block with one.
+  frame::WriteFileLine(stop, GerberRun().outputFile, rt::RTrim(text) + "\r\n");
 }
 
 void WriteGerberHeader(int32_t& stop, int32_t kind, int32_t negative, int32_t plane) {

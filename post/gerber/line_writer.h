@@ -28,7 +28,7 @@ int32_t TemplateViaSandwich();
 // index of an artwork, with the layer code offset (50 for a negative image).
 void MakeGerberFileName(int32_t kindOrArtwork, int32_t layerOffset, std::string& name);
 
-// One block: upper-cased, CR LF added. A cancelled run gives stop 1 and
+// One block: upper-cased, trailing blanks dropped, CR LF added. A cancelled run gives stop 1 and
 // writes nothing; a blank text is dropped without error.
 void WriteGerberLine(int32_t& stop, std::string& text);
 // Kind 1 artwork, 2 drill template, 3 mechanical plot.

@@ -62,6 +62,12 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
     EXPECT_EQ(text.rfind("M02*\r\n"), text.size() - 6) << name;
     EXPECT_EQ(text.find("%IJ"), std::string::npos) << name;
     EXPECT_NE(text.find("%FSTAX24Y24*%"), std::string::npos) << name;
+    // The format allows blanks in comments only: a strict reader takes a
+    // blank after a select's "*" for the start of the next block.
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("G04", 0) != 0)
+        EXPECT_EQ(line.find(' '), std::string::npos) << name << ": '" << line << "'";
   }
   const std::string top = ReadAll(Out("EXAMPL02.GBR"));
   EXPECT_NE(top.find("%INLAYER2POS*%"), std::string::npos);

@@ -107,8 +107,8 @@ TEST_F(GerberBlocks, PenAndSelectWriteOnlyWhatChanges) {
   WriteFlash(stop, 0, 254000);
   WriteLine(stop, 0, 254000, 0, 0);  // starts at the flash: no move
   EXPECT_EQ(stop, 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"D10* ", "X0Y0D02*", "X001Y0D01*", "X001Y001D01*",
-                                               "X0Y001D01*", "X0Y001D02*D03*", "X0Y0D01*"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"D10*", "X0Y0D02*", "X001Y0D01*", "X001Y001D01*", "X0Y001D01*",
+                                               "X0Y001D02*D03*", "X0Y0D01*"}));
 }
 
 TEST_F(GerberBlocks, ArcsAsChordsOrOneCircularBlock) {
@@ -119,11 +119,11 @@ TEST_F(GerberBlocks, ArcsAsChordsOrOneCircularBlock) {
   const Case cases[] = {
       {0,
        0,
-       {"D10* ", "X001Y0D02*", "X000985Y000174D01*", "X00094Y000342D01*", "X000866Y0005D01*",
+       {"D10*", "X001Y0D02*", "X000985Y000174D01*", "X00094Y000342D01*", "X000866Y0005D01*",
         "X000766Y000643D01*", "X000643Y000766D01*", "X0005Y000866D01*", "X000342Y00094D01*",
         "X000174Y000985D01*", "X0Y001D01*", "X0Y001D01*"}},
-      {-1, 0, {"D10* ", "G75*", "G01X001Y0D02*", "G03X0Y001I-001J0D01*", "G01*"}},
-      {-1, -1, {"D10* ", "G75*", "G01X-001Y0D02*", "G02X0Y001I001J0D01*", "G01*"}},
+      {-1, 0, {"D10*", "G75*", "G01X001Y0D02*", "G03X0Y001I-001J0D01*", "G01*"}},
+      {-1, -1, {"D10*", "G75*", "G01X-001Y0D02*", "G02X0Y001I001J0D01*", "G01*"}},
   };
   for (const Case& c : cases) {
     OutputSettings().gerber.Arcinterpolate = c.interpolate;
@@ -278,7 +278,7 @@ TEST_F(GerberBlocks, ShapesNeverGoOutWithoutTheirKindOfAperture) {
   EXPECT_EQ(u.Boxes().size(), 2u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
             (std::vector<std::string>{"G36*", "X0Y0D02*", "X001Y0D01*", "X0Y001D01*", "X0Y0D01*", "G37*"}));
-  EXPECT_EQ(lines[6], "D10* ");
+  EXPECT_EQ(lines[6], "D10*");
 }
 
 TEST_F(GerberBlocks, WideArcEndsRoundWithoutAFlashUnlessComposed) {
@@ -429,7 +429,7 @@ TEST_F(GerberBlocks, BoardOutlineCornersOrWhole) {
   const std::vector<std::string> corners = Lines();
   // 254,000 is 0.1", 200,000 is 0.0787"; the sides are 1.1811" and 0.2362".
   EXPECT_EQ(corners, (std::vector<std::string>{
-                         "D10* ", "X0Y0D02*", "X001Y0D01*", "X011811Y0D02*", "X010811Y0D01*", "X011811Y0D02*",
+                         "D10*", "X0Y0D02*", "X001Y0D01*", "X011811Y0D02*", "X010811Y0D01*", "X011811Y0D02*",
                          "X011811Y000787D01*", "X011811Y002362D02*", "X011811Y001575D01*",
                          "X011811Y002362D02*", "X010811Y002362D01*", "X0Y002362D02*", "X001Y002362D01*",
                          "X0Y002362D02*", "X0Y001575D01*", "X0Y0D02*", "X0Y000787D01*"}));
@@ -467,7 +467,7 @@ TEST_F(GerberBlocks, PlaneItemsLeaveThePourOutlinesAsTheyWere) {
   int32_t stop = 0;
   WritePlaneItems(stop, 2, 0);
   EXPECT_EQ(stop, 0);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"D10* ", "X0Y0D02*", "X001Y0D01*"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"D10*", "X0Y0D02*", "X001Y0D01*"}));
   EXPECT_EQ(O_GetStatus(added[0]) & 0xFF, 0x58);
   EXPECT_EQ(O_GetStatus(added[1]) & 0xFF, 0x59);
   EXPECT_EQ(O_GetStatus(added[2]) & 0xFF, 0x01);
