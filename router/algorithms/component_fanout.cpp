@@ -780,12 +780,14 @@ bool EscapeSpotFree(Engine& e, int32_t pin, Point& point) {
   int32_t r = e.params.clearance + NetViaDiameter(e, pin) / 2;
   r += r % 2;
   const int32_t net = e.nodes[pin].net;
-  // A via of the net nearby takes the escape, the one nearest the pin first.
+  // A via of the net nearby takes the escape, the one nearest the pin first;
+  // so does one of the pin's own routed path, whose drill a new via beside
+  // it would break into.
   int32_t best = 0;
   int64_t bestDistance = 0;
   for (int32_t i = 1; i <= objects.Count(); ++i) {
     const BoxObject& o = objects[i];
-    if (o.kind != kObjectVia || e.nodes[o.node].net != net || o.node == pin) continue;
+    if (o.kind != kObjectVia || e.nodes[o.node].net != net) continue;
     const Point v = PointOf(e.vertices[o.object]);
     const int64_t d = Manhattan(v, at);
     if (std::llabs(int64_t{v.x} - point.x) <= r && std::llabs(int64_t{v.y} - point.y) <= r &&
@@ -799,7 +801,7 @@ bool EscapeSpotFree(Engine& e, int32_t pin, Point& point) {
   for (int32_t i = 1; i <= objects.Count(); ++i) {
     const BoxObject& o = objects[i];
     if (o.kind == kObjectSegment && e.nodes[o.node].net == net) continue;
-    if (o.node == pin) continue;
+    if (o.node == pin && o.kind != kObjectVia) continue;
     if (o.x0 <= int64_t{point.x} + r && o.x1 >= int64_t{point.x} - r && o.y0 <= int64_t{point.y} + r &&
         o.y1 >= int64_t{point.y} - r)
       return false;

@@ -170,6 +170,28 @@ INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsReroute,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed3.QDB",
                                                  10 * kMil, true}));
 
+// A FANOUT after the routing fans out pins that have a routed path: a
+// fanout's via lands beside that path's own via, their drills apart by the
+// clearance at least.
+class MixedWidthsFanoutAfterRouting : public MixedWidths {};
+
+TEST_P(MixedWidthsFanoutAfterRouting, AFanoutViaKeepsClearOfThePinsOwnVia) {
+  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
+  MixDesign();
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame), 0);
+  SetWidths();
+  using lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({Command::kRoute}), 0);
+  Saved("routing");
+  ASSERT_EQ(lrt_test::RunCommands({Command::kFanout}), 0);
+  Saved("fanout");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutAfterRouting,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/turned_both_sides30.QDB",
+                                                 10 * kMil, true}));
+
 INSTANTIATE_TEST_SUITE_P(
     Boards, MixedWidths,
     ::testing::Values(Board{"examples/design/EXAMPLE.QDB", 10 * kMil, false},
