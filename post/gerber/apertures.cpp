@@ -12,7 +12,7 @@
 #include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
-#include "post/services/film_pad_airgaps.h"
+#include "post/services/film_part_airgaps.h"
 #include "post/services/map_walk.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
@@ -205,8 +205,8 @@ void AutogenerateApertureTable() {
     }
   }
 
-  // The packages' pads with the design's gaps, and again with each film's
-  // own pad airgaps.
+  // The packages' copper with the design's gaps, and again with the gaps of
+  // each film (the same where it has no airgaps of its own).
   const auto addPackages = [] {
     ForEachInMap(DB_SymbMap(), 2, 2, [](int32_t id) {
       AddItemArrayApertures(S_SymbolItemArray(id));
@@ -224,9 +224,8 @@ void AutogenerateApertureTable() {
   addPackages();
   for (int32_t i = 1; i <= ArtworkCount(); ++i) {
     const int32_t layer = Artworks()[static_cast<size_t>(i)].layer;
-    if (FilmPadAirgap(layer, true) < 0 && FilmPadAirgap(layer, false) < 0) continue;
-    const FilmPadAirgapScope filmGaps(layer);
-    addPackages();
+    const FilmPartAirgapScope filmGaps(layer);
+    if (filmGaps.Changes()) addPackages();
   }
 
   AddObjectItemArray(DB_LayCompMap(), 0, 0, [](int32_t id) {

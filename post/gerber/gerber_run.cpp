@@ -39,7 +39,7 @@
 #include "post/services/containment.h"
 #include "post/services/design_context.h"
 #include "post/services/design_data.h"
-#include "post/services/film_pad_airgaps.h"
+#include "post/services/film_part_airgaps.h"
 #include "post/services/host_services.h"
 #include "post/services/hr_pads.h"
 #include "post/services/output_constants.h"
@@ -252,7 +252,7 @@ void WriteCamAdditions(int32_t& stop, const ArtworkRecord& a, int32_t pass, bool
 void WriteArtwork(int32_t& stop, int32_t index) {
   GerberRunState& run = GerberRun();
   const ArtworkRecord& a = Artworks()[static_cast<size_t>(index)];
-  const FilmPadAirgapScope filmGaps(a.layer);
+  const FilmPartAirgapScope filmGaps(a.layer);
   const GerberSettings& g = OutputSettings().gerber;
   const bool x = g.OutFormat == 1;
   const bool singleFile = x && g.PosNegSingle != 0;

@@ -7,7 +7,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/containment.h"
-#include "post/services/film_pad_airgaps.h"
+#include "post/services/film_part_airgaps.h"
 #include "post/services/map_walk.h"
 
 namespace layps {
@@ -15,7 +15,6 @@ namespace layps {
 namespace {
 
 constexpr int32_t kConductor = 1;
-constexpr int32_t kPackageMark = 2;
 constexpr int32_t kNodeRecord = 2;
 constexpr int32_t kOutlineTrace = -1;
 
@@ -93,12 +92,14 @@ void SetLayerObjectAirgaps(const ArtworkRecord& artwork, int32_t artworkIndex) {
         break;
       case 2:
       case 3:
-        // Kept per film, not in the pad stacks, which serve both sides.
-        SetFilmPadAirgap(layer, c == 2, v);
-        break;
       case 4:
-        ForEachInMap(DB_SymbMap(), kPackageMark, kPackageMark,
-                     [&](int32_t package) { SetConductorGaps(S_SymbolItemArray(package), layer, v); });
+        // Kept per film, not in the pad stacks and packages, which serve
+        // both sides.
+        SetFilmPartAirgap(layer,
+                          c == 2   ? PartCopper::kDrilledPads
+                          : c == 3 ? PartCopper::kSurfacePads
+                                   : PartCopper::kConductors,
+                          v);
         break;
       case 5: {
         const int32_t stacks = DB_PadStackMap();

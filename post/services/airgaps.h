@@ -13,8 +13,9 @@ namespace layps {
 // Element 0 the changed flag (not 0 once a class got a value); classes 1..8:
 // trace segments, PMD pads, SMD pads, conductors in components, vias, copper
 // planes, texts, board outline (all layers). A negative value leaves the
-// class unchanged. The pad classes set the film's pad airgaps of a copper
-// layer (film_pad_airgaps.h) rather than the shared pad stacks' gaps.
+// class unchanged. The pad and component conductor classes set the film's
+// airgaps of a copper layer (film_part_airgaps.h) rather than the gaps of
+// the shared pad stacks and packages.
 struct AirgapSettings {
   std::array<int32_t, 9> values{0, -1, -1, -1, -1, -1, -1, -1, -1};
   int32_t fanoutOnly = 0;  // "Change only for Reference Net Fanouts"

@@ -9,7 +9,7 @@
 #include "post/services/artwork_drawing.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
-#include "post/services/film_pad_airgaps.h"
+#include "post/services/film_part_airgaps.h"
 #include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/output_constants.h"
@@ -110,7 +110,7 @@ bool DrawPlain(const ArtworkRecord& a, int32_t index, int32_t mode, int32_t item
 // Road B: the pour, its relieve items, the opening pass that cuts the
 // clearances, then the copper drawn again over it.
 bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t item, int32_t reliefOffset) {
-  const FilmPadAirgapScope filmGaps(a.layer);
+  const FilmPartAirgapScope filmGaps(a.layer);
   ArtworkViewState& v = ArtworkView();
   const int32_t print = LayoutDrawing().printBit;
   const int32_t copper = SpecialSymbols().copperPour;

@@ -189,8 +189,10 @@ class PouredBothSides : public testing::PostDesign {
   }
   // The copper of a side: the pads, traces and vias on it, the pour less
   // the foreign copper grown by its gaps (those of the pads as given), the
-  // relief lines and the relieve items.
-  CopperModel Model(int32_t layer, int32_t drilledGap = 60000, int32_t surfaceGap = 50000) const {
+  // relief lines and the relieve items; with a conductor gap, also the
+  // surface parts' package conductor and its opening.
+  CopperModel Model(int32_t layer, int32_t drilledGap = 60000, int32_t surfaceGap = 50000,
+                    int32_t conductorGap = -1) const {
     CopperModel m;
     m.pour = pour_;
     for (const Placed& p : kParts) {
@@ -209,6 +211,10 @@ class PouredBothSides : public testing::PostDesign {
         if ((layer == 2) == (p.side == 0)) {
           m.copper.push_back(rect(kSx, kSy, kSw, kSh));
           if (p.net != 1) m.openings.push_back(rect(kSx, kSy, kSw + 2 * surfaceGap, kSh + 2 * surfaceGap));
+          if (conductorGap >= 0) {
+            m.copper.push_back(rect(kLx, kLy, kLw, kLh));
+            m.openings.push_back(rect(kLx, kLy, kLw + 2 * conductorGap, kLh + 2 * conductorGap));
+          }
         }
         continue;
       }
@@ -294,6 +300,7 @@ class PouredBothSides : public testing::PostDesign {
   static constexpr int32_t kW = 600000, kH = 300000, kCx = 100000, kCy = 50000;     // drilled pad
   static constexpr int32_t kPin2 = -550000;                                         // its second pin's x
   static constexpr int32_t kSw = 400000, kSh = 200000, kSx = 150000, kSy = -40000;  // surface pad
+  static constexpr int32_t kLw = 300000, kLh = 100000, kLx = 100000, kLy = 300000;  // package conductor
   int32_t stack_ = 0, smd_ = 0;
   std::vector<Pt> pour_;
 };
@@ -329,20 +336,29 @@ TEST_F(PouredBothSides, EachFilmShowsTheExactCopper) {
   }
 }
 
-// The pad airgaps set for each film: every pad on it, of a component-side
-// or a solder-side part, keeps that film's clearance from the pour, while
-// the pad stacks, shared by both sides, keep their own gaps.
-TEST_F(PouredBothSides, PadAirgapsFollowTheFilmOnEitherSide) {
+// The airgaps of pads and of the packages' conductors set for each film:
+// every such piece of copper on it, of a component-side or a solder-side
+// part, keeps that film's clearance from the pour, while the pad stacks
+// and packages, shared by both sides, keep their own gaps.
+TEST_F(PouredBothSides, PartAirgapsFollowTheFilmOnEitherSide) {
+  ItemRecord logo = Box(2, kLx, kLy, kLw, kLh);  // a conductor of the surface parts' package
+  logo.status = 1;
+  logo.gap = 40000;
+  const int32_t logoItem = I_MakeItem(logo);
+  ASSERT_NE(OA_Add(S_SymbolItemArray(2), logoItem), 0);
   struct FilmGaps {
-    int32_t layer, drilled, surface;
+    int32_t layer, drilled, surface, conductors;
   };
-  const FilmGaps films[] = {{2, 30000, 20000}, {29, 100000, 80000}};
+  const FilmGaps films[] = {{2, 30000, 20000, 25000}, {29, 100000, 80000, 90000}};
   for (const FilmGaps& f : films) {
     Airgaps() = AirgapSettings{};
     Airgaps().values[0] = -1;
     Airgaps().values[2] = f.drilled;
     Airgaps().values[3] = f.surface;
-    SetLayerObjectAirgaps(Artworks()[f.layer == 2 ? 1 : 2], f.layer == 2 ? 1 : 2);
+    Airgaps().values[4] = f.conductors;
+    ArtworkRecord& a = Artworks()[f.layer == 2 ? 1 : 2];
+    a.graphicPrimitives = -1;
+    SetLayerObjectAirgaps(a, f.layer == 2 ? 1 : 2);
   }
   Airgaps() = AirgapSettings{};
   RunGerberOutput();
@@ -356,10 +372,13 @@ TEST_F(PouredBothSides, PadAirgapsFollowTheFilmOnEitherSide) {
       }
     }
   }
+  ItemRecord kept;
+  ASSERT_NE(I_ReadItem(logoItem, kept), 0);
+  EXPECT_EQ(kept.gap, 40000);
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   for (const FilmGaps& f : films) {
     SCOPED_TRACE(::testing::Message() << "layer " << f.layer);
-    CheckFilm(f.layer, Model(f.layer, f.drilled, f.surface), true, false, 1);
+    CheckFilm(f.layer, Model(f.layer, f.drilled, f.surface, f.conductors), true, false, 1);
   }
 }
 

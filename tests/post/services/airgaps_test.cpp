@@ -8,7 +8,7 @@
 #include "platform/kernel.h"
 #include "post/services/airgaps.h"
 #include "post/services/file_objects.h"
-#include "post/services/film_pad_airgaps.h"
+#include "post/services/film_part_airgaps.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {
@@ -67,11 +67,11 @@ TEST_F(LayerAirgaps, ClassesKeepChangeOrClearTheirGaps) {
   EXPECT_EQ(Gaps(1), (std::vector<int32_t>{0, 0, 77}));
 }
 
-// The pad classes: a film's values, kept with the design rather than in
-// the pad stacks (which serve the films of both sides), put on the items
-// that show on that film only while it is drawn; a damaged store gives
-// the design's gaps.
-TEST_F(LayerAirgaps, PadClassesAreTheFilmsAndTravelWithTheDesign) {
+// The pad and component conductor classes: a film's values, kept with the
+// design rather than in the pad stacks and packages (which serve the films
+// of both sides), put on the items that show on that film only while it is
+// drawn; a damaged store gives the design's gaps.
+TEST_F(LayerAirgaps, PartClassesAreTheFilmsAndTravelWithTheDesign) {
   const int32_t stack = S_MakePadStack();
   S_ChangePadStackHole(stack, 100000, 0);
   std::vector<int32_t> items;
@@ -88,6 +88,17 @@ TEST_F(LayerAirgaps, PadClassesAreTheFilmsAndTravelWithTheDesign) {
   }
   ASSERT_EQ(S_CreateSymbol(1, "PIN"), 1);
   OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  {
+    ItemRecord r;  // a conductor of the package on the component side
+    r.kind = KRN_ITEM_LINE;
+    r.status = 1;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+    r.shape1 = 100000;
+    r.width = 20000;
+    r.gap = 777;
+    items.push_back(I_MakeItem(r));
+    ASSERT_NE(OA_Add(S_SymbolItemArray(1), items.back()), 0);
+  }
   const auto gaps = [&] {
     std::vector<int32_t> g;
     for (int32_t item : items) {
@@ -103,24 +114,33 @@ TEST_F(LayerAirgaps, PadClassesAreTheFilmsAndTravelWithTheDesign) {
   Airgaps().values[0] = -1;
   Airgaps().values[2] = 400;
   Airgaps().values[3] = 300;
+  Airgaps().values[4] = 500;
   SetLayerObjectAirgaps(artwork, 1);
-  EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777}));
+  EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777, 777}));
   {
-    const FilmPadAirgapScope film(29);
-    EXPECT_EQ(gaps(), (std::vector<int32_t>{400, 777, 400}));
+    const FilmPartAirgapScope film(29);
+    EXPECT_EQ(gaps(), (std::vector<int32_t>{400, 777, 400, 500}));
   }
-  EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777}));
+  EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777, 777}));
 
   const std::string path = rt::testing::Fixture::TempRoot() + "/film_gaps.qdb";
   ASSERT_NE(DB_SaveDataBase(path.c_str()), 0);
   ASSERT_NE(DB_LoadDataBase(path.c_str()), 0);
-  EXPECT_EQ(FilmPadAirgap(29, true), 400);
-  EXPECT_EQ(FilmPadAirgap(29, false), 300);
-  EXPECT_EQ(FilmPadAirgap(2, true), -1);
+  EXPECT_EQ(FilmPartAirgap(29, PartCopper::kDrilledPads), 400);
+  EXPECT_EQ(FilmPartAirgap(29, PartCopper::kSurfacePads), 300);
+  EXPECT_EQ(FilmPartAirgap(29, PartCopper::kConductors), 500);
+  EXPECT_EQ(FilmPartAirgap(2, PartCopper::kDrilledPads), -1);
 
-  for (const std::string& damaged : {std::string("short"), std::string(240, '\x7f')}) {
-    ASSERT_TRUE(ReplaceFileObject(kFilmPadAirgapObjectName, damaged));
-    EXPECT_EQ(FilmPadAirgap(29, true), -1);
+  // Damaged, and a table that ends after the pads.
+  struct Stored {
+    std::string bytes;
+    int32_t pads, conductors;
+  };
+  for (const Stored& t : {Stored{"short", -1, -1}, Stored{std::string(360, '\x7f'), -1, -1},
+                          Stored{std::string(240, '\0'), 0, -1}}) {
+    ASSERT_TRUE(ReplaceFileObject(kFilmPartAirgapObjectName, t.bytes));
+    EXPECT_EQ(FilmPartAirgap(29, PartCopper::kDrilledPads), t.pads);
+    EXPECT_EQ(FilmPartAirgap(29, PartCopper::kConductors), t.conductors);
   }
 }
 
