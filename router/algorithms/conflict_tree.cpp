@@ -268,6 +268,10 @@ class ConflictTree {
         return e_.error.Fail(kLocPushPlan, kReasonPushPad);
       if (o.flags & kNodeOutline) return e_.error.Fail(kLocPushPlan, kReasonPushOutline);
       if (o.flags & kNodeFixed) return e_.error.Fail(kLocPushPlan, kReasonPushFixed);
+      // The paths of the node room is made for (the probe's, entry 0) stay:
+      // pushed on by what they push aside, they would move under the copper
+      // they make room for.
+      if (n != 0 && G.node == entries_[0].node) return e_.error.Fail(kLocPushPlan, kReasonPushFixed);
       if (J < -(Dist / 2) || I > Dist / 2 + plan_.lineLength || u > Dist)
         return e_.error.Fail(kLocPushPlan, kReasonPushTooFar);
       if (sameNet) continue;

@@ -192,6 +192,27 @@ INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutAfterRouting,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/turned_both_sides30.QDB",
                                                  10 * kMil, true}));
 
+// FANOUT, then ROUTE: a push that makes room for a connection's detour
+// moves what lies in the way, and what that pushes in turn; the connection's
+// own path is never among it. Pushed on, its via went one way and its layer
+// change stayed, and the saved path left the net open.
+class MixedWidthsFanoutThenRouting : public MixedWidths {};
+
+TEST_P(MixedWidthsFanoutThenRouting, EveryConnectionCountedRoutedIsJoined) {
+  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
+  MixDesign();
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame), 0);
+  SetWidths();
+  using lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({Command::kFanout, Command::kRoute}), 0);
+  Saved("routing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutThenRouting,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/genboard60_seed9.QDB",
+                                                 10 * kMil, true}));
+
 INSTANTIATE_TEST_SUITE_P(
     Boards, MixedWidths,
     ::testing::Values(Board{"examples/design/EXAMPLE.QDB", 10 * kMil, false},
