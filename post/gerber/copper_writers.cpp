@@ -156,11 +156,8 @@ void WriteViaPads(int32_t& stop, int32_t layer, int32_t grow) {
     if (size == 0) {
       // No pad on this layer, but the plated hole goes through it: the
       // hole's opening keeps the pour off the via.
-      r = HoleOpeningRadius(hole);
-      if (!IsPadFrameTouchingCopperAreas(
-              {RoundEven(via.x - r), RoundEven(via.y - r), RoundEven(via.x + r), RoundEven(via.y + r)}))
-        continue;
-      PlotRoundPad(stop, via.x, via.y, r);
+      r = HoleOpeningInPour(via.x, via.y, hole);
+      if (r > 0) PlotRoundPad(stop, via.x, via.y, r);
       continue;
     }
     if (grow != 0) {

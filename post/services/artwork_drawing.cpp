@@ -10,6 +10,7 @@
 #include "platform/kernel.h"
 #include "post/services/artworks.h"
 #include "post/services/copper_touch.h"
+#include "post/services/design_data.h"
 #include "post/services/display_tables.h"
 #include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
@@ -84,6 +85,23 @@ void DrawPinOpening(int32_t componentId, const LayoutComponentRecord& c, int32_t
     return;
   }
   S_DrawEntry(c.packageId, entry);
+}
+
+void DrawViaHoleOpenings(int32_t layer) {
+  const int32_t vias = DB_ViaMap();
+  int32_t cursor = OM_GetFirst(vias);
+  G_SetStyle(kFilled);
+  for (int32_t v = OM_SearchMask(vias, cursor, 1, 1); v > 0; v = OM_SearchMask(vias, cursor, 1, 1)) {
+    ViaRecord via;
+    if (V_ReadVia(v, via) == 0 || (via.layerMask & (1 << layer)) == 0) continue;
+    PadStackRecord record;
+    int32_t gap = 0;
+    ReadPadStackLayerSizes(via.padStack, record, gap);
+    if (PadSizes()[static_cast<size_t>(layer)][1].value_or(0) != 0) continue;
+    const double r = HoleOpeningInPour(via.x, via.y, PadSizes()[0][1].value_or(0));
+    if (r > 0) G_Circle(via.x, via.y, L(r));
+  }
+  G_SetStyle(0);
 }
 
 void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening) {

@@ -20,6 +20,10 @@ void DrawAllArtworkPads(int32_t artworkIndex);
 // pour area; a circle of the hole grown by the current gap when the hole is
 // wider than that pad or there is no pad there; else the pad.
 void DrawPinOpening(int32_t componentId, const LayoutComponentRecord& c, int32_t entry, int32_t padLayer);
+// The opening pass's holes of the vias shown (mask 1) that pass the layer
+// without a pad there: filled circles of the hole grown by the current gap
+// where they meet a prepared pour area.
+void DrawViaHoleOpenings(int32_t layer);
 // The pads of the artwork's classes that the heat-relief pad symbol does not
 // hold. With `opening`, only pads touching the prepared pour areas, a
 // through-hole pad whose hole is wider than its pad as a circle of the hole

@@ -4,6 +4,7 @@
 
 #include "frame/system_tables.h"
 #include "layout/automation/pad_stack_measure.h"
+#include "platform/runtime/basic/basic.h"
 #include "post/services/containment.h"
 
 namespace layps {
@@ -35,6 +36,15 @@ std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& wid
 int32_t PourClearance(int32_t gap) { return gap > 0 ? gap : frame::Tables().defaultGaps[0]; }
 
 double HoleOpeningRadius(int32_t holeDiameter) { return holeDiameter / 2.0 + frame::Tables().defaultGaps[0]; }
+
+double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter) {
+  if (holeDiameter <= 0) return 0;
+  const double r = HoleOpeningRadius(holeDiameter);
+  return IsPadFrameTouchingCopperAreas(
+             {rt::ClampLng(x - r), rt::ClampLng(y - r), rt::ClampLng(x + r), rt::ClampLng(y + r)})
+             ? r
+             : 0;
+}
 
 std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
                                        int32_t holeDiameter, double& width, double& height) {

@@ -17,6 +17,9 @@ std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& wid
 int32_t PourClearance(int32_t gap);
 // The opening of a hole: radius half the hole and the current item gap.
 double HoleOpeningRadius(int32_t holeDiameter);
+// The radius of the opening of a plated hole of the diameter at (x, y) on a
+// layer where it has no pad; 0 when that opening meets no pour area.
+double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter);
 // PadFrameOnLayer of a pin at (x, y); a drilled pin without pad on the
 // layer is its hole's opening, with no width or height (the hole still
 // needs its clearance there).

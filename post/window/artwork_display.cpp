@@ -141,6 +141,7 @@ bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t ite
   if (a.viaPads != 0) {
     MarkViasInPourAreas(-1, a);
     V_DrawAllVias(1);
+    DrawViaHoleOpenings(a.layer);
     MarkViasInPourAreas(0, a);
   }
   if (layed::DrawingCancelled()) return false;

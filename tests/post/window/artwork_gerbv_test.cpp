@@ -222,4 +222,40 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
   EXPECT_EQ(viewPixel(30 * kMm + radius + 2 * kUnitsPerPixel, 15 * kMm), pour);
 }
 
+// A free via in the GND pour whose pad stack has no pad on the solder side:
+// the view clears its hole out of the pour, as the film does.
+TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAViaWithoutPad) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, kMm, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_CIRCLE;
+  pad.style = KRN_ITEM_FILLED;
+  pad.status = KRN_PAD_ITEM;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.shape1 = kMm;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  OM_Add(DB_PadStackMap(), stack, 1);
+  ASSERT_NE(V_CreateVia(1, 0, 30 * kMm, 15 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  main.RedrawScreen();
+  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  main.OpenViewContext();
+  int32_t p[2] = {0, 0}, q[2] = {100, 100};
+  G_DPtoLP(p);
+  G_DPtoLP(q);
+  main.CloseViewContext();
+  const auto viewPixel = [&](double x, double y) {
+    const int px = static_cast<int>((x - p[0]) / kUnitsPerPixel + 0.5);
+    const int py = static_cast<int>((y - p[1]) / (q[1] - p[1]) * 100 + 0.5);
+    return view.At(px, py) & 0xFFFFFF;
+  };
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  const double radius = layps::HoleOpeningRadius(kMm);
+  EXPECT_EQ(viewPixel(30 * kMm, 15 * kMm), bare);
+  EXPECT_EQ(viewPixel(30 * kMm + radius - kUnitsPerPixel, 15 * kMm), bare);
+  EXPECT_EQ(viewPixel(30 * kMm + radius + 2 * kUnitsPerPixel, 15 * kMm), pour);
+}
+
 }  // namespace
