@@ -39,14 +39,16 @@ bool PointText(int32_t& stop, int32_t x, int32_t y, std::string& text) {
     stop = 1;
     return false;
   }
-  // An artwork file with the step-and-repeat embedded carries the offset in
-  // its "%OF" block, not in the coordinates.
+  // The output offset is a distance on the film, as the film size counts
+  // it: the scale applies to the board, not to the offset. An artwork file
+  // with the step-and-repeat embedded carries it in its "%OF" block instead.
+  const StepAndRepeat& st = StepRepeat();
   const GerberSettings& g = OutputSettings().gerber;
-  if (!Film().templateOrPlotRun && g.OutFormat == 1 && g.StepCmdEmbeded != 0) {
-    tx = rt::ClampLng(static_cast<double>(tx) - StepRepeat().offsetXUnits);
-    ty = rt::ClampLng(static_cast<double>(ty) - StepRepeat().offsetYUnits);
-  }
-  FormatCoordinateXY(stop, text, tx, ty);
+  const bool inOffsetBlock = !Film().templateOrPlotRun && g.OutFormat == 1 && g.StepCmdEmbeded != 0;
+  tx = rt::ClampLng(static_cast<double>(tx) - st.offsetXUnits);
+  ty = rt::ClampLng(static_cast<double>(ty) - st.offsetYUnits);
+  FormatCoordinateXY(stop, text, tx, ty, inOffsetBlock ? 0 : st.offsetXUnits,
+                     inOffsetBlock ? 0 : st.offsetYUnits);
   return stop == 0;
 }
 

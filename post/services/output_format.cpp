@@ -24,11 +24,13 @@ int32_t ToLong(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-void FormatPair(int32_t& error, std::string& text, const char* a, int32_t x, const char* b, int32_t y) {
+void FormatPair(int32_t& error, std::string& text, const char* a, int32_t x, const char* b, int32_t y,
+                int32_t shiftX = 0, int32_t shiftY = 0) {
   std::string xText, yText;
   const double f = g_format.unitFactor * g_format.scale;
-  FormatCoordinateNumber(error, x / 100000.0 * f, xText);
-  if (error == 0) FormatCoordinateNumber(error, y / 100000.0 * f, yText);
+  const double s = g_format.unitFactor;
+  FormatCoordinateNumber(error, x / 100000.0 * f + shiftX / 100000.0 * s, xText);
+  if (error == 0) FormatCoordinateNumber(error, y / 100000.0 * f + shiftY / 100000.0 * s, yText);
   if (error != 0) {
     ShowPostMessage(1, "");
     error = 1;
@@ -71,8 +73,9 @@ void FormatCoordinateNumber(int32_t& error, double value, std::string& text) {
   text = value < 0 ? "-" + digits : digits;
 }
 
-void FormatCoordinateXY(int32_t& error, std::string& text, int32_t x, int32_t y) {
-  FormatPair(error, text, "X", x, "Y", y);
+void FormatCoordinateXY(int32_t& error, std::string& text, int32_t x, int32_t y, int32_t shiftX,
+                        int32_t shiftY) {
+  FormatPair(error, text, "X", x, "Y", y, shiftX, shiftY);
 }
 
 void FormatArcCentreIJ(int32_t& error, std::string& text, int32_t i, int32_t j) {

@@ -26,9 +26,11 @@ void SetupNumberFormat();
 // it was, no message) when the value, rounded to D decimals, needs more
 // than I integer digits.
 void FormatCoordinateNumber(int32_t& error, double value, std::string& text);
-// "X" x "Y" y of a point in database units; a range error shows output
-// message 1 and returns error 1.
-void FormatCoordinateXY(int32_t& error, std::string& text, int32_t x, int32_t y);
+// "X" x "Y" y of a point in database units, scaled, then moved by the
+// shift (database units on the film, not scaled); a range error shows
+// output message 1 and returns error 1.
+void FormatCoordinateXY(int32_t& error, std::string& text, int32_t x, int32_t y, int32_t shiftX = 0,
+                        int32_t shiftY = 0);
 void FormatArcCentreIJ(int32_t& error, std::string& text, int32_t i, int32_t j);
 
 // Where the current run puts the board on the film. Templates and mechanical

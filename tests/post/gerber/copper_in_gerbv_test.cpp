@@ -135,7 +135,9 @@ TEST_F(CopperInGerbv, TracesArcsAndViasAsTheDesignHasThem) {
 }
 
 // The film of every setting that moves copper: the scale, the offset, the
-// copies written out or as a step-and-repeat block, the mirror. A closed
+// copies written out or as a step-and-repeat block, the mirror. The offset
+// is a distance on the film, not scaled with the board, whether it is in
+// the coordinates or in the offset block. A closed
 // trace and no via pads make each copy's first draw start where the copy
 // before ended, so a copy must start with its own move. The traces are a
 // few pixels wide, so that a stray line is more than an edge.
@@ -174,6 +176,9 @@ TEST_F(CopperInGerbv, FilmSettingsPlaceTheCopperWhereGerbvReadsIt) {
       {"offset, 2 x 2 copies", 1, 5, 7, 2, 2, 3, 4, false, false},
       {"offset, 2 x 2 copies as a step-and-repeat block", 1, 5, 7, 2, 2, 3, 4, false, true},
       {"scale 1.25, 2 x 1 copies as a step-and-repeat block", 1.25, 0, 0, 2, 1, 3, 0, false, true},
+      {"scale 1.5, offset", 1.5, 5, 7, 1, 1, 0, 0, false, false},
+      {"scale 1.5, offset in the offset block", 1.5, 5, 7, 1, 1, 0, 0, false, true},
+      {"scale 1.5, offset, 2 x 2 copies as a step-and-repeat block", 1.5, 5, 7, 2, 2, 3, 4, false, true},
       {"mirrored", 1, 0, 0, 1, 1, 0, 0, true, false},
   };
   const int dpi = 100;
@@ -195,10 +200,10 @@ TEST_F(CopperInGerbv, FilmSettingsPlaceTheCopperWhereGerbvReadsIt) {
     for (int32_t column = 0; column < f.copiesX; ++column) {
       for (int32_t row = 0; row < f.copiesY; ++row) {
         const auto place = [&](double& x, double& y) {
-          x = ((f.mirror ? right - x : x - left) + f.offsetX * kMm +
-               column * (board.boardWidth + f.distanceX * kMm)) *
-              f.scale;
-          y = (y - bottomEdge + f.offsetY * kMm + row * (board.boardHeight + f.distanceY * kMm)) * f.scale;
+          x = ((f.mirror ? right - x : x - left) + column * (board.boardWidth + f.distanceX * kMm)) *
+                  f.scale +
+              f.offsetX * kMm;
+          y = (y - bottomEdge + row * (board.boardHeight + f.distanceY * kMm)) * f.scale + f.offsetY * kMm;
         };
         for (int side = 0; side < 2; ++side) {
           for (Segment s : side == 0 ? top : bottom) {
@@ -214,8 +219,8 @@ TEST_F(CopperInGerbv, FilmSettingsPlaceTheCopperWhereGerbvReadsIt) {
         }
       }
     }
-    const double width = ((f.offsetX + f.copiesX * 100 + (f.copiesX - 1) * f.distanceX) * f.scale + 5) / 25.4;
-    const double height = ((f.offsetY + f.copiesY * 80 + (f.copiesY - 1) * f.distanceY) * f.scale + 5) / 25.4;
+    const double width = ((f.copiesX * 100 + (f.copiesX - 1) * f.distanceX) * f.scale + f.offsetX + 5) / 25.4;
+    const double height = ((f.copiesY * 80 + (f.copiesY - 1) * f.distanceY) * f.scale + f.offsetY + 5) / 25.4;
     for (int side = 0; side < 2; ++side) {
       const std::string name = side == 0 ? "EXAMPL02.GBR" : "EXAMPL29.GBR";
       const std::optional<rt::gdi::Image> image =
