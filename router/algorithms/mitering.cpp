@@ -77,11 +77,10 @@ int64_t EntryDistance(const Engine& e, const Segment& frame, const ConflictEntry
   }
 }
 
-// The bisector of the legs toward b (d1) and n (d2).
-int32_t BisectorDirection(int32_t d1, int32_t d2) {
-  if ((d1 == 0 && d2 == 6) || (d1 == 6 && d2 == 0)) return 7;
-  return (d1 + d2) / 2;
-}
+// The bisector of the legs toward b (d1) and n (d2), a right angle apart:
+// the direction between them, also where the pair wraps round (0 and 6
+// give 7; two diagonals 7 and 1, of a corner the cuts left, give 0).
+int32_t BisectorDirection(int32_t d1, int32_t d2) { return d2 == (d1 + 2) % 8 ? (d1 + 1) % 8 : (d1 + 7) % 8; }
 
 Point Clamped(int64_t x, int64_t y) {
   return {static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),

@@ -90,6 +90,33 @@ TEST_F(Miter, AFreeCornerIsCutByItsShorterLegAtMostOneInch) {
   }
 }
 
+// A right angle between two diagonal legs (a corner earlier cuts left) is
+// cut between its legs: across the corner, never out of it.
+TEST_F(Miter, ADiagonalCornerIsCutBetweenItsLegs) {
+  struct Case {
+    const char* name;
+    std::vector<Point> path, mitered;
+  };
+  const std::vector<Case> cases = {
+      {"legs to the lower and upper right",
+       {{2600000, 1400000}, {2000000, 2000000}, {3000000, 3000000}},
+       {{2600000, 1400000}, {2600000, 2600000}, {3000000, 3000000}}},
+      {"legs to the upper and lower right",
+       {{3000000, 3000000}, {2000000, 2000000}, {2600000, 1400000}},
+       {{3000000, 3000000}, {2600000, 2600000}, {2600000, 1400000}}},
+      {"legs to the upper left and right",
+       {{1400000, 2600000}, {2000000, 2000000}, {3000000, 3000000}},
+       {{1400000, 2600000}, {2600000, 2600000}, {3000000, 3000000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lay(c.path);
+    EXPECT_EQ(lrt::GlobalSmoothOfTraces(E(), true), 2);
+    EXPECT_EQ(Path(), c.mitered);
+    E().vertices.FreePinPath(E().nodes[pin_]);
+  }
+}
+
 TEST_F(Miter, ACornerAtALayerChangeAViaAndAFixedPinKeepTheirRightAngle) {
   lrt::Engine& e = E();
   Lay({{1000000, 1000000}, {5000000, 1000000}, {5000000, 5000000}});
