@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frame/error_table.h"
+#include "frame/message_box.h"
 #include "frame/messages.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
@@ -12,6 +14,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
+#include "post/services/post_messages.h"
 
 namespace layps {
 
@@ -33,6 +36,18 @@ int32_t ToolDecimals(int32_t unit) {
 // A size written by ToolSizeText in the unit, in database units.
 int32_t ReadToolSize(const std::string& text, int32_t unit) {
   return rt::ClampLng(frame::ValLocale(text) / UnitConstants().unitFactor[unit == 0 ? 0 : 1] * 100000.0);
+}
+
+// A drilled hole of a category that is none of the eight patches has no
+// program to go to: the run stops with a message naming its pad stack
+// rather than leave the hole out of the files. False after the message.
+bool DrillableCategory(int32_t diameter, int32_t category, const std::string& padStack,
+                       const std::string& hole) {
+  if (diameter <= 0 || (category >= 0 && category < kPatchCount)) return true;
+  frame::ShowMessageBox("Hole category " + rt::CStr(category) + " of " + padStack + " (hole " + hole +
+                            ") is not one of 0 to 7: its holes would be missing from the NC-drill output.",
+                        frame::kButtonsOk + frame::kIconCritical, PostMessageTitle());
+  return false;
 }
 
 template <class F>
@@ -192,7 +207,15 @@ void CollectPinAndViaHoles(int32_t& error) {
             diameter = stack.holeDiameter;
             category = stack.holeCategory;
           }
-          AddDrillHole(category, diameter, 0, entry.x, entry.y, compName + "/" + rt::CStr(pin));
+          const std::string name = compName + "/" + rt::CStr(pin);
+          if (!DrillableCategory(diameter, category,
+                                 "pad stack " + rt::CStr(lastIndex) + " of package " +
+                                     frame::ReadCString(O_GetName(S_Symbol(comp.packageId))),
+                                 name)) {
+            error = 1;
+            return false;
+          }
+          AddDrillHole(category, diameter, 0, entry.x, entry.y, name);
         }
       }
       if (CancelRequested()) {
@@ -226,7 +249,12 @@ void CollectPinAndViaHoles(int32_t& error) {
         error = 1;
         return false;
       }
-      if (lastRead) AddDrillHole(category, diameter, 0, via.x, via.y, "Via");
+      if (!lastRead) return true;
+      if (!DrillableCategory(diameter, category, "via pad stack " + rt::CStr(via.padStack), "Via")) {
+        error = 1;
+        return false;
+      }
+      AddDrillHole(category, diameter, 0, via.x, via.y, "Via");
       return true;
     });
   }

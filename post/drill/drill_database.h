@@ -80,7 +80,8 @@ std::string ToolDiameterText(int32_t diameter, int32_t unit);
 void AddDrillHole(int32_t patch, int32_t diameter, int32_t oncePerFilm, int32_t x, int32_t y,
                   const std::string& name);
 void AddHoleToToolTable(int32_t patch, int32_t diameter, int32_t oncePerFilm);
-// Error 1 when the user cancelled.
+// Error 1 when the user cancelled, or after the message naming a drilled
+// pad stack whose hole category is none of the patches.
 void CollectPinAndViaHoles(int32_t& error);
 void SortPatchTools();
 

@@ -249,6 +249,47 @@ TEST_F(DrillDialogs, EachPatchIsAFileOfItsOwn) {
   EXPECT_FALSE(fs::exists(C("BOARD_P1.NCD")));
 }
 
+// A drilled pad stack whose hole category is none of the eight patches
+// stops the run with a message naming it; its holes are never silently left
+// out, and the files of the run before stay as they were.
+TEST_F(DrillDialogs, HoleCategoryOutsideThePatchesStopsTheRun) {
+  RunOutput([](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(C("BOARD.NCD"));
+    rt::TheUser().Click(d.F_Continue);
+  });
+  const std::string before = ReadFile(C("BOARD.NCD"));
+  ASSERT_NE(before.find("M30"), std::string::npos);
+  struct Case {
+    std::function<void()> make;
+    std::string named;
+  };
+  const Case cases[] = {
+      {[] {
+         MakePackage(6, "MOUNT", 2, 320000, 9);
+         ASSERT_NE(L_CreateComponent(6, "H1", 1, 0, 6, 0, 9000000, 7000000, 0), 0);
+       },
+       "Hole category 9 of pad stack 1 of package MOUNT (hole H1/1)"},
+      {[] {
+         MakeViaPadStack(2, 30000);
+         S_ChangePadStackHole(OM_Object(DB_PadStackMap(), 2), 30000, -1);
+         ASSERT_NE(V_CreateVia(4, 0, 9000000, 1000000, 2, KRN_VIA_THROUGH_MASK), 0);
+       },
+       "Hole category -1 of via pad stack 2 (hole Via)"},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    rt::TheUser().Boxes().Clear();
+    RunOutput([](POSTDRLE& d) {
+      rt::TheUser().AnswerFile(C("BOARD.NCD"));
+      rt::TheUser().Click(d.F_Continue);
+      EXPECT_NE(d.F_Action.Caption().find("Cancelled"), std::string::npos);
+    });
+    EXPECT_TRUE(BoxShown(c.named)) << c.named;
+    EXPECT_EQ(ReadFile(C("BOARD.NCD")), before);
+    OM_Delete(DB_LayCompMap(), 6);
+  }
+}
+
 TEST_F(DrillDialogs, UnwritableNcFileIsDeleted) {
   rt::testing::Fixture::FailFileOpen("*.NCD", 75);
   RunOutput([this](POSTDRLE& d) {
