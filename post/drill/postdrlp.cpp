@@ -154,11 +154,7 @@ void POSTDRLP::ConnectHandlers() {
   KeyUp.connect([](int16_t& key, int16_t shift) {
     if (key == 112 && shift == 2) frame::ShowCurrentHelp();
   });
-  F_OutUnit.On(&rt::OptionButton::Click, [](int16_t i) {
-    Drill().XYcunit = i;
-    Drill().XYFormB = i == 0 ? 2 : 3;
-    Drill().XYFormA = i == 0 ? 4 : 3;
-  });
+  F_OutUnit.On(&rt::OptionButton::Click, [](int16_t i) { SetDrillCoordinateUnit(Drill(), i); });
   F_Zeros.On(&rt::OptionButton::Click, [](int16_t i) { Drill().OMZeros = i; });
   F_OptyType.On(&rt::OptionButton::Click, [](int16_t i) { Drill().OptType = i; });
   F_OptySort.On(&rt::OptionButton::Click, [](int16_t i) { Drill().OptAxis = i; });

@@ -124,10 +124,18 @@ void LoadGerberSettings() { LoadGroup("POSTGBR", GerberKeys(), g_settings.gerber
 void LoadPickPlaceSettings() { LoadGroup("POSTPCK", PickPlaceKeys(), g_settings.pickPlace); }
 void LoadDimensionSettings() { LoadGroup("POSTDIM", DimensionKeys(), g_settings.dimension); }
 
-// Drill output is always ASCII, whatever the file held.
+void SetDrillCoordinateUnit(DrillSettings& s, int32_t unit) {
+  s.XYcunit = unit == 1 ? 1 : 0;
+  s.XYFormB = s.XYcunit == 0 ? 2 : 3;
+  s.XYFormA = s.XYcunit == 0 ? 4 : 3;
+}
+
+// Drill output is always ASCII, and its coordinates have the digits of
+// their unit, whatever the file held.
 void LoadDrillSettings() {
   LoadGroup("POSTDRL", DrillKeys(), g_settings.drill);
   g_settings.drill.Outcode = 0;
+  SetDrillCoordinateUnit(g_settings.drill, g_settings.drill.XYcunit);
 }
 
 void SaveGerberSettings() { SaveGroup("POSTGBR", GerberKeys(), g_settings.gerber); }

@@ -55,6 +55,11 @@ struct OutputSettingsGroups {
 };
 OutputSettingsGroups& OutputSettings();
 
+// The coordinate unit of the NC-drill files (0 inches, 1 metric) with the
+// digits that go with it, 2.4 and 3.3: a file states its unit and omitted
+// zeros but not its digits, which a reader takes by the unit.
+void SetDrillCoordinateUnit(DrillSettings& s, int32_t unit);
+
 void LoadGerberSettings();
 void LoadDrillSettings();
 void LoadPickPlaceSettings();

@@ -2,12 +2,14 @@
 // by gerbv; magazine stops, step copies, formats and the failures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "frame/file_routines.h"
 #include "frame/settings.h"
+#include "frame/text_routines.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "post/drill/excellon_writer.h"
@@ -151,6 +153,42 @@ TEST_F(ExcellonWriter, MetricFormatsAndCommentsOff) {
   EXPECT_EQ(Body(text), (std::vector<std::string>{"M48", "FMAT,2", "METRIC,TZ", "T01C1.", "%", "M71", "G90",
                                                   "T01", "X12500Y500", "M30", "\tM00"}));
   EXPECT_NE(DrillRun().reportText.find("FORMAT 3. 3 LEADING ZEROS OMITTED  "), std::string::npos);
+}
+
+// The file states its unit and omitted zeros, not its digits: stored
+// settings with digits of the other unit (inches in 3.3, metric in 2.4)
+// still give 2.4 inch and 3.3 metric files, which gerbv reads at the places
+// of the holes.
+TEST_F(ExcellonWriter, StoredDigitsOfTheOtherUnitGiveTheDigitsOfTheUnit) {
+  MakeOutline(0, 0, 10000000, 10000000);
+  const std::string before = frame::ReadCString(E_GetString("IniFile"));
+  const std::string ini = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
+  E_SetString("IniFile", ini.c_str());
+  frame::ReadIniFileName();
+  for (const int32_t unit : {0, 1}) {
+    for (const int32_t zeros : {0, 1}) {
+      int32_t error = 0;
+      WriteIniString("POSTDRL", "XYcunit", std::to_string(unit), error);
+      WriteIniString("POSTDRL", "XYFormB", unit == 0 ? "3" : "2", error);
+      WriteIniString("POSTDRL", "XYFormA", unit == 0 ? "3" : "4", error);
+      WriteIniString("POSTDRL", "OMZeros", std::to_string(zeros), error);
+      ASSERT_EQ(error, 0);
+      LoadDrillSettings();
+      DrillDatabase() = NcDrillDatabase{};
+      AddDrillHole(0, 80000, 0, 3810000, 635000, "H");
+      SortPatchTools();
+      const std::string text = Write(error);
+      ASSERT_EQ(error, 0);
+      EXPECT_NE(text.find(unit == 0 ? ";FORMAT 2. 4 " : ";FORMAT 3. 3 "), std::string::npos) << text;
+      if (testing::GerbvInstalled())
+        testing::ExpectGerbvReadsHoles(rt::testing::Fixture::DriveC() + "/BOARD.NCD",
+                                       {{1.5, 0.25, ToToolPrecision(80000) / 2540000.0}},
+                                       rt::testing::Fixture::TempRoot());
+    }
+  }
+  std::filesystem::remove(ini);
+  E_SetString("IniFile", before.c_str());
+  frame::ReadIniFileName();
 }
 
 // Tool sizes in the other unit than the tools' keep each tool apart and read
