@@ -1,5 +1,7 @@
 #include "post/drill/excellon_writer.h"
 
+#include <algorithm>
+
 #include "frame/design_attach.h"
 #include "frame/error_table.h"
 #include "frame/file_routines.h"
@@ -24,6 +26,15 @@ namespace {
 
 constexpr int32_t kMostTools = 99;
 
+// The patches with tools, in order: the first goes to the NC file itself,
+// each further one to a file of its own.
+std::vector<int32_t> PatchesWithTools() {
+  std::vector<int32_t> patches;
+  for (int32_t p = 0; p < kPatchCount; ++p)
+    if (DrillDatabase().ToolCount(p) > 0) patches.push_back(p);
+  return patches;
+}
+
 class NcWriter {
  public:
   NcWriter(int32_t& error, const NcDrillOutputFiles& files)
@@ -33,9 +44,7 @@ class NcWriter {
     const DrillSettings& s = OutputSettings().drill;
     const NcDrillDatabase& db = DrillDatabase();
     DrillRunState& run = DrillRun();
-    std::vector<int32_t> patches;
-    for (int32_t p = 0; p < kPatchCount; ++p)
-      if (db.ToolCount(p) > 0) patches.push_back(p);
+    const std::vector<int32_t> patches = PatchesWithTools();
     run.reportText = "NC-DRILL JOB REPORT FILE:" + files_.reportPath + kEnd;
     run.reportText += std::string("Send this report file to the manufacturer along") + kEnd;
     run.reportText += std::string("with below listed NC-Drill database file") + kEnd + kEnd;
@@ -217,6 +226,15 @@ class NcWriter {
 std::string PatchFilePath(const std::string& ncPath, int32_t patch) {
   const size_t dot = ExtensionStart(ncPath);
   return ncPath.substr(0, dot) + "_P" + rt::CStr(patch) + ncPath.substr(dot);
+}
+
+std::vector<std::string> PatchFilesNotWritten(const std::string& ncPath) {
+  const std::vector<int32_t> patches = PatchesWithTools();
+  std::vector<std::string> paths;
+  for (int32_t p = 1; p < kPatchCount; ++p)
+    if (std::find(patches.begin() + (patches.empty() ? 0 : 1), patches.end(), p) == patches.end())
+      paths.push_back(PatchFilePath(ncPath, p));
+  return paths;
 }
 
 std::string TwoDigitToolCode(int32_t n) { return "T" + rt::Right("00" + rt::CStr(n), 2); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace layps {
 
@@ -27,6 +28,10 @@ void WriteNcDrillFile(int32_t& error, const NcDrillOutputFiles& files);
 // The file of a further patch: the NC file's name with "_P" and the patch
 // number before its extension (BOARD.NCD, patch 1: BOARD_P1.NCD).
 std::string PatchFilePath(const std::string& ncPath, int32_t patch);
+
+// The further-patch files of the NC file (PatchFilePath) that the database
+// gives no program: an earlier run with more patches may have left them.
+std::vector<std::string> PatchFilesNotWritten(const std::string& ncPath);
 
 // "T" and the last two digits of n.
 std::string TwoDigitToolCode(int32_t n);

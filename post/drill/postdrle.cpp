@@ -270,8 +270,9 @@ void POSTDRLE::F_Continue_Click() {
   EnableEnvironment(2, true);
 }
 
-// Closes the complete NC file, writes the report in one piece and puts both
-// in place; error 1 after the file error box, with neither in place.
+// Closes the complete NC files, writes the report in one piece and puts them
+// in place, removing the further-patch files of that name an earlier run
+// left; error 1 after the file error box, with nothing changed.
 void POSTDRLE::WriteFilesOfRun(int32_t& error) {
   files_.Close(error, fileNumber_);
   if (error != 0) return;
@@ -279,6 +280,7 @@ void POSTDRLE::WriteFilesOfRun(int32_t& error) {
   int16_t report = 0;
   files_.Open(error, report, reportPath_);
   if (error == 0) frame::WriteFileLine(error, report, DrillRun().reportText);
+  for (const std::string& path : PatchFilesNotWritten(ncPath_)) files_.RemoveAtCommit(path);
   if (error == 0) files_.Commit(error);
   if (error == 0) fileOpen_ = 0;
 }

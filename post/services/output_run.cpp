@@ -86,6 +86,47 @@ void OutputFileSet::OpenStaged(int32_t& error, int16_t& fileNumber, const std::s
   files_.push_back(std::move(file));
 }
 
+void OutputFileSet::RemoveAtCommit(const std::string& path) {
+  Staged file;
+  file.target = path;
+  removed_.push_back(std::move(file));
+}
+
+void OutputFileSet::MoveAsideRemoved(int32_t& error) {
+  error = 0;
+  for (Staged& f : removed_) {
+    int err = 0;
+    try {
+      if (rt::FollowLinks(rt::MapPath(f.target), f.linuxTarget) != 0) rt::Raise(75);
+    } catch (const rt::BasicError& e) {
+      rt::Err().Set(e);
+      frame::ReportWriteError(f.target);
+      error = 1;
+      return PutBackRemoved();
+    }
+    struct stat st;
+    if (::lstat(f.linuxTarget.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const std::string temporary = TemporaryBeside(f.linuxTarget);
+    if (!rt::MayReplace(f.linuxTarget, st)) {
+      err = EACCES;
+    } else if (::rename(f.linuxTarget.c_str(), temporary.c_str()) != 0) {
+      err = errno;
+    }
+    if (err != 0) {
+      ReportSystemWriteError(f.target, err);
+      error = 1;
+      return PutBackRemoved();
+    }
+    f.temporary = temporary;
+  }
+}
+
+void OutputFileSet::PutBackRemoved() {
+  for (Staged& f : removed_)
+    if (!f.temporary.empty()) ::rename(f.temporary.c_str(), f.linuxTarget.c_str());
+  removed_.clear();
+}
+
 void OutputFileSet::Close(int32_t& error, int16_t fileNumber) {
   error = 0;
   for (Staged& f : files_) {
@@ -122,17 +163,26 @@ void OutputFileSet::Commit(int32_t& error) {
       return Discard();
     }
   }
+  MoveAsideRemoved(error);
+  if (error != 0) return Discard();
   std::set<std::string> folders;
   for (size_t i = 0; i < files_.size(); ++i) {
     if (::rename(files_[i].temporary.c_str(), files_[i].linuxTarget.c_str()) != 0) {
       ReportSystemWriteError(files_[i].target, errno);
       error = 1;
+      PutBackRemoved();
       files_.erase(files_.begin(), files_.begin() + static_cast<std::ptrdiff_t>(i));
       return Discard();
     }
     folders.insert(rt::FolderOf(files_[i].linuxTarget));
   }
   files_.clear();
+  for (const Staged& f : removed_) {
+    if (f.temporary.empty()) continue;
+    ::unlink(f.temporary.c_str());
+    folders.insert(rt::FolderOf(f.linuxTarget));
+  }
+  removed_.clear();
   for (const std::string& folder : folders) rt::SyncFolder(folder);
 }
 
@@ -142,6 +192,7 @@ void OutputFileSet::Discard() {
     ::unlink(f.temporary.c_str());
   }
   files_.clear();
+  PutBackRemoved();
 }
 
 }  // namespace layps

@@ -36,9 +36,14 @@ class OutputFileSet {
   // Closes a file of the set, which stays in it; error 1 after the write
   // error box when its last lines cannot be written.
   void Close(int32_t& error, int16_t fileNumber);
-  // Closes every file and puts each in place of its target; error 1 after
-  // the write error box naming the file that could not be placed, and then
-  // every file not yet placed is dropped.
+  // A file of an earlier run by a name of this run that this run writes no
+  // more: the commit removes it together with putting the new files in
+  // place. Only a plain file is removed.
+  void RemoveAtCommit(const std::string& path);
+  // Closes every file and puts each in place of its target, removing the
+  // files named by RemoveAtCommit; error 1 after the write error box naming
+  // the file that could not be placed or removed, and then every file not
+  // yet placed is dropped and every file to be removed stays.
   void Commit(int32_t& error);
   // Closes and deletes every file of the set; the targets stay as they were.
   void Discard();
@@ -53,7 +58,12 @@ class OutputFileSet {
   };
   void OpenStaged(int32_t& error, int16_t& fileNumber, const std::string& path, rt::OpenMode mode,
                   int32_t recordLength);
+  // Moves each file to be removed to a temporary name beside it; error 1
+  // after the write error box, with every file back in its place.
+  void MoveAsideRemoved(int32_t& error);
+  void PutBackRemoved();
   std::vector<Staged> files_;
+  std::vector<Staged> removed_;  // target and, once moved aside, temporary
 };
 
 }  // namespace layps

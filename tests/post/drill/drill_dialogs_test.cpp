@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,41 @@ TEST_F(DrillDialogs, EachPatchIsAFileOfItsOwn) {
   EXPECT_TRUE(BoxShown("Can't create/write to file: "));
   EXPECT_FALSE(fs::exists(C("BOARD.NCD")));
   EXPECT_FALSE(fs::exists(C("BOARD_P1.NCD")));
+}
+
+// A later run with fewer hole categories leaves no file of a category it
+// no longer drills beside its own, which the board house would drill too;
+// files of other names stay.
+TEST_F(DrillDialogs, ALaterRunWithFewerPatchesLeavesNoStaleFile) {
+  MakePackage(6, "MOUNT", 2, 320000, 1);
+  MakePackage(7, "SLOT", 1, 250000, 3);
+  ASSERT_NE(L_CreateComponent(6, "H1", 1, 0, 6, 0, 9000000, 7000000, 0), 0);
+  ASSERT_NE(L_CreateComponent(7, "H2", 1, 0, 7, 0, 9000000, 5000000, 0), 0);
+  auto run = [this] {
+    RunOutput([](POSTDRLE& d) {
+      rt::TheUser().AnswerFile(C("BOARD.NCD"));
+      rt::TheUser().Click(d.F_Continue);
+      EXPECT_EQ(d.F_Action.Caption(), "NC-Drill Output Completed");
+    });
+  };
+  run();
+  ASSERT_TRUE(fs::exists(C("BOARD_P1.NCD")));
+  ASSERT_TRUE(fs::exists(C("BOARD_P3.NCD")));
+  for (const char* other : {"BOARD_P1.DJR", "BOARD_P12.NCD", "OTHER_P3.NCD"})
+    std::ofstream(C(other)) << "kept";
+  OM_Delete(DB_LayCompMap(), 6);
+  run();
+  std::set<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(rt::testing::Fixture::DriveC()))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"BOARD.DJR", "BOARD.NCD", "BOARD_P1.DJR", "BOARD_P12.NCD",
+                                          "BOARD_P3.NCD", "OTHER_P3.NCD"}));
+  // Patch 0 gone too: patch 3 is the NC file itself now.
+  OutPatch()[0] = 0;
+  run();
+  EXPECT_FALSE(fs::exists(C("BOARD_P3.NCD")));
+  EXPECT_NE(ReadFile(C("BOARD.NCD")).find(";PATCH- 3"), std::string::npos);
+  EXPECT_TRUE(fs::exists(C("BOARD_P12.NCD")));
 }
 
 // A drilled pad stack whose hole category is none of the eight patches

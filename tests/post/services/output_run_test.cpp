@@ -1,6 +1,7 @@
 // The files of one output run: nothing reaches the folder before the run
 // commits, a discarded run leaves it as it was, a committed file keeps the
-// old file's permissions and a link stays a link.
+// old file's permissions and a link stays a link; a file of an earlier run
+// that the run writes no more goes with the commit and with nothing else.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -96,6 +97,54 @@ TEST_F(OutputFiles, AFileThatMayNotBeReplacedIsRefusedAtOnce) {
   EXPECT_TRUE(files.Empty());
   EXPECT_EQ(Names(), (std::set<std::string>{"locked.gbr"}));
   fs::permissions(Path("locked.gbr"), fs::perms::owner_all);
+}
+
+// The files to be removed go only when the run's files are put in place: a
+// discarded run and a failed commit keep them. A folder of such a name
+// stays; a link stays a link, its file goes.
+TEST_F(OutputFiles, FilesOfAnEarlierRunGoOnlyWithTheCommit) {
+  std::ofstream(Path("board.ncd"), std::ios::binary) << "old";
+  std::ofstream(Path("board_P1.ncd"), std::ios::binary) << "old patch 1";
+  std::ofstream(Path("real_P3.ncd"), std::ios::binary) << "old patch 3";
+  fs::create_symlink("real_P3.ncd", Path("board_P3.ncd"));
+  fs::create_directory(Path("board_P2.ncd"));
+  std::set<std::string> before = Names();
+  auto stage = [this](OutputFileSet& files) {
+    Stage(files, "board.ncd", "new");
+    for (const char* name : {"board_P1.ncd", "board_P2.ncd", "board_P3.ncd", "board_P4.ncd"})
+      files.RemoveAtCommit(Path(name));
+  };
+  {
+    OutputFileSet files;
+    stage(files);
+    files.Discard();
+  }
+  EXPECT_EQ(Names(), before);
+
+  // A file of the run cannot be put in place (a folder took its name
+  // meanwhile): the files of the earlier run all stay.
+  {
+    OutputFileSet files;
+    Stage(files, "taken.ncd", "new");
+    stage(files);
+    fs::create_directories(Path("taken.ncd/inside"));
+    int32_t error = 0;
+    files.Commit(error);
+    EXPECT_EQ(error, 1);
+  }
+  before.insert("taken.ncd");
+  EXPECT_EQ(Names(), before);
+  EXPECT_EQ(Read(Path("board_P1.ncd")), "old patch 1");
+  EXPECT_EQ(Read(Path("board_P3.ncd")), "old patch 3");
+
+  OutputFileSet files;
+  stage(files);
+  int32_t error = 0;
+  files.Commit(error);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(Names(), (std::set<std::string>{"board.ncd", "board_P2.ncd", "board_P3.ncd", "taken.ncd"}));
+  EXPECT_EQ(Read(Path("board.ncd")), "new\r\n");
+  EXPECT_TRUE(fs::is_symlink(Path("board_P3.ncd")));
 }
 
 }  // namespace
