@@ -312,6 +312,15 @@ void POSTDRLE::SelectNcDrillFileName(int32_t& error) {
   F_Output.SetCaption(M("Disk file: ", "15192") + ncPath_);
   reportPath_ = ncPath_.substr(0, ExtensionStart(ncPath_)) + reportExt;
   F_JFname.SetCaption(reportPath_);
+  // An NC file with the report's extension would be replaced by its own
+  // report, the run ending as completed with no NC file.
+  if (rt::UCase(reportPath_) == rt::UCase(ncPath_)) {
+    frame::ShowMessageBox("The job report " + StripDriveAndPath(reportPath_) +
+                              " would replace the NC-drill file of that name: give the NC-drill file another "
+                              "extension.",
+                          frame::kButtonsOk + frame::kIconExclamation, PostMessageTitle());
+    error = 1;
+  }
 }
 
 void POSTDRLE::OpenNcDrillFile(int32_t& error) {

@@ -164,6 +164,16 @@ TEST_F(DrillDialogs, FailedFilesLoseNothing) {
   });
   EXPECT_FALSE(fs::exists(C("BOARD.NCD")));
 
+  // An NC file named with the report's extension, which its report would
+  // replace, is refused before anything is written.
+  RunOutput([](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(C("board.djr"));
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_NE(d.F_Action.Caption().find("NC-Drill Output Cancelled"), std::string::npos);
+  });
+  EXPECT_TRUE(BoxShown("The job report board.DJR would replace the NC-drill file"));
+  EXPECT_TRUE(fs::is_empty(rt::testing::Fixture::DriveC()));
+
   // A complete run: the NC file and its report.
   RunOutput([this](POSTDRLE& d) {
     rt::TheUser().AnswerFile(C("BOARD.NCD"));
