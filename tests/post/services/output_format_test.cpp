@@ -12,6 +12,7 @@
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
+#include "tests/post/kept_process_state.h"
 
 namespace layps {
 namespace {
@@ -40,6 +41,7 @@ class OutputFormat : public ::testing::Test {
     NumberFormat() = OutputNumberFormat{i, d, omission, 1.0, 1.0, "", 0};
     SetupNumberFormat();
   }
+  testing::KeptProcessState kept_;  // the step-and-repeat values and film placement set here
   rt::testing::Fixture fixture_;
 };
 
