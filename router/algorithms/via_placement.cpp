@@ -257,12 +257,13 @@ bool ResolveProbeConflicts(Engine& e) {
       if (!ApplyPushes(e, plan)) return false;
       EnterMovedPaths(e);
       RemoveHairpinsOfMovedPaths(e);
-      // The optimisation's trial replaces a path that exists: its pushes
-      // must leave every moved path clear. Elsewhere pushes could put two
-      // moved paths of different nets on one line (several pushed aside by
-      // the same step), which nothing after them mends when no test pass
-      // follows: they must at least keep apart from one another.
-      return MovedPathsKeepClearance(e, !e.router.optimisation);
+      // The optimisation's trial replaces a path that exists, and no test
+      // pass follows a command at a board point: their pushes must leave
+      // every moved path clear. Elsewhere pushes could put two moved paths
+      // of different nets on one line (several pushed aside by the same
+      // step), which nothing after them mends when no test pass follows:
+      // they must at least keep apart from one another.
+      return MovedPathsKeepClearance(e, !e.router.optimisation && !e.router.singleCommand);
     }
     if (e.error.reason != kReasonPushTooFar || reach >= kLastReach) return false;
   }

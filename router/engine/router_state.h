@@ -43,6 +43,9 @@ struct RouterState {
   bool preferSide = false;
   bool optimisation = false;
   int64_t referenceCost = 0;
+  // A command at a board point runs: no test pass follows it, so the paths
+  // its pushes move must keep the clearance from all copper.
+  bool singleCommand = false;
   int32_t escapeMargin = 508000;
 
   // Classification of the layer conflict buffer against one segment.

@@ -11,9 +11,22 @@ using namespace lrt;
 
 namespace {
 
+// Marks the router's state for the span of a command at a board point.
+class SingleCommand {
+ public:
+  explicit SingleCommand(Engine& e) : r_(e.router) { r_.singleCommand = true; }
+  ~SingleCommand() { r_.singleCommand = false; }
+  SingleCommand(const SingleCommand&) = delete;
+  SingleCommand& operator=(const SingleCommand&) = delete;
+
+ private:
+  RouterState& r_;
+};
+
 template <class F>
 int32_t PointCommand(const char* name, int32_t x, int32_t y, F f) {
   return Guard(name, [&] {
+    const SingleCommand command(Ctx());
     f(Ctx(), x, y);
     return 0;
   });
@@ -47,6 +60,7 @@ int32_t LRT_InitForComponentRouting(int32_t x, int32_t y) {
 
 int32_t LRT_RouteOneConnectFromComponent(int32_t* routed, int32_t* done) {
   return Guard("LRT_RouteOneConnectFromComponent", [&] {
+    const SingleCommand command(Ctx());
     int32_t r = 0, d = 1;
     bool written = false;
     if (!RouteNextOfComponent(Ctx(), r, written, d)) return 0;

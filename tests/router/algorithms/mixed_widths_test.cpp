@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/runtime/testing/testing.h"
@@ -69,12 +70,20 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     return routed;
   }
 
-  // The engine's copper written into the design and checked from outside.
-  void Saved(const char* step) {
+  // The engine's copper written into the design and checked from outside;
+  // with `placedOnPads`, parts genboard.py placed on one another's pads are
+  // the placement's fault, not the routing's.
+  void Saved(const char* step, bool placedOnPads = false) {
     SCOPED_TRACE(step);
     // Each save replaces what the one before wrote.
     ASSERT_EQ(LRT_ToQarto(), 1);
-    const saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance);
+    saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance);
+    if (placedOnPads) {
+      std::erase_if(r.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
+      std::erase_if(r.holes, [](const saved_design::Holes& h) {
+        return h.first.starts_with("pad ") && h.second.starts_with("pad ");
+      });
+    }
     EXPECT_TRUE(r.violations.empty()) << r.violations.size() << " violations\n" << r.Describe();
     // Holes of one net too keep the clearance between their edges: fanout
     // paths sharing a via, and paths ending on one, write it once.
@@ -212,6 +221,85 @@ TEST_P(MixedWidthsFanoutThenRouting, EveryConnectionCountedRoutedIsJoined) {
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutThenRouting,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/genboard60_seed9.QDB",
                                                  10 * kMil, true}));
+
+// A board with a large ground net, the smaller via 2 on every fifth signal
+// net and four routing layers, through every pass; then commands at the
+// first routed pins as a user clicks them. No test pass follows such a
+// command: the paths its pushes move keep the clearance from all copper. A
+// re-route pushed a GND trace to 0.4 mil from a pad of N89.
+class MixedWidthsUserBoard : public MixedWidths {
+ protected:
+  // The nets whose ids are multiples of five become one power net.
+  static void MergeGround() {
+    std::vector<int32_t> merged;
+    int32_t cursor = OM_GetFirst(DB_NetMap());
+    for (int32_t net; (net = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;)
+      if (net % 5 == 0) merged.push_back(net);
+    std::vector<NodeRecord> nodes;
+    N_SetNodeView(KRN_VIEW_LAYOUT);
+    for (int32_t net : merged) {
+      int32_t at = OM_GetFirst(N_NodeMap(net));
+      for (int32_t node; (node = OM_SearchMask(N_NodeMap(net), at, 0, 0)) != 0;) {
+        NodeRecord r;
+        ASSERT_EQ(N_ReadNode(net, node, r), 1);
+        nodes.push_back(r);
+      }
+      ASSERT_NE(OM_Delete(DB_NetMap(), net), 0);
+    }
+    const int32_t ground = N_CreateNet(0, 2, "GND");
+    ASSERT_NE(ground, 0);
+    for (const NodeRecord& r : nodes)
+      ASSERT_NE(N_CreateNode(ground, 0, r.schComponentId, r.schEntry, r.layoutComponentId, r.layoutEntry), 0);
+  }
+  static void SmallerViaForEveryFifthSignal() {
+    int32_t count = 0, zero = 0;
+    LRT_InitAllNetsToBuffer();
+    LRT_ReInitSelectedNets(0, "*", &count, &zero);
+    for (int32_t k = 5; k <= count; k += 5) {
+      int32_t enabled = 0, width = 0, via = 0;
+      int16_t power = 0, fanout = 0;
+      char name[256];
+      LRT_GetNetsRowData(k, name, &enabled, &width, &via, &power, &fanout);
+      if (!power) ASSERT_EQ(LRT_ChangeViaNet(k, 2), 1);
+    }
+    LRT_SaveAllNetsFromBuffer();
+  }
+};
+
+TEST_P(MixedWidthsUserBoard, CommandsAtPinsKeepTheClearance) {
+  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
+  MixDesign();
+  MergeGround();
+  int32_t frame[4] = {};
+  const lrt_test::RoutingLayer four[] = {{2, 1}, {3, 2}, {4, 1}, {29, 2}};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame, four), 0);
+  SetWidths();
+  SmallerViaForEveryFifthSignal();
+  using enum lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({kRoute, kTest, kCleanUp, kFanout, kViaReduce, kOptimize, kCleanUp}), 0);
+  ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
+  LRT_SetShiftParam(1);
+  LRT_SetSegmentationParam(1);
+  ASSERT_EQ(lrt_test::WideningPass(0, 60000, 0), 0);
+  EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
+  Saved("mitering", true);
+  const lrt::Engine& e = lrt::Ctx();
+  int32_t commands = 0;
+  for (int32_t pin = e.orderHead; e.nodes.Has(pin) && commands < 30; pin = e.nodes[pin].nextInOrder) {
+    if (!e.nodes[pin].routedPath) continue;
+    const int32_t x = e.nodes[pin].x, y = e.nodes[pin].y;
+    ++commands;
+    LRT_DelRoutOneTrace(x, y);
+    LRT_PrerouteFanOutOneComponent(x, y);
+    LRT_ExpandSingleTrace(x, y);
+  }
+  EXPECT_EQ(commands, 30);
+  Saved("point commands", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsUserBoard,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/genboard100_seed31.QDB",
+                                                 12 * kMil, true}));
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, MixedWidths,
