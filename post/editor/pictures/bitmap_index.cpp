@@ -80,7 +80,9 @@ void LoadBitmapIndex() {
   s.entries.clear();
   if (s.indexFile == 0) return;
   const int32_t length = F_GetLength(s.indexFile);
-  const int32_t count = std::min(length > 0 ? length / kBitmapEntryBytes : 0, kMostBitmapEntries);
+  // Every entry is kept, also beyond the number that can be placed here
+  // (others' placements count too): a save writes back what was read.
+  const int32_t count = length > 0 ? length / kBitmapEntryBytes : 0;
   s.entries.resize(static_cast<size_t>(count));
   F_Seek(s.indexFile, 0, 0);
   for (BitmapIndexEntry& e : s.entries)

@@ -34,7 +34,8 @@ struct BitmapStore {
 BitmapStore& Bitmaps();
 
 inline constexpr int32_t kBitmapEntryBytes = 52;
-// Entry numbers are 16-bit.
+// Entry numbers are 16-bit: no entry is added beyond this many (an index
+// that already holds more is still kept whole).
 inline constexpr int32_t kMostBitmapEntries = 32767;
 // Database units per picture pixel.
 inline constexpr int32_t kUnitsPerBitmapPixel = 25000;

@@ -5,6 +5,7 @@
 // mailbox F_Bitm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +301,29 @@ TEST_F(PlacedBitmaps, APictureThatCannotBeStoredWholeOrATableThatIsFullMakesNoEn
   ASSERT_EQ(boxes().size(), 4u);
   EXPECT_NE(boxes()[3].find("32767"), std::string::npos);
   EXPECT_EQ(main.EditState, 0);
+}
+
+// An index that holds more entries than can be placed here (the others'
+// placements count too) is kept whole: an edit saves every entry back.
+TEST_F(PlacedBitmaps, AnIndexBeyondThePlacementCapIsSavedWhole) {
+  StartPictures();
+  const int32_t count = layps::kMostBitmapEntries + 2;
+  std::vector<BitmapIndexEntry> stored(static_cast<size_t>(count));
+  for (int32_t n = 0; n < count; ++n) stored[static_cast<size_t>(n)] = {0, n, -n, 0, DB_CurHier() + 1, 1, {}};
+  const int32_t index = OM_FindName(DB_FileMap(), "@Bitmap@");
+  ASSERT_GT(index, 0);
+  const auto bytes = static_cast<int32_t>(stored.size() * sizeof(BitmapIndexEntry));
+  F_SetLength(index, 0);
+  F_Seek(index, 0, 0);
+  ASSERT_EQ(F_Write(index, stored.data(), bytes), bytes);
+  layps::OpenBitmapIndex();
+  layps::MoveBitmapEntry(1, 5, 6);
+  std::rotate(stored.begin(), stored.begin() + 1, stored.end());
+  stored.back().x = 5;
+  stored.back().y = 6;
+  const std::vector<BitmapIndexEntry> saved = StoredIndex();
+  ASSERT_EQ(saved.size(), stored.size());
+  EXPECT_EQ(std::memcmp(saved.data(), stored.data(), static_cast<size_t>(bytes)), 0);
 }
 
 TEST_F(PlacedBitmaps, BaseFileNames) {
