@@ -83,16 +83,6 @@ void AddItem(int32_t& error, const ItemRecord& r) {
   layed::CreateItemInOwner(error, layed::kOwnerSymbol, kTemplateOutlineSymbol, r, "", index);
 }
 
-// Marks of a third of the segment from each end towards the other, at most
-// 254,000 long.
-std::array<int32_t, 2> ThirdMark(int32_t px, int32_t py, int32_t qx, int32_t qy) {
-  const double dx = double(qx) - px, dy = double(qy) - py;
-  if (std::hypot(dx, dy) / 3 <= kTemplateGap) return {L(dx / 3), L(dy / 3)};
-  const double angle = frame::GetVectorAngle(dx, dy) * frame::DegToRad();
-  return {L(std::copysign(std::abs(std::cos(angle)) * kTemplateGap, dx)),
-          L(std::copysign(std::abs(std::sin(angle)) * kTemplateGap, dy))};
-}
-
 void AddOutlineCopy(int32_t& error, const ItemRecord& base, const CopyShift& d, bool whole) {
   TraceVertexRecord p, q, n;
   int32_t k = 1;
@@ -129,7 +119,7 @@ void AddOutlineCopy(int32_t& error, const ItemRecord& base, const CopyShift& d, 
       r.shape2 = L(double(q.y) - p.y);
       AddItem(error, r);
     } else {
-      const auto m = ThirdMark(p.x, p.y, q.x, q.y);
+      const auto m = CornerMarkVector(p.x, p.y, q.x, q.y);
       for (const auto& [from, sign] : {std::pair{&p, 1}, std::pair{&q, -1}}) {
         if (error != 0) break;
         r.x = L(double(from->x) + d.dx);

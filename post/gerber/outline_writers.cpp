@@ -13,28 +13,20 @@
 #include "post/gerber/plot_shapes.h"
 #include "post/gerber/run_state.h"
 #include "post/services/design_context.h"
+#include "post/services/layout_drawing.h"
 #include "post/services/pour_outline_bits.h"
 
 namespace layps {
 
 namespace {
 
-constexpr double kCornerLength = 254000;
-
-int32_t Round(double v) { return rt::ClampLng(std::nearbyint(v)); }
-
 // The two end pieces of the side P..Q in corner mode.
 void PlotSideEnds(int32_t& stop, const TraceVertexRecord& p, const TraceVertexRecord& q, int32_t w,
                   int32_t ox, int32_t oy) {
-  double dx = (static_cast<double>(q.x) - p.x) / 3, dy = (static_cast<double>(q.y) - p.y) / 3;
-  if (std::hypot(dx, dy) > kCornerLength) {
-    const double phi = std::atan2(dy, dx);
-    dx = std::abs(kCornerLength * std::cos(phi)) * (dx < 0 ? -1 : dx > 0 ? 1 : 0);
-    dy = std::abs(kCornerLength * std::sin(phi)) * (dy < 0 ? -1 : dy > 0 ? 1 : 0);
-  }
-  PlotWideLine(stop, p.x + ox, p.y + oy, Round(p.x + dx) + ox, Round(p.y + dy) + oy, w);
+  const auto d = CornerMarkVector(p.x, p.y, q.x, q.y);
+  PlotWideLine(stop, p.x + ox, p.y + oy, p.x + d[0] + ox, p.y + d[1] + oy, w);
   if (stop != 0) return;
-  PlotWideLine(stop, q.x + ox, q.y + oy, Round(q.x - dx) + ox, Round(q.y - dy) + oy, w);
+  PlotWideLine(stop, q.x + ox, q.y + oy, q.x - d[0] + ox, q.y - d[1] + oy, w);
 }
 
 }  // namespace

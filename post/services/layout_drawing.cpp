@@ -43,8 +43,8 @@ void NormaliseDimensionItems(int32_t symbol) {
 }
 
 std::array<int32_t, 2> CornerMarkVector(int32_t px, int32_t py, int32_t qx, int32_t qy) {
-  double dx = (static_cast<double>(qx) - px) / 24;
-  double dy = (static_cast<double>(qy) - py) / 24;
+  double dx = (static_cast<double>(qx) - px) / 3;
+  double dy = (static_cast<double>(qy) - py) / 3;
   if (std::hypot(dx, dy) > kMaxCornerMark) {
     const double angle = std::atan2(static_cast<double>(qy) - py, static_cast<double>(qx) - px);
     dx = std::copysign(std::abs(std::cos(angle)) * kMaxCornerMark, dx);

@@ -24,8 +24,8 @@ LayoutDrawState& LayoutDrawing();
 void DrawLayoutView();
 // Items of `symbol` whose byte 1 lacks either bit of 0x60 get 0x60.
 void NormaliseDimensionItems(int32_t symbol);
-// The corner mark from P along the segment P->Q: a 24th of it, at most
-// 254,000 units long.
+// The corner mark from P along the segment P->Q, as the films plot it: a
+// third of it, at most 254,000 units long.
 std::array<int32_t, 2> CornerMarkVector(int32_t px, int32_t py, int32_t qx, int32_t qy);
 // Every item of the symbol gets the current item colour (monochrome print
 // of the panel symbol).

@@ -61,9 +61,9 @@ class ArtworkDrawing : public layps::testing::PostDesign {
   int32_t hdc_ = 0;
 };
 
-TEST_F(ArtworkDrawing, CornerMarksAreATwentyFourthOfTheSideAtMostAQuarterMillimetre) {
+TEST_F(ArtworkDrawing, CornerMarksAreAThirdOfTheSideAtMostATenthOfAnInch) {
   ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
-  for (const auto& [x, y] : {std::pair{0, 0}, {10000000, 0}, {10000000, 1000000}, {0, 1000000}, {0, 0}})
+  for (const auto& [x, y] : {std::pair{0, 0}, {10000000, 0}, {10000000, 600000}, {0, 600000}, {0, 0}})
     ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, 0), 0);
   layps::DrawArtworkOutline(0, 0, 1);
   std::multiset<int64_t> lengths;
@@ -72,7 +72,8 @@ TEST_F(ArtworkDrawing, CornerMarksAreATwentyFourthOfTheSideAtMostAQuarterMillime
     lengths.insert(
         std::llround(std::hypot(r.logical[1].x - r.logical[0].x, r.logical[1].y - r.logical[0].y)));
   }
-  EXPECT_EQ(lengths, (std::multiset<int64_t>{41667, 41667, 41667, 41667, 254000, 254000, 254000, 254000}));
+  EXPECT_EQ(lengths,
+            (std::multiset<int64_t>{200000, 200000, 200000, 200000, 254000, 254000, 254000, 254000}));
 
   rt::gdi::ClearDrawLog(hdc_);
   layps::DrawArtworkOutline(1, 0, 1);  // whole

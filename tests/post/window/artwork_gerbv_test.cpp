@@ -1,11 +1,13 @@
 // The artwork view as the photoplotter will draw it: a 100 x 60 mm board with
-// a GND pour on layer 29 that a SIG trace crosses, shown in the artwork
-// environment at 0.254 mm a pixel, against gerbv's picture of the Gerber file
-// the run writes for that artwork at the same 100 dots an inch. Every board
-// pixel of the view is copper exactly where gerbv's is, but at edges (a
-// neighbouring pixel agrees).
+// a GND pour on layer 29 that a SIG trace crosses, and a small board's
+// outline in corner marks, shown in the artwork environment at 0.254 mm a
+// pixel, against gerbv's picture of the Gerber file the run writes for that
+// artwork at the same 100 dots an inch. Every board pixel of the view is
+// copper exactly where gerbv's is, but at edges (a neighbouring pixel agrees).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,24 +56,48 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     T_ChangeRecordGap(trace, 2, kMm / 2);
     OM_MaskAll(DB_TraceMap(), 1, 1);
     layps::ArtworkRecord a = layps::NewArtwork(29, "Solder");
-    a.boardOutline = 0;  // its corner marks are drawn shorter on screen than on film
+    a.boardOutline = 0;
     layps::Artworks().push_back(a);
+    ShowArtworks(main, kBoardWidth, kBoardHeight);
+    return main;
+  }
+
+  // The artwork environment over the board of w by h from the origin.
+  static void ShowArtworks(layps::POSTMAIN& main, int32_t w, int32_t h) {
     rt::TheUser().OnShown("POSTGBRA",
                           [](rt::Form&) { rt::TheUser().Click(rt::Default<layps::POSTGBRA>().F_Return); });
     rt::TheUser().ClickMenu(main.M_FSI(1));
     main.ViewPicture.Move(main.ViewPicture.Left(), main.ViewPicture.Top(), 420 * 15, 260 * 15);
     layed::View().viewZoom = kUnitsPerPixel;
-    layed::View().viewCentreX = kBoardWidth / 2;
-    layed::View().viewCentreNegY = -kBoardHeight / 2;
+    layed::View().viewCentreX = w / 2;
+    layed::View().viewCentreNegY = -h / 2;
     main.RedrawScreen();
-    return main;
+  }
+
+  // The view's colour at a world point, from two device points mapped back.
+  static std::function<uint32_t(double, double)> ViewPixels(layps::POSTMAIN& main) {
+    auto view = std::make_shared<rt::gdi::Image>(rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value());
+    main.OpenViewContext();
+    int32_t a[2] = {0, 0}, b[2] = {100, 100};
+    G_DPtoLP(a);
+    G_DPtoLP(b);
+    main.CloseViewContext();
+    EXPECT_EQ(b[0] - a[0], 100 * kUnitsPerPixel);
+    const double x0 = a[0], y0 = a[1], yPerPixel = (b[1] - a[1]) / 100.0;
+    return [view, x0, y0, yPerPixel](double x, double y) {
+      const int px = static_cast<int>((x - x0) / kUnitsPerPixel + 0.5);
+      const int py = static_cast<int>((y - y0) / yPerPixel + 0.5);
+      return view->At(px, py) & 0xFFFFFF;
+    };
   }
 
   // The Gerber run of the artworks into drive C, as a single positive file.
-  static std::string WriteGerber() {
+  static std::string WriteGerber(const std::string& name = "BOARD-29.GBR") {
     layps::testing::UsePlotterSettings().PosNegSingle = -1;
     layps::RunGerberOutput();
-    return rt::testing::Fixture::DriveC() + "/BOARD-29.GBR";
+    const std::string file = rt::testing::Fixture::DriveC() + "/" + name;
+    EXPECT_FALSE(layps::testing::ReadText(file).empty());
+    return file;
   }
 };
 
@@ -79,19 +105,7 @@ TEST_F(ArtworkAgainstGerbv, TheViewIsTheFilmGerbvDraws) {
   layps::POSTMAIN& main = StartOnThePour();
   ASSERT_EQ(main.CurrentEnvironment, 1);
   ASSERT_EQ(layps::ArtworkView().currentArtwork, 1);
-  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
-  // The view's pixel of a world point, from two device points mapped back.
-  main.OpenViewContext();
-  int32_t a[2] = {0, 0}, b[2] = {100, 100};
-  G_DPtoLP(a);
-  G_DPtoLP(b);
-  main.CloseViewContext();
-  ASSERT_EQ(b[0] - a[0], 100 * kUnitsPerPixel);
-  const auto viewPixel = [&](double x, double y) {
-    const int px = static_cast<int>((x - a[0]) / kUnitsPerPixel + 0.5);
-    const int py = static_cast<int>((y - a[1]) / (b[1] - a[1]) * 100 + 0.5);
-    return view.At(px, py) & 0xFFFFFF;
-  };
+  const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
   ASSERT_NE(viewPixel(30 * kMm, 15 * kMm), bare);                           // the pour
   EXPECT_EQ(viewPixel(30 * kMm, 25 * kMm), viewPixel(30 * kMm, 15 * kMm));  // the trace
@@ -149,17 +163,7 @@ TEST_F(ArtworkAgainstGerbv, TheViewCutsThePadsWithTheFilmsAirgap) {
   layps::Airgaps().values[3] = 3 * kMm / 2;
   layps::SetLayerObjectAirgaps(layps::Artworks()[1], 1);
   main.RedrawScreen();
-  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
-  main.OpenViewContext();
-  int32_t a[2] = {0, 0}, b[2] = {100, 100};
-  G_DPtoLP(a);
-  G_DPtoLP(b);
-  main.CloseViewContext();
-  const auto viewPixel = [&](double x, double y) {
-    const int px = static_cast<int>((x - a[0]) / kUnitsPerPixel + 0.5);
-    const int py = static_cast<int>((y - a[1]) / (b[1] - a[1]) * 100 + 0.5);
-    return view.At(px, py) & 0xFFFFFF;
-  };
+  const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
   ASSERT_NE(pour, bare);
   EXPECT_EQ(viewPixel(20 * kMm, 15 * kMm), pour);  // R2's pad
@@ -203,17 +207,7 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
   ASSERT_EQ(a.referenceNetCount, 2);
   layps::BuildHrPadSymbol(a);
   main.RedrawScreen();
-  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
-  main.OpenViewContext();
-  int32_t p[2] = {0, 0}, q[2] = {100, 100};
-  G_DPtoLP(p);
-  G_DPtoLP(q);
-  main.CloseViewContext();
-  const auto viewPixel = [&](double x, double y) {
-    const int px = static_cast<int>((x - p[0]) / kUnitsPerPixel + 0.5);
-    const int py = static_cast<int>((y - p[1]) / (q[1] - p[1]) * 100 + 0.5);
-    return view.At(px, py) & 0xFFFFFF;
-  };
+  const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
   ASSERT_NE(pour, bare);
   const double radius = layps::HoleOpeningRadius(kMm);
@@ -239,23 +233,48 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAViaWithoutPad) {
   ASSERT_NE(V_CreateVia(1, 0, 30 * kMm, 15 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
   OM_MaskAll(DB_ViaMap(), 1, 1);
   main.RedrawScreen();
-  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
-  main.OpenViewContext();
-  int32_t p[2] = {0, 0}, q[2] = {100, 100};
-  G_DPtoLP(p);
-  G_DPtoLP(q);
-  main.CloseViewContext();
-  const auto viewPixel = [&](double x, double y) {
-    const int px = static_cast<int>((x - p[0]) / kUnitsPerPixel + 0.5);
-    const int py = static_cast<int>((y - p[1]) / (q[1] - p[1]) * 100 + 0.5);
-    return view.At(px, py) & 0xFFFFFF;
-  };
+  const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
   ASSERT_NE(pour, bare);
   const double radius = layps::HoleOpeningRadius(kMm);
   EXPECT_EQ(viewPixel(30 * kMm, 15 * kMm), bare);
   EXPECT_EQ(viewPixel(30 * kMm + radius - kUnitsPerPixel, 15 * kMm), bare);
   EXPECT_EQ(viewPixel(30 * kMm + radius + 2 * kUnitsPerPixel, 15 * kMm), pour);
+}
+
+// A board of 30 x 20 mm: each side's marks are a third of it, but at most
+// 2.54 mm, on the film and so in the view.
+TEST_F(ArtworkAgainstGerbv, TheOutlinesCornerMarksAreTheFilms) {
+  constexpr int32_t w = 30 * kMm, h = 20 * kMm, width = kMm / 2;
+  ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+  for (const auto& [x, y] : {std::pair{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}})
+    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, width), 0);
+  layps::POSTMAIN& main = Start();
+  layps::ArtworkRecord a = layps::NewArtwork(2, "Component");
+  a.boardOutline = -1;
+  layps::Artworks().push_back(a);
+  ShowArtworks(main, w, h);
+  ASSERT_EQ(main.CurrentEnvironment, 1);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(w / 2, h / 2);
+  ASSERT_NE(viewPixel(2 * kMm, 0), bare);
+  EXPECT_EQ(viewPixel(w / 2, 0), bare);  // the middle of each side stays open
+
+  const std::string file = WriteGerber("BOARD-02.GBR");
+  if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  // The film from half a millimetre beyond the board's lower left corner.
+  const double margin = 0.5 * kMm / kUnitsPerInch;
+  const std::optional<rt::gdi::Image> film = layps::testing::GerbvPicture(
+      {file}, kDpi, 1.3, 0.9, rt::testing::Fixture::TempRoot() + "/gerbv_marks.png", -margin, -margin);
+  ASSERT_TRUE(film.has_value());
+  const auto world = [margin](double inches) { return (inches - margin) * kUnitsPerInch; };
+  const layps::testing::PictureComparison c = layps::testing::ComparePicture(
+      *film, kDpi, [](double, double) { return true; },
+      [&](double x, double y) { return viewPixel(world(x), world(y)) != bare; });
+  // Eight marks of 2.54 mm, 0.5 mm wide with round ends: about 250 pixels
+  // of 0.254 mm (marks of a 24th of each side would light half as many).
+  EXPECT_NEAR(c.lit, 250, 30);
+  EXPECT_EQ(c.bad, 0);
 }
 
 }  // namespace

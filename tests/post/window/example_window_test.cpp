@@ -209,12 +209,13 @@ TEST(ZoomSteps, FivePercentWithinTheLimits) {
     EXPECT_EQ(layed::SteppedZoom(c.zoom, c.direction), c.result) << c.zoom << " " << c.direction;
 }
 
-TEST(CornerMarks, ATwentyFourthOfTheSideAtMostAQuarterMillimetre) {
+TEST(CornerMarks, AThirdOfTheSideAtMostATenthOfAnInch) {
   struct Case {
     int32_t qx, qy, dx, dy;
   };
-  for (const Case& c : {Case{1000000, 0, 41667, 0}, Case{10000000, 0, 254000, 0},
-                        Case{0, -10000000, 0, -254000}, Case{0, 2400000, 0, 100000}}) {
+  for (const Case& c :
+       {Case{700000, 0, 233333, 0}, Case{10000000, 0, 254000, 0}, Case{0, -10000000, 0, -254000},
+        Case{0, 600000, 0, 200000}, Case{3000000, 3000000, 179605, 179605}}) {
     const auto d = layps::CornerMarkVector(0, 0, c.qx, c.qy);
     EXPECT_EQ(d[0], c.dx);
     EXPECT_EQ(d[1], c.dy);
