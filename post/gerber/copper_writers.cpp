@@ -61,10 +61,11 @@ void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t gro
         written = side->padFrames != 0;
         override = side->padFrameWidth;
       } else {
-        // Surface pads on the layers 1..30 only: no view shows their
-        // silkscreen items.
-        written =
-            (drilled ? artwork->pmdPads : artwork->smdPads) != 0 && (drilled || (layer >= 1 && layer <= 30));
+        // A surface pad has no copper but on the outer layer of its side;
+        // its mask, paste and silkscreen items are plotted, as the views
+        // show them.
+        const bool copperElsewhere = padLayer >= 3 && padLayer <= 29;
+        written = (drilled ? artwork->pmdPads : artwork->smdPads) != 0 && (drilled || !copperElsewhere);
       }
       if (written) {
         S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);

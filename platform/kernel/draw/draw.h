@@ -75,7 +75,8 @@ int32_t LayerColourCode(int32_t layer);
 
 // The layer a layout item shows on under t (31 - n on a mirrored placement),
 // -1 for an item that is no layout item (shown whatever the layers), -2 when
-// it is not shown (hidden layer, or a surface pad's item off layer 2).
+// it is not shown (hidden layer, or a surface pad's item on a copper layer
+// other than 2).
 int32_t ShownLayer(const Item& item, const Placement& t, bool surfacePad);
 
 // The world area a culled whole-map draw takes its objects from: the current

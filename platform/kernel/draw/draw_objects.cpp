@@ -17,7 +17,9 @@ using rt::gdi::Point;
 
 constexpr double kRadiansPerMilliDegree = std::numbers::pi / 180000.0;
 
-enum class Role : uint8_t { Plain, Pad, SurfacePad };
+// A component's pad items are drawn as their style says, as the films plot
+// them; a via's pads are always discs or squares, as its films flash them.
+enum class Role : uint8_t { Plain, Pad, SurfacePad, ViaPad };
 
 Point At(double x, double y) {
   return {static_cast<int32_t>(std::llround(std::clamp(x, -2147483648.0, 2147483647.0))),
@@ -26,7 +28,8 @@ Point At(double x, double y) {
 
 // The item placed by t and drawn in the colour of colourCode (a layer's, or
 // the item's own byte).
-void DrawPlaced(const Item& item, const Placement& t, int32_t colourCode, bool pad) {
+void DrawPlaced(const Item& item, const Placement& t, int32_t colourCode, Role role) {
+  const bool pad = role != Role::Plain;
   const PenState& pen = Pen();
   const bool thin = (pen.mode & KRN_DRAW_THIN) != 0;
   const bool grown = (pen.mode & KRN_DRAW_GROWN) != 0;
@@ -38,7 +41,7 @@ void DrawPlaced(const Item& item, const Placement& t, int32_t colourCode, bool p
   look.colour = ShapeColour((pen.mode & KRN_DRAW_SINGLE_COLOUR) != 0 ? pen.colour : colourCode);
   look.width = static_cast<int32_t>(std::min<int64_t>(int64_t{std::max(item.width, 0)} + 2 * gap, INT32_MAX));
   look.onePixel = thin;
-  const bool filled = (item.style & KRN_ITEM_FILLED) != 0 || pad;
+  const bool filled = (item.style & KRN_ITEM_FILLED) != 0 || role == Role::ViaPad;
   // Filled shapes: the area, grown by an outline of twice the gap; frames: a one-pixel outline.
   Look area = look;
   area.width = static_cast<int32_t>(std::min<int64_t>(2 * gap, INT32_MAX));
@@ -98,7 +101,7 @@ void DrawPlaced(const Item& item, const Placement& t, int32_t colourCode, bool p
 void DrawItemOnLayers(const Item& item, const Placement& t, Role role) {
   const int32_t layer = ShownLayer(item, t, role == Role::SurfacePad);
   if (layer == -2) return;
-  DrawPlaced(item, t, layer == -1 ? item.layer : LayerColourCode(layer), role != Role::Plain);
+  DrawPlaced(item, t, layer == -1 ? item.layer : LayerColourCode(layer), role);
 }
 
 // The pad of a pad stack placed by t: its pad items.
@@ -140,8 +143,10 @@ void DrawComponent(const Design& d, const LayoutComponent& c) {
   const Symbol* s = PackageOf(d, c);
   const Placement t = ComponentPlacement(c);
   if (s != nullptr) {
+    // Of the package's texts only those marked drawn (bit 1), as the films
+    // plot them: the others are the name and grid suggestions.
     for (const auto& item : s->items.items)
-      if (item->itemKind != KRN_ITEM_TEXT) DrawItemOnLayers(*item, t, Role::Plain);
+      if (item->itemKind != KRN_ITEM_TEXT || (item->status & 1) != 0) DrawItemOnLayers(*item, t, Role::Plain);
     DrawEntries(*s, t);
   }
   if ((c.itemMask & 1) != 0) DrawComponentTexts(c, t, -1);
@@ -178,13 +183,13 @@ void DrawVia(const Design& d, const Via& v) {
       disc.y = 0;
       disc.style = KRN_ITEM_FILLED;
       disc.shape1 = std::max(ps ? ps->hole : 0, 1);
-      DrawPlaced(disc, t, LayerColourCode(layer), true);
+      DrawPlaced(disc, t, LayerColourCode(layer), Role::ViaPad);
       return;
     }
     for (const auto& item : ps->items.items) {
       if ((item->status & KRN_PAD_ITEM) == 0) continue;
       if (IsLayoutLayerByte(item->layer) && (item->layer & 31) != layer) continue;
-      DrawPlaced(*item, t, LayerColourCode(layer), true);
+      DrawPlaced(*item, t, LayerColourCode(layer), Role::ViaPad);
     }
   }
 }
@@ -194,7 +199,10 @@ void DrawVia(const Design& d, const Via& v) {
 int32_t ShownLayer(const Item& item, const Placement& t, bool surfacePad) {
   if (!IsLayoutLayerByte(item.layer)) return -1;
   const int32_t n = item.layer & 31;
-  if (surfacePad && n != 2) return -2;
+  // A surface pad reaches no copper layer but the outer one of its side; its
+  // mask, paste and silkscreen items show on their layers, as their films
+  // plot them.
+  if (surfacePad && n != 2 && IsCopperLayer(n)) return -2;
   const int32_t shown = Mirrored(t) ? 31 - n : n;
   return LayerShown(shown) ? shown : -2;
 }

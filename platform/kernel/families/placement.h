@@ -41,6 +41,8 @@ Placement WithPad(Placement t, int32_t x, int32_t y, int32_t rotation);
 
 // A layout item: layer byte 96..127.
 inline bool IsLayoutLayerByte(uint8_t b) { return b >= 96 && b <= 127; }
+// Copper layers are 2 (component side) to 29 (solder side).
+inline bool IsCopperLayer(int32_t n) { return n >= 2 && n <= 29; }
 // The stored mirror flag of a text item: a layout text on a layer 16..31.
 inline bool StoredTextMirror(const Item& item) {
   return IsLayoutLayerByte(item.layer) && (item.layer & 31) >= 16;

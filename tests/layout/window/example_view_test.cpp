@@ -1,6 +1,7 @@
 // The bundled example fitted into the view (zoom mode "Board"), as README's
 // main job writes it: the whole outline in the outline colour inside the
-// picture, and the component side's pads in that layer's colour.
+// picture, the top mask's openings, and under them the component side's pads
+// in that layer's colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,9 +44,18 @@ TEST_F(ExampleView, TheFittedBoardShowsItsWholeOutlineAndPads) {
     ASSERT_TRUE(p.x >= 0 && p.x < image.width && p.y >= 0 && p.y < image.height) << p.x << "," << p.y;
     EXPECT_EQ(image.At(p.x, p.y), static_cast<uint32_t>(outline)) << p.x << "," << p.y;
   }
-  const int32_t code = frame::LayerTable()[2].ColourCode & 31;
-  const auto padColour = static_cast<uint32_t>(frame::Tables().paletteColours[static_cast<size_t>(code)]);
-  EXPECT_GT(std::count(image.pixels.begin(), image.pixels.end(), padColour), 100);
+  const auto colourOf = [](size_t layer) {
+    const int32_t code = frame::LayerTable()[layer].ColourCode & 31;
+    return static_cast<uint32_t>(frame::Tables().paletteColours[static_cast<size_t>(code)]);
+  };
+  // The top mask's openings lie over the pads; without the masks the pads
+  // show in their own layer's colour.
+  EXPECT_GT(std::count(image.pixels.begin(), image.pixels.end(), colourOf(1)), 100);
+  frame::LayerTable()[1].Shown = frame::LayerTable()[30].Shown = 0;
+  frame::ApplyLayerVisibility();
+  main.RedrawView();
+  const rt::gdi::Image bare = rt::gdi::SurfaceImage(dc).value();
+  EXPECT_GT(std::count(bare.pixels.begin(), bare.pixels.end(), colourOf(2)), 100);
 }
 
 // A construction marker snapped to a pin of the example sits on that pin;

@@ -43,6 +43,7 @@ inline void AddPadComponent(int32_t id, const char* name, int32_t x, int32_t y) 
     ItemRecord pad;
     pad.kind = KRN_ITEM_CIRCLE;
     pad.status = 1;
+    pad.style = KRN_ITEM_FILLED;
     pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
     pad.shape1 = 50000;
     ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);

@@ -1,12 +1,13 @@
 // Texts and graphic items on the films of both sides: parts on both sides at
 // quarter and odd turns carry outline lines, an arc, a circle, rectangles
 // (one filled and turned), a filled triangle, a copper line, two texts of
-// their own (one of each half, turned), and in a pad stack a copper text and
-// a silkscreen mark (shown for drilled pads only); free texts
-// lie on both silkscreens and both copper sides at odd turns. gerbv's
-// picture of each film the run writes equals the artwork view of that layer
-// at the same 400 dots an inch, but at edges. Strokes are four pixels wide,
-// so a text on the wrong film or with the wrong mirror is seen.
+// their own (one of each half, turned), and in a pad stack a copper text, a
+// silkscreen mark (shown for drilled pads only) and an open circle; free
+// texts lie on both silkscreens and both copper sides at odd turns; every pad
+// has an opening in its side's mask. gerbv's picture of each film the run
+// writes equals the artwork view of that layer at the same 400 dots an inch,
+// but at edges. Strokes are four pixels wide, so a text on the wrong film or
+// with the wrong mirror is seen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,6 +80,9 @@ class SilkAgainstGerbv : public layps::testing::PostWindow {
                 0);
       ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeText(60000, 60000, 0, 30000, 30000, "P", 1,
                                                               KRN_LAYOUT_LAYER_BYTE + 2, 3 * kUnitsPerPixel)),
+                0);
+      ASSERT_NE(OA_Add(S_PadStackItemArray(stack),
+                       I_MakeItem(Shape(KRN_ITEM_CIRCLE, 2, 0, 160000, {50000, 0, 0, 0}))),
                 0);
     }
     int32_t cursor = 0, n = 0;
@@ -167,7 +171,7 @@ class SilkAgainstGerbv : public layps::testing::PostWindow {
 
 TEST_F(SilkAgainstGerbv, EachFilmIsTheArtworkViewOfItsLayer) {
   DecorateBoard();
-  CompareFilmsWithViews({0, 31, 2, 29});
+  CompareFilmsWithViews({0, 31, 2, 29, 1, 30});
 }
 
 // The pads and their texts on a poured film come from the writers of

@@ -7,6 +7,7 @@
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/win32/screen.h"
 #include "tests/platform/kernel/draw_fixture.h"
+#include "tests/platform/kernel/pad_package.h"
 
 namespace {
 
@@ -421,6 +422,60 @@ TEST_F(Drawing, PadsAreDrawnFromTheirPadItemsOnly) {
   ASSERT_EQ(I_DrawItem(OA_Object(S_PadStackItemArray(pad), 3)), 1);
   EXPECT_EQ(rt::gdi::GetPixel(hdc, 270711, 670711), 0xFFFFFFu);  // code 0xBF: element 63 inverted
   S_SetCompLocation(0, 0, 0, 0);
+}
+
+// A component's pads and package are shown as their films plot them: an
+// open circle of a pad stack is a ring; a surface pad's mask item shows on
+// the mask layer (its copper only on layer 2); package texts marked drawn
+// (bit 1) show, the name suggestion (bit 2) does not.
+TEST_F(Drawing, PadsAndPackageTextsAreShownAsTheFilmsPlotThem) {
+  BuildBoard();
+  const PadPackage smd = MakeDrilledPadPackage(0, "SMD", 0, {{0, 0}}, KRN_ITEM_RECTANGLE, 100000, 60000);
+  ASSERT_NE(smd.symbol, 0);
+  ItemRecord ring = MakeItemRecord(KRN_ITEM_CIRCLE, 0, 0, 96 + 2, 0, 150000, 0);
+  ring.status = KRN_PAD_ITEM;
+  ring.width = 10000;
+  ItemRecord mask = MakeItemRecord(KRN_ITEM_RECTANGLE, -70000, -50000, 96 + 1, 0, 140000, 100000);
+  mask.status = KRN_PAD_ITEM;
+  mask.style = KRN_ITEM_FILLED;
+  ItemRecord under = MakeItemRecord(KRN_ITEM_CIRCLE, 300000, 0, 96 + 29, 0, 40000, 0);
+  under.status = KRN_PAD_ITEM;
+  under.style = KRN_ITEM_FILLED;
+  for (const ItemRecord& r : {ring, mask, under})
+    ASSERT_NE(OA_Add(S_PadStackItemArray(smd.stack), I_MakeItem(r)), 0);
+  constexpr int32_t x = 500000, y = 250000;
+  ASSERT_EQ(L_CreateComponent(0, "U3", 1, 0, smd.symbol, 1, x, y, 0), 3);
+  ASSERT_NE(OA_Add(S_SymbolItemArray(1), I_MakeText(80000, 20000, 0, 40000, 40000, "HH", 1, 96, 8000)), 0);
+  ASSERT_NE(OA_Add(S_SymbolItemArray(1), I_MakeText(80000, -70000, 0, 40000, 40000, "HH", 2, 96, 8000)), 0);
+
+  const int32_t hdc = Surface(300, 200);
+  ASSERT_EQ(G_OpenDC(hdc, View(5000, 300, 200, 700000, 450000, 4)), 1);
+  const auto drawn = [hdc](uint32_t layers) {
+    ShowLayers(layers);
+    rt::gdi::ClearSurface(hdc, 0);
+    EXPECT_EQ(L_DrawAllComponents(0), 1);
+  };
+  const auto lit = [hdc](int32_t px, int32_t py) { return rt::gdi::GetPixel(hdc, px, py) != kBlack; };
+  // Lit pixels of U1's package between two corners of its own.
+  const auto litIn = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int n = 0;
+    for (int32_t py = y1; py <= y2; py += 5000)
+      for (int32_t px = x1; px <= x2; px += 5000) n += lit(200000 + px, 600000 + py) ? 1 : 0;
+    return n;
+  };
+  drawn(1u << 2);
+  EXPECT_TRUE(lit(x, y));
+  EXPECT_FALSE(lit(x + 100000, y));  // inside the ring
+  EXPECT_TRUE(lit(x + 150000, y));
+  drawn(1u << 1);
+  EXPECT_TRUE(lit(x + 60000, y + 40000));
+  EXPECT_FALSE(lit(x + 150000, y));
+  drawn(1u << 29);
+  EXPECT_FALSE(lit(x + 300000, y));
+  EXPECT_FALSE(lit(x, y));
+  drawn(1u << 0);
+  EXPECT_GT(litIn(80000, 20000, 180000, 60000), 10);
+  EXPECT_EQ(litIn(80000, -70000, 180000, -30000), 0);
 }
 
 TEST_F(Drawing, CursorsAndThickPensKeepTheirProtocol) {
