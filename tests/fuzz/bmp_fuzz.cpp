@@ -1,6 +1,8 @@
 // The BMP decoder on any bytes, as a file and as a device-independent
-// bitmap: a decoded picture fits a surface and survives its own encoding.
+// bitmap: a decoded picture fits a surface and survives its own encoding, and
+// a file is measured exactly when it decodes, to its size.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/surface/surface.h"
@@ -24,7 +26,11 @@ void Check(const std::optional<g::Image>& img) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
-  Check(g::DecodeBmp(bytes));
+  const std::optional<g::Image> img = g::DecodeBmp(bytes);
+  const auto measured = g::MeasureBmp(bytes);
+  if (measured.has_value() != img.has_value() || (img && *measured != std::pair{img->width, img->height}))
+    fuzz::Finding("a picture's measure differs from its decoding");
+  Check(img);
   Check(g::DecodeDib(bytes));
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/kernel.h"
 #include "platform/kernel/draw/draw.h"
@@ -25,6 +26,13 @@ std::optional<rt::gdi::Image> Picture(const FileObject* f) {
   return image;
 }
 
+// Its width and height in pixels, from its headers alone (a band that
+// follows the mouse measures the picture at every move).
+std::optional<std::pair<int32_t, int32_t>> PictureSize(const FileObject* f) {
+  if (f == nullptr) return std::nullopt;
+  return rt::gdi::MeasureBmp(f->data);
+}
+
 int32_t Clamp(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
@@ -33,10 +41,10 @@ extern "C" {
 
 int32_t GetBmpDim(int32_t fileObject, int32_t& width, int32_t& height) {
   FileObject* f = FileOf(fileObject);
-  const std::optional<rt::gdi::Image> image = Picture(f);
-  if (!image) return 0;
-  width = image->width;
-  height = image->height;
+  const auto size = PictureSize(f);
+  if (!size) return 0;
+  width = size->first;
+  height = size->second;
   // After the file header and the information header.
   uint32_t infoSize = 0;
   if (f->data.size() >= 18) std::memcpy(&infoSize, f->data.data() + 14, 4);
@@ -79,10 +87,10 @@ int32_t FrameBitmaps(int32_t kind, int32_t* frame) {
     BitmapIndexEntry e;
     std::memcpy(&e, index->data.data() + at, sizeof e);
     if (e.viewKind != kind || e.hierarchy != d->currentHierarchy) continue;
-    const std::optional<rt::gdi::Image> image = Picture(FileOf(e.fileObject));
-    if (!image) continue;
-    const int64_t left = e.x, right = e.x + kUnitsPerPixel * image->width;
-    const int64_t top = e.y, bottom = e.y - kUnitsPerPixel * image->height;
+    const auto size = PictureSize(FileOf(e.fileObject));
+    if (!size) continue;
+    const int64_t left = e.x, right = e.x + kUnitsPerPixel * size->first;
+    const int64_t top = e.y, bottom = e.y - kUnitsPerPixel * size->second;
     x1 = any ? std::min(x1, left) : left;
     x2 = any ? std::max(x2, right) : right;
     y1 = any ? std::min(y1, bottom) : bottom;

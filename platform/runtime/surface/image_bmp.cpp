@@ -1,8 +1,10 @@
-// BMP files and device-independent bitmaps: the system's one BMP decoder and
-// its 24-bit encoder. Compressed bitmaps, sides outside 1..32,767 and more
-// pixels than a surface may have are refused.
+// BMP files and device-independent bitmaps: the system's one BMP decoder, its
+// measure from the headers alone, and its 24-bit encoder. Compressed bitmaps,
+// sides outside 1..32,767, more pixels than a surface may have and missing
+// pixel bits are refused.
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "platform/runtime/surface/surface.h"
 
@@ -45,35 +47,45 @@ bool ContiguousMask(uint32_t m) {
   return (s & (s + 1)) == 0;
 }
 
-// Decodes from the header at data[0]; pixelOffset is the bits' position, or 0
-// when they follow the header, masks and palette (a DIB).
-std::optional<Image> DecodeInfo(const uint8_t* data, size_t size, size_t pixelOffset) {
+// Where and how the pixels of a picture lie, read from its headers.
+struct Layout {
+  int64_t width = 0, height = 0;
+  bool topDown = false;
+  uint32_t bits = 0;
+  uint32_t masks[3] = {0, 0, 0};
+  std::vector<COLORREF> palette;  // 2^bits entries for bits <= 8
+  size_t offset = 0, stride = 0;
+};
+
+// Reads the header at data[0] and checks that the pixels are all there;
+// pixelOffset is the bits' position, or 0 when they follow the header, masks
+// and palette (a DIB). A picture it takes always decodes.
+std::optional<Layout> ReadLayout(const uint8_t* data, size_t size, size_t pixelOffset) {
   if (size < 12) return std::nullopt;
   const uint32_t headerSize = U32(data);
-  int64_t width = 0, height = 0;
-  uint32_t bits = 0, compression = 0, colours = 0;
+  Layout l;
+  uint32_t compression = 0, colours = 0;
   size_t paletteEntry = 4;
-  uint32_t masks[3] = {0, 0, 0};
   bool bitFields = false;
   size_t after = headerSize;  // where masks or palette start
   if (headerSize == 12) {
-    width = U16(data + 4);
-    height = U16(data + 6);
-    bits = U16(data + 10);
+    l.width = U16(data + 4);
+    l.height = U16(data + 6);
+    l.bits = U16(data + 10);
     paletteEntry = 3;
   } else if (headerSize >= 40 && headerSize <= size) {
-    width = static_cast<int32_t>(U32(data + 4));
-    height = static_cast<int32_t>(U32(data + 8));
-    bits = U16(data + 14);
+    l.width = static_cast<int32_t>(U32(data + 4));
+    l.height = static_cast<int32_t>(U32(data + 8));
+    l.bits = U16(data + 14);
     compression = U32(data + 16);
     colours = U32(data + 32);
     if (compression == 3) {
       bitFields = true;
       if (headerSize >= 52) {
-        for (int i = 0; i < 3; ++i) masks[i] = U32(data + 40 + 4 * i);
+        for (int i = 0; i < 3; ++i) l.masks[i] = U32(data + 40 + 4 * i);
       } else {
         if (size < 52) return std::nullopt;
-        for (int i = 0; i < 3; ++i) masks[i] = U32(data + 40 + 4 * i);
+        for (int i = 0; i < 3; ++i) l.masks[i] = U32(data + 40 + 4 * i);
         after = 52;
       }
     } else if (compression != 0) {
@@ -83,52 +95,58 @@ std::optional<Image> DecodeInfo(const uint8_t* data, size_t size, size_t pixelOf
     return std::nullopt;
   }
   if (U16(data + (headerSize == 12 ? 8 : 12)) != 1) return std::nullopt;  // planes
-  const bool topDown = height < 0;
-  if (topDown) height = -height;
-  if (width < 1 || width > kMaxSurfaceSide || height < 1 || height > kMaxSurfaceSide) return std::nullopt;
+  l.topDown = l.height < 0;
+  if (l.topDown) l.height = -l.height;
+  if (l.width < 1 || l.width > kMaxSurfaceSide || l.height < 1 || l.height > kMaxSurfaceSide)
+    return std::nullopt;
   // A picture no surface could hold is refused before its pixels are made.
-  if (width * height > kMaxSurfacePixels) return std::nullopt;
+  if (l.width * l.height > kMaxSurfacePixels) return std::nullopt;
+  const uint32_t bits = l.bits;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
   if (bitFields && bits != 16 && bits != 32) return std::nullopt;
-  for (uint32_t m : masks)
+  for (uint32_t m : l.masks)
     if (!ContiguousMask(m)) return std::nullopt;
-  std::vector<COLORREF> palette;
   if (bits <= 8) {
     const uint32_t count = colours ? colours : (1u << bits);
     if (count > 256 || after + size_t(count) * paletteEntry > size) return std::nullopt;
     for (uint32_t i = 0; i < count; ++i) {
       const uint8_t* e = data + after + size_t(i) * paletteEntry;
-      palette.push_back(COLORREF(e[2]) | (COLORREF(e[1]) << 8) | (COLORREF(e[0]) << 16));
+      l.palette.push_back(COLORREF(e[2]) | (COLORREF(e[1]) << 8) | (COLORREF(e[0]) << 16));
     }
+    // An index beyond a short palette is black.
+    l.palette.resize(size_t{1} << bits, 0);
     after += size_t(count) * paletteEntry;
   } else if (headerSize >= 40 && colours && colours <= 256) {
     after += size_t(colours) * 4;  // an optional palette before true-colour bits
   }
-  const size_t offset = pixelOffset ? pixelOffset : after;
-  const size_t stride = ((size_t(bits) * size_t(width) + 31) / 32) * 4;
-  if (offset > size || (size - offset) / stride < size_t(height)) return std::nullopt;
+  l.offset = pixelOffset ? pixelOffset : after;
+  l.stride = ((size_t(bits) * size_t(l.width) + 31) / 32) * 4;
+  if (l.offset > size || (size - l.offset) / l.stride < size_t(l.height)) return std::nullopt;
   if (!bitFields) {
-    if (bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
-    if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF;
+    if (bits == 16) l.masks[0] = 0x7C00, l.masks[1] = 0x03E0, l.masks[2] = 0x001F;
+    if (bits == 32) l.masks[0] = 0xFF0000, l.masks[1] = 0x00FF00, l.masks[2] = 0x0000FF;
   }
-  const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+  return l;
+}
+
+Image DecodePixels(const uint8_t* data, const Layout& l) {
+  const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
+  const uint32_t bits = l.bits;
   Image img;
-  img.width = static_cast<int32_t>(width);
-  img.height = static_cast<int32_t>(height);
-  img.pixels.resize(size_t(width) * size_t(height));
-  for (int64_t row = 0; row < height; ++row) {
-    const uint8_t* src = data + offset + size_t(row) * stride;
-    const int64_t y = topDown ? row : height - 1 - row;
-    COLORREF* dst = img.pixels.data() + size_t(y) * size_t(width);
-    for (int64_t x = 0; x < width; ++x) {
+  img.width = static_cast<int32_t>(l.width);
+  img.height = static_cast<int32_t>(l.height);
+  img.pixels.resize(size_t(l.width) * size_t(l.height));
+  for (int64_t row = 0; row < l.height; ++row) {
+    const uint8_t* src = data + l.offset + size_t(row) * l.stride;
+    const int64_t y = l.topDown ? row : l.height - 1 - row;
+    COLORREF* dst = img.pixels.data() + size_t(y) * size_t(l.width);
+    for (int64_t x = 0; x < l.width; ++x) {
       switch (bits) {
         case 1:
         case 4:
         case 8: {
           const size_t bit = size_t(x) * bits;
-          const uint32_t index = (src[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-          if (index >= palette.size()) return std::nullopt;
-          dst[x] = palette[index];
+          dst[x] = l.palette[(src[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1)];
           break;
         }
         case 16:
@@ -146,13 +164,35 @@ std::optional<Image> DecodeInfo(const uint8_t* data, size_t size, size_t pixelOf
   return img;
 }
 
+std::optional<Image> DecodeInfo(const uint8_t* data, size_t size, size_t pixelOffset) {
+  const std::optional<Layout> l = ReadLayout(data, size, pixelOffset);
+  if (!l) return std::nullopt;
+  return DecodePixels(data, *l);
+}
+
+// The info header's place in a BMP file and the bits' offset from it.
+bool FileHeader(const std::vector<uint8_t>& bytes, size_t& pixelOffset) {
+  if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const uint32_t offset = U32(bytes.data() + 10);
+  if (offset < 14 + 12 || offset > bytes.size()) return false;
+  pixelOffset = offset - 14;
+  return true;
+}
+
 }  // namespace
 
 std::optional<Image> DecodeBmp(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
-  const uint32_t offset = U32(bytes.data() + 10);
-  if (offset < 14 + 12 || offset > bytes.size()) return std::nullopt;
-  return DecodeInfo(bytes.data() + 14, bytes.size() - 14, offset - 14);
+  size_t pixelOffset = 0;
+  if (!FileHeader(bytes, pixelOffset)) return std::nullopt;
+  return DecodeInfo(bytes.data() + 14, bytes.size() - 14, pixelOffset);
+}
+
+std::optional<std::pair<int32_t, int32_t>> MeasureBmp(const std::vector<uint8_t>& bytes) {
+  size_t pixelOffset = 0;
+  if (!FileHeader(bytes, pixelOffset)) return std::nullopt;
+  const std::optional<Layout> l = ReadLayout(bytes.data() + 14, bytes.size() - 14, pixelOffset);
+  if (!l) return std::nullopt;
+  return std::pair{static_cast<int32_t>(l->width), static_cast<int32_t>(l->height)};
 }
 
 std::optional<Image> DecodeDib(const std::vector<uint8_t>& bytes) {

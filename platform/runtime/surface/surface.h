@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rt::gdi {
@@ -230,6 +231,9 @@ int32_t DrawImage(HDC hdc, const Image& image, int32_t x, int32_t y, int32_t w, 
 std::optional<Image> SurfaceImage(HDC hdc);
 
 std::optional<Image> DecodeBmp(const std::vector<uint8_t>& bytes);
+// A BMP file's width and height from its headers, without decoding: given
+// exactly when DecodeBmp takes the file.
+std::optional<std::pair<int32_t, int32_t>> MeasureBmp(const std::vector<uint8_t>& bytes);
 std::optional<Image> DecodeDib(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> EncodeBmp24(const Image& image);
 std::vector<uint8_t> EncodeDib24(const Image& image);

@@ -1,10 +1,26 @@
 // Pictures kept in the design: measured and shown only when the runtime's
 // decoder takes them, placed at 25,000 units per pixel, framed by view kind.
+#include <atomic>
 #include <cstring>
 
 #include "tests/platform/kernel/draw_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
+
 namespace {
+
+// The largest block allocated while watched (the sanitizer's allocation hook).
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+[[maybe_unused]] void OnMalloc(const volatile void*, size_t size) {
+  if (!g_watching) return;
+  size_t seen = g_largest;
+  while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {}
+}
+[[maybe_unused]] void OnFree(const volatile void*) {}
 
 class Bitmaps : public DrawTest {
  protected:
@@ -60,6 +76,36 @@ TEST_F(Bitmaps, OnlyPicturesTheDecoderTakesAreMeasuredAndShown) {
   }
   EXPECT_EQ(rt::gdi::GetPixel(hdc, 2, 3), 0x0000FFu);  // a preview: device pixels
   EXPECT_EQ(rt::gdi::GetPixel(hdc, 4, 4), 0xFFFFFFu);
+}
+
+// Measuring and framing read a picture's headers only: the band of a
+// picture being placed measures it at every mouse move.
+TEST_F(Bitmaps, APictureIsMeasuredFromItsHeadersAlone) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the allocations are watched through the address sanitizer";
+#else
+  static const int hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  ASSERT_NE(hooked, 0);
+  rt::gdi::Image image;
+  image.width = 1000;
+  image.height = 800;
+  image.pixels.assign(800000, 0x00FF00);
+  const int32_t id = Object("BM_BIG", rt::gdi::EncodeBmp24(image));
+  const BitmapIndexEntry entry{id, 0, 0, -1, 1, 1, {}};
+  const int32_t index = F_CreateFile(0, "@Bitmap@");
+  F_Write(index, &entry, sizeof entry);
+  int32_t w = 0, h = 0, frame[4] = {0, 0, 0, 0};
+  g_largest = 0;
+  g_watching = true;
+  const int32_t measured = GetBmpDim(id, w, h), framed = FrameBitmaps(1, frame);
+  g_watching = false;
+  EXPECT_EQ(measured, 1);
+  EXPECT_EQ(w, 1000);
+  EXPECT_EQ(h, 800);
+  EXPECT_EQ(framed, 1);
+  EXPECT_EQ(frame[2], 25000000);
+  EXPECT_LT(g_largest.load(), 100000u);  // the decoded pixels would take 3.2 MB
+#endif
 }
 
 TEST_F(Bitmaps, APictureIsPlacedAtTwentyFiveThousandUnitsPerPixel) {

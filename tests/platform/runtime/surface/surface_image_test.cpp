@@ -159,10 +159,12 @@ TEST(SurfaceImage, EveryBmpVariantDecodesAndReEncodes) {
     const std::vector<uint8_t> bytes = ReadFile(FixturePath(c.file));
     ASSERT_FALSE(bytes.empty());
     const std::optional<g::Image> img = g::DecodeBmp(bytes);
+    const auto size = g::MeasureBmp(bytes);
     // The same bits without the file header are a DIB (their bits follow the palette).
     const std::optional<g::Image> dib = g::DecodeDib(std::vector<uint8_t>(bytes.begin() + 14, bytes.end()));
     if (!c.pixels) {
       EXPECT_FALSE(img);
+      EXPECT_FALSE(size);
       EXPECT_FALSE(dib);
       continue;
     }
@@ -170,6 +172,7 @@ TEST(SurfaceImage, EveryBmpVariantDecodesAndReEncodes) {
     ASSERT_TRUE(dib);
     EXPECT_EQ(img->width, 3);
     EXPECT_EQ(img->height, 2);
+    EXPECT_EQ(size, (std::pair{3, 2}));
     EXPECT_EQ(img->pixels, *c.pixels);
     EXPECT_EQ(dib->pixels, *c.pixels);
     const std::vector<uint8_t> again = g::EncodeBmp24(*img);
