@@ -143,8 +143,9 @@ void DrawArtworkOutline(int32_t whole, int32_t fullBoard, int32_t layer0Shown) {
         more = T_ReadRecord(kOutline, k, p) != 0;
         continue;
       }
+      // In the side's own width: the one its first point carries.
       const auto d = CornerMarkVector(p.x, p.y, q.x, q.y);
-      G_SetWidth(q.width);
+      G_SetWidth(p.width);
       G_Line(p.x, p.y, p.x + d[0], p.y + d[1]);
       G_Line(q.x, q.y, q.x - d[0], q.y - d[1]);
       p = q;

@@ -242,13 +242,17 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAViaWithoutPad) {
   EXPECT_EQ(viewPixel(30 * kMm + radius + 2 * kUnitsPerPixel, 15 * kMm), pour);
 }
 
-// A board of 30 x 20 mm: each side's marks are a third of it, but at most
-// 2.54 mm, on the film and so in the view.
+// A board of 30 x 20 mm whose sides are 0.3 and 1.3 mm wide in turn: each
+// side's marks are a third of it, but at most 2.54 mm, in the side's own
+// width, on the film and so in the view.
 TEST_F(ArtworkAgainstGerbv, TheOutlinesCornerMarksAreTheFilms) {
-  constexpr int32_t w = 30 * kMm, h = 20 * kMm, width = kMm / 2;
+  constexpr int32_t w = 30 * kMm, h = 20 * kMm, thin = 3 * kMm / 10, wide = 13 * kMm / 10;
   ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
-  for (const auto& [x, y] : {std::pair{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}})
-    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 0, width), 0);
+  struct Corner {
+    int32_t x, y, width;  // of the side that starts here
+  };
+  for (const Corner& c : {Corner{0, 0, thin}, {w, 0, wide}, {w, h, thin}, {0, h, wide}, {0, 0, thin}})
+    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, c.x, c.y), 0, c.width), 0);
   layps::POSTMAIN& main = Start();
   layps::ArtworkRecord a = layps::NewArtwork(2, "Component");
   a.boardOutline = -1;
@@ -262,8 +266,8 @@ TEST_F(ArtworkAgainstGerbv, TheOutlinesCornerMarksAreTheFilms) {
 
   const std::string file = WriteGerber("BOARD-02.GBR");
   if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  // The film from half a millimetre beyond the board's lower left corner.
-  const double margin = 0.5 * kMm / kUnitsPerInch;
+  // The film from 0.04 inch beyond the board's lower left corner.
+  const double margin = 0.04;
   const std::optional<rt::gdi::Image> film = layps::testing::GerbvPicture(
       {file}, kDpi, 1.3, 0.9, rt::testing::Fixture::TempRoot() + "/gerbv_marks.png", -margin, -margin);
   ASSERT_TRUE(film.has_value());
@@ -271,9 +275,9 @@ TEST_F(ArtworkAgainstGerbv, TheOutlinesCornerMarksAreTheFilms) {
   const layps::testing::PictureComparison c = layps::testing::ComparePicture(
       *film, kDpi, [](double, double) { return true; },
       [&](double x, double y) { return viewPixel(world(x), world(y)) != bare; });
-  // Eight marks of 2.54 mm, 0.5 mm wide with round ends: about 250 pixels
-  // of 0.254 mm (marks of a 24th of each side would light half as many).
-  EXPECT_NEAR(c.lit, 250, 30);
+  // Eight marks of 2.54 mm, four 0.3 and four 1.3 mm wide, with round ends:
+  // about 310 pixels of 0.254 mm.
+  EXPECT_NEAR(c.lit, 310, 30);
   EXPECT_EQ(c.bad, 0);
 }
 
