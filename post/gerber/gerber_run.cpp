@@ -114,7 +114,11 @@ void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index, int
     if (stop == 0 && plane) WritePourSeparations(stop, layer);
     if (stop == 0 && !singleFile && plane) WriteRelieveAreaFill(stop, layer);
   }
-  if (stop == 0 && a.boardOutline != 0) WriteBoardOutline(stop, opening, a.fullBoardOutline, 0, 0);
+  // The opening pass cuts the board's edge and all beyond it out of the
+  // pour, whatever the artwork plots: no copper reaches the edge.
+  if (stop == 0 && opening != 0) WriteBeyondBoardEdge(stop);
+  if (stop == 0 && (a.boardOutline != 0 || opening != 0))
+    WriteBoardOutline(stop, opening, a.fullBoardOutline, 0, 0);
   // On a silkscreen layer too: what a drilled pad stack carries there (a
   // ring, a pin mark) is shown on that layer and belongs on its film.
   if (stop == 0 && (a.pmdPads != 0 || a.smdPads != 0)) {

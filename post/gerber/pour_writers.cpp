@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,63 @@ void EndCut(int32_t& stop, PourCut cut) {
   if (cut != PourCut::kTooComplex) return;
   ShowPostMessage(104, GerberRun().caption + ": ");
   stop = 1;
+}
+
+// The outside of the board as shapes: a rectangle of no area would still
+// be stroked along the board's edge, and is left out.
+class BeyondEdgeSink : public PlottingSink {
+ public:
+  using PlottingSink::PlottingSink;
+  bool Put(const PourFillShape& s) override {
+    if (s.kind == PourFillShape::Kind::kRectangle && (s.v[2] == 0 || s.v[3] == 0)) return true;
+    return PlottingSink::Put(s);
+  }
+};
+
+// Arcs of the board outline follow it within this many units: closer than
+// half the outline's width, so that the outline, cut out with the outside,
+// covers what the chords leave.
+constexpr double kArcChordError = 1270;
+
+// The board outline (trace -1) as a closed polygon (element 0 a zero
+// translation), each arc by chords; empty without an outline.
+PointArray BoardOutlinePolygon() {
+  PointArray points(1);
+  TraceRecord trace;
+  TraceVertexRecord current;
+  if (T_ReadTrace(-1, trace) == 0 || T_ReadRecord(-1, 1, current) == 0) return {};
+  points.push_back({0, static_cast<double>(current.x), static_cast<double>(current.y)});
+  for (int32_t k = 1;;) {
+    TraceVertexRecord next;
+    if (T_ReadRecord(-1, k + 1, next) == 0) break;
+    if (next.IsArc()) {
+      TraceVertexRecord end;
+      if (T_ReadRecord(-1, k + 2, end) == 0) break;
+      const double cx = static_cast<double>(current.x) + next.CentreDx();
+      const double cy = static_cast<double>(current.y) + next.CentreDy();
+      const double r = std::hypot(current.x - cx, current.y - cy);
+      const double a0 = std::atan2(current.y - cy, current.x - cx);
+      double sweep = std::atan2(end.y - cy, end.x - cx) - a0;
+      const bool clockwise = (next.flags & KRN_REC_CLOCKWISE) != 0;
+      if (!clockwise && sweep <= 0) sweep += 2 * std::numbers::pi;
+      if (clockwise && sweep >= 0) sweep -= 2 * std::numbers::pi;
+      const double step = r > kArcChordError ? 2 * std::acos(1 - kArcChordError / r) : std::numbers::pi;
+      const int32_t n = std::clamp(static_cast<int32_t>(std::ceil(std::abs(sweep) / step)), 1, 3600);
+      for (int32_t i = 1; i < n; ++i) {
+        const double a = a0 + sweep * i / n;
+        points.push_back({0, rt::Round(cx + r * std::cos(a)), rt::Round(cy + r * std::sin(a))});
+      }
+      current = end;
+      k += 2;
+    } else {
+      current = next;
+      k += 1;
+    }
+    points.push_back({0, static_cast<double>(current.x), static_cast<double>(current.y)});
+  }
+  if (points.size() < 5) return {};
+  if (points.back().x != points[1].x || points.back().y != points[1].y) points.push_back(points[1]);
+  return points;
 }
 
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
@@ -159,6 +217,29 @@ void WritePourSeparations(int32_t& stop, int32_t layer) {
         PlotWideLine(stop, side.x1, side.y1, side.x2, side.y2, band);
     }
   });
+}
+
+void WriteBeyondBoardEdge(int32_t& stop) {
+  stop = 0;
+  const PointArray board = BoardOutlinePolygon();
+  const layed::CopperAreaTables& areas = PreparedCopperAreas();
+  if (board.empty() || areas.areas.size() < 2) return;
+  std::array<double, 4> inner{board[1].x, board[1].y, board[1].x, board[1].y};
+  for (size_t k = 1; k < board.size(); ++k)
+    inner = {std::min(inner[0], board[k].x), std::min(inner[1], board[k].y), std::max(inner[2], board[k].x),
+             std::max(inner[3], board[k].y)};
+  std::array<double, 4> outer = inner;
+  for (size_t a = 1; a < areas.areas.size(); ++a) {
+    const layed::CopperAreaRecord& r = areas.areas[a];
+    outer = {std::min(outer[0], r.minX), std::min(outer[1], r.minY), std::max(outer[2], r.maxX),
+             std::max(outer[3], r.maxY)};
+  }
+  const auto box = [](const std::array<double, 4>& b) {
+    return std::array<int32_t, 4>{rt::ClampLng(b[0]), rt::ClampLng(b[1]), rt::ClampLng(b[2]),
+                                  rt::ClampLng(b[3])};
+  };
+  BeyondEdgeSink sink(stop);
+  EndCut(stop, DecomposeOutsideAreas({board}, box(inner), box(outer), sink));
 }
 
 void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow) {

@@ -24,6 +24,10 @@ void WritePourAreas(int32_t& stop, int32_t layer);
 // no two nets' pours meet, even where they overlap. Reads the prepared
 // copper-area tables of the layer.
 void WritePourSeparations(int32_t& stop, int32_t layer);
+// Everything outside the board outline as far as the layer's pour areas
+// reach: the opening pass keeps the pour on the board whether or not the
+// artwork plots the outline. Reads the prepared copper-area tables.
+void WriteBeyondBoardEdge(int32_t& stop);
 // The items of the run's relieve symbol on the layer (selection 2).
 void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow);
 // The component pads of artwork `index` except its heat-relief pads; with
