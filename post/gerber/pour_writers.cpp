@@ -141,6 +141,16 @@ PointArray BoardOutlinePolygon() {
 
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
 
+// Whether the pin at (x, y), its placement set, meets a pour area (with
+// `exceptNet`, one of another net) with its pad on the layer grown by its
+// gap, or with its hole's opening; `width` and `height` get the pad's.
+bool PinTouches(int32_t stack, const PadStackRecord& pad, int32_t x, int32_t y, int32_t padLayer,
+                int32_t exceptNet, double& width, double& height) {
+  const std::array<int32_t, 4> frame =
+      PinFrameOnLayer(stack, padLayer, x, y, pad.holeDiameter, width, height);
+  return frame[0] <= frame[2] && IsPadFrameTouchingCopperAreas(frame, exceptNet);
+}
+
 // The opening of a pin at (x, y), its placement set: nothing when neither
 // its pad on the layer, grown by its gap, nor its hole meets a pour area;
 // the hole's opening when the hole is wider than that pad or there is no
@@ -148,9 +158,7 @@ bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SO
 void WritePinOpening(int32_t& stop, int32_t stack, const PadStackRecord& pad, int32_t x, int32_t y,
                      int32_t padLayer, bool mirrored) {
   double width = 0, height = 0;
-  const std::array<int32_t, 4> frame =
-      PinFrameOnLayer(stack, padLayer, x, y, pad.holeDiameter, width, height);
-  if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) return;
+  if (!PinTouches(stack, pad, x, y, padLayer, 0, width, height)) return;
   if (pad.holeDiameter > 0 && pad.holeDiameter > std::min(width, height)) {
     PlotRoundPad(stop, x, y, HoleOpeningRadius(pad.holeDiameter));
     return;
@@ -195,14 +203,10 @@ void WritePourAreas(int32_t& stop, int32_t layer) {
 void WritePourSeparations(int32_t& stop, int32_t layer) {
   stop = 0;
   const int32_t symbol = layed::SpecialSymbolId(layed::kCopperOffset);
-  const layed::CopperAreaTables& areas = PreparedCopperAreas();
   ForEachPourOutline(symbol, layer, [&](PointArray& outline, int32_t first, int32_t) {
     ItemRecord pour;
     if (stop != 0 || I_ReadItem(S_SymbolItem(symbol, first), pour) == 0) return;
-    layed::CopperAreaTables others;
-    others.vertices = areas.vertices;
-    for (size_t a = 1; a < areas.areas.size(); ++a)
-      if (areas.areas[a].net != pour.link) others.areas.push_back(areas.areas[a]);
+    const layed::CopperAreaTables others = ForeignCopperAreas(pour.link);
     if (others.areas.size() < 2) return;
     const int32_t band = 2 * PourClearance(pour.gap);
     for (size_t k = 1; k + 1 < outline.size() && stop == 0; ++k) {
@@ -302,21 +306,28 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       int32_t padClass = 3;
       ClassifyHrPad(padClass, artwork, j, node.layoutComponentId, comp, node.layoutEntry, net, node, n,
                     mirrored);
-      if (padClass == 3 || (opening != 0 && (padClass == 2 || padClass == 4))) continue;
+      if (padClass == 3 || (opening != 0 && padClass == 4)) continue;
       S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored ? 1 : 0);
       SymbolEntryRecord entry;
       if (S_ReadEntry(comp.packageId, node.layoutEntry, entry) == 0) continue;
       const int32_t stack = OM_Object(S_SymbolPadStackMap(comp.packageId), entry.padStackIndex);
       S_SetPadLocation(entry.x, entry.y, entry.rotation);
       const int32_t items = S_PadStackItemArray(stack);
+      SymbolEntryRecord pin;
+      PadStackRecord pad;
+      const bool read =
+          L_ReadEntry(node.layoutComponentId, node.layoutEntry, pin) != 0 && S_ReadPadStack(stack, pad) != 0;
+      // A pin on its own net's pour that reaches another net's pour would
+      // join the two: it is cut out like a foreign pin.
+      double width = 0, height = 0;
+      if (opening != 0 && read && (padClass == 1 || padClass == 2) &&
+          PinTouches(stack, pad, pin.x, pin.y, padLayer, net, width, height))
+        padClass = 0;
+      if (opening != 0 && padClass == 2) continue;
       if (opening != 0 && padClass == 1) {
         WriteUnflaggedItems(stop, items);
       } else if (opening != 0) {
-        SymbolEntryRecord pin;
-        PadStackRecord pad;
-        if (L_ReadEntry(node.layoutComponentId, node.layoutEntry, pin) != 0 &&
-            S_ReadPadStack(stack, pad) != 0)
-          WritePinOpening(stop, stack, pad, pin.x, pin.y, padLayer, mirrored);
+        if (read) WritePinOpening(stop, stack, pad, pin.x, pin.y, padLayer, mirrored);
       } else {
         WriteItemArray(stop, items, padLayer, ComponentSelection(1, mirrored), 0, 0);
       }

@@ -9,9 +9,22 @@
 
 namespace layps {
 
-bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame) {
+bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame, int32_t exceptNet) {
   const auto [x1, y1, x2, y2] = frame;
-  return IsQuadTouchingCopperAreas({x1, y1, x1, y2, x2, y2, x2, y1});
+  if (exceptNet == 0) return IsQuadTouchingCopperAreas({x1, y1, x1, y2, x2, y2, x2, y1});
+  SegmentOutlineRecord quad;
+  quad.corners = {double(x1), double(y1), double(x1), double(y2),
+                  double(x2), double(y2), double(x2), double(y1)};
+  return IsQuadTouchingCopperAreas(quad, ForeignCopperAreas(exceptNet));
+}
+
+layed::CopperAreaTables ForeignCopperAreas(int32_t net) {
+  const layed::CopperAreaTables& all = PreparedCopperAreas();
+  layed::CopperAreaTables others;
+  others.vertices = all.vertices;
+  for (size_t a = 1; a < all.areas.size(); ++a)
+    if (all.areas[a].net != net) others.areas.push_back(all.areas[a]);
+  return others;
 }
 
 bool IsQuadTouchingCopperAreas(const std::array<int32_t, 8>& corners) {

@@ -5,10 +5,15 @@
 #include <array>
 #include <cstdint>
 
+#include "layout/automation/copper_areas.h"
+
 namespace layps {
 
-// The rectangle x1, y1, x2, y2.
-bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame);
+// The rectangle x1, y1, x2, y2; with `exceptNet` only the areas of other
+// nets count.
+bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame, int32_t exceptNet = 0);
+// The prepared areas of every net but `net`.
+layed::CopperAreaTables ForeignCopperAreas(int32_t net);
 // The extent of the pad stack's items on the layer under the placement set;
 // inverted (x1 > x2, touching nothing) when it has none there.
 std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);

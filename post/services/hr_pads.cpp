@@ -9,6 +9,8 @@
 #include "platform/runtime/basic/basic.h"
 #include "post/services/artwork_drawing.h"
 #include "post/services/containment.h"
+#include "post/services/copper_touch.h"
+#include "post/services/design_data.h"
 
 namespace layps {
 
@@ -21,6 +23,26 @@ constexpr int32_t kViaInPour = 256;
 constexpr int32_t kRelieveAperture = 2;
 
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
+
+// Whether the via's copper on the layer (its pad, or its hole's opening
+// where it has none), with its clearance, reaches a pour area of a net
+// other than `net`.
+bool ReachesForeignPour(int32_t viaId, int32_t layer, int32_t net) {
+  ViaRecord via;
+  if (V_ReadVia(viaId, via) == 0 || (via.layerMask & (1 << layer)) == 0) return false;
+  PadStackRecord record;
+  int32_t gap = 0;
+  ReadPadStackLayerSizes(via.padStack, record, gap);
+  const auto& row = PadSizes()[static_cast<size_t>(layer)];
+  const int32_t size = row[1].value_or(0);
+  const int32_t hole = PadSizes()[0][1].value_or(0);
+  if (size == 0 && hole <= 0) return false;
+  const double r = size == 0 ? HoleOpeningRadius(hole) : size / 2.0 + row[2].value_or(0);
+  const auto low = [](double v) { return static_cast<int32_t>(std::floor(v)); };
+  const auto high = [](double v) { return static_cast<int32_t>(std::ceil(v)); };
+  return IsPadFrameTouchingCopperAreas({low(via.x - r), low(via.y - r), high(via.x + r), high(via.y + r)},
+                                       net);
+}
 
 // A filled rectangle or circle of the relieve symbol without net on the
 // layer that holds the point.
@@ -187,7 +209,9 @@ void MarkViasInPourAreas(int32_t mode, const ArtworkRecord& artwork) {
       for (int32_t k = 1; k <= header.recordCount; ++k) {
         TraceVertexRecord r;
         if (T_ReadRecord(t, k, r) == 0 || r.Kind() != KRN_REC_VIA) continue;
-        if (layed::IsPointInNetCopperArea(r.x, r.y, net, PreparedCopperAreas())) {
+        // A via that also reaches another net's pour is cut out of both.
+        if (layed::IsPointInNetCopperArea(r.x, r.y, net, PreparedCopperAreas()) &&
+            !ReachesForeignPour(r.ref, artwork.layer, net)) {
           O_Mask(V_Via(r.ref), kViaInPour, kViaShown | kViaInPour);
         }
       }

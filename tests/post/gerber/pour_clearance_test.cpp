@@ -20,6 +20,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "post/gerber/gerber_run.h"
 #include "post/services/artworks.h"
+#include "post/services/heat_relief_items.h"
 #include "post/services/output_settings.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
@@ -91,7 +92,9 @@ struct PourPair {
 
 void PrintTo(const PourPair& p, std::ostream* os) { *os << p.name; }
 
-class PourClearance : public testing::PostDesign, public ::testing::WithParamInterface<PourPair> {
+// The board with the nets GND and VCC and an artwork of layer 29 whose
+// reference nets they are; the test adds their pours.
+class TwoNetPours : public testing::PostDesign {
  protected:
   void SetUp() override {
     PostDesign::SetUp();
@@ -101,8 +104,6 @@ class PourClearance : public testing::PostDesign, public ::testing::WithParamInt
     MakeOutline(0, 0, 5000000, 4000000);
     ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
     ASSERT_NE(N_CreateNet(2, 4, "VCC"), 0);
-    AddPourArea(1, 29, Corners(GetParam().gnd));
-    AddPourArea(2, 29, Corners(GetParam().vcc));
     ArtworkRecord a = NewArtwork(29, "Solder Side");
     a.copperPourAreas = -1;
     a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
@@ -117,6 +118,10 @@ class PourClearance : public testing::PostDesign, public ::testing::WithParamInt
     frame::Tables().defaultGaps[0] = savedGap_;
     frame::UseLibrary(frame::kLayoutEditor);
     PostDesign::TearDown();
+  }
+  static void AddPours(const Box& gnd, const Box& vcc) {
+    AddPourArea(1, 29, Corners(gnd));
+    AddPourArea(2, 29, Corners(vcc));
   }
   static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
 
@@ -135,34 +140,102 @@ class PourClearance : public testing::PostDesign, public ::testing::WithParamInt
     return white;
   }
 
-  // Each net's copper is there and stays the clearance (less a pixel at
-  // each edge) from the other's.
-  static void ExpectApart(const Picture& white) {
+  // The copper reached from each seed is there, and the copper of the
+  // first seed stays the clearance (less a pixel at each edge) from the
+  // copper of each other seed.
+  static void ExpectApart(const Picture& white, const std::vector<std::array<double, 2>>& seeds) {
     ASSERT_FALSE(white.empty());
-    const PourPair& p = GetParam();
-    const Picture gnd = Reached(white, p.gndSeed[0], p.gndSeed[1]);
-    const Picture vcc = Reached(white, p.vccSeed[0], p.vccSeed[1]);
-    EXPECT_GT(Count(gnd), 5000);
-    EXPECT_GT(Count(vcc), 5000);
-    EXPECT_GE(Apart(gnd, vcc), kClearance - 2 * kUnitsPerPixel);
+    std::vector<Picture> copper;
+    for (const auto& s : seeds) {
+      copper.push_back(Reached(white, s[0], s[1]));
+      EXPECT_GT(Count(copper.back()), 100);
+    }
+    for (size_t k = 1; k < copper.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_GE(Apart(copper[0], copper[k]), kClearance - 2 * kUnitsPerPixel);
+    }
+  }
+
+  // The Gerber run in each form of output, the picture of each given to
+  // `check`.
+  template <class Check>
+  static void InEveryForm(Check check) {
+    GerberSettings& g = OutputSettings().gerber;
+    for (const int32_t autofill : {-1, 0}) {
+      SCOPED_TRACE(autofill);
+      g.Autofill = autofill;
+      g.PosNegSingle = -1;
+      RunGerberOutput();
+      check(White({C("BOARD-29.GBR")}, "single.png"));
+      g.PosNegSingle = 0;
+      RunGerberOutput();
+      check(White({C("BOARD-79.GBR"), C("BOARD-29.GBR")}, "apart.png"));
+    }
   }
 
   int32_t savedGap_ = 0;
 };
 
+class PourClearance : public TwoNetPours, public ::testing::WithParamInterface<PourPair> {
+ protected:
+  void SetUp() override {
+    TwoNetPours::SetUp();
+    AddPours(GetParam().gnd, GetParam().vcc);
+  }
+};
+
 TEST_P(PourClearance, NetsStayApartOnTheFilm) {
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  GerberSettings& g = OutputSettings().gerber;
-  for (const int32_t autofill : {-1, 0}) {
-    SCOPED_TRACE(autofill);
-    g.Autofill = autofill;
-    g.PosNegSingle = -1;
-    RunGerberOutput();
-    ExpectApart(White({C("BOARD-29.GBR")}, "single.png"));
-    g.PosNegSingle = 0;
-    RunGerberOutput();
-    ExpectApart(White({C("BOARD-79.GBR"), C("BOARD-29.GBR")}, "apart.png"));
-  }
+  const PourPair& p = GetParam();
+  InEveryForm([&](const Picture& white) {
+    ASSERT_FALSE(white.empty());
+    EXPECT_GT(Count(Reached(white, p.gndSeed[0], p.gndSeed[1])), 5000);
+    EXPECT_GT(Count(Reached(white, p.vccSeed[0], p.vccSeed[1])), 5000);
+    ExpectApart(white, {p.gndSeed, p.vccSeed});
+  });
+}
+
+// The pours 40,000 units apart; a drilled VCC pad with its heat relief and
+// a VCC via at the end of a VCC trace, both centred on the VCC pour near
+// its side that faces GND and wide enough to reach into the GND pour. Each
+// is cut out of both pours by its clearance, and GND stays that far from
+// all VCC copper.
+TEST_F(TwoNetPours, PadsAndViasOnTheirOwnPourStayApartFromTheOther) {
+  AddPours({500000, 500000, 2400000, 3500000}, {2440000, 500000, 4500000, 3500000});
+  const auto padStack = [](int32_t hole, int32_t size) {
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, hole, 0);
+    ItemRecord r;
+    r.kind = KRN_ITEM_CIRCLE;
+    r.status = KRN_PAD_ITEM;
+    r.style = KRN_ITEM_FILLED;
+    r.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+    r.shape1 = size / 2;
+    r.gap = static_cast<int32_t>(kClearance);
+    EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
+    return stack;
+  };
+  const int32_t pad = padStack(120000, 600000);
+  int32_t error = 0, connection = 0;
+  CreateHeatReliefPattern(error, pad, 600000, 0, 0, 0, 100000, connection);
+  ASSERT_EQ(error, 0);
+  ASSERT_EQ(S_CreateSymbol(1, "PTH"), 1);
+  OM_Add(S_SymbolPadStackMap(1), pad, 1);
+  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+  S_ChangeEntryPA(1, 1, 1, 0, 0);
+  const std::array<double, 2> padAt{2600000, 2500000}, viaAt{2600000, 1200000};
+  ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, int32_t(padAt[0]), int32_t(padAt[1]), 0), 0);
+  ASSERT_NE(N_CreateNode(2, 1, 0, 0, 1, 1), 0);
+  OM_Add(DB_PadStackMap(), padStack(60000, 600000), 1);
+  ASSERT_NE(V_CreateVia(1, 0, int32_t(viaAt[0]), int32_t(viaAt[1]), 1, KRN_VIA_THROUGH_MASK), 0);
+  ASSERT_NE(T_CreateTrace(1, 1, 2), 0);
+  ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_VIA, 1, 29, 100000), 0);
+  ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, 3500000, 1200000), 29, 100000), 0);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  InEveryForm([&](const Picture& white) {
+    ExpectApart(white, {{1000000, 2000000}, {4000000, 2000000}, padAt, viaAt});
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,
