@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,12 @@
 #include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
-#include "post/services/containment.h"
 #include "post/services/copper_touch.h"
 #include "post/services/hr_pads.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
+#include "post/services/pour_bounds.h"
 #include "post/services/pour_cells.h"
 
 namespace layps {
@@ -82,74 +81,7 @@ void EndCut(int32_t& stop, PourCut cut) {
   stop = 1;
 }
 
-// The outside of the board as shapes: a rectangle of no area would still
-// be stroked along the board's edge, and is left out.
-class BeyondEdgeSink : public PlottingSink {
- public:
-  using PlottingSink::PlottingSink;
-  bool Put(const PourFillShape& s) override {
-    if (s.kind == PourFillShape::Kind::kRectangle && (s.v[2] == 0 || s.v[3] == 0)) return true;
-    return PlottingSink::Put(s);
-  }
-};
-
-// Arcs of the board outline follow it within this many units: closer than
-// half the outline's width, so that the outline, cut out with the outside,
-// covers what the chords leave.
-constexpr double kArcChordError = 1270;
-
-// The board outline (trace -1) as a closed polygon (element 0 a zero
-// translation), each arc by chords; empty without an outline.
-PointArray BoardOutlinePolygon() {
-  PointArray points(1);
-  TraceRecord trace;
-  TraceVertexRecord current;
-  if (T_ReadTrace(-1, trace) == 0 || T_ReadRecord(-1, 1, current) == 0) return {};
-  points.push_back({0, static_cast<double>(current.x), static_cast<double>(current.y)});
-  for (int32_t k = 1;;) {
-    TraceVertexRecord next;
-    if (T_ReadRecord(-1, k + 1, next) == 0) break;
-    if (next.IsArc()) {
-      TraceVertexRecord end;
-      if (T_ReadRecord(-1, k + 2, end) == 0) break;
-      const double cx = static_cast<double>(current.x) + next.CentreDx();
-      const double cy = static_cast<double>(current.y) + next.CentreDy();
-      const double r = std::hypot(current.x - cx, current.y - cy);
-      const double a0 = std::atan2(current.y - cy, current.x - cx);
-      double sweep = std::atan2(end.y - cy, end.x - cx) - a0;
-      const bool clockwise = (next.flags & KRN_REC_CLOCKWISE) != 0;
-      if (!clockwise && sweep <= 0) sweep += 2 * std::numbers::pi;
-      if (clockwise && sweep >= 0) sweep -= 2 * std::numbers::pi;
-      const double step = r > kArcChordError ? 2 * std::acos(1 - kArcChordError / r) : std::numbers::pi;
-      const int32_t n = std::clamp(static_cast<int32_t>(std::ceil(std::abs(sweep) / step)), 1, 3600);
-      for (int32_t i = 1; i < n; ++i) {
-        const double a = a0 + sweep * i / n;
-        points.push_back({0, rt::Round(cx + r * std::cos(a)), rt::Round(cy + r * std::sin(a))});
-      }
-      current = end;
-      k += 2;
-    } else {
-      current = next;
-      k += 1;
-    }
-    points.push_back({0, static_cast<double>(current.x), static_cast<double>(current.y)});
-  }
-  if (points.size() < 5) return {};
-  if (points.back().x != points[1].x || points.back().y != points[1].y) points.push_back(points[1]);
-  return points;
-}
-
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
-
-// Whether the pin at (x, y), its placement set, meets a pour area (with
-// `exceptNet`, one of another net) with its pad on the layer grown by its
-// gap, or with its hole's opening; `width` and `height` get the pad's.
-bool PinTouches(int32_t stack, const PadStackRecord& pad, int32_t x, int32_t y, int32_t padLayer,
-                int32_t exceptNet, double& width, double& height) {
-  const std::array<int32_t, 4> frame =
-      PinFrameOnLayer(stack, padLayer, x, y, pad.holeDiameter, width, height);
-  return frame[0] <= frame[2] && IsPadFrameTouchingCopperAreas(frame, exceptNet);
-}
 
 // The opening of a pin at (x, y), its placement set: nothing when neither
 // its pad on the layer, grown by its gap, nor its hole meets a pour area;
@@ -158,7 +90,7 @@ bool PinTouches(int32_t stack, const PadStackRecord& pad, int32_t x, int32_t y, 
 void WritePinOpening(int32_t& stop, int32_t stack, const PadStackRecord& pad, int32_t x, int32_t y,
                      int32_t padLayer, bool mirrored) {
   double width = 0, height = 0;
-  if (!PinTouches(stack, pad, x, y, padLayer, 0, width, height)) return;
+  if (!IsPinTouchingCopperAreas(stack, pad.holeDiameter, x, y, padLayer, 0, width, height)) return;
   if (pad.holeDiameter > 0 && pad.holeDiameter > std::min(width, height)) {
     PlotRoundPad(stop, x, y, HoleOpeningRadius(pad.holeDiameter));
     return;
@@ -202,48 +134,16 @@ void WritePourAreas(int32_t& stop, int32_t layer) {
 
 void WritePourSeparations(int32_t& stop, int32_t layer) {
   stop = 0;
-  const int32_t symbol = layed::SpecialSymbolId(layed::kCopperOffset);
-  ForEachPourOutline(symbol, layer, [&](PointArray& outline, int32_t first, int32_t) {
-    ItemRecord pour;
-    if (stop != 0 || I_ReadItem(S_SymbolItem(symbol, first), pour) == 0) return;
-    const layed::CopperAreaTables others = ForeignCopperAreas(pour.link);
-    if (others.areas.size() < 2) return;
-    const int32_t band = 2 * PourClearance(pour.gap);
-    for (size_t k = 1; k + 1 < outline.size() && stop == 0; ++k) {
-      SegmentOutlineRecord side;
-      side.x1 = static_cast<int32_t>(rt::Round(outline[k].x));
-      side.y1 = static_cast<int32_t>(rt::Round(outline[k].y));
-      side.x2 = static_cast<int32_t>(rt::Round(outline[k + 1].x));
-      side.y2 = static_cast<int32_t>(rt::Round(outline[k + 1].y));
-      side.width = band;
-      GetSegmentOutline(side);
-      if (IsQuadTouchingCopperAreas(side, others))
-        PlotWideLine(stop, side.x1, side.y1, side.x2, side.y2, band);
-    }
+  ForEachPourSeparation(layer, [&stop](const PourBand& b) {
+    PlotWideLine(stop, b.x1, b.y1, b.x2, b.y2, b.width);
+    return stop == 0;
   });
 }
 
 void WriteBeyondBoardEdge(int32_t& stop) {
   stop = 0;
-  const PointArray board = BoardOutlinePolygon();
-  const layed::CopperAreaTables& areas = PreparedCopperAreas();
-  if (board.empty() || areas.areas.size() < 2) return;
-  std::array<double, 4> inner{board[1].x, board[1].y, board[1].x, board[1].y};
-  for (size_t k = 1; k < board.size(); ++k)
-    inner = {std::min(inner[0], board[k].x), std::min(inner[1], board[k].y), std::max(inner[2], board[k].x),
-             std::max(inner[3], board[k].y)};
-  std::array<double, 4> outer = inner;
-  for (size_t a = 1; a < areas.areas.size(); ++a) {
-    const layed::CopperAreaRecord& r = areas.areas[a];
-    outer = {std::min(outer[0], r.minX), std::min(outer[1], r.minY), std::max(outer[2], r.maxX),
-             std::max(outer[3], r.maxY)};
-  }
-  const auto box = [](const std::array<double, 4>& b) {
-    return std::array<int32_t, 4>{rt::ClampLng(b[0]), rt::ClampLng(b[1]), rt::ClampLng(b[2]),
-                                  rt::ClampLng(b[3])};
-  };
-  BeyondEdgeSink sink(stop);
-  EndCut(stop, DecomposeOutsideAreas({board}, box(inner), box(outer), sink));
+  PlottingSink sink(stop);
+  EndCut(stop, BeyondBoardEdgeFill(sink));
 }
 
 void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow) {
@@ -321,7 +221,7 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       // join the two: it is cut out like a foreign pin.
       double width = 0, height = 0;
       if (opening != 0 && read && (padClass == 1 || padClass == 2) &&
-          PinTouches(stack, pad, pin.x, pin.y, padLayer, net, width, height))
+          IsPinTouchingCopperAreas(stack, pad.holeDiameter, pin.x, pin.y, padLayer, net, width, height))
         padClass = 0;
       if (opening != 0 && padClass == 2) continue;
       if (opening != 0 && padClass == 1) {

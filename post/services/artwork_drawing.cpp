@@ -15,6 +15,7 @@
 #include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/picking.h"
+#include "post/services/pour_bounds.h"
 
 namespace layps {
 
@@ -153,6 +154,30 @@ void DrawArtworkOutline(int32_t whole, int32_t fullBoard, int32_t layer0Shown) {
     }
   }
   frame::SetLayerVisibility(0, layer0Shown);
+}
+
+void DrawPourBounds(int32_t layer) {
+  ForEachPourSeparation(layer, [](const PourBand& b) {
+    G_SetWidth(b.width);
+    G_Line(b.x1, b.y1, b.x2, b.y2);
+    return true;
+  });
+  // The shapes of the outside, filled, with F10 polled between them.
+  class Filled : public PourFillSink {
+   public:
+    bool Put(const PourFillShape& s) override {
+      if (s.kind == PourFillShape::Kind::kRectangle) {
+        G_Rectangle(s.v[0], s.v[1], s.v[2], s.v[3], 0);
+      } else {
+        G_Triangle(s.v[0], s.v[1], s.v[0] + s.v[2], s.v[1] + s.v[3], s.v[0] + s.v[4], s.v[1] + s.v[5]);
+      }
+      return true;
+    }
+    bool Poll() override { return !layed::DrawingCancelled(); }
+  } filled;
+  G_SetStyle(kFilled);
+  BeyondBoardEdgeFill(filled);
+  G_SetStyle(0);
 }
 
 void DrawArtworkComponentItems(int32_t artworkIndex) {

@@ -33,6 +33,10 @@ void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening);
 // always drawn whole. Layer 0 is shown while it draws and then gets
 // `layer0Shown`.
 void DrawArtworkOutline(int32_t whole, int32_t fullBoard, int32_t layer0Shown);
+// What keeps a pour of the layer apart from other nets' pours and on the
+// board, drawn filled in the current colour: the separation bands and all
+// outside the board outline as far as the pours reach.
+void DrawPourBounds(int32_t layer);
 // Component texts and the package conductor items on the artwork's layer
 // (a mirrored component's layers mirrored).
 void DrawArtworkComponentItems(int32_t artworkIndex);

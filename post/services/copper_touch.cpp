@@ -68,4 +68,10 @@ std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, 
   return {x - r, y - r, x + r, y + r};
 }
 
+bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
+                              int32_t exceptNet, double& width, double& height) {
+  const std::array<int32_t, 4> frame = PinFrameOnLayer(stack, layer, x, y, holeDiameter, width, height);
+  return frame[0] <= frame[2] && IsPadFrameTouchingCopperAreas(frame, exceptNet);
+}
+
 }  // namespace layps

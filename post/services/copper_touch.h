@@ -30,6 +30,12 @@ double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter);
 // needs its clearance there).
 std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
                                        int32_t holeDiameter, double& width, double& height);
+// Whether a pin at (x, y), the placement of its pad stack set, meets a
+// prepared pour area (with `exceptNet`, one of another net) with its pad on
+// the layer grown by its gap, or with its hole's opening (PinFrameOnLayer);
+// `width` and `height` get the pad's.
+bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
+                              int32_t exceptNet, double& width, double& height);
 // The quadrilateral of four corners (x, y pairs).
 bool IsQuadTouchingCopperAreas(const std::array<int32_t, 8>& corners);
 

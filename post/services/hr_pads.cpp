@@ -44,6 +44,20 @@ bool ReachesForeignPour(int32_t viaId, int32_t layer, int32_t net) {
                                        net);
 }
 
+// Whether pin `entry` of the placed component reaches, on the film of
+// `padLayer`, a prepared pour area of a net other than `net`.
+bool PinReachesForeignPour(int32_t componentId, const LayoutComponentRecord& c, int32_t entry,
+                           int32_t padLayer, int32_t net) {
+  SymbolEntryRecord pin, place;
+  PadStackRecord pad;
+  if (L_ReadEntry(componentId, entry, pin) == 0 || S_ReadEntry(c.packageId, entry, place) == 0) return false;
+  const int32_t stack = OM_Object(S_SymbolPadStackMap(c.packageId), place.padStackIndex);
+  if (S_ReadPadStack(stack, pad) == 0) return false;
+  S_SetPadLocation(place.x, place.y, place.rotation);
+  double width = 0, height = 0;
+  return IsPinTouchingCopperAreas(stack, pad.holeDiameter, pin.x, pin.y, padLayer, net, width, height);
+}
+
 // A filled rectangle or circle of the relieve symbol without net on the
 // layer that holds the point.
 bool IsUnderRelieveItem(int32_t x, int32_t y, int32_t layer) {
@@ -229,7 +243,14 @@ void DrawHrPadSymbol(const ArtworkRecord& artwork, bool opening) {
     if (L_ReadComponent(r.padStackIndex, component) == 0) continue;
     S_SetCompLocation(component.x, component.y, component.rotation, IsMirrored(component) ? 1 : 0);
     const int32_t pin = r.textOffsetY;
-    switch (r.flags & kKindBits) {
+    int32_t kind = r.flags & kKindBits;
+    // A pin on its own net's pour that reaches another net's pour is cut
+    // out like an ordinary pin, as the film does.
+    if (opening && (kind == 2 || kind == 4) &&
+        PinReachesForeignPour(r.padStackIndex, component, pin,
+                              IsMirrored(component) ? artwork.layer ^ 31 : artwork.layer, r.textRotation))
+      kind = 1;
+    switch (kind) {
       case 1:
         if (opening) {
           DrawPinOpening(r.padStackIndex, component, pin,

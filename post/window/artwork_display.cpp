@@ -134,7 +134,10 @@ bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t ite
   if (layed::DrawingCancelled()) return false;
 
   G_SetDrawMode(base | print | 0x10C);
-  if (a.boardOutline != 0) DrawArtworkOutline(-1, 1, Layer0Shown());
+  // The board's edge and all beyond it, and the bands between two nets'
+  // pours, are cut out of the pour whatever the artwork plots, as on film.
+  DrawArtworkOutline(-1, 1, Layer0Shown());
+  DrawPourBounds(a.layer);
   if (layed::DrawingCancelled()) return false;
   if (a.copperPlanes != 0) DrawPlanes(copper);
   if (layed::DrawingCancelled()) return false;

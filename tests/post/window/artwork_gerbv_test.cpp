@@ -281,4 +281,65 @@ TEST_F(ArtworkAgainstGerbv, TheOutlinesCornerMarksAreTheFilms) {
   EXPECT_EQ(c.bad, 0);
 }
 
+// GND's pour overlapped by a SIG pour, a drilled SIG pin on the SIG pour
+// whose pad reaches into GND's, and a second GND pour drawn past the
+// board's top edge: the view keeps the two nets apart and the pour on the
+// board, exactly as gerbv draws the film, also above the board.
+TEST_F(ArtworkAgainstGerbv, TheViewKeepsTwoNetsPoursApartAndOnTheBoard) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, kMm / 2, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_CIRCLE;
+  pad.style = KRN_ITEM_FILLED;
+  pad.status = KRN_PAD_ITEM;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+  pad.shape1 = kMm;
+  pad.gap = kMm;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  ASSERT_EQ(S_CreateSymbol(1, "PIN"), 1);
+  OM_Add(S_SymbolPadStackMap(1), stack, 1);
+  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+  S_ChangeEntryPA(1, 1, 1, 0, 0);
+  ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, 51 * kMm, 15 * kMm, 0), 0);
+  ASSERT_NE(N_CreateNode(OM_FindName(DB_NetMap(), "SIG"), 1, 0, 0, 1, 1), 0);
+  layps::testing::AddPourArea(
+      OM_FindName(DB_NetMap(), "SIG"), 29,
+      {{45 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 20 * kMm}, {45 * kMm, 20 * kMm}});
+  layps::testing::AddPourArea(
+      OM_FindName(DB_NetMap(), "GND"), 29,
+      {{20 * kMm, 50 * kMm}, {40 * kMm, 50 * kMm}, {40 * kMm, 70 * kMm}, {20 * kMm, 70 * kMm}});
+  layps::ArtworkRecord& a = layps::Artworks()[1];
+  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
+  ASSERT_EQ(a.referenceNetCount, 2);
+  layps::BuildHrPadSymbol(a);
+  main.RedrawScreen();
+  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  main.OpenViewContext();
+  int32_t p[2] = {0, 0}, q[2] = {100, 100};
+  G_DPtoLP(p);
+  G_DPtoLP(q);
+  main.CloseViewContext();
+  const auto viewPixel = [&](double x, double y) {
+    const int px = static_cast<int>((x - p[0]) / kUnitsPerPixel + 0.5);
+    const int py = static_cast<int>((y - p[1]) / (q[1] - p[1]) * 100 + 0.5);
+    return view.At(px, py) & 0xFFFFFF;
+  };
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  ASSERT_NE(viewPixel(30 * kMm, 55 * kMm), bare);  // the second pour, on the board
+  EXPECT_EQ(viewPixel(30 * kMm, 62 * kMm), bare);  // and beyond it
+
+  const std::string file = WriteGerber();
+  if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::optional<rt::gdi::Image> film = layps::testing::GerbvPicture(
+      {file}, kDpi, 4, 2.5, rt::testing::Fixture::TempRoot() + "/gerbv_pours.png");
+  ASSERT_TRUE(film.has_value());
+  const layps::testing::PictureComparison c = layps::testing::ComparePicture(
+      *film, kDpi,
+      [](double x, double y) { return x * kUnitsPerInch <= kBoardWidth && y * kUnitsPerInch <= 62 * kMm; },
+      [&](double x, double y) { return viewPixel(x * kUnitsPerInch, y * kUnitsPerInch) != bare; });
+  EXPECT_GT(c.lit, 20000);
+  EXPECT_EQ(c.bad, 0);
+}
+
 }  // namespace
