@@ -142,8 +142,14 @@ void DeleteMarkedNodes(int32_t view, int32_t componentId, int32_t entry, int32_t
 
 void DeletePinNode(int32_t view, const NodeRecord& node) {
   constexpr int32_t kPinMark = 256;
+  int32_t error = 0, netId = 0, nodeId = 0;
+  std::string netName;
+  if (view == 0 || view == 1)
+    FindPinNet(error, 1, node.layoutComponentId, node.layoutEntry, netId, netName, nodeId);
   DeleteMarkedBranchRecords(node.schComponentId, node.schEntry, kPinMark);
   DetachNodeRecords(node.layoutComponentId, node.layoutEntry, kPinMark);
+  // The pin leaves its net: so does the net's copper on its pad.
+  if (error == 0 && netId != 0) CutTracesOffPin(netId, node);
   if (view == 0)
     DeleteMarkedNodes(0, node.schComponentId, node.schEntry, kPinMark);
   else if (view == 1)

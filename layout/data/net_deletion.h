@@ -24,7 +24,8 @@ void DeleteMarkedNodes(int32_t view, int32_t componentId, int32_t entry, int32_t
 void DeleteMarkedNetNodes(int32_t netId, int32_t mask, bool& deleted);
 // Removes one pin's connection: wire vertices at its schematic pin, trace
 // vertices at its layout pin made free bend points, then its node on the
-// side of the view.
+// side of the view; when the node goes (view 0 or 1), the steps of its net's
+// traces that touch the pin's pad go too.
 void DeletePinNode(int32_t view, const NodeRecord& node);
 // Moves the wires, traces, nodes (keeping their numbers) and copper items of
 // `sourceNet` to `targetNet` and deletes the source. A node that cannot be

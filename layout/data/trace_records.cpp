@@ -2,10 +2,12 @@
 
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "frame/error_table.h"
 #include "layout/data/board.h"
 #include "layout/data/net_deletion.h"
+#include "layout/data/pin_copper.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 
@@ -281,6 +283,85 @@ void DetachNodeRecords(int32_t componentId, int32_t entry, int32_t mask) {
       cursor = OM_GetFirst(traces);
     }
   }
+}
+
+namespace {
+
+// A copy of records first..last of a trace (vertex records at both ends) as
+// a new trace of the net; 0 when the kernel refused it (nothing is left).
+int32_t CopyTraceRun(const std::vector<TraceVertexRecord>& records, int32_t first, int32_t last,
+                     int32_t netId) {
+  const int32_t trace = T_CreateTrace(0, 1, netId);
+  if (trace == 0) return 0;
+  for (int32_t i = first; i <= last; ++i) {
+    const TraceVertexRecord& r = records[size_t(i)];
+    const int32_t index = r.IsArc()
+                              ? T_InsertArcRecord(trace, -1, r.flags, r.CentreDx(), r.CentreDy(), r.Radius())
+                              : T_InsertRecord(trace, -1, r.flags, r.ref, r.layer, r.width);
+    if (index == 0) {
+      OM_Delete(DB_TraceMap(), trace);
+      return 0;
+    }
+    if (!r.IsArc()) T_ChangeRecordGap(trace, index, r.gap);
+  }
+  return trace;
+}
+
+void CutTraceOffPad(int32_t traceId, int32_t netId, const PinCopper& pad) {
+  TraceRecord header;
+  if (T_ReadTrace(traceId, header) != 1 || header.recordCount < 2) return;
+  std::vector<TraceVertexRecord> records(size_t(header.recordCount) + 1);
+  std::vector<int32_t> vertices;
+  for (int32_t i = 1; i <= header.recordCount; ++i) {
+    if (T_ReadRecord(traceId, i, records[size_t(i)]) != 1) return;
+    if (!records[size_t(i)].IsArc()) vertices.push_back(i);
+  }
+  // Runs of vertex records joined by steps clear of the pad.
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  bool cut = false;
+  for (size_t k = 0; k + 1 < vertices.size(); ++k) {
+    const int32_t from = vertices[k], to = vertices[k + 1];
+    const TraceVertexRecord* arc = to - from == 2 ? &records[size_t(from + 1)] : nullptr;
+    if (pad.MeetsStep(records[size_t(from)], arc, records[size_t(to)])) {
+      cut = true;
+    } else if (!runs.empty() && runs.back().second == from) {
+      runs.back().second = to;
+    } else {
+      runs.push_back({from, to});
+    }
+  }
+  if (!cut) return;
+  if (runs.empty()) {
+    DeleteTrace(traceId);
+    return;
+  }
+  // The runs after the first become traces of their own before the records
+  // go, so that the bend points and vias they share stay.
+  std::vector<int32_t> made;
+  for (size_t k = 1; k < runs.size(); ++k) {
+    const int32_t trace = CopyTraceRun(records, runs[k].first, runs[k].second, netId);
+    if (trace == 0) {
+      for (const int32_t t : made) OM_Delete(DB_TraceMap(), t);
+      frame::ReportError(51, "");
+      return;
+    }
+    made.push_back(trace);
+  }
+  for (int32_t i = header.recordCount; i > runs[0].second; --i) DeleteTraceRecord(traceId, i);
+  for (int32_t i = 1; i < runs[0].first; ++i) DeleteTraceRecord(traceId, 1);
+  made.push_back(traceId);
+  for (const int32_t t : made) UpdateTraceVias(t);
+}
+
+}  // namespace
+
+void CutTracesOffPin(int32_t netId, const NodeRecord& node) {
+  const PinCopper pad = ReadPinCopper(node);
+  if (pad.shapes.empty() || netId == 0) return;
+  std::vector<int32_t> traces;
+  int32_t cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t = T_SearchNet(cursor, netId); t > 0; t = T_SearchNet(cursor, netId)) traces.push_back(t);
+  for (const int32_t t : traces) CutTraceOffPad(t, netId, pad);
 }
 
 void DeleteTraceRecord(int32_t& traceId, int32_t recordIndex) {

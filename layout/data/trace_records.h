@@ -38,6 +38,10 @@ void CountLayerChangesAtVertex(int32_t& count, const TraceVertexRecord& record);
 void UpdateTraceVias(int32_t traceId);
 
 void DetachNodeRecords(int32_t componentId, int32_t entry, int32_t mask);
+// Takes the net's copper off the pad of a pin leaving it: every step of the
+// net's traces whose copper touches the pad (on a layer the pad is on) is
+// removed, a trace cut in the middle going on as a new trace of the net.
+void CutTracesOffPin(int32_t netId, const NodeRecord& node);
 void DeleteTraceRecord(int32_t& traceId, int32_t recordIndex);
 void DeleteMarkedTraceRecords(int32_t& traceId, int32_t mask, int32_t& firstIndex);
 void DeleteTrace(int32_t traceId);

@@ -172,8 +172,8 @@ void StartSplit(int32_t x, int32_t y) {
   if (error == 0) EnterCommandState(kSplitState);
 }
 
-// Function 3: one node deleted after the question; its trace ends stay as
-// free points.
+// Function 3: one node deleted after the question; the net's copper leaves
+// its pad.
 void DeleteNode(int32_t x, int32_t y) {
   EditingObjects& o = Current();
   NetsModeState& m = NetsMode();

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "layout/data/pin_copper.h"
 #include "layout/verify/net_test_geometry.h"
-#include "layout/verify/net_test_pads.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -51,6 +51,19 @@ void ForEachWaitingNode(int32_t net, Visit visit) {
     NodeRecord r;
     if (N_ReadNode(net, node, r) != 0) visit(node, r);
   }
+}
+
+// Some segment of the range touches the pin's copper, an arc along its curve.
+bool PinCopperMeetsSegments(const PinCopper& pin, const std::vector<TraceSegmentRecord>& segments,
+                            int32_t first, int32_t last) {
+  for (int32_t i = first; i <= last; ++i) {
+    const TraceSegmentRecord& s = segments[size_t(i)];
+    if (s.radius > 0 && s.sweep > 0
+            ? pin.MeetsArc(s.layer, s.width, s.centreX, s.centreY, s.radius, s.startAngle, s.sweep)
+            : pin.Meets(s.layer, s.width, s.x1, s.y1, s.x2, s.y2))
+      return true;
+  }
+  return false;
 }
 
 void AppendNodeEntry(std::string& text, const NodeRecord& node) {

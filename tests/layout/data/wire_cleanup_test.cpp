@@ -1,9 +1,8 @@
 // Junctions of bus member wires: a junction a bus wire still uses survives the
 // member wire and is reset once only the bus wire is left; one no bus wire
-// uses is released; a pin taken off its net leaves its traces as free ends.
+// uses is released; a pin taken off its net takes its net's trace off its
+// pad.
 #include "layout/data/wire_cleanup.h"
-
-#include <tuple>
 
 #include "layout/data/net_deletion.h"
 #include "tests/layout/data/data_fixture.h"
@@ -37,16 +36,15 @@ TEST_F(BusJunctions, AJunctionSharedWithABusWireSurvivesTheMemberWire) {
   EXPECT_EQ(OM_FindMask(DB_BranchMap(), 64, 64), 0);
 }
 
-TEST_F(BusJunctions, APinTakenOffItsNetLeavesItsTraceEndAsAFreeBendPoint) {
+TEST_F(BusJunctions, APinTakenOffItsNetTakesItsNetsTraceOffItsPad) {
   NodeRecord node;
   ASSERT_EQ(N_ReadNode(3, 6, node), 1);
   layed::DeletePinNode(1, node);
   EXPECT_EQ(N_Node(3, 6), 0);
-  EXPECT_NE(N_Net(3), 0);  // its wire and trace keep the net
-  TraceVertexRecord r;
-  ASSERT_EQ(T_ReadRecord(2, 1, r), 1);
-  EXPECT_EQ(r.Kind(), KRN_REC_BEND);
-  EXPECT_EQ(std::tuple(r.x, r.y), std::tuple(-50000, 0));
+  EXPECT_NE(N_Net(3), 0);  // its wire keeps the net
+  // The trace's one segment started on the pad: it goes with its bend point.
+  EXPECT_EQ(T_Trace(2), 0);
+  EXPECT_EQ(T_BendPoint(5), 0);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-#include "layout/verify/net_test_pads.h"
+#include "layout/data/pin_copper.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "frame/geometry.h"
 #include "layout/data/pin_pads.h"
 #include "platform/kernel.h"
 
@@ -110,24 +111,6 @@ void AddItemShapes(const ItemRecord& r, int32_t layer, std::vector<Shape>& shape
   }
 }
 
-// Calls piece(a, b) for the straight pieces of the segment: an arc as chords.
-template <class Piece>
-bool AnyPiece(const TraceSegmentRecord& s, Piece piece) {
-  if (s.radius <= 0 || s.sweep <= 0) return piece(Pt{s.x1, s.y1}, Pt{s.x2, s.y2});
-  const int32_t steps = std::max(1, int32_t(std::ceil(s.sweep / kChordDegrees)));
-  const auto point = [&s](double angle) {
-    return Pt{s.centreX + s.radius * std::cos(angle * kDegree),
-              s.centreY + s.radius * std::sin(angle * kDegree)};
-  };
-  Pt previous = point(s.startAngle);
-  for (int32_t k = 1; k <= steps; ++k) {
-    const Pt next = point(s.startAngle + s.sweep * k / steps);
-    if (piece(previous, next)) return true;
-    previous = next;
-  }
-  return false;
-}
-
 }  // namespace
 
 PinCopper ReadPinCopper(const NodeRecord& node) {
@@ -155,17 +138,39 @@ PinCopper ReadPinCopper(const NodeRecord& node) {
   return pin;
 }
 
-bool PinCopperMeetsSegments(const PinCopper& pin, const std::vector<TraceSegmentRecord>& segments,
-                            int32_t first, int32_t last) {
-  for (int32_t i = first; i <= last; ++i) {
-    const TraceSegmentRecord& s = segments[size_t(i)];
-    const double half = std::max(s.width, 0) / 2.0;
-    for (const Shape& shape : pin.shapes) {
-      if (shape.layer != 0 && shape.layer != s.layer) continue;
-      if (AnyPiece(s, [&](Pt a, Pt b) { return ShapeDistance(shape, a, b) <= half + kTouch; })) return true;
-    }
+bool PinCopper::Meets(int32_t layer, int32_t width, double ax, double ay, double bx, double by) const {
+  const double half = std::max(width, 0) / 2.0;
+  for (const Shape& shape : shapes)
+    if ((shape.layer == 0 || shape.layer == layer) &&
+        ShapeDistance(shape, {ax, ay}, {bx, by}) <= half + kTouch)
+      return true;
+  return false;
+}
+
+bool PinCopper::MeetsArc(int32_t layer, int32_t width, double cx, double cy, double radius, double start,
+                         double sweep) const {
+  const int32_t steps = std::max(1, int32_t(std::ceil(std::abs(sweep) / kChordDegrees)));
+  const auto point = [&](int32_t k) {
+    const double angle = (start + sweep * k / steps) * kDegree;
+    return Pt{cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
+  };
+  for (int32_t k = 1; k <= steps; ++k) {
+    const Pt a = point(k - 1), b = point(k);
+    if (Meets(layer, width, a.x, a.y, b.x, b.y)) return true;
   }
   return false;
+}
+
+bool PinCopper::MeetsStep(const TraceVertexRecord& from, const TraceVertexRecord* arc,
+                          const TraceVertexRecord& to) const {
+  if (arc == nullptr) return Meets(from.layer, from.width, from.x, from.y, to.x, to.y);
+  const double cx = double(from.x) + arc->CentreDx(), cy = double(from.y) + arc->CentreDy();
+  Pt first{double(from.x), double(from.y)}, last{double(to.x), double(to.y)};
+  if ((arc->flags & KRN_REC_CLOCKWISE) != 0) std::swap(first, last);
+  const double start = frame::GetVectorAngle(first.x - cx, first.y - cy);
+  double sweep = frame::GetVectorAngle(last.x - cx, last.y - cy) - start;
+  if (sweep < 0) sweep += 360;
+  return MeetsArc(from.layer, from.width, cx, cy, arc->Radius(), start, sweep);
 }
 
 }  // namespace layed

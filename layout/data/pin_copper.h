@@ -1,0 +1,41 @@
+// The copper of a pin's pad on the board: its pad items on each board layer,
+// placed with the component, and a drilled pad's plated barrel on every
+// layer; and whether a trace's copper touches it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/kernel_records.h"
+
+namespace layed {
+
+struct PinCopper {
+  // A disc (one point), a round-ended bar (two) or a filled convex polygon
+  // (three or four), each grown by `rim`.
+  struct Shape {
+    int32_t layer = 0;  // 0: every layer (a plated barrel)
+    int32_t count = 0;
+    double x[4] = {}, y[4] = {};
+    double rim = 0;
+  };
+  std::vector<Shape> shapes;
+
+  // Copper `width` wide along the centre line a-b on `layer` touches the pad.
+  bool Meets(int32_t layer, int32_t width, double ax, double ay, double bx, double by) const;
+  // Likewise along the arc about (cx, cy) from `start` degrees through
+  // `sweep` degrees counter-clockwise.
+  bool MeetsArc(int32_t layer, int32_t width, double cx, double cy, double radius, double start,
+                double sweep) const;
+  // Likewise along a trace's step from one vertex record to the next, round
+  // the arc record between them when there is one.
+  bool MeetsStep(const TraceVertexRecord& from, const TraceVertexRecord* arc,
+                 const TraceVertexRecord& to) const;
+};
+
+// The copper of the pad of a node read on the layout side; none when its
+// component or pad stack cannot be read. A surface pad lies on its
+// component's side only.
+PinCopper ReadPinCopper(const NodeRecord& node);
+
+}  // namespace layed
