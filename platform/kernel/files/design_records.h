@@ -13,15 +13,24 @@ namespace krn::records {
 
 constexpr int32_t kMaxRotation = 359999;
 
-// An object of the design: its id, name (for named kinds) and status, then the fields.
-template <class T, class... F>
+// Marks the editor puts on for the screen alone, so neither written nor
+// taken from a file: a highlighted node, and the mark a highlight leaves on
+// a net, its nodes, traces and trace records for their redraw. Bit 1 of a
+// net (also its dialog class) and of a trace or record (also their drawn
+// bit) is design data and kept.
+constexpr int32_t kRedrawMark = 0x80;
+constexpr int32_t kNodeHighlightMarks = 0x01 | kRedrawMark;
+
+// An object of the design: its id, name (for named kinds) and status (the
+// bits of `kStatus`), then the fields.
+template <class T, int32_t kStatus = -1, class... F>
 constexpr auto Named(F... fields) {
-  return ObjectRecord<T>(Int("id", &Object::id), Name("name", &Object::name), Int("status", &Object::status),
-                         fields...);
+  return ObjectRecord<T>(Int("id", &Object::id), Name("name", &Object::name),
+                         Kept(Int("status", &Object::status), kStatus), fields...);
 }
-template <class T, class... F>
+template <class T, int32_t kStatus = -1, class... F>
 constexpr auto Unnamed(F... fields) {
-  return ObjectRecord<T>(Int("id", &Object::id), Int("status", &Object::status), fields...);
+  return ObjectRecord<T>(Int("id", &Object::id), Kept(Int("status", &Object::status), kStatus), fields...);
 }
 
 template <class C>
@@ -106,13 +115,14 @@ inline constexpr auto kSchematicComponent = Named<SchematicComponent>(
     Int("rotation", &SchematicComponent::rotation, 0, kMaxRotation),
     Int("itemMask", &SchematicComponent::itemMask), List("texts", &SchematicComponent::texts, kItem));
 
-inline constexpr auto kNode = Unnamed<Node>(Inline("sch", Pair(&Node::schComp, &Node::schEntry)),
-                                            Inline("layout", Pair(&Node::layComp, &Node::layEntry)));
+inline constexpr auto kNode =
+    Unnamed<Node, ~kNodeHighlightMarks>(Inline("sch", Pair(&Node::schComp, &Node::schEntry)),
+                                        Inline("layout", Pair(&Node::layComp, &Node::layEntry)));
 
 // Node ids are positive and unique in the whole design; the design file's
 // reader enters a net's nodes into the design's index once it takes the net.
-inline constexpr auto kNet =
-    Named<Net>(List("nodes", &Net::nodes, kNode, [](JsonReader& r, Net& n, std::unique_ptr<Node> node) {
+inline constexpr auto kNet = Named<Net, ~kRedrawMark>(
+    List("nodes", &Net::nodes, kNode, [](JsonReader& r, Net& n, std::unique_ptr<Node> node) {
       if (node->id <= 0) r.FailAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
       if (r.d.nodesById.count(node->id) != 0 || n.nodes.Find(node->id) != nullptr)
         r.FailAt("id", "the node id " + std::to_string(node->id) + " is used twice");
@@ -151,6 +161,7 @@ inline constexpr auto kTraceRecord = Checked(
                              &TraceVertexRecord::ref, &TraceVertexRecord::layer, &TraceVertexRecord::width,
                              &TraceVertexRecord::gap, &TraceVertexRecord::x, &TraceVertexRecord::y),
     [](JsonReader& r, TraceVertexRecord& rec) {
+      rec.flags &= ~kRedrawMark;
       const int32_t kinds = rec.flags & KRN_REC_KIND_MASK;
       if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.Fail("the record carries two kind bits");
       if (rec.IsArc()) {
@@ -167,19 +178,21 @@ inline constexpr auto kTraceRecord = Checked(
     });
 
 // A record's position is written as last known (that of the object it refers to).
-inline constexpr auto kTrace = Checked(
-    Unnamed<Trace>(Int("net", &Trace::net),
-                   WrittenAs(List("records", &Trace::records, kTraceRecord),
-                             [](const Trace& t, const TraceVertexRecord& rec, size_t i, const Design* d) {
-                               TraceVertexRecord written = rec;
-                               const Point2 at = RecordPosition(*d, t, i);
-                               written.x = at.x;
-                               written.y = at.y;
-                               return written;
-                             })),
-    [](JsonReader& r, Trace& t) {
-      if (t.net < 0) r.FailAt("net", "the net id " + std::to_string(t.net) + " is negative");
-    });
+inline constexpr auto kTrace =
+    Checked(Unnamed<Trace, ~kRedrawMark>(
+                Int("net", &Trace::net),
+                WrittenAs(List("records", &Trace::records, kTraceRecord),
+                          [](const Trace& t, const TraceVertexRecord& rec, size_t i, const Design* d) {
+                            TraceVertexRecord written = rec;
+                            written.flags &= ~kRedrawMark;
+                            const Point2 at = RecordPosition(*d, t, i);
+                            written.x = at.x;
+                            written.y = at.y;
+                            return written;
+                          })),
+            [](JsonReader& r, Trace& t) {
+              if (t.net < 0) r.FailAt("net", "the net id " + std::to_string(t.net) + " is negative");
+            });
 
 inline constexpr auto kFile = ObjectRecord<FileObject>(Int("id", &Object::id), Name("name", &Object::name),
                                                        Data("data", &FileObject::data));

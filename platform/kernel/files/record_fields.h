@@ -122,24 +122,32 @@ class Source {
 // ---------------------------------------------------------------------------
 // Fields: each reads its value from a source into its member and writes it.
 
-// A 32-bit integer within lo..hi, into a member of type M.
+// A 32-bit integer within lo..hi, into a member of type M; only the bits of
+// `kept` are read and written.
 template <class C, class M>
 struct IntField : FieldPlace {
   M C::*member;
   int32_t lo = INT32_MIN, hi = INT32_MAX;
+  int32_t kept = -1;
   void Read(const Source& s, C& t) const {
     const int32_t x = s.Int();
     if (x < lo || x > hi)
       s.r.Fail("the value " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
                std::to_string(hi));
-    t.*member = static_cast<M>(x);
+    t.*member = static_cast<M>(x & kept);
   }
-  void Write(JsonWriter& w, const C& t, const Design*) const { w.Int(t.*member); }
+  void Write(JsonWriter& w, const C& t, const Design*) const {
+    w.Int(static_cast<int32_t>(t.*member) & kept);
+  }
 };
 
 template <class C, class M>
 constexpr IntField<C, M> Int(const char* key, M C::*member, int32_t lo = INT32_MIN, int32_t hi = INT32_MAX) {
   return {{key}, member, lo, hi};
+}
+template <class C, class M>
+constexpr IntField<C, M> Kept(IntField<C, M> field, int32_t bits) {
+  return field.kept = bits, field;
 }
 
 // A pooled byte string: a name (normalized, at most 255 bytes) or a text

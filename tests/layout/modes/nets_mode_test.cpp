@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
@@ -299,6 +301,49 @@ TEST_F(NetsMode, ANetMergedByARouteKeepsItsRatsnestInTheView) {
   ASSERT_EQ(Command().CommandState, 0);
   ASSERT_EQ(Net("UN1"), 0);
   ExpectViewAsRedrawn();
+}
+
+// Picking nets and answering No, or testing a net, changes nothing in the
+// design: its save is the save before, though the nets stay highlighted on
+// the screen, and the design opened again shows no highlight. Only a net's
+// bit 1 may differ: it is the highlight and also the net's dialog class,
+// which files keep.
+TEST_F(NetsMode, StepsThatChangeNothingSaveTheDesignAsItWas) {
+  const auto saved = [](const char* name) {
+    const std::string path = rt::testing::Fixture::TempRoot() + "/" + name;
+    EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1);
+    std::ifstream in(path, std::ios::binary);
+    nlohmann::json design = nlohmann::json::parse(in);
+    for (auto& net : design["nets"]) net["status"] = net["status"].get<int32_t>() & ~1;
+    return design;
+  };
+  struct Case {
+    const char* what;
+    int16_t function;
+    const char* question;  // answered No
+    std::vector<Pin> clicks;
+  };
+  for (const Case& c : {Case{"merge answered No", 1, "Merge G2 to G1?", {{"U2", 3}, {"U2", 6}}},
+                        Case{"node deletion answered No", 3, "Delete G1:U2,3", {{"U2", 3}}},
+                        Case{"net test", 6, nullptr, {{"U2", 3}}}}) {
+    SCOPED_TRACE(c.what);
+    Begin();
+    PlantTrace(Net("TP_AMP"), {{"R8", 2}, {"J2", 2}});
+    const nlohmann::json before = saved("before.QDB");
+    Function(c.function);
+    if (c.question != nullptr) U().AnswerPopup("M_No", -1, c.question);
+    for (const Pin& p : c.clicks) ClickPin(p.first.c_str(), p.second);
+    Option(10);
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_NE(O_GetStatus(N_Net(Net("G1"))) & 1, 0) << "G1 is highlighted on the screen";
+    EXPECT_EQ(saved("after.QDB"), before);
+    ASSERT_EQ(DB_LoadDataBase((rt::testing::Fixture::TempRoot() + "/after.QDB").c_str()), 1);
+    const int32_t nodes = N_NodeMap(Net("G1"));
+    int32_t cursor = OM_GetFirst(nodes);
+    EXPECT_EQ(OM_SearchMask(nodes, cursor, 1, 1), 0) << "a node of G1 is drawn highlighted";
+    TearDown();
+    SetUp();
+  }
 }
 
 class BranchSplit : public NetsMode {

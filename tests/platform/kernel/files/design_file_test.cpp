@@ -232,6 +232,48 @@ TEST_F(DesignFiles, MalformedFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(Saved(), before);
 }
 
+// The marks of a highlighted net are the screen's: a save leaves them out,
+// so that highlighting a net and taking the highlight off again saves the
+// bytes saved before, and a file that still holds them opens without them.
+// The net's own bit 1 is also its dialog class and is kept.
+TEST_F(DesignFiles, HighlightMarksAreNeitherSavedNorLoaded) {
+  LoadFixture();
+  const std::string plain = Saved();
+  const int32_t net = OM_FindName(DB_NetMap(), "GND");
+  ASSERT_NE(net, 0);
+  const int32_t trace = T_Trace(1);
+  const auto mark = [&](int32_t value) {
+    O_Mask(N_Net(net), value & 0x80, 0x80);
+    OM_MaskAll(N_NodeMap(net), value, 0x81);
+    O_Mask(trace, value & 0x80, 0x80);
+    T_MaskTraceRecords(1, value & 0x80, 0x80);
+  };
+  for (const int32_t value : {0x01, 0x80}) {
+    SCOPED_TRACE(value);
+    mark(value);
+    EXPECT_EQ(Saved(), plain);
+    mark(0);
+  }
+  Json marked = Json::parse(plain);
+  for (Json& n : marked["nets"]) {
+    n["status"] = n["status"].get<int32_t>() | 0x80;
+    for (Json& node : n["nodes"]) node["status"] = node["status"].get<int32_t>() | 0x81;
+  }
+  for (Json& t : marked["traces"]) {
+    t["status"] = t["status"].get<int32_t>() | 0x80;
+    for (Json& r : t["records"]) r[0] = r[0].get<int32_t>() | 0x80;
+  }
+  WriteFile(Path("marked.json"), marked.dump(1));
+  ASSERT_EQ(DB_LoadDataBase(Path("marked.json").c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(Saved(), plain);
+  NetRecord r;
+  ASSERT_EQ(N_ReadNet(net, r), 1);
+  EXPECT_EQ(O_GetStatus(N_Net(net)) & 0x80, 0);
+  const int32_t nodes = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(nodes);
+  EXPECT_EQ(OM_SearchMask(nodes, cursor, 1, 1), 0) << "no node is drawn highlighted";
+}
+
 // A root list given twice, empty or not, before or after the other: the
 // two would mix in one map, so the file is refused. Another root value given
 // twice counts with its last value, as a record's do.
