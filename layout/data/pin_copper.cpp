@@ -14,9 +14,7 @@ namespace {
 
 using Shape = PinCopper::Shape;
 
-struct Pt {
-  double x = 0, y = 0;
-};
+using Pt = CopperPoint;
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 // Arcs are met as chords of at most this many degrees.
@@ -96,15 +94,10 @@ void AddItemShapes(const ItemRecord& r, int32_t layer, std::vector<Shape>& shape
     case KRN_ITEM_ARC: {
       int32_t start = r.shape2, sweep = r.shape3;
       G_ArcNormalize(start, sweep);
-      const double radius = std::abs(double(r.shape1)), from = start / 1000.0, span = sweep / 1000.0;
-      const int32_t steps = std::max(1, int32_t(std::ceil(std::abs(span) / kChordDegrees)));
-      Pt previous{at.x + radius * std::cos(from * kDegree), at.y + radius * std::sin(from * kDegree)};
-      for (int32_t k = 1; k <= steps; ++k) {
-        const double angle = (from + span * k / steps) * kDegree;
-        const Pt next{at.x + radius * std::cos(angle), at.y + radius * std::sin(angle)};
-        shapes.push_back(Polygon(layer, {previous, next}, std::max(r.width, 0) / 2.0));
-        previous = next;
-      }
+      const std::vector<Pt> points =
+          ArcChordPoints(at.x, at.y, std::abs(double(r.shape1)), start / 1000.0, sweep / 1000.0);
+      for (size_t k = 1; k < points.size(); ++k)
+        shapes.push_back(Polygon(layer, {points[k - 1], points[k]}, std::max(r.width, 0) / 2.0));
       break;
     }
     default: break;  // texts are no pad copper
@@ -112,6 +105,20 @@ void AddItemShapes(const ItemRecord& r, int32_t layer, std::vector<Shape>& shape
 }
 
 }  // namespace
+
+double CentreLineDistance(CopperPoint a, CopperPoint b, CopperPoint c, CopperPoint d) {
+  return SegmentToSegment(a, b, c, d);
+}
+
+std::vector<CopperPoint> ArcChordPoints(double cx, double cy, double radius, double start, double sweep) {
+  const int32_t steps = std::max(1, int32_t(std::ceil(std::abs(sweep) / kChordDegrees)));
+  std::vector<Pt> points;
+  for (int32_t k = 0; k <= steps; ++k) {
+    const double angle = (start + sweep * k / steps) * kDegree;
+    points.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+  }
+  return points;
+}
 
 PinCopper ReadPinCopper(const NodeRecord& node) {
   PinCopper pin;
@@ -149,15 +156,9 @@ bool PinCopper::Meets(int32_t layer, int32_t width, double ax, double ay, double
 
 bool PinCopper::MeetsArc(int32_t layer, int32_t width, double cx, double cy, double radius, double start,
                          double sweep) const {
-  const int32_t steps = std::max(1, int32_t(std::ceil(std::abs(sweep) / kChordDegrees)));
-  const auto point = [&](int32_t k) {
-    const double angle = (start + sweep * k / steps) * kDegree;
-    return Pt{cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
-  };
-  for (int32_t k = 1; k <= steps; ++k) {
-    const Pt a = point(k - 1), b = point(k);
-    if (Meets(layer, width, a.x, a.y, b.x, b.y)) return true;
-  }
+  const std::vector<Pt> points = ArcChordPoints(cx, cy, radius, start, sweep);
+  for (size_t k = 1; k < points.size(); ++k)
+    if (Meets(layer, width, points[k - 1].x, points[k - 1].y, points[k].x, points[k].y)) return true;
   return false;
 }
 

@@ -33,6 +33,16 @@ struct PinCopper {
                  const TraceVertexRecord& to) const;
 };
 
+// A point of the board, in its units.
+struct CopperPoint {
+  double x = 0, y = 0;
+};
+// Between two centre lines a-b and c-d; 0 where they cross or meet.
+double CentreLineDistance(CopperPoint a, CopperPoint b, CopperPoint c, CopperPoint d);
+// The arc about (cx, cy) from `start` degrees through `sweep` degrees
+// counter-clockwise as the points of chords of at most 5 degrees.
+std::vector<CopperPoint> ArcChordPoints(double cx, double cy, double radius, double start, double sweep);
+
 // The copper of the pad of a node read on the layout side; none when its
 // component or pad stack cannot be read. A surface pad lies on its
 // component's side only.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frame/geometry.h"
+#include "layout/data/pin_copper.h"
 
 namespace layed {
 
@@ -70,6 +71,49 @@ Pt PrecedingOffRay(const PourAreaRecord& area, const std::vector<PolygonVertexRe
   return At(v, k);
 }
 
+bool IsArc(const TraceSegmentRecord& s) { return s.radius > 0 && s.sweep > 0; }
+
+// The centre line of a segment as points: an arc as its chords.
+std::vector<CopperPoint> CentreLine(const TraceSegmentRecord& s) {
+  if (IsArc(s)) return ArcChordPoints(s.centreX, s.centreY, s.radius, s.startAngle, s.sweep);
+  return {{s.x1, s.y1}, {s.x2, s.y2}};
+}
+
+// The box of a segment's centre line; an arc's is its whole circle's.
+struct Box {
+  double x1, y1, x2, y2;
+  explicit Box(const TraceSegmentRecord& s) {
+    if (IsArc(s)) {
+      x1 = s.centreX - s.radius, y1 = s.centreY - s.radius, x2 = s.centreX + s.radius,
+      y2 = s.centreY + s.radius;
+    } else {
+      x1 = s.x1 < s.x2 ? s.x1 : s.x2, x2 = s.x1 < s.x2 ? s.x2 : s.x1;
+      y1 = s.y1 < s.y2 ? s.y1 : s.y2, y2 = s.y1 < s.y2 ? s.y2 : s.y1;
+    }
+  }
+  bool Apart(const Box& o, double margin) const {
+    return x1 > o.x2 + margin || o.x1 > x2 + margin || y1 > o.y2 + margin || o.y1 > y2 + margin;
+  }
+};
+
+// Half the widths of two segments: how near their centre lines come where
+// their copper meets.
+double CopperReach(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
+  return (std::max(p.width, 0) + std::max(q.width, 0)) / 2.0 + 1e-6;
+}
+
+// The copper of two segments on one layer meets.
+bool CopperMeets(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
+  const double reach = CopperReach(p, q);
+  if (!IsArc(p) && !IsArc(q))
+    return CentreLineDistance({p.x1, p.y1}, {p.x2, p.y2}, {q.x1, q.y1}, {q.x2, q.y2}) <= reach;
+  const std::vector<CopperPoint> u = CentreLine(p), v = CentreLine(q);
+  for (size_t i = 1; i < u.size(); ++i)
+    for (size_t j = 1; j < v.size(); ++j)
+      if (CentreLineDistance(u[i - 1], u[i], v[j - 1], v[j]) <= reach) return true;
+  return false;
+}
+
 }  // namespace
 
 int32_t SegmentContactClass(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
@@ -98,11 +142,14 @@ bool TraceSegmentsTouch(const std::vector<TraceSegmentRecord>& segments, int32_t
                         int32_t first2, int32_t last2) {
   for (int32_t i = first1; i <= last1; ++i) {
     const TraceSegmentRecord& p = segments[size_t(i)];
+    const Box a(p);
     for (int32_t j = first2; j <= last2; ++j) {
       const TraceSegmentRecord& q = segments[size_t(j)];
+      // Centre lines whose boxes stay apart neither meet nor bring their copper together.
+      if (a.Apart(Box(q), p.layer == q.layer ? CopperReach(p, q) : 0)) continue;
       const int32_t contact = SegmentContactClass(p, q);
-      if (contact == 0) continue;
-      if (p.layer == q.layer || ContactThroughPad(contact, p, q)) return true;
+      if (contact != 0 && (p.layer == q.layer || ContactThroughPad(contact, p, q))) return true;
+      if (contact == 0 && p.layer == q.layer && CopperMeets(p, q)) return true;
     }
   }
   return false;

@@ -1,6 +1,7 @@
 // The contact tests of the net test, on centre lines and pour outlines with
-// exact orientation signs and closed rectangles. A contact on different
-// layers counts only through a drilled pad or via at the contact point.
+// exact orientation signs and closed rectangles, and on the copper of traces
+// on one layer. A contact on different layers counts only through a drilled
+// pad or via at the contact point.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,8 @@ namespace layed {
 // contact. Collinear segments get a bit for every end lying in the other.
 int32_t SegmentContactClass(const TraceSegmentRecord& p, const TraceSegmentRecord& q);
 
-// Segment ranges are inclusive positions in `segments`.
+// Segment ranges are inclusive positions in `segments`. Segments on one layer
+// also touch where their copper meets.
 bool TraceSegmentsTouch(const std::vector<TraceSegmentRecord>& segments, int32_t first1, int32_t last1,
                         int32_t first2, int32_t last2);
 // An edge of one outline crosses or touches an edge of the other.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -515,6 +516,34 @@ TEST_F(BranchSplit, AWholeNetIsNotSplit) {
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_EQ(Main().F_MsgLine.Caption(), " CLK_N is fully connected - disconnect trace branch");
   EXPECT_EQ(Pins(clkN), pins);
+}
+
+// A stub whose copper lies on the net's trace, though its centre line stops
+// short of the trace's, is part of the net's one branch: no split is offered
+// that would give the stub to a net of its own, shorted to this one.
+TEST_F(BranchSplit, AStubTouchingTheTracesCopperIsNoBranchOfItsOwn) {
+  Begin();
+  const int32_t clkN = Net("CLK_N");
+  const std::set<Pin> pins = Pins(clkN);
+  ASSERT_GE(pins.size(), 2U);
+  const std::vector<Pin> chain(pins.begin(), pins.end());
+  PlantTrace(clkN, chain);
+  // From 20,000 beside the middle of the first segment straight away from it.
+  const auto [ax, ay] = PinAt(chain[0].first.c_str(), chain[0].second);
+  const auto [bx, by] = PinAt(chain[1].first.c_str(), chain[1].second);
+  const double length = std::hypot(double(bx - ax), double(by - ay));
+  const double nx = -(by - ay) / length, ny = (bx - ax) / length;
+  const auto at = [&](double d) {
+    return T_CreateBendPoint(GetFreeID(KRN_HEAP_BEND_POINTS), 1, int32_t((ax + bx) / 2 + nx * d),
+                             int32_t((ay + by) / 2 + ny * d));
+  };
+  const int32_t stub = T_CreateTrace(0, 1, clkN);
+  for (const double d : {20000.0, 400000.0})
+    ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_BEND | 1, at(d), 2, 25400), 0);
+  Function(2);
+  ClickPin(chain[0].first.c_str(), chain[0].second);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Main().F_MsgLine.Caption(), " CLK_N is fully connected - disconnect trace branch");
 }
 
 // Traces function 1 takes an end of a trace off its pin so that the net

@@ -1,7 +1,8 @@
 // The net test's contact tests on hand-made segments and outlines: the
 // contact classes of two centre lines and when they touch across layers,
-// points in pour outlines (rays through and grazing corners), and when a
-// trace end inside a pour area connects to it.
+// traces on one layer whose copper meets, points in pour outlines (rays
+// through and grazing corners), and when a trace end inside a pour area
+// connects to it.
 #include "layout/verify/net_test_geometry.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,40 @@ TEST(NetTestGeometry, SegmentsOnDifferentLayersTouchOnlyThroughAPadAtTheContact)
       {"collinear, Q's drilled start on P", Segment(0, 0, 10, 0, 2), Segment(5, 0, 15, 0, 29, 1, 0), true},
       {"collinear, only P's far end drilled", Segment(0, 0, 10, 0, 2, 1, 0), Segment(5, 0, 15, 0, 29), false},
       {"same layer, no pads", Segment(0, 0, 10, 10, 2), Segment(0, 10, 10, 0, 2), true},
+  };
+  for (const Case& c : cases) {
+    std::vector<TraceSegmentRecord> s = {c.p, c.q};
+    EXPECT_EQ(layed::TraceSegmentsTouch(s, 0, 0, 1, 1), c.touch) << c.what;
+  }
+}
+
+// Traces on one layer touch where their copper meets, whether or not their
+// centre lines do: widths 20 and 10 reach 15 apart.
+TEST(NetTestGeometry, SegmentsOnOneLayerTouchWhereTheirCopperMeets) {
+  const auto wide = [](TraceSegmentRecord s, int32_t width) {
+    s.width = width;
+    return s;
+  };
+  // A quarter arc about (0, 0) of radius 100 from (100, 0) to (0, 100).
+  TraceSegmentRecord arc = wide(Segment(100, 0, 0, 100), 20);
+  arc.centreX = arc.centreY = 0;
+  arc.radius = 100;
+  arc.sweep = 90;
+  struct Case {
+    const char* what;
+    TraceSegmentRecord p, q;
+    bool touch;
+  };
+  const std::vector<Case> cases = {
+      {"parallel, 15 apart", wide(Segment(0, 0, 100, 0), 20), wide(Segment(0, 15, 100, 15), 10), true},
+      {"parallel, 16 apart", wide(Segment(0, 0, 100, 0), 20), wide(Segment(0, 16, 100, 16), 10), false},
+      {"an end 15 short of the other's side", wide(Segment(0, 0, 100, 0), 20),
+       wide(Segment(50, 15, 50, 90), 10), true},
+      {"ends 15 apart in line", wide(Segment(0, 0, 100, 0), 20), wide(Segment(115, 0, 200, 0), 10), true},
+      {"parallel, 15 apart on two layers", wide(Segment(0, 0, 100, 0), 20),
+       wide(Segment(0, 15, 100, 15, 29), 10), false},
+      {"a point on the arc's curve, off its chord", wide(Segment(71, 71, 71, 200), 2), arc, true},
+      {"inside the arc's curve, by its chord", wide(Segment(30, 30, 45, 45), 2), arc, false},
   };
   for (const Case& c : cases) {
     std::vector<TraceSegmentRecord> s = {c.p, c.q};

@@ -4,8 +4,9 @@
 // surface pads on both sides (a trace referring to a surface pad from the
 // other side reaches nothing there), and pour rectangles. The reference joins
 // pieces in a union-find with plain geometry (a trace reaches a pad whose disc
-// its copper touches); the test must find the same branch and area counts and
-// the same unconnected nodes.
+// its copper touches, and a trace on its layer whose copper it touches); the
+// test must find the same branch and area counts and the same unconnected
+// nodes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,8 +42,10 @@ bool Intersect(P a, P b, P c, P d) {
 }
 
 // The board's pads are discs of 150,000 and its traces 25,400 wide: a trace
-// whose centre line comes within 87,700 of a pad's centre touches the pad.
-constexpr int64_t kPadTouch = 75000 + 12700;
+// whose centre line comes within 87,700 of a pad's centre touches the pad,
+// and two on one layer whose centre lines come within 25,400 touch.
+constexpr int64_t kHalfWidth = 12700;
+constexpr int64_t kPadTouch = 75000 + kHalfWidth;
 
 struct Rect {
   int64_t x1, y1, x2, y2;
@@ -76,15 +79,21 @@ struct Seg {
   int32_t layer;
 };
 
-bool PadTouches(P pad, const Seg& s) {
-  const double dx = double(s.b.at.x - s.a.at.x), dy = double(s.b.at.y - s.a.at.y);
-  const double length = dx * dx + dy * dy;
+double PointToSegment(P p, P a, P b) {
+  const double dx = double(b.x - a.x), dy = double(b.y - a.y), length = dx * dx + dy * dy;
   const double t =
-      length == 0
-          ? 0
-          : std::clamp((double(pad.x - s.a.at.x) * dx + double(pad.y - s.a.at.y) * dy) / length, 0.0, 1.0);
-  return std::hypot(double(pad.x) - (double(s.a.at.x) + t * dx),
-                    double(pad.y) - (double(s.a.at.y) + t * dy)) <= double(kPadTouch);
+      length == 0 ? 0 : std::clamp((double(p.x - a.x) * dx + double(p.y - a.y) * dy) / length, 0.0, 1.0);
+  return std::hypot(double(p.x) - (double(a.x) + t * dx), double(p.y) - (double(a.y) + t * dy));
+}
+
+bool PadTouches(P pad, const Seg& s) { return PointToSegment(pad, s.a.at, s.b.at) <= double(kPadTouch); }
+
+// Centre lines within `reach` of each other (crossing ones are 0 apart).
+bool SegmentsWithin(const Seg& p, const Seg& q, int64_t reach) {
+  if (Intersect(p.a.at, p.b.at, q.a.at, q.b.at)) return true;
+  return std::min({PointToSegment(p.a.at, q.a.at, q.b.at), PointToSegment(p.b.at, q.a.at, q.b.at),
+                   PointToSegment(q.a.at, p.a.at, p.b.at), PointToSegment(q.b.at, p.a.at, p.b.at)}) <=
+         double(reach);
 }
 
 class UnionFind {
@@ -108,8 +117,8 @@ Reference Connect(const std::vector<Pad>& pads, const std::vector<std::vector<Se
   const size_t t = traces.size(), m = rects.size();
   UnionFind uf(t + m);
   auto segTouch = [](const Seg& p, const Seg& q) {
+    if (p.layer == q.layer && SegmentsWithin(p, q, 2 * kHalfWidth)) return true;
     if (!Intersect(p.a.at, p.b.at, q.a.at, q.b.at)) return false;
-    if (p.layer == q.layer) return true;
     for (const End& e : {p.a, p.b})
       if (e.drilled && OnSegment(e.at, q.a.at, q.b.at)) return true;
     for (const End& e : {q.a, q.b})
