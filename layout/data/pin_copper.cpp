@@ -145,6 +145,18 @@ PinCopper ReadPinCopper(const NodeRecord& node) {
   return pin;
 }
 
+void PinCopper::Bounds(double& x1, double& y1, double& x2, double& y2) const {
+  x1 = y1 = INFINITY;
+  x2 = y2 = -INFINITY;
+  for (const Shape& s : shapes)
+    for (int32_t i = 0; i < s.count; ++i) {
+      x1 = std::min(x1, s.x[i] - s.rim);
+      y1 = std::min(y1, s.y[i] - s.rim);
+      x2 = std::max(x2, s.x[i] + s.rim);
+      y2 = std::max(y2, s.y[i] + s.rim);
+    }
+}
+
 bool PinCopper::Meets(int32_t layer, int32_t width, double ax, double ay, double bx, double by) const {
   const double half = std::max(width, 0) / 2.0;
   for (const Shape& shape : shapes)

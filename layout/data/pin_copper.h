@@ -21,6 +21,9 @@ struct PinCopper {
   };
   std::vector<Shape> shapes;
 
+  // The box of all its copper: x1, y1, x2, y2 (nothing for no copper).
+  void Bounds(double& x1, double& y1, double& x2, double& y2) const;
+
   // Copper `width` wide along the centre line a-b on `layer` touches the pad.
   bool Meets(int32_t layer, int32_t width, double ax, double ay, double bx, double by) const;
   // Likewise along the arc about (cx, cy) from `start` degrees through

@@ -63,7 +63,9 @@ void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result)
   NetGrouping pieces(std::move(copper));
   int32_t branches = pieces.GroupTraceBranches();
   int32_t areas = pieces.GroupPourAreas();
-  if (branches > 0 && AnyNodeWaiting(map)) branches = pieces.AttachNodesToBranches(net);
+  // Pins join branches whose copper meets on their pads, whether or not a
+  // trace refers to them.
+  if (branches > 1 || (branches > 0 && AnyNodeWaiting(map))) branches = pieces.AttachNodesToBranches(net);
   if (areas > 0 && AnyNodeWaiting(map)) areas = pieces.AttachNodesToPourAreas(net);
   const NetCopper& c = pieces.copper();
   if (branches > 0 && areas > 0) pieces.JoinBranchesAndPourAreas(branches, areas);

@@ -1,6 +1,8 @@
 #include "layout/verify/net_test_grouping.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <numeric>
 #include <string>
 #include <tuple>
@@ -38,6 +40,20 @@ int32_t RegroupList(std::vector<Record>& records, std::vector<int32_t>& labels, 
   records = std::move(sortedRecords);
   labels = std::move(sortedLabels);
   return static_cast<int32_t>(rank.size());
+}
+
+// Walks the net's placed nodes on the layout side, telling whether each still
+// waits to be connected.
+template <typename Visit>
+void ForEachPlacedNode(int32_t net, Visit visit) {
+  const int32_t map = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(map);
+  N_SetNodeView(1);
+  for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) != 0 && r.layoutComponentId != 0)
+      visit(node, r, (O_GetStatus(N_Node(net, node)) & kNodeWaiting) != 0);
+  }
 }
 
 // Walks the net's nodes that still wait to be connected, on the layout side.
@@ -140,16 +156,39 @@ int32_t NetGrouping::GroupPourAreas() {
 
 int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
   auto& t = copper_.traces;
-  ForEachWaitingNode(net, [&](int32_t node, const NodeRecord& r) {
+  // Each trace's copper box, for a quick miss.
+  std::vector<std::array<double, 4>> boxes;
+  for (const NetTestTraceRecord& trace : t) {
+    std::array<double, 4> b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (int32_t k = trace.firstSegment; k <= trace.lastSegment; ++k) {
+      const TraceSegmentRecord& s = copper_.segments[size_t(k)];
+      const double half = std::max(s.width, 0) / 2.0, round = s.radius > 0 && s.sweep > 0 ? s.radius : 0;
+      const double cx1 = round > 0 ? s.centreX - round : std::min(s.x1, s.x2);
+      const double cy1 = round > 0 ? s.centreY - round : std::min(s.y1, s.y2);
+      const double cx2 = round > 0 ? s.centreX + round : std::max(s.x1, s.x2);
+      const double cy2 = round > 0 ? s.centreY + round : std::max(s.y1, s.y2);
+      b = {std::min(b[0], cx1 - half), std::min(b[1], cy1 - half), std::max(b[2], cx2 + half),
+           std::max(b[3], cy2 + half)};
+    }
+    boxes.push_back(b);
+  }
+  // A pin joins every trace whose copper touches its pad; one that still
+  // waits is attached to them too.
+  ForEachPlacedNode(net, [&](int32_t node, const NodeRecord& r, bool waiting) {
     const PinCopper pad = ReadPinCopper(r);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    pad.Bounds(x1, y1, x2, y2);
     int32_t first = 0;
     for (size_t i = 0; i < t.size(); ++i) {
-      if (!PinCopperMeetsSegments(pad, copper_.segments, t[i].firstSegment, t[i].lastSegment)) continue;
+      const std::array<double, 4>& b = boxes[i];
+      if (x1 > b[2] || b[0] > x2 || y1 > b[3] || b[1] > y2 ||
+          !PinCopperMeetsSegments(pad, copper_.segments, t[i].firstSegment, t[i].lastSegment))
+        continue;
       if (first == 0) {
-        O_Mask(N_Node(net, node), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
+        if (waiting) O_Mask(N_Node(net, node), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
         first = traceLabel_[i];
       }
-      branchNodes_.push_back({net, node, 0, kPlacedNode, traceLabel_[i], r});
+      if (waiting) branchNodes_.push_back({net, node, 0, kPlacedNode, traceLabel_[i], r});
       Union(first, traceLabel_[i]);
     }
   });

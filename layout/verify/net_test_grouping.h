@@ -24,8 +24,8 @@ class NetGrouping {
   int32_t GroupTraceBranches();
   // Outlines on one layer whose edges cross or touch.
   int32_t GroupPourAreas();
-  // Nodes still waiting that lie on a trace's centre line: each gives a
-  // branch-node record per trace it lies on and joins those traces.
+  // Placed nodes join the traces whose copper touches their pads; one still
+  // waiting also gives a branch-node record per such trace.
   int32_t AttachNodesToBranches(int32_t net);
   // Nodes still waiting that lie in an area: their entries go to the area's
   // node text; a drilled pad inside areas of several layers joins them.

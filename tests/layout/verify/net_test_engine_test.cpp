@@ -448,6 +448,33 @@ TEST_F(NetTestEngine, TracesReachPinsWhereTheirCopperTouchesThePad) {
   }
 }
 
+// A pin that a trace ends on joins every other trace whose copper touches
+// its pad: two traces ending on one pad, one on its centre and one off it,
+// are one branch.
+TEST_F(NetTestEngine, TracesMeetingOnAPinsPadAreOneBranch) {
+  const int32_t dip = Package("DIP3", 3, 80000);
+  for (const int32_t offset : {60000, 100000}) {
+    SCOPED_TRACE(offset);
+    const std::string suffix = std::to_string(offset);
+    const int32_t y = offset * 20;
+    const int32_t net = Net(("N" + suffix).c_str());
+    const int32_t u = Component(("U" + suffix).c_str(), dip, 0, y);
+    const int32_t pin1 = Node(net, u, 1), pin2 = Node(net, u, 2), pin3 = Node(net, u, 3);
+    // Pin 2's own trace runs to pin 3 round above; pin 1's ends beside pin
+    // 2's centre, on its pad (radius 75,000) or clear of it.
+    Trace(net, 2, {Pin(pin2), At(kPitch, y + 400000), At(2 * kPitch, y + 400000), Pin(pin3)});
+    Trace(net, 2, {Pin(pin1), At(0, y - 400000), At(kPitch, y - 400000), At(kPitch, y - offset)});
+    const NetTestResult r = Test(net);
+    if (offset < 75000) {
+      EXPECT_TRUE(r.faultyNets.empty());
+    } else {
+      ASSERT_EQ(r.faultyNets.size(), 1u);
+      EXPECT_EQ(r.faultyNets[0].branchCount, 2);
+    }
+    ExpectMarksClear(net);
+  }
+}
+
 TEST_F(NetTestEngine, NodesOfUnplacedGatesWithoutAPartAreLeftOut) {
   const int32_t symbol = S_CreateSymbol(900, "GATE");
   ASSERT_NE(symbol, 0);

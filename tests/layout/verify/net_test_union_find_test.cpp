@@ -147,14 +147,13 @@ Reference Connect(const std::vector<Pad>& pads, const std::vector<std::vector<Se
           referenced.insert(e.pin);
   Reference r;
   for (int n = 0; n < int(pads.size()); ++n) {
-    if (referenced.count(n) != 0) continue;
     const Pad& pad = pads[size_t(n)];
     std::vector<size_t> on;
     for (size_t i = 0; i < t; ++i)
       for (const Seg& s : traces[i])
         if ((pad.drilled || s.layer == pad.side) && PadTouches(pad.at, s)) on.push_back(i);
     for (const size_t i : on) uf.Join(on.front(), i);
-    if (!on.empty()) continue;
+    if (referenced.count(n) != 0 || !on.empty()) continue;
     std::vector<size_t> in;
     for (size_t i = 0; i < m; ++i)
       if ((pad.drilled || rects[i].layer == pad.side) && rects[i].Contains(pad.at)) in.push_back(i);
