@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "layout/data/item_groups.h"
 #include "platform/kernel.h"
+#include "post/services/artworks.h"
 #include "post/services/design_context.h"
 
 namespace layps::testing {
@@ -26,6 +29,21 @@ inline void AddPourArea(int32_t net, int32_t layer, const std::vector<std::array
   int32_t error = 0, first = 0, last = 0;
   layed::CreatePolylineItems(error, SpecialSymbolId(SpecialSymbol::kCopperPour), line, points, first, last);
   ASSERT_EQ(error, 0);
+}
+
+// The artwork list becomes one poured artwork of `layer`: its pour areas,
+// pads, vias and traces, with `nets` as its reference nets (heat relief of
+// every pad).
+inline ArtworkRecord& UsePouredArtwork(int32_t layer, const std::string& name,
+                                       std::initializer_list<const char*> nets) {
+  ArtworkRecord a = NewArtwork(layer, name);
+  a.copperPourAreas = -1;
+  a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
+  a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
+  for (const char* net : nets) a.referenceNets[++a.referenceNetCount] = {-1, -1, net};
+  Artworks().assign(1, ArtworkRecord{});
+  Artworks().push_back(a);
+  return Artworks().back();
 }
 
 }  // namespace layps::testing

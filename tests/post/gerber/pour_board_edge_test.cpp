@@ -51,14 +51,7 @@ class PourBoardEdge : public testing::PostDesign, public ::testing::WithParamInt
     }
     ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
     AddPourArea(1, 29, {{-400000, -500000}, {-400000, 4500000}, {5600000, 4500000}, {5600000, -500000}});
-    ArtworkRecord a = NewArtwork(29, "Solder Side");
-    a.copperPourAreas = -1;
-    a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
-    a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
-    a.referenceNetCount = 1;
-    a.referenceNets[1] = {-1, -1, "GND"};
-    Artworks().assign(1, ArtworkRecord{});
-    Artworks().push_back(a);
+    testing::UsePouredArtwork(29, "Solder Side", {"GND"});
   }
   void TearDown() override {
     frame::UseLibrary(frame::kLayoutEditor);

@@ -104,15 +104,7 @@ class TwoNetPours : public testing::PostDesign {
     MakeOutline(0, 0, 5000000, 4000000);
     ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
     ASSERT_NE(N_CreateNet(2, 4, "VCC"), 0);
-    ArtworkRecord a = NewArtwork(29, "Solder Side");
-    a.copperPourAreas = -1;
-    a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
-    a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
-    a.referenceNetCount = 2;
-    a.referenceNets[1] = {-1, -1, "GND"};
-    a.referenceNets[2] = {-1, -1, "VCC"};
-    Artworks().assign(1, ArtworkRecord{});
-    Artworks().push_back(a);
+    testing::UsePouredArtwork(29, "Solder Side", {"GND", "VCC"});
   }
   void TearDown() override {
     frame::Tables().defaultGaps[0] = savedGap_;

@@ -141,14 +141,7 @@ class PouredArtwork : public testing::PostDesign {
     for (const Pt& p : pour_) outline.push_back({p.x, p.y});
     AddPourArea(1, 29, outline);
 
-    ArtworkRecord a = NewArtwork(29, "Solder Side");
-    a.copperPourAreas = -1;
-    a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
-    a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
-    a.referenceNetCount = 1;
-    a.referenceNets[1] = {-1, -1, "GND"};
-    Artworks().assign(1, ArtworkRecord{});
-    Artworks().push_back(a);
+    testing::UsePouredArtwork(29, "Solder Side", {"GND"});
   }
 
   // The copper the files must make, from the design's own numbers; the

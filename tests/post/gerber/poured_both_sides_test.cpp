@@ -392,15 +392,7 @@ TEST_F(PouredBothSides, HolesOfReferenceNetPinsWithoutPadsAreClearedOnInnerFilms
   testing::AddPourArea(1, kInner, outline);
   testing::AddPourArea(2, kInner,
                        {{4550000, 1750000}, {4750000, 1750000}, {4750000, 1950000}, {4550000, 1950000}});
-  ArtworkRecord a = NewArtwork(kInner, "Inner");
-  a.copperPourAreas = -1;
-  a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
-  a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
-  a.referenceNetCount = 2;
-  a.referenceNets[1] = {-1, -1, "GND"};
-  a.referenceNets[2] = {-1, -1, "SIG"};
-  Artworks().assign(1, ArtworkRecord{});
-  Artworks().push_back(a);
+  testing::UsePouredArtwork(kInner, "Inner", {"GND", "SIG"});
   RunGerberOutput();
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   const std::optional<rt::gdi::Image> image =

@@ -177,14 +177,7 @@ TEST_P(PouredGeneratedBoard, GerbvShowsTheExactCopper) {
   std::vector<std::array<double, 2>> corners;
   for (const Pt& p : Pour()) corners.push_back({p.x, p.y});
   testing::AddPourArea(plane_, kLayer, corners);
-  ArtworkRecord a = NewArtwork(kLayer, "Ground");
-  a.copperPourAreas = -1;
-  a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
-  a.boardOutline = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
-  a.referenceNetCount = 1;
-  a.referenceNets[1] = {-1, -1, "N1"};
-  Artworks().assign(1, ArtworkRecord{});
-  Artworks().push_back(a);
+  testing::UsePouredArtwork(kLayer, "Ground", {"N1"});
   RunGerberOutput();
   const std::string file = rt::testing::Fixture::DriveC() + "/BOARD-02.GBR";
   ASSERT_NE(testing::ReadText(file).find("CRELIEVEC*%"), std::string::npos);

@@ -62,6 +62,44 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     return main;
   }
 
+  // A pad stack drilled `hole` with one filled round pad of `radius` and
+  // airgap `gap` on layout layer `layer`.
+  static int32_t RoundPadStack(int32_t hole, int32_t layer, int32_t radius, int32_t gap = 0) {
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, hole, 0);
+    ItemRecord pad;
+    pad.kind = KRN_ITEM_CIRCLE;
+    pad.style = KRN_ITEM_FILLED;
+    pad.status = KRN_PAD_ITEM;
+    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+    pad.shape1 = radius;
+    pad.gap = gap;
+    EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+    return stack;
+  }
+
+  // SIG's one-pin part J1 at (x, y), its pin on `stack`.
+  static void SigPin(int32_t stack, int32_t x, int32_t y) {
+    EXPECT_EQ(S_CreateSymbol(1, "PIN"), 1);
+    OM_Add(S_SymbolPadStackMap(1), stack, 1);
+    EXPECT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+    S_ChangeEntryPA(1, 1, 1, 0, 0);
+    EXPECT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, x, y, 0), 0);
+    EXPECT_NE(N_CreateNode(OM_FindName(DB_NetMap(), "SIG"), 1, 0, 0, 1, 1), 0);
+  }
+
+  // The view shows the GND pour cut round a hole of 1 mm at (x, y), as the
+  // film's hole opening.
+  static void ExpectHoleCleared(layps::POSTMAIN& main, int32_t x, int32_t y) {
+    const auto viewPixel = ViewPixels(main);
+    const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
+    ASSERT_NE(pour, bare);
+    const double radius = layps::HoleOpeningRadius(kMm);
+    EXPECT_EQ(viewPixel(x, y), bare);
+    EXPECT_EQ(viewPixel(x + radius - kUnitsPerPixel, y), bare);
+    EXPECT_EQ(viewPixel(x + radius + 2 * kUnitsPerPixel, y), pour);
+  }
+
   // The artwork environment over the board of w by h from the origin.
   static void ShowArtworks(layps::POSTMAIN& main, int32_t w, int32_t h) {
     rt::TheUser().OnShown("POSTGBRA",
@@ -184,21 +222,7 @@ TEST_F(ArtworkAgainstGerbv, TheViewCutsThePadsWithTheFilmsAirgap) {
 // the view clears its hole out of the GND pour, as the film does.
 TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, kMm, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_CIRCLE;
-  pad.style = KRN_ITEM_FILLED;
-  pad.status = KRN_PAD_ITEM;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-  pad.shape1 = kMm;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-  ASSERT_EQ(S_CreateSymbol(1, "PIN"), 1);
-  OM_Add(S_SymbolPadStackMap(1), stack, 1);
-  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
-  S_ChangeEntryPA(1, 1, 1, 0, 0);
-  ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, 30 * kMm, 15 * kMm, 0), 0);
-  ASSERT_NE(N_CreateNode(OM_FindName(DB_NetMap(), "SIG"), 1, 0, 0, 1, 1), 0);
+  SigPin(RoundPadStack(kMm, 2, kMm), 30 * kMm, 15 * kMm);
   layps::testing::AddPourArea(
       OM_FindName(DB_NetMap(), "SIG"), 29,
       {{60 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}});
@@ -207,39 +231,18 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
   ASSERT_EQ(a.referenceNetCount, 2);
   layps::BuildHrPadSymbol(a);
   main.RedrawScreen();
-  const auto viewPixel = ViewPixels(main);
-  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
-  ASSERT_NE(pour, bare);
-  const double radius = layps::HoleOpeningRadius(kMm);
-  EXPECT_EQ(viewPixel(30 * kMm, 15 * kMm), bare);
-  EXPECT_EQ(viewPixel(30 * kMm + radius - kUnitsPerPixel, 15 * kMm), bare);
-  EXPECT_EQ(viewPixel(30 * kMm + radius + 2 * kUnitsPerPixel, 15 * kMm), pour);
+  ExpectHoleCleared(main, 30 * kMm, 15 * kMm);
 }
 
 // A free via in the GND pour whose pad stack has no pad on the solder side:
 // the view clears its hole out of the pour, as the film does.
 TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAViaWithoutPad) {
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, kMm, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_CIRCLE;
-  pad.style = KRN_ITEM_FILLED;
-  pad.status = KRN_PAD_ITEM;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-  pad.shape1 = kMm;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-  OM_Add(DB_PadStackMap(), stack, 1);
+  OM_Add(DB_PadStackMap(), RoundPadStack(kMm, 2, kMm), 1);
   ASSERT_NE(V_CreateVia(1, 0, 30 * kMm, 15 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
   OM_MaskAll(DB_ViaMap(), 1, 1);
   main.RedrawScreen();
-  const auto viewPixel = ViewPixels(main);
-  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
-  ASSERT_NE(pour, bare);
-  const double radius = layps::HoleOpeningRadius(kMm);
-  EXPECT_EQ(viewPixel(30 * kMm, 15 * kMm), bare);
-  EXPECT_EQ(viewPixel(30 * kMm + radius - kUnitsPerPixel, 15 * kMm), bare);
-  EXPECT_EQ(viewPixel(30 * kMm + radius + 2 * kUnitsPerPixel, 15 * kMm), pour);
+  ExpectHoleCleared(main, 30 * kMm, 15 * kMm);
 }
 
 // A board of 30 x 20 mm whose sides are 0.3 and 1.3 mm wide in turn: each
@@ -287,22 +290,7 @@ TEST_F(ArtworkAgainstGerbv, TheOutlinesCornerMarksAreTheFilms) {
 // board, exactly as gerbv draws the film, also above the board.
 TEST_F(ArtworkAgainstGerbv, TheViewKeepsTwoNetsPoursApartAndOnTheBoard) {
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, kMm / 2, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_CIRCLE;
-  pad.style = KRN_ITEM_FILLED;
-  pad.status = KRN_PAD_ITEM;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
-  pad.shape1 = kMm;
-  pad.gap = kMm;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-  ASSERT_EQ(S_CreateSymbol(1, "PIN"), 1);
-  OM_Add(S_SymbolPadStackMap(1), stack, 1);
-  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
-  S_ChangeEntryPA(1, 1, 1, 0, 0);
-  ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, 51 * kMm, 15 * kMm, 0), 0);
-  ASSERT_NE(N_CreateNode(OM_FindName(DB_NetMap(), "SIG"), 1, 0, 0, 1, 1), 0);
+  SigPin(RoundPadStack(kMm / 2, 29, kMm, kMm), 51 * kMm, 15 * kMm);
   layps::testing::AddPourArea(
       OM_FindName(DB_NetMap(), "SIG"), 29,
       {{45 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 20 * kMm}, {45 * kMm, 20 * kMm}});

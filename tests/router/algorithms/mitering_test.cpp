@@ -62,15 +62,26 @@ class Miter : public EngineBoard {
     return points;
   }
 
-  int32_t pin_ = 0, other_ = 0;
-};
-
-TEST_F(Miter, AFreeCornerIsCutByItsShorterLegAtMostOneInch) {
+  // Each path laid alone is mitered once into its mitered points.
   struct Case {
     const char* name;
     std::vector<Point> path, mitered;
   };
-  const std::vector<Case> cases = {
+  void ExpectMitered(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Lay(c.path);
+      EXPECT_EQ(lrt::GlobalSmoothOfTraces(E(), true), 2);
+      EXPECT_EQ(Path(), c.mitered);
+      E().vertices.FreePinPath(E().nodes[pin_]);
+    }
+  }
+
+  int32_t pin_ = 0, other_ = 0;
+};
+
+TEST_F(Miter, AFreeCornerIsCutByItsShorterLegAtMostOneInch) {
+  ExpectMitered({
       {"both legs over an inch",
        {{1000000, 1000000}, {5000000, 1000000}, {5000000, 5000000}},
        {{1000000, 1000000}, {2460000, 1000000}, {5000000, 3540000}, {5000000, 5000000}}},
@@ -80,24 +91,13 @@ TEST_F(Miter, AFreeCornerIsCutByItsShorterLegAtMostOneInch) {
       {"the shorter leg first",
        {{5000000, 5000000}, {5000000, 4000000}, {1000000, 4000000}},
        {{5000000, 5000000}, {4000000, 4000000}, {1000000, 4000000}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Lay(c.path);
-    EXPECT_EQ(lrt::GlobalSmoothOfTraces(E(), true), 2);
-    EXPECT_EQ(Path(), c.mitered);
-    E().vertices.FreePinPath(E().nodes[pin_]);
-  }
+  });
 }
 
 // A right angle between two diagonal legs (a corner earlier cuts left) is
 // cut between its legs: across the corner, never out of it.
 TEST_F(Miter, ADiagonalCornerIsCutBetweenItsLegs) {
-  struct Case {
-    const char* name;
-    std::vector<Point> path, mitered;
-  };
-  const std::vector<Case> cases = {
+  ExpectMitered({
       {"legs to the lower and upper right",
        {{2600000, 1400000}, {2000000, 2000000}, {3000000, 3000000}},
        {{2600000, 1400000}, {2600000, 2600000}, {3000000, 3000000}}},
@@ -107,14 +107,7 @@ TEST_F(Miter, ADiagonalCornerIsCutBetweenItsLegs) {
       {"legs to the upper left and right",
        {{1400000, 2600000}, {2000000, 2000000}, {3000000, 3000000}},
        {{1400000, 2600000}, {2600000, 2600000}, {3000000, 3000000}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Lay(c.path);
-    EXPECT_EQ(lrt::GlobalSmoothOfTraces(E(), true), 2);
-    EXPECT_EQ(Path(), c.mitered);
-    E().vertices.FreePinPath(E().nodes[pin_]);
-  }
+  });
 }
 
 TEST_F(Miter, ACornerAtALayerChangeAViaAndAFixedPinKeepTheirRightAngle) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,18 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
       if (!power && k % 2) LRT_ChangeWidthNet(k, kWide);
     }
     LRT_SaveAllNetsFromBuffer();
+  }
+
+  // The parameter's board mixed (with `more` done to it as well), loaded
+  // into the router on `layers` with a margin of 100 mil, its widths set.
+  void LoadMixedBoard(void (*more)() = nullptr,
+                      std::span<const lrt_test::RoutingLayer> layers = lrt_test::kTwoLayers) {
+    ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
+    MixDesign();
+    if (more != nullptr) more();
+    int32_t frame[4] = {};
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame, layers), 0);
+    SetWidths();
   }
 
   static int32_t Routed() {
@@ -158,11 +171,7 @@ TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
 class MixedWidthsReroute : public MixedWidths {};
 
 TEST_P(MixedWidthsReroute, AFailedRerouteLeavesNoNetOnAnother) {
-  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
-  MixDesign();
-  int32_t frame[4] = {};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame), 0);
-  SetWidths();
+  ASSERT_NO_FATAL_FAILURE(LoadMixedBoard());
   using lrt_test::Command;
   ASSERT_EQ(lrt_test::RunCommands({Command::kFanout, Command::kRoute, Command::kTest, Command::kCleanUp,
                                    Command::kViaReduce, Command::kOptimize}),
@@ -185,11 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsReroute,
 class MixedWidthsFanoutAfterRouting : public MixedWidths {};
 
 TEST_P(MixedWidthsFanoutAfterRouting, AFanoutViaKeepsClearOfThePinsOwnVia) {
-  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
-  MixDesign();
-  int32_t frame[4] = {};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame), 0);
-  SetWidths();
+  ASSERT_NO_FATAL_FAILURE(LoadMixedBoard());
   using lrt_test::Command;
   ASSERT_EQ(lrt_test::RunCommands({Command::kRoute}), 0);
   Saved("routing");
@@ -208,11 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutAfterRouting,
 class MixedWidthsFanoutThenRouting : public MixedWidths {};
 
 TEST_P(MixedWidthsFanoutThenRouting, EveryConnectionCountedRoutedIsJoined) {
-  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
-  MixDesign();
-  int32_t frame[4] = {};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame), 0);
-  SetWidths();
+  ASSERT_NO_FATAL_FAILURE(LoadMixedBoard());
   using lrt_test::Command;
   ASSERT_EQ(lrt_test::RunCommands({Command::kFanout, Command::kRoute}), 0);
   Saved("routing");
@@ -267,13 +268,8 @@ class MixedWidthsUserBoard : public MixedWidths {
 };
 
 TEST_P(MixedWidthsUserBoard, CommandsAtPinsKeepTheClearance) {
-  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
-  MixDesign();
-  MergeGround();
-  int32_t frame[4] = {};
   const lrt_test::RoutingLayer four[] = {{2, 1}, {3, 2}, {4, 1}, {29, 2}};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame, four), 0);
-  SetWidths();
+  ASSERT_NO_FATAL_FAILURE(LoadMixedBoard(&MergeGround, four));
   SmallerViaForEveryFifthSignal();
   using enum lrt_test::Command;
   ASSERT_EQ(lrt_test::RunCommands({kRoute, kTest, kCleanUp, kFanout, kViaReduce, kOptimize, kCleanUp}), 0);
