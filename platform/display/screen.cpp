@@ -49,34 +49,49 @@ rt::Queue& PersonQueue(rt::Form& f) {
 
 namespace {
 
-// Whether an X server answers: Qt ends the process when it cannot connect,
-// so the host asks first (libxcb comes with Qt's X platform).
-bool XServerAnswers(std::string& why) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    why = "no display: DISPLAY is not set";
-    return false;
+// A connection to the X server, asked for before Qt connects: Qt ends the
+// process when it cannot connect, so the host asks first (libxcb comes with
+// Qt's X platform). It is held until Qt has connected: an X server whose last
+// client leaves resets, and Qt connecting during the reset would fail.
+class XServerProbe {
+ public:
+  XServerProbe() = default;
+  XServerProbe(const XServerProbe&) = delete;
+  XServerProbe& operator=(const XServerProbe&) = delete;
+  ~XServerProbe() {
+    if (connection_ != nullptr) disconnect_(connection_);
   }
-  void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (xcb == nullptr) {
-    why = "no display: libxcb.so.1 cannot be loaded";
-    return false;
+
+  // Whether the server answers; why says why not.
+  bool Connect(std::string& why) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      why = "no display: DISPLAY is not set";
+      return false;
+    }
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (xcb == nullptr) {
+      why = "no display: libxcb.so.1 cannot be loaded";
+      return false;
+    }
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    disconnect_ = reinterpret_cast<void (*)(void*)>(::dlsym(xcb, "xcb_disconnect"));
+    bool ok = false;
+    if (connect != nullptr && hasError != nullptr && disconnect_ != nullptr) {
+      connection_ = connect(nullptr, nullptr);
+      ok = connection_ != nullptr && hasError(connection_) == 0;
+    }
+    if (!ok) why = std::string("no display: cannot connect to the X display ") + display;
+    return ok;
   }
-  using Connect = void* (*)(const char*, int*);
-  using HasError = int (*)(void*);
-  using Disconnect = void (*)(void*);
-  auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
-  auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
-  auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
-  bool ok = false;
-  if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
-    void* c = connect(nullptr, nullptr);
-    ok = c != nullptr && hasError(c) == 0;
-    if (c != nullptr) disconnect(c);
-  }
-  if (!ok) why = std::string("no display: cannot connect to the X display ") + display;
-  return ok;
-}
+
+ private:
+  void* connection_ = nullptr;
+  void (*disconnect_)(void*) = nullptr;
+};
 
 class Screen : public rt::DisplayObserver {
  public:
@@ -251,7 +266,8 @@ extern "C" __attribute__((visibility("default"))) rt::DisplayObserver* QrtOpenDi
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const bool virtualScreen = platform != nullptr && (std::strcmp(platform, "offscreen") == 0 ||
                                                        std::strcmp(platform, "minimal") == 0);
-    if (!virtualScreen && !display::XServerAnswers(why)) {
+    display::XServerProbe probe;
+    if (!virtualScreen && !probe.Connect(why)) {
       std::snprintf(message, static_cast<size_t>(size), "%s", why.c_str());
       return nullptr;
     }
