@@ -1,5 +1,6 @@
 #include "frame/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/startup_defaults.h"
@@ -26,6 +27,12 @@ double GetVectorAngle(double dx, double dy) {
 }
 
 double GetVectorLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
+double GetSegmentDistance(double px, double py, double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1, dy = y2 - y1, length = dx * dx + dy * dy;
+  const double t = length == 0 ? 0 : std::clamp(((px - x1) * dx + (py - y1) * dy) / length, 0.0, 1.0);
+  return std::hypot(px - (x1 + t * dx), py - (y1 + t * dy));
+}
 
 void ProjectPointOnSegment(int32_t& x, int32_t& y, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const double ux = static_cast<double>(x2) - x1;

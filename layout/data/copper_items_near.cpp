@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/geometry.h"
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 
@@ -12,25 +13,20 @@ namespace {
 
 constexpr int32_t kPourOutlineLine = 8;
 
-double ToSegment(double x, double y, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax, dy = by - ay, length = dx * dx + dy * dy;
-  const double t = length == 0 ? 0 : std::clamp(((x - ax) * dx + (y - ay) * dy) / length, 0.0, 1.0);
-  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
-}
-
 }  // namespace
 
 double NearCopperItem::Distance(double x, double y) const {
   const double rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : r.width / 2.0;
   const double ax = r.x, ay = r.y;
-  if (kind == KRN_ITEM_LINE) return ToSegment(x, y, ax, ay, ax + r.shape1, ay + r.shape2) - r.width / 2.0;
+  if (kind == KRN_ITEM_LINE)
+    return frame::GetSegmentDistance(x, y, ax, ay, ax + r.shape1, ay + r.shape2) - r.width / 2.0;
   if (kind == KRN_ITEM_TRIANGLE) {
     const double px[3] = {ax, ax + r.shape1, ax + r.shape3}, py[3] = {ay, ay + r.shape2, ay + r.shape4};
     double d = 1e300;
     int32_t sides = 0;
     for (int32_t i = 0; i < 3; ++i) {
       const int32_t j = (i + 1) % 3;
-      d = std::min(d, ToSegment(x, y, px[i], py[i], px[j], py[j]));
+      d = std::min(d, frame::GetSegmentDistance(x, y, px[i], py[i], px[j], py[j]));
       const double cross = (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
       sides += cross > 0 ? 1 : cross < 0 ? -1 : 0;
     }

@@ -24,11 +24,7 @@ constexpr double kTouch = 1e-6;
 
 double Cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-double PointToSegment(Pt p, Pt a, Pt b) {
-  const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
-  const double t = length == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
+double PointToSegment(Pt p, Pt a, Pt b) { return frame::GetSegmentDistance(p.x, p.y, a.x, a.y, b.x, b.y); }
 
 int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
