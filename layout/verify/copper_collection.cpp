@@ -1,5 +1,6 @@
 #include "layout/verify/copper_collection.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -75,8 +76,33 @@ void ForEachCheckedComponent(bool& stop,
   }
 }
 
-// The pads of one pin, and a hole larger than its pads as a pad of the
-// hole's diameter on every selected layer.
+// Whether the pin's pad items on each layer (after mirroring) cover a hole
+// of the diameter: their frame is at least as wide or as high.
+std::array<bool, 32> HoleCoveredByLayer(int32_t padStack, int32_t hole, bool mirrored) {
+  std::array<std::array<int32_t, 4>, 32> frames{};
+  std::array<bool, 32> any{};
+  const int32_t items = S_PadStackItemArray(padStack);
+  for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+    const int32_t item = OA_Object(items, i);
+    ItemRecord r;
+    int32_t f[4] = {};
+    if (I_ReadItemAbs(item, r) == 0 || (r.status & kPadItems) == 0 || I_FrameItem(item, f) == 0) continue;
+    const auto layer = static_cast<size_t>((r.layerByte & 31) ^ (mirrored ? 31 : 0));
+    std::array<int32_t, 4>& frame = frames[layer];
+    frame = any[layer] ? std::array{std::min(frame[0], f[0]), std::min(frame[1], f[1]),
+                                    std::max(frame[2], f[2]), std::max(frame[3], f[3])}
+                       : std::array{f[0], f[1], f[2], f[3]};
+    any[layer] = true;
+  }
+  std::array<bool, 32> covered{};
+  for (size_t n = 0; n < 32; ++n)
+    covered[n] = any[n] && (hole <= frames[n][2] - frames[n][0] || hole <= frames[n][3] - frames[n][1]);
+  return covered;
+}
+
+// The pads of one pin, and its drilled hole as a pad of the hole's diameter
+// on every selected layer whose pads do not cover it: the plated hole goes
+// through every layer, also those where the pin has no pad.
 void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, int32_t package, int32_t pin,
                 bool mirrored) {
   SymbolEntryRecord entry;
@@ -91,18 +117,19 @@ void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, i
   S_SetCompLocation(c.x, c.y, c.rotation, mirrored ? -1 : 0);
   S_SetPadLocation(entry.x, entry.y, entry.rotation);
   DispatchItemShapes(stop, S_PadStackItemArray(padStack), kPadItems, true, tag, mirrored);
-  if (stop) return;
-  int32_t frame[4] = {};
-  if (S_FramePadStack(padStack, -1, frame) == 0) frame[0] = frame[1] = frame[2] = frame[3] = 0;
-  if (stack.holeDiameter <= frame[2] - frame[0] || stack.holeDiameter <= frame[3] - frame[1]) return;
+  if (stop || stack.holeDiameter <= 0) return;
+  const std::array<bool, 32> covered = HoleCoveredByLayer(padStack, stack.holeDiameter, mirrored);
   SymbolEntryRecord placed;
   if (L_ReadEntry(component, pin, placed) == 0) return;
   for (int32_t n = 1; n <= 30 && !stop; ++n)
-    if (OnCheckedLayer(n)) WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
+    if (OnCheckedLayer(n) && !covered[static_cast<size_t>(n)])
+      WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
 }
 
 // The via's pads on the checked layers of its mask: square ones as flat
-// segments, round ones as pads. True when one was written.
+// segments, round ones as pads; and its hole as a pad where no pad covers
+// it, for the drill goes through every layer of the mask. True when one was
+// written.
 bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   ClearanceRunState& run = ClearanceRun();
   if (via.padStack != run.LastViaPadStack) {
@@ -114,14 +141,15 @@ bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   const ViaLayerValues& table = ViaLayerTable();
   bool written = false;
   for (int32_t n = 1; n <= 30 && !stop; ++n) {
-    const int32_t size = table[static_cast<size_t>(n + 31)];
-    if (!OnCheckedLayer(n) || (via.layerMask & (1 << n)) == 0 || size == 0) continue;
-    if (table[static_cast<size_t>(n)] == kSquarePad) {
+    const int32_t size = table[static_cast<size_t>(n + 31)], hole = table[kViaHoleDiameter];
+    if (!OnCheckedLayer(n) || (via.layerMask & (1 << n)) == 0 || (size == 0 && hole <= 0)) continue;
+    if (size != 0 && table[static_cast<size_t>(n)] == kSquarePad) {
       AddFilledRectangle(stop, tag, static_cast<int32_t>(std::nearbyint(via.x - size / 2.0)),
                          static_cast<int32_t>(std::nearbyint(via.y - size / 2.0)), size, size, 0, n);
-    } else {
+    } else if (size != 0) {
       AddPad(stop, tag, via.x, via.y, size, n);
     }
+    if (hole > size && !stop) AddPad(stop, tag, via.x, via.y, hole, n);
     written = true;
   }
   return written;

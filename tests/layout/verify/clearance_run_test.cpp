@@ -28,6 +28,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/basic/basic.h"
 #include "tests/layout/verify/check_editor_fixture.h"
+#include "tests/platform/kernel/design_builders.h"
 
 namespace layedtest {
 namespace {
@@ -162,6 +163,55 @@ TEST_F(ClearanceRun, ViaBesideAnArcOfATraceIsMeasuredFromTheArc) {
       EXPECT_LE(std::hypot(m[0].x - mx, m[0].y - my), 300);
     }
     ASSERT_NE(OM_Delete(DB_ViaMap(), id), 0);
+  }
+}
+
+// A pin drilled 100,000 with pads of 120,000 on layers 2 and 29 only, and a
+// via whose pad stack has no pad on layer 3: on layer 3 a trace of another
+// net passes each hole one unit closer than the gap (an error at each) or
+// one unit beyond it (none). The plated holes go through layer 3.
+TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
+  constexpr int32_t kPackage = 60, kHole = 100000, kGap = 20320, kWidth = 25400;
+  ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
+  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, kHole, 0);
+  for (const uint8_t layer : {2, 29}) AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + layer, 60000);
+  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
+  ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
+  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  ASSERT_NE(L_CreateComponent(0, "J1", 1, 0, kPackage, 1, 1000000, 1000000, 0), 0);
+  PadStackRecord record;
+  int32_t airGap = 0, error = 0;
+  layed::ReadViaPadStack(2, record, airGap);
+  ASSERT_GT(record.holeDiameter, 0);
+  layed::ViaLayerTable()[3 + 31] = 0;
+  layed::WriteViaPadStack(error, 2, record, airGap);
+  ASSERT_EQ(error, 0);
+  ASSERT_NE(V_CreateVia(0, 0, 3000000, 1000000, 2, -1), 0);
+  layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+  s.LayerSelected = {};
+  s.LayerSelected[3] = 1;
+  layed::StoreCheckSettings(s);
+  for (const int32_t beyond : {-1, 1}) {
+    SCOPED_TRACE(beyond);
+    const int32_t pinY = 1000000 + kHole / 2 + kGap + beyond + kWidth / 2;
+    const int32_t viaY = 1000000 + record.holeDiameter / 2 + kGap + beyond + kWidth / 2;
+    const int32_t traces[] = {Trace(0, 3, 500000, pinY, 1500000, pinY),
+                              Trace(0, 3, 2500000, viaY, 3500000, viaY)};
+    layed::SendCheckCommand(" ", "BrdChk");
+    const std::vector<Marker> m = Markers();
+    if (beyond > 0) {
+      EXPECT_TRUE(m.empty());
+    } else {
+      ASSERT_EQ(m.size(), 2U);
+      for (const Marker& e : m) {
+        EXPECT_EQ(e.type, 3);
+        EXPECT_EQ(e.layer, 3);
+        EXPECT_TRUE(e.x == 1000000 || e.x == 3000000) << e.x;
+      }
+    }
+    for (const int32_t t : traces) ASSERT_NE(OM_Delete(DB_TraceMap(), t), 0);
   }
 }
 
