@@ -54,6 +54,22 @@ bool OnSegment(double px, double py, double ax, double ay, double bx, double by)
          1e-9 * std::max(1.0, length);
 }
 
+// P inside the convex quadrilateral of the corners (x, y pairs) or on its
+// sides: on one side of each of them. A quadrilateral without area holds
+// no point.
+bool InsideQuad(double px, double py, const std::array<double, 8>& c) {
+  double area = 0;
+  bool left = false, right = false;
+  for (int32_t k = 0; k < 4; ++k) {
+    const double ax = c[2 * k], ay = c[2 * k + 1], bx = c[2 * ((k + 1) % 4)], by = c[2 * ((k + 1) % 4) + 1];
+    area += ax * by - bx * ay;
+    const double turn = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    left = left || turn > 0;
+    right = right || turn < 0;
+  }
+  return area != 0 && !(left && right);
+}
+
 }  // namespace
 
 layed::CopperAreaTables& PreparedCopperAreas() {
@@ -262,6 +278,15 @@ bool IsQuadTouchingCopperAreas(const SegmentOutlineRecord& quad, const layed::Co
         }
       }
     }
+  }
+  // An area whose outline crosses no side and that holds no corner lies
+  // wholly inside the quadrilateral or wholly outside it: one of its
+  // vertices tells which.
+  for (size_t a = 1; a < tables.areas.size(); ++a) {
+    const layed::CopperAreaRecord& area = tables.areas[a];
+    if (area.first > area.last) continue;
+    const PolygonVertexRecord& v = tables.vertices[static_cast<size_t>(area.first)];
+    if (InsideQuad(v.x, v.y, c)) return true;
   }
   return false;
 }

@@ -117,6 +117,48 @@ class TwoNetPours : public testing::PostDesign {
   }
   static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
 
+  // A drilled pad stack with one filled round pad on layer 29, airgap the
+  // clearance.
+  static int32_t RoundPadStack(int32_t hole, int32_t size) {
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, hole, 0);
+    ItemRecord r;
+    r.kind = KRN_ITEM_CIRCLE;
+    r.status = KRN_PAD_ITEM;
+    r.style = KRN_ITEM_FILLED;
+    r.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+    r.shape1 = size / 2;
+    r.gap = static_cast<int32_t>(kClearance);
+    EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
+    return stack;
+  }
+
+  // Part J1 at `at` of one drilled pin of `net`, its round pad `size` wide
+  // with its heat relief.
+  static void ReliefPin(int32_t net, std::array<double, 2> at, int32_t size) {
+    const int32_t pad = RoundPadStack(120000, size);
+    int32_t error = 0, connection = 0;
+    CreateHeatReliefPattern(error, pad, size, 0, 0, 0, 100000, connection);
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(S_CreateSymbol(1, "PTH"), 1);
+    OM_Add(S_SymbolPadStackMap(1), pad, 1);
+    ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
+    S_ChangeEntryPA(1, 1, 1, 0, 0);
+    ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, int32_t(at[0]), int32_t(at[1]), 0), 0);
+    ASSERT_NE(N_CreateNode(net, 1, 0, 0, 1, 1), 0);
+  }
+
+  // A VCC via of a pad `size` wide at `at`, at the start of a VCC trace on
+  // layer 29 to (x, at[1]).
+  static void VccVia(std::array<double, 2> at, int32_t size, int32_t x) {
+    OM_Add(DB_PadStackMap(), RoundPadStack(60000, size), 1);
+    ASSERT_NE(V_CreateVia(1, 0, int32_t(at[0]), int32_t(at[1]), 1, KRN_VIA_THROUGH_MASK), 0);
+    ASSERT_NE(T_CreateTrace(1, 1, 2), 0);
+    ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_VIA, 1, 29, 100000), 0);
+    ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, int32_t(at[1])), 29, 100000), 0);
+    OM_MaskAll(DB_TraceMap(), 1, 1);
+  }
+
   // gerbv's picture of the files, the board and a margin round it.
   static Picture White(const std::vector<std::string>& files, const std::string& png) {
     const std::optional<rt::gdi::Image> image =
@@ -194,40 +236,27 @@ TEST_P(PourClearance, NetsStayApartOnTheFilm) {
 // all VCC copper.
 TEST_F(TwoNetPours, PadsAndViasOnTheirOwnPourStayApartFromTheOther) {
   AddPours({500000, 500000, 2400000, 3500000}, {2440000, 500000, 4500000, 3500000});
-  const auto padStack = [](int32_t hole, int32_t size) {
-    const int32_t stack = S_MakePadStack();
-    S_ChangePadStackHole(stack, hole, 0);
-    ItemRecord r;
-    r.kind = KRN_ITEM_CIRCLE;
-    r.status = KRN_PAD_ITEM;
-    r.style = KRN_ITEM_FILLED;
-    r.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
-    r.shape1 = size / 2;
-    r.gap = static_cast<int32_t>(kClearance);
-    EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
-    return stack;
-  };
-  const int32_t pad = padStack(120000, 600000);
-  int32_t error = 0, connection = 0;
-  CreateHeatReliefPattern(error, pad, 600000, 0, 0, 0, 100000, connection);
-  ASSERT_EQ(error, 0);
-  ASSERT_EQ(S_CreateSymbol(1, "PTH"), 1);
-  OM_Add(S_SymbolPadStackMap(1), pad, 1);
-  ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
-  S_ChangeEntryPA(1, 1, 1, 0, 0);
   const std::array<double, 2> padAt{2600000, 2500000}, viaAt{2600000, 1200000};
-  ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, int32_t(padAt[0]), int32_t(padAt[1]), 0), 0);
-  ASSERT_NE(N_CreateNode(2, 1, 0, 0, 1, 1), 0);
-  OM_Add(DB_PadStackMap(), padStack(60000, 600000), 1);
-  ASSERT_NE(V_CreateVia(1, 0, int32_t(viaAt[0]), int32_t(viaAt[1]), 1, KRN_VIA_THROUGH_MASK), 0);
-  ASSERT_NE(T_CreateTrace(1, 1, 2), 0);
-  ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_VIA, 1, 29, 100000), 0);
-  ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, 3500000, 1200000), 29, 100000), 0);
-  OM_MaskAll(DB_TraceMap(), 1, 1);
+  ReliefPin(2, padAt, 600000);
+  VccVia(viaAt, 600000, 3500000);
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   InEveryForm([&](const Picture& white) {
     ExpectApart(white, {{1000000, 2000000}, {4000000, 2000000}, padAt, viaAt});
   });
+}
+
+// A GND mounting pad, 8 mm round with its heat relief, centred on the GND
+// pour near its corner; beyond the corner a small VCC pour with a VCC via,
+// lying wholly within the pad's frame (grown by its clearance) and
+// overlapping the round pad itself. The pad is cut out of both pours, so
+// neither the pour nor the pad of GND meets VCC's copper.
+TEST_F(TwoNetPours, AForeignPourWithinAPadsFrameIsFound) {
+  AddPours({500000, 500000, 2000000, 2000000}, {2130000, 2130000, 2360000, 2360000});
+  const std::array<double, 2> padAt{1900000, 1900000}, viaAt{2300000, 2300000};
+  ReliefPin(1, padAt, 800000);
+  VccVia(viaAt, 100000, 3500000);
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  InEveryForm([&](const Picture& white) { ExpectApart(white, {viaAt, {1000000, 1000000}, padAt}); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,
