@@ -29,4 +29,8 @@ void ForEachComponentPad(const int32_t& stop, const LayoutComponentRecord& compo
   }
 }
 
+bool PadItemsPlotted(const PadStackRecord& pad, int32_t padLayer) {
+  return pad.holeDiameter > 0 || padLayer < 3 || padLayer > 29;
+}
+
 }  // namespace layps

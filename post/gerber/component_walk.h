@@ -24,4 +24,10 @@ struct ComponentPad {
 void ForEachComponentPad(const int32_t& stop, const LayoutComponentRecord& component,
                          const std::function<void(const ComponentPad&)>& visit);
 
+// Whether a film plots the pad's items of `padLayer` (the pad stack's layer
+// it shows, flipped for a solder-side part): a surface pad has no copper but
+// on the outer layer of its side, as the views show it; its mask, paste and
+// silkscreen items are plotted.
+bool PadItemsPlotted(const PadStackRecord& pad, int32_t padLayer);
+
 }  // namespace layps

@@ -61,11 +61,7 @@ void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t gro
         written = side->padFrames != 0;
         override = side->padFrameWidth;
       } else {
-        // A surface pad has no copper but on the outer layer of its side;
-        // its mask, paste and silkscreen items are plotted, as the views
-        // show them.
-        const bool copperElsewhere = padLayer >= 3 && padLayer <= 29;
-        written = (drilled ? artwork->pmdPads : artwork->smdPads) != 0 && (drilled || !copperElsewhere);
+        written = (drilled ? artwork->pmdPads : artwork->smdPads) != 0 && PadItemsPlotted(p.pad, padLayer);
       }
       if (written) {
         S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);

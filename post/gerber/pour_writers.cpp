@@ -169,7 +169,7 @@ void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t
       SymbolEntryRecord pin;
       if (L_ReadEntry(c, p.entry, pin) == 0) return;
       const bool drilled = p.pad.holeDiameter > 0;
-      if ((drilled ? artwork.pmdPads : artwork.smdPads) == 0) return;
+      if ((drilled ? artwork.pmdPads : artwork.smdPads) == 0 || !PadItemsPlotted(p.pad, padLayer)) return;
       S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored);
       S_SetPadLocation(p.place.x, p.place.y, p.place.rotation);
       if (opening != 0) {
@@ -217,6 +217,7 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       PadStackRecord pad;
       const bool read =
           L_ReadEntry(node.layoutComponentId, node.layoutEntry, pin) != 0 && S_ReadPadStack(stack, pad) != 0;
+      if (read && !PadItemsPlotted(pad, padLayer)) continue;
       // A pin on its own net's pour that reaches another net's pour would
       // join the two: it is cut out like a foreign pin.
       double width = 0, height = 0;

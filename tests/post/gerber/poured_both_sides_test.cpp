@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -141,11 +142,9 @@ class PouredBothSides : public testing::PostDesign {
     pour_ = {{200000, 200000},   {200000, 3800000},  {4300000, 3800000},
              {4800000, 3300000}, {4800000, 2000000}, {4500000, 2000000},
              {4500000, 1700000}, {4800000, 1700000}, {4800000, 200000}};
-    std::vector<std::array<double, 2>> outline;
-    for (const Pt& p : pour_) outline.push_back({p.x, p.y});
     Artworks().assign(1, ArtworkRecord{});
     for (int32_t layer : {2, 29}) {
-      testing::AddPourArea(1, layer, outline);
+      testing::AddPourArea(1, layer, PourOutline());
       ArtworkRecord a = NewArtwork(layer, layer == 2 ? "Top" : "Bottom");
       a.copperPourAreas = -1;
       a.pmdPads = a.smdPads = a.viaPads = a.traceSegments = -1;
@@ -297,6 +296,29 @@ class PouredBothSides : public testing::PostDesign {
       EXPECT_NEAR(r.shown, r.lit, r.compared / 625);
     }
   }
+  // The GND pour's corners.
+  std::vector<std::array<double, 2>> PourOutline() const {
+    std::vector<std::array<double, 2>> outline;
+    for (const Pt& p : pour_) outline.push_back({p.x, p.y});
+    return outline;
+  }
+  // gerbv's picture of the inner film.
+  static std::optional<rt::gdi::Image> InnerPicture() {
+    return testing::GerbvPicture({rt::testing::Fixture::DriveC() + "/BOARD-15.GBR"}, kDpi, 2.1, 1.6,
+                                 rt::testing::Fixture::TempRoot() + "/inner.png");
+  }
+  // Whether gerbv lights the inner film at a board point; empty when gerbv
+  // gave no picture.
+  static std::function<bool(double, double)> InnerFilm() {
+    const std::optional<rt::gdi::Image> image = InnerPicture();
+    if (!image) return {};
+    return [image](double x, double y) {
+      const uint32_t c = image->At(static_cast<int>(x / kUnitsPerInch * kDpi),
+                                   image->height - 1 - static_cast<int>(y / kUnitsPerInch * kDpi));
+      return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
+    };
+  }
+  static constexpr int32_t kInner = 15;
   static constexpr int32_t kW = 600000, kH = 300000, kCx = 100000, kCy = 50000;     // drilled pad
   static constexpr int32_t kPin2 = -550000;                                         // its second pin's x
   static constexpr int32_t kSw = 400000, kSh = 200000, kSx = 150000, kSy = -40000;  // surface pad
@@ -386,24 +408,14 @@ TEST_F(PouredBothSides, PartAirgapsFollowTheFilmOnEitherSide) {
 // nets: the SIG parts' pins in the GND pour, without pad copper on that
 // layer, have their holes cleared out of it, as pins of other nets have.
 TEST_F(PouredBothSides, HolesOfReferenceNetPinsWithoutPadsAreClearedOnInnerFilms) {
-  constexpr int32_t kInner = 15;
-  std::vector<std::array<double, 2>> outline;
-  for (const Pt& p : pour_) outline.push_back({p.x, p.y});
-  testing::AddPourArea(1, kInner, outline);
+  testing::AddPourArea(1, kInner, PourOutline());
   testing::AddPourArea(2, kInner,
                        {{4550000, 1750000}, {4750000, 1750000}, {4750000, 1950000}, {4550000, 1950000}});
   testing::UsePouredArtwork(kInner, "Inner", {"GND", "SIG"});
   RunGerberOutput();
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  const std::optional<rt::gdi::Image> image =
-      testing::GerbvPicture({rt::testing::Fixture::DriveC() + "/BOARD-15.GBR"}, kDpi, 2.1, 1.6,
-                            rt::testing::Fixture::TempRoot() + "/inner.png");
-  ASSERT_TRUE(image.has_value());
-  const auto lit = [&](double x, double y) {
-    const uint32_t c = image->At(static_cast<int>(x / kUnitsPerInch * kDpi),
-                                 image->height - 1 - static_cast<int>(y / kUnitsPerInch * kDpi));
-    return ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF)) > 3 * 128;
-  };
+  const auto lit = InnerFilm();
+  ASSERT_TRUE(lit);
   const double pixel = kUnitsPerInch / kDpi, radius = 50000 + frame::Tables().defaultGaps[0];
   for (int32_t id : {7, 8}) {  // U1, U2: SIG, drilled, on either side
     for (int32_t entry : {1, 2}) {
@@ -417,6 +429,32 @@ TEST_F(PouredBothSides, HolesOfReferenceNetPinsWithoutPadsAreClearedOnInnerFilms
       }
     }
   }
+}
+
+// The surface pads' pad stack also holds pads on the inner layer and on its
+// mirror layer. A surface pad has copper on the outer layer of its side
+// only: the inner film, poured with GND over surface parts of both sides
+// and nets, is the same pixel for pixel as without those pads.
+TEST_F(PouredBothSides, SurfacePadsHaveNoCopperOnInnerFilms) {
+  testing::AddPourArea(1, kInner, PourOutline());
+  testing::UsePouredArtwork(kInner, "Inner", {"GND"});
+  RunGerberOutput();
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::optional<rt::gdi::Image> before = InnerPicture();
+  for (int32_t layer : {kInner, 31 - kInner}) AddPad(smd_, Box(layer, kSx, kSy, kSw, kSh), 50000);
+  RunGerberOutput();
+  const std::optional<rt::gdi::Image> after = InnerPicture();
+  ASSERT_TRUE(before && after);
+  ASSERT_EQ(before->width, after->width);
+  ASSERT_EQ(before->height, after->height);
+  int lit = 0, changed = 0;
+  for (int y = 0; y < before->height; ++y)
+    for (int x = 0; x < before->width; ++x) {
+      lit += (before->At(x, y) & 0xFF) > 128 ? 1 : 0;
+      changed += before->At(x, y) != after->At(x, y) ? 1 : 0;
+    }
+  EXPECT_GT(lit, 50000);
+  EXPECT_EQ(changed, 0);
 }
 
 }  // namespace
