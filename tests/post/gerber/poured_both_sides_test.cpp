@@ -319,6 +319,9 @@ class PouredBothSides : public testing::PostDesign {
     };
   }
   static constexpr int32_t kInner = 15;
+  // A SIG pour in the GND pour's notch.
+  static inline const std::vector<std::array<double, 2>> kNotchPour{
+      {4550000, 1750000}, {4750000, 1750000}, {4750000, 1950000}, {4550000, 1950000}};
   static constexpr int32_t kW = 600000, kH = 300000, kCx = 100000, kCy = 50000;     // drilled pad
   static constexpr int32_t kPin2 = -550000;                                         // its second pin's x
   static constexpr int32_t kSw = 400000, kSh = 200000, kSx = 150000, kSy = -40000;  // surface pad
@@ -409,8 +412,7 @@ TEST_F(PouredBothSides, PartAirgapsFollowTheFilmOnEitherSide) {
 // layer, have their holes cleared out of it, as pins of other nets have.
 TEST_F(PouredBothSides, HolesOfReferenceNetPinsWithoutPadsAreClearedOnInnerFilms) {
   testing::AddPourArea(1, kInner, PourOutline());
-  testing::AddPourArea(2, kInner,
-                       {{4550000, 1750000}, {4750000, 1750000}, {4750000, 1950000}, {4550000, 1950000}});
+  testing::AddPourArea(2, kInner, kNotchPour);
   testing::UsePouredArtwork(kInner, "Inner", {"GND", "SIG"});
   RunGerberOutput();
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
@@ -433,11 +435,13 @@ TEST_F(PouredBothSides, HolesOfReferenceNetPinsWithoutPadsAreClearedOnInnerFilms
 
 // The surface pads' pad stack also holds pads on the inner layer and on its
 // mirror layer. A surface pad has copper on the outer layer of its side
-// only: the inner film, poured with GND over surface parts of both sides
-// and nets, is the same pixel for pixel as without those pads.
+// only: the inner film, poured with GND and, in the notch, with SIG over
+// surface parts of both sides and nets, is the same pixel for pixel as
+// without those pads.
 TEST_F(PouredBothSides, SurfacePadsHaveNoCopperOnInnerFilms) {
   testing::AddPourArea(1, kInner, PourOutline());
-  testing::UsePouredArtwork(kInner, "Inner", {"GND"});
+  testing::AddPourArea(2, kInner, kNotchPour);
+  testing::UsePouredArtwork(kInner, "Inner", {"GND", "SIG"});
   RunGerberOutput();
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   const std::optional<rt::gdi::Image> before = InnerPicture();

@@ -23,6 +23,7 @@
 #include "post/services/artworks.h"
 #include "post/services/copper_touch.h"
 #include "post/services/design_context.h"
+#include "post/services/heat_relief_items.h"
 #include "post/services/hr_pads.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
@@ -78,14 +79,14 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     return stack;
   }
 
-  // SIG's one-pin part J1 at (x, y), its pin on `stack`.
-  static void SigPin(int32_t stack, int32_t x, int32_t y) {
+  // The net's one-pin part J1 at (x, y), its pin on `stack`.
+  static void OnePinPart(int32_t stack, int32_t x, int32_t y, const char* net = "SIG") {
     EXPECT_EQ(S_CreateSymbol(1, "PIN"), 1);
     OM_Add(S_SymbolPadStackMap(1), stack, 1);
     EXPECT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
     S_ChangeEntryPA(1, 1, 1, 0, 0);
     EXPECT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, x, y, 0), 0);
-    EXPECT_NE(N_CreateNode(OM_FindName(DB_NetMap(), "SIG"), 1, 0, 0, 1, 1), 0);
+    EXPECT_NE(N_CreateNode(OM_FindName(DB_NetMap(), net), 1, 0, 0, 1, 1), 0);
   }
 
   // The view shows the GND pour cut round a hole of 1 mm at (x, y), as the
@@ -222,7 +223,7 @@ TEST_F(ArtworkAgainstGerbv, TheViewCutsThePadsWithTheFilmsAirgap) {
 // the view clears its hole out of the GND pour, as the film does.
 TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
   layps::POSTMAIN& main = StartOnThePour();
-  SigPin(RoundPadStack(kMm, 2, kMm), 30 * kMm, 15 * kMm);
+  OnePinPart(RoundPadStack(kMm, 2, kMm), 30 * kMm, 15 * kMm);
   layps::testing::AddPourArea(
       OM_FindName(DB_NetMap(), "SIG"), 29,
       {{60 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}});
@@ -290,7 +291,7 @@ TEST_F(ArtworkAgainstGerbv, TheOutlinesCornerMarksAreTheFilms) {
 // board, exactly as gerbv draws the film, also above the board.
 TEST_F(ArtworkAgainstGerbv, TheViewKeepsTwoNetsPoursApartAndOnTheBoard) {
   layps::POSTMAIN& main = StartOnThePour();
-  SigPin(RoundPadStack(kMm / 2, 29, kMm, kMm), 51 * kMm, 15 * kMm);
+  OnePinPart(RoundPadStack(kMm / 2, 29, kMm, kMm), 51 * kMm, 15 * kMm);
   layps::testing::AddPourArea(
       OM_FindName(DB_NetMap(), "SIG"), 29,
       {{45 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 20 * kMm}, {45 * kMm, 20 * kMm}});
@@ -327,6 +328,50 @@ TEST_F(ArtworkAgainstGerbv, TheViewKeepsTwoNetsPoursApartAndOnTheBoard) {
       [](double x, double y) { return x * kUnitsPerInch <= kBoardWidth && y * kUnitsPerInch <= 62 * kMm; },
       [&](double x, double y) { return viewPixel(x * kUnitsPerInch, y * kUnitsPerInch) != bare; });
   EXPECT_GT(c.lit, 20000);
+  EXPECT_EQ(c.bad, 0);
+}
+
+// A GND mounting pad, 8 mm round with its heat relief, on the GND pour,
+// and a small SIG pour over its edge lying wholly within the pad's frame
+// grown by its 2 mm gap: the view cuts the pad out of both pours, where
+// the relief would have joined it to them, as the film does.
+TEST_F(ArtworkAgainstGerbv, TheViewCutsAPadOutOfAPourWithinItsFrame) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t stack = RoundPadStack(kMm, 29, 4 * kMm, 2 * kMm);
+  int32_t error = 0, spokes = 0;
+  layps::CreateHeatReliefPattern(error, stack, 8 * kMm, 0, 0, 0, kMm, spokes);
+  ASSERT_EQ(error, 0);
+  constexpr int32_t x = 40 * kMm, y = 30 * kMm;
+  OnePinPart(stack, x, y, "GND");
+  layps::testing::AddPourArea(OM_FindName(DB_NetMap(), "SIG"), 29,
+                              {{x + 2.3 * kMm, y + 2.3 * kMm},
+                               {x + 5.9 * kMm, y + 2.3 * kMm},
+                               {x + 5.9 * kMm, y + 5.9 * kMm},
+                               {x + 2.3 * kMm, y + 5.9 * kMm}});
+  layps::ArtworkRecord& a = layps::Artworks()[1];
+  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
+  ASSERT_EQ(a.referenceNetCount, 2);
+  layps::BuildHrPadSymbol(a);
+  main.RedrawScreen();
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  ASSERT_NE(viewPixel(x, y), bare);                          // the pad
+  EXPECT_EQ(viewPixel(x + 3.5 * kMm, y + 3.5 * kMm), bare);  // its opening, at a spoke
+  EXPECT_NE(viewPixel(x + 5 * kMm, y + 4 * kMm), bare);      // the SIG pour beyond it
+  EXPECT_EQ(viewPixel(x - 5.5 * kMm, y), bare);              // the opening, beyond the relief
+
+  const std::string file = WriteGerber();
+  if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::optional<rt::gdi::Image> film = layps::testing::GerbvPicture(
+      {file}, kDpi, 4, 2.4, rt::testing::Fixture::TempRoot() + "/gerbv_pad_frame.png");
+  ASSERT_TRUE(film.has_value());
+  const layps::testing::PictureComparison c = layps::testing::ComparePicture(
+      *film, kDpi,
+      [](double px, double py) {
+        return px * kUnitsPerInch <= kBoardWidth && py * kUnitsPerInch <= kBoardHeight;
+      },
+      [&](double px, double py) { return viewPixel(px * kUnitsPerInch, py * kUnitsPerInch) != bare; });
+  EXPECT_GT(c.lit, 15000);
   EXPECT_EQ(c.bad, 0);
 }
 
