@@ -53,13 +53,19 @@ def line(x1, y1, x2, y2, layer=SILK_TOP, width=mm(0.15)):
     return item(1, x1, y1, layer, width, (x2 - x1, y2 - y1, 0, 0), status=1)
 
 
+# The design's default gap (its first default clearance): every pad keeps it
+# from the copper of other nets, pour areas among them, as the pads of the
+# via pad stacks the layout editor makes do.
+DEFAULT_GAP = mil(8)
+
+
 def rect_pad(w, h, layer):
     # A rectangle is given by its reference corner and its two sizes.
-    return item(3, -w // 2, -h // 2, layer, 0, (w, h, 0, 0), status=1, style=FILLED)
+    return item(3, -w // 2, -h // 2, layer, 0, (w, h, 0, 0), status=1, style=FILLED, gap=DEFAULT_GAP)
 
 
 def round_pad(d, layer):
-    return item(4, 0, 0, layer, 0, (d // 2, 0, 0, 0), status=1, style=FILLED)
+    return item(4, 0, 0, layer, 0, (d // 2, 0, 0, 0), status=1, style=FILLED, gap=DEFAULT_GAP)
 
 
 MASK_GROW = mm(0.1)

@@ -1,10 +1,12 @@
 // A ground plane poured over boards of genboard.py (8 components on 3,000 x
-// 2,400 mil, 400 on 12,600 mil square; seed 1): N1's pour on the component
-// side 50 mil inside the board's edges, every other net's nodes joined in
-// order by L-shaped traces on that side; the Gerber run writes one
-// mixed-polarity file, and gerbv's picture of it at 400 dpi is compared
-// with the exact copper from the design's own numbers: every foreign pad
-// and trace cut out with its gap, N1's pads joined to the plane. The large
+// 2,400 mil, 400 on 12,600 mil square; seed 1) and over the bundled example:
+// the plane net's pour on the component side 50 mil inside the board's
+// edges, every other net's nodes joined in order by L-shaped traces on that
+// side with a via at each bend; the Gerber run writes one mixed-polarity
+// file, and gerbv's picture of it at 400 dpi is compared with the exact
+// copper from the design's own numbers: every foreign pad, via and trace cut
+// out with its gap, the plane's pads joined to it. No foreign pad or via
+// keeps less than the design's default clearance from the plane. The large
 // board is compared in three squares (a corner of the pour, the middle, the
 // opposite corner) to keep the picture small.
 #include <gtest/gtest.h>
@@ -52,8 +54,14 @@ struct Square {
 };
 struct GeneratedBoard {
   const char* file;
+  const char* plane;
   int32_t width, height;  // mil
+  bool vias;              // a via of pad stack 1 at each trace's bend
   std::vector<Square> squares;
+  // The copper areas of film and model agree within this part of the
+  // square: a board with more edges a square inch (crossing traces) has
+  // more pixels that gerbv rounds one way at its edges.
+  int32_t areaParts;
 };
 
 class PouredGeneratedBoard : public testing::PostDesign,
@@ -68,7 +76,7 @@ class PouredGeneratedBoard : public testing::PostDesign,
     UseDesign();
     testing::StartPlotting().PosNegSingle = -1;
     layed::UpdateBoardFrame();
-    plane_ = OM_FindName(DB_NetMap(), "N1");
+    plane_ = OM_FindName(DB_NetMap(), GetParam().plane);
     ASSERT_GT(plane_, 0);
   }
   void TearDown() override {
@@ -105,6 +113,10 @@ class PouredGeneratedBoard : public testing::PostDesign,
           T_ChangeRecordGap(trace, v + 1, kTraceGap);
         }
         for (int v = 0; v < 2; ++v) segments_.emplace_back(path[v], path[v + 1]);
+        if (GetParam().vias) {
+          ASSERT_NE(V_CreateVia(0, 1, int32_t(path[1].x), int32_t(path[1].y), 1, KRN_VIA_THROUGH_MASK), 0);
+          vias_.push_back(path[1]);
+        }
       }
     }
     OM_MaskAll(DB_TraceMap(), 1, 1);
@@ -117,14 +129,33 @@ class PouredGeneratedBoard : public testing::PostDesign,
             {width_ - kInset, kInset}};
   }
 
-  // The copper the file must show: every pad of the component side and
-  // every trace, the pour less the foreign pads and traces grown by their gaps.
+  // The copper the file must show: every pad of the component side, every
+  // trace and via, the pour less the foreign pads, vias and traces grown by
+  // their gaps; no foreign pad or via comes nearer the pour than the
+  // design's default clearance.
   CopperModel Model() const {
     CopperModel m;
     m.pour = Pour();
     for (const auto& [a, b] : segments_) {
       m.copper.push_back({Shape::kStroke, a, b, kTraceWidth / 2.0});
       m.openings.push_back({Shape::kStroke, a, b, kTraceWidth / 2.0 + kTraceGap});
+    }
+    int32_t clearance = 0;
+    E_MemCopy(&clearance, E_SysTable(KRN_TABLE_GAPS), 4);
+    EXPECT_GT(clearance, 0);
+    if (!vias_.empty()) {
+      const int32_t items = S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1));
+      for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+        ItemRecord r;
+        if (I_ReadItem(OA_Object(items, i), r) == 0 || r.layerByte != KRN_LAYOUT_LAYER_BYTE + kLayer)
+          continue;
+        EXPECT_EQ(r.kind, KRN_ITEM_CIRCLE);
+        EXPECT_GE(r.gap, clearance) << "the via's gap";
+        for (const Pt& at : vias_) {
+          m.copper.push_back({Shape::kDisc, at, {}, double(r.shape1)});
+          m.openings.push_back({Shape::kDisc, at, {}, double(r.shape1 + r.gap)});
+        }
+      }
     }
     std::set<std::pair<int32_t, int32_t>> joined;  // the plane's pins
     N_SetNodeView(1);
@@ -155,6 +186,7 @@ class PouredGeneratedBoard : public testing::PostDesign,
           }
           m.copper.push_back(pad);
           if (joined.count({c, e}) != 0) continue;
+          EXPECT_GE(r.gap, clearance) << "the gap of pin " << e << " of component " << c;
           pad.size += r.gap;
           pad.b = {pad.b.x + r.gap, pad.b.y + r.gap};
           m.openings.push_back(pad);
@@ -168,6 +200,7 @@ class PouredGeneratedBoard : public testing::PostDesign,
   int32_t plane_ = 0;
   double width_ = 0, height_ = 0;  // units
   std::vector<std::pair<Pt, Pt>> segments_;
+  std::vector<Pt> vias_;
 };
 
 TEST_P(PouredGeneratedBoard, GerbvShowsTheExactCopper) {
@@ -177,7 +210,7 @@ TEST_P(PouredGeneratedBoard, GerbvShowsTheExactCopper) {
   std::vector<std::array<double, 2>> corners;
   for (const Pt& p : Pour()) corners.push_back({p.x, p.y});
   testing::AddPourArea(plane_, kLayer, corners);
-  testing::UsePouredArtwork(kLayer, "Ground", {"N1"});
+  testing::UsePouredArtwork(kLayer, "Ground", {GetParam().plane});
   RunGerberOutput();
   const std::string file = rt::testing::Fixture::DriveC() + "/BOARD-02.GBR";
   ASSERT_NE(testing::ReadText(file).find("CRELIEVEC*%"), std::string::npos);
@@ -201,19 +234,25 @@ TEST_P(PouredGeneratedBoard, GerbvShowsTheExactCopper) {
     EXPECT_EQ(c.bad, 0) << "pixels off by more than one pixel";
     // Gaps one or two pixels narrow would pass the edges: the areas tell
     // them. The round openings go out as 10-degree chords, a little smaller.
-    EXPECT_NEAR(c.shown, c.lit, c.compared / 625);
+    EXPECT_NEAR(c.shown, c.lit, c.compared / GetParam().areaParts);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, PouredGeneratedBoard,
-    ::testing::Values(GeneratedBoard{"tests/fixtures/kernel/genboard_8.json", 3000, 2400, {{0, 0, 3}}},
-                      GeneratedBoard{"tests/fixtures/post/genboard_400.QDB",
-                                     12600,
-                                     12600,
-                                     {{0, 0, 1.5}, {5.5, 5.5, 1.5}, {11, 11, 1.6}}}),
+    ::testing::Values(
+        GeneratedBoard{"tests/fixtures/kernel/genboard_8.json", "N1", 3000, 2400, false, {{0, 0, 3}}, 625},
+        GeneratedBoard{"tests/fixtures/post/genboard_400.QDB",
+                       "N1",
+                       12600,
+                       12600,
+                       false,
+                       {{0, 0, 1.5}, {5.5, 5.5, 1.5}, {11, 11, 1.6}},
+                       625},
+        // 100 x 80 mm
+        GeneratedBoard{"examples/design/EXAMPLE.QDB", "GND", 3937, 3149, true, {{0, 0, 4}}, 200}),
     [](const ::testing::TestParamInfo<GeneratedBoard>& info) {
-      return info.index == 0 ? std::string("Components8") : std::string("Components400");
+      return std::string(info.index == 0 ? "Components8" : info.index == 1 ? "Components400" : "Example");
     });
 
 }  // namespace
