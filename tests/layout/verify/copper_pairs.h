@@ -23,13 +23,14 @@ struct Point {
 };
 
 // A disc is one point with its radius; a stroke two points with half its
-// width; a rectangle its four corners. Discs and filled rectangles are
-// measured as pads.
+// width; a rectangle or triangle its corners. Discs and filled rectangles
+// are measured as pads, a filled triangle (`stroked`) as a trace.
 struct Shape {
   std::vector<Point> points;
   double radius = 0;
   int64_t conductor = 0;
-  bool pad() const { return points.size() != 2; }
+  bool stroked = false;
+  bool pad() const { return points.size() != 2 && !stroked; }
 };
 
 struct Gaps {
@@ -119,11 +120,10 @@ inline void AddTextStrokes(std::vector<Shape>& out, const ItemRecord& r, int64_t
   });
 }
 
-// Conductors: a net's id; a pin in no net, a free via and each component's
-// items their own; all free texts one.
-inline std::vector<Shape> ReadCopper(int32_t layer) {
-  std::vector<Shape> out;
-  int64_t own = -1000;
+// The pads of the components' pins on the layer, and each drilled hole as a
+// disc: plated, it is copper on every layer. Conductors: a net's id, a pin in
+// no net its own (counted down from `own`).
+inline void ReadComponentPads(std::vector<Shape>& out, int32_t layer, int64_t& own) {
   const int32_t comps = DB_LayCompMap();
   int32_t cursor = OM_GetFirst(comps);
   for (int32_t id = OM_SearchMask(comps, cursor, 0, 0); id != 0; id = OM_SearchMask(comps, cursor, 0, 0)) {
@@ -148,10 +148,23 @@ inline std::vector<Shape> ReadCopper(int32_t layer) {
         if (I_ReadItemAbs(OA_Object(items, i), r) == 0 || (r.status & 1) == 0) continue;
         if (((r.layerByte & 31) ^ (mirrored ? 31 : 0)) == layer) out.push_back(FromItem(r, 0, 0, conductor));
       }
+      PadStackRecord hole;
+      SymbolEntryRecord placed;
+      if (S_ReadPadStack(stack, hole) != 0 && hole.holeDiameter > 0 && L_ReadEntry(id, pin, placed) != 0)
+        out.push_back({{{double(placed.x), double(placed.y)}}, hole.holeDiameter / 2.0, conductor});
     }
   }
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
+}
+
+// Conductors: a net's id; a pin in no net, a free via and each component's
+// items their own; all free texts one.
+inline std::vector<Shape> ReadCopper(int32_t layer) {
+  std::vector<Shape> out;
+  int64_t own = -1000;
+  ReadComponentPads(out, layer, own);
+  int32_t cursor = 0;
   std::map<int32_t, int32_t> viaNet;
   const int32_t traces = DB_TraceMap();
   cursor = OM_GetFirst(traces);
