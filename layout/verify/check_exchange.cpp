@@ -148,6 +148,51 @@ void AddFilledRectangle(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w
   WriteTraceRecord(stop, -Nearest(std::abs(across)), tag, p.x, p.y, q.x, q.y, layer);
 }
 
+void AddFilledTriangle(bool& stop, int32_t tag, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
+                       int32_t y2, int32_t fill, int32_t layer) {
+  const Point p[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
+  for (const auto& [a, b] : {std::pair{p[0], p[1]}, {p[0], p[2]}, {p[1], p[2]}}) {
+    WriteTraceRecord(stop, 1, tag, a.x, a.y, b.x, b.y, layer);
+    if (stop) return;
+  }
+  if (fill <= 0) return;
+  double vx[3], vy[3], side[3];
+  for (int i = 0; i < 3; ++i) {
+    vx[i] = p[i].x;
+    vy[i] = p[i].y;
+  }
+  for (int i = 0; i < 3; ++i)
+    side[i] = std::hypot(vx[(i + 1) % 3] - vx[(i + 2) % 3], vy[(i + 1) % 3] - vy[(i + 2) % 3]);
+  const double perimeter = side[0] + side[1] + side[2];
+  const double area = std::abs((vx[1] - vx[0]) * (vy[2] - vy[0]) - (vy[1] - vy[0]) * (vx[2] - vx[0])) / 2;
+  // Inside a triangle whose inscribed circle is no wider than the fill
+  // everything lies within half the fill width of the outline.
+  if (perimeter <= 0 || 2 * area / perimeter <= fill / 2.0) return;
+  // The triangle shrunk about its incentre by half the fill width; strokes
+  // across it parallel to its longest side A'B', one fill width apart from
+  // that side up to the opposite corner C', keep their round ends inside the
+  // triangle. A huge triangle takes wider strokes rather than too many.
+  const int c = static_cast<int>(std::max_element(side, side + 3) - side), a = (c + 1) % 3, b = (c + 2) % 3;
+  const double height = 2 * area / side[c];
+  constexpr double kMostStrokes = 4096;
+  fill = std::max(fill, static_cast<int32_t>(std::ceil(height / kMostStrokes)));
+  const double inradius = 2 * area / perimeter, shrink = (inradius - fill / 2.0) / inradius;
+  const double ix = (side[0] * vx[0] + side[1] * vx[1] + side[2] * vx[2]) / perimeter;
+  const double iy = (side[0] * vy[0] + side[1] * vy[1] + side[2] * vy[2]) / perimeter;
+  for (int i = 0; i < 3; ++i) {
+    vx[i] = ix + (vx[i] - ix) * shrink;
+    vy[i] = iy + (vy[i] - iy) * shrink;
+  }
+  const double inner = height * shrink;
+  const int strokes = inner > 0 ? static_cast<int>(std::ceil(inner / fill)) + 1 : 1;
+  for (int k = 0; k < strokes && !stop; ++k) {
+    const double f = inner > 0 ? std::min(1.0, k * fill / inner) : 1.0;
+    WriteTraceRecord(stop, fill, tag, Nearest(vx[a] + (vx[c] - vx[a]) * f),
+                     Nearest(vy[a] + (vy[c] - vy[a]) * f), Nearest(vx[b] + (vx[c] - vx[b]) * f),
+                     Nearest(vy[b] + (vy[c] - vy[b]) * f), layer);
+  }
+}
+
 void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
                          int32_t width, int32_t layer) {
   const Point c0{x, y};
@@ -206,11 +251,15 @@ void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, 
         break;
       }
       case KRN_ITEM_TRIANGLE: {
-        const int32_t width = filled ? 1 : r.width;
         const Point p0{r.x, r.y}, p1 = Plus(r.x, r.y, r.shape1, r.shape2),
                                   p2 = Plus(r.x, r.y, r.shape3, r.shape4);
+        if (filled) {
+          AddFilledTriangle(stop, itemTag, p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, ClearanceRun().FillWidth,
+                            layer);
+          break;
+        }
         for (const auto& [a, b] : {std::pair{p0, p1}, {p0, p2}, {p1, p2}}) {
-          AddSegment(stop, itemTag, a.x, a.y, b.x, b.y, width, layer);
+          AddSegment(stop, itemTag, a.x, a.y, b.x, b.y, r.width, layer);
           if (stop) break;
         }
         break;

@@ -28,6 +28,7 @@ struct ClearanceRunState {
   int32_t CheckStatus = 0;       // the engine's result or the run's own code
   int32_t WholeBoard = 0;        // 1 for a board check, 0 for a windowed one
   int32_t LastViaPadStack = 0;   // 0 = none
+  int32_t FillWidth = 0;         // strokes filling a filled triangle: twice the smallest gap less 2; 0 none
 };
 ClearanceRunState& ClearanceRun();
 
@@ -60,6 +61,12 @@ void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t rad
 // short sides; (x, y) is a corner, w runs along rotation, h across.
 void AddFilledRectangle(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
                         int32_t layer);
+// A filled triangle: its outline at width 1, and inside it, where it is
+// wider than `fill`, round-ended strokes of that width side by side along
+// its longest edge, kept within it; copper inside the triangle then lies
+// within half the fill width of a stroke or of the outline.
+void AddFilledTriangle(bool& stop, int32_t tag, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
+                       int32_t y2, int32_t fill, int32_t layer);
 void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
                          int32_t width, int32_t layer);
 // The pen strokes of a text as the kernel strokes it (rotation in 1/1000

@@ -1,5 +1,7 @@
 #include "layout/verify/clearance_check.h"
 
+#include <algorithm>
+
 #include "frame/error_table.h"
 #include "frame/help.h"
 #include "frame/message_box.h"
@@ -143,6 +145,10 @@ void RunClearanceCheck(int32_t pass) {
   run.RunState = kRunRunning;
   ResetLayerFiles();
   const ClearanceCheckSettings settings = ReadCheckSettings();
+  // Copper inside a filled triangle comes within half the fill width (and a
+  // rounding) of its strokes: closer than the smallest gap.
+  run.FillWidth =
+      std::max(1, 2 * std::min({settings.PadToPadGap, settings.PadToTraceGap, settings.TraceToTraceGap}) - 2);
   const int32_t state = TestState(pass, settings);
   if (state == 0) {
     run.CheckStatus = kNoTest;

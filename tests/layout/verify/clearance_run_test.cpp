@@ -215,6 +215,41 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
   }
 }
 
+// A filled triangle of copper with legs of 2,000,000 on layer 2, a free via
+// at its incentre, far from its edges, and another outside one unit beyond
+// the gap from a leg: markers at the one inside (one for each stroke that
+// fills the triangle there), none for the other.
+TEST_F(ClearanceRun, CopperInsideAFilledTriangleIsOnIt) {
+  layed::EnsureBoardSymbols();
+  ItemRecord r;
+  r.kind = KRN_ITEM_TRIANGLE;
+  r.status = 1;
+  r.link = N_CreateNet(0, 4, "A");
+  r.x = r.y = 1000000;
+  r.shape1 = 2000000;
+  r.shape4 = 2000000;
+  r.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+  r.style = KRN_ITEM_FILLED;
+  int32_t error = 0, index = 0;
+  layed::CreateItemInOwner(error, 0, layed::Board().copperSymbol, r, "", index);
+  ASSERT_EQ(error, 0);
+  PadStackRecord record;
+  int32_t airGap = 0;
+  layed::ReadViaPadStack(1, record, airGap);
+  const int32_t size = layed::ViaLayerTable()[2 + 31];
+  const int32_t inside = 1000000 + static_cast<int32_t>(2000000 / (2 + std::sqrt(2.0)));
+  ASSERT_NE(V_CreateVia(0, 0, inside, inside, 1, 1 << 2), 0);
+  ASSERT_NE(V_CreateVia(0, 0, 1000000 - 20320 - 1 - size / 2, 1500000, 1, 1 << 2), 0);
+  layed::SendCheckCommand(" ", "BrdChk");
+  const std::vector<Marker> m = Markers();
+  ASSERT_FALSE(m.empty());
+  for (const Marker& e : m) {
+    EXPECT_TRUE(e.type == 3 || e.type == 4) << e.type;
+    EXPECT_EQ(e.layer, 2);
+    EXPECT_LE(std::hypot(e.x - inside, e.y - inside), size / 2 + 20320);
+  }
+}
+
 TEST_F(ClearanceRun, BlockEditChecksADrawnWindowOrTheWholeBoard) {
   const int32_t x = TwoCloseVias();
   ASSERT_NE(V_CreateVia(0, 0, 3000000, 3000000, 1, 0x7FFFFFFE), 0);
