@@ -206,7 +206,7 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       int32_t padClass = 3;
       ClassifyHrPad(padClass, artwork, j, node.layoutComponentId, comp, node.layoutEntry, net, node, n,
                     mirrored);
-      if (padClass == 3 || (opening != 0 && padClass == 4)) continue;
+      if (padClass == 3) continue;
       S_SetCompLocation(comp.x, comp.y, comp.rotation, mirrored ? 1 : 0);
       SymbolEntryRecord entry;
       if (S_ReadEntry(comp.packageId, node.layoutEntry, entry) == 0) continue;
@@ -218,13 +218,14 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       const bool read =
           L_ReadEntry(node.layoutComponentId, node.layoutEntry, pin) != 0 && S_ReadPadStack(stack, pad) != 0;
       if (read && !PadItemsPlotted(pad, padLayer)) continue;
-      // A pin on its own net's pour that reaches another net's pour would
-      // join the two: it is cut out like a foreign pin.
+      // A pin on its own net's pour or under a relieve item that reaches
+      // another net's pour would join the two: it is cut out like a foreign
+      // pin.
       double width = 0, height = 0;
-      if (opening != 0 && read && (padClass == 1 || padClass == 2) &&
+      if (opening != 0 && read && padClass != 0 &&
           IsPinTouchingCopperAreas(stack, pad.holeDiameter, pin.x, pin.y, padLayer, net, width, height))
         padClass = 0;
-      if (opening != 0 && padClass == 2) continue;
+      if (opening != 0 && (padClass == 2 || padClass == 4)) continue;
       if (opening != 0 && padClass == 1) {
         WriteUnflaggedItems(stop, items);
       } else if (opening != 0) {

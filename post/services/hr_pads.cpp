@@ -244,9 +244,9 @@ void DrawHrPadSymbol(const ArtworkRecord& artwork, bool opening) {
     S_SetCompLocation(component.x, component.y, component.rotation, IsMirrored(component) ? 1 : 0);
     const int32_t pin = r.textOffsetY;
     int32_t kind = r.flags & kKindBits;
-    // A pin on its own net's pour that reaches another net's pour is cut
-    // out like an ordinary pin, as the film does.
-    if (opening && (kind == 2 || kind == 4) &&
+    // A pin on its own net's pour or under a relieve item that reaches
+    // another net's pour is cut out like an ordinary pin, as the film does.
+    if (opening && kind >= 2 &&
         PinReachesForeignPour(r.padStackIndex, component, pin,
                               IsMirrored(component) ? artwork.layer ^ 31 : artwork.layer, r.textRotation))
       kind = 1;

@@ -20,6 +20,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "post/gerber/gerber_run.h"
 #include "post/services/artworks.h"
+#include "post/services/design_context.h"
 #include "post/services/heat_relief_items.h"
 #include "post/services/output_settings.h"
 #include "tests/post/gerber/plotter_settings.h"
@@ -257,6 +258,32 @@ TEST_F(TwoNetPours, AForeignPourWithinAPadsFrameIsFound) {
   VccVia(viaAt, 100000, 3500000);
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   InEveryForm([&](const Picture& white) { ExpectApart(white, {viaAt, {1000000, 1000000}, padAt}); });
+}
+
+// A GND pad on the GND pour under a relieve disc of its hole's size, the
+// pad reaching into the VCC pour beside it: the pad is cut out of both
+// pours, the disc notwithstanding.
+TEST_F(TwoNetPours, APadUnderARelieveItemStaysApartFromTheOtherNetsPour) {
+  AddPours({500000, 500000, 2400000, 3500000}, {2440000, 500000, 4500000, 3500000});
+  const std::array<double, 2> padAt{2300000, 2000000};
+  ReliefPin(1, padAt, 600000);
+  const int32_t mask = SpecialSymbolId(SpecialSymbol::kAirgapMask);
+  if (S_Symbol(mask) == 0) {
+    ASSERT_EQ(S_CreateSymbol(mask, SpecialSymbolName(SpecialSymbol::kAirgapMask)), mask);
+  }
+  ItemRecord disc;
+  disc.kind = KRN_ITEM_CIRCLE;
+  disc.style = KRN_ITEM_FILLED;
+  disc.status = 2;
+  disc.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+  disc.x = int32_t(padAt[0]);
+  disc.y = int32_t(padAt[1]);
+  disc.shape1 = 60000;
+  ASSERT_NE(OA_Add(S_SymbolItemArray(mask), I_MakeItem(disc)), 0);
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  InEveryForm([&](const Picture& white) {
+    ExpectApart(white, {padAt, {1000000, 2000000}, {4000000, 2000000}});
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,

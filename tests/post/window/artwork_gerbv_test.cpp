@@ -6,10 +6,13 @@
 // copper exactly where gerbv's is, but at edges (a neighbouring pixel agrees).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "frame/library.h"
 #include "layout/data/view_state.h"
@@ -331,23 +334,56 @@ TEST_F(ArtworkAgainstGerbv, TheViewKeepsTwoNetsPoursApartAndOnTheBoard) {
   EXPECT_EQ(c.bad, 0);
 }
 
-// A GND mounting pad, 8 mm round with its heat relief, on the GND pour,
-// and a small SIG pour over its edge lying wholly within the pad's frame
-// grown by its 2 mm gap: the view cuts the pad out of both pours, where
-// the relief would have joined it to them, as the film does.
-TEST_F(ArtworkAgainstGerbv, TheViewCutsAPadOutOfAPourWithinItsFrame) {
+// A GND pin on the GND pour that reaches a SIG pour; a probe of the view
+// at (dx, dy) from the pin, bare or copper.
+struct Probe {
+  double dx, dy;
+  bool bare;
+};
+struct ForeignReach {
+  const char* name;
+  int32_t x, y, radius, gap;   // the pin and its round pad
+  bool relief;                 // with its heat relief
+  std::array<double, 4> pour;  // SIG's, from the pin: x1, y1, x2, y2
+  int32_t relieveRadius;       // of a relieve disc on the pin, or none
+  std::vector<Probe> probes;
+};
+void PrintTo(const ForeignReach& r, std::ostream* os) { *os << r.name; }
+
+class ViewOfForeignReach : public ArtworkAgainstGerbv, public ::testing::WithParamInterface<ForeignReach> {};
+
+// The view cuts the pin out of both pours, where its relief or the pour
+// under the relieve disc would have joined it to them, and gerbv's picture
+// of the film is the view's.
+TEST_P(ViewOfForeignReach, CutsThePinOutOfBothPoursAsTheFilm) {
+  const ForeignReach& r = GetParam();
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t stack = RoundPadStack(kMm, 29, 4 * kMm, 2 * kMm);
-  int32_t error = 0, spokes = 0;
-  layps::CreateHeatReliefPattern(error, stack, 8 * kMm, 0, 0, 0, kMm, spokes);
-  ASSERT_EQ(error, 0);
-  constexpr int32_t x = 40 * kMm, y = 30 * kMm;
-  OnePinPart(stack, x, y, "GND");
-  layps::testing::AddPourArea(OM_FindName(DB_NetMap(), "SIG"), 29,
-                              {{x + 2.3 * kMm, y + 2.3 * kMm},
-                               {x + 5.9 * kMm, y + 2.3 * kMm},
-                               {x + 5.9 * kMm, y + 5.9 * kMm},
-                               {x + 2.3 * kMm, y + 5.9 * kMm}});
+  const int32_t stack = RoundPadStack(kMm, 29, r.radius, r.gap);
+  if (r.relief) {
+    int32_t error = 0, spokes = 0;
+    layps::CreateHeatReliefPattern(error, stack, 2 * r.radius, 0, 0, 0, kMm, spokes);
+    ASSERT_EQ(error, 0);
+  }
+  OnePinPart(stack, r.x, r.y, "GND");
+  const auto [x1, y1, x2, y2] = r.pour;
+  layps::testing::AddPourArea(
+      OM_FindName(DB_NetMap(), "SIG"), 29,
+      {{r.x + x1, r.y + y1}, {r.x + x2, r.y + y1}, {r.x + x2, r.y + y2}, {r.x + x1, r.y + y2}});
+  if (r.relieveRadius > 0) {
+    const int32_t mask = layps::SpecialSymbolId(layps::SpecialSymbol::kAirgapMask);
+    if (S_Symbol(mask) == 0) {
+      ASSERT_EQ(S_CreateSymbol(mask, layps::SpecialSymbolName(layps::SpecialSymbol::kAirgapMask)), mask);
+    }
+    ItemRecord disc;
+    disc.kind = KRN_ITEM_CIRCLE;
+    disc.style = KRN_ITEM_FILLED;
+    disc.status = 2;
+    disc.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+    disc.x = r.x;
+    disc.y = r.y;
+    disc.shape1 = r.relieveRadius;
+    ASSERT_NE(OA_Add(S_SymbolItemArray(mask), I_MakeItem(disc)), 0);
+  }
   layps::ArtworkRecord& a = layps::Artworks()[1];
   layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
   ASSERT_EQ(a.referenceNetCount, 2);
@@ -355,15 +391,16 @@ TEST_F(ArtworkAgainstGerbv, TheViewCutsAPadOutOfAPourWithinItsFrame) {
   main.RedrawScreen();
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
-  ASSERT_NE(viewPixel(x, y), bare);                          // the pad
-  EXPECT_EQ(viewPixel(x + 3.5 * kMm, y + 3.5 * kMm), bare);  // its opening, at a spoke
-  EXPECT_NE(viewPixel(x + 5 * kMm, y + 4 * kMm), bare);      // the SIG pour beyond it
-  EXPECT_EQ(viewPixel(x - 5.5 * kMm, y), bare);              // the opening, beyond the relief
+  ASSERT_NE(viewPixel(r.x, r.y), bare);  // the pad
+  for (const Probe& p : r.probes) {
+    SCOPED_TRACE(::testing::Message() << p.dx << ", " << p.dy);
+    EXPECT_EQ(viewPixel(r.x + p.dx, r.y + p.dy) == bare, p.bare);
+  }
 
   const std::string file = WriteGerber();
   if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   const std::optional<rt::gdi::Image> film = layps::testing::GerbvPicture(
-      {file}, kDpi, 4, 2.4, rt::testing::Fixture::TempRoot() + "/gerbv_pad_frame.png");
+      {file}, kDpi, 4, 2.4, rt::testing::Fixture::TempRoot() + "/gerbv_foreign_reach.png");
   ASSERT_TRUE(film.has_value());
   const layps::testing::PictureComparison c = layps::testing::ComparePicture(
       *film, kDpi,
@@ -374,5 +411,36 @@ TEST_F(ArtworkAgainstGerbv, TheViewCutsAPadOutOfAPourWithinItsFrame) {
   EXPECT_GT(c.lit, 15000);
   EXPECT_EQ(c.bad, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pins, ViewOfForeignReach,
+    ::testing::Values(
+        // An 8 mm mounting pad with its relief and a gap of 2 mm; a small SIG
+        // pour over its edge lying wholly within the pad's frame grown by the
+        // gap. Its opening at a spoke, the SIG pour beyond it, the opening
+        // beyond the relief.
+        ForeignReach{"PourWithinThePadsFrame",
+                     40 * kMm,
+                     30 * kMm,
+                     4 * kMm,
+                     2 * kMm,
+                     true,
+                     {2.3 * kMm, 2.3 * kMm, 5.9 * kMm, 5.9 * kMm},
+                     0,
+                     {{3.5 * kMm, 3.5 * kMm, true}, {5 * kMm, 4 * kMm, false}, {-5.5 * kMm, 0, true}}},
+        // A 4 mm pad with a gap of 1 mm under a relieve disc of 1 mm at the
+        // GND pour's side, reaching 0.5 mm into SIG's pour beside it. Its
+        // opening in both pours.
+        ForeignReach{
+            "PinUnderARelieveDisc",
+            49 * kMm,
+            15 * kMm,
+            2 * kMm,
+            kMm,
+            false,
+            {1.5 * kMm, -5 * kMm, 21 * kMm, 5 * kMm},
+            kMm / 2,
+            {{-2.5 * kMm, 0, true}, {0, 2.5 * kMm, true}, {2.5 * kMm, 0, true}, {-4 * kMm, 0, false}}}),
+    [](const ::testing::TestParamInfo<ForeignReach>& info) { return std::string(info.param.name); });
 
 }  // namespace
