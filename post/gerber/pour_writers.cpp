@@ -85,15 +85,16 @@ bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SO
 
 // The opening of a pin at (x, y), its placement set: nothing when neither
 // its pad on the layer, grown by its gap, nor its hole meets a pour area;
-// the hole's opening when the hole is wider than that pad or there is no
-// pad there; else the pad grown by its gap.
+// else the pad grown by its gap and, when the hole is wider than that pad
+// or there is no pad there, the hole's opening too (a pad narrower than
+// its hole may still reach beyond that opening).
 void WritePinOpening(int32_t& stop, int32_t stack, const PadStackRecord& pad, int32_t x, int32_t y,
                      int32_t padLayer, bool mirrored) {
   double width = 0, height = 0;
   if (!IsPinTouchingCopperAreas(stack, pad.holeDiameter, x, y, padLayer, 0, width, height)) return;
   if (pad.holeDiameter > 0 && pad.holeDiameter > std::min(width, height)) {
     PlotRoundPad(stop, x, y, HoleOpeningRadius(pad.holeDiameter));
-    return;
+    if (stop != 0) return;
   }
   WriteItemArray(stop, S_PadStackItemArray(stack), padLayer, ComponentSelection(1, mirrored), 1, 0);
 }

@@ -83,7 +83,6 @@ void DrawPinOpening(int32_t componentId, const LayoutComponentRecord& c, int32_t
     G_SetStyle(kFilled);
     G_Circle(pin.x, pin.y, L(HoleOpeningRadius(pad.holeDiameter)));
     G_SetStyle(0);
-    return;
   }
   S_DrawEntry(c.packageId, entry);
 }

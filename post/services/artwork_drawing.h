@@ -17,17 +17,16 @@ void DrawAllArtworkPads(int32_t artworkIndex);
 // The opening of a placed pin (its component's placement set) on the film
 // of `padLayer` (the pad stack's layer the film shows): nothing when
 // neither its pad there, grown by its gap, nor its hole meets a prepared
-// pour area; a circle of the hole grown by the current gap when the hole is
-// wider than that pad or there is no pad there; else the pad.
+// pour area; else the pad and, when the hole is wider than that pad or
+// there is no pad there, a circle of the hole grown by the current gap.
 void DrawPinOpening(int32_t componentId, const LayoutComponentRecord& c, int32_t entry, int32_t padLayer);
 // The opening pass's holes of the vias shown (mask 1) that pass the layer
 // without a pad there: filled circles of the hole grown by the current gap
 // where they meet a prepared pour area.
 void DrawViaHoleOpenings(int32_t layer);
 // The pads of the artwork's classes that the heat-relief pad symbol does not
-// hold. With `opening`, only pads touching the prepared pour areas, a
-// through-hole pad whose hole is wider than its pad as a circle of the hole
-// grown by the current gap. F10 stops it with the drawing marked cancelled.
+// hold. With `opening`, the openings of the pads touching the prepared pour
+// areas (DrawPinOpening). F10 stops it with the drawing marked cancelled.
 void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening);
 // The board outline whole (either flag set) or its corner marks; arcs are
 // always drawn whole. Layer 0 is shown while it draws and then gets

@@ -118,41 +118,52 @@ class TwoNetPours : public testing::PostDesign {
   }
   static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
 
-  // A drilled pad stack with one filled round pad on layer 29, airgap the
-  // clearance.
-  static int32_t RoundPadStack(int32_t hole, int32_t size) {
+  // A drilled pad stack with one filled pad on layer 29, airgap the
+  // clearance: round `w` wide, or with `h` a rectangle of w by h.
+  static int32_t PadStack(int32_t hole, int32_t w, int32_t h = 0) {
     const int32_t stack = S_MakePadStack();
     S_ChangePadStackHole(stack, hole, 0);
     ItemRecord r;
-    r.kind = KRN_ITEM_CIRCLE;
+    r.kind = h == 0 ? KRN_ITEM_CIRCLE : KRN_ITEM_RECTANGLE;
     r.status = KRN_PAD_ITEM;
     r.style = KRN_ITEM_FILLED;
     r.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
-    r.shape1 = size / 2;
+    if (h == 0) {
+      r.shape1 = w / 2;
+    } else {
+      r.x = -w / 2;
+      r.y = -h / 2;
+      r.shape1 = w;
+      r.shape2 = h;
+    }
     r.gap = static_cast<int32_t>(kClearance);
     EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
     return stack;
   }
 
-  // Part J1 at `at` of one drilled pin of `net`, its round pad `size` wide
-  // with its heat relief.
-  static void ReliefPin(int32_t net, std::array<double, 2> at, int32_t size) {
-    const int32_t pad = RoundPadStack(120000, size);
-    int32_t error = 0, connection = 0;
-    CreateHeatReliefPattern(error, pad, size, 0, 0, 0, 100000, connection);
-    ASSERT_EQ(error, 0);
+  // Part J1 at `at` of one pin of `net` on the pad stack.
+  static void OnePinPart(int32_t net, std::array<double, 2> at, int32_t stack) {
     ASSERT_EQ(S_CreateSymbol(1, "PTH"), 1);
-    OM_Add(S_SymbolPadStackMap(1), pad, 1);
+    OM_Add(S_SymbolPadStackMap(1), stack, 1);
     ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
     S_ChangeEntryPA(1, 1, 1, 0, 0);
     ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, int32_t(at[0]), int32_t(at[1]), 0), 0);
     ASSERT_NE(N_CreateNode(net, 1, 0, 0, 1, 1), 0);
   }
 
+  // OnePinPart with a round pad `size` wide and its heat relief.
+  static void ReliefPin(int32_t net, std::array<double, 2> at, int32_t size) {
+    const int32_t pad = PadStack(120000, size);
+    int32_t error = 0, connection = 0;
+    CreateHeatReliefPattern(error, pad, size, 0, 0, 0, 100000, connection);
+    ASSERT_EQ(error, 0);
+    OnePinPart(net, at, pad);
+  }
+
   // A VCC via of a pad `size` wide at `at`, at the start of a VCC trace on
   // layer 29 to (x, at[1]).
   static void VccVia(std::array<double, 2> at, int32_t size, int32_t x) {
-    OM_Add(DB_PadStackMap(), RoundPadStack(60000, size), 1);
+    OM_Add(DB_PadStackMap(), PadStack(60000, size), 1);
     ASSERT_NE(V_CreateVia(1, 0, int32_t(at[0]), int32_t(at[1]), 1, KRN_VIA_THROUGH_MASK), 0);
     ASSERT_NE(T_CreateTrace(1, 1, 2), 0);
     ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_VIA, 1, 29, 100000), 0);
@@ -284,6 +295,17 @@ TEST_F(TwoNetPours, APadUnderARelieveItemStaysApartFromTheOtherNetsPour) {
   InEveryForm([&](const Picture& white) {
     ExpectApart(white, {padAt, {1000000, 2000000}, {4000000, 2000000}});
   });
+}
+
+// A VCC pin in the GND pour whose 2.5 mm hole is wider than its 1 x 5 mm
+// pad grown by its clearance: the pour is opened round the hole and round
+// the pad's ends beyond that opening, each by its clearance.
+TEST_F(TwoNetPours, APadNarrowerThanItsHoleIsCutOutWhole) {
+  AddPours({500000, 500000, 4500000, 3500000}, {4000000, 3700000, 4200000, 3900000});
+  const std::array<double, 2> padAt{2500000, 2000000};
+  OnePinPart(2, padAt, PadStack(250000, 100000, 500000));
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  InEveryForm([&](const Picture& white) { ExpectApart(white, {padAt, {1000000, 1000000}}); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,

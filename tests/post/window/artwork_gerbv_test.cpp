@@ -133,6 +133,25 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     };
   }
 
+  // gerbv's picture of the film the run writes is the view's on the whole
+  // board, the GND pour in it.
+  static void ExpectTheFilmIsTheView(const std::function<uint32_t(double, double)>& viewPixel, uint32_t bare,
+                                     const std::string& png) {
+    const std::string file = WriteGerber();
+    if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+    const std::optional<rt::gdi::Image> film =
+        layps::testing::GerbvPicture({file}, kDpi, 4, 2.4, rt::testing::Fixture::TempRoot() + "/" + png);
+    ASSERT_TRUE(film.has_value());
+    const layps::testing::PictureComparison c = layps::testing::ComparePicture(
+        *film, kDpi,
+        [](double px, double py) {
+          return px * kUnitsPerInch <= kBoardWidth && py * kUnitsPerInch <= kBoardHeight;
+        },
+        [&](double px, double py) { return viewPixel(px * kUnitsPerInch, py * kUnitsPerInch) != bare; });
+    EXPECT_GT(c.lit, 15000);
+    EXPECT_EQ(c.bad, 0);
+  }
+
   // The Gerber run of the artworks into drive C, as a single positive file.
   static std::string WriteGerber(const std::string& name = "BOARD-29.GBR") {
     layps::testing::UsePlotterSettings().PosNegSingle = -1;
@@ -334,6 +353,39 @@ TEST_F(ArtworkAgainstGerbv, TheViewKeepsTwoNetsPoursApartAndOnTheBoard) {
   EXPECT_EQ(c.bad, 0);
 }
 
+// A SIG pin in the GND pour whose 2.5 mm hole is wider than its 1 x 6 mm
+// pad grown by its 0.6 mm gap: the view opens the pour round the hole and
+// round the pad's ends beyond that opening, as the film does.
+TEST_F(ArtworkAgainstGerbv, TheViewOpensAPadNarrowerThanItsHoleWhole) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, 5 * kMm / 2, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_RECTANGLE;
+  pad.style = KRN_ITEM_FILLED;
+  pad.status = KRN_PAD_ITEM;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+  pad.x = -kMm / 2;
+  pad.y = -3 * kMm;
+  pad.shape1 = kMm;
+  pad.shape2 = 6 * kMm;
+  pad.gap = 6 * kMm / 10;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  constexpr int32_t x = 20 * kMm, y = 18 * kMm;
+  OnePinPart(stack, x, y);
+  ASSERT_LT(layps::HoleOpeningRadius(5 * kMm / 2), 3 * kMm);
+  main.RedrawScreen();
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  for (const int32_t side : {1, -1}) {
+    SCOPED_TRACE(side);
+    EXPECT_NE(viewPixel(x, y + side * 2.8 * kMm), bare);  // the pad's end
+    EXPECT_EQ(viewPixel(x, y + side * 3.3 * kMm), bare);  // its opening
+    EXPECT_NE(viewPixel(x, y + side * 4 * kMm), bare);    // the pour beyond
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_narrow_pad.png");
+}
+
 // A GND pin on the GND pour that reaches a SIG pour; a probe of the view
 // at (dx, dy) from the pin, bare or copper.
 struct Probe {
@@ -397,19 +449,7 @@ TEST_P(ViewOfForeignReach, CutsThePinOutOfBothPoursAsTheFilm) {
     EXPECT_EQ(viewPixel(r.x + p.dx, r.y + p.dy) == bare, p.bare);
   }
 
-  const std::string file = WriteGerber();
-  if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  const std::optional<rt::gdi::Image> film = layps::testing::GerbvPicture(
-      {file}, kDpi, 4, 2.4, rt::testing::Fixture::TempRoot() + "/gerbv_foreign_reach.png");
-  ASSERT_TRUE(film.has_value());
-  const layps::testing::PictureComparison c = layps::testing::ComparePicture(
-      *film, kDpi,
-      [](double px, double py) {
-        return px * kUnitsPerInch <= kBoardWidth && py * kUnitsPerInch <= kBoardHeight;
-      },
-      [&](double px, double py) { return viewPixel(px * kUnitsPerInch, py * kUnitsPerInch) != bare; });
-  EXPECT_GT(c.lit, 15000);
-  EXPECT_EQ(c.bad, 0);
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_foreign_reach.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(
