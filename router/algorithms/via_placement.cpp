@@ -136,17 +136,8 @@ void RevertMoves(Engine& e) {
 bool MovedPathsKeepClearance(Engine& e, bool apartOnly) {
   std::vector<int32_t> moved;
   for (int32_t i = 0; apartOnly && i < e.vertices.MovedCount(); ++i) moved.push_back(e.vertices.MovedPin(i));
-  const VertexStore& s = e.vertices;
-  for (int32_t i = 0; i < e.vertices.MovedCount(); ++i) {
-    const int32_t pin = e.vertices.MovedPin(i);
-    const NodeEntry& n = e.nodes[pin];
-    for (int32_t head : {n.routedPath, n.fanoutPath}) {
-      if (!ChainKeepsClearance(e, pin, head, e.params.clearance, moved)) return false;
-      for (int32_t v = head; v; v = s.NextLiveVertex(v))
-        if (!HolesOfTheNetKeepClearance(e, pin, PointOf(s[v]), s[v].viaType, e.params.clearance))
-          return false;
-    }
-  }
+  for (int32_t i = 0; i < e.vertices.MovedCount(); ++i)
+    if (!PinPathsKeepClearance(e, e.vertices.MovedPin(i), e.params.clearance, moved)) return false;
   return true;
 }
 
@@ -261,8 +252,9 @@ bool ResolveProbeConflicts(Engine& e) {
       // pass follows a command at a board point: their pushes must leave
       // every moved path clear. Elsewhere pushes could put two moved paths
       // of different nets on one line (several pushed aside by the same
-      // step), which nothing after them mends when no test pass follows:
-      // they must at least keep apart from one another.
+      // step): they must at least keep apart from one another. A moved
+      // path too near other copper the pass rips up and routes anew once
+      // the connection is done (pushed_paths.h).
       return MovedPathsKeepClearance(e, !e.router.optimisation && !e.router.singleCommand);
     }
     if (e.error.reason != kReasonPushTooFar || reach >= kLastReach) return false;

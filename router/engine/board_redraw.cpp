@@ -232,6 +232,10 @@ void DrawPinGroupBoxes(const Engine& e) {
   }
 }
 
+bool RatsnestShown(const Engine& e, int32_t pin) {
+  return e.params.ratsnest || (e.params.selectedNet && e.nodes[pin].net == e.params.selectedNet);
+}
+
 void DrawRatsnestLine(const Engine& e, int32_t pin) {
   if (!Unrouted(e, pin)) return;
   const NodeEntry& n = e.nodes[pin];

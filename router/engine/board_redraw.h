@@ -23,6 +23,9 @@ void DrawPathUpperLayer(const Engine& e, int32_t firstVertex);
 void DrawPathVias(const Engine& e, int32_t firstVertex);
 void DrawAllVias(const Engine& e);
 void DrawPinGroupBoxes(const Engine& e);
+// After a connection changed: its ratsnest line follows when every line is
+// shown or the connection's net is the selected one.
+bool RatsnestShown(const Engine& e, int32_t pin);
 void DrawRatsnestLine(const Engine& e, int32_t pin);
 void ErasePinRatsnestLine(const Engine& e, int32_t pin);
 void DrawNetRatsnest(const Engine& e, int32_t net);

@@ -309,4 +309,15 @@ bool ChainKeepsClearance(Engine& e, int32_t pin, int32_t head, int32_t clearance
   return true;
 }
 
+bool PinPathsKeepClearance(Engine& e, int32_t pin, int32_t clearance, std::span<const int32_t> among) {
+  const VertexStore& s = e.vertices;
+  const NodeEntry& n = e.nodes[pin];
+  for (int32_t head : {n.routedPath, n.fanoutPath}) {
+    if (!ChainKeepsClearance(e, pin, head, clearance, among)) return false;
+    for (int32_t v = head; v; v = s.NextLiveVertex(v))
+      if (!HolesOfTheNetKeepClearance(e, pin, PointOf(s[v]), s[v].viaType, clearance)) return false;
+  }
+  return true;
+}
+
 }  // namespace lrt

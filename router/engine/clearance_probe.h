@@ -52,5 +52,8 @@ bool ViaKeepsClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t
 // a path of the pin, as above.
 bool ChainKeepsClearance(Engine& e, int32_t pin, int32_t head, int32_t clearance,
                          std::span<const int32_t> among = {});
+// The pin's routed and fanout paths as above, and the drill of every via on
+// them the clearance from the holes of the net's vias at other places.
+bool PinPathsKeepClearance(Engine& e, int32_t pin, int32_t clearance, std::span<const int32_t> among = {});
 
 }  // namespace lrt

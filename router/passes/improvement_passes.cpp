@@ -25,6 +25,7 @@
 #include "router/engine/exports.h"
 #include "router/engine/grid_paths.h"
 #include "router/engine/path_restore.h"
+#include "router/passes/pushed_paths.h"
 
 using namespace lrt;
 
@@ -301,7 +302,7 @@ int32_t LRT_TestNextTrace(int32_t* routed, int32_t* done) {
           e.vertices.FreePinPath(e.nodes[p]);
         }
         if (w > kept) e.nets[n.net].width = std::max(kept, w - ExpandStep(e, w));
-        if (!RouteConnection(e, p, r)) {
+        if (!RouteKeepingPushedPathsClear(e, p, r)) {
           if (e.error.IsFatalReason()) {
             restore();
             FreeBuffers(e);

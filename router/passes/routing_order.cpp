@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "router/algorithms/area_fanout.h"
-#include "router/algorithms/connection_router.h"
 #include "router/engine/board_redraw.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
+#include "router/passes/pushed_paths.h"
 
 namespace lrt {
 
@@ -36,7 +36,7 @@ void FreePassBuffers(Engine& e) {
 bool RouteAtCursor(Engine& e, PassStep& step) {
   const int32_t node = e.passCursor;
   int32_t routed = 0;
-  if (!RouteConnection(e, node, routed)) {
+  if (!RouteKeepingPushedPathsClear(e, node, routed)) {
     if (e.error.IsFatalReason()) {
       FreePassBuffers(e);
       return false;
@@ -44,8 +44,7 @@ bool RouteAtCursor(Engine& e, PassStep& step) {
     routed = 0;
   }
   const NodeEntry& n = e.nodes[node];
-  if (routed == 1 && (e.params.ratsnest || (e.params.selectedNet && n.net == e.params.selectedNet)))
-    ErasePinRatsnestLine(e, node);
+  if (routed == 1 && RatsnestShown(e, node)) ErasePinRatsnestLine(e, node);
   step.routed = routed;
   step.routedWritten = true;
   e.passCursor = n.nextInOrder;

@@ -50,12 +50,6 @@ class PickFrame {
 
 bool IsFixed(const NodeEntry& n) { return (n.flags & kNodeFixed) != 0; }
 
-// After a connection changed: its ratsnest line follows when every line is
-// shown or the connection's net is the selected one.
-bool RatsnestShown(const Engine& e, int32_t pin) {
-  return e.params.ratsnest || (e.params.selectedNet && e.nodes[pin].net == e.params.selectedNet);
-}
-
 bool Reroute(Engine& e, int32_t pin, int32_t& routed) {
   if (e.params.wrongLimit == std::numeric_limits<int32_t>::max())
     return RerouteForViaReduction(e, pin, routed);

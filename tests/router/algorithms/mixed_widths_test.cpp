@@ -209,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutAfterRouting,
 // FANOUT, then ROUTE: a push that makes room for a connection's detour
 // moves what lies in the way, and what that pushes in turn; the connection's
 // own path is never among it. Pushed on, its via went one way and its layer
-// change stayed, and the saved path left the net open.
+// change stayed, and the saved path left the net open. The pushes keep the
+// paths they move apart from one another only: a moved path that came too
+// near other copper is routed anew. Saved right after the routing, a trace
+// of N21 lay 4 mil from a via of N73 under a 12 mil clearance.
 class MixedWidthsFanoutThenRouting : public MixedWidths {};
 
 TEST_P(MixedWidthsFanoutThenRouting, EveryConnectionCountedRoutedIsJoined) {
@@ -219,9 +222,10 @@ TEST_P(MixedWidthsFanoutThenRouting, EveryConnectionCountedRoutedIsJoined) {
   Saved("routing");
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutThenRouting,
-                         ::testing::Values(Board{"tests/router/algorithms/fixtures/genboard60_seed9.QDB",
-                                                 10 * kMil, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Boards, MixedWidthsFanoutThenRouting,
+    ::testing::Values(Board{"tests/router/algorithms/fixtures/genboard60_seed9.QDB", 10 * kMil, true},
+                      Board{"tests/router/algorithms/fixtures/genboard100_seed2.QDB", 12 * kMil, true}));
 
 // A board with a large ground net, the smaller via 2 on every fifth signal
 // net and four routing layers, through every pass; then commands at the
