@@ -269,13 +269,24 @@ bool HolesOfTheNetKeepClearance(Engine& e, int32_t pin, Point p, int32_t viaType
   const ConflictEntry* entries = e.conflicts.LayerEntries();
   for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
     const ConflictEntry& k = entries[i];
-    if (k.kind != kConflictVia || !e.nodes.Has(k.node)) continue;
+    if ((k.kind != kConflictVia && k.kind != kConflictPad) || !e.nodes.Has(k.node)) continue;
     if (k.node != pin && (!net || e.nodes[k.node].net != net)) continue;
     if (!among.empty() && std::find(among.begin(), among.end(), k.node) == among.end()) continue;
-    const Vertex& v = e.vertices[k.object];
-    if (PointOf(v) == p || !e.viaTypes.Has(v.viaType)) continue;
-    const double gap = std::hypot(double(v.x) - p.x, double(v.y) - p.y) - drill / 2.0 -
-                       e.viaTypes[v.viaType].word[kViaDrillWord] / 2.0;
+    // The other hole: a via's drill, or a drilled pin's plated hole (a via
+    // mark on the pin itself is written as a bend point).
+    Point at{};
+    int32_t other = 0;
+    if (k.kind == kConflictVia) {
+      const Vertex& v = e.vertices[k.object];
+      at = PointOf(v);
+      other = e.viaTypes.Has(v.viaType) ? e.viaTypes[v.viaType].word[kViaDrillWord] : 0;
+    } else {
+      const NodeEntry& n = e.nodes[k.node];
+      at = NodePoint(n);
+      other = e.padStacks.Has(n.padStack) ? e.padStacks[n.padStack].word[kPadStackDrillWord] : 0;
+    }
+    if (at == p || other <= 0) continue;
+    const double gap = std::hypot(double(at.x) - p.x, double(at.y) - p.y) - drill / 2.0 - other / 2.0;
     if (gap < clearance) return false;
   }
   return true;

@@ -37,7 +37,8 @@ bool CopperKeepsClearance(Engine& e, int32_t pin, Point a, Point b, int32_t widt
                           int32_t clearance, std::span<const int32_t> among = {});
 // True when the hole of a via of the type at p keeps the clearance from the
 // drill of every via of the pin's net (or of its own paths) in the grid at
-// another place: two drills closer break into each other at the board house.
+// another place, and from the plated hole of every drilled pin of the net
+// not at p: two drills closer break into each other at the board house.
 // A type outside the via-type table has no hole. False also when the probe
 // overflows.
 bool HolesOfTheNetKeepClearance(Engine& e, int32_t pin, Point p, int32_t viaType, int32_t clearance,

@@ -212,20 +212,23 @@ INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutAfterRouting,
 // change stayed, and the saved path left the net open. The pushes keep the
 // paths they move apart from one another only: a moved path that came too
 // near other copper is routed anew. Saved right after the routing, a trace
-// of N21 lay 4 mil from a via of N73 under a 12 mil clearance.
+// of N21 lay 4 mil from a via of N73 under a 12 mil clearance. A via keeps
+// its drill the clearance from the plated holes of its net's pins too: one
+// of N89 was drilled beside pin Q58.1, the holes' edges nearer than that.
 class MixedWidthsFanoutThenRouting : public MixedWidths {};
 
 TEST_P(MixedWidthsFanoutThenRouting, EveryConnectionCountedRoutedIsJoined) {
   ASSERT_NO_FATAL_FAILURE(LoadMixedBoard());
   using lrt_test::Command;
   ASSERT_EQ(lrt_test::RunCommands({Command::kFanout, Command::kRoute}), 0);
-  Saved("routing");
+  Saved("routing", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, MixedWidthsFanoutThenRouting,
     ::testing::Values(Board{"tests/router/algorithms/fixtures/genboard60_seed9.QDB", 10 * kMil, true},
-                      Board{"tests/router/algorithms/fixtures/genboard100_seed2.QDB", 12 * kMil, true}));
+                      Board{"tests/router/algorithms/fixtures/genboard100_seed2.QDB", 12 * kMil, true},
+                      Board{"tests/router/algorithms/fixtures/turned_both_sides100.QDB", 12 * kMil, true}));
 
 // A board with a large ground net, the smaller via 2 on every fifth signal
 // net and four routing layers, through every pass; then commands at the
