@@ -1,5 +1,6 @@
 #include "post/services/copper_touch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/system_tables.h"
@@ -61,11 +62,17 @@ double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter) {
 
 std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
                                        int32_t holeDiameter, double& width, double& height) {
-  std::array<int32_t, 4> frame = PadFrameOnLayer(stack, layer, width, height);
-  if (frame[0] <= frame[2] || holeDiameter <= 0) return frame;
+  const std::array<int32_t, 4> frame = PadFrameOnLayer(stack, layer, width, height);
+  const bool pad = frame[0] <= frame[2];
+  if (holeDiameter <= 0 || (pad && holeDiameter <= std::min(width, height))) return frame;
   const int32_t r = static_cast<int32_t>(std::ceil(HoleOpeningRadius(holeDiameter)));
-  width = height = 0;
-  return {x - r, y - r, x + r, y + r};
+  if (!pad) {
+    width = height = 0;
+    return {x - r, y - r, x + r, y + r};
+  }
+  // A hole wider than its pad is opened beyond the pad's sides too.
+  return {std::min(frame[0], x - r), std::min(frame[1], y - r), std::max(frame[2], x + r),
+          std::max(frame[3], y + r)};
 }
 
 bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,

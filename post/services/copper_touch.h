@@ -25,9 +25,10 @@ double HoleOpeningRadius(int32_t holeDiameter);
 // The radius of the opening of a plated hole of the diameter at (x, y) on a
 // layer where it has no pad; 0 when that opening meets no pour area.
 double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter);
-// PadFrameOnLayer of a pin at (x, y); a drilled pin without pad on the
-// layer is its hole's opening, with no width or height (the hole still
-// needs its clearance there).
+// PadFrameOnLayer of a pin at (x, y), holding the opening of its hole too
+// where the hole is wider than the pad (width or height); a drilled pin
+// without pad on the layer is its hole's opening, with no width or height
+// (the hole still needs its clearance there).
 std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
                                        int32_t holeDiameter, double& width, double& height);
 // Whether a pin at (x, y), the placement of its pad stack set, meets a

@@ -308,6 +308,29 @@ TEST_F(TwoNetPours, APadNarrowerThanItsHoleIsCutOutWhole) {
   InEveryForm([&](const Picture& white) { ExpectApart(white, {padAt, {1000000, 1000000}}); });
 }
 
+// The same pin beside the GND pour, its pad 90,000 from the pour's side and
+// so clear of it, its hole 15,000: the pour is opened round the hole by
+// its clearance.
+TEST_F(TwoNetPours, AHoleWiderThanItsPadKeepsItsClearanceFromThePour) {
+  AddPours({500000, 500000, 2400000, 3500000}, {4000000, 3700000, 4200000, 3900000});
+  const std::array<double, 2> padAt{2540000, 2000000};
+  OnePinPart(2, padAt, PadStack(250000, 100000, 500000));
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  InEveryForm([&](const Picture& white) {
+    ASSERT_FALSE(white.empty());
+    const auto lit = [&](double x, double y) {
+      return white[white.size() - 1 - static_cast<size_t>(y / kUnitsPerPixel)]
+                  [static_cast<size_t>(x / kUnitsPerPixel)];
+    };
+    const double opening = 125000 + kClearance;
+    EXPECT_TRUE(lit(padAt[0] - opening - 2 * kUnitsPerPixel, padAt[1]));  // the pour
+    for (const double r : {150000.0, opening - 2 * kUnitsPerPixel}) {
+      EXPECT_FALSE(lit(padAt[0] - r, padAt[1])) << r << " from the hole's centre";
+      EXPECT_FALSE(lit(padAt[0] - r * 0.95, padAt[1] - r * 0.31)) << r << " from the hole's centre";
+    }
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,
                          ::testing::Values(
                              // 40,000 units apart, closer than the clearance.
