@@ -49,7 +49,8 @@ def item(kind, x, y, layer, width=0, shape=(0, 0, 0, 0), status=0, style=0, rota
 
 
 def line(x1, y1, x2, y2, layer=SILK_TOP, width=mm(0.15)):
-    # Flag bit 1: the package outline the silkscreen artworks plot.
+    # Flag bit 1 marks a package item the artworks plot (a conductor); the
+    # view draws every item, so each outline item carries it.
     return item(1, x1, y1, layer, width, (x2 - x1, y2 - y1, 0, 0), status=1)
 
 
@@ -167,7 +168,7 @@ def axial(spacing_mm):
 def radial(name, pitch_mm, body_mm):
     entries, stacks = in_line_th("", 2, mm(pitch_mm), mm(1.6), mm(0.8), square_first=True)
     r = mm(body_mm) // 2
-    items = [item(4, 0, 0, SILK_TOP, mm(0.15), (r, 0, 0, 0)),
+    items = [item(4, 0, 0, SILK_TOP, mm(0.15), (r, 0, 0, 0), status=1),
              line(-mm(pitch_mm) // 2 - mm(0.6), mm(1.6), -mm(pitch_mm) // 2 - mm(0.6), mm(2.6)),
              line(-mm(pitch_mm) // 2 - mm(1.1), mm(2.1), -mm(pitch_mm) // 2 - mm(0.1), mm(2.1))]
     return package(name, entries, items, stacks)

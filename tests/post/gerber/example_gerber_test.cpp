@@ -375,6 +375,55 @@ TEST_F(ExampleGerber, SilkscreenHoldsPackageOutlinesAndNames) {
   EXPECT_EQ(top, withoutTexts);  // the layout has no free texts
 }
 
+// The top silkscreen film, as gerbv draws it, holds every package item the
+// view draws on that layer (every item but texts, under the component's
+// placement): inked at the middle of each line and at the four quadrant
+// points of each circle, or a pixel beside them.
+TEST_F(ExampleGerber, TheSilkscreenFilmHoldsEveryPackageItemTheViewDraws) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  Execute();
+  const rt::gdi::Image film = Render(Out("EXAMPL00.GBR"), rt::testing::Fixture::TempRoot() + "/silk.png");
+  constexpr double kUnitsPerPixel = 2540000.0 / 200;
+  const auto inked = [&film](double x, double y) {
+    const int32_t px = static_cast<int32_t>(x / kUnitsPerPixel + 20),
+                  py = film.height - 1 - static_cast<int32_t>(y / kUnitsPerPixel + 20);
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx)
+        if ((film.At(px + dx, py + dy) & 0xFFFFFF) != 0) return true;
+    return false;
+  };
+  std::vector<std::string> missing;
+  int32_t lines = 0, circles = 0;
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  for (int32_t c; (c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) != 0;) {
+    LayoutComponentRecord comp;
+    ASSERT_EQ(L_ReadComponent(c, comp), 1);
+    ASSERT_EQ(comp.status & KRN_COMP_SOLDER_SIDE, 0);
+    S_SetCompLocation(comp.x, comp.y, comp.rotation, 0);
+    const int32_t items = S_SymbolItemArray(comp.packageId);
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      const int32_t kind = I_ReadItemAbs(OA_Object(items, i), r);
+      std::vector<std::pair<double, double>> points;
+      if (kind == KRN_ITEM_LINE) {
+        ++lines;
+        points = {{r.x + r.shape1 / 2.0, r.y + r.shape2 / 2.0}};
+      } else if (kind == KRN_ITEM_CIRCLE) {
+        ++circles;
+        points = {{r.x + r.shape1, r.y}, {r.x - r.shape1, r.y}, {r.x, r.y + r.shape1}, {r.x, r.y - r.shape1}};
+      } else {
+        EXPECT_EQ(kind, KRN_ITEM_TEXT);
+      }
+      if (kind != KRN_ITEM_TEXT) EXPECT_EQ(r.layerByte & 31, 0);
+      for (const auto& [x, y] : points)
+        if (!inked(x, y)) missing.push_back(std::string(comp.name) + " item " + std::to_string(i));
+    }
+  }
+  EXPECT_GT(lines, 100);
+  EXPECT_EQ(circles, 3);  // C1 to C3
+  EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
 // Gerber > Execute(Mech.Plot) with only the solder side on: the "91" file
 // with the outline, and its report.
 TEST_F(ExampleGerber, MechanicalPlotOfTheSolderSide) {
