@@ -7,7 +7,8 @@
 // layer and the solder side beside the board's pads, holes and earlier
 // pieces, each at a random distance around the gap of the two and clear of
 // everything else. Both ways: every pair of conductors nearer than its gap
-// has a marker of its kind near both, and every marker such a pair. Pads,
+// has a marker of its kind near both, and every marker such a pair; the
+// check of one trace marks every pair of that trace. Pads,
 // holes, vias, filled circles and rectangles are measured as pads,
 // everything else as traces.
 #include <gtest/gtest.h>
@@ -20,11 +21,13 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "layout/data/via_padstacks.h"
+#include "layout/modes/trace_check.h"
 #include "layout/verify/clearance_check.h"
 #include "layout/verify/clearance_setup.h"
 #include "layout/verify/error_markers.h"
@@ -67,6 +70,7 @@ struct Box {
 
 // One conductor's copper on one layer: a pin's pad or hole, a planted piece.
 struct Body {
+  Body(std::vector<Shape> copper, bool isPad) : shapes(std::move(copper)), pad(isPad) {}
   std::vector<Shape> shapes;
   bool pad = false;
   std::vector<Box> boxes;
@@ -344,8 +348,8 @@ class ClearanceOracle : public EditorTest {
     return p;
   }
 
-  // Puts the piece into the design.
-  static void Plant(const Piece& p) {
+  // Puts the piece into the design; its traces are kept for their own check.
+  void Plant(const Piece& p) {
     const auto bend = [&p](int32_t trace, int32_t x, int32_t y) {
       ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), p.layer, p.width), 0);
     };
@@ -365,6 +369,7 @@ class ClearanceOracle : public EditorTest {
         if (arc) {
           ASSERT_NE(T_InsertArcRecord(trace, 2, 0, p.c - p.x, p.d - p.y, p.rotation), 0);
         }
+        traces_.push_back({trace, p.conductor});
         break;
       }
       case kText: layed::CreateItemInOwner(error, 3, 0, Item(p), Item(p).text, index); break;
@@ -411,8 +416,9 @@ class ClearanceOracle : public EditorTest {
 
   // Both ways: every pair of conductors nearer than its gap has a marker of
   // its type near both, and every marker has such a pair, nearer than its
-  // gap and what the check's arcs add inside their curve.
-  void Compare() {
+  // gap and what the check's arcs add inside their curve. With `only`, the
+  // pairs of that conductor alone, one way.
+  void Compare(int64_t only = 0) {
     std::vector<ItemRecord> markers;
     layed::ForEachErrorMarker(0, [&markers](const ItemRecord& r) { markers.push_back(r); });
     int misses = 0;
@@ -433,7 +439,8 @@ class ClearanceOracle : public EditorTest {
       for (size_t i = 0; i < bodies.size(); ++i)
         for (size_t j = i + 1; j < bodies.size(); ++j) {
           const Body &a = bodies[i], &b = bodies[j];
-          if (a.conductor() == b.conductor()) continue;
+          if (a.conductor() == b.conductor() || (only != 0 && a.conductor() != only && b.conductor() != only))
+            continue;
           const int32_t gap = GapOf(a.pad, b.pad);
           const double d = Distance(a, b);
           if (d >= gap + kArcExcess) continue;
@@ -453,7 +460,7 @@ class ClearanceOracle : public EditorTest {
                           << ", without a marker of type " << type;
         }
       for (size_t m = 0; m < markers.size(); ++m)
-        EXPECT_TRUE((markers[m].layerByte & 31) != n || explained[m])
+        EXPECT_TRUE((markers[m].layerByte & 31) != n || explained[m] || only != 0)
             << "marker of type " << markers[m].link << " on layer " << n << " at " << markers[m].x << ","
             << markers[m].y << " has no pair of conductors nearer than the gap";
     }
@@ -464,6 +471,7 @@ class ClearanceOracle : public EditorTest {
   std::unique_ptr<Class> cls_;
   int64_t own_ = -1000;
   int nets_ = 0;
+  std::vector<std::pair<int32_t, int64_t>> traces_;  // trace id, net
   std::array<std::vector<Body>, 32> bodies_;
 };
 
@@ -477,12 +485,19 @@ class ClearanceOracleBoards : public ClearanceOracle, public ::testing::WithPara
 TEST_P(ClearanceOracleBoards, EveryPairNearerThanItsGapHasAMarker) {
   ASSERT_NO_FATAL_FAILURE(Open(GetParam().file));
   std::mt19937 random(GetParam().seed);
-  // Three rounds of ten pieces, each checked with the pieces before it.
+  // Three rounds of ten pieces, each checked with the pieces before it, as
+  // the whole board and trace by trace for the round's traces.
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
+    traces_.clear();
     ASSERT_NO_FATAL_FAILURE(PlantPieces(random, 10));
     layed::SendCheckCommand(" ", "BrdChk");
     ASSERT_NO_FATAL_FAILURE(Compare());
+    for (const auto& [trace, net] : traces_) {
+      SCOPED_TRACE(trace);
+      layed::CheckTraceClearance(trace);
+      ASSERT_NO_FATAL_FAILURE(Compare(net));
+    }
   }
 }
 
