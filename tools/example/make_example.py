@@ -127,9 +127,16 @@ def dual_row_smd(name, pins):
     entries = [entry(-row // 2, top - i * pitch, 1) for i in range(half)]
     entries += [entry(row // 2, -top + i * pitch, 1) for i in range(half)]
     stacks = [smd_stack(1, mm(1.55), mm(0.6))]
-    bx, by = mm(1.95), top + mm(0.75)
+    # The outline runs between the two pad rows, clear of their mask openings.
+    bx, by = mm(1.6), top + mm(0.75)
     items = box(-bx, -by, bx, by) + [line(-bx, by - mm(0.7), -bx + mm(0.7), by)]
     return package(name, entries, items, stacks)
+
+
+def segment_distance(p, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy)
 
 
 def in_line_th(name, pins, pitch, pad, hole, square_first=True):
@@ -148,12 +155,15 @@ def header(pins):
 def to92():
     entries, stacks = in_line_th("", 3, mm(2.54), mm(1.4), mm(0.75), square_first=False)
     items = [line(-mm(2.4), -mm(1.6), mm(2.4), -mm(1.6))]
-    # the flat side below, the round body above as chords
+    # the flat side below, the round body above as chords, broken where they
+    # would come within 0.1 mm of a pad's mask opening
     steps = 12
     pts = [(mm(2.4) * math.cos(math.pi * k / steps), -mm(1.6) + mm(3.6) * math.sin(math.pi * k / steps))
            for k in range(steps + 1)]
-    for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
-        items.append(line(int(round(x1)), int(round(y1)), int(round(x2)), int(round(y2))))
+    keep_off = mm(1.4) // 2 + MASK_GROW + mm(0.15) // 2 + mm(0.1)
+    for a, b in zip(pts, pts[1:]):
+        if all(segment_distance((e["x"], e["y"]), a, b) > keep_off for e in entries):
+            items.append(line(int(round(a[0])), int(round(a[1])), int(round(b[0])), int(round(b[1]))))
     return package("TO92", entries, items, stacks)
 
 
@@ -161,7 +171,7 @@ def axial(spacing_mm):
     entries, stacks = in_line_th("", 2, mm(spacing_mm), mm(1.8), mm(0.9), square_first=False)
     body = mm(spacing_mm) // 2 - mm(2.0)
     items = box(-body, -mm(1.2), body, mm(1.2)) + [
-        line(-mm(spacing_mm) // 2 + mm(1.0), 0, -body, 0), line(body, 0, mm(spacing_mm) // 2 - mm(1.0), 0)]
+        line(-mm(spacing_mm) // 2 + mm(1.25), 0, -body, 0), line(body, 0, mm(spacing_mm) // 2 - mm(1.25), 0)]
     return package("AXIAL%d" % int(round(spacing_mm / 2.54 * 100)), entries, items, stacks)
 
 

@@ -424,6 +424,28 @@ TEST_F(ExampleGerber, TheSilkscreenFilmHoldsEveryPackageItemTheViewDraws) {
   EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
+// No silkscreen ink on a pad: gerbv's pictures of the top silkscreen and the
+// top mask at 400 dots an inch have no pixel lit in both on the board, but
+// within 1 mm of its edges, where both films carry the outline's corner marks.
+TEST_F(ExampleGerber, TheSilkscreenStaysOffTheMaskOpenings) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  Execute();
+  const std::string root = rt::testing::Fixture::TempRoot();
+  const rt::gdi::Image silk = Render({Out("EXAMPL00.GBR")}, root + "/silk.png", 400);
+  const rt::gdi::Image mask = Render({Out("EXAMPL01.GBR")}, root + "/mask.png", 400);
+  ASSERT_EQ(silk.pixels.size(), mask.pixels.size());
+  // The board from 1 mm to 99 mm across and 1 mm to 79 mm up, in pixels
+  // from gerbv's window 0.1 inch beyond its corner.
+  const auto pixel = [](double mm) { return static_cast<int32_t>((mm / 25.4 + 0.1) * 400); };
+  int32_t both = 0;
+  for (int32_t y = silk.height - pixel(79); y < silk.height - pixel(1); ++y)
+    for (int32_t x = pixel(1); x < pixel(99); ++x)
+      both += (silk.At(x, y) & 0xFF) > 127 && (mask.At(x, y) & 0xFF) > 127 ? 1 : 0;
+  EXPECT_GT(Lit(silk), 10000);
+  EXPECT_GT(Lit(mask), 50000);
+  EXPECT_EQ(both, 0);
+}
+
 // Gerber > Execute(Mech.Plot) with only the solder side on: the "91" file
 // with the outline, and its report.
 TEST_F(ExampleGerber, MechanicalPlotOfTheSolderSide) {

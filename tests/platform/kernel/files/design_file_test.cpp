@@ -85,7 +85,7 @@ TEST_F(DesignFiles, EveryDesignOfTheTreeIsWrittenAsBefore) {
     uint64_t digest;  // 0: the file is what the writer gives
   };
   const Case cases[] = {
-      {"examples/design/EXAMPLE.QDB", 6476673284970587625ull},
+      {"examples/design/EXAMPLE.QDB", 17203449633671750883ull},
       {"tests/fixtures/kernel/every_kind.json", 0},
       {"tests/fixtures/kernel/genboard_8.json", 0},  // genboard.py, 8 components, seed 1
       {"tests/fixtures/layout/broken_references.json", 9189517572197387797ull},
