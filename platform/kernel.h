@@ -267,6 +267,11 @@ int32_t I_MakeCircle(int32_t x, int32_t y, int32_t radius, int32_t width, int32_
                      int32_t status);
 int32_t I_ChangeItemLink(int32_t item, int32_t link);
 int32_t I_ChangeItemGap(int32_t item, int32_t gap);
+// The gap one film shows for the item, in place of its own, while that film
+// is written or drawn grown; the design keeps the item's gap. A negative gap
+// drops it. I_FilmGap gives the film's gap, else the item's own (0: no item).
+int32_t I_SetFilmGap(int32_t item, int32_t gap);
+int32_t I_FilmGap(int32_t item);
 int32_t I_ChangeItemXY(int32_t item, const ItemRecord& r);
 int32_t I_ChangeItemAttr(int32_t item, int32_t status, int32_t layerByte, int32_t style, int32_t width);
 int32_t I_ChangeTextSize(int32_t item, int32_t a, int32_t b);

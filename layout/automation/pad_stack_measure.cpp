@@ -52,8 +52,8 @@ void MeasurePadStackOnLayers(PadStackMeasure& m) {
     const int32_t ok = S_FramePadStack(m.padStack, kMeasureMark, work);
     O_Mask(item, 0, kMeasureMark);
     if (ok == 0) continue;
-    const double margin =
-        (r.style == KRN_ITEM_FILLED ? 0.0 : r.width / 2.0) + static_cast<double>(m.growFactor) * r.gap;
+    const double margin = (r.style == KRN_ITEM_FILLED ? 0.0 : r.width / 2.0) +
+                          static_cast<double>(m.growFactor) * I_FilmGap(item);
     frame[0] = std::min(frame[0], rt::ClampLng(work[0] - margin));
     frame[1] = std::min(frame[1], rt::ClampLng(work[1] - margin));
     frame[2] = std::max(frame[2], rt::ClampLng(work[2] + margin));

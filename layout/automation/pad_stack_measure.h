@@ -8,7 +8,7 @@ namespace layed {
 
 struct PadStackMeasure {
   // In.
-  int32_t growFactor = 0;  // times each item's gap is added to its margin
+  int32_t growFactor = 0;  // times the gap each item shows (I_FilmGap) is added to its margin
   int32_t firstLayer = 0, lastLayer = 0;
   int32_t padStack = 0;  // the pad stack object
   // In: the value kept when nothing is measured. Out: the extent.

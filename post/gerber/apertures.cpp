@@ -141,9 +141,10 @@ void AddAutoAperture(int32_t size, int32_t kind) {
 void AddItemArrayApertures(int32_t itemArray) {
   const int32_t n = OA_GetCount(itemArray);
   for (int32_t i = 1; i <= n; ++i) {
+    const int32_t item = OA_Object(itemArray, i);
     ItemRecord r;
-    if (I_ReadItemAbs(OA_Object(itemArray, i), r) == 0) continue;
-    const int32_t w = r.width, g = r.gap;
+    if (I_ReadItemAbs(item, r) == 0) continue;
+    const int32_t w = r.width, g = I_FilmGap(item);
     const bool filled = (r.style & KRN_ITEM_FILLED) != 0;
     switch (r.kind) {
       case KRN_ITEM_LINE:

@@ -30,11 +30,11 @@ void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t sel
     if (selection == 0 && r.status == 0) itemLayer = wanted;
     const int32_t flags = selection & ~0x100;
     if (itemLayer != wanted || (r.status & flags) != flags) continue;
-    int32_t w = r.width;
-    if (grow != 0) w += 2 * r.gap;
+    // Grown by the gap the film shows for the item.
+    const int32_t gap = grow != 0 ? I_FilmGap(item) : 0;
+    int32_t w = r.width + 2 * gap;
     if (widthOverride != 0) w = widthOverride;
     const bool filled = (r.style & KRN_ITEM_FILLED) != 0 && widthOverride == 0;
-    const int32_t gap = r.gap;
     switch (r.kind) {
       case KRN_ITEM_LINE: PlotWideLine(stop, r.x, r.y, r.x + r.shape1, r.y + r.shape2, w); break;
       case KRN_ITEM_TRIANGLE:

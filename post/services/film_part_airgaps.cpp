@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -104,14 +105,12 @@ void FilmPartAirgapScope::Put(int32_t items, int32_t layer, int32_t gap) {
     if (item == 0 || I_ReadItem(item, r) == 0 || (r.status & kConductor) == 0) continue;
     const int32_t itemLayer = r.layerByte & 31;
     if (itemLayer != layer && itemLayer != (layer ^ 31)) continue;
-    changed_.emplace_back(item, r.gap);
-    I_ChangeItemGap(item, gap);
+    if (I_SetFilmGap(item, gap) != 0) changed_.push_back(item);
   }
 }
 
 FilmPartAirgapScope::~FilmPartAirgapScope() {
-  // Backwards, so that an item met twice gets its first, own gap back.
-  for (auto it = changed_.rbegin(); it != changed_.rend(); ++it) I_ChangeItemGap(it->first, it->second);
+  for (int32_t item : changed_) I_SetFilmGap(item, -1);
 }
 
 }  // namespace layps

@@ -4,13 +4,12 @@
 // "PADGAPS@32". Pad stacks and packages are shared by the parts of both
 // sides, and their item of layer n is copper on film n for a
 // component-side part and on film 31 - n for a solder-side one, so one
-// item gap cannot carry two films' settings: the film's values are put on
-// those items while that film is plotted or drawn, and the design's gaps
-// come back afterwards.
+// item gap cannot carry two films' settings: while a film is plotted or
+// drawn, its values are the kernel's film gaps of those items, which the
+// film's writers and grown drawing read, and the design keeps its own gaps.
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace layps {
@@ -28,20 +27,22 @@ bool SetFilmPartAirgap(int32_t layer, PartCopper what, int32_t gap);
 
 // While it lives, every conductor item of the packages and their pad
 // stacks that shows on the film of `layer` (its own layer for
-// component-side parts, 31 - layer for solder-side ones) carries that
-// film's airgap of its kind, where the film has one.
+// component-side parts, 31 - layer for solder-side ones) has that film's
+// airgap of its kind as its film gap (I_FilmGap), where the film has one.
+// The design is not changed: a save, an edit or a read by anything else
+// meanwhile meets the items' own gaps.
 class FilmPartAirgapScope {
  public:
   explicit FilmPartAirgapScope(int32_t layer);
   ~FilmPartAirgapScope();
   FilmPartAirgapScope(const FilmPartAirgapScope&) = delete;
   FilmPartAirgapScope& operator=(const FilmPartAirgapScope&) = delete;
-  // Whether it put any film airgap on an item.
+  // Whether it gave any item a film gap.
   bool Changes() const { return !changed_.empty(); }
 
  private:
   void Put(int32_t items, int32_t layer, int32_t gap);
-  std::vector<std::pair<int32_t, int32_t>> changed_;  // item, design gap
+  std::vector<int32_t> changed_;  // the items given a film gap
 };
 
 }  // namespace layps

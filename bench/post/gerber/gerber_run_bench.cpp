@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/post/gerber/genboard_file.h"
 #include "frame/design_attach.h"
 #include "frame/library.h"
 #include "layout/data/board.h"
@@ -24,20 +25,6 @@ constexpr int32_t kTraces = 1000, kSegments = 100;
 // About 20,000 pads on a board of the density genboard.py gives 2,000
 // components on 28,200 mil.
 constexpr int32_t kComponents = 3500, kSideMil = 37300;
-
-std::string BoardFile() {
-  const auto dir = std::filesystem::temp_directory_path() / "qrt_bench_gerber_board";
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / ("B" + std::to_string(kComponents) + ".QDB")).string();
-  if (!std::filesystem::exists(path)) {
-    const std::string side = std::to_string(kSideMil);
-    const std::string command = "python3 '" + std::string(QRT_GENBOARD) + "' --n " +
-                                std::to_string(kComponents) + " --seed 1 --width " + side + " --height " +
-                                side + " --qdb '" + path + "' > /dev/null";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "genboard.py failed: %s\n", command.c_str());
-  }
-  return path;
-}
 
 // Zig-zag traces over the board, half on each side, marked as the design
 // load marks them.
@@ -61,7 +48,11 @@ void Prepare() {
   static bool done = false;
   if (done) return;
   done = true;
-  if (DB_LoadDataBase(BoardFile().c_str()) != 1) std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
+  if (DB_LoadDataBase(
+          layps::bench::GenboardFile(std::filesystem::temp_directory_path() / "qrt_bench_gerber_board",
+                                     kComponents, kSideMil)
+              .c_str()) != 1)
+    std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
   AddTraces();
   frame::UseLibrary(frame::kPostProcessor);
   frame::Design() = frame::DesignAttachment{DB_DataBase(), "BENCH", DB_CurHier(), ""};

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/post/gerber/genboard_file.h"
 #include "frame/design_attach.h"
 #include "frame/library.h"
 #include "frame/system_tables.h"
@@ -36,19 +37,6 @@ constexpr int32_t kPourLayer = 2;
 constexpr int32_t kTraceWidth = 10 * 2540, kTraceGap = 12 * 2540;
 
 std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "qrt_bench_poured_plane"; }
-
-std::string BoardFile() {
-  std::filesystem::create_directories(Folder());
-  const std::string path = (Folder() / "B400.QDB").string();
-  if (!std::filesystem::exists(path)) {
-    const std::string side = std::to_string(kSideMil);
-    const std::string command = "python3 '" + std::string(QRT_GENBOARD) + "' --n " +
-                                std::to_string(kComponents) + " --seed 1 --width " + side + " --height " +
-                                side + " --qdb '" + path + "' > /dev/null";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "genboard.py failed: %s\n", command.c_str());
-  }
-  return path;
-}
 
 // The pour: the board's square, 50 mil inside its edges.
 void AddPlane(int32_t net) {
@@ -103,7 +91,8 @@ int32_t AddTraces(int32_t planeNet) {
 }
 
 int32_t Prepare() {
-  if (DB_LoadDataBase(BoardFile().c_str()) != 1) std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
+  if (DB_LoadDataBase(layps::bench::GenboardFile(Folder(), kComponents, kSideMil).c_str()) != 1)
+    std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
   frame::UseLibrary(frame::kPostProcessor);
   frame::Design() = frame::DesignAttachment{DB_DataBase(), "PLANE", DB_CurHier(), ""};
   layps::InitUnitConstants();

@@ -6,6 +6,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel/draw/draw.h"
+#include "platform/kernel/families/film_gaps.h"
 #include "platform/kernel/families/placement.h"
 #include "platform/kernel/store/lookup.h"
 
@@ -34,7 +35,7 @@ void DrawPlaced(const Item& item, const Placement& t, int32_t colourCode, Role r
   const bool thin = (pen.mode & KRN_DRAW_THIN) != 0;
   const bool grown = (pen.mode & KRN_DRAW_GROWN) != 0;
   const bool frames = pad && (pen.mode & KRN_DRAW_PAD_FRAMES) != 0;
-  const int64_t gap = grown ? std::max(item.gap, 0) : 0;
+  const int64_t gap = grown ? std::max(FilmGap(item), 0) : 0;
   ItemRecord r;
   PlaceItem(item, t, r);
   Look look;

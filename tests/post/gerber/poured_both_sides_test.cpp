@@ -23,6 +23,7 @@
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
 #include "platform/kernel.h"
+#include "platform/runtime/user/user.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/run_state.h"
 #include "post/services/airgaps.h"
@@ -322,6 +323,25 @@ class PouredBothSides : public testing::PostDesign {
   // A SIG pour in the GND pour's notch.
   static inline const std::vector<std::array<double, 2>> kNotchPour{
       {4550000, 1750000}, {4750000, 1750000}, {4750000, 1950000}, {4550000, 1950000}};
+  // The part airgaps of each film, as the airgap dialog sets them; the
+  // artworks then also plot the package conductors.
+  struct FilmGaps {
+    int32_t layer, drilled, surface, conductors;
+  };
+  static constexpr FilmGaps kFilms[] = {{2, 30000, 20000, 25000}, {29, 100000, 80000, 90000}};
+  static void SetPartAirgaps() {
+    for (const FilmGaps& f : kFilms) {
+      Airgaps() = AirgapSettings{};
+      Airgaps().values[0] = -1;
+      Airgaps().values[2] = f.drilled;
+      Airgaps().values[3] = f.surface;
+      Airgaps().values[4] = f.conductors;
+      ArtworkRecord& a = Artworks()[f.layer == 2 ? 1 : 2];
+      a.graphicPrimitives = -1;
+      SetLayerObjectAirgaps(a, f.layer == 2 ? 1 : 2);
+    }
+    Airgaps() = AirgapSettings{};
+  }
   static constexpr int32_t kW = 600000, kH = 300000, kCx = 100000, kCy = 50000;     // drilled pad
   static constexpr int32_t kPin2 = -550000;                                         // its second pin's x
   static constexpr int32_t kSw = 400000, kSh = 200000, kSx = 150000, kSy = -40000;  // surface pad
@@ -371,21 +391,7 @@ TEST_F(PouredBothSides, PartAirgapsFollowTheFilmOnEitherSide) {
   logo.gap = 40000;
   const int32_t logoItem = I_MakeItem(logo);
   ASSERT_NE(OA_Add(S_SymbolItemArray(2), logoItem), 0);
-  struct FilmGaps {
-    int32_t layer, drilled, surface, conductors;
-  };
-  const FilmGaps films[] = {{2, 30000, 20000, 25000}, {29, 100000, 80000, 90000}};
-  for (const FilmGaps& f : films) {
-    Airgaps() = AirgapSettings{};
-    Airgaps().values[0] = -1;
-    Airgaps().values[2] = f.drilled;
-    Airgaps().values[3] = f.surface;
-    Airgaps().values[4] = f.conductors;
-    ArtworkRecord& a = Artworks()[f.layer == 2 ? 1 : 2];
-    a.graphicPrimitives = -1;
-    SetLayerObjectAirgaps(a, f.layer == 2 ? 1 : 2);
-  }
-  Airgaps() = AirgapSettings{};
+  SetPartAirgaps();
   RunGerberOutput();
   for (int32_t stack : {stack_, smd_}) {
     const int32_t items = S_PadStackItemArray(stack);
@@ -401,9 +407,72 @@ TEST_F(PouredBothSides, PartAirgapsFollowTheFilmOnEitherSide) {
   ASSERT_NE(I_ReadItem(logoItem, kept), 0);
   EXPECT_EQ(kept.gap, 40000);
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  for (const FilmGaps& f : films) {
+  for (const FilmGaps& f : kFilms) {
     SCOPED_TRACE(::testing::Message() << "layer " << f.layer);
     CheckFilm(f.layer, Model(f.layer, f.drilled, f.surface, f.conductors), true, false, 1);
+  }
+}
+
+// While a film is written its part airgaps are no part of the design: what
+// the host or another application does with the design meanwhile (a save,
+// a read of a pad, an edit of its gap) meets the pads' own gaps, and keeps
+// what it did.
+TEST_F(PouredBothSides, TheDesignKeepsItsOwnGapsWhileAFilmIsWritten) {
+  SetPartAirgaps();
+  // The drilled pad on the component side and the surface pad.
+  const auto padItem = [](int32_t package) {
+    const int32_t items = S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(package), 1));
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, i), r) != 0 && r.status == KRN_PAD_ITEM && (r.layerByte & 31) == 2)
+        return OA_Object(items, i);
+    }
+    return 0;
+  };
+  const auto gapOf = [](int32_t item) {
+    ItemRecord r;
+    return I_ReadItem(item, r) != 0 ? r.gap : -1;
+  };
+  const std::string saved = rt::testing::Fixture::TempRoot() + "/saved_while_plotting.qdb";
+  struct Road {
+    const char* what;
+    std::function<void(int32_t drilled, int32_t surface)> during, after;
+  };
+  const Road roads[] = {
+      {"a read",
+       [&](int32_t drilled, int32_t surface) {
+         EXPECT_EQ(gapOf(drilled), 60000);
+         EXPECT_EQ(gapOf(surface), 50000);
+       },
+       [](int32_t, int32_t) {}},
+      {"an edit", [](int32_t drilled, int32_t) { I_ChangeItemGap(drilled, 12345); },
+       [&](int32_t drilled, int32_t) { EXPECT_EQ(gapOf(drilled), 12345); }},
+      {"a save", [&](int32_t, int32_t) { ASSERT_NE(DB_SaveDataBase(saved.c_str()), 0); },
+       [&](int32_t, int32_t) {
+         ASSERT_NE(DB_LoadDataBase(saved.c_str()), 0);
+         EXPECT_EQ(gapOf(padItem(1)), 60000);
+         EXPECT_EQ(gapOf(padItem(2)), 50000);
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    const int32_t drilled = padItem(1), surface = padItem(2);
+    ASSERT_NE(drilled, 0);
+    ASSERT_NE(surface, 0);
+    bool ran = false;
+    rt::TheUser().Queued().AfterPumps(20).HostCall(
+        [&] {
+          ran = true;
+          // Inside the component film's run, its airgaps in force.
+          EXPECT_NE(GerberRun().running, 0);
+          EXPECT_EQ(I_FilmGap(drilled), kFilms[0].drilled);
+          road.during(drilled, surface);
+        },
+        road.what);
+    RunGerberOutput();
+    EXPECT_TRUE(ran);
+    road.after(drilled, surface);
+    I_ChangeItemGap(padItem(1), 60000);
   }
 }
 

@@ -69,8 +69,9 @@ TEST_F(LayerAirgaps, ClassesKeepChangeOrClearTheirGaps) {
 
 // The pad and component conductor classes: a film's values, kept with the
 // design rather than in the pad stacks and packages (which serve the films
-// of both sides), put on the items that show on that film only while it is
-// drawn; a damaged store gives the design's gaps.
+// of both sides), the film gaps of the items that show on that film only
+// while it is drawn, the items keeping their own; a damaged store gives the
+// design's gaps.
 TEST_F(LayerAirgaps, PartClassesAreTheFilmsAndTravelWithTheDesign) {
   const int32_t stack = S_MakePadStack();
   S_ChangePadStackHole(stack, 100000, 0);
@@ -108,6 +109,11 @@ TEST_F(LayerAirgaps, PartClassesAreTheFilmsAndTravelWithTheDesign) {
     }
     return g;
   };
+  const auto filmGaps = [&] {
+    std::vector<int32_t> g;
+    for (int32_t item : items) g.push_back(I_FilmGap(item));
+    return g;
+  };
   ArtworkRecord artwork;
   artwork.layer = 29;
   Airgaps() = AirgapSettings{};
@@ -119,9 +125,10 @@ TEST_F(LayerAirgaps, PartClassesAreTheFilmsAndTravelWithTheDesign) {
   EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777, 777}));
   {
     const FilmPartAirgapScope film(29);
-    EXPECT_EQ(gaps(), (std::vector<int32_t>{400, 777, 400, 500}));
+    EXPECT_EQ(filmGaps(), (std::vector<int32_t>{400, 777, 400, 500}));
+    EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777, 777}));
   }
-  EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777, 777}));
+  EXPECT_EQ(filmGaps(), (std::vector<int32_t>{777, 777, 777, 777}));
 
   const std::string path = rt::testing::Fixture::TempRoot() + "/film_gaps.qdb";
   ASSERT_NE(DB_SaveDataBase(path.c_str()), 0);

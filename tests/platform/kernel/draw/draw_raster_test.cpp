@@ -563,3 +563,39 @@ TEST_F(Drawing, ExtremeGapsAndRadiiAreHeldToThePlane) {
   EXPECT_EQ(G_Circle(0, 0, INT32_MIN), 1);
   EXPECT_EQ(CountNot(Pixels(hdc), kBlack), 60 * 40);
 }
+
+// A film gap grows an item's grown drawing as its own gap would, while the
+// item keeps its gap; dropped, the drawing is the item's own again.
+TEST_F(Drawing, AFilmGapGrowsTheDrawingAndLeavesTheItemsGap) {
+  ASSERT_TRUE(NewDesign());
+  const int32_t hdc = Surface(60, 40);
+  ASSERT_EQ(G_OpenDC(hdc, View(1000, 60, 40)), 1);
+  ASSERT_EQ(G_SetDrawMode(KRN_DRAW_DRAW | KRN_DRAW_GROWN), 1);
+  ItemRecord disc = MakeItemRecord(KRN_ITEM_CIRCLE, 0, 0, 1, 0, 4000, 0);
+  disc.style = KRN_ITEM_FILLED;
+  disc.gap = 1000;
+  const int32_t own = I_MakeItem(disc);
+  disc.gap = 6000;
+  const int32_t wider = I_MakeItem(disc);
+  ASSERT_NE(own, 0);
+  ASSERT_NE(wider, 0);
+  const auto drawn = [&](int32_t item) {
+    rt::gdi::ClearSurface(hdc, 0);
+    EXPECT_EQ(I_DrawItem(item), 1);
+    return Pixels(hdc);
+  };
+  const std::vector<uint32_t> ownPicture = drawn(own), widerPicture = drawn(wider);
+  ASSERT_NE(ownPicture, widerPicture);
+
+  EXPECT_EQ(I_SetFilmGap(own, 6000), 1);
+  ItemRecord r;
+  ASSERT_NE(I_ReadItem(own, r), 0);
+  EXPECT_EQ(r.gap, 1000);
+  EXPECT_EQ(I_FilmGap(own), 6000);
+  EXPECT_EQ(drawn(own), widerPicture);
+
+  EXPECT_EQ(I_SetFilmGap(own, -1), 1);
+  EXPECT_EQ(I_FilmGap(own), 1000);
+  EXPECT_EQ(drawn(own), ownPicture);
+  EXPECT_EQ(I_SetFilmGap(0, 500), 0);
+}
