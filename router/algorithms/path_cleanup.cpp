@@ -176,7 +176,7 @@ class StepDetour {
  public:
   // A widening detour has the width given; else the net's width.
   StepDetour(Engine& e, int32_t cur, int32_t nxt, int32_t pin, const WidthDetour* widening = nullptr)
-      : e_(e), r_(e.router), pin_(pin), cur_(cur), nxt_(nxt), widening_(widening) {
+      : e_(e), r_(e.router), pin_(pin), nxt_(nxt), widening_(widening) {
     const Vertex& a = e.vertices[cur];
     const Vertex& b = e.vertices[nxt];
     start_ = PointOf(a);
@@ -342,7 +342,7 @@ class StepDetour {
 
   Engine& e_;
   RouterState& r_;
-  int32_t pin_, cur_, nxt_;
+  int32_t pin_, nxt_;
   const WidthDetour* widening_;
   Point start_{};
   int32_t d_ = 0, layer_ = 0, w_ = 0, eh_ = 0;

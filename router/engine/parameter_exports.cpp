@@ -20,9 +20,6 @@ namespace {
 constexpr int kPowerVia = 1, kSignalVia = 2, kPowerWidth = 3, kSignalWidth = 4;
 constexpr int kAxisWords = 6, kPowerLayerWords = 39, kSignalLayerWords = 72;
 
-// RouterFanoutRecord words.
-constexpr int kFanWords = 5;
-
 int32_t Saturate(int64_t v) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));

@@ -105,9 +105,6 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
 
 namespace {
 
-constexpr size_t kLineWidth = JsonWriter::kLineWidth;
-constexpr size_t kMostInlineMembers = JsonWriter::kMostInlineMembers;
-
 // One byte of a JSON string, escaped where JSON needs it.
 void AppendEscaped(std::string& out, const char ch, bool asBytes) {
   const auto c = static_cast<unsigned char>(ch);

@@ -66,8 +66,9 @@ TEST_F(ExampleGerber, EveryArtworkAFileGerbvReadsTheSameCopperInEveryFormat) {
     // blank after a select's "*" for the start of the next block.
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
-      if (line.rfind("G04", 0) != 0)
+      if (line.rfind("G04", 0) != 0) {
         EXPECT_EQ(line.find(' '), std::string::npos) << name << ": '" << line << "'";
+      }
   }
   const std::string top = ReadAll(Out("EXAMPL02.GBR"));
   EXPECT_NE(top.find("%INLAYER2POS*%"), std::string::npos);
@@ -414,7 +415,9 @@ TEST_F(ExampleGerber, TheSilkscreenFilmHoldsEveryPackageItemTheViewDraws) {
       } else {
         EXPECT_EQ(kind, KRN_ITEM_TEXT);
       }
-      if (kind != KRN_ITEM_TEXT) EXPECT_EQ(r.layerByte & 31, 0);
+      if (kind != KRN_ITEM_TEXT) {
+        EXPECT_EQ(r.layerByte & 31, 0);
+      }
       for (const auto& [x, y] : points)
         if (!inked(x, y)) missing.push_back(std::string(comp.name) + " item " + std::to_string(i));
     }

@@ -268,7 +268,9 @@ class MixedWidthsUserBoard : public MixedWidths {
       int16_t power = 0, fanout = 0;
       char name[256];
       LRT_GetNetsRowData(k, name, &enabled, &width, &via, &power, &fanout);
-      if (!power) ASSERT_EQ(LRT_ChangeViaNet(k, 2), 1);
+      if (!power) {
+        ASSERT_EQ(LRT_ChangeViaNet(k, 2), 1);
+      }
     }
     LRT_SaveAllNetsFromBuffer();
   }
