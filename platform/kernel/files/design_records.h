@@ -19,7 +19,13 @@ constexpr int32_t kMaxRotation = 359999;
 // net (also its dialog class) and of a trace or record (also their drawn
 // bit) is design data and kept.
 constexpr int32_t kRedrawMark = 0x80;
-constexpr int32_t kNodeHighlightMarks = 0x01 | kRedrawMark;
+// A node's marks 0x100, 0x200 and 0x400 belong to one running command (the
+// pins of a route in progress, which a cancelled route deletes; a moved or
+// exchanged part's pins; the net test's and the integrity check's working
+// marks) and are not written or read either: a mark left over in a file
+// would make a later command take the node for one of its own.
+constexpr int32_t kNodeCommandMarks = 0x100 | 0x200 | 0x400;
+constexpr int32_t kNodeTemporaryMarks = 0x01 | kRedrawMark | kNodeCommandMarks;
 
 // An object of the design: its id, name (for named kinds) and status (the
 // bits of `kStatus`), then the fields.
@@ -116,7 +122,7 @@ inline constexpr auto kSchematicComponent = Named<SchematicComponent>(
     Int("itemMask", &SchematicComponent::itemMask), List("texts", &SchematicComponent::texts, kItem));
 
 inline constexpr auto kNode =
-    Unnamed<Node, ~kNodeHighlightMarks>(Inline("sch", Pair(&Node::schComp, &Node::schEntry)),
+    Unnamed<Node, ~kNodeTemporaryMarks>(Inline("sch", Pair(&Node::schComp, &Node::schEntry)),
                                         Inline("layout", Pair(&Node::layComp, &Node::layEntry)));
 
 // Node ids are positive and unique in the whole design; the design file's

@@ -65,6 +65,7 @@ TEST_F(NetDeletion, AMemberLabelThatCannotBeAddedAgainKeepsTheOldOne) {
 }
 
 TEST_F(NetDeletion, MergeKeepsNodeNumbersStatusesAndRenewsNameLabels) {
+  ASSERT_EQ(O_Mask(N_Node(2, 5), 512, 512), 1);  // a running command's mark
   int32_t error = -1;
   layed::MergeNets(error, 1, 2);
   EXPECT_EQ(error, 0);

@@ -89,9 +89,9 @@ TEST_F(DesignFiles, EveryDesignOfTheTreeIsWrittenAsBefore) {
       {"tests/fixtures/kernel/every_kind.json", 0},
       {"tests/fixtures/kernel/genboard_8.json", 0},  // genboard.py, 8 components, seed 1
       {"tests/fixtures/layout/broken_references.json", 9189517572197387797ull},
-      {"tests/fixtures/layout/broken_traces.json", 16282713217897076457ull},
-      {"tests/fixtures/layout/bus_junctions.json", 6737768191680897432ull},
-      {"tests/fixtures/layout/net_changes.json", 13147514645671474238ull},
+      {"tests/fixtures/layout/broken_traces.json", 10213355699704514317ull},
+      {"tests/fixtures/layout/bus_junctions.json", 914898403248835580ull},
+      {"tests/fixtures/layout/net_changes.json", 18362799882148828246ull},
       {"tests/fixtures/layout/net_pages3.json", 17273558129447581046ull},
       {"tests/fixtures/layout/net_pages5.json", 13166404263191354179ull},
       {"tests/fixtures/layout/net_split.json", 7591211535250105338ull},
@@ -232,23 +232,26 @@ TEST_F(DesignFiles, MalformedFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(Saved(), before);
 }
 
-// The marks of a highlighted net are the screen's: a save leaves them out,
-// so that highlighting a net and taking the highlight off again saves the
-// bytes saved before, and a file that still holds them opens without them.
-// The net's own bit 1 is also its dialog class and is kept.
-TEST_F(DesignFiles, HighlightMarksAreNeitherSavedNorLoaded) {
+// The marks of a highlighted net are the screen's, and a node's marks 0x100,
+// 0x200 and 0x400 a running command's: a save leaves them out, so that
+// marking and unmarking saves the bytes saved before, and a file that still
+// holds them opens without them (a route cancelled later in the net would
+// delete a node left with 0x200). The net's own bit 1 is also its dialog
+// class and is kept.
+TEST_F(DesignFiles, ScreenAndCommandMarksAreNeitherSavedNorLoaded) {
   LoadFixture();
   const std::string plain = Saved();
   const int32_t net = OM_FindName(DB_NetMap(), "GND");
   ASSERT_NE(net, 0);
   const int32_t trace = T_Trace(1);
+  constexpr int32_t kNodeMarks = 0x01 | 0x80 | 0x100 | 0x200 | 0x400;
   const auto mark = [&](int32_t value) {
     O_Mask(N_Net(net), value & 0x80, 0x80);
-    OM_MaskAll(N_NodeMap(net), value, 0x81);
+    OM_MaskAll(N_NodeMap(net), value, kNodeMarks);
     O_Mask(trace, value & 0x80, 0x80);
     T_MaskTraceRecords(1, value & 0x80, 0x80);
   };
-  for (const int32_t value : {0x01, 0x80}) {
+  for (const int32_t value : {0x01, 0x80, 0x100, 0x200, 0x400}) {
     SCOPED_TRACE(value);
     mark(value);
     EXPECT_EQ(Saved(), plain);
@@ -257,7 +260,7 @@ TEST_F(DesignFiles, HighlightMarksAreNeitherSavedNorLoaded) {
   Json marked = Json::parse(plain);
   for (Json& n : marked["nets"]) {
     n["status"] = n["status"].get<int32_t>() | 0x80;
-    for (Json& node : n["nodes"]) node["status"] = node["status"].get<int32_t>() | 0x81;
+    for (Json& node : n["nodes"]) node["status"] = node["status"].get<int32_t>() | kNodeMarks;
   }
   for (Json& t : marked["traces"]) {
     t["status"] = t["status"].get<int32_t>() | 0x80;
@@ -271,7 +274,9 @@ TEST_F(DesignFiles, HighlightMarksAreNeitherSavedNorLoaded) {
   EXPECT_EQ(O_GetStatus(N_Net(net)) & 0x80, 0);
   const int32_t nodes = N_NodeMap(net);
   int32_t cursor = OM_GetFirst(nodes);
-  EXPECT_EQ(OM_SearchMask(nodes, cursor, 1, 1), 0) << "no node is drawn highlighted";
+  for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
+       node = OM_SearchMask(nodes, cursor, 0, 0))
+    EXPECT_EQ(O_GetStatus(N_Node(net, node)) & kNodeMarks, 0) << node;
 }
 
 // A root list given twice, empty or not, before or after the other: the
