@@ -100,6 +100,32 @@ void AddItemShapes(const ItemRecord& r, int32_t layer, std::vector<Shape>& shape
   }
 }
 
+// The pad items of the pad stack, read under the placement set, on the
+// board copper layers `onLayer` takes.
+template <class OnLayer>
+void AddPadStackItems(int32_t padStack, bool mirrored, OnLayer onLayer, std::vector<Shape>& shapes) {
+  const int32_t items = S_PadStackItemArray(padStack);
+  for (int32_t k = 1, n = items != 0 ? OA_GetCount(items) : 0; k <= n; ++k) {
+    ItemRecord r;
+    if (I_ReadItemAbs(OA_Object(items, k), r) == 0 || (r.status & KRN_PAD_ITEM) == 0) continue;
+    const int32_t layer = PadItemBoardLayer(r, mirrored);
+    if (layer >= 2 && layer <= 29 && onLayer(layer)) AddItemShapes(r, layer, shapes);
+  }
+}
+
+// From the shape's copper to the other's; 0 or less where they meet.
+double ShapesApart(const Shape& s, const Shape& t) {
+  double best = INFINITY;
+  const auto to = [&best, &s](Pt a, Pt b) { best = std::min(best, ShapeDistance(s, a, b)); };
+  if (t.count <= 2) {
+    to({t.x[0], t.y[0]}, {t.x[t.count - 1], t.y[t.count - 1]});
+  } else {
+    for (int32_t i = 0; i < t.count; ++i)
+      to({t.x[i], t.y[i]}, {t.x[(i + 1) % t.count], t.y[(i + 1) % t.count]});
+  }
+  return best - t.rim;
+}
+
 }  // namespace
 
 double CentreLineDistance(CopperPoint a, CopperPoint b, CopperPoint c, CopperPoint d) {
@@ -124,14 +150,8 @@ PinCopper ReadPinCopper(const NodeRecord& node) {
   if (padStack != 0 && S_ReadPadStack(padStack, stack) != 0) {
     const bool drilled = stack.holeDiameter > 0;
     const int32_t side = mirrored ? 29 : 2;
-    const int32_t items = S_PadStackItemArray(padStack);
-    for (int32_t k = 1, n = items != 0 ? OA_GetCount(items) : 0; k <= n; ++k) {
-      ItemRecord r;
-      if (I_ReadItemAbs(OA_Object(items, k), r) == 0 || (r.status & KRN_PAD_ITEM) == 0) continue;
-      const int32_t layer = PadItemBoardLayer(r, mirrored);
-      if (layer < 2 || layer > 29 || (!drilled && layer != side)) continue;
-      AddItemShapes(r, layer, pin.shapes);
-    }
+    AddPadStackItems(
+        padStack, mirrored, [drilled, side](int32_t layer) { return drilled || layer == side; }, pin.shapes);
     // The plated wall of the hole joins whatever copper it passes through.
     if (drilled)
       pin.shapes.push_back(Polygon(0, {{double(node.x), double(node.y)}}, stack.holeDiameter / 2.0));
@@ -139,6 +159,25 @@ PinCopper ReadPinCopper(const NodeRecord& node) {
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
   return pin;
+}
+
+PinCopper ReadViaCopper(int32_t via) {
+  PinCopper copper;
+  ViaRecord v;
+  PadStackRecord stack;
+  if (V_ReadVia(via, v) == 0) return copper;
+  const int32_t padStack = OM_Object(DB_PadStackMap(), v.padStack);
+  if (padStack == 0 || S_ReadPadStack(padStack, stack) == 0) return copper;
+  const auto spans = [&v](int32_t layer) { return (static_cast<uint32_t>(v.layerMask) >> layer & 1) != 0; };
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(v.x, v.y, 0);
+  AddPadStackItems(padStack, false, spans, copper.shapes);
+  S_SetPadLocation(0, 0, 0);
+  if (stack.holeDiameter > 0)
+    for (int32_t layer = 2; layer <= 29; ++layer)
+      if (spans(layer))
+        copper.shapes.push_back(Polygon(layer, {{double(v.x), double(v.y)}}, stack.holeDiameter / 2.0));
+  return copper;
 }
 
 void PinCopper::Bounds(double& x1, double& y1, double& x2, double& y2) const {
@@ -167,6 +206,15 @@ bool PinCopper::MeetsArc(int32_t layer, int32_t width, double cx, double cy, dou
   const std::vector<Pt> points = ArcChordPoints(cx, cy, radius, start, sweep);
   for (size_t k = 1; k < points.size(); ++k)
     if (Meets(layer, width, points[k - 1].x, points[k - 1].y, points[k].x, points[k].y)) return true;
+  return false;
+}
+
+bool PinCopper::MeetsCopper(const PinCopper& other) const {
+  for (const Shape& s : shapes)
+    for (const Shape& t : other.shapes)
+      if ((s.layer == 0 || t.layer == 0 || s.layer == t.layer) &&
+          std::min(ShapesApart(s, t), ShapesApart(t, s)) <= kTouch)
+        return true;
   return false;
 }
 

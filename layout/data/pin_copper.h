@@ -1,6 +1,7 @@
 // The copper of a pin's pad on the board: its pad items on each board layer,
 // placed with the component, and a drilled pad's plated barrel on every
-// layer; and whether a trace's copper touches it.
+// layer; likewise of a via on the layers of its span; and whether a trace's
+// copper or other such copper touches it.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct PinCopper {
   // the arc record between them when there is one.
   bool MeetsStep(const TraceVertexRecord& from, const TraceVertexRecord* arc,
                  const TraceVertexRecord& to) const;
+  // The other copper touches this on a layer both are on.
+  bool MeetsCopper(const PinCopper& other) const;
 };
 
 // A point of the board, in its units.
@@ -50,5 +53,9 @@ std::vector<CopperPoint> ArcChordPoints(double cx, double cy, double radius, dou
 // component or pad stack cannot be read. A surface pad lies on its
 // component's side only.
 PinCopper ReadPinCopper(const NodeRecord& node);
+// The copper of a via: its pad stack's pad items on the copper layers of its
+// span, and its plated barrel through each of them; none when it cannot be
+// read.
+PinCopper ReadViaCopper(int32_t via);
 
 }  // namespace layed

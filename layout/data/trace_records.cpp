@@ -307,7 +307,9 @@ int32_t CopyTraceRun(const std::vector<TraceVertexRecord>& records, int32_t firs
   return trace;
 }
 
-void CutTraceOffPad(int32_t traceId, int32_t netId, const PinCopper& pad) {
+// `onPad`: the vias whose copper touches the pad; a step to or from one of
+// them goes too, so that no via of the net is left on the pad.
+void CutTraceOffPad(int32_t traceId, int32_t netId, const PinCopper& pad, const std::set<int32_t>& onPad) {
   TraceRecord header;
   if (T_ReadTrace(traceId, header) != 1 || header.recordCount < 2) return;
   std::vector<TraceVertexRecord> records(size_t(header.recordCount) + 1);
@@ -322,7 +324,11 @@ void CutTraceOffPad(int32_t traceId, int32_t netId, const PinCopper& pad) {
   for (size_t k = 0; k + 1 < vertices.size(); ++k) {
     const int32_t from = vertices[k], to = vertices[k + 1];
     const TraceVertexRecord* arc = to - from == 2 ? &records[size_t(from + 1)] : nullptr;
-    if (pad.MeetsStep(records[size_t(from)], arc, records[size_t(to)])) {
+    const auto isOnPad = [&onPad](const TraceVertexRecord& r) {
+      return r.Kind() == KRN_REC_VIA && onPad.count(r.ref) != 0;
+    };
+    if (isOnPad(records[size_t(from)]) || isOnPad(records[size_t(to)]) ||
+        pad.MeetsStep(records[size_t(from)], arc, records[size_t(to)])) {
       cut = true;
     } else if (!runs.empty() && runs.back().second == from) {
       runs.back().second = to;
@@ -359,9 +365,16 @@ void CutTracesOffPin(int32_t netId, const NodeRecord& node) {
   const PinCopper pad = ReadPinCopper(node);
   if (pad.shapes.empty() || netId == 0) return;
   std::vector<int32_t> traces;
+  std::set<int32_t> vias, onPad;
   int32_t cursor = OM_GetFirst(DB_TraceMap());
-  for (int32_t t = T_SearchNet(cursor, netId); t > 0; t = T_SearchNet(cursor, netId)) traces.push_back(t);
-  for (const int32_t t : traces) CutTraceOffPad(t, netId, pad);
+  for (int32_t t = T_SearchNet(cursor, netId); t > 0; t = T_SearchNet(cursor, netId)) {
+    traces.push_back(t);
+    TraceVertexRecord r;
+    for (int32_t i = T_SearchRecordMaskRef(t, 1, KRN_REC_VIA, 0, r); i != 0;
+         i = T_SearchRecordMaskRef(t, i + 1, KRN_REC_VIA, 0, r))
+      if (vias.insert(r.ref).second && pad.MeetsCopper(ReadViaCopper(r.ref))) onPad.insert(r.ref);
+  }
+  for (const int32_t t : traces) CutTraceOffPad(t, netId, pad, onPad);
 }
 
 void DeleteTraceRecord(int32_t& traceId, int32_t recordIndex) {

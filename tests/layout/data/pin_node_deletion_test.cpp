@@ -39,8 +39,8 @@ TEST_F(PinNodeDeletion, TheNetsCopperLeavesThePadOfTheDeletedPin) {
   constexpr int32_t kUp = 400000, kDown = -400000, k2 = kPitch, k3 = 2 * kPitch;
   struct Case {
     const char* what;
-    // Traces as (layer, vertices) with pin k as {k, 0, 0} and bend points as {0, x, y}
-    // (y from the part's row).
+    // Traces as (layer, vertices) with pin k as {k, 0, 0}, bend points as {0, x, y}
+    // and vias (400,000 across) as {-1, x, y} (y from the part's row).
     std::vector<std::pair<int32_t, std::vector<std::vector<int32_t>>>> traces;
     std::vector<Points> left;  // y from the part's row
   };
@@ -61,6 +61,9 @@ TEST_F(PinNodeDeletion, TheNetsCopperLeavesThePadOfTheDeletedPin) {
       {"a trace on the other side of the surface pad",
        {{29, {{0, k2, kUp}, {0, k2, 0}}}},
        {{{k2, kUp}, {k2, 0}}}},
+      {"a trace ending at a via whose pad reaches over the pin's",
+       {{2, {{1, 0, 0}, {0, 0, kUp}, {0, k2, kUp}, {-1, k2, 250000}}}},
+       {{{0, 0}, {0, kUp}, {k2, kUp}}}},
   };
   int32_t y = 0;
   for (const Case& c : cases) {
@@ -72,7 +75,10 @@ TEST_F(PinNodeDeletion, TheNetsCopperLeavesThePadOfTheDeletedPin) {
     const int32_t pins[] = {Node(net, u, 1), Node(net, u, 2), Node(net, u, 3)};
     for (const auto& [layer, vertices] : c.traces) {
       std::vector<Vertex> path;
-      for (const auto& v : vertices) path.push_back(v[0] != 0 ? Pin(pins[v[0] - 1]) : At(v[1], y + v[2]));
+      for (const auto& v : vertices)
+        path.push_back(v[0] > 0   ? Pin(pins[v[0] - 1])
+                       : v[0] < 0 ? ViaAt(Via(v[1], y + v[2]))
+                                  : At(v[1], y + v[2]));
       Trace(net, layer, path);
     }
     NodeRecord node;
@@ -86,9 +92,10 @@ TEST_F(PinNodeDeletion, TheNetsCopperLeavesThePadOfTheDeletedPin) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(NetTraces(net), left);
   }
-  // No copper of a net touches a pad it does not hold.
+  // No copper of a net touches a pad it does not hold, and no via is left.
   const saved_design::Report report = saved_design::CheckSavedDesign(1000);
   EXPECT_TRUE(report.violations.empty()) << report.Describe();
+  EXPECT_EQ(OM_GetCount(DB_ViaMap()), 0);
 }
 
 }  // namespace
