@@ -67,6 +67,7 @@ void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result)
   // trace refers to them.
   if (branches > 1 || (branches > 0 && AnyNodeWaiting(map))) branches = pieces.AttachNodesToBranches(net);
   if (areas > 0 && AnyNodeWaiting(map)) areas = pieces.AttachNodesToPourAreas(net);
+  if (branches == 0 && areas == 0 && AnyNodeWaiting(map)) pieces.JoinPinsByTheirPads(net);
   const NetCopper& c = pieces.copper();
   if (branches > 0 && areas > 0) pieces.JoinBranchesAndPourAreas(branches, areas);
   // One branch and one group that never met are two pieces each.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -56,19 +57,6 @@ void ForEachPlacedNode(int32_t net, Visit visit) {
   }
 }
 
-// Walks the net's nodes that still wait to be connected, on the layout side.
-template <typename Visit>
-void ForEachWaitingNode(int32_t net, Visit visit) {
-  const int32_t map = N_NodeMap(net);
-  int32_t cursor = OM_GetFirst(map);
-  N_SetNodeView(1);
-  for (int32_t node = OM_SearchMask(map, cursor, kNodeWaiting, kNodeWaiting); node != 0;
-       node = OM_SearchMask(map, cursor, kNodeWaiting, kNodeWaiting)) {
-    NodeRecord r;
-    if (N_ReadNode(net, node, r) != 0) visit(node, r);
-  }
-}
-
 // Some segment of the range touches the pin's copper, an arc along its curve.
 bool PinCopperMeetsSegments(const PinCopper& pin, const std::vector<TraceSegmentRecord>& segments,
                             int32_t first, int32_t last) {
@@ -80,6 +68,11 @@ bool PinCopperMeetsSegments(const PinCopper& pin, const std::vector<TraceSegment
       return true;
   }
   return false;
+}
+
+// Boxes x1, y1, x2, y2 that share no point.
+bool BoxesApart(const double a[4], const double b[4]) {
+  return a[0] > b[2] || b[0] > a[2] || a[1] > b[3] || b[1] > a[3];
 }
 
 void AppendNodeEntry(std::string& text, const NodeRecord& node) {
@@ -140,6 +133,24 @@ int32_t NetGrouping::GroupTraceBranches() {
           TraceSegmentsTouch(copper_.segments, t[i].firstSegment, t[i].lastSegment, t[k].firstSegment,
                              t[k].lastSegment))
         Union(traceLabel_[i], traceLabel_[k]);
+  // A via of the net joins every trace whose copper touches its pad or
+  // barrel on a layer of its span, whether the trace ends at it or not.
+  std::set<int32_t> vias;
+  for (const TraceSegmentRecord& seg : copper_.segments) {
+    if ((seg.flags & KRN_REC_VERTEX_KINDS) == KRN_REC_VIA) vias.insert(seg.startRef);
+    if ((seg.endFlags & KRN_REC_VERTEX_KINDS) == KRN_REC_VIA) vias.insert(seg.endRef);
+  }
+  if (!vias.empty()) {
+    const std::vector<std::array<double, 4>> boxes = TraceBoxes();
+    for (const int32_t via : vias) {
+      ViaPiece v;
+      v.copper = ReadViaCopper(via);
+      v.copper.Bounds(v.box[0], v.box[1], v.box[2], v.box[3]);
+      v.traces = TracesMeeting(v.copper, v.box, boxes);
+      for (const int32_t label : v.traces) Union(v.traces.front(), label);
+      vias_.push_back(std::move(v));
+    }
+  }
   return Regroup().first;
 }
 
@@ -154,11 +165,9 @@ int32_t NetGrouping::GroupPourAreas() {
   return Regroup().second;
 }
 
-int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
-  auto& t = copper_.traces;
-  // Each trace's copper box, for a quick miss.
+std::vector<std::array<double, 4>> NetGrouping::TraceBoxes() const {
   std::vector<std::array<double, 4>> boxes;
-  for (const NetTestTraceRecord& trace : t) {
+  for (const NetTestTraceRecord& trace : copper_.traces) {
     std::array<double, 4> b{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (int32_t k = trace.firstSegment; k <= trace.lastSegment; ++k) {
       const TraceSegmentRecord& s = copper_.segments[size_t(k)];
@@ -172,59 +181,136 @@ int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
     }
     boxes.push_back(b);
   }
-  // A pin joins every trace whose copper touches its pad; one that still
-  // waits is attached to them too.
-  ForEachPlacedNode(net, [&](int32_t node, const NodeRecord& r, bool waiting) {
-    const PinCopper pad = ReadPinCopper(r);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    pad.Bounds(x1, y1, x2, y2);
-    int32_t first = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-      const std::array<double, 4>& b = boxes[i];
-      if (x1 > b[2] || b[0] > x2 || y1 > b[3] || b[1] > y2 ||
-          !PinCopperMeetsSegments(pad, copper_.segments, t[i].firstSegment, t[i].lastSegment))
-        continue;
-      if (first == 0) {
-        if (waiting) O_Mask(N_Node(net, node), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
-        first = traceLabel_[i];
-      }
-      if (waiting) branchNodes_.push_back({net, node, 0, kPlacedNode, traceLabel_[i], r});
-      Union(first, traceLabel_[i]);
-    }
+  return boxes;
+}
+
+std::vector<int32_t> NetGrouping::TracesMeeting(const PinCopper& copper, const double box[4],
+                                                const std::vector<std::array<double, 4>>& boxes) const {
+  std::vector<int32_t> labels;
+  const auto& t = copper_.traces;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (BoxesApart(box, boxes[i].data()) ||
+        !PinCopperMeetsSegments(copper, copper_.segments, t[i].firstSegment, t[i].lastSegment))
+      continue;
+    labels.push_back(traceLabel_[i]);
+  }
+  return labels;
+}
+
+const std::vector<NetGrouping::PlacedPin>& NetGrouping::PlacedPins(int32_t net) {
+  if (pinsRead_) return pins_;
+  pinsRead_ = true;
+  ForEachPlacedNode(net, [this](int32_t node, const NodeRecord& r, bool) {
+    PlacedPin pin;
+    pin.node = node;
+    pin.record = r;
+    pin.pad = ReadPinCopper(r);
+    pin.pad.Bounds(pin.box[0], pin.box[1], pin.box[2], pin.box[3]);
+    pin.padGroup = static_cast<int32_t>(pins_.size());
+    pins_.push_back(std::move(pin));
   });
+  // Pad groups: every pin takes the lowest group of the pins its pad meets,
+  // until nothing changes.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i < pins_.size(); ++i)
+      for (size_t k = i + 1; k < pins_.size(); ++k) {
+        PlacedPin &a = pins_[i], &b = pins_[k];
+        if (a.padGroup == b.padGroup || BoxesApart(a.box, b.box) || !a.pad.MeetsCopper(b.pad)) continue;
+        a.padGroup = b.padGroup = std::min(a.padGroup, b.padGroup);
+        changed = true;
+      }
+  }
+  return pins_;
+}
+
+int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
+  const std::vector<PlacedPin>& pins = PlacedPins(net);
+  const std::vector<std::array<double, 4>> boxes = TraceBoxes();
+  // A pin joins every trace whose copper touches its pad, and so do the
+  // pins of its pad group.
+  std::vector<std::vector<int32_t>> met(pins.size()), groupMet(pins.size());
+  for (size_t i = 0; i < pins.size(); ++i) {
+    const PlacedPin& pin = pins[i];
+    met[i] = TracesMeeting(pin.pad, pin.box, boxes);
+    for (const ViaPiece& v : vias_)
+      if (!BoxesApart(pin.box, v.box) && pin.pad.MeetsCopper(v.copper))
+        met[i].insert(met[i].end(), v.traces.begin(), v.traces.end());
+    std::vector<int32_t>& group = groupMet[size_t(pins[i].padGroup)];
+    group.insert(group.end(), met[i].begin(), met[i].end());
+  }
+  for (const std::vector<int32_t>& labels : groupMet)
+    for (const int32_t label : labels) Union(labels.front(), label);
+  // One that still waits is attached to the traces touching its own pad,
+  // or else to the branch its pad group joins.
+  for (size_t i = 0; i < pins.size(); ++i) {
+    const PlacedPin& pin = pins[i];
+    if ((O_GetStatus(N_Node(net, pin.node)) & kNodeWaiting) == 0) continue;
+    const std::vector<int32_t>& group = groupMet[size_t(pin.padGroup)];
+    const std::vector<int32_t> labels = !met[i].empty()  ? met[i]
+                                        : !group.empty() ? std::vector<int32_t>{group.front()}
+                                                         : std::vector<int32_t>{};
+    if (labels.empty()) continue;
+    O_Mask(N_Node(net, pin.node), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
+    for (const int32_t label : labels)
+      branchNodes_.push_back({net, pin.node, 0, kPlacedNode, label, pin.record});
+  }
   return Regroup().first;
 }
 
 int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
   auto& a = copper_.areas;
-  ForEachWaitingNode(net, [&](int32_t node, const NodeRecord& r) {
-    int32_t layer = 0, size = 0;
-    const int32_t drill = GetNodePadDrill(net, node, layer, 0, size);
+  // The areas each pin's point lies in, on the layer of its pad.
+  const std::vector<PlacedPin>& pins = PlacedPins(net);
+  std::vector<std::vector<size_t>> in(pins.size());
+  std::vector<int32_t> drills(pins.size()), layers(pins.size());
+  for (size_t p = 0; p < pins.size(); ++p) {
+    int32_t size = 0;
+    drills[p] = GetNodePadDrill(net, pins[p].node, layers[p], 0, size);
+    for (size_t i = 0; i < a.size(); ++i)
+      if ((a[i].layer == layers[p] || drills[p] != 0) &&
+          IsPointInPourArea(pins[p].record.x, pins[p].record.y, layers[p], drills[p], a[i], copper_.vertices))
+        in[p].push_back(i);
+  }
+  for (size_t p = 0; p < pins.size(); ++p) {
+    const PlacedPin& pin = pins[p];
+    if ((O_GetStatus(N_Node(net, pin.node)) & kNodeWaiting) == 0) continue;
     std::vector<bool> listed(a.size(), false);
-    auto list = [&](size_t i) {
+    const auto list = [&](size_t i) {
       if (listed[i]) return;
       listed[i] = true;
-      AppendNodeEntry(a[i].nodeText, r);
+      AppendNodeEntry(a[i].nodeText, pin.record);
     };
-    bool marked = false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if ((a[i].layer != layer && drill == 0) ||
-          !IsPointInPourArea(r.x, r.y, layer, drill, a[i], copper_.vertices))
-        continue;
-      if (!marked) O_Mask(N_Node(net, node), kNodeInPour, kNodeInPour | kNodeWaiting);
-      marked = true;
-      list(i);
-      if (drill == 0) continue;
-      // Through its hole the pad joins areas of other layers it lies in.
-      for (size_t k = i + 1; k < a.size(); ++k) {
-        if (Find(areaLabel_[k]) == Find(areaLabel_[i]) || a[k].layer == a[i].layer) continue;
-        if (!IsPointInPourArea(r.x, r.y, layer, drill, a[k], copper_.vertices)) continue;
-        list(k);
-        Union(areaLabel_[i], areaLabel_[k]);
-      }
+    if (in[p].empty()) {
+      // In no area itself: in those of the pins whose pads its own meets.
+      for (size_t q = 0; q < pins.size(); ++q)
+        if (q != p && pins[q].padGroup == pin.padGroup)
+          for (const size_t i : in[q]) list(i);
+      if (std::find(listed.begin(), listed.end(), true) != listed.end())
+        O_Mask(N_Node(net, pin.node), kNodeInPour, kNodeInPour | kNodeWaiting);
+      continue;
     }
-  });
+    O_Mask(N_Node(net, pin.node), kNodeInPour, kNodeInPour | kNodeWaiting);
+    for (const size_t i : in[p]) {
+      list(i);
+      if (drills[p] == 0) continue;
+      // Through its hole the pad joins areas of other layers it lies in.
+      for (const size_t k : in[p])
+        if (k > i && a[k].layer != a[i].layer && Find(areaLabel_[k]) != Find(areaLabel_[i])) {
+          list(k);
+          Union(areaLabel_[i], areaLabel_[k]);
+        }
+    }
+  }
   return Regroup().second;
+}
+
+void NetGrouping::JoinPinsByTheirPads(int32_t net) {
+  const std::vector<PlacedPin>& pins = PlacedPins(net);
+  if (pins.size() < 2 || !copper_.traces.empty() || !copper_.areas.empty()) return;
+  for (const PlacedPin& pin : pins)
+    if (pin.padGroup != pins.front().padGroup) return;
+  for (const PlacedPin& pin : pins) O_Mask(N_Node(net, pin.node), 0, kNodeWaiting);
 }
 
 void NetGrouping::JoinBranchesAndPourAreas(int32_t& branches, int32_t& areas) {

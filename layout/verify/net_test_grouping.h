@@ -5,10 +5,12 @@
 // together, the pieces in the order of their first record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "layout/data/pin_copper.h"
 #include "layout/verify/net_test_collect.h"
 
 namespace layed {
@@ -21,15 +23,25 @@ class NetGrouping {
   NetCopper& copper() { return copper_; }
   const std::vector<NetTestNodeRecord>& branchNodes() const { return branchNodes_; }
 
+  // Traces whose copper meets, directly or through the copper of a via of
+  // the net (its pad or barrel on a layer of its span).
   int32_t GroupTraceBranches();
   // Outlines on one layer whose edges cross or touch.
   int32_t GroupPourAreas();
-  // Placed nodes join the traces whose copper touches their pads; one still
-  // waiting also gives a branch-node record per such trace.
+  // Placed nodes join the traces whose copper touches their pads, and those
+  // of the vias whose copper does; one still waiting also gives a
+  // branch-node record per such trace. Pins whose pads meet count as one
+  // pad: a waiting pin touching no trace itself joins the branch of
+  // another's, with one record.
   int32_t AttachNodesToBranches(int32_t net);
   // Nodes still waiting that lie in an area: their entries go to the area's
-  // node text; a drilled pad inside areas of several layers joins them.
+  // node text; a drilled pad inside areas of several layers joins them. A
+  // waiting pin in no area of its own joins the areas in which a pin whose
+  // pad meets its own lies.
   int32_t AttachNodesToPourAreas(int32_t net);
+  // A net without traces or pour areas whose placed pins' pads all meet as
+  // one piece is joined: they no longer wait.
+  void JoinPinsByTheirPads(int32_t net);
   // Traces and areas that connect join their branches and groups, as often
   // as one join leads to another; sets the contact and airgap fields.
   void JoinBranchesAndPourAreas(int32_t& branches, int32_t& areas);
@@ -43,10 +55,37 @@ class NetGrouping {
   // Numbers every record by its piece and puts the pieces together.
   std::pair<int32_t, int32_t> Regroup();  // branches, areas
 
+  // A placed pin of the net with its pad's copper; pins whose pads meet,
+  // directly or through others, share a pad group.
+  struct PlacedPin {
+    int32_t node = 0;
+    NodeRecord record;
+    PinCopper pad;
+    double box[4] = {};
+    int32_t padGroup = 0;
+  };
+  // The net's placed pins, read once.
+  const std::vector<PlacedPin>& PlacedPins(int32_t net);
+  // Each trace's copper box: x1, y1, x2, y2.
+  std::vector<std::array<double, 4>> TraceBoxes() const;
+  // The labels of the traces whose copper touches the copper.
+  std::vector<int32_t> TracesMeeting(const PinCopper& copper, const double box[4],
+                                     const std::vector<std::array<double, 4>>& boxes) const;
+
   NetCopper copper_;
   std::vector<NetTestNodeRecord> branchNodes_;   // branch: the trace's label when attached
   std::vector<int32_t> parent_;                  // labels: traces 1..n, areas n+1..n+m
   std::vector<int32_t> traceLabel_, areaLabel_;  // alongside copper_.traces and copper_.areas
+  std::vector<PlacedPin> pins_;
+  bool pinsRead_ = false;
+  // The vias of the net's traces with their copper and the labels of the
+  // traces it touches.
+  struct ViaPiece {
+    PinCopper copper;
+    double box[4] = {};
+    std::vector<int32_t> traces;
+  };
+  std::vector<ViaPiece> vias_;
 };
 
 }  // namespace layed

@@ -38,13 +38,14 @@ class NetTestBoardBuilder {
     OM_Add(map, stack, number);
     return stack;
   }
-  // A package of `pins` pads 254,000 apart along x.
-  int32_t Package(const char* name, int32_t pins, int32_t hole, int32_t diameter = 150000) {
+  // A package of `pins` pads `pitch` apart along x.
+  int32_t Package(const char* name, int32_t pins, int32_t hole, int32_t diameter = 150000,
+                  int32_t pitch = kPitch) {
     const int32_t id = ++lastPackage_;
     EXPECT_NE(S_CreateSymbol(id, name), 0);
     PadStack(S_SymbolPadStackMap(id), 1, hole, diameter);
     for (int32_t k = 1; k <= pins; ++k) {
-      EXPECT_EQ(S_InsertEntry(id, k - 1, (k - 1) * kPitch, 0), k);
+      EXPECT_EQ(S_InsertEntry(id, k - 1, (k - 1) * pitch, 0), k);
       S_ChangeEntryPA(id, k, 1, 0, 0);
     }
     return id;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -369,9 +370,10 @@ TEST_F(NetTestEngine, TracesReachSurfacePinsAndViasOnlyOnTheirLayers) {
 // the pad is on, wherever the pin's centre lies: a trace from pin 1 comes
 // from below to a point beside pin 2 and ends near it.
 TEST_F(NetTestEngine, TracesReachPinsWhereTheirCopperTouchesThePad) {
-  // Surface pads 300,000 by 100,000 on layer 2, turned with their part;
-  // drilled round pads of 150,000 with a hole of 80,000.
-  const int32_t rect = Package("RECT2", 2, 0);
+  // Surface pads 300,000 by 100,000 on layer 2, turned with their part,
+  // 600,000 apart (clear of each other); drilled round pads of 150,000 with
+  // a hole of 80,000.
+  const int32_t rect = Package("RECT2", 2, 0, 150000, 600000);
   const int32_t items = S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(rect), 1));
   while (OA_GetCount(items) > 0) OA_Delete(items, 1);
   ItemRecord bar;
@@ -471,6 +473,86 @@ TEST_F(NetTestEngine, TracesMeetingOnAPinsPadAreOneBranch) {
       ASSERT_EQ(r.faultyNets.size(), 1u);
       EXPECT_EQ(r.faultyNets[0].branchCount, 2);
     }
+    ExpectMarksClear(net);
+  }
+}
+
+// Copper that touches is connected: a trace touching a via's pad joins the
+// traces at the via without ending there, on the layers of the via's span;
+// pins whose pads overlap are joined to each other, to the branch and to the
+// pour either reaches.
+TEST_F(NetTestEngine, CopperTouchingViasAndOverlappingPadsIsConnected) {
+  const int32_t dip = Package("DIP1", 1, 80000), smd = Package("SMD1", 1, 0);
+  constexpr int32_t kBlind = (1 << 2) | (1 << 3);
+  constexpr int32_t kVia = 1000000;  // the via's x; its pad is 400,000 across
+  struct Case {
+    const char* what;
+    // Builds the net in the row at y.
+    std::function<void(NetTestEngine&, int32_t net, int32_t y, const std::string& name)> build;
+    int32_t branches;  // -1: the net is joined
+    size_t unconnected;
+  };
+  // U1 (drilled) at 0 runs on layer 2 to a via; U2 (drilled) at 2,000,000
+  // runs on `layer` to end at (kVia + dx, y + dy) after coming from above.
+  const auto viaCase = [&](int32_t layer, int32_t dx, int32_t dy, int32_t span) {
+    return [=](NetTestEngine& b, int32_t net, int32_t y, const std::string& name) {
+      const int32_t via = b.Via(kVia, y);
+      if (span != 0) {
+        ASSERT_NE(V_ChangeViaLayMask(via, span), 0);
+      }
+      b.Trace(net, 2, {Pin(Node(net, Component(("A" + name).c_str(), dip, 0, y), 1)), ViaAt(via)});
+      b.Trace(net, layer,
+              {Pin(Node(net, Component(("B" + name).c_str(), dip, 2000000, y), 1)), At(2000000, y + 600000),
+               At(kVia + dx, y + 600000), At(kVia + dx, y + dy)});
+    };
+  };
+  // Surface pins (150,000 across) of the net at the x offsets, joined by a
+  // trace on layer 2 from each pin listed in `traced` (the first going down,
+  // the second up) to a pin of its own 1,000,000 to the right; a pour on layer 2 over x -200,000..`pourTo`
+  // when `pourTo` is not 0; `mirrored` pins lie on the solder side.
+  const auto padCase = [&](std::vector<int32_t> xs, std::vector<size_t> traced, int32_t pourTo,
+                           std::vector<size_t> mirrored = {}) {
+    return [=](NetTestEngine& b, int32_t net, int32_t y, const std::string& name) {
+      for (size_t k = 0; k < xs.size(); ++k) {
+        const bool flip = std::count(mirrored.begin(), mirrored.end(), k) != 0;
+        const int32_t row = y + (2 * int32_t(k) - 1) * 500000;  // below the row, then above
+        const int32_t pin =
+            Node(net, Component(("P" + name + std::to_string(k)).c_str(), smd, xs[k], y, flip), 1);
+        if (std::count(traced.begin(), traced.end(), k) == 0) continue;
+        const int32_t far =
+            Node(net, Component(("Q" + name + std::to_string(k)).c_str(), smd, 1000000, row), 1);
+        b.Trace(net, 2, {Pin(pin), At(xs[k], row), Pin(far)});
+      }
+      if (pourTo != 0) Rectangle(net, 2, -200000, y - 200000, pourTo, y + 200000);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a trace on the other layer over the via's pad", viaCase(29, 150000, -300000, 0), -1, 0},
+      {"a trace on the other layer beside the via's pad", viaCase(29, 220000, -300000, 0), 2, 0},
+      {"a trace over the pad of a via not reaching its layer", viaCase(29, 150000, -300000, kBlind), 2, 0},
+      {"a trace ending on the via's pad off its centre", viaCase(2, 150000, 0, 0), -1, 0},
+      {"two pins whose pads overlap", padCase({0, 100000}, {}, 0), -1, 0},
+      {"two pins whose pads do not meet", padCase({0, 160000}, {}, 0), 0, 2},
+      {"a pin whose pad overlaps a routed pin's", padCase({0, 100000}, {0}, 0), -1, 0},
+      {"two routed pins whose pads overlap", padCase({0, 100000}, {0, 1}, 0), -1, 0},
+      {"a pin whose pad overlaps that of a pin in the pour", padCase({0, 100000}, {}, 50000), -1, 0},
+      {"pins overlapping from the two sides", padCase({0, 100000}, {}, 0, {1}), 0, 2},
+  };
+  int32_t y = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    y += 2000000;
+    const std::string name = std::to_string(y);
+    const int32_t net = Net(("N" + name).c_str());
+    c.build(*this, net, y, name);
+    const NetTestResult r = Test(net);
+    if (c.branches < 0) {
+      EXPECT_TRUE(r.faultyNets.empty()) << (r.faultyNets.empty() ? 0 : r.faultyNets[0].branchCount);
+    } else {
+      ASSERT_EQ(r.faultyNets.size(), 1u);
+      EXPECT_EQ(r.faultyNets[0].branchCount, c.branches);
+    }
+    EXPECT_EQ(r.nodes.size(), c.unconnected);
     ExpectMarksClear(net);
   }
 }

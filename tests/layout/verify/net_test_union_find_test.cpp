@@ -4,14 +4,16 @@
 // surface pads on both sides (a trace referring to a surface pad from the
 // other side reaches nothing there), and pour rectangles. The reference joins
 // pieces in a union-find with plain geometry (a trace reaches a pad whose disc
-// its copper touches, and a trace on its layer whose copper it touches); the
-// test must find the same branch and area counts and the same unconnected
-// nodes.
+// its copper touches, and a trace on its layer whose copper it touches; a
+// via joins the traces and pads its disc touches; pads whose discs meet are
+// one pad); the test must find the same branch and area counts and the same
+// unconnected nodes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -46,6 +48,11 @@ bool Intersect(P a, P b, P c, P d) {
 // and two on one layer whose centre lines come within 25,400 touch.
 constexpr int64_t kHalfWidth = 12700;
 constexpr int64_t kPadTouch = 75000 + kHalfWidth;
+// Vias are discs of 400,000 on both sides: they touch traces within 212,700
+// and pads within 275,000; two pads sharing a side meet within 150,000.
+constexpr int64_t kViaTouch = 200000 + kHalfWidth;
+constexpr int64_t kPadOnVia = 200000 + 75000;
+constexpr int64_t kPadsMeet = 150000;
 
 struct Rect {
   int64_t x1, y1, x2, y2;
@@ -72,6 +79,7 @@ struct End {
   P at;
   bool drilled = false;  // a drilled pad or a via
   int pin = -1;
+  int via = -1;
 };
 
 struct Seg {
@@ -112,8 +120,10 @@ struct Reference {
   bool faulty = false;
 };
 
+double Apart(P a, P b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); }
+
 Reference Connect(const std::vector<Pad>& pads, const std::vector<std::vector<Seg>>& traces,
-                  const std::vector<Rect>& rects) {
+                  const std::vector<Rect>& rects, const std::vector<P>& vias) {
   const size_t t = traces.size(), m = rects.size();
   UnionFind uf(t + m);
   auto segTouch = [](const Seg& p, const Seg& q) {
@@ -138,6 +148,27 @@ Reference Connect(const std::vector<Pad>& pads, const std::vector<std::vector<Se
         for (const auto& [c, d] : rects[k].Edges()) meet = meet || Intersect(a, b, c, d);
       if (meet) uf.Join(t + i, t + k);
     }
+  // A via of the net's traces joins every trace its disc touches.
+  std::map<int, std::vector<size_t>> onVia;
+  for (const auto& trace : traces)
+    for (const Seg& s : trace)
+      for (const End& e : {s.a, s.b})
+        if (e.via >= 0) onVia[e.via];
+  for (auto& [v, on] : onVia) {
+    for (size_t i = 0; i < t; ++i)
+      if (std::any_of(traces[i].begin(), traces[i].end(), [&, v = v](const Seg& s) {
+            return PointToSegment(vias[size_t(v)], s.a.at, s.b.at) <= double(kViaTouch);
+          }))
+        on.push_back(i);
+    for (const size_t i : on) uf.Join(on.front(), i);
+  }
+  // Pads whose discs meet on a side are one pad.
+  UnionFind padGroups(pads.size());
+  for (size_t a = 0; a < pads.size(); ++a)
+    for (size_t b = a + 1; b < pads.size(); ++b)
+      if ((pads[a].drilled || pads[b].drilled || pads[a].side == pads[b].side) &&
+          Apart(pads[a].at, pads[b].at) <= double(kPadsMeet))
+        padGroups.Join(a, b);
   // A pin is reached by a trace that refers to it on a layer its pad is on.
   std::set<int> referenced;
   for (const auto& trace : traces)
@@ -145,23 +176,39 @@ Reference Connect(const std::vector<Pad>& pads, const std::vector<std::vector<Se
       for (const End& e : {s.a, s.b})
         if (e.pin >= 0 && (pads[size_t(e.pin)].drilled || pads[size_t(e.pin)].side == s.layer))
           referenced.insert(e.pin);
-  Reference r;
-  for (int n = 0; n < int(pads.size()); ++n) {
-    const Pad& pad = pads[size_t(n)];
-    std::vector<size_t> on;
+  // The traces each pad group touches, itself or through a via its disc
+  // touches, are one branch; the rectangles each pad lies in.
+  std::map<size_t, std::vector<size_t>> groupOn;
+  std::vector<std::vector<size_t>> in(pads.size());
+  for (size_t n = 0; n < pads.size(); ++n) {
+    const Pad& pad = pads[n];
+    std::vector<size_t>& on = groupOn[padGroups.Find(n)];
     for (size_t i = 0; i < t; ++i)
       for (const Seg& s : traces[i])
         if ((pad.drilled || s.layer == pad.side) && PadTouches(pad.at, s)) on.push_back(i);
-    for (const size_t i : on) uf.Join(on.front(), i);
-    if (referenced.count(n) != 0 || !on.empty()) continue;
-    std::vector<size_t> in;
+    for (const auto& [v, traced] : onVia)
+      if (Apart(pad.at, vias[size_t(v)]) <= double(kPadOnVia))
+        on.insert(on.end(), traced.begin(), traced.end());
     for (size_t i = 0; i < m; ++i)
-      if ((pad.drilled || rects[i].layer == pad.side) && rects[i].Contains(pad.at)) in.push_back(i);
-    for (const size_t i : in)
-      for (const size_t k : in)
-        if (rects[i].layer != rects[k].layer) uf.Join(t + i, t + k);
-    if (in.empty()) r.unconnected.insert(n);
+      if ((pad.drilled || rects[i].layer == pad.side) && rects[i].Contains(pad.at)) in[n].push_back(i);
   }
+  for (const auto& [group, on] : groupOn)
+    for (const size_t i : on) uf.Join(on.front(), i);
+  Reference r;
+  for (size_t n = 0; n < pads.size(); ++n) {
+    if (referenced.count(int(n)) != 0 || !groupOn[padGroups.Find(n)].empty()) continue;
+    for (const size_t i : in[n])
+      for (const size_t k : in[n])
+        if (rects[i].layer != rects[k].layer) uf.Join(t + i, t + k);
+    bool inPour = !in[n].empty();
+    for (size_t q = 0; q < pads.size(); ++q)
+      inPour = inPour || (padGroups.Find(q) == padGroups.Find(n) && !in[q].empty());
+    if (!inPour) r.unconnected.insert(int(n));
+  }
+  // Without traces or pours, pins whose pads all meet as one are joined.
+  bool onePad = pads.size() > 1 && t == 0 && m == 0;
+  for (size_t n = 0; n < pads.size(); ++n) onePad = onePad && padGroups.Find(n) == padGroups.Find(0);
+  if (onePad) r.unconnected.clear();
   for (size_t i = 0; i < t; ++i)
     for (size_t j = 0; j < m; ++j)
       for (const Seg& s : traces[i]) {
@@ -243,7 +290,7 @@ TEST_F(NetTestUnionFind, RandomNetsFallApartAsTheReferenceSays) {
           vertex = Pin(nodes[size_t(n)]);
         } else if (pick < 4 && !vias.empty()) {
           const size_t n = size_t(std::uniform_int_distribution<int>(0, int(vias.size()) - 1)(random));
-          e = {viaPoints[n], true, -1};
+          e = {viaPoints[n], true, -1, int(n)};
           vertex = ViaAt(vias[n]);
         } else {
           e = {{coord(), coord()}, false, -1};
@@ -271,7 +318,7 @@ TEST_F(NetTestUnionFind, RandomNetsFallApartAsTheReferenceSays) {
       Rectangle(net, r.layer, int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2));
     }
 
-    const Reference expected = Connect(pads, traces, rects);
+    const Reference expected = Connect(pads, traces, rects, viaPoints);
     layed::NetTestResult result;
     layed::TestNetConnectivity(net, result);
     std::set<int> unconnected;
