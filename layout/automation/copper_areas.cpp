@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frame/geometry.h"
+#include "layout/automation/pad_stack_measure.h"
 #include "layout/data/board.h"
 #include "layout/data/item_groups.h"
 #include "platform/kernel.h"
@@ -59,6 +60,33 @@ bool IsInArea(double px, double py, const CopperAreaRecord& area, const std::vec
   }
   return crossings % 2 == 1;
 }
+
+double Distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+
+// P on the segment A-B: the two distances add up to its length, within the
+// rounding of the crossing arithmetic (an exact comparison misses most
+// crossings that do not fall on whole units).
+bool OnSegment(double px, double py, double ax, double ay, double bx, double by) {
+  const double length = Distance(ax, ay, bx, by);
+  return std::abs(Distance(px, py, ax, ay) + Distance(px, py, bx, by) - length) <=
+         1e-9 * std::max(1.0, length);
+}
+
+// P inside the convex quadrilateral of the corners (x, y pairs) or on its
+// sides: on one side of each of them. A quadrilateral without area holds
+// no point.
+bool InsideQuad(double px, double py, const std::array<double, 8>& c) {
+  double area = 0;
+  bool left = false, right = false;
+  for (int32_t k = 0; k < 4; ++k) {
+    const double ax = c[2 * k], ay = c[2 * k + 1], bx = c[2 * ((k + 1) % 4)], by = c[2 * ((k + 1) % 4) + 1];
+    area += ax * by - bx * ay;
+    const double turn = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    left = left || turn > 0;
+    right = right || turn < 0;
+  }
+  return area != 0 && !(left && right);
+}
 }  // namespace
 
 void CollectCopperAreaOutlines(CopperAreaTables& tables, int32_t layer) {
@@ -101,6 +129,62 @@ bool IsPointInNetCopperArea(int32_t x, int32_t y, int32_t net, const CopperAreaT
     if (IsInArea(px, py, area, tables.vertices)) return true;
   }
   return false;
+}
+
+CopperAreaTables ForeignCopperAreas(const CopperAreaTables& tables, int32_t net) {
+  CopperAreaTables others;
+  others.vertices = tables.vertices;
+  for (size_t a = 1; a < tables.areas.size(); ++a)
+    if (tables.areas[a].net != net) others.areas.push_back(tables.areas[a]);
+  return others;
+}
+
+bool IsQuadTouchingCopperAreas(const std::array<double, 8>& c, const CopperAreaTables& tables) {
+  for (int32_t side = 0; side < 4; ++side) {
+    const int32_t next = (side + 1) % 4;
+    const double sx = c[2 * side], sy = c[2 * side + 1];
+    const double ex = c[2 * next], ey = c[2 * next + 1];
+    if (IsPointInNetCopperArea(ToLong(sx), ToLong(sy), 0, tables) ||
+        IsPointInNetCopperArea(ToLong(ex), ToLong(ey), 0, tables)) {
+      return true;
+    }
+    const double dx = ex - sx, dy = ey - sy;
+    for (size_t a = 1; a < tables.areas.size(); ++a) {
+      const CopperAreaRecord& area = tables.areas[a];
+      for (int32_t k = area.first; k <= area.last - 1; ++k) {
+        const PolygonVertexRecord& p = tables.vertices[static_cast<size_t>(k)];
+        const PolygonVertexRecord& q = tables.vertices[static_cast<size_t>(k + 1)];
+        const double ux = q.x - p.x, uy = q.y - p.y;
+        const double d = ux * dy - uy * dx;
+        if (d != 0) {
+          const double u = -(dy * (p.x - sx) - dx * (p.y - sy)) / d;
+          if (u < 0 || u > 1) continue;
+          const double xx = p.x + u * ux, xy = p.y + u * uy;
+          if (OnSegment(xx, xy, sx, sy, ex, ey)) return true;
+        } else {
+          if (OnSegment(sx, sy, p.x, p.y, q.x, q.y) || OnSegment(ex, ey, p.x, p.y, q.x, q.y)) return true;
+        }
+      }
+    }
+  }
+  // An area whose outline crosses no side and that holds no corner lies
+  // wholly inside the quadrilateral or wholly outside it: one of its
+  // vertices tells which.
+  for (size_t a = 1; a < tables.areas.size(); ++a) {
+    const CopperAreaRecord& area = tables.areas[a];
+    if (area.first > area.last) continue;
+    const PolygonVertexRecord& v = tables.vertices[static_cast<size_t>(area.first)];
+    if (InsideQuad(v.x, v.y, c)) return true;
+  }
+  return false;
+}
+
+bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
+                              const CopperAreaTables& tables, double& width, double& height) {
+  const auto [x1, y1, x2, y2] = PinFrameOnLayer(stack, layer, x, y, holeDiameter, width, height);
+  return x1 <= x2 && IsQuadTouchingCopperAreas({double(x1), double(y1), double(x1), double(y2), double(x2),
+                                                double(y2), double(x2), double(y1)},
+                                               tables);
 }
 
 }  // namespace layed

@@ -1,8 +1,9 @@
 // The copper pour areas of one layer as plain tables (outline points and one
-// record per area with its net and bounding box), and whether a point lies in
-// an area of a net.
+// record per area with its net and bounding box), and whether a point, a
+// quadrilateral or a pin's opening touches an area.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,5 +29,16 @@ struct CopperAreaTables {
 void CollectCopperAreaOutlines(CopperAreaTables& tables, int32_t layer);
 // Inside or on the edge of an area of the net (0: of any net).
 bool IsPointInNetCopperArea(int32_t x, int32_t y, int32_t net, const CopperAreaTables& tables);
+// The tables with the areas of every net but `net`.
+CopperAreaTables ForeignCopperAreas(const CopperAreaTables& tables, int32_t net);
+// Whether the quadrilateral of the four corners (x, y pairs, in order round
+// it) touches an area: a corner lies in one, a side meets an outline, or an
+// area lies wholly inside it.
+bool IsQuadTouchingCopperAreas(const std::array<double, 8>& corners, const CopperAreaTables& tables);
+// Whether the opening of a pin at (x, y) on the layer (PinFrameOnLayer)
+// touches an area; the placement of its pad stack set. `width` and
+// `height` get the pad's.
+bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
+                              const CopperAreaTables& tables, double& width, double& height);
 
 }  // namespace layed

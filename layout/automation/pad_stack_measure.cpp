@@ -1,7 +1,9 @@
 #include "layout/automation/pad_stack_measure.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "frame/system_tables.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -67,6 +69,36 @@ void MeasurePadStackOnLayers(PadStackMeasure& m) {
   m.height = static_cast<double>(m.y2) - m.y1;
   m.centreX = m.x1 + m.width / 2;
   m.centreY = m.y1 + m.height / 2;
+}
+
+std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height) {
+  PadStackMeasure m;
+  m.growFactor = 1;
+  m.firstLayer = m.lastLayer = layer;
+  m.padStack = stack;
+  m.x1 = m.y1 = 220000000;
+  m.x2 = m.y2 = -220000000;
+  MeasurePadStackOnLayers(m);
+  width = m.width;
+  height = m.height;
+  return {m.x1, m.y1, m.x2, m.y2};
+}
+
+double HoleOpeningRadius(int32_t holeDiameter) { return holeDiameter / 2.0 + frame::Tables().defaultGaps[0]; }
+
+std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
+                                       int32_t holeDiameter, double& width, double& height) {
+  const std::array<int32_t, 4> frame = PadFrameOnLayer(stack, layer, width, height);
+  const bool pad = frame[0] <= frame[2];
+  if (holeDiameter <= 0 || (pad && holeDiameter <= std::min(width, height))) return frame;
+  const int32_t r = static_cast<int32_t>(std::ceil(HoleOpeningRadius(holeDiameter)));
+  if (!pad) {
+    width = height = 0;
+    return {x - r, y - r, x + r, y + r};
+  }
+  // A hole wider than its pad is opened beyond the pad's sides too.
+  return {std::min(frame[0], x - r), std::min(frame[1], y - r), std::max(frame[2], x + r),
+          std::max(frame[3], y + r)};
 }
 
 }  // namespace layed

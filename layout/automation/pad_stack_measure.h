@@ -2,6 +2,7 @@
 // placement transform the caller set.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace layed {
@@ -18,5 +19,20 @@ struct PadStackMeasure {
 };
 
 void MeasurePadStackOnLayers(PadStackMeasure& m);
+
+// The extent of the pad stack's items on the layer, each grown by its gap,
+// under the placement set; inverted (x1 > x2) when it has none there.
+// `width` and `height` get the pad's.
+std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);
+// The opening of a plated hole where it has no pad: radius half the hole
+// and the current item gap.
+double HoleOpeningRadius(int32_t holeDiameter);
+// The opening a pin at (x, y) needs in a pour on the layer: PadFrameOnLayer,
+// holding the opening of its hole too where the hole is wider than the pad
+// (width or height); for a drilled pin without pad there its hole's
+// opening, with no width or height (the hole still needs its clearance
+// there).
+std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
+                                       int32_t holeDiameter, double& width, double& height);
 
 }  // namespace layed

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <set>
 #include <string>
@@ -10,7 +11,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "layout/automation/copper_areas.h"
 #include "layout/data/pin_copper.h"
+#include "layout/data/pin_pads.h"
 #include "layout/verify/net_test_geometry.h"
 #include "platform/kernel.h"
 
@@ -68,6 +71,23 @@ bool PinCopperMeetsSegments(const PinCopper& pin, const std::vector<TraceSegment
       return true;
   }
   return false;
+}
+
+// Whether the pin's opening in a pour of the layer (its pad there grown by
+// its gap, or its hole's) reaches an area of the tables: the film then cuts
+// the pin out of its own net's pour too, so as not to join the two nets.
+bool ReachesForeignPour(const NodeRecord& node, int32_t layer, const CopperAreaTables& foreign) {
+  if (foreign.areas.size() < 2) return false;
+  bool mirrored = false;
+  const int32_t stack = PlacePinPadStack(node.layoutComponentId, node.layoutEntry, mirrored);
+  PadStackRecord pad;
+  double width = 0, height = 0;
+  const bool reaches = stack != 0 && S_ReadPadStack(stack, pad) != 0 &&
+                       IsPinTouchingCopperAreas(stack, pad.holeDiameter, node.x, node.y,
+                                                mirrored ? 31 - layer : layer, foreign, width, height);
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  return reaches;
 }
 
 // Boxes x1, y1, x2, y2 that share no point.
@@ -260,17 +280,28 @@ int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
 
 int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
   auto& a = copper_.areas;
-  // The areas each pin's point lies in, on the layer of its pad.
+  // The areas each pin's point lies in, on the layer of its pad, unless the
+  // film cuts the pin out of the pours of that layer.
   const std::vector<PlacedPin>& pins = PlacedPins(net);
+  std::map<int32_t, CopperAreaTables> foreign;
   std::vector<std::vector<size_t>> in(pins.size());
   std::vector<int32_t> drills(pins.size()), layers(pins.size());
   for (size_t p = 0; p < pins.size(); ++p) {
     int32_t size = 0;
     drills[p] = GetNodePadDrill(net, pins[p].node, layers[p], 0, size);
-    for (size_t i = 0; i < a.size(); ++i)
-      if ((a[i].layer == layers[p] || drills[p] != 0) &&
-          IsPointInPourArea(pins[p].record.x, pins[p].record.y, layers[p], drills[p], a[i], copper_.vertices))
-        in[p].push_back(i);
+    for (size_t i = 0; i < a.size(); ++i) {
+      if ((a[i].layer != layers[p] && drills[p] == 0) ||
+          !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layers[p], drills[p], a[i],
+                             copper_.vertices))
+        continue;
+      auto others = foreign.find(a[i].layer);
+      if (others == foreign.end()) {
+        CopperAreaTables all;
+        CollectCopperAreaOutlines(all, a[i].layer);
+        others = foreign.emplace(a[i].layer, ForeignCopperAreas(all, net)).first;
+      }
+      if (!ReachesForeignPour(pins[p].record, a[i].layer, others->second)) in[p].push_back(i);
+    }
   }
   for (size_t p = 0; p < pins.size(); ++p) {
     const PlacedPin& pin = pins[p];

@@ -36,6 +36,8 @@ class NetGrouping {
   int32_t AttachNodesToBranches(int32_t net);
   // Nodes still waiting that lie in an area: their entries go to the area's
   // node text; a drilled pad inside areas of several layers joins them. A
+  // pin whose opening on a layer reaches another net's pour there lies in
+  // no area of that layer (the film cuts it out of both nets' pours). A
   // waiting pin in no area of its own joins the areas in which a pin whose
   // pad meets its own lies.
   int32_t AttachNodesToPourAreas(int32_t net);

@@ -6,31 +6,25 @@
 #include <cstdint>
 
 #include "layout/automation/copper_areas.h"
+#include "layout/automation/pad_stack_measure.h"
 
 namespace layps {
+
+using layed::HoleOpeningRadius;
+using layed::PadFrameOnLayer;
+using layed::PinFrameOnLayer;
 
 // The rectangle x1, y1, x2, y2; with `exceptNet` only the areas of other
 // nets count.
 bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame, int32_t exceptNet = 0);
 // The prepared areas of every net but `net`.
 layed::CopperAreaTables ForeignCopperAreas(int32_t net);
-// The extent of the pad stack's items on the layer under the placement set;
-// inverted (x1 > x2, touching nothing) when it has none there.
-std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);
 // The clearance that copper of another net keeps from a conductor or pour
 // area of the gap: the gap, or the design's default clearance for gap 0.
 int32_t PourClearance(int32_t gap);
-// The opening of a hole: radius half the hole and the current item gap.
-double HoleOpeningRadius(int32_t holeDiameter);
 // The radius of the opening of a plated hole of the diameter at (x, y) on a
 // layer where it has no pad; 0 when that opening meets no pour area.
 double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter);
-// PadFrameOnLayer of a pin at (x, y), holding the opening of its hole too
-// where the hole is wider than the pad (width or height); a drilled pin
-// without pad on the layer is its hole's opening, with no width or height
-// (the hole still needs its clearance there).
-std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
-                                       int32_t holeDiameter, double& width, double& height);
 // Whether a pin at (x, y), the placement of its pad stack set, meets a
 // prepared pour area (with `exceptNet`, one of another net) with its pad on
 // the layer grown by its gap, or with its hole's opening (PinFrameOnLayer);

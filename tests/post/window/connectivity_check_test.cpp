@@ -6,11 +6,13 @@
 // film at the nets' nodes for unconnects and shortcuts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "layout/data/net_report.h"
 #include "layout/data/view_state.h"
+#include "layout/verify/net_test_engine.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
@@ -21,6 +23,7 @@
 #include "post/editor/tools.h"
 #include "post/gerber/postgbra.h"
 #include "post/services/artworks.h"
+#include "post/services/design_context.h"
 #include "post/window/artwork_display.h"
 #include "tests/layout/verify/net_test_board.h"
 #include "tests/post/pour_area.h"
@@ -34,9 +37,10 @@ constexpr uint32_t kRed = 0x0000FF;
 class ConnectivityCheck : public layps::testing::PostWindow {
  protected:
   // A board `width` mm wide and 60 mm high with GND poured on layer 29 at
-  // 10..40 and 60..90 mm along x, 10..30 mm along y; the artwork of layer 29
-  // shown and the check started with function 8, option 0.
-  layps::POSTMAIN& StartCheck(int32_t width) {
+  // 10..40 and 60..90 mm along x, 10..30 mm along y, and the pours `more`
+  // adds; the artwork of layer 29 shown and the check started with function
+  // 8, option 0.
+  layps::POSTMAIN& StartCheck(int32_t width, const std::function<void()>& more = {}) {
     MakeOutline(width * kMm, 60 * kMm);
     layps::POSTMAIN& main = Start();
     int32_t net = OM_FindName(DB_NetMap(), "GND");
@@ -47,6 +51,7 @@ class ConnectivityCheck : public layps::testing::PostWindow {
                                    {(x0 + 30.0) * kMm, 10.0 * kMm},
                                    {(x0 + 30.0) * kMm, 30.0 * kMm},
                                    {x0 * kMm, 30.0 * kMm}});
+    if (more) more();
     layps::Artworks().push_back(layps::NewArtwork(29, "Solder"));
     rt::User& u = rt::TheUser();
     u.OnShown("POSTGBRA", [](rt::Form&) { rt::TheUser().Click(rt::Default<layps::POSTGBRA>().F_Return); });
@@ -229,6 +234,41 @@ TEST_F(ConnectivityCheck, OnlyPadsOnTheArtworksLayerAreFoundIsolated) {
     lines.push_back(e.name + e.description);
   EXPECT_EQ(lines, (std::vector<std::string>{"IN", "S1,1 (SMD - Component Side) Unconnected",
                                              "S2,1 (SMD - Solder Side) Isolated"}));
+}
+
+// The pins of GND that the film cuts out of its pour are unconnected to the
+// editor's net test and to the artwork's alike: G2, its pad over the left
+// pour's edge and its centre outside it, and G3, its centre in the pour
+// but its pad reaching VCC's pour beside it. G1 in the pour is joined.
+TEST_F(ConnectivityCheck, PinsTheFilmCutsOutOfThePourAreUnconnected) {
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 200000);
+  const int32_t gnd = N_CreateNet(0, 1, "GND");
+  const int32_t vcc = N_CreateNet(0, 1, "VCC");
+  const int32_t g1 = b.Node(gnd, b.Component("G1", dip, 25 * kMm, 20 * kMm), 1);
+  const int32_t g2 = b.Node(gnd, b.Component("G2", dip, 40 * kMm + 50000, 20 * kMm), 1);
+  const int32_t g3 = b.Node(gnd, b.Component("G3", dip, 20 * kMm, 29 * kMm + 60000), 1);
+  layps::POSTMAIN& main = StartCheck(100, [vcc] {
+    layps::testing::AddPourArea(vcc, 29,
+                                {{10.0 * kMm, 30.5 * kMm},
+                                 {40.0 * kMm, 30.5 * kMm},
+                                 {40.0 * kMm, 45.0 * kMm},
+                                 {10.0 * kMm, 45.0 * kMm}});
+  });
+  ASSERT_EQ(main.ReferenceNet, gnd);
+
+  layed::NetTestResult editor;
+  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), editor);
+  std::vector<int32_t> unconnected;
+  for (const layed::NetTestNodeRecord& n : editor.nodes) unconnected.push_back(n.nodeId);
+  EXPECT_EQ(unconnected, (std::vector<int32_t>{g2, g3})) << "G1 is node " << g1;
+
+  main.F_OST(1).SetValue(true);
+  main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
+  std::vector<std::string> lines;
+  for (const layps::NetTestResultEntry& e : layps::NetTestResultList())
+    if (e.description.find("Unconnected") != std::string::npos) lines.push_back(e.name + e.description);
+  EXPECT_EQ(lines, (std::vector<std::string>{"G2,1 (PMD) Unconnected", "G3,1 (PMD) Unconnected"}));
 }
 
 // Two VCC vias in the flooded pour without an airgap, each ending a VCC
