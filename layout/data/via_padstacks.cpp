@@ -93,6 +93,27 @@ void CreateViaPadItems(int32_t& error, int32_t padStack, int32_t airGap) {
   }
 }
 
+std::vector<ItemRecord> ReadViaPads(const ViaRecord& via) {
+  std::vector<ItemRecord> pads;
+  const int32_t padStack = OM_Object(DB_PadStackMap(), via.padStack);
+  PadStackRecord record;
+  if (S_ReadPadStack(padStack, record) == 0) return pads;
+  S_SetCompLocation(via.x, via.y, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  const int32_t items = S_PadStackItemArray(padStack);
+  for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+    ItemRecord item;
+    const int32_t handle = OA_Object(items, i);
+    const int32_t kind = I_ReadItemAbs(handle, item);
+    if ((kind != KRN_ITEM_RECTANGLE && kind != KRN_ITEM_CIRCLE) || (item.status & KRN_PAD_ITEM) == 0)
+      continue;
+    item.gap = I_FilmGap(handle);
+    pads.push_back(item);
+  }
+  S_SetCompLocation(0, 0, 0, 0);
+  return pads;
+}
+
 void ReadViaPadStack(int32_t number, PadStackRecord& record, int32_t& airGap) {
   ViaLayerValues& t = ViaLayerTable();
   t.fill(0);

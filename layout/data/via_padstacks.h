@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/kernel_records.h"
 
@@ -32,6 +33,14 @@ void CreateViaPadStack(int32_t& error, int32_t viaNumber, const std::string& nam
 // The 30 pad items from the table; the first refused item gives message 41
 // and stops, the items made before it stay.
 void CreateViaPadItems(int32_t& error, int32_t padStack, int32_t airGap);
+
+// The copper of a placed via as films, views and the clearance check take
+// it: the pad items of its pad stack that are rectangles or circles, with
+// their own sides, offset and turn, in board coordinates (the layer is the
+// low five bits of the layer byte), each with the gap the film being written
+// or drawn shows for it. Empty when the pad stack cannot be read.
+// Leaves the kernel's placement at none.
+std::vector<ItemRecord> ReadViaPads(const ViaRecord& via);
 
 // Fills the table from via pad stack `number` (all zero when it cannot be read).
 void ReadViaPadStack(int32_t number, PadStackRecord& record, int32_t& airGap);

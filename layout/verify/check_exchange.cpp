@@ -193,6 +193,13 @@ void AddFilledTriangle(bool& stop, int32_t tag, int32_t x0, int32_t y0, int32_t 
   }
 }
 
+void AddFilledItem(bool& stop, int32_t tag, const ItemRecord& item, int32_t layer) {
+  if (item.kind == KRN_ITEM_RECTANGLE)
+    AddFilledRectangle(stop, tag, item.x, item.y, item.shape1, item.shape2, item.rotation / 1000.0, layer);
+  else if (item.kind == KRN_ITEM_CIRCLE)
+    AddPad(stop, tag, item.x, item.y, Nearest(2.0 * item.shape1), layer);
+}
+
 void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
                          int32_t width, int32_t layer) {
   const Point c0{x, y};
@@ -266,14 +273,14 @@ void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, 
       }
       case KRN_ITEM_RECTANGLE:
         if (filled)
-          AddFilledRectangle(stop, itemTag, r.x, r.y, r.shape1, r.shape2, r.rotation / 1000.0, layer);
+          AddFilledItem(stop, itemTag, r, layer);
         else
           AddRectangleOutline(stop, itemTag, r.x, r.y, r.shape1, r.shape2, r.rotation / 1000.0, r.width,
                               layer);
         break;
       case KRN_ITEM_CIRCLE:
         if (filled)
-          AddPad(stop, itemTag, r.x, r.y, Nearest(2.0 * r.shape1), layer);
+          AddFilledItem(stop, itemTag, r, layer);
         else
           AddArcSegments(stop, itemTag, r.x, r.y, r.shape1, r.width, 0, 360, layer);
         break;

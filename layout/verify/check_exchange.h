@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/kernel_records.h"
+
 namespace layed {
 
 // The state of one clearance check run, held while the run window is loaded.
@@ -27,7 +29,6 @@ struct ClearanceRunState {
   int32_t RunState = 0;          // kRunRunning, kRunCancelled, kRunCompleted
   int32_t CheckStatus = 0;       // the engine's result or the run's own code
   int32_t WholeBoard = 0;        // 1 for a board check, 0 for a windowed one
-  int32_t LastViaPadStack = 0;   // 0 = none
   int32_t FillWidth = 0;         // strokes filling a filled triangle: twice the smallest gap less 2; 0 none
 };
 ClearanceRunState& ClearanceRun();
@@ -67,6 +68,8 @@ void AddFilledRectangle(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w
 // within half the fill width of a stroke or of the outline.
 void AddFilledTriangle(bool& stop, int32_t tag, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
                        int32_t y2, int32_t fill, int32_t layer);
+// A filled rectangle or circle item in board coordinates; other kinds add nothing.
+void AddFilledItem(bool& stop, int32_t tag, const ItemRecord& item, int32_t layer);
 void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,
                          int32_t width, int32_t layer);
 // The pen strokes of a text as the kernel strokes it (rotation in 1/1000

@@ -271,7 +271,6 @@ void LAYCHCKE::F_Cmdtxt_Change() {
   F_Cancel.SetEnabled(true);
   ClearanceRunState& run = ClearanceRun();
   run.WholeBoard = 0;
-  run.LastViaPadStack = 0;
   checkBusy = -1;
   if (word == "SngChk") {
     StartClearanceRun();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "frame/geometry.h"
 #include "frame/messages.h"
@@ -22,7 +23,6 @@ constexpr int32_t kPadItems = 1;           // pad stack items, package graphics,
 constexpr int32_t kComponentTexts = 2;     // texts of a component
 constexpr int32_t kPourOutline = 8 | 64;   // the copper pour outlines
 constexpr int32_t kMirroredComponent = 2;  // component record flag: on the solder side
-constexpr int32_t kSquarePad = 1;          // via layer table: square pad
 
 bool Running() { return ClearanceRun().RunState == kRunRunning; }
 
@@ -126,30 +126,26 @@ void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, i
       WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
 }
 
-// The via's pads on the checked layers of its mask: square ones as flat
-// segments, round ones as pads; and its hole as a pad where no pad covers
-// it, for the drill goes through every layer of the mask. True when one was
-// written.
+// The via's pads on the checked layers of its mask, each with its own
+// shape, offset and turn, as the films plot them; and its hole as a pad
+// where no pad covers it, for the drill goes through every layer of the
+// mask. True when one was written.
 bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
-  ClearanceRunState& run = ClearanceRun();
-  if (via.padStack != run.LastViaPadStack) {
-    PadStackRecord record;
-    int32_t airGap = 0;
-    ReadViaPadStack(via.padStack, record, airGap);
-    run.LastViaPadStack = via.padStack;
-  }
-  const ViaLayerValues& table = ViaLayerTable();
+  const std::vector<ItemRecord> pads = ReadViaPads(via);
+  const int32_t padStack = OM_Object(DB_PadStackMap(), via.padStack);
+  PadStackRecord record;
+  const int32_t hole = S_ReadPadStack(padStack, record) != 0 ? record.holeDiameter : 0;
+  const std::array<bool, 32> covered = HoleCoveredByLayer(padStack, hole, false);
   bool written = false;
   for (int32_t n = 1; n <= 30 && !stop; ++n) {
-    const int32_t size = table[static_cast<size_t>(n + 31)], hole = table[kViaHoleDiameter];
-    if (!OnCheckedLayer(n) || (via.layerMask & (1 << n)) == 0 || (size == 0 && hole <= 0)) continue;
-    if (size != 0 && table[static_cast<size_t>(n)] == kSquarePad) {
-      AddFilledRectangle(stop, tag, static_cast<int32_t>(std::nearbyint(via.x - size / 2.0)),
-                         static_cast<int32_t>(std::nearbyint(via.y - size / 2.0)), size, size, 0, n);
-    } else if (size != 0) {
-      AddPad(stop, tag, via.x, via.y, size, n);
+    if (!OnCheckedLayer(n) || (via.layerMask & (1 << n)) == 0) continue;
+    for (const ItemRecord& pad : pads) {
+      if ((pad.layerByte & 31) != n || stop) continue;
+      AddFilledItem(stop, tag, pad, n);
+      written = true;
     }
-    if (hole > size && !stop) AddPad(stop, tag, via.x, via.y, hole, n);
+    if (hole <= 0 || covered[static_cast<size_t>(n)] || stop) continue;
+    AddPad(stop, tag, via.x, via.y, hole, n);
     written = true;
   }
   return written;

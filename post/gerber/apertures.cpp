@@ -138,14 +138,14 @@ void AddAutoAperture(int32_t size, int32_t kind) {
   if (kind >= 1 && kind <= 3) t[static_cast<size_t>(found)].kinds |= 1 << (kind - 1);
 }
 
-void AddItemArrayApertures(int32_t itemArray) {
+void AddItemArrayApertures(int32_t itemArray, bool padsFilled) {
   const int32_t n = OA_GetCount(itemArray);
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t item = OA_Object(itemArray, i);
     ItemRecord r;
     if (I_ReadItemAbs(item, r) == 0) continue;
     const int32_t w = r.width, g = I_FilmGap(item);
-    const bool filled = (r.style & KRN_ITEM_FILLED) != 0;
+    const bool filled = (r.style & KRN_ITEM_FILLED) != 0 || (padsFilled && (r.status & KRN_PAD_ITEM) != 0);
     switch (r.kind) {
       case KRN_ITEM_LINE:
       case KRN_ITEM_ARC:
@@ -233,8 +233,10 @@ void AutogenerateApertureTable() {
     LayoutComponentRecord c;
     return L_ReadComponent(id, c) != 0 ? L_CompTextArray(id) : 0;
   });
-  AddObjectItemArray(DB_PadStackMap(), 0, 0,
-                     [](int32_t number) { return S_PadStackItemArray(OM_Object(DB_PadStackMap(), number)); });
+  // The via pad stacks, whose pads the films plot filled.
+  ForEachInMap(DB_PadStackMap(), 0, 0, [](int32_t number) {
+    AddItemArrayApertures(S_PadStackItemArray(OM_Object(DB_PadStackMap(), number)), true);
+  });
   AddItemArrayApertures(DB_LayoutTextArray());
 
   for (const MechanicalPlotSide& side : MechanicalPlot()) {

@@ -20,7 +20,9 @@ void WriteApertureList(int32_t& stop);
 
 // Kind 1 line, 2 round pad, 3 square pad.
 void AddAutoAperture(int32_t size, int32_t kind);
-void AddItemArrayApertures(int32_t itemArray);
+// The apertures of an item array; with padsFilled its pad items count as
+// filled, as the films plot the pads of vias.
+void AddItemArrayApertures(int32_t itemArray, bool padsFilled = false);
 // The current table rebuilt from the design with D-codes 10..999.
 void AutogenerateApertureTable();
 

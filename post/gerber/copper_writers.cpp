@@ -5,6 +5,7 @@
 
 #include "frame/geometry.h"
 #include "frame/messages.h"
+#include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/gerber/component_walk.h"
@@ -145,31 +146,24 @@ void WriteViaPads(int32_t& stop, int32_t layer, int32_t grow) {
       ReadPadStackLayerSizes(via.padStack, record, gap);
       previousStack = via.padStack;
     }
-    const auto& row = PadSizes()[static_cast<size_t>(layer)];
-    const int32_t size = row[1].value_or(0);
+    // Each pad with its own sides, offset and turn, as the views draw it
+    // and the clearance check takes it.
+    for (const ItemRecord& pad : layed::ReadViaPads(via)) {
+      if ((pad.layerByte & 31) != layer) continue;
+      if (grow == 0) {
+        PlotFilledPadItem(stop, pad);
+      } else {
+        const ItemRecord grown = GrownPadItem(pad, pad.gap);
+        if (IsPadItemTouchingCopperAreas(grown)) PlotFilledPadItem(stop, grown);
+      }
+      if (stop != 0) return;
+    }
     const int32_t hole = PadSizes()[0][1].value_or(0);
-    if (size == 0 && (grow == 0 || hole <= 0)) continue;
-    double r = size / 2.0;
-    if (size == 0) {
-      // No pad on this layer, but the plated hole goes through it: the
-      // hole's opening keeps the pour off the via.
-      r = HoleOpeningInPour(via.x, via.y, hole);
-      if (r > 0) PlotRoundPad(stop, via.x, via.y, r);
-      continue;
-    }
-    if (grow != 0) {
-      r += row[2].value_or(0);
-      if (!IsPadFrameTouchingCopperAreas(
-              {RoundEven(via.x - r), RoundEven(via.y - r), RoundEven(via.x + r), RoundEven(via.y + r)}))
-        continue;
-    }
-    if (row[0].value_or(0) == 0) {
-      PlotRoundPad(stop, via.x, via.y, r);
-    } else {
-      double angle = 0;
-      PlotRectangle(stop, RoundEven(via.x - r), RoundEven(via.y - r), RoundEven(2 * r), RoundEven(2 * r),
-                    angle);
-    }
+    if (PadSizes()[static_cast<size_t>(layer)][1].value_or(0) != 0 || grow == 0 || hole <= 0) continue;
+    // No pad on this layer, but the plated hole goes through it: the
+    // hole's opening keeps the pour off the via.
+    const double r = HoleOpeningInPour(via.x, via.y, hole);
+    if (r > 0) PlotRoundPad(stop, via.x, via.y, r);
   }
 }
 

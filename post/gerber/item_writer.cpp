@@ -1,19 +1,22 @@
 #include "post/gerber/item_writer.h"
 
-#include <cmath>
-#include <numbers>
 #include <string>
 
-#include "frame/geometry.h"
 #include "platform/kernel.h"
-#include "platform/runtime/basic/basic.h"
 #include "post/gerber/plot_shapes.h"
+#include "post/services/copper_touch.h"
 
 namespace layps {
 
-namespace {
-int32_t Sign(int32_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
-}  // namespace
+void PlotFilledPadItem(int32_t& stop, const ItemRecord& r) {
+  stop = 0;
+  if (r.kind == KRN_ITEM_RECTANGLE) {
+    double angle = r.rotation / 1000.0;
+    PlotRectangle(stop, r.x, r.y, r.shape1, r.shape2, angle);
+  } else if (r.kind == KRN_ITEM_CIRCLE) {
+    PlotRoundPad(stop, r.x, r.y, r.shape1);
+  }
+}
 
 void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t selection, int32_t grow,
                     int32_t widthOverride) {
@@ -50,27 +53,17 @@ void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t sel
           PlotTriangleOutline(stop, r.x, r.y, r.shape1, r.shape2, r.shape3, r.shape4, w);
         }
         break;
-      case KRN_ITEM_RECTANGLE: {
-        double angle = r.rotation / 1000.0;
+      case KRN_ITEM_RECTANGLE:
         if (filled) {
-          int32_t s1 = r.shape1, s2 = r.shape2, x = r.x, y = r.y;
-          if (grow != 0) {
-            s1 = (std::abs(s1) + 2 * gap) * Sign(s1);
-            s2 = (std::abs(s2) + 2 * gap) * Sign(s2);
-            const double e = frame::GetVectorAngle(-Sign(s1) * gap, -Sign(s2) * gap) + angle;
-            const double d = gap * std::numbers::sqrt2;
-            x = rt::ClampLng(std::nearbyint(x + d * std::cos(e * std::numbers::pi / 180)));
-            y = rt::ClampLng(std::nearbyint(y + d * std::sin(e * std::numbers::pi / 180)));
-          }
-          PlotRectangle(stop, x, y, s1, s2, angle);
+          PlotFilledPadItem(stop, grow != 0 ? GrownPadItem(r, gap) : r);
         } else {
+          double angle = r.rotation / 1000.0;
           PlotRectangleOutline(stop, r.x, r.y, r.shape1, r.shape2, angle, w);
         }
         break;
-      }
       case KRN_ITEM_CIRCLE:
         if (filled) {
-          PlotRoundPad(stop, r.x, r.y, grow != 0 ? r.shape1 + gap : r.shape1);
+          PlotFilledPadItem(stop, grow != 0 ? GrownPadItem(r, gap) : r);
         } else {
           double start = 0, sweep = 360;
           PlotWideArc(stop, r.x, r.y, r.shape1, w, start, sweep);

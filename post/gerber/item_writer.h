@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/kernel_records.h"
+
 namespace layps {
 
 // The selection for the items of a placed component (its package, texts or
@@ -18,6 +20,9 @@ inline int32_t ComponentSelection(int32_t selection, bool mirrored) {
 // each item's width; the grow flag widens items by twice their gap.
 void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t selection, int32_t grow,
                     int32_t widthOverride);
+// A filled rectangle or circle item in board coordinates; other kinds
+// write nothing.
+void PlotFilledPadItem(int32_t& stop, const ItemRecord& r);
 // The items whose flag word is 0 (the heat-relief pattern of a pad stack),
 // whatever their layer; none of the pad's own items.
 void WriteUnflaggedItems(int32_t& stop, int32_t itemArray);

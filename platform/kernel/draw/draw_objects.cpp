@@ -19,7 +19,7 @@ using rt::gdi::Point;
 constexpr double kRadiansPerMilliDegree = std::numbers::pi / 180000.0;
 
 // A component's pad items are drawn as their style says, as the films plot
-// them; a via's pads are always discs or squares, as its films flash them.
+// them; a via's pads are always filled, as its films plot them.
 enum class Role : uint8_t { Plain, Pad, SurfacePad, ViaPad };
 
 Point At(double x, double y) {
@@ -166,6 +166,13 @@ bool InPadStack(const Design& d, const ItemArray* owner) {
   return found;
 }
 
+// A via's copper is its rectangle and circle pad items, as its films and
+// the clearance check take it.
+bool IsViaPad(const Item& item) {
+  return (item.status & KRN_PAD_ITEM) != 0 &&
+         (item.itemKind == KRN_ITEM_RECTANGLE || item.itemKind == KRN_ITEM_CIRCLE);
+}
+
 void DrawVia(const Design& d, const Via& v) {
   Placement t;
   t.compX = v.x;
@@ -173,7 +180,7 @@ void DrawVia(const Design& d, const Via& v) {
   const auto* ps = As<PadStack>(d.padStacks.Find(v.padStack));
   bool anyPad = false;
   if (ps != nullptr)
-    for (const auto& item : ps->items.items) anyPad = anyPad || (item->status & KRN_PAD_ITEM) != 0;
+    for (const auto& item : ps->items.items) anyPad = anyPad || IsViaPad(*item);
   const uint32_t mask = static_cast<uint32_t>(v.layerMask);
   for (int32_t layer = 0; layer < 32; ++layer) {
     if ((mask >> layer & 1u) == 0 || !LayerShown(layer)) continue;
@@ -188,7 +195,7 @@ void DrawVia(const Design& d, const Via& v) {
       return;
     }
     for (const auto& item : ps->items.items) {
-      if ((item->status & KRN_PAD_ITEM) == 0) continue;
+      if (!IsViaPad(*item)) continue;
       if (IsLayoutLayerByte(item->layer) && (item->layer & 31) != layer) continue;
       DrawPlaced(*item, t, LayerColourCode(layer), Role::ViaPad);
     }

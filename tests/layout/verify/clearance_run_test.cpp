@@ -250,6 +250,51 @@ TEST_F(ClearanceRun, CopperInsideAFilledTriangleIsOnIt) {
   }
 }
 
+// A via whose pad on layer 2 is an oblong of 0.1 by 0.6 mm, set off its
+// centre and turned 0, 30 or 90 degrees, and a trace ending beyond the far
+// end of the pad's long side: an error when the trace comes 100 units
+// within the gap, none when it keeps 100 units beyond it.
+TEST_F(ClearanceRun, AViaIsCheckedWithItsPadsSidesOffsetAndTurn) {
+  constexpr int32_t kVia = 2000000, kWidth = 25400, kGap = 20320;
+  const int32_t net = N_CreateNet(0, 0, "NEAR");
+  for (const int32_t rotation : {0, 30000, 90000}) {
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, 30000, 0);
+    ItemRecord pad;
+    pad.kind = KRN_ITEM_RECTANGLE;
+    pad.style = KRN_ITEM_FILLED;
+    pad.status = KRN_PAD_ITEM;
+    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+    pad.x = -50000;
+    pad.y = -100000;
+    pad.shape1 = 100000;
+    pad.shape2 = 600000;
+    pad.rotation = rotation;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+    const int32_t number = OM_Add(DB_PadStackMap(), stack, 0);
+    ASSERT_NE(number, 0);
+    // The middle of the far short side, and the way out of it.
+    const double a = rotation / 1000.0 * M_PI / 180, ux = std::cos(a), uy = std::sin(a);
+    const double vx = -uy, vy = ux;
+    const double endX = kVia + pad.x + pad.shape1 / 2.0 * ux + pad.shape2 * vx;
+    const double endY = kVia + pad.y + pad.shape1 / 2.0 * uy + pad.shape2 * vy;
+    for (const int32_t beyond : {-100, 100}) {
+      SCOPED_TRACE(testing::Message() << rotation << " " << beyond);
+      const double d = kGap + beyond + kWidth / 2.0;
+      const int32_t via = V_CreateVia(0, 0, kVia, kVia, number, 1 << 2);
+      ASSERT_NE(via, 0);
+      const int32_t trace = Trace(net, 2, static_cast<int32_t>(std::lround(endX + d * vx)),
+                                  static_cast<int32_t>(std::lround(endY + d * vy)),
+                                  static_cast<int32_t>(std::lround(endX + (d + 500000) * vx)),
+                                  static_cast<int32_t>(std::lround(endY + (d + 500000) * vy)));
+      layed::SendCheckCommand(" ", "BrdChk");
+      EXPECT_EQ(Markers().size(), beyond < 0 ? 1U : 0U);
+      ASSERT_NE(OM_Delete(DB_ViaMap(), via), 0);
+      ASSERT_NE(OM_Delete(DB_TraceMap(), trace), 0);
+    }
+  }
+}
+
 TEST_F(ClearanceRun, BlockEditChecksADrawnWindowOrTheWholeBoard) {
   const int32_t x = TwoCloseVias();
   ASSERT_NE(V_CreateVia(0, 0, 3000000, 3000000, 1, 0x7FFFFFFE), 0);

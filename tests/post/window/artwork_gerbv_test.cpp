@@ -6,9 +6,13 @@
 // copper exactly where gerbv's is, but at edges (a neighbouring pixel agrees).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -31,6 +35,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/window/artwork_display.h"
+#include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"
@@ -266,6 +271,70 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAViaWithoutPad) {
   OM_MaskAll(DB_ViaMap(), 1, 1);
   main.RedrawScreen();
   ExpectHoleCleared(main, 30 * kMm, 15 * kMm);
+}
+
+// Two vias of one pad stack whose pads on the solder side are no centred
+// squares: an oblong pad turned 30 degrees and set off the via, a round pad
+// off its centre (drawn as a ring, yet a via's pads are copper all over),
+// and a pad item drawn as a line, which is no via copper. The via in the
+// GND pour is cut out of it round those pads with their gap, the other
+// stands on bare board; the view is the film gerbv draws, and the round pad
+// is one flash of the aperture the run made for it.
+TEST_F(ArtworkAgainstGerbv, ViaPadsKeepTheirSidesOffsetAndTurn) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, 4 * kMm / 10, 0);
+  const auto add = [stack](int32_t kind, int32_t x, int32_t y, int32_t s1, int32_t s2, int32_t rotation,
+                           uint8_t style = KRN_ITEM_FILLED) {
+    ItemRecord pad;
+    pad.kind = kind;
+    pad.style = style;
+    pad.status = KRN_PAD_ITEM;
+    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+    pad.x = x;
+    pad.y = y;
+    pad.shape1 = s1;
+    pad.shape2 = s2;
+    pad.rotation = rotation;
+    pad.width = kMm / 2;
+    pad.gap = kMm / 2;
+    EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  };
+  add(KRN_ITEM_RECTANGLE, -kMm / 2, -kMm, 6 * kMm, 3 * kMm / 2, 30000);
+  add(KRN_ITEM_CIRCLE, -2 * kMm, -3 * kMm, 8 * kMm / 10, 0, 0, 0);
+  add(KRN_ITEM_LINE, -4 * kMm, 3 * kMm, 0, 2 * kMm, 0);
+  ASSERT_NE(OM_Add(DB_PadStackMap(), stack, 1), 0);
+  ASSERT_NE(V_CreateVia(1, 0, 30 * kMm, 16 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
+  ASSERT_NE(V_CreateVia(2, 0, 75 * kMm, 45 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  main.RedrawScreen();
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 30 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  // The far end of the oblong pad, 5 mm along it from the via: copper, cut
+  // out of the pour round it.
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  const double endX = -0.5 + 5.5 * c - 0.75 * s, endY = -1 + 5.5 * s + 0.75 * c;
+  for (const int32_t x : {30 * kMm, 75 * kMm}) {
+    const int32_t y = x == 30 * kMm ? 16 * kMm : 45 * kMm;
+    EXPECT_NE(viewPixel(x + endX * kMm, y + endY * kMm), bare);
+    EXPECT_NE(viewPixel(x - 2 * kMm, y - 3 * kMm), bare);  // the round pad
+  }
+  EXPECT_EQ(viewPixel(30 * kMm + (endX + 0.75 * c) * kMm, 16 * kMm + (endY + 0.75 * s) * kMm), bare);
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_vias.png");
+  if (!layps::testing::GerbvInstalled()) return;
+  // The flashes as gerbv reads the film back.
+  const std::string back = rt::testing::Fixture::TempRoot() + "/back_vias.gbr";
+  const std::string file = rt::testing::Fixture::DriveC() + "/BOARD-29.GBR";
+  ASSERT_EQ(std::system(("gerbv -x rs274x -o '" + back + "' '" + file + "' >/dev/null 2>&1").c_str()), 0);
+  const std::vector<gerber_test::Flash> flashes =
+      gerber_test::ExportedFlashes(layps::testing::ReadText(back));
+  EXPECT_EQ(std::count_if(flashes.begin(), flashes.end(),
+                          [](const gerber_test::Flash& f) {
+                            return !f.square && std::abs(f.x - 73 / 25.4) < 1e-3 &&
+                                   std::abs(f.y - 42 / 25.4) < 1e-3 && std::abs(f.size - 1.6 / 25.4) < 1e-3;
+                          }),
+            1);
 }
 
 // A board of 30 x 20 mm whose sides are 0.3 and 1.3 mm wide in turn: each
