@@ -112,11 +112,14 @@ void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t rad
       start -= sweep;
     }
   }
+  // A sweep beyond a full turn (only a damaged or foreign design has one)
+  // is the whole circle, as the films and views take it.
+  sweep = std::min(sweep, 360.0);
   // The step follows the start angle: 1 degree from 0, else about 5.
   const double n = std::nearbyint(start / 5);
   const double step = n == 0 ? 1 : start / n;
   const double end = start + sweep;
-  if (!(start + step > start) || sweep > 360 * 1000) return;  // angles no caller passes
+  if (!(start + step > start)) return;  // angles no caller passes
   // A chord lies inside its arc by its sagitta at its middle: it is widened
   // by that on each side, so that the copper checked covers the whole arc.
   const auto chordWidth = [radius, width](double sweep) {

@@ -1,5 +1,6 @@
 #include "post/gerber/primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -105,6 +106,10 @@ void WriteArc(int32_t& stop, int32_t xc, int32_t yc, int32_t r, double& start, d
       sweep = -sweep;
     }
   }
+  // A sweep beyond a full turn (only a damaged or foreign design has one)
+  // is the whole circle, as the views draw it and the check takes it: a
+  // circular block would end at its remainder.
+  sweep = std::min(sweep, 360.0);
   const GerberSettings& g = OutputSettings().gerber;
   GerberRunState& s = GerberRun();
   const double n = std::nearbyint(g.ArcStep > 0 ? sweep / g.ArcStep : 0);

@@ -97,6 +97,23 @@ TEST_F(ExchangeTest, AnArcItemAndANegativeSweepGiveTheSameChords) {
   EXPECT_EQ(Words(reversed), Words(item));
 }
 
+// A sweep beyond a full turn, which only a damaged or foreign design holds,
+// is checked as the whole circle the films and views show: the chords of
+// 360 degrees from the same start.
+TEST_F(ExchangeTest, AnArcBeyondAFullTurnIsTheWholeCircle) {
+  const auto chords = [this](double start, double sweep) {
+    EXPECT_EQ(F_SetLength(run().TraceFiles[2], 0), 1);
+    EXPECT_EQ(F_Seek(run().TraceFiles[2], 0, 0), 1);
+    bool stop = false;
+    layed::AddArcSegments(stop, 5, 0, 0, kRadius, 100, start, sweep, 2);
+    return Words(Traces());
+  };
+  for (const double start : {0.0, 37.0}) {
+    const auto circle = chords(start, 360);
+    for (const double sweep : {500.0, 400000.0, -720.0}) EXPECT_EQ(chords(start, sweep), circle) << sweep;
+  }
+}
+
 TEST_F(ExchangeTest, AFilledRectangleIsOneFlatSegmentBetweenItsShortSidesMidpoints) {
   struct Box {
     int32_t x, y, w, h, rotation;

@@ -332,4 +332,41 @@ TEST_F(CopperInGerbv, CopperItemsAsTheDesignHasThem) {
   }
 }
 
+// A copper arc whose sweep is beyond a full turn, as only a damaged or
+// foreign design holds it: the film is the whole ring the views show,
+// written as chords and as one circular block.
+TEST_F(CopperInGerbv, AnArcBeyondAFullTurnIsTheWholeRing) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  ItemRecord r;
+  r.kind = KRN_ITEM_ARC;
+  r.status = 1;
+  r.link = 1;
+  r.x = 50 * kMm;
+  r.y = 40 * kMm;
+  r.shape1 = 15 * kMm;
+  r.shape2 = 30000;
+  r.shape3 = 500000;
+  r.width = 100000;
+  r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  int32_t error = 1, index = 0;
+  layed::CreateItemInOwner(error, layed::kOwnerSymbol,
+                           layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r, "", index);
+  ASSERT_EQ(error, 0);
+  for (layps::ArtworkRecord& a : layps::Artworks()) {
+    a.boardOutline = a.pmdPads = a.smdPads = a.viaPads = a.graphicPrimitives = a.traceSegments = a.texts = 0;
+    a.copperPlanes = -1;
+  }
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g.Overwrt = -1;
+  for (const int32_t interpolate : {0, -1}) {
+    g.Arcinterpolate = interpolate;
+    Execute();
+    const auto [seen, own] = FilmAndModel("EXAMPL02.GBR", [&](double x, double y) {
+      return std::abs(std::hypot(x - r.x, y - r.y) - r.shape1) <= r.width / 2.0;
+    });
+    EXPECT_GT(Lit(seen), 500);
+    EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << "circular " << interpolate;
+  }
+}
+
 }  // namespace
