@@ -5,6 +5,7 @@
 
 #include "layout/automation/copper_areas.h"
 #include "layout/data/board.h"
+#include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/artwork_drawing.h"
@@ -33,15 +34,19 @@ bool ReachesForeignPour(int32_t viaId, int32_t layer, int32_t net) {
   PadStackRecord record;
   int32_t gap = 0;
   ReadPadStackLayerSizes(via.padStack, record, gap);
-  const auto& row = PadSizes()[static_cast<size_t>(layer)];
-  const int32_t size = row[1].value_or(0);
   const int32_t hole = PadSizes()[0][1].value_or(0);
-  if (size == 0 && hole <= 0) return false;
-  const double r = size == 0 ? HoleOpeningRadius(hole) : size / 2.0 + row[2].value_or(0);
-  const auto low = [](double v) { return static_cast<int32_t>(std::floor(v)); };
-  const auto high = [](double v) { return static_cast<int32_t>(std::ceil(v)); };
-  return IsPadFrameTouchingCopperAreas({low(via.x - r), low(via.y - r), high(via.x + r), high(via.y + r)},
-                                       net);
+  if (PadSizes()[static_cast<size_t>(layer)][1].value_or(0) == 0) {
+    if (hole <= 0) return false;
+    const double r = HoleOpeningRadius(hole);
+    const auto low = [](double v) { return static_cast<int32_t>(std::floor(v)); };
+    const auto high = [](double v) { return static_cast<int32_t>(std::ceil(v)); };
+    return IsPadFrameTouchingCopperAreas({low(via.x - r), low(via.y - r), high(via.x + r), high(via.y + r)},
+                                         net);
+  }
+  for (const ItemRecord& pad : layed::ReadViaPads(via))
+    if ((pad.layerByte & 31) == layer && IsPadItemTouchingCopperAreas(GrownPadItem(pad, pad.gap), net))
+      return true;
+  return false;
 }
 
 // Whether pin `entry` of the placed component reaches, on the film of

@@ -337,6 +337,51 @@ TEST_F(ArtworkAgainstGerbv, ViaPadsKeepTheirSidesOffsetAndTurn) {
             1);
 }
 
+// A GND via on GND's pour whose oblong pad, 6 by 1 mm, reaches 1 mm into
+// the SIG pour beside it: it is cut out of the SIG pour with its gap of
+// 1 mm, on the film and in the view, and the SIG pour does not touch it.
+TEST_F(ArtworkAgainstGerbv, AViaWhoseOblongPadReachesAnotherNetsPourIsCutOutOfIt) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
+  layps::testing::AddPourArea(
+      sig, 29, {{52 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {52 * kMm, 40 * kMm}});
+  const int32_t stack = S_MakePadStack();
+  S_ChangePadStackHole(stack, 4 * kMm / 10, 0);
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_RECTANGLE;
+  pad.style = KRN_ITEM_FILLED;
+  pad.status = KRN_PAD_ITEM;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
+  pad.x = -kMm;
+  pad.y = kMm / 2;
+  pad.shape1 = kMm;  // down, turned 270 degrees
+  pad.shape2 = 6 * kMm;
+  pad.rotation = 270000;
+  pad.gap = kMm;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  ASSERT_NE(OM_Add(DB_PadStackMap(), stack, 1), 0);
+  const int32_t via = V_CreateVia(1, 0, 48 * kMm, 20 * kMm, 1, KRN_VIA_THROUGH_MASK);
+  ASSERT_NE(via, 0);
+  const int32_t trace = T_CreateTrace(0, 1, gnd);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, 40 * kMm, 20 * kMm), 29, kMm / 2),
+            0);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA, via, 29, kMm / 2), 0);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  layps::ArtworkRecord& a = layps::Artworks()[1];
+  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
+  ASSERT_EQ(a.referenceNetCount, 2);
+  layps::BuildHrPadSymbol(a);
+  main.RedrawScreen();
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  ASSERT_NE(viewPixel(60 * kMm, 20 * kMm), bare);  // the SIG pour
+  // The pad's end, then its gap in the SIG pour.
+  EXPECT_NE(viewPixel(52.6 * kMm, 20 * kMm), bare);
+  EXPECT_EQ(viewPixel(53.5 * kMm, 20 * kMm), bare);
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_via_pours.png");
+}
+
 // A board of 30 x 20 mm whose sides are 0.3 and 1.3 mm wide in turn: each
 // side's marks are a third of it, but at most 2.54 mm, in the side's own
 // width, on the film and so in the view.
