@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -27,6 +28,18 @@ namespace {
 using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 
 constexpr int32_t kMm = 100000;
+
+// Every artwork plots only the kinds given, and the run overwrites its files.
+layps::GerberSettings& PlotOnly(std::initializer_list<int32_t layps::ArtworkRecord::*> kinds) {
+  for (layps::ArtworkRecord& a : layps::Artworks()) {
+    a.boardOutline = a.pmdPads = a.smdPads = a.viaPads = a.graphicPrimitives = a.copperPlanes = a.texts =
+        a.traceSegments = 0;
+    for (int32_t layps::ArtworkRecord::*kind : kinds) a.*kind = -1;
+  }
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g.Overwrt = -1;
+  return g;
+}
 
 // One straight or arc segment of a trace, in database units.
 struct Segment {
@@ -111,12 +124,7 @@ TEST_F(CopperInGerbv, TracesArcsAndViasAsTheDesignHasThem) {
   const std::vector<Segment> bottom = {{50.0 * kMm, 60.0 * kMm, 20.0 * kMm, 60.0 * kMm, 30000},
                                        {20.0 * kMm, 60.0 * kMm, 20.0 * kMm, 40.0 * kMm, 30000}};
   // Only the traces and vias in the copper artworks.
-  for (layps::ArtworkRecord& a : layps::Artworks()) {
-    a.boardOutline = a.pmdPads = a.smdPads = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
-    a.traceSegments = a.viaPads = -1;
-  }
-  layps::GerberSettings& g = layps::OutputSettings().gerber;
-  g.Overwrt = -1;
+  layps::GerberSettings& g = PlotOnly({&layps::ArtworkRecord::traceSegments, &layps::ArtworkRecord::viaPads});
   for (const int32_t interpolate : {0, -1}) {
     g.Arcinterpolate = interpolate;
     Execute();
@@ -155,12 +163,7 @@ TEST_F(CopperInGerbv, FilmSettingsPlaceTheCopperWhereGerbvReadsIt) {
   const std::vector<Segment> bottom = {{50.0 * kMm, 60.0 * kMm, 20.0 * kMm, 60.0 * kMm, 150000},
                                        {20.0 * kMm, 60.0 * kMm, 20.0 * kMm, 40.0 * kMm, 150000},
                                        {20.0 * kMm, 40.0 * kMm, 50.0 * kMm, 60.0 * kMm, 150000}};
-  for (layps::ArtworkRecord& a : layps::Artworks()) {
-    a.boardOutline = a.pmdPads = a.smdPads = a.viaPads = a.graphicPrimitives = a.copperPlanes = a.texts = 0;
-    a.traceSegments = -1;
-  }
-  layps::GerberSettings& g = layps::OutputSettings().gerber;
-  g.Overwrt = -1;
+  layps::GerberSettings& g = PlotOnly({&layps::ArtworkRecord::traceSegments});
   g.Arcinterpolate = -1;
   const layed::BoardFacts& board = layed::Board();
   const double left = board.boardFrame[0], right = board.boardFrame[2], bottomEdge = board.boardFrame[1];
@@ -282,12 +285,7 @@ TEST_F(CopperInGerbv, CopperItemsAsTheDesignHasThem) {
     layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol, r, "", index);
     ASSERT_EQ(error, 0);
   }
-  for (layps::ArtworkRecord& a : layps::Artworks()) {
-    a.boardOutline = a.pmdPads = a.smdPads = a.viaPads = a.graphicPrimitives = a.traceSegments = a.texts = 0;
-    a.copperPlanes = -1;
-  }
-  layps::GerberSettings& g = layps::OutputSettings().gerber;
-  g.Overwrt = -1;
+  PlotOnly({&layps::ArtworkRecord::copperPlanes});
   const auto covers = [](const Item& it, double x, double y) {
     const double r = it.width / 2.0;
     const auto side = [&](double x1, double y1, double x2, double y2) {
@@ -352,12 +350,7 @@ TEST_F(CopperInGerbv, AnArcBeyondAFullTurnIsTheWholeRing) {
   layed::CreateItemInOwner(error, layed::kOwnerSymbol,
                            layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r, "", index);
   ASSERT_EQ(error, 0);
-  for (layps::ArtworkRecord& a : layps::Artworks()) {
-    a.boardOutline = a.pmdPads = a.smdPads = a.viaPads = a.graphicPrimitives = a.traceSegments = a.texts = 0;
-    a.copperPlanes = -1;
-  }
-  layps::GerberSettings& g = layps::OutputSettings().gerber;
-  g.Overwrt = -1;
+  layps::GerberSettings& g = PlotOnly({&layps::ArtworkRecord::copperPlanes});
   for (const int32_t interpolate : {0, -1}) {
     g.Arcinterpolate = interpolate;
     Execute();

@@ -71,20 +71,36 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     return main;
   }
 
-  // A pad stack drilled `hole` with one filled round pad of `radius` and
-  // airgap `gap` on layout layer `layer`.
-  static int32_t RoundPadStack(int32_t hole, int32_t layer, int32_t radius, int32_t gap = 0) {
-    const int32_t stack = S_MakePadStack();
-    S_ChangePadStackHole(stack, hole, 0);
+  // A filled pad item of `kind` on layout layer `layer` at (x, y) of its
+  // pad stack, its shape words, airgap and turn.
+  static ItemRecord PadItem(int32_t kind, int32_t layer, int32_t x, int32_t y, int32_t shape1, int32_t shape2,
+                            int32_t gap, int32_t rotation = 0) {
     ItemRecord pad;
-    pad.kind = KRN_ITEM_CIRCLE;
+    pad.kind = kind;
     pad.style = KRN_ITEM_FILLED;
     pad.status = KRN_PAD_ITEM;
     pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
-    pad.shape1 = radius;
+    pad.x = x;
+    pad.y = y;
+    pad.shape1 = shape1;
+    pad.shape2 = shape2;
     pad.gap = gap;
+    pad.rotation = rotation;
+    return pad;
+  }
+
+  // A pad stack drilled `hole` with the pad item given.
+  static int32_t PadStackOf(int32_t hole, const ItemRecord& pad) {
+    const int32_t stack = S_MakePadStack();
+    S_ChangePadStackHole(stack, hole, 0);
     EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
     return stack;
+  }
+
+  // A pad stack drilled `hole` with one filled round pad of `radius` and
+  // airgap `gap` on layout layer `layer`.
+  static int32_t RoundPadStack(int32_t hole, int32_t layer, int32_t radius, int32_t gap = 0) {
+    return PadStackOf(hole, PadItem(KRN_ITEM_CIRCLE, layer, 0, 0, radius, 0, gap));
   }
 
   // The net's one-pin part J1 at (x, y), its pin on `stack`.
@@ -203,14 +219,7 @@ TEST_F(ArtworkAgainstGerbv, TheViewIsTheFilmGerbvDraws) {
 TEST_F(ArtworkAgainstGerbv, TheViewCutsThePadsWithTheFilmsAirgap) {
   layps::POSTMAIN& main = StartOnThePour();
   const int32_t stack = S_MakePadStack();
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_RECTANGLE;
-  pad.style = KRN_ITEM_FILLED;
-  pad.status = KRN_PAD_ITEM;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-  pad.x = pad.y = -kMm;
-  pad.shape1 = pad.shape2 = 2 * kMm;
-  pad.gap = kMm / 5;
+  const ItemRecord pad = PadItem(KRN_ITEM_RECTANGLE, 2, -kMm, -kMm, 2 * kMm, 2 * kMm, kMm / 5);
   const int32_t item = I_MakeItem(pad);
   ASSERT_NE(OA_Add(S_PadStackItemArray(stack), item), 0);
   ASSERT_EQ(S_CreateSymbol(1, "SMD"), 1);
@@ -286,18 +295,9 @@ TEST_F(ArtworkAgainstGerbv, ViaPadsKeepTheirSidesOffsetAndTurn) {
   S_ChangePadStackHole(stack, 4 * kMm / 10, 0);
   const auto add = [stack](int32_t kind, int32_t x, int32_t y, int32_t s1, int32_t s2, int32_t rotation,
                            uint8_t style = KRN_ITEM_FILLED) {
-    ItemRecord pad;
-    pad.kind = kind;
+    ItemRecord pad = PadItem(kind, 29, x, y, s1, s2, kMm / 2, rotation);
     pad.style = style;
-    pad.status = KRN_PAD_ITEM;
-    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
-    pad.x = x;
-    pad.y = y;
-    pad.shape1 = s1;
-    pad.shape2 = s2;
-    pad.rotation = rotation;
     pad.width = kMm / 2;
-    pad.gap = kMm / 2;
     EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
   };
   add(KRN_ITEM_RECTANGLE, -kMm / 2, -kMm, 6 * kMm, 3 * kMm / 2, 30000);
@@ -345,20 +345,9 @@ TEST_F(ArtworkAgainstGerbv, AViaWhoseOblongPadReachesAnotherNetsPourIsCutOutOfIt
   const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
   layps::testing::AddPourArea(
       sig, 29, {{52 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {52 * kMm, 40 * kMm}});
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, 4 * kMm / 10, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_RECTANGLE;
-  pad.style = KRN_ITEM_FILLED;
-  pad.status = KRN_PAD_ITEM;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
-  pad.x = -kMm;
-  pad.y = kMm / 2;
-  pad.shape1 = kMm;  // down, turned 270 degrees
-  pad.shape2 = 6 * kMm;
-  pad.rotation = 270000;
-  pad.gap = kMm;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  // 1 by 6 mm down, turned 270 degrees
+  const int32_t stack =
+      PadStackOf(4 * kMm / 10, PadItem(KRN_ITEM_RECTANGLE, 29, -kMm, kMm / 2, kMm, 6 * kMm, kMm, 270000));
   ASSERT_NE(OM_Add(DB_PadStackMap(), stack, 1), 0);
   const int32_t via = V_CreateVia(1, 0, 48 * kMm, 20 * kMm, 1, KRN_VIA_THROUGH_MASK);
   ASSERT_NE(via, 0);
@@ -472,19 +461,8 @@ TEST_F(ArtworkAgainstGerbv, TheViewKeepsTwoNetsPoursApartAndOnTheBoard) {
 // round the pad's ends beyond that opening, as the film does.
 TEST_F(ArtworkAgainstGerbv, TheViewOpensAPadNarrowerThanItsHoleWhole) {
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, 5 * kMm / 2, 0);
-  ItemRecord pad;
-  pad.kind = KRN_ITEM_RECTANGLE;
-  pad.style = KRN_ITEM_FILLED;
-  pad.status = KRN_PAD_ITEM;
-  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 29);
-  pad.x = -kMm / 2;
-  pad.y = -3 * kMm;
-  pad.shape1 = kMm;
-  pad.shape2 = 6 * kMm;
-  pad.gap = 6 * kMm / 10;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  const int32_t stack = PadStackOf(
+      5 * kMm / 2, PadItem(KRN_ITEM_RECTANGLE, 29, -kMm / 2, -3 * kMm, kMm, 6 * kMm, 6 * kMm / 10));
   constexpr int32_t x = 20 * kMm, y = 18 * kMm;
   OnePinPart(stack, x, y);
   ASSERT_LT(layps::HoleOpeningRadius(5 * kMm / 2), 3 * kMm);
