@@ -39,7 +39,7 @@ const char kDegree[] = "\xB0";
 enum BlockOption { kTurn = 0, kTurnByPointing = 1, kAskScale = 6, kMirrorInX = 7, kMirrorInY = 8 };
 constexpr int32_t kHatchBoxState = 72;
 // The kinds of the two bands.
-constexpr int32_t kBox = 1, kMove = 2, kPlacement = 3;
+[[maybe_unused]] constexpr int32_t kBox = 1, kMove = 2, kPlacement = 3;
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 double BelowFullTurn(double degrees) { return degrees >= 360 ? degrees - 360 : degrees; }

@@ -25,7 +25,7 @@ namespace layed {
 
 namespace {
 
-constexpr int32_t kLine = 1, kText = 6, kArc = 5;
+[[maybe_unused]] constexpr int32_t kLine = 1, kText = 6, kArc = 5;
 
 void ClearMarkers(int32_t all) {
   if (WindowHooks().clearMarkers) WindowHooks().clearMarkers(all);

@@ -28,7 +28,7 @@ std::string M(std::string_view text, std::string_view number) { return frame::Ge
 
 PrintSchedulerLinks g_links;
 
-constexpr int32_t kLayoutRow = 0, kTemplateRow = 1, kGerberRow = 2, kHeadingRow = 3;
+[[maybe_unused]] constexpr int32_t kLayoutRow = 0, kTemplateRow = 1, kGerberRow = 2, kHeadingRow = 3;
 
 // The check boxes of the four panels and the job fields they edit.
 struct JobBox {

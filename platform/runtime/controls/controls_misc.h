@@ -97,7 +97,7 @@ class Timer : public Control {
     int32_t interval = 0;
     int64_t nextTick = 0;
   } p_, d_;
-  bool registered_ = Register();
+  [[maybe_unused]] bool registered_ = Register();  // registers the timer at construction
 };
 
 class SSRibbon : public Control {
