@@ -89,6 +89,16 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     return pad;
   }
 
+  // The solder-side artwork with GND and SIG both pouring (its two
+  // reference nets) and its heat-relief pads built, shown anew.
+  static void RedrawWithBothNetsPoured(layps::POSTMAIN& main) {
+    layps::ArtworkRecord& a = layps::Artworks()[1];
+    layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
+    ASSERT_EQ(a.referenceNetCount, 2);
+    layps::BuildHrPadSymbol(a);
+    main.RedrawScreen();
+  }
+
   // A pad stack drilled `hole` with the pad item given.
   static int32_t PadStackOf(int32_t hole, const ItemRecord& pad) {
     const int32_t stack = S_MakePadStack();
@@ -263,11 +273,7 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
   layps::testing::AddPourArea(
       OM_FindName(DB_NetMap(), "SIG"), 29,
       {{60 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}});
-  layps::ArtworkRecord& a = layps::Artworks()[1];
-  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
-  ASSERT_EQ(a.referenceNetCount, 2);
-  layps::BuildHrPadSymbol(a);
-  main.RedrawScreen();
+  ASSERT_NO_FATAL_FAILURE(RedrawWithBothNetsPoured(main));
   ExpectHoleCleared(main, 30 * kMm, 15 * kMm);
 }
 
@@ -357,11 +363,7 @@ TEST_F(ArtworkAgainstGerbv, AViaWhoseOblongPadReachesAnotherNetsPourIsCutOutOfIt
   ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA, via, 29, kMm / 2), 0);
   OM_MaskAll(DB_TraceMap(), 1, 1);
   OM_MaskAll(DB_ViaMap(), 1, 1);
-  layps::ArtworkRecord& a = layps::Artworks()[1];
-  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
-  ASSERT_EQ(a.referenceNetCount, 2);
-  layps::BuildHrPadSymbol(a);
-  main.RedrawScreen();
+  ASSERT_NO_FATAL_FAILURE(RedrawWithBothNetsPoured(main));
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
   ASSERT_NE(viewPixel(60 * kMm, 20 * kMm), bare);  // the SIG pour
@@ -423,11 +425,7 @@ TEST_F(ArtworkAgainstGerbv, TheViewKeepsTwoNetsPoursApartAndOnTheBoard) {
   layps::testing::AddPourArea(
       OM_FindName(DB_NetMap(), "GND"), 29,
       {{20 * kMm, 50 * kMm}, {40 * kMm, 50 * kMm}, {40 * kMm, 70 * kMm}, {20 * kMm, 70 * kMm}});
-  layps::ArtworkRecord& a = layps::Artworks()[1];
-  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
-  ASSERT_EQ(a.referenceNetCount, 2);
-  layps::BuildHrPadSymbol(a);
-  main.RedrawScreen();
+  ASSERT_NO_FATAL_FAILURE(RedrawWithBothNetsPoured(main));
   const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
   main.OpenViewContext();
   int32_t p[2] = {0, 0}, q[2] = {100, 100};
@@ -528,11 +526,7 @@ TEST_P(ViewOfForeignReach, CutsThePinOutOfBothPoursAsTheFilm) {
     disc.shape1 = r.relieveRadius;
     ASSERT_NE(OA_Add(S_SymbolItemArray(mask), I_MakeItem(disc)), 0);
   }
-  layps::ArtworkRecord& a = layps::Artworks()[1];
-  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
-  ASSERT_EQ(a.referenceNetCount, 2);
-  layps::BuildHrPadSymbol(a);
-  main.RedrawScreen();
+  ASSERT_NO_FATAL_FAILURE(RedrawWithBothNetsPoured(main));
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
   ASSERT_NE(viewPixel(r.x, r.y), bare);  // the pad

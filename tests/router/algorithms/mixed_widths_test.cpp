@@ -21,6 +21,23 @@
 
 namespace {
 
+// At the pins of the first `count` routed connections, the commands a user
+// gives at a board point: rip up and route again, fan out the part, widen.
+// How many pins took them.
+int32_t CommandsAtRoutedPins(int32_t count) {
+  const lrt::Engine& e = lrt::Ctx();
+  int32_t commands = 0;
+  for (int32_t pin = e.orderHead; e.nodes.Has(pin) && commands < count; pin = e.nodes[pin].nextInOrder) {
+    if (!e.nodes[pin].routedPath) continue;
+    const int32_t x = e.nodes[pin].x, y = e.nodes[pin].y;
+    ++commands;
+    LRT_DelRoutOneTrace(x, y);
+    LRT_PrerouteFanOutOneComponent(x, y);
+    LRT_ExpandSingleTrace(x, y);
+  }
+  return commands;
+}
+
 constexpr int32_t kMil = 2540;
 constexpr int32_t kPowerWidth = 30 * kMil, kNarrow = 10 * kMil, kWide = 15 * kMil;
 constexpr int32_t kPowerVia = 7, kSignalVia = 1;
@@ -150,17 +167,7 @@ TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
 
   // At the pins of the first routed connections: ripped up and routed
   // again, fanned out with their part, widened.
-  const lrt::Engine& e = lrt::Ctx();
-  int32_t commands = 0;
-  for (int32_t pin = e.orderHead; e.nodes.Has(pin) && commands < 4; pin = e.nodes[pin].nextInOrder) {
-    if (!e.nodes[pin].routedPath) continue;
-    const int32_t x = e.nodes[pin].x, y = e.nodes[pin].y;
-    ++commands;
-    LRT_DelRoutOneTrace(x, y);
-    LRT_PrerouteFanOutOneComponent(x, y);
-    LRT_ExpandSingleTrace(x, y);
-  }
-  EXPECT_EQ(commands, 4);
+  EXPECT_EQ(CommandsAtRoutedPins(4), 4);
   Saved("point commands");
 }
 
@@ -288,17 +295,7 @@ TEST_P(MixedWidthsUserBoard, CommandsAtPinsKeepTheClearance) {
   ASSERT_EQ(lrt_test::WideningPass(0, 60000, 0), 0);
   EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
   Saved("mitering", true);
-  const lrt::Engine& e = lrt::Ctx();
-  int32_t commands = 0;
-  for (int32_t pin = e.orderHead; e.nodes.Has(pin) && commands < 30; pin = e.nodes[pin].nextInOrder) {
-    if (!e.nodes[pin].routedPath) continue;
-    const int32_t x = e.nodes[pin].x, y = e.nodes[pin].y;
-    ++commands;
-    LRT_DelRoutOneTrace(x, y);
-    LRT_PrerouteFanOutOneComponent(x, y);
-    LRT_ExpandSingleTrace(x, y);
-  }
-  EXPECT_EQ(commands, 30);
+  EXPECT_EQ(CommandsAtRoutedPins(30), 30);
   Saved("point commands", true);
 }
 
