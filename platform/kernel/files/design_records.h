@@ -19,13 +19,16 @@ constexpr int32_t kMaxRotation = 359999;
 // net (also its dialog class) and of a trace or record (also their drawn
 // bit) is design data and kept.
 constexpr int32_t kRedrawMark = 0x80;
-// A node's marks 0x100, 0x200 and 0x400 belong to one running command (the
-// pins of a route in progress, which a cancelled route deletes; a moved or
-// exchanged part's pins; the net test's and the integrity check's working
-// marks) and are not written or read either: a mark left over in a file
-// would make a later command take the node for one of its own.
-constexpr int32_t kNodeCommandMarks = 0x100 | 0x200 | 0x400;
-constexpr int32_t kNodeTemporaryMarks = 0x01 | kRedrawMark | kNodeCommandMarks;
+// The marks 0x100, 0x200 and 0x400 of a node or net belong to one running
+// command (the pins of a route in progress, which a cancelled route
+// deletes, and its net; a moved or exchanged part's pins and nets; a block's
+// nets; the net test's and the integrity check's working marks) and are not
+// written or read either: a mark left over in a file would make a later
+// command take the node or net for one of its own (the integrity check
+// would take a net left with 0x400 for a second holder of the pin it
+// examines, and remove a sound node).
+constexpr int32_t kCommandMarks = 0x100 | 0x200 | 0x400;
+constexpr int32_t kNodeTemporaryMarks = 0x01 | kRedrawMark | kCommandMarks;
 
 // An object of the design: its id, name (for named kinds) and status (the
 // bits of `kStatus`), then the fields.
@@ -127,7 +130,7 @@ inline constexpr auto kNode =
 
 // Node ids are positive and unique in the whole design; the design file's
 // reader enters a net's nodes into the design's index once it takes the net.
-inline constexpr auto kNet = Named<Net, ~kRedrawMark>(
+inline constexpr auto kNet = Named<Net, ~(kRedrawMark | kCommandMarks)>(
     List("nodes", &Net::nodes, kNode, [](JsonReader& r, Net& n, std::unique_ptr<Node> node) {
       if (node->id <= 0) r.FailAt("id", "the id " + std::to_string(node->id) + " is not allowed here");
       if (r.d.nodesById.count(node->id) != 0 || n.nodes.Find(node->id) != nullptr)

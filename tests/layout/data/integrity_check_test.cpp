@@ -117,6 +117,24 @@ TEST_F(IntegrityCheck, APinInTwoNetsStaysWithTheNetWiredToIt) {
   }
 }
 
+// A design saved while a command had its marks on a net (0x400 is the
+// check's own for a second holder of a pin): reopened, the check finds the
+// sound nodes sound and removes none, even where nothing is wired to them.
+TEST_F(IntegrityCheck, ANetSavedWithACommandsMarksLosesNoNode) {
+  layed::IntegrityCheck();
+  OM_DeleteAll(DB_TraceMap());
+  OM_DeleteAll(DB_BranchMap());
+  ASSERT_NE(O_Mask(N_Net(3), 0x700, 0x700), 0);
+  const std::string file = rt::testing::Fixture::TempRoot() + "/marked.json";
+  ASSERT_EQ(DB_SaveDataBase(file.c_str()), 1) << DB_GetLastError();
+  ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1) << DB_GetLastError();
+  Attach();
+  const std::string report = layed::IntegrityCheck();
+  EXPECT_NE(report.find("1. Checking Netlist\r\n\r\nNetlist - OK\r\n"), std::string::npos) << report;
+  EXPECT_NE(N_Node(2, 2), 0);
+  EXPECT_NE(N_Node(3, 6), 0);
+}
+
 // A node whose only component was deleted is removed without a reason
 // line; the step still tells that it fixed something.
 TEST_F(IntegrityCheck, ANodeLeftOnNoComponentIsReportedAsFixed) {

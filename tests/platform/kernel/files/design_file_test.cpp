@@ -232,21 +232,22 @@ TEST_F(DesignFiles, MalformedFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(Saved(), before);
 }
 
-// The marks of a highlighted net are the screen's, and a node's marks 0x100,
-// 0x200 and 0x400 a running command's: a save leaves them out, so that
-// marking and unmarking saves the bytes saved before, and a file that still
-// holds them opens without them (a route cancelled later in the net would
-// delete a node left with 0x200). The net's own bit 1 is also its dialog
-// class and is kept.
+// The marks of a highlighted net are the screen's, and the marks 0x100,
+// 0x200 and 0x400 of a node or net a running command's: a save leaves them
+// out, so that marking and unmarking saves the bytes saved before, and a
+// file that still holds them opens without them (a route cancelled later in
+// the net would delete a node left with 0x200). The net's own bit 1 is also
+// its dialog class and is kept.
 TEST_F(DesignFiles, ScreenAndCommandMarksAreNeitherSavedNorLoaded) {
   LoadFixture();
   const std::string plain = Saved();
   const int32_t net = OM_FindName(DB_NetMap(), "GND");
   ASSERT_NE(net, 0);
   const int32_t trace = T_Trace(1);
-  constexpr int32_t kNodeMarks = 0x01 | 0x80 | 0x100 | 0x200 | 0x400;
+  constexpr int32_t kNetMarks = 0x80 | 0x100 | 0x200 | 0x400;
+  constexpr int32_t kNodeMarks = 0x01 | kNetMarks;
   const auto mark = [&](int32_t value) {
-    O_Mask(N_Net(net), value & 0x80, 0x80);
+    O_Mask(N_Net(net), value & kNetMarks, kNetMarks);
     OM_MaskAll(N_NodeMap(net), value, kNodeMarks);
     O_Mask(trace, value & 0x80, 0x80);
     T_MaskTraceRecords(1, value & 0x80, 0x80);
@@ -259,7 +260,7 @@ TEST_F(DesignFiles, ScreenAndCommandMarksAreNeitherSavedNorLoaded) {
   }
   Json marked = Json::parse(plain);
   for (Json& n : marked["nets"]) {
-    n["status"] = n["status"].get<int32_t>() | 0x80;
+    n["status"] = n["status"].get<int32_t>() | kNetMarks;
     for (Json& node : n["nodes"]) node["status"] = node["status"].get<int32_t>() | kNodeMarks;
   }
   for (Json& t : marked["traces"]) {
@@ -271,7 +272,7 @@ TEST_F(DesignFiles, ScreenAndCommandMarksAreNeitherSavedNorLoaded) {
   EXPECT_EQ(Saved(), plain);
   NetRecord r;
   ASSERT_EQ(N_ReadNet(net, r), 1);
-  EXPECT_EQ(O_GetStatus(N_Net(net)) & 0x80, 0);
+  EXPECT_EQ(O_GetStatus(N_Net(net)) & kNetMarks, 0);
   const int32_t nodes = N_NodeMap(net);
   int32_t cursor = OM_GetFirst(nodes);
   for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
