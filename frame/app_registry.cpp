@@ -110,6 +110,13 @@ void CheckAppsBusy(int32_t& flag, std::string& caption) {
   flag = 0;
 }
 
+bool AnotherAppBusy() {
+  int32_t busy = 0;
+  std::string caption;
+  CheckAppsBusy(busy, caption);
+  return busy != 0;
+}
+
 void StartOrActivateApp(const std::string& name, int16_t mode) {
   std::string caption;
   int32_t state = 0, a = 0, b = 0, c = 0;

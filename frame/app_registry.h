@@ -38,6 +38,9 @@ bool IsAppRunning(const std::string& name);
 void ReadAppState(const std::string& name, std::string& caption, int32_t& windowState, int32_t& a, int32_t& b,
                   int32_t& c);
 void CheckAppsBusy(int32_t& flag, std::string& caption);
+// Whether another application of the suite is busy; the user has then been
+// told which one ("Finish current operation for: ").
+bool AnotherAppBusy();
 void StartOrActivateApp(const std::string& name, int16_t mode);
 void SendToApp(const std::string& target, const std::string& command);
 void SendToAll(const std::string& text);

@@ -229,6 +229,7 @@ void LAYMAIN::StartTranslator(const std::string& name) {
 // The pads left pending are listed by side and net in the information window.
 void LAYMAIN::M_AutoFanGenerate_Click() {
   frame::SetMenuHelpContext(5, 4, 2, 0);
+  if (frame::AnotherAppBusy()) return;
   std::vector<FanoutNetRecord>& nets = FanoutNets();
   LoadFanoutNets(nets);
   if (nets.empty()) return;
@@ -261,6 +262,7 @@ std::string TemporaryComponentName(int32_t id) {
 // holds (R8 while the old R8 waits further down the list) never collides.
 void LAYMAIN::M_Arenumb_Click() {
   frame::SetMenuHelpContext(5, 5, 0, 0);
+  if (frame::AnotherAppBusy()) return;
   ShowRenumberDialog();
   RestoreViewFromCopy();
   const RenumberResult& request = Renumbering();

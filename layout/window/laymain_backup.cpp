@@ -28,10 +28,7 @@ void RebuildHeaps() {
 // shown its message) keeps the design as it is.
 bool LAYMAIN::EditorBusy() {
   if (Command().CommandState != 0 || Command().RedispatchClick != 0) return true;
-  int32_t busy = 0;
-  std::string caption;
-  frame::CheckAppsBusy(busy, caption);
-  return busy != 0;
+  return frame::AnotherAppBusy();
 }
 
 std::string LAYMAIN::TempBackupPath() const { return frame::Settings().jobDir + "\\Qarto32.TMP"; }

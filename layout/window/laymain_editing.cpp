@@ -160,10 +160,7 @@ void LAYMAIN::ConnectEditingCore() {
     OpenViewPortContext();
     RemoveViewPortCursor();
     CloseViewPortContext();
-    int32_t busy = 0;
-    std::string caption;
-    frame::CheckAppsBusy(busy, caption);
-    if (busy != 0) return false;
+    if (frame::AnotherAppBusy()) return false;
     View().viewChanged = 0;
     return true;
   };

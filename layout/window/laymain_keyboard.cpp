@@ -4,6 +4,7 @@
 // the modes that share their options among all functions set them there.
 #include <string>
 
+#include "frame/app_registry.h"
 #include "frame/menu_profile.h"
 #include "layout/data/editor_options.h"
 #include "layout/data/integrity_check.h"
@@ -34,8 +35,12 @@ void LAYMAIN::ArmBox(bool copy) { (copy ? Command().BoxCopyPending : Command().B
 
 void LAYMAIN::WindowShiftCommand(int16_t key) {
   switch (key) {
-    case 'Q': DeleteErrorLabels(); break;
-    case 'T': IntegrityCheck(); break;
+    case 'Q':
+      if (!frame::AnotherAppBusy()) DeleteErrorLabels();
+      break;
+    case 'T':
+      if (!frame::AnotherAppBusy()) IntegrityCheck();
+      break;
     case 'W': ClearErrorMarkers(); break;
     default: break;
   }

@@ -3,6 +3,7 @@
 // commands that only open a dialog of another part or the help file.
 #include <string>
 
+#include "frame/app_registry.h"
 #include "frame/help.h"
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
@@ -69,7 +70,7 @@ void LAYMAIN::ConnectLayerHandlers() {
   M_SelLayS.On(&rt::Menu::Click, [this](int16_t i) { SelectLayer(kSolderEntrySum - i, 1); });
   M_ViaPstack.Click.connect([] {
     frame::SetMenuHelpContext(3, 10, 0, 0);
-    ShowViaPadStackDialog();
+    if (!frame::AnotherAppBusy()) ShowViaPadStackDialog();
   });
   M_TearDrop.Click.connect([] {
     frame::SetMenuHelpContext(4, 4, 0, 0);

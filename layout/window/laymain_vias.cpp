@@ -2,6 +2,7 @@
 // buried-via sandwiches.
 #include <string>
 
+#include "frame/app_registry.h"
 #include "frame/dialog_routines.h"
 #include "frame/error_table.h"
 #include "frame/help.h"
@@ -32,7 +33,7 @@ void LAYMAIN::M_BVmap_Click() {
 
 void LAYMAIN::M_Bvias_Click() {
   frame::SetMenuHelpContext(3, 11, 0, 0);
-  if (!frame::AskYesNo(frame::GetMessageText("Bury Vias?", "99264"))) return;
+  if (frame::AnotherAppBusy() || !frame::AskYesNo(frame::GetMessageText("Bury Vias?", "99264"))) return;
   rt::Screen().SetMousePointer(frame::kHourglass);
   BuryVias(-1);
   RedrawView();
@@ -42,6 +43,7 @@ void LAYMAIN::M_Bvias_Click() {
 
 void LAYMAIN::M_Uvias_Click() {
   frame::SetMenuHelpContext(3, 12, 0, 0);
+  if (frame::AnotherAppBusy()) return;
   rt::Screen().SetMousePointer(frame::kHourglass);
   BuryVias(0);
   RedrawView();

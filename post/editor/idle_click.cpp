@@ -25,10 +25,7 @@ void EnableMainMenus(bool enabled) {
 void DispatchIdleClick(int32_t& x, int32_t& y) {
   PostEditVars& v = EditVars();
   EndViewDrawing();
-  int32_t busy = 0;
-  std::string caption;
-  frame::CheckAppsBusy(busy, caption);
-  if (busy != 0) return;
+  if (frame::AnotherAppBusy()) return;
   EnableMainMenus(false);
   v.RepeatAsIdleClick = 0;
   if (v.BoxZoomPending != 0) {

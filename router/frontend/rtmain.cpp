@@ -356,6 +356,7 @@ void RTMAIN::FitBoardIntoView() {
 }
 
 void RTMAIN::M_Bsave_Click() {
+  if (frame::AnotherAppBusy()) return;
   const std::string br = "\r\n";
   const std::string question =
       frame::GetMessageText("Saving autorouted and preloaded traces will overwrite ", "16216") + br +

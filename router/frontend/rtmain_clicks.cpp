@@ -112,10 +112,7 @@ void RTMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
 
 void RTMAIN::DispatchViewClick(int32_t x, int32_t y) {
   CloseViewContext();
-  int32_t busy = 0;
-  std::string caption;
-  frame::CheckAppsBusy(busy, caption);
-  if (busy != 0) return;
+  if (frame::AnotherAppBusy()) return;
   RefreshPending = 0;
   EnablePanels(false);
   M_Strategy.SetEnabled(false);

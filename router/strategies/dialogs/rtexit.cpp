@@ -1,5 +1,6 @@
 #include "router/strategies/dialogs/rtexit.h"
 
+#include "frame/app_registry.h"
 #include "frame/dialog_wiring.h"
 #include "platform/runtime/forms/project.h"
 #include "router/frontend/rtglobal.h"
@@ -25,7 +26,10 @@ RTExit::RTExit() : rt::Form("RTExit") {
       *this, [this] { Command3.SetVisible(Run().BoardLoaded); }, [] {});
   // The window closes also when the save reported a failure: the save showed
   // the engine's error itself.
+  // While another application works on the design the window stays: the
+  // user may exit without saving or cancel.
   Command3.Click.connect([this] {
+    if (frame::AnotherAppBusy()) return;
     SaveRoutesToDatabase();
     rt::Default<RTMAIN>().ExitAnswer = true;
     Hide();
