@@ -18,6 +18,7 @@
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/art_file.h"
 #include "post/services/file_helpers.h"
+#include "post/services/output_constants.h"
 #include "post/services/output_run.h"
 #include "post/services/post_messages.h"
 
@@ -91,7 +92,9 @@ class GerberReader {
   bool EndOfBlock();
   int32_t ParameterBlock();
   void ApertureDefinition(const std::string& value);
+  double Scale(int axis) const;
   double Coordinate(const std::string& text, int axis) const;
+  double Position(const std::string& text, int axis) const;
   // Actions and output.
   bool Act();
   bool Draw();
@@ -140,6 +143,10 @@ class GerberReader {
   bool inRegion_ = false, regionEnd_ = false, contourOpen_ = false;
 
   double repeatX_ = 1, repeatY_ = 1, stepX_ = 0, stepY_ = 0;
+  // The output offset (database units) that a film without scale or offset
+  // blocks of its own carries in its coordinates, as the post-processor
+  // writes it: a distance on the film, not grown by the scale.
+  std::array<double, 2> filmOffset_{};
   bool stepRepeatGiven_ = false;
   int32_t imagePolarity_ = 0, layerPolarity_ = 0, polarityWord_ = 0;
   bool aperturesReplaced_ = false;
@@ -189,6 +196,9 @@ GerberRunOutcome GerberReader::Run() {
       stepRepeatGiven_ = false;
     }
     settings_.offset = {0, 0};
+    ConvertOffsetsToUnits();
+    filmOffset_ = {static_cast<double>(StepRepeat().offsetXUnits),
+                   static_cast<double>(StepRepeat().offsetYUnits)};
     state_ = kSelected;
     lastAction_ = 0;
     dcode_ = 0;
@@ -463,8 +473,8 @@ bool GerberReader::EndOfBlock() {
     letters_ = {};
     return false;
   }
-  if (has(kX)) x_ = Coordinate(letters_[kX], 0);
-  if (has(kY)) y_ = Coordinate(letters_[kY], 1);
+  if (has(kX)) x_ = Position(letters_[kX], 0);
+  if (has(kY)) y_ = Position(letters_[kY], 1);
   i_ = has(kI) ? Coordinate(letters_[kI], 0) : 0;
   j_ = has(kJ) ? Coordinate(letters_[kJ], 1) : 0;
   if (has(kD)) {
@@ -486,6 +496,11 @@ bool GerberReader::EndOfBlock() {
   return true;
 }
 
+double GerberReader::Scale(int axis) const {
+  const double scale = settings_.scale[static_cast<size_t>(axis)];
+  return scale > 0 ? scale : 1;
+}
+
 double GerberReader::Coordinate(const std::string& text, int axis) const {
   double sign = 1;
   std::string digits = text;
@@ -502,8 +517,14 @@ double GerberReader::Coordinate(const std::string& text, int axis) const {
   const int64_t shift = settings_.zeroOmission == 0 ? static_cast<int64_t>(digits.size()) - integer : decimal;
   if (digits.empty()) return 0;
   const double value = std::strtod((digits + "e" + std::to_string(-shift)).c_str(), nullptr);
-  const double scale = settings_.scale[a] > 0 ? settings_.scale[a] : 1;
-  return value / UnitFactor(settings_.unit) / scale * kUnitsPerMm * sign;
+  return value / UnitFactor(settings_.unit) / Scale(axis) * kUnitsPerMm * sign;
+}
+
+// A point of the film: the board is divided by the scale, the film offset
+// it lies at is not.
+double GerberReader::Position(const std::string& text, int axis) const {
+  const double offset = filmOffset_[static_cast<size_t>(axis)];
+  return Coordinate(text, axis) + offset - offset / Scale(axis);
 }
 
 int32_t GerberReader::ParameterBlock() {
@@ -531,6 +552,8 @@ int32_t GerberReader::ParameterBlock() {
       bool present[6];
       const std::array<std::string, 6> f = LetterFields(value, present);
       const double factor = UnitFactor(settings_.unit);
+      // A file that gives its own scale or offset says where its image lies.
+      if (code != "SR") filmOffset_ = {0, 0};
       if (code == "SF") {
         // A scale of 0 or below would divide by it.
         for (size_t k = 0; k < 2; ++k)

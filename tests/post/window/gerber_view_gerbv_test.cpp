@@ -17,6 +17,8 @@
 #include "post/print/viewer/gerber_reader.h"
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/art_file.h"
+#include "post/services/output_constants.h"
+#include "post/services/output_settings.h"
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/gerbv_picture.h"
@@ -29,9 +31,13 @@ constexpr int32_t kZoom = 12700;  // 200 dots an inch
 class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {
  protected:
   // Reads `gerber` into the display file, shows it and compares the view
-  // with gerbv's picture: what the film exposes is dark in the view and
-  // gerbv's foreground.
-  void ExpectTheViewIsGerbvsPicture(const std::string& gerber) {
+  // with gerbv's picture of `drawn` (the same file unless given) over the
+  // place the display file gives the image (its extents moved by its
+  // offset, as the sizes dialog reports it): what the film exposes is dark
+  // in the view and gerbv's foreground. At least `litShare` of it is lit.
+  void ExpectTheViewIsGerbvsPicture(const std::string& gerber, std::string drawn = "",
+                                    double litShare = 0.01) {
+    if (drawn.empty()) drawn = gerber;
     layps::GerberViewer().backgroundPath = gerber;
     layps::GerberViewer().superimpose = false;
     layps::CurrentArtFile().path = rt::testing::Fixture::TempRoot() + "/VIEW.ART";
@@ -40,6 +46,9 @@ class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {
     layps::POSTMAIN& main = rt::Default<layps::POSTMAIN>();
     ClickMenu(main.M_FSI(7));
     ASSERT_EQ(main.CurrentEnvironment, 7);
+    // The view reads the header of the file it draws (the environment may
+    // have been the current one already).
+    main.RedrawScreen();
     const layps::ArtFileHeader h = layps::ArtHeader();
     const int wanted = static_cast<int>((h.right - h.left) / kZoom) + 40;
     const int wantedHeight = static_cast<int>((h.top - h.bottom) / kZoom) + 40;
@@ -56,13 +65,13 @@ class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {
     if (!gerber_test::HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
     // The view's origin is the image's centre; its pixel column 0 starts W / 2
     // pixels left of it, its bottom row (H - H / 2) pixels below it.
-    const double x0 = ((h.left + h.right) / 2 - (W / 2) * double(kZoom)) / kUnitsPerInch;
-    const double y0 = ((h.bottom + h.top) / 2 - (H - H / 2) * double(kZoom)) / kUnitsPerInch;
+    const double x0 = (h.offsetX + (h.left + h.right) / 2 - (W / 2) * double(kZoom)) / kUnitsPerInch;
+    const double y0 = (h.offsetY + (h.bottom + h.top) / 2 - (H - H / 2) * double(kZoom)) / kUnitsPerInch;
     const std::string png = rt::testing::Fixture::TempRoot() + "/gerbv_view.png";
     const std::string said = gerber_test::Gerbv(
         "-x png -B 0 -D 200 -W " + std::to_string((W + 0.5) / 200) + "x" + std::to_string((H + 0.5) / 200) +
         " -O " + std::to_string(x0) + "x" + std::to_string(y0) + " -b '#000000' -f '#FFFFFFFF' -o '" + png +
-        "' '" + gerber + "'");
+        "' '" + drawn + "'");
     EXPECT_EQ(said.find("rror"), std::string::npos) << said;
     const std::optional<rt::gdi::Image> film = rt::gdi::ReadPng(png);
     ASSERT_TRUE(film.has_value());
@@ -86,7 +95,7 @@ class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {
             edge = shown(x + dx, y + dy) == d || drawn(x + dx, y + dy) == s;
         bad += edge ? 0 : 1;
       }
-    EXPECT_GT(lit, W * H / 100);
+    EXPECT_GT(lit, W * H * litShare);
     EXPECT_EQ(bad, 0);
   }
 };
@@ -95,6 +104,64 @@ TEST_F(GerberViewAgainstGerbv, TheViewIsThePictureGerbvDraws) {
   Execute();
   ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
   ExpectTheViewIsGerbvsPicture(Out("EXAMPL29.GBR"));
+}
+
+// The example's bottom copper written with each output setting that scales
+// or moves a film, read with the viewer's settings as a design load takes
+// them from that output (its scale among them). A film without parameter
+// blocks (RS-274-D) shows the board at its size where the film at scale 1
+// puts it, as gerbv draws that film written as RS-274-X: the output offset
+// is a distance on the film, which the scale does not grow. An RS-274-X
+// film is shown as its blocks say: as written, at their scale 1.
+TEST_F(GerberViewAgainstGerbv, ScaledAndOffsetFilmsShowTheBoardWhereItIs) {
+  const struct {
+    const char* name;
+    int32_t format;  // 0 RS-274-D, 1 RS-274-X
+    double scale, offsetX, offsetY;
+    int32_t offsetBlock;
+  } films[] = {
+      {"RS-274-D", 0, 1, 0, 0, 0},
+      {"RS-274-D, offset", 0, 1, 5, 7, 0},
+      {"RS-274-D, scale 1.5", 0, 1.5, 0, 0, 0},
+      {"RS-274-D, scale 1.5, offset", 0, 1.5, 5, 7, 0},
+      {"RS-274-D, scale 0.8, offset", 0, 0.8, 12, 3, 0},
+      {"RS-274-X, scale 1.5, offset in the coordinates", 1, 1.5, 5, 7, 0},
+      {"RS-274-X, scale 1.5, offset in the offset block", 1, 1.5, 5, 7, -1},
+  };
+  layps::GerberSettings& g = layps::OutputSettings().gerber;
+  g.Overwrt = -1;
+  // Writes the film as `name`; the viewer takes the output's scale.
+  const auto write = [&](int32_t format, double scale, int32_t offsetBlock, const std::string& name) {
+    g.OutFormat = format;
+    g.XYScale = scale;
+    g.StepCmdEmbeded = offsetBlock;
+    Execute();
+    EXPECT_EQ(LastAction(), "GERBER ASCII Output Completed");
+    const std::string path = rt::testing::Fixture::TempRoot() + "/" + name;
+    std::filesystem::copy_file(Out("EXAMPL29.GBR"), path, std::filesystem::copy_options::overwrite_existing);
+    layps::GerberViewer().scale = {scale, scale};
+    return path;
+  };
+  for (const auto& f : films) {
+    SCOPED_TRACE(f.name);
+    layps::StepRepeat().offsetX = f.offsetX;
+    layps::StepRepeat().offsetY = f.offsetY;
+    if (f.format == 1) {
+      const std::string film = write(f.format, f.scale, f.offsetBlock, "FILM.GBR");
+      ExpectTheViewIsGerbvsPicture(film, film, 0.004);
+      continue;
+    }
+    const std::string atOne = write(1, 1, 0, "ATONE.GBR");
+    ExpectTheViewIsGerbvsPicture(atOne);
+    const layps::ArtFileHeader one = layps::ArtHeader();
+    ExpectTheViewIsGerbvsPicture(write(f.format, f.scale, f.offsetBlock, "FILM.GBR"), atOne);
+    // The sizes dialog gives the board's size and its place on the film.
+    const layps::ArtFileHeader h = layps::ArtHeader();
+    EXPECT_NEAR(h.right - h.left, one.right - one.left, 300);
+    EXPECT_NEAR(h.top - h.bottom, one.top - one.bottom, 300);
+    EXPECT_NEAR(h.offsetX + h.left, one.offsetX + one.left, 300);
+    EXPECT_NEAR(h.offsetY + h.bottom, one.offsetY + one.bottom, 300);
+  }
 }
 
 // A line of an aperture without size (a board outline) does not end the

@@ -15,6 +15,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/art_file.h"
+#include "post/services/output_constants.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {
@@ -103,6 +104,36 @@ TEST_F(GerberReaderTest, CoordinatesReadByFormatZerosUnitAndScale) {
     ASSERT_EQ(body.size(), 1u) << c.x;
     EXPECT_NEAR(body[0].x, c.expected, 1e-6) << c.x;
   }
+}
+
+// A film without scale or offset blocks is read as the output writes it:
+// its offset (here 5 mm in X) a distance on the film that the scale did not
+// grow, so only the rest is divided; arc offsets are distances within the
+// board. A file with either block of its own carries no such offset.
+TEST_F(GerberReaderTest, TheOutputOffsetOfAFilmWithoutBlocksIsNotScaled) {
+  StepRepeat().offsetX = 5;
+  GerberViewer().zeroOmission = 1;
+  const struct {
+    const char* blocks;
+    double scale, start, end;  // the X of the move and of the arc's end
+  } cases[] = {
+      {"", 1, 0, 5080000},
+      {"", 2, 250000, 2790000},  // mm: 5 - 5 / 2, then 2.5 + 50.8 / 2
+      {"%OFA0B0*%", 2, 0, 2540000},
+      {"%SFA2B2*%", 1, 0, 2540000},
+  };
+  for (const auto& c : cases) {
+    GerberViewer().scale = {c.scale, c.scale};
+    ASSERT_EQ(Run(std::string(c.blocks) + "%ADD10C,0.01*%D10*X0Y0D02*G02X2000Y0I1000D01*M02*"),
+              GerberRunOutcome::Completed)
+        << c.blocks << c.scale;
+    const std::vector<R> body = Body();
+    const double half = (c.end - c.start) / 2;
+    const std::vector<R> expected = {
+        {8, static_cast<int32_t>(half), c.start + half, 0}, {6, 2, c.start, 0}, {7, 10, c.end, 0}};
+    EXPECT_EQ(body, expected) << c.blocks << c.scale;
+  }
+  StepRepeat() = StepAndRepeat{};
 }
 
 TEST_F(GerberReaderTest, StrokesArcsRegionsAndRepeatsAsRecords) {
