@@ -3,6 +3,7 @@
 // "@Bitmap@" index.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -18,12 +19,16 @@ constexpr int64_t kUnitsPerPixel = 25000;
 
 FileObject* FileOf(int32_t id) { return Member<FileObject>(&Design::files, id); }
 
-// The picture of a file object, with the runtime's one BMP decoder.
-std::optional<rt::gdi::Image> Picture(const FileObject* f) {
-  if (f == nullptr) return std::nullopt;
-  std::optional<rt::gdi::Image> image = rt::gdi::DecodeBmp(f->data);
-  if (!image || image->Empty()) return std::nullopt;
-  return image;
+// The picture of a file object, with the runtime's one BMP decoder; a view
+// shows it at every paint, so it is decoded once until its bytes change.
+const rt::gdi::Image* Picture(FileObject* f) {
+  if (f == nullptr) return nullptr;
+  if (!f->picture) {
+    std::optional<rt::gdi::Image> image = rt::gdi::DecodeBmp(f->data);
+    f->picture =
+        image && !image->Empty() ? std::make_shared<const rt::gdi::Image>(std::move(*image)) : nullptr;
+  }
+  return f->picture->get();
 }
 
 // Its width and height in pixels, from its headers alone (a band that
@@ -54,8 +59,8 @@ int32_t GetBmpDim(int32_t fileObject, int32_t& width, int32_t& height) {
 
 int32_t ShowDib(int32_t, int32_t hDC, const int32_t* entry) {
   if (entry == nullptr) return 0;
-  const std::optional<rt::gdi::Image> image = Picture(FileOf(entry[0]));
-  if (!image) return 0;
+  const rt::gdi::Image* image = Picture(FileOf(entry[0]));
+  if (image == nullptr) return 0;
   const int32_t x = entry[1], y = entry[2], kind = entry[5];
   if (kind == -1) {
     rt::gdi::DrawLogNote(hDC, draw::Note("ShowDib", {0, hDC, entry[0]}));

@@ -79,6 +79,7 @@ int32_t F_Write(int32_t id, const void* buffer, int32_t n) {
     if (end > static_cast<int64_t>(f->data.size())) f->data.resize(static_cast<size_t>(end), 0);
     std::memcpy(f->data.data() + f->position, buffer, static_cast<size_t>(count));
     f->position = end;
+    f->picture.reset();
     return static_cast<int32_t>(count);
   });
 }
@@ -93,6 +94,7 @@ int32_t F_SetLength(int32_t id, int32_t n) {
     FileObject* f = FileOf(id);
     if (f == nullptr || n < 0 || n > State().fileObjectLimit) return 0;
     f->data.resize(static_cast<size_t>(n), 0);
+    f->picture.reset();
     if (f->position > n) f->position = n;
     return 1;
   });

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@
 #include "platform/kernel/store/id_heap.h"
 #include "platform/kernel/store/string_pool.h"
 #include "platform/kernel_records.h"
+
+namespace rt::gdi {
+struct Image;
+}
 
 namespace krn {
 
@@ -466,6 +471,9 @@ class FileObject : public Object {
   FileObject() : Object(kKind) {}
   std::vector<uint8_t> data;
   int64_t position = 0;  // not saved
+  // The picture its bytes hold, decoded at its first showing and dropped
+  // when they change; null inside when the decoder refused them.
+  std::optional<std::shared_ptr<const rt::gdi::Image>> picture;
 };
 
 class Layer : public Object {  // status is the layer's type code

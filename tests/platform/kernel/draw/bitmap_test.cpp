@@ -108,6 +108,39 @@ TEST_F(Bitmaps, APictureIsMeasuredFromItsHeadersAlone) {
 #endif
 }
 
+// A view shows its pictures at every paint: a picture is decoded at its
+// first showing only, and shown anew when its bytes change.
+TEST_F(Bitmaps, APictureIsDecodedOnceUntilItsBytesChange) {
+  rt::gdi::Image image;
+  image.width = 1000;
+  image.height = 800;
+  image.pixels.assign(800000, 0x00FF00);
+  const int32_t id = Object("BM_BIG", rt::gdi::EncodeBmp24(image));
+  const int32_t hdc = Surface(10, 10);
+  const int32_t entry[13] = {id, 0, 0, 0, 1, -1};
+  ASSERT_EQ(ShowDib(0, hdc, entry), 1);
+  EXPECT_EQ(rt::gdi::GetPixel(hdc, 5, 5), 0x00FF00u);
+#if defined(__SANITIZE_ADDRESS__)
+  static const int hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  ASSERT_NE(hooked, 0);
+  g_largest = 0;
+  g_watching = true;
+  const int32_t shown = ShowDib(0, hdc, entry);
+  g_watching = false;
+  EXPECT_EQ(shown, 1);
+  EXPECT_LT(g_largest.load(), 100000u);  // the decoded pixels would take 3.2 MB
+#endif
+  // Rewritten in place, then emptied.
+  image.pixels.assign(800000, 0x0000FF);
+  const std::vector<uint8_t> red = rt::gdi::EncodeBmp24(image);
+  F_Seek(id, 0, 0);
+  ASSERT_EQ(F_Write(id, red.data(), static_cast<int32_t>(red.size())), static_cast<int32_t>(red.size()));
+  ASSERT_EQ(ShowDib(0, hdc, entry), 1);
+  EXPECT_EQ(rt::gdi::GetPixel(hdc, 5, 5), 0x0000FFu);
+  ASSERT_EQ(F_SetLength(id, 0), 1);
+  EXPECT_EQ(ShowDib(0, hdc, entry), 0);
+}
+
 TEST_F(Bitmaps, APictureIsPlacedAtTwentyFiveThousandUnitsPerPixel) {
   const int32_t id = Object("BM_A", Bmp());
   for (int32_t mirror : {0, 1}) {
