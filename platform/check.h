@@ -4,13 +4,17 @@
 //
 // Every record is signed 32-bit little-endian words in database units, one
 // record after the other without header or padding. Records with equal tags
-// are one conductor and are never compared. A pair of conductors closer than
-// the value of its kind and one unit is one error (a distance of whole units:
-// at most the value; a diagonal or a half width between the value and the
-// value and one is one too), placed at the midpoint of the closest points of
-// the two shapes (a point both cover when they overlap); errors of one type at
-// one position are written once (the segments meeting at a bend, a via
-// written for each of its traces). A value of -1 switches a kind off.
+// are one conductor and are never compared. Two shapes of different
+// conductors closer than the value of their kind and one unit violate it (a
+// distance of whole units: at most the value; a diagonal or a half width
+// between the value and the value and one is one too). The shapes of one
+// conductor that violate and lie within the largest value and one of each
+// other are one region (the chords of a circle, the strokes of a text, the
+// segments at a bend, a via written for each of its traces), and each pair
+// of regions is one error: of a pair of shapes that touch or overlap where
+// there is one, else of its first pair, placed at the midpoint of that
+// pair's closest points (a point both cover when they overlap). A value of
+// -1 switches a kind off.
 #pragma once
 
 #include <cstdint>
@@ -72,8 +76,8 @@ extern "C" {
 // padToTrace + 1, trace with trace closer than traceToTrace + 1, where the
 // pads are the pad file's records and the flat-ended segments (filled
 // rectangles and square pads). Replaces the error file's contents
-// with the errors found, ordered by the first pair's earlier record, then its
-// later one (the pads before the traces, each file in its order), and returns one
+// with the errors found, ordered by their first pair's earlier record, then
+// its later one (the pads before the traces, each file in its order), and returns one
 // of the results. A file whose length is not a whole number of records, a
 // missing object, a negative diameter, a coordinate, size, width or value
 // beyond 268,435,456 (2^28) or a value below -1 is invalid input; the error

@@ -1,7 +1,6 @@
 #include "platform/check/check_engine.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <utility>
 
@@ -49,11 +48,48 @@ class Search {
       for (uint32_t other = 0; other < shapes_.size(); ++other)
         if (other != big && (!isLarge_[other] || other > big))
           Test(std::min(big, other), std::max(big, other));
+    if (violations_.empty()) return {};
+    JoinRegions(2 * (most + 1));
     return Outcome();
   }
 
  private:
   using Key = std::pair<uint32_t, uint32_t>;
+
+  struct Violation {
+    Key pair;
+    CheckErrorRecord error;
+  };
+
+  // One conductor's shapes that took part in errors and lie within `reach`
+  // (doubled units) of each other are one region: the chords of a circle,
+  // the strokes of a text, the segments at a bend, a via written for each of
+  // its traces. By tag, then from left to right.
+  void JoinRegions(int64_t reach) {
+    parent_.resize(shapes_.size());
+    std::vector<uint32_t> order;
+    for (uint32_t i = 0; i < shapes_.size(); ++i) {
+      parent_[i] = i;
+      if (involved_[i]) order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [this](uint32_t l, uint32_t r) {
+      return std::pair{shapes_[l].tag, shapes_[l].low.x} < std::pair{shapes_[r].tag, shapes_[r].low.x};
+    });
+    for (size_t i = 0; i < order.size(); ++i) {
+      const Shape& a = shapes_[order[i]];
+      for (size_t j = i + 1; j < order.size(); ++j) {
+        const Shape& b = shapes_[order[j]];
+        if (b.tag != a.tag || b.low.x - a.high.x > reach) break;
+        if (b.low.y - a.high.y > reach || a.low.y - b.high.y > reach || !WithinGap(a, b, reach)) continue;
+        parent_[Root(order[i])] = Root(order[j]);
+      }
+    }
+  }
+
+  uint32_t Root(uint32_t i) {
+    while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
+    return i;
+  }
 
   static uint64_t CellKey(int64_t cx, int64_t cy) {
     return (static_cast<uint64_t>(cx + (int64_t{1} << 31)) << 32) |
@@ -63,6 +99,7 @@ class Search {
   void BuildGrid(int64_t reach) {
     ranges_.resize(shapes_.size());
     isLarge_.assign(shapes_.size(), false);
+    involved_.assign(shapes_.size(), false);
     cell_ = CellSize(reach);
     for (uint32_t i = 0; i < shapes_.size(); ++i) {
       const CellRange& r = ranges_[i] = RangeOf(shapes_[i], reach);
@@ -133,21 +170,38 @@ class Search {
                          : a.pad || b.pad ? CHK_PAD_TRACE_TOO_CLOSE
                                           : CHK_TRACES_TOO_CLOSE;
     const Vec at = ErrorPosition(a, b);
-    const CheckErrorRecord error{WithinGap(a, b, 0) ? kind + 1 : kind, static_cast<int32_t>(at.x),
-                                 static_cast<int32_t>(at.y)};
-    // One conductor's shapes that meet at a point (the segments at a bend,
-    // a via written for each trace ending on it) give one error there.
-    const Key key{i, j};
-    const auto [found, added] = first_.try_emplace({error.type, error.x, error.y}, key);
-    if (!added && key < found->second) found->second = key;
+    violations_.push_back(
+        {{i, j},
+         {WithinGap(a, b, 0) ? kind + 1 : kind, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)}});
+    involved_[i] = involved_[j] = true;
   }
 
+  // One error per pair of regions of two conductors: where they touch or
+  // overlap, else where they come too close; ordered by the first pair of
+  // shapes that gave one of its errors.
   CheckOutcome Outcome() {
+    struct Group {
+      Key first;
+      size_t shown;
+    };
+    const auto overlap = [this](size_t v) { return violations_[v].error.type % 2 == 0; };
+    std::map<Key, Group> groups;
+    for (size_t v = 0; v < violations_.size(); ++v) {
+      const auto [i, j] = violations_[v].pair;
+      const uint32_t ri = Root(i), rj = Root(j);
+      const auto [found, added] =
+          groups.try_emplace({std::min(ri, rj), std::max(ri, rj)}, Group{violations_[v].pair, v});
+      if (added) continue;
+      Group& g = found->second;
+      g.first = std::min(g.first, violations_[v].pair);
+      const auto rank = [&](size_t w) { return std::pair{!overlap(w), violations_[w].pair}; };
+      if (rank(v) < rank(g.shown)) g.shown = v;
+    }
     CheckOutcome outcome;
-    outcome.count = static_cast<int64_t>(first_.size());
+    outcome.count = static_cast<int64_t>(groups.size());
     std::vector<std::pair<Key, CheckErrorRecord>> kept;
-    kept.reserve(first_.size());
-    for (const auto& [error, key] : first_) kept.push_back({key, {error[0], error[1], error[2]}});
+    kept.reserve(groups.size());
+    for (const auto& [regions, g] : groups) kept.push_back({g.first, violations_[g.shown].error});
     std::sort(kept.begin(), kept.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
     if (kept.size() > limit_) kept.resize(limit_);
     for (const auto& k : kept) outcome.errors.push_back(k.second);
@@ -162,8 +216,9 @@ class Search {
   std::vector<bool> isLarge_;
   std::vector<uint32_t> large_;
   std::vector<std::pair<uint64_t, uint32_t>> entries_;
-  // Every error once, with the first pair that gave it.
-  std::map<std::array<int32_t, 3>, Key> first_;
+  std::vector<Violation> violations_;
+  std::vector<bool> involved_;    // shapes in a violation
+  std::vector<uint32_t> parent_;  // the regions, as a union-find forest
 };
 
 }  // namespace

@@ -20,14 +20,14 @@ struct CheckValues {
 };
 
 struct CheckOutcome {
-  int64_t count = 0;                     // every different error found
+  int64_t count = 0;                     // every error found
   std::vector<CheckErrorRecord> errors;  // the first `limit` of them
 };
 
-// Pairs of shapes with different tags closer than their value and one; pairs
-// that give one type at one position are one error. Errors are ordered by
-// their first pair's first shape, then its second, in the order given (the
-// pads before the traces).
+// Pairs of shapes with different tags closer than their value and one, one
+// error per pair of regions (as platform/check.h states). Errors are ordered
+// by their first pair's first shape, then its second, in the order given
+// (the pads before the traces).
 CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit);
 
 }  // namespace chk

@@ -4,7 +4,9 @@
 // check of the whole board (jobs/check_board.qjs). The saved design's
 // markers and an independent check of its copper (copper_pairs.h) agree
 // both ways: every pair of different conductors closer than its gap has a
-// marker within half the gap of both, and every marker has such a pair.
+// marker within half the gap of both its regions (the strokes of a text,
+// the segments of a trace, as the check joins them), and every marker has
+// such a pair.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,10 +80,17 @@ std::set<int32_t> CompareLayer(int32_t layer, const std::vector<Marker>& markers
     EXPECT_TRUE(explained) << "marker of type " << m.type << " on layer " << layer << " at " << m.at.x << ","
                            << m.at.y << " has no pair of conductors closer than the gap";
   }
+  // A marker near a shape of each of the pair's regions.
+  const std::vector<size_t> region = copper_pairs::Regions(shapes, pairs, kGaps.traceToTrace + kSlack);
+  const auto nearRegion = [&](size_t shape, const Marker& m, int32_t gap) {
+    for (size_t i = 0; i < shapes.size(); ++i)
+      if (region[i] == region[shape] && Near(shapes[i], m.at, gap)) return true;
+    return false;
+  };
   for (const copper_pairs::Pair& p : pairs) {
     if (p.distance >= p.gap - kSlack) continue;
     const bool marked = std::any_of(markers.begin(), markers.end(), [&](const Marker& m) {
-      return m.layer == layer && Near(shapes[p.a], m.at, p.gap) && Near(shapes[p.b], m.at, p.gap);
+      return m.layer == layer && nearRegion(p.a, m, p.gap) && nearRegion(p.b, m, p.gap);
     });
     EXPECT_TRUE(marked) << "conductors " << shapes[p.a].conductor << " and " << shapes[p.b].conductor
                         << " on layer " << layer << " at " << shapes[p.a].points[0].x << ","

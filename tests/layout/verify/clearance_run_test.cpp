@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,23 @@ class ClearanceRun : public CheckEditor {
     EXPECT_NE(V_CreateVia(0, 0, 1000000, 1000000, 1, 0x7FFFFFFE), 0);
     EXPECT_NE(V_CreateVia(0, 0, 1000000 + size + 5000, 1000000, 1, 0x7FFFFFFE), 0);
     return 1000000 + size / 2 + 2500;
+  }
+  // A copper item of the board, or with `text` a free layout text.
+  static void AddItem(const ItemRecord& r, const char* text = nullptr) {
+    layed::EnsureBoardSymbols();
+    int32_t error = 0, index = 0;
+    if (text != nullptr)
+      layed::CreateItemInOwner(error, 3, 0, r, text, index);
+    else
+      layed::CreateItemInOwner(error, 0, layed::Board().copperSymbol, r, "", index);
+    ASSERT_EQ(error, 0);
+  }
+  // The pad size of via type 1 on layer 2.
+  static int32_t ViaSize() {
+    PadStackRecord record;
+    int32_t airGap = 0;
+    layed::ReadViaPadStack(1, record, airGap);
+    return layed::ViaLayerTable()[2 + 31];
   }
   static std::vector<Marker> Markers() {
     std::vector<Marker> m;
@@ -220,7 +239,6 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
 // the gap from a leg: markers at the one inside (one for each stroke that
 // fills the triangle there), none for the other.
 TEST_F(ClearanceRun, CopperInsideAFilledTriangleIsOnIt) {
-  layed::EnsureBoardSymbols();
   ItemRecord r;
   r.kind = KRN_ITEM_TRIANGLE;
   r.status = 1;
@@ -230,13 +248,8 @@ TEST_F(ClearanceRun, CopperInsideAFilledTriangleIsOnIt) {
   r.shape4 = 2000000;
   r.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
   r.style = KRN_ITEM_FILLED;
-  int32_t error = 0, index = 0;
-  layed::CreateItemInOwner(error, 0, layed::Board().copperSymbol, r, "", index);
-  ASSERT_EQ(error, 0);
-  PadStackRecord record;
-  int32_t airGap = 0;
-  layed::ReadViaPadStack(1, record, airGap);
-  const int32_t size = layed::ViaLayerTable()[2 + 31];
+  ASSERT_NO_FATAL_FAILURE(AddItem(r));
+  const int32_t size = ViaSize();
   const int32_t inside = 1000000 + static_cast<int32_t>(2000000 / (2 + std::sqrt(2.0)));
   ASSERT_NE(V_CreateVia(0, 0, inside, inside, 1, 1 << 2), 0);
   ASSERT_NE(V_CreateVia(0, 0, 1000000 - 20320 - 1 - size / 2, 1500000, 1, 1 << 2), 0);
@@ -248,6 +261,62 @@ TEST_F(ClearanceRun, CopperInsideAFilledTriangleIsOnIt) {
     EXPECT_EQ(e.layer, 2);
     EXPECT_LE(std::hypot(e.x - inside, e.y - inside), size / 2 + 20320);
   }
+}
+
+// Free vias on layer 2 crossed by a circle outline, by the strokes of a
+// text and by a filled triangle: one marker at each via, however many
+// chords, strokes or fill lines reach it; a trace passing two vias 10 mm
+// apart: one marker at each.
+TEST_F(ClearanceRun, EachShapeAtAPadGivesOneMarker) {
+  const int32_t size = ViaSize();
+  const int32_t vias[] = {1000000, 2000000, 3000000, 4000000, 5000000};
+  for (const int32_t x : vias) ASSERT_NE(V_CreateVia(0, 0, x, 1000000, 1, 1 << 2), 0);
+  ItemRecord ring;
+  ring.kind = KRN_ITEM_CIRCLE;
+  ring.status = 1;
+  ring.link = N_CreateNet(0, 4, "A");
+  ring.x = vias[0] + 150000;
+  ring.y = 1000000;
+  ring.shape1 = 150000;
+  ring.width = 10000;
+  ring.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+  ASSERT_NO_FATAL_FAILURE(AddItem(ring));
+  ItemRecord text;
+  text.kind = KRN_ITEM_TEXT;
+  text.status = 1;
+  text.x = vias[1] - 40000;
+  text.y = 1000000 - 50000;
+  text.shape1 = text.shape2 = 16000;
+  text.width = 8000;
+  text.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+  ASSERT_NO_FATAL_FAILURE(AddItem(text, "R"));
+  ItemRecord triangle;
+  triangle.kind = KRN_ITEM_TRIANGLE;
+  triangle.status = 1;
+  triangle.style = KRN_ITEM_FILLED;
+  triangle.link = N_CreateNet(0, 4, "B");
+  triangle.x = vias[2];
+  triangle.y = 1000000 - 300000;
+  triangle.shape1 = 300000;
+  triangle.shape2 = triangle.shape4 = 600000;
+  triangle.shape3 = -300000;
+  triangle.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+  ASSERT_NO_FATAL_FAILURE(AddItem(triangle));
+  // 10,000 from both pads' edges, well within the gap.
+  const int32_t y = 1000000 + size / 2 + 10000 + 25400 / 2;
+  Trace(N_CreateNet(0, 4, "C"), 2, vias[3] - 500000, y, vias[4] + 500000, y);
+  layed::SendCheckCommand(" ", "BrdChk");
+  std::map<int32_t, std::vector<int32_t>> typesAt;
+  for (const Marker& m : Markers()) {
+    EXPECT_EQ(m.layer, 2);
+    const int32_t* via = std::min_element(std::begin(vias), std::end(vias), [&m](int32_t a, int32_t b) {
+      return std::abs(a - m.x) < std::abs(b - m.x);
+    });
+    typesAt[*via].push_back(m.type);
+  }
+  const std::map<int32_t, std::vector<int32_t>> expected = {
+      {vias[0], {4}}, {vias[1], {4}}, {vias[2], {4}}, {vias[3], {3}}, {vias[4], {3}}};
+  EXPECT_EQ(typesAt, expected);
 }
 
 // A via whose pad on layer 2 is an oblong of 0.1 by 0.6 mm, set off its

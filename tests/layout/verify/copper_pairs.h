@@ -224,4 +224,26 @@ inline std::vector<Pair> NearPairs(const std::vector<Shape>& shapes, const Gaps&
   return pairs;
 }
 
+// The region of each shape: the shapes of one conductor that are in a pair
+// and lie within `reach` of each other are joined, as the check gives one
+// marker per pair of regions (the chords of a circle, the strokes of a
+// text); every other shape is a region of its own.
+inline std::vector<size_t> Regions(const std::vector<Shape>& shapes, const std::vector<Pair>& pairs,
+                                   double reach) {
+  std::vector<size_t> region(shapes.size());
+  for (size_t i = 0; i < shapes.size(); ++i) region[i] = i;
+  const auto root = [&region](size_t i) {
+    while (region[i] != i) i = region[i];
+    return i;
+  };
+  std::vector<bool> paired(shapes.size(), false);
+  for (const Pair& p : pairs) paired[p.a] = paired[p.b] = true;
+  for (size_t i = 0; i < shapes.size(); ++i)
+    for (size_t j = i + 1; j < shapes.size() && paired[i]; ++j)
+      if (paired[j] && shapes[i].conductor == shapes[j].conductor && Distance(shapes[i], shapes[j]) <= reach)
+        region[root(i)] = root(j);
+  for (size_t i = 0; i < shapes.size(); ++i) region[i] = root(i);
+  return region;
+}
+
 }  // namespace copper_pairs

@@ -1,15 +1,16 @@
 // The engine against a brute-force check written apart from it: random
 // fields of pads, round-ended and flat-ended segments (along the axes, along
 // 3-4-5 diagonals and at any angle) and chorded arcs, every pair measured in
-// long double with the rectangles' true corners. Both must find the same
-// pairs with the same types, and every error must lie within half the gap of
-// both shapes; an error an earlier pair gave at the same point is written
-// once.
+// long double with the rectangles' true corners. The violating shapes of one
+// tag within the largest gap of each other are one region; both must give
+// one error per pair of regions, of its first touching pair (else its first
+// pair) with that pair's type, lying within half the gap of both shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -191,32 +192,54 @@ TEST_F(BruteForce, FindsTheSamePairsAndTypes) {
         }
         if (d < limit) expected.push_back({i, j, 2 * kind + (d <= 0 ? 2 : 1), d});
       }
-    if (undecided || expected.size() > 100) continue;
+    // The regions: violating shapes of one tag within the largest gap and
+    // one of each other, joined.
+    const Real most = Real(*std::max_element(values, values + 3)) + 1;
+    std::vector<size_t> root(all.size());
+    for (size_t i = 0; i < all.size(); ++i) root[i] = i;
+    const auto find = [&root](size_t i) {
+      while (root[i] != i) i = root[i];
+      return i;
+    };
+    std::vector<bool> involved(all.size(), false);
+    for (const Expected& e : expected) involved[e.i] = involved[e.j] = true;
+    for (size_t i = 0; i < all.size() && !undecided; ++i)
+      for (size_t j = i + 1; j < all.size() && involved[i]; ++j) {
+        if (!involved[j] || all[i].tag != all[j].tag) continue;
+        const Real d = Distance(all[i], all[j]);
+        if (std::abs(d - most) < std::max(all[i].tolerance, all[j].tolerance)) undecided = true;
+        if (d <= most) root[find(i)] = find(j);
+      }
+    // Per pair of regions: its first pair, and the pair whose error it gives.
+    struct Group {
+      size_t first, shown;
+    };
+    std::map<std::pair<size_t, size_t>, Group> groups;
+    for (size_t k = 0; k < expected.size(); ++k) {
+      const size_t ri = find(expected[k].i), rj = find(expected[k].j);
+      const auto [g, added] = groups.try_emplace({std::min(ri, rj), std::max(ri, rj)}, Group{k, k});
+      if (!added && expected[g->second.shown].distance > 0 && expected[k].distance <= 0) g->second.shown = k;
+    }
+    if (undecided || groups.size() > 100) continue;
     ++fields;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     const int32_t result = Check(field.pads, field.traces, values[0], values[1], values[2]);
     EXPECT_EQ(result, expected.empty() ? CHK_NO_ERROR : CHK_ERRORS_FOUND);
     const std::vector<CheckErrorRecord> errors = Errors();
-    // The error of a pair: its type, within half the gap (and the rounding)
-    // of both shapes.
-    const auto fits = [&all](const CheckErrorRecord& error, const Expected& e) {
-      const P at{Real(error.x), Real(error.y)};
+    std::vector<Group> ordered;
+    for (const auto& [regions, g] : groups) ordered.push_back(g);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Group& l, const Group& r) { return l.first < r.first; });
+    ASSERT_EQ(errors.size(), ordered.size());
+    for (size_t n = 0; n < ordered.size(); ++n) {
+      // Its type, within half the gap (and the rounding) of both shapes.
+      const Expected& e = expected[ordered[n].shown];
+      const P at{Real(errors[n].x), Real(errors[n].y)};
       const Real reach = std::max(e.distance, Real{0}) / 2 + 1.5L;
-      return error.type == e.type && PointToBody(at, all[e.i]) <= reach && PointToBody(at, all[e.j]) <= reach;
-    };
-    // In pair order; a pair whose error an earlier pair gave already (the
-    // chords of an arc meeting at the point) has none of its own.
-    size_t n = 0;
-    for (const Expected& e : expected) {
-      if (n < errors.size() && fits(errors[n], e)) {
-        ++n;
-        continue;
-      }
-      const auto written = errors.begin() + static_cast<std::ptrdiff_t>(n);
-      EXPECT_TRUE(std::any_of(errors.begin(), written, [&](const CheckErrorRecord& w) { return fits(w, e); }))
-          << "pair " << e.i << ", " << e.j;
+      EXPECT_EQ(errors[n].type, e.type) << "pair " << e.i << ", " << e.j;
+      EXPECT_LE(PointToBody(at, all[e.i]), reach) << "pair " << e.i << ", " << e.j;
+      EXPECT_LE(PointToBody(at, all[e.j]), reach) << "pair " << e.i << ", " << e.j;
     }
-    EXPECT_EQ(n, errors.size());
   }
 }
 
