@@ -30,6 +30,8 @@ struct ClearanceRunState {
   int32_t CheckStatus = 0;       // the engine's result or the run's own code
   int32_t WholeBoard = 0;        // 1 for a board check, 0 for a windowed one
   int32_t FillWidth = 0;         // strokes filling a filled triangle: twice the smallest gap less 2; 0 none
+  std::string CutShortLayers;    // the layers of the pass with more than 100 errors, ", " between
+  std::string Problem;           // the pass's result line when it says the check is incomplete
 };
 ClearanceRunState& ClearanceRun();
 

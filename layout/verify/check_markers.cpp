@@ -69,7 +69,6 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
       return;
     }
   }
-  if (run.CheckStatus == CHK_TOO_MANY_ERRORS) stop = true;
 }
 
 void DeleteClearanceMarkers() { DeleteMarkedItems(kOwnerLayoutTexts, 0, kMarkerMask); }

@@ -26,8 +26,9 @@ std::function<void(int32_t type)>& ErrorMenuTick();
 // Reads the run's error file (after the engine returned a non-zero result
 // for the layer) and adds one marker per error of a type above 0 (in a
 // windowed check only those within reach 2 of a window), ticking its type.
-// Sets stop after an engine failure, after more than 100 errors, and when a
-// marker cannot be stored (CheckStatus -3).
+// Sets stop after an engine failure and when a marker cannot be stored
+// (CheckStatus -3); a layer with more than 100 errors keeps its first 100
+// and the run goes on.
 void ReadClearanceErrors(bool& stop, int32_t state, int32_t layer);
 
 // Deletes every marker of every type and layer.

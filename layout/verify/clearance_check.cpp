@@ -103,18 +103,27 @@ void ClearRunObjects() {
   OM_MaskAll(DB_LayCompMap(), 0, kInCheck);
 }
 
+// The result line of the pass. A completed pass that cut layers short names
+// them; a line that says the check is incomplete is kept as the pass's
+// problem.
 void ReportClearanceCheck() {
   ClearRunObjects();
-  const ClearanceRunState& run = ClearanceRun();
+  ClearanceRunState& run = ClearanceRun();
   if (run.RunState == kRunCancelled) {
     ShowCheckProgress("Clearance Check Canceled ");
     return;
   }
-  if (run.RunState == kRunCompleted) ShowCheckProgress("Clearance Check Completed");
-  for (const StatusText& t : kStatusTexts)
-    if (t.status == run.CheckStatus)
-      ShowCheckProgress((t.withLayer ? run.CurrentLayerName : std::string()) +
-                        frame::GetMessageText(t.text, t.number));
+  if (run.RunState == kRunCompleted) {
+    ShowCheckProgress("Clearance Check Completed");
+    if (!run.CutShortLayers.empty()) run.CheckStatus = CHK_TOO_MANY_ERRORS;
+  }
+  for (const StatusText& t : kStatusTexts) {
+    if (t.status != run.CheckStatus) continue;
+    const std::string layer = t.status == CHK_TOO_MANY_ERRORS ? run.CutShortLayers : run.CurrentLayerName;
+    const std::string line = (t.withLayer ? layer : std::string()) + frame::GetMessageText(t.text, t.number);
+    ShowCheckProgress(line);
+    if (t.status != kNoLayer && t.status != kNoTest) run.Problem = line;
+  }
 }
 
 // The input of the pass cannot be made: the message, then the pass ends
@@ -143,6 +152,8 @@ void RunClearanceCheck(int32_t pass) {
   run.CheckStatus = 0;
   run.NextFreeTag = 0;
   run.RunState = kRunRunning;
+  run.CutShortLayers.clear();
+  run.Problem.clear();
   ResetLayerFiles();
   const ClearanceCheckSettings settings = ReadCheckSettings();
   // Copper inside a filled triangle comes within half the fill width (and a
@@ -200,6 +211,10 @@ void RunClearanceCheck(int32_t pass) {
       ReadClearanceErrors(stop, state, n);
       if (stop || run.RunState != kRunRunning) return ReportClearanceCheck();
     }
+    // The layer keeps its first 100 errors and the later layers are still
+    // checked; the result line names every layer cut short.
+    if (run.CheckStatus == CHK_TOO_MANY_ERRORS)
+      run.CutShortLayers += (run.CutShortLayers.empty() ? "" : ", ") + run.CurrentLayerName;
     OM_Delete(DB_FileMap(), run.ErrorFile);
     run.ErrorFile = 0;
   }
@@ -208,7 +223,9 @@ void RunClearanceCheck(int32_t pass) {
 }
 
 // Removes the old markers, then pass 0 and, unless it was cancelled or found
-// no engine, pass 1.
+// no engine, pass 1. Pass 0's line saying the check is incomplete stays the
+// last word (with pass 1's own, when it has one), so that pass 1's
+// "Completed" never hides it; a cancel of pass 1 has the last word.
 void StartClearanceRun() {
   DeleteClearanceMarkers();
   const CheckWindowLink& link = CheckLink();
@@ -216,7 +233,11 @@ void StartClearanceRun() {
     for (int32_t t = 1; t <= CHK_TRACES_CROSS; ++t) link.tickErrorType(t, false);
   RunClearanceCheck(0);
   const ClearanceRunState& run = ClearanceRun();
-  if (run.RunState != kRunCancelled && run.CheckStatus != kEngineMissing) RunClearanceCheck(1);
+  if (run.RunState == kRunCancelled || run.CheckStatus == kEngineMissing) return;
+  const std::string first = run.Problem;
+  RunClearanceCheck(1);
+  if (first.empty() || run.RunState == kRunCancelled || run.Problem == first) return;
+  ShowCheckProgress(run.Problem.empty() ? first : first + "; " + run.Problem);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Error markers from the engine's error file: one free layout text per
 // error at its position on the checked layer, ticking its type; errors of
 // no type skipped; a windowed check keeps those near its windows; the
-// run stops after an engine failure, after more than 100 errors and when a
-// marker cannot be stored; removal takes every marker and only markers.
+// run stops after an engine failure and when a marker cannot be stored, not
+// after more than 100 errors; removal takes every marker and only markers.
 #include "layout/verify/check_markers.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST_F(Markers, AWindowedCheckKeepsErrorsWithinReachTwoOfAWindow) {
   EXPECT_EQ(ticked_, (std::set<int32_t>{1, 2}));
 }
 
-TEST_F(Markers, TheRunStopsAfterAFailureTooManyErrorsOrAMarkerNotStored) {
+TEST_F(Markers, TheRunStopsAfterAFailureOrAMarkerNotStoredNotAfterTooManyErrors) {
   WriteErrors({{1, 100, 200}, {3, 300, 400}});
   struct Stop {
     std::string name;
@@ -87,10 +87,12 @@ TEST_F(Markers, TheRunStopsAfterAFailureTooManyErrorsOrAMarkerNotStored) {
     int32_t refuseAdd;  // the n-th append refused
     size_t markers;
     int32_t statusAfter;
+    bool stops;
   };
-  for (const Stop& c : {Stop{"engine failure", CHK_INVALID_INPUT, 0, 0, CHK_INVALID_INPUT},
-                        Stop{"more than 100 errors", CHK_TOO_MANY_ERRORS, 0, 2, CHK_TOO_MANY_ERRORS},
-                        Stop{"a marker not stored", CHK_ERRORS_FOUND, 2, 1, CHK_NO_MEMORY_FOR_ERRORS}}) {
+  for (const Stop& c :
+       {Stop{"engine failure", CHK_INVALID_INPUT, 0, 0, CHK_INVALID_INPUT, true},
+        Stop{"more than 100 errors", CHK_TOO_MANY_ERRORS, 0, 2, CHK_TOO_MANY_ERRORS, false},
+        Stop{"a marker not stored", CHK_ERRORS_FOUND, 2, 1, CHK_NO_MEMORY_FOR_ERRORS, true}}) {
     SCOPED_TRACE(c.name);
     layed::DeleteClearanceMarkers();
     run().CheckStatus = c.status;
@@ -98,7 +100,7 @@ TEST_F(Markers, TheRunStopsAfterAFailureTooManyErrorsOrAMarkerNotStored) {
     bool stop = false;
     layed::ReadClearanceErrors(stop, 7, 2);
     layedtest::Refuse() = {};
-    EXPECT_TRUE(stop);
+    EXPECT_EQ(stop, c.stops);
     EXPECT_EQ(Texts().size(), c.markers);
     EXPECT_EQ(run().CheckStatus, c.statusAfter);
   }

@@ -66,7 +66,7 @@ std::set<int32_t> CompareLayer(int32_t layer, const std::vector<Marker>& markers
   const std::vector<Shape> shapes = copper_pairs::ReadCopper(layer);
   const std::vector<copper_pairs::Pair> pairs = copper_pairs::NearPairs(shapes, kGaps, kSlack);
   std::set<int32_t> types;
-  // The engine reports 100 errors of a layer at most, and the run stops there.
+  // The engine reports 100 errors of a layer at most.
   EXPECT_LT(
       std::count_if(markers.begin(), markers.end(), [layer](const Marker& m) { return m.layer == layer; }),
       100)

@@ -423,7 +423,7 @@ class ClearanceOracle : public EditorTest {
     layed::ForEachErrorMarker(0, [&markers](const ItemRecord& r) { markers.push_back(r); });
     int misses = 0;
     for (const int32_t n : kLayers) {
-      // The check stops at a layer with more than 100 errors.
+      // A layer with more than 100 errors keeps only the first 100.
       ASSERT_LT(std::count_if(markers.begin(), markers.end(),
                               [n](const ItemRecord& r) { return (r.layerByte & 31) == n; }),
                 100);

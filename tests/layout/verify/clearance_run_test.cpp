@@ -446,14 +446,15 @@ TEST_F(ClearanceRun, FailuresEndThePassWithTheirResultAndLeaveNothing) {
           },
           "a malformed pad file");
   layed::SendCheckCommand(" ", "BrdChk");
-  EXPECT_TRUE(Shown(" " + LayerName(2) + " - Invalid Clearance Check Input"));
+  // The pour pass after it does not hide the failure.
+  EXPECT_EQ(main_->F_MsgLine.Caption(), " " + LayerName(2) + " - Invalid Clearance Check Input");
   EXPECT_TRUE(Markers().empty());
   ExpectNothingLeft();
 
   messages_.clear();
   KRN_SetFileObjectLimit(20);
   layed::SendCheckCommand(" ", "BrdChk");
-  EXPECT_TRUE(Shown(" Check Area too large - Use smaller Check Window"));
+  EXPECT_EQ(main_->F_MsgLine.Caption(), " Check Area too large - Use smaller Check Window");
   EXPECT_TRUE(Markers().empty());
   ExpectNothingLeft();
   KRN_SetFileObjectLimit(0);
@@ -467,6 +468,25 @@ TEST_F(ClearanceRun, FailuresEndThePassWithTheirResultAndLeaveNothing) {
   EXPECT_EQ(U().Boxes().size(), 1U);
   EXPECT_FALSE(Shown(" Clearance Check Completed"));
   EXPECT_TRUE(Markers().empty());
+  ExpectNothingLeft();
+}
+
+// 101 pairs of close vias on layer 2 and one on layer 29: layer 2 keeps its
+// first 100 errors, layer 29 is still checked, and the last line (after the
+// pour pass) says that layer 2 was cut short.
+TEST_F(ClearanceRun, ALayerOfMoreThanAHundredErrorsLeavesTheOthersCheckedAndSaysSo) {
+  const int32_t size = ViaSize();
+  for (int32_t k = 0; k < 102; ++k) {
+    const int32_t x = 1000000 + 200000 * (k % 30), y = 1000000 + 200000 * (k / 30);
+    const int32_t layers = k < 101 ? 1 << 2 : 1 << 29;
+    ASSERT_NE(V_CreateVia(0, 0, x, y, 1, layers), 0);
+    ASSERT_NE(V_CreateVia(0, 0, x + size + 5000, y, 1, layers), 0);
+  }
+  layed::SendCheckCommand(" ", "BrdChk");
+  const std::vector<Marker> m = Markers();
+  EXPECT_EQ(std::count_if(m.begin(), m.end(), [](const Marker& e) { return e.layer == 2; }), 100);
+  EXPECT_EQ(std::count_if(m.begin(), m.end(), [](const Marker& e) { return e.layer == 29; }), 1);
+  EXPECT_EQ(main_->F_MsgLine.Caption(), " " + LayerName(2) + " - Only first 100 errors reported");
   ExpectNothingLeft();
 }
 
