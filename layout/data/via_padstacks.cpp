@@ -93,6 +93,10 @@ void CreateViaPadItems(int32_t& error, int32_t padStack, int32_t airGap) {
   }
 }
 
+bool IsViaPadItem(int32_t kind, const ItemRecord& item) {
+  return (kind == KRN_ITEM_RECTANGLE || kind == KRN_ITEM_CIRCLE) && (item.status & KRN_PAD_ITEM) != 0;
+}
+
 std::vector<ItemRecord> ReadViaPads(const ViaRecord& via) {
   std::vector<ItemRecord> pads;
   const int32_t padStack = OM_Object(DB_PadStackMap(), via.padStack);
@@ -104,9 +108,7 @@ std::vector<ItemRecord> ReadViaPads(const ViaRecord& via) {
   for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
     ItemRecord item;
     const int32_t handle = OA_Object(items, i);
-    const int32_t kind = I_ReadItemAbs(handle, item);
-    if ((kind != KRN_ITEM_RECTANGLE && kind != KRN_ITEM_CIRCLE) || (item.status & KRN_PAD_ITEM) == 0)
-      continue;
+    if (!IsViaPadItem(I_ReadItemAbs(handle, item), item)) continue;
     item.gap = I_FilmGap(handle);
     pads.push_back(item);
   }
@@ -128,7 +130,7 @@ void ReadViaPadStack(int32_t number, PadStackRecord& record, int32_t& airGap) {
     const int32_t layer = item.layerByte & 31;
     // Items on layers 0 and 31 (relief items among them) would land on the
     // hole's entries of the table.
-    if ((kind != KRN_ITEM_RECTANGLE && kind != KRN_ITEM_CIRCLE) || !IsPadLayer(layer)) continue;
+    if (!IsViaPadItem(kind, item) || !IsPadLayer(layer)) continue;
     if (kind == KRN_ITEM_RECTANGLE) {
       t[layer] = kSquare;
       t[layer + 31] = item.shape1;

@@ -34,6 +34,12 @@ void CreateViaPadStack(int32_t& error, int32_t viaNumber, const std::string& nam
 // and stops, the items made before it stay.
 void CreateViaPadItems(int32_t& error, int32_t padStack, int32_t airGap);
 
+// Whether an item of a via pad stack (of `kind`, as its read returned) is
+// one of the via's pads: a rectangle or circle whose status marks it a pad
+// item. Other items the pad stack may carry (drawings, relief items, the
+// name text) are no copper of the via.
+bool IsViaPadItem(int32_t kind, const ItemRecord& item);
+
 // The copper of a placed via as films, views and the clearance check take
 // it: the pad items of its pad stack that are rectangles or circles, with
 // their own sides, offset and turn, in board coordinates (the layer is the

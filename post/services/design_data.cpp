@@ -6,6 +6,7 @@
 #include "frame/error_table.h"
 #include "frame/message_box.h"
 #include "frame/text_routines.h"
+#include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "post/services/post_messages.h"
 
@@ -229,8 +230,7 @@ void ReadPadStackLayerSizes(int32_t padStackNumber, PadStackRecord& record, int3
   const int32_t items = S_PadStackItemArray(stack);
   for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
     ItemRecord r;
-    if (I_ReadItem(OA_Object(items, i), r) == 0) continue;
-    if (r.kind != KRN_ITEM_RECTANGLE && r.kind != KRN_ITEM_CIRCLE) continue;
+    if (!layed::IsViaPadItem(I_ReadItem(OA_Object(items, i), r), r)) continue;
     // Layer 31 has its row too: a bottom pad item is kept, not lost.
     auto& row = g_padSizes[static_cast<size_t>(r.layerByte & 31)];
     gap = r.gap;

@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "frame/startup_defaults.h"
 #include "layout/dialogs/layvpstk.h"
@@ -21,6 +23,9 @@ struct Pad {
   int32_t size = 0;  // a circle's diameter, a square's side
   int32_t gap = 0;
   bool operator==(const Pad&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Pad& p) {
+    return out << "{kind " << p.kind << ", size " << p.size << ", gap " << p.gap << "}";
+  }
 };
 
 class ViaPadStackDialog : public EditorTools {
@@ -163,6 +168,38 @@ TEST_F(ViaPadStackDialog, ADragAcrossTheHoleRowEditsOnlyTheRowsWhereItStarted) {
   });
   EXPECT_EQ(hole(), 50000);
   EXPECT_EQ(Pads(), pads);
+}
+
+// A drawn rectangle and circle of 3 mm on layers 2 and 29 that are no pad
+// items, without gap: the dialog shows the pads as before, and Accept
+// writes them back as they were and leaves the drawn items alone.
+TEST_F(ViaPadStackDialog, ItemsThatAreNoPadsAreNeitherShownNorWrittenAsPads) {
+  const auto shown = [this] {
+    std::string rows;
+    Open([&rows](layed::LAYVPSTK& f) {
+      for (const int32_t row : {3, 30})
+        rows += f.F_Layer.TextMatrix(row, 2) + f.F_Layer.TextMatrix(row, 3) + ";";
+      rows += f.F_Tgap.Text();
+      U().Click(f.F_Accept);
+    });
+    return rows;
+  };
+  const std::string rows = shown();
+  const std::map<int32_t, Pad> before = Pads();
+  ASSERT_NE(before.at(2).gap, 0);
+  const int32_t items = S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1));
+  for (const auto& [kind, layer] : {std::pair{KRN_ITEM_RECTANGLE, 2}, std::pair{KRN_ITEM_CIRCLE, 29}}) {
+    ItemRecord drawn;
+    drawn.kind = kind;
+    drawn.style = KRN_ITEM_FILLED;
+    drawn.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+    drawn.shape1 = drawn.shape2 = kind == KRN_ITEM_CIRCLE ? 150000 : 300000;
+    ASSERT_NE(OA_Add(items, I_MakeItem(drawn)), 0);
+  }
+  const int32_t count = OA_GetCount(items);
+  EXPECT_EQ(shown(), rows);
+  EXPECT_EQ(Pads(), before);
+  EXPECT_EQ(OA_GetCount(items), count);
 }
 
 TEST_F(ViaPadStackDialog, RefusedPadLeavesThePadStackAsItWas) {

@@ -277,15 +277,30 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
   ExpectHoleCleared(main, 30 * kMm, 15 * kMm);
 }
 
-// A free via in the GND pour whose pad stack has no pad on the solder side:
-// the view clears its hole out of the pour, as the film does.
+// Free vias in the GND pour whose pad stacks have no pad on the solder side,
+// the second with a rectangle and a circle there that are no pad items: the
+// view clears each hole out of the pour, and the film is the view.
 TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAViaWithoutPad) {
   layps::POSTMAIN& main = StartOnThePour();
   OM_Add(DB_PadStackMap(), RoundPadStack(kMm, 2, kMm), 1);
+  const int32_t drawn = RoundPadStack(kMm, 2, kMm);
+  for (const int32_t kind : {KRN_ITEM_RECTANGLE, KRN_ITEM_CIRCLE}) {
+    ItemRecord item = PadItem(kind, 29, -kMm, -kMm, 2 * kMm, 2 * kMm, 0);
+    item.status = 0;
+    item.style = 0;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(drawn), I_MakeItem(item)), 0);
+  }
+  OM_Add(DB_PadStackMap(), drawn, 2);
   ASSERT_NE(V_CreateVia(1, 0, 30 * kMm, 15 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
+  ASSERT_NE(V_CreateVia(2, 0, 40 * kMm, 15 * kMm, 2, KRN_VIA_THROUGH_MASK), 0);
   OM_MaskAll(DB_ViaMap(), 1, 1);
   main.RedrawScreen();
-  ExpectHoleCleared(main, 30 * kMm, 15 * kMm);
+  for (const int32_t x : {30 * kMm, 40 * kMm}) {
+    SCOPED_TRACE(x);
+    ExpectHoleCleared(main, x, 15 * kMm);
+  }
+  const auto viewPixel = ViewPixels(main);
+  ExpectTheFilmIsTheView(viewPixel, viewPixel(80 * kMm, 50 * kMm), "gerbv_via_holes.png");
 }
 
 // Two vias of one pad stack whose pads on the solder side are no centred
