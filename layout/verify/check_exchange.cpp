@@ -196,6 +196,43 @@ void AddFilledTriangle(bool& stop, int32_t tag, int32_t x0, int32_t y0, int32_t 
   }
 }
 
+void AddPourFill(bool& stop, int32_t tag, const std::vector<PolygonVertexRecord>& ring, int32_t spacing,
+                 int32_t layer) {
+  if (ring.size() < 4 || spacing <= 0) return;
+  struct Edge {
+    double x0, y0, x1, y1;  // y0 < y1
+  };
+  std::vector<Edge> edges;
+  double low = ring.front().y, high = low;
+  for (size_t i = 0; i + 1 < ring.size(); ++i) {
+    const PolygonVertexRecord &a = ring[i], &b = ring[i + 1];
+    low = std::min(low, b.y);
+    high = std::max(high, b.y);
+    if (a.y < b.y) edges.push_back({a.x, a.y, b.x, b.y});
+    if (b.y < a.y) edges.push_back({b.x, b.y, a.x, a.y});
+  }
+  constexpr double kMostLines = 4096;
+  const double step = std::max<double>(spacing, std::ceil((high - low) / kMostLines));
+  // Lines from the bottom up, the edges that span each (from their low end
+  // up to, not including, their high end) kept in turn.
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+  std::vector<Edge> active;
+  std::vector<double> crossings;
+  size_t next = 0;
+  for (double y = std::floor(low + step / 2); y < high && !stop; y += step) {
+    while (next < edges.size() && edges[next].y0 <= y) active.push_back(edges[next++]);
+    std::erase_if(active, [y](const Edge& e) { return e.y1 <= y; });
+    crossings.clear();
+    for (const Edge& e : active) crossings.push_back(e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0));
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size() && !stop; k += 2) {
+      const double from = std::ceil(crossings[k]) + 1, to = std::floor(crossings[k + 1]) - 1;
+      if (from <= to)
+        WriteTraceRecord(stop, 1, tag, Nearest(from), Nearest(y), Nearest(to), Nearest(y), layer);
+    }
+  }
+}
+
 void AddFilledItem(bool& stop, int32_t tag, const ItemRecord& item, int32_t layer) {
   if (item.kind == KRN_ITEM_RECTANGLE)
     AddFilledRectangle(stop, tag, item.x, item.y, item.shape1, item.shape2, item.rotation / 1000.0, layer);

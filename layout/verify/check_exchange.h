@@ -11,7 +11,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "layout/data/items.h"
 #include "platform/kernel_records.h"
 
 namespace layed {
@@ -30,6 +32,7 @@ struct ClearanceRunState {
   int32_t CheckStatus = 0;       // the engine's result or the run's own code
   int32_t WholeBoard = 0;        // 1 for a board check, 0 for a windowed one
   int32_t FillWidth = 0;         // strokes filling a filled triangle: twice the smallest gap less 2; 0 none
+  int32_t PourFillSpacing = 0;   // lines filling a pour area: the trace-to-trace gap less 1; 0 none
   std::string CutShortLayers;    // the layers of the pass with more than 100 errors, ", " between
   std::string Problem;           // the pass's result line when it says the check is incomplete
 };
@@ -71,6 +74,14 @@ void AddFilledRectangle(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w
 // within half the fill width of a stroke or of the outline.
 void AddFilledTriangle(bool& stop, int32_t tag, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2,
                        int32_t y2, int32_t fill, int32_t layer);
+// The inside of a pour area (a closed ring of points, the last repeating the
+// first): width-1 lines across it `spacing` apart, each ending a unit short
+// of the outline, so that copper of another net lying wholly inside comes
+// within half the spacing (and a unit) of a line or of the outline, while
+// nothing lies outside the outline. At most 4096 lines: a huge area takes
+// them farther apart.
+void AddPourFill(bool& stop, int32_t tag, const std::vector<PolygonVertexRecord>& ring, int32_t spacing,
+                 int32_t layer);
 // A filled rectangle or circle item in board coordinates; other kinds add nothing.
 void AddFilledItem(bool& stop, int32_t tag, const ItemRecord& item, int32_t layer);
 void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t w, int32_t h, double rotation,

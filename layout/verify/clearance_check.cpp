@@ -160,6 +160,9 @@ void RunClearanceCheck(int32_t pass) {
   // rounding) of its strokes: closer than the smallest gap.
   run.FillWidth =
       std::max(1, 2 * std::min({settings.PadToPadGap, settings.PadToTraceGap, settings.TraceToTraceGap}) - 2);
+  // A pour area wholly inside another net's comes within half this and a
+  // unit of its fill lines: closer than the gap the two outlines keep.
+  run.PourFillSpacing = std::max(1, settings.TraceToTraceGap - 1);
   const int32_t state = TestState(pass, settings);
   if (state == 0) {
     run.CheckStatus = kNoTest;

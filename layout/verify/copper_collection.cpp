@@ -9,6 +9,7 @@
 #include "frame/geometry.h"
 #include "frame/messages.h"
 #include "layout/data/board.h"
+#include "layout/data/item_groups.h"
 #include "layout/data/via_padstacks.h"
 #include "layout/verify/check_exchange.h"
 #include "layout/verify/check_windows.h"
@@ -232,12 +233,28 @@ void CollectCopperItems(bool& stop) {
   DispatchItemShapes(stop, S_SymbolItemArray(Board().copperSymbol), kPadItems, false, 0, false, kPourOutline);
 }
 
+// The pour outlines, and inside each pour area the lines that find another
+// net's area lying wholly within it (outlines that never come near).
 void CollectPourOutlines(bool& stop) {
   ShowLabel("  Copper Planes", "1491");
   ResetPlacement();
   EnsureBoardSymbols();
-  if (Board().copperSymbol == 0) return;
-  DispatchItemShapes(stop, S_SymbolItemArray(Board().copperSymbol), kPourOutline, false, 0, false);
+  const int32_t symbol = Board().copperSymbol;
+  if (symbol == 0) return;
+  const int32_t items = S_SymbolItemArray(symbol);
+  DispatchItemShapes(stop, items, kPourOutline, false, 0, false);
+  for (int32_t i = 1; i <= OA_GetCount(items) && !stop && Running(); ++i) {
+    ItemRecord r;
+    if (I_ReadItem(OA_Object(items, i), r) == 0 ||
+        (r.status & (kPourOutline | kPolylineFirst)) != (kPourOutline | kPolylineFirst))
+      continue;
+    const int32_t layer = r.layerByte & 31;
+    int32_t error = 0, first = 0, last = 0;
+    std::vector<PolygonVertexRecord> ring;
+    ReadPolylinePoints(error, symbol, i, first, last, ring);
+    if (error == 0 && OnCheckedLayer(layer))
+      AddPourFill(stop, r.link, ring, ClearanceRun().PourFillSpacing, layer);
+  }
 }
 
 void CollectComponentItems(bool& stop) {

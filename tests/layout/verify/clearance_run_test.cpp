@@ -16,6 +16,7 @@
 #include "frame/message_box.h"
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
+#include "layout/data/item_groups.h"
 #include "layout/data/items.h"
 #include "layout/data/via_padstacks.h"
 #include "layout/editing/command_state.h"
@@ -531,6 +532,60 @@ TEST_F(ClearanceRun, CopperItemsAndPourOutlinesEachInTheirPass) {
   std::sort(crossings.begin(), crossings.end());
   const std::vector<std::pair<int32_t, int32_t>> expected = {{1000000, 1000000}, {2000000, 800000}};
   EXPECT_EQ(crossings, expected);
+  ExpectNothingLeft();
+}
+
+// Pour areas: on layer 2 one of net B wholly inside one of net A, on layer
+// 29 one of A inside a U-shaped one of B, their outlines far apart: one
+// marker on each layer, on the inner area. An area of A inside A's own, one
+// of net C beside A's outside and one of C in the notch of the U, each one
+// unit beyond the gap, give none.
+TEST_F(ClearanceRun, APourAreaInsideAnotherNetsIsReported) {
+  layed::EnsureBoardSymbols();
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B"), netC = N_CreateNet(0, 4, "C");
+  constexpr int32_t kWidth = 25400, kApart = kWidth + 20320 + 1;
+  const auto pour = [](int32_t net, int32_t layer, std::vector<std::pair<int32_t, int32_t>> corners) {
+    std::vector<layed::PolygonVertexRecord> points;
+    corners.push_back(corners.front());
+    for (const auto& [x, y] : corners) points.push_back({0, double(x), double(y)});
+    ItemRecord r;
+    r.kind = KRN_ITEM_LINE;
+    r.status = 0x49;
+    r.link = net;
+    r.width = kWidth;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+    int32_t error = 1, first = 0, last = 0;
+    layed::CreatePolylineItems(error, layed::Board().copperSymbol, r, points, first, last);
+    ASSERT_EQ(error, 0);
+  };
+  const auto box = [&pour](int32_t net, int32_t layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    pour(net, layer, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  };
+  box(netA, 2, 1000000, 1000000, 3000000, 2600000);
+  pour(netB, 29,
+       {{1000000, 1000000},
+        {3000000, 1000000},
+        {3000000, 2600000},
+        {2600000, 2600000},
+        {2600000, 1400000},
+        {2400000, 1400000},
+        {2400000, 2600000},
+        {1000000, 2600000}});
+  box(netB, 2, 1500000, 1300000, 2200000, 2100000);
+  box(netA, 29, 1500000, 1300000, 2200000, 2100000);
+  box(netA, 2, 2400000, 1300000, 2800000, 2100000);
+  box(netC, 2, 3000000 + kApart, 1000000, 3500000, 2000000);
+  box(netC, 29, 2400000 + kApart, 1400000 + kApart, 2600000 - kApart, 2700000);
+  layed::SendCheckCommand(" ", "BrdChk");
+  const std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 2U);
+  for (const Marker& e : m) {
+    EXPECT_TRUE(e.type == 5 || e.type == 6) << e.type;
+    EXPECT_TRUE(e.x >= 1500000 - kWidth && e.x <= 2200000 + kWidth && e.y >= 1300000 - kWidth &&
+                e.y <= 2100000 + kWidth)
+        << e.x << "," << e.y;
+  }
+  EXPECT_NE(m[0].layer, m[1].layer);
   ExpectNothingLeft();
 }
 
