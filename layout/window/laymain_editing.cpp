@@ -267,8 +267,12 @@ void LAYMAIN::NoteEditModeForViewPort() {
 void LAYMAIN::SelectEditMode(int32_t index) {
   CommandFlags& c = Command();
   const int32_t previous = c.EditMode;
-  c.PreviousEditMode = previous;
   UpdateBoardFrame();
+  // The pattern modes hide the copper by the marks that an output run of
+  // another application walks: while one works they are not changed.
+  const int32_t target = Board().boardOutlineExists != 0 ? index : kModeBoardOutline;
+  if (target != previous && PatternMode(target) != PatternMode(previous) && frame::AnotherAppBusy()) return;
+  c.PreviousEditMode = previous;
   if (Board().boardOutlineExists != 0) {
     if (index == previous) return;
     if (M_FSI.Exists(previous)) M_FSI(previous).SetChecked(false);

@@ -4,6 +4,7 @@
 // in progress or springs back.
 #include <string>
 
+#include "frame/app_registry.h"
 #include "frame/help.h"
 #include "frame/menu_profile.h"
 #include "frame/messages.h"
@@ -68,8 +69,15 @@ void LAYMAIN::FSI_Click(int16_t index, int16_t state) {
   if (state == 0 || ButtonSetup != 0) return;
   const int32_t mode = Command().EditMode;
   if (mode == 7 || mode == 8) {
-    OM_MaskAll(DB_TraceMap(), 0, 1);
-    OM_MaskAll(DB_ViaMap(), 0, 1);
+    // Hidden already, unless an output run of another application shows
+    // them for its walk: it hides them again when it ends.
+    int32_t busy = -1;  // asked without a message
+    std::string caption;
+    frame::CheckAppsBusy(busy, caption);
+    if (busy == 0) {
+      OM_MaskAll(DB_TraceMap(), 0, 1);
+      OM_MaskAll(DB_ViaMap(), 0, 1);
+    }
   } else {
     OM_MaskAll(DB_TraceMap(), 1, 1);
     OM_MaskAll(DB_ViaMap(), 1, 1);

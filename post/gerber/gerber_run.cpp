@@ -58,6 +58,37 @@ void ShowRunning(bool running) {
     rt::Default<POSTGBRE>().ShowRunning(running);
 }
 
+// The traces and vias the run writes are those with the shown mark, which
+// the views of the suite also use to hide copper (the layout editor's
+// pattern modes clear it). For the run every trace and via is shown (the
+// scratch trace not); the ones hidden before are hidden again after it.
+class ShownCopper {
+ public:
+  ShownCopper() {
+    hiddenTraces_ = Hidden(DB_TraceMap());
+    hiddenVias_ = Hidden(DB_ViaMap());
+    OM_MaskAll(DB_TraceMap(), 1, 1);
+    OM_MaskAll(DB_ViaMap(), 1, 1);
+    O_Mask(T_Trace(-1), 0, 1);
+  }
+  ~ShownCopper() {
+    for (int32_t t : hiddenTraces_) O_Mask(T_Trace(t), 0, 1);
+    for (int32_t v : hiddenVias_) O_Mask(V_Via(v), 0, 1);
+  }
+  ShownCopper(const ShownCopper&) = delete;
+  ShownCopper& operator=(const ShownCopper&) = delete;
+
+ private:
+  static std::vector<int32_t> Hidden(int32_t map) {
+    std::vector<int32_t> ids;
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t id = OM_SearchMask(map, cursor, 0, 1); id != 0; id = OM_SearchMask(map, cursor, 0, 1))
+      ids.push_back(id);
+    return ids;
+  }
+  std::vector<int32_t> hiddenTraces_, hiddenVias_;
+};
+
 void SetNumberFormatOfRun() {
   const GerberSettings& g = OutputSettings().gerber;
   OutputNumberFormat& f = NumberFormat();
@@ -471,8 +502,7 @@ void RunGerberOutput() {
   run.reportedMissing = 0;
   run.stepsAcross = std::max(1, StepRepeat().copiesX);
   run.stepsUp = std::max(1, StepRepeat().copiesY);
-  // Vias are written by their walk mark; the design load marks only traces.
-  OM_MaskAll(DB_ViaMap(), 1, 1);
+  const ShownCopper shown;
   int32_t stop = 0;
   if (mechanical) {
     WriteMechanicalPlot(stop);

@@ -26,11 +26,17 @@ std::string FileText(const fs::path& p) {
   return s.str();
 }
 
-// The example routed in the engine but not yet saved, the editor and the
-// router up beside the post-processor, whose Gerber run gets the job lines
-// `queued` delivered between its blocks, `checks` checked after it; the
-// design is saved after the run.
-fs::path RunJob(const std::string& name, const std::string& queued, const std::string& checks) {
+// Job lines: `routed` after the example is routed in the engine (before
+// the post-processor loads), `loaded` after it has loaded, `queued`
+// delivered between the Gerber run's blocks, `checks` after the run and
+// `atEnd` after the output dialog.
+struct Job {
+  std::string routed, loaded, queued, checks, atEnd;
+};
+
+// The editor and the router beside the post-processor; the design is saved
+// after the run.
+fs::path RunJob(const std::string& name, const Job& j) {
   const fs::path root = hostjob::MakeJobFolder(name);
   fs::copy(fs::path(QRT_SOURCE_DIR) / "examples" / "design" / "EXAMPLE.QDB", root / "design" / "EXAMPLE.QDB");
   const fs::path job = root / "jobs" / "job.qjs";
@@ -40,14 +46,15 @@ fs::path RunJob(const std::string& name, const std::string& queued, const std::s
       << "create Qrtlayed.clsQrtlayed\nseverpath QRTLAYED \"..\\program\"\nload QRTLAYED 2\n"
       << "menu LAYMAIN.M_ArouteAS(1)\nwait-shown RTMAIN\nmenu RTMAIN.M_Bload\n"
       << "click RTMAIN.F_FSI(2)\nclick RTMAIN.F_OST(1)\nsend \"QRTLAYED,MX\"\n"
-      << "create Qrtlayps.clsQrtlayps\nseverpath QRTLAYPS \"..\\program\"\nload QRTLAYPS 2\n"
-      << "when-shown POSTGBRE {\n"
-      << queued << "  click POSTGBRE.F_Continue\n"
+      << j.routed << "create Qrtlayps.clsQrtlayps\nseverpath QRTLAYPS \"..\\program\"\nload QRTLAYPS 2\n"
+      << j.loaded << "when-shown POSTGBRE {\n"
+      << j.queued << "  click POSTGBRE.F_Continue\n"
       << "  check POSTGBRE.F_Action.Caption = \"GERBER ASCII Output Completed\"\n"
-      << checks << "  click POSTGBRE.F_Return\n}\n"
+      << j.checks << "  click POSTGBRE.F_Return\n}\n"
       << "menu POSTMAIN.M_ExeGbr\n"
       << "check form RTMAIN visible\n"
-      << "save \"..\\out\\AFTER.QDB\"\n";
+      << "save \"..\\out\\AFTER.QDB\"\n"
+      << j.atEnd;
   const fs::path said = root / "said.txt";
   const int raw =
       std::system((hostjob::HostCommand(root / "c", job) + " >" + said.string() + " 2>&1").c_str());
@@ -55,9 +62,20 @@ fs::path RunJob(const std::string& name, const std::string& queued, const std::s
   return root;
 }
 
+// The films of two jobs are the same.
+void ExpectSameFilms(const fs::path& got, const fs::path& expected) {
+  for (const char* film : {"EXAMPL00.GBR", "EXAMPL02.GBR", "EXAMPL29.GBR", "EXAMPL31.GBR"}) {
+    SCOPED_TRACE(film);
+    const std::string text = FileText(expected / "out" / film);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(FileText(got / "out" / film) == text);
+  }
+}
+
+// The routes still in the router, not in the design.
 TEST(HeldDesignHostJob, CommandsThatWouldChangeTheDesignWaitForTheGerberRun) {
   rt::testing::Fixture fixture;
-  const fs::path quiet = RunJob("held_quiet", "", "");
+  const fs::path quiet = RunJob("held_quiet", {});
   // One command every few blocks, each refused with the same message.
   const char* commands[] = {
       "menu RTMAIN.M_Bsave",
@@ -68,29 +86,45 @@ TEST(HeldDesignHostJob, CommandsThatWouldChangeTheDesignWaitForTheGerberRun) {
       "menu LAYMAIN.M_ViaPstack",
       "menu LAYMAIN.M_AutoFanGenerate",
       "menu LAYMAIN.M_Arenumb",
+      "menu LAYMAIN.M_FSI(7)",  // the pattern modes hide the copper
       "activate LAYMAIN",
       "keys \"+q\"",
       "keys \"+t\"",
   };
-  std::string during =
-      "  always-when-shown RTExit {\n    click RTExit.Command3\n    click RTExit.Command2\n  }\n";
+  Job busy;
+  busy.queued = "  always-when-shown RTExit {\n    click RTExit.Command3\n    click RTExit.Command2\n  }\n";
   int32_t after = 3;
   for (const char* c : commands) {
-    during += "  after " + std::to_string(after) + " " + c + "\n";
+    busy.queued += "  after " + std::to_string(after) + " " + c + "\n";
     after += 4;
   }
-  const std::string checks =
+  busy.checks =
       "  check boxes contain \"Finish current operation for: Qarto32 - Postprocessing\"\n"
       "  check box-count = " +
       std::to_string(std::size(commands) - 1) + "\n";
-  const fs::path busy = RunJob("held_busy", during, checks);
-  EXPECT_TRUE(FileText(busy / "out" / "AFTER.QDB") == FileText(quiet / "out" / "AFTER.QDB"));
-  for (const char* film : {"EXAMPL00.GBR", "EXAMPL02.GBR", "EXAMPL29.GBR", "EXAMPL31.GBR"}) {
-    SCOPED_TRACE(film);
-    const std::string expected = FileText(quiet / "out" / film);
-    ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(FileText(busy / "out" / film) == expected);
-  }
+  const fs::path held = RunJob("held_busy", busy);
+  EXPECT_TRUE(FileText(held / "out" / "AFTER.QDB") == FileText(quiet / "out" / "AFTER.QDB"));
+  ExpectSameFilms(held, quiet);
+}
+
+// The routes saved into the design, and the editor turned to its Placement
+// Patterns mode, which hides the copper in its view, while the post-processor
+// is up: the run writes every trace and via (a function chosen meanwhile
+// changes nothing), and afterwards the view hides them as before.
+TEST(HeldDesignHostJob, TheRunWritesTheCopperAPatternModeHides) {
+  rt::testing::Fixture fixture;
+  const std::string save = "answer box yes \"will overwrite\"\nmenu RTMAIN.M_Bsave\n";
+  const fs::path quiet = RunJob("patterns_quiet", {save});
+  Job hidden;
+  hidden.routed = save;
+  hidden.loaded = "menu LAYMAIN.M_FSI(7)\npng LAYMAIN.ViewPicture \"..\\out\\BEFORE.png\"\n";
+  hidden.queued = "  after 20 click LAYMAIN.F_FSI(1)\n";
+  hidden.atEnd = "click LAYMAIN.RedrawBtn\npng LAYMAIN.ViewPicture \"..\\out\\AFTER.png\"\n";
+  const fs::path patterns = RunJob("patterns_hidden", hidden);
+  ExpectSameFilms(patterns, quiet);
+  const std::string before = FileText(patterns / "out" / "BEFORE.png");
+  EXPECT_FALSE(before.empty());
+  EXPECT_TRUE(FileText(patterns / "out" / "AFTER.png") == before);
 }
 
 }  // namespace
