@@ -173,27 +173,17 @@ bool IsViaPad(const Item& item) {
          (item.itemKind == KRN_ITEM_RECTANGLE || item.itemKind == KRN_ITEM_CIRCLE);
 }
 
+// A via without pads (its pad stack has none, or is missing) shows no
+// copper: its films have none either.
 void DrawVia(const Design& d, const Via& v) {
+  const auto* ps = As<PadStack>(d.padStacks.Find(v.padStack));
+  if (ps == nullptr) return;
   Placement t;
   t.compX = v.x;
   t.compY = v.y;
-  const auto* ps = As<PadStack>(d.padStacks.Find(v.padStack));
-  bool anyPad = false;
-  if (ps != nullptr)
-    for (const auto& item : ps->items.items) anyPad = anyPad || IsViaPad(*item);
   const uint32_t mask = static_cast<uint32_t>(v.layerMask);
   for (int32_t layer = 0; layer < 32; ++layer) {
     if ((mask >> layer & 1u) == 0 || !LayerShown(layer)) continue;
-    if (!anyPad) {
-      Item disc;
-      disc.itemKind = KRN_ITEM_CIRCLE;
-      disc.x = 0;
-      disc.y = 0;
-      disc.style = KRN_ITEM_FILLED;
-      disc.shape1 = std::max(ps ? ps->hole : 0, 1);
-      DrawPlaced(disc, t, LayerColourCode(layer), Role::ViaPad);
-      return;
-    }
     for (const auto& item : ps->items.items) {
       if (!IsViaPad(*item)) continue;
       if (IsLayoutLayerByte(item->layer) && (item->layer & 31) != layer) continue;

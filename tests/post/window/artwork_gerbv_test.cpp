@@ -277,9 +277,11 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
   ExpectHoleCleared(main, 30 * kMm, 15 * kMm);
 }
 
-// Free vias in the GND pour whose pad stacks have no pad on the solder side,
-// the second with a rectangle and a circle there that are no pad items: the
-// view clears each hole out of the pour, and the film is the view.
+// Free vias whose pad stacks have no pad on the solder side: in the GND
+// pour one with a pad on the component side, one with a rectangle and a
+// circle on the solder side that are no pad items, one with no pad at all;
+// the last also on bare board. The view clears each hole out of the pour
+// and shows no copper for a via without pads, and the film is the view.
 TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAViaWithoutPad) {
   layps::POSTMAIN& main = StartOnThePour();
   OM_Add(DB_PadStackMap(), RoundPadStack(kMm, 2, kMm), 1);
@@ -291,16 +293,25 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAViaWithoutPad) {
     ASSERT_NE(OA_Add(S_PadStackItemArray(drawn), I_MakeItem(item)), 0);
   }
   OM_Add(DB_PadStackMap(), drawn, 2);
-  ASSERT_NE(V_CreateVia(1, 0, 30 * kMm, 15 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
-  ASSERT_NE(V_CreateVia(2, 0, 40 * kMm, 15 * kMm, 2, KRN_VIA_THROUGH_MASK), 0);
+  const int32_t bare = S_MakePadStack();
+  S_ChangePadStackHole(bare, kMm, 0);
+  OM_Add(DB_PadStackMap(), bare, 3);
+  struct Via {
+    int32_t x, y, padStack;
+  };
+  const Via vias[] = {{30, 15, 1}, {40, 15, 2}, {20, 15, 3}, {80, 30, 3}};
+  for (const Via& v : vias)
+    ASSERT_NE(V_CreateVia(0, 0, v.x * kMm, v.y * kMm, v.padStack, KRN_VIA_THROUGH_MASK), 0);
   OM_MaskAll(DB_ViaMap(), 1, 1);
   main.RedrawScreen();
-  for (const int32_t x : {30 * kMm, 40 * kMm}) {
-    SCOPED_TRACE(x);
-    ExpectHoleCleared(main, x, 15 * kMm);
+  for (const Via& v : {vias[0], vias[1], vias[2]}) {
+    SCOPED_TRACE(v.x);
+    ExpectHoleCleared(main, v.x * kMm, v.y * kMm);
   }
   const auto viewPixel = ViewPixels(main);
-  ExpectTheFilmIsTheView(viewPixel, viewPixel(80 * kMm, 50 * kMm), "gerbv_via_holes.png");
+  const uint32_t board = viewPixel(80 * kMm, 50 * kMm);
+  EXPECT_EQ(viewPixel(80 * kMm, 30 * kMm), board);
+  ExpectTheFilmIsTheView(viewPixel, board, "gerbv_via_holes.png");
 }
 
 // Two vias of one pad stack whose pads on the solder side are no centred

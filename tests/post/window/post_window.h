@@ -34,20 +34,25 @@ inline std::pair<int32_t, int32_t> PixelOf(POSTMAIN& main, int32_t x, int32_t y)
           static_cast<int32_t>(std::lround((y - a[1]) * 100.0 / (b[1] - a[1])))};
 }
 
+// A pad stack of one round pad of 1 mm on layer 2.
+inline int32_t MakeRoundPadStack() {
+  const int32_t stack = S_MakePadStack();
+  ItemRecord pad;
+  pad.kind = KRN_ITEM_CIRCLE;
+  pad.status = 1;
+  pad.style = KRN_ITEM_FILLED;
+  pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+  pad.shape1 = 50000;
+  EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+  return stack;
+}
+
 // Component `id` named `name` at (x, y) of package 1, one round pad of 1 mm
 // on layer 2 (the package is made at the first call).
 inline void AddPadComponent(int32_t id, const char* name, int32_t x, int32_t y) {
   if (S_Symbol(1) == 0) {
     ASSERT_NE(S_CreateSymbol(1, "PAD"), 0);
-    const int32_t stack = S_MakePadStack();
-    ItemRecord pad;
-    pad.kind = KRN_ITEM_CIRCLE;
-    pad.status = 1;
-    pad.style = KRN_ITEM_FILLED;
-    pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-    pad.shape1 = 50000;
-    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
-    OM_Add(S_SymbolPadStackMap(1), stack, 1);
+    OM_Add(S_SymbolPadStackMap(1), MakeRoundPadStack(), 1);
     ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
     S_ChangeEntryPA(1, 1, 1, 0, 0);
   }

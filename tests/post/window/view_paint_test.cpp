@@ -202,6 +202,7 @@ TEST_F(PostView, TheLayoutViewShowsOutlineDatumMarksPadsTracesAndVias) {
   const int32_t trace = T_CreateTrace(0, 1, 0);
   for (const int32_t x : {4000000, 6000000})
     ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, 2500000), 2, 50000), 0);
+  ASSERT_NE(OM_Add(DB_PadStackMap(), layps::testing::MakeRoundPadStack(), 1), 0);
   ASSERT_NE(V_CreateVia(0, 1, 8000000, 2500000, 1, KRN_VIA_THROUGH_MASK), 0);
 
   layps::POSTMAIN& main = Start();
