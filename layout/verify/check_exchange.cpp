@@ -280,12 +280,13 @@ void AddTextStrokes(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t width
 }
 
 void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, int32_t tag, bool mirror,
-                        int32_t exclude) {
+                        int32_t exclude, bool surfacePad) {
   const int32_t count = OA_GetCount(items);
   for (int32_t i = 1; i <= count && ClearanceRun().RunState == kRunRunning; ++i) {
     ItemRecord r;
     const int32_t kind = I_ReadItemAbs(OA_Object(items, i), r);
     int32_t layer = r.layerByte & 31;
+    if (surfacePad && layer >= 3 && layer <= 29) continue;
     if (mirror) layer ^= 31;
     if (layer == 31 || !OnCheckedLayer(layer) || (r.status & mask) != mask) continue;
     if (exclude != 0 && (r.status & exclude) == exclude) continue;

@@ -98,8 +98,11 @@ bool OnCheckedLayer(int32_t layer);
 // the caller has set, that lies on a layer of CheckLayerMask (after the flip
 // of a mirrored component) and carries every bit of `mask` but not every bit
 // of a non-zero `exclude`, converted by its kind. Its tag is `tag` when
-// fixedTag is set, else the item's link. Stops on a cancel or a failed write.
+// fixedTag is set, else the item's link. The items of a surface pad (a pad
+// stack without a hole) on the copper layers 3..29 before the flip are
+// left out: such a pad reaches only the outer layer of its side, as the
+// films plot and the views show it. Stops on a cancel or a failed write.
 void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, int32_t tag, bool mirror,
-                        int32_t exclude = 0);
+                        int32_t exclude = 0, bool surfacePad = false);
 
 }  // namespace layed

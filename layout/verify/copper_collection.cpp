@@ -117,7 +117,8 @@ void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, i
   if (S_ReadPadStack(padStack, stack) == 0) return;
   S_SetCompLocation(c.x, c.y, c.rotation, mirrored ? -1 : 0);
   S_SetPadLocation(entry.x, entry.y, entry.rotation);
-  DispatchItemShapes(stop, S_PadStackItemArray(padStack), kPadItems, true, tag, mirrored);
+  DispatchItemShapes(stop, S_PadStackItemArray(padStack), kPadItems, true, tag, mirrored, 0,
+                     stack.holeDiameter <= 0);
   if (stop || stack.holeDiameter <= 0) return;
   const std::array<bool, 32> covered = HoleCoveredByLayer(padStack, stack.holeDiameter, mirrored);
   SymbolEntryRecord placed;

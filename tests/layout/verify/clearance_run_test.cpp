@@ -235,6 +235,38 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
   }
 }
 
+// A surface pad (no hole) whose pad stack also has items on layers 3 and 29,
+// on a part of the component side and one of the solder side, each with
+// traces of other nets across it on layers 2, 3 and 29: the pad is copper on
+// the outer layer of its side alone (as the films plot it), so one marker
+// each, on layer 2 and on layer 29.
+TEST_F(ClearanceRun, ASurfacePadIsCopperOnItsSidesOuterLayerAlone) {
+  constexpr int32_t kPackage = 60;
+  ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
+  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+  const int32_t stack = S_MakePadStack();
+  for (const uint8_t layer : {2, 3, 29}) AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + layer, 60000);
+  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
+  ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
+  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+  s.LayerSelected[3] = 1;
+  layed::StoreCheckSettings(s);
+  for (const int32_t side : {0, KRN_COMP_SOLDER_SIDE}) {
+    const int32_t x = side == 0 ? 1000000 : 3000000;
+    ASSERT_NE(L_CreateComponent(0, side == 0 ? "U1" : "U2", 1 | side, 0, kPackage, 1, x, 1000000, 0), 0);
+    for (const int32_t layer : {2, 3, 29})
+      Trace(N_CreateNet(0, 4, ("N" + std::to_string(x + layer)).c_str()), layer, x - 500000, 1000000,
+            x + 500000, 1000000);
+  }
+  layed::SendCheckCommand(" ", "BrdChk");
+  std::vector<std::pair<int32_t, int32_t>> found;
+  for (const Marker& m : Markers()) found.emplace_back(m.x, m.layer);
+  std::sort(found.begin(), found.end());
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{1000000, 2}, {3000000, 29}};
+  EXPECT_EQ(found, expected);
+}
+
 // A filled triangle of copper with legs of 2,000,000 on layer 2, a free via
 // at its incentre, far from its edges, and another outside one unit beyond
 // the gap from a leg: markers at the one inside (one for each stroke that

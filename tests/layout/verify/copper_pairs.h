@@ -142,15 +142,19 @@ inline void ReadComponentPads(std::vector<Shape>& out, int32_t layer, int64_t& o
       const int32_t stack = OM_Object(S_SymbolPadStackMap(c.packageId), e.padStackIndex);
       S_SetCompLocation(c.x, c.y, c.rotation, mirrored ? -1 : 0);
       S_SetPadLocation(e.x, e.y, e.rotation);
+      PadStackRecord hole;
+      const bool drilled = S_ReadPadStack(stack, hole) != 0 && hole.holeDiameter > 0;
       const int32_t items = S_PadStackItemArray(stack);
       for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
         ItemRecord r;
         if (I_ReadItemAbs(OA_Object(items, i), r) == 0 || (r.status & 1) == 0) continue;
-        if (((r.layerByte & 31) ^ (mirrored ? 31 : 0)) == layer) out.push_back(FromItem(r, 0, 0, conductor));
+        // A surface pad is copper on the outer layer of its side alone.
+        const int32_t padLayer = r.layerByte & 31;
+        if (!drilled && padLayer >= 3 && padLayer <= 29) continue;
+        if ((padLayer ^ (mirrored ? 31 : 0)) == layer) out.push_back(FromItem(r, 0, 0, conductor));
       }
-      PadStackRecord hole;
       SymbolEntryRecord placed;
-      if (S_ReadPadStack(stack, hole) != 0 && hole.holeDiameter > 0 && L_ReadEntry(id, pin, placed) != 0)
+      if (drilled && L_ReadEntry(id, pin, placed) != 0)
         out.push_back({{{double(placed.x), double(placed.y)}}, hole.holeDiameter / 2.0, conductor});
     }
   }
