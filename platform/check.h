@@ -13,8 +13,12 @@
 // segments at a bend, a via written for each of its traces), and each pair
 // of regions is one error: of a pair of shapes that touch or overlap where
 // there is one, else of its first pair, placed at the midpoint of that
-// pair's closest points (a point both cover when they overlap). A value of
-// -1 switches a kind off.
+// pair's closest points (a point both cover when they overlap). The error's
+// record is followed by one record per other violating pair of the two
+// regions, in pair order, its type negated: a reader that keeps only the
+// errors inside some window takes the first of them that lies there, every
+// other reader skips them as records of no type. A value of -1 switches a
+// kind off.
 #pragma once
 
 #include <cstdint>
@@ -76,8 +80,9 @@ extern "C" {
 // padToTrace + 1, trace with trace closer than traceToTrace + 1, where the
 // pads are the pad file's records and the flat-ended segments (filled
 // rectangles and square pads). Replaces the error file's contents
-// with the errors found, ordered by their first pair's earlier record, then
-// its later one (the pads before the traces, each file in its order), and returns one
+// with the errors found (each with its other places), ordered by their first
+// pair's earlier record, then its later one (the pads before the traces, each
+// file in its order), and returns one
 // of the results. A file whose length is not a whole number of records, a
 // missing object, a negative diameter, a coordinate, size, width or value
 // beyond 268,435,456 (2^28) or a value below -1 is invalid input; the error

@@ -54,11 +54,25 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
   // The engine writes whole records; a partial tail ends the reading.
   const auto count =
       static_cast<int64_t>(std::nearbyint(F_GetLength(file) / static_cast<double>(sizeof(CheckErrorRecord))));
+  // An error outside the windows of a windowed check is marked at the first
+  // of its other places (the records after it with negated types) that lies
+  // inside them; every other check skips those records.
+  bool unplaced = false;
   for (int64_t n = 0; n < count; ++n) {
     CheckErrorRecord e;
     if (F_Read(file, &e, sizeof e) < static_cast<int32_t>(sizeof e)) break;
+    if (e.type < 0) {
+      if (!unplaced) continue;
+      e.type = -e.type;
+    } else {
+      unplaced = false;
+    }
     if (e.type <= 0 || e.type > kHighestErrorType) continue;
-    if (run.WholeBoard == 0 && !InCheckWindows(e.x, e.y, kErrorReach)) continue;
+    if (run.WholeBoard == 0 && !InCheckWindows(e.x, e.y, kErrorReach)) {
+      unplaced = true;
+      continue;
+    }
+    unplaced = false;
     if (ErrorMenuTick()) ErrorMenuTick()(e.type);
     int32_t error = 0, index = 0;
     CreateItemInOwner(error, kOwnerLayoutTexts, 0, MarkerRecord(e.type, e.x, e.y, layer), MarkerText(e.type),

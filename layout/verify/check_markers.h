@@ -24,8 +24,10 @@ std::string MarkerText(int32_t type);
 std::function<void(int32_t type)>& ErrorMenuTick();
 
 // Reads the run's error file (after the engine returned a non-zero result
-// for the layer) and adds one marker per error of a type above 0 (in a
-// windowed check only those within reach 2 of a window), ticking its type.
+// for the layer) and adds one marker per error of a type above 0, ticking
+// its type; a windowed check keeps an error within reach 2 of a window, at
+// its own place or else at the first of its other places (the records after
+// it with negated types) that lies there.
 // Sets stop after an engine failure and when a marker cannot be stored
 // (CheckStatus -3); a layer with more than 100 errors keeps its first 100
 // and the run goes on.

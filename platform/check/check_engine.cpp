@@ -178,33 +178,45 @@ class Search {
 
   // One error per pair of regions of two conductors: where they touch or
   // overlap, else where they come too close; ordered by the first pair of
-  // shapes that gave one of its errors.
+  // shapes that gave one of its errors. Each is followed by the group's other
+  // errors, in pair order and with their types negated, so that a check of
+  // windows can mark the fault at a place inside them.
   CheckOutcome Outcome() {
     struct Group {
       Key first;
       size_t shown;
+      std::vector<size_t> members;
     };
-    const auto overlap = [this](size_t v) { return violations_[v].error.type % 2 == 0; };
-    std::map<Key, Group> groups;
+    const auto rank = [this](size_t v) {
+      return std::pair{violations_[v].error.type % 2 != 0, violations_[v].pair};
+    };
+    std::vector<Group> groups;
+    std::map<Key, size_t> ofRegions;
     for (size_t v = 0; v < violations_.size(); ++v) {
       const auto [i, j] = violations_[v].pair;
       const uint32_t ri = Root(i), rj = Root(j);
-      const auto [found, added] =
-          groups.try_emplace({std::min(ri, rj), std::max(ri, rj)}, Group{violations_[v].pair, v});
-      if (added) continue;
-      Group& g = found->second;
+      const auto [found, added] = ofRegions.try_emplace({std::min(ri, rj), std::max(ri, rj)}, groups.size());
+      if (added) groups.push_back({violations_[v].pair, v, {}});
+      Group& g = groups[found->second];
+      g.members.push_back(v);
       g.first = std::min(g.first, violations_[v].pair);
-      const auto rank = [&](size_t w) { return std::pair{!overlap(w), violations_[w].pair}; };
       if (rank(v) < rank(g.shown)) g.shown = v;
     }
+    std::sort(groups.begin(), groups.end(), [](const Group& l, const Group& r) { return l.first < r.first; });
     CheckOutcome outcome;
     outcome.count = static_cast<int64_t>(groups.size());
-    std::vector<std::pair<Key, CheckErrorRecord>> kept;
-    kept.reserve(groups.size());
-    for (const auto& [regions, g] : groups) kept.push_back({g.first, violations_[g.shown].error});
-    std::sort(kept.begin(), kept.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-    if (kept.size() > limit_) kept.resize(limit_);
-    for (const auto& k : kept) outcome.errors.push_back(k.second);
+    if (groups.size() > limit_) groups.resize(limit_);
+    for (Group& g : groups) {
+      outcome.errors.push_back(violations_[g.shown].error);
+      std::sort(g.members.begin(), g.members.end(),
+                [this](size_t l, size_t r) { return violations_[l].pair < violations_[r].pair; });
+      for (const size_t v : g.members) {
+        if (v == g.shown) continue;
+        CheckErrorRecord other = violations_[v].error;
+        other.type = -other.type;
+        outcome.errors.push_back(other);
+      }
+    }
     return outcome;
   }
 

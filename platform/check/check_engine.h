@@ -21,11 +21,12 @@ struct CheckValues {
 
 struct CheckOutcome {
   int64_t count = 0;                     // every error found
-  std::vector<CheckErrorRecord> errors;  // the first `limit` of them
+  std::vector<CheckErrorRecord> errors;  // the first `limit` of them, each with its other places
 };
 
 // Pairs of shapes with different tags closer than their value and one, one
-// error per pair of regions (as platform/check.h states). Errors are ordered
+// error per pair of regions, each followed by its other places with negated
+// types (as platform/check.h states). Errors are ordered
 // by their first pair's first shape, then its second, in the order given
 // (the pads before the traces).
 CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit);

@@ -2,8 +2,10 @@
 // bytes are the three values, the next four how many of the remaining bytes
 // form the pad file, the rest the trace file. Whatever the bytes, the call
 // ends with a result of the engine's, a malformed file gives -1 and leaves no
-// errors, and the error file holds at most 100 whole records of types 1..6.
+// errors, and the error file holds whole records: at most 100 errors of types
+// 1..6, each followed by its other places of types -6..-1.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,18 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       result != CHK_INVALID_INPUT)
     fuzz::Finding("a file of broken records was taken");
   if (result == CHK_INVALID_INPUT && length != 0) fuzz::Finding("refused input left errors");
-  if (length % 12 != 0 || length > 12 * CHK_MAX_ERRORS) fuzz::Finding("a malformed error file");
-  const int32_t count = length / 12;
-  if ((result == CHK_NO_ERROR && count != 0) || (result == CHK_ERRORS_FOUND && count == 0) ||
-      (result == CHK_TOO_MANY_ERRORS && count != CHK_MAX_ERRORS))
-    fuzz::Finding("the result does not match the errors written");
-  std::vector<CheckErrorRecord> records(static_cast<size_t>(count));
-  if (count > 0) {
+  if (length % 12 != 0) fuzz::Finding("a malformed error file");
+  std::vector<CheckErrorRecord> records(static_cast<size_t>(length / 12));
+  if (!records.empty()) {
     F_Seek(errors, 0, 0);
     F_Read(errors, records.data(), length);
   }
-  for (const CheckErrorRecord& e : records)
-    if (e.type < CHK_PADS_TOO_CLOSE || e.type > CHK_TRACES_CROSS) fuzz::Finding("an error of no type");
+  int32_t count = 0;
+  for (const CheckErrorRecord& e : records) {
+    if (std::abs(e.type) < CHK_PADS_TOO_CLOSE || std::abs(e.type) > CHK_TRACES_CROSS)
+      fuzz::Finding("an error of no type");
+    count += e.type > 0 ? 1 : 0;
+  }
+  if (!records.empty() && records.front().type < 0) fuzz::Finding("another place before its error");
+  if (count > CHK_MAX_ERRORS || (result == CHK_NO_ERROR && count != 0) ||
+      (result == CHK_ERRORS_FOUND && count == 0) ||
+      (result == CHK_TOO_MANY_ERRORS && count != CHK_MAX_ERRORS))
+    fuzz::Finding("the result does not match the errors written");
   for (const int32_t f : {pads, traces, errors}) OM_Delete(DB_FileMap(), f);
   return 0;
 }

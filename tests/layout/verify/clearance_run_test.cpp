@@ -421,6 +421,30 @@ TEST_F(ClearanceRun, BlockEditChecksADrawnWindowOrTheWholeBoard) {
   ExpectNothingLeft();
 }
 
+// Traces of nets A and B along x from 2,000,000 to 3,800,000 with a bend at
+// 3,000,000, too close all along (4,600 apart at the left end, 10,000 from
+// the bend on), and a block window over x 2,900,000 to 3,500,000: the fault
+// is marked inside the window, although the pair of their first segments
+// (whose error lies at the left end) comes first.
+TEST_F(ClearanceRun, ABlockWindowMarksAFaultReachingBeyondItInsideIt) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  Trace(netA, 2, 2000000, 1000000, 3000000, 1000000);
+  Trace(netA, 2, 3000000, 1000000, 3800000, 1000000);
+  Trace(netB, 2, 2000000, 1030000, 3000000, 1035400);
+  Trace(netB, 2, 3000000, 1035400, 3800000, 1035400);
+  layed::CommandFlags& c = layed::Command();
+  c.EditMode = 5;
+  main_->F_OST(0).SetValue(false);
+  int32_t x1 = 2900000, y1 = 800000, x2 = 3500000, y2 = 1300000;
+  layed::DispatchModeClick(x1, y1);
+  layed::StepCommandState(x2, y2);
+  const std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 1U);
+  EXPECT_EQ(m[0].type, 5);
+  EXPECT_TRUE(m[0].x >= 2900000 && m[0].x <= 3500000) << m[0].x;
+  ExpectNothingLeft();
+}
+
 TEST_F(ClearanceRun, WithoutATestOrALayerTheRunSaysSo) {
   TwoCloseVias();
   struct Case {

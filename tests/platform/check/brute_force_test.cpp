@@ -4,7 +4,8 @@
 // long double with the rectangles' true corners. The violating shapes of one
 // tag within the largest gap of each other are one region; both must give
 // one error per pair of regions, of its first touching pair (else its first
-// pair) with that pair's type, lying within half the gap of both shapes.
+// pair) with that pair's type, lying within half the gap of both shapes,
+// followed by its other pairs' in pair order with negated types.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,11 +214,13 @@ TEST_F(BruteForce, FindsTheSamePairsAndTypes) {
     // Per pair of regions: its first pair, and the pair whose error it gives.
     struct Group {
       size_t first, shown;
+      std::vector<size_t> members;
     };
     std::map<std::pair<size_t, size_t>, Group> groups;
     for (size_t k = 0; k < expected.size(); ++k) {
       const size_t ri = find(expected[k].i), rj = find(expected[k].j);
-      const auto [g, added] = groups.try_emplace({std::min(ri, rj), std::max(ri, rj)}, Group{k, k});
+      const auto [g, added] = groups.try_emplace({std::min(ri, rj), std::max(ri, rj)}, Group{k, k, {}});
+      g->second.members.push_back(k);
       if (!added && expected[g->second.shown].distance > 0 && expected[k].distance <= 0) g->second.shown = k;
     }
     if (undecided || groups.size() > 100) continue;
@@ -225,18 +228,26 @@ TEST_F(BruteForce, FindsTheSamePairsAndTypes) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     const int32_t result = Check(field.pads, field.traces, values[0], values[1], values[2]);
     EXPECT_EQ(result, expected.empty() ? CHK_NO_ERROR : CHK_ERRORS_FOUND);
-    const std::vector<CheckErrorRecord> errors = Errors();
     std::vector<Group> ordered;
     for (const auto& [regions, g] : groups) ordered.push_back(g);
     std::sort(ordered.begin(), ordered.end(),
               [](const Group& l, const Group& r) { return l.first < r.first; });
-    ASSERT_EQ(errors.size(), ordered.size());
-    for (size_t n = 0; n < ordered.size(); ++n) {
-      // Its type, within half the gap (and the rounding) of both shapes.
-      const Expected& e = expected[ordered[n].shown];
-      const P at{Real(errors[n].x), Real(errors[n].y)};
+    // Per group its error, then its other pairs' in pair order with negated
+    // types: each of its pair's type, within half the gap (and the rounding)
+    // of both shapes.
+    std::vector<std::pair<size_t, int32_t>> wanted;  // pair, sign of the type
+    for (const Group& g : ordered) {
+      wanted.push_back({g.shown, 1});
+      for (const size_t k : g.members)
+        if (k != g.shown) wanted.push_back({k, -1});
+    }
+    const std::vector<CheckErrorRecord> records = Records();
+    ASSERT_EQ(records.size(), wanted.size());
+    for (size_t n = 0; n < wanted.size(); ++n) {
+      const Expected& e = expected[wanted[n].first];
+      const P at{Real(records[n].x), Real(records[n].y)};
       const Real reach = std::max(e.distance, Real{0}) / 2 + 1.5L;
-      EXPECT_EQ(errors[n].type, e.type) << "pair " << e.i << ", " << e.j;
+      EXPECT_EQ(records[n].type, wanted[n].second * e.type) << "pair " << e.i << ", " << e.j;
       EXPECT_LE(PointToBody(at, all[e.i]), reach) << "pair " << e.i << ", " << e.j;
       EXPECT_LE(PointToBody(at, all[e.j]), reach) << "pair " << e.i << ", " << e.j;
     }

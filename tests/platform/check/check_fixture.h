@@ -49,14 +49,21 @@ class CheckEngine : public ::testing::Test {
     return LayCheck(padFile, traceFile, errorFile, padToPad, padToTrace, traceToTrace);
   }
 
-  std::vector<CheckErrorRecord> Errors() const {
-    std::vector<CheckErrorRecord> errors(static_cast<size_t>(F_GetLength(errorFile)) /
-                                         sizeof(CheckErrorRecord));
+  // Every record of the error file: the errors and their other places.
+  std::vector<CheckErrorRecord> Records() const {
+    std::vector<CheckErrorRecord> records(static_cast<size_t>(F_GetLength(errorFile)) /
+                                          sizeof(CheckErrorRecord));
     F_Seek(errorFile, 0, 0);
-    if (!errors.empty()) {
-      EXPECT_EQ(F_Read(errorFile, errors.data(), F_GetLength(errorFile)), F_GetLength(errorFile));
+    if (!records.empty()) {
+      EXPECT_EQ(F_Read(errorFile, records.data(), F_GetLength(errorFile)), F_GetLength(errorFile));
     }
     EXPECT_EQ(F_GetLength(errorFile) % 12, 0);
+    return records;
+  }
+  // The errors alone, as a reader of the whole board takes them.
+  std::vector<CheckErrorRecord> Errors() const {
+    std::vector<CheckErrorRecord> errors = Records();
+    std::erase_if(errors, [](const CheckErrorRecord& e) { return e.type <= 0; });
     return errors;
   }
 
