@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "frame/geometry.h"
 #include "layout/automation/pad_stack_measure.h"
 #include "layout/data/board.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -59,6 +61,14 @@ bool IsInArea(double px, double py, const CopperAreaRecord& area, const std::vec
     if ((q.y > py && prev > py) || (q.y < py && prev < py)) ++crossings;
   }
   return crossings % 2 == 1;
+}
+
+int32_t Sign(int32_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+
+// The axis-parallel rectangle x1, y1, x2, y2 as four corners round it.
+std::array<double, 8> Corners(double x1, double y1, double x2, double y2) {
+  return {x1, y1, x1, y2, x2, y2, x2, y1};
 }
 
 double Distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
@@ -185,6 +195,55 @@ bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, in
   return x1 <= x2 && IsQuadTouchingCopperAreas({double(x1), double(y1), double(x1), double(y2), double(x2),
                                                 double(y2), double(x2), double(y1)},
                                                tables);
+}
+
+ItemRecord GrownPadItem(const ItemRecord& pad, int32_t gap) {
+  ItemRecord g = pad;
+  if (pad.kind == KRN_ITEM_CIRCLE) g.shape1 = pad.shape1 + gap;
+  if (pad.kind != KRN_ITEM_RECTANGLE) return g;
+  g.shape1 = (std::abs(pad.shape1) + 2 * gap) * Sign(pad.shape1);
+  g.shape2 = (std::abs(pad.shape2) + 2 * gap) * Sign(pad.shape2);
+  const double e =
+      frame::GetVectorAngle(-Sign(pad.shape1) * gap, -Sign(pad.shape2) * gap) + pad.rotation / 1000.0;
+  const double d = gap * std::numbers::sqrt2;
+  g.x = rt::ClampLng(std::nearbyint(pad.x + d * std::cos(e * kRadiansPerDegree)));
+  g.y = rt::ClampLng(std::nearbyint(pad.y + d * std::sin(e * kRadiansPerDegree)));
+  return g;
+}
+
+bool IsPadItemTouchingCopperAreas(const ItemRecord& pad, const CopperAreaTables& tables) {
+  if (pad.kind == KRN_ITEM_CIRCLE) {
+    const double r = std::abs(static_cast<double>(pad.shape1));
+    return IsQuadTouchingCopperAreas(
+        Corners(rt::ClampLng(std::floor(pad.x - r)), rt::ClampLng(std::floor(pad.y - r)),
+                rt::ClampLng(std::ceil(pad.x + r)), rt::ClampLng(std::ceil(pad.y + r))),
+        tables);
+  }
+  if (pad.kind != KRN_ITEM_RECTANGLE) return false;
+  const double a = pad.rotation / 1000.0 * kRadiansPerDegree;
+  const double ux = pad.shape1 * std::cos(a), uy = pad.shape1 * std::sin(a);
+  const double vx = -pad.shape2 * std::sin(a), vy = pad.shape2 * std::cos(a);
+  return IsQuadTouchingCopperAreas({double(pad.x), double(pad.y), pad.x + ux, pad.y + uy, pad.x + ux + vx,
+                                    pad.y + uy + vy, pad.x + vx, pad.y + vy},
+                                   tables);
+}
+
+bool IsViaTouchingCopperAreas(const ViaRecord& via, int32_t layer, const CopperAreaTables& tables) {
+  if (layer < 0 || layer > 31 || (static_cast<uint32_t>(via.layerMask) >> layer & 1) == 0) return false;
+  bool padThere = false;
+  for (const ItemRecord& pad : ReadViaPads(via)) {
+    if ((pad.layerByte & 31) != layer || pad.shape1 == 0) continue;
+    padThere = true;
+    if (IsPadItemTouchingCopperAreas(GrownPadItem(pad, pad.gap), tables)) return true;
+  }
+  if (padThere) return false;
+  PadStackRecord stack;
+  if (S_ReadPadStack(OM_Object(DB_PadStackMap(), via.padStack), stack) == 0 || stack.holeDiameter <= 0)
+    return false;
+  const double r = HoleOpeningRadius(stack.holeDiameter);
+  return IsQuadTouchingCopperAreas(
+      Corners(std::floor(via.x - r), std::floor(via.y - r), std::ceil(via.x + r), std::ceil(via.y + r)),
+      tables);
 }
 
 }  // namespace layed

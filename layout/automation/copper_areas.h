@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/data/items.h"
+#include "platform/kernel_records.h"
 
 namespace layed {
 
@@ -40,5 +41,16 @@ bool IsQuadTouchingCopperAreas(const std::array<double, 8>& corners, const Coppe
 // `height` get the pad's.
 bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
                               const CopperAreaTables& tables, double& width, double& height);
+// A filled rectangle or circle item grown by `gap` on every side, as a
+// pour's opening cuts it: a rectangle keeps its turn, its corner moves out.
+ItemRecord GrownPadItem(const ItemRecord& pad, int32_t gap);
+// Whether a filled rectangle (by its corners) or circle (by its frame) item
+// touches an area.
+bool IsPadItemTouchingCopperAreas(const ItemRecord& pad, const CopperAreaTables& tables);
+// Whether the opening of a placed via in a pour of the layer touches an
+// area: each of its pads there grown by its gap, or, where it has no pad
+// there, its plated hole's opening. False when the via does not reach the
+// layer.
+bool IsViaTouchingCopperAreas(const ViaRecord& via, int32_t layer, const CopperAreaTables& tables);
 
 }  // namespace layed

@@ -69,7 +69,7 @@ void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result)
   if (areas > 0 && AnyNodeWaiting(map)) areas = pieces.AttachNodesToPourAreas(net);
   if (branches == 0 && areas == 0 && AnyNodeWaiting(map)) pieces.JoinPinsByTheirPads(net);
   const NetCopper& c = pieces.copper();
-  if (branches > 0 && areas > 0) pieces.JoinBranchesAndPourAreas(branches, areas);
+  if (branches > 0 && areas > 0) pieces.JoinBranchesAndPourAreas(net, branches, areas);
   // One branch and one group that never met are two pieces each.
   if (branches == 1 && areas == 1) {
     bool traceMet = false, areaMet = false;

@@ -209,25 +209,33 @@ bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const
 
 bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,
                           const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last,
-                          int32_t& airgap) {
+                          int32_t& airgap, const PadCutOut& cutOut) {
   bool connected = false, sameLayerMiss = false, otherLayerPad = false;
   for (int32_t i = first; i <= last && !connected; ++i) {
     const TraceSegmentRecord& s = segments[size_t(i)];
     struct SegmentEnd {
       Pt at;
-      int32_t padKind, padSize, flags;
+      int32_t padKind, padSize, flags, ref;
     };
     // A drilled pad or via counts on the area's layer only when it reaches it.
     const auto kind = [&area](int32_t padKind, uint32_t span) {
       return padKind > 0 && !ReachesLayer(span, area.layer) ? 0 : padKind;
     };
-    const SegmentEnd ends[2] = {{Start(s), kind(s.startPadKind, s.startPadSpan), s.startPadSize, s.flags},
-                                {End(s), kind(s.endPadKind, s.endPadSpan), s.endPadSize, s.endFlags}};
+    SegmentEnd ends[2] = {
+        {Start(s), kind(s.startPadKind, s.startPadSpan), s.startPadSize, s.flags, s.startRef},
+        {End(s), kind(s.endPadKind, s.endPadSpan), s.endPadSize, s.endFlags, s.endRef}};
     bool anyInside = false;
-    for (const SegmentEnd& end : ends) {
-      if (!IsPointInPourArea(int32_t(Whole(end.at.x)), int32_t(Whole(end.at.y)), s.layer, end.padKind, area,
-                             vertices))
-        continue;
+    for (SegmentEnd& end : ends) {
+      const auto inside = [&] {
+        return IsPointInPourArea(int32_t(Whole(end.at.x)), int32_t(Whole(end.at.y)), s.layer, end.padKind,
+                                 area, vertices);
+      };
+      if (!inside()) continue;
+      // Nor when the film cuts it out of the pours there.
+      if (end.padKind != 0 && cutOut && cutOut(end.flags, end.ref, area.layer)) {
+        end.padKind = 0;
+        if (!inside()) continue;
+      }
       anyInside = true;
       if (end.padKind != 0 && s.layer != area.layer) {
         // A drilled pad or via reaches the area's layer through its hole.

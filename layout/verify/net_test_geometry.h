@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "layout/verify/net_test_collect.h"
@@ -27,10 +28,16 @@ bool PourOutlinesCross(const std::vector<PolygonVertexRecord>& vertices, int32_t
 // The point of a pad on `layer` with pad kind `drill` lies in the area.
 bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
                        const std::vector<PolygonVertexRecord>& vertices);
+// Whether the drilled pad or via under a segment end (its vertex flags and
+// ref) is cut out of the pours of the layer, as the film cuts one whose
+// opening reaches another net's pour: it joins none of them there.
+using PadCutOut = std::function<bool(int32_t flags, int32_t ref, int32_t layer)>;
+
 // The trace of the segment range connects to the area; bit 0 of `airgap`
-// is set when a segment lies in or crosses it without connecting.
+// is set when a segment lies in or crosses it without connecting. A pad
+// that `cutOut` names counts on the area's layer as no pad.
 bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,
                           const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last,
-                          int32_t& airgap);
+                          int32_t& airgap, const PadCutOut& cutOut = {});
 
 }  // namespace layed

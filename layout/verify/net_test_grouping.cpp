@@ -283,7 +283,6 @@ int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
   // The areas each pin's point lies in, on the layer of its pad, unless the
   // film cuts the pin out of the pours of that layer.
   const std::vector<PlacedPin>& pins = PlacedPins(net);
-  std::map<int32_t, CopperAreaTables> foreign;
   std::vector<std::vector<size_t>> in(pins.size());
   std::vector<int32_t> drills(pins.size()), layers(pins.size());
   for (size_t p = 0; p < pins.size(); ++p) {
@@ -294,13 +293,7 @@ int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
           !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layers[p], drills[p], a[i],
                              copper_.vertices))
         continue;
-      auto others = foreign.find(a[i].layer);
-      if (others == foreign.end()) {
-        CopperAreaTables all;
-        CollectCopperAreaOutlines(all, a[i].layer);
-        others = foreign.emplace(a[i].layer, ForeignCopperAreas(all, net)).first;
-      }
-      if (!ReachesForeignPour(pins[p].record, a[i].layer, others->second)) in[p].push_back(i);
+      if (!ReachesForeignPour(pins[p].record, a[i].layer, ForeignAreas(net, a[i].layer))) in[p].push_back(i);
     }
   }
   for (size_t p = 0; p < pins.size(); ++p) {
@@ -344,9 +337,40 @@ void NetGrouping::JoinPinsByTheirPads(int32_t net) {
   for (const PlacedPin& pin : pins) O_Mask(N_Node(net, pin.node), 0, kNodeWaiting);
 }
 
-void NetGrouping::JoinBranchesAndPourAreas(int32_t& branches, int32_t& areas) {
+const CopperAreaTables& NetGrouping::ForeignAreas(int32_t net, int32_t layer) {
+  auto others = foreign_.find(layer);
+  if (others == foreign_.end()) {
+    CopperAreaTables all;
+    CollectCopperAreaOutlines(all, layer);
+    others = foreign_.emplace(layer, ForeignCopperAreas(all, net)).first;
+  }
+  return others->second;
+}
+
+bool NetGrouping::CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t layer) {
+  const int32_t kind = flags & KRN_REC_VERTEX_KINDS;
+  const auto key = std::make_tuple(kind, ref, layer);
+  const auto known = cutOut_.find(key);
+  if (known != cutOut_.end()) return known->second;
+  const CopperAreaTables& foreign = ForeignAreas(net, layer);
+  bool cut = false;
+  ViaRecord via;
+  NodeRecord node;
+  if (kind == KRN_REC_VIA && V_ReadVia(ref, via) != 0) {
+    cut = IsViaTouchingCopperAreas(via, layer, foreign);
+  } else if (kind == KRN_REC_NODE && N_ReadNode(net, ref, node) != 0 && node.layoutComponentId != 0) {
+    cut = ReachesForeignPour(node, layer, foreign);
+  }
+  cutOut_.emplace(key, cut);
+  return cut;
+}
+
+void NetGrouping::JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32_t& areas) {
   auto& t = copper_.traces;
   auto& a = copper_.areas;
+  const PadCutOut cutOut = [this, net](int32_t flags, int32_t ref, int32_t layer) {
+    return CutOutOfPours(net, flags, ref, layer);
+  };
   // Every trace against every area once; the airgap notes of a pair are the
   // same whichever of the two asks.
   std::vector<std::pair<size_t, size_t>> contacts;
@@ -354,7 +378,7 @@ void NetGrouping::JoinBranchesAndPourAreas(int32_t& branches, int32_t& areas) {
     for (size_t i = 0; i < t.size(); ++i) {
       int32_t airgap = 0;
       if (TraceTouchesPourArea(a[j], copper_.vertices, copper_.segments, t[i].firstSegment, t[i].lastSegment,
-                               airgap))
+                               airgap, cutOut))
         contacts.emplace_back(i, j);
       t[i].airgap |= airgap;
       a[j].airgap |= airgap;

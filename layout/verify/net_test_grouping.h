@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "layout/automation/copper_areas.h"
 #include "layout/data/pin_copper.h"
 #include "layout/verify/net_test_collect.h"
 
@@ -45,8 +48,10 @@ class NetGrouping {
   // one piece is joined: they no longer wait.
   void JoinPinsByTheirPads(int32_t net);
   // Traces and areas that connect join their branches and groups, as often
-  // as one join leads to another; sets the contact and airgap fields.
-  void JoinBranchesAndPourAreas(int32_t& branches, int32_t& areas);
+  // as one join leads to another; sets the contact and airgap fields. A via
+  // or drilled pin at a trace's end joins no area of a layer on which the
+  // film cuts it out of the pours (its opening there reaches another net's).
+  void JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32_t& areas);
 
   // The branch-node records with their branch numbers as they stand now.
   std::vector<NetTestNodeRecord> CurrentBranchNodes();
@@ -73,6 +78,11 @@ class NetGrouping {
   // The labels of the traces whose copper touches the copper.
   std::vector<int32_t> TracesMeeting(const PinCopper& copper, const double box[4],
                                      const std::vector<std::array<double, 4>>& boxes) const;
+  // The pour areas of the layer of every net but `net`, read once.
+  const CopperAreaTables& ForeignAreas(int32_t net, int32_t layer);
+  // Whether the film cuts the via or pin under a vertex (its flags and ref)
+  // out of the pours of the layer; asked once per pad and layer.
+  bool CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t layer);
 
   NetCopper copper_;
   std::vector<NetTestNodeRecord> branchNodes_;   // branch: the trace's label when attached
@@ -88,6 +98,8 @@ class NetGrouping {
     std::vector<int32_t> traces;
   };
   std::vector<ViaPiece> vias_;
+  std::map<int32_t, CopperAreaTables> foreign_;                   // by layer
+  std::map<std::tuple<int32_t, int32_t, int32_t>, bool> cutOut_;  // kind, ref, layer
 };
 
 }  // namespace layed

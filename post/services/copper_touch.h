@@ -11,6 +11,7 @@
 
 namespace layps {
 
+using layed::GrownPadItem;
 using layed::HoleOpeningRadius;
 using layed::PadFrameOnLayer;
 using layed::PinFrameOnLayer;
@@ -32,9 +33,6 @@ double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter);
 // `width` and `height` get the pad's.
 bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
                               int32_t exceptNet, double& width, double& height);
-// A filled rectangle or circle item grown by `gap` on every side, as the
-// opening pass cuts it: a rectangle keeps its turn, its corner moves out.
-ItemRecord GrownPadItem(const ItemRecord& pad, int32_t gap);
 // Whether a filled rectangle (by its corners) or circle (by its frame) item
 // meets a prepared pour area; with `exceptNet`, one of another net.
 bool IsPadItemTouchingCopperAreas(const ItemRecord& pad, int32_t exceptNet = 0);

@@ -5,7 +5,6 @@
 
 #include "layout/automation/copper_areas.h"
 #include "layout/data/board.h"
-#include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/artwork_drawing.h"
@@ -25,28 +24,11 @@ constexpr int32_t kRelieveAperture = 2;
 
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
 
-// Whether the via's copper on the layer (its pad, or its hole's opening
-// where it has none), with its clearance, reaches a pour area of a net
-// other than `net`.
+// Whether the via's opening in a pour of the layer reaches a pour area of a
+// net other than `net`.
 bool ReachesForeignPour(int32_t viaId, int32_t layer, int32_t net) {
   ViaRecord via;
-  if (V_ReadVia(viaId, via) == 0 || (via.layerMask & (1 << layer)) == 0) return false;
-  PadStackRecord record;
-  int32_t gap = 0;
-  ReadPadStackLayerSizes(via.padStack, record, gap);
-  const int32_t hole = PadSizes()[0][1].value_or(0);
-  if (PadSizes()[static_cast<size_t>(layer)][1].value_or(0) == 0) {
-    if (hole <= 0) return false;
-    const double r = HoleOpeningRadius(hole);
-    const auto low = [](double v) { return static_cast<int32_t>(std::floor(v)); };
-    const auto high = [](double v) { return static_cast<int32_t>(std::ceil(v)); };
-    return IsPadFrameTouchingCopperAreas({low(via.x - r), low(via.y - r), high(via.x + r), high(via.y + r)},
-                                         net);
-  }
-  for (const ItemRecord& pad : layed::ReadViaPads(via))
-    if ((pad.layerByte & 31) == layer && IsPadItemTouchingCopperAreas(GrownPadItem(pad, pad.gap), net))
-      return true;
-  return false;
+  return V_ReadVia(viaId, via) != 0 && layed::IsViaTouchingCopperAreas(via, layer, ForeignCopperAreas(net));
 }
 
 // Whether pin `entry` of the placed component reaches, on the film of

@@ -22,8 +22,9 @@ namespace layedtest {
 class NetTestBoardBuilder {
  public:
   // A pad stack with the hole (0: a surface pad) and a filled round pad of
-  // the diameter on layers 2 and 29, added to the map under `number`.
-  static int32_t PadStack(int32_t map, int32_t number, int32_t hole, int32_t diameter) {
+  // the diameter and airgap on layers 2 and 29, added to the map under
+  // `number`.
+  static int32_t PadStack(int32_t map, int32_t number, int32_t hole, int32_t diameter, int32_t gap = 0) {
     const int32_t stack = S_MakePadStack();
     S_ChangePadStackHole(stack, hole, 0);
     for (const int32_t layer : {2, 29}) {
@@ -33,6 +34,7 @@ class NetTestBoardBuilder {
       r.layerByte = static_cast<uint8_t>(96 + layer);
       r.style = KRN_ITEM_FILLED;
       r.shape1 = diameter / 2;
+      r.gap = gap;
       OA_Add(S_PadStackItemArray(stack), I_MakeItem(r));
     }
     OM_Add(map, stack, number);
@@ -100,9 +102,9 @@ class NetTestBoardBuilder {
     for (int32_t i = 1; i <= header.recordCount; ++i) T_ChangeRecordGap(trace, i, gap);
     return trace;
   }
-  // A via of the design's via pad stack `stack` (made on first use).
-  int32_t Via(int32_t x, int32_t y, int32_t diameter = 400000, int32_t hole = 40000) {
-    if (viaStack_ == 0) viaStack_ = PadStack(DB_PadStackMap(), 1, hole, diameter);
+  // A via of the design's via pad stack 1 (made on first use).
+  int32_t Via(int32_t x, int32_t y, int32_t diameter = 400000, int32_t hole = 40000, int32_t gap = 0) {
+    if (viaStack_ == 0) viaStack_ = PadStack(DB_PadStackMap(), 1, hole, diameter, gap);
     const int32_t id = V_CreateVia(0, 0, x, y, 1, KRN_VIA_THROUGH_MASK);
     EXPECT_NE(id, 0);
     return id;

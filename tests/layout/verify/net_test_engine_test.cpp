@@ -366,6 +366,52 @@ TEST_F(NetTestEngine, TracesReachSurfacePinsAndViasOnlyOnTheirLayers) {
   }
 }
 
+// The film cuts a via or drilled pin out of its own net's pour when its
+// opening there (pad grown by its gap) reaches another net's pour: a trace
+// from pin A outside GND's pour on layer 29 ends at a via (or at GND's
+// drilled pin C) in that pour beside SIG's. The via's 1 mm pad at 29.8 mm
+// stays clear of SIG's pour, its opening with a gap of 0.2 mm reaches it;
+// C's pad at 29.95 mm reaches it. The trace joins the pour only where the
+// film does: not through the cut-out pad from the other layer, nor on the
+// pour's layer with a gap round it; by its own copper without one. B in
+// the pour is then joined to A or not.
+TEST_F(NetTestEngine, APadTheFilmCutsOutOfThePourJoinsNoTraceToIt) {
+  const int32_t dip = Package("DIP1", 1, 40000, 100000);
+  const struct {
+    const char* name;
+    bool toPin;     // the trace ends at GND's pin C, else at a via
+    int32_t padX;   // of the via or C: GND's pour ends at 30 mm, SIG's starts at 30.4 mm
+    int32_t layer;  // of the trace
+    int32_t gap;    // of the trace
+    bool joined;
+  } cases[] = {
+      {"via reaching SIG's pour, trace on the other layer", false, 2980000, 2, 0, false},
+      {"via reaching SIG's pour, trace on the pour's layer with a gap", false, 2980000, 29, 20000, false},
+      {"via reaching SIG's pour, trace on the pour's layer without a gap", false, 2980000, 29, 0, true},
+      {"via clear of SIG's pour, trace on the other layer", false, 2000000, 2, 0, true},
+      {"via clear of SIG's pour, trace on the pour's layer with a gap", false, 2000000, 29, 20000, true},
+      {"pin reaching SIG's pour, trace on the other layer", true, 2995000, 2, 0, false},
+      {"pin clear of SIG's pour, trace on the other layer", true, 2000000, 2, 0, true},
+  };
+  int32_t y = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    y += 3000000;
+    const std::string suffix = std::to_string(y);
+    const int32_t gnd = Net(("GND" + suffix).c_str()), sig = Net(("SIG" + suffix).c_str());
+    Rectangle(gnd, 29, 1000000, y - 1000000, 3000000, y + 1000000);
+    Rectangle(sig, 29, 3040000, y - 1000000, 4000000, y + 1000000);
+    const int32_t a = Node(gnd, Component(("A" + suffix).c_str(), dip, 0, y), 1);
+    Node(gnd, Component(("B" + suffix).c_str(), dip, 1500000, y + 500000), 1);
+    const Vertex end = c.toPin ? Pin(Node(gnd, Component(("C" + suffix).c_str(), dip, c.padX, y), 1))
+                               : ViaAt(Via(c.padX, y, 100000, 40000, 20000));
+    Trace(gnd, c.layer, {Pin(a), end}, 25400, c.gap);
+    const NetTestResult r = Test(gnd);
+    EXPECT_EQ(r.faultyNets.empty(), c.joined);
+    ExpectMarksClear(gnd);
+  }
+}
+
 // A trace reaches a pin where its copper touches the pad's copper on a layer
 // the pad is on, wherever the pin's centre lies: a trace from pin 1 comes
 // from below to a point beside pin 2 and ends near it.

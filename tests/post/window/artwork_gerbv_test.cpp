@@ -20,6 +20,7 @@
 
 #include "frame/library.h"
 #include "layout/data/view_state.h"
+#include "layout/verify/net_test_engine.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
@@ -35,6 +36,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/window/artwork_display.h"
+#include "tests/layout/verify/net_test_board.h"
 #include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
@@ -397,6 +399,39 @@ TEST_F(ArtworkAgainstGerbv, AViaWhoseOblongPadReachesAnotherNetsPourIsCutOutOfIt
   EXPECT_NE(viewPixel(52.6 * kMm, 20 * kMm), bare);
   EXPECT_EQ(viewPixel(53.5 * kMm, 20 * kMm), bare);
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_via_pours.png");
+}
+
+// A GND via in GND's pour whose opening (its 2 mm pad grown by its gap of
+// 1.5 mm) reaches the SIG pour beside it, where a GND trace on the other
+// side comes from J1 outside the pour: the film cuts the via out of GND's
+// pour too, so J1 is open from J2 in the pour, and the editor's net test
+// says so.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAViaTheFilmCutsOutOfItsPourOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
+  layps::testing::AddPourArea(
+      sig, 29, {{52 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {52 * kMm, 40 * kMm}});
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 5 * kMm, 50 * kMm), 1);
+  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
+  const int32_t via = b.Via(498 * kMm / 10, 15 * kMm, 2 * kMm, 4 * kMm / 10, 15 * kMm / 10);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(gnd, 2, {Board::Pin(j1), Board::ViaAt(via)}, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  RedrawWithBothNetsPoured(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  ASSERT_NE(viewPixel(45 * kMm, 15 * kMm), bare);    // GND's pour
+  EXPECT_NE(viewPixel(49.8 * kMm, 15 * kMm), bare);  // the via's pad
+  EXPECT_EQ(viewPixel(48.05 * kMm, 15 * kMm), bare) << "the via's opening in GND's pour";
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_via_cut_out.png");
+
+  layed::NetTestResult r;
+  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].branchCount, 2);  // J1's trace alone, J2 with the pour
 }
 
 // A board of 30 x 20 mm whose sides are 0.3 and 1.3 mm wide in turn: each
