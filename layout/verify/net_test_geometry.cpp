@@ -114,6 +114,40 @@ bool CopperMeets(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
   return false;
 }
 
+// The point lies on an arc's centre line: on its circle and within its
+// sweep, within a unit for the rounding of whole-unit ends.
+bool OnArc(Pt x, const TraceSegmentRecord& s) {
+  if (std::fabs(std::hypot(x.x - s.centreX, x.y - s.centreY) - s.radius) > 1) return false;
+  if (std::hypot(x.x - s.x1, x.y - s.y1) <= 1 || std::hypot(x.x - s.x2, x.y - s.y2) <= 1) return true;
+  double from = frame::GetVectorAngle(x.x - s.centreX, x.y - s.centreY) - s.startAngle;
+  if (from < 0) from += 360;
+  return from <= s.sweep;
+}
+
+bool OnCentreLine(Pt x, const TraceSegmentRecord& s) {
+  return IsArc(s) ? OnArc(x, s) : Turn(x, Start(s), End(s)) == 0 && InBox(x, Start(s), End(s));
+}
+
+// Two pieces of which one is an arc, taken along its curve rather than its
+// chord: on one layer they touch where they share an end or their copper
+// meets; on two layers where an end with a drilled pad or via reaching both
+// lies on the other's centre line.
+bool ArcPiecesTouch(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
+  if (p.layer == q.layer) {
+    for (const Pt a : {Start(p), End(p)})
+      for (const Pt b : {Start(q), End(q)})
+        if (Whole(a.x) == Whole(b.x) && Whole(a.y) == Whole(b.y)) return true;
+    return CopperMeets(p, q);
+  }
+  const auto through = [&p, &q](int32_t kind, uint32_t span) {
+    return kind > 0 && ReachesLayer(span, p.layer) && ReachesLayer(span, q.layer);
+  };
+  return (through(p.startPadKind, p.startPadSpan) && OnCentreLine(Start(p), q)) ||
+         (through(p.endPadKind, p.endPadSpan) && OnCentreLine(End(p), q)) ||
+         (through(q.startPadKind, q.startPadSpan) && OnCentreLine(Start(q), p)) ||
+         (through(q.endPadKind, q.endPadSpan) && OnCentreLine(End(q), p));
+}
+
 }  // namespace
 
 int32_t SegmentContactClass(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
@@ -147,6 +181,10 @@ bool TraceSegmentsTouch(const std::vector<TraceSegmentRecord>& segments, int32_t
       const TraceSegmentRecord& q = segments[size_t(j)];
       // Centre lines whose boxes stay apart neither meet nor bring their copper together.
       if (a.Apart(Box(q), p.layer == q.layer ? CopperReach(p, q) : 0)) continue;
+      if (IsArc(p) || IsArc(q)) {
+        if (ArcPiecesTouch(p, q)) return true;
+        continue;
+      }
       const int32_t contact = SegmentContactClass(p, q);
       if (contact != 0 && (p.layer == q.layer || ContactThroughPad(contact, p, q))) return true;
       if (contact == 0 && p.layer == q.layer && CopperMeets(p, q)) return true;
@@ -259,15 +297,19 @@ bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonV
       airgap |= 1;
     }
     if (connected || anyInside || s.layer != area.layer) continue;
-    for (int32_t j = area.firstVertex; j < area.lastVertex; ++j) {
-      const Pt v1 = At(vertices, j), v2 = At(vertices, j + 1);
-      if (Turn(v1, v2, Start(s)) != Turn(v1, v2, End(s)) &&
-          Turn(Start(s), End(s), v1) != Turn(Start(s), End(s), v2)) {
-        if (s.gap == 0) {
-          connected = true;
-          break;
+    // Along an arc's curve, not its chord.
+    const std::vector<CopperPoint> line = CentreLine(s);
+    for (size_t k = 1; k < line.size() && !connected; ++k) {
+      const Pt a{line[k - 1].x, line[k - 1].y}, b{line[k].x, line[k].y};
+      for (int32_t j = area.firstVertex; j < area.lastVertex; ++j) {
+        const Pt v1 = At(vertices, j), v2 = At(vertices, j + 1);
+        if (Turn(v1, v2, a) != Turn(v1, v2, b) && Turn(a, b, v1) != Turn(a, b, v2)) {
+          if (s.gap == 0) {
+            connected = true;
+            break;
+          }
+          airgap |= 1;
         }
-        airgap |= 1;
       }
     }
   }

@@ -412,6 +412,32 @@ TEST_F(NetTestEngine, APadTheFilmCutsOutOfThePourJoinsNoTraceToIt) {
   }
 }
 
+// A trace is copper along its arc's curve: B's trace runs up into the half
+// circle of A's trace, across its chord but short of the curve, and the two
+// stay apart; run on up through the curve, it joins.
+TEST_F(NetTestEngine, ATraceInsideAnArcAcrossItsChordIsNotJoinedToIt) {
+  const int32_t smd = Package("SMD1", 1, 0);
+  for (const int32_t reach : {200000, 800000}) {
+    SCOPED_TRACE(reach);
+    const int32_t y = reach * 10;
+    const std::string suffix = std::to_string(reach);
+    const int32_t net = Net(("N" + suffix).c_str());
+    const int32_t a = Node(net, Component(("A" + suffix).c_str(), smd, 0, y), 1);
+    const int32_t b = Node(net, Component(("B" + suffix).c_str(), smd, 0, y - 3000000), 1);
+    // A half circle of radius 500,000 above the chord from 1,000,000 to 2,000,000.
+    const int32_t arc = Trace(net, 2, {Pin(a), At(1000000, y), At(2000000, y)});
+    ASSERT_NE(T_InsertArcRecord(arc, 3, KRN_REC_ARC | KRN_REC_CLOCKWISE, 500000, 0, 500000), 0);
+    Trace(net, 2, {Pin(b), At(1500000, y - 3000000), At(1500000, y + reach)});
+    const NetTestResult r = Test(net);
+    if (reach > 500000) {
+      EXPECT_TRUE(r.faultyNets.empty());
+      continue;
+    }
+    ASSERT_EQ(r.faultyNets.size(), 1u);
+    EXPECT_EQ(r.faultyNets[0].branchCount, 2);
+  }
+}
+
 // A trace reaches a pin where its copper touches the pad's copper on a layer
 // the pad is on, wherever the pin's centre lies: a trace from pin 1 comes
 // from below to a point beside pin 2 and ends near it.

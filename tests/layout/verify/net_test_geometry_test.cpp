@@ -140,6 +140,53 @@ TEST(NetTestGeometry, SegmentsOnOneLayerTouchWhereTheirCopperMeets) {
   }
 }
 
+// An arc is copper along its curve, not its chord: the quarter arc about
+// (0, 0) of radius 100 from (100, 0) to (0, 100), 20 wide on layer 2, meets
+// what its curve meets, on its layer or through a via on it, and crosses a
+// pour's outline where its curve does.
+TEST(NetTestGeometry, ArcsTouchAlongTheirCurveNotTheirChord) {
+  TraceSegmentRecord arc = Segment(100, 0, 0, 100);
+  arc.width = 20;
+  arc.centreX = arc.centreY = 0;
+  arc.radius = 100;
+  arc.sweep = 90;
+  const auto thin = [](TraceSegmentRecord s) {
+    s.width = 2;
+    return s;
+  };
+  const struct {
+    const char* what;
+    TraceSegmentRecord other;
+    bool touch;
+  } traces[] = {
+      {"across the chord, inside the curve", thin(Segment(40, 40, 60, 60)), false},
+      {"from a via on the chord, on layer 29", Segment(50, 50, 50, -100, 29, 1), false},
+      {"from a via on the curve, on layer 29", Segment(71, 71, 71, 200, 29, 1), true},
+      {"from a via at the arc's end, on layer 29", Segment(100, 0, 200, 0, 29, 1), true},
+      {"from the curve without a pad, on layer 29", Segment(71, 71, 71, 200, 29), false},
+  };
+  for (const auto& c : traces) {
+    std::vector<TraceSegmentRecord> s = {c.other, arc};
+    EXPECT_EQ(layed::TraceSegmentsTouch(s, 0, 0, 1, 1), c.touch) << c.what;
+    EXPECT_EQ(layed::TraceSegmentsTouch(s, 1, 1, 0, 0), c.touch) << c.what << ", the other way";
+  }
+  const struct {
+    const char* what;
+    Outline pour;
+    bool connects;
+  } pours[] = {
+      {"over the curve, clear of the chord", MakeOutline({{60, 60}, {80, 60}, {80, 80}, {60, 80}, {60, 60}}),
+       true},
+      {"over the chord, clear of the curve", MakeOutline({{40, 40}, {55, 40}, {55, 55}, {40, 55}, {40, 40}}),
+       false},
+  };
+  for (const auto& c : pours) {
+    int32_t airgap = 0;
+    EXPECT_EQ(layed::TraceTouchesPourArea(c.pour.area, c.pour.vertices, {arc}, 0, 0, airgap), c.connects)
+        << c.what;
+  }
+}
+
 TEST(NetTestGeometry, PointsInPourOutlines) {
   // The diamond starts at its bottom corner, so a ray grazing that corner
   // meets the outline's first vertex.
