@@ -176,11 +176,18 @@ int32_t NetGrouping::GroupTraceBranches() {
 
 int32_t NetGrouping::GroupPourAreas() {
   auto& a = copper_.areas;
+  const auto& v = copper_.vertices;
+  // One outline wholly inside the other: a point of it lies in the other.
+  const auto within = [&v](const PourAreaRecord& inner, const PourAreaRecord& outer) {
+    const PolygonVertexRecord& p = v[size_t(inner.firstVertex)];
+    return IsPointInPourArea(int32_t(std::nearbyint(p.x)), int32_t(std::nearbyint(p.y)), outer.layer, 0,
+                             outer, v);
+  };
   for (size_t i = 0; i < a.size(); ++i)
     for (size_t k = i + 1; k < a.size(); ++k)
       if (a[i].layer == a[k].layer && Find(areaLabel_[i]) != Find(areaLabel_[k]) &&
-          PourOutlinesCross(copper_.vertices, a[i].firstVertex, a[i].lastVertex, a[k].firstVertex,
-                            a[k].lastVertex))
+          (PourOutlinesCross(v, a[i].firstVertex, a[i].lastVertex, a[k].firstVertex, a[k].lastVertex) ||
+           within(a[i], a[k]) || within(a[k], a[i])))
         Union(areaLabel_[i], areaLabel_[k]);
   return Regroup().second;
 }

@@ -29,7 +29,8 @@ class NetGrouping {
   // Traces whose copper meets, directly or through the copper of a via of
   // the net (its pad or barrel on a layer of its span).
   int32_t GroupTraceBranches();
-  // Outlines on one layer whose edges cross or touch.
+  // Outlines on one layer whose edges cross or touch, or one of which lies
+  // inside the other.
   int32_t GroupPourAreas();
   // Placed nodes join the traces whose copper touches their pads, and those
   // of the vias whose copper does; one still waiting also gives a

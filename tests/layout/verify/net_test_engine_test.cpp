@@ -259,6 +259,31 @@ TEST_F(NetTestEngine, ATraceEndWithAGapInItsPourDoesNotReachIt) {
   }
 }
 
+// A pour of the net lying wholly inside another of its pours on the layer
+// is one copper with it, as on the film: the net is joined; on the other
+// layer it is a piece of its own.
+TEST_F(NetTestEngine, APourInsideAnotherOfItsNetIsOneWithIt) {
+  const int32_t smd = Package("SMD2", 2, 0);
+  for (const int32_t layer : {2, 29}) {
+    SCOPED_TRACE(layer);
+    const int32_t y = layer * 1000000;
+    const std::string suffix = std::to_string(layer);
+    const int32_t net = Net(("N" + suffix).c_str());
+    const int32_t u = Component(("U" + suffix).c_str(), smd, 0, y);
+    Node(net, u, 1);
+    Node(net, u, 2);
+    Rectangle(net, 2, -500000, y - 500000, 1000000, y + 500000);
+    Rectangle(net, layer, 500000, y - 200000, 800000, y + 200000);
+    const NetTestResult r = Test(net);
+    if (layer == 2) {
+      EXPECT_TRUE(r.faultyNets.empty());
+      continue;
+    }
+    ASSERT_EQ(r.faultyNets.size(), 1u);
+    EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  }
+}
+
 TEST_F(NetTestEngine, TracesJoinedThroughPoursOfOneGroupAreOneBranch) {
   // Two traces, each reaching one of two overlapping pours on layer 2, and
   // two pours each reached by one of two traces that meet at a bend point.
