@@ -5,10 +5,11 @@
 // lines, filled circles, arcs, circle outlines and filled triangles of the
 // copper items, free texts) are planted on the component side, an inner
 // layer and the solder side beside the board's pads, holes and earlier
-// pieces, each at a random distance around the gap of the two and clear of
-// everything else. Both ways: every pair of conductors nearer than its gap
-// has a marker of its kind near both, and every marker such a pair; the
-// check of one trace marks every pair of that trace. Pads,
+// pieces, each at a random distance around the gap of the two, many of them
+// across other copper besides (a ring or a text over a pad gives one marker,
+// so no layer reaches 100). Both ways: every pair of conductors nearer than
+// its gap has a marker of its kind near both, and every marker such a pair;
+// the check of one trace marks every pair of that trace. Pads,
 // holes, vias, filled circles and rectangles are measured as pads,
 // everything else as traces.
 #include <gtest/gtest.h>
@@ -401,13 +402,6 @@ class ClearanceOracle : public EditorTest {
       for (int k = 0; k < 26; ++k) (distance((near + far) / 2) < want ? near : far) = (near + far) / 2;
       const Piece placed = At(piece, from.x + near * std::cos(angle), from.y + near * std::sin(angle));
       const Body body = ShapesOf(placed);
-      // Nothing else nearer than its gap by more than the spread: a piece
-      // across other copper would give a marker per chord or stroke.
-      if (std::any_of(bodies.begin(), bodies.end(), [&](const Body& other) {
-            return other.conductor() != placed.conductor &&
-                   Distance(body, other) < GapOf(body.pad, other.pad) - kAround;
-          }))
-        continue;
       ASSERT_NO_FATAL_FAILURE(Plant(placed));
       bodies.push_back(body);
       ++planted;
