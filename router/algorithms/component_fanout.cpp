@@ -13,6 +13,7 @@
 #include "router/algorithms/smd_ends.h"
 #include "router/engine/board_redraw.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
 #include "router/engine/grid_paths.h"
 #include "router/engine/pad_boxes.h"
@@ -765,7 +766,8 @@ Point EscapePoint(const Engine& e, int32_t pin, int32_t direction, int32_t mode)
 }
 
 bool EscapeSpotFree(Engine& e, int32_t pin, Point& point) {
-  const int32_t a = NetViaDiameter(e, pin) + NetWidth(e, pin) + 2 * e.params.clearance;
+  const int32_t extra = WidestExtraClearance(e);
+  const int32_t a = NetViaDiameter(e, pin) + NetWidth(e, pin) + 2 * e.params.clearance + extra;
   const BoundingBox via{point.x - a, point.y - a, point.x + a, point.y + a};
   const Point at = NodePoint(e.nodes[pin]);
   const BoundingBox corridor = Union(via, BoundingBox{at.x, at.y, at.x, at.y});
@@ -802,8 +804,9 @@ bool EscapeSpotFree(Engine& e, int32_t pin, Point& point) {
     const BoxObject& o = objects[i];
     if (o.kind == kObjectSegment && e.nodes[o.node].net == net) continue;
     if (o.node == pin && o.kind != kObjectVia) continue;
-    if (o.x0 <= int64_t{point.x} + r && o.x1 >= int64_t{point.x} - r && o.y0 <= int64_t{point.y} + r &&
-        o.y1 >= int64_t{point.y} - r)
+    const int64_t reach = int64_t{r} + (extra ? ExtraClearance(e, pin, o.node) : 0);
+    if (o.x0 <= point.x + reach && o.x1 >= point.x - reach && o.y0 <= point.y + reach &&
+        o.y1 >= point.y - reach)
       return false;
   }
   return true;

@@ -113,7 +113,7 @@ bool MiterCorner(Engine& e, Mitering& m, int32_t pin, int32_t b, int32_t a, int3
                 centre.y,
                 static_cast<int32_t>(std::min<int64_t>(w + c + t, INT32_MAX)),
                 layer << kLayerShift};
-  if (!CollectLayerConflicts(e, probe)) return true;
+  if (!CollectLayerConflicts(e, probe, pin)) return true;
   const Point ahead = Step(corner, v + 2, 1);
   const Segment frame{corner.x,
                       corner.y,

@@ -183,7 +183,7 @@ class Legaliser {
       const int32_t p = ClampSpan(4 * (int64_t{w_} + 2 * int64_t{r_.workingClearance} + 63500));
       Segment probe = seg;
       probe.width = p;
-      if (!CollectLayerConflicts(e_, probe)) return false;
+      if (!CollectLayerConflicts(e_, probe, pin_)) return false;
       if (!ClassifyConflicts(e_, seg, pin_)) return false;
       if (!BuildClearanceProfile(e_, seg, p)) return false;
       ProfileBand(e_, p / 2);

@@ -72,7 +72,7 @@ EndResult JogRoom(Engine& e, int32_t pin, int32_t from, int32_t to, int32_t side
   const int64_t band = int64_t{width} + 2 * int64_t{clearance} + d;
   Segment probe = StepSegment(MoveAlong(a, toward, band / 2), MoveAlong(b, toward, band / 2),
                               static_cast<int32_t>(band), layer);
-  if (!CollectLayerConflicts(e, probe) || !ClassifyConflicts(e, StepSegment(a, b, width, layer), pin))
+  if (!CollectLayerConflicts(e, probe, pin) || !ClassifyConflicts(e, StepSegment(a, b, width, layer), pin))
     return EndResult::kFailed;
   const int32_t head = left ? e.router.leftHead : e.router.rightHead;
   if (!head) return EndResult::kStop;

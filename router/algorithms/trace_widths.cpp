@@ -57,7 +57,7 @@ int32_t NarrowingFloor(const Engine& e, int32_t pin) {
 // True when the probe around the segment meets nothing of another net. A
 // probe that cannot be completed counts as a meeting.
 bool ClearOfOtherNets(Engine& e, int32_t pin, Segment probe) {
-  if (!CollectLayerConflicts(e, probe)) {
+  if (!CollectLayerConflicts(e, probe, pin)) {
     e.error.ClearNonFatalError();
     return false;
   }
@@ -108,7 +108,7 @@ class Widening {
     r_.lastAlong = r_.lastAcross = 0;
     Segment probe = seg;
     probe.width = probe_;
-    if (!CollectLayerConflicts(e_, probe) || !ClassifyConflicts(e_, seg, pin_)) return false;
+    if (!CollectLayerConflicts(e_, probe, pin_) || !ClassifyConflicts(e_, seg, pin_)) return false;
     if (!BuildClearanceProfile(e_, seg, probe_)) return false;
     ProfileBand(e_, probe_ / 2);
     s_[b].width = wide_;

@@ -6,6 +6,7 @@
 
 #include "router/algorithms/candidate_builders.h"
 #include "router/algorithms/objects_in_box.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
 #include "router/engine/path_steps.h"
 
@@ -17,24 +18,28 @@ constexpr int32_t kBoardInset = 25400;
 constexpr int32_t kObjectCapacity = 2000;
 
 // Nudges p clear of the objects within r of it so that each lies at least
-// s / 2 away; false when the spot is unusable.
-bool ViaSpotFits(const Engine& e, Point& p, ObjectList objects, int32_t r, int32_t s, int32_t net) {
+// s / 2 away, and further by its ExtraClearance from the pin's copper; false
+// when the spot is unusable.
+bool ViaSpotFits(const Engine& e, Point& p, ObjectList objects, int32_t r, int32_t s, int32_t pin) {
+  const int32_t net = e.nodes[pin].net;
+  const bool wider = WidestExtraClearance(e) > 0;
   int64_t right = r, left = r, up = r, down = r;
   for (int32_t i = 1; i <= objects.Count(); ++i) {
     const BoxObject& o = objects[i];
     if (o.kind == kObjectSegment && e.nodes[o.node].net == net) continue;
-    if (o.x0 > int64_t{p.x} + r || o.x1 < int64_t{p.x} - r || o.y0 > int64_t{p.y} + r ||
-        o.y1 < int64_t{p.y} - r)
+    const int64_t g = wider ? ExtraClearance(e, pin, o.node) : 0;
+    const int64_t x0 = o.x0 - g, x1 = o.x1 + g, y0 = o.y0 - g, y1 = o.y1 + g;
+    if (x0 > int64_t{p.x} + r || x1 < int64_t{p.x} - r || y0 > int64_t{p.y} + r || y1 < int64_t{p.y} - r)
       continue;
-    const int64_t dx = o.x0 > p.x ? int64_t{o.x0} - p.x : (o.x1 < p.x ? int64_t{p.x} - o.x1 : 0);
-    const int64_t dy = o.y0 > p.y ? int64_t{o.y0} - p.y : (o.y1 < p.y ? int64_t{p.y} - o.y1 : 0);
+    const int64_t dx = x0 > p.x ? x0 - p.x : (x1 < p.x ? p.x - x1 : 0);
+    const int64_t dy = y0 > p.y ? y0 - p.y : (y1 < p.y ? p.y - y1 : 0);
     if (dx == 0 && dy == 0) return false;
     if (dx >= dy) {
-      if (o.x0 > p.x)
+      if (x0 > p.x)
         right = std::min(right, dx);
       else
         left = std::min(left, dx);
-    } else if (o.y0 > p.y) {
+    } else if (y0 > p.y) {
       up = std::min(up, dy);
     } else {
       down = std::min(down, dy);
@@ -134,7 +139,12 @@ bool BuildViaCandidates(Engine& e, ViaCandidates& out, int32_t pin, Point a, Poi
   block[0].kind = kObjectCapacity;
   block[0].layer = 0;
   ObjectList objects(block.data());
-  if (!CollectObjectsInBox(e, objects, window, e.params.enabledLayers)) return false;
+  // Copper of a net of a larger clearance further off keeps spots away too.
+  const int32_t extra = WidestExtraClearance(e);
+  if (!CollectObjectsInBox(e, objects,
+                           {window.x0 - extra, window.y0 - extra, window.x1 + extra, window.y1 + extra},
+                           e.params.enabledLayers))
+    return false;
   out.objects = objects.Count();
   out.pitch = v;
   // The net's vias in the grown window come first: also one just beside the
@@ -156,7 +166,7 @@ bool BuildViaCandidates(Engine& e, ViaCandidates& out, int32_t pin, Point a, Poi
   for (int32_t j = 0; j <= nx; ++j)
     for (int32_t k = 0; k <= ny; ++k) {
       Point p{window.x0 + d + sx + j * stepX, window.y0 + d + sy + k * stepY};
-      if (!ViaSpotFits(e, p, objects, 2 * d, d, net)) continue;
+      if (!ViaSpotFits(e, p, objects, 2 * d, d, pin)) continue;
       const int64_t cost = Manhattan(p, a) + Manhattan(p, c) + Manhattan(p, b);
       out.list.push_back({p, static_cast<int32_t>(std::min<int64_t>(cost, INT_MAX - 1))});
     }

@@ -25,14 +25,16 @@ constexpr ProbeKind kLayerProbe{false, kLocSecondProbeSegmentsFull, kLocSecondPr
 
 class Probe {
  public:
-  Probe(Engine& e, Segment& probe, const ProbeKind& kind)
+  Probe(Engine& e, Segment& probe, const ProbeKind& kind, int32_t forPin)
       : e_(e),
         probe_(probe),
         kind_(kind),
         entries_(kind.allLayers ? e.conflicts.Entries() : e.conflicts.LayerEntries()),
         count_(kind.allLayers ? e.conflicts.count : e.conflicts.layerCount),
         layer_(LayerOf(probe)),
-        enabled_(e.params.enabledLayers) {}
+        enabled_(e.params.enabledLayers),
+        forPin_(forPin),
+        widest_(forPin ? WidestExtraClearance(e) : 0) {}
 
   bool Run() {
     VisitedNodes& paths = e_.visitedPaths;
@@ -43,7 +45,7 @@ class Probe {
     probe_ = NormalizeSegment(probe_);
     probe_.kind = (probe_.kind & ~kDirectionBits) | SegmentDirection(probe_);
     const Segment box = SegmentBox(probe_);
-    box_ = e_.grid.ClampToFrame({box.x0, box.y0, box.x1, box.y1});
+    box_ = e_.grid.ClampToFrame({box.x0 - widest_, box.y0 - widest_, box.x1 + widest_, box.y1 + widest_});
     count_ = 0;
     bool ok = true;
     e_.grid.ForEachCell(box_, [&](int32_t cell) {
@@ -100,11 +102,14 @@ class Probe {
     return true;
   }
 
+  // The node's copper grown by its extra clearance from the probing pin's.
+  int32_t Grown(int32_t width) const { return ClampSpan(int64_t{width} + 2 * int64_t{extra_}); }
+
   bool Via(int32_t node, int32_t v, int32_t layer) {
     const Vertex& vx = e_.vertices[v];
     const int32_t size =
         e_.viaTypes.Has(vx.viaType) && layer >= 0 && layer < 34 ? e_.viaTypes[vx.viaType].word[layer] : 0;
-    const Segment via{vx.x, vx.y, vx.x, vx.y, size, 0};
+    const Segment via{vx.x, vx.y, vx.x, vx.y, Grown(size), 0};
     if (!ShapesOverlap(probe_, via)) return true;
     const int32_t h = size / 2;
     return RecordOnLayers(true, {vx.x - h, vx.y - h, vx.x + h, vx.y + h}, kConflictVia, 0, node, v);
@@ -118,7 +123,7 @@ class Probe {
       const Vertex& a = store[v];
       if (a.viaType && !Via(node, v, a.layer)) return false;
       if (!kind_.allLayers && a.layer != layer_ && !outline) continue;
-      Segment s = NormalizeSegment({a.x, a.y, store[n].x, store[n].y, a.width, 0});
+      Segment s = NormalizeSegment({a.x, a.y, store[n].x, store[n].y, Grown(a.width), 0});
       s.kind = SegmentDirection(s);
       if (!ShapesOverlap(probe_, s)) continue;
       const int32_t h = a.width / 2;
@@ -130,6 +135,7 @@ class Probe {
   }
 
   bool Paths(int32_t node) {
+    extra_ = widest_ ? ExtraClearance(e_, forPin_, node) : 0;
     const NodeEntry& n = e_.nodes[node];
     if (n.routedPath && !Walk(node, n.routedPath)) return false;
     return !n.fanoutPath || Walk(node, n.fanoutPath);
@@ -138,6 +144,7 @@ class Probe {
   bool Pads(int32_t node) {
     const NodeEntry& n = e_.nodes[node];
     const bool mirror = NodeMirrored(n);
+    const int32_t extra = widest_ ? ExtraClearance(e_, forPin_, node) : 0;
     for (int32_t layer = kFirstCopperLayer; layer <= kLastCopperLayer; ++layer) {
       // The mask holds board layers; a part on the solder side keeps the
       // items of board layer i under 31 - i.
@@ -146,7 +153,9 @@ class Probe {
       for (int32_t i = e_.padStacks[n.padStack].word[index]; e_.padStackItems.Has(i);
            i = e_.padStackItems[i].next) {
         const auto b = PadItemBox(e_.padStackItems[i], n, LineGrowth::kHalfUpToEven);
-        if (b && BoxesOverlap(*b, box_) && !Record(kind_.padLocation, *b, kConflictPad, layer, node, i))
+        if (!b) continue;
+        const BoundingBox grown{b->x0 - extra, b->y0 - extra, b->x1 + extra, b->y1 + extra};
+        if (BoxesOverlap(grown, box_) && !Record(kind_.padLocation, *b, kConflictPad, layer, node, i))
           return false;
       }
     }
@@ -160,14 +169,32 @@ class Probe {
   int32_t& count_;
   int32_t layer_;
   uint32_t enabled_;
+  int32_t forPin_, widest_;
+  int32_t extra_ = 0;  // of the node whose paths are walked
   BoundingBox box_{};
 };
 
 }  // namespace
 
-bool CollectConflicts(Engine& e, Segment& probe) { return Probe(e, probe, kConflictProbe).Run(); }
+int32_t ExtraClearance(const Engine& e, int32_t pin, int32_t node) {
+  if (pin == node || !e.nodes.Has(pin) || !e.nodes.Has(node)) return 0;
+  const NodeEntry &a = e.nodes[pin], &b = e.nodes[node];
+  if (((a.flags | b.flags) & kNodeOutline) || (a.net && a.net == b.net)) return 0;
+  const auto own = [&](int32_t net) { return net > 0 && e.nets.Has(net) ? e.nets[net].clearance : 0; };
+  return std::max(0, std::max(own(a.net), own(b.net)) - std::max(0, e.params.clearance));
+}
 
-bool CollectLayerConflicts(Engine& e, Segment& probe) { return Probe(e, probe, kLayerProbe).Run(); }
+int32_t WidestExtraClearance(const Engine& e) {
+  return std::max(0, e.widestNetClearance - std::max(0, e.params.clearance));
+}
+
+bool CollectConflicts(Engine& e, Segment& probe, int32_t forPin) {
+  return Probe(e, probe, kConflictProbe, forPin).Run();
+}
+
+bool CollectLayerConflicts(Engine& e, Segment& probe, int32_t forPin) {
+  return Probe(e, probe, kLayerProbe, forPin).Run();
+}
 
 namespace {
 
@@ -210,8 +237,9 @@ double BoxDistance(Point a, Point b, const BoundingBox& box) {
 
 bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Point b, double reach,
                             int32_t layer, std::span<const int32_t> among) {
-  if (!CollectLayerConflicts(e, probe)) return false;
+  if (!CollectLayerConflicts(e, probe, pin)) return false;
   const int32_t net = e.nodes[pin].net;
+  const bool wider = WidestExtraClearance(e) > 0;
   const ConflictEntry* entries = e.conflicts.LayerEntries();
   for (int32_t i = 1; i <= e.conflicts.layerCount; ++i) {
     const ConflictEntry& k = entries[i];
@@ -234,7 +262,7 @@ bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Poin
     } else {
       continue;
     }
-    if (gap < reach) return false;
+    if (gap < reach + (wider ? ExtraClearance(e, pin, k.node) : 0)) return false;
   }
   return true;
 }

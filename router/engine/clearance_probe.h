@@ -13,20 +13,29 @@ namespace lrt {
 
 struct Engine;
 
+// How much further apart than the engine's clearance the copper of the two
+// nodes' nets keeps: a net whose saved copper carries a larger gap keeps
+// that from every other net, and every other net from it. 0 within a net
+// and against the board outline.
+int32_t ExtraClearance(const Engine& e, int32_t pin, int32_t node);
+// The largest ExtraClearance of any two nets.
+int32_t WidestExtraClearance(const Engine& e);
+
 // All enabled copper layers, hits with box and layer, into the conflict
 // buffer. True when every covered cell was examined; false with 3/112 (paths)
 // or 2/112 (pads) when the buffer overflowed. The probe is left normalised
-// with its direction bits set and its own width.
-bool CollectConflicts(Engine& e, Segment& probe);
+// with its direction bits set and its own width. With a pin given, copper of
+// another net is met from its ExtraClearance further away as well.
+bool CollectConflicts(Engine& e, Segment& probe, int32_t forPin = 0);
 // The probe's layer only, hits without box and layer, into the layer conflict
 // buffer; overflow 413/116 or 414/116.
-bool CollectLayerConflicts(Engine& e, Segment& probe);
+bool CollectLayerConflicts(Engine& e, Segment& probe, int32_t forPin = 0);
 // True when the copper a-b on the layer keeps reach (its half width plus the
-// clearance) from every other net's copper the probe collects there,
-// measured exactly: segments and vias as round-ended shapes of their width
-// and size, pads by their item boxes. False also when the probe overflows.
-// With `among` given, only the copper of those nodes is measured (each of
-// the measures below takes it alike).
+// clearance), and the pair's ExtraClearance beyond it, from every other
+// net's copper the probe collects there, measured exactly: segments and vias
+// as round-ended shapes of their width and size, pads by their item boxes.
+// False also when the probe overflows. With `among` given, only the copper
+// of those nodes is measured (each of the measures below takes it alike).
 bool ProbedCopperKeepsReach(Engine& e, int32_t pin, Segment probe, Point a, Point b, double reach,
                             int32_t layer, std::span<const int32_t> among = {});
 // True when the copper of the segment a-b (round-ended), at the width it is

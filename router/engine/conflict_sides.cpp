@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 
@@ -42,7 +43,8 @@ class Classifier {
         node_(node),
         net_(e.nodes[node].net),
         length_(SegmentLength(s.x0, s.y0, s.x1, s.y1)),
-        layer_(LayerOf(s)) {}
+        layer_(LayerOf(s)),
+        wider_(WidestExtraClearance(e) > 0) {}
 
   bool Run() {
     RouterState& r = e_.router;
@@ -53,6 +55,8 @@ class Classifier {
       if (c.node == node_ || (net_ && e_.nodes[c.node].net == net_)) continue;
       Framed f{};
       if (!Frame(c, f)) continue;
+      // A net of a larger clearance keeps the copper further off.
+      if (wider_) f.half += ExtraClearance(e_, node_, c.node);
       c.spare = 0;
       if (f.onLineInside || f.nearEdge < 0) {
         c.xLow = f.nearEdge + f.half;
@@ -161,6 +165,7 @@ class Classifier {
   int32_t node_, net_;
   int64_t length_;
   int32_t layer_;
+  bool wider_;
 };
 
 }  // namespace

@@ -15,8 +15,6 @@ namespace lrt {
 
 namespace {
 
-constexpr int32_t kDefaultClearance = 30480;
-
 int64_t Manhattan(const NodeEntry& a, const NodeEntry& b) {
   return std::abs(int64_t{a.x} - b.x) + std::abs(int64_t{a.y} - b.y);
 }
@@ -39,7 +37,6 @@ class TreeBuilder {
       NodeEntry& n = e_.nodes[pin];
       if (e_.params.traceFixed && (n.routedPath || n.fanoutPath)) n.flags |= kNodeFixed;
     }
-    if (!e_.nets[t_.net].clearance) e_.nets[t_.net].clearance = kDefaultClearance;
     return true;
   }
 

@@ -24,7 +24,7 @@ bool InLine(int32_t d1, int32_t d2) { return d1 == d2 || d1 == (d2 + 4) % 8; }
 int32_t SegmentHasRoom(Engine& e, const Segment& segment, int32_t pin) {
   Segment probe = segment;
   probe.width += kRoomWidening;
-  if (!CollectLayerConflicts(e, probe)) return 0;
+  if (!CollectLayerConflicts(e, probe, pin)) return 0;
   Segment s = segment;
   s.kind = (s.kind & ~kDirectionBits) | DirectionBetween(Point{s.x0, s.y0}, Point{s.x1, s.y1});
   if (!ClassifyConflicts(e, s, pin)) return 0;
@@ -86,7 +86,7 @@ int32_t StraightenJogs(Engine& e, int32_t pin, int32_t stop) {
                     : Segment{
                           (box.x0 + box.x1) / 2, box.y0 + bw / 2, (box.x0 + box.x1) / 2, box.y1 - bw / 2, bw,
                           layer << kLayerShift};
-            if (CollectLayerConflicts(e, centre)) {
+            if (CollectLayerConflicts(e, centre, pin)) {
               if (!ClassifyConflicts(e, StepSegment(pd, pe, w, layer), pin)) return 0;
               const int32_t head = legDir == (jogDir + 2) % 8   ? e.router.leftHead
                                    : legDir == (jogDir + 6) % 8 ? e.router.rightHead

@@ -48,6 +48,7 @@ void Engine::CloseBoard(bool keepNetRows) {
   netCount = 0;
   netPins = 0;
   netMaxId = 0;
+  widestNetClearance = 0;
   if (!keepNetRows) {
     netRows.Release();
     netRowCount = 0;

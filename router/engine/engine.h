@@ -91,6 +91,8 @@ struct Engine {
   int32_t searchStart = 0;   // where the preload's last copper search started
   int32_t mergeNet1 = 0, mergeNet2 = 0;
   int32_t preloadFlag = 0;
+  // The largest clearance a net's saved copper asks for (NetEntry).
+  int32_t widestNetClearance = 0;
 
   Engine() = default;
   Engine(const Engine&) = delete;

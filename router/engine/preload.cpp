@@ -548,6 +548,7 @@ bool PreloadingTraces(Engine& e) {
   e.takenTraces.clear();
   std::vector<int32_t> traceNet(1, 0);
   if (!FillTraceNetMap(e, traceNet)) return false;
+  e.widestNetClearance = 0;
   for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net) {
     if (!e.nets[net].pinCount) continue;
     e.nets[net].clearance = 0;
@@ -556,6 +557,7 @@ bool PreloadingTraces(Engine& e) {
     if (!NetReader(e, t, traceNet).ReadTraces()) return false;
     if (t.pieces.size() > 1 && !PieceCleaner(e, t).Clean()) return false;
     if (!BuildConnectionTree(e, t)) return false;
+    e.widestNetClearance = std::max(e.widestNetClearance, e.nets[net].clearance);
   }
   if (!BuildOutlinePath(e)) return false;
   if (HasSlantedSegment(e) && !ConvertSlantedSegments(e)) return false;

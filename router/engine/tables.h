@@ -119,6 +119,8 @@ struct NetEntry {
   int32_t layerMask;  // bit n: copper layer n may be used
   int32_t flags;
   CountedArray<CopperArea*> copperAreas;
+  // The largest gap of the net's saved copper, 0 when it has none: its
+  // copper keeps at least this from other nets' (and theirs from it).
   int32_t clearance;
 };
 

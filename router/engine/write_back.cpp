@@ -239,8 +239,10 @@ class WriteBack {
   bool IsVia(const Vertex& v, int32_t net) const { return v.viaType && !drilledPins_.count({net, v.x, v.y}); }
   int32_t RecordKind(const Vertex& v, int32_t net) const { return IsVia(v, net) ? kRecordVia : kRecordBend; }
 
+  // The net's own clearance, else the engine's that it was routed at.
   int32_t NetGap(int32_t net) const {
     if (e_.nets[net].clearance) return e_.nets[net].clearance;
+    if (e_.params.clearance > 0) return e_.params.clearance;
     const auto* table = static_cast<const int32_t*>(E_SysTable(10));
     return table ? table[0] : 0;
   }

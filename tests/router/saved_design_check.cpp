@@ -52,6 +52,7 @@ struct Object {
   int32_t net = 0;  // a net id, or a negative id of its own for copper of no net
   bool pin = false;
   bool pad = false;
+  double clearance = 0;  // the net's own, at least the board's
 };
 
 double Cross(P a, P b, P c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
@@ -128,7 +129,10 @@ std::vector<P> ArcPoints(P c, double r, double a0, double w) {
 
 class Reader {
  public:
-  explicit Reader(int32_t clearance) : clearance_(clearance) {}
+  Reader(int32_t clearance, const std::map<std::string, int32_t>& netClearances)
+      : clearance_(clearance), netClearances_(netClearances) {
+    for (const auto& [net, c] : netClearances_) widest_ = std::max(widest_, c);
+  }
 
   Report Run() {
     ReadTraces();
@@ -153,7 +157,11 @@ class Reader {
 
   int32_t AddObject(std::string name, int32_t net, bool pin = false, bool pad = false) {
     if (net == 0) net = --ownNet_;
-    objects_.push_back({std::move(name) + " (" + NetName(net) + ")", net, pin, pad});
+    const std::string netName = NetName(net);
+    const auto own = net > 0 ? netClearances_.find(netName) : netClearances_.end();
+    objects_.push_back(
+        {std::move(name) + " (" + netName + ")", net, pin, pad,
+         std::max(double(clearance_), own == netClearances_.end() ? 0.0 : double(own->second))});
     return int32_t(objects_.size()) - 1;
   }
 
@@ -396,7 +404,7 @@ class Reader {
     }
     std::vector<std::size_t> seen(shapes_.size(), SIZE_MAX);
     std::set<std::pair<std::pair<int32_t, int32_t>, int32_t>> reported;
-    const double reach = clearance_;
+    const double reach = std::max(clearance_, widest_);
     for (std::size_t i = 0; i < shapes_.size(); ++i) {
       const Shape& a = shapes_[i];
       for (int64_t cx = cell(a.x0 - reach); cx <= cell(a.x1 + reach); ++cx)
@@ -418,7 +426,7 @@ class Reader {
               if (gap <= kTolerance) parent_[Root(a.object)] = Root(b.object);
               continue;
             }
-            if (gap >= clearance_ - kTolerance) continue;
+            if (gap >= std::max(oa.clearance, ob.clearance) - kTolerance) continue;
             const auto pair = std::make_pair(std::minmax(a.object, b.object), a.layer);
             if (!reported.insert(pair).second) continue;
             report_.violations.push_back({oa.name, ob.name, a.layer, std::max(gap, 0.0), oa.pad && ob.pad});
@@ -465,6 +473,8 @@ class Reader {
   };
 
   int32_t clearance_;
+  const std::map<std::string, int32_t>& netClearances_;
+  int32_t widest_ = 0;
   int32_t ownNet_ = 0;
   std::vector<Object> objects_;
   std::vector<Shape> shapes_;
@@ -496,6 +506,8 @@ std::string Report::Describe(std::size_t most) const {
   return out.str();
 }
 
-Report CheckSavedDesign(int32_t clearance) { return Reader(clearance).Run(); }
+Report CheckSavedDesign(int32_t clearance, const std::map<std::string, int32_t>& netClearances) {
+  return Reader(clearance, netClearances).Run();
+}
 
 }  // namespace saved_design

@@ -1,12 +1,15 @@
 // Boards as users have them, routed pass by pass with the saved design
 // checked apart from the engine after each: power nets 30 mil wide on the
 // larger via, signals 10 and 15 mil on the smaller one, clearances of 10
-// and 12 mil, surface and plated parts on both sides. After every pass no
-// two nets come closer than the clearance and every connection the engine
-// counts routed is joined by the saved copper.
+// and 12 mil (or 8 mil with every fourth net drawn at 20), surface and
+// plated parts on both sides. After every pass no two nets come closer than
+// the larger of their clearances and every connection the engine counts
+// routed is joined by the saved copper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,10 +48,14 @@ constexpr int32_t kPowerVia = 7, kSignalVia = 1;
 struct Board {
   const char* file;
   int32_t clearance;
-  bool userMix;  // power nets and solder-side parts chosen here; else the design's own
+  bool userMix;             // power nets and solder-side parts chosen here; else the design's own
+  int32_t highVoltage = 0;  // the clearance of every fourth net, drawn so by the user
 };
 
-std::ostream& operator<<(std::ostream& out, const Board& b) { return out << b.file << " at " << b.clearance; }
+std::ostream& operator<<(std::ostream& out, const Board& b) {
+  return out << b.file << " at " << b.clearance
+             << (b.highVoltage ? " and " + std::to_string(b.highVoltage) : "");
+}
 
 class MixedWidths : public lrt_test::BoardRunOf<Board> {
  protected:
@@ -63,6 +70,34 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
       LayoutComponentRecord r;
       if (c % 3 == 0 && L_ReadComponent(c, r) == 1) L_ChangeCompDispAttr(c, r.rotation, 1);
     }
+  }
+
+  // Every fourth net drawn at the high-voltage clearance: a stub of its
+  // copper inside its first pin's pad carries that gap, as the layout editor
+  // writes a trace drawn at it.
+  void DrawHighVoltageNets() {
+    const int32_t gap = GetParam().highVoltage;
+    if (!gap) return;
+    int32_t cursor = OM_GetFirst(DB_NetMap());
+    for (int32_t net; (net = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;) {
+      if (net % 4 != 1 || OM_GetCount(N_NodeMap(net)) < 2) continue;
+      int32_t at = OM_GetFirst(N_NodeMap(net));
+      NodeRecord node;
+      LayoutComponentRecord comp;
+      SymbolEntryRecord pin;
+      ASSERT_EQ(N_ReadNode(net, OM_SearchMask(N_NodeMap(net), at, 0, 0), node), 1);
+      ASSERT_EQ(L_ReadComponent(node.layoutComponentId, comp), 1);
+      ASSERT_EQ(L_ReadEntry(node.layoutComponentId, node.layoutEntry, pin), 1);
+      const int32_t layer = (comp.status & KRN_COMP_SOLDER_SIDE ? 29 : 2) | 0x60;
+      const int32_t t = T_CreateTrace(0, 1, net);
+      for (const int32_t x : {pin.x, pin.x + 1}) {
+        const int32_t r =
+            T_InsertRecord(t, 0, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, pin.y), layer, kNarrow);
+        ASSERT_EQ(T_ChangeRecordGap(t, r, gap), 1);
+      }
+      highVoltageNets_[O_GetName(OM_Object(DB_NetMap(), net))] = gap;
+    }
+    ASSERT_FALSE(highVoltageNets_.empty());
   }
 
   // Power nets and signals by their class, every other signal widened to
@@ -107,7 +142,7 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     SCOPED_TRACE(step);
     // Each save replaces what the one before wrote.
     ASSERT_EQ(LRT_ToQarto(), 1);
-    saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance);
+    saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance, highVoltageNets_);
     if (placedOnPads) {
       std::erase_if(r.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
       std::erase_if(r.holes, [](const saved_design::Holes& h) {
@@ -119,12 +154,37 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     // paths sharing a via, and paths ending on one, write it once.
     EXPECT_TRUE(r.holes.empty()) << r.Describe();
     EXPECT_GE(r.joined, Routed()) << r.Describe();
+    // Each net's copper is saved with the clearance it was routed at: its
+    // own, else the board's (a fanout with no via before its end has none).
+    for (const auto& [net, gap] : LargestSavedGaps()) {
+      const auto own = highVoltageNets_.find(net);
+      if (gap) EXPECT_EQ(gap, own == highVoltageNets_.end() ? GetParam().clearance : own->second) << net;
+    }
   }
+
+  // The largest gap of each net's saved trace records, by net name.
+  static std::map<std::string, int32_t> LargestSavedGaps() {
+    std::map<std::string, int32_t> gaps;
+    int32_t cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+      TraceRecord trace;
+      if (t < 0 || T_ReadTrace(t, trace) != 1 || trace.netId <= 0) continue;
+      int32_t& gap = gaps[O_GetName(OM_Object(DB_NetMap(), trace.netId))];
+      for (int32_t i = 1; i <= trace.recordCount; ++i) {
+        TraceVertexRecord r;
+        if (T_ReadRecord(t, i, r) == 1 && !r.IsArc()) gap = std::max(gap, r.gap);
+      }
+    }
+    return gaps;
+  }
+
+  std::map<std::string, int32_t> highVoltageNets_;  // by name
 };
 
 TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
   ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
   if (GetParam().userMix) MixDesign();
+  ASSERT_NO_FATAL_FAILURE(DrawHighVoltageNets());
   int32_t frame[4] = {};
   // genboard.py puts the pads of edge parts on the outline itself.
   const int32_t margin = GetParam().userMix ? 100 * kMil : 0;
@@ -307,6 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
     Boards, MixedWidths,
     ::testing::Values(Board{"examples/design/EXAMPLE.QDB", 10 * kMil, false},
                       Board{"tests/router/algorithms/fixtures/genboard30_seed1.QDB", 10 * kMil, true},
-                      Board{"tests/router/algorithms/fixtures/genboard30_seed1.QDB", 12 * kMil, true}));
+                      Board{"tests/router/algorithms/fixtures/genboard30_seed1.QDB", 12 * kMil, true},
+                      Board{"tests/router/algorithms/fixtures/genboard30_seed1.QDB", 8 * kMil, true,
+                            20 * kMil}));
 
 }  // namespace

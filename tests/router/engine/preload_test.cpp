@@ -191,8 +191,8 @@ TEST_F(Preload, HandDrawnCopperIsRoutedAndTheRestListedInRoutingOrder) {
   EXPECT_EQ(std::string(text.c_str()), "E1 U14,1 - U13,1\r\nE2 U12,1 - U11,1\r\n");
   // The pin under the straight trace is joined by it.
   EXPECT_NE(E().nodes[NodeOf(9)].partner + E().nodes[NodeOf(8)].partner, 0);
-  // A net with no gap on its records gets the default clearance.
-  EXPECT_EQ(E().nets[1].clearance, 30480);
+  // A net with no gap on its records asks for no clearance of its own.
+  EXPECT_EQ(E().nets[1].clearance, 0);
   EXPECT_EQ(E().nets[4].clearance, 15000);
 }
 

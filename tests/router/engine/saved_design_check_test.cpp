@@ -161,6 +161,29 @@ TEST_F(SavedDesignCheck, ReportsEveryKindOfPairInsideTheClearance) {
     }
 }
 
+// A net given a larger clearance keeps it from every other net, whichever
+// of the two it is: a trace beside it inside that clearance is reported.
+TEST_F(SavedDesignCheck, ANetOfALargerClearanceKeepsItFromOthers) {
+  constexpr int32_t kHigh = 50800;
+  const char* n1 = O_GetName(OM_Object(DB_NetMap(), 1));
+  const char* n2 = O_GetName(OM_Object(DB_NetMap(), 2));
+  ASSERT_TRUE(n1 && n2);
+  Trace(1, 2, 76200, {{kX, kY}, {kX + 1000000, kY}});
+  for (const int32_t gap : {kHigh - 1, kHigh, kHigh + 1}) {
+    const int32_t y = kY + 38100 + gap + 12700;
+    const int32_t t = Trace(2, 2, 25400, {{kX + 200000, y}, {kX + 800000, y}});
+    for (const char* named : {n1, n2}) {
+      SCOPED_TRACE(std::string(named) + " at " + std::to_string(gap));
+      const saved_design::Report r = saved_design::CheckSavedDesign(kClearance, {{named, kHigh}});
+      const auto near = std::count_if(r.violations.begin(), r.violations.end(), [](const auto& v) {
+        return v.first.starts_with("trace") && v.second.starts_with("trace");
+      });
+      EXPECT_EQ(near, gap < kHigh ? 1 : 0) << r.Describe();
+    }
+    ASSERT_NE(OM_Delete(DB_TraceMap(), t), 0);
+  }
+}
+
 // A trace from one pad of a net to the other joins them on a side both pads
 // lie on: N1 joins two plated pads, N2 a surface pad on the component side
 // (R9) to a plated one.
