@@ -526,7 +526,8 @@ class PieceCleaner {
   std::map<int32_t, std::pair<int32_t, int32_t>> links_;  // vertex -> crossing vertex, its piece
 };
 
-// Each trace's net; 0 for a trace the preload leaves alone.
+// Each trace's net; 0 for a trace the preload leaves alone, whose gap its
+// net's clearance still takes.
 bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {
   const int32_t map = DB_TraceMap();
   int32_t cursor = OM_GetFirst(map);
@@ -538,6 +539,12 @@ bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {
     if (static_cast<int32_t>(traceNet.size()) <= id) traceNet.resize(id + 1);
     const bool kept = std::binary_search(e.keptTraces.begin(), e.keptTraces.end(), id);
     traceNet[id] = kept ? 0 : r.netId;
+    if (!kept || r.netId <= 0 || r.netId > e.netMaxId || !e.nets.Has(r.netId)) continue;
+    for (int32_t n = 1; n <= r.recordCount; ++n) {
+      TraceVertexRecord v;
+      if (!T_ReadRecord(id, n, v)) return e.error.Fail(kLocPreloadingTraces, kReasonReadTraceRecord);
+      if (!v.IsArc()) e.nets[r.netId].clearance = std::max(e.nets[r.netId].clearance, v.gap);
+    }
   }
   return true;
 }
@@ -547,11 +554,11 @@ bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {
 bool PreloadingTraces(Engine& e) {
   e.takenTraces.clear();
   std::vector<int32_t> traceNet(1, 0);
+  for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net) e.nets[net].clearance = 0;
   if (!FillTraceNetMap(e, traceNet)) return false;
   e.widestNetClearance = 0;
   for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net) {
     if (!e.nets[net].pinCount) continue;
-    e.nets[net].clearance = 0;
     PreloadNet t;
     t.net = net;
     if (!NetReader(e, t, traceNet).ReadTraces()) return false;

@@ -767,6 +767,17 @@ TEST_F(Preload, CompareSortEntriesOrdersShortFirstAndStrictly) {
 
 }  // namespace
 
+// A net drawn at its own angle: the trace is kept as drawn, and its gap is
+// still the net's clearance, which the routing keeps from other nets.
+TEST_F(Preload, ATraceKeptAsDrawnGivesItsNetItsGap) {
+  const int32_t u1 = Part(1000000, 1000000), u2 = Part(3000000, 1700000);
+  auto a = MakeNet(1, "A", {u1, u2});
+  Trace(1, {{KRN_REC_NODE, a[u1], 0, 0, 2}, {KRN_REC_NODE, a[u2], 0, 0, 2}}, 20000, 50000);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  ASSERT_EQ(E().keptTraces.size(), 1u);
+  EXPECT_EQ(E().nets[1].clearance, 50000);
+}
+
 // A trace at its own angle from a pin to a via or bend point, and a second
 // trace from there to the other pin: one copper, kept as drawn as a whole.
 // The first trace stayed as drawn and the second was taken over alone, so
