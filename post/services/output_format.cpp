@@ -166,6 +166,9 @@ size_t ExtensionStart(const std::string& path) {
 }
 
 std::string StripDriveAndPath(const std::string& path) {
+  // A folder outside every drive is shown as a Linux path, as absolute as
+  // one with a drive letter: its file name alone.
+  if (!path.empty() && path[0] == '/') return path.substr(path.find_last_of("/\\") + 1);
   const size_t colon = path.find(':');
   if (colon == std::string::npos) return path;
   std::string name = path.substr(colon + 1);

@@ -261,6 +261,32 @@ TEST_F(DrillDialogs, EachPatchIsAFileOfItsOwn) {
   EXPECT_FALSE(fs::exists(C("BOARD_P1.NCD")));
 }
 
+// In a job folder outside every drive (a Linux folder) the report still
+// names the files the board house receives by their names alone, as does
+// the refusal of an NC file that its report would replace.
+TEST_F(DrillDialogs, ALinuxJobFolderIsLeftOutOfTheNames) {
+  MakePackage(6, "MOUNT", 2, 320000, 1);
+  ASSERT_NE(L_CreateComponent(6, "H1", 1, 0, 6, 0, 9000000, 7000000, 0), 0);
+  const std::string folder = rt::testing::Fixture::TempRoot() + "/jobs";
+  fs::create_directories(folder);
+  RunOutput([&folder](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(folder + "/board.djr");
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_NE(d.F_Action.Caption().find("NC-Drill Output Cancelled"), std::string::npos);
+  });
+  EXPECT_TRUE(BoxShown("The job report board.DJR would replace the NC-drill file"));
+  RunOutput([&folder](POSTDRLE& d) {
+    rt::TheUser().AnswerFile(folder + "/BOARD.NCD");
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_EQ(d.F_Action.Caption(), "NC-Drill Output Completed");
+  });
+  const std::string report = ReadFile(folder + "/BOARD.DJR");
+  EXPECT_NE(report.find("\r\n\r\nNC-Drill database file name: BOARD.NCD\r\n"
+                        "NC-Drill database file name: BOARD_P1.NCD\r\n\r\n"),
+            std::string::npos)
+      << report;
+}
+
 // A later run with fewer hole categories leaves no file of a category it
 // no longer drills beside its own, which the board house would drill too;
 // files of other names stay.

@@ -63,8 +63,7 @@ TEST_F(ExcellonWriter, FixtureBoardFileAndReport) {
   std::string report = ReadFile(QRT_SOURCE_DIR "/tests/fixtures/post/drill/BOARD.DJR");
   const std::string reportPath = rt::testing::Fixture::DriveC() + "/BOARD.DJR";
   report.replace(report.find("@REPORT@"), 8, reportPath);
-  report.replace(report.find("@NCFILE@"), 8,
-                 StripDriveAndPath(rt::testing::Fixture::DriveC() + "/BOARD.NCD"));
+  report.replace(report.find("@NCFILE@"), 8, "BOARD.NCD");
   EXPECT_EQ(DrillRun().reportText, report);
   EXPECT_NE(report.find("T02-0.8 / 0.031 ( 24)   \r\n"), std::string::npos);
 
