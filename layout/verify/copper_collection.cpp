@@ -77,33 +77,9 @@ void ForEachCheckedComponent(bool& stop,
   }
 }
 
-// Whether the pin's pad items on each layer (after mirroring) cover a hole
-// of the diameter: their frame is at least as wide or as high.
-std::array<bool, 32> HoleCoveredByLayer(int32_t padStack, int32_t hole, bool mirrored) {
-  std::array<std::array<int32_t, 4>, 32> frames{};
-  std::array<bool, 32> any{};
-  const int32_t items = S_PadStackItemArray(padStack);
-  for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
-    const int32_t item = OA_Object(items, i);
-    ItemRecord r;
-    int32_t f[4] = {};
-    if (I_ReadItemAbs(item, r) == 0 || (r.status & kPadItems) == 0 || I_FrameItem(item, f) == 0) continue;
-    const auto layer = static_cast<size_t>((r.layerByte & 31) ^ (mirrored ? 31 : 0));
-    std::array<int32_t, 4>& frame = frames[layer];
-    frame = any[layer] ? std::array{std::min(frame[0], f[0]), std::min(frame[1], f[1]),
-                                    std::max(frame[2], f[2]), std::max(frame[3], f[3])}
-                       : std::array{f[0], f[1], f[2], f[3]};
-    any[layer] = true;
-  }
-  std::array<bool, 32> covered{};
-  for (size_t n = 0; n < 32; ++n)
-    covered[n] = any[n] && (hole <= frames[n][2] - frames[n][0] || hole <= frames[n][3] - frames[n][1]);
-  return covered;
-}
-
 // The pads of one pin, and its drilled hole as a pad of the hole's diameter
-// on every selected layer whose pads do not cover it: the plated hole goes
-// through every layer, also those where the pin has no pad.
+// on every selected layer: the plated hole goes through every layer, also
+// those where the pin has no pad or a pad beside the hole.
 void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, int32_t package, int32_t pin,
                 bool mirrored) {
   SymbolEntryRecord entry;
@@ -120,24 +96,21 @@ void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, i
   DispatchItemShapes(stop, S_PadStackItemArray(padStack), kPadItems, true, tag, mirrored, 0,
                      stack.holeDiameter <= 0);
   if (stop || stack.holeDiameter <= 0) return;
-  const std::array<bool, 32> covered = HoleCoveredByLayer(padStack, stack.holeDiameter, mirrored);
   SymbolEntryRecord placed;
   if (L_ReadEntry(component, pin, placed) == 0) return;
   for (int32_t n = 1; n <= 30 && !stop; ++n)
-    if (OnCheckedLayer(n) && !covered[static_cast<size_t>(n)])
-      WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
+    if (OnCheckedLayer(n)) WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
 }
 
 // The via's pads on the checked layers of its mask, each with its own
-// shape, offset and turn, as the films plot them; and its hole as a pad
-// where no pad covers it, for the drill goes through every layer of the
-// mask. True when one was written.
+// shape, offset and turn, as the films plot them; and its hole as a pad on
+// each of them, for the plated hole goes through every layer of the mask.
+// True when one was written.
 bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   const std::vector<ItemRecord> pads = ReadViaPads(via);
   const int32_t padStack = OM_Object(DB_PadStackMap(), via.padStack);
   PadStackRecord record;
   const int32_t hole = S_ReadPadStack(padStack, record) != 0 ? record.holeDiameter : 0;
-  const std::array<bool, 32> covered = HoleCoveredByLayer(padStack, hole, false);
   bool written = false;
   for (int32_t n = 1; n <= 30 && !stop; ++n) {
     if (!OnCheckedLayer(n) || (via.layerMask & (1 << n)) == 0) continue;
@@ -146,7 +119,7 @@ bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
       AddFilledItem(stop, tag, pad, n);
       written = true;
     }
-    if (hole <= 0 || covered[static_cast<size_t>(n)] || stop) continue;
+    if (hole <= 0 || stop) continue;
     AddPad(stop, tag, via.x, via.y, hole, n);
     written = true;
   }

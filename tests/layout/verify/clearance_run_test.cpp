@@ -187,9 +187,11 @@ TEST_F(ClearanceRun, ViaBesideAnArcOfATraceIsMeasuredFromTheArc) {
 }
 
 // A pin drilled 100,000 with pads of 120,000 on layers 2 and 29 only, and a
-// via whose pad stack has no pad on layer 3: on layer 3 a trace of another
-// net passes each hole one unit closer than the gap (an error at each) or
-// one unit beyond it (none). The plated holes go through layer 3.
+// via whose pad stack has no pad on layer 3; on layer 3 each has a pad of
+// 120,000 set 600,000 below its hole, which covers no part of it. On layer
+// 3 a trace of another net passes each hole one unit closer than the gap
+// (an error at each) or one unit beyond it (none). The plated holes go
+// through layer 3.
 TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
   constexpr int32_t kPackage = 60, kHole = 100000, kGap = 20320, kWidth = 25400;
   ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
@@ -209,6 +211,12 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
   layed::WriteViaPadStack(error, 2, record, airGap);
   ASSERT_EQ(error, 0);
   ASSERT_NE(V_CreateVia(0, 0, 3000000, 1000000, 2, -1), 0);
+  for (const int32_t padStack : {stack, OM_Object(DB_PadStackMap(), 2)}) {
+    ItemRecord below = MakeItemRecord(KRN_ITEM_CIRCLE, 0, -600000, KRN_LAYOUT_LAYER_BYTE + 3, 0, 60000, 0);
+    below.status = KRN_PAD_ITEM;
+    below.style = KRN_ITEM_FILLED;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(padStack), I_MakeItem(below)), 0);
+  }
   layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
   s.LayerSelected = {};
   s.LayerSelected[3] = 1;
