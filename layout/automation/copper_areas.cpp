@@ -234,7 +234,7 @@ bool IsViaTouchingCopperAreas(const ViaRecord& via, int32_t layer, const CopperA
   for (const ItemRecord& pad : ReadViaPads(via)) {
     if ((pad.layerByte & 31) != layer || pad.shape1 == 0) continue;
     padThere = true;
-    if (IsPadItemTouchingCopperAreas(GrownPadItem(pad, pad.gap), tables)) return true;
+    if (IsPadItemTouchingCopperAreas(GrownPadItem(pad, PourClearance(pad.gap)), tables)) return true;
   }
   if (padThere) return false;
   PadStackRecord stack;

@@ -48,9 +48,9 @@ ItemRecord GrownPadItem(const ItemRecord& pad, int32_t gap);
 // touches an area.
 bool IsPadItemTouchingCopperAreas(const ItemRecord& pad, const CopperAreaTables& tables);
 // Whether the opening of a placed via in a pour of the layer touches an
-// area: each of its pads there grown by its gap, or, where it has no pad
-// there, its plated hole's opening. False when the via does not reach the
-// layer.
+// area: each of its pads there grown by the clearance a pour keeps from it
+// (PourClearance of its gap), or, where it has no pad there, its plated
+// hole's opening. False when the via does not reach the layer.
 bool IsViaTouchingCopperAreas(const ViaRecord& via, int32_t layer, const CopperAreaTables& tables);
 
 }  // namespace layed

@@ -55,7 +55,7 @@ void MeasurePadStackOnLayers(PadStackMeasure& m) {
     O_Mask(item, 0, kMeasureMark);
     if (ok == 0) continue;
     const double margin = (r.style == KRN_ITEM_FILLED ? 0.0 : r.width / 2.0) +
-                          static_cast<double>(m.growFactor) * I_FilmGap(item);
+                          static_cast<double>(m.growFactor) * PourClearance(I_FilmGap(item));
     frame[0] = std::min(frame[0], rt::ClampLng(work[0] - margin));
     frame[1] = std::min(frame[1], rt::ClampLng(work[1] - margin));
     frame[2] = std::max(frame[2], rt::ClampLng(work[2] + margin));
@@ -83,6 +83,8 @@ std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& wid
   height = m.height;
   return {m.x1, m.y1, m.x2, m.y2};
 }
+
+int32_t PourClearance(int32_t gap) { return gap > 0 ? gap : frame::Tables().defaultGaps[0]; }
 
 double HoleOpeningRadius(int32_t holeDiameter) { return holeDiameter / 2.0 + frame::Tables().defaultGaps[0]; }
 

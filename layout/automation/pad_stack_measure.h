@@ -9,7 +9,9 @@ namespace layed {
 
 struct PadStackMeasure {
   // In.
-  int32_t growFactor = 0;  // times the gap each item shows (I_FilmGap) is added to its margin
+  // Times the clearance a pour keeps from each item (PourClearance of the
+  // gap it shows, I_FilmGap) added to its margin.
+  int32_t growFactor = 0;
   int32_t firstLayer = 0, lastLayer = 0;
   int32_t padStack = 0;  // the pad stack object
   // In: the value kept when nothing is measured. Out: the extent.
@@ -20,7 +22,13 @@ struct PadStackMeasure {
 
 void MeasurePadStackOnLayers(PadStackMeasure& m);
 
-// The extent of the pad stack's items on the layer, each grown by its gap,
+// The clearance that a pour of another net keeps from copper of the gap:
+// the gap, or the design's default clearance for gap 0 (copper poured over
+// flush would join the two nets).
+int32_t PourClearance(int32_t gap);
+
+// The extent of the pad stack's items on the layer, each grown by the
+// clearance a pour keeps from it (PourClearance of its gap),
 // under the placement set; inverted (x1 > x2) when it has none there.
 // `width` and `height` get the pad's.
 std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);

@@ -206,9 +206,9 @@ void AutogenerateApertureTable() {
     }
   }
 
-  // The packages' copper with the design's gaps, and again with the gaps of
-  // each film (the same where it has no airgaps of its own).
-  const auto addPackages = [] {
+  // The packages' copper and the via pads with the design's gaps, and again
+  // with the gaps of each film (the same where it shows no others).
+  const auto addPartsAndVias = [] {
     ForEachInMap(DB_SymbMap(), 2, 2, [](int32_t id) {
       AddItemArrayApertures(S_SymbolItemArray(id));
       SymbolRecord sr;
@@ -221,21 +221,21 @@ void AutogenerateApertureTable() {
         if (sr.roundSize > 0) AddAutoAperture(sr.roundSize, 2);
       }
     });
+    // The via pad stacks, whose pads the films plot filled.
+    ForEachInMap(DB_PadStackMap(), 0, 0, [](int32_t number) {
+      AddItemArrayApertures(S_PadStackItemArray(OM_Object(DB_PadStackMap(), number)), true);
+    });
   };
-  addPackages();
+  addPartsAndVias();
   for (int32_t i = 1; i <= ArtworkCount(); ++i) {
-    const int32_t layer = Artworks()[static_cast<size_t>(i)].layer;
-    const FilmPartAirgapScope filmGaps(layer);
-    if (filmGaps.Changes()) addPackages();
+    const ArtworkRecord& a = Artworks()[static_cast<size_t>(i)];
+    const FilmPartAirgapScope filmGaps(a.layer, a.copperPourAreas != 0);
+    if (filmGaps.Changes()) addPartsAndVias();
   }
 
   AddObjectItemArray(DB_LayCompMap(), 0, 0, [](int32_t id) {
     LayoutComponentRecord c;
     return L_ReadComponent(id, c) != 0 ? L_CompTextArray(id) : 0;
-  });
-  // The via pad stacks, whose pads the films plot filled.
-  ForEachInMap(DB_PadStackMap(), 0, 0, [](int32_t number) {
-    AddItemArrayApertures(S_PadStackItemArray(OM_Object(DB_PadStackMap(), number)), true);
   });
   AddItemArrayApertures(DB_LayoutTextArray());
 

@@ -1,9 +1,8 @@
 #include "post/gerber/copper_writers.h"
 
-#include <array>
 #include <cmath>
+#include <optional>
 
-#include "frame/geometry.h"
 #include "frame/messages.h"
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
@@ -18,6 +17,7 @@
 #include "post/services/copper_touch.h"
 #include "post/services/design_data.h"
 #include "post/services/output_constants.h"
+#include "post/services/trace_openings.h"
 
 namespace layps {
 
@@ -29,17 +29,10 @@ int32_t RoundEven(double v) { return rt::ClampLng(std::nearbyint(v)); }
 
 void PlotVertexArc(int32_t& stop, const TraceVertexRecord& from, const TraceVertexRecord& arc,
                    const TraceVertexRecord& to, int32_t width, int32_t ox, int32_t oy) {
-  const double cx = static_cast<double>(from.x) + arc.CentreDx();
-  const double cy = static_cast<double>(from.y) + arc.CentreDy();
-  const bool clockwise = (arc.flags & KRN_REC_CLOCKWISE) != 0;
-  const double ax = clockwise ? to.x : from.x, ay = clockwise ? to.y : from.y;
-  const double bx = clockwise ? from.x : to.x, by = clockwise ? from.y : to.y;
-  const double la = std::hypot(ax - cx, ay - cy), lb = std::hypot(bx - cx, by - cy);
-  if (la * lb <= 0) return;
-  double start = frame::GetVectorAngle(ax - cx, ay - cy);
-  double sweep = frame::GetVectorAngle(bx - cx, by - cy) - start;
-  if (sweep < 0) sweep += 360;
-  PlotWideArc(stop, RoundEven(cx + ox), RoundEven(cy + oy), arc.Radius(), width, start, sweep);
+  const std::optional<ArcSweep> a = VertexArc(from, arc, to);
+  if (!a) return;
+  double start = a->start, sweep = a->sweep;
+  PlotWideArc(stop, RoundEven(a->cx + ox), RoundEven(a->cy + oy), arc.Radius(), width, start, sweep);
 }
 
 void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t grow) {
@@ -85,48 +78,22 @@ void WriteComponentPads(int32_t& stop, int32_t index, int32_t layer, int32_t gro
 void WriteTraces(int32_t& stop, int32_t layer, int32_t grow) {
   stop = 0;
   ShowWriterStep(" - Traces", "1560");
-  const int32_t traces = DB_TraceMap();
-  int32_t cursor = OM_GetFirst(traces);
-  for (int32_t t = OM_SearchMask(traces, cursor, 1, 1); t != 0 && stop == 0;
-       t = OM_SearchMask(traces, cursor, 1, 1)) {
-    TraceRecord trace;
-    TraceVertexRecord current;
-    if (t < 0 || T_ReadTrace(t, trace) == 0 || T_ReadRecord(t, 1, current) == 0) continue;
-    int32_t currentLayer = current.layer & 31;
-    for (int32_t k = 1;;) {
-      const int32_t w = grow != 0 ? current.width + 2 * current.gap : current.width;
-      TraceVertexRecord next;
-      if (T_ReadRecord(t, k + 1, next) == 0) break;
-      if (next.IsArc()) {
-        TraceVertexRecord end;
-        if (T_ReadRecord(t, k + 2, end) == 0) break;
-        if (currentLayer == layer) {
-          PlotVertexArc(stop, current, next, end, w, 0, 0);
-          if (stop != 0) return;
-        }
-        current = end;
-        k += 2;
-      } else {
-        if (currentLayer == layer) {
-          bool write = true;
-          if (grow != 0) {
-            // The grown stroke with its round ends: an opening whose end
-            // alone reaches into a pour is cut as well.
-            SegmentOutlineRecord outline{0, current.x, current.y, next.x, next.y, w, 0};
-            GetSegmentOutline(outline);
-            write = IsQuadTouchingCopperAreas(outline, PreparedCopperAreas());
-          }
-          if (write) {
-            PlotWideLine(stop, current.x, current.y, next.x, next.y, w);
-            if (stop != 0) return;
-          }
-        }
-        current = next;
-        k += 1;
-      }
-      currentLayer = current.layer & 31;
+  ForEachTraceStroke(layer, [&](const TraceStroke& s) {
+    const int32_t w = grow != 0 ? s.from.width + 2 * StrokeOpeningGap(s) : s.from.width;
+    if (s.arc) {
+      PlotVertexArc(stop, s.from, *s.arc, s.to, w, 0, 0);
+      return stop == 0;
     }
-  }
+    if (grow != 0) {
+      // The grown stroke with its round ends: an opening whose end alone
+      // reaches into a pour is cut as well.
+      SegmentOutlineRecord outline{0, s.from.x, s.from.y, s.to.x, s.to.y, w, 0};
+      GetSegmentOutline(outline);
+      if (!IsQuadTouchingCopperAreas(outline, PreparedCopperAreas())) return true;
+    }
+    PlotWideLine(stop, s.from.x, s.from.y, s.to.x, s.to.y, w);
+    return stop == 0;
+  });
 }
 
 void WriteViaPads(int32_t& stop, int32_t layer, int32_t grow) {

@@ -287,7 +287,7 @@ void WriteCamAdditions(int32_t& stop, const ArtworkRecord& a, int32_t pass, bool
 void WriteArtwork(int32_t& stop, int32_t index) {
   GerberRunState& run = GerberRun();
   const ArtworkRecord& a = Artworks()[static_cast<size_t>(index)];
-  const FilmPartAirgapScope filmGaps(a.layer);
+  const FilmPartAirgapScope filmGaps(a.layer, a.copperPourAreas != 0);
   const GerberSettings& g = OutputSettings().gerber;
   const bool x = g.OutFormat == 1;
   const bool singleFile = x && g.PosNegSingle != 0;

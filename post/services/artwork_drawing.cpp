@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "frame/system_tables.h"
 #include "layout/data/view_state.h"
@@ -16,6 +18,7 @@
 #include "post/services/layout_drawing.h"
 #include "post/services/picking.h"
 #include "post/services/pour_bounds.h"
+#include "post/services/trace_openings.h"
 
 namespace layps {
 
@@ -26,6 +29,7 @@ constexpr int32_t kArcRecord = 0x10;
 constexpr int32_t kConductor = 1;
 constexpr int32_t kFilled = 16;
 constexpr int32_t kHoleColour = 93;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 // Kernel coordinates are Longs, halves rounded to even.
 int32_t L(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
@@ -124,6 +128,26 @@ void DrawArtworkPadsExceptHr(int32_t artworkIndex, bool opening) {
       }
     }
     return true;
+  });
+}
+
+void DrawGapFreeTraceOpenings(int32_t layer) {
+  G_SetStyle(0);
+  ForEachTraceStroke(layer, [](const TraceStroke& s) {
+    // The traces were drawn grown by their own gaps already.
+    if (s.from.gap > 0) return true;
+    const int32_t gap = StrokeOpeningGap(s);
+    if (gap == 0) return !layed::DrawingCancelled();
+    G_SetWidth(s.from.width + 2 * gap);
+    if (!s.arc) {
+      G_Line(s.from.x, s.from.y, s.to.x, s.to.y);
+    } else if (const std::optional<ArcSweep> a = VertexArc(s.from, *s.arc, s.to)) {
+      const double r = s.arc->Radius(), u = a->start * kRadiansPerDegree,
+                   v = (a->start + a->sweep) * kRadiansPerDegree;
+      G_Arc2(L(a->cx), L(a->cy), L(r), L(a->cx + r * std::cos(u)), L(a->cy + r * std::sin(u)),
+             L(a->cx + r * std::cos(v)), L(a->cy + r * std::sin(v)));
+    }
+    return !layed::DrawingCancelled();
   });
 }
 

@@ -24,6 +24,11 @@ void DrawPinOpening(int32_t componentId, const LayoutComponentRecord& c, int32_t
 // without a pad there: filled circles of the hole grown by the current gap
 // where they meet a prepared pour area.
 void DrawViaHoleOpenings(int32_t layer);
+// The opening pass's trace strokes of gap 0 on the layer that the grown
+// drawing left flush where a pour of another net would touch them: each
+// grown by the clearance the film gives it (StrokeOpeningGap). F10 stops it
+// with the drawing marked cancelled.
+void DrawGapFreeTraceOpenings(int32_t layer);
 // The pads of the artwork's classes that the heat-relief pad symbol does not
 // hold. With `opening`, the openings of the pads touching the prepared pour
 // areas (DrawPinOpening). F10 stops it with the drawing marked cancelled.

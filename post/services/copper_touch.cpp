@@ -1,6 +1,5 @@
 #include "post/services/copper_touch.h"
 
-#include "frame/system_tables.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/containment.h"
 
@@ -29,8 +28,6 @@ bool IsQuadTouchingCopperAreas(const std::array<int32_t, 8>& corners) {
   for (size_t k = 0; k < 8; ++k) quad.corners[k] = corners[k];
   return IsQuadTouchingCopperAreas(quad, PreparedCopperAreas());
 }
-
-int32_t PourClearance(int32_t gap) { return gap > 0 ? gap : frame::Tables().defaultGaps[0]; }
 
 double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter) {
   if (holeDiameter <= 0) return 0;

@@ -15,15 +15,13 @@ using layed::GrownPadItem;
 using layed::HoleOpeningRadius;
 using layed::PadFrameOnLayer;
 using layed::PinFrameOnLayer;
+using layed::PourClearance;
 
 // The rectangle x1, y1, x2, y2; with `exceptNet` only the areas of other
 // nets count.
 bool IsPadFrameTouchingCopperAreas(const std::array<int32_t, 4>& frame, int32_t exceptNet = 0);
 // The prepared areas of every net but `net`.
 layed::CopperAreaTables ForeignCopperAreas(int32_t net);
-// The clearance that copper of another net keeps from a conductor or pour
-// area of the gap: the gap, or the design's default clearance for gap 0.
-int32_t PourClearance(int32_t gap);
 // The radius of the opening of a plated hole of the diameter at (x, y) on a
 // layer where it has no pad; 0 when that opening meets no pour area.
 double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "layout/automation/pad_stack_measure.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/file_objects.h"
@@ -79,25 +80,29 @@ bool SetFilmPartAirgap(int32_t layer, PartCopper what, int32_t gap) {
   return false;
 }
 
-FilmPartAirgapScope::FilmPartAirgapScope(int32_t layer) {
+FilmPartAirgapScope::FilmPartAirgapScope(int32_t layer, bool poured) {
   if (!IsCopper(layer)) return;
   const std::array<int32_t, kKinds> gaps = ReadTable()[static_cast<size_t>(layer)];
-  if (gaps[0] < 0 && gaps[1] < 0 && gaps[2] < 0) return;
+  if (!poured && gaps[0] < 0 && gaps[1] < 0 && gaps[2] < 0) return;
   ForEachInMap(DB_SymbMap(), kPackageMark, kPackageMark, [&](int32_t package) {
-    Put(S_SymbolItemArray(package), layer, gaps[Kind(PartCopper::kConductors)]);
+    Put(S_SymbolItemArray(package), layer, gaps[Kind(PartCopper::kConductors)], poured);
     const int32_t stacks = S_SymbolPadStackMap(package);
     ForEachInMap(stacks, 0, 0, [&](int32_t key) {
       const int32_t stack = OM_Object(stacks, key);
       PadStackRecord record;
       if (S_ReadPadStack(stack, record) == 0) return;
       Put(S_PadStackItemArray(stack), layer,
-          gaps[Kind(record.holeDiameter > 0 ? PartCopper::kDrilledPads : PartCopper::kSurfacePads)]);
+          gaps[Kind(record.holeDiameter > 0 ? PartCopper::kDrilledPads : PartCopper::kSurfacePads)], poured);
     });
+  });
+  if (!poured) return;
+  ForEachInMap(DB_PadStackMap(), 0, 0, [&](int32_t number) {
+    Put(S_PadStackItemArray(OM_Object(DB_PadStackMap(), number)), layer, -1, true);
   });
 }
 
-void FilmPartAirgapScope::Put(int32_t items, int32_t layer, int32_t gap) {
-  if (items == 0 || gap < 0) return;
+void FilmPartAirgapScope::Put(int32_t items, int32_t layer, int32_t gap, bool poured) {
+  if (items == 0 || (gap < 0 && !poured)) return;
   const int32_t count = OA_GetCount(items);
   for (int32_t i = 1; i <= count; ++i) {
     const int32_t item = OA_Object(items, i);
@@ -105,7 +110,9 @@ void FilmPartAirgapScope::Put(int32_t items, int32_t layer, int32_t gap) {
     if (item == 0 || I_ReadItem(item, r) == 0 || (r.status & kConductor) == 0) continue;
     const int32_t itemLayer = r.layerByte & 31;
     if (itemLayer != layer && itemLayer != (layer ^ 31)) continue;
-    if (I_SetFilmGap(item, gap) != 0) changed_.push_back(item);
+    int32_t shown = gap < 0 ? r.gap : gap;
+    if (poured) shown = layed::PourClearance(shown);
+    if (shown != r.gap && I_SetFilmGap(item, shown) != 0) changed_.push_back(item);
   }
 }
 

@@ -29,11 +29,13 @@ bool SetFilmPartAirgap(int32_t layer, PartCopper what, int32_t gap);
 // stacks that shows on the film of `layer` (its own layer for
 // component-side parts, 31 - layer for solder-side ones) has that film's
 // airgap of its kind as its film gap (I_FilmGap), where the film has one.
-// The design is not changed: a save, an edit or a read by anything else
-// meanwhile meets the items' own gaps.
+// On a `poured` film, such an item and a via pad whose gap there is 0 has
+// the clearance a pour keeps from it (PourClearance): the pour of another
+// net is not to touch it. The design is not changed: a save, an edit or a
+// read by anything else meanwhile meets the items' own gaps.
 class FilmPartAirgapScope {
  public:
-  explicit FilmPartAirgapScope(int32_t layer);
+  FilmPartAirgapScope(int32_t layer, bool poured);
   ~FilmPartAirgapScope();
   FilmPartAirgapScope(const FilmPartAirgapScope&) = delete;
   FilmPartAirgapScope& operator=(const FilmPartAirgapScope&) = delete;
@@ -41,7 +43,7 @@ class FilmPartAirgapScope {
   bool Changes() const { return !changed_.empty(); }
 
  private:
-  void Put(int32_t items, int32_t layer, int32_t gap);
+  void Put(int32_t items, int32_t layer, int32_t gap, bool poured);
   std::vector<int32_t> changed_;  // the items given a film gap
 };
 

@@ -110,7 +110,7 @@ bool DrawPlain(const ArtworkRecord& a, int32_t index, int32_t mode, int32_t item
 // Road B: the pour, its relieve items, the opening pass that cuts the
 // clearances, then the copper drawn again over it.
 bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t item, int32_t reliefOffset) {
-  const FilmPartAirgapScope filmGaps(a.layer);
+  const FilmPartAirgapScope filmGaps(a.layer, true);
   ArtworkViewState& v = ArtworkView();
   const int32_t print = LayoutDrawing().printBit;
   const int32_t copper = SpecialSymbols().copperPour;
@@ -148,7 +148,10 @@ bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t ite
     MarkViasInPourAreas(0, a);
   }
   if (layed::DrawingCancelled()) return false;
-  if (a.traceSegments != 0) T_DrawAllTraceMask(1, 1);
+  if (a.traceSegments != 0) {
+    T_DrawAllTraceMask(1, 1);
+    DrawGapFreeTraceOpenings(a.layer);
+  }
   if (layed::DrawingCancelled()) return false;
   if (a.texts != 0) T_DrawLayoutAllTexts(1);
   if (layed::DrawingCancelled()) return false;

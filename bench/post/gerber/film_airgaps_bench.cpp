@@ -59,7 +59,7 @@ void FilmAirgapsPutOnAndTakenOff(benchmark::State& state) {
   Prepare(true);
   const auto& b = layed::Board();
   for (auto _ : state) {
-    { const layps::FilmPartAirgapScope film(2); }
+    { const layps::FilmPartAirgapScope film(2, false); }
     int32_t entry = 0;
     benchmark::DoNotOptimize(L_CoverComponent(b.boardFrame[0], b.boardFrame[1], 2540, entry));
   }

@@ -118,9 +118,9 @@ class TwoNetPours : public testing::PostDesign {
   }
   static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
 
-  // A drilled pad stack with one filled pad on layer 29, airgap the
-  // clearance: round `w` wide, or with `h` a rectangle of w by h.
-  static int32_t PadStack(int32_t hole, int32_t w, int32_t h = 0) {
+  // A drilled pad stack with one filled pad on layer 29 of airgap `gap`:
+  // round `w` wide, or with `h` a rectangle of w by h.
+  static int32_t PadStack(int32_t hole, int32_t w, int32_t h = 0, int32_t gap = int32_t(kClearance)) {
     const int32_t stack = S_MakePadStack();
     S_ChangePadStackHole(stack, hole, 0);
     ItemRecord r;
@@ -136,7 +136,7 @@ class TwoNetPours : public testing::PostDesign {
       r.shape1 = w;
       r.shape2 = h;
     }
-    r.gap = static_cast<int32_t>(kClearance);
+    r.gap = gap;
     EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(r)), 0);
     return stack;
   }
@@ -328,6 +328,45 @@ TEST_F(TwoNetPours, AHoleWiderThanItsPadKeepsItsClearanceFromThePour) {
       EXPECT_FALSE(lit(padAt[0] - r, padAt[1])) << r << " from the hole's centre";
       EXPECT_FALSE(lit(padAt[0] - r * 0.95, padAt[1] - r * 0.31)) << r << " from the hole's centre";
     }
+  });
+}
+
+// VCC copper of gap 0 in the GND pour: a drilled pin, a via, and a trace
+// with an arc, none of them on VCC's own pour. The GND pour keeps the
+// design's default clearance from each, as from copper of that gap; a GND
+// trace of gap 0 leaving the GND pour stays joined to it flush.
+TEST_F(TwoNetPours, CopperOfGapZeroKeepsTheDefaultClearance) {
+  AddPours({500000, 500000, 4500000, 3500000}, {4700000, 3700000, 4900000, 3900000});
+  const std::array<double, 2> padAt{1500000, 2500000}, viaAt{3500000, 2500000}, traceAt{1500000, 1000000};
+  OnePinPart(2, padAt, PadStack(120000, 300000, 0, 0));
+  OM_Add(DB_PadStackMap(), PadStack(60000, 200000, 0, 0), 1);
+  ASSERT_NE(V_CreateVia(1, 0, int32_t(viaAt[0]), int32_t(viaAt[1]), 1, KRN_VIA_THROUGH_MASK), 0);
+  const auto bend = [](int32_t trace, int32_t x, int32_t y) {
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 29, 100000), 0);
+  };
+  // VCC: straight, then a quarter circle counter-clockwise about (2.5, 1.5) mm.
+  ASSERT_NE(T_CreateTrace(1, 1, 2), 0);
+  bend(1, 1000000, 1000000);
+  bend(1, 2500000, 1000000);
+  ASSERT_NE(T_InsertArcRecord(1, -1, 0, 0, 500000, 500000), 0);
+  bend(1, 3000000, 1500000);
+  // VCC: from the via down.
+  ASSERT_NE(T_CreateTrace(3, 1, 2), 0);
+  ASSERT_NE(T_InsertRecord(3, -1, KRN_REC_VIA, 1, 29, 100000), 0);
+  bend(3, 3500000, 2000000);
+  // GND: from inside its pour to past its side.
+  ASSERT_NE(T_CreateTrace(2, 1, 1), 0);
+  bend(2, 4000000, 3000000);
+  bend(2, 4800000, 3000000);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::array<double, 2> gnd{1000000, 3000000}, arcAt{2853553, 1146447};
+  InEveryForm([&](const Picture& white) {
+    ExpectApart(white, {gnd, padAt, viaAt, traceAt, arcAt});
+    const Picture joined = Reached(white, gnd[0], gnd[1]);
+    EXPECT_TRUE(joined[white.size() - 1 - static_cast<size_t>(3000000 / kUnitsPerPixel)]
+                      [static_cast<size_t>(4700000 / kUnitsPerPixel)])
+        << "the GND trace beyond the pour";
   });
 }
 

@@ -124,7 +124,7 @@ TEST_F(LayerAirgaps, PartClassesAreTheFilmsAndTravelWithTheDesign) {
   SetLayerObjectAirgaps(artwork, 1);
   EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777, 777}));
   {
-    const FilmPartAirgapScope film(29);
+    const FilmPartAirgapScope film(29, false);
     EXPECT_EQ(filmGaps(), (std::vector<int32_t>{400, 777, 400, 500}));
     EXPECT_EQ(gaps(), (std::vector<int32_t>{777, 777, 777, 777}));
   }

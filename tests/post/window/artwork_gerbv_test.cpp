@@ -434,6 +434,42 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAViaTheFilmCutsOutOfItsPourOpen) {
   EXPECT_EQ(r.faultyNets[0].branchCount, 2);  // J1's trace alone, J2 with the pour
 }
 
+// SIG copper of gap 0 in the GND pour, in a design whose default clearance
+// is 1 mm: a drilled pin and a via, each 2 mm round, and a 1 mm trace that
+// turns by a quarter circle. The view cuts each out of the pour by that
+// clearance, as the film does.
+TEST_F(ArtworkAgainstGerbv, CopperOfGapZeroKeepsTheDefaultClearance) {
+  static_cast<int32_t*>(E_SysTable(10))[0] = kMm;
+  layps::POSTMAIN& main = StartOnThePour();
+  OnePinPart(RoundPadStack(kMm / 2, 29, kMm), 20 * kMm, 15 * kMm);
+  ASSERT_NE(OM_Add(DB_PadStackMap(), RoundPadStack(kMm / 2, 29, kMm), 1), 0);
+  ASSERT_NE(V_CreateVia(1, 0, 40 * kMm, 15 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  // Right along y = 35 mm, then clockwise about (30, 30) mm down to y = 30 mm.
+  const int32_t trace = T_CreateTrace(0, 1, OM_FindName(DB_NetMap(), "SIG"));
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, 15 * kMm, 35 * kMm), 29, kMm), 0);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, 30 * kMm, 35 * kMm), 29, kMm), 0);
+  ASSERT_NE(T_InsertArcRecord(trace, -1, KRN_REC_CLOCKWISE, 0, -5 * kMm, 5 * kMm), 0);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, 35 * kMm, 30 * kMm), 29, kMm), 0);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  main.RedrawScreen();
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  const double d = std::sqrt(0.5);
+  struct Edge {
+    double x, y, dx, dy;  // copper's edge, and outward
+  };
+  for (const Edge& e : {Edge{21, 15, 1, 0}, Edge{41, 15, 1, 0}, Edge{20, 35.5, 0, 1},
+                        Edge{30 + 5.5 * d, 30 + 5.5 * d, d, d}}) {
+    SCOPED_TRACE(::testing::Message() << e.x << ", " << e.y);
+    EXPECT_NE(viewPixel((e.x - 0.3 * e.dx) * kMm, (e.y - 0.3 * e.dy) * kMm), bare);  // the copper
+    EXPECT_EQ(viewPixel((e.x + 0.5 * e.dx) * kMm, (e.y + 0.5 * e.dy) * kMm), bare);  // its clearance
+    EXPECT_EQ(viewPixel((e.x + 1.5 * e.dx) * kMm, (e.y + 1.5 * e.dy) * kMm), pour);
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_gap_zero.png");
+}
+
 // A board of 30 x 20 mm whose sides are 0.3 and 1.3 mm wide in turn: each
 // side's marks are a third of it, but at most 2.54 mm, in the side's own
 // width, on the film and so in the view.

@@ -132,7 +132,8 @@ TEST_F(ConnectivityCheck, ABoardTooLargeForTheBitmapStartsNothing) {
 }
 
 // GND's drilled pads G1 and G2 stand in the left and the right pour, which
-// nothing joins; VCC's via of airgap 0 stands in the left pour. Flooding
+// nothing joins; VCC's via of airgap 0 stands in the left pour, in a design
+// whose default clearance is 0 too, so that the pour touches it. Flooding
 // the left pour finds G2 cut off from it, the two pours reported apart, and
 // the via shorted; the result window pans the view to a chosen finding.
 TEST_F(ConnectivityCheck, TheTestsFindIsolatedPadsSplitPoursAndShortcuts) {
@@ -146,6 +147,7 @@ TEST_F(ConnectivityCheck, TheTestsFindIsolatedPadsSplitPoursAndShortcuts) {
   b.Trace(
       vcc, 2,
       {layedtest::NetTestBoardBuilder::ViaAt(via), layedtest::NetTestBoardBuilder::At(35 * kMm, 50 * kMm)});
+  static_cast<int32_t*>(E_SysTable(10))[0] = 0;
   layps::POSTMAIN& main = StartCheck(100);
   ASSERT_NE(main.ConnectivityBitmap, 0);
   ASSERT_EQ(main.ReferenceNet, gnd);
@@ -271,9 +273,10 @@ TEST_F(ConnectivityCheck, PinsTheFilmCutsOutOfThePourAreUnconnected) {
   EXPECT_EQ(lines, (std::vector<std::string>{"G2,1 (PMD) Unconnected", "G3,1 (PMD) Unconnected"}));
 }
 
-// Two VCC vias in the flooded pour without an airgap, each ending a VCC
-// trace on layer 3: the through via touches the pour's copper on this film,
-// the buried one (layers 3 to 28) has no copper on it.
+// Two VCC vias in the flooded pour without an airgap, in a design whose
+// default clearance is 0 too, each ending a VCC trace on layer 3: the
+// through via touches the pour's copper on this film, the buried one
+// (layers 3 to 28) has no copper on it.
 TEST_F(ConnectivityCheck, AViaNotReachingTheArtworksLayerIsNoShortcut) {
   layedtest::NetTestBoardBuilder b;
   const int32_t dip = b.Package("DIP1", 1, 80000, 200000);
@@ -286,6 +289,7 @@ TEST_F(ConnectivityCheck, AViaNotReachingTheArtworksLayerIsNoShortcut) {
   using Board = layedtest::NetTestBoardBuilder;
   b.Trace(vcc, 3, {Board::ViaAt(through), Board::At(35 * kMm, 50 * kMm)});
   b.Trace(vcc, 3, {Board::ViaAt(buried), Board::At(5 * kMm, 50 * kMm)});
+  static_cast<int32_t*>(E_SysTable(10))[0] = 0;
   layps::POSTMAIN& main = StartCheck(100);
   ASSERT_EQ(main.ReferenceNet, gnd);
   main.F_OST(1).SetValue(false);
