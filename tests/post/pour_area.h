@@ -1,5 +1,6 @@
 // A copper pour area of a net on a layer in the open design's pour symbol:
-// the closed run of line items through the corners.
+// the closed run of line items through the corners; the artwork list of a
+// poured artwork; its Gerber run in every form of output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@
 
 #include "layout/data/item_groups.h"
 #include "platform/kernel.h"
+#include "platform/runtime/testing/testing.h"
+#include "post/gerber/gerber_run.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
+#include "post/services/output_settings.h"
 
 namespace layps::testing {
 
@@ -44,6 +48,27 @@ inline ArtworkRecord& UsePouredArtwork(int32_t layer, const std::string& name,
   Artworks().assign(1, ArtworkRecord{});
   Artworks().push_back(a);
   return Artworks().back();
+}
+
+// The Gerber run of the design named BOARD into drive C, with region fill
+// and without, each as one mixed-polarity file and as a negative and a
+// positive file; `check` gets the files of the poured artwork of layer 29
+// in each form, a picture name for them and whether a negative file is
+// among them.
+template <class Check>
+void InEveryPouredForm(Check check) {
+  GerberSettings& g = OutputSettings().gerber;
+  const std::string c = rt::testing::Fixture::DriveC() + "/";
+  for (const int32_t autofill : {-1, 0}) {
+    SCOPED_TRACE(autofill);
+    g.Autofill = autofill;
+    g.PosNegSingle = -1;
+    RunGerberOutput();
+    check(std::vector<std::string>{c + "BOARD-29.GBR"}, std::string("single.png"), false);
+    g.PosNegSingle = 0;
+    RunGerberOutput();
+    check(std::vector<std::string>{c + "BOARD-79.GBR", c + "BOARD-29.GBR"}, std::string("apart.png"), true);
+  }
 }
 
 }  // namespace layps::testing

@@ -14,9 +14,7 @@
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
-#include "post/gerber/gerber_run.h"
 #include "post/services/artworks.h"
-#include "post/services/output_settings.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
@@ -75,7 +73,6 @@ class PourBoardEdge : public testing::PostDesign, public ::testing::WithParamInt
     ASSERT_NE(T_InsertRecord(-1, -1, KRN_REC_BEND, 100, 0, 25400), 0);
     layed::UpdateBoardFrame();
   }
-  static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
 
   // The picture from kMargin inches left of and below the board's corner:
   // copper only where the pour lies on the board, clear of its edge. gerbv
@@ -103,17 +100,7 @@ class PourBoardEdge : public testing::PostDesign, public ::testing::WithParamInt
 
 TEST_P(PourBoardEdge, CopperStopsInsideTheEdge) {
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  GerberSettings& g = OutputSettings().gerber;
-  for (const int32_t autofill : {-1, 0}) {
-    SCOPED_TRACE(autofill);
-    g.Autofill = autofill;
-    g.PosNegSingle = -1;
-    RunGerberOutput();
-    ExpectOnBoard({C("BOARD-29.GBR")}, "single.png", false);
-    g.PosNegSingle = 0;
-    RunGerberOutput();
-    ExpectOnBoard({C("BOARD-79.GBR"), C("BOARD-29.GBR")}, "apart.png", true);
-  }
+  testing::InEveryPouredForm(ExpectOnBoard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, PourBoardEdge, ::testing::Bool(),

@@ -206,17 +206,9 @@ class TwoNetPours : public testing::PostDesign {
   // `check`.
   template <class Check>
   static void InEveryForm(Check check) {
-    GerberSettings& g = OutputSettings().gerber;
-    for (const int32_t autofill : {-1, 0}) {
-      SCOPED_TRACE(autofill);
-      g.Autofill = autofill;
-      g.PosNegSingle = -1;
-      RunGerberOutput();
-      check(White({C("BOARD-29.GBR")}, "single.png"));
-      g.PosNegSingle = 0;
-      RunGerberOutput();
-      check(White({C("BOARD-79.GBR"), C("BOARD-29.GBR")}, "apart.png"));
-    }
+    testing::InEveryPouredForm([&check](const std::vector<std::string>& files, const std::string& png, bool) {
+      check(White(files, png));
+    });
   }
 
   int32_t savedGap_ = 0;
