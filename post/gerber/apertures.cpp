@@ -153,6 +153,8 @@ void AddItemArrayApertures(int32_t itemArray, bool padsFilled) {
       case KRN_ITEM_TRIANGLE:
         if (filled) {
           AddAutoAperture(2540, 1);
+          // Grown, its sides are stroked twice the gap wide.
+          AddAutoAperture(2 * g, 1);
         } else {
           AddLineWidths(w, g);
         }

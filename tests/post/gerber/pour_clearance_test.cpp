@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "post/services/design_context.h"
 #include "post/services/heat_relief_items.h"
 #include "post/services/output_settings.h"
+#include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
@@ -360,6 +362,57 @@ TEST_F(TwoNetPours, CopperOfGapZeroKeepsTheDefaultClearance) {
                       [static_cast<size_t>(4700000 / kUnitsPerPixel)])
         << "the GND trace beyond the pour";
   });
+}
+
+// Part J1's package carries a filled copper triangle of gap 0.3 mm on the
+// GND pour, and a VCC trace is 0.58 mm wide: gerbv reads the pour opened
+// round the triangle by strokes along its three sides with the 0.6 mm
+// aperture the file defines for them, not with the trace's, 0.02 mm
+// narrower.
+TEST_F(TwoNetPours, AGrownTriangleIsStrokedWithTwiceItsGap) {
+  AddPours({500000, 500000, 4500000, 3500000}, {4600000, 3600000, 4900000, 3900000});
+  OnePinPart(1, {1000000, 1000000}, PadStack(120000, 300000));
+  ItemRecord t;
+  t.kind = KRN_ITEM_TRIANGLE;
+  t.status = 1;
+  t.style = KRN_ITEM_FILLED;
+  t.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+  t.x = 1000000;
+  t.y = 500000;
+  t.shape1 = 1000000;
+  t.shape4 = 800000;
+  t.gap = 30000;
+  ASSERT_NE(OA_Add(S_SymbolItemArray(1), I_MakeItem(t)), 0);
+  ASSERT_NE(T_CreateTrace(1, 1, 2), 0);
+  for (const int32_t at : {4700000, 4800000})
+    ASSERT_NE(T_InsertRecord(1, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, at, at - 1000000), 29, 58000), 0);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  Artworks()[1].graphicPrimitives = -1;
+  OutputSettings().gerber.PosNegSingle = -1;
+  RunGerberOutput();
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::string back = rt::testing::Fixture::TempRoot() + "/back_triangle.gbr";
+  ASSERT_EQ(
+      std::system(("gerbv -x rs274x -o '" + back + "' '" + C("BOARD-29.GBR") + "' >/dev/null 2>&1").c_str()),
+      0);
+  std::vector<gerber_test::Box> regions;
+  std::vector<gerber_test::Draw> draws;
+  gerber_test::ExportedFlashes(testing::ReadText(back), &regions, &draws);
+  const std::array<std::array<double, 2>, 3> corners{
+      {{2000000, 1500000}, {3000000, 1500000}, {2000000, 2300000}}};
+  const auto corner = [&](double x, double y) {
+    for (size_t k = 0; k < corners.size(); ++k)
+      if (std::hypot(x * 2540000 - corners[k][0], y * 2540000 - corners[k][1]) < 1000) return int(k);
+    return -1;
+  };
+  int sides = 0;
+  for (const gerber_test::Draw& d : draws) {
+    const int from = corner(d.x1, d.y1), to = corner(d.x2, d.y2);
+    if (from < 0 || to < 0 || from == to) continue;
+    ++sides;
+    EXPECT_NEAR(d.size * 25.4, 0.6, 0.003) << "the side from corner " << from << " to " << to;
+  }
+  EXPECT_EQ(sides, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,
