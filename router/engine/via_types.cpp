@@ -48,14 +48,15 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error) {
         return false;
       entry.word[layer] = std::max(entry.word[layer], ItemDiameter(kind, r));
     }
-    // The plated hole is copper on the layers without a pad.
+    entry.pads = std::any_of(entry.word + kFirstCopperLayer, entry.word + kLastCopperLayer + 1,
+                             [](int32_t w) { return w; });
+    // The plated hole is copper on every layer, with pads or without (a via
+    // of the design may be a bare hole that other nets must keep clear of).
     PadStackRecord record;
     const int32_t hole = padStack && S_ReadPadStack(padStack, record) == 1 ? record.holeDiameter : 0;
     if (!CheckValues(error, kLocViaTypeTable, name, {{"drill", hole}})) return false;
-    if (std::any_of(entry.word + kFirstCopperLayer, entry.word + kLastCopperLayer + 1,
-                    [](int32_t w) { return w; }))
-      for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
-        entry.word[l] = std::max(entry.word[l], hole);
+    for (int32_t l = kFirstCopperLayer; l <= kLastCopperLayer; ++l)
+      entry.word[l] = std::max(entry.word[l], hole);
     entry.word[kViaDrillWord] = hole;
     entry.word[kViaPadStackWord] = t;
     entry.word[kViaDiameterWord] =
@@ -66,7 +67,7 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error) {
 
 bool IsDesignViaType(const Table<ViaTypeEntry>& table, int32_t t) {
   if (t < 1 || t > kViaTypes) return false;
-  return !table.Locked() || table[t].word[kViaDiameterWord] > 0;
+  return !table.Locked() || table[t].pads;
 }
 
 }  // namespace lrt

@@ -15,7 +15,8 @@ namespace lrt {
 bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error);
 
 // True when t names a via of the design: one of 1..7 and, once the table is
-// read, a pad stack with copper. Any other would lay vias of no pad stack.
+// read, a pad stack with pad items. Any other would lay vias of no pad stack,
+// or bare holes.
 bool IsDesignViaType(const Table<ViaTypeEntry>& table, int32_t t);
 
 }  // namespace lrt

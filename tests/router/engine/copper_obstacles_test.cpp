@@ -90,6 +90,29 @@ TEST_F(CopperObstacles, AViaNoTraceNamesIsAnObstacle) {
   ExpectClean();
 }
 
+// A via of a pad stack without pad items (a bare plated hole) on a routed
+// net's trace lies just above the straight line of another net: its hole is
+// copper on every layer it passes.
+TEST_F(CopperObstacles, ThePlatedHoleOfAPadlessViaOnARoutedTraceIsAnObstacle) {
+  ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(kHole, {}, 0), 2), 2);  // via type 2
+  const int32_t through = OnePad(RoundPadStack(kHole, {2, 29}, 30000));
+  TwoPinNet(1, through, {1000000, 1000000}, {3000000, 1000000});
+  // Net 2 from its surface pad on the top down to the via on layer 2, then
+  // on to its pad on the bottom on layer 29, across net 1's line; the via's
+  // centre is clear of that line by the clearance, its hole's edge is not.
+  const int32_t smd = OnePad(RoundPadStack(0, {2}, 30000));
+  Component(++parts_, smd, 2000000, 2000000);
+  Component(++parts_, smd, 2000000, 200000, 0, true);
+  Net(2, "N2", {{parts_ - 1, 1}, {parts_, 1}});
+  const int32_t t = T_CreateTrace(0, 1, 2);
+  const int32_t via = V_CreateVia(0, 1, 2000000, 1000000 + kWidth / 2 + kClearance + kHole / 4, 2, -1);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 3, 2, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_VIA, via, 29, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 4, 29, kWidth), 0);
+  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
+  ExpectClean();
+}
+
 // A trace of a net that is not routed (a stub of its one pin) crosses the
 // straight line of a net.
 TEST_F(CopperObstacles, TheTraceOfANetNotRoutedIsAnObstacle) {

@@ -72,6 +72,19 @@ TEST_F(ViaTypesTest, DiametersPerLayerAndTheLargest) {
   EXPECT_EQ(Ctx().viaTypes[2].word[kViaDiameterWord], 0);
 }
 
+// A pad stack of a plated hole and no pad items: its vias of the design are
+// copper of the hole's size on every layer, but the router lays none.
+TEST_F(ViaTypesTest, ABareHoleIsCopperOnEveryLayerAndNoTypeForNewVias) {
+  AddViaPadStack(1, KRN_ITEM_CIRCLE, 15000, {2});
+  AddViaPadStack(2, KRN_ITEM_CIRCLE, 15000, {});
+  for (const int32_t t : {1, 2}) ASSERT_EQ(S_ChangePadStackHole(OM_Object(DB_PadStackMap(), t), 40000, 0), 1);
+  ASSERT_EQ(BuildViaTypeTable(Ctx().viaTypes, Ctx().error), 1);
+  for (const int32_t layer : {2, 15, 29}) EXPECT_EQ(Ctx().viaTypes[2].word[layer], 40000) << layer;
+  EXPECT_EQ(Ctx().viaTypes[2].word[kViaDiameterWord], 40000);
+  EXPECT_TRUE(IsDesignViaType(Ctx().viaTypes, 1));
+  EXPECT_FALSE(IsDesignViaType(Ctx().viaTypes, 2));
+}
+
 TEST_F(ViaTypesTest, TableThatCannotBeHad) {
   rt::testing::Fixture::FailGlobalLock(1);
   EXPECT_EQ(BuildViaTypeTable(Ctx().viaTypes, Ctx().error), 0);
