@@ -139,7 +139,8 @@ class GerberReader {
   bool strokePending_ = true;
   int32_t mode_ = 1;  // 1 linear, 2 clockwise, 3 counter-clockwise
   bool circular_ = false;
-  int32_t quadrant_ = 0;  // 74 single, 75 multi quadrant
+  int32_t quadrant_ = 0;      // 74 single, 75 multi quadrant
+  bool incremental_ = false;  // coordinates are distances from the current point
   bool inRegion_ = false, regionEnd_ = false, contourOpen_ = false;
 
   double repeatX_ = 1, repeatY_ = 1, stepX_ = 0, stepY_ = 0;
@@ -209,6 +210,7 @@ GerberRunOutcome GerberReader::Run() {
     mode_ = 1;
     circular_ = false;
     quadrant_ = 0;
+    incremental_ = false;
     inRegion_ = regionEnd_ = false;
     letters_ = {};
     letter_ = -1;
@@ -437,6 +439,8 @@ void GerberReader::InterpretG() {
     mode_ = code == "02" ? 2 : 3;
   } else if (code == "36") {
     inRegion_ = true;
+  } else if (code == "90" || code == "91") {
+    incremental_ = code == "91";
   } else if (code == "37") {
     inRegion_ = false;
     regionEnd_ = true;
@@ -473,8 +477,13 @@ bool GerberReader::EndOfBlock() {
     letters_ = {};
     return false;
   }
-  if (has(kX)) x_ = Position(letters_[kX], 0);
-  if (has(kY)) y_ = Position(letters_[kY], 1);
+  if (incremental_) {
+    if (has(kX)) x_ += Coordinate(letters_[kX], 0);
+    if (has(kY)) y_ += Coordinate(letters_[kY], 1);
+  } else {
+    if (has(kX)) x_ = Position(letters_[kX], 0);
+    if (has(kY)) y_ = Position(letters_[kY], 1);
+  }
   i_ = has(kI) ? Coordinate(letters_[kI], 0) : 0;
   j_ = has(kJ) ? Coordinate(letters_[kJ], 1) : 0;
   if (has(kD)) {
@@ -539,6 +548,10 @@ int32_t GerberReader::ParameterBlock() {
     } else if (code == "FS") {
       if (value.find('L') != std::string::npos) settings_.zeroOmission = 1;
       if (value.find('T') != std::string::npos) settings_.zeroOmission = 0;
+      // Absolute or incremental notation comes before the formats.
+      const size_t notation = value.find_first_of("AI");
+      if (notation != std::string::npos && notation < value.find_first_of("XY"))
+        incremental_ = value[notation] == 'I';
       for (size_t axis = 0; axis < 2; ++axis) {
         const size_t at = value.find(axis == 0 ? 'X' : 'Y');
         if (at == std::string::npos) continue;

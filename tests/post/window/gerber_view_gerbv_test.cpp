@@ -199,4 +199,21 @@ TEST_F(GerberViewAgainstGerbv, ANegativeImageWithLayerPolarities) {
   ExpectTheViewIsGerbvsPicture(gerber);
 }
 
+// Coordinates in incremental notation, by the format block or by G91 until
+// G90, are distances from the current point: lines, an arc (its centre
+// offset as ever) and flashes lie where gerbv draws them.
+TEST_F(GerberViewAgainstGerbv, IncrementalCoordinatesAreDistancesFromThePoint) {
+  for (const char* gerber : {"%FSLIX24Y24*%%MOIN*%%ADD10C,0.050*%%ADD11C,0.200*%D10*X10000Y10000D02*"
+                             "X20000D01*Y10000D01*G75*G03X-10000Y10000I-10000D01*G01X-10000Y-20000D01*"
+                             "D11*X30000D03*Y5000D03*M02*",
+                             "%FSLAX24Y24*%%MOIN*%%ADD10C,0.050*%%ADD11C,0.200*%D10*X10000Y10000D02*G91*"
+                             "X20000Y0D01*Y10000D01*G75*G03X-10000Y10000I-10000D01*G90*G01X0Y0D01*"
+                             "D11*X30000Y0D03*G91*Y5000D03*M02*"}) {
+    SCOPED_TRACE(gerber);
+    const std::string path = rt::testing::Fixture::TempRoot() + "/INCREMENTAL.GBR";
+    std::ofstream(path, std::ios::binary) << gerber << "\n";
+    ExpectTheViewIsGerbvsPicture(path, "", 0.005);
+  }
+}
+
 }  // namespace
