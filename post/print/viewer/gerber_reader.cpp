@@ -439,6 +439,10 @@ void GerberReader::InterpretG() {
     mode_ = code == "02" ? 2 : 3;
   } else if (code == "36") {
     inRegion_ = true;
+  } else if (code == "70" || code == "71") {
+    // The unit as a code rather than a block (as some CAM programs give it
+    // alone); it holds as MO does.
+    settings_.unit = code == "70" ? 0 : 1;
   } else if (code == "90" || code == "91") {
     incremental_ = code == "91";
   } else if (code == "37") {

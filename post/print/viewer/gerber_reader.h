@@ -1,9 +1,9 @@
 // The Gerber reader: one RS-274-X file, or a background file and a file
 // superimposed on it, into the artwork display file the Gerber view and its
 // printout draw. It understands MO, FS (absolute or incremental), SF, OF,
-// SR, AD (circles and rectangles), IP and LP, G01 to G04, G36, G37, G74,
-// G75, G90, G91, D01 to D03, aperture selection and M02; everything else is
-// skipped.
+// SR, AD (circles and rectangles), IP and LP, G01 to G04, G36, G37, G70,
+// G71, G74, G75, G90, G91, D01 to D03, aperture selection and M02;
+// everything else is skipped.
 #pragma once
 
 #include <cstdint>

@@ -216,4 +216,30 @@ TEST_F(GerberViewAgainstGerbv, IncrementalCoordinatesAreDistancesFromThePoint) {
   }
 }
 
+// A file that gives its unit by G70 (inch) or G71 (mm) alone, without a
+// unit block, is read in that unit, not the setup's: its coordinates and
+// its apertures lie and measure as gerbv draws them.
+TEST_F(GerberViewAgainstGerbv, TheUnitCodeOfAFileWithoutUnitBlock) {
+  const struct {
+    const char* gerber;
+    int32_t setupUnit;
+  } files[] = {
+      {"G75*G70*G90*%OFA0B0*%%FSLAX25Y25*%%IPPOS*%%LPD*%%ADD10C,0.010*%%ADD11C,0.060*%%ADD12R,0.060X0.060*%"
+       "D10*X10000Y10000D02*X50000Y10000D01*X60000Y20000D01*G02X80000Y20000I10000J0D01*G01*"
+       "D11*X10000Y10000D03*D12*X60000Y20000D03*M02*",
+       1},
+      {"%FSLAX34Y34*%G71*%ADD10C,0.25*%%ADD11C,1.5*%D10*X0Y0D02*X250000Y0D01*X250000Y100000D01*"
+       "D11*X0Y0D03*M02*",
+       0},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.gerber);
+    layps::GerberViewer().unit = f.setupUnit;
+    const std::string path = rt::testing::Fixture::TempRoot() + "/UNITCODE.GBR";
+    std::ofstream(path, std::ios::binary) << f.gerber << "\n";
+    ExpectTheViewIsGerbvsPicture(path, "", 0.005);
+    EXPECT_EQ(layps::GerberViewer().unit, 1 - f.setupUnit);
+  }
+}
+
 }  // namespace
