@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "router/engine/clearance_probe.h"
 #include "router/engine/conflict_sides.h"
 #include "router/engine/engine.h"
 #include "router/engine/path_steps.h"
@@ -44,7 +45,11 @@ struct WalkEnd {
 class ConflictTree {
  public:
   ConflictTree(Engine& e, PushPlan& plan)
-      : e_(e), plan_(plan), pool_(e.conflicts.Pool()), entries_(e.conflicts.Entries()) {}
+      : e_(e),
+        plan_(plan),
+        pool_(e.conflicts.Pool()),
+        entries_(e.conflicts.Entries()),
+        widest_(WidestExtraClearance(e)) {}
 
   bool Evaluate() {
     const uint32_t enabled = e_.params.enabledLayers;
@@ -238,7 +243,7 @@ class ConflictTree {
     const int32_t net = NetOf(owner);
     const bool viaParent = n != 0 && E.kind == kConflictVia;
     const int32_t w0 = n == 0 || E.kind == kConflictSegment ? ConflictEntryWidth(e_, entry, layer) : 0;
-    const int64_t C = plan_.clearance, Dist = plan_.searchDistance, front = D(n, kFront);
+    const int64_t Dist = plan_.searchDistance, front = D(n, kFront);
     int64_t before = 0, after = 0;
     for (int32_t s = pool_[n].prev; s; s = pool_[s].prev)
       if (D(s, kFront) != 0) {
@@ -255,8 +260,12 @@ class ConflictTree {
       const int64_t u = G.xLow;
       if (u < a || SiblingHolds(n, g)) continue;
       const int32_t v = ConflictEntryWidth(e_, g, layer);
+      // The two nets' clearance: the pushed object keeps it from what it
+      // pushes on; beyond the widest one nothing further is in the way.
+      const int64_t C = plan_.clearance + (widest_ ? ExtraClearance(e_, owner, G.node) : 0);
       const int64_t R = front + CeilHalf(v) + C;
-      if (u >= R) break;
+      if (u >= front + CeilHalf(v) + plan_.clearance + widest_) break;
+      if (u >= R) continue;
       const NodeEntry& o = e_.nodes[G.node];
       if ((o.flags & kNodeCandidate) && v == 1 && G.yLow > D(n, kHi)) continue;
       const int64_t A = CeilHalf(w0 + v);
@@ -276,7 +285,8 @@ class ConflictTree {
         return e_.error.Fail(kLocPushPlan, kReasonPushTooFar);
       if (sameNet) continue;
       // What lies in front of the pushed object must have been collected.
-      if (R + CeilHalf(v) + C > plan_.bandReach) return e_.error.Fail(kLocPushPlan, kReasonPushTooFar);
+      if (R + CeilHalf(v) + plan_.clearance + widest_ > plan_.bandReach)
+        return e_.error.Fail(kLocPushPlan, kReasonPushTooFar);
       if (G.kind == kConflictVia && ((after && M + C > after) || (before && H - C < before))) continue;
       const int32_t c = e_.conflicts.AllocConflictNode();
       if (!c) return e_.error.Fail(kLocPushPlan, kReasonConflictBufferFull);
@@ -451,6 +461,7 @@ class ConflictTree {
   PushPlan& plan_;
   Table<ConflictNode>& pool_;
   ConflictEntry* entries_;
+  int32_t widest_;  // WidestExtraClearance
 };
 
 }  // namespace

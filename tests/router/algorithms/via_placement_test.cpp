@@ -9,6 +9,7 @@
 
 #include "router/algorithms/via_placement.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/path_steps.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/engine/board_fixture.h"
@@ -134,6 +135,23 @@ TEST_F(ViaPlacement, AParallelTraceBesideTheViaMovesOutWithJogsAtBothEnds) {
     Lay(pin_[9], {{kX, kY, 2}, {kX, kY, 29}});
     EXPECT_EQ(lrt_test::Violations(kClearance, "via placed"), 0);
   }
+}
+
+// Net 3 keeps a larger clearance of its own; its trace runs beyond net 2's
+// that far from it. Net 2's trace pushed out beside the via comes no nearer
+// net 3 than that: net 3 moves on.
+TEST_F(ViaPlacement, APushedTraceKeepsTheLargerClearanceOfTheNetItMovesToward) {
+  Build();
+  lrt::Engine& e = E();
+  constexpr int32_t kHigh = 20000, far = 1000000;
+  e.nets[3].clearance = e.widestNetClearance = kHigh;
+  Lay(pin_[1], {{kX - far, kY + 25400, 2}, {kX + far, kY + 25400, 2}});
+  const int32_t y = kY + 25400 + kWidth + kHigh + 1000;
+  Lay(pin_[2], {{kX - far, y, 2}, {kX + far, y, 2}});
+  ASSERT_TRUE(lrt::PinPathsKeepClearance(e, pin_[1], kClearance));
+  ASSERT_TRUE(lrt::MakeRoomForVia(e, pin_[9], kX, kY));
+  for (const int32_t pin : {pin_[1], pin_[2]})
+    EXPECT_TRUE(lrt::PinPathsKeepClearance(e, pin, kClearance)) << pin;
 }
 
 TEST_F(ViaPlacement, PadsFixedPathsAndTheirViasRefuseAndNothingMoves) {
