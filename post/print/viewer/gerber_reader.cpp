@@ -90,6 +90,7 @@ class GerberReader {
   void InterpretG();
   void FlushShortG(bool atBlockEnd);
   bool EndOfBlock();
+  void SelectAperture(double dcode);
   int32_t ParameterBlock();
   void ApertureDefinition(const std::string& value);
   double Scale(int axis) const;
@@ -408,6 +409,11 @@ void GerberReader::Tokenize() {
       FlushShortG(false);
       if (inComment_) continue;
       letter_ = static_cast<int>(letter);
+      // A letter given twice in a block holds its later value; an aperture
+      // chosen before the block's operation is chosen for it.
+      std::string& text = letters_[letter];
+      if (letter == kD && !text.empty() && rt::Val(text) > 9) SelectAperture(rt::Val(text));
+      text.clear();
     } else if (c == '+' || c == '-' || (c >= '0' && c <= '9')) {
       if (letter_ < 0) continue;
       std::string& text = letters_[static_cast<size_t>(letter_)];
@@ -493,7 +499,7 @@ bool GerberReader::EndOfBlock() {
   if (has(kD)) {
     const double d = rt::Val(letters_[kD]);
     if (d > 9) {
-      dcode_ = static_cast<int32_t>(std::min(d, 2147483647.0));
+      SelectAperture(d);
       state_ = kSelected;
     } else if (d >= 1) {
       state_ = static_cast<int32_t>(d);
@@ -507,6 +513,11 @@ bool GerberReader::EndOfBlock() {
   }
   letters_ = {};
   return true;
+}
+
+void GerberReader::SelectAperture(double dcode) {
+  dcode_ = static_cast<int32_t>(std::min(dcode, 2147483647.0));
+  drawLooked_ = flashLooked_ = false;
 }
 
 double GerberReader::Scale(int axis) const {

@@ -242,4 +242,15 @@ TEST_F(GerberViewAgainstGerbv, TheUnitCodeOfAFileWithoutUnitBlock) {
   }
 }
 
+// A block that chooses its aperture before its operation flashes or moves
+// with that aperture, and a coordinate given twice holds its later value:
+// the digits of the two were joined into one D-code or number.
+TEST_F(GerberViewAgainstGerbv, ApertureChosenInTheBlockOfItsOperation) {
+  const std::string gerber = rt::testing::Fixture::TempRoot() + "/CHOSEN.GBR";
+  std::ofstream(gerber, std::ios::binary)
+      << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.050*%%ADD12C,0.300*%\n"
+         "G54D12X0Y0D03*D10X0Y10000D02*X20000Y10000D01*X30000Y0Y5000D01*D12X0Y5000D03*M02*\n";
+  ExpectTheViewIsGerbvsPicture(gerber, "", 0.02);
+}
+
 }  // namespace
