@@ -690,12 +690,15 @@ bool GerberReader::Act() {
 }
 
 bool GerberReader::Draw() {
+  // A single-quadrant arc turns a quarter at most: one that ends where it
+  // starts is the point, not a whole circle.
+  const bool circular = circular_ && !(quadrant_ == 74 && x_ == penX_ && y_ == penY_);
   const auto shape = shapes_.find(dcode_);
   if (!inRegion_ && shape != shapes_.end()) {
     if (!shape->second.shown) return Skipped();
     // A rectangle sweeps its own shape, square at the ends; an arc with it
     // (not allowed in RS-274-X) stays a round stroke. A hole is a flash's.
-    if (shape->second.type == "R" && !circular_)
+    if (shape->second.type == "R" && !circular)
       return DrawWithRectangle(shape->second.x / 2, shape->second.y / 2);
   }
   if (!drawLooked_) {
@@ -703,7 +706,7 @@ bool GerberReader::Draw() {
     FindOrAddArtAperture(dcode_, false, kind, drawIndex_);
     drawLooked_ = true;
   }
-  if (circular_) {
+  if (circular) {
     // Single-quadrant offsets are unsigned: the signs are those that put
     // the end on the circle through the start.
     double i = i_, j = j_;
@@ -733,7 +736,7 @@ bool GerberReader::Draw() {
     }
   } else {
     if (strokePending_) {
-      if (!Write(6, inRegion_ ? 36 : mode_, penX_, penY_)) return false;
+      if (!Write(6, inRegion_ ? 36 : 1, penX_, penY_)) return false;
       if (inRegion_) contourOpen_ = true;
     }
     if (!Write(7, dcode_, x_, y_)) return false;

@@ -253,4 +253,21 @@ TEST_F(GerberViewAgainstGerbv, ApertureChosenInTheBlockOfItsOperation) {
   ExpectTheViewIsGerbvsPicture(gerber, "", 0.02);
 }
 
+// A single-quadrant arc turns a quarter at most: one that ends where it
+// starts (a short arc whose ends the format puts on one point) is a point,
+// shown as gerbv shows a draw to where it starts. It was drawn as a whole
+// circle of its offsets' radius. (gerbv itself draws no such file.)
+TEST_F(GerberViewAgainstGerbv, ASingleQuadrantArcEndingWhereItStartsIsAPoint) {
+  const auto save = [](const std::string& name, const std::string& arcs) {
+    const std::string path = rt::testing::Fixture::TempRoot() + "/" + name;
+    std::ofstream(path, std::ios::binary) << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.030*%%ADD11C,0.200*%G74*\n"
+                                             "D11*X0Y0D03*X15000Y15000D03*D10*X0Y0D02*"
+                                          << arcs << "M02*\n";
+    return path;
+  };
+  ExpectTheViewIsGerbvsPicture(
+      save("QUARTER0.GBR", "G02X0Y0I10000J0D01*G01X15000Y15000D01*G03X15000Y15000I0J5000D01*"),
+      save("POINTS.GBR", "X0Y0D01*X15000Y15000D01*X15000Y15000D01*"), 0.02);
+}
+
 }  // namespace

@@ -166,6 +166,13 @@ TEST_F(GerberReaderTest, StrokesArcsRegionsAndRepeatsAsRecords) {
       // the circle (centre at (1, 0) below the start (1, 1)).
       {"D10*G74*X1000Y1000D02*G02X2000Y0I0J1000D01*M02*",
        {{8, 2540000, 2540000, 0}, {6, 2, 2540000, 2540000}, {7, 10, 5080000, 0}}},
+      // One that ends where it starts is its point, the next arc an arc.
+      {"D10*G74*X1000Y0D02*G03X1000Y0I1000J0D01*X0Y1000I1000J0D01*M02*",
+       {{6, 1, 2540000, 0},
+        {7, 10, 2540000, 0},
+        {8, 2540000, 0, 0},
+        {6, 3, 2540000, 0},
+        {7, 10, 0, 2540000}}},
       // A region: three draws between G36 and G37, closed by 8 with -1.
       {"D10*G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y0D01*G37*M02*",
        {{6, 36, 0, 0}, {7, 10, 2540000, 0}, {7, 10, 2540000, 2540000}, {7, 10, 0, 0}, {8, -1, 0, 0}}},
