@@ -9,6 +9,7 @@
 #include "router/engine/clearance_probe.h"
 #include "router/engine/engine.h"
 #include "router/engine/path_steps.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 
@@ -148,10 +149,12 @@ bool BuildViaCandidates(Engine& e, ViaCandidates& out, int32_t pin, Point a, Poi
   out.objects = objects.Count();
   out.pitch = v;
   // The net's vias in the grown window come first: also one just beside the
-  // caller's window is shared rather than a new via placed next to it.
+  // caller's window is shared rather than a new via placed next to it. A
+  // bare hole is none to share: a trace ending on it is drilled away.
   for (int32_t i = 1; i <= objects.Count(); ++i) {
     const BoxObject& o = objects[i];
     if (o.kind != kObjectVia || o.node == pin || e.nodes[o.node].net != net) continue;
+    if (!IsDesignViaType(e.viaTypes, e.vertices[o.object].viaType)) continue;
     if (IsGroupFanoutVia(e, o.node, o.object, pin)) continue;
     const Point p = PointOf(e.vertices[o.object]);
     if (!out.list.empty() && out.list.back().p == p) continue;

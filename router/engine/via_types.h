@@ -16,7 +16,8 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error);
 
 // True when t names a via of the design: one of 1..7 and, once the table is
 // read, a pad stack with pad items. Any other would lay vias of no pad stack,
-// or bare holes.
+// or bare holes; nor may a path end or change layer on a via of the board
+// that is not of such a type.
 bool IsDesignViaType(const Table<ViaTypeEntry>& table, int32_t t);
 
 }  // namespace lrt

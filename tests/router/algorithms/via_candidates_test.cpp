@@ -43,6 +43,7 @@ class ViaWindow : public lrt_test::EngineBoard {
     e.params.clearance = kClearance;
     e.viaTypes[3].word[lrt::kViaDiameterWord] = kVia;
     e.viaTypes[3].word[2] = e.viaTypes[3].word[29] = kVia / 2;
+    e.viaTypes[3].pads = true;
     e.nets[e.nodes[pins_[1]].net].viaType = 3;
     lrt::NodeEntry& owner = e.nodes[pins_[1]];
     const int32_t v = e.vertices.StartPinPath(owner, 520000, 300000, 0, 5000, 2);
@@ -98,6 +99,24 @@ TEST_F(ViaWindow, AnExistingViaBesideTheWindowIsSharedAndOneFartherIsNot) {
         Offers({c.x0, 480000, 620000, 520000}, {300000, 500000}, {580000, 500000}, {700000, 500000});
     ASSERT_FALSE(offers.empty());
     EXPECT_EQ(offers[0].cost == 2, c.shared) << c.x0;
+  }
+}
+
+// Net 1's via made a bare hole (a type of the same size without pad items):
+// a trace ending on it would be drilled away, so it is not shared, and no
+// new via is offered on its hole either.
+TEST_F(ViaWindow, ABareHoleOfTheNetIsNoViaToShare) {
+  lrt::Engine& e = E();
+  e.viaTypes[4] = e.viaTypes[3];
+  e.viaTypes[4].pads = false;
+  for (int32_t v = e.nodes[pins_[1]].routedPath; v; v = e.vertices.NextLiveVertex(v))
+    if (e.vertices[v].viaType) e.vertices[v].viaType = 4;
+  const std::vector<Offer> offers =
+      Offers({400000, 400000, 600000, 600000}, {300000, 500000}, {500000, 500000}, {700000, 500000});
+  ASSERT_FALSE(offers.empty());
+  for (const Offer& o : offers) {
+    EXPECT_GT(o.cost, 2);
+    EXPECT_FALSE(std::abs(o.p.x - 520000) < kVia && std::abs(o.p.y - 500000) < kVia) << o.p.x << "," << o.p.y;
   }
 }
 
