@@ -18,6 +18,7 @@
 #include "router/engine/grid_paths.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 
@@ -784,12 +785,14 @@ bool EscapeSpotFree(Engine& e, int32_t pin, Point& point) {
   const int32_t net = e.nodes[pin].net;
   // A via of the net nearby takes the escape, the one nearest the pin first;
   // so does one of the pin's own routed path, whose drill a new via beside
-  // it would break into.
+  // it would break into. A bare hole takes none (a trace ending on it is
+  // drilled away) and keeps the spot from a new via below.
   int32_t best = 0;
   int64_t bestDistance = 0;
   for (int32_t i = 1; i <= objects.Count(); ++i) {
     const BoxObject& o = objects[i];
     if (o.kind != kObjectVia || e.nodes[o.node].net != net) continue;
+    if (!IsDesignViaType(e.viaTypes, e.vertices[o.object].viaType)) continue;
     const Point v = PointOf(e.vertices[o.object]);
     const int64_t d = Manhattan(v, at);
     if (std::llabs(int64_t{v.x} - point.x) <= r && std::llabs(int64_t{v.y} - point.y) <= r &&

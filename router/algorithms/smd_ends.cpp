@@ -13,6 +13,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 
@@ -243,7 +244,8 @@ bool NearestNetVia(const Engine& e, int32_t pin, Point& escape, Polyline& out) {
   for (int32_t p = e.nets[n.net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet) {
     if ((p != pin && e.nodes[p].partner != pin) || !e.nodes[p].routedPath) continue;
     for (int32_t v = e.nodes[p].routedPath; v; v = e.vertices.NextLiveVertex(v)) {
-      if (!e.vertices[v].viaType) continue;
+      // Not a bare hole either: a trace ending on it is drilled away.
+      if (!IsDesignViaType(e.viaTypes, e.vertices[v].viaType)) continue;
       const int64_t d = Manhattan(at, PointOf(e.vertices[v]));
       if (!bestVia || d < best) best = d, bestVia = v, bestPin = p;
     }

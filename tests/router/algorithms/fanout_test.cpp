@@ -154,6 +154,29 @@ TEST_F(Fanout, AViaOfTheNetIsAnEscapeUpTo254000Away) {
   }
 }
 
+// The pin's path changes layer at a via just below it: one with pads is the
+// pin's escape and takes a fanout via spot beside it; a bare hole of the same
+// size (no pad items) is neither, since a trace ending on it is drilled away,
+// and keeps that spot from a new via.
+TEST_F(Fanout, ABareHoleOfTheNetIsNoEscapeAndNoViaToShare) {
+  lrt::Engine& e = E();
+  const Point via{kLeftX, kY - 100000};
+  Lay(a1_, {{kLeftX, kY, 2}, {via.x, via.y, 29}, {kRightX, via.y, 29}});
+  const int32_t v = e.vertices.NextLiveVertex(e.nodes[a1_].routedPath);
+  ASSERT_NE(e.vertices[v].viaType, 0);
+  e.viaTypes[2] = e.viaTypes[1];
+  e.viaTypes[2].pads = false;
+  for (const auto& [type, taken] : std::vector<std::pair<uint8_t, bool>>{{1, true}, {2, false}}) {
+    e.vertices[v].viaType = type;
+    Point escape{};
+    lrt::Polyline path;
+    EXPECT_EQ(lrt::NearestNetVia(e, a1_, escape, path), taken) << int{type};
+    Point spot{via.x + kVia / 3, via.y};
+    EXPECT_EQ(lrt::EscapeSpotFree(e, a1_, spot), taken) << int{type};
+    if (taken) EXPECT_EQ(spot, via);
+  }
+}
+
 TEST_F(Fanout, TheExpandStepAndTheWidestTrace) {
   lrt::Engine& e = E();
   struct Case {
