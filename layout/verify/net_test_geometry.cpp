@@ -280,15 +280,13 @@ bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonV
         otherLayerPad = true;
         continue;
       }
-      bool joins = false;
+      // The trace's own copper joins without a gap; with one, its opening
+      // cuts the pad out of the pour unless a via's pad reaches beyond it.
+      bool joins = s.gap == 0;
       if (end.padKind != 0) {
         if ((end.flags & KRN_REC_VIA) != 0)
-          joins = double(end.padSize) > double(s.width) + 2.0 * s.gap;
-        else if ((end.flags & KRN_REC_NODE) != 0)
-          joins = s.gap == 0;
+          joins = joins || double(end.padSize) > double(s.width) + 2.0 * s.gap;
         if (!joins) sameLayerMiss = true;
-      } else {
-        joins = s.gap == 0;
       }
       if (joins) {
         connected = true;

@@ -244,6 +244,7 @@ TEST(NetTestGeometry, TraceEndsInsidePourAreas) {
       {"via 400,000, width 100,000, gap 150,000", 2, 150000, kVia, 1, 400000, -500000, 500000, false, 1},
       {"via 400,000, width 100,000, gap 149,999", 2, 149999, kVia, 1, 400000, -500000, 500000, true, 0},
       {"via inside an area of the other layer", 29, 150000, kVia, 1, 400000, -500000, 500000, true, 0},
+      {"via narrower than the trace, gap 0", 2, 0, kVia, 1, 50000, -500000, 500000, true, 0},
       {"crossing the outline, gap 0", 2, 0, kBend, 0, 0, -500000, 1500000, true, 0},
       {"crossing the outline, gap 1", 2, 1, kBend, 0, 0, -500000, 1500000, false, 1},
       {"crossing on the other layer", 29, 0, kBend, 0, 0, -500000, 1500000, false, 0},

@@ -97,7 +97,13 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     layps::ArtworkRecord& a = layps::Artworks()[1];
     layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
     ASSERT_EQ(a.referenceNetCount, 2);
-    layps::BuildHrPadSymbol(a);
+    RedrawWithHrPads(main);
+  }
+
+  // The artwork's heat-relief pads built anew for the pins added since it
+  // was shown, as the Gerber run builds them, and the view redrawn.
+  static void RedrawWithHrPads(layps::POSTMAIN& main) {
+    layps::BuildHrPadSymbol(layps::Artworks()[1]);
     main.RedrawScreen();
   }
 
@@ -432,6 +438,36 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAViaTheFilmCutsOutOfItsPourOpen) {
   layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
   ASSERT_EQ(r.faultyNets.size(), 1u);
   EXPECT_EQ(r.faultyNets[0].branchCount, 2);  // J1's trace alone, J2 with the pour
+}
+
+// A GND trace 0.5 mm wide without a gap from J1 outside GND's pour to a via
+// in it whose pad is 0.3 mm: the film lays the trace's copper over the pour
+// without an opening, so J1 is joined to J2 in the pour, and the editor's
+// net test says so.
+TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsATraceOfGapZeroToItsPourAtAViaNarrowerThanIt) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 5 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J2", dip, 40 * kMm, 15 * kMm), 1);
+  const int32_t via = b.Via(20 * kMm, 15 * kMm, 3 * kMm / 10, 15 * kMm / 100);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(gnd, 29, {Board::Pin(j1), Board::ViaAt(via)}, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  EXPECT_NE(viewPixel(8 * kMm, 15 * kMm), bare);  // the trace outside the pour
+  EXPECT_EQ(viewPixel(12 * kMm, 15.5 * kMm), pour) << "the pour up to the trace";
+  EXPECT_EQ(viewPixel(20 * kMm, 15.5 * kMm), pour) << "the pour up to the via";
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_small_via.png");
+
+  layed::NetTestResult r;
+  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  EXPECT_TRUE(r.faultyNets.empty());
 }
 
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
