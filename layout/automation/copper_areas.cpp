@@ -246,4 +246,19 @@ bool IsViaTouchingCopperAreas(const ViaRecord& via, int32_t layer, const CopperA
       tables);
 }
 
+bool IsTraceEndOnLayer(int32_t net, int32_t nodeIndex, const NodeRecord& node, int32_t layer) {
+  if ((node.status & KRN_NODE_TRACE_END) == 0) return false;
+  int32_t cursor = 0;
+  for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
+    TraceRecord header;
+    if (T_ReadTrace(t, header) == 0) continue;
+    for (int32_t k = 1; k <= header.recordCount; ++k) {
+      TraceVertexRecord r;
+      if (T_ReadRecord(t, k, r) == 0 || r.IsArc()) continue;
+      if (r.Kind() == KRN_REC_NODE && r.ref == nodeIndex && r.layer == layer) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace layed

@@ -53,4 +53,10 @@ bool IsPadItemTouchingCopperAreas(const ItemRecord& pad, const CopperAreaTables&
 // hole's opening. False when the via does not reach the layer.
 bool IsViaTouchingCopperAreas(const ViaRecord& via, int32_t layer, const CopperAreaTables& tables);
 
+// Whether a trace of the net ends at the node on the layer: a pin in its
+// own net's pour there, which a relieved pour would join through its relief
+// pattern, is then cut out of the pour like another net's pin, and joins it
+// only through that trace's copper.
+bool IsTraceEndOnLayer(int32_t net, int32_t nodeIndex, const NodeRecord& node, int32_t layer);
+
 }  // namespace layed

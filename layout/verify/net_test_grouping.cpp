@@ -300,7 +300,7 @@ int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
           !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layers[p], drills[p], a[i],
                              copper_.vertices))
         continue;
-      if (!ReachesForeignPour(pins[p].record, a[i].layer, ForeignAreas(net, a[i].layer))) in[p].push_back(i);
+      if (!CutOutOfPours(net, KRN_REC_NODE, pins[p].node, a[i].layer)) in[p].push_back(i);
     }
   }
   for (size_t p = 0; p < pins.size(); ++p) {
@@ -366,7 +366,7 @@ bool NetGrouping::CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t
   if (kind == KRN_REC_VIA && V_ReadVia(ref, via) != 0) {
     cut = IsViaTouchingCopperAreas(via, layer, foreign);
   } else if (kind == KRN_REC_NODE && N_ReadNode(net, ref, node) != 0 && node.layoutComponentId != 0) {
-    cut = ReachesForeignPour(node, layer, foreign);
+    cut = ReachesForeignPour(node, layer, foreign) || IsTraceEndOnLayer(net, ref, node, layer);
   }
   cutOut_.emplace(key, cut);
   return cut;

@@ -40,9 +40,8 @@ class NetGrouping {
   int32_t AttachNodesToBranches(int32_t net);
   // Nodes still waiting that lie in an area: their entries go to the area's
   // node text; a drilled pad inside areas of several layers joins them. A
-  // pin whose opening on a layer reaches another net's pour there lies in
-  // no area of that layer (the film cuts it out of both nets' pours). A
-  // waiting pin in no area of its own joins the areas in which a pin whose
+  // pin the film cuts out of the pours of a layer (CutOutOfPours) lies in
+  // no area of that layer. A waiting pin in no area of its own joins the areas in which a pin whose
   // pad meets its own lies.
   int32_t AttachNodesToPourAreas(int32_t net);
   // A net without traces or pour areas whose placed pins' pads all meet as
@@ -51,7 +50,7 @@ class NetGrouping {
   // Traces and areas that connect join their branches and groups, as often
   // as one join leads to another; sets the contact and airgap fields. A via
   // or drilled pin at a trace's end joins no area of a layer on which the
-  // film cuts it out of the pours (its opening there reaches another net's).
+  // film cuts it out of the pours (CutOutOfPours).
   void JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32_t& areas);
 
   // The branch-node records with their branch numbers as they stand now.
@@ -82,7 +81,10 @@ class NetGrouping {
   // The pour areas of the layer of every net but `net`, read once.
   const CopperAreaTables& ForeignAreas(int32_t net, int32_t layer);
   // Whether the film cuts the via or pin under a vertex (its flags and ref)
-  // out of the pours of the layer; asked once per pad and layer.
+  // out of the pours of the layer: where its opening there reaches another
+  // net's pour, so as not to join the two nets, and a pin also where a
+  // trace of the net ends at it on that layer (IsTraceEndOnLayer). Asked
+  // once per pad and layer.
   bool CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t layer);
 
   NetCopper copper_;

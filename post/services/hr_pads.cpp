@@ -17,7 +17,6 @@ namespace layps {
 namespace {
 
 constexpr int32_t kKindBits = 7;
-constexpr int32_t kConnectedNode = 4;
 constexpr int32_t kViaShown = 1;
 constexpr int32_t kViaInPour = 256;
 constexpr int32_t kRelieveAperture = 2;
@@ -69,21 +68,6 @@ bool IsUnderRelieveItem(int32_t x, int32_t y, int32_t layer) {
   return false;
 }
 
-// A trace record of the net on the layer that ends at the node.
-bool IsReachedOnLayer(int32_t net, int32_t nodeIndex, int32_t layer) {
-  int32_t cursor = 0;
-  for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
-    TraceRecord header;
-    if (T_ReadTrace(t, header) == 0) continue;
-    for (int32_t k = 1; k <= header.recordCount; ++k) {
-      TraceVertexRecord r;
-      if (T_ReadRecord(t, k, r) == 0 || r.IsArc()) continue;
-      if (r.Kind() == KRN_REC_NODE && r.ref == nodeIndex && r.layer == layer) return true;
-    }
-  }
-  return false;
-}
-
 int32_t ReferenceNetCount(const ArtworkRecord& artwork) {
   return std::clamp(artwork.referenceNetCount, 0, 16);
 }
@@ -124,8 +108,7 @@ void ClassifyHrPad(int32_t& padClass, const ArtworkRecord& artwork, int32_t refe
   padClass = layed::IsPointInNetCopperArea(pin.x, pin.y, net, PreparedCopperAreas()) ? 1 : 0;
   const ReferenceNetEntry& row = artwork.referenceNets[static_cast<size_t>(std::clamp(referenceNet, 0, 16))];
   if (padClass == 1 && (drilled ? row.hrPads : row.smdPads) == 0) padClass = 2;
-  if (padClass == 1 && (node.status & kConnectedNode) != 0 && IsReachedOnLayer(net, nodeIndex, layer))
-    padClass = 0;
+  if (padClass == 1 && layed::IsTraceEndOnLayer(net, nodeIndex, node, layer)) padClass = 0;
 }
 
 void AddHrPadEntry(int32_t& error, int32_t symbolId, int32_t kind, const NodeRecord& node, int32_t net,

@@ -437,6 +437,42 @@ TEST_F(NetTestEngine, APadTheFilmCutsOutOfThePourJoinsNoTraceToIt) {
   }
 }
 
+// The film cuts a drilled pin out of its own net's pour on a layer where a
+// trace of the net ends at it, leaving that trace's copper its only join to
+// the pour: A outside GND's pour on layer 29 runs on layer 2 to C in it, and
+// a stub runs on from C. B in the pour is joined to A only where the stub's
+// copper is, or where no trace on the pour's layer ends at C.
+TEST_F(NetTestEngine, APinATraceEndsAtOnThePoursLayerJoinsItOnlyByThatTrace) {
+  const int32_t dip = Package("DIP1", 1, 40000, 100000);
+  const struct {
+    const char* name;
+    int32_t stubLayer;  // 0: no stub
+    int32_t stubGap;
+    bool joined;
+  } cases[] = {
+      {"no stub", 0, 0, true},
+      {"stub on the pour's layer with a gap", 29, 20000, false},
+      {"stub on the pour's layer without a gap", 29, 0, true},
+      {"stub on the other layer with a gap", 2, 20000, true},
+  };
+  int32_t y = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    y += 3000000;
+    const std::string suffix = std::to_string(y);
+    const int32_t gnd = Net(("GND" + suffix).c_str());
+    Rectangle(gnd, 29, 1000000, y - 1000000, 3000000, y + 1000000);
+    const int32_t a = Node(gnd, Component(("A" + suffix).c_str(), dip, 0, y), 1);
+    Node(gnd, Component(("B" + suffix).c_str(), dip, 1500000, y + 500000), 1);
+    const int32_t pinC = Node(gnd, Component(("C" + suffix).c_str(), dip, 2000000, y), 1);
+    Trace(gnd, 2, {Pin(a), Pin(pinC)});
+    if (c.stubLayer != 0) Trace(gnd, c.stubLayer, {Pin(pinC), At(2500000, y)}, 25400, c.stubGap);
+    const NetTestResult r = Test(gnd);
+    EXPECT_EQ(r.faultyNets.empty(), c.joined);
+    ExpectMarksClear(gnd);
+  }
+}
+
 // A trace is copper along its arc's curve: B's trace runs up into the half
 // circle of A's trace, across its chord but short of the curve, and the two
 // stay apart; run on up through the curve, it joins.

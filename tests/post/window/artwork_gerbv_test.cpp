@@ -470,6 +470,39 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsATraceOfGapZeroToItsPourAtAViaNarrowe
   EXPECT_TRUE(r.faultyNets.empty());
 }
 
+// A GND trace on the component side from J1 outside GND's pour to J3 in it,
+// and a stub with a gap of 0.5 mm from J3 on the pour's side, in a design
+// whose default clearance is 1 mm: the film cuts J3 out of GND's pour there
+// (as a pin a trace of its net ends at) while J2 is joined to it, so J1 is
+// open from J2, and the editor's net test says so.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmCutsOutForItsTraceOpen) {
+  static_cast<int32_t*>(E_SysTable(10))[0] = kMm;
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 5 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J2", dip, 40 * kMm, 15 * kMm), 1);
+  const int32_t j3 = b.Node(gnd, b.Component("J3", dip, 25 * kMm, 15 * kMm), 1);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(gnd, 2, {Board::Pin(j1), Board::Pin(j3)}, kMm / 2);
+  b.Trace(gnd, 29, {Board::Pin(j3), Board::At(25 * kMm, 20 * kMm)}, kMm / 2, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  for (const double x : {25, 40}) EXPECT_NE(viewPixel(x * kMm, 15 * kMm), bare) << x;  // the pads
+  EXPECT_EQ(viewPixel(26.5 * kMm, 15 * kMm), bare) << "J3's opening";                  // pad 1 mm, gap 1 mm
+  EXPECT_EQ(viewPixel(27.5 * kMm, 15 * kMm), pour);
+  EXPECT_EQ(viewPixel(41.5 * kMm, 15 * kMm), pour) << "J2 joined without one";
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pin_cut_out.png");
+
+  layed::NetTestResult r;
+  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  EXPECT_EQ(r.faultyNets.size(), 1u);
+}
+
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
 // is 1 mm: a drilled pin and a via, each 2 mm round, and a 1 mm trace that
 // turns by a quarter circle. The view cuts each out of the pour by that
