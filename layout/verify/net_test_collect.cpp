@@ -6,6 +6,7 @@
 #include "frame/geometry.h"
 #include "layout/automation/pad_stack_measure.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/pin_copper.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -23,15 +24,18 @@ struct EndPad {
   uint32_t span = 0;
 };
 
-EndPad PadAtVertex(int32_t net, const TraceVertexRecord& v, int32_t layer) {
+EndPad PadAtVertex(int32_t net, const TraceVertexRecord& v, int32_t layer, int32_t width) {
   EndPad pad;
   switch (v.Kind()) {
     case KRN_REC_NODE: {
       int32_t side = 0;
       pad.kind = GetNodePadDrill(net, v.ref, side, layer, pad.size);
-      // The node counts as reached unless its pad is a surface pad of the
-      // other side (a pad that cannot be read is taken at its word).
-      if (pad.kind > 0 || side == 0 || side == layer)
+      // The node counts as reached where the trace's end meets its pad's
+      // copper on the layer, or a drilled pad's plated hole: not at a
+      // surface pad of the other side, nor one set off the pin's place, nor
+      // a pad that cannot be read (the films have no copper there).
+      NodeRecord node;
+      if (N_ReadNode(net, v.ref, node) != 0 && ReadPinCopper(node).Meets(layer, width, v.x, v.y, v.x, v.y))
         O_Mask(N_Node(net, v.ref), kNodeOnTrace, kNodeOnTrace | kNodeWaiting);
       break;
     }
@@ -97,7 +101,7 @@ void ReadTraceSegments(const NetTestTraceRecord& trace, NetCopper& copper) {
     s.width = p.width;
     s.gap = p.gap;
     s.startRef = p.ref;
-    const EndPad startPad = PadAtVertex(net, p, p.layer);
+    const EndPad startPad = PadAtVertex(net, p, p.layer, p.width);
     s.startPadKind = startPad.kind;
     s.startPadSize = startPad.size;
     s.startPadSpan = startPad.span;
@@ -107,7 +111,7 @@ void ReadTraceSegments(const NetTestTraceRecord& trace, NetCopper& copper) {
     s.y2 = c.y;
     s.endFlags = c.flags;
     s.endRef = c.ref;
-    const EndPad endPad = PadAtVertex(net, c, p.layer);
+    const EndPad endPad = PadAtVertex(net, c, p.layer, p.width);
     s.endPadKind = endPad.kind;
     s.endPadSize = endPad.size;
     s.endPadSpan = endPad.span;

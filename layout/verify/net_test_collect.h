@@ -55,7 +55,8 @@ struct NetCopper {
 
 // Replaces copper.traces and copper.segments by the net's traces, a trace cut
 // in pieces where it changes layer with nothing there joining the two; marks
-// the nodes its vertices refer to on their pads' layers as attached.
+// the nodes its vertices refer to as attached where the trace's end meets
+// their pads' copper (or plated hole) on its layer.
 void CollectNetTraces(int32_t net, NetCopper& copper);
 // Replaces copper.areas and copper.vertices by the net's pour outlines in the
 // copper pour symbol.

@@ -499,6 +499,53 @@ TEST_F(NetTestEngine, ATraceInsideAnArcAcrossItsChordIsNotJoinedToIt) {
   }
 }
 
+// A trace ending at a pin reaches it only where the trace's end meets the
+// pad's copper, as on the film: not a surface pad set off the pin's place,
+// nor a pin whose pad stack cannot be read (no film has copper for it); a
+// drilled pin's plated hole joins the trace wherever its pad lies.
+TEST_F(NetTestEngine, ATraceEndingAtAPinReachesItOnlyWhereItMeetsItsCopper) {
+  const int32_t dip = Package("DIP1", 1, 40000);
+  const struct {
+    const char* name;
+    int32_t hole;
+    int32_t padX;  // of the pad items from the pin's place
+    bool padStackRead;
+    bool joined;
+  } cases[] = {
+      {"surface pad at the pin's place", 0, 0, true, true},
+      {"surface pad set off the pin's place", 0, 300000, true, false},
+      {"drilled pad set off its hole", 40000, 300000, true, true},
+      {"pad stack that cannot be read", 0, 0, false, false},
+  };
+  int32_t y = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    y += 1000000;
+    const std::string suffix = std::to_string(y);
+    const int32_t package = Package(("P" + suffix).c_str(), 1, c.hole);
+    const int32_t stacks = S_SymbolPadStackMap(package);
+    const int32_t items = S_PadStackItemArray(OM_Object(stacks, 1));
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      ASSERT_NE(I_ReadItem(OA_Object(items, i), r), 0);
+      r.x = c.padX;
+      ASSERT_NE(I_ChangeItemXY(OA_Object(items, i), r), 0);
+    }
+    if (!c.padStackRead) ASSERT_NE(OM_Delete(stacks, 1), 0);
+    const int32_t net = Net(("N" + suffix).c_str());
+    const int32_t a = Node(net, Component(("A" + suffix).c_str(), dip, 0, y), 1);
+    const int32_t b = Node(net, Component(("B" + suffix).c_str(), package, 1000000, y), 1);
+    Trace(net, 2, {Pin(a), Pin(b)});
+    const NetTestResult r = Test(net);
+    if (c.joined) {
+      EXPECT_TRUE(r.faultyNets.empty());
+    } else {
+      EXPECT_EQ(Nodes(r.nodes), std::vector<int32_t>{b});
+    }
+    ExpectMarksClear(net);
+  }
+}
+
 // A trace reaches a pin where its copper touches the pad's copper on a layer
 // the pad is on, wherever the pin's centre lies: a trace from pin 1 comes
 // from below to a point beside pin 2 and ends near it.
