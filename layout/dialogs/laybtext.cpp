@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
@@ -186,19 +187,27 @@ void LAYBTEXT::ParseLines(int32_t openLineFault, ParseLine parseLine) {
   list.entries.clear();
   list.accepted = false;
   const std::string shown = F_TxtBuffer.Text();
-  std::string copy = shown;
-  frame::RemoveBlanks(copy);
+  // The text without blanks, and where each of its characters is shown: a
+  // blank between "\r" and "\n" joins them into a line end of the copy
+  // only, so a fault's line is found in the shown text by position.
+  std::string copy;
+  std::vector<size_t> shownAt;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    if (shown[k] == ' ') continue;
+    copy += shown[k];
+    shownAt.push_back(k);
+  }
+  shownAt.push_back(shown.size());
   if (copy.find(std::string(kLineEnd) + kEndLine) == std::string::npos) {
     ReportComponentListError(kNoEndLine, shown.empty() ? 0 : shown.size() - 1, 1);
     return;
   }
-  // Blanks never span a line end, so line k of the copy is line k as shown.
-  size_t at = 0, shownAt = 0;
+  size_t at = 0;
   while (true) {
     const size_t end = copy.find(kLineEnd, at);
-    const size_t shownEnd = shown.find(kLineEnd, shownAt);
     if (end == std::string::npos) {
-      ReportComponentListError(openLineFault, shownAt, 1);
+      ReportComponentListError(openLineFault, shownAt[at], 1);
+      list.entries.clear();
       return;
     }
     const std::string line = copy.substr(at, end - at);
@@ -211,12 +220,12 @@ void LAYBTEXT::ParseLines(int32_t openLineFault, ParseLine parseLine) {
     fields_ = frame::Split();
     const int32_t fault = parseLine();
     if (fault != 0) {
-      ReportComponentListError(fault, shownAt, shownEnd - shownAt + 1);
+      // The line as shown, with its "\r".
+      ReportComponentListError(fault, shownAt[at], shownAt[end] - shownAt[at] + 1);
       list.entries.clear();
       return;
     }
     at = end + 2;
-    shownAt = shownEnd + 2;
   }
 }
 

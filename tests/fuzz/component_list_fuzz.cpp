@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frame/startup_defaults.h"
 #include "layout/data/component_list_exchange.h"
 #include "layout/dialogs/laybtext.h"
 #include "platform/kernel.h"
@@ -32,6 +33,9 @@ void OpenDesign() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rt::TheUser().AnswerBox(1, "Qarto32", true);
+  // The unit factors the editor sets at its start: without them no position
+  // converts and every line would be refused.
+  frame::InitDefaultSettings();
   return 0;
 }
 

@@ -96,6 +96,7 @@ TEST_F(ComponentListDialog, FaultsSelectExactlyTheirLineAsShown) {
     std::string lines;
     int32_t start, length;
     std::string fault;
+    bool wholeText = false;  // the lines are the dialog's whole text
   };
   const std::string blanks = "R 91 , s,C0805, 1 ,2,0,V";
   const Case cases[] = {
@@ -115,14 +116,22 @@ TEST_F(ComponentListDialog, FaultsSelectExactlyTheirLineAsShown) {
       {"unknown part", true, "R92,d,NOSUCHPART\r\n", 0, 17, "Part: NOSUCHPART not found"},
       {"unknown component", false, "X99,1,1,0\r\n", 0, 10, "ComponentX99 not found"},
       {"relocation without rotation", false, "U1,1,1\r\n", 0, 7, "Wrong Format"},
-      {"no end line", false, "U1,1,1,0\r\nEND", 0, 0, "'@END' line missing or misplaced"},
+      {"no end line", false, "U1,1,1,0\r\nEND", 12, 1, "'@END' line missing or misplaced", true},
+      // The lines read before it are not kept either.
+      {"end line without its line end", false, "U1,1,1,0\r\n@END", 10, 1, "Text missing or misplaced", true},
+      // A blank between "\r" and "\n" still ends the line: the fault's line
+      // is selected as shown, also with no plain line end after it.
+      {"line end with a blank inside", false, "U1,1,1,0\r \nX99,1,1,0\r\n", 11, 10, "ComponentX99 not found"},
+      {"only line ends with a blank inside", false, "U1,1,1,0\r \nX99,1,1,0\r \n@END", 11, 10,
+       "ComponentX99 not found", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Result r;
-    if (std::string(c.name) == "no end line") {
+    if (c.wholeText) {
       layed::ComponentListExchange& list = layed::ComponentList();
-      list.creationList = false;
+      list.creationList = c.create;
+      list.coordinateMode = layed::kListAbsolute;
       list.text = "";
       U().OnShown("LAYBTEXT", [&](rt::Form& f) {
         auto& form = static_cast<layed::LAYBTEXT&>(f);
@@ -130,16 +139,16 @@ TEST_F(ComponentListDialog, FaultsSelectExactlyTheirLineAsShown) {
         U().AnswerBox(1);
         U().Click(form.F_Accept);
         r.accepted = list.accepted;
+        r.entries = list.entries;
         r.box = U().Boxes().back().prompt;
-        EXPECT_EQ(form.F_TxtBuffer.SelStart(), static_cast<int32_t>(c.lines.size()) - 1);
+        r.selStart = form.F_TxtBuffer.SelStart();
+        r.selLength = form.F_TxtBuffer.SelLength();
         U().Click(form.F_Return);
       });
       list.show();
-      EXPECT_FALSE(r.accepted);
-      EXPECT_EQ(r.box, "Edit Comp. Relocate Error:\r\n" + c.fault);
-      continue;
+    } else {
+      r = Run(c.create, c.lines);
     }
-    r = Run(c.create, c.lines);
     EXPECT_FALSE(r.accepted);
     EXPECT_TRUE(r.entries.empty());
     EXPECT_EQ(std::pair(r.selStart, r.selLength), std::pair(c.start, c.length));
