@@ -639,7 +639,16 @@ void GerberReader::ApertureDefinition(const std::string& value) {
     from = x + 1;
   }
   if (!aperturesReplaced_) {
-    for (int32_t kind = 0; kind <= 2; ++kind) ArtApertures(kind).assign(1, ArtApertureEntry{});
+    // The file's apertures replace the table's, but for those it has drawn
+    // with already (they keep their sizes and uses); the entries found for
+    // the current D-code move.
+    for (int32_t kind = 0; kind <= 2; ++kind) {
+      ArtApertureList& list = ArtApertures(kind);
+      list.erase(
+          std::remove_if(list.begin() + 1, list.end(), [](const ArtApertureEntry& e) { return e.uses == 0; }),
+          list.end());
+    }
+    drawLooked_ = flashLooked_ = false;
     aperturesReplaced_ = true;
   }
   // Size 0 in a list is an aperture the file never defined: one defined

@@ -14,6 +14,7 @@
 #include "frame/library.h"
 #include "platform/runtime/user/user.h"
 #include "post/print/viewer/gerber_viewer_settings.h"
+#include "post/services/aperture_table.h"
 #include "post/services/art_file.h"
 #include "post/services/output_constants.h"
 #include "tests/post/post_test_design.h"
@@ -242,6 +243,20 @@ TEST_F(GerberReaderTest, AperturesHeaderAndUseCounts) {
   EXPECT_EQ(at(all[3].x), 10);
   EXPECT_EQ(at(all[3].y), 29);
   EXPECT_EQ(at(all[4].x), 30);
+}
+
+// A file that draws with the aperture table's D-codes before defining its
+// own keeps those it has drawn with, at the table's sizes; the draw after
+// the definition still counts for its D-code (it counted for an entry
+// beyond the new lists).
+TEST_F(GerberReaderTest, AperturesDefinedAfterDrawsWithTheTablesKeepThoseDrawn) {
+  const std::vector<ApertureEntry> saved = ApertureTable();
+  ApertureTable() = {{}, {25400, 10, 30, 0, 0, 3}, {50800, 11, 31, 0, 0, 3}};
+  GerberViewer().zeroOmission = 1;
+  ASSERT_EQ(Run("D11*X0Y0D02*X1000Y0D01*%ADD20C,0.02*%X2000Y0D01*D20*X3000Y0D01*M02*"),
+            GerberRunOutcome::Completed);
+  EXPECT_EQ(Section(10), (std::vector<R>{{10, 11, 50800, 2}, {10, 20, 50800, 1}}));
+  ApertureTable() = saved;
 }
 
 // What obrounds and macros flash and draw has no record: it is left out,
