@@ -11,6 +11,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 
@@ -112,7 +113,8 @@ class ViaMover {
     int64_t best = reach + 1;
     for (int32_t q : joined)
       for (int32_t w = e_.nodes[q].routedPath; w; w = s_.NextLiveVertex(w)) {
-        if (!s_[w].viaType) continue;
+        // Not a bare hole either: a trace ending on it is drilled away.
+        if (!IsDesignViaType(e_.viaTypes, s_[w].viaType)) continue;
         const int64_t d = Manhattan(v, PointOf(s_[w]));
         if (d == 0) return false;
         if (d < best) best = d, t = PointOf(s_[w]);

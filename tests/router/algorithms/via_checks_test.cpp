@@ -18,7 +18,8 @@ using lrt::Point;
 
 struct Case {
   int32_t offset, reach;
-  Point via;  // where A's via ends
+  Point via;          // where A's via ends
+  bool bare = false;  // C's via a bare hole of the same size (no pad items)
 };
 
 // Pin A (component 1) routed to its partner B (2) through a via at
@@ -40,6 +41,9 @@ class SharedVia : public lrt_test::EngineBoard, public ::testing::WithParamInter
       if (e.nodes[node].component) pins_[e.nodes[node].component] = node;
     e.params.clearance = 2540;
     e.viaTypes[3].word[lrt::kViaDiameterWord] = 20000;
+    e.viaTypes[3].pads = true;
+    e.viaTypes[4] = e.viaTypes[3];
+    e.viaTypes[4].pads = false;
     e.nets[e.nodes[pins_[1]].net].viaType = 3;
     e.nodes[pins_[1]].partner = pins_[2];
     e.nodes[pins_[2]].partner = 0;
@@ -76,6 +80,9 @@ class SharedVia : public lrt_test::EngineBoard, public ::testing::WithParamInter
 TEST_P(SharedVia, AViaWithinReachMovesOntoTheJoinedPathsVia) {
   const Case& c = GetParam();
   Build(c.offset);
+  if (c.bare)
+    for (int32_t v = E().nodes[pins_[3]].routedPath; v; v = E().vertices.NextLiveVertex(v))
+      if (E().vertices[v].viaType) E().vertices[v].viaType = 4;
   ASSERT_TRUE(lrt::ShareViasWithJoinedPaths(E(), pins_[1], c.reach));
   EXPECT_EQ(Vias(pins_[1]), std::vector<Point>{c.via});
   // Still axis-parallel from A to B.
@@ -89,11 +96,13 @@ TEST_P(SharedVia, AViaWithinReachMovesOntoTheJoinedPathsVia) {
   EXPECT_EQ(lrt::PointOf(e.vertices[last]), (Point{2000000, 2000000}));
 }
 
+// The last: C's via within reach is a bare hole, so A's via stays.
 INSTANTIATE_TEST_SUITE_P(Reach, SharedVia,
-                         ::testing::Values(Case{1000, 1000, {2001000, 1000000}},     // one common via
-                                           Case{1000, 999, {2000000, 1000000}},      // beyond reach: stays
-                                           Case{0, 1000000, {2000000, 1000000}},     // already shared
-                                           Case{-1000, 5000, {1999000, 1000000}}));  // the other side
+                         ::testing::Values(Case{1000, 1000, {2001000, 1000000}},   // one common via
+                                           Case{1000, 999, {2000000, 1000000}},    // beyond reach: stays
+                                           Case{0, 1000000, {2000000, 1000000}},   // already shared
+                                           Case{-1000, 5000, {1999000, 1000000}},  // the other side
+                                           Case{1000, 1000, {2000000, 1000000}, true}));
 
 struct EndCase {
   const char* what;
