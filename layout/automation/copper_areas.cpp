@@ -36,6 +36,16 @@ bool CrossesRightOf(double px, double py, const PolygonVertexRecord& p, const Po
 // counted once by the edge that ends there; the edge that starts there adds
 // one more when the outline only touches the ray, judged by the nearest
 // point before it off the ray (past any run of points on it, round the ring).
+// A stroke `width` wide along the segment, its ends on whole units, touches
+// an area.
+bool SegmentMeets(double x1, double y1, double x2, double y2, double width, const CopperAreaTables& t) {
+  return IsQuadTouchingCopperAreas(
+      SegmentOutlineCorners(rt::ClampLng(std::nearbyint(x1)), rt::ClampLng(std::nearbyint(y1)),
+                            rt::ClampLng(std::nearbyint(x2)), rt::ClampLng(std::nearbyint(y2)),
+                            rt::ClampLng(std::ceil(width)) / 2.0),
+      t);
+}
+
 bool IsInArea(double px, double py, const CopperAreaRecord& area, const std::vector<PolygonVertexRecord>& v) {
   const int32_t ring = area.last - area.first;  // the last point repeats the first
   int32_t crossings = 0;
@@ -226,6 +236,36 @@ bool IsPadItemTouchingCopperAreas(const ItemRecord& pad, const CopperAreaTables&
   return IsQuadTouchingCopperAreas({double(pad.x), double(pad.y), pad.x + ux, pad.y + uy, pad.x + ux + vx,
                                     pad.y + uy + vy, pad.x + vx, pad.y + vy},
                                    tables);
+}
+
+std::array<double, 8> SegmentOutlineCorners(double x1, double y1, double x2, double y2, double half) {
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double l = std::hypot(dx, dy);
+  if (l == 0) return {x1 + half, y1 - half, x1 - half, y1 + half, x2 - half, y2 + half, x2 + half, y2 - half};
+  const double v = half * dx / l, w = half * dy / l;
+  const double sx = x1 - v, sy = y1 - w, ex = x2 + v, ey = y2 + w;
+  return {sx + w, sy - v, sx - w, sy + v, ex - w, ey + v, ex + w, ey - v};
+}
+
+int32_t StrokeOpeningGap(int32_t gap, int32_t width, const TraceStrokeShape& s,
+                         const CopperAreaTables& foreign) {
+  if (gap > 0) return gap;
+  const int32_t clearance = PourClearance(0);
+  if (clearance <= 0 || foreign.areas.size() < 2) return 0;
+  const double grown = width + 2.0 * clearance;
+  if (s.radius <= 0) return SegmentMeets(s.x1, s.y1, s.x2, s.y2, grown, foreign) ? clearance : 0;
+  // The arc by chords, each widened by the most it strays from the arc.
+  const int32_t n = std::clamp(static_cast<int32_t>(std::ceil(s.sweep / 10)), 1, 36);
+  const double step = s.sweep / n * kRadiansPerDegree;
+  const double strays = s.radius * (1 - std::cos(step / 2));
+  for (int32_t i = 0; i < n; ++i) {
+    const double u = s.start * kRadiansPerDegree + i * step, v = u + step;
+    if (SegmentMeets(s.cx + s.radius * std::cos(u), s.cy + s.radius * std::sin(u),
+                     s.cx + s.radius * std::cos(v), s.cy + s.radius * std::sin(v), grown + 2 * strays,
+                     foreign))
+      return clearance;
+  }
+  return 0;
 }
 
 bool IsViaTouchingCopperAreas(const ViaRecord& via, int32_t layer, const CopperAreaTables& tables) {

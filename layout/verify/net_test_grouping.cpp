@@ -378,14 +378,30 @@ void NetGrouping::JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32
   const PadCutOut cutOut = [this, net](int32_t flags, int32_t ref, int32_t layer) {
     return CutOutOfPours(net, flags, ref, layer);
   };
+  // Each piece with the gap its opening on the film has: copper of gap 0
+  // that comes near another net's pour is cut out of its own net's too.
+  std::vector<TraceSegmentRecord> segments = copper_.segments;
+  for (TraceSegmentRecord& s : segments) {
+    const auto onLayer = [&s](const PourAreaRecord& area) { return area.layer == s.layer; };
+    if (s.gap != 0 || std::none_of(a.begin(), a.end(), onLayer)) continue;
+    TraceStrokeShape stroke{s.x1, s.y1, s.x2, s.y2};
+    if (s.radius > 0 && s.sweep > 0) {
+      stroke.cx = s.centreX;
+      stroke.cy = s.centreY;
+      stroke.radius = s.radius;
+      stroke.start = s.startAngle;
+      stroke.sweep = s.sweep;
+    }
+    s.gap = StrokeOpeningGap(0, s.width, stroke, ForeignAreas(net, s.layer));
+  }
   // Every trace against every area once; the airgap notes of a pair are the
   // same whichever of the two asks.
   std::vector<std::pair<size_t, size_t>> contacts;
   for (size_t j = 0; j < a.size(); ++j) {
     for (size_t i = 0; i < t.size(); ++i) {
       int32_t airgap = 0;
-      if (TraceTouchesPourArea(a[j], copper_.vertices, copper_.segments, t[i].firstSegment, t[i].lastSegment,
-                               airgap, cutOut))
+      if (TraceTouchesPourArea(a[j], copper_.vertices, segments, t[i].firstSegment, t[i].lastSegment, airgap,
+                               cutOut))
         contacts.emplace_back(i, j);
       t[i].airgap |= airgap;
       a[j].airgap |= airgap;

@@ -62,17 +62,7 @@ void SetEdgeEquation(EdgeEquationRecord& e, double x1, double y1, double x2, dou
 
 void GetSegmentOutline(SegmentOutlineRecord& s) {
   const double h = s.width / 2.0 + static_cast<double>(s.factor) * s.gap;
-  const double dx = static_cast<double>(s.x2) - s.x1;
-  const double dy = static_cast<double>(s.y2) - s.y1;
-  const double l = std::hypot(dx, dy);
-  if (l != 0) {
-    const double v = h * dx / l;
-    const double w = h * dy / l;
-    const double sx = s.x1 - v, sy = s.y1 - w, ex = s.x2 + v, ey = s.y2 + w;
-    s.corners = {sx + w, sy - v, sx - w, sy + v, ex - w, ey + v, ex + w, ey - v};
-  } else {
-    s.corners = {s.x1 + h, s.y1 - h, s.x1 - h, s.y1 + h, s.x2 - h, s.y2 + h, s.x2 + h, s.y2 - h};
-  }
+  s.corners = layed::SegmentOutlineCorners(s.x1, s.y1, s.x2, s.y2, h);
 }
 
 void IntersectSegments(int32_t& found, const EdgeSegmentRecord& a, const EdgeSegmentRecord& b, int32_t& x,

@@ -12,24 +12,7 @@
 
 namespace layps {
 
-namespace {
-
-constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-
-bool SegmentMeets(double x1, double y1, double x2, double y2, double width,
-                  const layed::CopperAreaTables& t) {
-  SegmentOutlineRecord o{0,
-                         rt::ClampLng(std::nearbyint(x1)),
-                         rt::ClampLng(std::nearbyint(y1)),
-                         rt::ClampLng(std::nearbyint(x2)),
-                         rt::ClampLng(std::nearbyint(y2)),
-                         rt::ClampLng(std::ceil(width)),
-                         0};
-  GetSegmentOutline(o);
-  return IsQuadTouchingCopperAreas(o, t);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ForEachTraceStroke(int32_t layer, const std::function<bool(const TraceStroke&)>& f) {
   const int32_t traces = DB_TraceMap();
@@ -74,27 +57,17 @@ std::optional<ArcSweep> VertexArc(const TraceVertexRecord& from, const TraceVert
 
 int32_t StrokeOpeningGap(const TraceStroke& s) {
   if (s.from.gap > 0) return s.from.gap;
-  const int32_t clearance = PourClearance(0);
-  if (clearance <= 0) return 0;
-  const layed::CopperAreaTables others = ForeignCopperAreas(s.net);
-  if (others.areas.size() < 2) return 0;
-  const double width = s.from.width + 2.0 * clearance;
-  if (!s.arc) return SegmentMeets(s.from.x, s.from.y, s.to.x, s.to.y, width, others) ? clearance : 0;
-  // The arc by chords, each widened by the most it strays from the arc.
-  const std::optional<ArcSweep> arc = VertexArc(s.from, *s.arc, s.to);
-  if (!arc) return 0;
-  const ArcSweep& a = *arc;
-  const double r = s.arc->Radius();
-  const int32_t n = std::clamp(static_cast<int32_t>(std::ceil(a.sweep / 10)), 1, 36);
-  const double step = a.sweep / n * kRadiansPerDegree;
-  const double strays = r * (1 - std::cos(step / 2));
-  for (int32_t i = 0; i < n; ++i) {
-    const double u = a.start * kRadiansPerDegree + i * step, v = u + step;
-    if (SegmentMeets(a.cx + r * std::cos(u), a.cy + r * std::sin(u), a.cx + r * std::cos(v),
-                     a.cy + r * std::sin(v), width + 2 * strays, others))
-      return clearance;
+  layed::TraceStrokeShape shape{double(s.from.x), double(s.from.y), double(s.to.x), double(s.to.y)};
+  if (s.arc) {
+    const std::optional<ArcSweep> a = VertexArc(s.from, *s.arc, s.to);
+    if (!a) return 0;
+    shape.cx = a->cx;
+    shape.cy = a->cy;
+    shape.radius = s.arc->Radius();
+    shape.start = a->start;
+    shape.sweep = a->sweep;
   }
-  return 0;
+  return layed::StrokeOpeningGap(0, s.from.width, shape, ForeignCopperAreas(s.net));
 }
 
 }  // namespace layps

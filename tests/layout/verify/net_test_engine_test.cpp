@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/system_tables.h"
 #include "layout/verify/net_test_collect.h"
 #include "layout/verify/test_net_list.h"
 #include "tests/layout/verify/net_test_board.h"
@@ -33,6 +34,17 @@ class NetTestEngine : public layedtest::NetTestBoard {
     std::vector<int32_t> nodes;
     for (const auto& n : records) nodes.push_back(n.nodeId);
     return nodes;
+  }
+  // At row y: GND's pour on layer 29 from (1,000,000, bottom) to
+  // (3,000,000, y + 1,000,000), SIG's beside it from x 3,040,000, and GND's
+  // pin B of the package in GND's pour. Gives GND.
+  static int32_t PoursSideBySide(int32_t y, int32_t bottom, int32_t package) {
+    const std::string suffix = std::to_string(y);
+    const int32_t gnd = Net(("GND" + suffix).c_str()), sig = Net(("SIG" + suffix).c_str());
+    Rectangle(gnd, 29, 1000000, bottom, 3000000, y + 1000000);
+    Rectangle(sig, 29, 3040000, y - 1000000, 4000000, y + 1000000);
+    Node(gnd, Component(("B" + suffix).c_str(), package, 1500000, y + 500000), 1);
+    return gnd;
   }
   // No node of the net carries a mark of the test.
   static void ExpectMarksClear(int32_t net) {
@@ -423,11 +435,8 @@ TEST_F(NetTestEngine, APadTheFilmCutsOutOfThePourJoinsNoTraceToIt) {
     SCOPED_TRACE(c.name);
     y += 3000000;
     const std::string suffix = std::to_string(y);
-    const int32_t gnd = Net(("GND" + suffix).c_str()), sig = Net(("SIG" + suffix).c_str());
-    Rectangle(gnd, 29, 1000000, y - 1000000, 3000000, y + 1000000);
-    Rectangle(sig, 29, 3040000, y - 1000000, 4000000, y + 1000000);
+    const int32_t gnd = PoursSideBySide(y, y - 1000000, dip);
     const int32_t a = Node(gnd, Component(("A" + suffix).c_str(), dip, 0, y), 1);
-    Node(gnd, Component(("B" + suffix).c_str(), dip, 1500000, y + 500000), 1);
     const Vertex end = c.toPin ? Pin(Node(gnd, Component(("C" + suffix).c_str(), dip, c.padX, y), 1))
                                : ViaAt(Via(c.padX, y, 100000, 40000, 20000));
     Trace(gnd, c.layer, {Pin(a), end}, 25400, c.gap);
@@ -471,6 +480,51 @@ TEST_F(NetTestEngine, APinATraceEndsAtOnThePoursLayerJoinsItOnlyByThatTrace) {
     EXPECT_EQ(r.faultyNets.empty(), c.joined);
     ExpectMarksClear(gnd);
   }
+}
+
+// Copper of gap 0 that comes within the design's default clearance of
+// another net's pour gets an opening of that clearance on the film, which
+// cuts it out of its own net's pour too: a trace without a gap from A
+// below GND's pour ends in it, straight or by a half circle that enters it
+// and runs out to `reachX`; near SIG's pour it leaves B in GND's pour open.
+TEST_F(NetTestEngine, CopperOfGapZeroNearAnotherNetsPourIsCutOutOfItsOwn) {
+  const int32_t savedClearance = frame::Tables().defaultGaps[0];
+  frame::Tables().defaultGaps[0] = 50000;
+  const int32_t dip = Package("DIP1", 1, 40000, 100000);
+  constexpr int32_t kRadius = 400000;
+  const struct {
+    const char* name;
+    int32_t reachX;  // GND's pour ends at 3,000,000, SIG's starts at 3,040,000
+    bool arc;
+    bool joined;
+  } cases[] = {
+      {"straight, far from SIG's pour", 2000000, false, true},
+      {"straight, within the clearance of SIG's pour", 2990000, false, false},
+      {"half circle, far from SIG's pour", 2000000, true, true},
+      {"half circle, within the clearance of SIG's pour", 2990000, true, false},
+  };
+  int32_t y = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    y += 3000000;
+    const int32_t gnd = PoursSideBySide(y, y - 300000, dip);
+    const int32_t a = Node(gnd, Component(("A" + std::to_string(y)).c_str(), dip, 0, y - kRadius), 1);
+    if (c.arc) {
+      // Up from below its centre, counter-clockwise through (reachX, y).
+      const int32_t cx = c.reachX - kRadius;
+      const int32_t trace = Trace(gnd, 29, {Pin(a), At(cx, y - kRadius)});
+      ASSERT_NE(T_InsertArcRecord(trace, -1, 0, 0, kRadius, kRadius), 0);
+      const int32_t bend = GetFreeID(KRN_HEAP_BEND_POINTS);
+      ASSERT_NE(T_CreateBendPoint(bend, 1, cx, y + kRadius), 0);
+      ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND, bend, 29, 25400), 0);
+    } else {
+      Trace(gnd, 29, {Pin(a), At(c.reachX, y)});
+    }
+    const NetTestResult r = Test(gnd);
+    EXPECT_EQ(r.faultyNets.empty(), c.joined);
+    ExpectMarksClear(gnd);
+  }
+  frame::Tables().defaultGaps[0] = savedClearance;
 }
 
 // A trace is copper along its arc's curve: B's trace runs up into the half
