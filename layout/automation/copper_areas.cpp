@@ -8,6 +8,7 @@
 #include "layout/automation/pad_stack_measure.h"
 #include "layout/data/board.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/net_records.h"
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -288,17 +289,9 @@ bool IsViaTouchingCopperAreas(const ViaRecord& via, int32_t layer, const CopperA
 
 bool IsTraceEndOnLayer(int32_t net, int32_t nodeIndex, const NodeRecord& node, int32_t layer) {
   if ((node.status & KRN_NODE_TRACE_END) == 0) return false;
-  int32_t cursor = 0;
-  for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
-    TraceRecord header;
-    if (T_ReadTrace(t, header) == 0) continue;
-    for (int32_t k = 1; k <= header.recordCount; ++k) {
-      TraceVertexRecord r;
-      if (T_ReadRecord(t, k, r) == 0 || r.IsArc()) continue;
-      if (r.Kind() == KRN_REC_NODE && r.ref == nodeIndex && r.layer == layer) return true;
-    }
-  }
-  return false;
+  return AnyNetRecord(net, [&](const TraceVertexRecord& r) {
+    return !r.IsArc() && r.Kind() == KRN_REC_NODE && r.ref == nodeIndex && r.layer == layer;
+  });
 }
 
 }  // namespace layed

@@ -5,6 +5,7 @@
 
 #include "layout/automation/copper_areas.h"
 #include "layout/data/board.h"
+#include "layout/data/net_records.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/artwork_drawing.h"
@@ -186,20 +187,14 @@ void MarkViasInPourAreas(int32_t mode, const ArtworkRecord& artwork) {
     const std::string name = rt::Trim(artwork.referenceNets[static_cast<size_t>(j)].netName);
     const int32_t net = name.empty() ? 0 : OM_FindName(DB_NetMap(), name.c_str());
     if (net < 1) continue;
-    int32_t cursor = 0;
-    for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
-      TraceRecord header;
-      if (T_ReadTrace(t, header) == 0) continue;
-      for (int32_t k = 1; k <= header.recordCount; ++k) {
-        TraceVertexRecord r;
-        if (T_ReadRecord(t, k, r) == 0 || r.Kind() != KRN_REC_VIA) continue;
-        // A via that also reaches another net's pour is cut out of both.
-        if (layed::IsPointInNetCopperArea(r.x, r.y, net, PreparedCopperAreas()) &&
-            !ReachesForeignPour(r.ref, artwork.layer, net)) {
-          O_Mask(V_Via(r.ref), kViaInPour, kViaShown | kViaInPour);
-        }
+    layed::AnyNetRecord(net, [&](const TraceVertexRecord& r) {
+      // A via that also reaches another net's pour is cut out of both.
+      if (r.Kind() == KRN_REC_VIA && layed::IsPointInNetCopperArea(r.x, r.y, net, PreparedCopperAreas()) &&
+          !ReachesForeignPour(r.ref, artwork.layer, net)) {
+        O_Mask(V_Via(r.ref), kViaInPour, kViaShown | kViaInPour);
       }
-    }
+      return false;
+    });
   }
 }
 
