@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 #include "frame/error_table.h"
 #include "layout/data/trace_records.h"
@@ -44,13 +43,15 @@ class OutlineTrace {
     return lastRecord_;
   }
   // The vertex unless the last one lies there already.
-  bool VertexOnce(int32_t x, int32_t y) { return (last_ && *last_ == Corner{x, y}) || Vertex(x, y) != 0; }
-  Corner LastPoint() const { return last_.value_or(Corner{}); }
+  bool VertexOnce(int32_t x, int32_t y) {
+    return (lastBend_ != 0 && last_ == Corner{x, y}) || Vertex(x, y) != 0;
+  }
+  Corner LastPoint() const { return last_; }
   // The closing record on the first bend point; a last vertex that lies on
   // the first point (within the rounding) becomes that record.
   bool Close() {
     if (first_ == 0) return false;
-    if (last_ && Near(*last_, firstPoint_) && lastBend_ != first_ &&
+    if (lastBend_ != 0 && Near(last_, firstPoint_) && lastBend_ != first_ &&
         T_ChangeRecordRef(trace_, lastRecord_, first_) != 0) {
       DeleteBendPoint(lastBend_);
       return true;
@@ -113,7 +114,7 @@ class OutlineTrace {
   OutlineStyle style_;
   int32_t first_ = 0;
   Corner firstPoint_;
-  std::optional<Corner> last_;
+  Corner last_{};  // the last vertex's point, where lastBend_ is set
   int32_t lastBend_ = 0;
   int32_t lastRecord_ = 0;
 };
