@@ -585,7 +585,9 @@ TEST_F(NetTestEngine, ATraceEndingAtAPinReachesItOnlyWhereItMeetsItsCopper) {
       r.x = c.padX;
       ASSERT_NE(I_ChangeItemXY(OA_Object(items, i), r), 0);
     }
-    if (!c.padStackRead) ASSERT_NE(OM_Delete(stacks, 1), 0);
+    if (!c.padStackRead) {
+      ASSERT_NE(OM_Delete(stacks, 1), 0);
+    }
     const int32_t net = Net(("N" + suffix).c_str());
     const int32_t a = Node(net, Component(("A" + suffix).c_str(), dip, 0, y), 1);
     const int32_t b = Node(net, Component(("B" + suffix).c_str(), package, 1000000, y), 1);

@@ -114,9 +114,9 @@ TEST(HeldDesignHostJob, CommandsThatWouldChangeTheDesignWaitForTheGerberRun) {
 TEST(HeldDesignHostJob, TheRunWritesTheCopperAPatternModeHides) {
   rt::testing::Fixture fixture;
   const std::string save = "answer box yes \"will overwrite\"\nmenu RTMAIN.M_Bsave\n";
-  const fs::path quiet = RunJob("patterns_quiet", {save});
   Job hidden;
   hidden.routed = save;
+  const fs::path quiet = RunJob("patterns_quiet", hidden);
   hidden.loaded = "menu LAYMAIN.M_FSI(7)\npng LAYMAIN.ViewPicture \"..\\out\\BEFORE.png\"\n";
   hidden.queued = "  after 20 click LAYMAIN.F_FSI(1)\n";
   hidden.atEnd = "click LAYMAIN.RedrawBtn\npng LAYMAIN.ViewPicture \"..\\out\\AFTER.png\"\n";

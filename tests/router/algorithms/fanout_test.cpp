@@ -173,7 +173,9 @@ TEST_F(Fanout, ABareHoleOfTheNetIsNoEscapeAndNoViaToShare) {
     EXPECT_EQ(lrt::NearestNetVia(e, a1_, escape, path), taken) << int{type};
     Point spot{via.x + kVia / 3, via.y};
     EXPECT_EQ(lrt::EscapeSpotFree(e, a1_, spot), taken) << int{type};
-    if (taken) EXPECT_EQ(spot, via);
+    if (taken) {
+      EXPECT_EQ(spot, via);
+    }
   }
 }
 

@@ -158,7 +158,9 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     // own, else the board's (a fanout with no via before its end has none).
     for (const auto& [net, gap] : LargestSavedGaps()) {
       const auto own = highVoltageNets_.find(net);
-      if (gap) EXPECT_EQ(gap, own == highVoltageNets_.end() ? GetParam().clearance : own->second) << net;
+      if (gap) {
+        EXPECT_EQ(gap, own == highVoltageNets_.end() ? GetParam().clearance : own->second) << net;
+      }
     }
   }
 
