@@ -33,10 +33,6 @@ bool CrossesRightOf(double px, double py, const PolygonVertexRecord& p, const Po
   return q.y > p.y ? side >= 0 : side <= 0;
 }
 
-// Crossings of the ray from the point to the right. A vertex on the ray is
-// counted once by the edge that ends there; the edge that starts there adds
-// one more when the outline only touches the ray, judged by the nearest
-// point before it off the ray (past any run of points on it, round the ring).
 // A stroke `width` wide along the segment, its ends on whole units, touches
 // an area.
 bool SegmentMeets(double x1, double y1, double x2, double y2, double width, const CopperAreaTables& t) {
@@ -47,6 +43,10 @@ bool SegmentMeets(double x1, double y1, double x2, double y2, double width, cons
       t);
 }
 
+// Crossings of the ray from the point to the right. A vertex on the ray is
+// counted once by the edge that ends there; the edge that starts there adds
+// one more when the outline only touches the ray, judged by the nearest
+// point before it off the ray (past any run of points on it, round the ring).
 bool IsInArea(double px, double py, const CopperAreaRecord& area, const std::vector<PolygonVertexRecord>& v) {
   const int32_t ring = area.last - area.first;  // the last point repeats the first
   int32_t crossings = 0;
