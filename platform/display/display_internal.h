@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QMenuBar>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@ class FormWindow : public QWidget {
 
  private:
   QWidget* MakeWidget(rt::Control& c);
+  // What the person types into the text box or the combo's text part, handed
+  // on as the User's typing.
+  std::function<void(const QString&)> TypedInto(rt::Control& c);
   // The menu bar of the form's top-level menus and their items, by menu.
   void MakeMenus();
   void AddMenu(QMenu* into, rt::Control& menu);
@@ -72,7 +76,7 @@ class FormWindow : public QWidget {
   QMenuBar* bar_ = nullptr;
   std::map<rt::Control*, QAction*> actions_;
   std::map<QWidget*, QFont> fonts_;  // each widget's font as its control has it
-  // Per text box, how many of the person's edits are still on their way to
+  // Per text box or combo, how many of the person's edits are still on their way to
   // the program: until they all arrived the box shows what was typed.
   std::map<const rt::Control*, std::shared_ptr<int>> typing_;
   // What the person typed into the text box has not all reached it yet.

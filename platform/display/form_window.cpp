@@ -282,6 +282,17 @@ void FormWindow::AddMenu(QMenu* into, rt::Control& menu) {
   }
 }
 
+std::function<void(const QString&)> FormWindow::TypedInto(rt::Control& c) {
+  std::shared_ptr<int> typing = typing_[&c] = std::make_shared<int>(0);
+  return [this, &c, typing](const QString& text) {
+    if (!FormAlive(&form_)) return;
+    ++*typing;
+    PersonQueue(c).SetText(c, text.toLatin1().toStdString());
+    // Counted down whether the edit was taken or lost.
+    rt::TheUser().Queued().Item([typing] { --*typing; }, "typed into " + c.Path());
+  };
+}
+
 QWidget* FormWindow::MakeWidget(rt::Control& c) {
   const std::string kind = c.Kind();
   auto click = [this, &c] {
@@ -330,6 +341,17 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
     if (kind == "ComboBox") {
       auto* box = new QComboBox(this);
       QObject::connect(box, &QComboBox::activated, box, choose);
+      if (static_cast<rt::ComboBox&>(c).Style() != 2) {
+        // A combo with a text part (not a drop-down list) takes typed text
+        // as a text box does. Enter hands the text on; it neither adds an
+        // entry nor chooses the entry of that text, which the program does
+        // not ask for.
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setDuplicatesEnabled(true);
+        box->setCompleter(nullptr);
+        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, TypedInto(c));
+      }
       return box;
     }
     auto* box = new QListWidget(this);
@@ -340,14 +362,7 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
     return box;
   }
   if (kind == "TextBox") {
-    std::shared_ptr<int> typing = typing_[&c] = std::make_shared<int>(0);
-    const auto typed = [this, &c, typing](const QString& text) {
-      if (!FormAlive(&form_)) return;
-      ++*typing;
-      PersonQueue(c).SetText(c, text.toLatin1().toStdString());
-      // Counted down whether the edit was taken or lost.
-      rt::TheUser().Queued().Item([typing] { --*typing; }, "typed into " + c.Path());
-    };
+    const auto typed = TypedInto(c);
     if (const auto* box = dynamic_cast<const rt::TextBox*>(&c); box != nullptr && box->MultiLine()) {
       // Several lines, which end in CR LF in the program and in LF here;
       // each is handed on as the Enter that a person types.
@@ -413,6 +428,18 @@ void FormWindow::Sync() {
     SyncColours(*c, w);
     if (auto* synced = dynamic_cast<SyncedWidget*>(w)) {
       synced->SyncFromControl();
+    } else if (auto* combo = dynamic_cast<QComboBox*>(w); combo != nullptr && combo->isEditable()) {
+      // The text part shows the program's text, which need not be an entry,
+      // once everything the person typed has reached it.
+      QLineEdit* edit = combo->lineEdit();
+      const bool typing = edit->hasFocus() && TypingUnderway(c);
+      const QString text = typing ? edit->text() : Latin1(Property(*c, "Text"));
+      const int cursor = edit->cursorPosition();
+      SyncList(*c, w);
+      if (edit->text() != text) {
+        edit->setText(text);
+        if (typing) edit->setCursorPosition(cursor);
+      }
     } else if (dynamic_cast<QComboBox*>(w) != nullptr || dynamic_cast<QListWidget*>(w) != nullptr) {
       SyncList(*c, w);
     } else if (auto* bar = dynamic_cast<QScrollBar*>(w)) {

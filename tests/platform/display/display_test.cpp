@@ -337,6 +337,44 @@ TEST_F(DisplayTest, ATextBoxShowsTheProgramsTextOnceThePersonsTypingArrived) {
   EXPECT_EQ(edit->text(), "1.000");
 }
 
+// A combo with a text part (the zoom field) shows the program's text, which
+// need not be one of its entries, and takes what the person types there as
+// typed: a person could neither see the zoom nor type one, and keys chose
+// the first entry they began.
+TEST_F(DisplayTest, AComboShowsAndTakesTypedTextThatIsNoEntry) {
+  Board& b = rt::Default<Board>();
+  b.Zoom.AddItem("0.0001\"");
+  b.Zoom.SetText("0.0050\"");
+  std::string taken;
+  b.Zoom.KeyPress.connect([&b, &taken](int16_t& key) {
+    if (key != 13) return;
+    key = 0;
+    taken = b.Zoom.Text();
+  });
+  b.Show();
+  Follow();
+  auto* combo = qobject_cast<QComboBox*>(Widget("Board.Zoom"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "0.0050\"");
+  QLineEdit* edit = combo->lineEdit();
+  ASSERT_NE(edit, nullptr) << "the text part cannot be typed into";
+  Widget("Board")->activateWindow();
+  edit->setFocus();
+  edit->selectAll();
+  QApplication::processEvents();
+  for (const char* text : {"0", ".", "0", "1"}) {
+    QKeyEvent stroke(QEvent::KeyPress, QKeySequence(text)[0].key(), Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &stroke);
+  }
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  rt::TheUser().Settle();
+  Follow();
+  EXPECT_EQ(taken, "0.01");
+  EXPECT_EQ(combo->currentText(), "0.01");
+  EXPECT_EQ(combo->count(), 2) << "Enter added an entry";
+}
+
 // A text box of several lines shows them as lines, and the lines the person
 // types reach the program ending in CR LF: one line holding the whole text
 // took no line end (Enter), so a net could not be typed as text.
