@@ -292,10 +292,11 @@ void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, 
     if (exclude != 0 && (r.status & exclude) == exclude) continue;
     const int32_t itemTag = fixedTag ? tag : r.link;
     const bool filled = (r.style & 0x10) != 0;
+    const int32_t width = (r.status & kPourOutline) == kPourOutline ? r.width : CheckedStrokeWidth(r.width);
     switch (kind) {
       case KRN_ITEM_LINE: {
         const Point end = Plus(r.x, r.y, r.shape1, r.shape2);
-        AddSegment(stop, itemTag, r.x, r.y, end.x, end.y, r.width, layer);
+        AddSegment(stop, itemTag, r.x, r.y, end.x, end.y, width, layer);
         break;
       }
       case KRN_ITEM_TRIANGLE: {
@@ -307,7 +308,7 @@ void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, 
           break;
         }
         for (const auto& [a, b] : {std::pair{p0, p1}, {p0, p2}, {p1, p2}}) {
-          AddSegment(stop, itemTag, a.x, a.y, b.x, b.y, r.width, layer);
+          AddSegment(stop, itemTag, a.x, a.y, b.x, b.y, width, layer);
           if (stop) break;
         }
         break;
@@ -316,21 +317,19 @@ void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, 
         if (filled)
           AddFilledItem(stop, itemTag, r, layer);
         else
-          AddRectangleOutline(stop, itemTag, r.x, r.y, r.shape1, r.shape2, r.rotation / 1000.0, r.width,
-                              layer);
+          AddRectangleOutline(stop, itemTag, r.x, r.y, r.shape1, r.shape2, r.rotation / 1000.0, width, layer);
         break;
       case KRN_ITEM_CIRCLE:
         if (filled)
           AddFilledItem(stop, itemTag, r, layer);
         else
-          AddArcSegments(stop, itemTag, r.x, r.y, r.shape1, r.width, 0, 360, layer);
+          AddArcSegments(stop, itemTag, r.x, r.y, r.shape1, width, 0, 360, layer);
         break;
       case KRN_ITEM_ARC:
-        AddArcSegments(stop, itemTag, r.x, r.y, r.shape1, r.width, r.shape2 / 1000.0, r.shape3 / 1000.0,
-                       layer);
+        AddArcSegments(stop, itemTag, r.x, r.y, r.shape1, width, r.shape2 / 1000.0, r.shape3 / 1000.0, layer);
         break;
       case KRN_ITEM_TEXT:
-        AddTextStrokes(stop, itemTag, r.x, r.y, r.width, r.shape1, r.shape2, r.rotation, layer > 15 ? -1 : 0,
+        AddTextStrokes(stop, itemTag, r.x, r.y, width, r.shape1, r.shape2, r.rotation, layer > 15 ? -1 : 0,
                        r.text != nullptr ? std::string(r.text) : std::string(), layer);
         break;
       default: break;

@@ -91,6 +91,17 @@ void AddRectangleOutline(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t 
 void AddTextStrokes(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t width, int32_t size1,
                     int32_t size2, int32_t rotation, int32_t mirror, const std::string& text, int32_t layer);
 
+// The attribute values of a copper pour outline item.
+inline constexpr int32_t kPourOutline = 8 | 64;
+
+// The width a stroke (a trace, a line, an outline, an arc, a text's pen
+// stroke) is checked with: its own, or for a stroke of no width the line a
+// film draws it with, the aperture table's smallest (2540 in every table the
+// post-processor makes from a design). A pour area's copper ends at its
+// outline's middle, whatever the outline's width.
+inline constexpr int32_t kHairlineWidth = 2540;
+inline int32_t CheckedStrokeWidth(int32_t width) { return width == 0 ? kHairlineWidth : width; }
+
 // True when the running check covers `layer` (1..30).
 bool OnCheckedLayer(int32_t layer);
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kPadItems = 1;           // pad stack items, package graphics, free texts
 constexpr int32_t kComponentTexts = 2;     // texts of a component
-constexpr int32_t kPourOutline = 8 | 64;   // the copper pour outlines
 constexpr int32_t kMirroredComponent = 2;  // component record flag: on the solder side
 
 bool Running() { return ClearanceRun().RunState == kRunRunning; }
@@ -162,7 +161,7 @@ void CollectTrace(bool& stop, int32_t trace) {
   ReadVia(stop, first, tag);
   TraceVertexRecord start = first;
   for (int32_t k = 1; !stop;) {
-    const int32_t width = start.width, layer = start.layer & 31;
+    const int32_t width = CheckedStrokeWidth(start.width), layer = start.layer & 31;
     TraceVertexRecord next;
     if (T_ReadRecord(trace, k + 1, next) == 0) return;
     ReadVia(stop, next, tag);

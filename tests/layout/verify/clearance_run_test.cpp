@@ -32,6 +32,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "tests/layout/verify/check_editor_fixture.h"
 #include "tests/platform/kernel/design_builders.h"
+#include "tests/text_strokes.h"
 
 namespace layedtest {
 namespace {
@@ -301,6 +302,78 @@ TEST_F(ClearanceRun, CopperInsideAFilledTriangleIsOnIt) {
     EXPECT_TRUE(e.type == 3 || e.type == 4) << e.type;
     EXPECT_EQ(e.layer, 2);
     EXPECT_LE(std::hypot(e.x - inside, e.y - inside), size / 2 + 20320);
+  }
+}
+
+// Copper of no width on layer 2 below free vias: a line, an arc of radius
+// 10,000 (whose chords reach ten beyond it), a text "T" and a trace. A film
+// draws such a stroke with its narrowest line, 2540 wide: its edge one unit
+// closer to the via's pad than the gap gives a marker there; at the gap (the
+// arc: ten beyond), none.
+TEST_F(ClearanceRun, CopperOfNoWidthIsCheckedAsWideAsTheFilmDrawsIt) {
+  constexpr int32_t kGap = 20320, kEdge = 2540 / 2, kRadius = 10000, kY = 1000000;
+  const int32_t size = ViaSize();
+  ASSERT_EQ(size % 2, 0);
+  const int32_t net = N_CreateNet(0, 4, "A");
+  enum Kind { kLine, kArc, kText, kTrace };
+  struct Case {
+    Kind kind;
+    int32_t beyond;
+  };
+  const Case cases[] = {{kLine, -1}, {kLine, 0}, {kArc, -1},   {kArc, 10},
+                        {kText, -1}, {kText, 0}, {kTrace, -1}, {kTrace, 0}};
+  std::vector<std::pair<int32_t, bool>> vias;  // x, marked
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    int32_t x = 1000000 + static_cast<int32_t>(i) * 1000000, top = kY;
+    ItemRecord r;
+    r.status = 1;
+    r.link = net;
+    r.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+    r.x = x;
+    r.y = kY;
+    if (c.kind == kLine) {
+      r.kind = KRN_ITEM_LINE;
+      r.x = x - 200000;
+      r.shape1 = 400000;
+      ASSERT_NO_FATAL_FAILURE(AddItem(r));
+    } else if (c.kind == kArc) {
+      r.kind = KRN_ITEM_ARC;
+      r.y = kY - kRadius;
+      r.shape1 = kRadius;
+      r.shape2 = 45000;
+      r.shape3 = 90000;
+      ASSERT_NO_FATAL_FAILURE(AddItem(r));
+    } else if (c.kind == kText) {
+      r.kind = KRN_ITEM_TEXT;
+      r.shape1 = r.shape2 = 100000;
+      r.text = "T";
+      // Above the middle of the text's top stroke.
+      top = INT32_MIN;
+      text_strokes::ForEachTextStroke(r, [&](double x0, double y0, double x1, double y1) {
+        if (y0 == y1 && y0 >= top) {
+          top = static_cast<int32_t>(y0);
+          x = static_cast<int32_t>(std::lround((x0 + x1) / 2));
+        }
+      });
+      text_strokes::ForEachTextStroke(
+          r, [&](double, double y0, double, double y1) { ASSERT_LE(std::max(y0, y1), top); });
+      ASSERT_NO_FATAL_FAILURE(AddItem(r, "T"));
+    } else {
+      const int32_t trace = T_CreateTrace(0, 0, net);
+      for (const int32_t end : {x - 200000, x + 200000})
+        ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, end, kY), 2, 0), 0);
+    }
+    ASSERT_NE(V_CreateVia(0, 0, x, top + kEdge + kGap + c.beyond + size / 2, 1, 1 << 2), 0);
+    vias.emplace_back(x, c.beyond < 0);
+  }
+  layed::SendCheckCommand(" ", "BrdChk");
+  for (size_t i = 0; i < vias.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto [x, marked] = vias[i];
+    const std::vector<Marker> m = Markers();
+    EXPECT_EQ(std::count_if(m.begin(), m.end(), [x](const Marker& e) { return std::abs(e.x - x) < 100000; }),
+              marked ? 1 : 0);
   }
 }
 
