@@ -5,11 +5,13 @@
 // lines, filled circles, arcs, circle outlines and filled triangles of the
 // copper items, free texts) are planted on the component side, an inner
 // layer and the solder side beside the board's pads, holes and earlier
-// pieces, each at a random distance around the gap of the two, many of them
-// across other copper besides (a ring or a text over a pad gives one marker,
-// so no layer reaches 100). Both ways: every pair of conductors nearer than
-// its gap has a marker of its kind near both, and every marker such a pair;
-// the check of one trace marks every pair of that trace. Pads,
+// pieces, each at a random distance around the gap of the two (half of them
+// near misses, within a few units of it), many of them across other copper
+// besides (a ring or a text over a pad gives one marker, so no layer reaches
+// 100). Both ways: every pair of conductors nearer than its gap has a marker
+// of its kind near both, and every marker such a pair; the check of one
+// trace marks every pair of that trace, the check of a block window every
+// pair inside it and nothing outside. Pads,
 // holes, vias, filled circles and rectangles are measured as pads,
 // everything else as traces.
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include "layout/data/items.h"
 #include "layout/data/via_padstacks.h"
 #include "layout/modes/trace_check.h"
+#include "layout/verify/check_windows.h"
 #include "layout/verify/clearance_check.h"
 #include "layout/verify/clearance_setup.h"
 #include "layout/verify/error_markers.h"
@@ -45,12 +48,13 @@ using copper_pairs::Shape;
 
 constexpr int32_t kPadToPad = 12700, kPadToTrace = 15240, kTraceToTrace = 17780;
 constexpr int32_t kLayers[] = {2, 3, 29};
-// How far around its gap a piece is planted; how much nearer than the gap a
-// pair must be to need a marker (the oracle's arcs are exact to 0.2); how
-// much farther than the gap the check may find copper inside an arc, whose
-// chords it widens by twice their sagitta (radius 250,000, chords of up to
-// 7.5 degrees).
-constexpr double kAround = 150, kSlack = 0.5, kArcExcess = 1100;
+// How far around its gap a piece is planted, or for a near miss; how much
+// nearer than the gap a pair must be to need a marker (the oracle's arcs
+// are exact to 0.2); how much farther than the gap the check may find
+// copper inside an arc, whose chords it widens by twice their sagitta
+// (radius 250,000, chords of up to 7.5 degrees), or at a turned rectangle
+// or a triangle, whose corners and outline it takes to the unit.
+constexpr double kAround = 150, kNearMiss = 3, kSlack = 0.5, kArcExcess = 1100, kCornerExcess = 1.5;
 
 // A box about copper.
 struct Box {
@@ -69,17 +73,29 @@ struct Box {
   }
 };
 
+// Whether the box lies within the window grown by the margin.
+bool Inside(const Box& window, const Box& b, double margin = 0) {
+  return b.low.x >= window.low.x - margin && b.low.y >= window.low.y - margin &&
+         b.high.x <= window.high.x + margin && b.high.y <= window.high.y + margin;
+}
+
 // One conductor's copper on one layer: a pin's pad or hole, a planted piece.
 struct Body {
   Body(std::vector<Shape> copper, bool isPad) : shapes(std::move(copper)), pad(isPad) {}
   std::vector<Shape> shapes;
   bool pad = false;
+  double excess = 0;  // how much farther than its copper the check may take it
+  double slack = 0;   // how much nearer than its copper the check may take it
   std::vector<Box> boxes;
   Box all;
   void Bound() {
     for (const Shape& s : shapes) {
       boxes.emplace_back().Add(s);
       all.Add(s);
+      if (s.points.size() > 2) {
+        excess = std::max(excess, kCornerExcess);
+        slack = kCornerExcess;
+      }
     }
   }
   int64_t conductor() const { return shapes.front().conductor; }
@@ -206,6 +222,7 @@ class ClearanceOracle : public EditorTest {
         double sweep = to - from;
         if (sweep <= 0) sweep += 2 * M_PI;
         AddArc(out, centre, p.rotation, from, sweep, half, p.conductor);
+        body.excess = kArcExcess;
         break;
       }
       case kRectangle: {
@@ -220,6 +237,7 @@ class ClearanceOracle : public EditorTest {
         const double from = p.kind == kRing ? 0 : Radians(p.b / 1000.0);
         const double sweep = p.kind == kRing ? 2 * M_PI : Radians(p.rotation / 1000.0);
         AddArc(out, {double(p.c), double(p.d)}, p.a, from, sweep, half, p.conductor);
+        body.excess = kArcExcess;
         break;
       }
       case kTriangle:
@@ -388,8 +406,9 @@ class ClearanceOracle : public EditorTest {
       std::vector<Body>& bodies = bodies_[static_cast<size_t>(layer)];
       const Body& target = bodies[std::uniform_int_distribution<size_t>(0, bodies.size() - 1)(random)];
       const Piece piece = Random(random, layer);
+      const double around = std::bernoulli_distribution(0.5)(random) ? kAround : kNearMiss;
       const double want =
-          GapOf(piece.pad(), target.pad) + std::uniform_real_distribution<double>(-kAround, kAround)(random);
+          GapOf(piece.pad(), target.pad) + std::uniform_real_distribution<double>(-around, around)(random);
       const double angle = std::uniform_real_distribution<double>(0, 2 * M_PI)(random);
       const Point from = target.shapes.front().points.front();
       const auto distance = [&](double t) {
@@ -404,15 +423,17 @@ class ClearanceOracle : public EditorTest {
       const Body body = ShapesOf(placed);
       ASSERT_NO_FATAL_FAILURE(Plant(placed));
       bodies.push_back(body);
+      planted_ = body;
       ++planted;
     }
   }
 
   // Both ways: every pair of conductors nearer than its gap has a marker of
   // its type near both, and every marker has such a pair, nearer than its
-  // gap and what the check's arcs add inside their curve. With `only`, the
-  // pairs of that conductor alone, one way.
-  void Compare(int64_t only = 0) {
+  // gap and what the check's arcs and corners add. With `only`, the pairs of
+  // that conductor alone, one way. With a window, the pairs lying wholly in
+  // it, and every marker lies in it.
+  void Compare(int64_t only = 0, const Box* window = nullptr) {
     std::vector<ItemRecord> markers;
     layed::ForEachErrorMarker(0, [&markers](const ItemRecord& r) { markers.push_back(r); });
     int misses = 0;
@@ -437,7 +458,7 @@ class ClearanceOracle : public EditorTest {
             continue;
           const int32_t gap = GapOf(a.pad, b.pad);
           const double d = Distance(a, b);
-          if (d >= gap + kArcExcess) continue;
+          if (d >= gap + a.excess + b.excess) continue;
           const int32_t type = a.pad && b.pad ? 1 : a.pad || b.pad ? 3 : 5;
           const double reach = gap / 2.0 + kAround + kArcExcess;
           bool marked = false;
@@ -447,16 +468,24 @@ class ClearanceOracle : public EditorTest {
                 away(a.conductor(), at) <= reach && away(b.conductor(), at) <= reach)
               marked = explained[m] = true;
           }
-          if (!marked && d < gap - kSlack && ++misses <= 20)
+          const bool inWindow = window == nullptr || (Inside(*window, a.all) && Inside(*window, b.all));
+          if (!marked && inWindow && d < gap - kSlack - a.slack - b.slack && ++misses <= 20)
             ADD_FAILURE() << "layer " << n << ": conductors " << a.conductor() << " and " << b.conductor()
                           << " near " << a.shapes.front().points.front().x << ","
                           << a.shapes.front().points.front().y << " are " << d << " apart, gap " << gap
                           << ", without a marker of type " << type;
         }
-      for (size_t m = 0; m < markers.size(); ++m)
+      for (size_t m = 0; m < markers.size(); ++m) {
+        if (window != nullptr)
+          EXPECT_TRUE(Inside(
+              *window,
+              Box{{double(markers[m].x), double(markers[m].y)}, {double(markers[m].x), double(markers[m].y)}},
+              2))
+              << "marker at " << markers[m].x << "," << markers[m].y << " outside the window";
         EXPECT_TRUE((markers[m].layerByte & 31) != n || explained[m] || only != 0)
             << "marker of type " << markers[m].link << " on layer " << n << " at " << markers[m].x << ","
             << markers[m].y << " has no pair of conductors nearer than the gap";
+      }
     }
     EXPECT_EQ(misses, 0);
   }
@@ -467,6 +496,7 @@ class ClearanceOracle : public EditorTest {
   int nets_ = 0;
   std::vector<std::pair<int32_t, int64_t>> traces_;  // trace id, net
   std::array<std::vector<Body>, 32> bodies_;
+  Body planted_{{}, false};  // the last piece planted
 };
 
 struct Board {
@@ -492,6 +522,16 @@ TEST_P(ClearanceOracleBoards, EveryPairNearerThanItsGapHasAMarker) {
       layed::CheckTraceClearance(trace);
       ASSERT_NO_FATAL_FAILURE(Compare(net));
     }
+    // A block window of 3 to 12 mm about the round's last piece.
+    const Point at = planted_.all.low;
+    const auto side = [&random] { return std::uniform_int_distribution<int32_t>(300000, 1200000)(random); };
+    const int32_t x = Round(at.x) - side() / 2, y = Round(at.y) - side() / 2, w = side(), h = side();
+    layed::ClearanceCheckWindows().assign(1, {});
+    layed::StoreCheckSegment(0, x, y, w, h);
+    layed::StoreCheckSegment(1, x, y, w, h);
+    layed::SendCheckCommand(" ", "BlkChk");
+    const Box window{{double(x), double(y)}, {double(x) + w, double(y) + h}};
+    ASSERT_NO_FATAL_FAILURE(Compare(0, &window));
   }
 }
 
