@@ -84,13 +84,23 @@ class TabWidget : public QWidget, public SyncedWidget {
   QTabBar* bar_;
 };
 
-// A grid: every cell, the fixed rows and columns shaded, the current cell
-// selected. A click or double click on a cell is the person's.
+// A grid: every cell, the current cell selected. The fixed rows and columns
+// are the headers, which stay in view wherever the grid scrolls (several
+// fixed rows or columns joined in one). A click or double click on a cell,
+// and a click on a header, are the person's.
 class GridWidget : public QTableWidget, public SyncedWidget {
  public:
   GridWidget(QWidget* parent, rt::Grid& grid) : QTableWidget(parent), grid_(grid) {
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+      header->hide();
+      header->setHighlightSections(false);
+    }
+    QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+      if (fixed_[0] > 0) QueueFor(grid_, [&](rt::Queue& q) { q.GridClick(grid_, fixed_[0] - 1, col); });
+    });
+    QObject::connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
+      if (fixed_[1] > 0) QueueFor(grid_, [&](rt::Queue& q) { q.GridClick(grid_, row, fixed_[1] - 1); });
+    });
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
@@ -126,10 +136,24 @@ class GridWidget : public QTableWidget, public SyncedWidget {
         }
         const QString text = Latin1(grid_.CellText(r, c));
         if (it->text() != text) it->setText(text);
-        const bool fixed = r < fixedRows || c < fixedCols;
-        it->setBackground(fixed ? palette().button() : palette().base());
       }
     }
+    fixed_ = {std::min(fixedRows, rows), std::min(fixedCols, cols)};
+    int fixedWidth = 0;
+    for (int32_t c = 0; c < cols; ++c) {
+      setColumnHidden(c, c < fixed_[1]);
+      if (c < fixed_[1]) fixedWidth += ms != nullptr ? ms->ColWidth(c) / 15 : 0;
+      ShowHeader(
+          true, c, fixed_[0], [&](int32_t r) { return grid_.CellText(r, c); }, QStringLiteral("\n"));
+    }
+    for (int32_t r = 0; r < rows; ++r) {
+      setRowHidden(r, r < fixed_[0]);
+      ShowHeader(
+          false, r, fixed_[1], [&](int32_t c) { return grid_.CellText(r, c); }, QStringLiteral(" "));
+    }
+    horizontalHeader()->setVisible(fixed_[0] > 0);
+    verticalHeader()->setVisible(fixed_[1] > 0);
+    if (fixed_[1] > 0) verticalHeader()->setFixedWidth(std::max(fixedWidth, 1));
     // The current cell and the top row follow the program when it moves
     // them; the person's own scrolling stays until then.
     const int32_t row = grid_.RawRow(), col = grid_.RawCol(), top = grid_.TopRow();
@@ -147,8 +171,25 @@ class GridWidget : public QTableWidget, public SyncedWidget {
   }
 
  private:
+  // The header of column (`across`) or row `index`: the texts of its first
+  // `count` cells, joined by `glue`.
+  template <class CellText>
+  void ShowHeader(bool across, int32_t index, int32_t count, CellText text, const QString& glue) {
+    QStringList parts;
+    for (int32_t i = 0; i < count; ++i) parts << Latin1(text(i));
+    const QString label = parts.join(glue);
+    QTableWidgetItem* it = across ? horizontalHeaderItem(index) : verticalHeaderItem(index);
+    if (it != nullptr && it->text() == label) return;
+    if (it == nullptr) {
+      it = new QTableWidgetItem();
+      across ? setHorizontalHeaderItem(index, it) : setVerticalHeaderItem(index, it);
+    }
+    it->setText(label);
+  }
+
   rt::Grid& grid_;
   std::array<int32_t, 5> shown_ = {-1, -1, -1, -1, -1};  // rows, columns, row, column, top row
+  std::array<int32_t, 2> fixed_ = {0, 0};                // fixed rows, fixed columns
 };
 
 // A ribbon: a button that stays down while its value is True, with its

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -618,7 +619,36 @@ TEST_F(DisplayTest, AGridStaysWhereThePersonScrolledItUntilTheProgramMovesIt) {
   EXPECT_EQ(down->value(), 20);
   p.Cells.SetTopRow(5);
   sync();
-  EXPECT_EQ(down->value(), 5);
+  EXPECT_EQ(cells->rowAt(0), 5);
+}
+
+// A grid's fixed row and column stay in view, as its headings, wherever it
+// scrolls: the heading row scrolled away with the program's top row, so a
+// dialog's grid (the layers of the active-layers dialog) showed its columns
+// without their names. A click on a heading is a click on its cell.
+TEST_F(DisplayTest, AGridsFixedRowAndColumnStayInViewAsItsHeadings) {
+  Panel& p = rt::Default<Panel>();
+  p.Cells.SetRows(40);
+  for (int32_t r = 1; r < 40; ++r) p.Cells.SetTextMatrix(r, 0, std::to_string(r - 1));
+  p.Show();
+  display_->FormChanged(p);
+  display_->Pump();
+  auto* cells = qobject_cast<QTableWidget*>(Widget("Panel.Cells"));
+  ASSERT_NE(cells, nullptr);
+  cells->verticalScrollBar()->setValue(cells->verticalScrollBar()->maximum());
+  display_->FormChanged(p);
+  display_->Pump();
+  ASSERT_GT(cells->rowAt(0), 1);
+  ASSERT_TRUE(cells->horizontalHeader()->isVisible());
+  EXPECT_EQ(cells->horizontalHeaderItem(1)->text(), "Net");
+  ASSERT_TRUE(cells->verticalHeader()->isVisible());
+  EXPECT_EQ(cells->verticalHeaderItem(39)->text(), "38");
+  EXPECT_EQ(cells->verticalHeader()->width(), p.Cells.ColWidth(0) / 15);
+  EXPECT_EQ(cells->columnAt(0), 1) << "the fixed column scrolled with the cells";
+  emit cells->verticalHeader()->sectionClicked(39);
+  rt::TheUser().Settle();
+  EXPECT_EQ(p.Cells.Row(), 39);
+  EXPECT_EQ(p.Cells.Col(), 0);
 }
 
 TEST_F(DisplayTest, PopupsAndFileAndPrinterDialogsNobodyScriptedWaitForThePerson) {
