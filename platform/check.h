@@ -17,8 +17,11 @@
 // record is followed by one record per other violating pair of the two
 // regions, in pair order, its type negated: a reader that keeps only the
 // errors inside some window takes the first of them that lies there, every
-// other reader skips them as records of no type. A value of -1 switches a
-// kind off.
+// other reader skips them as records of no type. Of a fault with more than
+// 1024 other places only the first in each cell of a square grid are
+// written (cells the largest value and one wide, doubled until at most 1024
+// hold a place), so that overlapping planes cannot fill the error file. A
+// value of -1 switches a kind off.
 #pragma once
 
 #include <cstdint>

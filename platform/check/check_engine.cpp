@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace chk {
@@ -21,6 +22,11 @@ constexpr int64_t kMostCells = 256;
 // on average, which bounds its memory.
 constexpr int64_t kEntriesPerShape = 16;
 constexpr int64_t kMostLarge = 64;
+// A fault's other places written after its error: every one up to this
+// many; beyond, the first of each cell of a grid that holds no more cells
+// with a place, so that an error file of a layer full of overlapping
+// copper (two hatched planes laid over each other) stays small.
+constexpr size_t kMostPlaces = 1024;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -50,7 +56,7 @@ class Search {
           Test(std::min(big, other), std::max(big, other));
     if (violations_.empty()) return {};
     JoinRegions(2 * (most + 1));
-    return Outcome();
+    return Outcome(most + 1);
   }
 
  private:
@@ -176,12 +182,32 @@ class Search {
     involved_[i] = involved_[j] = true;
   }
 
+  // The places of a fault besides its error, in pair order: all of them, or
+  // when there are too many the first in each cell of a square grid, its
+  // cells `cell` wide, doubled until few enough cells hold one.
+  std::vector<size_t> OtherPlaces(const std::vector<size_t>& members, size_t shown, int64_t cell) const {
+    for (;; cell *= 2) {
+      std::vector<size_t> kept;
+      std::set<std::pair<int64_t, int64_t>> cells;
+      for (const size_t v : members) {
+        if (v == shown) continue;
+        const CheckErrorRecord& e = violations_[v].error;
+        if (members.size() > kMostPlaces + 1 &&
+            !cells.insert({FloorDiv(e.x, cell), FloorDiv(e.y, cell)}).second)
+          continue;
+        kept.push_back(v);
+        if (kept.size() > kMostPlaces) break;
+      }
+      if (kept.size() <= kMostPlaces) return kept;
+    }
+  }
+
   // One error per pair of regions of two conductors: where they touch or
   // overlap, else where they come too close; ordered by the first pair of
   // shapes that gave one of its errors. Each is followed by the group's other
-  // errors, in pair order and with their types negated, so that a check of
-  // windows can mark the fault at a place inside them.
-  CheckOutcome Outcome() {
+  // places (OtherPlaces, cells from `cell` wide) with their types negated, so
+  // that a check of windows can mark the fault at a place inside them.
+  CheckOutcome Outcome(int64_t cell) {
     struct Group {
       Key first;
       size_t shown;
@@ -210,8 +236,7 @@ class Search {
       outcome.errors.push_back(violations_[g.shown].error);
       std::sort(g.members.begin(), g.members.end(),
                 [this](size_t l, size_t r) { return violations_[l].pair < violations_[r].pair; });
-      for (const size_t v : g.members) {
-        if (v == g.shown) continue;
+      for (const size_t v : OtherPlaces(g.members, g.shown, cell)) {
         CheckErrorRecord other = violations_[v].error;
         other.type = -other.type;
         outcome.errors.push_back(other);

@@ -3,8 +3,12 @@
 // (straight runs, 45-degree jogs and chorded arcs), nets of a few dozen
 // records each, a few planted violations, and optionally traces running
 // across the whole board; checked at 8 mil. The target is 200,000 records in
-// under a second (Release).
+// under a second (Release). Besides, layers full of faults: two hatched
+// planes of different nets laid over each other (every crossing a place of
+// one fault) and rows of pads each grazed by a trace of its own. Counters:
+// the result, the error records written and the process's peak memory (MiB).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -63,6 +67,33 @@ Layer MakeLayer(int64_t records, int64_t longRuns) {
   return layer;
 }
 
+// `lines` lines each way per net, 1 mm apart, the second net's grid half
+// a pitch off.
+Layer CrossedHatches(int32_t lines) {
+  constexpr int32_t kHatchPitch = 100000;
+  Layer layer;
+  const int32_t length = lines * kHatchPitch;
+  for (int32_t net = 1; net <= 2; ++net)
+    for (int32_t k = 0; k < lines; ++k) {
+      const int32_t at = k * kHatchPitch + (net - 1) * kHatchPitch / 2;
+      layer.traces.push_back({25400, net, 0, at, length, at});
+      layer.traces.push_back({25400, net, at, 0, at, length});
+    }
+  return layer;
+}
+
+// `faults` pads in rows, each grazed by a trace of a net of its own.
+Layer GrazedPads(int32_t faults) {
+  Layer layer;
+  const auto side = static_cast<int32_t>(std::sqrt(static_cast<double>(faults))) + 1;
+  for (int32_t k = 0; k < faults; ++k) {
+    const int32_t x = k % side * 500000, y = k / side * 500000;
+    layer.pads.push_back({150000, 2 * k + 1, x, y});
+    layer.traces.push_back({25400, 2 * k + 2, x - 100000, y + 90000, x + 100000, y + 90000});
+  }
+  return layer;
+}
+
 template <typename Record>
 int32_t FileOf(const char* name, const std::vector<Record>& records) {
   const int32_t file = F_CreateFile(0, name);
@@ -70,10 +101,7 @@ int32_t FileOf(const char* name, const std::vector<Record>& records) {
   return file;
 }
 
-void BM_CheckLayer(benchmark::State& state) {
-  KRN_ResetForTests();
-  DB_CreateDataBase("Bench", "MAINHIER", "MAINPAGE");
-  const Layer layer = MakeLayer(state.range(0), state.range(1));
+void Check(benchmark::State& state, const Layer& layer) {
   const int32_t pads = FileOf("@PADFILE  2", layer.pads), traces = FileOf("@TRACEFILE  2", layer.traces);
   const int32_t errors = F_CreateFile(0, "@ERRFILE");
   int32_t result = 0;
@@ -81,15 +109,33 @@ void BM_CheckLayer(benchmark::State& state) {
     result = LayCheck(pads, traces, errors, kGapValue, kGapValue, kGapValue);
     benchmark::DoNotOptimize(result);
   }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
   state.counters["records"] = static_cast<double>(layer.pads.size() + layer.traces.size());
   state.counters["result"] = result;
   state.counters["errors"] = F_GetLength(errors) / 12.0;
+  state.counters["peakMiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+template <Layer (*make)(benchmark::State&)>
+void BM_Check(benchmark::State& state) {
+  KRN_ResetForTests();
+  DB_CreateDataBase("Bench", "MAINHIER", "MAINPAGE");
+  Check(state, make(state));
   KRN_ResetForTests();
 }
-BENCHMARK(BM_CheckLayer)
+
+Layer Dense(benchmark::State& s) { return MakeLayer(s.range(0), s.range(1)); }
+Layer Hatches(benchmark::State& s) { return CrossedHatches(static_cast<int32_t>(s.range(0))); }
+Layer Grazed(benchmark::State& s) { return GrazedPads(static_cast<int32_t>(s.range(0))); }
+
+BENCHMARK(BM_Check<Dense>)
     ->Args({20000, 0})
     ->Args({200000, 0})
     ->Args({200000, 300})
     ->Unit(benchmark::kMillisecond);
+// The peak memory is the process's so far: run one at a time (--benchmark_filter).
+BENCHMARK(BM_Check<Hatches>)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Check<Grazed>)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

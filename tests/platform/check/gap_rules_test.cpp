@@ -4,6 +4,7 @@
 // errors; bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -250,6 +251,34 @@ TEST_F(GapRules, OneConductorsShapesMeetingAtAPointGiveOneError) {
   const std::vector<CheckErrorRecord> errors = Errors();
   ASSERT_EQ(errors.size(), 60u);
   for (const CheckErrorRecord& e : errors) EXPECT_EQ(e.type, CHK_PAD_TRACE_TOO_CLOSE);
+}
+
+// Two hatched planes of different nets laid over each other, 40 lines each
+// way 2,540 apart (the second net's half a pitch off), every crossing a
+// place of one fault: its places are written all over it, few enough for
+// an error file that takes 1,100 records, so that a window of 8,100 square
+// anywhere over the planes still finds one.
+TEST_F(GapRules, AFaultOfVeryManyPlacesKeepsPlacesAllOverIt) {
+  constexpr int32_t kLines = 40, kPitch = 2540, kSide = kLines * kPitch, kWindow = 8100;
+  std::vector<CheckTraceRecord> traces;
+  for (const int32_t net : {1, 2})
+    for (int32_t k = 0; k < kLines; ++k) {
+      const int32_t at = k * kPitch + (net - 1) * kPitch / 2;
+      traces.push_back({20, net, 0, at, kSide, at});
+      traces.push_back({20, net, at, 0, at, kSide});
+    }
+  KRN_SetFileObjectLimit(1100 * 12);
+  ASSERT_EQ(Check({}, traces, kGap, kGap, kGap), CHK_ERRORS_FOUND);
+  KRN_SetFileObjectLimit(0);
+  EXPECT_EQ(Errors().size(), 1u);
+  const std::vector<CheckErrorRecord> places = Records();
+  for (int32_t x = 0; x + kWindow <= kSide; x += kWindow / 2)
+    for (int32_t y = 0; y + kWindow <= kSide; y += kWindow / 2)
+      EXPECT_TRUE(std::any_of(places.begin(), places.end(),
+                              [&](const CheckErrorRecord& e) {
+                                return e.x >= x && e.x <= x + kWindow && e.y >= y && e.y <= y + kWindow;
+                              }))
+          << x << "," << y;
 }
 
 TEST_F(GapRules, BadInputIsRefusedAndLeavesNoErrors) {
