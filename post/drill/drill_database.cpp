@@ -183,7 +183,11 @@ void CollectPinAndViaHoles(int32_t& error) {
   g_database.ClearHoles();
   const std::string suffix =
       g_run.multipleHoleCheck ? frame::GetMessageText(" (with multiple holes check)", "1524") : "";
-  if (Drill().CmpHole != 0) {
+  // A sandwich run drills the sandwich's vias alone, as its header says:
+  // the layers of a sandwich are drilled before the board is pressed, and
+  // pin holes go through the whole board after. The setup dialog keeps the
+  // two apart; a settings file may not.
+  if (Drill().CmpHole != 0 && Drill().BurdVia == 0) {
     ShowDrillAction(frame::GetMessageText("Extracting Pin Holes", "15221") + suffix);
     ForEachObject(DB_LayCompMap(), [&](int32_t id) {
       LayoutComponentRecord comp;

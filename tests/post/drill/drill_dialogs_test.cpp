@@ -3,10 +3,13 @@
 // and the set-up's choices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/app_registry.h"
@@ -99,6 +102,97 @@ TEST_F(DrillDialogs, BuriedViaSandwichChosenInTheMap) {
   EXPECT_NE(ReadFile(C("BOARD.D01")).find("BURIED VIAS  SANDWICH #1"), std::string::npos);
   EXPECT_EQ(viewer_.size(), 1u);
   EXPECT_EQ(environments_, (std::vector<std::string>{"4-", "4+", "2+"}));
+}
+
+// Vias buried by their traces on a four-layer board (component side, inner
+// 1 and 2, solder side), with the drill settings a settings file gives when
+// it only switches buried vias on: each sandwich's NC file holds exactly its
+// vias, no pin and no through via, and the through run none of them; gerbv
+// reads each file back.
+TEST_F(DrillDialogs, EachSandwichDrillsItsViasAlone) {
+  OutputSettings().drill.CmpHole = OutputSettings().drill.ThruVia = 1;
+  struct Met {
+    int32_t x, arriving, leaving;  // mm; leaving 0: the trace ends at the via
+  };
+  const Met vias[] = {{20, 2, 3}, {35, 3, 4}, {50, 4, 29}, {65, 2, 29}, {80, 3, 0}};
+  const int32_t y = 7000000, mm = 100000;
+  std::vector<int32_t> ids;
+  for (const Met& m : vias) {
+    const int32_t via = V_CreateVia(0, 0, m.x * mm, y, 1, KRN_VIA_THROUGH_MASK);
+    ASSERT_NE(via, 0);
+    ids.push_back(via);
+    const int32_t trace = T_CreateTrace(0, 1, 0);
+    const auto bend = [&](int32_t x, int32_t layer) {
+      ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, y), layer, 25400), 0);
+    };
+    bend(m.x * mm - 2 * mm, m.arriving);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_VIA | 1, via, m.leaving != 0 ? m.leaving : m.arriving, 25400),
+              0);
+    if (m.leaving != 0) bend(m.x * mm + 2 * mm, m.leaving);
+  }
+  // The last via is also met on inner 2 by a second trace that starts there.
+  const int32_t second = T_CreateTrace(0, 1, 0);
+  ASSERT_NE(T_InsertRecord(second, 0, KRN_REC_VIA | 1, ids[4], 4, 25400), 0);
+  ASSERT_NE(T_InsertRecord(second, 0, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 82 * mm, y), 4, 25400), 0);
+  layed::BuryVias(-1);
+
+  struct Sandwich {
+    std::string layers;
+    std::vector<std::pair<int32_t, int32_t>> vias;
+  };
+  const std::vector<Sandwich> sandwiches = {
+      {"COMPONENT SIDE TO INNER 1", {{20 * mm, y}}},
+      {"INNER 1 TO INNER 2", {{35 * mm, y}, {80 * mm, y}}},
+      {"COMPONENT SIDE TO INNER 3", {{8000000, 2000000}}},  // the fixture's
+      {"INNER 2 TO SOLDER SIDE", {{50 * mm, y}}}};
+  const auto run = [this](const std::string& name, int32_t sandwich) {
+    OutputSettings().drill.BurdVia = sandwich != 0 ? 1 : 0;
+    RunOutput([&](POSTDRLE& d) {
+      if (sandwich != 0) {
+        rt::TheUser().OnShown("POSTDVIA", [&](rt::Form& f) {
+          auto& map = static_cast<layed::POSTDVIA&>(f);
+          rt::TheUser().GridClick(map.F_Layer, 1, sandwich);
+          rt::TheUser().Click(map.F_Accept);
+        });
+      }
+      rt::TheUser().AnswerFile(C(name));
+      rt::TheUser().Click(d.F_Continue);
+      EXPECT_EQ(d.F_Action.Caption(), "NC-Drill Output Completed");
+    });
+  };
+  const auto inches = [](int32_t v) { return v / 2540000.0; };
+  for (int32_t n = 1; n <= static_cast<int32_t>(sandwiches.size()); ++n) {
+    const Sandwich& sandwich = sandwiches[static_cast<size_t>(n - 1)];
+    const std::string number = "0" + std::to_string(n);
+    run("BOARD.N" + number, n);
+    std::vector<testing::DrillHit> expected;
+    for (const auto& [x, yy] : sandwich.vias) expected.push_back({inches(x), inches(yy), 0.4 / 25.4});
+    EXPECT_EQ(DrillDatabase().HoleCount(), static_cast<int32_t>(expected.size())) << number;
+    EXPECT_EQ(DrillDatabase().zeroDiameterCount, 0) << number;
+    const std::string report = ReadFile(C("BOARD.D" + number));
+    EXPECT_NE(
+        report.find("BURIED VIAS  SANDWICH #" + std::to_string(n) + " - LAYERS FROM: " + sandwich.layers),
+        std::string::npos)
+        << report;
+    EXPECT_NE(report.find("T01-0.4 / 0.016 ( " + std::to_string(expected.size()) + ")   \r\nSTOP"),
+              std::string::npos)
+        << report;
+    if (testing::GerbvInstalled())
+      testing::ExpectGerbvReadsHoles(C("BOARD.N" + number), expected, rt::testing::Fixture::TempRoot());
+  }
+  run("BOARD.NCD", 0);
+  if (!testing::GerbvInstalled()) return;
+  const std::vector<testing::DrillHit> through =
+      testing::GerbvDrillExport(C("BOARD.NCD"), rt::testing::Fixture::TempRoot());
+  EXPECT_EQ(through.size(), 24u + 2u + 3u);  // DIP8 pins, R1, the three through vias
+  const auto drilledAt = [&through](double x, double yy) {
+    return std::any_of(through.begin(), through.end(), [&](const testing::DrillHit& h) {
+      return std::fabs(h.x - x) < 1.5e-4 && std::fabs(h.y - yy) < 1.5e-4;
+    });
+  };
+  EXPECT_TRUE(drilledAt(inches(65 * mm), inches(y)));
+  for (const Sandwich& sandwich : sandwiches)
+    for (const auto& [x, yy] : sandwich.vias) EXPECT_FALSE(drilledAt(inches(x), inches(yy))) << x;
 }
 
 // A template run builds the database and its grid, writes no file and makes
