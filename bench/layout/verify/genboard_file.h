@@ -10,6 +10,9 @@
 
 namespace bench {
 
+// The board's side in mils (2,540 database units each), from (0, 0).
+inline int BoardSideMils(int n) { return n <= 2000 ? 28200 : 86400; }
+
 inline std::string BoardFile(int n) {
   const char* given = std::getenv("QRT_BENCH_BOARD_DIR");
   const auto dir = given != nullptr && *given != '\0'
@@ -18,7 +21,7 @@ inline std::string BoardFile(int n) {
   std::filesystem::create_directories(dir);
   const std::string path = (dir / ("C" + std::to_string(n) + ".QDB")).string();
   if (!std::filesystem::exists(path)) {
-    const int side = n <= 2000 ? 28200 : 86400;
+    const int side = BoardSideMils(n);
     const char* tool = std::getenv("QRT_GENBOARD");
     const std::string genboard =
         tool != nullptr && *tool != '\0' ? tool : QRT_SOURCE_DIR "/../shared/tools/genboard.py";
