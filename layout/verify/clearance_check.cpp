@@ -57,7 +57,7 @@ using Collector = void (*)(bool&);
 // The collectors of a test state, in their order.
 std::vector<Collector> CollectorsOf(int32_t state) {
   switch (state) {
-    case 1: return {CollectComponentPads, CollectFreeVias};
+    case 1: return {CollectComponentPads, CollectTraceVias, CollectFreeVias};
     case 2: return {CollectComponentPads, CollectCopperItems, CollectTraces, CollectFreeVias};
     case 4: return {CollectCopperItems, CollectTraces, CollectLayoutTexts};
     case kPourPass: return {CollectPourOutlines};

@@ -153,7 +153,9 @@ void CollectTraceArc(bool& stop, int32_t tag, const TraceVertexRecord& start, co
   AddArcSegments(stop, tag, cx, cy, arc.Radius(), width, a1, sweep, layer);
 }
 
-void CollectTrace(bool& stop, int32_t trace) {
+// The trace's vias and, with `copper`, its segments and arcs on the checked
+// layers.
+void CollectTrace(bool& stop, int32_t trace, bool copper) {
   TraceRecord header;
   TraceVertexRecord first;
   if (T_ReadTrace(trace, header) == 0 || T_ReadRecord(trace, 1, first) == 0) return;
@@ -166,19 +168,31 @@ void CollectTrace(bool& stop, int32_t trace) {
     if (T_ReadRecord(trace, k + 1, next) == 0) return;
     ReadVia(stop, next, tag);
     if (!next.IsArc()) {
-      if (OnCheckedLayer(layer)) WriteTraceRecord(stop, width, tag, start.x, start.y, next.x, next.y, layer);
+      if (copper && OnCheckedLayer(layer))
+        WriteTraceRecord(stop, width, tag, start.x, start.y, next.x, next.y, layer);
       start = next;
       k += 1;
       continue;
     }
     TraceVertexRecord end;
     const bool hasEnd = T_ReadRecord(trace, k + 2, end) != 0;
-    if (hasEnd && OnCheckedLayer(layer)) CollectTraceArc(stop, tag, start, next, end, width, layer);
+    if (copper && hasEnd && OnCheckedLayer(layer)) CollectTraceArc(stop, tag, start, next, end, width, layer);
     if (!hasEnd || stop) return;
     ReadVia(stop, end, tag);
     start = end;
     k += 2;
   }
+}
+
+// Every trace, its vias and with `copper` its segments and arcs.
+void WalkTraces(bool& stop, bool copper) {
+  ShowLabel(" Traces", "991332");
+  const int32_t map = DB_TraceMap();
+  OM_MaskAll(map, kInCheck, kInCheck);
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, kInCheck, kInCheck); id != 0 && Running() && !stop;
+       id = OM_SearchMask(map, cursor, kInCheck, kInCheck))
+    if (id > 0) CollectTrace(stop, id, copper);
 }
 
 }  // namespace
@@ -250,15 +264,9 @@ void CollectLayoutTexts(bool& stop) {
   DispatchItemShapes(stop, DB_LayoutTextArray(), kPadItems, true, tag, false);
 }
 
-void CollectTraces(bool& stop) {
-  ShowLabel(" Traces", "991332");
-  const int32_t map = DB_TraceMap();
-  OM_MaskAll(map, kInCheck, kInCheck);
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, kInCheck, kInCheck); id != 0 && Running() && !stop;
-       id = OM_SearchMask(map, cursor, kInCheck, kInCheck))
-    if (id > 0) CollectTrace(stop, id);
-}
+void CollectTraces(bool& stop) { WalkTraces(stop, true); }
+
+void CollectTraceVias(bool& stop) { WalkTraces(stop, false); }
 
 void CollectFreeVias(bool& stop) {
   ShowLabel("  Free Via Pads", "14125");

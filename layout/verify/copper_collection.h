@@ -23,6 +23,9 @@ void CollectPourOutlines(bool& stop);
 void CollectComponentItems(bool& stop);
 void CollectLayoutTexts(bool& stop);
 void CollectTraces(bool& stop);
+// The vias of the traces alone, each with its trace's net: the pad-to-pad
+// test without the traces' copper takes a via of a trace as part of its net.
+void CollectTraceVias(bool& stop);
 void CollectFreeVias(bool& stop);
 
 }  // namespace layed

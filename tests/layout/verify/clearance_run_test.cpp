@@ -377,6 +377,36 @@ TEST_F(ClearanceRun, CopperOfNoWidthIsCheckedAsWideAsTheFilmDrawsIt) {
   }
 }
 
+// Vias of traces on layer 2 in a row, each pad 5,000 from the next: two of
+// net A's traces ending on them, then one of net B's. Only B's via is too
+// close to another net's copper, whichever tests run: with the pad-to-pad
+// test alone the traces' copper is not checked, but their vias are their
+// nets' still.
+TEST_F(ClearanceRun, AViaOfATraceIsOfItsNetAlsoWithThePadToPadTestAlone) {
+  const int32_t size = ViaSize(), netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  int32_t x = 1000000;
+  for (const int32_t net : {netA, netA, netB}) {
+    const int32_t via = V_CreateVia(0, 0, x, 1000000, 1, 1 << 2);
+    ASSERT_GT(via, 0);
+    const int32_t trace = T_CreateTrace(0, 0, net);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, 500000), 2, 25400), 0);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_VIA, via, 2, 25400), 0);
+    x += size + 5000;
+  }
+  for (const bool alone : {true, false}) {
+    SCOPED_TRACE(alone);
+    layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+    s.PadToTraceTest = s.TraceToTraceTest = alone ? 0 : 1;
+    layed::StoreCheckSettings(s);
+    layed::SendCheckCommand(" ", "BrdChk");
+    const std::vector<Marker> m = Markers();
+    ASSERT_EQ(m.size(), 1U);
+    EXPECT_EQ(m[0].type, 1);
+    EXPECT_EQ(m[0].x, 1000000 + size + 5000 + size / 2 + 2500);
+    ExpectNothingLeft();
+  }
+}
+
 // Free vias on layer 2 crossed by a circle outline, by the strokes of a
 // text and by a filled triangle: one marker at each via, however many
 // chords, strokes or fill lines reach it; a trace passing two vias 10 mm
