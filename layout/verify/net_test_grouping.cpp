@@ -251,6 +251,15 @@ const std::vector<NetGrouping::PlacedPin>& NetGrouping::PlacedPins(int32_t net) 
   return pins_;
 }
 
+std::vector<int32_t> NetGrouping::TracesAtPin(const PlacedPin& pin,
+                                              const std::vector<std::array<double, 4>>& boxes) const {
+  std::vector<int32_t> labels = TracesMeeting(pin.pad, pin.box, boxes);
+  for (const ViaPiece& v : vias_)
+    if (!BoxesApart(pin.box, v.box) && pin.pad.MeetsCopper(v.copper))
+      labels.insert(labels.end(), v.traces.begin(), v.traces.end());
+  return labels;
+}
+
 int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
   const std::vector<PlacedPin>& pins = PlacedPins(net);
   const std::vector<std::array<double, 4>> boxes = TraceBoxes();
@@ -258,11 +267,7 @@ int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
   // pins of its pad group.
   std::vector<std::vector<int32_t>> met(pins.size()), groupMet(pins.size());
   for (size_t i = 0; i < pins.size(); ++i) {
-    const PlacedPin& pin = pins[i];
-    met[i] = TracesMeeting(pin.pad, pin.box, boxes);
-    for (const ViaPiece& v : vias_)
-      if (!BoxesApart(pin.box, v.box) && pin.pad.MeetsCopper(v.copper))
-        met[i].insert(met[i].end(), v.traces.begin(), v.traces.end());
+    met[i] = TracesAtPin(pins[i], boxes);
     std::vector<int32_t>& group = groupMet[size_t(pins[i].padGroup)];
     group.insert(group.end(), met[i].begin(), met[i].end());
   }
@@ -285,24 +290,28 @@ int32_t NetGrouping::AttachNodesToBranches(int32_t net) {
   return Regroup().first;
 }
 
-int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
-  auto& a = copper_.areas;
-  // The areas each pin's point lies in, on the layer of its pad, unless the
-  // film cuts the pin out of the pours of that layer.
+std::vector<NetGrouping::PinInAreas> NetGrouping::AreasHoldingPins(int32_t net) {
+  const auto& a = copper_.areas;
   const std::vector<PlacedPin>& pins = PlacedPins(net);
-  std::vector<std::vector<size_t>> in(pins.size());
-  std::vector<int32_t> drills(pins.size()), layers(pins.size());
+  std::vector<PinInAreas> held(pins.size());
   for (size_t p = 0; p < pins.size(); ++p) {
-    int32_t size = 0;
-    drills[p] = GetNodePadDrill(net, pins[p].node, layers[p], 0, size);
+    int32_t layer = 0, size = 0;
+    held[p].drill = GetNodePadDrill(net, pins[p].node, layer, 0, size);
     for (size_t i = 0; i < a.size(); ++i) {
-      if ((a[i].layer != layers[p] && drills[p] == 0) ||
-          !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layers[p], drills[p], a[i],
+      if ((a[i].layer != layer && held[p].drill == 0) ||
+          !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layer, held[p].drill, a[i],
                              copper_.vertices))
         continue;
-      if (!CutOutOfPours(net, KRN_REC_NODE, pins[p].node, a[i].layer)) in[p].push_back(i);
+      if (!CutOutOfPours(net, KRN_REC_NODE, pins[p].node, a[i].layer)) held[p].areas.push_back(i);
     }
   }
+  return held;
+}
+
+int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
+  auto& a = copper_.areas;
+  const std::vector<PlacedPin>& pins = PlacedPins(net);
+  const std::vector<PinInAreas> held = AreasHoldingPins(net);
   for (size_t p = 0; p < pins.size(); ++p) {
     const PlacedPin& pin = pins[p];
     if ((O_GetStatus(N_Node(net, pin.node)) & kNodeWaiting) == 0) continue;
@@ -312,21 +321,21 @@ int32_t NetGrouping::AttachNodesToPourAreas(int32_t net) {
       listed[i] = true;
       AppendNodeEntry(a[i].nodeText, pin.record);
     };
-    if (in[p].empty()) {
+    if (held[p].areas.empty()) {
       // In no area itself: in those of the pins whose pads its own meets.
       for (size_t q = 0; q < pins.size(); ++q)
         if (q != p && pins[q].padGroup == pin.padGroup)
-          for (const size_t i : in[q]) list(i);
+          for (const size_t i : held[q].areas) list(i);
       if (std::find(listed.begin(), listed.end(), true) != listed.end())
         O_Mask(N_Node(net, pin.node), kNodeInPour, kNodeInPour | kNodeWaiting);
       continue;
     }
     O_Mask(N_Node(net, pin.node), kNodeInPour, kNodeInPour | kNodeWaiting);
-    for (const size_t i : in[p]) {
+    for (const size_t i : held[p].areas) {
       list(i);
-      if (drills[p] == 0) continue;
+      if (held[p].drill == 0) continue;
       // Through its hole the pad joins areas of other layers it lies in.
-      for (const size_t k : in[p])
+      for (const size_t k : held[p].areas)
         if (k > i && a[k].layer != a[i].layer && Find(areaLabel_[k]) != Find(areaLabel_[i])) {
           list(k);
           Union(areaLabel_[i], areaLabel_[k]);
@@ -395,23 +404,32 @@ void NetGrouping::JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32
     s.gap = StrokeOpeningGap(0, s.width, stroke, ForeignAreas(net, s.layer));
   }
   // Every trace against every area once; the airgap notes of a pair are the
-  // same whichever of the two asks.
-  std::vector<std::pair<size_t, size_t>> contacts;
+  // same whichever of the two asks. Contacts are pairs of labels.
+  std::vector<std::pair<int32_t, int32_t>> contacts;
   for (size_t j = 0; j < a.size(); ++j) {
     for (size_t i = 0; i < t.size(); ++i) {
       int32_t airgap = 0;
       if (TraceTouchesPourArea(a[j], copper_.vertices, segments, t[i].firstSegment, t[i].lastSegment, airgap,
                                cutOut))
-        contacts.emplace_back(i, j);
+        contacts.emplace_back(traceLabel_[i], areaLabel_[j]);
       t[i].airgap |= airgap;
       a[j].airgap |= airgap;
     }
   }
-  for (const auto& [i, j] : contacts) Union(traceLabel_[i], areaLabel_[j]);
+  // A pin in an area, its pad under traces of the net.
+  const std::vector<PlacedPin>& pins = PlacedPins(net);
+  const std::vector<PinInAreas> held = AreasHoldingPins(net);
+  const std::vector<std::array<double, 4>> boxes = TraceBoxes();
+  for (size_t p = 0; p < pins.size(); ++p) {
+    if (held[p].areas.empty()) continue;
+    for (const int32_t trace : TracesAtPin(pins[p], boxes))
+      for (const size_t j : held[p].areas) contacts.emplace_back(trace, areaLabel_[j]);
+  }
+  for (const auto& [trace, area] : contacts) Union(trace, area);
   // A piece holding a connection of trace and area: its traces are in area
   // contact, its areas in trace contact.
   std::vector<bool> joined(parent_.size(), false);
-  for (const auto& [i, j] : contacts) joined[size_t(Find(traceLabel_[i]))] = true;
+  for (const auto& [trace, area] : contacts) joined[size_t(Find(trace))] = true;
   for (size_t i = 0; i < t.size(); ++i)
     if (joined[size_t(Find(traceLabel_[i]))]) t[i].areaContact = 1;
   for (size_t j = 0; j < a.size(); ++j)

@@ -50,7 +50,10 @@ class NetGrouping {
   // Traces and areas that connect join their branches and groups, as often
   // as one join leads to another; sets the contact and airgap fields. A via
   // or drilled pin at a trace's end joins no area of a layer on which the
-  // film cuts it out of the pours (CutOutOfPours).
+  // film cuts it out of the pours (CutOutOfPours). A pin lying in an area
+  // joins it to the traces whose copper touches its pad, whether they end
+  // at it or pass over it: the film joins the pad to its pour, solid or
+  // through its relief.
   void JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32_t& areas);
 
   // The branch-node records with their branch numbers as they stand now.
@@ -78,6 +81,18 @@ class NetGrouping {
   // The labels of the traces whose copper touches the copper.
   std::vector<int32_t> TracesMeeting(const PinCopper& copper, const double box[4],
                                      const std::vector<std::array<double, 4>>& boxes) const;
+  // The labels of the traces whose copper touches the pin's pad, directly
+  // or through a via of the net.
+  std::vector<int32_t> TracesAtPin(const PlacedPin& pin,
+                                   const std::vector<std::array<double, 4>>& boxes) const;
+  // Each placed pin's drill and the positions of the areas its point lies
+  // in on the layer of its pad (a drilled pad's on every layer), but for
+  // the layers on whose pours the film cuts it out (CutOutOfPours).
+  struct PinInAreas {
+    int32_t drill = 0;
+    std::vector<size_t> areas;
+  };
+  std::vector<PinInAreas> AreasHoldingPins(int32_t net);
   // The pour areas of the layer of every net but `net`, read once.
   const CopperAreaTables& ForeignAreas(int32_t net, int32_t layer);
   // Whether the film cuts the via or pin under a vertex (its flags and ref)

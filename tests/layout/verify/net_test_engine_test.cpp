@@ -252,9 +252,11 @@ TEST_F(NetTestEngine, ATraceEndWithAGapInItsPourDoesNotReachIt) {
     const int32_t net = Net(("N" + suffix).c_str());
     const int32_t pin1 = Node(net, u, 1);
     Node(net, u, 2);
-    // Pin 2 and the trace's far end lie in the pour; pin 1 outside.
+    // Pin 2 and the trace's far end lie in the pour; pin 1 outside. The
+    // trace comes down into the pour clear of pin 2's pad, whose copper
+    // would join it to the pour.
     Rectangle(net, 2, 1200000, y - 100000, 1600000, y + 100000);
-    Trace(net, 2, {Pin(pin1), At(1500000, y)}, 25400, gap);
+    Trace(net, 2, {Pin(pin1), At(1000000, y + 150000), At(1500000, y + 150000), At(1500000, y)}, 25400, gap);
     const NetTestResult r = Test(net);
     if (gap == 0) {
       EXPECT_TRUE(r.faultyNets.empty());
@@ -476,6 +478,46 @@ TEST_F(NetTestEngine, APinATraceEndsAtOnThePoursLayerJoinsItOnlyByThatTrace) {
     const int32_t pinC = Node(gnd, Component(("C" + suffix).c_str(), dip, 2000000, y), 1);
     Trace(gnd, 2, {Pin(a), Pin(pinC)});
     if (c.stubLayer != 0) Trace(gnd, c.stubLayer, {Pin(pinC), At(2500000, y)}, 25400, c.stubGap);
+    const NetTestResult r = Test(gnd);
+    EXPECT_EQ(r.faultyNets.empty(), c.joined);
+    ExpectMarksClear(gnd);
+  }
+}
+
+// A trace of GND from A to E, both outside GND's pour on layer 29, passes
+// over pin C in the pour without ending at it: the film joins C's pad to
+// the pour (solid or through its relief) and the trace's copper to C, so A
+// is joined to B in the pour, though the trace's own gap keeps it off the
+// pour. A trace passing beside C's pad, or over a surface pad on the other
+// side, leaves A open.
+TEST_F(NetTestEngine, ATracePassingOverAPinInItsPourJoinsItThroughThePin) {
+  const int32_t dip = Package("DIP1", 1, 40000, 100000);
+  const int32_t smd = Package("SMD1", 1, 0, 100000);
+  const struct {
+    const char* name;
+    int32_t layer;  // of the trace
+    int32_t passY;  // the trace's offset from C's centre
+    bool drilled;   // C
+    bool joined;
+  } cases[] = {
+      {"over C on the pour's layer", 29, 0, true, true},
+      {"over C's pad edge on the pour's layer", 29, 55000, true, true},
+      {"over C on the other layer", 2, 0, true, true},
+      {"beside C's pad on the pour's layer", 29, 90000, true, false},
+      {"over a surface pad on the other side", 2, 0, false, false},
+  };
+  int32_t y = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    y += 3000000;
+    const std::string suffix = std::to_string(y);
+    const int32_t gnd = Net(("GND" + suffix).c_str());
+    Rectangle(gnd, 29, 1000000, y - 1000000, 3000000, y + 1000000);
+    const int32_t a = Node(gnd, Component(("A" + suffix).c_str(), dip, 0, y + c.passY), 1);
+    const int32_t e = Node(gnd, Component(("E" + suffix).c_str(), dip, 4000000, y + c.passY), 1);
+    Node(gnd, Component(("B" + suffix).c_str(), dip, 1500000, y + 500000), 1);
+    Node(gnd, Component(("C" + suffix).c_str(), c.drilled ? dip : smd, 2000000, y), 1);
+    Trace(gnd, c.layer, {Pin(a), Pin(e)}, 25400, 20000);
     const NetTestResult r = Test(gnd);
     EXPECT_EQ(r.faultyNets.empty(), c.joined);
     ExpectMarksClear(gnd);

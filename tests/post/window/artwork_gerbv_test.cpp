@@ -503,6 +503,46 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmCutsOutForItsTraceOpen) {
   EXPECT_EQ(r.faultyNets.size(), 1u);
 }
 
+// A GND trace with a gap of 0.5 mm from J1 outside GND's pour runs over
+// J3's 4 mm pad in the pour, with its heat relief, and ends beyond it in
+// the pour: the film joins J3 to the pour through the relief's spokes that
+// the trace's opening leaves, and the trace to J3, so J1 is joined to J2
+// in the pour, and the editor's net test says so.
+TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsATracePassingOverARelievedPinToItsPour) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t mount = b.Package("MNT1", 1, kMm, 4 * kMm);
+  int32_t error = 0, spokes = 0;
+  layps::CreateHeatReliefPattern(error, OM_Object(S_SymbolPadStackMap(mount), 1), 4 * kMm, 0, 0, 0, kMm,
+                                 spokes);
+  ASSERT_EQ(error, 0);
+  const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 5 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J2", dip, 40 * kMm, 20 * kMm), 1);
+  b.Node(gnd, b.Component("J3", mount, 30 * kMm, 15 * kMm), 1);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(gnd, 29, {Board::Pin(j1), Board::At(36 * kMm, 15 * kMm)}, kMm / 2, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  const double d = std::sqrt(0.5);
+  EXPECT_EQ(viewPixel(30 * kMm, 17.5 * kMm), bare) << "J3's relief";
+  EXPECT_EQ(viewPixel(33 * kMm, 15.6 * kMm), bare) << "the trace's opening";
+  EXPECT_EQ(viewPixel(20 * kMm, 15.6 * kMm), bare) << "the trace's opening";
+  for (const double dx : {d, -d}) {
+    EXPECT_EQ(viewPixel((30 + 2.5 * dx) * kMm, (15 + 2.5 * d) * kMm), pour) << "a spoke above";
+    EXPECT_EQ(viewPixel((30 + 2.5 * dx) * kMm, (15 - 2.5 * d) * kMm), pour) << "a spoke below";
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_trace_over_pin.png");
+
+  layed::NetTestResult r;
+  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  EXPECT_TRUE(r.faultyNets.empty());
+}
+
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
 // is 1 mm: a drilled pin and a via, each 2 mm round, and a 1 mm trace that
 // turns by a quarter circle. The view cuts each out of the pour by that
