@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "layout/automation/copper_areas.h"
+#include "layout/automation/film_part_airgaps.h"
 #include "layout/data/pin_copper.h"
 #include "layout/data/pin_pads.h"
 #include "layout/verify/net_test_geometry.h"
@@ -375,6 +376,8 @@ bool NetGrouping::CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t
   if (kind == KRN_REC_VIA && V_ReadVia(ref, via) != 0) {
     cut = IsViaTouchingCopperAreas(via, layer, foreign);
   } else if (kind == KRN_REC_NODE && N_ReadNode(net, ref, node) != 0 && node.layoutComponentId != 0) {
+    // The pin's opening with the airgaps the layer's film gives its pads.
+    const FilmPartAirgapScope filmGaps(layer, false);
     cut = ReachesForeignPour(node, layer, foreign) || IsTraceEndOnLayer(net, ref, node, layer);
   }
   cutOut_.emplace(key, cut);

@@ -31,6 +31,7 @@
 #include "post/services/artworks.h"
 #include "post/services/copper_touch.h"
 #include "post/services/design_context.h"
+#include "post/services/film_part_airgaps.h"
 #include "post/services/heat_relief_items.h"
 #include "post/services/hr_pads.h"
 #include "post/services/output_constants.h"
@@ -501,6 +502,49 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmCutsOutForItsTraceOpen) {
   layed::NetTestResult r;
   layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
   EXPECT_EQ(r.faultyNets.size(), 1u);
+}
+
+// GND's J3 in GND's pour 3 mm short of the SIG pour, reached from J1
+// outside the pour by a trace on the component side, its 2 mm pad's own
+// gap 0.5 mm: joined to J2 in the pour. With an airgap of 3.5 mm for the
+// solder film's drilled pads, J3's opening there reaches the SIG pour, the
+// film cuts J3 out of GND's pour too, and the editor's net test finds J1
+// open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmsAirgapCutsOutOpen) {
+  static_cast<int32_t*>(E_SysTable(10))[0] = kMm / 2;
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
+  layps::testing::AddPourArea(
+      sig, 29, {{52 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {52 * kMm, 40 * kMm}});
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 5 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 20 * kMm), 1);
+  const int32_t j3 = b.Node(gnd, b.Component("J3", dip, 48 * kMm, 15 * kMm), 1);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(gnd, 2, {Board::Pin(j1), Board::Pin(j3)}, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  const int32_t pour = layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour);
+  layed::NetTestResult joined;
+  layed::TestNetConnectivity(gnd, pour, joined);
+  ASSERT_TRUE(joined.faultyNets.empty());
+
+  ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, 35 * kMm / 10));
+  ASSERT_NO_FATAL_FAILURE(RedrawWithBothNetsPoured(main));
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  ASSERT_NE(viewPixel(40 * kMm, 15 * kMm), bare);  // GND's pour
+  EXPECT_NE(viewPixel(48 * kMm, 15 * kMm), bare);  // J3's pad
+  EXPECT_EQ(viewPixel(46.5 * kMm, 15 * kMm), bare) << "J3's opening in GND's pour";
+  EXPECT_EQ(viewPixel(48 * kMm, 17.5 * kMm), bare) << "J3's opening in GND's pour";
+  EXPECT_EQ(viewPixel(52.2 * kMm, 15 * kMm), bare) << "J3's opening in SIG's pour";
+  EXPECT_NE(viewPixel(53.5 * kMm, 15 * kMm), bare);  // SIG's pour
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_film_airgap.png");
+
+  layed::NetTestResult r;
+  layed::TestNetConnectivity(gnd, pour, r);
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].branchCount, 2);  // J1 and J3 by their trace, J2 with the pour
 }
 
 // A GND trace with a gap of 0.5 mm from J1 outside GND's pour runs over
