@@ -155,12 +155,22 @@ inline constexpr auto kBranch =
 template <class T>
 constexpr auto kPoint = Unnamed<T>(Int("x", &T::x), Int("y", &T::y));
 
-inline constexpr auto kVia =
-    Checked(Unnamed<Via>(Int("x", &Via::x), Int("y", &Via::y), Int("layerMask", &Via::layerMask),
-                         Int("padStack", &Via::padStack)),
-            [](JsonReader&, Via& v) {
-              if (v.layerMask == -1) v.layerMask = KRN_VIA_THROUGH_MASK;
-            });
+// The marks 0x200, 0x2000 and 0x4000 of a via belong to one running command
+// (the vias a block selection, a trace edit or the trace under construction
+// has taken; the clearance check's vias of the checked area and those whose
+// pads it has still to write) and are not written or read either: a save
+// can run while such a command waits (a job's save between two pumps of a
+// check), and a mark left over in a file would make a later block check
+// take a via outside its window for one of the checked area. Bit 256, also the mark
+// of a via made at a layer change, is design data and kept.
+constexpr int32_t kViaCommandMarks = 0x200 | 0x2000 | 0x4000;
+
+inline constexpr auto kVia = Checked(
+    Unnamed<Via, ~kViaCommandMarks>(Int("x", &Via::x), Int("y", &Via::y), Int("layerMask", &Via::layerMask),
+                                    Int("padStack", &Via::padStack)),
+    [](JsonReader&, Via& v) {
+      if (v.layerMask == -1) v.layerMask = KRN_VIA_THROUGH_MASK;
+    });
 
 // Exactly one of the kinds 2, 4, 8, 0x10 (or none on a vertex record); arcs
 // need a radius of at least 1 that agrees with their centre offset; 0x20

@@ -205,4 +205,20 @@ TEST_F(ClearanceCheckJob, MarkersOfTheRoutedExampleAgreeWithAnIndependentCheckBo
   EXPECT_EQ(bottom.count(4), 1U) << "a free via on a trace";
 }
 
+// A job's save that runs while a check of the whole board goes on (queued
+// for its first pump) saves the example with a free via and no mark of the
+// check on it: the design reopens as it was saved, with the via's own bits.
+TEST_F(ClearanceCheckJob, ASaveDuringTheCheckKeepsNoCheckMarkOnTheVias) {
+  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB").c_str()), 1)
+      << DB_GetLastError();
+  const int32_t via = V_CreateVia(0, 1 | 256, 5000000, 4000000, 1, 0x7FFFFFFE);
+  ASSERT_NE(via, 0);
+  ASSERT_EQ(DB_SaveDataBase(C("BOARD.QDB").c_str()), 1) << DB_GetLastError();
+  fs::remove(C("DURING.QDB"));
+  Run("save_during_check.qjs");
+  KRN_ResetForTests();
+  ASSERT_EQ(DB_LoadDataBase(C("DURING.QDB").c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(O_GetStatus(V_Via(via)), 1 | 256);
+}
+
 }  // namespace
