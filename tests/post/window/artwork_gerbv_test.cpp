@@ -74,6 +74,23 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     return main;
   }
 
+  // SIG's pour on layer 29 beside GND's, 2 mm to its right: x from 52 to
+  // 70 mm, y from 10 to 40 mm.
+  static void PourSigBesideGnd() {
+    layps::testing::AddPourArea(
+        OM_FindName(DB_NetMap(), "SIG"), 29,
+        {{52 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {52 * kMm, 40 * kMm}});
+  }
+
+  // The editor's net test of GND with the pours of the post-processor's
+  // copper pour symbol.
+  static layed::NetTestResult TestGnd() {
+    layed::NetTestResult r;
+    layed::TestNetConnectivity(OM_FindName(DB_NetMap(), "GND"),
+                               layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+    return r;
+  }
+
   // A filled pad item of `kind` on layout layer `layer` at (x, y) of its
   // pad stack, its shape words, airgap and turn.
   static ItemRecord PadItem(int32_t kind, int32_t layer, int32_t x, int32_t y, int32_t shape1, int32_t shape2,
@@ -383,9 +400,8 @@ TEST_F(ArtworkAgainstGerbv, ViaPadsKeepTheirSidesOffsetAndTurn) {
 // 1 mm, on the film and in the view, and the SIG pour does not touch it.
 TEST_F(ArtworkAgainstGerbv, AViaWhoseOblongPadReachesAnotherNetsPourIsCutOutOfIt) {
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
-  layps::testing::AddPourArea(
-      sig, 29, {{52 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {52 * kMm, 40 * kMm}});
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  PourSigBesideGnd();
   // 1 by 6 mm down, turned 270 degrees
   const int32_t stack =
       PadStackOf(4 * kMm / 10, PadItem(KRN_ITEM_RECTANGLE, 29, -kMm, kMm / 2, kMm, 6 * kMm, kMm, 270000));
@@ -415,9 +431,8 @@ TEST_F(ArtworkAgainstGerbv, AViaWhoseOblongPadReachesAnotherNetsPourIsCutOutOfIt
 // says so.
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAViaTheFilmCutsOutOfItsPourOpen) {
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
-  layps::testing::AddPourArea(
-      sig, 29, {{52 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {52 * kMm, 40 * kMm}});
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  PourSigBesideGnd();
   layedtest::NetTestBoardBuilder b;
   const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
   const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 5 * kMm, 50 * kMm), 1);
@@ -435,8 +450,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAViaTheFilmCutsOutOfItsPourOpen) {
   EXPECT_EQ(viewPixel(48.05 * kMm, 15 * kMm), bare) << "the via's opening in GND's pour";
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_via_cut_out.png");
 
-  layed::NetTestResult r;
-  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  const layed::NetTestResult r = TestGnd();
   ASSERT_EQ(r.faultyNets.size(), 1u);
   EXPECT_EQ(r.faultyNets[0].branchCount, 2);  // J1's trace alone, J2 with the pour
 }
@@ -466,8 +480,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsATraceOfGapZeroToItsPourAtAViaNarrowe
   EXPECT_EQ(viewPixel(20 * kMm, 15.5 * kMm), pour) << "the pour up to the via";
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_small_via.png");
 
-  layed::NetTestResult r;
-  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  const layed::NetTestResult r = TestGnd();
   EXPECT_TRUE(r.faultyNets.empty());
 }
 
@@ -499,8 +512,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmCutsOutForItsTraceOpen) {
   EXPECT_EQ(viewPixel(41.5 * kMm, 15 * kMm), pour) << "J2 joined without one";
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pin_cut_out.png");
 
-  layed::NetTestResult r;
-  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  const layed::NetTestResult r = TestGnd();
   EXPECT_EQ(r.faultyNets.size(), 1u);
 }
 
@@ -513,9 +525,8 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmCutsOutForItsTraceOpen) {
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmsAirgapCutsOutOpen) {
   static_cast<int32_t*>(E_SysTable(10))[0] = kMm / 2;
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
-  layps::testing::AddPourArea(
-      sig, 29, {{52 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 40 * kMm}, {52 * kMm, 40 * kMm}});
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  PourSigBesideGnd();
   layedtest::NetTestBoardBuilder b;
   const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
   const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 5 * kMm, 15 * kMm), 1);
@@ -524,10 +535,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmsAirgapCutsOutOpen) {
   using Board = layedtest::NetTestBoardBuilder;
   b.Trace(gnd, 2, {Board::Pin(j1), Board::Pin(j3)}, kMm / 2);
   OM_MaskAll(DB_TraceMap(), 1, 1);
-  const int32_t pour = layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour);
-  layed::NetTestResult joined;
-  layed::TestNetConnectivity(gnd, pour, joined);
-  ASSERT_TRUE(joined.faultyNets.empty());
+  ASSERT_TRUE(TestGnd().faultyNets.empty());
 
   ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, 35 * kMm / 10));
   ASSERT_NO_FATAL_FAILURE(RedrawWithBothNetsPoured(main));
@@ -541,8 +549,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinTheFilmsAirgapCutsOutOpen) {
   EXPECT_NE(viewPixel(53.5 * kMm, 15 * kMm), bare);  // SIG's pour
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_film_airgap.png");
 
-  layed::NetTestResult r;
-  layed::TestNetConnectivity(gnd, pour, r);
+  const layed::NetTestResult r = TestGnd();
   ASSERT_EQ(r.faultyNets.size(), 1u);
   EXPECT_EQ(r.faultyNets[0].branchCount, 2);  // J1 and J3 by their trace, J2 with the pour
 }
@@ -582,8 +589,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsATracePassingOverARelievedPinToItsPou
   }
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_trace_over_pin.png");
 
-  layed::NetTestResult r;
-  layed::TestNetConnectivity(gnd, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  const layed::NetTestResult r = TestGnd();
   EXPECT_TRUE(r.faultyNets.empty());
 }
 
