@@ -95,10 +95,10 @@ void AddTextStrokes(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t width
 inline constexpr int32_t kPourOutline = 8 | 64;
 
 // The width a stroke (a trace, a line, an outline, an arc, a text's pen
-// stroke) is checked with: its own, or for a stroke of no width the line a
-// film draws it with, the aperture table's smallest (2540 in every table the
-// post-processor makes from a design). A pour area's copper ends at its
-// outline's middle, whatever the outline's width.
+// stroke) is checked with: its own, or for a stroke of no width the widest
+// line a film draws it with, the aperture table's narrowest (at most 2540
+// in every table the post-processor makes from a design). A pour area's
+// copper ends at its outline's middle, whatever the outline's width.
 inline constexpr int32_t kHairlineWidth = 2540;
 inline int32_t CheckedStrokeWidth(int32_t width) { return width == 0 ? kHairlineWidth : width; }
 
