@@ -70,6 +70,15 @@ bool HasArc(const LooseTrace& t) {
   return std::any_of(t.arcs.begin(), t.arcs.end(), [](const auto& a) { return a.IsArc(); });
 }
 
+// Whether the trace names a blind or buried via (one that does not reach
+// every layer).
+bool HasSpanVia(const LooseTrace& t) {
+  return std::any_of(t.records.begin(), t.records.end(), [](const TraceVertexRecord& r) {
+    ViaRecord v;
+    return r.Kind() == KRN_REC_VIA && V_ReadVia(r.ref, v) && v.layerMask != KRN_VIA_THROUGH_MASK;
+  });
+}
+
 // Traces of one net that share a bend point or a via: one piece of copper.
 using Group = std::vector<const LooseTrace*>;
 
@@ -418,9 +427,13 @@ int32_t LoadFixedCopper(Engine& e, int32_t node) {
   const auto any = [](const Group& g, bool (*test)(const LooseTrace&)) {
     return std::any_of(g.begin(), g.end(), [&](const LooseTrace* t) { return test(*t); });
   };
-  // Copper with an arc stays as drawn: the engine's paths are straight.
+  // Copper with an arc stays as drawn: the engine's paths are straight. So
+  // does copper with a blind or buried via: the engine's vias join every
+  // layer, and a path it took over would end there on any layer, where the
+  // via has no copper. Kept, the via is copper on its own layers alone.
+  const auto asDrawn = [&any](const Group& g) { return any(g, HasArc) || any(g, HasSpanVia); };
   for (const Group& g : groups)
-    if (any(g, HasArc) && !keep(g, 0)) return 0;
+    if (asDrawn(g) && !keep(g, 0)) return 0;
   // Copper with a slanted segment stays as drawn where it lies inside the
   // frame and the tables have room for it (the board outline's node and pad
   // stack left, and most of the pad lists for the pads); else the preload
@@ -429,7 +442,7 @@ int32_t LoadFixedCopper(Engine& e, int32_t node) {
   const int32_t cell = f.cellSize > 0 && f.cellSize <= kMaxCellSize ? f.cellSize : kMaxCellSize;
   int64_t padListEntries = 0;
   for (const Group& g : groups) {
-    if (any(g, HasArc) || !any(g, Slanted)) continue;
+    if (asDrawn(g) || !any(g, Slanted)) continue;
     const Cost c = KeepingCost(g, GroupVias(g), f, cell);
     if (!c.fits || node + c.nodes + 1 >= kNodeCapacity ||
         e.padStackCount + c.padStacks + 1 >= kPadStackCapacity ||

@@ -1,6 +1,7 @@
 // Copper the design already holds is an obstacle to other nets on every
 // layer it occupies: plated holes without pad copper on a layer, vias that
-// no trace names, and existing traces wider than the pads they end on. Each
+// no trace names, and existing traces wider than the pads they end on; a
+// buried via is copper on its own layers alone, and joins only there. Each
 // board is routed, tested and cleaned up by the run control's calls and the
 // saved design is checked apart from the engine.
 #include <gtest/gtest.h>
@@ -111,6 +112,27 @@ TEST_F(CopperObstacles, ThePlatedHoleOfAPadlessViaOnARoutedTraceIsAnObstacle) {
   ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 4, 29, kWidth), 0);
   ASSERT_NO_FATAL_FAILURE(RouteAndSave());
   ExpectClean();
+}
+
+// Pins 1 and 2 of a net are joined over a via buried between the inner
+// layers; pin 3, just beside that via, is still to be joined: its path
+// must not end on the via on a layer the via does not reach.
+TEST_F(CopperObstacles, ANewConnectionJoinsABuriedViaOnlyOnItsLayers) {
+  const int32_t through = OnePad(RoundPadStack(kHole, {2, 3, 4, 29}, 30000));
+  Component(++parts_, through, 300000, 1000000);
+  Component(++parts_, through, 3700000, 1000000);
+  Component(++parts_, through, 2000000, 1600000);
+  Net(1, "N1", {{1, 1}, {2, 1}, {3, 1}});
+  const int32_t via = V_CreateVia(0, 1, 2000000, 1000000, 1, 0x18);
+  const int32_t t = T_CreateTrace(0, 1, 1);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 1, 3, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_VIA, via, 4, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 2, 4, kWidth), 0);
+  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
+  ExpectClean();
+  ViaRecord kept;
+  ASSERT_EQ(V_ReadVia(via, kept), 1);
+  EXPECT_EQ(kept.layerMask, 0x18);
 }
 
 // A trace of a net that is not routed (a stub of its one pin) crosses the
