@@ -6,6 +6,7 @@
 #include "frame/error_table.h"
 #include "frame/message_box.h"
 #include "frame/text_routines.h"
+#include "layout/data/board.h"
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "post/services/post_messages.h"
@@ -14,15 +15,6 @@ namespace layps {
 
 namespace {
 PadSizeTable g_padSizes;
-constexpr int32_t kViaMet = 256;
-
-// The bit of a copper layer, with bit 1 or 30 for a layer on an outer side.
-int32_t SpanBits(int32_t layer) {
-  int32_t bits = 1 << (layer & 31);
-  if (layer <= 2) bits |= 1 << 1;
-  if (layer > 28) bits |= 1 << 30;
-  return bits;
-}
 
 template <class F>
 void ForEachVia(F&& f) {
@@ -31,27 +23,6 @@ void ForEachVia(F&& f) {
   for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0)) f(id);
 }
 
-void MarkViaSpans(int32_t trace) {
-  TraceRecord t;
-  if (T_ReadTrace(trace, t) == 0) return;
-  for (int32_t i = 1; i <= t.recordCount; ++i) {
-    TraceVertexRecord r;
-    if (T_ReadRecord(trace, i, r) == 0 || r.Kind() != KRN_REC_VIA) continue;
-    ViaRecord v;
-    if (V_ReadVia(r.ref, v) == 0) continue;
-    int32_t mask = (O_GetStatus(V_Via(r.ref)) & kViaMet) != 0 ? v.layerMask : 0;
-    O_Mask(V_Via(r.ref), kViaMet, kViaMet);
-    mask |= SpanBits(r.layer);
-    for (int32_t k = i - 1; k >= 1; --k) {
-      TraceVertexRecord before;
-      if (T_ReadRecord(trace, k, before) == 0) break;
-      if ((before.flags & KRN_REC_ARC) != 0) continue;
-      mask |= SpanBits(before.layer);
-      break;
-    }
-    V_ChangeViaLayMask(r.ref, mask);
-  }
-}
 // The walk of every value the outputs read; the first that does not fit
 // is kept with its object and name.
 class ValueWalk {
@@ -244,37 +215,6 @@ void ReadPadStackLayerSizes(int32_t padStackNumber, PadStackRecord& record, int3
   }
 }
 
-void SetBuriedViaSpans(int32_t bury) {
-  OM_MaskAll(DB_ViaMap(), 0, kViaMet);
-  if (bury == 0) {
-    ForEachVia([](int32_t via) { V_ChangeViaLayMask(via, KRN_VIA_THROUGH_MASK); });
-    return;
-  }
-  const int32_t traces = DB_TraceMap();
-  int32_t cursor = OM_GetFirst(traces);
-  for (int32_t t = OM_SearchMask(traces, cursor, 1, 1); t != 0; t = OM_SearchMask(traces, cursor, 1, 1)) {
-    MarkViaSpans(t);
-  }
-  ForEachVia([](int32_t via) {
-    if ((O_GetStatus(V_Via(via)) & kViaMet) == 0) return;
-    O_Mask(V_Via(via), 0, kViaMet);
-    ViaRecord v;
-    if (V_ReadVia(via, v) == 0) return;
-    int32_t low = 0, high = 0;
-    for (int32_t l = 2; l <= 29 && low == 0; ++l) {
-      if ((v.layerMask >> l) & 1) low = l;
-    }
-    for (int32_t l = 29; l >= 2 && high == 0; --l) {
-      if ((v.layerMask >> l) & 1) high = l;
-    }
-    if (low != 0 && low < high) {
-      int32_t mask = v.layerMask;
-      for (int32_t l = low; l <= high; ++l) mask |= 1 << l;
-      V_ChangeViaLayMask(via, mask);
-    } else {
-      V_ChangeViaLayMask(via, KRN_VIA_THROUGH_MASK);
-    }
-  });
-}
+void SetBuriedViaSpans(int32_t bury) { layed::BuryVias(bury); }
 
 }  // namespace layps

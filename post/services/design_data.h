@@ -24,8 +24,9 @@ using PadSizeTable = std::array<std::array<std::optional<int32_t>, 3>, 32>;
 const PadSizeTable& PadSizes();
 void ReadPadStackLayerSizes(int32_t padStackNumber, PadStackRecord& record, int32_t& gap);
 
-// bury 0: every via a through via. Otherwise each via met by a marked trace
-// spans the copper layers its segments reach (outer sides included).
+// bury 0: every via a through via. Otherwise each via met by a trace spans
+// the copper layers its segments reach (outer sides included): the editor's
+// burying, whatever the traces' marks.
 void SetBuriedViaSpans(int32_t bury);
 
 // The board's range: every coordinate, size, width and gap lies within
