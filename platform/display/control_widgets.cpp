@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTabBar>
@@ -87,7 +88,7 @@ class TabWidget : public QWidget, public SyncedWidget {
 // A grid: every cell, the current cell selected. The fixed rows and columns
 // are the headers, which stay in view wherever the grid scrolls (several
 // fixed rows or columns joined in one). A click or double click on a cell,
-// and a click on a header, are the person's.
+// a drag from one cell to another, and a click on a header, are the person's.
 class GridWidget : public QTableWidget, public SyncedWidget {
  public:
   GridWidget(QWidget* parent, rt::Grid& grid) : QTableWidget(parent), grid_(grid) {
@@ -170,6 +171,24 @@ class GridWidget : public QTableWidget, public SyncedWidget {
     }
   }
 
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    pressed_ = indexAt(e->position().toPoint());
+    QTableWidget::mousePressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const QModelIndex from = pressed_, to = indexAt(e->position().toPoint());
+    pressed_ = {};
+    if (e->button() == Qt::LeftButton && from.isValid() && to.isValid() && from != to) {
+      const int r1 = from.row(), c1 = from.column(), r2 = to.row(), c2 = to.column();
+      QueueFor(grid_, [&](rt::Queue& q) {
+        q.Item([this, r1, c1, r2, c2] { rt::TheUser().GridDrag(grid_, r1, c1, r2, c2); },
+               "drag over the grid " + grid_.Path());
+      });
+    }
+    QTableWidget::mouseReleaseEvent(e);
+  }
+
  private:
   // The header of column (`across`) or row `index`: the texts of its first
   // `count` cells, joined by `glue`.
@@ -188,6 +207,7 @@ class GridWidget : public QTableWidget, public SyncedWidget {
   }
 
   rt::Grid& grid_;
+  QModelIndex pressed_;                                  // the cell a press of the left button began on
   std::array<int32_t, 5> shown_ = {-1, -1, -1, -1, -1};  // rows, columns, row, column, top row
   std::array<int32_t, 2> fixed_ = {0, 0};                // fixed rows, fixed columns
 };

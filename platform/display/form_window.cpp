@@ -145,12 +145,38 @@ class PictureWidget : public QWidget {
   rt::Control& c_;
 };
 
-// A list's items and its chosen one, as the runtime has them.
+// A list of several choices: each press on an item, with Shift and Ctrl, is
+// the person's; the selection shows the program's at the next Sync.
+class ChoicesWidget : public QListWidget {
+ public:
+  ChoicesWidget(QWidget* parent, rt::ListBox& list) : QListWidget(parent), list_(list) {
+    setSelectionMode(list.MultiSelect() == 1 ? MultiSelection : ExtendedSelection);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    const int row = indexAt(e->position().toPoint()).row();
+    if (e->button() == Qt::LeftButton && row >= 0 && FormAlive(&list_.OwnerForm()))
+      PersonQueue(list_).Choose(list_, row, ShiftOf(e->modifiers()));
+    QListWidget::mousePressEvent(e);
+  }
+
+ private:
+  rt::ListBox& list_;
+};
+
+// A list's items, its chosen one and, in a list of several choices, its
+// selection, as the runtime has them.
 void SyncList(const rt::Control& c, QWidget* w) {
   QStringList items;
   const int count = std::atoi(Property(c, "ListCount").c_str());
   for (int i = 0; i < count; ++i) items << Latin1(Property(c, ("List(" + std::to_string(i) + ")").c_str()));
   ShowListItems(w, items, std::atoi(Property(c, "ListIndex").c_str()));
+  auto* choices = dynamic_cast<ChoicesWidget*>(w);
+  const auto* list = dynamic_cast<const rt::ListBox*>(&c);
+  if (choices == nullptr || list == nullptr) return;
+  const QSignalBlocker quiet(choices);
+  for (int i = 0; i < choices->count(); ++i) choices->item(i)->setSelected(list->Selected(i));
 }
 
 // A caption wider than its widget at the control's font is shown in a
@@ -354,6 +380,8 @@ QWidget* FormWindow::MakeWidget(rt::Control& c) {
       }
       return box;
     }
+    if (auto* several = dynamic_cast<rt::ListBox*>(list); several != nullptr && several->MultiSelect() != 0)
+      return new ChoicesWidget(this, *several);
     auto* box = new QListWidget(this);
     QObject::connect(box, &QListWidget::currentRowChanged, box, [box, choose](int row) {
       // Only the person's choice: Sync sets the row with the signals blocked.

@@ -167,10 +167,6 @@ int32_t ListControl::FindItem(std::string_view text) const {
 }
 
 void ListControl::UserChoose(int32_t index) {
-  if (auto* lb = dynamic_cast<ListBox*>(this); lb && lb->MultiSelect() != 0) {
-    lb->UserSelect(index, 0);
-    return;
-  }
   SetCurrent(index);
   Click.raise();
 }

@@ -221,8 +221,8 @@ void Queue::MouseUp(Control& c, int16_t button, int16_t shift, float x, float y)
 void Queue::ClickMenu(Menu& m) {
   Item([&m] { TheUser().ClickMenu(m); }, "menu " + m.Path());
 }
-void Queue::Choose(ListControl& l, int32_t index) {
-  Item([&l, index] { TheUser().Choose(l, index); }, "choose #" + std::to_string(index));
+void Queue::Choose(ListControl& l, int32_t index, int16_t shift) {
+  Item([&l, index, shift] { TheUser().Choose(l, index, shift); }, "choose #" + std::to_string(index));
 }
 void Queue::Choose(ListControl& l, std::string text) {
   Item([&l, text] { TheUser().Choose(l, text); }, "choose \"" + text + "\"");

@@ -117,7 +117,7 @@ class Queue {
   void MouseMove(Control& c, int16_t button, int16_t shift, float x, float y);
   void MouseUp(Control& c, int16_t button, int16_t shift, float x, float y);
   void ClickMenu(Menu& m);
-  void Choose(ListControl& l, int32_t index);
+  void Choose(ListControl& l, int32_t index, int16_t shift = 0);
   void Choose(ListControl& l, std::string text);
   void GridClick(Grid& g, int32_t row, int32_t col);
   void ClickTab(SSTab& t, int16_t tab);
@@ -153,7 +153,9 @@ class User {
   void MouseMove(Control& c, int16_t button, int16_t shift, float x, float y);
   void MouseUp(Control& c, int16_t button, int16_t shift, float x, float y);
   void ClickMenu(Menu& m);
-  void Choose(ListControl& l, int32_t index);
+  // A click on item `index`; in a list of several choices with Shift (1) it
+  // selects from the last clicked item, with Ctrl (2) it toggles the item.
+  void Choose(ListControl& l, int32_t index, int16_t shift = 0);
   void Choose(ListControl& l, std::string_view text);
   void GridClick(Grid& g, int32_t row, int32_t col);
   void GridDrag(Grid& g, int32_t r1, int32_t c1, int32_t r2, int32_t c2);

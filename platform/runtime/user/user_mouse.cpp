@@ -291,14 +291,18 @@ void User::ClickMenu(Menu& m) {
 // ---------------------------------------------------------------------------
 // Lists, grids, tabs, scroll bars
 
-void User::Choose(ListControl& l, int32_t index) {
-  Act([&l, index] {
+void User::Choose(ListControl& l, int32_t index, int16_t shift) {
+  Act([&l, index, shift] {
     CheckControlInput(l, "choose in " + l.Path());
     bool dir = dynamic_cast<DirListBox*>(&l) != nullptr;
     if (index >= static_cast<int32_t>(l.RawItems().size()) || (index < 0 && !dir))
       Fault("The list " + l.Path() + " has no item " + std::to_string(index));
     TakeFocus(l);
     if (!FormStillHas(l)) return;
+    if (auto* several = dynamic_cast<ListBox*>(&l); several != nullptr && several->MultiSelect() != 0) {
+      several->UserSelect(index, shift);
+      return;
+    }
     l.UserChoose(index);
   });
 }

@@ -131,6 +131,8 @@ class Panel : public rt::Form {
     Swatch.SetFillStyle(0);
     Swatch.SetFillColor(0x0000FF);
     Swatch.SetBorderWidth(2);
+    Nets.Move(7400, 3500, 1400, 1500);
+    Nets.SetMultiSelect(2);
     M_Pop.SetVisible(false);
     M_Route.SetCaption("Route");
     M_Delete.SetCaption("Delete");
@@ -143,6 +145,7 @@ class Panel : public rt::Form {
   rt::DirListBox Dirs{this, "Dirs"};
   rt::FileListBox Files{this, "Files"};
   rt::Shape Swatch{this, "Swatch"};
+  rt::ListBox Nets{this, "Nets"};
   rt::CommonDialog Dialog{this, "Dialog"};
   rt::Menu M_Pop{this, "M_Pop"};
   rt::Menu M_Route{&M_Pop, "M_Route"};
@@ -649,6 +652,69 @@ TEST_F(DisplayTest, AGridsFixedRowAndColumnStayInViewAsItsHeadings) {
   rt::TheUser().Settle();
   EXPECT_EQ(p.Cells.Row(), 39);
   EXPECT_EQ(p.Cells.Col(), 0);
+}
+
+// A drag from one cell of a grid to another is the person's drag: the layers
+// of the active-layers dialog are switched a run at a time by one drag.
+TEST_F(DisplayTest, ADragOverAGridSelectsTheRowsBetween) {
+  Panel& p = rt::Default<Panel>();
+  p.Cells.SetRows(6);
+  p.Show();
+  display_->FormChanged(p);
+  display_->Pump();
+  auto* cells = qobject_cast<QTableWidget*>(Widget("Panel.Cells"));
+  ASSERT_NE(cells, nullptr);
+  const QPointF from = cells->visualItemRect(cells->item(1, 1)).center();
+  const QPointF to = cells->visualItemRect(cells->item(3, 1)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, from, cells->viewport()->mapToGlobal(from), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(cells->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, cells->viewport()->mapToGlobal(to), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(cells->viewport(), &release);
+  rt::TheUser().Settle();
+  EXPECT_EQ(p.Cells.Row(), 1);
+  EXPECT_EQ(p.Cells.SelStartRow(), 1);
+  EXPECT_EQ(p.Cells.SelEndRow(), 3);
+}
+
+// A list of several choices takes the person's Ctrl and Shift clicks as
+// such and shows the program's selection: the display let a person choose
+// one item only (the nets to fan out, the nets of a net test), each click
+// dropping the one before.
+TEST_F(DisplayTest, AListOfSeveralChoicesTakesCtrlAndShiftClicks) {
+  Panel& p = rt::Default<Panel>();
+  for (const char* net : {"GND", "VCC", "CLK", "EN"}) p.Nets.AddItem(net);
+  p.Show();
+  display_->FormChanged(p);
+  display_->Pump();
+  auto* nets = qobject_cast<QListWidget*>(Widget("Panel.Nets"));
+  ASSERT_NE(nets, nullptr);
+  const auto press = [&](int row, Qt::KeyboardModifiers keys) {
+    const QPointF at = nets->visualItemRect(nets->item(row)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, nets->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, keys);
+      QApplication::sendEvent(nets->viewport(), &e);
+    }
+    rt::TheUser().Settle();
+    display_->FormChanged(p);
+    display_->Pump();
+  };
+  press(0, Qt::NoModifier);
+  press(2, Qt::ControlModifier);
+  EXPECT_TRUE(p.Nets.Selected(0) && p.Nets.Selected(2));
+  EXPECT_EQ(p.Nets.SelCount(), 2);
+  press(3, Qt::ShiftModifier);  // from the last clicked item
+  EXPECT_TRUE(p.Nets.Selected(2) && p.Nets.Selected(3));
+  EXPECT_EQ(p.Nets.SelCount(), 2);
+  p.Nets.SetSelected(1, true);
+  display_->FormChanged(p);
+  display_->Pump();
+  std::vector<int> shown;
+  for (int i = 0; i < nets->count(); ++i)
+    if (nets->item(i)->isSelected()) shown.push_back(i);
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(DisplayTest, PopupsAndFileAndPrinterDialogsNobodyScriptedWaitForThePerson) {
