@@ -11,7 +11,8 @@
 // 100). Both ways: every pair of conductors nearer than its gap has a marker
 // of its kind near both, and every marker such a pair; the check of one
 // trace marks every pair of that trace, the check of a block window every
-// pair inside it and nothing outside. Pads,
+// pair inside it and nothing outside; each test alone marks its own pairs
+// as it measures them. Pads,
 // holes, vias, filled circles and rectangles are measured as pads,
 // everything else as traces.
 #include <gtest/gtest.h>
@@ -84,6 +85,7 @@ struct Body {
   Body(std::vector<Shape> copper, bool isPad) : shapes(std::move(copper)), pad(isPad) {}
   std::vector<Shape> shapes;
   bool pad = false;
+  int kind = -1;      // of a planted piece; -1 the board's own
   double excess = 0;  // how much farther than its copper the check may take it
   double slack = 0;   // how much nearer than its copper the check may take it
   std::vector<Box> boxes;
@@ -189,12 +191,14 @@ class ClearanceOracle : public EditorTest {
         bodies_[static_cast<size_t>(n)].push_back({{s}, s.pad()});
         bodies_[static_cast<size_t>(n)].back().Bound();
       }
+      board_[static_cast<size_t>(n)] = bodies_[static_cast<size_t>(n)].size();
     }
   }
 
   // The copper of a piece on its layer.
   Body ShapesOf(const Piece& p) const {
     Body body{{}, p.pad()};
+    body.kind = p.kind;
     std::vector<Shape>& out = body.shapes;
     const double x = p.x, y = p.y, half = p.width / 2.0;
     switch (p.kind) {
@@ -398,13 +402,16 @@ class ClearanceOracle : public EditorTest {
   }
 
   // Plants `count` pieces, each beside a random body of its layer at a
-  // random distance within kAround of their gap.
-  void PlantPieces(std::mt19937& random, int count) {
+  // random distance within kAround of their gap; with `onPieces` beside a
+  // piece planted before, where there is one.
+  void PlantPieces(std::mt19937& random, int count, bool onPieces = false) {
     for (int planted = 0, tries = 0; planted < count; ++tries) {
       ASSERT_LT(tries, 20 * count) << "no place found";
       const int32_t layer = kLayers[std::uniform_int_distribution<int>(0, 2)(random)];
       std::vector<Body>& bodies = bodies_[static_cast<size_t>(layer)];
-      const Body& target = bodies[std::uniform_int_distribution<size_t>(0, bodies.size() - 1)(random)];
+      const size_t board = board_[static_cast<size_t>(layer)];
+      const size_t first = onPieces && bodies.size() > board ? board : 0;
+      const Body& target = bodies[std::uniform_int_distribution<size_t>(first, bodies.size() - 1)(random)];
       const Piece piece = Random(random, layer);
       const double around = std::bernoulli_distribution(0.5)(random) ? kAround : kNearMiss;
       const double want =
@@ -456,7 +463,8 @@ class ClearanceOracle : public EditorTest {
           const Body &a = bodies[i], &b = bodies[j];
           if (a.conductor() == b.conductor() || (only != 0 && a.conductor() != only && b.conductor() != only))
             continue;
-          const int32_t gap = GapOf(a.pad, b.pad);
+          const int32_t gap = CheckedGap(a, b);
+          if (gap == 0) continue;
           const double d = Distance(a, b);
           if (d >= gap + a.excess + b.excess) continue;
           const int32_t type = a.pad && b.pad ? 1 : a.pad || b.pad ? 3 : 5;
@@ -490,13 +498,34 @@ class ClearanceOracle : public EditorTest {
     EXPECT_EQ(misses, 0);
   }
 
+  // The gap the check keeps between the two with the tests of `tests_`
+  // (1 pad to pad, 2 pad to trace, 4 trace to trace); 0 when it does not
+  // take both or compare them. Alone, the pad-to-pad test takes the pads,
+  // holes and vias and measures everything with its gap; the pad-to-trace
+  // test takes all but the texts and measures traces with each other with
+  // the pad-to-pad gap; the trace-to-trace test takes no pad, hole or free
+  // via and compares only traces.
+  int32_t CheckedGap(const Body& a, const Body& b) const {
+    const auto via = [](const Body& x) { return x.kind == kRoundVia || x.kind == kSquareVia; };
+    switch (tests_) {
+      case 1: return (a.kind < 0 || via(a)) && (b.kind < 0 || via(b)) ? kPadToPad : 0;
+      case 2:
+        if (a.kind == kText || b.kind == kText) return 0;
+        return a.pad != b.pad ? kPadToTrace : kPadToPad;
+      case 4: return !a.pad && !b.pad ? kTraceToTrace : 0;
+      default: return GapOf(a.pad, b.pad);
+    }
+  }
+
   static constexpr int64_t kTexts = -1;
+  int tests_ = 7;
   std::unique_ptr<Class> cls_;
   int64_t own_ = -1000;
   int nets_ = 0;
   std::vector<std::pair<int32_t, int64_t>> traces_;  // trace id, net
   std::array<std::vector<Body>, 32> bodies_;
-  Body planted_{{}, false};  // the last piece planted
+  std::array<size_t, 32> board_{};  // the board's own bodies of each layer, before the pieces
+  Body planted_{{}, false};         // the last piece planted
 };
 
 struct Board {
@@ -532,6 +561,27 @@ TEST_P(ClearanceOracleBoards, EveryPairNearerThanItsGapHasAMarker) {
     layed::SendCheckCommand(" ", "BlkChk");
     const Box window{{double(x), double(y)}, {double(x) + w, double(y) + h}};
     ASSERT_NO_FATAL_FAILURE(Compare(0, &window));
+  }
+}
+
+// Each test alone on a planted board (two thirds of its pieces beside
+// other pieces): its own pairs, measured as it measures them, and nothing
+// else.
+TEST_P(ClearanceOracleBoards, EachTestAloneMarksItsPairs) {
+  ASSERT_NO_FATAL_FAILURE(Open(GetParam().file));
+  std::mt19937 random(GetParam().seed);
+  ASSERT_NO_FATAL_FAILURE(PlantPieces(random, 10));
+  ASSERT_NO_FATAL_FAILURE(PlantPieces(random, 20, true));
+  for (const int tests : {1, 2, 4}) {
+    SCOPED_TRACE(tests);
+    tests_ = tests;
+    layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+    s.PadToPadTest = tests & 1;
+    s.PadToTraceTest = (tests >> 1) & 1;
+    s.TraceToTraceTest = (tests >> 2) & 1;
+    layed::StoreCheckSettings(s);
+    layed::SendCheckCommand(" ", "BrdChk");
+    ASSERT_NO_FATAL_FAILURE(Compare());
   }
 }
 
