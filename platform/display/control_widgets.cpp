@@ -2,6 +2,7 @@
 // image controls, and the drive, folder and file lists. Each brings itself up
 // to its control's state at a Sync and turns the person's choice into the
 // User's queued input.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -102,6 +104,10 @@ class GridWidget : public QTableWidget, public SyncedWidget {
     QObject::connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
       if (fixed_[1] > 0) QueueFor(grid_, [&](rt::Queue& q) { q.GridClick(grid_, row, fixed_[1] - 1); });
     });
+    // The corner, over the fixed columns' heading and beside the fixed rows',
+    // shows the text of the cells fixed both ways.
+    corner_ = findChild<QAbstractButton*>();
+    if (corner_ != nullptr) corner_->installEventFilter(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
@@ -155,6 +161,16 @@ class GridWidget : public QTableWidget, public SyncedWidget {
     horizontalHeader()->setVisible(fixed_[0] > 0);
     verticalHeader()->setVisible(fixed_[1] > 0);
     if (fixed_[1] > 0) verticalHeader()->setFixedWidth(std::max(fixedWidth, 1));
+    QStringList cornerRows;
+    for (int32_t r = 0; r < fixed_[0]; ++r) {
+      QStringList cells;
+      for (int32_t c = 0; c < fixed_[1]; ++c) cells << Latin1(grid_.CellText(r, c));
+      cornerRows << cells.join(QStringLiteral(" "));
+    }
+    if (const QString corner = cornerRows.join(QStringLiteral("\n")); corner != cornerText_) {
+      cornerText_ = corner;
+      if (corner_ != nullptr) corner_->update();
+    }
     // The current cell and the top row follow the program when it moves
     // them; the person's own scrolling stays until then.
     const int32_t row = grid_.RawRow(), col = grid_.RawCol(), top = grid_.TopRow();
@@ -172,6 +188,18 @@ class GridWidget : public QTableWidget, public SyncedWidget {
   }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != corner_ || e->type() != QEvent::Paint) return QTableWidget::eventFilter(watched, e);
+    QStyleOptionHeader option;
+    option.initFrom(corner_);
+    option.rect = corner_->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = cornerText_;
+    option.textAlignment = Qt::AlignCenter;
+    QPainter painter(corner_);
+    corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
+    return true;
+  }
   void mousePressEvent(QMouseEvent* e) override {
     pressed_ = indexAt(e->position().toPoint());
     QTableWidget::mousePressEvent(e);
@@ -207,6 +235,8 @@ class GridWidget : public QTableWidget, public SyncedWidget {
   }
 
   rt::Grid& grid_;
+  QAbstractButton* corner_ = nullptr;
+  QString cornerText_;
   QModelIndex pressed_;                                  // the cell a press of the left button began on
   std::array<int32_t, 5> shown_ = {-1, -1, -1, -1, -1};  // rows, columns, row, column, top row
   std::array<int32_t, 2> fixed_ = {0, 0};                // fixed rows, fixed columns

@@ -633,6 +633,7 @@ TEST_F(DisplayTest, AGridsFixedRowAndColumnStayInViewAsItsHeadings) {
   Panel& p = rt::Default<Panel>();
   p.Cells.SetRows(40);
   for (int32_t r = 1; r < 40; ++r) p.Cells.SetTextMatrix(r, 0, std::to_string(r - 1));
+  p.Cells.SetTextMatrix(0, 0, "#");
   p.Show();
   display_->FormChanged(p);
   display_->Pump();
@@ -648,6 +649,15 @@ TEST_F(DisplayTest, AGridsFixedRowAndColumnStayInViewAsItsHeadings) {
   EXPECT_EQ(cells->verticalHeaderItem(39)->text(), "38");
   EXPECT_EQ(cells->verticalHeader()->width(), p.Cells.ColWidth(0) / 15);
   EXPECT_EQ(cells->columnAt(0), 1) << "the fixed column scrolled with the cells";
+  // The corner shows the cell fixed both ways: its text's dark strokes are
+  // there (the heading's frame is light grey).
+  auto* corner = cells->findChild<QAbstractButton*>();
+  ASSERT_NE(corner, nullptr);
+  const QImage cornerShown = corner->grab().toImage();
+  bool inked = false;
+  for (int y = 0; y < cornerShown.height(); ++y)
+    for (int x = 0; x < cornerShown.width(); ++x) inked = inked || qGray(cornerShown.pixel(x, y)) < 96;
+  EXPECT_TRUE(inked) << "no text in the corner";
   emit cells->verticalHeader()->sectionClicked(39);
   rt::TheUser().Settle();
   EXPECT_EQ(p.Cells.Row(), 39);
