@@ -1,5 +1,6 @@
 #include "post/drill/pick_place_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/messages.h"
@@ -84,19 +85,11 @@ std::vector<PickPlaceComponentEntry> ExtractPickPlaceComponents() {
   auto key = [byName](const PickPlaceComponentEntry& e) -> const std::string& {
     return byName ? e.name : e.partName;
   };
-  int32_t upper = static_cast<int32_t>(list.size()) - 1;
-  while (upper >= 2) {
-    int32_t last = 0;
-    for (int32_t i = 2; i <= upper; ++i) {
-      auto& a = list[static_cast<size_t>(i) - 1];
-      auto& b = list[static_cast<size_t>(i)];
-      if (key(a).compare(key(b)) > 0) {
-        std::swap(a, b);
-        last = i;
-      }
-    }
-    upper = last - 1;
-  }
+  // Ascending by character code; equal keys keep the kernel's order.
+  std::stable_sort(list.begin() + 1, list.end(),
+                   [&key](const PickPlaceComponentEntry& a, const PickPlaceComponentEntry& b) {
+                     return key(a).compare(key(b)) < 0;
+                   });
   return list;
 }
 

@@ -41,7 +41,7 @@ std::string FormatPickPlaceRotation(double degrees);
 void ToOutputReference(int32_t& x, int32_t& y, int32_t side);
 
 // The component list of the design, element 0 a placeholder, sorted by the
-// key of the settings (stable bubble sort by character code).
+// key of the settings: by character code, equal keys in the kernel's order.
 std::vector<PickPlaceComponentEntry> ExtractPickPlaceComponents();
 void ComputeComponentGeometry(const PickPlaceComponentEntry& entry, ComponentGeometry& g);
 // The whole file as text, CR LF line ends; the writer hands it over in

@@ -3,6 +3,7 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,6 +95,48 @@ TEST_F(PickPlace, SortsByCharacterCodeKeepingTies) {
     std::vector<std::string> order;
     for (size_t i = 1; i < list.size(); ++i) order.push_back(list[i].name);
     EXPECT_EQ(order, c.order) << c.key;
+  }
+}
+
+// Long runs of equal part names, as a real board has, keep the kernel's
+// order: a list long enough that an unstable sort would mix them. Sorted by
+// name (names are unique) the same board comes in character order.
+TEST_F(PickPlace, EqualKeysKeepTheKernelsOrder) {
+  const char* packages[] = {"SO8", "0603", "SO8", "*", "0805", "0603"};
+  for (int32_t p = 0; p < 6; ++p) MakePackage(p + 1, packages[p], 1, 0);
+  const char* kinds[] = {"U", "R", "C", "R"};
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < 90; ++i) {
+    names.push_back(kinds[(i * 7 / 5) % 4] + std::to_string(i));
+    ASSERT_NE(L_CreateComponent(i + 1, names.back().c_str(), 1, 0, (i * 5) % 6 + 1, 0, 0, 0, 0), 0);
+  }
+  std::vector<std::string> kernelOrder;
+  const int32_t map = DB_LayCompMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id > 0; id = OM_SearchMask(map, cursor, 0, 0))
+    kernelOrder.push_back(names[static_cast<size_t>(id) - 1]);
+  auto partOf = [&names, &packages](const std::string& name) {
+    const size_t i = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    return "*" + std::string(packages[i * 5 % 6]);
+  };
+  struct Case {
+    int32_t nameSort;
+    std::vector<std::string> keys;  // ascending by character code; empty: the names themselves
+  };
+  for (const Case& c : {Case{0, {"**", "*0603", "*0805", "*SO8"}}, Case{1, {}}}) {
+    OutputSettings().pickPlace.NameSrt = c.nameSort;
+    std::vector<std::string> expected;
+    for (const std::string& k : c.keys)
+      for (const std::string& name : kernelOrder)
+        if (partOf(name) == k) expected.push_back(name);
+    if (c.keys.empty()) {
+      expected = names;
+      std::sort(expected.begin(), expected.end());
+    }
+    const std::vector<PickPlaceComponentEntry> list = ExtractPickPlaceComponents();
+    std::vector<std::string> order;
+    for (size_t i = 1; i < list.size(); ++i) order.push_back(list[i].name);
+    EXPECT_EQ(order, expected) << c.nameSort;
   }
 }
 
