@@ -110,17 +110,53 @@ std::vector<Group> CopperGroups(const std::vector<LooseTrace>& traces) {
 }
 
 // The group is kept as drawn: the preload leaves its traces, and the pins
-// they name are joined by its copper.
+// they name are joined by its copper. A via joins the segments that meet it
+// on the layers of its span alone: a segment on another layer ends there
+// unjoined, as on the board.
 void Keep(Engine& e, const Group& g) {
-  std::vector<int32_t>& pins = e.keptJoins.emplace_back();
+  std::vector<int32_t> parent;  // sets of copper: runs of a trace, and the pins, bend points, vias they meet
+  const auto add = [&parent] {
+    parent.push_back(static_cast<int32_t>(parent.size()));
+    return parent.back();
+  };
+  const auto root = [&parent](int32_t a) {
+    while (parent[a] != a) a = parent[a] = parent[parent[a]];
+    return a;
+  };
+  std::map<std::pair<int32_t, int32_t>, int32_t> places;  // (record kind, object) -> its set
+  const auto join = [&](int32_t run, int32_t kind, int32_t ref) {
+    const auto [it, added] = places.try_emplace({kind, ref}, 0);
+    if (added) it->second = add();
+    parent[root(run)] = root(it->second);
+  };
   for (const LooseTrace* t : g) {
     e.keptTraces.push_back(t->id);
-    for (const TraceVertexRecord& r : t->records) {
+    int32_t run = add();
+    for (std::size_t i = 0; i < t->records.size(); ++i) {
+      const TraceVertexRecord& r = t->records[i];
       NodeRecord node;
-      if (r.Kind() != KRN_REC_NODE || N_ReadNode(t->net, r.ref, node) != 1) continue;
-      if (const int32_t pin = NodeOfPin(e, node.layoutComponentId, node.layoutEntry)) pins.push_back(pin);
+      ViaRecord via;
+      if (r.Kind() == KRN_REC_NODE && N_ReadNode(t->net, r.ref, node) == 1) {
+        if (const int32_t pin = NodeOfPin(e, node.layoutComponentId, node.layoutEntry))
+          join(run, KRN_REC_NODE, pin);
+      } else if (r.Kind() == KRN_REC_BEND) {
+        join(run, KRN_REC_BEND, r.ref);
+      } else if (r.Kind() == KRN_REC_VIA) {
+        const uint32_t span = V_ReadVia(r.ref, via) ? static_cast<uint32_t>(via.layerMask) : ~0U;
+        const auto reaches = [span](const TraceVertexRecord& segment) {
+          return (span >> (segment.layer & 31)) & 1;
+        };
+        if (i > 0 && reaches(t->records[i - 1])) join(run, KRN_REC_VIA, r.ref);
+        if (i + 1 == t->records.size()) continue;
+        run = add();
+        if (reaches(r)) join(run, KRN_REC_VIA, r.ref);
+      }
     }
   }
+  std::map<int32_t, std::vector<int32_t>> joined;  // by set
+  for (const auto& [place, set] : places)
+    if (place.first == KRN_REC_NODE) joined[root(set)].push_back(place.second);
+  for (auto& [set, pins] : joined) e.keptJoins.push_back(std::move(pins));
 }
 
 void AddVias(const LooseTrace& t, std::vector<LooseVia>& vias) {

@@ -135,6 +135,21 @@ TEST_F(CopperObstacles, ANewConnectionJoinsABuriedViaOnlyOnItsLayers) {
   EXPECT_EQ(kept.layerMask, 0x18);
 }
 
+// A trace from pin 1 on the top reaches a via buried between the inner
+// layers and goes on from it on inner 1 to pin 2: the via does not join the
+// top, so the pins are not joined yet, and the router joins them.
+TEST_F(CopperObstacles, ABuriedViaDoesNotJoinATraceOnAnotherLayer) {
+  const int32_t through = OnePad(RoundPadStack(kHole, {2, 3, 4, 29}, 30000));
+  TwoPinNet(1, through, {1000000, 1000000}, {3000000, 1000000});
+  const int32_t via = V_CreateVia(0, 1, 2000000, 1000000, 1, 0x18);
+  const int32_t t = T_CreateTrace(0, 1, 1);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 1, 2, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_VIA, via, 3, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 2, 3, kWidth), 0);
+  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
+  ExpectClean();
+}
+
 // A trace of a net that is not routed (a stub of its one pin) crosses the
 // straight line of a net.
 TEST_F(CopperObstacles, TheTraceOfANetNotRoutedIsAnObstacle) {
