@@ -114,20 +114,31 @@ TEST_F(CopperObstacles, ThePlatedHoleOfAPadlessViaOnARoutedTraceIsAnObstacle) {
   ExpectClean();
 }
 
-// Pins 1 and 2 of a net are joined over a via buried between the inner
-// layers; pin 3, just beside that via, is still to be joined: its path
-// must not end on the via on a layer the via does not reach.
-TEST_F(CopperObstacles, ANewConnectionJoinsABuriedViaOnlyOnItsLayers) {
+// A net's trace runs from pin 1 to a via buried between the inner layers
+// and on to pin 2. On inner 1 and 2 the via joins the pins, and a third pin
+// just beside it gets a path of its own, never one that ends on the via on
+// a layer the via does not reach; from the top to inner 1 the via joins
+// nothing, and the router joins the pins itself. The via keeps its layers.
+struct BuriedViaTrace {
+  int32_t arriving, leaving;
+  bool thirdPin;
+};
+
+class BuriedVia : public CopperObstacles, public ::testing::WithParamInterface<BuriedViaTrace> {};
+
+TEST_P(BuriedVia, JoinsOnlyOnItsLayers) {
+  const BuriedViaTrace& c = GetParam();
   const int32_t through = OnePad(RoundPadStack(kHole, {2, 3, 4, 29}, 30000));
-  Component(++parts_, through, 300000, 1000000);
-  Component(++parts_, through, 3700000, 1000000);
-  Component(++parts_, through, 2000000, 1600000);
-  Net(1, "N1", {{1, 1}, {2, 1}, {3, 1}});
+  TwoPinNet(1, through, {300000, 1000000}, {3700000, 1000000});
+  if (c.thirdPin) {
+    Component(++parts_, through, 2000000, 1600000);
+    ASSERT_NE(N_CreateNode(1, 0, 0, 0, parts_, 1), 0);
+  }
   const int32_t via = V_CreateVia(0, 1, 2000000, 1000000, 1, 0x18);
   const int32_t t = T_CreateTrace(0, 1, 1);
-  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 1, 3, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_VIA, via, 4, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 2, 4, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 1, c.arriving, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_VIA, via, c.leaving, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 2, c.leaving, kWidth), 0);
   ASSERT_NO_FATAL_FAILURE(RouteAndSave());
   ExpectClean();
   ViaRecord kept;
@@ -135,20 +146,8 @@ TEST_F(CopperObstacles, ANewConnectionJoinsABuriedViaOnlyOnItsLayers) {
   EXPECT_EQ(kept.layerMask, 0x18);
 }
 
-// A trace from pin 1 on the top reaches a via buried between the inner
-// layers and goes on from it on inner 1 to pin 2: the via does not join the
-// top, so the pins are not joined yet, and the router joins them.
-TEST_F(CopperObstacles, ABuriedViaDoesNotJoinATraceOnAnotherLayer) {
-  const int32_t through = OnePad(RoundPadStack(kHole, {2, 3, 4, 29}, 30000));
-  TwoPinNet(1, through, {1000000, 1000000}, {3000000, 1000000});
-  const int32_t via = V_CreateVia(0, 1, 2000000, 1000000, 1, 0x18);
-  const int32_t t = T_CreateTrace(0, 1, 1);
-  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 1, 2, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_VIA, via, 3, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE, 2, 3, kWidth), 0);
-  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
-  ExpectClean();
-}
+INSTANTIATE_TEST_SUITE_P(CopperObstacles, BuriedVia,
+                         ::testing::Values(BuriedViaTrace{3, 4, true}, BuriedViaTrace{2, 3, false}));
 
 // A trace of a net that is not routed (a stub of its one pin) crosses the
 // straight line of a net.
