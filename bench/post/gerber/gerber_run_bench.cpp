@@ -9,15 +9,10 @@
 #include <string>
 
 #include "bench/post/gerber/genboard_file.h"
-#include "frame/design_attach.h"
-#include "frame/library.h"
-#include "layout/data/board.h"
+#include "bench/post/gerber/gerber_run_setup.h"
 #include "platform/kernel.h"
 #include "post/gerber/gerber_run.h"
-#include "post/gerber/run_state.h"
 #include "post/services/artworks.h"
-#include "post/services/output_constants.h"
-#include "post/services/output_settings.h"
 
 namespace {
 
@@ -54,26 +49,8 @@ void Prepare() {
               .c_str()) != 1)
     std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
   AddTraces();
-  frame::UseLibrary(frame::kPostProcessor);
-  frame::Design() = frame::DesignAttachment{DB_DataBase(), "BENCH", DB_CurHier(), ""};
-  layps::InitUnitConstants();
-  layed::UpdateBoardFrame();
-  layps::GerberSettings& g = layps::OutputSettings().gerber;
-  g.OutFormat = 1;
-  g.XYFormB = 2;
-  g.XYFormA = 4;
-  g.XYScale = 1.0;
-  g.Overwrt = -1;
-  g.ArcStep = 10;
-  g.Arcinterpolate = -1;
-  g.Autofill = -1;
-  layps::StepRepeat().copiesX = layps::StepRepeat().copiesY = 1;
-  layps::Artworks().assign(1, layps::ArtworkRecord{});
+  layps::bench::SetUpGerberRun(OutputFolder());
   layps::Artworks().push_back(layps::NewArtwork(2, "Top"));
-  layps::GerberNames().nameBase = "BENCH";
-  layps::GerberNames().outputDirectory =
-      (std::filesystem::temp_directory_path() / "qrt_bench_gerber").string();
-  std::filesystem::create_directories(layps::GerberNames().outputDirectory);
 }
 
 void GerberRunOfOneCopperLayer(benchmark::State& state) {
