@@ -1,6 +1,7 @@
 #include "post/gerber/graphic_writers.h"
 
 #include "frame/messages.h"
+#include "layout/verify/check_markers.h"
 #include "platform/kernel.h"
 #include "post/gerber/component_walk.h"
 #include "post/gerber/copper_writers.h"
@@ -15,10 +16,10 @@ namespace layps {
 
 namespace {
 
-void WriteUnplaced(int32_t& stop, int32_t itemArray, int32_t layer, int32_t grow) {
+void WriteUnplaced(int32_t& stop, int32_t itemArray, int32_t layer, int32_t grow, int32_t exclude = 0) {
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
-  WriteItemArray(stop, itemArray, layer, 1, grow, 0);
+  WriteItemArray(stop, itemArray, layer, 1, grow, 0, exclude);
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ void WriteComponentGraphics(int32_t& stop, int32_t layer, int32_t grow) {
 void WriteLayoutTexts(int32_t& stop, int32_t layer, int32_t grow) {
   stop = 0;
   ShowWriterStep(" - Texts", "1559");
-  WriteUnplaced(stop, DB_LayoutTextArray(), layer, grow);
+  // The clearance check's error markers are notes on the layout, not copper.
+  WriteUnplaced(stop, DB_LayoutTextArray(), layer, grow, layed::kMarkerMask);
 }
 
 void WriteMechanicalPlotSide(int32_t& stop, int32_t side) {

@@ -19,7 +19,7 @@ void PlotFilledPadItem(int32_t& stop, const ItemRecord& r) {
 }
 
 void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t selection, int32_t grow,
-                    int32_t widthOverride) {
+                    int32_t widthOverride, int32_t exclude) {
   stop = 0;
   const int32_t n = OA_GetCount(itemArray);
   if (n <= 0) return;
@@ -32,7 +32,7 @@ void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t sel
     int32_t itemLayer = everyLayer ? 0 : (r.layerByte & 31);
     if (selection == 0 && r.status == 0) itemLayer = wanted;
     const int32_t flags = selection & ~0x100;
-    if (itemLayer != wanted || (r.status & flags) != flags) continue;
+    if (itemLayer != wanted || (r.status & flags) != flags || (r.status & exclude) != 0) continue;
     // Grown by the gap the film shows for the item.
     const int32_t gap = grow != 0 ? I_FilmGap(item) : 0;
     int32_t w = r.width + 2 * gap;

@@ -17,9 +17,10 @@ inline int32_t ComponentSelection(int32_t selection, bool mirrored) {
 }
 
 // Layer 127 takes the items of every layer. A width override of 0 keeps
-// each item's width; the grow flag widens items by twice their gap.
+// each item's width; the grow flag widens items by twice their gap. Items
+// carrying a bit of a non-zero `exclude` are left out.
 void WriteItemArray(int32_t& stop, int32_t itemArray, int32_t layer, int32_t selection, int32_t grow,
-                    int32_t widthOverride);
+                    int32_t widthOverride, int32_t exclude = 0);
 // A filled rectangle or circle item in board coordinates; other kinds
 // write nothing.
 void PlotFilledPadItem(int32_t& stop, const ItemRecord& r);

@@ -2,7 +2,8 @@
 // picture of each copper artwork equals a raster of the same copper taken
 // from the design's geometry, within one pixel at edges, with the arc written as
 // chords and as one circular block; and on the film that the scale,
-// offset, copies and mirror settings make of it.
+// offset, copies and mirror settings make of it. A clearance check's error
+// marker is no copper.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "layout/data/board.h"
+#include "layout/data/item_groups.h"
 #include "layout/data/items.h"
+#include "layout/verify/check_markers.h"
 #include "platform/kernel.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
@@ -328,6 +331,30 @@ TEST_F(CopperInGerbv, CopperItemsAsTheDesignHasThem) {
     EXPECT_GT(Lit(seen), 500) << layers[side].second;
     EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << layers[side].second;
   }
+}
+
+// An error marker that the clearance check left on layer 2 is a note on
+// the layout, not copper: the texts' film of the layer is the same with it
+// and without it.
+TEST_F(CopperInGerbv, AClearanceMarkerIsNoCopper) {
+  PlotOnly({&layps::ArtworkRecord::texts});
+  ItemRecord r;
+  r.kind = KRN_ITEM_TEXT;
+  r.status = layed::kMarkerAttributes;
+  r.link = 5;
+  r.x = r.y = 40 * kMm;
+  r.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+  r.width = 1;
+  r.shape1 = r.shape2 = 2 * kMm;
+  int32_t error = 1, index = 0;
+  layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, r, "\fErr 5", index);
+  ASSERT_EQ(error, 0);
+  Execute();
+  const std::string marked = ReadAll(Out("EXAMPL02.GBR"));
+  ASSERT_FALSE(marked.empty());
+  layed::DeleteMarkedItems(layed::kOwnerLayoutTexts, 0, layed::kMarkerMask);
+  Execute();
+  EXPECT_EQ(marked, ReadAll(Out("EXAMPL02.GBR")));
 }
 
 // A copper arc whose sweep is beyond a full turn, as only a damaged or
