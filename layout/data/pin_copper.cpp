@@ -66,7 +66,8 @@ Shape Polygon(int32_t layer, std::initializer_list<Pt> corners, double rim) {
   return s;
 }
 
-// The pad item's copper on the board layer, in board coordinates.
+}  // namespace
+
 void AddItemShapes(const ItemRecord& r, int32_t layer, std::vector<Shape>& shapes) {
   const double rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : std::max(r.width, 0) / 2.0;
   const Pt at{double(r.x), double(r.y)};
@@ -99,6 +100,8 @@ void AddItemShapes(const ItemRecord& r, int32_t layer, std::vector<Shape>& shape
     default: break;  // texts are no pad copper
   }
 }
+
+namespace {
 
 // The pad items of the pad stack, read under the placement set, on the
 // board copper layers `onLayer` takes.

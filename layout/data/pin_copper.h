@@ -39,6 +39,9 @@ struct PinCopper {
   bool MeetsCopper(const PinCopper& other) const;
 };
 
+// The copper of a pad item read in board coordinates, on the board layer.
+void AddItemShapes(const ItemRecord& r, int32_t layer, std::vector<PinCopper::Shape>& shapes);
+
 // A point of the board, in its units.
 struct CopperPoint {
   double x = 0, y = 0;

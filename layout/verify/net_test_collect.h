@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "layout/data/items.h"
 #include "layout/verify/net_test_result.h"
+#include "layout/verify/pour_islands.h"
 
 namespace layed {
 
@@ -51,6 +53,8 @@ struct NetCopper {
   std::vector<TraceSegmentRecord> segments;
   std::vector<PourAreaRecord> areas;  // group = own position from 1
   std::vector<PolygonVertexRecord> vertices;
+  // By the first vertex of each outline the film parts into islands.
+  std::map<int32_t, PourIslands> islands;
 };
 
 // Replaces copper.traces and copper.segments by the net's traces, a trace cut

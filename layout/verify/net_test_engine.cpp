@@ -5,6 +5,7 @@
 
 #include "layout/data/board.h"
 #include "layout/verify/net_test_grouping.h"
+#include "layout/verify/net_test_islands.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -60,6 +61,7 @@ void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result)
   NetCopper copper;
   CollectNetTraces(net, copper);
   CollectNetPourAreas(net, pourSymbol, copper);
+  SplitPourAreasIntoIslands(net, copper);
   NetGrouping pieces(std::move(copper));
   int32_t branches = pieces.GroupTraceBranches();
   int32_t areas = pieces.GroupPourAreas();

@@ -148,6 +148,14 @@ bool ArcPiecesTouch(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
          (through(q.endPadKind, q.endPadSpan) && OnCentreLine(End(q), p));
 }
 
+// Where the centre line a-b crosses the outline's edge v1-v2, the copper
+// there meets the island.
+bool CrossesIntoIsland(Pt a, Pt b, Pt v1, Pt v2, int32_t island, const PourIslands& islands) {
+  const double d = (b.x - a.x) * (v2.y - v1.y) - (b.y - a.y) * (v2.x - v1.x);
+  const double t = d == 0 ? 0 : ((v1.x - a.x) * (v2.y - v1.y) - (v1.y - a.y) * (v2.x - v1.x)) / d;
+  return islands.IslandAt(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)) == island;
+}
+
 }  // namespace
 
 int32_t SegmentContactClass(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
@@ -206,7 +214,7 @@ bool PourOutlinesCross(const std::vector<PolygonVertexRecord>& vertices, int32_t
 }
 
 bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
-                       const std::vector<PolygonVertexRecord>& vertices) {
+                       const std::vector<PolygonVertexRecord>& vertices, const PourIslands* islands) {
   const Pt p{double(x), double(y)};
   if (p.x < area.minX || p.x > area.maxX || p.y < area.minY || p.y > area.maxY) return false;
   const Pt ray{area.maxX + 10, p.y};
@@ -242,12 +250,13 @@ bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const
     }
   }
   if (!onEdge && crossings % 2 == 0) return false;
+  if (islands != nullptr && islands->IslandAt(p.x, p.y) != area.island) return false;
   return area.layer == layer || drill != 0;
 }
 
 bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,
                           const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last,
-                          int32_t& airgap, const PadCutOut& cutOut) {
+                          int32_t& airgap, const PadCutOut& cutOut, const PourIslands* islands) {
   bool connected = false, sameLayerMiss = false, otherLayerPad = false;
   for (int32_t i = first; i <= last && !connected; ++i) {
     const TraceSegmentRecord& s = segments[size_t(i)];
@@ -266,7 +275,7 @@ bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonV
     for (SegmentEnd& end : ends) {
       const auto inside = [&] {
         return IsPointInPourArea(int32_t(Whole(end.at.x)), int32_t(Whole(end.at.y)), s.layer, end.padKind,
-                                 area, vertices);
+                                 area, vertices, islands);
       };
       if (!inside()) continue;
       // Nor when the film cuts it out of the pours there.
@@ -302,6 +311,7 @@ bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonV
       for (int32_t j = area.firstVertex; j < area.lastVertex; ++j) {
         const Pt v1 = At(vertices, j), v2 = At(vertices, j + 1);
         if (Turn(v1, v2, a) != Turn(v1, v2, b) && Turn(a, b, v1) != Turn(a, b, v2)) {
+          if (islands != nullptr && !CrossesIntoIsland(a, b, v1, v2, area.island, *islands)) continue;
           if (s.gap == 0) {
             connected = true;
             break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layout/verify/net_test_collect.h"
+#include "layout/verify/pour_islands.h"
 
 namespace layed {
 
@@ -25,9 +26,11 @@ bool TraceSegmentsTouch(const std::vector<TraceSegmentRecord>& segments, int32_t
 // An edge of one outline crosses or touches an edge of the other.
 bool PourOutlinesCross(const std::vector<PolygonVertexRecord>& vertices, int32_t first1, int32_t last1,
                        int32_t first2, int32_t last2);
-// The point of a pad on `layer` with pad kind `drill` lies in the area.
+// The point of a pad on `layer` with pad kind `drill` lies in the area, and
+// with the islands of its outline given, in the area's island.
 bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
-                       const std::vector<PolygonVertexRecord>& vertices);
+                       const std::vector<PolygonVertexRecord>& vertices,
+                       const PourIslands* islands = nullptr);
 // Whether the drilled pad or via under a segment end (its vertex flags and
 // ref) is cut out of the pours of the layer, as the film cuts one whose
 // opening reaches another net's pour: it joins none of them there.
@@ -35,9 +38,12 @@ using PadCutOut = std::function<bool(int32_t flags, int32_t ref, int32_t layer)>
 
 // The trace of the segment range connects to the area; bit 0 of `airgap`
 // is set when a segment lies in or crosses it without connecting. A pad
-// that `cutOut` names counts on the area's layer as no pad.
+// that `cutOut` names counts on the area's layer as no pad. With the
+// islands of the area's outline given, the trace connects only where it
+// meets the area's island.
 bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,
                           const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last,
-                          int32_t& airgap, const PadCutOut& cutOut = {});
+                          int32_t& airgap, const PadCutOut& cutOut = {},
+                          const PourIslands* islands = nullptr);
 
 }  // namespace layed

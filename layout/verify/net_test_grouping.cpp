@@ -16,6 +16,7 @@
 #include "layout/data/pin_copper.h"
 #include "layout/data/pin_pads.h"
 #include "layout/verify/net_test_geometry.h"
+#include "layout/verify/net_test_islands.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -186,7 +187,8 @@ int32_t NetGrouping::GroupPourAreas() {
   };
   for (size_t i = 0; i < a.size(); ++i)
     for (size_t k = i + 1; k < a.size(); ++k)
-      if (a[i].layer == a[k].layer && Find(areaLabel_[i]) != Find(areaLabel_[k]) &&
+      if (a[i].layer == a[k].layer && a[i].firstVertex != a[k].firstVertex &&
+          Find(areaLabel_[i]) != Find(areaLabel_[k]) &&
           (PourOutlinesCross(v, a[i].firstVertex, a[i].lastVertex, a[k].firstVertex, a[k].lastVertex) ||
            within(a[i], a[k]) || within(a[k], a[i])))
         Union(areaLabel_[i], areaLabel_[k]);
@@ -300,8 +302,8 @@ std::vector<NetGrouping::PinInAreas> NetGrouping::AreasHoldingPins(int32_t net) 
     held[p].drill = GetNodePadDrill(net, pins[p].node, layer, 0, size);
     for (size_t i = 0; i < a.size(); ++i) {
       if ((a[i].layer != layer && held[p].drill == 0) ||
-          !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layer, held[p].drill, a[i],
-                             copper_.vertices))
+          !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layer, held[p].drill, a[i], copper_.vertices,
+                             IslandsOf(copper_, a[i])))
         continue;
       if (!CutOutOfPours(net, KRN_REC_NODE, pins[p].node, a[i].layer)) held[p].areas.push_back(i);
     }
@@ -413,7 +415,7 @@ void NetGrouping::JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32
     for (size_t i = 0; i < t.size(); ++i) {
       int32_t airgap = 0;
       if (TraceTouchesPourArea(a[j], copper_.vertices, segments, t[i].firstSegment, t[i].lastSegment, airgap,
-                               cutOut))
+                               cutOut, IslandsOf(copper_, a[j])))
         contacts.emplace_back(traceLabel_[i], areaLabel_[j]);
       t[i].airgap |= airgap;
       a[j].airgap |= airgap;

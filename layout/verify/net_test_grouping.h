@@ -30,7 +30,8 @@ class NetGrouping {
   // the net (its pad or barrel on a layer of its span).
   int32_t GroupTraceBranches();
   // Outlines on one layer whose edges cross or touch, or one of which lies
-  // inside the other.
+  // inside the other; the islands of one outline join only through the
+  // net's copper.
   int32_t GroupPourAreas();
   // Placed nodes join the traces whose copper touches their pads, and those
   // of the vias whose copper does; one still waiting also gives a

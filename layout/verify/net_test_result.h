@@ -69,6 +69,9 @@ struct PourAreaRecord {
   int32_t lastItem = 0;
   int32_t traceContact = 0;
   int32_t airgap = 0;
+  // The island of the outline this record stands for where the film parts
+  // it round other nets' copper; 0: the whole outline.
+  int32_t island = 0;
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   // "component|entry" of each node inside, joined by ",".
   std::string nodeText;

@@ -217,6 +217,20 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     EXPECT_FALSE(layps::testing::ReadText(file).empty());
     return file;
   }
+
+  // GND's J2 and J3 in GND's pour, 10 mm below and above the SIG trace, which
+  // ends at x = `endX`: drawn with their reliefs, the net test of GND.
+  static layed::NetTestResult TestGndPinsAboutTheTrace(layps::POSTMAIN& main, int32_t endX) {
+    const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+    const int32_t trace = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
+    EXPECT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, endX, 25 * kMm)), 0);
+    layedtest::NetTestBoardBuilder b;
+    const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+    b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
+    b.Node(gnd, b.Component("J3", dip, 30 * kMm, 35 * kMm), 1);
+    RedrawWithHrPads(main);
+    return TestGnd();
+  }
 };
 
 TEST_F(ArtworkAgainstGerbv, TheViewIsTheFilmGerbvDraws) {
@@ -590,6 +604,55 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsATracePassingOverARelievedPinToItsPou
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_trace_over_pin.png");
 
   const layed::NetTestResult r = TestGnd();
+  EXPECT_TRUE(r.faultyNets.empty());
+}
+
+// The SIG trace with its gap cuts GND's pour clean across, leaving J2 and
+// J3 on two pieces of it: the editor's net test finds GND open in two
+// pieces of pour, as the film gerbv draws has it.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourATraceCutsInTwoOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 60 * kMm);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  for (const double x : {12.0, 30.0, 49.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(viewPixel(x * kMm, 25.8 * kMm), bare) << "the trace's opening";
+    EXPECT_EQ(viewPixel(x * kMm, 24.2 * kMm), bare) << "the trace's opening";
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_in_two.png");
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
+// The SIG trace ends outside GND's pour and a row of free vias crosses it
+// instead, their openings overlapping: the editor's net test finds GND open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfViasCutsOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  ASSERT_NE(OM_Add(DB_PadStackMap(), RoundPadStack(kMm / 2, 29, kMm, kMm / 2), 1), 0);
+  for (int32_t x = 9 * kMm; x <= 51 * kMm; x += 28 * kMm / 10)
+    ASSERT_NE(V_CreateVia(0, 0, x, 25 * kMm, 1, KRN_VIA_THROUGH_MASK), 0);
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 8 * kMm);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  EXPECT_EQ(viewPixel(10.4 * kMm, 25 * kMm), bare) << "between two vias";
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_vias.png");
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
+// The SIG trace ends 10 mm short of the far edge of GND's pour, which stays
+// one piece round its end: GND is joined.
+TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsPinsOfAPourATraceCutsOnlyPartWay) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 40 * kMm);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
+  EXPECT_EQ(viewPixel(45 * kMm, 25 * kMm), viewPixel(45 * kMm, 35 * kMm))
+      << "the pour beyond the trace's end";
+  EXPECT_EQ(viewPixel(30 * kMm, 25.8 * kMm), bare) << "the trace's opening";
   EXPECT_TRUE(r.faultyNets.empty());
 }
 

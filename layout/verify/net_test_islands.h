@@ -1,0 +1,32 @@
+// The pieces of a net's pours that the film leaves: each outline less the
+// openings the film cuts round other nets' copper on its layer (their
+// traces and arcs with their gap, their pins' pads with the film's airgaps
+// and their holes, and every via no trace of the net reaches, by the rules
+// of copper_areas), so that copper joins a pour only through the piece it
+// meets.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/data/pin_copper.h"
+#include "layout/verify/net_test_collect.h"
+
+namespace layed {
+
+// The openings the film of `layer` cuts into a pour of `net` round other
+// nets' copper, as shapes grown by their clearance.
+std::vector<PinCopper::Shape> ForeignPourOpenings(int32_t net, int32_t layer, const NetCopper& copper);
+
+// Replaces each pour outline the openings part by one record per island
+// that a pin of the net, an end of its traces or a crossing of a trace with
+// the outline meets (or the largest island when none is met); an outline
+// left in one piece keeps its one record as it was. Wants the net's traces
+// collected.
+void SplitPourAreasIntoIslands(int32_t net, NetCopper& copper);
+
+// The islands of the outline the area record is a piece of; none for an
+// outline left whole.
+const PourIslands* IslandsOf(const NetCopper& copper, const PourAreaRecord& area);
+
+}  // namespace layed
