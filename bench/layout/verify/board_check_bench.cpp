@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/layout/verify/genboard_file.h"
+#include "bench/layout/verify/whole_layer_pour.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
@@ -43,21 +44,6 @@ int32_t CountMarkers() {
   return n;
 }
 
-// A pour area of the net over the whole board, `side` units square, on layer 2.
-void AddWholeLayerPour(int32_t net, int32_t side) {
-  std::vector<layed::PolygonVertexRecord> ring;
-  for (const auto& [x, y] : {std::pair{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}})
-    ring.push_back({0, double(x), double(y)});
-  ItemRecord r;
-  r.kind = KRN_ITEM_LINE;
-  r.status = 1 | 8 | 64;
-  r.link = net;
-  r.width = 25400;
-  r.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
-  int32_t error = 0, first = 0, last = 0;
-  layed::CreatePolylineItems(error, layed::Board().copperSymbol, r, ring, first, last);
-}
-
 void BM_BoardCheck(benchmark::State& state) {
   KRN_ResetForTests();
   if (DB_LoadDataBase(bench::BoardFile(static_cast<int>(state.range(0))).c_str()) != 1) {
@@ -70,7 +56,7 @@ void BM_BoardCheck(benchmark::State& state) {
   layed::EnsureBoardSymbols();
   const int32_t side = bench::BoardSideMils(static_cast<int>(state.range(0))) * 2540;
   for (int32_t k = 0; k < state.range(1); ++k)
-    AddWholeLayerPour(N_CreateNet(0, 4, k == 0 ? "POUR1" : "POUR2"), side);
+    bench::AddWholeLayerPour(N_CreateNet(0, 4, k == 0 ? "POUR1" : "POUR2"), side);
   layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
   s.LayerSelected[2] = s.LayerSelected[29] = 1;
   s.PadToPadGap = s.PadToTraceGap = s.TraceToTraceGap = kGap;

@@ -2,13 +2,17 @@
 // (genboard_file.h) with a straight trace laid on layer 2 from each pin of
 // a net to its next one: every net tested once should take under 1 s
 // (Release). And one net of 2,000 pins joined the same way on a board of its
-// own: under 0.5 s. Counters: the faulty nets found.
+// own: under 0.5 s. And the first net of the 2,000-component board with a
+// pour area over the whole of layer 2, which every other net's traces there
+// cut into islands: about 2.3 s (Release; the pour's grid is 4,000 cells a
+// side). Counters: the faulty nets found.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "bench/layout/verify/genboard_file.h"
+#include "bench/layout/verify/whole_layer_pour.h"
 #include "frame/design_attach.h"
 #include "layout/data/board.h"
 #include "layout/verify/net_test_engine.h"
@@ -72,6 +76,21 @@ void BM_NetTestEveryNet(benchmark::State& state) {
   KRN_ResetForTests();
 }
 BENCHMARK(BM_NetTestEveryNet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NetTestPouredNet(benchmark::State& state) {
+  KRN_ResetForTests();
+  if (DB_LoadDataBase(bench::BoardFile(2000).c_str()) != 1) {
+    state.SkipWithError("the board cannot be loaded");
+    return;
+  }
+  Attach();
+  const std::vector<int32_t> nets = Nets();
+  for (const int32_t net : nets) JoinNodesInOrder(net);
+  bench::AddWholeLayerPour(nets.front(), bench::BoardSideMils(2000) * 2540);
+  TestAll(state, {nets.front()});
+  KRN_ResetForTests();
+}
+BENCHMARK(BM_NetTestPouredNet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 1,000 two-pin parts with drilled pads in rows, all pins in one net.
 void BM_NetTestOneNetOf2000Pins(benchmark::State& state) {
