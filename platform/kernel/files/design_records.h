@@ -31,13 +31,13 @@ constexpr int32_t kCommandMarks = 0x100 | 0x200 | 0x400;
 constexpr int32_t kNodeTemporaryMarks = 0x01 | kRedrawMark | kCommandMarks;
 
 // An object of the design: its id, name (for named kinds) and status (the
-// bits of `kStatus`), then the fields.
+// bits of `kStatus`, or those it gives for the object), then the fields.
 template <class T, int32_t kStatus = -1, class... F>
 constexpr auto Named(F... fields) {
   return ObjectRecord<T>(Int("id", &Object::id), Name("name", &Object::name),
                          Kept(Int("status", &Object::status), kStatus), fields...);
 }
-template <class T, int32_t kStatus = -1, class... F>
+template <class T, auto kStatus = -1, class... F>
 constexpr auto Unnamed(F... fields) {
   return ObjectRecord<T>(Int("id", &Object::id), Kept(Int("status", &Object::status), kStatus), fields...);
 }
@@ -172,6 +172,21 @@ inline constexpr auto kVia = Checked(
       if (v.layerMask == -1) v.layerMask = KRN_VIA_THROUGH_MASK;
     });
 
+// The marks 0x100 and 0x200 of a trace and of its records belong to one
+// running command (the trace a route builds, its records and those it has
+// made; a trace edit's; a block's partly and wholly selected traces and
+// their records; a moved component's records; a width change's) and are not
+// written or read either: a save can run while such a command waits (a
+// job's save in the middle of a route), and a trace left with 256 is taken
+// for the one under edit (a click on its segments never picks it). Bit 256
+// of the board outline (no datum marks) is design data and kept.
+constexpr int32_t kTraceCommandMarks = 0x100 | 0x200;
+constexpr int32_t kTraceRecordMarks = kRedrawMark | kTraceCommandMarks;
+constexpr int32_t kBoardOutline = -1;
+constexpr int32_t KeptTraceStatus(const Object& trace) {
+  return trace.id == kBoardOutline ? ~(kRedrawMark | 0x200) : ~kTraceRecordMarks;
+}
+
 // Exactly one of the kinds 2, 4, 8, 0x10 (or none on a vertex record); arcs
 // need a radius of at least 1 that agrees with their centre offset; 0x20
 // only on arcs.
@@ -180,7 +195,7 @@ inline constexpr auto kTraceRecord = Checked(
                              &TraceVertexRecord::ref, &TraceVertexRecord::layer, &TraceVertexRecord::width,
                              &TraceVertexRecord::gap, &TraceVertexRecord::x, &TraceVertexRecord::y),
     [](JsonReader& r, TraceVertexRecord& rec) {
-      rec.flags &= ~kRedrawMark;
+      rec.flags &= ~kTraceRecordMarks;
       const int32_t kinds = rec.flags & KRN_REC_KIND_MASK;
       if (std::popcount(static_cast<uint32_t>(kinds)) > 1) r.Fail("the record carries two kind bits");
       if (rec.IsArc()) {
@@ -198,12 +213,12 @@ inline constexpr auto kTraceRecord = Checked(
 
 // A record's position is written as last known (that of the object it refers to).
 inline constexpr auto kTrace =
-    Checked(Unnamed<Trace, ~kRedrawMark>(
+    Checked(Unnamed<Trace, KeptTraceStatus>(
                 Int("net", &Trace::net),
                 WrittenAs(List("records", &Trace::records, kTraceRecord),
                           [](const Trace& t, const TraceVertexRecord& rec, size_t i, const Design* d) {
                             TraceVertexRecord written = rec;
-                            written.flags &= ~kRedrawMark;
+                            written.flags &= ~kTraceRecordMarks;
                             const Point2 at = RecordPosition(*d, t, i);
                             written.x = at.x;
                             written.y = at.y;

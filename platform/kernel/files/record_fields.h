@@ -123,21 +123,24 @@ class Source {
 // Fields: each reads its value from a source into its member and writes it.
 
 // A 32-bit integer within lo..hi, into a member of type M; only the bits of
-// `kept` are read and written.
+// `kept` are read and written, or, when keptOf is set, the bits it gives for
+// the record (whose fields before this one are read).
 template <class C, class M>
 struct IntField : FieldPlace {
   M C::*member;
   int32_t lo = INT32_MIN, hi = INT32_MAX;
   int32_t kept = -1;
+  int32_t (*keptOf)(const C&) = nullptr;
+  int32_t Kept(const C& t) const { return keptOf != nullptr ? keptOf(t) : kept; }
   void Read(const Source& s, C& t) const {
     const int32_t x = s.Int();
     if (x < lo || x > hi)
       s.r.Fail("the value " + std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
                std::to_string(hi));
-    t.*member = static_cast<M>(x & kept);
+    t.*member = static_cast<M>(x & Kept(t));
   }
   void Write(JsonWriter& w, const C& t, const Design*) const {
-    w.Int(static_cast<int32_t>(t.*member) & kept);
+    w.Int(static_cast<int32_t>(t.*member) & Kept(t));
   }
 };
 
@@ -148,6 +151,10 @@ constexpr IntField<C, M> Int(const char* key, M C::*member, int32_t lo = INT32_M
 template <class C, class M>
 constexpr IntField<C, M> Kept(IntField<C, M> field, int32_t bits) {
   return field.kept = bits, field;
+}
+template <class C, class M>
+constexpr IntField<C, M> Kept(IntField<C, M> field, std::type_identity_t<int32_t (*)(const C&)> bitsOf) {
+  return field.keptOf = bitsOf, field;
 }
 
 // A pooled byte string: a name (normalized, at most 255 bytes) or a text

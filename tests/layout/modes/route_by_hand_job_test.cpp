@@ -31,8 +31,8 @@ const json* PinNode(const json& net, int component, int entry) {
 }
 
 const std::string kJob = layedtest::ModesJob("route_by_hand.qjs");
-const std::vector<std::string> kSaved = {"ROUTE_PIN.QDB", "ROUTE_ANGLE.QDB", "ROUTE_MERGE.QDB",
-                                         "ROUTE_CANCELLED.QDB", "CLEARED.QDB"};
+const std::vector<std::string> kSaved = {"ROUTING.QDB",     "ROUTE_PIN.QDB",       "ROUTE_ANGLE.QDB",
+                                         "ROUTE_MERGE.QDB", "ROUTE_CANCELLED.QDB", "CLEARED.QDB"};
 
 std::map<std::string, json> RunJob(const std::string& host) {
   return layedtest::RunSavingJob(host, kJob, kSaved);
@@ -97,6 +97,20 @@ TEST_F(RouteByHand, PinToPinRouteChangesSideOverAViaAndEndsOnBothPins) {
   EXPECT_EQ((*ById(oscIn["nodes"], r1["id"]))["status"].get<int>() & 4, 4);
   for (const auto& net : design["nets"])
     for (const auto& node : net["nodes"]) EXPECT_EQ(node["status"].get<int>() & 512, 0) << node;
+}
+
+// A save while the route waits for its last point holds none of the route's
+// marks (256 the trace under edit, 512 what the route made): reopened, the
+// trace would be taken for one under edit that no click picks. The trace is
+// drawn (1), its records carry their kind and the drawn bit alone.
+TEST_F(RouteByHand, ASaveDuringTheRouteKeepsNoRouteMarks) {
+  const json& design = Saved("ROUTING.QDB");
+  const std::vector<json> traces = Traces(design);
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces[0]["status"], 1);
+  const json& r = traces[0]["records"];
+  ASSERT_GE(r.size(), 3u) << r;
+  for (const auto& record : r) EXPECT_EQ(record[0].get<int>() & ~(kNode | kBend | kVia | 1), 0) << record;
 }
 
 // A cancelled route takes back what its join did to the trace it touched:

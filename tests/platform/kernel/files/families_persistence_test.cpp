@@ -109,7 +109,7 @@ TEST_F(FamiliesPersistence, ADesignBuiltByCallsReadsTheSameAfterSaveAndLoad) {
   ASSERT_EQ(V_CreateVia(0, 1, 0, 0, 7, 12), 2);
   ASSERT_EQ(T_CreateTrace(0, 1, 2), 1);
   ASSERT_EQ(T_InsertRecord(1, 0, 3, 2, 0x62, 2540), 1);
-  ASSERT_EQ(T_InsertRecord(1, 0, 5 | 256, bend, 2, 2540), 2);
+  ASSERT_EQ(T_InsertRecord(1, 0, 5 | 0x8000, bend, 2, 2540), 2);  // a mark the file keeps
   ASSERT_EQ(T_ChangeRecordGap(1, 2, 500), 1);
   ASSERT_EQ(T_InsertArcRecord(1, 0, 32, 5000, -5000, 7071), 3);
   ASSERT_EQ(T_InsertRecord(1, 0, 9, via, 29, 1000), 4);
