@@ -4,7 +4,7 @@
 // (Release). And one net of 2,000 pins joined the same way on a board of its
 // own: under 0.5 s. And the first net of the 2,000-component board with a
 // pour area over the whole of layer 2, which every other net's traces there
-// cut into islands: about 2.3 s (Release; the pour's grid is 4,000 cells a
+// cut into islands: about 1.2 s (Release; the pour's grid is 4,000 cells a
 // side). Counters: the faulty nets found.
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,9 @@ void TestAll(benchmark::State& state, const std::vector<int32_t>& nets) {
   state.counters["faulty"] = static_cast<double>(faulty);
 }
 
-void BM_NetTestEveryNet(benchmark::State& state) {
+// The 2,000-component board with every net joined, optionally with a pour of
+// its first net over the whole of layer 2; tests every net or the first.
+void TestJoinedBoard(benchmark::State& state, bool poured) {
   KRN_ResetForTests();
   if (DB_LoadDataBase(bench::BoardFile(2000).c_str()) != 1) {
     state.SkipWithError("the board cannot be loaded");
@@ -72,24 +74,15 @@ void BM_NetTestEveryNet(benchmark::State& state) {
   Attach();
   const std::vector<int32_t> nets = Nets();
   for (const int32_t net : nets) JoinNodesInOrder(net);
-  TestAll(state, nets);
+  if (poured) bench::AddWholeLayerPour(nets.front(), bench::BoardSideMils(2000) * 2540);
+  TestAll(state, poured ? std::vector<int32_t>{nets.front()} : nets);
   KRN_ResetForTests();
 }
+
+void BM_NetTestEveryNet(benchmark::State& state) { TestJoinedBoard(state, false); }
 BENCHMARK(BM_NetTestEveryNet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_NetTestPouredNet(benchmark::State& state) {
-  KRN_ResetForTests();
-  if (DB_LoadDataBase(bench::BoardFile(2000).c_str()) != 1) {
-    state.SkipWithError("the board cannot be loaded");
-    return;
-  }
-  Attach();
-  const std::vector<int32_t> nets = Nets();
-  for (const int32_t net : nets) JoinNodesInOrder(net);
-  bench::AddWholeLayerPour(nets.front(), bench::BoardSideMils(2000) * 2540);
-  TestAll(state, {nets.front()});
-  KRN_ResetForTests();
-}
+void BM_NetTestPouredNet(benchmark::State& state) { TestJoinedBoard(state, true); }
 BENCHMARK(BM_NetTestPouredNet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 1,000 two-pin parts with drilled pads in rows, all pins in one net.
