@@ -175,16 +175,17 @@ inline constexpr auto kVia = Checked(
 // The marks 0x100 and 0x200 of a trace and of its records belong to one
 // running command (the trace a route builds, its records and those it has
 // made; a trace edit's; a block's partly and wholly selected traces and
-// their records; a moved component's records; a width change's) and are not
+// their records; a moved component's records; a width change's), and so
+// does 0x1000 of a trace (one the clearance check takes); they are not
 // written or read either: a save can run while such a command waits (a
-// job's save in the middle of a route), and a trace left with 256 is taken
-// for the one under edit (a click on its segments never picks it). Bit 256
-// of the board outline (no datum marks) is design data and kept.
-constexpr int32_t kTraceCommandMarks = 0x100 | 0x200;
-constexpr int32_t kTraceRecordMarks = kRedrawMark | kTraceCommandMarks;
+// job's save in the middle of a route or of a check), and a trace left with
+// 256 is taken for the one under edit (a click on its segments never picks
+// it). Bit 256 of the board outline (no datum marks) is design data and kept.
+constexpr int32_t kTraceRecordMarks = kRedrawMark | 0x100 | 0x200;
+constexpr int32_t kTraceMarks = kTraceRecordMarks | 0x1000;
 constexpr int32_t kBoardOutline = -1;
 constexpr int32_t KeptTraceStatus(const Object& trace) {
-  return trace.id == kBoardOutline ? ~(kRedrawMark | 0x200) : ~kTraceRecordMarks;
+  return trace.id == kBoardOutline ? ~(kTraceMarks & ~0x100) : ~kTraceMarks;
 }
 
 // Exactly one of the kinds 2, 4, 8, 0x10 (or none on a vertex record); arcs

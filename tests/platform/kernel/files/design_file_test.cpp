@@ -311,28 +311,29 @@ TEST_F(DesignFiles, ViaCommandMarksAreNeitherSavedNorLoaded) {
 
 // The marks 0x100 and 0x200 of a trace and of its records belong to a
 // running command (a route's trace and the records it made, a block's or a
-// trace edit's): a save while one is set saves the bytes saved before, and a
-// file that holds them opens without them. The drawn bit, the kinds and
-// 256 of the board outline (no datum marks) are design data and kept.
+// trace edit's), and so does 0x1000 of a trace (the clearance check's): a
+// save while one is set saves the bytes saved before, and a file that holds
+// them opens without them. The drawn bit, the kinds and 256 of the board
+// outline (no datum marks) are design data and kept.
 TEST_F(DesignFiles, TraceCommandMarksAreNeitherSavedNorLoaded) {
   LoadFixture();
   const std::string plain = Saved();
   const int32_t outline = O_GetStatus(T_Trace(-1));
   ASSERT_EQ(outline & 0x100, 0x100);
-  constexpr int32_t kMarks = 0x100 | 0x200;
-  for (const int32_t mark : {0x100, 0x200}) {
+  constexpr int32_t kRecordMarks = 0x100 | 0x200, kMarks = kRecordMarks | 0x1000;
+  for (const int32_t mark : {0x100, 0x200, 0x1000}) {
     SCOPED_TRACE(mark);
     OM_MaskAll(DB_TraceMap(), mark, mark);
-    T_MaskAllRecords(mark, mark);
+    T_MaskAllRecords(mark & kRecordMarks, mark & kRecordMarks);
     EXPECT_EQ(Saved(), plain);
     OM_MaskAll(DB_TraceMap(), 0, mark);
-    T_MaskAllRecords(0, mark);
+    T_MaskAllRecords(0, mark & kRecordMarks);
     O_Mask(T_Trace(-1), outline, -1);
   }
   Json marked = Json::parse(plain);
   for (Json& t : marked["traces"]) {
     t["status"] = t["status"].get<int32_t>() | kMarks;
-    for (Json& r : t["records"]) r[0] = r[0].get<int32_t>() | kMarks;
+    for (Json& r : t["records"]) r[0] = r[0].get<int32_t>() | kRecordMarks;
   }
   WriteFile(Path("marked.json"), marked.dump(1));
   ASSERT_EQ(DB_LoadDataBase(Path("marked.json").c_str()), 1) << DB_GetLastError();
