@@ -484,12 +484,13 @@ class ClearanceOracle : public EditorTest {
                           << ", without a marker of type " << type;
         }
       for (size_t m = 0; m < markers.size(); ++m) {
-        if (window != nullptr)
+        if (window != nullptr) {
           EXPECT_TRUE(Inside(
               *window,
               Box{{double(markers[m].x), double(markers[m].y)}, {double(markers[m].x), double(markers[m].y)}},
               2))
               << "marker at " << markers[m].x << "," << markers[m].y << " outside the window";
+        }
         EXPECT_TRUE((markers[m].layerByte & 31) != n || explained[m] || only != 0)
             << "marker of type " << markers[m].link << " on layer " << n << " at " << markers[m].x << ","
             << markers[m].y << " has no pair of conductors nearer than the gap";
