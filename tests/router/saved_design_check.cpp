@@ -142,6 +142,7 @@ class Reader {
     AddBarrels();
     Measure();
     MeasureHoles();
+    JoinPours();
     Count();
     std::sort(report_.violations.begin(), report_.violations.end(),
               [](const Violation& a, const Violation& b) { return a.distance < b.distance; });
@@ -355,7 +356,11 @@ class Reader {
     for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
       ItemRecord r;
       const int32_t kind = I_ReadItem(OA_Object(items, i), r);
-      if (kind == 0 || r.status == 0 || (kind == KRN_ITEM_LINE && (r.status & 8))) continue;
+      if (kind == KRN_ITEM_LINE && (r.status & 8)) {
+        ReadPourLine(r);
+        continue;
+      }
+      if (kind == 0 || r.status == 0) continue;
       if (const int32_t layer = CopperLayer(r.layerByte))
         AddItem(r, AddObject("copper item " + std::to_string(i), r.link), layer);
     }
@@ -369,6 +374,46 @@ class Reader {
       text_strokes::ForEachTextStroke(r, [&](double x0, double y0, double x1, double y1) {
         AddPolyline({{x0, y0}, {x1, y1}}, r.width / 2.0, object, layer);
       });
+    }
+  }
+
+  // A line of a pour area's outline: its start point, and with the last
+  // line the area is complete.
+  void ReadPourLine(const ItemRecord& r) {
+    const int32_t layer = CopperLayer(r.layerByte);
+    if (!layer || r.link <= 0) return;
+    if ((r.status & 0x10) || pours_.empty() || pours_.back().closed)
+      pours_.push_back(
+          {AddObject("pour area " + std::to_string(pours_.size() + 1), r.link), layer, {}, false});
+    Pour& pour = pours_.back();
+    pour.points.push_back({double(r.x), double(r.y)});
+    if (r.status & 0x20) pour.closed = true;
+  }
+
+  // A pour area's fill joins every copper of its net on its layer that
+  // meets the outline or lies inside it. Its clearance from other nets is
+  // the films' (they cut the fill round other copper), not the routing's.
+  void JoinPours() {
+    for (const Pour& pour : pours_) {
+      if (pour.points.size() < 3) continue;
+      const auto inside = [&](P q) {
+        bool in = false;
+        for (std::size_t i = 0, j = pour.points.size() - 1; i < pour.points.size(); j = i++) {
+          const P a = pour.points[i], b = pour.points[j];
+          if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
+        }
+        return in;
+      };
+      for (const Shape& s : shapes_) {
+        if (s.layer != pour.layer || objects_[s.object].net != objects_[pour.object].net) continue;
+        bool meets = inside(s.p[0]);
+        for (std::size_t i = 0; i < pour.points.size() && !meets; ++i) {
+          Shape edge;
+          edge.p[0] = pour.points[i], edge.p[1] = pour.points[(i + 1) % pour.points.size()], edge.n = 2;
+          meets = Gap(s, edge) <= kTolerance;
+        }
+        if (meets) parent_[Root(s.object)] = Root(pour.object);
+      }
     }
   }
 
@@ -467,6 +512,12 @@ class Reader {
     }
   }
 
+  struct Pour {
+    int32_t object, layer;
+    std::vector<P> points;  // the outline's corners
+    bool closed;
+  };
+
   struct Barrel {
     int32_t object, layerMask;
     double r, x, y;
@@ -479,6 +530,7 @@ class Reader {
   std::vector<Object> objects_;
   std::vector<Shape> shapes_;
   std::vector<Barrel> barrels_;
+  std::vector<Pour> pours_;
   std::set<std::tuple<int32_t, int32_t, std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>>
       segments_;                          // net, layer, ends: the straight segments read
   std::set<int32_t> layersInUse_{2, 29};  // the outer layers and every layer a trace uses

@@ -6,7 +6,8 @@
 // mask, the board's copper items and copper texts by their strokes; measured on the outer layers and on every
 // layer a trace uses) and reports every pair of objects of different nets closer than the clearance, every
 // two drilled holes of any nets whose edges come closer than the clearance, and how many of each net's
-// connections the copper joins.
+// connections the copper joins (a pour area's fill joining the copper of its net on its layer that
+// meets it).
 #pragma once
 
 #include <cstdint>

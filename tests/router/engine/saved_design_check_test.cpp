@@ -210,4 +210,47 @@ TEST_F(SavedDesignCheck, CountsTheConnectionsTheCopperJoins) {
   }
 }
 
+// A pour area's fill joins the copper of its net on its layer: a rectangle
+// over both pins of a net joins them where both have a pad on its layer,
+// a pour of another net joins nothing.
+TEST_F(SavedDesignCheck, APourAreaJoinsThePadsOfItsNetOnItsLayer) {
+  const saved_design::Report unrouted = saved_design::CheckSavedDesign(kClearance);
+  const struct {
+    int32_t net;
+    Point pins[2];  // component and entry
+    int32_t pourNet, layer, joined;
+  } cases[] = {{1, {{3, 1}, {10, 6}}, 1, 2, 1},
+               {1, {{3, 1}, {10, 6}}, 1, 29, 1},
+               {1, {{3, 1}, {10, 6}}, 2, 2, 0},
+               {2, {{9, 1}, {1, 2}}, 2, 2, 1},
+               {2, {{9, 1}, {1, 2}}, 2, 29, 0}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    const Point a = Pin(c.pins[0].x, c.pins[0].y), b = Pin(c.pins[1].x, c.pins[1].y);
+    const int32_t x0 = std::min(a.x, b.x) - 200000, x1 = std::max(a.x, b.x) + 200000;
+    const int32_t y0 = std::min(a.y, b.y) - 200000, y1 = std::max(a.y, b.y) + 200000;
+    const int32_t pour = -DB_CurHier() - 400;
+    if (!S_Symbol(pour)) {
+      ASSERT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
+    }
+    const Point corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int32_t i = 0; i < 4; ++i) {
+      ItemRecord r;
+      r.kind = KRN_ITEM_LINE;
+      r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i == 3 ? 0x20 : 0);
+      r.link = c.pourNet;
+      r.x = corners[i].x, r.y = corners[i].y;
+      r.shape1 = corners[(i + 1) % 4].x - r.x, r.shape2 = corners[(i + 1) % 4].y - r.y;
+      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + c.layer);
+      r.width = 10000;
+      ASSERT_NE(OA_Add(S_SymbolItemArray(pour), I_MakeItem(r)), 0);
+    }
+    const saved_design::Report poured = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_EQ(poured.joined - unrouted.joined, c.joined)
+        << c.net << " under " << c.pourNet << " on " << c.layer << "\n"
+        << poured.Describe();
+  }
+}
+
 }  // namespace
