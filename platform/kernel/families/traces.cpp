@@ -125,7 +125,7 @@ int32_t T_Trace(int32_t id) { return HandleOf(TraceOf(id)); }
 int32_t T_ReadTrace(int32_t id, TraceRecord& r) {
   const Trace* t = TraceOf(id);
   if (t == nullptr) return 0;
-  r.status = t->status;
+  r.status = t->Reported(t->status);
   r.netId = t->net;
   r.recordCount = static_cast<int32_t>(t->records.size());
   return 1;
@@ -142,7 +142,7 @@ int32_t T_CreateTrace(int32_t id, int32_t status, int32_t net) {
     if (id == 0) return 0;
     auto t = std::make_unique<Trace>();
     t->id = id;
-    t->status = status;
+    t->TakeReported(status);
     t->net = net;
     d->traces.Insert(std::move(t));
     return id;

@@ -42,6 +42,16 @@ constexpr auto Unnamed(F... fields) {
   return ObjectRecord<T>(Int("id", &Object::id), Kept(Int("status", &Object::status), kStatus), fields...);
 }
 
+// A status the file holds as the object is at rest: `taken` reads it into
+// the object, `written` gives it from the object.
+template <class C>
+struct StatusField : FieldPlace {
+  void (*taken)(C&, int32_t) = nullptr;
+  int32_t (*written)(const C&) = nullptr;
+  void Read(const Source& s, C& t) const { taken(t, s.Int()); }
+  void Write(JsonWriter& w, const C& t, const Design*) const { w.Int(written(t)); }
+};
+
 template <class C>
 constexpr auto Pair(int32_t C::*a, int32_t C::*b) {
   return Words<C>("two numbers are expected", a, b);
@@ -180,13 +190,10 @@ inline constexpr auto kVia = Checked(
 // written or read either: a save can run while such a command waits (a
 // job's save in the middle of a route or of a check), and a trace left with
 // 256 is taken for the one under edit (a click on its segments never picks
-// it). Bit 256 of the board outline (no datum marks) is design data and kept.
+// it). Bit 256 of the board outline in the file is its no-datum-marks
+// setting, which the kernel keeps apart from the outline's marks.
 constexpr int32_t kTraceRecordMarks = kRedrawMark | 0x100 | 0x200;
 constexpr int32_t kTraceMarks = kTraceRecordMarks | 0x1000;
-constexpr int32_t kBoardOutline = -1;
-constexpr int32_t KeptTraceStatus(const Object& trace) {
-  return trace.id == kBoardOutline ? ~(kTraceMarks & ~0x100) : ~kTraceMarks;
-}
 
 // Exactly one of the kinds 2, 4, 8, 0x10 (or none on a vertex record); arcs
 // need a radius of at least 1 that agrees with their centre offset; 0x20
@@ -214,7 +221,14 @@ inline constexpr auto kTraceRecord = Checked(
 
 // A record's position is written as last known (that of the object it refers to).
 inline constexpr auto kTrace =
-    Checked(Unnamed<Trace, KeptTraceStatus>(
+    Checked(ObjectRecord<Trace>(
+                Int("id", &Object::id),
+                StatusField<Trace>{{"status"},
+                                   [](Trace& t, int32_t status) {
+                                     t.TakeReported(status);
+                                     t.status &= ~kTraceMarks;
+                                   },
+                                   [](const Trace& t) { return t.Reported(t.status & ~kTraceMarks); }},
                 Int("net", &Trace::net),
                 WrittenAs(List("records", &Trace::records, kTraceRecord),
                           [](const Trace& t, const TraceVertexRecord& rec, size_t i, const Design* d) {

@@ -457,12 +457,32 @@ class Via : public Object {
   int32_t x = 0, y = 0, layerMask = 0, padStack = 0;
 };
 
+// The board outline's "no datum marks" setting, as T_ReadTrace reports it
+// in the outline's status and the design file keeps it there. The kernel
+// holds it apart from the outline's status word, so the commands' mark 256
+// of traces (selected, under edit) neither reads nor changes it.
+constexpr int32_t kOutlineNoDatumMarks = 0x100;
+
 class Trace : public Object {
  public:
   static constexpr Kind kKind = Kind::Trace;
   Trace() : Object(kKind) {}
   int32_t net = 0;
   std::vector<TraceVertexRecord> records;
+  bool noDatumMarks = false;  // the board outline's setting, not in `status`
+
+  // The status as T_ReadTrace reports it and the design file holds it: the
+  // word given with the outline's setting as its bit 0x100.
+  int32_t Reported(int32_t word) const {
+    return word | (id == -1 && noDatumMarks ? kOutlineNoDatumMarks : 0);
+  }
+  // Takes a status so reported (the id set before).
+  void TakeReported(int32_t reported) {
+    status = reported;
+    if (id != -1) return;
+    noDatumMarks = (reported & kOutlineNoDatumMarks) != 0;
+    status &= ~kOutlineNoDatumMarks;
+  }
 };
 
 class FileObject : public Object {

@@ -355,4 +355,28 @@ TEST_F(Traces, BendPointsAndViasByIdAndMask) {
   EXPECT_EQ(V_ChangeViaPadStack(99, 7), 0);
 }
 
+// The outline's no-datum-marks setting, given at its creation as 0x100 of
+// its status, is reported by T_ReadTrace; the commands' mark 256 of traces,
+// put on and cleared over the whole map or on the outline alone, never
+// finds or changes it. A new outline starts without it.
+TEST_F(Traces, TheOutlinesNoDatumMarksSettingIsNoMark) {
+  const auto reported = [] {
+    TraceRecord r;
+    EXPECT_EQ(T_ReadTrace(-1, r), 1);
+    return r.status;
+  };
+  ASSERT_EQ(T_CreateTrace(-1, 2 | 0x100, 0), -1);
+  EXPECT_EQ(reported(), 2 | 0x100);
+  EXPECT_EQ(O_GetStatus(T_Trace(-1)), 2);
+  EXPECT_EQ(OM_FindMask(DB_TraceMap(), 0x100, 0x100), 0);
+  ASSERT_EQ(OM_MaskAll(DB_TraceMap(), 0x100, 0x100), 1);
+  EXPECT_NE(OM_FindMask(DB_TraceMap(), 0x100, 0x100), 0);
+  ASSERT_EQ(OM_MaskAll(DB_TraceMap(), 0, 0x100), 1);
+  ASSERT_EQ(O_Mask(T_Trace(-1), 0, -1), 1);
+  EXPECT_EQ(reported(), 0x100);
+  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);
+  ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+  EXPECT_EQ(reported(), 2);
+}
+
 }  // namespace

@@ -314,12 +314,15 @@ TEST_F(DesignFiles, ViaCommandMarksAreNeitherSavedNorLoaded) {
 // trace edit's), and so does 0x1000 of a trace (the clearance check's): a
 // save while one is set saves the bytes saved before, and a file that holds
 // them opens without them. The drawn bit, the kinds and 256 of the board
-// outline (no datum marks) are design data and kept.
+// outline (no datum marks) are design data and kept; the outline's setting
+// is no mark, so a command's marking and clearing 256 leaves it.
 TEST_F(DesignFiles, TraceCommandMarksAreNeitherSavedNorLoaded) {
   LoadFixture();
   const std::string plain = Saved();
-  const int32_t outline = O_GetStatus(T_Trace(-1));
-  ASSERT_EQ(outline & 0x100, 0x100);
+  TraceRecord outline;
+  ASSERT_EQ(T_ReadTrace(-1, outline), 1);
+  ASSERT_EQ(outline.status & 0x100, 0x100);
+  EXPECT_EQ(OM_FindMask(DB_TraceMap(), 0x100, 0x100), 0);
   constexpr int32_t kRecordMarks = 0x100 | 0x200, kMarks = kRecordMarks | 0x1000;
   for (const int32_t mark : {0x100, 0x200, 0x1000}) {
     SCOPED_TRACE(mark);
@@ -328,7 +331,7 @@ TEST_F(DesignFiles, TraceCommandMarksAreNeitherSavedNorLoaded) {
     EXPECT_EQ(Saved(), plain);
     OM_MaskAll(DB_TraceMap(), 0, mark);
     T_MaskAllRecords(0, mark & kRecordMarks);
-    O_Mask(T_Trace(-1), outline, -1);
+    EXPECT_EQ(Saved(), plain);
   }
   Json marked = Json::parse(plain);
   for (Json& t : marked["traces"]) {
@@ -340,7 +343,9 @@ TEST_F(DesignFiles, TraceCommandMarksAreNeitherSavedNorLoaded) {
   const Json saved = Json::parse(plain);
   for (const Json& t : saved["traces"]) {
     const int32_t id = t["id"].get<int32_t>();
-    EXPECT_EQ(O_GetStatus(T_Trace(id)), t["status"].get<int32_t>()) << id;
+    TraceRecord read;
+    ASSERT_EQ(T_ReadTrace(id, read), 1) << id;
+    EXPECT_EQ(read.status, t["status"].get<int32_t>()) << id;
     for (size_t i = 0; i < t["records"].size(); ++i) {
       TraceVertexRecord r;
       ASSERT_EQ(T_ReadRecord(id, static_cast<int32_t>(i + 1), r), 1) << id;
