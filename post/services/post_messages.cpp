@@ -63,7 +63,16 @@ PostMessage ComposePostMessage(int32_t code, const std::string& detail) {
     case 91: return {detail + M("Attempt to superimpose same Gerber file!", "15516"), kIconNone};
     case 92:
       return {M("Apertures not shown: ", "") + detail + crlf +
-                  M("Only circles and rectangles are shown; what the others flash and draw is left out.", ""),
+                  M("What they flash or draw is left out: macros are flashed, never drawn, and these cannot "
+                    "be read.",
+                    ""),
+              kIconExclamation};
+    case 93:
+      return {M("The Gerber file's block ", "") + detail +
+                  M(" mirrors, rotates, scales or turns its image, which the viewer cannot show.", ""),
+              kIconExclamation};
+    case 94:
+      return {detail + M(" ends before its end code M02: the file is cut off or is no Gerber file.", ""),
               kIconExclamation};
     case 100: return {detail + M("Function not aplicable to Copper Pour Area", "15517"), kIconNone};
     case 101:

@@ -63,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   layps::CurrentArtFile().path = art;
   rt::TheUser().AnswerBox(1, "Coordinates outside limits", true);
   rt::TheUser().AnswerBox(1, "Apertures not shown", true);
+  rt::TheUser().AnswerBox(1, "ends before its end code", true);
+  rt::TheUser().AnswerBox(1, "The Gerber file's block ", true);
   const layps::GerberRunOutcome outcome = layps::PreprocessGerberFiles(1);
   if (outcome == layps::GerberRunOutcome::Completed) {
     if (layps::CurrentArtFile().path != art) fuzz::Finding("a completed run without its display file path");

@@ -15,6 +15,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/files/files.h"
+#include "post/print/viewer/aperture_outlines.h"
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/art_file.h"
 #include "post/services/file_helpers.h"
@@ -35,7 +36,7 @@ constexpr double kRegionArcStep = std::numbers::pi / 36;  // 5 degrees per regio
 // Action states.
 constexpr int32_t kSelected = 0, kDraw = 1, kMove = 2, kFlash = 3;
 constexpr int32_t kStepRepeat = -1, kImagePolarity = -2, kLayerPolarity = -3;
-constexpr int32_t kProgramEnd = 90, kInputEnd = 91;
+constexpr int32_t kProgramEnd = 90, kInputEnd = 91, kRefused = 92;
 
 // Letters of a data block, in the order of their texts.
 enum Letter { kD, kX, kY, kM, kG, kI, kJ, kLetters };
@@ -73,6 +74,22 @@ std::array<std::string, 6> LetterFields(std::string_view value, bool present[6])
   return fields;
 }
 
+// Whether a block mirrors, rotates, scales or swaps the axes of the image,
+// which the display file cannot hold; the plain values (the post-processor's
+// own films write them) leave the image as its coordinates say.
+bool TransformsImage(const std::string& code, const std::string& value) {
+  bool present[6];
+  const std::array<std::string, 6> f = LetterFields(value, present);
+  const auto given = [&](int k, double plain) {
+    return present[k] && rt::Val(f[static_cast<size_t>(k)]) != plain;
+  };
+  if (code == "MI") return given(4, 0) || given(5, 0);
+  if (code == "SF") return given(4, 1) || given(5, 1);
+  if (code == "IR") return std::fmod(rt::Val(value), 360) != 0;
+  if (code == "AS") return value.find("AY") != std::string::npos;
+  return false;
+}
+
 class GerberReader {
  public:
   GerberReader(int32_t fileCount, const GerberProgress& progress)
@@ -100,7 +117,7 @@ class GerberReader {
   bool Act();
   bool Draw();
   bool DrawWithRectangle(double halfX, double halfY);
-  bool Outline(const std::vector<std::array<double, 2>>& points);
+  bool FillOutline(const std::vector<std::array<double, 2>>& points);
   bool Skipped();
   bool RegionArc(double cx, double cy);
   void Flash();
@@ -154,16 +171,19 @@ class GerberReader {
   bool aperturesReplaced_ = false;
 
   // The shapes AD parameters gave D-codes, where the lists cannot tell them:
-  // rectangles, circles with a hole, and shapes the display file cannot show
-  // (`shown` false).
+  // rectangles, circles with a hole, the outlines other shapes flash, and
+  // what the display file cannot show (`drawn`, `flashed` false).
   struct Shape {
-    bool shown = true;
+    bool drawn = true, flashed = true;
     double x = 0, y = 0;  // a rectangle's sizes, a circle's diameter as x
     std::string type;
-    double hole = 0;  // the diameter of the hole a flash leaves open
+    double hole = 0;                // the diameter of the hole a flash leaves open
+    std::vector<Outline> outlines;  // what a flash fills, about its point
   };
   std::map<int32_t, Shape> shapes_;
+  std::map<std::string, std::vector<std::string>> macros_;  // AM bodies by name
   bool FlashOutline(const Shape& shape);
+  Shape OtherShape(const std::string& type, const std::vector<double>& given) const;
   std::vector<std::string> skipped_;  // the D-codes whose flashes and draws were left out
 
   double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
@@ -553,8 +573,15 @@ double GerberReader::Position(const std::string& text, int axis) const {
 
 int32_t GerberReader::ParameterBlock() {
   int32_t result = 0;
-  for (const std::string& text : parameters_) {
+  for (size_t at = 0; at < parameters_.size(); ++at) {
+    const std::string& text = parameters_[at];
     if (text.size() < 2) continue;
+    if (text.compare(0, 2, "AM") == 0) {
+      // The block's other texts are the macro's body.
+      macros_[text.substr(2)].assign(parameters_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                     parameters_.end());
+      break;
+    }
     const std::string code = text.substr(0, 2);
     const std::string value = text.substr(2);
     if (code == "MO") {
@@ -576,6 +603,9 @@ int32_t GerberReader::ParameterBlock() {
         settings_.integerDigits[axis] = digit(at + 1);
         settings_.decimals[axis] = digit(at + 2);
       }
+    } else if (TransformsImage(code, value)) {
+      ShowPostMessage(93, "%" + text + "*%");
+      return kRefused;
     } else if (code == "SF" || code == "OF" || code == "SR") {
       bool present[6];
       const std::array<std::string, 6> f = LetterFields(value, present);
@@ -625,19 +655,21 @@ void GerberReader::ApertureDefinition(const std::string& value) {
   if (type.empty()) return;
   const auto dcode = static_cast<int32_t>(std::min(d, 2147483647.0));
   shapes_.erase(dcode);
-  // Obrounds, polygons and macros have no record of their own: what they
-  // flash and draw is left out, and said so, not drawn as something else.
-  if (type != "C" && type != "R") shapes_[dcode] = Shape{false, 0, 0, type};
-  if (comma == std::string::npos || comma + 1 >= value.size()) return;
-  std::vector<int32_t> modifiers;
   const double factor = UnitFactor(settings_.unit);
-  std::string rest = value.substr(comma + 1);
-  for (size_t from = 0;;) {
-    const size_t x = rest.find('X', from);
-    modifiers.push_back(Whole(rt::Val(rest.substr(from, x - from)) / factor * kUnitsPerMm));
-    if (x == std::string::npos) break;
-    from = x + 1;
+  std::vector<double> given;  // in the file's unit
+  if (comma != std::string::npos && comma + 1 < value.size()) {
+    const std::string rest = value.substr(comma + 1);
+    for (size_t from = 0;;) {
+      const size_t x = rest.find('X', from);
+      given.push_back(rt::Val(rest.substr(from, x - from)));
+      if (x == std::string::npos) break;
+      from = x + 1;
+    }
   }
+  if (type != "C" && type != "R") shapes_[dcode] = OtherShape(type, given);
+  if (given.empty()) return;
+  std::vector<int32_t> modifiers;
+  for (const double v : given) modifiers.push_back(Whole(v / factor * kUnitsPerMm));
   if (!aperturesReplaced_) {
     // The file's apertures replace the table's, but for those it has drawn
     // with already (they keep their sizes and uses); the entries found for
@@ -654,19 +686,30 @@ void GerberReader::ApertureDefinition(const std::string& value) {
   // Size 0 in a list is an aperture the file never defined: one defined
   // with no size (a hairline for outlines) is listed with the least.
   const int32_t size = std::max(modifiers[0], 1);
-  if (type == "C") {
+  if (type == "C" || ((type == "O" || type == "P") && shapes_[dcode].drawn)) {
     ArtApertures(0).push_back({dcode, size, 0});
+    if (type != "C") return;
     ArtApertures(1).push_back({dcode, size, 0});
     if (modifiers.size() > 1 && modifiers[1] > 0)
-      shapes_[dcode] = Shape{true, static_cast<double>(modifiers[0]), static_cast<double>(modifiers[0]), type,
-                             static_cast<double>(modifiers[1])};
+      shapes_[dcode] = Shape{true,
+                             true,
+                             static_cast<double>(modifiers[0]),
+                             static_cast<double>(modifiers[0]),
+                             type,
+                             static_cast<double>(modifiers[1]),
+                             {}};
   } else if (type == "R") {
     ArtApertures(0).push_back({dcode, size, 0});
     ArtApertures(2).push_back({dcode, size, 0});
     const int32_t height = modifiers.size() > 1 ? modifiers[1] : modifiers[0];
     const double hole = modifiers.size() > 2 ? std::max(modifiers[2], 0) : 0;
-    shapes_[dcode] = Shape{true, static_cast<double>(modifiers[0]), static_cast<double>(height), type,
-                           static_cast<double>(hole)};
+    shapes_[dcode] = Shape{true,
+                           true,
+                           static_cast<double>(modifiers[0]),
+                           static_cast<double>(height),
+                           type,
+                           static_cast<double>(hole),
+                           {}};
   }
 }
 
@@ -690,7 +733,12 @@ bool GerberReader::Act() {
       return true;
     case kImagePolarity: polarityWord_ |= imagePolarity_ == 0 ? 1 : 2; return Write(51, imagePolarity_);
     case kLayerPolarity: polarityWord_ |= layerPolarity_ == 0 ? 4 : 8; return Write(52, layerPolarity_);
-    case kInputEnd: return false;
+    case kInputEnd:
+      // A file that ends before its end code is cut off: what it holds is not
+      // the whole image. A failed read has said so itself.
+      if (inputOpen_) ShowPostMessage(94, inputPath_);
+      return false;
+    case kRefused: return false;
     default: return true;
   }
   if (!artOpen_) return false;
@@ -704,7 +752,7 @@ bool GerberReader::Draw() {
   const bool circular = circular_ && !(quadrant_ == 74 && x_ == penX_ && y_ == penY_);
   const auto shape = shapes_.find(dcode_);
   if (!inRegion_ && shape != shapes_.end()) {
-    if (!shape->second.shown) return Skipped();
+    if (!shape->second.drawn) return Skipped();
     // A rectangle sweeps its own shape, square at the ends; an arc with it
     // (not allowed in RS-274-X) stays a round stroke. A hole is a flash's.
     if (shape->second.type == "R" && !circular)
@@ -788,7 +836,7 @@ bool GerberReader::DrawWithRectangle(double a, double b) {
     hull.pop_back();
   }
   // A rectangle without area covers nothing.
-  if (hull.size() >= 3 && !Outline(hull)) return false;
+  if (hull.size() >= 3 && !FillOutline(hull)) return false;
   ArtApertures(0)[static_cast<size_t>(drawIndex_)].uses += repeatX_ * repeatY_;
   penX_ = x_;
   penY_ = y_;
@@ -797,7 +845,7 @@ bool GerberReader::DrawWithRectangle(double a, double b) {
 }
 
 // A filled outline through the points, closed.
-bool GerberReader::Outline(const std::vector<std::array<double, 2>>& points) {
+bool GerberReader::FillOutline(const std::vector<std::array<double, 2>>& points) {
   if (!Write(6, 36, points[0][0], points[0][1])) return false;
   for (size_t k = 1; k <= points.size(); ++k)
     if (!Write(7, dcode_, points[k % points.size()][0], points[k % points.size()][1])) return false;
@@ -809,21 +857,49 @@ bool GerberReader::Outline(const std::vector<std::array<double, 2>>& points) {
 // goes round the shape, in to the hole, round it the other way and back,
 // so that the hole stays open.
 bool GerberReader::FlashOutline(const Shape& shape) {
-  const double a = shape.x / 2, b = shape.y / 2, r = shape.hole / 2;
-  std::vector<std::array<double, 2>> points;
+  if (shape.type != "C" && shape.type != "R") {
+    for (Outline o : shape.outlines) {
+      for (OutlinePoint& p : o) p = {x_ + p[0], y_ + p[1]};
+      if (!FillOutline(o)) return false;
+    }
+    return true;
+  }
+  const double a = shape.x / 2, b = shape.y / 2;
+  Outline points;
   if (shape.type == "R") {
     points = {{x_ - a, y_ - b}, {x_ + a, y_ - b}, {x_ + a, y_ + b}, {x_ - a, y_ + b}};
   } else {
-    for (int s = 0; s < 72; ++s)
-      points.push_back({x_ + a * std::cos(s * kRegionArcStep), y_ + a * std::sin(s * kRegionArcStep)});
+    points = CircleOutline(x_, y_, a);
   }
-  // A hole no smaller than the shape is none.
-  if (r > 0 && r < std::min(a, b)) {
-    points.push_back(points[0]);
-    for (int s = 0; s <= 72; ++s)
-      points.push_back({x_ + r * std::cos(-s * kRegionArcStep), y_ + r * std::sin(-s * kRegionArcStep)});
+  return FillOutline(WithHole(points, shape.hole / 2));
+}
+
+// An obround, polygon or macro aperture: the outlines it flashes (none for
+// a macro all of whose parts are clear), and whether a draw with it is a
+// round stroke of its first size. What cannot be read is left out.
+GerberReader::Shape GerberReader::OtherShape(const std::string& type,
+                                             const std::vector<double>& given) const {
+  Shape shape{false, false, 0, 0, type, 0, {}};
+  const double scale = kUnitsPerMm / UnitFactor(settings_.unit);
+  const auto at = [&](size_t k) { return k < given.size() ? given[k] * scale : 0.0; };
+  if (type == "O" && at(0) > 0) {
+    shape.outlines = {WithHole(ObroundOutline(at(0), given.size() > 1 ? at(1) : at(0)), at(2) / 2)};
+    shape.drawn = shape.flashed = true;
+  } else if (type == "P" && at(0) > 0 && given.size() > 1 && given[1] >= 3 && given[1] <= 12) {
+    shape.outlines = {
+        WithHole(RegularPolygonOutline(at(0), static_cast<int>(given[1]), given.size() > 2 ? given[2] : 0),
+                 at(3) / 2)};
+    shape.drawn = shape.flashed = true;
+  } else if (const auto macro = macros_.find(type); macro != macros_.end()) {
+    std::string why;
+    shape.flashed = MacroOutlines(macro->second, given, scale, shape.outlines, why);
   }
-  return Outline(points);
+  // An outline beyond any image is no shape.
+  for (const Outline& o : shape.outlines)
+    for (const OutlinePoint& p : o)
+      if (!(std::fabs(p[0]) <= kExtentLimit && std::fabs(p[1]) <= kExtentLimit))
+        return Shape{false, false, 0, 0, type, 0, {}};
+  return shape;
 }
 
 // A flash or draw with a shape the display file cannot show moves the pen.
@@ -860,7 +936,7 @@ bool GerberReader::RegionArc(double cx, double cy) {
 
 void GerberReader::Flash() {
   const auto shape = shapes_.find(dcode_);
-  if (shape != shapes_.end() && !shape->second.shown) {
+  if (shape != shapes_.end() && !shape->second.flashed) {
     Skipped();
     return;
   }
@@ -868,7 +944,8 @@ void GerberReader::Flash() {
     FindOrAddArtAperture(dcode_, true, flashKind_, flashIndex_);
     flashLooked_ = true;
   }
-  if (shape != shapes_.end() && (shape->second.x != shape->second.y || shape->second.hole > 0)) {
+  if (shape != shapes_.end() && (shape->second.x != shape->second.y || shape->second.hole > 0 ||
+                                 (shape->second.type != "C" && shape->second.type != "R"))) {
     // The display file's pads are round or square and whole: other shapes
     // are their outlines.
     if (!FlashOutline(shape->second)) return;

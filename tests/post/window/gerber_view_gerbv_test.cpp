@@ -185,6 +185,62 @@ TEST_F(GerberViewAgainstGerbv, ApertureShapesAndARegionWithAHoleAfterAWideLine) 
   ExpectTheViewIsGerbvsPicture(gerber);
 }
 
+// Obrounds and polygons, with and without holes, flashed and drawn (a round
+// stroke, as gerbv draws them), and the aperture macros board houses use:
+// rounded rectangles, thermals, rings with a trace showing through the
+// hole, a bar cleared across a pad, outlines, lines, polygons and moires.
+TEST_F(GerberViewAgainstGerbv, ObroundPolygonAndMacroApertures) {
+  const std::string gerber = rt::testing::Fixture::TempRoot() + "/MACROS.GBR";
+  std::ofstream(gerber, std::ios::binary) << R"(%FSLAX24Y24*%
+%MOIN*%
+%ADD10O,0.12X0.06*%
+%ADD11O,0.05X0.1X0.02*%
+%ADD12P,0.1X6X15*%
+%ADD13P,0.12X5X0X0.04*%
+%AMRRECT*
+0 rounded rectangle: corner radius, the corners' centres*
+4,1,4,$2,$3,$4,$5,$6,$7,$8,$9,$2,$3,0*
+1,1,$1+$1,$2,$3*
+1,1,$1+$1,$4,$5*
+1,1,$1+$1,$6,$7*
+1,1,$1+$1,$8,$9*
+20,1,$1+$1,$2,$3,$4,$5,0*
+20,1,$1+$1,$4,$5,$6,$7,0*
+20,1,$1+$1,$6,$7,$8,$9,0*
+20,1,$1+$1,$8,$9,$2,$3,0*%
+%ADD14RRECT,0.02X-0.055X-0.03X0.055X-0.03X0.055X0.03X-0.055X0.03*%
+%AMTHERM*7,0,0,0.12,0.08,0.02,45*%
+%ADD15THERM*%
+%AMDONUT*1,1,$1,0,0*1,0,$2,0,0*%
+%ADD16DONUT,0.12X0.05*%
+%AMCUT*1,1,0.12,0,0*21,0,0.14,0.02,0,0,30*%
+%ADD17CUT*%
+%AMOUT*4,1,5,-0.05,-0.04,0.05,-0.04,0.05,0.04,0,0,-0.05,0.04,-0.05,-0.04,20*%
+%ADD18OUT*%
+%AMVL*20,1,0.03,-0.05,-0.02,0.05,0.03,10*22,1,0.04,0.02,-0.05,0.02,0*5,1,8,0.02,0.02,0.04,0*%
+%ADD19VL*%
+%AMMOIRE*6,0,0,0.12,0.015,0.01,3,0.005,0.14,0*%
+%ADD20MOIRE*%
+%ADD21C,0.01*%
+D10*X1000Y1000D03*
+D11*X3000Y1000D03*
+D12*X5000Y1000D03*
+D13*X7000Y1000D03*
+D14*X9000Y1000D03*
+D15*X1000Y3000D03*
+D21*X2200Y3000D02*X3800Y3000D01*
+D16*X3000Y3000D03*
+D17*X5000Y3000D03*
+D18*X7000Y3000D03*
+D19*X9000Y3000D03*
+D20*X1000Y5000D03*
+D10*X3000Y5000D02*X5000Y5500D01*
+D12*X6000Y5000D02*X9000Y5000D01*
+M02*
+)";
+  ExpectTheViewIsGerbvsPicture(gerber, "", 0.05);
+}
+
 // A negative image whose layers name their polarity too is the exposed
 // field with its dark items clear and its clear items exposed, the field
 // reaching past the items at the image's edge.

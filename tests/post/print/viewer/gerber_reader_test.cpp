@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -121,7 +122,7 @@ TEST_F(GerberReaderTest, TheOutputOffsetOfAFilmWithoutBlocksIsNotScaled) {
       {"", 1, 0, 5080000},
       {"", 2, 250000, 2790000},  // mm: 5 - 5 / 2, then 2.5 + 50.8 / 2
       {"%OFA0B0*%", 2, 0, 2540000},
-      {"%SFA2B2*%", 1, 0, 2540000},
+      {"%SFA1B1*%", 2, 0, 5080000},  // the file's scale replaces the dialog's
   };
   for (const auto& c : cases) {
     GerberViewer().scale = {c.scale, c.scale};
@@ -259,17 +260,42 @@ TEST_F(GerberReaderTest, AperturesDefinedAfterDrawsWithTheTablesKeepThoseDrawn) 
   ApertureTable() = saved;
 }
 
-// What obrounds and macros flash and draw has no record: it is left out,
-// the pen moved, and the run names them once when it completes.
+// Obrounds and macros flash filled outlines; an obround draws a round
+// stroke of its width. A draw with a macro, a macro never defined and one
+// that cannot be read leave nothing but the pen moved, and the run names
+// them once when it completes.
 TEST_F(GerberReaderTest, ShapesTheDisplayCannotShowAreLeftOutAndNamed) {
   GerberViewer().zeroOmission = 1;
-  rt::TheUser().AnswerBox(1, "Apertures not shown: D10 (O), D11 (BOX)");
-  ASSERT_EQ(Run("%ADD10O,0.1X0.05*%%AMBOX*21,1,0.1,0.1,0,0,0*%%ADD11BOX*%%ADD12C,0.01*%"
-                "D10*X0Y0D03*X1000Y0D02*X2000Y0D01*D11*X0Y1000D03*D10*X0Y2000D03*"
-                "D12*X3000Y0D01*X3000Y1000D03*M02*"),
+  rt::TheUser().AnswerBox(1, "Apertures not shown: D11 (BOX), D13 (NONE), D14 (BAD)\r\n");
+  ASSERT_EQ(Run("%ADD10O,0.1X0.05*%%AMBOX*21,1,0.1,0.1,0,0,0*%%ADD11BOX*%%ADD12C,0.01*%%ADD13NONE*%"
+                "%AMBAD*99,1,2*%%ADD14BAD*%"
+                "D10*X0Y0D03*X1000Y0D02*X2000Y0D01*D11*X0Y1000D03*X1000Y1000D01*D13*X0Y2000D03*"
+                "D14*X0Y2000D03*D12*X3000Y0D01*X3000Y1000D03*M02*"),
             GerberRunOutcome::Completed);
-  EXPECT_EQ(Body(), (std::vector<R>{{6, 1, 0, 2540000 * 2}, {7, 12, 7620000, 0}, {5, 12, 7620000, 2540000}}));
-  EXPECT_TRUE(rt::TheUser().Boxes().back().prompt.find("D10 (O), D11 (BOX)\r\n") != std::string::npos);
+  // Each outline as its start and an end record counting its corners.
+  std::vector<R> kept;
+  bool outline = false;
+  int32_t corners = 0;
+  for (const R& r : Body()) {
+    if (r.code == 6) outline = r.value == 36, corners = 0;
+    if (outline && r.code == 7) {
+      ++corners;
+    } else if (r.code == 8 && r.value < 0) {
+      kept.push_back({8, corners, 0, 0});
+    } else {
+      kept.push_back({r.code, r.value, std::round(r.x), std::round(r.y)});
+    }
+  }
+  EXPECT_EQ(kept, (std::vector<R>{{6, 36, 63500, -63500},
+                                  {8, 74, 0, 0},
+                                  {6, 1, 2540000, 0},
+                                  {7, 10, 5080000, 0},
+                                  {6, 36, -127000, 2413000},
+                                  {8, 4, 0, 0},
+                                  {6, 1, 0, 2540000 * 2},
+                                  {7, 12, 7620000, 0},
+                                  {5, 12, 7620000, 2540000}}));
+  EXPECT_EQ(Section(10), (std::vector<R>{{10, 10, 254000, 1}, {10, 12, 25400, 1}}));
 }
 
 TEST_F(GerberReaderTest, SuperimposedPairAndParametersThatStay) {
@@ -291,13 +317,42 @@ TEST_F(GerberReaderTest, SuperimposedPairAndParametersThatStay) {
   EXPECT_EQ(s.decimals, (std::array<int32_t, 2>{4, 4}));
 }
 
+// A block that mirrors, rotates, scales or swaps the axes of the image is
+// refused by name, not drawn as if it were not there; its plain values, as
+// our own films write them, are read.
+TEST_F(GerberReaderTest, ImageTransformsAreRefusedTheirPlainValuesRead) {
+  const struct {
+    const char* block;
+    bool refused;
+  } cases[] = {
+      {"%MIA0B0*%%SFA1B1*%%IR0*%%ASAXBY*%", false},
+      {"%MIA1B0*%", true},
+      {"%MIB1*%", true},
+      {"%SFA2B2*%", true},
+      {"%SFB0.5*%", true},
+      {"%IR90*%", true},
+      {"%IR360*%", false},
+      {"%ASAYBX*%", true},
+  };
+  GerberViewer().zeroOmission = 1;
+  for (const auto& c : cases) {
+    if (c.refused) rt::TheUser().AnswerBox(1, std::string("The Gerber file's block ") + c.block + " mirrors");
+    EXPECT_EQ(Run(std::string(c.block) + "%ADD10C,0.01*%D10*X1000Y0D03*M02*"),
+              c.refused ? GerberRunOutcome::Aborted : GerberRunOutcome::Completed)
+        << c.block;
+    EXPECT_EQ(CurrentArtFile().path.empty(), c.refused) << c.block;
+  }
+  EXPECT_EQ(rt::TheUser().Boxes().size(), 6u);
+}
+
 TEST_F(GerberReaderTest, RefusedRunsLeaveNoDisplayFile) {
   const struct {
     const char* gerber;
     const char* message;  // "" for none
   } cases[] = {
-      {"D10*X0Y0D03*", ""},  // no M02
-      {"", ""},              // empty: the end of input at once
+      // Cut off before M02, or empty: the end of input at once.
+      {"D10*X0Y0D03*", "L52.GBR ends before its end code M02"},
+      {"", "L52.GBR ends before its end code M02"},
       {"%MOIN*%D10*X-99000Y0D03*X99000Y0D03*M02*", "Coordinates outside limits"},
       {"%MOIN*%%FSLAX99Y99*%D10*X0Y0D02*G02X1Y0I999999999999999999J0D01*M02*", "Coordinates outside limits"},
       {"%MOIN*%D10*X0Y0D03*X99999999999999999999999999999999999999999999999999Y0D03*M02*",
@@ -312,8 +367,10 @@ TEST_F(GerberReaderTest, RefusedRunsLeaveNoDisplayFile) {
   };
   GerberViewer().zeroOmission = 1;
   for (const auto& c : cases) {
+    const size_t boxes = rt::TheUser().Boxes().size();
     if (*c.message != '\0') rt::TheUser().AnswerBox(1, c.message);
     EXPECT_EQ(Run(c.gerber), GerberRunOutcome::Aborted) << c.gerber;
+    EXPECT_EQ(rt::TheUser().Boxes().size(), boxes + 1) << c.gerber;
     EXPECT_FALSE(fs::exists(art_)) << c.gerber;
     EXPECT_TRUE(CurrentArtFile().path.empty()) << c.gerber;
   }

@@ -154,12 +154,11 @@ TEST_F(GerberViewerSetup, FailedRunsLeaveNoDisplayFile) {
     EXPECT_FALSE(fs::exists(folder_ + "/GONE.ART"));
     EXPECT_TRUE(layps::CurrentArtFile().path.empty());
 
-    // No M02: cancelled without a message.
+    // No M02: the file is named as cut off, and nothing is shown.
     Choose(d, 0, Save("CUT.GBR", "D10*X0Y0D03*"));
-    const size_t boxes = U().Boxes().size();
     U().AnswerFile(folder_ + "/CUT.ART");
+    U().AnswerBox(1, "CUT.GBR ends before its end code M02");
     U().Click(d.F_Preprocess);
-    EXPECT_EQ(U().Boxes().size(), boxes);
     EXPECT_EQ(d.F_MsgLine.Caption(), " Cancelled");
     EXPECT_FALSE(fs::exists(folder_ + "/CUT.ART"));
 
@@ -167,6 +166,7 @@ TEST_F(GerberViewerSetup, FailedRunsLeaveNoDisplayFile) {
     // fails, with nothing left beside it.
     std::ofstream(folder_ + "/KEPT.ART") << "old";
     U().AnswerFile(folder_ + "/KEPT.ART");
+    U().AnswerBox(1, "CUT.GBR ends before its end code M02");
     U().Click(d.F_Preprocess);
     EXPECT_EQ(d.F_MsgLine.Caption(), " Cancelled");
     std::ifstream kept(folder_ + "/KEPT.ART");
