@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,9 +129,22 @@ class Screen : public rt::DisplayObserver {
   bool WaitForPerson() override {
     Sync();
     if (windows_.empty()) return false;  // nothing the person could act on
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
+    rt::User& u = rt::TheUser();
+    if (u.AnythingMaturing(false)) {
+      // What the script queued matures pump by pump, at a person's pace.
+      QEventLoop loop;
+      QTimer::singleShot(50, &loop, &QEventLoop::quit);
+      loop.exec();
+    } else {
+      // Asleep until the person's input is queued: only what the window
+      // system sends wakes the process, and the windows are followed again
+      // only once the program has something to do.
+      const auto acted = [&u] {
+        return std::any_of(u.Items().begin(), u.Items().end(),
+                           [&u](const rt::User::Item& it) { return u.ItemReady(it); });
+      };
+      while (!acted()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     Sync();
     return true;
   }

@@ -489,6 +489,24 @@ TEST_F(DisplayTest, AMessageBoxNobodyScriptedWaitsForThePerson) {
   EXPECT_EQ(rt::TheUser().Boxes()[0].how, "person");
 }
 
+// With nothing to do the session sleeps until the person acts: no clock
+// wakes it to follow the windows again and again while the person reads.
+TEST_F(DisplayTest, WaitingForThePersonSleepsUntilThePersonActs) {
+  Board& b = rt::Default<Board>();
+  b.Show();
+  Follow();
+  int clicks = 0;
+  b.OK.Click.connect([&clicks] { ++clicks; });
+  // The person clicks OK a while after the wait began.
+  QTimer::singleShot(300, [] { qobject_cast<QPushButton*>(Widget("Board.OK"))->click(); });
+  ASSERT_TRUE(display_->WaitForPerson());
+  rt::TheUser().Settle();
+  EXPECT_EQ(clicks, 1);
+  b.Hide();
+  Follow();
+  EXPECT_FALSE(display_->WaitForPerson());  // no window left to act on
+}
+
 TEST_F(DisplayTest, TabsGridsRibbonsAndFileListsShowTheirStateAndTakeThePersonsChoice) {
   namespace fs = std::filesystem;
   const fs::path work = fs::path(rt::testing::Fixture::DriveC()) / "work";
