@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 #include "layout/verify/check_windows.h"
 #include "platform/check.h"
@@ -50,6 +52,70 @@ int32_t FileOf(const std::array<int32_t, 32>& files, int32_t layer) {
   return layer >= 0 && layer < 32 ? files[static_cast<size_t>(layer)] : 0;
 }
 
+// In a check of pour copper: whether the film brings the shape closer to
+// the pour than its clearance; it then takes the tag of all other copper.
+bool TakenForPourCopper(int32_t& tag, bool padLike) {
+  ClearanceRunState& run = ClearanceRun();
+  PourCopperCheck& pour = run.PourCopper;
+  if (pour.tag == 0) return true;
+  if (tag == pour.net || run.ShapeGap >= (padLike ? pour.padClearance : pour.traceClearance)) return false;
+  tag = pour.tag;
+  if (run.ShapeGap <= 0) pour.fused = true;
+  return true;
+}
+
+// The stretches of a segment that a windowed check keeps: those whose
+// copper comes within the run's WindowMargin of a window, where an error
+// inside the window (within its reach of 2) can lie; the rest of the
+// segment cannot take part in such an error and is left out, so that
+// errors beside the windows do not fill the engine's 100 before those in
+// them. Each stretch runs between points of the segment's own grid (its
+// end points and the whole steps between them), so that it lies exactly on
+// the segment; a segment without such points between its ends is kept
+// whole. The stretches of several windows are joined where they overlap.
+std::vector<std::pair<Point, Point>> WindowStretches(int32_t width, int32_t x1, int32_t y1, int32_t x2,
+                                                     int32_t y2) {
+  const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  const int64_t steps = std::max<int64_t>(1, std::gcd(std::abs(dx), std::abs(dy)));
+  const double reach = std::abs(static_cast<double>(width)) / 2 + ClearanceRun().WindowMargin + 1;
+  std::vector<std::pair<int64_t, int64_t>> kept;
+  const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
+  for (size_t i = 1; i < windows.size(); ++i) {
+    const CheckWindow& w = windows[i];
+    const double left = std::min<double>(w.x, double(w.x) + w.width) - reach;
+    const double right = std::max<double>(w.x, double(w.x) + w.width) + reach;
+    const double bottom = std::min<double>(w.y, double(w.y) + w.height) - reach;
+    const double top = std::max<double>(w.y, double(w.y) + w.height) + reach;
+    // The centreline's stretch inside the grown window, by its parameter.
+    double t0 = 0, t1 = 1;
+    const auto clip = [&t0, &t1](double start, double delta, double low, double high) {
+      if (delta == 0) {
+        if (start < low || start > high) t0 = 2;
+        return;
+      }
+      const double a = (low - start) / delta, b = (high - start) / delta;
+      t0 = std::max(t0, std::min(a, b));
+      t1 = std::min(t1, std::max(a, b));
+    };
+    clip(x1, double(dx), left, right);
+    clip(y1, double(dy), bottom, top);
+    if (t0 > t1) continue;
+    kept.emplace_back(std::clamp<int64_t>(static_cast<int64_t>(std::floor(t0 * steps)), 0, steps),
+                      std::clamp<int64_t>(static_cast<int64_t>(std::ceil(t1 * steps)), 0, steps));
+  }
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::pair<Point, Point>> stretches;
+  const auto at = [&](int64_t k) {
+    return Point{static_cast<int32_t>(x1 + dx / steps * k), static_cast<int32_t>(y1 + dy / steps * k)};
+  };
+  for (size_t i = 0; i < kept.size();) {
+    auto [from, to] = kept[i];
+    for (++i; i < kept.size() && kept[i].first <= to; ++i) to = std::max(to, kept[i].second);
+    stretches.emplace_back(at(from), at(to));
+  }
+  return stretches;
+}
+
 // The kernel text of a text item, with blanks only counting as none.
 bool HasVisibleText(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
 
@@ -69,6 +135,7 @@ void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y,
   const int32_t file = FileOf(ClearanceRun().PadFiles, layer);
   if (file == 0) return;
   if (ClearanceRun().WholeBoard == 0 && !InCheckWindows(x, y, size)) return;
+  if (!TakenForPourCopper(tag, true)) return;
   const CheckPadRecord record{size, tag, x, y};
   Append(stop, file, &record, sizeof record);
 }
@@ -78,15 +145,14 @@ void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_
   rt::DoEvents();
   const int32_t file = FileOf(ClearanceRun().TraceFiles, layer);
   if (file == 0) return;
+  if (!TakenForPourCopper(tag, width < 0)) return;
   if (ClearanceRun().WholeBoard == 0) {
-    // The segment's box widened by half its width, flat ends alike.
-    const double half = std::abs(static_cast<double>(width)) / 2;
-    const int32_t left = Nearest(std::min(x1, x2) - half), bottom = Nearest(std::min(y1, y2) - half);
-    const int32_t right = Nearest(half + std::max(x1, x2)), top = Nearest(half + std::max(y1, y2));
-    const int32_t cx = Nearest((static_cast<double>(right) - left) / 2 + left);
-    const int32_t cy = Nearest((static_cast<double>(top) - bottom) / 2 + bottom);
-    const int32_t reach = Nearest(std::hypot(static_cast<double>(right) - cx, static_cast<double>(top) - cy));
-    if (!InCheckWindows(cx, cy, reach)) return;
+    for (const auto& [from, to] : WindowStretches(width, x1, y1, x2, y2)) {
+      const CheckTraceRecord record{width, tag, from.x, from.y, to.x, to.y};
+      Append(stop, file, &record, sizeof record);
+      if (stop) return;
+    }
+    return;
   }
   const CheckTraceRecord record{width, tag, x1, y1, x2, y2};
   Append(stop, file, &record, sizeof record);
@@ -284,13 +350,15 @@ void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, 
   const int32_t count = OA_GetCount(items);
   for (int32_t i = 1; i <= count && ClearanceRun().RunState == kRunRunning; ++i) {
     ItemRecord r;
-    const int32_t kind = I_ReadItemAbs(OA_Object(items, i), r);
+    const int32_t item = OA_Object(items, i);
+    const int32_t kind = I_ReadItemAbs(item, r);
     int32_t layer = r.layerByte & 31;
     if (surfacePad && layer >= 3 && layer <= 29) continue;
     if (mirror) layer ^= 31;
     if (layer == 31 || !OnCheckedLayer(layer) || (r.status & mask) != mask) continue;
     if (exclude != 0 && (r.status & exclude) == exclude) continue;
     const int32_t itemTag = fixedTag ? tag : r.link;
+    ClearanceRun().ShapeGap = I_FilmGap(item);
     const bool filled = (r.style & 0x10) != 0;
     const int32_t width = (r.status & kPourOutline) == kPourOutline ? r.width : CheckedStrokeWidth(r.width);
     switch (kind) {

@@ -18,6 +18,23 @@
 
 namespace layed {
 
+// The pour pass's measure of one net's pours as the film has them against
+// the copper of every other net: the film cuts each such shape out of the
+// pour with its own opening (its film gap), so the pour copper comes that
+// close to it wherever the two meet. The writers then take, of the copper
+// of other nets, only the shapes whose opening (ShapeGap of the run) is
+// narrower than their clearance (the pad-to-trace gap for pads and
+// flat-ended segments, else the trace-to-trace gap), all with one tag, so
+// that they are measured against the pour alone; the net's own copper is
+// left out. Off while the tag is 0.
+struct PourCopperCheck {
+  int32_t net = 0;
+  int32_t tag = 0;
+  int32_t padClearance = 0;
+  int32_t traceClearance = 0;
+  bool fused = false;  // a shape of no opening was taken: it joins the pour
+};
+
 // The state of one clearance check run, held while the run window is loaded.
 struct ClearanceRunState {
   std::array<int32_t, 32> PadFiles{};    // by layer, 1..30 used; 0 = none
@@ -33,6 +50,10 @@ struct ClearanceRunState {
   int32_t WholeBoard = 0;        // 1 for a board check, 0 for a windowed one
   int32_t FillWidth = 0;         // strokes filling a filled triangle: twice the smallest gap less 2; 0 none
   int32_t PourFillSpacing = 0;   // lines filling a pour area: the trace-to-trace gap less 1; 0 none
+  PourCopperCheck PourCopper;    // while one net's pours are measured against other copper
+  int32_t ShapeGap = 0;          // the opening a poured film cuts round the shapes being written
+  int32_t WindowMargin = 0;      // how far beyond a window copper can meet in an error inside it
+  bool PourOpened = false;       // the engine measures pour copper against copper the film opens
   std::string CutShortLayers;    // the layers of the pass with more than 100 errors, ", " between
   std::string Problem;           // the pass's result line when it says the check is incomplete
 };
@@ -46,10 +67,12 @@ inline constexpr int32_t kRunCompleted = 2;
 inline constexpr int32_t kCheckAreaTooLarge = -6;
 
 // The two writers: pump the window messages, then append one record to the
-// layer's pad or trace file, unless the layer has no file or a windowed
-// check finds the pad (by its size) or the segment's box (by its half
-// diagonal) in none of the windows 1..n. The trace record holds the points
-// as passed.
+// layer's pad or trace file, unless the layer has no file, a windowed check
+// finds the pad (by its size) in none of the windows 1..n, or a check of
+// pour copper does not take it (PourCopperCheck). The trace record holds
+// the points as passed; a windowed check writes instead the stretches of
+// the segment that come within WindowMargin of a window, each lying exactly
+// on it, and nothing when none does.
 void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y, int32_t layer);
 void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t layer);
@@ -108,7 +131,8 @@ bool OnCheckedLayer(int32_t layer);
 // Every item of the array, read in board coordinates under the placement
 // the caller has set, that lies on a layer of CheckLayerMask (after the flip
 // of a mirrored component) and carries every bit of `mask` but not every bit
-// of a non-zero `exclude`, converted by its kind. Its tag is `tag` when
+// of a non-zero `exclude`, converted by its kind, with its film gap
+// (I_FilmGap) as the run's ShapeGap. Its tag is `tag` when
 // fixedTag is set, else the item's link. The items of a surface pad (a pad
 // stack without a hole) on the copper layers 3..29 before the flip are
 // left out: such a pad reaches only the outer layer of its side, as the

@@ -68,6 +68,9 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
       unplaced = false;
     }
     if (e.type <= 0 || e.type > kHighestErrorType) continue;
+    // The engine finds such copper across the lines that stand for the
+    // inside of a pour; the film opens the pour round it: too close, not on.
+    if (run.PourOpened && e.type % 2 == 0) --e.type;
     if (run.WholeBoard == 0 && !InCheckWindows(e.x, e.y, kErrorReach)) {
       unplaced = true;
       continue;

@@ -28,6 +28,8 @@ std::function<void(int32_t type)>& ErrorMenuTick();
 // its type; a windowed check keeps an error within reach 2 of a window, at
 // its own place or else at the first of its other places (the records after
 // it with negated types) that lies there.
+// While the engine measures pour copper against copper that the film opens
+// (PourOpened), an error of touching copper is marked as too close.
 // Sets stop after an engine failure and when a marker cannot be stored
 // (CheckStatus -3); a layer with more than 100 errors keeps its first 100
 // and the run goes on.

@@ -1,6 +1,8 @@
 #include "layout/verify/clearance_check.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "frame/error_table.h"
 #include "frame/help.h"
@@ -8,6 +10,8 @@
 #include "frame/messages.h"
 #include "frame/system_tables.h"
 #include "frame/window_services.h"
+#include "layout/automation/copper_areas.h"
+#include "layout/automation/film_part_airgaps.h"
 #include "layout/verify/check_exchange.h"
 #include "layout/verify/check_markers.h"
 #include "layout/verify/check_window_link.h"
@@ -140,6 +144,131 @@ void ResetLayerFiles() {
   run.CheckLayerMask = 0;
 }
 
+// How a pass goes on after the engine took a layer's files: with the next
+// layer, to its result step, or not at all (it ended without its input).
+enum class LayerStep { kGoOn, kReport, kEnded };
+
+// The engine over the files of layer n, its errors read into markers; the
+// error file deleted again.
+LayerStep CheckLayerFiles(int32_t n, int32_t state, const EngineValues& values) {
+  ClearanceRunState& run = ClearanceRun();
+  run.CheckStatus = 0;
+  run.ErrorFile = F_CreateFile(0, "@ERRFILE");
+  if (run.ErrorFile == 0) {
+    EndWithoutInput();
+    return LayerStep::kEnded;
+  }
+  run.CurrentPadFile = run.PadFiles[static_cast<size_t>(n)];
+  run.CurrentTraceFile = run.TraceFiles[static_cast<size_t>(n)];
+  if (run.CurrentPadFile == 0 || run.CurrentTraceFile == 0) return LayerStep::kReport;
+  ShowCheckProgress(run.CurrentLayerName + frame::GetMessageText(" - Clearance Check", "1410"));
+  if (!CallLayCheck(run.CheckStatus, run.CurrentPadFile, run.CurrentTraceFile, run.ErrorFile, values.padToPad,
+                    values.padToTrace, values.traceToTrace)) {
+    frame::ShowMessageBox(std::string("The clearance check engine ") + kCheckEngineFile + " cannot be loaded",
+                          frame::kIconExclamation, "");
+    run.CheckStatus = kEngineMissing;
+    return LayerStep::kReport;
+  }
+  if (run.CheckStatus != 0) {
+    bool stop = false;
+    ReadClearanceErrors(stop, state, n);
+    if (stop || run.RunState != kRunRunning) return LayerStep::kReport;
+  }
+  // The layer keeps its first 100 errors and the later layers are still
+  // checked; the result line names every layer cut short, once.
+  const std::string& cut = run.CutShortLayers;
+  if (run.CheckStatus == CHK_TOO_MANY_ERRORS &&
+      !(cut.size() >= run.CurrentLayerName.size() &&
+        cut.compare(cut.size() - run.CurrentLayerName.size(), std::string::npos, run.CurrentLayerName) == 0))
+    run.CutShortLayers += (cut.empty() ? "" : ", ") + run.CurrentLayerName;
+  OM_Delete(DB_FileMap(), run.ErrorFile);
+  run.ErrorFile = 0;
+  return LayerStep::kGoOn;
+}
+
+// Replaces layer n's pad and trace files with new empty ones; false when
+// one cannot be made.
+bool RenewLayerFiles(int32_t n) {
+  ClearanceRunState& run = ClearanceRun();
+  const size_t i = static_cast<size_t>(n);
+  for (int32_t* file : {&run.PadFiles[i], &run.TraceFiles[i]}) {
+    if (*file != 0) OM_Delete(DB_FileMap(), *file);
+    *file = 0;
+  }
+  const std::string number = rt::Str(n);
+  run.PadFiles[i] = F_CreateFile(0, ("@PADFILE" + number).c_str());
+  run.TraceFiles[i] = F_CreateFile(0, ("@TRACEFILE" + number).c_str());
+  return run.PadFiles[i] != 0 && run.TraceFiles[i] != 0;
+}
+
+// The pours of each net on layer n as the film has them (the pour, less
+// the opening it cuts round every other net's copper) against that copper:
+// per net, one call of the engine on files of layer n alone. The film keeps
+// a pour a shape's opening away from it where the shape meets the pour, so
+// copper whose opening is narrower than its clearance (a trace's or pad's
+// own small gap, a layer's airgap below the check's clearance, copper of
+// gap 0 that the film joins to the pour) is measured against the pour
+// copper; the rest cannot come too close. A shape the film opens by nothing
+// joins the pour ("on" errors); any other error is of copper too close.
+LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, const EngineValues& values) {
+  ClearanceRunState& run = ClearanceRun();
+  CopperAreaTables pours;
+  CollectCopperAreaOutlines(pours, n);
+  const std::vector<int32_t> nets = PourNets(pours);
+  if (nets.empty()) return LayerStep::kGoOn;
+  const FilmPartAirgapScope filmGaps(n, true);
+  // The other layers' files stay as they are; layer n's are made anew for
+  // each net.
+  const uint32_t layers = run.CheckLayerMask;
+  const size_t i = static_cast<size_t>(n);
+  std::array<int32_t, 32> padFiles = run.PadFiles, traceFiles = run.TraceFiles;
+  const auto isolate = [&] {
+    run.CheckLayerMask = uint32_t{1} << n;
+    run.PadFiles.fill(0);
+    run.TraceFiles.fill(0);
+    run.PadFiles[i] = padFiles[i];
+    run.TraceFiles[i] = traceFiles[i];
+  };
+  const auto restore = [&] {
+    run.PourCopper = {};
+    run.PourOpened = false;
+    run.CheckLayerMask = layers;
+    padFiles[i] = run.PadFiles[i];
+    traceFiles[i] = run.TraceFiles[i];
+    run.PadFiles = padFiles;
+    run.TraceFiles = traceFiles;
+  };
+  // Copper inside a pour comes within half this and a unit of its lines.
+  const int32_t spacing = std::max(1, std::min(settings.PadToTraceGap, settings.TraceToTraceGap) - 1);
+  for (const int32_t net : nets) {
+    isolate();
+    if (!RenewLayerFiles(n)) {
+      restore();
+      EndWithoutInput();
+      return LayerStep::kEnded;
+    }
+    bool stop = false;
+    CollectPourCopper(stop, pours, net, spacing, n);
+    run.PourCopper = {net, --run.NextFreeTag, settings.PadToTraceGap, settings.TraceToTraceGap, false};
+    if (run.WholeBoard != 0) {
+      OM_MaskAll(DB_ViaMap(), kViaInCheck, kViaInCheck);
+      OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
+    }
+    OM_MaskAll(DB_ViaMap(), kViaPadPending, kViaPadPending);
+    for (Collector collect : CollectorsOf(7)) {
+      if (stop || run.RunState != kRunRunning) break;
+      collect(stop);
+    }
+    run.PourOpened = !run.PourCopper.fused;
+    run.PourCopper = {};
+    const LayerStep step =
+        stop || run.RunState != kRunRunning ? LayerStep::kReport : CheckLayerFiles(n, kPourPass, values);
+    restore();
+    if (step != LayerStep::kGoOn) return step;
+  }
+  return LayerStep::kGoOn;
+}
+
 int32_t TestState(int32_t pass, const ClearanceCheckSettings& s) {
   if (pass == 1) return kPourPass;
   return (s.PadToPadTest != 0 ? 1 : 0) + (s.PadToTraceTest != 0 ? 2 : 0) + (s.TraceToTraceTest != 0 ? 4 : 0);
@@ -163,6 +292,10 @@ void RunClearanceCheck(int32_t pass) {
   // A pour area wholly inside another net's comes within half this and a
   // unit of its fill lines: closer than the gap the two outlines keep.
   run.PourFillSpacing = std::max(1, settings.TraceToTraceGap - 1);
+  // An error inside a window (within 2 of it) lies midway between two
+  // shapes closer than a gap: each comes within half the gap and 2 of it.
+  run.WindowMargin =
+      (std::max({settings.PadToPadGap, settings.PadToTraceGap, settings.TraceToTraceGap}) + 1) / 2 + 3;
   const int32_t state = TestState(pass, settings);
   if (state == 0) {
     run.CheckStatus = kNoTest;
@@ -194,32 +327,11 @@ void RunClearanceCheck(int32_t pass) {
     if (settings.LayerSelected[static_cast<size_t>(n)] == 0) continue;
     rt::DoEvents();
     if (run.RunState != kRunRunning) return ReportClearanceCheck();
-    run.CheckStatus = 0;
     run.CurrentLayerName = rt::Trim(frame::LayerTable()[static_cast<size_t>(n)].Name);
-    run.ErrorFile = F_CreateFile(0, "@ERRFILE");
-    if (run.ErrorFile == 0) return EndWithoutInput();
-    run.CurrentPadFile = run.PadFiles[static_cast<size_t>(n)];
-    run.CurrentTraceFile = run.TraceFiles[static_cast<size_t>(n)];
-    if (run.CurrentPadFile == 0 || run.CurrentTraceFile == 0) return ReportClearanceCheck();
-    ShowCheckProgress(run.CurrentLayerName + frame::GetMessageText(" - Clearance Check", "1410"));
-    if (!CallLayCheck(run.CheckStatus, run.CurrentPadFile, run.CurrentTraceFile, run.ErrorFile,
-                      values.padToPad, values.padToTrace, values.traceToTrace)) {
-      frame::ShowMessageBox(
-          std::string("The clearance check engine ") + kCheckEngineFile + " cannot be loaded",
-          frame::kIconExclamation, "");
-      run.CheckStatus = kEngineMissing;
-      return ReportClearanceCheck();
-    }
-    if (run.CheckStatus != 0) {
-      ReadClearanceErrors(stop, state, n);
-      if (stop || run.RunState != kRunRunning) return ReportClearanceCheck();
-    }
-    // The layer keeps its first 100 errors and the later layers are still
-    // checked; the result line names every layer cut short.
-    if (run.CheckStatus == CHK_TOO_MANY_ERRORS)
-      run.CutShortLayers += (run.CutShortLayers.empty() ? "" : ", ") + run.CurrentLayerName;
-    OM_Delete(DB_FileMap(), run.ErrorFile);
-    run.ErrorFile = 0;
+    LayerStep step = CheckLayerFiles(n, state, values);
+    if (step == LayerStep::kGoOn && state == kPourPass) step = CheckPourCopper(n, settings, values);
+    if (step == LayerStep::kEnded) return;
+    if (step == LayerStep::kReport) return ReportClearanceCheck();
   }
   run.RunState = kRunCompleted;
   ReportClearanceCheck();

@@ -4,14 +4,18 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "frame/geometry.h"
 #include "frame/messages.h"
+#include "layout/automation/copper_areas.h"
+#include "layout/automation/pad_stack_measure.h"
 #include "layout/data/board.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/via_padstacks.h"
 #include "layout/verify/check_exchange.h"
+#include "layout/verify/check_markers.h"
 #include "layout/verify/check_windows.h"
 #include "layout/verify/clearance_check.h"
 #include "platform/kernel.h"
@@ -27,6 +31,21 @@ constexpr int32_t kMirroredComponent = 2;  // component record flag: on the sold
 bool Running() { return ClearanceRun().RunState == kRunRunning; }
 
 int32_t FreshTag() { return --ClearanceRun().NextFreeTag; }
+
+// No opening of its own: another shape's opening holds it.
+constexpr int32_t kNoOpening = std::numeric_limits<int32_t>::max();
+
+bool MeasuringPourCopper() { return ClearanceRun().PourCopper.tag != 0; }
+
+// The opening a poured film cuts round a pin's plated hole on a layer: the
+// hole's own where the pin has no pad there or one narrower than the hole,
+// else none, the pad's opening holding it.
+int32_t PinHoleOpeningGap(int32_t padStack, int32_t hole, int32_t padLayer) {
+  double width = 0, height = 0;
+  const std::array<int32_t, 4> frame = PadFrameOnLayer(padStack, padLayer, width, height);
+  if (frame[0] <= frame[2] && hole <= std::min(width, height)) return kNoOpening;
+  return PourClearance(0);
+}
 
 void ShowLabel(const char* text, const char* number) {
   ShowCheckProgress(frame::GetMessageText(text, number) + frame::GetMessageText(" (<Esc> to Cancel)", "148"));
@@ -97,14 +116,19 @@ void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, i
   if (stop || stack.holeDiameter <= 0) return;
   SymbolEntryRecord placed;
   if (L_ReadEntry(component, pin, placed) == 0) return;
-  for (int32_t n = 1; n <= 30 && !stop; ++n)
-    if (OnCheckedLayer(n)) WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
+  for (int32_t n = 1; n <= 30 && !stop; ++n) {
+    if (!OnCheckedLayer(n)) continue;
+    if (MeasuringPourCopper())
+      ClearanceRun().ShapeGap = PinHoleOpeningGap(padStack, stack.holeDiameter, mirrored ? (n ^ 31) : n);
+    WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
+  }
 }
 
 // The via's pads on the checked layers of its mask, each with its own
 // shape, offset and turn, as the films plot them; and its hole as a pad on
 // each of them, for the plated hole goes through every layer of the mask.
-// True when one was written.
+// A poured film opens each pad by its film gap, and the hole where the via
+// has no pad. True when one was written.
 bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   const std::vector<ItemRecord> pads = ReadViaPads(via);
   const int32_t padStack = OM_Object(DB_PadStackMap(), via.padStack);
@@ -113,12 +137,15 @@ bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   bool written = false;
   for (int32_t n = 1; n <= 30 && !stop; ++n) {
     if (!OnCheckedLayer(n) || (via.layerMask & (1 << n)) == 0) continue;
+    bool padded = false;
     for (const ItemRecord& pad : pads) {
       if ((pad.layerByte & 31) != n || stop) continue;
+      ClearanceRun().ShapeGap = pad.gap;
       AddFilledItem(stop, tag, pad, n);
-      written = true;
+      written = padded = true;
     }
     if (hole <= 0 || stop) continue;
+    ClearanceRun().ShapeGap = padded ? kNoOpening : PourClearance(0);
     AddPad(stop, tag, via.x, via.y, hole, n);
     written = true;
   }
@@ -167,6 +194,9 @@ void CollectTrace(bool& stop, int32_t trace, bool copper) {
     TraceVertexRecord next;
     if (T_ReadRecord(trace, k + 1, next) == 0) return;
     ReadVia(stop, next, tag);
+    // A poured film opens a stroke by its gap, or of gap 0 by the clearance
+    // a pour keeps from it, in a pour of another net.
+    ClearanceRun().ShapeGap = PourClearance(start.gap);
     if (!next.IsArc()) {
       if (copper && OnCheckedLayer(layer))
         WriteTraceRecord(stop, width, tag, start.x, start.y, next.x, next.y, layer);
@@ -244,6 +274,29 @@ void CollectPourOutlines(bool& stop) {
   }
 }
 
+std::vector<int32_t> PourNets(const CopperAreaTables& pours) {
+  std::vector<int32_t> nets;
+  for (size_t a = 1; a < pours.areas.size(); ++a)
+    if (std::find(nets.begin(), nets.end(), pours.areas[a].net) == nets.end())
+      nets.push_back(pours.areas[a].net);
+  return nets;
+}
+
+void CollectPourCopper(bool& stop, const CopperAreaTables& pours, int32_t net, int32_t spacing,
+                       int32_t layer) {
+  ShowLabel("  Copper Planes", "1491");
+  for (size_t a = 1; a < pours.areas.size() && !stop && Running(); ++a) {
+    const CopperAreaRecord& area = pours.areas[a];
+    if (area.net != net || area.last - area.first < 3) continue;
+    const std::vector<PolygonVertexRecord> ring(pours.vertices.begin() + area.first,
+                                                pours.vertices.begin() + area.last + 1);
+    for (size_t k = 0; k + 1 < ring.size() && !stop; ++k)
+      WriteTraceRecord(stop, 0, net, int32_t(std::lround(ring[k].x)), int32_t(std::lround(ring[k].y)),
+                       int32_t(std::lround(ring[k + 1].x)), int32_t(std::lround(ring[k + 1].y)), layer);
+    if (!stop) AddPourFill(stop, net, ring, spacing, layer);
+  }
+}
+
 void CollectComponentItems(bool& stop) {
   ShowLabel("  Graphic Items", "14130");
   ForEachCheckedComponent(stop, [&stop](int32_t id, const LayoutComponentRecord& c) {
@@ -257,11 +310,13 @@ void CollectComponentItems(bool& stop) {
   ResetPlacement();
 }
 
+// The error markers are no copper (the films leave them out); the pour
+// pass meets those that pass 0 has just made.
 void CollectLayoutTexts(bool& stop) {
   ShowLabel("  Texts", "991313");
   const int32_t tag = FreshTag();
   ResetPlacement();
-  DispatchItemShapes(stop, DB_LayoutTextArray(), kPadItems, true, tag, false);
+  DispatchItemShapes(stop, DB_LayoutTextArray(), kPadItems, true, tag, false, kMarkerMask);
 }
 
 void CollectTraces(bool& stop) { WalkTraces(stop, true); }

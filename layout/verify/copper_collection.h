@@ -1,12 +1,16 @@
 // The copper the clearance check covers, written into the pad and trace files
 // of its layers: component pads and oversized holes, the components' graphic
 // items and texts, the copper items and pour outlines of "@COPPAR", the free
-// layout texts, the traces with their arcs and vias, and the free vias. Each
+// layout texts, the traces with their arcs and vias, the free vias, and the
+// pour copper of one net as the film fills it. Each
 // collector shows its progress line first and returns as soon as the stop
 // flag is set or the run is cancelled.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "layout/automation/copper_areas.h"
 
 namespace layed {
 
@@ -27,5 +31,15 @@ void CollectTraces(bool& stop);
 // test without the traces' copper takes a via of a trace as part of its net.
 void CollectTraceVias(bool& stop);
 void CollectFreeVias(bool& stop);
+
+// The nets of the pour areas (CollectCopperAreaOutlines), each once, in
+// the order of their first area.
+std::vector<int32_t> PourNets(const CopperAreaTables& pours);
+// The pour copper of `net` on `layer` as the film fills it, tagged with the
+// net: each area's outline at no width (the copper ends at its middle) and,
+// inside it, lines `spacing` apart (AddPourFill), so that copper lying
+// within the area comes within half the spacing of one.
+void CollectPourCopper(bool& stop, const CopperAreaTables& pours, int32_t net, int32_t spacing,
+                       int32_t layer);
 
 }  // namespace layed

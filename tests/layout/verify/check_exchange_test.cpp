@@ -1,7 +1,8 @@
 // The exchange records the clearance check writes for every graphic shape:
 // chords of circles and arcs by their start angle, flat segments for filled
 // rectangles, outlines, texts by their strokes; which items a dispatch takes;
-// windowed checks kept in their windows; a short write stopping the run.
+// windowed checks kept in their windows, a long segment to its stretch
+// near them; a short write stopping the run.
 #include "layout/verify/check_exchange.h"
 
 #include <gtest/gtest.h>
@@ -219,15 +220,26 @@ TEST_F(ExchangeTest, AWindowedCheckKeepsRecordsNearItsWindows) {
   layed::AddSegment(stop, 4, 10500, 0, 12000, 0, -1200, 2);
   layed::AddSegment(stop, 5, 10500, 0, 12000, 0, 0, 2);
   layed::AddArcSegments(stop, 6, 50000, 50000, 1000, 100, 0, 360, 2);
+  // A long segment across the window keeps its stretch within half its
+  // width, the margin and a unit of it, on its own line; a slanted one
+  // without whole steps between its ends is kept whole.
+  run().WindowMargin = 1000;
+  layed::AddSegment(stop, 7, -100000, 5000, 100000, 5000, 100, 2);
+  layed::AddSegment(stop, 8, -100000, 5000, 100001, 5001, 100, 2);
   EXPECT_FALSE(stop);
   const std::vector<CheckPadRecord> pads = Pads();
   ASSERT_EQ(pads.size(), 2u);
   EXPECT_EQ(pads[0].tag, 1);
   EXPECT_EQ(pads[1].tag, 3);
   const std::vector<CheckTraceRecord> t = Traces();
-  ASSERT_EQ(t.size(), 1u);
+  ASSERT_EQ(t.size(), 3u);
   EXPECT_EQ(t[0].tag, 4);
   EXPECT_EQ(t[0].width, -1200);
+  EXPECT_EQ(t[1].tag, 7);
+  EXPECT_TRUE(t[1].x1 >= -1052 && t[1].x1 <= -1051 && t[1].x2 >= 11051 && t[1].x2 <= 11052)
+      << t[1].x1 << ".." << t[1].x2;
+  EXPECT_TRUE(t[1].y1 == 5000 && t[1].y2 == 5000);
+  EXPECT_TRUE(t[2].tag == 8 && t[2].x1 == -100000 && t[2].y1 == 5000 && t[2].x2 == 100001 && t[2].y2 == 5001);
 }
 
 TEST_F(ExchangeTest, StoredWindowsEndTheListAndRoundHalvesToEven) {

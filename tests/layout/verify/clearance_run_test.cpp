@@ -3,7 +3,9 @@
 // exchange file, a missing engine and a record that cannot be written each
 // ending their pass with nothing left in the design; the copper items
 // without the pour outlines and the outlines alone, every item unchanged;
-// and a windowed check that finds a via of a hidden layer.
+// pours as the film has them against other nets' copper; a block window
+// beside more than a hundred faults; and a windowed check that finds a via
+// of a hidden layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +93,27 @@ class ClearanceRun : public CheckEditor {
       layed::CreateItemInOwner(error, 0, layed::Board().copperSymbol, r, "", index);
     ASSERT_EQ(error, 0);
   }
+  // A pour area of the net on the layer through the corners, its outline
+  // 25,400 wide.
+  static void Pour(int32_t net, int32_t layer, std::vector<std::pair<int32_t, int32_t>> corners) {
+    layed::EnsureBoardSymbols();
+    std::vector<layed::PolygonVertexRecord> points;
+    corners.push_back(corners.front());
+    for (const auto& [x, y] : corners) points.push_back({0, double(x), double(y)});
+    ItemRecord r;
+    r.kind = KRN_ITEM_LINE;
+    r.status = 0x49;
+    r.link = net;
+    r.width = kPourOutlineWidth;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+    int32_t error = 1, first = 0, last = 0;
+    layed::CreatePolylineItems(error, layed::Board().copperSymbol, r, points, first, last);
+    ASSERT_EQ(error, 0);
+  }
+  static void PourBox(int32_t net, int32_t layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    Pour(net, layer, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  }
+  static constexpr int32_t kPourOutlineWidth = 25400;
   // The pad size of via type 1 on layer 2.
   static int32_t ViaSize() {
     PadStackRecord record;
@@ -708,28 +731,10 @@ TEST_F(ClearanceRun, CopperItemsAndPourOutlinesEachInTheirPass) {
 // of net C beside A's outside and one of C in the notch of the U, each one
 // unit beyond the gap, give none.
 TEST_F(ClearanceRun, APourAreaInsideAnotherNetsIsReported) {
-  layed::EnsureBoardSymbols();
   const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B"), netC = N_CreateNet(0, 4, "C");
-  constexpr int32_t kWidth = 25400, kApart = kWidth + 20320 + 1;
-  const auto pour = [](int32_t net, int32_t layer, std::vector<std::pair<int32_t, int32_t>> corners) {
-    std::vector<layed::PolygonVertexRecord> points;
-    corners.push_back(corners.front());
-    for (const auto& [x, y] : corners) points.push_back({0, double(x), double(y)});
-    ItemRecord r;
-    r.kind = KRN_ITEM_LINE;
-    r.status = 0x49;
-    r.link = net;
-    r.width = kWidth;
-    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
-    int32_t error = 1, first = 0, last = 0;
-    layed::CreatePolylineItems(error, layed::Board().copperSymbol, r, points, first, last);
-    ASSERT_EQ(error, 0);
-  };
-  const auto box = [&pour](int32_t net, int32_t layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    pour(net, layer, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-  };
-  box(netA, 2, 1000000, 1000000, 3000000, 2600000);
-  pour(netB, 29,
+  constexpr int32_t kWidth = kPourOutlineWidth, kApart = kWidth + 20320 + 1;
+  PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
+  Pour(netB, 29,
        {{1000000, 1000000},
         {3000000, 1000000},
         {3000000, 2600000},
@@ -738,11 +743,11 @@ TEST_F(ClearanceRun, APourAreaInsideAnotherNetsIsReported) {
         {2400000, 1400000},
         {2400000, 2600000},
         {1000000, 2600000}});
-  box(netB, 2, 1500000, 1300000, 2200000, 2100000);
-  box(netA, 29, 1500000, 1300000, 2200000, 2100000);
-  box(netA, 2, 2400000, 1300000, 2800000, 2100000);
-  box(netC, 2, 3000000 + kApart, 1000000, 3500000, 2000000);
-  box(netC, 29, 2400000 + kApart, 1400000 + kApart, 2600000 - kApart, 2700000);
+  PourBox(netB, 2, 1500000, 1300000, 2200000, 2100000);
+  PourBox(netA, 29, 1500000, 1300000, 2200000, 2100000);
+  PourBox(netA, 2, 2400000, 1300000, 2800000, 2100000);
+  PourBox(netC, 2, 3000000 + kApart, 1000000, 3500000, 2000000);
+  PourBox(netC, 29, 2400000 + kApart, 1400000 + kApart, 2600000 - kApart, 2700000);
   layed::SendCheckCommand(" ", "BrdChk");
   const std::vector<Marker> m = Markers();
   ASSERT_EQ(m.size(), 2U);
@@ -753,6 +758,89 @@ TEST_F(ClearanceRun, APourAreaInsideAnotherNetsIsReported) {
         << e.x << "," << e.y;
   }
   EXPECT_NE(m[0].layer, m[1].layer);
+  ExpectNothingLeft();
+}
+
+// A pour as the film has it against other nets' copper: the film opens the
+// pour round each shape by the shape's own gap, so the pour comes that
+// close to it, and its copper ends at the outline's middle. In a pour of
+// net A on layer 2 a trace of B of gap 10,000 (the clearance is 20,320) is
+// marked too close; one of gap 20,320, one of gap 0 (a pour keeps the
+// default clearance, 30,000, from such copper) and one of A's own of gap 0
+// are not. Beside the pour a trace of C of gap 10,000 whose edge lies a
+// unit less than the clearance from the outline's middle is marked, one
+// the clearance from it is not. On layer 29 a copper line of C of gap 0 in
+// A's pour, which the film joins to the pour, is marked as crossing it.
+TEST_F(ClearanceRun, APourComesAsCloseToOtherNetsCopperAsTheFilmOpensIt) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B"), netC = N_CreateNet(0, 4, "C");
+  int32_t& defaultGap = frame::Tables().defaultGaps[0];
+  const int32_t savedGap = defaultGap;
+  defaultGap = 30000;
+  for (const int32_t layer : {2, 29}) PourBox(netA, layer, 1000000, 1000000, 3000000, 2600000);
+  const auto trace = [](int32_t net, int32_t y, int32_t gap) {
+    const int32_t t = Trace(net, 2, 1200000, y, 2800000, y);
+    for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(t, k, gap), 0);
+  };
+  constexpr int32_t kEdgeToMiddle = 25400 / 2, kAbove = 2600000 + kEdgeToMiddle + 20319;
+  trace(netB, 1200000, 10000);
+  trace(netB, 1500000, 20320);
+  trace(netB, 1800000, 0);
+  trace(netA, 2100000, 0);
+  trace(netC, kAbove, 10000);
+  trace(netC, 1000000 - kEdgeToMiddle - 20320, 10000);
+  ItemRecord line;
+  line.kind = KRN_ITEM_LINE;
+  line.status = 1;
+  line.link = netC;
+  line.x = 1500000;
+  line.y = 1800000;
+  line.shape1 = 1000000;
+  line.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+  line.width = 25400;
+  AddItem(line);
+  layed::SendCheckCommand(" ", "BrdChk");
+  defaultGap = savedGap;
+  std::vector<Marker> m = Markers();
+  std::sort(m.begin(), m.end(), [](const Marker& l, const Marker& r) {
+    return std::pair{l.layer, l.y} < std::pair{r.layer, r.y};
+  });
+  ASSERT_EQ(m.size(), 3U);
+  EXPECT_EQ(m[0].layer, 2);
+  EXPECT_EQ(m[0].type, 5);
+  EXPECT_NEAR(m[0].y, 1200000, kEdgeToMiddle + 20320);
+  EXPECT_EQ(m[1].layer, 2);
+  EXPECT_EQ(m[1].type, 5);
+  EXPECT_TRUE(m[1].y >= 2600000 && m[1].y <= kAbove) << m[1].y;
+  EXPECT_EQ(m[2].layer, 29);
+  EXPECT_EQ(m[2].type, 6);
+  EXPECT_NEAR(m[2].y, 1800000, kEdgeToMiddle + 20320);
+  EXPECT_EQ(main_->F_MsgLine.Caption(), " Clearance Check Completed");
+  ExpectNothingLeft();
+}
+
+// A block window beside a hundred and one faults: pairs of traces of nets A
+// and B too close all along, 20 cm long, below the window and clear of it,
+// written before two traces too close inside it. Only the pair inside is
+// marked, and the run does not say that errors were left out: the faults
+// beside the window do not take the engine's hundred places.
+TEST_F(ClearanceRun, ABlockWindowBesideAHundredFaultsMarksTheOneInside) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  for (int32_t k = 0; k < 101; ++k) {
+    const int32_t y = 100000 + 76000 * k;
+    Trace(netA, 2, 0, y, 20000000, y);
+    Trace(netB, 2, 0, y + 30000, 20000000, y + 30000);
+  }
+  Trace(netA, 2, 6000000, 8100000, 6400000, 8100000);
+  Trace(netB, 2, 6000000, 8130000, 6400000, 8130000);
+  layed::ClearanceCheckWindows().assign(1, {});
+  for (const int32_t entry : {0, 1}) layed::StoreCheckSegment(entry, 5900000, 7900000, 600000, 500000);
+  layed::SendCheckCommand(" ", "BlkChk");
+  const std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 1U);
+  EXPECT_EQ(m[0].type, 5);
+  EXPECT_TRUE(m[0].x >= 6000000 && m[0].x <= 6400000 && m[0].y > 8100000 && m[0].y < 8130000)
+      << m[0].x << "," << m[0].y;
+  EXPECT_EQ(main_->F_MsgLine.Caption(), " Clearance Check Completed");
   ExpectNothingLeft();
 }
 
