@@ -15,6 +15,8 @@
 #include <tuple>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "frame/menu_profile.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
@@ -25,6 +27,7 @@
 #include "layout/data/items.h"
 #include "layout/dialogs/laybtext.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/component_command.h"
 #include "layout/modes/block_file_format.h"
 #include "layout/modes/component_list.h"
 #include "layout/window/laymain.h"
@@ -53,7 +56,7 @@ class BlockMode : public layedtest::EditorTest {
  protected:
   // The editor on the example in the Block Edit mode, the job folder in the
   // test's own folder.
-  LAYMAIN& Start() {
+  LAYMAIN& Start(const std::string& design = std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB") {
     frame::ToolboxModes() = {};
     layed::Current() = {};
     job_ = rt::testing::Fixture::TempRoot() + "/job";
@@ -63,7 +66,7 @@ class BlockMode : public layedtest::EditorTest {
         "[Qarto32]\r\nJobDir=" + job_ + "\r\nLibDir=" + root +
         "/examples/lib\r\n[DEVLIBS]\r\n1=EXPARTS.QDL\r\n2=EXPARTS2.QDL\r\n[SCHLIBS]\r\n1=EXSCH.QSL\r\n"
         "[LAYLIBS]\r\n1=EXPACK.PACKAGE\r\n[ShortCutsLay]\r\n1=1,0\r\n");
-    EXPECT_NE(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB").c_str()), 0);
+    EXPECT_NE(DB_LoadDataBase(design.c_str()), 0) << DB_GetLastError();
     std::ifstream in(std::string(QRT_SOURCE_DIR) + "/examples/program/LAYFSI.MEN", std::ios::binary);
     profile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     cls_ = std::make_unique<layedtest::Class>(sink_);
@@ -318,6 +321,67 @@ TEST_F(BlockMode, AMoveTurnsTheBlockAboutItsCentreButLeavesALockedComponentAndMo
   ViaRecord v;
   ASSERT_NE(V_ReadVia(via, v), 0);
   EXPECT_EQ(std::pair(v.x, v.y), turned(7620000, 3556000));
+}
+
+// The board outline's no-datum-marks setting is the design's own: the
+// commands that mark traces 256 and clear the mark over every trace (a side
+// change that asks for traces at the component, a block's selection and
+// move) neither take the outline for a trace nor drop the setting, the save
+// keeps it, and the view draws the outline without datum marks. The
+// example's C4 has surface pads and no traces, so it turns over.
+TEST_F(BlockMode, TheOutlinesNoDatumMarksSettingOutlivesTheCommandsAndTheSave) {
+  for (const bool noDatumMarks : {true, false}) {
+    SCOPED_TRACE(noDatumMarks);
+    const std::string dir = rt::testing::Fixture::TempRoot();
+    nlohmann::json example;
+    std::ifstream(std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB") >> example;
+    for (auto& t : example["traces"])
+      if (t["id"] == -1 && noDatumMarks) t["status"] = t["status"].get<int32_t>() | 0x100;
+    std::ofstream(dir + "/OUTLINE.QDB") << example.dump(1);
+    Start(dir + "/OUTLINE.QDB");
+
+    U().ClickMenu(Main().M_FSI(1));
+    Function(4);
+    const int32_t c4 = Component("C4");
+    Click(2905000, 5200000);
+    ASSERT_EQ(Command().CommandState, layed::kMoveComponentState);
+    Option(2);
+    Click(2905000, 5200000);
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_NE(O_GetStatus(L_Component(c4)) & 2, 0);
+
+    U().ClickMenu(Main().M_FSI(5));
+    Function(1);
+    Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+    ASSERT_EQ(Command().CommandState, 52);
+    const std::array<int32_t, 2> a = Command().AnchorPoint;
+    Click(a[0] + 254000, a[1]);
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_EQ(Read("Q2").x, 8400000 + 254000);
+
+    ASSERT_EQ(DB_SaveDataBase((dir + "/SAVED.QDB").c_str()), 1) << DB_GetLastError();
+    nlohmann::json saved;
+    std::ifstream(dir + "/SAVED.QDB") >> saved;
+    for (const auto& t : saved["traces"])
+      if (t["id"] == -1) EXPECT_EQ((t["status"].get<int32_t>() & 0x100) != 0, noDatumMarks);
+
+    // The square about the outline's first vertex (0, 0) has its left side
+    // at x = -78,740, off the board.
+    Main().RedrawView();
+    const rt::gdi::Image image = rt::gdi::SurfaceImage(Main().ViewPicture.hDC()).value();
+    Main().OpenViewContext();
+    const auto d = rt::gdi::ToDevice(Main().ViewPicture.hDC(), -78740, 0);
+    Main().CloseViewContext();
+    ASSERT_TRUE(d.has_value());
+    ASSERT_TRUE(d->x >= 1 && d->y >= 1 && d->x + 1 < image.width && d->y + 1 < image.height);
+    bool marked = false;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx)
+        marked = marked || image.At(d->x + dx, d->y + dy) != image.At(2, 2);
+    EXPECT_EQ(marked, !noDatumMarks);
+    TearDown();
+    SetUp();
+  }
 }
 
 struct DeleteCase {
