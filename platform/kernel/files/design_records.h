@@ -120,7 +120,26 @@ inline constexpr auto kPage =
 
 inline constexpr auto kLayer = ObjectRecord<Layer>(Name("name", &Object::name), Int("type", &Object::status));
 
-inline constexpr auto kLayoutComponent = Named<LayoutComponent>(
+// The mark 0x1000 of a layout component belongs to one running command (a
+// component of the area the clearance check takes), and so does 4 (erased
+// for a move or a placement, its drawn bit 1 cleared till it is drawn
+// again): neither is written or read, and a component erased for an edit is
+// written and read as drawn. A save can run while such a command waits (a
+// job's save during a check, the temporary backup while a moved component
+// follows the pointer), and a component left without its bit 1 is drawn by
+// no view and left out of the post-processor's walks of drawn components.
+constexpr int32_t kComponentErased = 4;
+constexpr int32_t kLayoutComponentMarks = kComponentErased | 0x1000;
+constexpr int32_t ComponentAtRest(int32_t status) {
+  return (status & ~kLayoutComponentMarks) | ((status & kComponentErased) != 0 ? 1 : 0);
+}
+
+inline constexpr auto kLayoutComponent = ObjectRecord<LayoutComponent>(
+    Int("id", &Object::id), Name("name", &Object::name),
+    StatusField<LayoutComponent>{
+        {"status"},
+        [](LayoutComponent& c, int32_t status) { c.status = ComponentAtRest(status); },
+        [](const LayoutComponent& c) { return ComponentAtRest(c.status); }},
     Int("x", &LayoutComponent::x), Int("y", &LayoutComponent::y),
     Int("rotation", &LayoutComponent::rotation, 0, kMaxRotation), Int("package", &LayoutComponent::package),
     Int("part", &LayoutComponent::part), Int("itemMask", &LayoutComponent::itemMask),

@@ -12,6 +12,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
 #include "layout/editing/editing_services.h"
+#include "platform/runtime/testing/testing.h"
 #include "tests/layout/modes/components_fixture.h"
 #include "tests/layout/modes/half_circle_trace.h"
 
@@ -220,6 +221,26 @@ TEST_F(ComponentsMode, TheSideChangeIsRefusedForSurfacePadsWithTraces) {
     TearDown();
     SetUp();
   }
+}
+
+// A save that runs while a moved component follows the pointer (the host's
+// save in a job) writes the component as drawn, not erased for the move: the
+// design reopens with it drawn, so the views and the drill tools see it.
+TEST_F(ComponentsMode, ASaveDuringAMoveWritesTheMovedComponentDrawn) {
+  Start();
+  const int32_t id = Component("C4");
+  Function(4);
+  ClickBoard(2905000, 5200000);
+  ASSERT_EQ(Command().CommandState, layed::kMoveComponentState);
+  ASSERT_EQ(Read(id).status & 5, 4);  // erased while it moves
+  const std::string saved = rt::testing::Fixture::TempRoot() + "/MOVING.QDB";
+  ASSERT_EQ(DB_SaveDataBase(saved.c_str()), 1) << DB_GetLastError();
+  ClickBoard(2905000, 5200000);
+  EXPECT_EQ(Command().CommandState, 0);
+  TearDown();
+  ASSERT_EQ(DB_LoadDataBase(saved.c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(O_GetStatus(L_Component(id)) & 5, 1);
+  SetUp();
 }
 
 // A component moved, turned or put on the other side under one end of an

@@ -210,8 +210,8 @@ TEST_F(ClearanceCheckJob, MarkersOfTheRoutedExampleAgreeWithAnIndependentCheckBo
 
 // A job's save that runs while a check of the whole board goes on (queued
 // for its first pump) saves the example with a free via and no mark of the
-// check on it or on the traces: the design reopens as it was saved, with the
-// via's own bits.
+// check on it, on the traces or on the components: the design reopens as it
+// was saved, with the via's own bits.
 TEST_F(ClearanceCheckJob, ASaveDuringTheCheckKeepsNoCheckMarkOnTheVias) {
   ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB").c_str()), 1)
       << DB_GetLastError();
@@ -222,8 +222,11 @@ TEST_F(ClearanceCheckJob, ASaveDuringTheCheckKeepsNoCheckMarkOnTheVias) {
   Run("save_during_check.qjs");
   std::ifstream file(C("DURING.QDB"));
   const nlohmann::json during = nlohmann::json::parse(file);
-  for (const auto& trace : during["traces"])
-    EXPECT_EQ(trace["status"].get<int32_t>() & 0x1000, 0) << trace["id"];
+  for (const char* kind : {"traces", "layoutComponents"}) {
+    ASSERT_FALSE(during[kind].empty()) << kind;
+    for (const auto& object : during[kind])
+      EXPECT_EQ(object["status"].get<int32_t>() & 0x1000, 0) << kind << " " << object["id"];
+  }
   KRN_ResetForTests();
   ASSERT_EQ(DB_LoadDataBase(C("DURING.QDB").c_str()), 1) << DB_GetLastError();
   EXPECT_EQ(O_GetStatus(V_Via(via)), 1 | 256);

@@ -309,6 +309,35 @@ TEST_F(DesignFiles, ViaCommandMarksAreNeitherSavedNorLoaded) {
   }
 }
 
+// The marks of a layout component belong to a running command: 0x1000 to
+// the clearance check, 4 to a move or a placement, which erases the
+// component (4 on, its drawn bit 1 off) till it draws it again. A save while
+// one is set saves the bytes saved at rest, and a file that holds them opens
+// with the components at rest, drawn; their side and lock bits are kept.
+TEST_F(DesignFiles, ComponentCommandMarksAreNeitherSavedNorLoaded) {
+  LoadFixture();
+  const std::string plain = Saved();
+  ASSERT_GT(OM_GetCount(DB_LayCompMap()), 0);
+  struct Mark {
+    int32_t value, mask;
+  };
+  for (const Mark m : {Mark{0x1000, 0x1000}, Mark{4, 4 | 1}}) {
+    SCOPED_TRACE(m.value);
+    OM_MaskAll(DB_LayCompMap(), m.value, m.mask);
+    EXPECT_EQ(Saved(), plain);
+    OM_MaskAll(DB_LayCompMap(), m.mask & 1, m.mask);
+  }
+  Json marked = Json::parse(plain);
+  for (Json& c : marked["layoutComponents"])
+    c["status"] = (c["status"].get<int32_t>() & ~1) | 0x1000 | 4 | 32;
+  WriteFile(Path("marked.json"), marked.dump(1));
+  ASSERT_EQ(DB_LoadDataBase(Path("marked.json").c_str()), 1) << DB_GetLastError();
+  for (const Json& c : marked["layoutComponents"])
+    EXPECT_EQ(O_GetStatus(L_Component(c["id"].get<int32_t>())),
+              (c["status"].get<int32_t>() & ~(0x1000 | 4)) | 1)
+        << c["id"];
+}
+
 // The marks 0x100 and 0x200 of a trace and of its records belong to a
 // running command (a route's trace and the records it made, a block's or a
 // trace edit's), and so does 0x1000 of a trace (the clearance check's): a
