@@ -2,6 +2,7 @@
 
 #include "layout/data/board.h"
 #include "layout/data/view_state.h"
+#include "layout/verify/check_markers.h"
 #include "layout/window/view/whole_design.h"
 #include "platform/kernel.h"
 #include "post/drill/cam_drawing.h"
@@ -78,6 +79,17 @@ void DrawCamAdditions(const ArtworkRecord& a, const Frame& f, int32_t item, int3
 
 int32_t Layer0Shown() { return frame::LayerTable()[0].Shown; }
 
+// The free texts as the films plot them: the clearance check's error
+// markers are notes on the layout, not copper, and are left out here too,
+// so that the view, its printout and the connectivity bitmap match the film.
+void DrawFilmTexts() {
+  const int32_t texts = DB_LayoutTextArray();
+  for (int32_t i = OA_SearchMask(texts, 1, 1); i > 0; i = OA_SearchMask(texts, i + 1, 1)) {
+    ItemRecord r;
+    if (I_ReadItem(T_LayoutText(i), r) != 0 && (r.status & layed::kMarkerMask) == 0) T_DrawLayoutText(i);
+  }
+}
+
 // The copper planes: the pour outlines are left out, the design kept.
 void DrawPlanes(int32_t copper) {
   const PourOutlinesHidden hidden(copper);
@@ -103,7 +115,7 @@ bool DrawPlain(const ArtworkRecord& a, int32_t index, int32_t mode, int32_t item
   if (layed::DrawingCancelled()) return false;
   if (a.viaPads != 0) V_DrawAllVias(1);
   if (layed::DrawingCancelled()) return false;
-  if (a.texts != 0) T_DrawLayoutAllTexts(1);
+  if (a.texts != 0) DrawFilmTexts();
   return !layed::DrawingCancelled();
 }
 
@@ -153,7 +165,7 @@ bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t ite
     DrawGapFreeTraceOpenings(a.layer);
   }
   if (layed::DrawingCancelled()) return false;
-  if (a.texts != 0) T_DrawLayoutAllTexts(1);
+  if (a.texts != 0) DrawFilmTexts();
   if (layed::DrawingCancelled()) return false;
   if (a.graphicPrimitives != 0) DrawArtworkComponentItems(index);
   if (layed::DrawingCancelled()) return false;
@@ -180,7 +192,7 @@ bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t ite
   if (layed::DrawingCancelled()) return false;
   if (a.viaPads != 0) V_DrawAllVias(1);
   if (layed::DrawingCancelled()) return false;
-  if (a.texts != 0) T_DrawLayoutAllTexts(1);
+  if (a.texts != 0) DrawFilmTexts();
   if (layed::DrawingCancelled()) return false;
   if (a.graphicPrimitives != 0) DrawArtworkComponentItems(index);
   return !layed::DrawingCancelled();

@@ -1,7 +1,8 @@
 // The artwork environment on a board with a GND pour on the solder side: the
 // artworks chosen in their dialog, a layer without artwork reported, the
 // black background swapping the two colours, the panel overview crossing
-// the copies after the first, and the copper symbol's drawn bits kept.
+// the copies after the first, the copper symbol's drawn bits kept, and the
+// clearance check's error markers left out as the films leave them out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "frame/startup_defaults.h"
+#include "layout/data/item_groups.h"
 #include "layout/data/view_state.h"
+#include "layout/verify/check_markers.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "post/gerber/postgbra.h"
@@ -134,6 +137,47 @@ TEST_F(ArtworkView, DrawingKeepsTheCopperSymbolsDrawnBits) {
     ItemRecord r;
     ASSERT_NE(I_ReadItem(OA_Object(items, static_cast<int32_t>(i) + 1), r), 0);
     EXPECT_EQ(r.status, before[i]) << i;
+  }
+}
+
+// An error marker of the clearance check is a note on the layout, not
+// copper: the artwork view (whose drawing the printouts and the
+// connectivity bitmap share) shows the layer as the film has it, plain and
+// poured, the same with the marker as without it; a copper text in its place
+// does show.
+TEST_F(ArtworkView, AClearanceMarkerIsNoCopper) {
+  layps::POSTMAIN& main = StartInArtworks();
+  const auto addText = [](int32_t status, int32_t x, int32_t y) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_TEXT;
+    r.status = status;
+    r.link = 5;
+    r.x = x;
+    r.y = y;
+    r.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+    r.width = 20000;
+    r.shape1 = r.shape2 = 5 * kMm;
+    int32_t error = 1, index = 0;
+    layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, r, "Err 5", index);
+    EXPECT_EQ(error, 0);
+  };
+  // Zoomed anew, so that the view is drawn from the design again.
+  const auto picture = [&main] {
+    rt::TheUser().Choose(main.ZoomMode, "Board");
+    return rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value().pixels;
+  };
+  for (const int32_t poured : {0, -1}) {
+    SCOPED_TRACE(poured);
+    layps::Artworks()[1].copperPourAreas = poured;
+    const std::vector<uint32_t> bare = picture();
+    // One in the pour, one on bare board.
+    addText(layed::kMarkerAttributes, 30 * kMm, 25 * kMm);
+    addText(layed::kMarkerAttributes, 70 * kMm, 45 * kMm);
+    EXPECT_EQ(picture(), bare);
+    addText(1, 70 * kMm, 45 * kMm);
+    EXPECT_NE(picture(), bare);
+    layed::DeleteMarkedItems(layed::kOwnerLayoutTexts, 0, 1);
+    ASSERT_EQ(OA_GetCount(DB_LayoutTextArray()), 0);
   }
 }
 
