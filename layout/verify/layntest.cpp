@@ -12,6 +12,7 @@
 #include "layout/verify/check_window_link.h"
 #include "layout/verify/net_test.h"
 #include "layout/verify/net_test_engine.h"
+#include "layout/verify/net_test_openings.h"
 #include "layout/verify/test_net_list.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -234,6 +235,7 @@ void LAYNTEST::F_Apply_Click() {
   const std::string testing = frame::GetMessageText(" Testing: ", "14276");
   const bool single = F_Opt(2).Value();
   const std::string name = F_Net.Text();
+  const NetTestRun run;
   if (single) {
     const int32_t net = FindNet(name);
     if (net == 0) {

@@ -142,15 +142,18 @@ void CollectNetTraces(int32_t net, NetCopper& copper) {
   copper.traces.clear();
   copper.segments.clear();
   int32_t cursor = OM_GetFirst(DB_TraceMap());
-  for (int32_t id = T_SearchNet(cursor, net); id != 0; id = T_SearchNet(cursor, net)) {
-    TraceRecord header;
-    if (id < 0 || T_ReadTrace(id, header) == 0 || header.recordCount < 2) continue;
-    NetTestTraceRecord t;
-    t.netId = net;
-    t.traceId = id;
-    // A trace that gives no segment has nothing to touch and no record.
-    ReadTraceSegments(t, copper);
-  }
+  for (int32_t id = T_SearchNet(cursor, net); id != 0; id = T_SearchNet(cursor, net))
+    CollectTrace(id, copper);
+}
+
+void CollectTrace(int32_t trace, NetCopper& copper) {
+  TraceRecord header;
+  if (trace < 0 || T_ReadTrace(trace, header) == 0 || header.recordCount < 2) return;
+  NetTestTraceRecord t;
+  t.netId = header.netId;
+  t.traceId = trace;
+  // A trace that gives no segment has nothing to touch and no record.
+  ReadTraceSegments(t, copper);
 }
 
 void CollectNetPourAreas(int32_t net, int32_t copperSymbol, NetCopper& copper) {

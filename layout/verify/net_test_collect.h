@@ -62,6 +62,9 @@ struct NetCopper {
 // the nodes its vertices refer to as attached where the trace's end meets
 // their pads' copper (or plated hole) on its layer.
 void CollectNetTraces(int32_t net, NetCopper& copper);
+// Appends one trace of a net as CollectNetTraces reads it, marking its net's
+// nodes alike.
+void CollectTrace(int32_t trace, NetCopper& copper);
 // Replaces copper.areas and copper.vertices by the net's pour outlines in the
 // copper pour symbol.
 void CollectNetPourAreas(int32_t net, int32_t copperSymbol, NetCopper& copper);

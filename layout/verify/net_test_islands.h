@@ -14,10 +14,6 @@
 
 namespace layed {
 
-// The openings the film of `layer` cuts into a pour of `net` round other
-// nets' copper, as shapes grown by their clearance.
-std::vector<PinCopper::Shape> ForeignPourOpenings(int32_t net, int32_t layer, const NetCopper& copper);
-
 // Replaces each pour outline the openings part by one record per island
 // that a pin of the net, an end of its traces or a crossing of a trace with
 // the outline meets (or the largest island when none is met); an outline

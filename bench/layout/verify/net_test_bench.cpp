@@ -5,7 +5,9 @@
 // own: under 0.5 s. And the first net of the 2,000-component board with a
 // pour area over the whole of layer 2, which every other net's traces there
 // cut into islands: about 1.2 s (Release; the pour's grid is 4,000 cells a
-// side). Counters: the faulty nets found.
+// side). And every net tested in one run where each 50th net has a pour of
+// 1,000 mil square on layer 2 about its first pin: the board's copper is
+// read once for all of them. Counters: the faulty nets found.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,6 +18,7 @@
 #include "frame/design_attach.h"
 #include "layout/data/board.h"
 #include "layout/verify/net_test_engine.h"
+#include "layout/verify/net_test_openings.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 
@@ -56,6 +59,7 @@ void Attach() {
 void TestAll(benchmark::State& state, const std::vector<int32_t>& nets) {
   size_t faulty = 0;
   for (auto _ : state) {
+    const layed::NetTestRun run;
     layed::NetTestResult result;
     for (const int32_t net : nets) layed::TestNetConnectivity(net, result);
     faulty = result.faultyNets.size();
@@ -63,9 +67,24 @@ void TestAll(benchmark::State& state, const std::vector<int32_t>& nets) {
   state.counters["faulty"] = static_cast<double>(faulty);
 }
 
-// The 2,000-component board with every net joined, optionally with a pour of
-// its first net over the whole of layer 2; tests every net or the first.
-void TestJoinedBoard(benchmark::State& state, bool poured) {
+// A pour of 1,000 mil square on layer 2 about the net's first placed node.
+void AddPourAboutFirstNode(int32_t net) {
+  const int32_t map = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(map);
+  N_SetNodeView(1);
+  for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) == 0 || r.layoutComponentId == 0) continue;
+    bench::AddPour(net, r.x - 1270000, r.y - 1270000, 2540000);
+    return;
+  }
+}
+
+enum class Pours { kNone, kFirstNetWholeLayer, kEachFiftiethNet };
+
+// The 2,000-component board with every net joined and the pours; tests
+// every net, or the first one with the pour over the whole layer.
+void TestJoinedBoard(benchmark::State& state, Pours pours) {
   KRN_ResetForTests();
   if (DB_LoadDataBase(bench::BoardFile(2000).c_str()) != 1) {
     state.SkipWithError("the board cannot be loaded");
@@ -74,16 +93,22 @@ void TestJoinedBoard(benchmark::State& state, bool poured) {
   Attach();
   const std::vector<int32_t> nets = Nets();
   for (const int32_t net : nets) JoinNodesInOrder(net);
-  if (poured) bench::AddWholeLayerPour(nets.front(), bench::BoardSideMils(2000) * 2540);
-  TestAll(state, poured ? std::vector<int32_t>{nets.front()} : nets);
+  if (pours == Pours::kFirstNetWholeLayer)
+    bench::AddWholeLayerPour(nets.front(), bench::BoardSideMils(2000) * 2540);
+  if (pours == Pours::kEachFiftiethNet)
+    for (size_t k = 0; k < nets.size(); k += 50) AddPourAboutFirstNode(nets[k]);
+  TestAll(state, pours == Pours::kFirstNetWholeLayer ? std::vector<int32_t>{nets.front()} : nets);
   KRN_ResetForTests();
 }
 
-void BM_NetTestEveryNet(benchmark::State& state) { TestJoinedBoard(state, false); }
+void BM_NetTestEveryNet(benchmark::State& state) { TestJoinedBoard(state, Pours::kNone); }
 BENCHMARK(BM_NetTestEveryNet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_NetTestPouredNet(benchmark::State& state) { TestJoinedBoard(state, true); }
+void BM_NetTestPouredNet(benchmark::State& state) { TestJoinedBoard(state, Pours::kFirstNetWholeLayer); }
 BENCHMARK(BM_NetTestPouredNet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NetTestEveryNetWithPours(benchmark::State& state) { TestJoinedBoard(state, Pours::kEachFiftiethNet); }
+BENCHMARK(BM_NetTestEveryNetWithPours)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 1,000 two-pin parts with drilled pads in rows, all pins in one net.
 void BM_NetTestOneNetOf2000Pins(benchmark::State& state) {

@@ -16,6 +16,7 @@
 
 #include "frame/system_tables.h"
 #include "layout/verify/net_test_collect.h"
+#include "layout/verify/net_test_openings.h"
 #include "layout/verify/test_net_list.h"
 #include "tests/layout/verify/net_test_board.h"
 
@@ -164,6 +165,53 @@ TEST_F(FiveNets, EachTestAppendsAndAnUnknownNetAppendsNothing) {
   EXPECT_EQ(r.faultyNets.size(), 2u);
   EXPECT_EQ(r.traces.size(), 4u);
   EXPECT_EQ(r.markers.size(), 4u);
+}
+
+// Two nets with a pour on layer 2 over both their pins, each pour cut in
+// two by a trace of the other net: tested in one run, in either order, each
+// finds its pour in two pieces as a test of it alone does.
+TEST_F(NetTestEngine, TestsInOneRunFindWhatEachTestAloneFinds) {
+  const int32_t smd = Package("SMD1", 1, 0);
+  int32_t nets[2] = {Net("GND"), Net("SIG")};
+  for (int32_t k = 0; k < 2; ++k) {
+    const int32_t x = k * 3000000;
+    Rectangle(nets[k], 2, x, 0, x + 2000000, 1000000);
+    for (int32_t pin = 0; pin < 2; ++pin) {
+      const std::string name = "U" + std::to_string(k) + std::to_string(pin);
+      Node(nets[k], Component(name.c_str(), smd, x + 500000 + pin * 1000000, 500000), 1);
+    }
+    Trace(nets[1 - k], 2, {At(x + 1000000, -500000), At(x + 1000000, 1500000)});
+  }
+  // Each net's faulty record and its pour pieces with their islands, in
+  // any order.
+  const auto summary = [](const NetTestResult& r) {
+    std::vector<std::string> lines;
+    for (const auto& f : r.faultyNets)
+      lines.push_back("net " + std::to_string(f.netId) + ": " + std::to_string(f.branchCount) +
+                      " branches, " + std::to_string(f.areaCount) + " areas");
+    for (const auto& a : r.pourAreas)
+      lines.push_back("net " + std::to_string(a.netId) + " island " + std::to_string(a.island));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  NetTestResult alone;
+  for (const int32_t net : nets) {
+    const NetTestResult r = Test(net);
+    size_t pieces = 0;
+    for (const auto& a : r.pourAreas) pieces += a.netId == net && a.island != 0 ? 1 : 0;
+    EXPECT_EQ(pieces, 2u) << net;
+    layed::TestNetConnectivity(net, alone);
+  }
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "SIG first" : "GND first");
+    NetTestResult r;
+    {
+      const layed::NetTestRun run;
+      for (int32_t k = 0; k < 2; ++k) layed::TestNetConnectivity(nets[reversed ? 1 - k : k], r);
+    }
+    EXPECT_EQ(summary(r), summary(alone));
+    for (const int32_t net : nets) ExpectMarksClear(net);
+  }
 }
 
 TEST_F(NetTestEngine, PadSizesAndSidesUnderNodes) {

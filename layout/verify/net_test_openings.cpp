@@ -1,0 +1,205 @@
+#include "layout/verify/net_test_openings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "layout/automation/copper_areas.h"
+#include "layout/automation/film_part_airgaps.h"
+#include "layout/automation/pad_stack_measure.h"
+#include "layout/data/pin_pads.h"
+#include "layout/data/via_padstacks.h"
+#include "platform/kernel.h"
+
+namespace layed {
+
+namespace {
+
+using Shape = PinCopper::Shape;
+
+Shape Bar(double x1, double y1, double x2, double y2, double rim) {
+  Shape s;
+  s.count = 2;
+  s.x[0] = x1;
+  s.y[0] = y1;
+  s.x[1] = x2;
+  s.y[1] = y2;
+  s.rim = rim;
+  return s;
+}
+
+// The net's traces on the layer, each stroke grown by the gap the film's
+// opening gives it: its own, or for gap 0 the clearance a pour keeps from
+// such copper (it lies over this net's pour wherever it matters here).
+void AddTraceOpenings(const std::vector<TraceSegmentRecord>& segments, int32_t layer,
+                      std::vector<Shape>& openings) {
+  for (const TraceSegmentRecord& s : segments) {
+    if (s.layer != layer) continue;
+    const int32_t gap = s.gap > 0 ? s.gap : PourClearance(0);
+    double strays = 0;
+    const std::vector<CopperPoint> line = SegmentCentreLine(s, strays);
+    const double rim = std::max(s.width, 0) / 2.0 + std::max(gap, 0) + strays;
+    for (size_t k = 1; k < line.size(); ++k)
+      openings.push_back(Bar(line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, rim));
+  }
+}
+
+// The net's placed pins, each by its opening on the layer's film: its pad
+// frame there grown by the film's airgaps, or its hole's opening.
+void AddPinOpenings(int32_t net, int32_t layer, std::vector<Shape>& openings) {
+  const int32_t map = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) == 0 || r.layoutComponentId == 0) continue;
+    bool mirrored = false;
+    const int32_t stack = PlacePinPadStack(r.layoutComponentId, r.layoutEntry, mirrored);
+    PadStackRecord pad;
+    double width = 0, height = 0;
+    if (stack != 0 && S_ReadPadStack(stack, pad) != 0) {
+      const auto [x1, y1, x2, y2] =
+          PinFrameOnLayer(stack, mirrored ? 31 - layer : layer, r.x, r.y, pad.holeDiameter, width, height);
+      if (x1 <= x2) {
+        Shape box;
+        box.count = 4;
+        const double xs[4] = {double(x1), double(x1), double(x2), double(x2)};
+        const double ys[4] = {double(y1), double(y2), double(y2), double(y1)};
+        std::copy(xs, xs + 4, box.x);
+        std::copy(ys, ys + 4, box.y);
+        openings.push_back(box);
+      }
+    }
+    S_SetCompLocation(0, 0, 0, 0);
+    S_SetPadLocation(0, 0, 0);
+  }
+}
+
+// A via's opening on the layer: each of its pads there grown by the
+// clearance a pour keeps from it, or, where it has none, its hole's.
+void AddViaOpening(const ViaRecord& via, int32_t layer, std::vector<Shape>& openings) {
+  if ((static_cast<uint32_t>(via.layerMask) >> layer & 1) == 0) return;
+  bool padThere = false;
+  for (const ItemRecord& pad : ReadViaPads(via)) {
+    if ((pad.layerByte & 31) != layer || pad.shape1 == 0) continue;
+    padThere = true;
+    AddItemShapes(GrownPadItem(pad, PourClearance(pad.gap)), layer, openings);
+  }
+  PadStackRecord stack;
+  if (padThere || S_ReadPadStack(OM_Object(DB_PadStackMap(), via.padStack), stack) == 0 ||
+      stack.holeDiameter <= 0)
+    return;
+  Shape hole;
+  hole.count = 1;
+  hole.x[0] = via.x;
+  hole.y[0] = via.y;
+  hole.rim = HoleOpeningRadius(stack.holeDiameter);
+  openings.push_back(hole);
+}
+
+NetTestRun*& Innermost() {
+  static NetTestRun* run = nullptr;
+  return run;
+}
+
+}  // namespace
+
+std::vector<CopperPoint> SegmentCentreLine(const TraceSegmentRecord& s, double& strays) {
+  strays = 0;
+  if (!(s.radius > 0 && s.sweep > 0)) return {{s.x1, s.y1}, {s.x2, s.y2}};
+  const std::vector<CopperPoint> points =
+      ArcChordPoints(s.centreX, s.centreY, s.radius, s.startAngle, s.sweep);
+  for (size_t k = 1; k < points.size(); ++k) {
+    const double chord = std::hypot(points[k].x - points[k - 1].x, points[k].y - points[k - 1].y);
+    strays = std::max(strays, s.radius - std::sqrt(std::max(0.0, s.radius * s.radius - chord * chord / 4)));
+  }
+  return points;
+}
+
+void PourOpenings::ReadTraces(int32_t net, const NetCopper& copper) {
+  tracesRead_ = true;
+  const int32_t nets = DB_NetMap();
+  int32_t cursor = OM_GetFirst(nets);
+  for (int32_t n = OM_SearchMask(nets, cursor, 0, 0); n != 0; n = OM_SearchMask(nets, cursor, 0, 0))
+    nets_.push_back(n);
+  const std::unordered_set<int32_t> known(nets_.begin(), nets_.end());
+  std::unordered_map<int32_t, NetCopper> read;
+  const int32_t traces = DB_TraceMap();
+  cursor = OM_GetFirst(traces);
+  for (int32_t id = OM_SearchMask(traces, cursor, 0, 0); id != 0; id = OM_SearchMask(traces, cursor, 0, 0)) {
+    TraceRecord header;
+    if (id < 0 || T_ReadTrace(id, header) == 0 || header.netId == net || known.count(header.netId) == 0)
+      continue;
+    CollectTrace(id, read[header.netId]);
+  }
+  for (const int32_t other : nets_) {
+    if (other == net) continue;
+    // The reading marks the nodes its traces reach; those nets are not tested.
+    OM_MaskAll(N_NodeMap(other), 0, kNodeWaiting | kNodeOnTrace | kNodeInPour);
+    if (const auto found = read.find(other); found != read.end())
+      segments_.emplace(other, std::move(found->second.segments));
+  }
+  if (known.count(net) != 0) segments_.emplace(net, copper.segments);
+}
+
+const PourOpenings::Layer& PourOpenings::OnLayer(int32_t layer) {
+  const auto found = layers_.find(layer);
+  if (found != layers_.end()) return found->second;
+  Layer& l = layers_[layer];
+  for (const int32_t net : nets_) {
+    if (const auto s = segments_.find(net); s != segments_.end())
+      AddTraceOpenings(s->second, layer, l.traces.shapes);
+    l.traces.ends.emplace_back(net, l.traces.shapes.size());
+  }
+  {
+    const FilmPartAirgapScope filmGaps(layer, false);
+    for (const int32_t net : nets_) {
+      AddPinOpenings(net, layer, l.pins.shapes);
+      l.pins.ends.emplace_back(net, l.pins.shapes.size());
+    }
+  }
+  const int32_t vias = DB_ViaMap();
+  int32_t cursor = OM_GetFirst(vias);
+  for (int32_t via = OM_SearchMask(vias, cursor, 0, 0); via != 0; via = OM_SearchMask(vias, cursor, 0, 0)) {
+    ViaRecord r;
+    if (V_ReadVia(via, r) == 0) continue;
+    AddViaOpening(r, layer, l.vias.shapes);
+    l.vias.ends.emplace_back(via, l.vias.shapes.size());
+  }
+  return l;
+}
+
+std::vector<Shape> PourOpenings::Foreign(int32_t net, int32_t layer, const NetCopper& copper) {
+  if (!tracesRead_) ReadTraces(net, copper);
+  const Layer& l = OnLayer(layer);
+  std::set<int32_t> own;
+  for (const TraceSegmentRecord& s : copper.segments) {
+    if ((s.flags & KRN_REC_VERTEX_KINDS) == KRN_REC_VIA) own.insert(s.startRef);
+    if ((s.endFlags & KRN_REC_VERTEX_KINDS) == KRN_REC_VIA) own.insert(s.endRef);
+  }
+  std::vector<Shape> openings;
+  openings.reserve(l.traces.shapes.size() + l.pins.shapes.size() + l.vias.shapes.size());
+  const auto append = [&openings](const Runs& runs, const auto& skipped) {
+    size_t from = 0;
+    for (const auto& [owner, end] : runs.ends) {
+      if (!skipped(owner))
+        openings.insert(openings.end(), runs.shapes.begin() + std::ptrdiff_t(from),
+                        runs.shapes.begin() + std::ptrdiff_t(end));
+      from = end;
+    }
+  };
+  const auto isNet = [net](int32_t owner) { return owner == net; };
+  append(l.traces, isNet);
+  append(l.pins, isNet);
+  append(l.vias, [&own](int32_t via) { return own.count(via) != 0; });
+  return openings;
+}
+
+NetTestRun::NetTestRun() : outer_(Innermost()) { Innermost() = this; }
+
+NetTestRun::~NetTestRun() { Innermost() = outer_; }
+
+PourOpenings* NetTestRun::Openings() { return Innermost() != nullptr ? &Innermost()->openings_ : nullptr; }
+
+}  // namespace layed

@@ -1,0 +1,67 @@
+// The openings the film of a layer cuts into a net's pours round other
+// nets' copper: their traces and arcs with their gap, their pins' pads with
+// the film's airgaps and their holes, and every via no trace of the net
+// reaches, by the rules of copper_areas. The board's copper is read once
+// and kept by layer and owner, so a test of many nets reads it once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "layout/data/pin_copper.h"
+#include "layout/verify/net_test_collect.h"
+
+namespace layed {
+
+class PourOpenings {
+ public:
+  // The openings on `layer` round the copper of every net but `net` (its
+  // traces as collected are `copper`): other nets' traces net by net, their
+  // pins net by net, then the vias.
+  std::vector<PinCopper::Shape> Foreign(int32_t net, int32_t layer, const NetCopper& copper);
+
+ private:
+  // Shapes in board order, each owner's (a net or a via) ending at its end.
+  struct Runs {
+    std::vector<PinCopper::Shape> shapes;
+    std::vector<std::pair<int32_t, size_t>> ends;
+  };
+  struct Layer {
+    Runs traces, pins, vias;
+  };
+  // Every net's traces; the tested net's are taken as its test read them,
+  // whose node marks they carry.
+  void ReadTraces(int32_t net, const NetCopper& copper);
+  const Layer& OnLayer(int32_t layer);
+
+  bool tracesRead_ = false;
+  std::vector<int32_t> nets_;  // in the net map's order
+  std::map<int32_t, std::vector<TraceSegmentRecord>> segments_;
+  std::map<int32_t, Layer> layers_;
+};
+
+// The centre line of a segment, an arc as its chords, and how far the
+// chords stray from the curve.
+std::vector<CopperPoint> SegmentCentreLine(const TraceSegmentRecord& s, double& strays);
+
+// While one lives, the net tests take their pour openings from one reading
+// of the board's copper, made when the first of them needs it: for a run of
+// tests over a board that does not change meanwhile.
+class NetTestRun {
+ public:
+  NetTestRun();
+  ~NetTestRun();
+  NetTestRun(const NetTestRun&) = delete;
+  NetTestRun& operator=(const NetTestRun&) = delete;
+
+  // The openings of the innermost run going on; nullptr outside one.
+  static PourOpenings* Openings();
+
+ private:
+  PourOpenings openings_;
+  NetTestRun* outer_;
+};
+
+}  // namespace layed
