@@ -14,6 +14,7 @@
 #include "router/engine/engine.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 
@@ -30,7 +31,7 @@ bool NoCandidate(const Engine& e) { return e.error.reason == kReasonNoCandidate 
 
 int32_t LayerMask(const Engine& e) {
   const int32_t net = e.router.currentNet;
-  return e.nets.Has(net) ? e.nets[net].layerMask : 0;
+  return e.nets.Has(net) ? NetRoutingLayers(e.viaTypes, e.nets[net]) : 0;
 }
 
 // Length plus the number of points; 0 when a point leaves the window.

@@ -14,6 +14,7 @@
 #include "router/engine/grid_paths.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
+#include "router/engine/via_types.h"
 
 namespace lrt {
 
@@ -60,7 +61,7 @@ int32_t NetViaType(const Engine& e, int32_t pin) {
 bool NetRoutesOn(const Engine& e, int32_t pin, int32_t layer) {
   const int32_t net = e.nodes[pin].net;
   return e.nets.Has(net) && layer >= 0 && layer < 32 &&
-         ((static_cast<uint32_t>(e.nets[net].layerMask) >> layer) & 1);
+         ((static_cast<uint32_t>(NetRoutingLayers(e.viaTypes, e.nets[net])) >> layer) & 1);
 }
 
 }  // namespace

@@ -163,7 +163,8 @@ constexpr int32_t kPointItem = 1;
 // largest diameter; word 33: the kernel pad-stack id.
 struct ViaTypeEntry {
   int32_t word[34];
-  bool pads;  // the pad stack holds pad items: no bare hole
+  bool pads;           // the pad stack holds pad items: no bare hole
+  uint32_t padLayers;  // bit n: a pad item on copper layer n
 };
 constexpr int32_t kViaDrillWord = 31;
 constexpr int32_t kViaDiameterWord = 32;

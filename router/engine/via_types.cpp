@@ -47,9 +47,10 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error) {
       if (!CheckValues(error, kLocViaTypeTable, name, {{"size", r.shape1}, {"second size", r.shape2}}))
         return false;
       entry.word[layer] = std::max(entry.word[layer], ItemDiameter(kind, r));
+      if (layer >= kFirstCopperLayer && layer <= kLastCopperLayer && entry.word[layer])
+        entry.padLayers |= 1u << layer;
     }
-    entry.pads = std::any_of(entry.word + kFirstCopperLayer, entry.word + kLastCopperLayer + 1,
-                             [](int32_t w) { return w; });
+    entry.pads = entry.padLayers != 0;
     // The plated hole is copper on every layer, with pads or without (a via
     // of the design may be a bare hole that other nets must keep clear of).
     PadStackRecord record;
@@ -68,6 +69,11 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error) {
 bool IsDesignViaType(const Table<ViaTypeEntry>& table, int32_t t) {
   if (t < 1 || t > kViaTypes) return false;
   return !table.Locked() || table[t].pads;
+}
+
+int32_t NetRoutingLayers(const Table<ViaTypeEntry>& table, const NetEntry& net) {
+  if (!table.Locked() || !IsDesignViaType(table, net.viaType)) return net.layerMask;
+  return static_cast<int32_t>(static_cast<uint32_t>(net.layerMask) & table[net.viaType].padLayers);
 }
 
 }  // namespace lrt

@@ -20,4 +20,10 @@ bool BuildViaTypeTable(Table<ViaTypeEntry>& table, ErrorState& error);
 // that is not of such a type.
 bool IsDesignViaType(const Table<ViaTypeEntry>& table, int32_t t);
 
+// The layers the net is routed on: its own, less those on which its via type
+// has no pad, where a trace would end on the via's bare hole and the drill
+// would cut it off. All of its own while the table is unread or the type
+// lays no via.
+int32_t NetRoutingLayers(const Table<ViaTypeEntry>& table, const NetEntry& net);
+
 }  // namespace lrt

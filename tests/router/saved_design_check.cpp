@@ -299,7 +299,16 @@ class Reader {
       for (std::size_t i = 0; i < records.size(); ++i) {
         const TraceVertexRecord& r = records[i];
         if (r.IsArc()) continue;
-        if (r.Kind() == KRN_REC_VIA && !viaNet_.count(r.ref)) viaNet_[r.ref] = traceNet;
+        if (r.Kind() == KRN_REC_VIA) {
+          if (!viaNet_.count(r.ref)) viaNet_[r.ref] = traceNet;
+          // The layers its trace meets it on: the segment leaving it and the one before.
+          if (i + 1 < records.size()) viaLayers_[r.ref].insert(r.layer & 31);
+          for (std::size_t k = i; k-- > 0;)
+            if (!records[k].IsArc()) {
+              viaLayers_[r.ref].insert(records[k].layer & 31);
+              break;
+            }
+        }
         std::size_t j = i + 1;
         const TraceVertexRecord* arc = nullptr;
         if (j < records.size() && records[j].IsArc()) arc = &records[j++];
@@ -340,8 +349,18 @@ class Reader {
       const auto net = viaNet_.find(id);
       const int32_t object = AddObject("via " + std::to_string(id), net == viaNet_.end() ? 0 : net->second);
       S_SetPadLocation(v.x, v.y, 0);
-      AddPadStack(OM_Object(DB_PadStackMap(), v.padStack), object, false, v.layerMask,
-                  {double(v.x), double(v.y)});
+      const int32_t padStack = OM_Object(DB_PadStackMap(), v.padStack);
+      AddPadStack(padStack, object, false, v.layerMask, {double(v.x), double(v.y)});
+      std::set<int32_t> pads;
+      const int32_t items = S_PadStackItemArray(padStack);
+      for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+        ItemRecord it;
+        if (I_ReadItem(OA_Object(items, i), it) && (it.status & KRN_PAD_ITEM))
+          pads.insert(CopperLayer(it.layerByte));
+      }
+      for (const int32_t layer : viaLayers_[id])
+        if (CopperLayer(0x60 | layer) && !pads.count(layer))
+          report_.padlessVias.push_back(objects_[object].name + " on layer " + std::to_string(layer));
     }
     S_SetPadLocation(0, 0, 0);
   }
@@ -535,6 +554,7 @@ class Reader {
       segments_;                          // net, layer, ends: the straight segments read
   std::set<int32_t> layersInUse_{2, 29};  // the outer layers and every layer a trace uses
   std::map<int32_t, int32_t> viaNet_;
+  std::map<int32_t, std::set<int32_t>> viaLayers_;         // via id to the layers traces meet it on
   std::map<std::pair<int32_t, int32_t>, int32_t> pinNet_;  // (component, entry) to net
   std::vector<int32_t> parent_;
   Report report_;
@@ -553,6 +573,8 @@ std::string Report::Describe(std::size_t most) const {
     out << "holes " << holes[i].first << " and " << holes[i].second << ": " << holes[i].apart << " apart\n";
   for (std::size_t i = 0; i < split.size() && i < most; ++i)
     out << split[i].net << ": " << split[i].pins << " pins on " << split[i].islands << " islands\n";
+  for (std::size_t i = 0; i < padlessVias.size() && i < most; ++i)
+    out << "no pad: " << padlessVias[i] << "\n";
   for (std::size_t i = 0; i < unchecked.size() && i < most; ++i)
     out << "not checked: " << unchecked[i] << "\n";
   return out.str();

@@ -52,6 +52,9 @@ struct Report {
   int32_t connections = 0, joined = 0;
   std::vector<NetIslands> split;       // the nets whose pins lie on more than one island
   std::vector<std::string> unchecked;  // copper the check cannot measure
+  // Vias a trace meets on a layer where the via has no pad: the drill cuts
+  // the trace's end away ("via 12 (EN) on layer 3").
+  std::vector<std::string> padlessVias;
   // Straight segments of a net on a layer written again by another record
   // pair (one line drawn twice on the film).
   int32_t repeatedSegments = 0;

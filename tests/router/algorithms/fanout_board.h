@@ -19,6 +19,7 @@ inline void TwoLayerFanoutBoard(lrt::Engine& e, int32_t clearance, int32_t width
   e.params.fan = {76200, 508000, 127000, 0, 15};
   for (int32_t layer : {2, 29, lrt::kViaDiameterWord}) e.viaTypes[1].word[layer] = via;
   e.viaTypes[1].pads = true;
+  e.viaTypes[1].padLayers = 1u << 2 | 1u << 29;
   for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net) {
     e.nets[net].viaType = 1;
     e.nets[net].width = width;

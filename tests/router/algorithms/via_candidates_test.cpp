@@ -44,6 +44,7 @@ class ViaWindow : public lrt_test::EngineBoard {
     e.viaTypes[3].word[lrt::kViaDiameterWord] = kVia;
     e.viaTypes[3].word[2] = e.viaTypes[3].word[29] = kVia / 2;
     e.viaTypes[3].pads = true;
+    e.viaTypes[3].padLayers = 1u << 2 | 1u << 29;
     e.nets[e.nodes[pins_[1]].net].viaType = 3;
     lrt::NodeEntry& owner = e.nodes[pins_[1]];
     const int32_t v = e.vertices.StartPinPath(owner, 520000, 300000, 0, 5000, 2);

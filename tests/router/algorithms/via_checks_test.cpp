@@ -42,6 +42,7 @@ class SharedVia : public lrt_test::EngineBoard, public ::testing::WithParamInter
     e.params.clearance = 2540;
     e.viaTypes[3].word[lrt::kViaDiameterWord] = 20000;
     e.viaTypes[3].pads = true;
+    e.viaTypes[3].padLayers = 1u << 2 | 1u << 29;
     e.viaTypes[4] = e.viaTypes[3];
     e.viaTypes[4].pads = false;
     e.nets[e.nodes[pins_[1]].net].viaType = 3;

@@ -97,6 +97,38 @@ TEST_F(ViaTypeChoice, AKeptViaTheDesignHasLostIsRefused) {
   ExpectRoutedConnectionsJoinedInTheSave();
 }
 
+// Four routing layers with a via whose pad stack has pads on the outer
+// layers only: no trace on an inner layer ends on it, where the drill would
+// cut its end off and leave the connection open on the board. The routing
+// and the via reduction took inner layers and laid such traces.
+TEST_F(ViaTypeChoice, AViaWithoutInnerPadsTakesNoInnerTrace) {
+  ASSERT_EQ(DB_LoadDataBase(QRT_SOURCE_DIR "/tests/router/algorithms/fixtures/genboard30_seed1.QDB"), 1);
+  const int32_t items = S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1));
+  for (int32_t i = OA_GetCount(items); i >= 1; --i) {
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(OA_Object(items, i), r), 0);
+    const int32_t layer = r.layerByte - KRN_LAYOUT_LAYER_BYTE;
+    if (layer > 2 && layer < 29) {
+      ASSERT_NE(OA_Delete(items, i), 0);
+    }
+  }
+  const lrt_test::RoutingLayer four[] = {{2, 1}, {3, 2}, {4, 1}, {29, 2}};
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 100 * kMil, frame, four), 0);
+  using enum lrt_test::Command;
+  for (const lrt_test::Command c : {kRoute, kViaReduce}) {
+    ASSERT_EQ(lrt_test::RunCommands({c}), 0);
+    ASSERT_EQ(LRT_ToQarto(), 1);
+    const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_TRUE(saved.padlessVias.empty()) << saved.padlessVias.size() << " traces\n" << saved.Describe();
+    EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
+    int32_t pairs = 0, routed = 0;
+    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+    EXPECT_GE(saved.joined, routed) << saved.Describe();
+    EXPECT_GT(routed, pairs * 9 / 10);
+  }
+}
+
 // None, one the design lacks, one beyond the seven.
 INSTANTIATE_TEST_SUITE_P(Types, ViaTypeChoice, ::testing::Values(0, 5, 9));
 
