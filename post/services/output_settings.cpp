@@ -120,7 +120,26 @@ const std::vector<Key<M>>& DimensionKeys() {
 
 OutputSettingsGroups& OutputSettings() { return g_settings; }
 
-void LoadGerberSettings() { LoadGroup("POSTGBR", GerberKeys(), g_settings.gerber); }
+namespace {
+// The zeros a file omits: its header and report say leading for 1 and
+// trailing for anything else, so its coordinates must too.
+int32_t ZeroOmission(int32_t stored) { return stored == 1 ? 1 : 0; }
+}  // namespace
+
+// A film takes a number format that readers take: one to six integer and
+// decimal digits (2.3, the setup's first choice, for any other pair: readers
+// refuse seven decimals, and twenty digits overflow a coordinate), and a
+// scale above 0 (an empty key would put every point at the origin).
+void LoadGerberSettings() {
+  GerberSettings& g = g_settings.gerber;
+  LoadGroup("POSTGBR", GerberKeys(), g);
+  if (g.XYFormB < 1 || g.XYFormB > 6 || g.XYFormA < 1 || g.XYFormA > 6) {
+    g.XYFormB = 2;
+    g.XYFormA = 3;
+  }
+  g.OMZeros = ZeroOmission(g.OMZeros);
+  if (!(g.XYScale > 0)) g.XYScale = 1.0;
+}
 void LoadPickPlaceSettings() { LoadGroup("POSTPCK", PickPlaceKeys(), g_settings.pickPlace); }
 void LoadDimensionSettings() { LoadGroup("POSTDIM", DimensionKeys(), g_settings.dimension); }
 
@@ -131,10 +150,11 @@ void SetDrillCoordinateUnit(DrillSettings& s, int32_t unit) {
 }
 
 // Drill output is always ASCII, and its coordinates have the digits of
-// their unit, whatever the file held.
+// their unit and the zeros the header says, whatever the file held.
 void LoadDrillSettings() {
   LoadGroup("POSTDRL", DrillKeys(), g_settings.drill);
   g_settings.drill.Outcode = 0;
+  g_settings.drill.OMZeros = ZeroOmission(g_settings.drill.OMZeros);
   SetDrillCoordinateUnit(g_settings.drill, g_settings.drill.XYcunit);
 }
 

@@ -156,8 +156,9 @@ TEST_F(ExcellonWriter, MetricFormatsAndCommentsOff) {
 
 // The file states its unit and omitted zeros, not its digits: stored
 // settings with digits of the other unit (inches in 3.3, metric in 2.4)
-// still give 2.4 inch and 3.3 metric files, which gerbv reads at the places
-// of the holes.
+// still give 2.4 inch and 3.3 metric files, and stored zeros other than 0
+// and 1 the trailing zeros the header then states, which gerbv reads at the
+// places of the holes, a negative and a zero coordinate among them.
 TEST_F(ExcellonWriter, StoredDigitsOfTheOtherUnitGiveTheDigitsOfTheUnit) {
   MakeOutline(0, 0, 10000000, 10000000);
   const std::string before = frame::ReadCString(E_GetString("IniFile"));
@@ -165,7 +166,7 @@ TEST_F(ExcellonWriter, StoredDigitsOfTheOtherUnitGiveTheDigitsOfTheUnit) {
   E_SetString("IniFile", ini.c_str());
   frame::ReadIniFileName();
   for (const int32_t unit : {0, 1}) {
-    for (const int32_t zeros : {0, 1}) {
+    for (const int32_t zeros : {0, 1, -1, 2}) {
       int32_t error = 0;
       WriteIniString("POSTDRL", "XYcunit", std::to_string(unit), error);
       WriteIniString("POSTDRL", "XYFormB", unit == 0 ? "3" : "2", error);
@@ -175,14 +176,15 @@ TEST_F(ExcellonWriter, StoredDigitsOfTheOtherUnitGiveTheDigitsOfTheUnit) {
       LoadDrillSettings();
       DrillDatabase() = NcDrillDatabase{};
       AddDrillHole(0, 80000, 0, 3810000, 635000, "H");
+      AddDrillHole(0, 80000, 0, -635000, 0, "N");  // left of the film's origin, on its axis
       SortPatchTools();
       const std::string text = Write(error);
       ASSERT_EQ(error, 0);
       EXPECT_NE(text.find(unit == 0 ? ";FORMAT 2. 4 " : ";FORMAT 3. 3 "), std::string::npos) << text;
+      const double d = ToToolPrecision(80000) / 2540000.0;
       if (testing::GerbvInstalled())
         testing::ExpectGerbvReadsHoles(rt::testing::Fixture::DriveC() + "/BOARD.NCD",
-                                       {{1.5, 0.25, ToToolPrecision(80000) / 2540000.0}},
-                                       rt::testing::Fixture::TempRoot());
+                                       {{1.5, 0.25, d}, {-0.25, 0, d}}, rt::testing::Fixture::TempRoot());
     }
   }
   std::filesystem::remove(ini);

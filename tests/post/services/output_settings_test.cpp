@@ -89,6 +89,38 @@ TEST_F(OutputSettingsFile, ValuesReadRoundedAndWrittenAsHeld) {
   EXPECT_NE(file.find("Tooldgtinch= 3\r\n"), std::string::npos);
 }
 
+// Number formats the files could not declare or readers refuse become ones
+// they can: zeros other than 1 are the trailing zeros the headers then
+// state, digits outside 1..6 the setup's first precision 2.3, a scale of 0
+// or below (an empty key) 1; formats readers take stay.
+TEST_F(OutputSettingsFile, NumberFormatsAreOnesTheFilesCanDeclare) {
+  struct Case {
+    const char* gerber;
+    int32_t integerDigits, decimals, zeros;
+    double scale;
+    const char* drill;
+    int32_t drillZeros;
+  };
+  const Case cases[] = {
+      {"XYFormB=3\r\nXYFormA=5\r\nOMZeros=1\r\nXYScale=0.8", 3, 5, 1, 0.8, "OMZeros=1", 1},
+      {"XYFormB=2\r\nXYFormA=7\r\nOMZeros=-1\r\nXYScale=", 2, 3, 0, 1.0, "OMZeros=-1", 0},
+      {"XYFormB=12\r\nXYFormA=12\r\nOMZeros=2\r\nXYScale=-1", 2, 3, 0, 1.0, "OMZeros=2", 0},
+      {"XYFormB=0\r\nXYFormA=4\r\nOMZeros=0", 2, 3, 0, 1.0, "OMZeros=0", 0},
+      {"XYFormB=6\r\nXYFormA=-3", 2, 3, 0, 1.0, "", 0},
+  };
+  for (const Case& c : cases) {
+    Write(std::string("[POSTGBR]\r\n") + c.gerber + "\r\n[POSTDRL]\r\n" + c.drill + "\r\n");
+    LoadGerberSettings();
+    LoadDrillSettings();
+    const GerberSettings& g = OutputSettings().gerber;
+    EXPECT_EQ(g.XYFormB, c.integerDigits) << c.gerber;
+    EXPECT_EQ(g.XYFormA, c.decimals) << c.gerber;
+    EXPECT_EQ(g.OMZeros, c.zeros) << c.gerber;
+    EXPECT_EQ(g.XYScale, c.scale) << c.gerber;
+    EXPECT_EQ(OutputSettings().drill.OMZeros, c.drillZeros) << c.drill;
+  }
+}
+
 TEST_F(OutputSettingsFile, UnwritableFileShowsWriteErrorAndKeepsValues) {
   Write("[POSTART]\r\nAper=STD\r\n");
   ReadApertureTableName();
