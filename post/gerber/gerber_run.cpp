@@ -220,6 +220,7 @@ void WriteCamAdditions(int32_t& stop, const ArtworkRecord& a, int32_t pass, bool
   Extent extent;
   GetCamExtrasExtent(extent, Film().camShiftX, Film().camShiftY, cam, p.w, p.h, p.xmin, p.ymin, p.xmax,
                      p.ymax);
+  Film().camShiftMirroredX = rt::ClampLng(static_cast<double>(extent.xmax) - p.xmax);
   auto plotTargets = [&](int32_t code, int32_t align, int32_t pins, int32_t mode) {
     if (stop == 0) PlotCamTargets(stop, code, align, pins, mode, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
   };
@@ -323,8 +324,7 @@ void WriteArtwork(int32_t& stop, int32_t index) {
                   run.plane != 0 || venting ? -1 : 0);
       if (stop != 0) return;
     }
-    Film().camShiftX = 0;
-    Film().camShiftY = 0;
+    Film().camShiftX = Film().camShiftY = Film().camShiftMirroredX = 0;
     PlaceCopy(1, 1);
     WriteCamAdditions(stop, a, pass, venting, plotItems);
     layed::UpdateBoardFrame();

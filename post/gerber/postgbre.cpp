@@ -190,8 +190,7 @@ void POSTGBRE::F_Cancel_Click() {
 }
 
 void POSTGBRE::F_Return_Click() {
-  Film().camShiftX = 0;
-  Film().camShiftY = 0;
+  Film().camShiftX = Film().camShiftY = Film().camShiftMirroredX = 0;
   frame::ApplyLayerVisibility();
   SaveGerberSettings();
   Hide();

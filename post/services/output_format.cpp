@@ -99,7 +99,7 @@ void TransformOutputPoint(int32_t column, int32_t row, int32_t& x, int32_t& y, i
     const int64_t stepX = (int64_t{b.boardWidth} + s.stepXUnits) * (int64_t{column} - 1);
     const int64_t stepY = (int64_t{b.boardHeight} + s.stepYUnits) * (int64_t{row} - 1);
     if (mirror != 0) {
-      nx = -nx + s.offsetXUnits + g_film.camShiftX + stepX + b.boardFrame[2];
+      nx = -nx + s.offsetXUnits + g_film.camShiftMirroredX + stepX + b.boardFrame[2];
     } else {
       nx = nx + s.offsetXUnits + g_film.camShiftX + stepX - b.boardFrame[0];
     }

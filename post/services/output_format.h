@@ -35,11 +35,13 @@ void FormatArcCentreIJ(int32_t& error, std::string& text, int32_t i, int32_t j);
 
 // Where the current run puts the board on the film. Templates and mechanical
 // plots are placed against their plot extent; artworks against the board
-// frame, shifted by the room the CAM extras take left of and below it.
+// frame, shifted by the room the CAM extras take left of and below it, or,
+// on a mirrored film, right of it (which the mirror puts on the left).
 struct FilmPlacement {
   bool templateOrPlotRun = false;
   int32_t plotLeft = 0, plotBottom = 0, plotRight = 0;
   int32_t camShiftX = 0, camShiftY = 0;
+  int32_t camShiftMirroredX = 0;
 };
 FilmPlacement& Film();
 

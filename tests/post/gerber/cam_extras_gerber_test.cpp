@@ -172,6 +172,45 @@ TEST_F(CamExtrasGerber, SeparateFilesCarryTheExtrasAtTheirPlaces) {
   EXPECT_TRUE(hatch("EXAMPL52.GBR").empty());
 }
 
+// A mirrored film is the film turned over: the extras lie wider on one
+// side of the board than on the other, and the mirrored film still spans
+// the film from its origin, each flash at the film's width less its place
+// on the film that is not mirrored.
+TEST_F(CamExtrasGerber, AMirroredFilmIsTheFilmTurnedOver) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  layps::OutputSettings().gerber.Overwrt = -1;
+  // Without the frame round the panel the coupons set the film's margins.
+  layps::CamExtras().record.AreaFlags = 0;
+  Execute();
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  TakeFilm();
+  layps::Extent extent;
+  int32_t left = 0, bottom = 0;
+  layps::GetCamExtrasExtent(extent, left, bottom, layps::CamExtras().record, panel_.w, panel_.h, panel_.xmin,
+                            panel_.ymin, panel_.xmax, panel_.ymax);
+  ASSERT_NE(left, extent.xmax - panel_.xmax) << "the extras as wide on both sides";
+  const double width = (static_cast<double>(extent.xmax) - extent.xmin) / kUnitsPerInch;
+  for (const char* name : {"EXAMPL02.GBR", "EXAMPL29.GBR"}) {
+    SCOPED_TRACE(name);
+    const std::vector<Flash> plain = ExportedFlashes(Export(name));
+    for (layps::ArtworkRecord& a : layps::Artworks()) a.mirror = -1;
+    Execute();
+    const std::vector<Flash> mirrored = ExportedFlashes(Export(name));
+    for (layps::ArtworkRecord& a : layps::Artworks()) a.mirror = 0;
+    Execute();
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(mirrored.size(), plain.size());
+    int missing = 0;
+    for (const Flash& f : plain) {
+      missing += std::none_of(mirrored.begin(), mirrored.end(), [&](const Flash& m) {
+        return std::abs(m.x - (width - f.x)) < 2e-4 && std::abs(m.y - f.y) < 2e-4 &&
+               std::abs(m.size - f.size) < 1e-5 && m.square == f.square;
+      });
+    }
+    EXPECT_EQ(missing, 0);
+  }
+}
+
 // A frame on the outer layers only, or on the inner ones only: a layer the
 // frame is not drawn on gets no negative file, and gerbv's picture of all
 // its films shows no copper in the band around the board.
