@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,66 @@ TEST_F(PickPlace, ReferencesOfBothSides) {
     ToOutputReference(x, y, c.side);
     EXPECT_EQ(x, c.outX);
     EXPECT_EQ(y, c.outY);
+  }
+}
+
+// Parts turned every way on both sides, in both units and from both
+// references: each line's position and rotation, taken as the placing
+// machine takes them (the solder side as seen from below), put every pin of
+// the part where the design has it, within a unit of the last decimal.
+TEST_F(PickPlace, PositionsAndRotationsPutEveryPinWhereTheDesignHasIt) {
+  MakeOutline(1000000, 2000000, 11000000, 9000000);
+  PickPlaceBoardFrame() = PickPlaceFrame{1000000, 2000000, 11000000, 9000000};
+  MakePackage(1, "ROW4", 4, 80000);
+  const int32_t rotations[] = {0, 90000, 180000, 270000, 30000, 359999};
+  int32_t id = 0;
+  for (int32_t side = 0; side < 2; ++side)
+    for (const int32_t rotation : rotations) {
+      ++id;
+      const std::string name = "P" + std::to_string(id);
+      ASSERT_NE(L_CreateComponent(id, name.c_str(), 1 | (side != 0 ? KRN_COMP_SOLDER_SIDE : 0), 0, 1, 0,
+                                  1500000 * id, 2500000 + 500000 * id, rotation),
+                0);
+    }
+  PickPlaceSettings& s = OutputSettings().pickPlace;
+  s = PickPlaceSettings{};
+  s.CmpName = s.CmpCRot = s.CmpPone = 1;
+  for (const int32_t unit : {0, 1}) {
+    for (const int32_t reference : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << "unit " << unit << " reference " << reference);
+      s.CXYUnit = unit;
+      s.CXYRefe = reference;
+      const double perUnit = unit == 0 ? 2540000.0 : 100000.0;
+      const double tolerance = (unit == 0 ? 1e-5 : 1e-3) * perUnit + 10;
+      const std::vector<PickPlaceComponentEntry> list = ExtractPickPlaceComponents();
+      int32_t checked = 0;
+      for (int32_t side = 0; side < 2; ++side) {
+        for (const std::string& line : Lines(ComponentBlockText(list, side))) {
+          std::smatch m;
+          if (!std::regex_match(line, m, std::regex(R"( \d+,(P\d+),([- .0-9]+),(-?[.0-9]+),(-?[.0-9]+))")))
+            continue;
+          const int32_t component = std::stoi(m[1].str().substr(1));
+          const double turn = std::stod(m[2]) * std::numbers::pi / 180;
+          const double x = std::stod(m[3]) * perUnit, y = std::stod(m[4]) * perUnit;
+          for (int32_t k = 1; k <= 4; ++k) {
+            SymbolEntryRecord pin;
+            ASSERT_NE(L_ReadEntry(component, k, pin), 0);
+            // The package's pin k lies (k - 1) * 2.54 mm along its x axis.
+            const double q = (k - 1) * 254000.0;
+            double px = x + q * std::cos(turn), py = y + q * std::sin(turn);
+            if (side == 1)
+              px = reference == 0 ? 11000000 - px : -px;
+            else if (reference == 0)
+              px += 1000000;
+            if (reference == 0) py += 2000000;
+            EXPECT_NEAR(px, pin.x, tolerance) << line << " pin " << k;
+            EXPECT_NEAR(py, pin.y, tolerance) << line << " pin " << k;
+          }
+          ++checked;
+        }
+      }
+      EXPECT_EQ(checked, 12);
+    }
   }
 }
 
