@@ -117,6 +117,9 @@ void LAYMAIN::InitialiseFromSettings() {
   M_XYMeasure(2).SetChecked(false);
   T_MaskAllRecords(1, 1);
   OM_MaskAll(DB_TraceMap(), 1, 1);
+  // A via saved while a command had it hidden (a trace edit, the pattern
+  // modes) is drawn again as its traces are.
+  OM_MaskAll(DB_ViaMap(), 1, 1);
   UpdateBoardFrame();
   if (Board().boardOutlineExists != 0) {
     O_Mask(T_Trace(-1), 0, 1);

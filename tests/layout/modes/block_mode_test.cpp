@@ -362,8 +362,11 @@ TEST_F(BlockMode, TheOutlinesNoDatumMarksSettingOutlivesTheCommandsAndTheSave) {
     ASSERT_EQ(DB_SaveDataBase((dir + "/SAVED.QDB").c_str()), 1) << DB_GetLastError();
     nlohmann::json saved;
     std::ifstream(dir + "/SAVED.QDB") >> saved;
-    for (const auto& t : saved["traces"])
-      if (t["id"] == -1) EXPECT_EQ((t["status"].get<int32_t>() & 0x100) != 0, noDatumMarks);
+    for (const auto& t : saved["traces"]) {
+      if (t["id"] == -1) {
+        EXPECT_EQ((t["status"].get<int32_t>() & 0x100) != 0, noDatumMarks);
+      }
+    }
 
     // The square about the outline's first vertex (0, 0) has its left side
     // at x = -78,740, off the board.

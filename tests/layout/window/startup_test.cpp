@@ -158,6 +158,19 @@ TEST_F(LayoutEditorStartup, InitialisationKeepsTheBoardFactsAndViaTypes) {
   EXPECT_EQ(layed::Board().boardFrame, (std::array<int32_t, 4>{0, 0, 300000, 200000}));
 }
 
+// A via and a trace saved while a command had them hidden (no drawn bit)
+// are drawn again once the editor is up.
+TEST_F(LayoutEditorStartup, HiddenViasAndTracesAreDrawnAgain) {
+  OpenDesign();
+  const int32_t via = V_CreateVia(5, 0, 1000, 1000, 1, KRN_VIA_THROUGH_MASK);
+  ASSERT_GT(via, 0);
+  ASSERT_GT(T_CreateTrace(1, 0, 0), 0);
+  Class cls(sink_);
+  StartNormal(cls);
+  EXPECT_EQ(O_GetStatus(V_Via(via)) & 1, 1);
+  EXPECT_EQ(O_GetStatus(T_Trace(1)) & 1, 1);
+}
+
 // The one tear-drop options record starts at the defaults and is set to
 // them again by "UP".
 TEST_F(LayoutEditorStartup, TearDropOptionsAreTheDefaultsAtStartAndAfterUP) {
