@@ -162,8 +162,9 @@ TEST_F(PickPlace, SortsByCharacterCodeKeepingTies) {
 }
 
 // Long runs of equal part names, as a real board has, keep the kernel's
-// order: a list long enough that an unstable sort would mix them. Sorted by
-// name (names are unique) the same board comes in character order.
+// order in the written file: a list long enough that an unstable sort would
+// mix them. Sorted by name (names are unique) the same board comes in
+// character order.
 TEST_F(PickPlace, EqualKeysKeepTheKernelsOrder) {
   const char* packages[] = {"SO8", "0603", "SO8", "*", "0805", "0603"};
   for (int32_t p = 0; p < 6; ++p) MakePackage(p + 1, packages[p], 1, 0);
@@ -196,9 +197,24 @@ TEST_F(PickPlace, EqualKeysKeepTheKernelsOrder) {
       expected = names;
       std::sort(expected.begin(), expected.end());
     }
-    const std::vector<PickPlaceComponentEntry> list = ExtractPickPlaceComponents();
+    const std::string file = C("ORDER" + std::to_string(c.nameSort) + ".PCK");
+    RunDialog([&](POSTPICK& d) {
+      d.F_Nsort(static_cast<int16_t>(c.nameSort)).SetValue(true);
+      d.F_Desc(0).SetValue(1);  // the name column
+      rt::TheUser().AnswerFile(file);
+      rt::TheUser().Click(d.F_Continue);
+    });
+    // The names of the top side's block of components, the second field.
+    const std::vector<std::string> lines = Lines(ReadFile(file));
+    auto line = std::find(lines.begin(), lines.end(), "@COMPONENTS");
+    ASSERT_NE(line, lines.end());
+    line = std::find(line, lines.end(), "@TOP");
+    ASSERT_NE(line, lines.end());
     std::vector<std::string> order;
-    for (size_t i = 1; i < list.size(); ++i) order.push_back(list[i].name);
+    for (++line; line != lines.end() && *line != "@ENDTOP"; ++line) {
+      const size_t comma = line->find(',');
+      order.push_back(line->substr(comma + 1, line->find(',', comma + 1) - comma - 1));
+    }
     EXPECT_EQ(order, expected) << c.nameSort;
   }
 }
