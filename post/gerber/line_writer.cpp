@@ -103,11 +103,15 @@ void WriteGerberLine(int32_t& stop, std::string& text) {
     stop = 1;
     return;
   }
-  if (rt::Trim(text).empty()) return;
+  const size_t last = text.find_last_not_of(' ');
+  if (last == std::string::npos) return;
   text = rt::UCase(text);
   // Blanks are allowed in comments only; the padding of a select ("D10* ")
-  // would start the next block with one.
-  frame::WriteFileLine(stop, GerberRun().outputFile, rt::RTrim(text) + "\r\n");
+  // would start the next block with one. One buffer for every block.
+  static std::string line;
+  line.assign(text, 0, last + 1);
+  line += "\r\n";
+  frame::WriteFileLine(stop, GerberRun().outputFile, line);
 }
 
 void WriteGerberHeader(int32_t& stop, int32_t kind, int32_t negative, int32_t plane) {

@@ -52,10 +52,18 @@ void SetupNumberFormat() {
 void FormatCoordinateNumber(int32_t& error, double value, std::string& text) {
   error = 0;
   const double magnitude = std::fabs(value);
+  // The power of ten of the decimals, worked out again only when they change:
+  // it is wanted for every coordinate.
+  static int32_t powerDigits = 0;
+  static double power = 1;
+  if (powerDigits != g_format.decimalDigits) {
+    powerDigits = g_format.decimalDigits;
+    power = std::pow(10.0, powerDigits);
+  }
   // The digits are those of the rounded value (halves up), so the range is
   // tested on it: 99.9996 with 2.3 would otherwise give six digits.
-  const double scaled = std::floor(magnitude * std::pow(10.0, g_format.decimalDigits) + 0.5);
-  const double digitLimit = g_format.rangeLimit * std::pow(10.0, g_format.decimalDigits);
+  const double scaled = std::floor(magnitude * power + 0.5);
+  const double digitLimit = g_format.rangeLimit * power;
   if (!(magnitude < g_format.rangeLimit) || !(scaled < digitLimit)) {
     error = 1;
     return;
