@@ -409,9 +409,13 @@ class Reader {
     if (r.status & 0x20) pour.closed = true;
   }
 
-  // A pour area's fill joins every copper of its net on its layer that
-  // meets the outline or lies inside it. Its clearance from other nets is
-  // the films' (they cut the fill round other copper), not the routing's.
+  // A pour area's fill is the inside of its outline (up to the outline's
+  // middle) less an opening round every other copper on its layer (of any
+  // other net, or of none) as wide as that copper's clearance, as the film
+  // cuts it; the pieces left join the copper of the area's net that meets
+  // them. Laid on a grid of square cells: a cell is fill when its centre is
+  // inside the outline and no opening comes within half a cell of it, so a
+  // gap narrower than a cell still parts the cells on its two sides.
   void JoinPours() {
     for (const Pour& pour : pours_) {
       if (pour.points.size() < 3) continue;
@@ -423,15 +427,72 @@ class Reader {
         }
         return in;
       };
-      for (const Shape& s : shapes_) {
-        if (s.layer != pour.layer || objects_[s.object].net != objects_[pour.object].net) continue;
-        bool meets = inside(s.p[0]);
-        for (std::size_t i = 0; i < pour.points.size() && !meets; ++i) {
-          Shape edge;
-          edge.p[0] = pour.points[i], edge.p[1] = pour.points[(i + 1) % pour.points.size()], edge.n = 2;
-          meets = Gap(s, edge) <= kTolerance;
+      double x0 = pour.points[0].x, y0 = pour.points[0].y, x1 = x0, y1 = y0;
+      for (const P& q : pour.points)
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+      // A thousandth of an inch, coarser for very large areas.
+      const double cell = std::max(2540.0, std::sqrt((x1 - x0) * (y1 - y0) / 16e6));
+      const int32_t nx = int32_t(std::ceil((x1 - x0) / cell)) + 1,
+                    ny = int32_t(std::ceil((y1 - y0) / cell)) + 1;
+      std::vector<int32_t> cells(std::size_t(nx) * std::size_t(ny), 0);  // -1 fill, 0 none, else island + 1
+      const auto centre = [&](int32_t i, int32_t j) {
+        return P{x0 + (i + 0.5) * cell, y0 + (j + 0.5) * cell};
+      };
+      for (int32_t j = 0; j < ny; ++j)
+        for (int32_t i = 0; i < nx; ++i)
+          if (inside(centre(i, j))) cells[std::size_t(j) * nx + i] = -1;
+      const int32_t net = objects_[pour.object].net;
+      // The cells within reach of a shape, with their distance to its copper.
+      const auto near = [&](const Shape& s, double reach, const auto& f) {
+        if (s.x1 + reach < x0 || s.x0 - reach > x1 + cell || s.y1 + reach < y0 || s.y0 - reach > y1 + cell)
+          return;
+        const int32_t i0 = std::max(0, int32_t(std::floor((s.x0 - reach - x0) / cell))),
+                      i1 = std::min(nx - 1, int32_t(std::floor((s.x1 + reach - x0) / cell))),
+                      j0 = std::max(0, int32_t(std::floor((s.y0 - reach - y0) / cell))),
+                      j1 = std::min(ny - 1, int32_t(std::floor((s.y1 + reach - y0) / cell)));
+        for (int32_t j = j0; j <= j1; ++j)
+          for (int32_t i = i0; i <= i1; ++i) {
+            int32_t& c = cells[std::size_t(j) * nx + i];
+            if (!c) continue;
+            Shape point;
+            point.p[0] = centre(i, j), point.n = 1;
+            const double gap = Gap(s, point);
+            if (gap < reach) f(c, gap);
+          }
+      };
+      for (const Shape& s : shapes_)
+        if (s.layer == pour.layer && objects_[s.object].net != net)
+          near(s, objects_[s.object].clearance + cell / 2, [](int32_t& c, double) { c = 0; });
+      // Islands, side to side.
+      int32_t islands = 0;
+      for (std::size_t start = 0; start < cells.size(); ++start) {
+        if (cells[start] != -1) continue;
+        ++islands;
+        std::vector<std::size_t> stack{start};
+        cells[start] = islands;
+        while (!stack.empty()) {
+          const std::size_t k = stack.back();
+          stack.pop_back();
+          const int32_t i = int32_t(k % nx), j = int32_t(k / nx);
+          for (const auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            if (i + di < 0 || i + di >= nx || j + dj < 0 || j + dj >= ny) continue;
+            const std::size_t m = std::size_t(j + dj) * nx + (i + di);
+            if (cells[m] == -1) cells[m] = islands, stack.push_back(m);
+          }
         }
-        if (meets) parent_[Root(s.object)] = Root(pour.object);
+      }
+      // The net's copper meeting a piece joins it: within half a cell's
+      // diagonal of a fill cell's centre.
+      std::vector<int32_t> holder(std::size_t(islands) + 1, -1);
+      for (const Shape& s : shapes_) {
+        if (s.layer != pour.layer || objects_[s.object].net != net) continue;
+        near(s, cell * 0.75, [&](int32_t& c, double) {
+          int32_t& first = holder[std::size_t(c)];
+          if (first < 0)
+            first = s.object;
+          else
+            parent_[Root(s.object)] = Root(first);
+        });
       }
     }
   }

@@ -253,4 +253,51 @@ TEST_F(SavedDesignCheck, APourAreaJoinsThePadsOfItsNetOnItsLayer) {
   }
 }
 
+// The film opens a pour round other copper: a trace of no net across the
+// pour between the two pins parts its fill; one reaching only halfway
+// across, or lying on the other layer, does not.
+TEST_F(SavedDesignCheck, OtherCopperAcrossAPourPartsItsFill) {
+  const struct {
+    const char* name;
+    int32_t layer;
+    bool across;
+    int32_t joined;
+  } cases[] = {{"across", 2, true, 0}, {"halfway", 2, false, 1}, {"on the other layer", 29, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const saved_design::Report unrouted = saved_design::CheckSavedDesign(kClearance);
+    const Point a = Pin(3, 1), b = Pin(10, 6);
+    const int32_t x0 = std::min(a.x, b.x) - 200000, x1 = std::max(a.x, b.x) + 200000;
+    const int32_t y0 = std::min(a.y, b.y) - 200000, y1 = std::max(a.y, b.y) + 200000;
+    const int32_t pour = -DB_CurHier() - 400;
+    if (!S_Symbol(pour)) {
+      ASSERT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
+    }
+    const Point corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (int32_t i = 0; i < 4; ++i) {
+      ItemRecord r;
+      r.kind = KRN_ITEM_LINE;
+      r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i == 3 ? 0x20 : 0);
+      r.link = 1;
+      r.x = corners[i].x, r.y = corners[i].y;
+      r.shape1 = corners[(i + 1) % 4].x - r.x, r.shape2 = corners[(i + 1) % 4].y - r.y;
+      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
+      r.width = 10000;
+      ASSERT_NE(OA_Add(S_SymbolItemArray(pour), I_MakeItem(r)), 0);
+    }
+    // Across the longer side of the pour, halfway between the pins.
+    const bool wide = x1 - x0 >= y1 - y0;
+    ASSERT_GT(wide ? std::abs(a.x - b.x) : std::abs(a.y - b.y), 400000);
+    const int32_t mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2, reach = c.across ? 300000 : -(y1 - y0) / 4;
+    if (wide)
+      Trace(0, c.layer, 25400, {{mx, y0 - reach}, {mx, y1 + 300000}});
+    else
+      Trace(0, c.layer, 25400, {{x0 - reach, my}, {x1 + 300000, my}});
+    const saved_design::Report poured = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_EQ(poured.joined - unrouted.joined, c.joined) << poured.Describe();
+  }
+}
+
 }  // namespace
