@@ -118,7 +118,10 @@ bool FanoutIntoCopperArea(Engine& e, int32_t pin) {
 bool FanoutAreaSmdPins(Engine& e) {
   for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net) {
     for (int32_t p = e.nets[net].firstPin; e.nodes.Has(p); p = e.nodes[p].nextInNet)
-      if ((e.nodes[p].flags & kNodeSmd) && (e.nodes[p].flags & kTouchesArea)) FanoutIntoCopperArea(e, p);
+      if ((e.nodes[p].flags & kNodeSmd) && (e.nodes[p].flags & kTouchesArea) && !FanoutIntoCopperArea(e, p))
+        // No via into the area on the other layer: the area joins the pin
+        // no longer, and a path has to.
+        e.nodes[p].flags &= ~kNodeTouchesArea2;
   }
   return true;
 }

@@ -14,7 +14,8 @@ struct Engine;
 // a fanout path or one was made.
 bool FanoutIntoCopperArea(Engine& e, int32_t pin);
 // Gives every SMD pin that touches a copper area of its net its connection
-// into the area; true.
+// into the area; one over an area of another layer that gets no via into it
+// loses that mark (0x1000), the area no longer joining it; true.
 bool FanoutAreaSmdPins(Engine& e);
 // The same for one pin; true when the pin needs none, else whether it got
 // one.

@@ -9,6 +9,7 @@
 #include "router/engine/exports.h"
 #include "router/engine/preload.h"
 #include "router/engine/write_back.h"
+#include "router/passes/pour_links.h"
 #include "router/passes/routing_order.h"
 
 using namespace lrt;
@@ -51,6 +52,8 @@ int32_t LRT_RouteNext(int32_t* routed, int32_t* done) {
 int32_t LRT_GetNumberOfPairsAndRouted(int32_t* pairs, int32_t* routed) {
   return Guard("LRT_GetNumberOfPairsAndRouted", [&] {
     int32_t p = 0, r = 0;
+    // A pour that other copper has cut since is counted as its pieces.
+    SplitCutPourLinks(Ctx());
     CountPairsAndRouted(Ctx(), p, r);
     if (pairs) *pairs = p;
     if (routed) *routed = r;

@@ -9,6 +9,7 @@
 #include "router/engine/board_redraw.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
+#include "router/passes/pour_links.h"
 #include "router/passes/pushed_paths.h"
 
 namespace lrt {
@@ -62,6 +63,8 @@ int32_t CompareSortEntries(const SortEntry& a, const SortEntry& b) {
 }
 
 bool BuildSortTree(Engine& e) {
+  // Pins whose pour other copper cuts apart are connected by paths.
+  SplitCutPourLinks(e);
   std::vector<SortEntry> entries;
   try {
     entries.reserve(kSortCapacity);
@@ -109,6 +112,14 @@ bool RouteFirst(Engine& e, PassStep& step) {
 
 bool RouteNext(Engine& e, PassStep& step) {
   if (!e.nodes.Has(e.passCursor)) {
+    // The paths routed may have cut pours apart: the pieces' pins are
+    // connected, and those connections routed too.
+    int32_t tail = e.orderHead;
+    while (e.nodes.Has(e.nodes[tail].nextInOrder)) tail = e.nodes[tail].nextInOrder;
+    if (SplitCutPourLinks(e) && e.nodes.Has(tail) && e.nodes.Has(e.nodes[tail].nextInOrder)) {
+      e.passCursor = e.nodes[tail].nextInOrder;
+      return RouteNext(e, step);
+    }
     e.passCursor = 0;
     FreePassBuffers(e);
     step.done = 1;

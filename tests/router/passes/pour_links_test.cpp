@@ -1,0 +1,59 @@
+// Two pins of GND under a strip of GND's pour on layer 29, and SIG's two
+// pins on either side of the strip, SIG routed on layer 29 only: SIG's path
+// crosses the strip and the film parts the pour there. The router counts as
+// routed only what the saved copper joins, as the check of saved designs
+// reads it, and routes the GND connection the pour no longer makes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "router/engine/exports.h"
+#include "tests/router/algorithms/run_control.h"
+#include "tests/router/engine/board_fixture.h"
+#include "tests/router/saved_design_check.h"
+
+namespace {
+
+constexpr int32_t kClearance = 25400, kWidth = 25400;
+
+class PourLinks : public lrt_test::EngineBoard {
+ protected:
+  void SetUp() override {
+    EngineBoard::SetUp();
+    Outline(0, 0, 6000000, 4000000);
+    Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
+    Component(1, 1, 1000000, 2000000);
+    Component(2, 1, 5000000, 2000000);
+    Component(3, 1, 3000000, 2000000, 90000);
+    Net(1, "GND", {{1, 2}, {2, 1}});
+    Net(2, "SIG", {{3, 1}, {3, 2}});
+    CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
+  }
+};
+
+TEST_F(PourLinks, APourCutByAnotherNetsPathCountsAsItsPiecesAndTheirConnectionIsRouted) {
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+  lrt::Engine& e = E();
+  // The pour joins GND's pins as loaded: no connection between them.
+  std::vector<int32_t> links;
+  for (int32_t n = 1; n <= e.nodeCount; ++n)
+    if (e.nodes[n].net == 1 && e.nodes[n].component) links.push_back(e.nodes[n].hardLink);
+  ASSERT_EQ(links.size(), 2u);
+  ASSERT_NE(links[0], 0);
+  ASSERT_EQ(links[0], links[1]);
+  e.nets[2].layerMask = 1 << 29;
+  ASSERT_EQ(lrt_test::RunCommand(lrt_test::Command::kRoute), 0);
+  ASSERT_EQ(LRT_ToQarto(), 1);
+  int32_t pairs = 0, routed = 0;
+  LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+  const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
+  ASSERT_EQ(saved.connections, 2);
+  // What the router holds joined: every connection but those it left open.
+  EXPECT_EQ(saved.connections - (pairs - routed), saved.joined) << saved.Describe();
+  EXPECT_EQ(routed, pairs);
+  EXPECT_EQ(saved.joined, 2) << saved.Describe();
+}
+
+}  // namespace
