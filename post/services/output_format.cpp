@@ -47,19 +47,13 @@ void SetupNumberFormat() {
   g_format.zeroMask =
       std::string(static_cast<size_t>(std::max(0, g_format.integerDigits + g_format.decimalDigits)), '0');
   g_format.rangeLimit = std::pow(10.0, g_format.integerDigits);
+  g_format.power = std::pow(10.0, g_format.decimalDigits);
 }
 
 void FormatCoordinateNumber(int32_t& error, double value, std::string& text) {
   error = 0;
   const double magnitude = std::fabs(value);
-  // The power of ten of the decimals, worked out again only when they change:
-  // it is wanted for every coordinate.
-  static int32_t powerDigits = 0;
-  static double power = 1;
-  if (powerDigits != g_format.decimalDigits) {
-    powerDigits = g_format.decimalDigits;
-    power = std::pow(10.0, powerDigits);
-  }
+  const double power = g_format.power;
   // The digits are those of the rounded value (halves up), so the range is
   // tested on it: 99.9996 with 2.3 would otherwise give six digits.
   const double scaled = std::floor(magnitude * power + 0.5);

@@ -18,6 +18,7 @@ struct OutputNumberFormat {
   // Derived by SetupNumberFormat.
   std::string zeroMask;
   double rangeLimit = 0;  // 10^I
+  double power = 1;       // 10^D
 };
 OutputNumberFormat& NumberFormat();
 

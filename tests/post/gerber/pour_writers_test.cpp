@@ -35,7 +35,7 @@ class PourWriters : public testing::PostDesign {
     Film() = FilmPlacement{};
     OutputSettings().gerber = GerberSettings{};
     OutputSettings().gerber.Overwrt = -1;
-    NumberFormat() = OutputNumberFormat{2, 4, 0, UnitConstants().unitFactor[0], 1.0, "", 0};
+    NumberFormat() = OutputNumberFormat{2, 4, 0, UnitConstants().unitFactor[0], 1.0, "", 0, 1};
     SetupNumberFormat();
     ApertureTable().assign(1, ApertureEntry{});
     ApertureTable().push_back({15000, 10, 10, 11, 0, 7});

@@ -38,7 +38,7 @@ class OutputFormat : public ::testing::Test {
     SetBoardFrame(1000, 2000, 11000, 7000);
   }
   static void Use(int32_t i, int32_t d, int32_t omission) {
-    NumberFormat() = OutputNumberFormat{i, d, omission, 1.0, 1.0, "", 0};
+    NumberFormat() = OutputNumberFormat{i, d, omission, 1.0, 1.0, "", 0, 1};
     SetupNumberFormat();
   }
   testing::KeptProcessState kept_;  // the step-and-repeat values and film placement set here
