@@ -107,8 +107,8 @@ void WriteGerberLine(int32_t& stop, std::string& text) {
   if (last == std::string::npos) return;
   text = rt::UCase(text);
   // Blanks are allowed in comments only; the padding of a select ("D10* ")
-  // would start the next block with one. One buffer for every block.
-  static std::string line;
+  // would start the next block with one.
+  std::string& line = GerberRun().line;
   line.assign(text, 0, last + 1);
   line += "\r\n";
   frame::WriteFileLine(stop, GerberRun().outputFile, line);

@@ -35,6 +35,9 @@ struct GerberRunState {
   int32_t penX = kPenSentinel, penY = kPenSentinel;
   std::string writtenSelect;
   std::string wantedSelect;
+  // The block being written with its line end: one buffer the line writer
+  // reuses for every block.
+  std::string line;
   // The entry last found by LookUpApertureSize.
   int32_t cacheSize = 0, cacheLine = 0, cacheRound = 0, cacheSquare = 0, cacheIndex = 0;
   int32_t mirror = 0;
