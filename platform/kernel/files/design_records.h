@@ -42,16 +42,6 @@ constexpr auto Unnamed(F... fields) {
   return ObjectRecord<T>(Int("id", &Object::id), Kept(Int("status", &Object::status), kStatus), fields...);
 }
 
-// A status the file holds as the object is at rest: `taken` reads it into
-// the object, `written` gives it from the object.
-template <class C>
-struct StatusField : FieldPlace {
-  void (*taken)(C&, int32_t) = nullptr;
-  int32_t (*written)(const C&) = nullptr;
-  void Read(const Source& s, C& t) const { taken(t, s.Int()); }
-  void Write(JsonWriter& w, const C& t, const Design*) const { w.Int(written(t)); }
-};
-
 template <class C>
 constexpr auto Pair(int32_t C::*a, int32_t C::*b) {
   return Words<C>("two numbers are expected", a, b);

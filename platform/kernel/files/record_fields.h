@@ -184,6 +184,16 @@ constexpr StringField<C> Text(const char* key, const char* C::*member,
   return {{key}, member, false, written};
 }
 
+// A status the file holds as the object is at rest: `taken` reads it into
+// the object, `written` gives it from the object.
+template <class C>
+struct StatusField : FieldPlace {
+  void (*taken)(C&, int32_t) = nullptr;
+  int32_t (*written)(const C&) = nullptr;
+  void Read(const Source& s, C& t) const { taken(t, s.Int()); }
+  void Write(JsonWriter& w, const C& t, const Design*) const { w.Int(written(t)); }
+};
+
 // Bytes as a base64 string.
 template <class C>
 struct DataField : FieldPlace {
