@@ -259,7 +259,7 @@ void POSTGBRP::LoadGerberSetupControls() {
     GerberSettings& g = G();
     F_OutUnit(g.XYcunit == 1 ? 1 : 0).SetValue(true);
     F_OutFormat.Clear();
-    for (const std::string& p : CodeTables().precisionChoices) F_OutFormat.AddItem(p);
+    for (const char* p : kPrecisionChoices) F_OutFormat.AddItem(p);
     int32_t chosen = 0;
     for (int32_t i = 0; i < F_OutFormat.ListCount(); ++i) {
       const std::string p = F_OutFormat.List(i);

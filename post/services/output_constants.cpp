@@ -62,7 +62,6 @@ void InitOutputCodeTables() {
                             frame::GetMessageText("Coordinate Sort", "15139")};
   g_tables.drillAxisName = {frame::GetMessageText("X - Axis", "15446"),
                             frame::GetMessageText("Y - Axis", "15455")};
-  g_tables.precisionChoices = {"2.3", "2.4", "3.2", "3.3", "3.4", "4.2", "4.3", "4.4"};
   g_tables.holeCategorySelected.fill(-1);
   g_tables.copperLayerBySide = {2, 29};
   g_tables.gerberCharacters = "*DXYMGIJ+-0123456789%AB.";

@@ -40,13 +40,17 @@ struct StepAndRepeat {
 };
 StepAndRepeat& StepRepeat();
 
+// The coordinate formats, integer and decimal digits, that the Gerber setup
+// and the Gerber viewer offer.
+inline constexpr std::array<const char*, 8> kPrecisionChoices = {"2.3", "2.4", "3.2", "3.3",
+                                                                 "3.4", "4.2", "4.3", "4.4"};
+
 struct OutputCodeTables {
   std::array<std::string, 1> outputCodeName;
   std::array<std::string, 2> unitName, toolUnitName, unitWord, unitSuffix, drillUnitCode;
   std::array<std::string, 2> zeroOmissionName, drillZeroCode;
   std::array<std::string, 3> drillSortName;
   std::array<std::string, 2> drillAxisName;
-  std::array<std::string, 8> precisionChoices;
   std::array<int32_t, 8> holeCategorySelected{};
   std::array<int32_t, 2> copperLayerBySide{};
   std::string gerberCharacters;

@@ -18,6 +18,7 @@
 #include "post/services/aperture_table.h"
 #include "post/services/art_file.h"
 #include "post/services/host_services.h"
+#include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
 
@@ -27,7 +28,6 @@ namespace {
 
 std::string M(const char* text, const char* number) { return frame::GetMessageText(text, number); }
 
-constexpr std::array<const char*, 8> kPrecisions = {"2.3", "2.4", "3.2", "3.3", "3.4", "4.2", "4.3", "4.4"};
 constexpr int32_t kOpenFlags = 0x1804;  // file and path must exist, no read-only box
 constexpr int32_t kSaveFlags = 0x2006;  // ask before overwriting and creating, no read-only box
 
@@ -154,7 +154,7 @@ POSTGBRF::POSTGBRF() : rt::Form("POSTGBRF") {
       [this] {
         PostTitles().operationCaption = M("Gerber Viewer Setup", "15513");
         for (int16_t axis = 0; axis <= 1; ++axis)
-          for (const char* p : kPrecisions) F_OutFormat(axis).AddItem(p);
+          for (const char* p : kPrecisionChoices) F_OutFormat(axis).AddItem(p);
         ShowSettings();
       },
       [] {});
@@ -193,8 +193,8 @@ void POSTGBRF::ShowSettings() {
   GerberViewerSettings& s = GerberViewer();
   for (int16_t axis = 0; axis <= 1; ++axis) {
     int32_t chosen = 0;
-    for (int32_t k = 0; k < static_cast<int32_t>(kPrecisions.size()); ++k) {
-      const std::string p = kPrecisions[static_cast<size_t>(k)];
+    for (int32_t k = 0; k < static_cast<int32_t>(kPrecisionChoices.size()); ++k) {
+      const std::string p = kPrecisionChoices[static_cast<size_t>(k)];
       if (p[0] - '0' == s.integerDigits[static_cast<size_t>(axis)] &&
           p[2] - '0' == s.decimals[static_cast<size_t>(axis)]) {
         chosen = k;
@@ -226,8 +226,8 @@ void POSTGBRF::ShowTableAndScales() {
 
 void POSTGBRF::TakePrecision(int16_t axis) {
   const int32_t k = F_OutFormat(axis).ListIndex();
-  if (k < 0 || k >= static_cast<int32_t>(kPrecisions.size())) return;
-  const std::string p = kPrecisions[static_cast<size_t>(k)];
+  if (k < 0 || k >= static_cast<int32_t>(kPrecisionChoices.size())) return;
+  const std::string p = kPrecisionChoices[static_cast<size_t>(k)];
   GerberViewer().integerDigits[static_cast<size_t>(axis)] = p[0] - '0';
   GerberViewer().decimals[static_cast<size_t>(axis)] = p[2] - '0';
 }
