@@ -138,6 +138,8 @@ void ComputeComponentGeometry(const PickPlaceComponentEntry& entry, ComponentGeo
       g.userY = item.y;
       ToOutputReference(g.userX, g.userY, entry.side);
     }
+    // Back to the resting placement, which later readers of board items expect.
+    S_SetCompLocation(0, 0, 0, 0);
   }
   GetComponentValueText(entry.componentId, c, g.value);
 }

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frame/app_registry.h"
@@ -18,6 +20,8 @@
 #include "platform/runtime/user/user.h"
 #include "post/drill/pick_place_writer.h"
 #include "post/drill/postpick.h"
+#include "post/print/print_scale.h"
+#include "post/services/design_context.h"
 #include "post/services/host_services.h"
 #include "tests/frame/test_main_window.h"
 #include "tests/post/drill/drill_test_board.h"
@@ -248,6 +252,41 @@ TEST_F(PickPlace, FixtureBoardFileAndStoredChoices) {
   const std::string ini = ReadFile(C("QARTO32.INI"));
   EXPECT_NE(ini.find("CmpName= 1"), std::string::npos);
   EXPECT_EQ(ini.find("=-1"), std::string::npos);
+}
+
+// The list places each part's user reference point to read it; what it
+// measures afterwards with the board's own coordinates must find them
+// unmoved: the board notes bound the layout printout the same before and
+// after a list whose last part marks a user reference.
+TEST_F(PickPlace, LeavesNoPartsPlacementBehind) {
+  MakeBoard();
+  ItemRecord line;
+  line.kind = KRN_ITEM_LINE;
+  line.status = 8;  // the package's user reference point
+  line.width = 25400;
+  line.shape1 = 100000;
+  ASSERT_NE(OA_Add(S_SymbolItemArray(1), I_MakeItem(line)), 0);
+  const SpecialSymbolIds kept = SpecialSymbols();
+  EnsureSpecialSymbols();
+  line.status = 1;
+  line.x = 12000000;
+  line.y = 9000000;
+  ASSERT_NE(OA_Add(S_SymbolItemArray(SpecialSymbols().boardNotes), I_MakeItem(line)), 0);
+  PrintJobRecord job;
+  job.notes = 1;
+  const std::optional<PrintArea> before = GetLayoutPrintArea(job);
+  ASSERT_TRUE(before);
+  ASSERT_GT(before->x2, 12000000);
+  RunDialog([](POSTPICK& d) {
+    rt::TheUser().AnswerFile(C("BOARD.PCK"));
+    rt::TheUser().Click(d.F_Continue);
+  });
+  ASSERT_TRUE(fs::exists(C("BOARD.PCK")));
+  const std::optional<PrintArea> after = GetLayoutPrintArea(job);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(std::tie(after->x1, after->y1, after->x2, after->y2),
+            std::tie(before->x1, before->y1, before->x2, before->y2));
+  SpecialSymbols() = kept;
 }
 
 TEST_F(PickPlace, UnwritableFileLeavesNothing) {
