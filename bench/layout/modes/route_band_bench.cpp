@@ -61,10 +61,7 @@ bool StartNode(int32_t net, NodeRecord& start) {
 
 void BM_RouteMove(benchmark::State& state) {
   KRN_ResetForTests();
-  if (DB_LoadDataBase(bench::BoardFile(2000).c_str()) != 1) {
-    state.SkipWithError("the board cannot be loaded");
-    return;
-  }
+  if (!bench::OpenBoard(state, 2000)) return;
   const int32_t net = GatherNodes();
   NodeRecord start;
   if (!StartNode(net, start)) {

@@ -46,10 +46,7 @@ int32_t CountMarkers() {
 
 void BM_BoardCheck(benchmark::State& state) {
   KRN_ResetForTests();
-  if (DB_LoadDataBase(bench::BoardFile(static_cast<int>(state.range(0))).c_str()) != 1) {
-    state.SkipWithError("the board cannot be loaded");
-    return;
-  }
+  if (!bench::OpenBoard(state, static_cast<int>(state.range(0)))) return;
   frame::InitStartupDefaults();
   frame::InitDefaultSettings();
   frame::LoadSystemTables();

@@ -25,10 +25,7 @@ namespace {
 
 bool LoadBoard(benchmark::State& state) {
   KRN_ResetForTests();
-  if (DB_LoadDataBase(bench::BoardFile(static_cast<int>(state.range(0))).c_str()) != 1) {
-    state.SkipWithError("the board cannot be loaded");
-    return false;
-  }
+  if (!bench::OpenBoard(state, static_cast<int>(state.range(0)))) return false;
   frame::Design().currentHierarchy = DB_CurHier();
   frame::InitStartupDefaults();
   frame::InitDefaultSettings();

@@ -86,10 +86,7 @@ enum class Pours { kNone, kFirstNetWholeLayer, kEachFiftiethNet };
 // every net, or the first one with the pour over the whole layer.
 void TestJoinedBoard(benchmark::State& state, Pours pours) {
   KRN_ResetForTests();
-  if (DB_LoadDataBase(bench::BoardFile(2000).c_str()) != 1) {
-    state.SkipWithError("the board cannot be loaded");
-    return;
-  }
+  if (!bench::OpenBoard(state, 2000)) return;
   Attach();
   const std::vector<int32_t> nets = Nets();
   for (const int32_t net : nets) JoinNodesInOrder(net);

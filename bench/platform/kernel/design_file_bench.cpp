@@ -31,22 +31,37 @@ std::filesystem::path Folder() {
   return dir;
 }
 
-// The design file of genboard.py for n components (2,000 or 20,000).
-std::string BoardFile(int n) {
+// The design file of genboard.py for the benchmark's components (2,000 or
+// 20,000); empty, with the benchmark skipped and the reason given, when it
+// cannot be made: an empty design would be timed instead.
+std::string BoardFile(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   const std::string path = (Folder() / ("B" + std::to_string(n) + ".QDB")).string();
   if (!std::filesystem::exists(path)) {
+    if (!std::filesystem::exists(QRT_GENBOARD)) {
+      state.SkipWithError("no board: the generator " QRT_GENBOARD " is missing (configure QRT_GENBOARD)");
+      return {};
+    }
     const int mil = n <= 2000 ? 28200 : 86400;
     const std::string command = "python3 '" + std::string(QRT_GENBOARD) + "' --n " + std::to_string(n) +
                                 " --seed 1 --width " + std::to_string(mil) + " --height " +
                                 std::to_string(mil) + " --qdb '" + path + "' > /dev/null";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "genboard.py failed: %s\n", command.c_str());
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(path)) {
+      state.SkipWithError(("no board: genboard.py failed: " + command).c_str());
+      return {};
+    }
   }
   return path;
 }
 
-void Open(int n) {
-  if (DB_LoadDataBase(BoardFile(n).c_str()) != 1)
-    std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
+// Opens the benchmark's board; false, with the benchmark skipped, when it
+// cannot be.
+bool Open(benchmark::State& state) {
+  const std::string path = BoardFile(state);
+  if (path.empty()) return false;
+  if (DB_LoadDataBase(path.c_str()) == 1) return true;
+  state.SkipWithError(("the board " + path + " cannot be opened: " + DB_GetLastError()).c_str());
+  return false;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -56,20 +71,22 @@ std::string ReadAll(const std::string& path) {
 }
 
 void BoardOpen(benchmark::State& state) {
-  const std::string path = BoardFile(static_cast<int>(state.range(0)));
+  const std::string path = BoardFile(state);
+  if (path.empty()) return;
   for (auto _ : state) DB_LoadDataBase(path.c_str());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
 // The reference of an open: the file read and parse-validated by the parser alone.
 void BoardReadAndParseAlone(benchmark::State& state) {
-  const std::string path = BoardFile(static_cast<int>(state.range(0)));
+  const std::string path = BoardFile(state);
+  if (path.empty()) return;
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::accept(ReadAll(path)));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
 void BoardSave(benchmark::State& state) {
-  Open(static_cast<int>(state.range(0)));
+  if (!Open(state)) return;
   const std::string path = (Folder() / "saved.QDB").string();
   for (auto _ : state) DB_SaveDataBase(path.c_str());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
@@ -77,7 +94,7 @@ void BoardSave(benchmark::State& state) {
 
 // The reference of a save: the same bytes in one buffered write, flushed and renamed.
 void BoardWriteSameBytes(benchmark::State& state) {
-  Open(static_cast<int>(state.range(0)));
+  if (!Open(state)) return;
   const std::string path = (Folder() / "saved.QDB").string();
   DB_SaveDataBase(path.c_str());
   const std::string text = ReadAll(path);
@@ -96,7 +113,7 @@ void BoardWriteSameBytes(benchmark::State& state) {
 
 // The whole index built again, as after a load.
 void BoardIndexBuild(benchmark::State& state) {
-  Open(static_cast<int>(state.range(0)));
+  if (!Open(state)) return;
   for (auto _ : state) {
     krn::GeometryChanged();
     benchmark::DoNotOptimize(krn::index::ComponentsIn(*krn::Open(), krn::index::Area{0, 0, 0, 0}));
@@ -118,7 +135,7 @@ std::vector<std::pair<int32_t, int32_t>> Pins(int n) {
 // The first pick after a load: the index built, then one cover at a pin.
 void BoardFirstPick(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Open(n);
+  if (!Open(state)) return;
   const auto pins = Pins(n);
   int32_t entry = 0;
   for (auto _ : state) {
@@ -129,7 +146,7 @@ void BoardFirstPick(benchmark::State& state) {
 
 void BoardPickAtPin(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  Open(n);
+  if (!Open(state)) return;
   const auto pins = Pins(n);
   int32_t entry = 0;
   L_CoverComponent(pins[0].first, pins[0].second, 2540, entry);  // the index built before timing
@@ -144,8 +161,9 @@ void BoardPickAtPin(benchmark::State& state) {
 // memory above where it started, against what the open design holds
 // afterwards.
 void BoardOpenPeakMemory(benchmark::State& state) {
-  const std::string command =
-      "'" + std::string(QRT_OPEN_PEAK) + "' '" + BoardFile(static_cast<int>(state.range(0))) + "'";
+  const std::string board = BoardFile(state);
+  if (board.empty()) return;
+  const std::string command = "'" + std::string(QRT_OPEN_PEAK) + "' '" + board + "'";
   double peak = 0, held = 0;
   for (auto _ : state) {
     FILE* out = ::popen(command.c_str(), "r");

@@ -6,8 +6,8 @@
 // Gerber run writing both films.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "bench/post/gerber/genboard_file.h"
 #include "frame/design_attach.h"
@@ -29,12 +29,18 @@ constexpr int32_t kComponents = 2000, kSideMil = 28200;
 
 std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "qrt_bench_film_airgaps"; }
 
-void Prepare(bool airgaps) {
+// False, with the benchmark skipped, when there is no board.
+bool Prepare(benchmark::State& state, bool airgaps) {
   static bool loaded = false;
+  static std::string failure;
   if (!loaded) {
     loaded = true;
-    if (DB_LoadDataBase(layps::bench::GenboardFile(Folder(), kComponents, kSideMil).c_str()) != 1)
-      std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
+    failure = layps::bench::OpenGenboard(Folder(), kComponents, kSideMil);
+  }
+  if (!layps::bench::BoardReady(state, failure)) return false;
+  static bool prepared = false;
+  if (!prepared) {
+    prepared = true;
     frame::UseLibrary(frame::kPostProcessor);
     frame::Design() = frame::DesignAttachment{DB_DataBase(), "FILMS", DB_CurHier(), ""};
     layps::InitUnitConstants();
@@ -53,10 +59,11 @@ void Prepare(bool airgaps) {
     layps::SetFilmPartAirgap(layer, layps::PartCopper::kSurfacePads, airgaps ? 25000 : -1);
     layps::SetFilmPartAirgap(layer, layps::PartCopper::kConductors, airgaps ? 20000 : -1);
   }
+  return true;
 }
 
 void FilmAirgapsPutOnAndTakenOff(benchmark::State& state) {
-  Prepare(true);
+  if (!Prepare(state, true)) return;
   const auto& b = layed::Board();
   for (auto _ : state) {
     { const layps::FilmPartAirgapScope film(2, false); }
@@ -67,13 +74,13 @@ void FilmAirgapsPutOnAndTakenOff(benchmark::State& state) {
 BENCHMARK(FilmAirgapsPutOnAndTakenOff)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ApertureListOfTwoFilms(benchmark::State& state) {
-  Prepare(state.range(0) != 0);
+  if (!Prepare(state, state.range(0) != 0)) return;
   for (auto _ : state) layps::AutogenerateApertureTable();
 }
 BENCHMARK(ApertureListOfTwoFilms)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void GerberRunOfTwoFilms(benchmark::State& state) {
-  Prepare(state.range(0) != 0);
+  if (!Prepare(state, state.range(0) != 0)) return;
   for (auto _ : state) layps::RunGerberOutput();
 }
 BENCHMARK(GerberRunOfTwoFilms)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,7 +3,6 @@
 // the pads and the traces in RS-274-X.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,22 +38,25 @@ void AddTraces() {
 
 std::string OutputFolder() { return (std::filesystem::temp_directory_path() / "qrt_bench_gerber").string(); }
 
-void Prepare() {
+// False, with the benchmark skipped, when there is no board.
+bool Prepare(benchmark::State& state) {
   static bool done = false;
-  if (done) return;
-  done = true;
-  if (DB_LoadDataBase(
-          layps::bench::GenboardFile(std::filesystem::temp_directory_path() / "qrt_bench_gerber_board",
-                                     kComponents, kSideMil)
-              .c_str()) != 1)
-    std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
-  AddTraces();
-  layps::bench::SetUpGerberRun(OutputFolder());
-  layps::Artworks().push_back(layps::NewArtwork(2, "Top"));
+  static std::string failure;
+  if (!done) {
+    done = true;
+    failure = layps::bench::OpenGenboard(std::filesystem::temp_directory_path() / "qrt_bench_gerber_board",
+                                         kComponents, kSideMil);
+    if (failure.empty()) {
+      AddTraces();
+      layps::bench::SetUpGerberRun(OutputFolder());
+      layps::Artworks().push_back(layps::NewArtwork(2, "Top"));
+    }
+  }
+  return layps::bench::BoardReady(state, failure);
 }
 
 void GerberRunOfOneCopperLayer(benchmark::State& state) {
-  Prepare();
+  if (!Prepare(state)) return;
   for (auto _ : state) layps::RunGerberOutput();
   const std::string path = OutputFolder() + "/BENCH-02.GBR";
   int64_t pads = 0;

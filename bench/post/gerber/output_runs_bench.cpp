@@ -6,7 +6,6 @@
 // quadratic.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,15 +28,19 @@ namespace fs = std::filesystem;
 fs::path Folder() { return fs::temp_directory_path() / "qrt_bench_output_runs"; }
 
 // Loads the board of `components` unless it is still the design open, with
-// the settings of the runs and the six artworks.
-void Board(int64_t components) {
+// the settings of the runs and the six artworks; false, with the benchmark
+// skipped, when there is no board.
+bool Board(benchmark::State& state) {
   static int64_t loaded = 0;
   static int32_t database = 0;
-  if (loaded == components && database != 0 && DB_DataBase() == database) return;
+  const int64_t components = state.range(0);
+  if (loaded == components && database != 0 && DB_DataBase() == database) return true;
   loaded = components;
+  database = 0;
   const int32_t side = components <= 2000 ? 28200 : 86400;
-  const std::string file = layps::bench::GenboardFile(Folder(), static_cast<int32_t>(components), side);
-  if (DB_LoadDataBase(file.c_str()) != 1) std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
+  if (!layps::bench::BoardReady(state,
+                                layps::bench::OpenGenboard(Folder(), static_cast<int32_t>(components), side)))
+    return false;
   database = DB_DataBase();
   layps::bench::SetUpGerberRun(Folder());
   layps::InitOutputCodeTables();
@@ -52,10 +55,11 @@ void Board(int64_t components) {
                                                       {2, "Component Side"}, {29, "Solder Side"},
                                                       {30, "Bottom Mask"},   {31, "Bottom Silk"}};
   for (const auto& [layer, name] : artworks) layps::Artworks().push_back(layps::NewArtwork(layer, name));
+  return true;
 }
 
 void PickPlaceList(benchmark::State& state) {
-  Board(state.range(0));
+  if (!Board(state)) return;
   size_t bytes = 0;
   for (auto _ : state) {
     const std::vector<layps::PickPlaceComponentEntry> list = layps::ExtractPickPlaceComponents();
@@ -65,7 +69,7 @@ void PickPlaceList(benchmark::State& state) {
 }
 
 void DrillDatabaseAndOrder(benchmark::State& state) {
-  Board(state.range(0));
+  if (!Board(state)) return;
   for (auto _ : state) {
     int32_t error = 0;
     layps::CollectPinAndViaHoles(error);
@@ -77,7 +81,7 @@ void DrillDatabaseAndOrder(benchmark::State& state) {
 }
 
 void GerberRunOfSixArtworks(benchmark::State& state) {
-  Board(state.range(0));
+  if (!Board(state)) return;
   for (auto _ : state) layps::RunGerberOutput();
   state.counters["copper_bytes"] = static_cast<double>(fs::file_size(Folder() / "BENCH-02.GBR") +
                                                        fs::file_size(Folder() / "BENCH-29.GBR"));

@@ -90,9 +90,10 @@ int32_t AddTraces(int32_t planeNet) {
   return traces;
 }
 
-int32_t Prepare() {
-  if (DB_LoadDataBase(layps::bench::GenboardFile(Folder(), kComponents, kSideMil).c_str()) != 1)
-    std::fprintf(stderr, "load failed: %s\n", DB_GetLastError());
+// The traces laid; -1, with the benchmark skipped, when there is no board.
+int32_t Prepare(benchmark::State& state) {
+  if (!layps::bench::BoardReady(state, layps::bench::OpenGenboard(Folder(), kComponents, kSideMil)))
+    return -1;
   frame::UseLibrary(frame::kPostProcessor);
   frame::Design() = frame::DesignAttachment{DB_DataBase(), "PLANE", DB_CurHier(), ""};
   layps::InitUnitConstants();
@@ -119,7 +120,9 @@ int32_t Prepare() {
 }
 
 void GerberRunOfAPouredGroundPlane(benchmark::State& state) {
-  state.counters["traces"] = Prepare();
+  const int32_t traces = Prepare(state);
+  if (traces < 0) return;
+  state.counters["traces"] = traces;
   for (auto _ : state) layps::RunGerberOutput();
   const auto path = Folder() / "out" / "PLANE-02.GBR";
   state.counters["bytes"] =

@@ -38,7 +38,10 @@ constexpr int32_t kMil = 2540;
 // The frame passed to the engine is the outline's grown by this.
 constexpr int32_t kFrameMargin = 100 * kMil;
 
-std::string BoardFile(int n) {
+// The comparison board of n components; empty, with the benchmark skipped
+// and the reason given, when it cannot be written: the routing of an empty
+// design would be timed instead.
+std::string BoardFile(benchmark::State& state, int n) {
   const char* given = std::getenv("QRT_BENCH_BOARD_DIR");
   const auto dir = given && *given ? std::filesystem::path(given)
                                    : std::filesystem::temp_directory_path() / "qrt_bench_genboard_route";
@@ -50,7 +53,11 @@ std::string BoardFile(int n) {
   if (!std::filesystem::exists(path)) {
     const std::string command = "python3 '" QRT_SOURCE_DIR "/bench/router/peer_comparison' --write-board " +
                                 std::to_string(n) + " '" + dir.string() + "' > /dev/null";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "no board: %s\n", command.c_str());
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(path)) {
+      state.SkipWithError(
+          ("no board: writing it failed (genboard.py missing? QRT_GENBOARD names it): " + command).c_str());
+      return {};
+    }
   }
   return path;
 }
@@ -100,7 +107,8 @@ Result RouteBoard(const std::string& file, const std::function<int32_t()>& route
 
 void Run(benchmark::State& state, const std::function<int32_t()>& route) {
   const int n = static_cast<int>(state.range(0));
-  const std::string file = BoardFile(n);
+  const std::string file = BoardFile(state, n);
+  if (file.empty()) return;
   Result r;
   for (auto _ : state) r = RouteBoard(file, route);
   state.counters["error"] = r.error;
