@@ -122,7 +122,8 @@ class GerberReader {
   bool RegionArc(double cx, double cy);
   void Flash();
   void UpdateExtents(double x, double y);
-  bool Write(uint8_t code, int32_t value, double a = 0, double b = 0);
+  // The next record, or record `over` written again.
+  bool Write(uint8_t code, int32_t value, double a = 0, double b = 0, int32_t over = 0);
   bool CloseContour();
   GerberRunOutcome Abort();
 
@@ -186,9 +187,26 @@ class GerberReader {
   Shape OtherShape(const std::string& type, const std::vector<double>& given) const;
   std::vector<std::string> skipped_;  // the D-codes whose flashes and draws were left out
 
-  double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
-  bool extentsStarted_ = false;
+  // The points drawn, with their step-and-repeat copies.
+  struct Extents {
+    bool started = false;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    void Add(double x, double y);
+  };
+  Extents extents_;
   bool outside_ = false;  // a coordinate too large for any number
+
+  // What a file drew: its records (from the first to before the end), their
+  // extents, and the image offset of its OF block (database units) at its end.
+  struct FileImage {
+    int32_t firstRecord = 0, endRecord = 0;
+    Extents extents;
+    std::array<double, 2> offset{};
+  };
+  std::vector<FileImage> files_;
+  // The OF block's offset of the file being read, in database units.
+  double ImageOffset(int axis) const;
+  bool PlaceOnLastFilesOffset();
 
   bool drawLooked_ = false, flashLooked_ = false;
   int32_t drawIndex_ = 0, flashKind_ = 1, flashIndex_ = 0;
@@ -239,6 +257,7 @@ GerberRunOutcome GerberReader::Run() {
     collected_.clear();
     parameters_.clear();
 
+    files_.push_back(FileImage{recordNumber_, 0, {}, {}});
     if (!OpenInput(k == 1 ? settings_.backgroundPath : settings_.superimposedPath)) return Abort();
     if (settings_.superimpose) {
       imagePolarity_ = k == 1 ? 1 : 0;
@@ -273,9 +292,13 @@ GerberRunOutcome GerberReader::Run() {
     CloseInput();
     // A region the file left open ends with it.
     if (!CloseContour()) return Abort();
+    files_.back().endRecord = recordNumber_;
+    files_.back().offset = {ImageOffset(0), ImageOffset(1)};
   }
+  if (!PlaceOnLastFilesOffset()) return Abort();
 
-  if (outside_ || maxX_ - minX_ > kExtentLimit || maxY_ - minY_ > kExtentLimit) {
+  const Extents& e = extents_;
+  if (outside_ || e.maxX - e.minX > kExtentLimit || e.maxY - e.minY > kExtentLimit) {
     ShowPostMessage(88, "");
     return Abort();
   }
@@ -290,12 +313,9 @@ GerberRunOutcome GerberReader::Run() {
     }
     ++recordNumber_;
   }
-  const double factor = UnitFactor(settings_.unit);
-  const ArtFileRecord header[5] = {{1, 0, minX_, minY_},
-                                   {1, polarityWord_, maxX_, maxY_},
-                                   {1, settings_.superimpose ? 1 : 0,
-                                    static_cast<double>(Whole(settings_.offset[0] / factor * kUnitsPerMm)),
-                                    static_cast<double>(Whole(settings_.offset[1] / factor * kUnitsPerMm))},
+  const ArtFileRecord header[5] = {{1, 0, e.minX, e.minY},
+                                   {1, polarityWord_, e.maxX, e.maxY},
+                                   {1, settings_.superimpose ? 1 : 0, ImageOffset(0), ImageOffset(1)},
                                    {1, 0, static_cast<double>(starts[0]), static_cast<double>(starts[1])},
                                    {1, 0, static_cast<double>(starts[2]), 0}};
   for (int32_t r = 0; r < 5; ++r) {
@@ -329,14 +349,14 @@ GerberRunOutcome GerberReader::Abort() {
   return GerberRunOutcome::Aborted;
 }
 
-bool GerberReader::Write(uint8_t code, int32_t value, double a, double b) {
+bool GerberReader::Write(uint8_t code, int32_t value, double a, double b, int32_t over) {
   int32_t error = 0;
-  WriteArtRecord(error, art_, {code, value, a, b}, recordNumber_, true);
+  WriteArtRecord(error, art_, {code, value, a, b}, over != 0 ? over : recordNumber_, true);
   if (error != 0) {
     artOpen_ = false;  // the writer closed the file; the run drops it
     return false;
   }
-  ++recordNumber_;
+  if (over == 0) ++recordNumber_;
   return true;
 }
 
@@ -959,26 +979,78 @@ void GerberReader::Flash() {
   strokePending_ = true;
 }
 
+void GerberReader::Extents::Add(double x, double y) {
+  if (!started) {
+    minX = maxX = x;
+    minY = maxY = y;
+    started = true;
+  }
+  minX = std::min(minX, x);
+  maxX = std::max(maxX, x);
+  minY = std::min(minY, y);
+  maxY = std::max(maxY, y);
+}
+
 void GerberReader::UpdateExtents(double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) {
     outside_ = true;
     return;
   }
-  if (!extentsStarted_) {
-    minX_ = maxX_ = x;
-    minY_ = maxY_ = y;
-    extentsStarted_ = true;
-  }
   const double nx = std::nearbyint(repeatX_), ny = std::nearbyint(repeatY_);
-  if (nx < 1 || ny < 1) return;
+  if (nx < 1 || ny < 1) {
+    // No copies: only a first point counts.
+    for (Extents* e : {&extents_, &files_.back().extents})
+      if (!e->started) e->Add(x, y);
+    return;
+  }
   // The copies lie on a grid: its corners bound them all.
   for (const double cx : {x, x + (nx - 1) * stepX_})
     for (const double cy : {y, y + (ny - 1) * stepY_}) {
-      minX_ = std::min(minX_, cx);
-      maxX_ = std::max(maxX_, cx);
-      minY_ = std::min(minY_, cy);
-      maxY_ = std::max(maxY_, cy);
+      extents_.Add(cx, cy);
+      files_.back().extents.Add(cx, cy);
     }
+}
+
+double GerberReader::ImageOffset(int axis) const {
+  return Whole(settings_.offset[static_cast<size_t>(axis)] / UnitFactor(settings_.unit) * kUnitsPerMm);
+}
+
+// The display file holds one image offset, the last file's (header record
+// 3): its points lie about it, and the image lies where the offset moves
+// them. A file read before the last with another offset of its own has its
+// points moved by the difference, so that each image lies where its own
+// offset puts it.
+bool GerberReader::PlaceOnLastFilesOffset() {
+  const std::array<double, 2> last = files_.back().offset;
+  bool moved = false;
+  Extents all;
+  for (const FileImage& f : files_) {
+    const double dx = f.offset[0] - last[0], dy = f.offset[1] - last[1];
+    if (f.extents.started) {
+      all.Add(f.extents.minX + dx, f.extents.minY + dy);
+      all.Add(f.extents.maxX + dx, f.extents.maxY + dy);
+    }
+    if (dx == 0 && dy == 0) continue;
+    moved = true;
+    for (int32_t n = f.firstRecord; n < f.endRecord; ++n) {
+      ArtFileRecord r;
+      int32_t error = 0;
+      ReadArtRecord(error, art_, r, n);
+      if (error != 0) {
+        artOpen_ = false;  // the reader closed the file; the run drops it
+        return false;
+      }
+      // Flashes, stroke starts, draws and arc centres are points; the end of
+      // a region is not.
+      const bool point = r.code == 5 || r.code == 6 || r.code == 7 || (r.code == 8 && r.value >= 0);
+      if (!point) continue;
+      r.x += dx;
+      r.y += dy;
+      if (!Write(r.code, r.value, r.x, r.y, n)) return false;
+    }
+  }
+  if (moved) extents_ = all;
+  return true;
 }
 
 }  // namespace

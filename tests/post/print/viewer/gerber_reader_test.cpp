@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +316,39 @@ TEST_F(GerberReaderTest, SuperimposedPairAndParametersThatStay) {
   EXPECT_EQ(s.zeroOmission, 1);
   EXPECT_EQ(s.integerDigits, (std::array<int32_t, 2>{3, 3}));
   EXPECT_EQ(s.decimals, (std::array<int32_t, 2>{4, 4}));
+}
+
+// Each file's image lies where its own offset block puts it: the display
+// file keeps the last file's offset (header record 3), about which a file
+// read before it with another offset has its points moved by the
+// difference. One flash at the origin in each of two superimposed files.
+TEST_F(GerberReaderTest, SuperimposedImagesLieWhereTheirOwnOffsetsPutThem) {
+  const struct {
+    const char *background, *superimposed;  // offset blocks
+    double backgroundX, backgroundY, offsetX, offsetY;
+  } cases[] = {
+      {"", "", 0, 0, 0, 0},
+      {"%OFA0.5B0*%", "", 1270000, 0, 0, 0},
+      {"", "%OFA0.5B-0.25*%", -1270000, 635000, 1270000, -635000},
+      {"%OFA0.5B-0.25*%", "%OFA0.5B-0.25*%", 0, 0, 1270000, -635000},
+      {"%OFA1B0*%", "%OFA0.5B0*%", 1270000, 0, 1270000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.background) + " / " + c.superimposed);
+    const std::string head = "%FSLAX23Y23*%%MOIN*%";
+    ASSERT_EQ(Run(head + c.background + "%ADD10C,0.01*%D10*X0Y0D03*M02*",
+                  head + c.superimposed + "%LPD*%D10*X0Y0D03*M02*"),
+              GerberRunOutcome::Completed);
+    std::vector<R> flashes;
+    for (const R& r : Body())
+      if (r.code == 5) flashes.push_back(r);
+    EXPECT_EQ(flashes, (std::vector<R>{{5, 10, c.backgroundX, c.backgroundY}, {5, 10, 0, 0}}));
+    const std::vector<R> all = Records();
+    EXPECT_EQ(all[0], (R{1, 0, std::min(c.backgroundX, 0.0), std::min(c.backgroundY, 0.0)}));
+    EXPECT_EQ(all[1].x, std::max(c.backgroundX, 0.0));
+    EXPECT_EQ(all[1].y, std::max(c.backgroundY, 0.0));
+    EXPECT_EQ(all[2], (R{1, 1, c.offsetX, c.offsetY}));
+  }
 }
 
 // A block that mirrors, rotates, scales or swaps the axes of the image is
