@@ -361,14 +361,13 @@ class NetPourLinks {
   // there is what the path reaches.
   bool Split() {
     std::map<int32_t, std::map<int32_t, std::vector<int32_t>>> parts;  // link, copper part, nodes
-    std::set<int32_t> pathEnds;
     ForEachNode([&](int32_t n) {
-      if (N(n).routedPath) pathEnds.insert({n, N(n).partner});
+      if (N(n).routedPath) pathEnds_.insert({n, N(n).partner});
     });
     int32_t top = 0;
     ForEachNode([&](int32_t n) {
       top = std::max(top, N(n).hardLink);
-      if (N(n).hardLink && (!OutlinePoint(n) || pathEnds.count(n)))
+      if (N(n).hardLink && (!OutlinePoint(n) || pathEnds_.count(n)))
         parts[N(n).hardLink][sets_.Find(index_[n])].push_back(n);
     });
     const CountedArray<CopperArea*>& areas = e_.nets[net_].copperAreas;
@@ -402,20 +401,21 @@ class NetPourLinks {
       if (a == b) continue;
       int64_t best = std::numeric_limits<int64_t>::max();
       int32_t from = 0, to = 0;
-      // An outline point may end the connection where the fill there is
-      // the copper of its side.
+      // The connection ends at pins (or copper items); it may start at an
+      // outline point where a routed path ends and the fill there is the
+      // copper of its side.
       const int32_t copperOff = sets_.Find(index_[off]), copperMain = sets_.Find(index_[main]);
-      const auto end = [&](int32_t n) {
+      const auto start = [&](int32_t n) {
         if (!OutlinePoint(n)) return true;
         const int32_t c = sets_.Find(index_[n]);
-        return c == copperOff || c == copperMain;
+        return pathEnds_.count(n) && (c == copperOff || c == copperMain);
       };
       ForEachNode([&](int32_t u) {
         const int32_t pu = parts.Of(u);
-        if ((pu != a && pu != b) || N(u).partner || !end(u)) return;
+        if ((pu != a && pu != b) || N(u).partner || !start(u)) return;
         ForEachNode([&](int32_t w) {
           const int32_t pw = parts.Of(w);
-          if ((pw != a && pw != b) || pw == pu || !end(w)) return;
+          if ((pw != a && pw != b) || pw == pu || OutlinePoint(w)) return;
           const int64_t d = std::abs(int64_t{N(u).x} - N(w).x) + std::abs(int64_t{N(u).y} - N(w).y);
           if (d < best) best = d, from = u, to = w;
         });
@@ -443,8 +443,9 @@ class NetPourLinks {
   int32_t net_;
   Sets sets_;
   std::map<int32_t, int32_t> index_;  // node to its set
-  std::vector<std::pair<int32_t, int32_t>>
-      splitOff_;  // a node of a part split off, one of its link's largest
+  std::set<int32_t> pathEnds_;        // nodes a routed path ends at
+  // For each part split off: a node of it, and one of its link's largest part.
+  std::vector<std::pair<int32_t, int32_t>> splitOff_;
 };
 
 }  // namespace

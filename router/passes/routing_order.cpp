@@ -94,17 +94,21 @@ bool RouteFirst(Engine& e, PassStep& step) {
     e.work.FreeRouteWorkBuffers();
     return false;
   }
+  // The copper-area pins get their vias before the first connection is
+  // looked at, so that a routed first connection does not skip them; also
+  // on a board whose every connection the areas make.
+  if (!FanoutAreaSmdPins(e) && e.error.IsFatalReason()) {
+    FreePassBuffers(e);
+    return false;
+  }
+  // With no connection to route, pins whose via into an area failed get
+  // theirs here (else at the end of the pass).
+  if (!e.nodes.Has(e.orderHead)) SplitCutPourLinks(e);
   e.passCursor = e.orderHead;
   if (!e.nodes.Has(e.orderHead)) {
     FreePassBuffers(e);
     step.done = 1;
     return true;
-  }
-  // The copper-area pins get their vias before the first connection is
-  // looked at, so that a routed first connection does not skip them.
-  if (!FanoutAreaSmdPins(e) && e.error.IsFatalReason()) {
-    FreePassBuffers(e);
-    return false;
   }
   // From here the first connection is taken like every later one.
   return RouteNext(e, step);

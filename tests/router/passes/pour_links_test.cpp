@@ -1,8 +1,6 @@
-// Two pins of GND under a strip of GND's pour on layer 29, and SIG's two
-// pins on either side of the strip, SIG routed on layer 29 only: SIG's path
-// crosses the strip and the film parts the pour there. The router counts as
-// routed only what the saved copper joins, as the check of saved designs
-// reads it, and routes the GND connection the pour no longer makes.
+// Pins joined through a pour of their net count as routed only while the
+// saved copper joins them, as the check of saved designs reads it (the film
+// opening the pour round other copper).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,20 +17,31 @@ constexpr int32_t kClearance = 25400, kWidth = 25400;
 
 class PourLinks : public lrt_test::EngineBoard {
  protected:
-  void SetUp() override {
-    EngineBoard::SetUp();
-    Outline(0, 0, 6000000, 4000000);
-    Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
-    Component(1, 1, 1000000, 2000000);
-    Component(2, 1, 5000000, 2000000);
-    Component(3, 1, 3000000, 2000000, 90000);
-    Net(1, "GND", {{1, 2}, {2, 1}});
-    Net(2, "SIG", {{3, 1}, {3, 2}});
-    CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
+  // The router's count against the saved copper, checked apart from the
+  // engine: every connection the router does not hold open is joined.
+  static void ExpectCountedAsJoined(int32_t connections) {
+    ASSERT_EQ(LRT_ToQarto(), 1);
+    int32_t pairs = 0, routed = 0;
+    LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
+    const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
+    ASSERT_EQ(saved.connections, connections);
+    EXPECT_EQ(saved.connections - (pairs - routed), saved.joined) << saved.Describe();
   }
 };
 
+// Two pins of GND under a strip of GND's pour on layer 29, and SIG's two
+// pins on either side of the strip, SIG routed on layer 29 only: SIG's path
+// crosses the strip and the film parts the pour there. The routing pass
+// routes the GND connection the pour no longer makes.
 TEST_F(PourLinks, APourCutByAnotherNetsPathCountsAsItsPiecesAndTheirConnectionIsRouted) {
+  Outline(0, 0, 6000000, 4000000);
+  Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
+  Component(1, 1, 1000000, 2000000);
+  Component(2, 1, 5000000, 2000000);
+  Component(3, 1, 3000000, 2000000, 90000);
+  Net(1, "GND", {{1, 2}, {2, 1}});
+  Net(2, "SIG", {{3, 1}, {3, 2}});
+  CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
   int32_t frame[4] = {};
   ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
   lrt::Engine& e = E();
@@ -45,15 +54,34 @@ TEST_F(PourLinks, APourCutByAnotherNetsPathCountsAsItsPiecesAndTheirConnectionIs
   ASSERT_EQ(links[0], links[1]);
   e.nets[2].layerMask = 1 << 29;
   ASSERT_EQ(lrt_test::RunCommand(lrt_test::Command::kRoute), 0);
-  ASSERT_EQ(LRT_ToQarto(), 1);
+  ExpectCountedAsJoined(2);
+  // The routing pass routed the connection the cut pour left.
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
-  const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
-  ASSERT_EQ(saved.connections, 2);
-  // What the router holds joined: every connection but those it left open.
-  EXPECT_EQ(saved.connections - (pairs - routed), saved.joined) << saved.Describe();
   EXPECT_EQ(routed, pairs);
-  EXPECT_EQ(saved.joined, 2) << saved.Describe();
+  EXPECT_EQ(pairs, 2);
+}
+
+// Two SMD pads of GND over GND's pour on the other layer, joined through it
+// by vias into it; four SMD pads of no net round the first leave its via no
+// room (and its pad no way out). The pour does not join that pad, and the
+// router does not count it joined.
+TEST_F(PourLinks, APadWhoseViaIntoAPourOfTheOtherLayerFailsIsNotJoinedByIt) {
+  Outline(0, 0, 6000000, 4000000);
+  RoundPadStack(40000, {2, 29}, 30000);  // the via's
+  Package(1, {{0, 0}}, {RoundPadStack(0, {2}, 30000)});
+  Package(2, {{0, 0}}, {RoundPadStack(0, {2}, 20000)});
+  Component(1, 2, 2000000, 2000000);
+  Component(2, 2, 4000000, 2000000);
+  constexpr int32_t kAside = 73100;  // the via spots beside the first pad
+  const lrt::Point blockers[] = {{kAside, 0}, {-kAside, 0}, {0, kAside}, {0, -kAside}};
+  for (int32_t i = 0; i < 4; ++i) Component(3 + i, 1, 2000000 + blockers[i].x, 2000000 + blockers[i].y);
+  Net(1, "GND", {{1, 1}, {2, 1}});
+  CopperArea(1, {{1500000, 1500000}, {4500000, 1500000}, {4500000, 2500000}, {1500000, 2500000}}, 29);
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+  ASSERT_EQ(lrt_test::RunCommand(lrt_test::Command::kRoute), 0);
+  ExpectCountedAsJoined(1);
 }
 
 }  // namespace
