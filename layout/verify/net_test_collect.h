@@ -53,8 +53,10 @@ struct NetCopper {
   std::vector<TraceSegmentRecord> segments;
   std::vector<PourAreaRecord> areas;  // group = own position from 1
   std::vector<PolygonVertexRecord> vertices;
-  // By the first vertex of each outline the film parts into islands.
-  std::map<int32_t, PourIslands> islands;
+  // The islands of each set of overlapping outlines the film parts, and by
+  // the first vertex of each outline in such a set its set's position.
+  std::vector<PourIslands> islandGrids;
+  std::map<int32_t, size_t> islands;
 };
 
 // Replaces copper.traces and copper.segments by the net's traces, a trace cut

@@ -149,11 +149,12 @@ bool ArcPiecesTouch(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
 }
 
 // Where the centre line a-b crosses the outline's edge v1-v2, the copper
-// there meets the island.
-bool CrossesIntoIsland(Pt a, Pt b, Pt v1, Pt v2, int32_t island, const PourIslands& islands) {
+// there, `reach` to each side of it, meets the island.
+bool CrossesIntoIsland(Pt a, Pt b, Pt v1, Pt v2, int32_t island, const PourIslands& islands, double reach) {
   const double d = (b.x - a.x) * (v2.y - v1.y) - (b.y - a.y) * (v2.x - v1.x);
   const double t = d == 0 ? 0 : ((v1.x - a.x) * (v2.y - v1.y) - (v1.y - a.y) * (v2.x - v1.x)) / d;
-  return islands.IslandAt(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)) == island;
+  const double x = a.x + t * (b.x - a.x), y = a.y + t * (b.y - a.y);
+  return islands.IslandAt(x, y) == island || islands.Reaches(x, y, reach, island);
 }
 
 }  // namespace
@@ -213,8 +214,21 @@ bool PourOutlinesCross(const std::vector<PolygonVertexRecord>& vertices, int32_t
   return false;
 }
 
+bool PourOutlinesMeet(const std::vector<PolygonVertexRecord>& vertices, const PourAreaRecord& a,
+                      const PourAreaRecord& b) {
+  // One wholly inside the other: a point of it lies in the other.
+  const auto within = [&vertices](const PourAreaRecord& inner, const PourAreaRecord& outer) {
+    const PolygonVertexRecord& p = vertices[size_t(inner.firstVertex)];
+    return IsPointInPourArea(int32_t(std::nearbyint(p.x)), int32_t(std::nearbyint(p.y)), outer.layer, 0,
+                             outer, vertices);
+  };
+  return PourOutlinesCross(vertices, a.firstVertex, a.lastVertex, b.firstVertex, b.lastVertex) ||
+         within(a, b) || within(b, a);
+}
+
 bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
-                       const std::vector<PolygonVertexRecord>& vertices, const PourIslands* islands) {
+                       const std::vector<PolygonVertexRecord>& vertices, const PourIslands* islands,
+                       double reach) {
   const Pt p{double(x), double(y)};
   if (p.x < area.minX || p.x > area.maxX || p.y < area.minY || p.y > area.maxY) return false;
   const Pt ray{area.maxX + 10, p.y};
@@ -250,7 +264,9 @@ bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const
     }
   }
   if (!onEdge && crossings % 2 == 0) return false;
-  if (islands != nullptr && islands->IslandAt(p.x, p.y) != area.island) return false;
+  if (islands != nullptr && islands->IslandAt(p.x, p.y) != area.island &&
+      !islands->Reaches(p.x, p.y, reach, area.island))
+    return false;
   return area.layer == layer || drill != 0;
 }
 
@@ -274,8 +290,11 @@ bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonV
     bool anyInside = false;
     for (SegmentEnd& end : ends) {
       const auto inside = [&] {
+        // The copper there: the trace's, or a via's pad.
+        const double reach =
+            std::max(s.width, (end.flags & KRN_REC_VIA) != 0 && end.padKind != 0 ? end.padSize : 0) / 2.0;
         return IsPointInPourArea(int32_t(Whole(end.at.x)), int32_t(Whole(end.at.y)), s.layer, end.padKind,
-                                 area, vertices, islands);
+                                 area, vertices, islands, reach);
       };
       if (!inside()) continue;
       // Nor when the film cuts it out of the pours there.
@@ -311,7 +330,9 @@ bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonV
       for (int32_t j = area.firstVertex; j < area.lastVertex; ++j) {
         const Pt v1 = At(vertices, j), v2 = At(vertices, j + 1);
         if (Turn(v1, v2, a) != Turn(v1, v2, b) && Turn(a, b, v1) != Turn(a, b, v2)) {
-          if (islands != nullptr && !CrossesIntoIsland(a, b, v1, v2, area.island, *islands)) continue;
+          if (islands != nullptr &&
+              !CrossesIntoIsland(a, b, v1, v2, area.island, *islands, std::max(s.width, 0) / 2.0))
+            continue;
           if (s.gap == 0) {
             connected = true;
             break;

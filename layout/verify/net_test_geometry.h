@@ -26,11 +26,16 @@ bool TraceSegmentsTouch(const std::vector<TraceSegmentRecord>& segments, int32_t
 // An edge of one outline crosses or touches an edge of the other.
 bool PourOutlinesCross(const std::vector<PolygonVertexRecord>& vertices, int32_t first1, int32_t last1,
                        int32_t first2, int32_t last2);
+// Two outlines whose edges cross or touch, or one of which lies inside the
+// other.
+bool PourOutlinesMeet(const std::vector<PolygonVertexRecord>& vertices, const PourAreaRecord& a,
+                      const PourAreaRecord& b);
 // The point of a pad on `layer` with pad kind `drill` lies in the area, and
-// with the islands of its outline given, in the area's island.
+// with the islands of its outline given, in the area's island: the island
+// nearest to it, or one that copper of radius `reach` there reaches.
 bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
-                       const std::vector<PolygonVertexRecord>& vertices,
-                       const PourIslands* islands = nullptr);
+                       const std::vector<PolygonVertexRecord>& vertices, const PourIslands* islands = nullptr,
+                       double reach = 0);
 // Whether the drilled pad or via under a segment end (its vertex flags and
 // ref) is cut out of the pours of the layer, as the film cuts one whose
 // opening reaches another net's pour: it joins none of them there.

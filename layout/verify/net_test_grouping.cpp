@@ -179,19 +179,20 @@ int32_t NetGrouping::GroupTraceBranches() {
 int32_t NetGrouping::GroupPourAreas() {
   auto& a = copper_.areas;
   const auto& v = copper_.vertices;
-  // One outline wholly inside the other: a point of it lies in the other.
-  const auto within = [&v](const PourAreaRecord& inner, const PourAreaRecord& outer) {
-    const PolygonVertexRecord& p = v[size_t(inner.firstVertex)];
-    return IsPointInPourArea(int32_t(std::nearbyint(p.x)), int32_t(std::nearbyint(p.y)), outer.layer, 0,
-                             outer, v);
-  };
   for (size_t i = 0; i < a.size(); ++i)
-    for (size_t k = i + 1; k < a.size(); ++k)
-      if (a[i].layer == a[k].layer && a[i].firstVertex != a[k].firstVertex &&
-          Find(areaLabel_[i]) != Find(areaLabel_[k]) &&
-          (PourOutlinesCross(v, a[i].firstVertex, a[i].lastVertex, a[k].firstVertex, a[k].lastVertex) ||
-           within(a[i], a[k]) || within(a[k], a[i])))
-        Union(areaLabel_[i], areaLabel_[k]);
+    for (size_t k = i + 1; k < a.size(); ++k) {
+      if (a[i].layer != a[k].layer || a[i].firstVertex == a[k].firstVertex ||
+          Find(areaLabel_[i]) == Find(areaLabel_[k]))
+        continue;
+      // Pieces of outlines the film parts as one union are one copper only
+      // when they are one island of it.
+      const PourIslands* islands = IslandsOf(copper_, a[i]);
+      if (islands != nullptr && islands == IslandsOf(copper_, a[k])) {
+        if (a[i].island == a[k].island) Union(areaLabel_[i], areaLabel_[k]);
+        continue;
+      }
+      if (PourOutlinesMeet(v, a[i], a[k])) Union(areaLabel_[i], areaLabel_[k]);
+    }
   return Regroup().second;
 }
 

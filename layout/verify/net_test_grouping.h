@@ -30,7 +30,8 @@ class NetGrouping {
   // the net (its pad or barrel on a layer of its span).
   int32_t GroupTraceBranches();
   // Outlines on one layer whose edges cross or touch, or one of which lies
-  // inside the other; the islands of one outline join only through the
+  // inside the other; where the film parts such outlines into islands,
+  // their pieces join only as one island, and the islands only through the
   // net's copper.
   int32_t GroupPourAreas();
   // Placed nodes join the traces whose copper touches their pads, and those

@@ -1,9 +1,11 @@
 #include "layout/verify/net_test_islands.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "layout/verify/net_test_geometry.h"
 #include "layout/verify/net_test_openings.h"
 #include "platform/kernel.h"
 
@@ -52,38 +54,75 @@ std::vector<CopperPoint> ContactPoints(int32_t net, const NetCopper& copper, con
 }  // namespace
 
 void SplitPourAreasIntoIslands(int32_t net, NetCopper& copper) {
+  copper.islandGrids.clear();
   copper.islands.clear();
   if (copper.areas.empty()) return;
   PourOpenings ofThisTest;
   PourOpenings& board = NetTestRun::Openings() != nullptr ? *NetTestRun::Openings() : ofThisTest;
   std::map<int32_t, std::vector<Shape>> openings;  // by layer
-  std::vector<PourAreaRecord> areas;
-  for (const PourAreaRecord& area : copper.areas) {
-    auto cut = openings.find(area.layer);
+  const std::vector<PourAreaRecord>& all = copper.areas;
+  const auto& v = copper.vertices;
+  // Outlines of a layer that cross, touch or hold one another are one
+  // copper on the film: their union is cut as one.
+  std::vector<size_t> set(all.size());
+  for (size_t i = 0; i < all.size(); ++i) set[i] = i;
+  const auto root = [&set](size_t i) {
+    while (set[i] != i) i = set[i] = set[set[i]];
+    return i;
+  };
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t k = i + 1; k < all.size(); ++k)
+      if (all[i].layer == all[k].layer && root(i) != root(k) && PourOutlinesMeet(v, all[i], all[k]))
+        set[root(k)] = root(i);
+  std::vector<std::vector<PourAreaRecord>> pieces(all.size());  // by outline
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (root(i) != i) continue;
+    std::vector<size_t> members;
+    std::vector<std::pair<int32_t, int32_t>> outlines;
+    for (size_t k = 0; k < all.size(); ++k)
+      if (root(k) == i) {
+        members.push_back(k);
+        outlines.emplace_back(all[k].firstVertex, all[k].lastVertex);
+      }
+    auto cut = openings.find(all[i].layer);
     if (cut == openings.end())
-      cut = openings.emplace(area.layer, board.Foreign(net, area.layer, copper)).first;
-    PourIslands islands(copper.vertices, area.firstVertex, area.lastVertex, cut->second);
+      cut = openings.emplace(all[i].layer, board.Foreign(net, all[i].layer, copper)).first;
+    PourIslands islands(v, outlines, cut->second);
     if (islands.Count() < 2) {
-      areas.push_back(area);
+      for (const size_t k : members) pieces[k].push_back(all[k]);
       continue;
     }
-    std::set<int32_t> met;
-    for (const CopperPoint& p : ContactPoints(net, copper, area))
-      if (const int32_t island = islands.IslandAt(p.x, p.y); island != 0) met.insert(island);
-    if (met.empty()) met.insert(islands.Largest());
-    for (const int32_t island : met) {
-      areas.push_back(area);
-      areas.back().island = island;
+    for (const size_t k : members) {
+      const PourAreaRecord& area = all[k];
+      // Only islands with copper inside this outline are pieces of it.
+      const std::map<int32_t, int64_t> inside = islands.CellsInside(v, area.firstVertex, area.lastVertex);
+      std::set<int32_t> met;
+      for (const CopperPoint& p : ContactPoints(net, copper, area))
+        if (const int32_t island = islands.IslandAt(p.x, p.y); island != 0 && inside.count(island) != 0)
+          met.insert(island);
+      if (met.empty()) {
+        const auto most = std::max_element(inside.begin(), inside.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        met.insert(most != inside.end() ? most->first : islands.Largest());
+      }
+      for (const int32_t island : met) {
+        pieces[k].push_back(area);
+        pieces[k].back().island = island;
+      }
+      copper.islands.emplace(area.firstVertex, copper.islandGrids.size());
     }
-    copper.islands.emplace(area.firstVertex, std::move(islands));
+    copper.islandGrids.push_back(std::move(islands));
   }
+  std::vector<PourAreaRecord> areas;
+  for (const std::vector<PourAreaRecord>& outline : pieces)
+    areas.insert(areas.end(), outline.begin(), outline.end());
   copper.areas = std::move(areas);
 }
 
 const PourIslands* IslandsOf(const NetCopper& copper, const PourAreaRecord& area) {
   if (area.island == 0) return nullptr;
   const auto found = copper.islands.find(area.firstVertex);
-  return found != copper.islands.end() ? &found->second : nullptr;
+  return found != copper.islands.end() ? &copper.islandGrids[found->second] : nullptr;
 }
 
 }  // namespace layed

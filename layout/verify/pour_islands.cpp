@@ -11,6 +11,7 @@ constexpr double kThou = 2540;  // board units in a thousandth of an inch
 constexpr double kMostCellsAlong = 4000;
 constexpr int32_t kCopper = -1;
 constexpr int32_t kReach = 3;  // cells searched round a point
+constexpr double kMostCellsReached = 200;
 }  // namespace
 
 double PourIslands::CellSide(double width, double height) {
@@ -18,23 +19,44 @@ double PourIslands::CellSide(double width, double height) {
 }
 
 PourIslands::PourIslands(const std::vector<PolygonVertexRecord>& v, int32_t first, int32_t last,
+                         const std::vector<PinCopper::Shape>& openings)
+    : PourIslands(v, std::vector<std::pair<int32_t, int32_t>>{{first, last}}, openings) {}
+
+PourIslands::PourIslands(const std::vector<PolygonVertexRecord>& v,
+                         const std::vector<std::pair<int32_t, int32_t>>& outlines,
                          const std::vector<PinCopper::Shape>& openings) {
-  if (last - first < 3) return;
-  double minX = v[size_t(first)].x, maxX = minX, minY = v[size_t(first)].y, maxY = minY;
-  for (int32_t k = first; k <= last; ++k) {
-    minX = std::min(minX, v[size_t(k)].x);
-    maxX = std::max(maxX, v[size_t(k)].x);
-    minY = std::min(minY, v[size_t(k)].y);
-    maxY = std::max(maxY, v[size_t(k)].y);
-  }
+  std::vector<std::pair<int32_t, int32_t>> whole;
+  for (const auto& [first, last] : outlines)
+    if (last - first >= 3) whole.emplace_back(first, last);
+  if (whole.empty()) return;
+  double minX = v[size_t(whole.front().first)].x, maxX = minX, minY = v[size_t(whole.front().first)].y,
+         maxY = minY;
+  for (const auto& [first, last] : whole)
+    for (int32_t k = first; k <= last; ++k) {
+      minX = std::min(minX, v[size_t(k)].x);
+      maxX = std::max(maxX, v[size_t(k)].x);
+      minY = std::min(minY, v[size_t(k)].y);
+      maxY = std::max(maxY, v[size_t(k)].y);
+    }
   step_ = CellSide(maxX - minX, maxY - minY);
   x0_ = minX - step_;
   y0_ = minY - step_;
   nx_ = int32_t(std::ceil((maxX - minX) / step_)) + 2;
   ny_ = int32_t(std::ceil((maxY - minY) / step_)) + 2;
   cells_.assign(size_t(nx_) * size_t(ny_), 0);
-  // Each row's cells whose centre lies inside, by the crossings of the
-  // outline with the line through their centres.
+  for (const auto& [first, last] : whole)
+    ForEachInsideSpan(v, first, last, [this](int32_t j, int32_t from, int32_t to) {
+      for (int32_t i = from; i <= to; ++i) Cell(i, j) = kCopper;
+    });
+  CutUnionEdges(v, whole);
+  for (const PinCopper::Shape& opening : openings) CutOut(opening);
+  Label();
+}
+
+template <typename Span>
+void PourIslands::ForEachInsideSpan(const std::vector<PolygonVertexRecord>& v, int32_t first, int32_t last,
+                                    Span span) const {
+  // By the crossings of the outline with the line through the row's centres.
   std::vector<double> xs;
   for (int32_t j = 0; j < ny_; ++j) {
     const double yc = y0_ + (j + 0.5) * step_;
@@ -47,21 +69,76 @@ PourIslands::PourIslands(const std::vector<PolygonVertexRecord>& v, int32_t firs
     for (size_t n = 0; n + 1 < xs.size(); n += 2) {
       const int32_t from = std::max(0, int32_t(std::ceil((xs[n] - x0_) / step_ - 0.5)));
       const int32_t to = std::min(nx_ - 1, int32_t(std::floor((xs[n + 1] - x0_) / step_ - 0.5)));
-      for (int32_t i = from; i <= to; ++i) Cell(i, j) = kCopper;
+      if (from <= to) span(j, from, to);
     }
   }
-  // Cells the outline crosses are not wholly inside it.
-  for (int32_t k = first; k < last; ++k) {
+}
+
+void PourIslands::CutUnionEdges(const std::vector<PolygonVertexRecord>& v,
+                                const std::vector<std::pair<int32_t, int32_t>>& outlines) {
+  const auto inside = [&v](double x, double y, int32_t first, int32_t last) {
+    bool in = false;
+    for (int32_t k = first; k < last; ++k) {
+      const PolygonVertexRecord &p = v[size_t(k)], &q = v[size_t(k + 1)];
+      if ((p.y <= y) != (q.y <= y) && x < p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y)) in = !in;
+    }
+    return in;
+  };
+  const auto inUnion = [&](double x, double y) {
+    for (const auto& [first, last] : outlines)
+      if (inside(x, y, first, last)) return true;
+    return false;
+  };
+  const auto cut = [this](double x1, double y1, double x2, double y2) {
     PinCopper::Shape edge;
     edge.count = 2;
-    edge.x[0] = v[size_t(k)].x;
-    edge.y[0] = v[size_t(k)].y;
-    edge.x[1] = v[size_t(k + 1)].x;
-    edge.y[1] = v[size_t(k + 1)].y;
+    edge.x[0] = x1;
+    edge.y[0] = y1;
+    edge.x[1] = x2;
+    edge.y[1] = y2;
     CutOut(edge);
+  };
+  // How far beside an edge its two sides are probed, in board units.
+  constexpr double kBeside = 1;
+  for (size_t o = 0; o < outlines.size(); ++o) {
+    for (int32_t k = outlines[o].first; k < outlines[o].second; ++k) {
+      const double px = v[size_t(k)].x, py = v[size_t(k)].y;
+      const double dx = v[size_t(k + 1)].x - px, dy = v[size_t(k + 1)].y - py;
+      const double length = std::hypot(dx, dy);
+      if (outlines.size() == 1 || length == 0) {
+        cut(px, py, px + dx, py + dy);
+        continue;
+      }
+      // The edge in stretches between the points where other outlines'
+      // edges cross or touch it.
+      std::vector<double> ts{0, 1};
+      for (size_t o2 = 0; o2 < outlines.size(); ++o2) {
+        if (o2 == o) continue;
+        for (int32_t m = outlines[o2].first; m < outlines[o2].second; ++m) {
+          const double ax = v[size_t(m)].x - px, ay = v[size_t(m)].y - py;
+          const double ex = v[size_t(m + 1)].x - v[size_t(m)].x, ey = v[size_t(m + 1)].y - v[size_t(m)].y;
+          const double d = dx * ey - dy * ex;
+          if (d != 0) {
+            const double t = (ax * ey - ay * ex) / d, u = (ax * dy - ay * dx) / d;
+            if (t >= 0 && t <= 1 && u >= 0 && u <= 1) ts.push_back(t);
+          } else if (ax * dy - ay * dx == 0) {
+            // Along the same line: its ends lying on this edge.
+            for (const double t : {(ax * dx + ay * dy) / (length * length),
+                                   ((ax + ex) * dx + (ay + ey) * dy) / (length * length)})
+              if (t > 0 && t < 1) ts.push_back(t);
+          }
+        }
+      }
+      std::sort(ts.begin(), ts.end());
+      const double nx = -dy / length * kBeside, ny = dx / length * kBeside;
+      for (size_t n = 1; n < ts.size(); ++n) {
+        if (ts[n] - ts[n - 1] <= 0) continue;
+        const double t = (ts[n - 1] + ts[n]) / 2, mx = px + t * dx, my = py + t * dy;
+        if (inUnion(mx + nx, my + ny) && inUnion(mx - nx, my - ny)) continue;
+        cut(px + ts[n - 1] * dx, py + ts[n - 1] * dy, px + ts[n] * dx, py + ts[n] * dy);
+      }
+    }
   }
-  for (const PinCopper::Shape& opening : openings) CutOut(opening);
-  Label();
 }
 
 void PourIslands::CutOut(const PinCopper::Shape& shape) {
@@ -139,6 +216,32 @@ int32_t PourIslands::IslandAt(double x, double y) const {
       }
     }
   return best;
+}
+
+std::map<int32_t, int64_t> PourIslands::CellsInside(const std::vector<PolygonVertexRecord>& v, int32_t first,
+                                                    int32_t last) const {
+  std::map<int32_t, int64_t> cells;
+  if (count_ == 0 || last - first < 3) return cells;
+  ForEachInsideSpan(v, first, last, [this, &cells](int32_t j, int32_t from, int32_t to) {
+    for (int32_t i = from; i <= to; ++i)
+      if (const int32_t island = CellAt(i, j); island > 0) ++cells[island];
+  });
+  return cells;
+}
+
+bool PourIslands::Reaches(double x, double y, double radius, int32_t island) const {
+  if (count_ == 0 || island <= 0 || !(radius > 0)) return false;
+  // Far enough for any trace's copper; beyond it the reach is not sought.
+  const double r = std::min(radius, kMostCellsReached * step_);
+  const int32_t i1 = std::max(0, int32_t(std::floor((x - r - x0_) / step_)));
+  const int32_t i2 = std::min(nx_ - 1, int32_t(std::floor((x + r - x0_) / step_)));
+  const int32_t j1 = std::max(0, int32_t(std::floor((y - r - y0_) / step_)));
+  const int32_t j2 = std::min(ny_ - 1, int32_t(std::floor((y + r - y0_) / step_)));
+  for (int32_t j = j1; j <= j2; ++j)
+    for (int32_t i = i1; i <= i2; ++i)
+      if (CellAt(i, j) == island && std::hypot(x0_ + (i + 0.5) * step_ - x, y0_ + (j + 0.5) * step_ - y) <= r)
+        return true;
+  return false;
 }
 
 int32_t PourIslands::Largest() const {

@@ -140,13 +140,15 @@ Reference Connect(const std::vector<Pad>& pads, const std::vector<std::vector<Se
       for (const Seg& p : traces[i])
         for (const Seg& q : traces[k])
           if (segTouch(p, q)) uf.Join(i, k);
+  // Rectangles on one layer are one copper where they share more than a
+  // point: the film fills each to its sides, and two that touch only at a
+  // corner meet in no copper at all.
   for (size_t i = 0; i < m; ++i)
     for (size_t k = i + 1; k < m; ++k) {
       if (rects[i].layer != rects[k].layer) continue;
-      bool meet = false;
-      for (const auto& [a, b] : rects[i].Edges())
-        for (const auto& [c, d] : rects[k].Edges()) meet = meet || Intersect(a, b, c, d);
-      if (meet) uf.Join(t + i, t + k);
+      const int64_t across = std::min(rects[i].x2, rects[k].x2) - std::max(rects[i].x1, rects[k].x1);
+      const int64_t up = std::min(rects[i].y2, rects[k].y2) - std::max(rects[i].y1, rects[k].y1);
+      if (across >= 0 && up >= 0 && across + up > 0) uf.Join(t + i, t + k);
     }
   // A via of the net's traces joins every trace its disc touches.
   std::map<int, std::vector<size_t>> onVia;

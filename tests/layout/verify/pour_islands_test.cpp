@@ -1,7 +1,8 @@
 // The pieces a square pour of 10 mm falls into under openings: a bar across
 // it, even one far narrower than a cell and slanting, parts it in two, each
 // side its own island; a bar ending short of the far edge, or a row of
-// discs with a gap between two of them, leaves it one piece.
+// discs with a gap between two of them, leaves it one piece. Outlines of
+// one net are one piece where they share more than a point.
 #include "layout/verify/pour_islands.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,48 @@ TEST(PourIslands, OpeningsThatCrossThePourPartIt) {
     EXPECT_EQ(below == above, c.islands == 1);
     // A point on the outline's edge finds the copper beside it.
     EXPECT_EQ(pour.IslandAt(0, 2 * kMm), below);
+  }
+}
+
+// Two outlines of one net laid as one union: squares of 10 mm, the second
+// shifted by (dx, dy). Overlapping, sharing a side, or one inside the other
+// they are one piece, which a bar across both parts in two; touching at a
+// corner alone, or a hair apart, they are two.
+TEST(PourIslands, OutlinesOfOneNetAreCutAsTheirUnion) {
+  std::vector<layed::PolygonVertexRecord> v;
+  const auto square = [&v](double x, double y, double side) {
+    const auto first = int32_t(v.size());
+    for (const auto& [cx, cy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}) {
+      v.emplace_back();
+      v.back().x = (x + cx * side) * kMm;
+      v.back().y = (y + cy * side) * kMm;
+    }
+    return std::pair{first, first + 4};
+  };
+  struct Case {
+    const char* name;
+    double dx, dy, side;
+    std::vector<PinCopper::Shape> openings;
+    int32_t islands;
+  };
+  const Case cases[] = {
+      {"overlapping", 6, 3, 10, {}, 1},
+      {"overlapping, a bar across both", 6, 3, 10, {Shape({{-1, 8}, {17, 8}}, 0.5 * kMm)}, 2},
+      {"sharing a side", 10, 0, 10, {}, 1},
+      {"sharing part of a side", 10, 5, 10, {}, 1},
+      {"one inside the other", 2, 2, 5, {}, 1},
+      {"touching at a corner", 10, 10, 10, {}, 2},
+      {"a small square against a side", 10, 5, 3, {}, 1},
+      {"a hair apart", 10.005, 0, 10, {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.clear();
+    const auto a = square(0, 0, 10), b = square(c.dx, c.dy, c.side);
+    const PourIslands pour(v, {a, b}, c.openings);
+    EXPECT_EQ(pour.Count(), c.islands);
+    const PourIslands swapped(v, {b, a}, c.openings);
+    EXPECT_EQ(swapped.Count(), c.islands);
   }
 }
 

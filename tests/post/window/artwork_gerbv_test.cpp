@@ -656,6 +656,29 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsPinsOfAPourATraceCutsOnlyPartWay) {
   EXPECT_TRUE(r.faultyNets.empty());
 }
 
+// A second GND pour overlapping the first, from 40 to 60 mm, which the SIG
+// trace with its gap crosses too: the film leaves the union of the two in
+// two pieces, and the editor's net test finds J2 and J3 on them open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfTwoOverlappingPoursATraceCutsOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  layps::testing::AddPourArea(
+      OM_FindName(DB_NetMap(), "GND"), 29,
+      {{40 * kMm, 15 * kMm}, {60 * kMm, 15 * kMm}, {60 * kMm, 35 * kMm}, {40 * kMm, 35 * kMm}});
+  const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 70 * kMm);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  EXPECT_EQ(viewPixel(55 * kMm, 30 * kMm), pour) << "the second pour";
+  for (const double x : {30.0, 45.0, 55.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(viewPixel(x * kMm, 25.8 * kMm), bare) << "the trace's opening";
+    EXPECT_EQ(viewPixel(x * kMm, 24.2 * kMm), bare) << "the trace's opening";
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_two_pours_cut_in_two.png");
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
 // is 1 mm: a drilled pin and a via, each 2 mm round, and a 1 mm trace that
 // turns by a quarter circle. The view cuts each out of the pour by that
