@@ -303,8 +303,14 @@ std::vector<NetGrouping::PinInAreas> NetGrouping::AreasHoldingPins(int32_t net) 
     held[p].drill = GetNodePadDrill(net, pins[p].node, layer, 0, size);
     for (size_t i = 0; i < a.size(); ++i) {
       if ((a[i].layer != layer && held[p].drill == 0) ||
-          !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layer, held[p].drill, a[i], copper_.vertices,
-                             IslandsOf(copper_, a[i])))
+          !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layer, held[p].drill, a[i],
+                             copper_.vertices))
+        continue;
+      // On an island of its pour where the pin's point or its pad's copper
+      // there is.
+      const PourIslands* islands = IslandsOf(copper_, a[i]);
+      if (islands != nullptr && islands->IslandAt(pins[p].record.x, pins[p].record.y) != a[i].island &&
+          islands->IslandsMeeting(pins[p].pad, a[i].layer).count(a[i].island) == 0)
         continue;
       if (!CutOutOfPours(net, KRN_REC_NODE, pins[p].node, a[i].layer)) held[p].areas.push_back(i);
     }

@@ -15,6 +15,18 @@ namespace {
 
 using Shape = PinCopper::Shape;
 
+// The copper of the net's placed pins.
+std::vector<PinCopper> PinPads(int32_t net) {
+  std::vector<PinCopper> pads;
+  const int32_t map = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) != 0 && r.layoutComponentId != 0) pads.push_back(ReadPinCopper(r));
+  }
+  return pads;
+}
+
 // Points where the net's copper may meet a pour: its placed pins, the ends
 // of its trace segments on the pour's layer or at a drilled pad or via, and
 // where the centre lines of those on the layer cross the outline.
@@ -75,6 +87,8 @@ void SplitPourAreasIntoIslands(int32_t net, NetCopper& copper) {
       if (all[i].layer == all[k].layer && root(i) != root(k) && PourOutlinesMeet(v, all[i], all[k]))
         set[root(k)] = root(i);
   std::vector<std::vector<PourAreaRecord>> pieces(all.size());  // by outline
+  std::vector<PinCopper> pads;                                  // read when first needed
+  bool padsRead = false;
   for (size_t i = 0; i < all.size(); ++i) {
     if (root(i) != i) continue;
     std::vector<size_t> members;
@@ -100,6 +114,12 @@ void SplitPourAreasIntoIslands(int32_t net, NetCopper& copper) {
       for (const CopperPoint& p : ContactPoints(net, copper, area))
         if (const int32_t island = islands.IslandAt(p.x, p.y); island != 0 && inside.count(island) != 0)
           met.insert(island);
+      // A pin whose point an opening covers meets the islands its pad does.
+      if (!padsRead) pads = PinPads(net);
+      padsRead = true;
+      for (const PinCopper& pad : pads)
+        for (const int32_t island : islands.IslandsMeeting(pad, area.layer))
+          if (inside.count(island) != 0) met.insert(island);
       if (met.empty()) {
         const auto most = std::max_element(inside.begin(), inside.end(),
                                            [](const auto& a, const auto& b) { return a.second < b.second; });

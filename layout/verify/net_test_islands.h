@@ -1,9 +1,10 @@
 // The pieces of a net's pours that the film leaves: each outline, or the
 // union of outlines that overlap or touch, less the openings the film cuts
 // round other nets' copper on its layer (their traces and arcs with their
-// gap, their pins' pads with the film's airgaps and their holes, and every
-// via no trace of the net reaches, by the rules of copper_areas), so that
-// copper joins a pour only through the piece it meets.
+// gap, their pins' pads with the film's airgaps and their holes, the pads
+// of pins of no net, and every via no trace of the net reaches, by the
+// rules of copper_areas) and round the net's own traces that it opens with
+// a gap, so that copper joins a pour only through the piece it meets.
 #pragma once
 
 #include <cstdint>

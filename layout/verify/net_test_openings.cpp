@@ -9,6 +9,7 @@
 #include "layout/automation/copper_areas.h"
 #include "layout/automation/film_part_airgaps.h"
 #include "layout/automation/pad_stack_measure.h"
+#include "layout/data/board.h"
 #include "layout/data/pin_pads.h"
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
@@ -30,25 +31,122 @@ Shape Bar(double x1, double y1, double x2, double y2, double rim) {
   return s;
 }
 
-// The net's traces on the layer, each stroke grown by the gap the film's
-// opening gives it: its own, or for gap 0 the clearance a pour keeps from
-// such copper (it lies over this net's pour wherever it matters here).
+// A segment's stroke grown by `gap` to each side, an arc as its chords.
+void AddStrokeOpening(const TraceSegmentRecord& s, int32_t gap, std::vector<Shape>& openings) {
+  double strays = 0;
+  const std::vector<CopperPoint> line = SegmentCentreLine(s, strays);
+  const double rim = std::max(s.width, 0) / 2.0 + std::max(gap, 0) + strays;
+  for (size_t k = 1; k < line.size(); ++k)
+    openings.push_back(Bar(line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, rim));
+}
+
+// Another net's traces on the layer, each stroke grown by the gap the
+// film's opening gives it: its own, or for gap 0 the clearance a pour keeps
+// from such copper (it lies over this net's pour wherever it matters here).
 void AddTraceOpenings(const std::vector<TraceSegmentRecord>& segments, int32_t layer,
                       std::vector<Shape>& openings) {
+  for (const TraceSegmentRecord& s : segments)
+    if (s.layer == layer) AddStrokeOpening(s, s.gap > 0 ? s.gap : PourClearance(0), openings);
+}
+
+// The tested net's own traces on the layer whose opening on the film has a
+// gap: the film cuts them out of every pour they cross, their own net's
+// too, and their copper lies apart from it inside the opening. One of gap
+// 0 has an opening only where it comes near another net's pour.
+void AddOwnTraceOpenings(const std::vector<TraceSegmentRecord>& segments, int32_t layer,
+                         const CopperAreaTables& foreignPours, std::vector<Shape>& openings) {
   for (const TraceSegmentRecord& s : segments) {
     if (s.layer != layer) continue;
-    const int32_t gap = s.gap > 0 ? s.gap : PourClearance(0);
-    double strays = 0;
-    const std::vector<CopperPoint> line = SegmentCentreLine(s, strays);
-    const double rim = std::max(s.width, 0) / 2.0 + std::max(gap, 0) + strays;
-    for (size_t k = 1; k < line.size(); ++k)
-      openings.push_back(Bar(line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, rim));
+    int32_t gap = s.gap;
+    if (gap <= 0) {
+      TraceStrokeShape stroke{s.x1, s.y1, s.x2, s.y2};
+      if (s.radius > 0 && s.sweep > 0) {
+        stroke.cx = s.centreX;
+        stroke.cy = s.centreY;
+        stroke.radius = s.radius;
+        stroke.start = s.startAngle;
+        stroke.sweep = s.sweep;
+      }
+      gap = StrokeOpeningGap(0, s.width, stroke, foreignPours);
+    }
+    if (gap > 0) AddStrokeOpening(s, gap, openings);
   }
 }
 
-// The net's placed pins, each by its opening on the layer's film: its pad
-// frame there grown by the film's airgaps, or its hole's opening.
-void AddPinOpenings(int32_t net, int32_t layer, std::vector<Shape>& openings) {
+// A placed pin's opening on the layer's film: its pad frame there grown by
+// the film's airgaps, or its hole's opening.
+void AddPinOpening(int32_t component, int32_t entry, int32_t x, int32_t y, int32_t layer,
+                   std::vector<Shape>& openings) {
+  bool mirrored = false;
+  const int32_t stack = PlacePinPadStack(component, entry, mirrored);
+  PadStackRecord pad;
+  double width = 0, height = 0;
+  if (stack != 0 && S_ReadPadStack(stack, pad) != 0) {
+    const auto [x1, y1, x2, y2] =
+        PinFrameOnLayer(stack, mirrored ? 31 - layer : layer, x, y, pad.holeDiameter, width, height);
+    if (x1 <= x2) {
+      Shape box;
+      box.count = 4;
+      const double xs[4] = {double(x1), double(x1), double(x2), double(x2)};
+      const double ys[4] = {double(y1), double(y2), double(y2), double(y1)};
+      std::copy(xs, xs + 4, box.x);
+      std::copy(ys, ys + 4, box.y);
+      openings.push_back(box);
+    }
+  }
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+}
+
+// The net's placed pins by their openings; each pin's component and entry
+// go to `placed`.
+void AddPinOpenings(int32_t net, int32_t layer, std::vector<Shape>& openings,
+                    std::set<std::pair<int32_t, int32_t>>& placed) {
+  const int32_t map = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) == 0 || r.layoutComponentId == 0) continue;
+    placed.emplace(r.layoutComponentId, r.layoutEntry);
+    AddPinOpening(r.layoutComponentId, r.layoutEntry, r.x, r.y, layer, openings);
+  }
+}
+
+// The pins of no net (mounting holes, unused pins) by their openings: the
+// film opens every pour round them as round another net's.
+void AddFreePinOpenings(int32_t layer, const std::set<std::pair<int32_t, int32_t>>& placed,
+                        std::vector<Shape>& openings) {
+  const int32_t components = DB_LayCompMap();
+  int32_t cursor = OM_GetFirst(components);
+  for (int32_t c = OM_SearchMask(components, cursor, 0, 0); c != 0;
+       c = OM_SearchMask(components, cursor, 0, 0)) {
+    LayoutComponentRecord comp;
+    SymbolRecord package;
+    if (c < 0 || L_ReadComponent(c, comp) == 0 || S_ReadSymbol(comp.packageId, package) == 0) continue;
+    for (int32_t entry = 1; entry <= package.entryCount; ++entry) {
+      SymbolEntryRecord pin;
+      if (placed.count({c, entry}) == 0 && L_ReadEntry(c, entry, pin) != 0)
+        AddPinOpening(c, entry, pin.x, pin.y, layer, openings);
+    }
+  }
+}
+
+// The items of the relieve symbol on the layer that the film cuts out of
+// every pour there, each as it is drawn (its texts aside).
+void AddRelieveItemOpenings(int32_t layer, std::vector<Shape>& openings) {
+  const int32_t items = S_SymbolItemArray(SpecialSymbolId(kAirgapMaskOffset));
+  for (int32_t k = 1, n = items != 0 ? OA_GetCount(items) : 0; k <= n; ++k) {
+    ItemRecord r;
+    if (I_ReadItemAbs(OA_Object(items, k), r) != 0 && (r.layerByte & 31) == layer && (r.status & 2) != 0)
+      AddItemShapes(r, 0, openings);
+  }
+}
+
+// The heat-relief patterns of the net's pins whose pads the layer's film
+// shows: the film cuts each pattern (the items of its pad stack that are
+// no pad) out of the net's pour round the pad, which joins the pour only
+// through the spokes the pattern leaves.
+void AddReliefOpenings(int32_t net, int32_t layer, std::vector<Shape>& openings) {
   const int32_t map = N_NodeMap(net);
   int32_t cursor = OM_GetFirst(map);
   for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
@@ -57,19 +155,13 @@ void AddPinOpenings(int32_t net, int32_t layer, std::vector<Shape>& openings) {
     bool mirrored = false;
     const int32_t stack = PlacePinPadStack(r.layoutComponentId, r.layoutEntry, mirrored);
     PadStackRecord pad;
-    double width = 0, height = 0;
-    if (stack != 0 && S_ReadPadStack(stack, pad) != 0) {
-      const auto [x1, y1, x2, y2] =
-          PinFrameOnLayer(stack, mirrored ? 31 - layer : layer, r.x, r.y, pad.holeDiameter, width, height);
-      if (x1 <= x2) {
-        Shape box;
-        box.count = 4;
-        const double xs[4] = {double(x1), double(x1), double(x2), double(x2)};
-        const double ys[4] = {double(y1), double(y2), double(y2), double(y1)};
-        std::copy(xs, xs + 4, box.x);
-        std::copy(ys, ys + 4, box.y);
-        openings.push_back(box);
-      }
+    // A surface pad is on the film of the outer layer of its side alone.
+    const bool shown = stack != 0 && S_ReadPadStack(stack, pad) != 0 &&
+                       (pad.holeDiameter != 0 || ((layer < 16) != mirrored && (layer < 3 || layer > 27)));
+    const int32_t items = shown ? S_PadStackItemArray(stack) : 0;
+    for (int32_t k = 1, n = items != 0 ? OA_GetCount(items) : 0; k <= n; ++k) {
+      ItemRecord item;
+      if (I_ReadItemAbs(OA_Object(items, k), item) != 0 && item.status == 0) AddItemShapes(item, 0, openings);
     }
     S_SetCompLocation(0, 0, 0, 0);
     S_SetPadLocation(0, 0, 0);
@@ -154,11 +246,15 @@ const PourOpenings::Layer& PourOpenings::OnLayer(int32_t layer) {
   }
   {
     const FilmPartAirgapScope filmGaps(layer, false);
+    std::set<std::pair<int32_t, int32_t>> placed;
     for (const int32_t net : nets_) {
-      AddPinOpenings(net, layer, l.pins.shapes);
+      AddPinOpenings(net, layer, l.pins.shapes, placed);
       l.pins.ends.emplace_back(net, l.pins.shapes.size());
     }
+    AddFreePinOpenings(layer, placed, l.pins.shapes);
+    l.pins.ends.emplace_back(0, l.pins.shapes.size());
   }
+  AddRelieveItemOpenings(layer, l.relieve);
   const int32_t vias = DB_ViaMap();
   int32_t cursor = OM_GetFirst(vias);
   for (int32_t via = OM_SearchMask(vias, cursor, 0, 0); via != 0; via = OM_SearchMask(vias, cursor, 0, 0)) {
@@ -179,7 +275,7 @@ std::vector<Shape> PourOpenings::Foreign(int32_t net, int32_t layer, const NetCo
     if ((s.endFlags & KRN_REC_VERTEX_KINDS) == KRN_REC_VIA) own.insert(s.endRef);
   }
   std::vector<Shape> openings;
-  openings.reserve(l.traces.shapes.size() + l.pins.shapes.size() + l.vias.shapes.size());
+  openings.reserve(l.traces.shapes.size() + l.pins.shapes.size() + l.vias.shapes.size() + l.relieve.size());
   const auto append = [&openings](const Runs& runs, const auto& skipped) {
     size_t from = 0;
     for (const auto& [owner, end] : runs.ends) {
@@ -193,6 +289,14 @@ std::vector<Shape> PourOpenings::Foreign(int32_t net, int32_t layer, const NetCo
   append(l.traces, isNet);
   append(l.pins, isNet);
   append(l.vias, [&own](int32_t via) { return own.count(via) != 0; });
+  openings.insert(openings.end(), l.relieve.begin(), l.relieve.end());
+  AddReliefOpenings(net, layer, openings);
+  if (std::any_of(copper.segments.begin(), copper.segments.end(),
+                  [layer](const TraceSegmentRecord& s) { return s.layer == layer; })) {
+    CopperAreaTables all;
+    CollectCopperAreaOutlines(all, layer);
+    AddOwnTraceOpenings(copper.segments, layer, ForeignCopperAreas(all, net), openings);
+  }
   return openings;
 }
 

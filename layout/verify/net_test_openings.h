@@ -1,8 +1,11 @@
-// The openings the film of a layer cuts into a net's pours round other
-// nets' copper: their traces and arcs with their gap, their pins' pads with
+// The openings the film of a layer cuts into a net's pours: round other
+// nets' copper (their traces and arcs with their gap, their pins' pads with
 // the film's airgaps and their holes, and every via no trace of the net
-// reaches, by the rules of copper_areas. The board's copper is read once
-// and kept by layer and owner, so a test of many nets reads it once.
+// reaches, by the rules of copper_areas), round the pins of no net, along
+// the relieve items, and round the net's own copper where the film opens it
+// too (the heat-relief patterns of its pins, its traces with a gap). The
+// board's copper is read once and kept by layer and owner, so a test of
+// many nets reads it once.
 #pragma once
 
 #include <cstdint>
@@ -19,17 +22,21 @@ class PourOpenings {
  public:
   // The openings on `layer` round the copper of every net but `net` (its
   // traces as collected are `copper`): other nets' traces net by net, their
-  // pins net by net, then the vias.
+  // pins net by net, the pins of no net, the vias, the relieve items; last
+  // the heat-relief patterns of the net's pins and its own traces that the
+  // film opens with a gap.
   std::vector<PinCopper::Shape> Foreign(int32_t net, int32_t layer, const NetCopper& copper);
 
  private:
-  // Shapes in board order, each owner's (a net or a via) ending at its end.
+  // Shapes in board order, each owner's (a net, a via, or 0 for the pins
+  // of no net) ending at its end.
   struct Runs {
     std::vector<PinCopper::Shape> shapes;
     std::vector<std::pair<int32_t, size_t>> ends;
   };
   struct Layer {
     Runs traces, pins, vias;
+    std::vector<PinCopper::Shape> relieve;  // the relieve items
   };
   // Every net's traces; the tested net's are taken as its test read them,
   // whose node marks they carry.

@@ -244,6 +244,25 @@ bool PourIslands::Reaches(double x, double y, double radius, int32_t island) con
   return false;
 }
 
+std::set<int32_t> PourIslands::IslandsMeeting(const PinCopper& copper, int32_t layer) const {
+  std::set<int32_t> met;
+  if (count_ == 0 || copper.shapes.empty()) return met;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  copper.Bounds(x1, y1, x2, y2);
+  const int32_t i1 = std::max(0, int32_t(std::floor((x1 - x0_) / step_)));
+  const int32_t i2 = std::min(nx_ - 1, int32_t(std::floor((x2 - x0_) / step_)));
+  const int32_t j1 = std::max(0, int32_t(std::floor((y1 - y0_) / step_)));
+  const int32_t j2 = std::min(ny_ - 1, int32_t(std::floor((y2 - y0_) / step_)));
+  for (int32_t j = j1; j <= j2; ++j)
+    for (int32_t i = i1; i <= i2; ++i) {
+      const int32_t island = CellAt(i, j);
+      if (island <= 0 || met.count(island) != 0) continue;
+      const double xc = x0_ + (i + 0.5) * step_, yc = y0_ + (j + 0.5) * step_;
+      if (copper.Meets(layer, 0, xc, yc, xc, yc)) met.insert(island);
+    }
+  return met;
+}
+
 int32_t PourIslands::Largest() const {
   if (count_ == 0) return 0;
   return int32_t(std::max_element(sizes_.begin() + 1, sizes_.end()) - sizes_.begin());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,9 @@ class PourIslands {
   // Whether a cell of the island lies with its centre within `radius` of
   // the point: copper of that radius there surely meets it.
   bool Reaches(double x, double y, double radius, int32_t island) const;
+  // The islands with a cell whose centre lies in the copper on the layer:
+  // that copper meets them.
+  std::set<int32_t> IslandsMeeting(const PinCopper& copper, int32_t layer) const;
   // The island with the most cells; 0 when there is none.
   int32_t Largest() const;
   // The number of cells of each island whose centres lie inside the

@@ -532,12 +532,13 @@ TEST_F(NetTestEngine, APinATraceEndsAtOnThePoursLayerJoinsItOnlyByThatTrace) {
   }
 }
 
-// A trace of GND from A to E, both outside GND's pour on layer 29, passes
-// over pin C in the pour without ending at it: the film joins C's pad to
-// the pour (solid or through its relief) and the trace's copper to C, so A
-// is joined to B in the pour, though the trace's own gap keeps it off the
-// pour. A trace passing beside C's pad, or over a surface pad on the other
-// side, leaves A open.
+// A trace of GND from A outside GND's pour on layer 29 passes over pin C in
+// the pour without ending at it, to E beyond the pour or to an end in it:
+// the film joins C's pad to the pour (solid or through its relief) and the
+// trace's copper to C, so A is joined to B in the pour, though the trace's
+// own gap keeps it off the pour. A trace passing beside C's pad, or over a
+// surface pad on the other side, leaves A open; so does one whose opening,
+// clean across the pour, parts it where C's pad does not reach across.
 TEST_F(NetTestEngine, ATracePassingOverAPinInItsPourJoinsItThroughThePin) {
   const int32_t dip = Package("DIP1", 1, 40000, 100000);
   const int32_t smd = Package("SMD1", 1, 0, 100000);
@@ -546,13 +547,15 @@ TEST_F(NetTestEngine, ATracePassingOverAPinInItsPourJoinsItThroughThePin) {
     int32_t layer;  // of the trace
     int32_t passY;  // the trace's offset from C's centre
     bool drilled;   // C
+    bool across;    // the trace runs on to E, else it ends in the pour
     bool joined;
   } cases[] = {
-      {"over C on the pour's layer", 29, 0, true, true},
-      {"over C's pad edge on the pour's layer", 29, 55000, true, true},
-      {"over C on the other layer", 2, 0, true, true},
-      {"beside C's pad on the pour's layer", 29, 90000, true, false},
-      {"over a surface pad on the other side", 2, 0, false, false},
+      {"over C on the pour's layer", 29, 0, true, true, true},
+      {"over C's pad edge on the pour's layer", 29, 55000, true, false, true},
+      {"over C's pad edge and across the pour", 29, 55000, true, true, false},
+      {"over C on the other layer", 2, 0, true, true, true},
+      {"beside C's pad on the pour's layer", 29, 90000, true, false, false},
+      {"over a surface pad on the other side", 2, 0, false, true, false},
   };
   int32_t y = 0;
   for (const auto& c : cases) {
@@ -562,10 +565,12 @@ TEST_F(NetTestEngine, ATracePassingOverAPinInItsPourJoinsItThroughThePin) {
     const int32_t gnd = Net(("GND" + suffix).c_str());
     Rectangle(gnd, 29, 1000000, y - 1000000, 3000000, y + 1000000);
     const int32_t a = Node(gnd, Component(("A" + suffix).c_str(), dip, 0, y + c.passY), 1);
-    const int32_t e = Node(gnd, Component(("E" + suffix).c_str(), dip, 4000000, y + c.passY), 1);
     Node(gnd, Component(("B" + suffix).c_str(), dip, 1500000, y + 500000), 1);
     Node(gnd, Component(("C" + suffix).c_str(), c.drilled ? dip : smd, 2000000, y), 1);
-    Trace(gnd, c.layer, {Pin(a), Pin(e)}, 25400, 20000);
+    const Vertex end = c.across
+                           ? Pin(Node(gnd, Component(("E" + suffix).c_str(), dip, 4000000, y + c.passY), 1))
+                           : At(2500000, y + c.passY);
+    Trace(gnd, c.layer, {Pin(a), end}, 25400, 20000);
     const NetTestResult r = Test(gnd);
     EXPECT_EQ(r.faultyNets.empty(), c.joined);
     ExpectMarksClear(gnd);

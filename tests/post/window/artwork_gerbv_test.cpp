@@ -679,6 +679,144 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfTwoOverlappingPoursA
   EXPECT_EQ(r.faultyNets[0].areaCount, 2);
 }
 
+// A row of drilled pins of no net across GND's pour, their 4 mm pads 3.5 mm
+// apart, under an airgap of 1 mm for the solder film's drilled pads: the
+// film opens the pour round each, cutting it in two, and the editor's net
+// test finds J2 and J3 on the two pieces open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfPinsOfNoNetCutsOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  const int32_t trace = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
+  ASSERT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t header = b.Package("HDR13", 13, kMm, 4 * kMm, 35 * kMm / 10);
+  b.Component("H1", header, 9 * kMm, 25 * kMm);
+  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J3", dip, 30 * kMm, 35 * kMm), 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  EXPECT_EQ(viewPixel(30 * kMm, 20 * kMm), pour);
+  EXPECT_EQ(viewPixel(30 * kMm, 30 * kMm), pour);
+  for (const double x : {9.0, 30.0, 51.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(viewPixel(x * kMm, 27.6 * kMm), bare) << "a pin's opening above its pad";
+    EXPECT_EQ(viewPixel(x * kMm, 22.4 * kMm), bare) << "a pin's opening below its pad";
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_free_pins.png");
+
+  const layed::NetTestResult r = TestGnd();
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
+// The trace across GND's pour, with its gap of 0.5 mm, is GND's own, and a
+// GND stub with that gap joins it to a via of 4 mm in the pour above it:
+// the film cuts the pour in two round GND's trace as round any other, so
+// J2 below the trace is open from the trace and J3 above it, and the
+// editor's net test says so.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPourItsNetsOwnTraceWithAGapCutsInTwoOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  ASSERT_NE(T_ChangeTraceNet(T_FindNet(OM_FindName(DB_NetMap(), "SIG")), gnd), 0);
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J3", dip, 20 * kMm, 35 * kMm), 1);
+  const int32_t via = b.Via(30 * kMm, 32 * kMm, 4 * kMm, 4 * kMm / 10);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(gnd, 29, {Board::ViaAt(via), Board::At(30 * kMm, 25 * kMm)}, kMm, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  OM_MaskAll(DB_ViaMap(), 1, 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  for (const double x : {12.0, 40.0, 49.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(viewPixel(x * kMm, 25.8 * kMm), bare) << "the trace's opening";
+    EXPECT_EQ(viewPixel(x * kMm, 24.2 * kMm), bare) << "the trace's opening";
+  }
+  EXPECT_EQ(viewPixel(30 * kMm, 33.8 * kMm), viewPixel(30 * kMm, 32 * kMm)) << "the via's pad on the pour";
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_own_trace.png");
+
+  const layed::NetTestResult r = TestGnd();
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
+// A relieve item, a filled rectangle 2 mm tall, across GND's pour where the
+// SIG trace no longer runs: the film cuts it out of the pour, leaving J2
+// and J3 on two pieces, and the editor's net test finds them open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveItemCutsOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t mask = layps::SpecialSymbolId(layps::SpecialSymbol::kAirgapMask);
+  if (S_Symbol(mask) == 0) {
+    ASSERT_EQ(S_CreateSymbol(mask, layps::SpecialSymbolName(layps::SpecialSymbol::kAirgapMask)), mask);
+  }
+  ItemRecord bar;
+  bar.kind = KRN_ITEM_RECTANGLE;
+  bar.style = KRN_ITEM_FILLED;
+  bar.status = 2;
+  bar.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+  bar.x = 5 * kMm;
+  bar.y = 24 * kMm;
+  bar.shape1 = 55 * kMm;
+  bar.shape2 = 2 * kMm;
+  ASSERT_NE(OA_Add(S_SymbolItemArray(mask), I_MakeItem(bar)), 0);
+  const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 8 * kMm);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  for (const double x : {12.0, 30.0, 49.0}) EXPECT_EQ(viewPixel(x * kMm, 25 * kMm), bare) << x;
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_relieve_item.png");
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
+// J3's 4 mm pad with its heat relief (its ring 1 mm wide, spokes on the
+// diagonals) between two SIG traces across GND's pour, 0.4 mm wide with a
+// gap of 1.5 mm, 2.7 mm above and below it, and J2 on the strip of pour
+// between them: the traces' openings cut the four spokes, so on the film
+// J3's pad is held apart from the strip by its ring, and the editor's net
+// test finds J2 and J3 open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinWhoseSpokesOtherNetsCutOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
+  ASSERT_NE(T_ChangeRecordRef(T_FindNet(sig), 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t mount = b.Package("MNT1", 1, kMm, 4 * kMm);
+  int32_t error = 0, spokes = 0;
+  layps::CreateHeatReliefPattern(error, OM_Object(S_SymbolPadStackMap(mount), 1), 4 * kMm, 0, 0, 0, kMm,
+                                 spokes);
+  ASSERT_EQ(error, 0);
+  b.Node(gnd, b.Component("J2", dip, 15 * kMm, 20 * kMm), 1);
+  b.Node(gnd, b.Component("J3", mount, 30 * kMm, 20 * kMm), 1);
+  using Board = layedtest::NetTestBoardBuilder;
+  for (const int32_t y : {173 * kMm / 10, 227 * kMm / 10})
+    b.Trace(sig, 29, {Board::At(5 * kMm, y), Board::At(60 * kMm, y)}, 4 * kMm / 10, 15 * kMm / 10);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  EXPECT_EQ(viewPixel(22 * kMm, 20 * kMm), pour) << "the strip between the traces";
+  EXPECT_NE(viewPixel(30 * kMm, 20 * kMm), bare) << "J3's pad";
+  for (const double dx : {-2.5, 2.5}) EXPECT_EQ(viewPixel((30 + dx) * kMm, 20 * kMm), bare) << "J3's ring";
+  for (const double dx : {-1.85, 1.85})
+    for (const double dy : {-1.85, 1.85})
+      EXPECT_EQ(viewPixel((30 + dx) * kMm, (20 + dy) * kMm), bare) << "a spoke cut: " << dx << ", " << dy;
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_spokes_cut.png");
+
+  const layed::NetTestResult r = TestGnd();
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
 // is 1 mm: a drilled pin and a via, each 2 mm round, and a 1 mm trace that
 // turns by a quarter circle. The view cuts each out of the pour by that
