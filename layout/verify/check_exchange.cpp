@@ -52,15 +52,17 @@ int32_t FileOf(const std::array<int32_t, 32>& files, int32_t layer) {
   return layer >= 0 && layer < 32 ? files[static_cast<size_t>(layer)] : 0;
 }
 
-// In a check of pour copper: whether the film brings the shape closer to
-// the pour than its clearance; it then takes the tag of all other copper.
-bool TakenForPourCopper(int32_t& tag, bool padLike) {
+// In a check of pour copper: the shape of another net kept as taken when
+// the film brings it closer to the pour than its clearance, else as an
+// opening. True when the check is on (nothing is then written).
+bool KeptForPourCopper(PourShape shape, bool padLike) {
   ClearanceRunState& run = ClearanceRun();
   PourCopperCheck& pour = run.PourCopper;
-  if (pour.tag == 0) return true;
-  if (tag == pour.net || run.ShapeGap >= (padLike ? pour.padClearance : pour.traceClearance)) return false;
-  tag = pour.tag;
-  if (run.ShapeGap <= 0) pour.fused = true;
+  if (!pour.on) return false;
+  if (shape.tag == pour.net || run.ShapeGap == kNoOpening) return true;
+  shape.gap = run.ShapeGap;
+  shape.clearance = padLike ? pour.padClearance : pour.traceClearance;
+  (shape.gap < shape.clearance ? pour.taken : pour.openings).push_back(shape);
   return true;
 }
 
@@ -135,7 +137,7 @@ void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y,
   const int32_t file = FileOf(ClearanceRun().PadFiles, layer);
   if (file == 0) return;
   if (ClearanceRun().WholeBoard == 0 && !InCheckWindows(x, y, size)) return;
-  if (!TakenForPourCopper(tag, true)) return;
+  if (KeptForPourCopper({true, size, tag, x, y, x, y}, true)) return;
   const CheckPadRecord record{size, tag, x, y};
   Append(stop, file, &record, sizeof record);
 }
@@ -145,17 +147,56 @@ void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_
   rt::DoEvents();
   const int32_t file = FileOf(ClearanceRun().TraceFiles, layer);
   if (file == 0) return;
-  if (!TakenForPourCopper(tag, width < 0)) return;
-  if (ClearanceRun().WholeBoard == 0) {
+  const PourCopperCheck& pour = ClearanceRun().PourCopper;
+  // A windowed check of pour copper keeps the stretches near its windows,
+  // but the opening of the whole segment.
+  const bool taken = pour.on && tag != pour.net &&
+                     ClearanceRun().ShapeGap < (width < 0 ? pour.padClearance : pour.traceClearance);
+  const auto write = [&](const CheckTraceRecord& r) {
+    if (!KeptForPourCopper({false, r.width, r.tag, r.x1, r.y1, r.x2, r.y2}, width < 0))
+      Append(stop, file, &r, sizeof r);
+  };
+  if (ClearanceRun().WholeBoard == 0 && (!pour.on || taken)) {
     for (const auto& [from, to] : WindowStretches(width, x1, y1, x2, y2)) {
-      const CheckTraceRecord record{width, tag, from.x, from.y, to.x, to.y};
-      Append(stop, file, &record, sizeof record);
+      write({width, tag, from.x, from.y, to.x, to.y});
       if (stop) return;
     }
     return;
   }
-  const CheckTraceRecord record{width, tag, x1, y1, x2, y2};
-  Append(stop, file, &record, sizeof record);
+  write({width, tag, x1, y1, x2, y2});
+}
+
+std::vector<CheckTraceRecord> ReadTraceRecords(int32_t file) {
+  std::vector<CheckTraceRecord> records(static_cast<size_t>(std::max(0, F_GetLength(file))) /
+                                        sizeof(CheckTraceRecord));
+  F_Seek(file, 0, 0);
+  for (size_t i = 0; i < records.size(); ++i)
+    if (F_Read(file, &records[i], sizeof records[i]) < static_cast<int32_t>(sizeof records[i])) {
+      records.resize(i);
+      break;
+    }
+  return records;
+}
+
+void WritePourBatch(bool& stop, int32_t layer, const std::vector<CheckTraceRecord>& pour,
+                    const std::vector<PourShape>& shapes) {
+  const ClearanceRunState& run = ClearanceRun();
+  const int32_t padFile = FileOf(run.PadFiles, layer), traceFile = FileOf(run.TraceFiles, layer);
+  if (padFile == 0 || traceFile == 0) return;
+  for (const CheckTraceRecord& r : pour) {
+    Append(stop, traceFile, &r, sizeof r);
+    if (stop) return;
+  }
+  for (const PourShape& s : shapes) {
+    if (s.pad) {
+      const CheckPadRecord r{s.width, s.tag, s.x1, s.y1};
+      Append(stop, padFile, &r, sizeof r);
+    } else {
+      const CheckTraceRecord r{s.width, s.tag, s.x1, s.y1, s.x2, s.y2};
+      Append(stop, traceFile, &r, sizeof r);
+    }
+    if (stop) return;
+  }
 }
 
 void AddPad(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t size, int32_t layer) {

@@ -10,10 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "layout/data/items.h"
+#include "layout/verify/pour_copper_shapes.h"
+#include "platform/check.h"
 #include "platform/kernel_records.h"
 
 namespace layed {
@@ -21,18 +24,19 @@ namespace layed {
 // The pour pass's measure of one net's pours as the film has them against
 // the copper of every other net: the film cuts each such shape out of the
 // pour with its own opening (its film gap), so the pour copper comes that
-// close to it wherever the two meet. The writers then take, of the copper
-// of other nets, only the shapes whose opening (ShapeGap of the run) is
-// narrower than their clearance (the pad-to-trace gap for pads and
-// flat-ended segments, else the trace-to-trace gap), all with one tag, so
-// that they are measured against the pour alone; the net's own copper is
-// left out. Off while the tag is 0.
+// close to it wherever the two meet. While it is on, the writers write
+// nothing: of the copper of other nets they keep the shapes whose opening
+// (ShapeGap of the run) is narrower than their clearance (the pad-to-trace
+// gap for pads and flat-ended segments, else the trace-to-trace gap), to be
+// measured against the pour alone, and the openings of the others, which
+// can hold them; the net's own copper is left out.
 struct PourCopperCheck {
+  bool on = false;
   int32_t net = 0;
-  int32_t tag = 0;
   int32_t padClearance = 0;
   int32_t traceClearance = 0;
-  bool fused = false;  // a shape of no opening was taken: it joins the pour
+  std::vector<PourShape> taken;
+  std::vector<PourShape> openings;
 };
 
 // The state of one clearance check run, held while the run window is loaded.
@@ -63,19 +67,30 @@ inline constexpr int32_t kRunRunning = 0;
 inline constexpr int32_t kRunCancelled = 1;
 inline constexpr int32_t kRunCompleted = 2;
 
+// The opening of a shape that has none of its own: another shape's opening
+// holds it.
+inline constexpr int32_t kNoOpening = std::numeric_limits<int32_t>::max();
+
 // CheckStatus of a record that could not be written.
 inline constexpr int32_t kCheckAreaTooLarge = -6;
 
 // The two writers: pump the window messages, then append one record to the
 // layer's pad or trace file, unless the layer has no file, a windowed check
 // finds the pad (by its size) in none of the windows 1..n, or a check of
-// pour copper does not take it (PourCopperCheck). The trace record holds
+// pour copper keeps it in memory instead (PourCopperCheck). The trace record holds
 // the points as passed; a windowed check writes instead the stretches of
 // the segment that come within WindowMargin of a window, each lying exactly
 // on it, and nothing when none does.
 void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y, int32_t layer);
 void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t layer);
+
+// The trace records of a file, read from its start.
+std::vector<CheckTraceRecord> ReadTraceRecords(int32_t file);
+// The pour's records and the shapes of other copper appended to the
+// layer's files as they are, every shape with its own tag.
+void WritePourBatch(bool& stop, int32_t layer, const std::vector<CheckTraceRecord>& pour,
+                    const std::vector<PourShape>& shapes);
 
 void AddPad(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t size, int32_t layer);
 void AddSegment(bool& stop, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,

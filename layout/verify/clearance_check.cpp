@@ -203,13 +203,14 @@ bool RenewLayerFiles(int32_t n) {
 
 // The pours of each net on layer n as the film has them (the pour, less
 // the opening it cuts round every other net's copper) against that copper:
-// per net, one call of the engine on files of layer n alone. The film keeps
+// per net, calls of the engine on files of layer n alone. The film keeps
 // a pour a shape's opening away from it where the shape meets the pour, so
 // copper whose opening is narrower than its clearance (a trace's or pad's
 // own small gap, a layer's airgap below the check's clearance, copper of
 // gap 0 that the film joins to the pour) is measured against the pour
-// copper; the rest cannot come too close. A shape the film opens by nothing
-// joins the pour ("on" errors); any other error is of copper too close.
+// copper, unless a wider opening round other copper holds it; the rest
+// cannot come too close. A shape the film opens by nothing joins the pour
+// ("on" errors); any other error is of copper too close.
 LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, const EngineValues& values) {
   ClearanceRunState& run = ClearanceRun();
   CopperAreaTables pours;
@@ -240,6 +241,8 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
   };
   // Copper inside a pour comes within half this and a unit of its lines.
   const int32_t spacing = std::max(1, std::min(settings.PadToTraceGap, settings.TraceToTraceGap) - 1);
+  // Conductors this far apart cannot violate each other.
+  const int32_t reach = std::max({settings.PadToPadGap, settings.PadToTraceGap, settings.TraceToTraceGap});
   for (const int32_t net : nets) {
     isolate();
     if (!RenewLayerFiles(n)) {
@@ -249,7 +252,8 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
     }
     bool stop = false;
     CollectPourCopper(stop, pours, net, spacing, n);
-    run.PourCopper = {net, --run.NextFreeTag, settings.PadToTraceGap, settings.TraceToTraceGap, false};
+    const std::vector<CheckTraceRecord> pourRecords = ReadTraceRecords(run.TraceFiles[i]);
+    run.PourCopper = {true, net, settings.PadToTraceGap, settings.TraceToTraceGap, {}, {}};
     if (run.WholeBoard != 0) {
       OM_MaskAll(DB_ViaMap(), kViaInCheck, kViaInCheck);
       OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
@@ -259,10 +263,31 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
       if (stop || run.RunState != kRunRunning) break;
       collect(stop);
     }
-    run.PourOpened = !run.PourCopper.fused;
+    const PourCopperCheck measured = std::move(run.PourCopper);
     run.PourCopper = {};
-    const LayerStep step =
-        stop || run.RunState != kRunRunning ? LayerStep::kReport : CheckLayerFiles(n, kPourPass, values);
+    // A shape whose copper lies inside a wider opening with its clearance
+    // is kept from the pour by that opening. Each conductor meets the pour
+    // as itself: those that could violate each other go to separate calls.
+    std::vector<PourShape> near;
+    for (const PourShape& shape : measured.taken)
+      if (!HeldInOpening(shape, measured.openings)) near.push_back(shape);
+    LayerStep step = stop || run.RunState != kRunRunning ? LayerStep::kReport : LayerStep::kGoOn;
+    for (const std::vector<PourShape>& batch : PourBatches(near, reach)) {
+      if (step != LayerStep::kGoOn) break;
+      if (!RenewLayerFiles(n)) {
+        restore();
+        EndWithoutInput();
+        return LayerStep::kEnded;
+      }
+      WritePourBatch(stop, n, pourRecords, batch);
+      if (stop) {
+        step = LayerStep::kReport;
+        break;
+      }
+      run.PourOpened =
+          std::none_of(batch.begin(), batch.end(), [](const PourShape& s) { return s.gap <= 0; });
+      step = CheckLayerFiles(n, kPourPass, values);
+    }
     restore();
     if (step != LayerStep::kGoOn) return step;
   }

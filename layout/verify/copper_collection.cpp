@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <vector>
 
 #include "frame/geometry.h"
@@ -32,10 +31,7 @@ bool Running() { return ClearanceRun().RunState == kRunRunning; }
 
 int32_t FreshTag() { return --ClearanceRun().NextFreeTag; }
 
-// No opening of its own: another shape's opening holds it.
-constexpr int32_t kNoOpening = std::numeric_limits<int32_t>::max();
-
-bool MeasuringPourCopper() { return ClearanceRun().PourCopper.tag != 0; }
+bool MeasuringPourCopper() { return ClearanceRun().PourCopper.on; }
 
 // The opening a poured film cuts round a pin's plated hole on a layer: the
 // hole's own where the pin has no pad there or one narrower than the hole,

@@ -818,6 +818,68 @@ TEST_F(ClearanceRun, APourComesAsCloseToOtherNetsCopperAsTheFilmOpensIt) {
   ExpectNothingLeft();
 }
 
+// In a pour of net A a round copper disc of net B, radius 100,000 and gap
+// 40,000 (its opening reaches 140,000 from its centre), and a stub of B of
+// gap 10,000 running from the centre inside it: the film's pour is no
+// nearer to the stub than the disc's opening, so a stub whose copper keeps
+// the clearance (20,320) from that opening's edge has no marker, and one a
+// unit nearer has one, though its own opening still lies inside the disc's.
+TEST_F(ClearanceRun, AStubInsideAWiderOpeningIsMeasuredFromThatOpening) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  constexpr int32_t kX = 2000000, kY = 1800000, kRadius = 100000, kDiscGap = 40000, kHalfWidth = 25400 / 2;
+  PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
+  ItemRecord disc;
+  disc.kind = KRN_ITEM_CIRCLE;
+  disc.status = 1;
+  disc.style = KRN_ITEM_FILLED;
+  disc.link = netB;
+  disc.x = kX;
+  disc.y = kY;
+  disc.shape1 = kRadius;
+  disc.gap = kDiscGap;
+  disc.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+  AddItem(disc);
+  constexpr int32_t kKept = kRadius + kDiscGap - 20320 - kHalfWidth;  // the stub's end keeping the clearance
+  for (const auto& [end, markers] : {std::pair{kKept / 2, 0U}, {kKept, 0U}, {kKept + 1, 1U}}) {
+    SCOPED_TRACE(end);
+    const int32_t t = Trace(netB, 2, kX, kY, kX + end, kY);
+    for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(t, k, 10000), 0);
+    layed::SendCheckCommand(" ", "BrdChk");
+    const std::vector<Marker> m = Markers();
+    ASSERT_EQ(m.size(), markers);
+    for (const Marker& e : m) EXPECT_EQ(e.type, 5);
+    ASSERT_NE(OM_Delete(DB_TraceMap(), t), 0);
+  }
+  ExpectNothingLeft();
+}
+
+// In a pour of net A traces of nets B, C and D of gap 5,000 side by side,
+// 15,000 apart: each keeps the trace-to-trace gap (10,000) from the others
+// but comes too close to the pour, so each of the three gets its marker.
+TEST_F(ClearanceRun, EachNetTooCloseToAPourGetsItsOwnMarker) {
+  layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+  s.TraceToTraceGap = 10000;
+  layed::StoreCheckSettings(s);
+  PourBox(N_CreateNet(0, 4, "A"), 2, 1000000, 1000000, 3000000, 2600000);
+  constexpr int32_t kPitch = 25400 + 15000;
+  std::vector<int32_t> ys;
+  for (const char* name : {"B", "C", "D"}) {
+    const int32_t y = 1800000 + kPitch * static_cast<int32_t>(ys.size());
+    const int32_t t = Trace(N_CreateNet(0, 4, name), 2, 1500000, y, 2500000, y);
+    for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(t, k, 5000), 0);
+    ys.push_back(y);
+  }
+  layed::SendCheckCommand(" ", "BrdChk");
+  std::vector<Marker> m = Markers();
+  std::sort(m.begin(), m.end(), [](const Marker& l, const Marker& r) { return l.y < r.y; });
+  ASSERT_EQ(m.size(), ys.size());
+  for (size_t i = 0; i < m.size(); ++i) {
+    EXPECT_EQ(m[i].type, 5);
+    EXPECT_NEAR(m[i].y, ys[i], 25400);
+  }
+  ExpectNothingLeft();
+}
+
 // A block window beside a hundred and one faults: pairs of traces of nets A
 // and B too close all along, 20 cm long, below the window and clear of it,
 // written before two traces too close inside it. Only the pair inside is

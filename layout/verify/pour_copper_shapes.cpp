@@ -1,0 +1,120 @@
+#include "layout/verify/pour_copper_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace layed {
+
+namespace {
+
+struct Circle {
+  double x, y, r;
+};
+
+// A segment grown by a radius: the copper of a round shape or the opening
+// round it.
+struct Stadium {
+  double x1, y1, x2, y2, r;
+};
+
+double Distance(double px, double py, const Stadium& s) {
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, length2 = dx * dx + dy * dy;
+  const double t = length2 > 0 ? std::clamp(((px - s.x1) * dx + (py - s.y1) * dy) / length2, 0.0, 1.0) : 0.0;
+  return std::hypot(px - (s.x1 + t * dx), py - (s.y1 + t * dy));
+}
+
+// The opening round a shape, or a part of it: a flat-ended segment keeps the
+// stadium that fits inside its rectangle.
+Stadium OpeningOf(const PourShape& s) {
+  if (s.width >= 0) return {double(s.x1), double(s.y1), double(s.x2), double(s.y2), s.width / 2.0 + s.gap};
+  const double dx = double(s.x2) - s.x1, dy = double(s.y2) - s.y1, length = std::hypot(dx, dy);
+  const double half = std::min<double>(-double(s.width), length) / 2;
+  const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+  return {s.x1 + ux * half, s.y1 + uy * half, s.x2 - ux * half, s.y2 - uy * half, half + s.gap};
+}
+
+// Circles whose hull holds the shape's copper grown by its clearance: the
+// ends of a round shape, the corners of a flat-ended one.
+std::vector<Circle> GrownCopper(const PourShape& s) {
+  if (s.width >= 0)
+    return {{double(s.x1), double(s.y1), s.width / 2.0 + s.clearance},
+            {double(s.x2), double(s.y2), s.width / 2.0 + s.clearance}};
+  const double dx = double(s.x2) - s.x1, dy = double(s.y2) - s.y1, length = std::hypot(dx, dy);
+  if (length <= 0) return {};
+  const double nx = -dy / length * -s.width / 2, ny = dx / length * -s.width / 2;
+  std::vector<Circle> corners;
+  for (const int side : {-1, 1}) {
+    corners.push_back({s.x1 + side * nx, s.y1 + side * ny, double(s.clearance)});
+    corners.push_back({s.x2 + side * nx, s.y2 + side * ny, double(s.clearance)});
+  }
+  return corners;
+}
+
+struct Box {
+  double left, bottom, right, top;
+};
+
+Box BoxOf(const PourShape& s) {
+  const double half = std::abs(double(s.width)) / 2;
+  return {std::min(s.x1, s.x2) - half, std::min(s.y1, s.y2) - half, std::max(s.x1, s.x2) + half,
+          std::max(s.y1, s.y2) + half};
+}
+
+}  // namespace
+
+bool HeldInOpening(const PourShape& shape, const std::vector<PourShape>& openings) {
+  const std::vector<Circle> grown = GrownCopper(shape);
+  if (grown.empty()) return false;
+  // The opening is convex: it holds the hull when it holds every circle.
+  return std::any_of(openings.begin(), openings.end(), [&grown](const PourShape& o) {
+    const Stadium opening = OpeningOf(o);
+    return std::all_of(grown.begin(), grown.end(), [&opening](const Circle& c) {
+      return Distance(c.x, c.y, opening) + c.r <= opening.r;
+    });
+  });
+}
+
+std::vector<std::vector<PourShape>> PourBatches(const std::vector<PourShape>& shapes, int32_t reach) {
+  struct Conductor {
+    bool fused;
+    Box box;
+    size_t batch;
+  };
+  std::vector<Conductor> conductors;
+  std::unordered_map<int32_t, size_t> byTag;
+  for (const PourShape& s : shapes) {
+    const Box b = BoxOf(s);
+    const auto [it, added] = byTag.try_emplace(s.tag, conductors.size());
+    if (added) {
+      conductors.push_back({s.gap <= 0, b, 0});
+      continue;
+    }
+    Conductor& c = conductors[it->second];
+    c.fused = c.fused || s.gap <= 0;
+    c.box = {std::min(c.box.left, b.left), std::min(c.box.bottom, b.bottom), std::max(c.box.right, b.right),
+             std::max(c.box.top, b.top)};
+  }
+  // Boxes farther apart than the reach along an axis keep their copper so.
+  const auto apart = [reach](const Box& a, const Box& b) {
+    return a.left - b.right > reach || b.left - a.right > reach || a.bottom - b.top > reach ||
+           b.bottom - a.top > reach;
+  };
+  std::vector<std::vector<size_t>> members;
+  for (size_t i = 0; i < conductors.size(); ++i) {
+    Conductor& c = conductors[i];
+    for (c.batch = 0; c.batch < members.size(); ++c.batch)
+      if (std::all_of(members[c.batch].begin(), members[c.batch].end(), [&](size_t j) {
+            return conductors[j].fused == c.fused && apart(conductors[j].box, c.box);
+          }))
+        break;
+    if (c.batch == members.size()) members.emplace_back();
+    members[c.batch].push_back(i);
+  }
+  std::vector<std::vector<PourShape>> result(members.size());
+  for (const PourShape& s : shapes) result[conductors[byTag[s.tag]].batch].push_back(s);
+  return result;
+}
+
+}  // namespace layed

@@ -1,0 +1,41 @@
+// The copper of other nets that the check of one net's pours meets: the
+// shapes a poured film brings closer to the pour than their clearance, the
+// wider openings the film cuts round the others, and the batches in which
+// the engine measures the first against the pour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace layed {
+
+// A round pad (its diameter as width, both ends at its centre) or a segment
+// as the engine takes it (a negative width: flat-ended), of one conductor
+// (tag), with the opening the film cuts round it (gap) and the clearance it
+// keeps from the pour.
+struct PourShape {
+  bool pad = false;
+  int32_t width = 0;
+  int32_t tag = 0;
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t x2 = 0;
+  int32_t y2 = 0;
+  int32_t gap = 0;
+  int32_t clearance = 0;
+};
+
+// True when the shape's copper grown by its clearance lies wholly inside
+// the opening of one of `openings`: the film's pour, cut back to that
+// opening, then keeps the clearance from the shape, however narrow the
+// shape's own opening.
+bool HeldInOpening(const PourShape& shape, const std::vector<PourShape>& openings);
+
+// The shapes grouped for one engine call each: every conductor whole in one
+// group, in the order of its first shape; no two conductors of a group come
+// within `reach` of each other (so they cannot violate each other, which
+// the check of the copper itself marks), and a group holds only conductors
+// that the film joins to the pour (a shape of gap 0 or less) or only others.
+std::vector<std::vector<PourShape>> PourBatches(const std::vector<PourShape>& shapes, int32_t reach);
+
+}  // namespace layed
