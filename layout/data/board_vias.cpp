@@ -68,7 +68,7 @@ void MarkTraceVias(int32_t trace) {
        i = T_SearchRecordMaskRef(trace, i + 1, KRN_REC_VIA, 0, r)) {
     ViaRecord via;
     if (V_ReadVia(r.ref, via) == 0) continue;
-    int32_t mask = (via.status & kViaMark) != 0 ? via.layerMask : 0;
+    int32_t mask = (O_GetStatus(V_Via(r.ref)) & kViaMark) != 0 ? via.layerMask : 0;
     O_Mask(V_Via(r.ref), kViaMark, kViaMark);
     mask = AddSegmentLayer(mask, r.layer);
     int32_t before = i - 1;

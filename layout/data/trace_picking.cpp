@@ -178,7 +178,8 @@ void SelectFreeViasInRect(int32_t& error, int32_t x, int32_t y, int32_t distance
   error = 1;
   for (int32_t id = V_CoverVia(x, y, distance); id != 0; id = V_CoverNextVia()) {
     ViaRecord via;
-    if (V_ReadVia(id, via) != 1 || (via.status & kEditMark) != 0) continue;
+    // The mark, not the automatic setting that the via's status reports.
+    if (V_ReadVia(id, via) != 1 || (O_GetStatus(V_Via(id)) & kEditMark) != 0) continue;
     int32_t connected = 0;
     IsViaConnected(connected, id);
     if (connected != 0 || !InBlock(via.x, via.y)) continue;

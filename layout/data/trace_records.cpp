@@ -20,6 +20,8 @@ constexpr int32_t kRefMark = 1024;                // records at the object
 constexpr int32_t kWalkMark = 2048;               // traces at it; records of its segments
 constexpr int32_t kBlockMark = 512;
 constexpr int32_t kLoadCheckMark = 1024;
+constexpr int32_t kAutomaticVia = 256;  // a via's setting, given at its creation
+constexpr int32_t kEditMark = 256;      // the running command's mark of a via
 
 // Calls f(trace, index, record) for every non-arc record carrying `mask` and
 // referring to `ref` of every trace marked kWalkMark.
@@ -163,8 +165,11 @@ void ReplaceBendPointByVia(int32_t bendPointId, int32_t& viaId) {
   if (T_ReadBendPoint(bendPointId, bend) != 1) return;
   T_MaskSelRecords(KRN_REC_BEND, bendPointId, kWalkMark, kWalkMark, kRefMark, kRefMark, 0, 0);
   int32_t error = 0;
-  if (viaId == 0)
-    CreateVia(error, viaId, KRN_SELECTED, Vias().viaPadStack, kThroughViaLayers, bend.x, bend.y);
+  if (viaId == 0) {
+    CreateVia(error, viaId, kAutomaticVia, Vias().viaPadStack, kThroughViaLayers, bend.x, bend.y);
+    // The command that made it draws it with the vias it has marked.
+    if (error == 0) O_Mask(V_Via(viaId), kEditMark, kEditMark);
+  }
   if (error == 0) {
     ForEachMarkedRecord(kRefMark | KRN_REC_BEND, bendPointId,
                         [&](int32_t trace, int32_t i, const TraceVertexRecord&) {

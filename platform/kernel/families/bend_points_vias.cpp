@@ -71,7 +71,7 @@ int32_t V_Via(int32_t id) { return HandleOf(ViaOf(id)); }
 int32_t V_ReadVia(int32_t id, ViaRecord& r) {
   const Via* v = ViaOf(id);
   if (v == nullptr) return 0;
-  r.status = v->status;
+  r.status = v->Reported(v->status);
   r.x = v->x;
   r.y = v->y;
   r.layerMask = v->layerMask;
@@ -88,7 +88,7 @@ int32_t V_CreateVia(int32_t id, int32_t status, int32_t x, int32_t y, int32_t pa
     if (id == 0) return 0;
     auto v = std::make_unique<Via>();
     v->id = id;
-    v->status = status;
+    v->TakeReported(status);
     v->x = x;
     v->y = y;
     v->padStack = padStack;

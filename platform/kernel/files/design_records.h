@@ -174,19 +174,28 @@ inline constexpr auto kBranch =
 template <class T>
 constexpr auto kPoint = Unnamed<T>(Int("x", &T::x), Int("y", &T::y));
 
-// The marks 0x200, 0x2000 and 0x4000 of a via belong to one running command
-// (the vias a block selection, a trace edit or the trace under construction
-// has taken; the clearance check's vias of the checked area and those whose
-// pads it has still to write) and are not written or read either: a save
-// can run while such a command waits (a job's save between two pumps of a
-// check), and a mark left over in a file would make a later block check
-// take a via outside its window for one of the checked area. Bit 256, also the mark
-// of a via made at a layer change, is design data and kept.
-constexpr int32_t kViaCommandMarks = 0x200 | 0x2000 | 0x4000;
+// The marks 0x100, 0x200, 0x2000 and 0x4000 of a via's status word belong
+// to one running command (the via a trace edit picks or drags, the vias a
+// block selection, a trace edit or the trace under construction has taken,
+// those of a pour a film run cuts out; the clearance check's vias of the
+// checked area and those whose pads it has still to write) and are not
+// written or read either: a save can run while such a command waits (a
+// job's save between two pumps of a check), and a mark left over in a file
+// would make a later block check take a via outside its window for one of
+// the checked area. Bit 256 of a via in the file is its automatic setting
+// (made at a layer change), which the kernel keeps apart from the marks.
+constexpr int32_t kViaCommandMarks = 0x100 | 0x200 | 0x2000 | 0x4000;
 
 inline constexpr auto kVia = Checked(
-    Unnamed<Via, ~kViaCommandMarks>(Int("x", &Via::x), Int("y", &Via::y), Int("layerMask", &Via::layerMask),
-                                    Int("padStack", &Via::padStack)),
+    ObjectRecord<Via>(Int("id", &Object::id),
+                      StatusField<Via>{{"status"},
+                                       [](Via& v, int32_t status) {
+                                         v.TakeReported(status);
+                                         v.status &= ~kViaCommandMarks;
+                                       },
+                                       [](const Via& v) { return v.Reported(v.status & ~kViaCommandMarks); }},
+                      Int("x", &Via::x), Int("y", &Via::y), Int("layerMask", &Via::layerMask),
+                      Int("padStack", &Via::padStack)),
     [](JsonReader&, Via& v) {
       if (v.layerMask == -1) v.layerMask = KRN_VIA_THROUGH_MASK;
     });

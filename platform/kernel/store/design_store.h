@@ -450,11 +450,28 @@ class BendPoint : public Object {
   int32_t x = 0, y = 0;
 };
 
+// A via's "automatic" setting (the editor made it where a trace changes
+// layer), as V_ReadVia reports it in the via's status and the design file
+// keeps it there. The kernel holds it apart from the via's status word, so
+// the commands' mark 256 of vias (picked, selected by a block, in a pour)
+// neither reads nor changes it.
+constexpr int32_t kAutomaticVia = 0x100;
+
 class Via : public Object {
  public:
   static constexpr Kind kKind = Kind::Via;
   Via() : Object(kKind) {}
   int32_t x = 0, y = 0, layerMask = 0, padStack = 0;
+  bool automatic = false;  // the setting, not in `status`
+
+  // The status as V_ReadVia reports it and the design file holds it: the
+  // word given with the setting as its bit 0x100.
+  int32_t Reported(int32_t word) const { return word | (automatic ? kAutomaticVia : 0); }
+  // Takes a status so reported.
+  void TakeReported(int32_t reported) {
+    automatic = (reported & kAutomaticVia) != 0;
+    status = reported & ~kAutomaticVia;
+  }
 };
 
 // The board outline's "no datum marks" setting, as T_ReadTrace reports it

@@ -69,6 +69,26 @@ TEST_F(BuriedVias, AViaSpansTheLayersOfTheSegmentsThatMeetIt) {
   for (const int32_t via : {v25, v229, v7, v39, alone}) EXPECT_EQ(Mask(via), 0x7FFFFFFE);
 }
 
+// A via made at a layer change reports its automatic setting as 256 of its
+// status: burying spans it by its segments alone, as any via, and neither
+// burying nor unburying drops the setting.
+TEST_F(BuriedVias, AnAutomaticViaIsSpannedAndKeepsItsSetting) {
+  const int32_t automatic = V_CreateVia(0, 256 | 1, 1000, 1000, 1, KRN_VIA_THROUGH_MASK);
+  ASSERT_NE(automatic, 0);
+  Trace({{0, 3}, {automatic, 4}, {0, 4}});
+  const auto status = [automatic] {
+    ViaRecord r;
+    EXPECT_EQ(V_ReadVia(automatic, r), 1);
+    return r.status;
+  };
+  layed::BuryVias(-1);
+  EXPECT_EQ(Mask(automatic), 0x18);
+  EXPECT_EQ(status(), 256 | 1);
+  layed::BuryVias(0);
+  EXPECT_EQ(Mask(automatic), 0x7FFFFFFE);
+  EXPECT_EQ(status(), 256 | 1);
+}
+
 TEST_F(BuriedVias, SandwichesAreTheDistinctBuriedMasksAscending) {
   for (const int32_t mask : {0x3C, 0x7FFFFFFE, 0xC, 0x3C}) Via(mask);
   layed::CollectViaSpans();

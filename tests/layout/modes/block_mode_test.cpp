@@ -387,6 +387,49 @@ TEST_F(BlockMode, TheOutlinesNoDatumMarksSettingOutlivesTheCommandsAndTheSave) {
   }
 }
 
+// Vias made at a layer change, saved so (256 of their status) and opened
+// again, are no vias a command has marked: a block deletion of free vias
+// takes the free one, a block move carries the one on a trace, and the save
+// keeps that one's setting.
+TEST_F(BlockMode, AutomaticViasAreTakenAndKeptAsAnyOther) {
+  const std::string dir = rt::testing::Fixture::TempRoot();
+  ASSERT_NE(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB").c_str()), 0);
+  constexpr int32_t kAutomatic = 256 | 2 | 1;
+  const int32_t trace = T_CreateTrace(0, 1, 0);
+  const int32_t onTrace = V_CreateVia(0, kAutomatic, 6985000, 3683000, 1, KRN_VIA_THROUGH_MASK);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 6731000, 3683000), 2, kWidth),
+            0);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA | 1, onTrace, 2, kWidth), 0);
+  const int32_t freeVia = V_CreateVia(0, kAutomatic, 7874000, 3683000, 1, KRN_VIA_THROUGH_MASK);
+  ASSERT_EQ(DB_SaveDataBase((dir + "/AUTOMATIC.QDB").c_str()), 1) << DB_GetLastError();
+  Start(dir + "/AUTOMATIC.QDB");
+
+  Function(4);
+  Option(4);
+  U().AnswerBox(6);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(V_Via(freeVia), 0);
+  ASSERT_NE(V_Via(onTrace), 0);
+
+  Function(1);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  ASSERT_EQ(Command().CommandState, 52);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  Click(a[0] + 254000, a[1]);
+  EXPECT_EQ(Command().CommandState, 0);
+  ViaRecord v;
+  ASSERT_EQ(V_ReadVia(onTrace, v), 1);
+  EXPECT_EQ(v.x, 6985000 + 254000);
+
+  ASSERT_EQ(DB_SaveDataBase((dir + "/SAVED.QDB").c_str()), 1) << DB_GetLastError();
+  nlohmann::json saved;
+  std::ifstream(dir + "/SAVED.QDB") >> saved;
+  ASSERT_EQ(saved["vias"].size(), 1u);
+  EXPECT_EQ(saved["vias"][0]["id"], onTrace);
+  EXPECT_EQ(saved["vias"][0]["status"].get<int32_t>() & 256, 256);
+}
+
 struct DeleteCase {
   const char* what;
   std::vector<int16_t> options;

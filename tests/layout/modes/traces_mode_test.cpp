@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "frame/menu_profile.h"
 #include "frame/startup_defaults.h"
 #include "layout/data/components.h"
@@ -25,6 +27,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
+#include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
 #include "tests/layout/data/kernel_refusals.h"
@@ -88,6 +91,42 @@ TEST_F(TracesMode, StepBackOnTwoRecordsBeepsAndTheLayerRequestTwiceLeavesNoVia) 
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_EQ(T_Trace(route), 0);
   EXPECT_EQ(N_Net(net), 0);
+}
+
+// The via a route makes where it changes layer is an automatic one: once
+// the route is finished it is drawn and carries no mark of the route, its
+// status reports the setting (256), and the save keeps it there.
+TEST_F(TracesMode, AViaMadeAtALayerChangeIsSavedAsAnAutomaticOne) {
+  Start();
+  Function(0);
+  Click(kLeft, kLow - 762000);
+  ASSERT_EQ(Command().CommandState, 31);
+  const int32_t route = layed::TraceCursor().traceId;
+  Click(kMiddle, kLow - 762000);
+  Move(kRight, kLow - 762000);
+  Option(5);
+  ASSERT_EQ(Record(route, 2).Kind(), KRN_REC_VIA);
+  const int32_t via = Record(route, 2).ref;
+  Click(kRight, kLow - 762000);
+  Option(3);
+  ASSERT_EQ(Command().CommandState, 0);
+  ASSERT_EQ(Record(route, 2).ref, via);
+
+  EXPECT_EQ(O_GetStatus(V_Via(via)) & (256 | 512 | 1), 1);
+  ViaRecord v;
+  ASSERT_EQ(V_ReadVia(via, v), 1);
+  EXPECT_EQ(v.status & (256 | 1), 256 | 1);
+  const std::string path = rt::testing::Fixture::TempRoot() + "/ROUTED.QDB";
+  ASSERT_EQ(DB_SaveDataBase(path.c_str()), 1) << DB_GetLastError();
+  nlohmann::json saved;
+  std::ifstream(path) >> saved;
+  bool found = false;
+  for (const auto& s : saved["vias"]) {
+    if (s["id"] != via) continue;
+    found = true;
+    EXPECT_EQ(s["status"].get<int32_t>(), v.status);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(TracesMode, EndButtonPutsAMovedVertexBackButKeepsTheViaItBecame) {

@@ -229,7 +229,9 @@ TEST_F(ClearanceCheckJob, ASaveDuringTheCheckKeepsNoCheckMarkOnTheVias) {
   }
   KRN_ResetForTests();
   ASSERT_EQ(DB_LoadDataBase(C("DURING.QDB").c_str()), 1) << DB_GetLastError();
-  EXPECT_EQ(O_GetStatus(V_Via(via)), 1 | 256);
+  ViaRecord reopened;
+  ASSERT_EQ(V_ReadVia(via, reopened), 1);
+  EXPECT_EQ(reopened.status, 1 | 256);
 }
 
 }  // namespace

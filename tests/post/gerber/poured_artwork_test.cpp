@@ -325,6 +325,26 @@ TEST_F(PouredArtwork, HolesWithoutPadOnTheLayerAreCutOut) {
   ExpectPictureOfModel({C("BOARD-29.GBR")}, "holes.png");
 }
 
+// A GND via made at a layer change in the GND pour: the run marks the vias
+// in the pour and clears the mark from every via after it, which leaves the
+// via's automatic setting (256 of its status, as the layout editor's next
+// save writes it) as it was.
+TEST_F(PouredArtwork, TheRunLeavesAViasAutomaticSetting) {
+  ASSERT_NE(V_CreateVia(2, 256 | 1, 1000000, 1000000, 1, KRN_VIA_THROUGH_MASK), 0);
+  ASSERT_NE(T_CreateBendPoint(11, 0, 1000000, 1500000), 0);
+  ASSERT_NE(T_CreateTrace(2, 1, 1), 0);
+  ASSERT_NE(T_InsertRecord(2, -1, KRN_REC_VIA, 2, 29, 100000), 0);
+  ASSERT_NE(T_InsertRecord(2, -1, KRN_REC_BEND, 11, 29, 100000), 0);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  OutputSettings().gerber.PosNegSingle = -1;
+  RunGerberOutput();
+  ASSERT_TRUE(fs::exists(C("BOARD-29.GBR")));
+  ViaRecord v;
+  ASSERT_EQ(V_ReadVia(2, v), 1);
+  EXPECT_EQ(v.status, 256 | 1);
+  EXPECT_EQ(OM_FindMask(DB_ViaMap(), 256, 256), 0);
+}
+
 // The pour areas written in the CPOUR layer of a single file, Autofill off.
 std::string PourSection(const std::string& text) {
   const size_t from = text.find("%LPD*%", text.find("CPOURD*%"));

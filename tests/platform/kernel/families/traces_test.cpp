@@ -379,4 +379,31 @@ TEST_F(Traces, TheOutlinesNoDatumMarksSettingIsNoMark) {
   EXPECT_EQ(reported(), 2);
 }
 
+// A via's automatic setting (made at a layer change), given at its creation
+// as 256 of its status, is reported by V_ReadVia and kept by the save; the
+// commands' mark 256 of vias, put on and cleared over the whole map or on
+// the via alone, never finds or changes it.
+TEST_F(Traces, AViasAutomaticSettingIsNoMark) {
+  const int32_t automatic = V_CreateVia(0, 256 | 8 | 1, 0, 0, 1, -1);
+  const int32_t plain = V_CreateVia(0, 8 | 1, 10, 0, 1, -1);
+  ASSERT_NE(automatic, 0);
+  ASSERT_NE(plain, 0);
+  const auto reported = [](int32_t via) {
+    ViaRecord r;
+    EXPECT_EQ(V_ReadVia(via, r), 1);
+    return r.status;
+  };
+  EXPECT_EQ(O_GetStatus(V_Via(automatic)), 8 | 1);
+  EXPECT_EQ(OM_FindMask(DB_ViaMap(), 256, 256), 0);
+  const std::string saved = Saved();
+  ASSERT_EQ(OM_MaskAll(DB_ViaMap(), 256, 256), 1);
+  EXPECT_NE(OM_FindMask(DB_ViaMap(), 256, 256), 0);
+  EXPECT_EQ(reported(plain), 256 | 8 | 1);
+  EXPECT_EQ(Saved(), saved);
+  ASSERT_EQ(OM_MaskAll(DB_ViaMap(), 0, 256), 1);
+  ASSERT_EQ(O_Mask(V_Via(automatic), 0, -1), 1);
+  EXPECT_EQ(reported(automatic), 256);
+  EXPECT_EQ(reported(plain), 8 | 1);
+}
+
 }  // namespace

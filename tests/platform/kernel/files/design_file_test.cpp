@@ -280,17 +280,19 @@ TEST_F(DesignFiles, ScreenAndCommandMarksAreNeitherSavedNorLoaded) {
     EXPECT_EQ(O_GetStatus(N_Node(net, node)) & kNodeMarks, 0) << node;
 }
 
-// The marks 0x200, 0x2000 and 0x4000 of a via belong to a running command
-// (a block's or a trace edit's vias, the clearance check's): a save while
-// one is set saves the bytes saved before, and a file that holds them opens
-// without them. The via's drawn bit 1, its type bits and 256 (made at a
-// layer change) are its own and kept.
+// The marks 0x100, 0x200, 0x2000 and 0x4000 of a via belong to a running
+// command (a picked via, a block's or a trace edit's vias, a film run's in a
+// pour, the clearance check's): a save while one is set saves the bytes
+// saved before, and a file that holds them opens without them. The via's
+// drawn bit 1, its type bits and 256 of the file (made at a layer change)
+// are its own and kept; that setting is no mark, so a command's marking and
+// clearing 256 over every via neither finds nor drops it.
 TEST_F(DesignFiles, ViaCommandMarksAreNeitherSavedNorLoaded) {
   LoadFixture();
   const std::string plain = Saved();
   ASSERT_GT(OM_GetCount(DB_ViaMap()), 0);
   constexpr int32_t kMarks = 0x200 | 0x2000 | 0x4000;
-  for (const int32_t mark : {0x200, 0x2000, 0x4000}) {
+  for (const int32_t mark : {0x100, 0x200, 0x2000, 0x4000}) {
     SCOPED_TRACE(mark);
     OM_MaskAll(DB_ViaMap(), mark, mark);
     EXPECT_EQ(Saved(), plain);
@@ -301,11 +303,16 @@ TEST_F(DesignFiles, ViaCommandMarksAreNeitherSavedNorLoaded) {
   for (Json& v : marked["vias"]) v["status"] = v["status"].get<int32_t>() | kMarks | 256 | 4;
   WriteFile(Path("marked.json"), marked.dump(1));
   ASSERT_EQ(DB_LoadDataBase(Path("marked.json").c_str()), 1) << DB_GetLastError();
-  const int32_t vias = DB_ViaMap();
-  int32_t cursor = OM_GetFirst(vias);
-  for (int32_t via = OM_SearchMask(vias, cursor, 0, 0); via != 0; via = OM_SearchMask(vias, cursor, 0, 0)) {
-    EXPECT_EQ(O_GetStatus(V_Via(via)) & kMarks, 0) << via;
-    EXPECT_EQ(O_GetStatus(V_Via(via)) & (256 | 4), 256 | 4) << via;
+  EXPECT_EQ(OM_FindMask(DB_ViaMap(), 256, 256), 0);
+  OM_MaskAll(DB_ViaMap(), 0, 256);
+  const Json saved = Json::parse(Saved());
+  for (const Json& v : saved["vias"]) {
+    const int32_t via = v["id"].get<int32_t>();
+    ViaRecord read;
+    ASSERT_EQ(V_ReadVia(via, read), 1) << via;
+    EXPECT_EQ(read.status & kMarks, 0) << via;
+    EXPECT_EQ(read.status & (256 | 4), 256 | 4) << via;
+    EXPECT_EQ(v["status"].get<int32_t>(), read.status) << via;
   }
 }
 
