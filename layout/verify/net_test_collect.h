@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "layout/automation/copper_areas.h"
 #include "layout/data/items.h"
 #include "layout/verify/net_test_result.h"
 #include "layout/verify/pour_islands.h"
@@ -42,6 +43,19 @@ struct TraceSegmentRecord {
   int32_t endPadSize = 0;
   uint32_t endPadSpan = 0;
 };
+
+// The segment as the stroke the film draws: straight, or its arc.
+inline TraceStrokeShape StrokeOf(const TraceSegmentRecord& s) {
+  TraceStrokeShape stroke{s.x1, s.y1, s.x2, s.y2};
+  if (s.radius > 0 && s.sweep > 0) {
+    stroke.cx = s.centreX;
+    stroke.cy = s.centreY;
+    stroke.radius = s.radius;
+    stroke.start = s.startAngle;
+    stroke.sweep = s.sweep;
+  }
+  return stroke;
+}
 
 // Whether a drilled pad or via of the span (0: every layer) reaches the layer.
 inline bool ReachesLayer(uint32_t span, int32_t layer) {

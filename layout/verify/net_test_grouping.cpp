@@ -405,15 +405,7 @@ void NetGrouping::JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32
   for (TraceSegmentRecord& s : segments) {
     const auto onLayer = [&s](const PourAreaRecord& area) { return area.layer == s.layer; };
     if (s.gap != 0 || std::none_of(a.begin(), a.end(), onLayer)) continue;
-    TraceStrokeShape stroke{s.x1, s.y1, s.x2, s.y2};
-    if (s.radius > 0 && s.sweep > 0) {
-      stroke.cx = s.centreX;
-      stroke.cy = s.centreY;
-      stroke.radius = s.radius;
-      stroke.start = s.startAngle;
-      stroke.sweep = s.sweep;
-    }
-    s.gap = StrokeOpeningGap(0, s.width, stroke, ForeignAreas(net, s.layer));
+    s.gap = StrokeOpeningGap(0, s.width, StrokeOf(s), ForeignAreas(net, s.layer));
   }
   // Every trace against every area once; the airgap notes of a pair are the
   // same whichever of the two asks. Contacts are pairs of labels.

@@ -58,17 +58,7 @@ void AddOwnTraceOpenings(const std::vector<TraceSegmentRecord>& segments, int32_
   for (const TraceSegmentRecord& s : segments) {
     if (s.layer != layer) continue;
     int32_t gap = s.gap;
-    if (gap <= 0) {
-      TraceStrokeShape stroke{s.x1, s.y1, s.x2, s.y2};
-      if (s.radius > 0 && s.sweep > 0) {
-        stroke.cx = s.centreX;
-        stroke.cy = s.centreY;
-        stroke.radius = s.radius;
-        stroke.start = s.startAngle;
-        stroke.sweep = s.sweep;
-      }
-      gap = StrokeOpeningGap(0, s.width, stroke, foreignPours);
-    }
+    if (gap <= 0) gap = StrokeOpeningGap(0, s.width, StrokeOf(s), foreignPours);
     if (gap > 0) AddStrokeOpening(s, gap, openings);
   }
 }

@@ -54,6 +54,31 @@ class SavedDesignCheck : public ::testing::Test {
                              y, rotation);
   }
 
+  struct Box {
+    int32_t x0, y0, x1, y1;
+  };
+  // A rectangular pour area of the net on the layer, 200,000 beyond both
+  // points; its corners.
+  static Box PourAbout(Point a, Point b, int32_t net, int32_t layer) {
+    const Box box{std::min(a.x, b.x) - 200000, std::min(a.y, b.y) - 200000, std::max(a.x, b.x) + 200000,
+                  std::max(a.y, b.y) + 200000};
+    const int32_t pour = -DB_CurHier() - 400;
+    if (!S_Symbol(pour)) EXPECT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
+    const Point corners[] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}};
+    for (int32_t i = 0; i < 4; ++i) {
+      ItemRecord r;
+      r.kind = KRN_ITEM_LINE;
+      r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i == 3 ? 0x20 : 0);
+      r.link = net;
+      r.x = corners[i].x, r.y = corners[i].y;
+      r.shape1 = corners[(i + 1) % 4].x - r.x, r.shape2 = corners[(i + 1) % 4].y - r.y;
+      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+      r.width = 10000;
+      EXPECT_NE(OA_Add(S_SymbolItemArray(pour), I_MakeItem(r)), 0);
+    }
+    return box;
+  }
+
   static Point Pin(int32_t comp, int32_t k) {
     SymbolEntryRecord e;
     EXPECT_EQ(L_ReadEntry(comp, k, e), 1);
@@ -228,24 +253,7 @@ TEST_F(SavedDesignCheck, APourAreaJoinsThePadsOfItsNetOnItsLayer) {
     TearDown();
     SetUp();
     const Point a = Pin(c.pins[0].x, c.pins[0].y), b = Pin(c.pins[1].x, c.pins[1].y);
-    const int32_t x0 = std::min(a.x, b.x) - 200000, x1 = std::max(a.x, b.x) + 200000;
-    const int32_t y0 = std::min(a.y, b.y) - 200000, y1 = std::max(a.y, b.y) + 200000;
-    const int32_t pour = -DB_CurHier() - 400;
-    if (!S_Symbol(pour)) {
-      ASSERT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
-    }
-    const Point corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (int32_t i = 0; i < 4; ++i) {
-      ItemRecord r;
-      r.kind = KRN_ITEM_LINE;
-      r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i == 3 ? 0x20 : 0);
-      r.link = c.pourNet;
-      r.x = corners[i].x, r.y = corners[i].y;
-      r.shape1 = corners[(i + 1) % 4].x - r.x, r.shape2 = corners[(i + 1) % 4].y - r.y;
-      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + c.layer);
-      r.width = 10000;
-      ASSERT_NE(OA_Add(S_SymbolItemArray(pour), I_MakeItem(r)), 0);
-    }
+    PourAbout(a, b, c.pourNet, c.layer);
     const saved_design::Report poured = saved_design::CheckSavedDesign(kClearance);
     EXPECT_EQ(poured.joined - unrouted.joined, c.joined)
         << c.net << " under " << c.pourNet << " on " << c.layer << "\n"
@@ -269,24 +277,7 @@ TEST_F(SavedDesignCheck, OtherCopperAcrossAPourPartsItsFill) {
     SetUp();
     const saved_design::Report unrouted = saved_design::CheckSavedDesign(kClearance);
     const Point a = Pin(3, 1), b = Pin(10, 6);
-    const int32_t x0 = std::min(a.x, b.x) - 200000, x1 = std::max(a.x, b.x) + 200000;
-    const int32_t y0 = std::min(a.y, b.y) - 200000, y1 = std::max(a.y, b.y) + 200000;
-    const int32_t pour = -DB_CurHier() - 400;
-    if (!S_Symbol(pour)) {
-      ASSERT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
-    }
-    const Point corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (int32_t i = 0; i < 4; ++i) {
-      ItemRecord r;
-      r.kind = KRN_ITEM_LINE;
-      r.status = 1 | 8 | (i == 0 ? 0x10 : 0) | (i == 3 ? 0x20 : 0);
-      r.link = 1;
-      r.x = corners[i].x, r.y = corners[i].y;
-      r.shape1 = corners[(i + 1) % 4].x - r.x, r.shape2 = corners[(i + 1) % 4].y - r.y;
-      r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + 2);
-      r.width = 10000;
-      ASSERT_NE(OA_Add(S_SymbolItemArray(pour), I_MakeItem(r)), 0);
-    }
+    const auto [x0, y0, x1, y1] = PourAbout(a, b, 1, 2);
     // Across the longer side of the pour, halfway between the pins.
     const bool wide = x1 - x0 >= y1 - y0;
     ASSERT_GT(wide ? std::abs(a.x - b.x) : std::abs(a.y - b.y), 400000);
