@@ -474,7 +474,7 @@ class Reader {
           const std::size_t k = stack.back();
           stack.pop_back();
           const int32_t i = int32_t(k % nx), j = int32_t(k / nx);
-          for (const auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             if (i + di < 0 || i + di >= nx || j + dj < 0 || j + dj >= ny) continue;
             const std::size_t m = std::size_t(j + dj) * nx + (i + di);
             if (cells[m] == -1) cells[m] = islands, stack.push_back(m);

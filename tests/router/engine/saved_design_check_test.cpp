@@ -63,7 +63,9 @@ class SavedDesignCheck : public ::testing::Test {
     const Box box{std::min(a.x, b.x) - 200000, std::min(a.y, b.y) - 200000, std::max(a.x, b.x) + 200000,
                   std::max(a.y, b.y) + 200000};
     const int32_t pour = -DB_CurHier() - 400;
-    if (!S_Symbol(pour)) EXPECT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
+    if (!S_Symbol(pour)) {
+      EXPECT_EQ(S_CreateSymbol(pour, "@COPPAR"), pour);
+    }
     const Point corners[] = {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}};
     for (int32_t i = 0; i < 4; ++i) {
       ItemRecord r;
