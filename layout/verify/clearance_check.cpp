@@ -208,7 +208,7 @@ bool RenewLayerFiles(int32_t n) {
 // copper whose opening is narrower than its clearance (a trace's or pad's
 // own small gap, a layer's airgap below the check's clearance, copper of
 // gap 0 that the film joins to the pour) is measured against the pour
-// copper, unless a wider opening round other copper holds it; the rest
+// copper, unless wider openings round other copper hold it; the rest
 // cannot come too close. A shape the film opens by nothing joins the pour
 // ("on" errors); any other error is of copper too close.
 LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, const EngineValues& values) {
@@ -265,9 +265,10 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
     }
     const PourCopperCheck measured = std::move(run.PourCopper);
     run.PourCopper = {};
-    // A shape whose copper lies inside a wider opening with its clearance
-    // is kept from the pour by that opening. Each conductor meets the pour
-    // as itself: those that could violate each other go to separate calls.
+    // A shape whose copper lies inside wider openings with its clearance,
+    // one or several together, is kept from the pour by them. Each
+    // conductor meets the pour as itself: those that could violate each
+    // other go to separate calls.
     std::vector<PourShape> near;
     for (const PourShape& shape : measured.taken)
       if (!HeldInOpening(shape, measured.openings)) near.push_back(shape);

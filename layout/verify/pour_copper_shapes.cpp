@@ -62,18 +62,80 @@ Box BoxOf(const PourShape& s) {
           std::max(s.y1, s.y2) + half};
 }
 
+Box Grown(const Box& b, double by) { return {b.left - by, b.bottom - by, b.right + by, b.top + by}; }
+
+bool Apart(const Box& a, const Box& b) {
+  return a.left > b.right || b.left > a.right || a.bottom > b.top || b.bottom > a.top;
+}
+
+// The signed distance from a point to the shape's copper grown by its
+// clearance: exact outside it, negative inside.
+double GrownDistance(double px, double py, const PourShape& s) {
+  if (s.width >= 0)
+    return Distance(px, py, {double(s.x1), double(s.y1), double(s.x2), double(s.y2), 0}) -
+           (s.width / 2.0 + s.clearance);
+  const double dx = double(s.x2) - s.x1, dy = double(s.y2) - s.y1, length = std::hypot(dx, dy);
+  const double ux = dx / length, uy = dy / length;
+  const double rx = px - (s.x1 + s.x2) / 2.0, ry = py - (s.y1 + s.y2) / 2.0;
+  const double along = std::abs(rx * ux + ry * uy) - length / 2;
+  const double across = std::abs(ry * ux - rx * uy) + s.width / 2.0;
+  return std::hypot(std::max(along, 0.0), std::max(across, 0.0)) + std::min(std::max(along, across), 0.0) -
+         s.clearance;
+}
+
+bool Holds(const Stadium& opening, double x, double y) { return Distance(x, y, opening) <= opening.r; }
+
+// True when the openings together hold the shape's copper grown by its
+// clearance (within `box`). Square cells of the box are halved until each
+// lies outside the grown copper (farther from it than its half diagonal) or
+// inside one opening (which is convex: it holds the cell when it holds its
+// corners). A cell centre in the grown copper and in no opening disproves
+// it; a cell too small or too many of them leave it unproved, so the shape
+// keeps its marker.
+bool HeldByUnion(const PourShape& shape, const Box& box, const std::vector<Stadium>& openings) {
+  constexpr size_t kMostCells = size_t{1} << 14;
+  constexpr double kSmallestHalf = 1.0 / 16;
+  struct Cell {
+    double x, y, half;
+  };
+  std::vector<Cell> cells{{(box.left + box.right) / 2, (box.bottom + box.top) / 2,
+                           std::max(box.right - box.left, box.top - box.bottom) / 2}};
+  for (size_t k = 0; k < cells.size(); ++k) {
+    const Cell c = cells[k];
+    const double distance = GrownDistance(c.x, c.y, shape);
+    if (distance > c.half * std::sqrt(2.0)) continue;
+    if (distance <= 0 &&
+        std::none_of(openings.begin(), openings.end(), [&c](const Stadium& o) { return Holds(o, c.x, c.y); }))
+      return false;
+    if (std::any_of(openings.begin(), openings.end(), [&c](const Stadium& o) {
+          return Holds(o, c.x - c.half, c.y - c.half) && Holds(o, c.x + c.half, c.y - c.half) &&
+                 Holds(o, c.x - c.half, c.y + c.half) && Holds(o, c.x + c.half, c.y + c.half);
+        }))
+      continue;
+    const double half = c.half / 2;
+    if (half < kSmallestHalf || cells.size() + 4 > kMostCells) return false;
+    for (const double dx : {-half, half})
+      for (const double dy : {-half, half}) cells.push_back({c.x + dx, c.y + dy, half});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool HeldInOpening(const PourShape& shape, const std::vector<PourShape>& openings) {
   const std::vector<Circle> grown = GrownCopper(shape);
   if (grown.empty()) return false;
-  // The opening is convex: it holds the hull when it holds every circle.
-  return std::any_of(openings.begin(), openings.end(), [&grown](const PourShape& o) {
-    const Stadium opening = OpeningOf(o);
+  const Box reach = Grown(BoxOf(shape), shape.clearance);
+  std::vector<Stadium> near;
+  for (const PourShape& o : openings)
+    if (!Apart(Grown(BoxOf(o), o.gap), reach)) near.push_back(OpeningOf(o));
+  // An opening is convex: it holds the hull when it holds every circle.
+  const bool one = std::any_of(near.begin(), near.end(), [&grown](const Stadium& opening) {
     return std::all_of(grown.begin(), grown.end(), [&opening](const Circle& c) {
       return Distance(c.x, c.y, opening) + c.r <= opening.r;
     });
   });
+  return one || (near.size() > 1 && HeldByUnion(shape, reach, near));
 }
 
 std::vector<std::vector<PourShape>> PourBatches(const std::vector<PourShape>& shapes, int32_t reach) {

@@ -26,9 +26,11 @@ struct PourShape {
 };
 
 // True when the shape's copper grown by its clearance lies wholly inside
-// the opening of one of `openings`: the film's pour, cut back to that
-// opening, then keeps the clearance from the shape, however narrow the
-// shape's own opening.
+// `openings`, one of them or several together: the film's pour, cut back to
+// them, then keeps the clearance from the shape, however narrow the shape's
+// own opening. It errs only towards false: grown copper that touches the
+// edge of a union of openings, or comes within about a unit of it, is not
+// taken as held.
 bool HeldInOpening(const PourShape& shape, const std::vector<PourShape>& openings);
 
 // The shapes grouped for one engine call each: every conductor whole in one

@@ -853,6 +853,45 @@ TEST_F(ClearanceRun, AStubInsideAWiderOpeningIsMeasuredFromThatOpening) {
   ExpectNothingLeft();
 }
 
+// In a pour of net A, two round copper discs of net B, radius 100,000 and
+// gap 40,000 (openings of radius 140,000), joined by a stub of B of gap
+// 10,000 whose copper grown by the clearance (20,320) reaches 33,020 from
+// its centreline. Neither opening holds the grown stub, but together they
+// do while the waist where they cross is at least that wide: discs 134,400
+// from the middle leave 39,200, discs 136,050 leave 33,021.2. Discs 136,051
+// from it leave 33,017.1: the film comes too close at the waist.
+TEST_F(ClearanceRun, AStubHeldByTwoOpeningsTogetherIsMeasuredFromTheirUnion) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  constexpr int32_t kX = 2000000, kHalfStub = 60000;
+  PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
+  const std::vector<std::pair<int32_t, size_t>> cases = {{134400, 0}, {136050, 0}, {136051, 1}};
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const int32_t y = 1300000 + 500000 * static_cast<int32_t>(k);
+    for (const int32_t side : {-1, 1}) {
+      ItemRecord disc = MakeItemRecord(KRN_ITEM_CIRCLE, kX + side * cases[k].first, y,
+                                       KRN_LAYOUT_LAYER_BYTE + 2, 0, 100000, 0);
+      disc.style = KRN_ITEM_FILLED;
+      disc.link = netB;
+      disc.gap = 40000;
+      AddItem(disc);
+    }
+    const int32_t t = Trace(netB, 2, kX - kHalfStub, y, kX + kHalfStub, y);
+    for (const int32_t r : {1, 2}) ASSERT_NE(T_ChangeRecordGap(t, r, 10000), 0);
+  }
+  layed::SendCheckCommand(" ", "BrdChk");
+  const std::vector<Marker> m = Markers();
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].first);
+    const int32_t y = 1300000 + 500000 * static_cast<int32_t>(k);
+    EXPECT_EQ(
+        static_cast<size_t>(std::count_if(
+            m.begin(), m.end(), [y](const Marker& e) { return e.type == 5 && std::abs(e.y - y) < 100000; })),
+        cases[k].second);
+  }
+  EXPECT_EQ(m.size(), 1U);
+  ExpectNothingLeft();
+}
+
 // In a pour of net A traces of nets B, C and D of gap 5,000 side by side,
 // 15,000 apart: each keeps the trace-to-trace gap (10,000) from the others
 // but comes too close to the pour, so each of the three gets its marker.
