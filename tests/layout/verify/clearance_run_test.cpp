@@ -788,14 +788,9 @@ TEST_F(ClearanceRun, APourComesAsCloseToOtherNetsCopperAsTheFilmOpensIt) {
   trace(netA, 2100000, 0);
   trace(netC, kAbove, 10000);
   trace(netC, 1000000 - kEdgeToMiddle - 20320, 10000);
-  ItemRecord line;
-  line.kind = KRN_ITEM_LINE;
-  line.status = 1;
+  ItemRecord line =
+      MakeItemRecord(KRN_ITEM_LINE, 1500000, 1800000, KRN_LAYOUT_LAYER_BYTE + 29, 0, 1000000, 0);
   line.link = netC;
-  line.x = 1500000;
-  line.y = 1800000;
-  line.shape1 = 1000000;
-  line.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
   line.width = 25400;
   AddItem(line);
   layed::SendCheckCommand(" ", "BrdChk");
@@ -828,16 +823,10 @@ TEST_F(ClearanceRun, AStubInsideAWiderOpeningIsMeasuredFromThatOpening) {
   const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
   constexpr int32_t kX = 2000000, kY = 1800000, kRadius = 100000, kDiscGap = 40000, kHalfWidth = 25400 / 2;
   PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
-  ItemRecord disc;
-  disc.kind = KRN_ITEM_CIRCLE;
-  disc.status = 1;
+  ItemRecord disc = MakeItemRecord(KRN_ITEM_CIRCLE, kX, kY, KRN_LAYOUT_LAYER_BYTE + 2, 0, kRadius, 0);
   disc.style = KRN_ITEM_FILLED;
   disc.link = netB;
-  disc.x = kX;
-  disc.y = kY;
-  disc.shape1 = kRadius;
   disc.gap = kDiscGap;
-  disc.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
   AddItem(disc);
   constexpr int32_t kKept = kRadius + kDiscGap - 20320 - kHalfWidth;  // the stub's end keeping the clearance
   for (const auto& [end, markers] : {std::pair{kKept / 2, 0U}, {kKept, 0U}, {kKept + 1, 1U}}) {
