@@ -20,6 +20,7 @@ constexpr int32_t kRecordNode = KRN_REC_NODE | 1;
 constexpr int32_t kRecordBend = KRN_REC_BEND | 1;
 constexpr int32_t kRecordVia = KRN_REC_VIA | 1;
 constexpr int32_t kNodeConnected = 4;
+constexpr int32_t kAutomaticVia = 0x100;  // the setting V_ReadVia reports in a via's status
 
 enum WriteFlag : uint8_t {
   kJunction = 8,
@@ -178,12 +179,16 @@ class WriteBack {
     const auto written = newViaAt_.find({v.x, v.y, padStack});
     if (written != newViaAt_.end() && written->second.second == net) return written->second.first;
     while (V_Via(viaId_)) ++viaId_;
-    // Where a taken-over via stood (same place, same pad stack) the new one
-    // keeps its layer mask, so that a blind or buried via stays one.
-    int32_t mask = -1;
+    // Where a taken-over via stood (same place, same pad stack) the user's
+    // via is kept in place: the new one keeps its layer mask, so that a
+    // blind or buried via stays one, and its automatic setting.
+    int32_t mask = -1, status = 1;
     for (const auto& [old, r] : vias_)
-      if (r.x == v.x && r.y == v.y && r.padStack == padStack) mask = r.layerMask;
-    const int32_t id = V_CreateVia(viaId_, 1, v.x, v.y, padStack, mask);
+      if (r.x == v.x && r.y == v.y && r.padStack == padStack) {
+        mask = r.layerMask;
+        status = 1 | (r.status & kAutomaticVia);
+      }
+    const int32_t id = V_CreateVia(viaId_, status, v.x, v.y, padStack, mask);
     if (!id) return Fail(kReasonCreateVia), 0;
     newVias_.push_back(id);
     newViaAt_[{v.x, v.y, padStack}] = {id, net};

@@ -317,24 +317,37 @@ TEST_F(Preload, TracesDrawnOverEachOtherAreOneCopper) {
   ExpectCountsBeforeAndAfterASave(2, 2);
 }
 
-// A via rewritten by the save where a taken-over via stood keeps its mask.
-TEST_F(Preload, SaveKeepsTheLayerMaskOfARewrittenVia) {
-  DrawBoard();
-  constexpr int32_t kBlind = 0x20000004;
+// A via stands where the user put it after a save, as the user's via: a
+// through via the save rewrites there, and a blind one on a trace kept as
+// drawn, keep their masks and their automatic setting (made at a layer
+// change); none gets a setting it did not have.
+TEST_F(Preload, SaveKeepsTheLayerMaskAndSettingOfAViaInPlace) {
+  constexpr int32_t kBlind = 0x20000004, kAutomatic = 256;
   auto viaAt = [](int32_t x, int32_t y, ViaRecord& found) {
     for (int32_t id = 1; id < 100; ++id)
       if (V_ReadVia(id, found) && found.x == x && found.y == y) return id;
     return 0;
   };
-  ViaRecord v;
-  const int32_t id = viaAt(3500000, 1000000, v);
-  ASSERT_NE(id, 0);
-  ASSERT_EQ(OM_Delete(DB_ViaMap(), id), 1);
-  ASSERT_EQ(V_CreateVia(id, v.status, v.x, v.y, v.padStack, kBlind), id);
-  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
-  ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
-  ASSERT_NE(viaAt(3500000, 1000000, v), 0);
-  EXPECT_EQ(v.layerMask, kBlind);
+  const struct {
+    int32_t setting, mask;
+  } cases[] = {{kAutomatic, KRN_VIA_THROUGH_MASK}, {0, KRN_VIA_THROUGH_MASK}, {kAutomatic, kBlind}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "setting " << c.setting << ", mask " << std::hex << c.mask);
+    TearDown();
+    SetUp();
+    parts_ = 0;
+    DrawBoard();
+    ViaRecord v;
+    const int32_t id = viaAt(3500000, 1000000, v);
+    ASSERT_NE(id, 0);
+    ASSERT_EQ(OM_Delete(DB_ViaMap(), id), 1);
+    ASSERT_EQ(V_CreateVia(id, v.status | c.setting, v.x, v.y, v.padStack, c.mask), id);
+    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+    ASSERT_NE(viaAt(3500000, 1000000, v), 0);
+    EXPECT_EQ(v.layerMask, c.mask);
+    EXPECT_EQ(v.status, 1 | c.setting);
+  }
 }
 
 // A trace at 45 degrees becomes a staircase of its width; a fixed one keeps
