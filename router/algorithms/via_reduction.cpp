@@ -1,6 +1,7 @@
 #include "router/algorithms/via_reduction.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "router/algorithms/connection_router.h"
 #include "router/algorithms/fixed_shapes.h"
@@ -12,6 +13,7 @@
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
 #include "router/engine/grid_paths.h"
+#include "router/engine/path_restore.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/path_tidying.h"
 #include "router/engine/via_types.h"
@@ -285,7 +287,7 @@ bool RerouteForViaReduction(Engine& e, int32_t pin, int32_t& routed) {
   return RerouteForViaReduction(e, pin, 0, routed);
 }
 
-bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed) {
+bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed, const std::function<bool()>& keep) {
   NodeEntry& n = e.nodes[pin];
   if (e.nets.Has(n.net) && (e.nets[n.net].flags & kNetLeftOut)) {
     routed = n.routedPath ? 1 : 0;
@@ -324,7 +326,7 @@ bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed) {
     return true;
   }
   // A new path that is not better in vias gives way to the old one.
-  if (again && e.nodes[pin].routedPath && ViaCount(e, e.nodes[pin].routedPath) <= vias) {
+  if (again && e.nodes[pin].routedPath && ViaCount(e, e.nodes[pin].routedPath) <= vias && (!keep || keep())) {
     e.vertices.FreeChain(lifted);
     return true;
   }
@@ -332,12 +334,16 @@ bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed) {
   return true;
 }
 
-void PrepareViaReduction(Engine& e) {
+void PrepareViaReduction(Engine& e, const std::function<bool(int32_t pin)>& keep) {
   for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder) {
     const NodeEntry& n = e.nodes[p];
     if ((n.flags & kNodeFixed) || !n.routedPath) continue;
     SimplifyRoutedPath(e, p);
-    if (ReduceLayerChanges(e, p)) SimplifyRoutedPath(e, p);
+    const std::vector<Vertex> before =
+        keep ? e.vertices.CommittedValues(n.routedPath) : std::vector<Vertex>{};
+    if (!ReduceLayerChanges(e, p)) continue;
+    SimplifyRoutedPath(e, p);
+    if (keep && !keep(p)) PutRoutedPathBack(e, p, before);
   }
 }
 

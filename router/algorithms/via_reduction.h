@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace lrt {
 
@@ -22,8 +23,9 @@ bool PathHasVia(const Engine& e, int32_t first);
 // changed the path.
 bool ReduceLayerChanges(Engine& e, int32_t pin);
 // Every routed, not fixed pin in routing order simplified and its layer
-// changes reduced.
-void PrepareViaReduction(Engine& e);
+// changes reduced; a path whose layers changed goes back as it was when
+// `keep` (when given) refuses it.
+void PrepareViaReduction(Engine& e, const std::function<bool(int32_t pin)>& keep = {});
 
 // Routes the pin's connection (its old path lifted into `lifted`) again:
 // stretch by stretch between its vias on one layer, else, without SMD ends,
@@ -34,9 +36,9 @@ bool RerouteForViaReduction(Engine& e, int32_t pin, int32_t lifted, int32_t& rou
 bool RerouteForViaReduction(Engine& e, int32_t pin, int32_t& routed);
 
 // One step of the reduction pass on the pin's connection: the path is lifted
-// and routed again, the old one put back when nothing better was found.
-// routed = 1 when the connection has a path afterwards; false on a fatal
-// error (the old path is back).
-bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed);
+// and routed again, the old one put back when nothing better was found or
+// `keep` (when given) refuses the new one. routed = 1 when the connection
+// has a path afterwards; false on a fatal error (the old path is back).
+bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed, const std::function<bool()>& keep = {});
 
 }  // namespace lrt

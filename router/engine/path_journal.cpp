@@ -23,6 +23,12 @@ void PathJournal::Keep(const VertexStore& s, const Table<NodeEntry>& nodes, int3
   kept_.push_back({pin, s.CommittedValues(n.routedPath), s.CommittedValues(n.fanoutPath)});
 }
 
+std::vector<int32_t> PathJournal::Pins() const {
+  std::vector<int32_t> pins;
+  for (const Kept& k : kept_) pins.push_back(k.pin);
+  return pins;
+}
+
 std::vector<PathJournal::Kept> PathJournal::Take() {
   std::vector<Kept> kept = std::move(kept_);
   std::reverse(kept.begin(), kept.end());

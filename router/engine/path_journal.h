@@ -30,6 +30,8 @@ class PathJournal {
   // changes, the first time the open trial touches the pin; nothing when
   // the journal is not open.
   void Keep(const VertexStore& s, const Table<NodeEntry>& nodes, int32_t pin);
+  // The pins kept so far.
+  std::vector<int32_t> Pins() const;
   // What was kept, the latest first; closes.
   std::vector<Kept> Take();
 

@@ -25,6 +25,7 @@
 #include "router/engine/exports.h"
 #include "router/engine/grid_paths.h"
 #include "router/engine/path_restore.h"
+#include "router/passes/pour_links.h"
 #include "router/passes/pushed_paths.h"
 
 using namespace lrt;
@@ -79,7 +80,8 @@ int32_t ReduceStep(Engine& e, int32_t* routed, int32_t* done) {
   if (e.params.reduceStatus == 0) return 1;
   int32_t r = 0;
   e.router.axisRule = false;
-  const bool ok = ReduceViasOfConnection(e, pin, r);
+  // A path that parts a pour its net or another relies on is not kept.
+  const bool ok = ReduceViasOfConnection(e, pin, r, [&] { return PourLinksHold(e, {pin}); });
   e.router.axisRule = true;
   ClearScratch(e);
   if (routed) *routed = r;
@@ -185,7 +187,11 @@ int32_t LRT_ViaReduceFirst(int32_t* routed, int32_t* done) {
   return Guard("LRT_ViaReduceFirst", [&] {
     Engine& e = Ctx();
     if (!AllocBuffers(e)) return 0;
-    if (e.params.reduceStatus == 0 || e.params.reduceStatus == 2) PrepareViaReduction(e);
+    // Every pour link joined before the first change, which then must not
+    // part one.
+    SplitCutPourLinks(e);
+    if (e.params.reduceStatus == 0 || e.params.reduceStatus == 2)
+      PrepareViaReduction(e, [&](int32_t pin) { return PourLinksHold(e, {pin}); });
     e.passCursor = e.orderHead;
     if (!e.nodes.Has(e.passCursor)) {
       RemoveLoopsPass(e);
@@ -332,6 +338,8 @@ int32_t LRT_InitForOptimization() {
       FreeBuffers(e);
       return 0;
     }
+    // Every pour link joined before the first trial, which then must not part one.
+    SplitCutPourLinks(e);
     e.passCursor = NextWithPath(e, e.orderHead, false);
     e.currentConnection = e.passCursor;
     return 1;
@@ -371,8 +379,17 @@ int32_t LRT_OptimizationNextPair(int32_t* done) {
         e.error = {};
         routed = 0;
       }
-      // Only a strictly cheaper path replaces the old one.
-      if (routed && e.nodes[p].routedPath && PathCost(e, p) >= r.referenceCost) {
+      // Only a strictly cheaper path replaces the old one, and only when it
+      // parts no pour that a net relies on: the copper of the net's paths and
+      // of the paths pushed aside is new.
+      const auto partsPour = [&] {
+        std::vector<int32_t> changed = e.journal.Pins();
+        for (int32_t q = e.nets.Has(n.net) ? e.nets[n.net].firstPin : 0; e.nodes.Has(q);
+             q = e.nodes[q].nextInNet)
+          changed.push_back(q);
+        return !PourLinksHold(e, changed);
+      };
+      if (routed && e.nodes[p].routedPath && (PathCost(e, p) >= r.referenceCost || partsPour())) {
         ErasePinPath(e, p);
         RemovePathFromGrid(e, p);
         e.vertices.FreePinPath(e.nodes[p]);

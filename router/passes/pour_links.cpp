@@ -37,6 +37,11 @@ class Sets {
   std::vector<int32_t> parent_;
 };
 
+// The side of the cells a pour of this extent is measured on.
+int32_t CellSize(double width, double height) {
+  return std::max<int32_t>(kMil, static_cast<int32_t>(std::ceil(std::sqrt(width * height / kMostCells))));
+}
+
 std::optional<BoundingBox> ShapeBox(const Shape& s) {
   switch (s.kind) {
     case kKindCircle:
@@ -83,7 +88,7 @@ class PourGrid {
       for (const Point& p : o)
         box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
     const double w = double(box.x1) - box.x0, h = double(box.y1) - box.y0;
-    step_ = std::max<int32_t>(kMil, static_cast<int32_t>(std::ceil(std::sqrt(w * h / kMostCells))));
+    step_ = CellSize(w, h);
     x0_ = box.x0;
     y0_ = box.y0;
     nx_ = static_cast<int32_t>(w / step_) + 1;
@@ -200,6 +205,25 @@ class NetPourLinks {
   NetPourLinks(Engine& e, int32_t net) : e_(e), net_(net) {}
 
   int32_t Run() {
+    if (!Measure()) return 0;
+    const int32_t before = PartCount();
+    if (!Split()) return 0;
+    return Reconnect(before);
+  }
+
+  // True when the copper joins the nodes of each hard link (as Split reads
+  // them): nothing to split.
+  bool Holds() {
+    if (!Measure()) return true;
+    for (const auto& [link, byPart] : LinkParts())
+      if (byPart.size() > 1) return false;
+    return true;
+  }
+
+ private:
+  // Joins the net's nodes through its areas' fill and its own copper; false
+  // when it has no area to measure.
+  bool Measure() {
     const CountedArray<CopperArea*>& areas = e_.nets[net_].copperAreas;
     ForEachNode([&](int32_t n) { index_[n] = sets_.Add(); });
     std::map<std::pair<int32_t, int32_t>, std::vector<std::vector<Point>>> outlines;  // by link and layer
@@ -207,15 +231,15 @@ class NetPourLinks {
       const CopperArea& a = *areas.items[i];
       if (a.hardLink && a.edges.count >= 3) outlines[{a.hardLink, a.layer}].push_back(AreaPolygon(e_, a));
     }
-    if (outlines.empty()) return 0;
+    if (outlines.empty()) return false;
     for (const auto& [key, polygons] : outlines) JoinThroughFill(key.second, polygons);
     JoinOwnCopper();
-    const int32_t before = PartCount();
-    if (!Split()) return 0;
-    return Reconnect(before);
+    ForEachNode([&](int32_t n) {
+      if (N(n).routedPath) pathEnds_.insert({n, N(n).partner});
+    });
+    return true;
   }
 
- private:
   NodeEntry& N(int32_t n) { return e_.nodes[n]; }
   template <class F>
   void ForEachNode(F f) {
@@ -355,21 +379,24 @@ class NetPourLinks {
     return count;
   }
 
-  // Gives the nodes of each hard link that the copper no longer joins to
-  // the link's largest part links of their own; true when it did. An
-  // outline point counts only where a routed path ends: the area's copper
-  // there is what the path reaches.
-  bool Split() {
+  // The nodes of each hard link by the copper part they lie on. An outline
+  // point counts only where a routed path ends: the area's copper there is
+  // what the path reaches.
+  std::map<int32_t, std::map<int32_t, std::vector<int32_t>>> LinkParts() {
     std::map<int32_t, std::map<int32_t, std::vector<int32_t>>> parts;  // link, copper part, nodes
     ForEachNode([&](int32_t n) {
-      if (N(n).routedPath) pathEnds_.insert({n, N(n).partner});
-    });
-    int32_t top = 0;
-    ForEachNode([&](int32_t n) {
-      top = std::max(top, N(n).hardLink);
       if (N(n).hardLink && (!OutlinePoint(n) || pathEnds_.count(n)))
         parts[N(n).hardLink][sets_.Find(index_[n])].push_back(n);
     });
+    return parts;
+  }
+
+  // Gives the nodes of each hard link that the copper no longer joins to
+  // the link's largest part links of their own; true when it did.
+  bool Split() {
+    std::map<int32_t, std::map<int32_t, std::vector<int32_t>>> parts = LinkParts();
+    int32_t top = 0;
+    ForEachNode([&](int32_t n) { top = std::max(top, N(n).hardLink); });
     const CountedArray<CopperArea*>& areas = e_.nets[net_].copperAreas;
     for (int32_t i = 0; i < areas.count; ++i) top = std::max(top, areas.items[i]->hardLink);
     bool split = false;
@@ -448,7 +475,60 @@ class NetPourLinks {
   std::vector<std::pair<int32_t, int32_t>> splitOff_;
 };
 
+// Whether copper of the pins' paths comes within reach of the box on the
+// layer: a path's segments on that layer, or any via of it.
+bool PathsNear(const Engine& e, const std::vector<int32_t>& pins, int32_t layer, const BoundingBox& box,
+               int32_t reach) {
+  const BoundingBox near{box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
+  for (const int32_t pin : pins) {
+    if (!e.nodes.Has(pin)) continue;
+    for (const int32_t first : {e.nodes[pin].routedPath, e.nodes[pin].fanoutPath})
+      for (int32_t v = first; v; v = e.vertices[v].next) {
+        const Vertex& a = e.vertices[v];
+        if (a.next && a.layer == layer) {
+          const Vertex& b = e.vertices[a.next];
+          const int32_t h = a.width / 2 + 1;
+          if (BoxesOverlap(near, {std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::max(a.x, b.x) + h,
+                                  std::max(a.y, b.y) + h}))
+            return true;
+        }
+        if (v != first && a.viaType && e.viaTypes.Has(a.viaType)) {
+          const ViaTypeEntry& t = e.viaTypes[a.viaType];
+          const int32_t r = std::max(t.word[layer], t.word[kViaDrillWord]) / 2;
+          if (r > 0 && BoxesOverlap(near, {a.x - r, a.y - r, a.x + r, a.y + r})) return true;
+        }
+      }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool PourLinksHold(Engine& e, const std::vector<int32_t>& changed) {
+  std::set<int32_t> ownNets;
+  for (const int32_t pin : changed)
+    if (e.nodes.Has(pin)) ownNets.insert(e.nodes[pin].net);
+  for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net) {
+    const NetEntry& entry = e.nets[net];
+    if (!entry.pinCount || !entry.copperAreas.count) continue;
+    // Other copper cuts the fill within the widest clearance and two and a
+    // half cells; the cells are no larger than those of all the net's areas
+    // on one grid.
+    BoundingBox all = entry.copperAreas.items[0]->box;
+    for (int32_t i = 1; i < entry.copperAreas.count; ++i) {
+      const BoundingBox& b = entry.copperAreas.items[i]->box;
+      all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+    }
+    const int32_t reach = std::max({e.params.clearance, e.widestNetClearance, entry.clearance}) +
+                          3 * CellSize(double(all.x1) - all.x0, double(all.y1) - all.y0);
+    bool reached = ownNets.count(net) != 0;
+    for (int32_t i = 0; i < entry.copperAreas.count && !reached; ++i)
+      reached =
+          PathsNear(e, changed, entry.copperAreas.items[i]->layer, entry.copperAreas.items[i]->box, reach);
+    if (reached && !NetPourLinks(e, net).Holds()) return false;
+  }
+  return true;
+}
 
 int32_t SplitCutPourLinks(Engine& e) {
   int32_t added = 0;

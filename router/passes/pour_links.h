@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace lrt {
 
@@ -17,5 +18,11 @@ struct Engine;
 // nearest pin of the net beyond its part as partner, its connection added
 // to the end of the routing order. The number of connections added.
 int32_t SplitCutPourLinks(Engine& e);
+
+// After a trial that changed the paths of the pins given: true when the
+// copper still joins the pins of every hard link of each net whose pours
+// the changed copper reaches (or whose own copper changed). Meant for
+// trials started with every link joined (SplitCutPourLinks just run).
+bool PourLinksHold(Engine& e, const std::vector<int32_t>& changed);
 
 }  // namespace lrt

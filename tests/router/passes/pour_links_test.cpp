@@ -84,4 +84,58 @@ TEST_F(PourLinks, APadWhoseViaIntoAPourOfTheOtherLayerFailsIsNotJoinedByIt) {
   ExpectCountedAsJoined(1);
 }
 
+// GND's two pins joined only by a strip of its pour on layer 29, and SIG's
+// connection across the strip laid so that a pass would like to route it
+// anew: as a detour on layer 2 (the optimisation), down to layer 2 and back
+// by two vias (the via reduction's trial), or across on layer 2 with a via
+// just beyond the strip (the via reduction moving the stretch onto the
+// via's layer). A path on layer 29, with fewer vertices or vias, would cut
+// the strip; the pass keeps SIG's old path and the pour keeps joining GND.
+TEST_F(PourLinks, ViaReductionAndOptimisationKeepThePoursANetReliesOn) {
+  using lrt::PointEntry;
+  using lrt_test::Command;
+  const struct {
+    const char* what;
+    Command pass;
+    std::vector<PointEntry> sig;
+  } cases[] = {
+      {"optimisation",
+       Command::kOptimize,
+       {{3000000, 2500000, 29}, {1100000, 2500000, 2}, {1100000, 1500000, 2}, {3000000, 1500000, 2}}},
+      {"via reduction's trial",
+       Command::kViaReduce,
+       {{3000000, 2500000, 29}, {3000000, 2400000, 2}, {3000000, 1600000, 29}, {3000000, 1500000, 29}}},
+      {"via reduction's layer change",
+       Command::kViaReduce,
+       {{3000000, 2500000, 2}, {3000000, 1600000, 29}, {3000000, 1500000, 29}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Outline(0, 0, 6000000, 4000000);
+    ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);  // via type 1
+    Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
+    Component(1, 1, 1000000, 2000000);
+    Component(2, 1, 5000000, 2000000);
+    Component(3, 1, 3000000, 2000000, 90000);
+    Net(1, "GND", {{1, 2}, {2, 1}});
+    Net(2, "SIG", {{3, 1}, {3, 2}});
+    CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
+    int32_t frame[4] = {};
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+    lrt::Engine& e = E();
+    int32_t from = 0;
+    for (int32_t n = 1; n <= e.nodeCount; ++n)
+      if (e.nodes[n].net == 2 && e.nodes.Has(e.nodes[n].partner)) from = n;
+    ASSERT_NE(from, 0);
+    ASSERT_EQ(e.nodes[from].y, c.sig.front().y);
+    LayPath(from, c.sig, kWidth);
+    ExpectCountedAsJoined(2);
+    ASSERT_EQ(lrt_test::RunCommand(c.pass), 0);
+    ExpectCountedAsJoined(2);
+    EXPECT_EQ(saved_design::CheckSavedDesign(kClearance).joined, 2);
+  }
+}
+
 }  // namespace
