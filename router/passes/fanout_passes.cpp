@@ -2,6 +2,7 @@
 // component's SMD pins and the removal of every fanout.
 #include <cstdint>
 
+#include "router/algorithms/area_fanout.h"
 #include "router/algorithms/component_fanout.h"
 #include "router/engine/engine.h"
 #include "router/engine/export_guard.h"
@@ -67,7 +68,13 @@ int32_t LRT_InitForFanOutRouting() {
 
 int32_t LRT_PrepareFanOutForComp(int32_t* done) {
   return Guard("LRT_PrepareFanOutForComp", [&] {
-    return ComponentStep(done, [](Engine& e, int32_t start) { FanoutComponent(e, start, kEscapeNear); });
+    return ComponentStep(done, [](Engine& e, int32_t start) {
+      FanoutComponent(e, start, kEscapeNear);
+      // After the last component the pads over a pour get their ways into
+      // it, as the routing pass would make them first: a pad over a pour of
+      // the other layer is joined only once its via is there.
+      if (!NextComponentStart(e, start)) FanoutAreaSmdPins(e);
+    });
   });
 }
 

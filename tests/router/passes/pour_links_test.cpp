@@ -84,6 +84,24 @@ TEST_F(PourLinks, APadWhoseViaIntoAPourOfTheOtherLayerFailsIsNotJoinedByIt) {
   ExpectCountedAsJoined(1);
 }
 
+// Two SMD pads of GND over GND's pour on the other layer: after the fanout
+// pass they are joined once their vias into the pour are there, before any
+// routing.
+TEST_F(PourLinks, AfterTheFanoutPassPadsOverAPourOfTheOtherLayerAreJoinedByTheirVias) {
+  Outline(0, 0, 6000000, 4000000);
+  ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);  // via type 1
+  Package(1, {{0, 0}}, {RoundPadStack(0, {2}, 30000)});
+  Component(1, 1, 2000000, 2000000);
+  Component(2, 1, 4000000, 2000000);
+  Net(1, "GND", {{1, 1}, {2, 1}});
+  CopperArea(1, {{1500000, 1500000}, {4500000, 1500000}, {4500000, 2500000}, {1500000, 2500000}}, 29);
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+  ASSERT_EQ(lrt_test::RunCommand(lrt_test::Command::kFanout), 0);
+  ExpectCountedAsJoined(1);
+  EXPECT_EQ(saved_design::CheckSavedDesign(kClearance).joined, 1);
+}
+
 // GND's two pins joined only by a strip of its pour on layer 29, and SIG's
 // connection across the strip laid so that a pass would like to route it
 // anew: as a detour on layer 2 (the optimisation), down to layer 2 and back
