@@ -269,9 +269,7 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
     // one or several together, is kept from the pour by them. Each
     // conductor meets the pour as itself: those that could violate each
     // other go to separate calls.
-    std::vector<PourShape> near;
-    for (const PourShape& shape : measured.taken)
-      if (!HeldInOpening(shape, measured.openings)) near.push_back(shape);
+    const std::vector<PourShape> near = NotHeldInOpenings(measured.taken, measured.openings);
     LayerStep step = stop || run.RunState != kRunRunning ? LayerStep::kReport : LayerStep::kGoOn;
     for (const std::vector<PourShape>& batch : PourBatches(near, reach)) {
       if (step != LayerStep::kGoOn) break;

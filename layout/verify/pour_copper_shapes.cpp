@@ -120,22 +120,91 @@ bool HeldByUnion(const PourShape& shape, const Box& box, const std::vector<Stadi
   return true;
 }
 
+// The openings, grown by their gaps, in square cells of a grid: each
+// opening in every cell its box meets, or, when that is very many, in a
+// list that every look-up takes.
+class OpeningGrid {
+ public:
+  explicit OpeningGrid(const std::vector<PourShape>& openings) {
+    std::vector<double> sides;
+    for (const PourShape& o : openings) {
+      boxes_.push_back(Grown(BoxOf(o), o.gap));
+      sides.push_back(
+          std::max(boxes_.back().right - boxes_.back().left, boxes_.back().top - boxes_.back().bottom));
+      stadia_.push_back(OpeningOf(o));
+    }
+    if (sides.empty()) return;
+    std::nth_element(sides.begin(), sides.begin() + sides.size() / 2, sides.end());
+    cell_ = std::max(1.0, 2 * sides[sides.size() / 2]);
+    for (uint32_t i = 0; i < boxes_.size(); ++i) {
+      const Range r = RangeOf(boxes_[i]);
+      if (static_cast<double>(r.x1 - r.x0 + 1) * static_cast<double>(r.y1 - r.y0 + 1) > kMostCellsEach) {
+        large_.push_back(i);
+        continue;
+      }
+      for (int64_t cx = r.x0; cx <= r.x1; ++cx)
+        for (int64_t cy = r.y0; cy <= r.y1; ++cy) cells_[Key(cx, cy)].push_back(i);
+    }
+  }
+
+  // The openings whose boxes meet the box, each once.
+  std::vector<Stadium> Meeting(const Box& box) const {
+    std::vector<uint32_t> found = large_;
+    const Range r = RangeOf(box);
+    if (static_cast<double>(r.x1 - r.x0 + 1) * static_cast<double>(r.y1 - r.y0 + 1) > double(cells_.size())) {
+      for (const auto& [key, members] : cells_) found.insert(found.end(), members.begin(), members.end());
+    } else {
+      for (int64_t cx = r.x0; cx <= r.x1; ++cx)
+        for (int64_t cy = r.y0; cy <= r.y1; ++cy)
+          if (const auto it = cells_.find(Key(cx, cy)); it != cells_.end())
+            found.insert(found.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<Stadium> near;
+    for (const uint32_t i : found)
+      if (!Apart(boxes_[i], box)) near.push_back(stadia_[i]);
+    return near;
+  }
+
+ private:
+  static constexpr double kMostCellsEach = 1024;
+  struct Range {
+    int64_t x0, y0, x1, y1;
+  };
+  Range RangeOf(const Box& b) const {
+    const auto at = [this](double v) { return static_cast<int64_t>(std::floor(v / cell_)); };
+    return {at(b.left), at(b.bottom), at(b.right), at(b.top)};
+  }
+  static uint64_t Key(int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint64_t>(cy & 0xFFFFFFFF);
+  }
+  double cell_ = 1;
+  std::vector<Box> boxes_;
+  std::vector<Stadium> stadia_;
+  std::vector<uint32_t> large_;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+};
+
 }  // namespace
 
-bool HeldInOpening(const PourShape& shape, const std::vector<PourShape>& openings) {
-  const std::vector<Circle> grown = GrownCopper(shape);
-  if (grown.empty()) return false;
-  const Box reach = Grown(BoxOf(shape), shape.clearance);
-  std::vector<Stadium> near;
-  for (const PourShape& o : openings)
-    if (!Apart(Grown(BoxOf(o), o.gap), reach)) near.push_back(OpeningOf(o));
-  // An opening is convex: it holds the hull when it holds every circle.
-  const bool one = std::any_of(near.begin(), near.end(), [&grown](const Stadium& opening) {
-    return std::all_of(grown.begin(), grown.end(), [&opening](const Circle& c) {
-      return Distance(c.x, c.y, opening) + c.r <= opening.r;
+std::vector<PourShape> NotHeldInOpenings(const std::vector<PourShape>& taken,
+                                         const std::vector<PourShape>& openings) {
+  const OpeningGrid grid(openings);
+  std::vector<PourShape> kept;
+  for (const PourShape& shape : taken) {
+    const std::vector<Circle> grown = GrownCopper(shape);
+    const Box reach = Grown(BoxOf(shape), shape.clearance);
+    const std::vector<Stadium> near = grown.empty() ? std::vector<Stadium>{} : grid.Meeting(reach);
+    // An opening is convex: it holds the hull when it holds every circle.
+    const bool one = std::any_of(near.begin(), near.end(), [&grown](const Stadium& opening) {
+      return std::all_of(grown.begin(), grown.end(), [&opening](const Circle& c) {
+        return Distance(c.x, c.y, opening) + c.r <= opening.r;
+      });
     });
-  });
-  return one || (near.size() > 1 && HeldByUnion(shape, reach, near));
+    if (!one && !(near.size() > 1 && HeldByUnion(shape, reach, near))) kept.push_back(shape);
+  }
+  return kept;
 }
 
 std::vector<std::vector<PourShape>> PourBatches(const std::vector<PourShape>& shapes, int32_t reach) {

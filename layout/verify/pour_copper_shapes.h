@@ -25,13 +25,15 @@ struct PourShape {
   int32_t clearance = 0;
 };
 
-// True when the shape's copper grown by its clearance lies wholly inside
-// `openings`, one of them or several together: the film's pour, cut back to
+// The shapes of `taken` that `openings` do not hold, in their order. One is
+// held when its copper grown by its clearance lies wholly inside the
+// openings, one of them or several together: the film's pour, cut back to
 // them, then keeps the clearance from the shape, however narrow the shape's
-// own opening. It errs only towards false: grown copper that touches the
-// edge of a union of openings, or comes within about a unit of it, is not
-// taken as held.
-bool HeldInOpening(const PourShape& shape, const std::vector<PourShape>& openings);
+// own opening. It errs only towards keeping a shape: grown copper that
+// touches the edge of a union of openings, or comes within about a unit of
+// it, is not taken as held.
+std::vector<PourShape> NotHeldInOpenings(const std::vector<PourShape>& taken,
+                                         const std::vector<PourShape>& openings);
 
 // The shapes grouped for one engine call each: every conductor whole in one
 // group, in the order of its first shape; no two conductors of a group come

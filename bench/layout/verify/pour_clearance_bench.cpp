@@ -1,0 +1,88 @@
+// The clearance check of genboard.py's board of 2,000 components
+// (genboard_file.h) under a pour area of its own net over the whole of
+// layer 2, with a stub of 4 mil and gap 1,000 along x from each pin of a
+// net, 40,000 long: 11,465 openings narrower than the check's gap of 2 mil,
+// each held by its pad's. The pour pass looks for each stub only among the
+// openings near it: 2.4 s in the Debug build with sanitizers, against 34 s
+// when each stub was compared with every opening. Counters: the stubs, and
+// the markers of the last run (pads the generator placed too close to each
+// other; none at a stub).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/layout/verify/genboard_file.h"
+#include "bench/layout/verify/whole_layer_pour.h"
+#include "frame/startup_defaults.h"
+#include "frame/system_tables.h"
+#include "layout/data/board.h"
+#include "layout/verify/check_markers.h"
+#include "layout/verify/clearance_check.h"
+#include "layout/verify/clearance_setup.h"
+#include "platform/kernel.h"
+#include "platform/kernel_test.h"
+
+namespace {
+
+constexpr int32_t kGap = 5080;
+constexpr int32_t kStubWidth = 10160;
+constexpr int32_t kStubLength = 40000;
+constexpr int32_t kStubGap = 1000;
+
+std::vector<int32_t> Nets() {
+  std::vector<int32_t> nets;
+  const int32_t map = DB_NetMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t net = OM_SearchMask(map, cursor, 0, 0); net != 0; net = OM_SearchMask(map, cursor, 0, 0))
+    nets.push_back(net);
+  return nets;
+}
+
+// A stub on layer 2 from each placed node of the net; their count.
+int32_t AddStubs(int32_t net) {
+  const int32_t map = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(map), count = 0;
+  N_SetNodeView(1);
+  for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) == 0 || r.layoutComponentId == 0) continue;
+    const int32_t trace = T_CreateTrace(0, 0, net);
+    T_InsertRecord(trace, -1, KRN_REC_NODE, node, 2, kStubWidth);
+    T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, r.x + kStubLength, r.y), 2, kStubWidth);
+    for (const int32_t k : {1, 2}) T_ChangeRecordGap(trace, k, kStubGap);
+    ++count;
+  }
+  return count;
+}
+
+int32_t CountMarkers() {
+  int32_t n = 0;
+  for (int32_t i = OA_SearchMask(DB_LayoutTextArray(), 1, layed::kMarkerMask); i > 0;
+       i = OA_SearchMask(DB_LayoutTextArray(), i + 1, layed::kMarkerMask))
+    ++n;
+  return n;
+}
+
+void BM_PourClearanceCheck(benchmark::State& state) {
+  KRN_ResetForTests();
+  if (!bench::OpenBoard(state, 2000)) return;
+  frame::InitStartupDefaults();
+  frame::InitDefaultSettings();
+  frame::LoadSystemTables();
+  layed::EnsureBoardSymbols();
+  int32_t stubs = 0;
+  for (const int32_t net : Nets()) stubs += AddStubs(net);
+  bench::AddWholeLayerPour(N_CreateNet(0, 4, "POUR"), bench::BoardSideMils(2000) * 2540);
+  layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+  s.LayerSelected.fill(0);
+  s.LayerSelected[2] = 1;
+  s.PadToPadGap = s.PadToTraceGap = s.TraceToTraceGap = kGap;
+  layed::StoreCheckSettings(s);
+  for (auto _ : state) layed::SendCheckCommand(" ", "BrdChk");
+  state.counters["stubs"] = stubs;
+  state.counters["markers"] = CountMarkers();
+  KRN_ResetForTests();
+}
+BENCHMARK(BM_PourClearanceCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
