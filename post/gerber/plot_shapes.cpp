@@ -57,11 +57,16 @@ int32_t LargestNotAbove(int32_t size, int32_t use) {
   return 0;
 }
 
-// The line aperture a line or arc of width w narrower than the entry at
-// `bound` is drawn with: the largest below, else the smallest when it is
-// within two mils of w. 0 when there is none: the copper cannot be drawn.
-int32_t LineApertureBelow(int32_t bound, int32_t w) {
-  if (const int32_t below = DownwardWith(bound - 1, kLineUse); below != 0) return below;
+// The line aperture a line or arc of width w is drawn with when the table
+// has none of that width: the largest narrower one, else the smallest when
+// it is within two mils of w. 0 when there is none: the copper cannot be
+// drawn. The entry of the width itself (a size kept for flashes) and every
+// larger one would put copper beside the line.
+int32_t LineApertureBelow(int32_t w) {
+  int32_t found = 0, bound = 0;
+  FindApertureSize(found, w, bound);
+  if (const int32_t below = DownwardWith((found != 0 ? found : bound) - 1, kLineUse); below != 0)
+    return below;
   for (int32_t i = 1; i <= Count(); ++i) {
     if (Entry(i).lineDcode != 0) return std::abs(int64_t{Entry(i).size} - w) < kCloseEnough ? i : 0;
   }
@@ -190,11 +195,7 @@ void PlotWideLine(int32_t& stop, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     WriteLine(stop, x1, y1, x2, y2);
     return;
   }
-  if (bound == 0) {
-    int32_t found = 0;
-    FindApertureSize(found, w, bound);
-  }
-  index = LineApertureBelow(bound, w);
+  index = LineApertureBelow(w);
   if (index == 0) {
     ReportMissing(5, SizeText(w));
     stop = 1;
@@ -236,9 +237,8 @@ void PlotWideArc(int32_t& stop, int32_t xc, int32_t yc, int32_t r, int32_t w, do
       Entry(s.cacheIndex).lineDcode != 0) {
     index = s.cacheIndex;
   }
-  int32_t bound = 0;
   if (index == 0) {
-    int32_t found = 0;
+    int32_t found = 0, bound = 0;
     FindApertureSize(found, w, bound);
     if (found != 0 && Entry(found).lineDcode != 0) index = found;
   }
@@ -248,7 +248,7 @@ void PlotWideArc(int32_t& stop, int32_t xc, int32_t yc, int32_t r, int32_t w, do
     WriteArc(stop, xc, yc, r, start, sweep);
     return;
   }
-  index = LineApertureBelow(bound, w);
+  index = LineApertureBelow(w);
   if (index == 0) {
     ReportMissing(4);
     stop = 1;

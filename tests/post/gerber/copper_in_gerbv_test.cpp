@@ -8,12 +8,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <numbers>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "frame/settings.h"
 #include "layout/data/board.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/items.h"
@@ -383,6 +388,57 @@ TEST_F(CopperInGerbv, AnArcBeyondAFullTurnIsTheWholeRing) {
     Execute();
     const auto [seen, own] = FilmAndModel("EXAMPL02.GBR", [&](double x, double y) {
       return std::abs(std::hypot(x - r.x, y - r.y) - r.shape1) <= r.width / 2.0;
+    });
+    EXPECT_GT(Lit(seen), 500);
+    EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << "circular " << interpolate;
+  }
+}
+
+// A width that the photoplotter's table holds for flashes only is drawn as
+// a width it lacks: from narrower lines, never with a wider aperture, which
+// would put copper beside the trace. An RS-274-D run with the example's
+// table, its 0.7 mm aperture taken off lines; gerbv reads the film with the
+// format and apertures of that table.
+TEST_F(CopperInGerbv, AWidthTheTableFlashesOnlyIsDrawnFromNarrowerLines) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  const std::string system = rt::testing::Fixture::TempRoot() + "/system";
+  fs::create_directories(system);
+  frame::Settings().sysDir = system;
+  std::string table = ReadAll(QRT_SOURCE_DIR "/examples/program/EXAMPLE.APT");
+  const size_t at = table.find("\n70000,40,40,41\r");
+  ASSERT_NE(at, std::string::npos);
+  table.replace(at + 1, 14, "70000,0,40,41");
+  std::ofstream(system + "/EXAMPLE.APT", std::ios::binary) << table;
+  std::string declared = "%FSTAX24Y24*%\r\n%MOIN*%\r\n";
+  std::set<int32_t> defined;
+  std::istringstream rows(table);
+  for (std::string row; std::getline(rows, row) && row[0] != '"';) {
+    int32_t size = 0, line = 0, round = 0, square = 0;
+    ASSERT_EQ(std::sscanf(row.c_str(), "%d,%d,%d,%d", &size, &line, &round, &square), 4) << row;
+    const std::string inches = std::to_string(size / 2540000.0);
+    for (const int32_t circle : {line, round})
+      if (circle != 0 && defined.insert(circle).second)
+        declared += "%ADD" + std::to_string(circle) + "C," + inches + "*%\r\n";
+    if (square != 0 && defined.insert(square).second)
+      declared += "%ADD" + std::to_string(square) + "R," + inches + "X" + inches + "*%\r\n";
+  }
+  MakeTrace(2, 70000,
+            {{20 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}, {70 * kMm, 30 * kMm}, {70 * kMm, 50 * kMm}}, 2,
+            {60 * kMm, 30 * kMm});
+  const std::vector<Segment> trace = {
+      {20.0 * kMm, 20.0 * kMm, 60.0 * kMm, 20.0 * kMm, 70000},
+      {60.0 * kMm, 20.0 * kMm, 70.0 * kMm, 30.0 * kMm, 70000, true, 60.0 * kMm, 30.0 * kMm},
+      {70.0 * kMm, 30.0 * kMm, 70.0 * kMm, 50.0 * kMm, 70000}};
+  layps::GerberSettings& g = PlotOnly({&layps::ArtworkRecord::traceSegments});
+  g.OutFormat = 0;
+  g.AutoApt = 0;
+  for (const int32_t interpolate : {0, -1}) {
+    g.Arcinterpolate = interpolate;
+    Execute();
+    ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+    std::ofstream(Out("DECLARED.GBR"), std::ios::binary) << declared << ReadAll(Out("EXAMPL02.GBR"));
+    const auto [seen, own] = FilmAndModel("DECLARED.GBR", [&](double x, double y) {
+      return std::any_of(trace.begin(), trace.end(), [&](const Segment& s) { return Covers(s, x, y); });
     });
     EXPECT_GT(Lit(seen), 500);
     EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << "circular " << interpolate;
