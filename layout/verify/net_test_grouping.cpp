@@ -17,6 +17,7 @@
 #include "layout/data/pin_pads.h"
 #include "layout/verify/net_test_geometry.h"
 #include "layout/verify/net_test_islands.h"
+#include "layout/verify/net_test_openings.h"
 #include "platform/kernel.h"
 
 namespace layed {
@@ -73,23 +74,6 @@ bool PinCopperMeetsSegments(const PinCopper& pin, const std::vector<TraceSegment
       return true;
   }
   return false;
-}
-
-// Whether the pin's opening in a pour of the layer (its pad there grown by
-// its gap, or its hole's) reaches an area of the tables: the film then cuts
-// the pin out of its own net's pour too, so as not to join the two nets.
-bool ReachesForeignPour(const NodeRecord& node, int32_t layer, const CopperAreaTables& foreign) {
-  if (foreign.areas.size() < 2) return false;
-  bool mirrored = false;
-  const int32_t stack = PlacePinPadStack(node.layoutComponentId, node.layoutEntry, mirrored);
-  PadStackRecord pad;
-  double width = 0, height = 0;
-  const bool reaches = stack != 0 && S_ReadPadStack(stack, pad) != 0 &&
-                       IsPinTouchingCopperAreas(stack, pad.holeDiameter, node.x, node.y,
-                                                mirrored ? 31 - layer : layer, foreign, width, height);
-  S_SetCompLocation(0, 0, 0, 0);
-  S_SetPadLocation(0, 0, 0);
-  return reaches;
 }
 
 // Boxes x1, y1, x2, y2 that share no point.
@@ -383,11 +367,10 @@ bool NetGrouping::CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t
   ViaRecord via;
   NodeRecord node;
   if (kind == KRN_REC_VIA && V_ReadVia(ref, via) != 0) {
-    cut = IsViaTouchingCopperAreas(via, layer, foreign);
+    cut = FilmCutsOutOwnVia(via, layer, foreign);
   } else if (kind == KRN_REC_NODE && N_ReadNode(net, ref, node) != 0 && node.layoutComponentId != 0) {
-    // The pin's opening with the airgaps the layer's film gives its pads.
     const FilmPartAirgapScope filmGaps(layer, false);
-    cut = ReachesForeignPour(node, layer, foreign) || IsTraceEndOnLayer(net, ref, node, layer);
+    cut = FilmCutsOutOwnPin(net, ref, node, layer, foreign);
   }
   cutOut_.emplace(key, cut);
   return cut;

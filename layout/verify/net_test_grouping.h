@@ -98,11 +98,8 @@ class NetGrouping {
   // The pour areas of the layer of every net but `net`, read once.
   const CopperAreaTables& ForeignAreas(int32_t net, int32_t layer);
   // Whether the film cuts the via or pin under a vertex (its flags and ref)
-  // out of the pours of the layer: where its opening there (a pin's with
-  // the airgaps the layer's film gives its pads) reaches another net's
-  // pour, so as not to join the two nets, and a pin also where a
-  // trace of the net ends at it on that layer (IsTraceEndOnLayer). Asked
-  // once per pad and layer.
+  // out of the pours of the layer (FilmCutsOutOwnVia, FilmCutsOutOwnPin).
+  // Asked once per pad and layer.
   bool CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t layer);
 
   NetCopper copper_;

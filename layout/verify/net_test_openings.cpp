@@ -102,6 +102,21 @@ void AddPinOpenings(int32_t net, int32_t layer, std::vector<Shape>& openings,
   }
 }
 
+// The net's placed pins that the film cuts out of its own pours on the
+// layer, by their openings.
+void AddOwnPinOpenings(int32_t net, int32_t layer, const CopperAreaTables& foreign,
+                       std::vector<Shape>& openings) {
+  const FilmPartAirgapScope filmGaps(layer, false);
+  const int32_t map = N_NodeMap(net);
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(net, node, r) != 0 && r.layoutComponentId != 0 &&
+        FilmCutsOutOwnPin(net, node, r, layer, foreign))
+      AddPinOpening(r.layoutComponentId, r.layoutEntry, r.x, r.y, layer, openings);
+  }
+}
+
 // The pins of no net (mounting holes, unused pins) by their openings: the
 // film opens every pour round them as round another net's.
 void AddFreePinOpenings(int32_t layer, const std::set<std::pair<int32_t, int32_t>>& placed,
@@ -186,6 +201,26 @@ NetTestRun*& Innermost() {
 }
 
 }  // namespace
+
+bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t layer,
+                       const CopperAreaTables& foreign) {
+  if (IsTraceEndOnLayer(net, node, r, layer)) return true;
+  if (foreign.areas.size() < 2) return false;
+  bool mirrored = false;
+  const int32_t stack = PlacePinPadStack(r.layoutComponentId, r.layoutEntry, mirrored);
+  PadStackRecord pad;
+  double width = 0, height = 0;
+  const bool reaches = stack != 0 && S_ReadPadStack(stack, pad) != 0 &&
+                       IsPinTouchingCopperAreas(stack, pad.holeDiameter, r.x, r.y,
+                                                mirrored ? 31 - layer : layer, foreign, width, height);
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  return reaches;
+}
+
+bool FilmCutsOutOwnVia(const ViaRecord& via, int32_t layer, const CopperAreaTables& foreign) {
+  return IsViaTouchingCopperAreas(via, layer, foreign);
+}
 
 std::vector<CopperPoint> SegmentCentreLine(const TraceSegmentRecord& s, double& strays) {
   strays = 0;
@@ -276,17 +311,22 @@ std::vector<Shape> PourOpenings::Foreign(int32_t net, int32_t layer, const NetCo
     }
   };
   const auto isNet = [net](int32_t owner) { return owner == net; };
+  CopperAreaTables all;
+  CollectCopperAreaOutlines(all, layer);
+  const CopperAreaTables foreign = ForeignCopperAreas(all, net);
   append(l.traces, isNet);
   append(l.pins, isNet);
-  append(l.vias, [&own](int32_t via) { return own.count(via) != 0; });
+  // The net's own vias join its pours but where the film cuts them out.
+  append(l.vias, [&own, &foreign, layer](int32_t via) {
+    ViaRecord r;
+    return own.count(via) != 0 && !(V_ReadVia(via, r) != 0 && FilmCutsOutOwnVia(r, layer, foreign));
+  });
   openings.insert(openings.end(), l.relieve.begin(), l.relieve.end());
   AddReliefOpenings(net, layer, openings);
+  AddOwnPinOpenings(net, layer, foreign, openings);
   if (std::any_of(copper.segments.begin(), copper.segments.end(),
-                  [layer](const TraceSegmentRecord& s) { return s.layer == layer; })) {
-    CopperAreaTables all;
-    CollectCopperAreaOutlines(all, layer);
-    AddOwnTraceOpenings(copper.segments, layer, ForeignCopperAreas(all, net), openings);
-  }
+                  [layer](const TraceSegmentRecord& s) { return s.layer == layer; }))
+    AddOwnTraceOpenings(copper.segments, layer, foreign, openings);
   return openings;
 }
 

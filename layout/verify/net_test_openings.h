@@ -3,7 +3,8 @@
 // the film's airgaps and their holes, and every via no trace of the net
 // reaches, by the rules of copper_areas), round the pins of no net, along
 // the relieve items, and round the net's own copper where the film opens it
-// too (the heat-relief patterns of its pins, its traces with a gap). The
+// too (the heat-relief patterns of its pins, the pins and vias it cuts out
+// of the net's pours, its traces with a gap). The
 // board's copper is read once and kept by layer and owner, so a test of
 // many nets reads it once.
 #pragma once
@@ -23,8 +24,9 @@ class PourOpenings {
   // The openings on `layer` round the copper of every net but `net` (its
   // traces as collected are `copper`): other nets' traces net by net, their
   // pins net by net, the pins of no net, the vias, the relieve items; last
-  // the heat-relief patterns of the net's pins and its own traces that the
-  // film opens with a gap.
+  // the heat-relief patterns of the net's pins, its own pins and vias that
+  // the film cuts out of its pours, and its own traces that the film opens
+  // with a gap.
   std::vector<PinCopper::Shape> Foreign(int32_t net, int32_t layer, const NetCopper& copper);
 
  private:
@@ -48,6 +50,17 @@ class PourOpenings {
   std::map<int32_t, std::vector<TraceSegmentRecord>> segments_;
   std::map<int32_t, Layer> layers_;
 };
+
+// Whether the layer's film cuts a pin of the net (its node and record) out
+// of the net's own pours there too: where the pin's opening reaches another
+// net's pour (`foreign`), so as not to join the two nets, or a trace of the
+// net ends at it on that layer (IsTraceEndOnLayer). Asked with the layer's
+// film airgaps in place (FilmPartAirgapScope).
+bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t layer,
+                       const CopperAreaTables& foreign);
+// Whether the layer's film cuts a via of the net out of the net's own pours
+// there too: where the via's opening reaches another net's pour.
+bool FilmCutsOutOwnVia(const ViaRecord& via, int32_t layer, const CopperAreaTables& foreign);
 
 // The centre line of a segment, an arc as its chords, and how far the
 // chords stray from the curve.

@@ -713,6 +713,48 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfPinsOfNoN
   EXPECT_EQ(r.faultyNets[0].areaCount, 2);
 }
 
+// The row of drilled pins across GND's pour is GND's own, a GND trace on
+// the solder side running from pin to pin: the film cuts each pin a trace
+// of its net ends at out of its own pour there, and under an airgap of 1 mm
+// for the solder film's drilled pads their openings cut the pour in two.
+// The trace runs inside the openings, so the editor's net test finds J2
+// and J3 on the two pieces open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfItsOwnPinsCutsOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  const int32_t trace = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
+  ASSERT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t header = b.Package("HDR13", 13, kMm, 4 * kMm, 35 * kMm / 10);
+  const int32_t h1 = b.Component("H1", header, 9 * kMm, 25 * kMm);
+  using Board = layedtest::NetTestBoardBuilder;
+  std::vector<Board::Vertex> row;
+  for (int32_t pin = 1; pin <= 13; ++pin) row.push_back(Board::Pin(b.Node(gnd, h1, pin)));
+  b.Trace(gnd, 29, row, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J3", dip, 30 * kMm, 35 * kMm), 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  EXPECT_EQ(viewPixel(30 * kMm, 20 * kMm), pour);
+  EXPECT_EQ(viewPixel(30 * kMm, 30 * kMm), pour);
+  for (const double x : {16.0, 30.0, 44.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(viewPixel(x * kMm, 27.6 * kMm), bare) << "a pin's opening above its pad";
+    EXPECT_EQ(viewPixel(x * kMm, 22.4 * kMm), bare) << "a pin's opening below its pad";
+    EXPECT_EQ(viewPixel((x + 1.75) * kMm, 27.2 * kMm), bare) << "between two pins' openings, above";
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_own_pins.png");
+
+  const layed::NetTestResult r = TestGnd();
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
 // The trace across GND's pour, with its gap of 0.5 mm, is GND's own, and a
 // GND stub with that gap joins it to a via of 4 mm in the pour above it:
 // the film cuts the pour in two round GND's trace as round any other, so
