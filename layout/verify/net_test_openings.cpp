@@ -136,13 +136,31 @@ void AddFreePinOpenings(int32_t layer, const std::set<std::pair<int32_t, int32_t
   }
 }
 
+// A text item's pen strokes, each a bar of its stroke width, as the film of
+// the layer draws them: mirrored on the solder half of the layers.
+void AddTextStrokes(const ItemRecord& r, int32_t layer, std::vector<Shape>& openings) {
+  G_SetTextMode(r.rotation, r.shape1, r.shape2);
+  G_SetTextMirror(layer > 15 ? -1 : 0);
+  const int32_t pen = G_EnumerateText(r.x, r.y, r.text != nullptr ? r.text : "");
+  if (pen < 1) return;
+  F_Seek(pen, 0, 0);
+  double x = r.x, y = r.y;
+  for (PenRecord p; F_Read(pen, &p, sizeof p) == static_cast<int32_t>(sizeof p); x = p.x, y = p.y)
+    if (p.pen != 0) openings.push_back(Bar(x, y, p.x, p.y, std::max(r.width, 0) / 2.0));
+  OM_Delete(DB_FileMap(), pen);
+}
+
 // The items of the relieve symbol on the layer that the film cuts out of
-// every pour there, each as it is drawn (its texts aside).
+// every pour there, each as it is drawn.
 void AddRelieveItemOpenings(int32_t layer, std::vector<Shape>& openings) {
   const int32_t items = S_SymbolItemArray(SpecialSymbolId(kAirgapMaskOffset));
   for (int32_t k = 1, n = items != 0 ? OA_GetCount(items) : 0; k <= n; ++k) {
     ItemRecord r;
-    if (I_ReadItemAbs(OA_Object(items, k), r) != 0 && (r.layerByte & 31) == layer && (r.status & 2) != 0)
+    if (I_ReadItemAbs(OA_Object(items, k), r) == 0 || (r.layerByte & 31) != layer || (r.status & 2) == 0)
+      continue;
+    if (r.kind == KRN_ITEM_TEXT)
+      AddTextStrokes(r, layer, openings);
+    else
       AddItemShapes(r, 0, openings);
   }
 }

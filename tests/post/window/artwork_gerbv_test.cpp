@@ -819,6 +819,43 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveItemCut
   EXPECT_EQ(r.faultyNets[0].areaCount, 2);
 }
 
+// A relieve text of nine dashes across GND's pour, its cells 6 mm wide and
+// its strokes 2 mm wide, so that the dashes, 1.5 mm apart, run together:
+// the film cuts the text, mirrored on the solder side about its baseline's
+// line, out of the pour, leaving J2 and J3 on two pieces, and the editor's
+// net test finds them open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveTextCutsOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t mask = layps::SpecialSymbolId(layps::SpecialSymbol::kAirgapMask);
+  if (S_Symbol(mask) == 0) {
+    ASSERT_EQ(S_CreateSymbol(mask, layps::SpecialSymbolName(layps::SpecialSymbol::kAirgapMask)), mask);
+  }
+  // The dashes lie 6b * 9 / 21 from the baseline: mirrored, below it.
+  const int32_t baseline = 25 * kMm + 54 * kMm / 21;
+  const int32_t text =
+      I_MakeText(3 * kMm, baseline, 0, kMm, kMm, "---------", 2, KRN_LAYOUT_LAYER_BYTE + 29, 2 * kMm);
+  ASSERT_NE(text, 0);
+  ASSERT_NE(OA_Add(S_SymbolItemArray(mask), text), 0);
+  const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 8 * kMm);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  for (const double x : {12.0, 30.0, 42.0, 49.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(viewPixel(x * kMm, 25.6 * kMm), bare) << "a dash";
+    EXPECT_EQ(viewPixel(x * kMm, 24.4 * kMm), bare) << "a dash";
+  }
+  for (const double x : {15.0, 45.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(viewPixel(x * kMm, 25.4 * kMm), bare) << "the round ends of two dashes";
+    EXPECT_EQ(viewPixel(x * kMm, 24.6 * kMm), bare) << "the round ends of two dashes";
+  }
+  EXPECT_EQ(viewPixel(30 * kMm, 27.2 * kMm), pour) << "above the text";
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_relieve_text.png");
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
 // J3's 4 mm pad with its heat relief (its ring 1 mm wide, spokes on the
 // diagonals) between two SIG traces across GND's pour, 0.4 mm wide with a
 // gap of 1.5 mm, 2.7 mm above and below it, and J2 on the strip of pour
