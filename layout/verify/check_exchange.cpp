@@ -66,6 +66,15 @@ bool KeptForPourCopper(PourShape shape, bool padLike) {
   return true;
 }
 
+// In a check of pour copper: whether the film opens the pour round the pad
+// of another net now written by at least its clearance (KeptForPourCopper
+// keeps it as an opening).
+bool OpensPour(int32_t tag) {
+  const ClearanceRunState& run = ClearanceRun();
+  const PourCopperCheck& pour = run.PourCopper;
+  return pour.on && tag != pour.net && run.ShapeGap != kNoOpening && run.ShapeGap >= pour.padClearance;
+}
+
 // The stretches of a segment that a windowed check keeps: those whose
 // copper comes within the run's WindowMargin of a window, where an error
 // inside the window (within its reach of 2) can lie; the rest of the
@@ -136,7 +145,9 @@ void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y,
   rt::DoEvents();
   const int32_t file = FileOf(ClearanceRun().PadFiles, layer);
   if (file == 0) return;
-  if (ClearanceRun().WholeBoard == 0 && !InCheckWindows(x, y, size)) return;
+  // A windowed check of pour copper keeps the opening of a pad beside the
+  // windows too: it may hold copper that lies in them.
+  if (ClearanceRun().WholeBoard == 0 && !InCheckWindows(x, y, size) && !OpensPour(tag)) return;
   if (KeptForPourCopper({true, size, tag, x, y, x, y}, true)) return;
   const CheckPadRecord record{size, tag, x, y};
   Append(stop, file, &record, sizeof record);

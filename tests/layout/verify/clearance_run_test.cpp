@@ -881,6 +881,40 @@ TEST_F(ClearanceRun, AStubHeldByTwoOpeningsTogetherIsMeasuredFromTheirUnion) {
   ExpectNothingLeft();
 }
 
+// In a pour of net A a small copper disc of net B, radius 20,000 and gap
+// 80,000 (its opening reaches 100,000 from its centre), with a stub of B of
+// gap 10,000 up from its centre; a window over the stub's upper part lies
+// 45,000 above the disc, beyond the disc's own reach (its size). A stub
+// 60,000 long keeps its clearance (20,320) inside the disc's opening: no
+// marker, in a check of the whole board or of the window. One 70,000 long
+// comes too close to the film's pour at its end: a marker in both.
+TEST_F(ClearanceRun, APadBesideAWindowStillOpensThePourForCopperInIt) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  constexpr int32_t kX = 2000000, kY = 1800000;
+  PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
+  ItemRecord disc = MakeItemRecord(KRN_ITEM_CIRCLE, kX, kY, KRN_LAYOUT_LAYER_BYTE + 2, 0, 20000, 0);
+  disc.style = KRN_ITEM_FILLED;
+  disc.link = netB;
+  disc.gap = 80000;
+  AddItem(disc);
+  for (const auto& [length, markers] : {std::pair{60000, 0U}, {70000, 1U}}) {
+    const int32_t t = Trace(netB, 2, kX, kY, kX, kY + length);
+    for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(t, k, 10000), 0);
+    for (const char* command : {"BrdChk", "BlkChk"}) {
+      SCOPED_TRACE(std::to_string(length) + " " + command);
+      layed::ClearanceCheckWindows().assign(1, {});
+      for (const int32_t entry : {0, 1})
+        layed::StoreCheckSegment(entry, kX - 100000, kY + 45000, 200000, 155000);
+      layed::SendCheckCommand(" ", command);
+      const std::vector<Marker> m = Markers();
+      ASSERT_EQ(m.size(), markers);
+      for (const Marker& e : m) EXPECT_EQ(e.type, 5);
+    }
+    ASSERT_NE(OM_Delete(DB_TraceMap(), t), 0);
+  }
+  ExpectNothingLeft();
+}
+
 // In a pour of net A traces of nets B, C and D of gap 5,000 side by side,
 // 15,000 apart: each keeps the trace-to-trace gap (10,000) from the others
 // but comes too close to the pour, so each of the three gets its marker.
