@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/router/engine/comparison_board.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "router/engine/engine.h"
@@ -37,30 +37,6 @@ namespace {
 constexpr int32_t kMil = 2540;
 // The frame passed to the engine is the outline's grown by this.
 constexpr int32_t kFrameMargin = 100 * kMil;
-
-// The comparison board of n components; empty, with the benchmark skipped
-// and the reason given, when it cannot be written: the routing of an empty
-// design would be timed instead.
-std::string BoardFile(benchmark::State& state, int n) {
-  const char* given = std::getenv("QRT_BENCH_BOARD_DIR");
-  const auto dir = given && *given ? std::filesystem::path(given)
-                                   : std::filesystem::temp_directory_path() / "qrt_bench_genboard_route";
-  std::filesystem::create_directories(dir);
-  std::string name = "R";
-  name += std::to_string(n);
-  name += ".QDB";
-  const std::string path = (dir / name).string();
-  if (!std::filesystem::exists(path)) {
-    const std::string command = "python3 '" QRT_SOURCE_DIR "/bench/router/peer_comparison' --write-board " +
-                                std::to_string(n) + " '" + dir.string() + "' > /dev/null";
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(path)) {
-      state.SkipWithError(
-          ("no board: writing it failed (genboard.py missing? QRT_GENBOARD names it): " + command).c_str());
-      return {};
-    }
-  }
-  return path;
-}
 
 struct Result {
   int32_t error = 0, pairs = 0, routed = 0, vias = 0, violations = 0;
@@ -107,7 +83,7 @@ Result RouteBoard(const std::string& file, const std::function<int32_t()>& route
 
 void Run(benchmark::State& state, const std::function<int32_t()>& route) {
   const int n = static_cast<int>(state.range(0));
-  const std::string file = BoardFile(state, n);
+  const std::string file = bench_router::ComparisonBoardFile(state, n);
   if (file.empty()) return;
   Result r;
   for (auto _ : state) r = RouteBoard(file, route);
