@@ -49,6 +49,7 @@ void Engine::CloseBoard(bool keepNetRows) {
   netPins = 0;
   netMaxId = 0;
   widestNetClearance = 0;
+  pourLinksMeasured = 0;
   if (!keepNetRows) {
     netRows.Release();
     netRowCount = 0;

@@ -93,6 +93,9 @@ struct Engine {
   int32_t preloadFlag = 0;
   // The largest clearance a net's saved copper asks for (NetEntry).
   int32_t widestNetClearance = 0;
+  // A fingerprint of the copper, links and connections the last measuring of
+  // the pours left (router/passes/pour_links.h); 0 when none was measured.
+  uint64_t pourLinksMeasured = 0;
 
   Engine() = default;
   Engine(const Engine&) = delete;

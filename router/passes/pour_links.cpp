@@ -502,6 +502,42 @@ bool PathsNear(const Engine& e, const std::vector<int32_t>& pins, int32_t layer,
   return false;
 }
 
+// A fingerprint of what the measuring reads that the engine changes: the
+// clearances, widths and via types, every node's place, marks, link and
+// partner, and the copper of every path.
+uint64_t Fingerprint(const Engine& e) {
+  uint64_t h = 0;
+  const auto mix = [&h](int64_t v) {
+    h ^= static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
+  mix(e.params.clearance);
+  mix(e.widestNetClearance);
+  for (int32_t net = 1; net <= e.netMaxId; ++net)
+    if (e.nets.Has(net)) {
+      mix(e.nets[net].width);
+      mix(e.nets[net].viaType);
+      mix(e.nets[net].clearance);
+    }
+  for (int32_t t = 1; e.viaTypes.Has(t); ++t)
+    for (const int32_t w : e.viaTypes[t].word) mix(w);
+  for (int32_t n = 1; n <= e.nodeCount; ++n) {
+    const NodeEntry& d = e.nodes[n];
+    for (const int64_t v : {int64_t{d.net}, int64_t{d.x}, int64_t{d.y}, int64_t{d.angle}, int64_t{d.padStack},
+                            int64_t{d.flags}, int64_t{d.hardLink}, int64_t{d.partner}, int64_t{d.group}})
+      mix(v);
+    for (const int32_t first : {d.routedPath, d.fanoutPath}) {
+      mix(-1);
+      for (int32_t v = first; v; v = e.vertices[v].next) {
+        const Vertex& a = e.vertices[v];
+        for (const int64_t w :
+             {int64_t{a.x}, int64_t{a.y}, int64_t{a.layer}, int64_t{a.viaType}, int64_t{a.width}})
+          mix(w);
+      }
+    }
+  }
+  return h;
+}
+
 }  // namespace
 
 bool PourLinksHold(Engine& e, const std::vector<int32_t>& changed) {
@@ -531,9 +567,17 @@ bool PourLinksHold(Engine& e, const std::vector<int32_t>& changed) {
 }
 
 int32_t SplitCutPourLinks(Engine& e) {
+  bool pours = false;
+  for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net) && !pours; ++net)
+    pours = e.nets[net].pinCount && e.nets[net].copperAreas.count;
+  if (!pours) return 0;
+  // Nothing the measuring reads has changed since it last ran.
+  if (Fingerprint(e) == e.pourLinksMeasured) return 0;
   int32_t added = 0;
   for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net)
     if (e.nets[net].pinCount && e.nets[net].copperAreas.count) added += NetPourLinks(e, net).Run();
+  // As left: measuring this again splits nothing.
+  e.pourLinksMeasured = Fingerprint(e);
   return added;
 }
 

@@ -84,6 +84,32 @@ TEST_F(PourLinks, APadWhoseViaIntoAPourOfTheOtherLayerFailsIsNotJoinedByIt) {
   ExpectCountedAsJoined(1);
 }
 
+// The count measures the pours again only when something changed since it
+// last did: a path of SIG laid across GND's pour after two counts cuts it,
+// and the next count holds GND's pins apart.
+TEST_F(PourLinks, ACountAfterAPathIsLaidAcrossAPourCountsItsPieces) {
+  Outline(0, 0, 6000000, 4000000);
+  Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
+  Component(1, 1, 1000000, 2000000);
+  Component(2, 1, 5000000, 2000000);
+  Component(3, 1, 3000000, 2000000, 90000);
+  Net(1, "GND", {{1, 2}, {2, 1}});
+  Net(2, "SIG", {{3, 1}, {3, 2}});
+  CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+  ExpectCountedAsJoined(2);
+  ExpectCountedAsJoined(2);
+  lrt::Engine& e = E();
+  int32_t from = 0;
+  for (int32_t n = 1; n <= e.nodeCount; ++n)
+    if (e.nodes[n].net == 2 && e.nodes.Has(e.nodes[n].partner)) from = n;
+  ASSERT_NE(from, 0);
+  LayPath(from, {{3000000, e.nodes[from].y}, {3000000, 4000000 - e.nodes[from].y}}, 29, kWidth);
+  ExpectCountedAsJoined(2);
+  EXPECT_EQ(saved_design::CheckSavedDesign(kClearance).joined, 1);
+}
+
 // Two SMD pads of GND over GND's pour on the other layer: after the fanout
 // pass they are joined once their vias into the pour are there, before any
 // routing.
