@@ -133,28 +133,40 @@ class PourGrid {
     ForEachNear(s, reach, [](int32_t& cell) { cell = 0; });
   }
 
-  // Numbers the pieces of fill, side to side; their count.
+  // Numbers the pieces of fill, side to side; their count. Row by row, each
+  // run of fill joins the runs of the row before that share a column with
+  // it.
   int32_t Label() {
-    int32_t pieces = 0;
-    std::vector<std::size_t> stack;
-    for (std::size_t start = 0; start < cells_.size(); ++start) {
-      if (cells_[start] != kFill) continue;
-      cells_[start] = ++pieces;
-      stack.assign(1, start);
-      while (!stack.empty()) {
-        const std::size_t k = stack.back();
-        stack.pop_back();
-        const int32_t i = static_cast<int32_t>(k % nx_), j = static_cast<int32_t>(k / nx_);
-        const auto visit = [&](int32_t a, int32_t b) {
-          if (a < 0 || b < 0 || a >= nx_ || b >= ny_ || At(a, b) != kFill) return;
-          At(a, b) = pieces;
-          stack.push_back(static_cast<std::size_t>(b) * nx_ + a);
-        };
-        visit(i + 1, j);
-        visit(i - 1, j);
-        visit(i, j + 1);
-        visit(i, j - 1);
+    struct Run {
+      int32_t j, i0, i1;
+    };
+    std::vector<Run> runs;
+    Sets sets;                        // one set per run, by its index
+    std::size_t before = 0, end = 0;  // the runs of the row before
+    for (int32_t j = 0; j < ny_; ++j) {
+      const std::size_t first = runs.size();
+      std::size_t k = before;
+      for (int32_t i = 0; i < nx_;) {
+        if (At(i, j) != kFill) {
+          ++i;
+          continue;
+        }
+        const int32_t i0 = i;
+        while (i < nx_ && At(i, j) == kFill) ++i;
+        const int32_t set = sets.Add();
+        runs.push_back({j, i0, i - 1});
+        while (k < end && runs[k].i1 < i0) ++k;
+        for (std::size_t m = k; m < end && runs[m].i0 <= i - 1; ++m) sets.Join(set, static_cast<int32_t>(m));
       }
+      before = first;
+      end = runs.size();
+    }
+    int32_t pieces = 0;
+    std::vector<int32_t> number(runs.size(), 0);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      int32_t& n = number[static_cast<std::size_t>(sets.Find(static_cast<int32_t>(r)))];
+      if (!n) n = ++pieces;
+      for (int32_t i = runs[r].i0; i <= runs[r].i1; ++i) At(i, runs[r].j) = n;
     }
     return pieces;
   }
