@@ -188,11 +188,13 @@ void AutogenerateApertureTable() {
   t.push_back({2540, 0, 0, 0, 0, 3});
   g_remembered = RememberedWidths{};
 
+  // The traces, the board outline (trace -1) among them: the films draw it
+  // with its width, and the opening pass with its gaps.
   const int32_t traces = DB_TraceMap();
   int32_t cursor = OM_GetFirst(traces);
   for (int32_t id = OM_SearchMask(traces, cursor, 0, 0); id != 0; id = OM_SearchMask(traces, cursor, 0, 0)) {
     TraceRecord tr;
-    if (id < 0 || T_ReadTrace(id, tr) == 0 || tr.recordCount < 1) continue;
+    if (T_ReadTrace(id, tr) == 0 || tr.recordCount < 1) continue;
     for (int32_t k = 1; k <= tr.recordCount; ++k) {
       TraceVertexRecord v;
       if (T_ReadRecord(id, k, v) == 0 || v.IsArc()) continue;

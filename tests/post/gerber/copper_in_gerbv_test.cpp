@@ -29,6 +29,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
+#include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerbv_picture.h"
 
 namespace {
@@ -443,6 +444,29 @@ TEST_F(CopperInGerbv, AWidthTheTableFlashesOnlyIsDrawnFromNarrowerLines) {
     EXPECT_GT(Lit(seen), 500);
     EXPECT_EQ(DifferencesOffEdges(own, seen), 0) << "circular " << interpolate;
   }
+}
+
+// The board outline goes onto an RS-274-X film with its own width: the
+// table the run makes from the design holds it as a line aperture. gerbv
+// reads every side of the outline drawn with the design's 0.3 mm, within
+// the four decimals of an inch the aperture is written with.
+TEST_F(CopperInGerbv, TheBoardOutlineIsDrawnWithItsOwnWidth) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  TraceRecord outline;
+  ASSERT_NE(T_ReadTrace(-1, outline), 0);
+  for (int32_t k = 1; k <= outline.recordCount; ++k) ASSERT_NE(T_ChangeRecordWidth(-1, k, 30000), 0);
+  layps::GerberSettings& g = PlotOnly({&layps::ArtworkRecord::boardOutline});
+  ASSERT_EQ(g.OutFormat, 1);
+  for (layps::ArtworkRecord& a : layps::Artworks()) a.fullBoardOutline = -1;
+  Execute();
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  const std::string exported = rt::testing::Fixture::TempRoot() + "/outline.gbr";
+  EXPECT_EQ(Gerbv("-x rs274x -o '" + exported + "' '" + Out("EXAMPL02.GBR") + "'").find("arning"),
+            std::string::npos);
+  std::vector<Draw> draws;
+  ExportedFlashes(ReadAll(exported), nullptr, &draws);
+  EXPECT_GE(draws.size(), 4u);
+  for (const Draw& d : draws) EXPECT_NEAR(d.size, 30000 / 2540000.0, 0.00005) << d.x1 << " " << d.y1;
 }
 
 }  // namespace
