@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/messages.h"
+#include "layout/automation/pad_stack_measure.h"
 #include "platform/kernel.h"
 #include "post/drill/cam_extras.h"
 #include "post/gerber/line_writer.h"
@@ -202,7 +203,9 @@ void AutogenerateApertureTable() {
         AddAutoAperture(v.width, 1);
         g_remembered.width = v.width;
       }
-      const int32_t widened = v.width + 2 * v.gap;
+      // A trace's opening in another net's pour keeps its gap, or the
+      // default clearance when it has none; the outline's, its gap.
+      const int32_t widened = v.width + 2 * (id < 0 ? v.gap : layed::PourClearance(v.gap));
       if (widened != g_remembered.widened) {
         AddAutoAperture(widened, 1);
         g_remembered.widened = widened;

@@ -415,6 +415,40 @@ TEST_F(TwoNetPours, AGrownTriangleIsStrokedWithTwiceItsGap) {
   EXPECT_EQ(sides, 3);
 }
 
+// A VCC trace 1 mm wide of gap 0 crosses the GND pour, which keeps the
+// default clearance from it; another VCC trace, off the pour, is 2.38 mm
+// wide. gerbv reads the pour opened along the first trace with the 2.4 mm
+// aperture the file defines for the trace and its clearance, not with the
+// other trace's, 0.02 mm narrower.
+TEST_F(TwoNetPours, TheOpeningOfATraceOfGapZeroIsItsWidthAndTheClearance) {
+  AddPours({500000, 500000, 4500000, 3500000}, {4600000, 3600000, 4900000, 3900000});
+  const auto trace = [](int32_t id, int32_t width, int32_t y, int32_t x1, int32_t x2) {
+    ASSERT_NE(T_CreateTrace(id, 1, 2), 0);
+    for (const int32_t x : {x1, x2})
+      ASSERT_NE(T_InsertRecord(id, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 29, width), 0);
+  };
+  trace(1, 100000, 2000000, 1000000, 4000000);
+  trace(2, 238000, 3800000, 500000, 4000000);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  OutputSettings().gerber.PosNegSingle = -1;
+  RunGerberOutput();
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const std::string back = rt::testing::Fixture::TempRoot() + "/back_opening.gbr";
+  ASSERT_EQ(
+      std::system(("gerbv -x rs274x -o '" + back + "' '" + C("BOARD-29.GBR") + "' >/dev/null 2>&1").c_str()),
+      0);
+  std::vector<gerber_test::Box> regions;
+  std::vector<gerber_test::Draw> draws;
+  gerber_test::ExportedFlashes(testing::ReadText(back), &regions, &draws);
+  int along = 0;
+  for (const gerber_test::Draw& d : draws) {
+    if (std::abs(d.y1 * 2540000 - 2000000) > 1000 || std::abs(d.y2 * 2540000 - 2000000) > 1000) continue;
+    ++along;
+    EXPECT_NEAR(d.size * 25.4, d.size * 25.4 < 1.5 ? 1.0 : 2.4, 0.003) << "the draw from x " << d.x1 * 25.4;
+  }
+  EXPECT_EQ(along, 2) << "the opening and the trace";
+}
+
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,
                          ::testing::Values(
                              // 40,000 units apart, closer than the clearance.
