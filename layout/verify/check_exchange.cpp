@@ -83,38 +83,53 @@ bool OpensPour(int32_t tag) {
 // them. Each stretch runs between points of the segment's own grid (its
 // end points and the whole steps between them), so that it lies exactly on
 // the segment; a segment without such points between its ends is kept
-// whole. The stretches of several windows are joined where they overlap.
+// whole. The stretches of several windows are joined where they overlap,
+// and cut at the first and last such points inside each window: the engine
+// places an error between parallel copper at an end of one of the pieces,
+// so a fault along copper that crosses a window gets a place inside it.
 std::vector<std::pair<Point, Point>> WindowStretches(int32_t width, int32_t x1, int32_t y1, int32_t x2,
                                                      int32_t y2) {
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   const int64_t steps = std::max<int64_t>(1, std::gcd(std::abs(dx), std::abs(dy)));
   const double reach = std::abs(static_cast<double>(width)) / 2 + ClearanceRun().WindowMargin + 1;
   std::vector<std::pair<int64_t, int64_t>> kept;
+  std::vector<int64_t> cuts;
   const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
   for (size_t i = 1; i < windows.size(); ++i) {
     const CheckWindow& w = windows[i];
-    const double left = std::min<double>(w.x, double(w.x) + w.width) - reach;
-    const double right = std::max<double>(w.x, double(w.x) + w.width) + reach;
-    const double bottom = std::min<double>(w.y, double(w.y) + w.height) - reach;
-    const double top = std::max<double>(w.y, double(w.y) + w.height) + reach;
-    // The centreline's stretch inside the grown window, by its parameter.
-    double t0 = 0, t1 = 1;
-    const auto clip = [&t0, &t1](double start, double delta, double low, double high) {
-      if (delta == 0) {
-        if (start < low || start > high) t0 = 2;
-        return;
-      }
-      const double a = (low - start) / delta, b = (high - start) / delta;
-      t0 = std::max(t0, std::min(a, b));
-      t1 = std::min(t1, std::max(a, b));
+    const double left = std::min<double>(w.x, double(w.x) + w.width);
+    const double right = std::max<double>(w.x, double(w.x) + w.width);
+    const double bottom = std::min<double>(w.y, double(w.y) + w.height);
+    const double top = std::max<double>(w.y, double(w.y) + w.height);
+    // The centreline's stretch inside the window grown by `grow`, by its
+    // parameter; empty when t0 > t1.
+    const auto inside = [&](double grow, double& t0, double& t1) {
+      t0 = 0;
+      t1 = 1;
+      const auto clip = [&t0, &t1](double start, double delta, double low, double high) {
+        if (delta == 0) {
+          if (start < low || start > high) t0 = 2;
+          return;
+        }
+        const double a = (low - start) / delta, b = (high - start) / delta;
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(a, b));
+      };
+      clip(x1, double(dx), left - grow, right + grow);
+      clip(y1, double(dy), bottom - grow, top + grow);
     };
-    clip(x1, double(dx), left, right);
-    clip(y1, double(dy), bottom, top);
+    double t0 = 0, t1 = 1;
+    inside(reach, t0, t1);
     if (t0 > t1) continue;
     kept.emplace_back(std::clamp<int64_t>(static_cast<int64_t>(std::floor(t0 * steps)), 0, steps),
                       std::clamp<int64_t>(static_cast<int64_t>(std::ceil(t1 * steps)), 0, steps));
+    inside(0, t0, t1);
+    const int64_t first = static_cast<int64_t>(std::ceil(t0 * steps));
+    const int64_t last = static_cast<int64_t>(std::floor(t1 * steps));
+    if (first <= last) cuts.insert(cuts.end(), {first, last});
   }
   std::sort(kept.begin(), kept.end());
+  std::sort(cuts.begin(), cuts.end());
   std::vector<std::pair<Point, Point>> stretches;
   const auto at = [&](int64_t k) {
     return Point{static_cast<int32_t>(x1 + dx / steps * k), static_cast<int32_t>(y1 + dy / steps * k)};
@@ -122,6 +137,11 @@ std::vector<std::pair<Point, Point>> WindowStretches(int32_t width, int32_t x1, 
   for (size_t i = 0; i < kept.size();) {
     auto [from, to] = kept[i];
     for (++i; i < kept.size() && kept[i].first <= to; ++i) to = std::max(to, kept[i].second);
+    for (const int64_t cut : cuts)
+      if (cut > from && cut < to) {
+        stretches.emplace_back(at(from), at(cut));
+        from = cut;
+      }
     stretches.emplace_back(at(from), at(to));
   }
   return stretches;

@@ -988,5 +988,40 @@ TEST_F(ClearanceRun, WindowedCheckFindsAViaOfAHiddenLayer) {
   ExpectNothingLeft();
 }
 
+// Traces of nets A and B, 25,400 wide, 30,000 apart, too close all along
+// x 1,000,000 to 3,000,000. A window the pair crosses, or one it only
+// reaches into at its end, gets the fault's marker inside it; a window
+// resting on B's centreline (the gap between the two below it) or one
+// beside the pair gets none; the whole board gets one.
+TEST_F(ClearanceRun, ParallelTracesCrossingAWindowAreMarkedInsideIt) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  Trace(netA, 2, 1000000, 2000000, 3000000, 2000000);
+  Trace(netB, 2, 1000000, 2030000, 3000000, 2030000);
+  struct Case {
+    const char* command;
+    int32_t x, y;
+    size_t markers;
+  };
+  const Case cases[] = {{"BlkChk", 1900000, 1900000, 1},
+                        {"BlkChk", 2950000, 1900000, 1},
+                        {"BlkChk", 1900000, 2030000, 0},
+                        {"BlkChk", 1900000, 1700000, 0},
+                        {"BrdChk", 0, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+    layed::ClearanceCheckWindows().assign(1, {});
+    for (const int32_t entry : {0, 1}) layed::StoreCheckSegment(entry, c.x, c.y, 200000, 200000);
+    layed::SendCheckCommand(" ", c.command);
+    const std::vector<Marker> m = Markers();
+    ASSERT_EQ(m.size(), c.markers);
+    for (const Marker& e : m) {
+      EXPECT_EQ(e.type, 5);
+      EXPECT_TRUE(e.y > 2000000 && e.y < 2030000) << e.y;
+      if (c.command == std::string("BlkChk")) EXPECT_TRUE(e.x >= c.x && e.x <= c.x + 200000) << e.x;
+    }
+  }
+  ExpectNothingLeft();
+}
+
 }  // namespace
 }  // namespace layedtest
