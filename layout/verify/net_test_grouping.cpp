@@ -347,14 +347,10 @@ void NetGrouping::JoinPinsByTheirPads(int32_t net) {
   for (const PlacedPin& pin : pins) O_Mask(N_Node(net, pin.node), 0, kNodeWaiting);
 }
 
-const CopperAreaTables& NetGrouping::ForeignAreas(int32_t net, int32_t layer) {
-  auto others = foreign_.find(layer);
-  if (others == foreign_.end()) {
-    CopperAreaTables all;
-    CollectCopperAreaOutlines(all, layer);
-    others = foreign_.emplace(layer, ForeignCopperAreas(all, net)).first;
-  }
-  return others->second;
+const LayerPours& NetGrouping::Pours(int32_t net, int32_t layer) {
+  auto pours = pours_.find(layer);
+  if (pours == pours_.end()) pours = pours_.emplace(layer, ReadLayerPours(net, layer)).first;
+  return pours->second;
 }
 
 bool NetGrouping::CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t layer) {
@@ -362,15 +358,15 @@ bool NetGrouping::CutOutOfPours(int32_t net, int32_t flags, int32_t ref, int32_t
   const auto key = std::make_tuple(kind, ref, layer);
   const auto known = cutOut_.find(key);
   if (known != cutOut_.end()) return known->second;
-  const CopperAreaTables& foreign = ForeignAreas(net, layer);
+  const LayerPours& pours = Pours(net, layer);
   bool cut = false;
   ViaRecord via;
   NodeRecord node;
   if (kind == KRN_REC_VIA && V_ReadVia(ref, via) != 0) {
-    cut = FilmCutsOutOwnVia(via, layer, foreign);
+    cut = FilmCutsOutOwnVia(via, layer, pours);
   } else if (kind == KRN_REC_NODE && N_ReadNode(net, ref, node) != 0 && node.layoutComponentId != 0) {
     const FilmPartAirgapScope filmGaps(layer, false);
-    cut = FilmCutsOutOwnPin(net, ref, node, layer, foreign);
+    cut = FilmCutsOutOwnPin(net, ref, node, layer, pours);
   }
   cutOut_.emplace(key, cut);
   return cut;
@@ -388,7 +384,7 @@ void NetGrouping::JoinBranchesAndPourAreas(int32_t net, int32_t& branches, int32
   for (TraceSegmentRecord& s : segments) {
     const auto onLayer = [&s](const PourAreaRecord& area) { return area.layer == s.layer; };
     if (s.gap != 0 || std::none_of(a.begin(), a.end(), onLayer)) continue;
-    s.gap = StrokeOpeningGap(0, s.width, StrokeOf(s), ForeignAreas(net, s.layer));
+    s.gap = StrokeOpeningGap(0, s.width, StrokeOf(s), Pours(net, s.layer).foreign);
   }
   // Every trace against every area once; the airgap notes of a pair are the
   // same whichever of the two asks. Contacts are pairs of labels.

@@ -15,6 +15,7 @@
 #include "layout/automation/copper_areas.h"
 #include "layout/data/pin_copper.h"
 #include "layout/verify/net_test_collect.h"
+#include "layout/verify/net_test_openings.h"
 
 namespace layed {
 
@@ -95,8 +96,8 @@ class NetGrouping {
     std::vector<size_t> areas;
   };
   std::vector<PinInAreas> AreasHoldingPins(int32_t net);
-  // The pour areas of the layer of every net but `net`, read once.
-  const CopperAreaTables& ForeignAreas(int32_t net, int32_t layer);
+  // The pours of the layer as the test of `net` sees them, read once.
+  const LayerPours& Pours(int32_t net, int32_t layer);
   // Whether the film cuts the via or pin under a vertex (its flags and ref)
   // out of the pours of the layer (FilmCutsOutOwnVia, FilmCutsOutOwnPin).
   // Asked once per pad and layer.
@@ -116,7 +117,7 @@ class NetGrouping {
     std::vector<int32_t> traces;
   };
   std::vector<ViaPiece> vias_;
-  std::map<int32_t, CopperAreaTables> foreign_;                   // by layer
+  std::map<int32_t, LayerPours> pours_;                           // by layer
   std::map<std::tuple<int32_t, int32_t, int32_t>, bool> cutOut_;  // kind, ref, layer
 };
 

@@ -8,6 +8,7 @@
 
 #include "layout/automation/copper_areas.h"
 #include "layout/automation/film_part_airgaps.h"
+#include "layout/automation/joined_pour_nets.h"
 #include "layout/automation/pad_stack_measure.h"
 #include "layout/data/board.h"
 #include "layout/data/pin_pads.h"
@@ -104,15 +105,14 @@ void AddPinOpenings(int32_t net, int32_t layer, std::vector<Shape>& openings,
 
 // The net's placed pins that the film cuts out of its own pours on the
 // layer, by their openings.
-void AddOwnPinOpenings(int32_t net, int32_t layer, const CopperAreaTables& foreign,
-                       std::vector<Shape>& openings) {
+void AddOwnPinOpenings(int32_t net, int32_t layer, const LayerPours& pours, std::vector<Shape>& openings) {
   const FilmPartAirgapScope filmGaps(layer, false);
   const int32_t map = N_NodeMap(net);
   int32_t cursor = OM_GetFirst(map);
   for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
     NodeRecord r;
     if (N_ReadNode(net, node, r) != 0 && r.layoutComponentId != 0 &&
-        FilmCutsOutOwnPin(net, node, r, layer, foreign))
+        FilmCutsOutOwnPin(net, node, r, layer, pours))
       AddPinOpening(r.layoutComponentId, r.layoutEntry, r.x, r.y, layer, openings);
   }
 }
@@ -220,9 +220,22 @@ NetTestRun*& Innermost() {
 
 }  // namespace
 
+LayerPours ReadLayerPours(int32_t net, int32_t layer) {
+  CopperAreaTables all;
+  CollectCopperAreaOutlines(all, layer);
+  LayerPours pours;
+  pours.foreign = ForeignCopperAreas(all, net);
+  std::set<int32_t> nets;
+  for (size_t k = 1; k < all.areas.size(); ++k)
+    if (all.areas[k].net > 0) nets.insert(all.areas[k].net);
+  pours.crowded = nets.size() > size_t(kMostJoinedPourNets);
+  return pours;
+}
+
 bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t layer,
-                       const CopperAreaTables& foreign) {
-  if (IsTraceEndOnLayer(net, node, r, layer)) return true;
+                       const LayerPours& pours) {
+  if (pours.crowded || IsTraceEndOnLayer(net, node, r, layer)) return true;
+  const CopperAreaTables& foreign = pours.foreign;
   if (foreign.areas.size() < 2) return false;
   bool mirrored = false;
   const int32_t stack = PlacePinPadStack(r.layoutComponentId, r.layoutEntry, mirrored);
@@ -236,8 +249,8 @@ bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t l
   return reaches;
 }
 
-bool FilmCutsOutOwnVia(const ViaRecord& via, int32_t layer, const CopperAreaTables& foreign) {
-  return IsViaTouchingCopperAreas(via, layer, foreign);
+bool FilmCutsOutOwnVia(const ViaRecord& via, int32_t layer, const LayerPours& pours) {
+  return pours.crowded || IsViaTouchingCopperAreas(via, layer, pours.foreign);
 }
 
 std::vector<CopperPoint> SegmentCentreLine(const TraceSegmentRecord& s, double& strays) {
@@ -329,22 +342,20 @@ std::vector<Shape> PourOpenings::Foreign(int32_t net, int32_t layer, const NetCo
     }
   };
   const auto isNet = [net](int32_t owner) { return owner == net; };
-  CopperAreaTables all;
-  CollectCopperAreaOutlines(all, layer);
-  const CopperAreaTables foreign = ForeignCopperAreas(all, net);
+  const LayerPours pours = ReadLayerPours(net, layer);
   append(l.traces, isNet);
   append(l.pins, isNet);
   // The net's own vias join its pours but where the film cuts them out.
-  append(l.vias, [&own, &foreign, layer](int32_t via) {
+  append(l.vias, [&own, &pours, layer](int32_t via) {
     ViaRecord r;
-    return own.count(via) != 0 && !(V_ReadVia(via, r) != 0 && FilmCutsOutOwnVia(r, layer, foreign));
+    return own.count(via) != 0 && !(V_ReadVia(via, r) != 0 && FilmCutsOutOwnVia(r, layer, pours));
   });
   openings.insert(openings.end(), l.relieve.begin(), l.relieve.end());
   AddReliefOpenings(net, layer, openings);
-  AddOwnPinOpenings(net, layer, foreign, openings);
+  AddOwnPinOpenings(net, layer, pours, openings);
   if (std::any_of(copper.segments.begin(), copper.segments.end(),
                   [layer](const TraceSegmentRecord& s) { return s.layer == layer; }))
-    AddOwnTraceOpenings(copper.segments, layer, foreign, openings);
+    AddOwnTraceOpenings(copper.segments, layer, pours.foreign, openings);
   return openings;
 }
 

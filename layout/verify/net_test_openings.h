@@ -51,16 +51,27 @@ class PourOpenings {
   std::map<int32_t, Layer> layers_;
 };
 
+// The pours of a layer as the test of one net sees them.
+struct LayerPours {
+  CopperAreaTables foreign;  // every other net's
+  // More nets pour on the layer than its artwork's film joins to their own
+  // pours (kMostJoinedPourNets): which ones it joins is the artwork's to
+  // say, so each is taken as one whose pins and vias the film cuts out.
+  bool crowded = false;
+};
+LayerPours ReadLayerPours(int32_t net, int32_t layer);
+
 // Whether the layer's film cuts a pin of the net (its node and record) out
 // of the net's own pours there too: where the pin's opening reaches another
-// net's pour (`foreign`), so as not to join the two nets, or a trace of the
-// net ends at it on that layer (IsTraceEndOnLayer). Asked with the layer's
-// film airgaps in place (FilmPartAirgapScope).
+// net's pour, so as not to join the two nets, where a trace of the net ends
+// at it on that layer (IsTraceEndOnLayer), and on a crowded layer. Asked
+// with the layer's film airgaps in place (FilmPartAirgapScope).
 bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t layer,
-                       const CopperAreaTables& foreign);
+                       const LayerPours& pours);
 // Whether the layer's film cuts a via of the net out of the net's own pours
-// there too: where the via's opening reaches another net's pour.
-bool FilmCutsOutOwnVia(const ViaRecord& via, int32_t layer, const CopperAreaTables& foreign);
+// there too: where the via's opening reaches another net's pour, and on a
+// crowded layer.
+bool FilmCutsOutOwnVia(const ViaRecord& via, int32_t layer, const LayerPours& pours);
 
 // The centre line of a segment, an arc as its chords, and how far the
 // chords stray from the curve.

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "layout/automation/joined_pour_nets.h"
+
 namespace layps {
 
 inline constexpr const char* kArtworkObjectName = "PLAYER@32";
 inline constexpr int32_t kStoredArtworkBytes = 458;
 // Rows 1..15 are stored whole; row 16 loses its name (see StoredArtwork).
-inline constexpr int32_t kStoredReferenceNets = 15;
+inline constexpr int32_t kStoredReferenceNets = layed::kMostJoinedPourNets;
 
 // Texts are "" until assigned, then 15 characters, blank-padded.
 struct ReferenceNetEntry {

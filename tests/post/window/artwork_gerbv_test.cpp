@@ -755,6 +755,54 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfItsOwnPin
   EXPECT_EQ(r.faultyNets[0].areaCount, 2);
 }
 
+// Fifteen other nets pour small squares on the solder side and are the
+// artwork's reference nets, kept from before GND poured there: the list
+// holds no more, so GND is left off it, and the film cuts GND's pins J2 and
+// J3 out of GND's own pour like another net's. The editor's net test
+// cannot know the list; on a layer of more poured nets than it holds it
+// takes every net's pins as cut out of its pours, and finds J2 and J3
+// open.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsThePinsOfANetLeftOffTheReferenceNetsOpen) {
+  static_cast<int32_t*>(E_SysTable(10))[0] = kMm;
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  const int32_t trace = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
+  ASSERT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  layps::ArtworkRecord& a = layps::Artworks()[1];
+  for (int32_t k = 1; k <= layps::kStoredReferenceNets; ++k) {
+    const std::string name = "P" + std::to_string(k);
+    const double x = (6 * k - 1) * kMm;
+    layps::testing::AddPourArea(
+        N_CreateNet(0, 1, name.c_str()), 29,
+        {{x, 48 * kMm}, {x + 2 * kMm, 48 * kMm}, {x + 2 * kMm, 50 * kMm}, {x, 50 * kMm}});
+    a.referenceNets[static_cast<size_t>(k)] = {-1, -1, name};
+  }
+  a.referenceNetCount = layps::kStoredReferenceNets;
+  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, a);
+  ASSERT_EQ(a.referenceNetCount, layps::kStoredReferenceNets);
+  for (int32_t k = 1; k <= a.referenceNetCount; ++k)
+    ASSERT_EQ(a.referenceNets[static_cast<size_t>(k)].netName, "P" + std::to_string(k));
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J3", dip, 30 * kMm, 35 * kMm), 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  for (const double y : {15.0, 35.0}) {
+    SCOPED_TRACE(y);
+    EXPECT_NE(viewPixel(30 * kMm, y * kMm), bare) << "the pad";
+    EXPECT_EQ(viewPixel(31.5 * kMm, y * kMm), bare) << "the pin's opening";  // pad 1 mm, gap 1 mm
+    EXPECT_EQ(viewPixel(30 * kMm, (y + 1.5) * kMm), bare) << "the pin's opening";
+    EXPECT_EQ(viewPixel(32.5 * kMm, y * kMm), pour);
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pins_off_the_reference_nets.png");
+
+  const layed::NetTestResult r = TestGnd();
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+}
+
 // The trace across GND's pour, with its gap of 0.5 mm, is GND's own, and a
 // GND stub with that gap joins it to a via of 4 mm in the pour above it:
 // the film cuts the pour in two round GND's trace as round any other, so
