@@ -27,6 +27,31 @@ class PourLinks : public lrt_test::EngineBoard {
     ASSERT_EQ(saved.connections, connections);
     EXPECT_EQ(saved.connections - (pairs - routed), saved.joined) << saved.Describe();
   }
+
+  // GND's two pins under a strip of GND's pour on layer 29 and SIG's two
+  // pins on either side of it, loaded into the router; with a via type when
+  // asked.
+  void LoadTheStrip(bool withVia = false) {
+    Outline(0, 0, 6000000, 4000000);
+    if (withVia) ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);
+    Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
+    Component(1, 1, 1000000, 2000000);
+    Component(2, 1, 5000000, 2000000);
+    Component(3, 1, 3000000, 2000000, 90000);
+    Net(1, "GND", {{1, 2}, {2, 1}});
+    Net(2, "SIG", {{3, 1}, {3, 2}});
+    CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
+    int32_t frame[4] = {};
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+  }
+  // The node SIG's connection starts at (0: none).
+  int32_t SigStart() {
+    const lrt::Engine& e = E();
+    int32_t from = 0;
+    for (int32_t n = 1; n <= e.nodeCount; ++n)
+      if (e.nodes[n].net == 2 && e.nodes.Has(e.nodes[n].partner)) from = n;
+    return from;
+  }
 };
 
 // Two pins of GND under a strip of GND's pour on layer 29, and SIG's two
@@ -34,16 +59,7 @@ class PourLinks : public lrt_test::EngineBoard {
 // crosses the strip and the film parts the pour there. The routing pass
 // routes the GND connection the pour no longer makes.
 TEST_F(PourLinks, APourCutByAnotherNetsPathCountsAsItsPiecesAndTheirConnectionIsRouted) {
-  Outline(0, 0, 6000000, 4000000);
-  Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
-  Component(1, 1, 1000000, 2000000);
-  Component(2, 1, 5000000, 2000000);
-  Component(3, 1, 3000000, 2000000, 90000);
-  Net(1, "GND", {{1, 2}, {2, 1}});
-  Net(2, "SIG", {{3, 1}, {3, 2}});
-  CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
-  int32_t frame[4] = {};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+  ASSERT_NO_FATAL_FAILURE(LoadTheStrip());
   lrt::Engine& e = E();
   // The pour joins GND's pins as loaded: no connection between them.
   std::vector<int32_t> links;
@@ -88,24 +104,13 @@ TEST_F(PourLinks, APadWhoseViaIntoAPourOfTheOtherLayerFailsIsNotJoinedByIt) {
 // last did: a path of SIG laid across GND's pour after two counts cuts it,
 // and the next count holds GND's pins apart.
 TEST_F(PourLinks, ACountAfterAPathIsLaidAcrossAPourCountsItsPieces) {
-  Outline(0, 0, 6000000, 4000000);
-  Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
-  Component(1, 1, 1000000, 2000000);
-  Component(2, 1, 5000000, 2000000);
-  Component(3, 1, 3000000, 2000000, 90000);
-  Net(1, "GND", {{1, 2}, {2, 1}});
-  Net(2, "SIG", {{3, 1}, {3, 2}});
-  CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
-  int32_t frame[4] = {};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
+  ASSERT_NO_FATAL_FAILURE(LoadTheStrip());
   ExpectCountedAsJoined(2);
   ExpectCountedAsJoined(2);
-  lrt::Engine& e = E();
-  int32_t from = 0;
-  for (int32_t n = 1; n <= e.nodeCount; ++n)
-    if (e.nodes[n].net == 2 && e.nodes.Has(e.nodes[n].partner)) from = n;
+  const int32_t from = SigStart();
   ASSERT_NE(from, 0);
-  LayPath(from, {{3000000, e.nodes[from].y}, {3000000, 4000000 - e.nodes[from].y}}, 29, kWidth);
+  const int32_t y = E().nodes[from].y;
+  LayPath(from, {{3000000, y}, {3000000, 4000000 - y}}, 29, kWidth);
   ExpectCountedAsJoined(2);
   EXPECT_EQ(saved_design::CheckSavedDesign(kClearance).joined, 1);
 }
@@ -157,23 +162,10 @@ TEST_F(PourLinks, ViaReductionAndOptimisationKeepThePoursANetReliesOn) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    Outline(0, 0, 6000000, 4000000);
-    ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);  // via type 1
-    Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
-    Component(1, 1, 1000000, 2000000);
-    Component(2, 1, 5000000, 2000000);
-    Component(3, 1, 3000000, 2000000, 90000);
-    Net(1, "GND", {{1, 2}, {2, 1}});
-    Net(2, "SIG", {{3, 1}, {3, 2}});
-    CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
-    int32_t frame[4] = {};
-    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
-    lrt::Engine& e = E();
-    int32_t from = 0;
-    for (int32_t n = 1; n <= e.nodeCount; ++n)
-      if (e.nodes[n].net == 2 && e.nodes.Has(e.nodes[n].partner)) from = n;
+    ASSERT_NO_FATAL_FAILURE(LoadTheStrip(true));
+    const int32_t from = SigStart();
     ASSERT_NE(from, 0);
-    ASSERT_EQ(e.nodes[from].y, c.sig.front().y);
+    ASSERT_EQ(E().nodes[from].y, c.sig.front().y);
     LayPath(from, c.sig, kWidth);
     ExpectCountedAsJoined(2);
     ASSERT_EQ(lrt_test::RunCommand(c.pass), 0);
