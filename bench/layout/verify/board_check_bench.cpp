@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/layout/verify/board_walks.h"
 #include "bench/layout/verify/genboard_file.h"
 #include "bench/layout/verify/whole_layer_pour.h"
 #include "frame/startup_defaults.h"
@@ -36,14 +37,6 @@ namespace {
 // after which a check stops.
 constexpr int32_t kGap = 5080;
 
-int32_t CountMarkers() {
-  int32_t n = 0;
-  for (int32_t i = OA_SearchMask(DB_LayoutTextArray(), 1, layed::kMarkerMask); i > 0;
-       i = OA_SearchMask(DB_LayoutTextArray(), i + 1, layed::kMarkerMask))
-    ++n;
-  return n;
-}
-
 void BM_BoardCheck(benchmark::State& state) {
   KRN_ResetForTests();
   if (!bench::OpenBoard(state, static_cast<int>(state.range(0)))) return;
@@ -59,7 +52,7 @@ void BM_BoardCheck(benchmark::State& state) {
   s.PadToPadGap = s.PadToTraceGap = s.TraceToTraceGap = kGap;
   layed::StoreCheckSettings(s);
   for (auto _ : state) layed::SendCheckCommand(" ", "BrdChk");
-  state.counters["markers"] = CountMarkers();
+  state.counters["markers"] = bench::CountMarkers();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peakMiB"] = static_cast<double>(usage.ru_maxrss) / 1024;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/layout/verify/board_walks.h"
 #include "bench/layout/verify/genboard_file.h"
 #include "bench/layout/verify/whole_layer_pour.h"
 #include "frame/design_attach.h"
@@ -23,15 +24,6 @@
 #include "platform/kernel_test.h"
 
 namespace {
-
-std::vector<int32_t> Nets() {
-  std::vector<int32_t> nets;
-  const int32_t map = DB_NetMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t net = OM_SearchMask(map, cursor, 0, 0); net != 0; net = OM_SearchMask(map, cursor, 0, 0))
-    nets.push_back(net);
-  return nets;
-}
 
 // A trace on layer 2 from each placed node of the net to the next.
 void JoinNodesInOrder(int32_t net) {
@@ -88,7 +80,7 @@ void TestJoinedBoard(benchmark::State& state, Pours pours) {
   KRN_ResetForTests();
   if (!bench::OpenBoard(state, 2000)) return;
   Attach();
-  const std::vector<int32_t> nets = Nets();
+  const std::vector<int32_t> nets = bench::Nets();
   for (const int32_t net : nets) JoinNodesInOrder(net);
   if (pours == Pours::kFirstNetWholeLayer)
     bench::AddWholeLayerPour(nets.front(), bench::BoardSideMils(2000) * 2540);

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "bench/layout/verify/board_walks.h"
 #include "bench/layout/verify/genboard_file.h"
 #include "bench/layout/verify/whole_layer_pour.h"
 #include "frame/startup_defaults.h"
@@ -29,15 +30,6 @@ constexpr int32_t kStubWidth = 10160;
 constexpr int32_t kStubLength = 40000;
 constexpr int32_t kStubGap = 1000;
 
-std::vector<int32_t> Nets() {
-  std::vector<int32_t> nets;
-  const int32_t map = DB_NetMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t net = OM_SearchMask(map, cursor, 0, 0); net != 0; net = OM_SearchMask(map, cursor, 0, 0))
-    nets.push_back(net);
-  return nets;
-}
-
 // A stub on layer 2 from each placed node of the net; their count.
 int32_t AddStubs(int32_t net) {
   const int32_t map = N_NodeMap(net);
@@ -55,14 +47,6 @@ int32_t AddStubs(int32_t net) {
   return count;
 }
 
-int32_t CountMarkers() {
-  int32_t n = 0;
-  for (int32_t i = OA_SearchMask(DB_LayoutTextArray(), 1, layed::kMarkerMask); i > 0;
-       i = OA_SearchMask(DB_LayoutTextArray(), i + 1, layed::kMarkerMask))
-    ++n;
-  return n;
-}
-
 void BM_PourClearanceCheck(benchmark::State& state) {
   KRN_ResetForTests();
   if (!bench::OpenBoard(state, 2000)) return;
@@ -71,7 +55,7 @@ void BM_PourClearanceCheck(benchmark::State& state) {
   frame::LoadSystemTables();
   layed::EnsureBoardSymbols();
   int32_t stubs = 0;
-  for (const int32_t net : Nets()) stubs += AddStubs(net);
+  for (const int32_t net : bench::Nets()) stubs += AddStubs(net);
   bench::AddWholeLayerPour(N_CreateNet(0, 4, "POUR"), bench::BoardSideMils(2000) * 2540);
   layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
   s.LayerSelected.fill(0);
@@ -80,7 +64,7 @@ void BM_PourClearanceCheck(benchmark::State& state) {
   layed::StoreCheckSettings(s);
   for (auto _ : state) layed::SendCheckCommand(" ", "BrdChk");
   state.counters["stubs"] = stubs;
-  state.counters["markers"] = CountMarkers();
+  state.counters["markers"] = bench::CountMarkers();
   KRN_ResetForTests();
 }
 BENCHMARK(BM_PourClearanceCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
