@@ -119,6 +119,18 @@ class TwoNetPours : public testing::PostDesign {
     AddPourArea(2, 29, Corners(vcc));
   }
   static std::string C(const std::string& name) { return rt::testing::Fixture::DriveC() + "/" + name; }
+  // The draws of the solder side's film as gerbv reads it and writes it back
+  // (the edges of regions left out).
+  static std::vector<gerber_test::Draw> SolderSideDraws() {
+    const std::string back = rt::testing::Fixture::TempRoot() + "/back_solder_side.gbr";
+    EXPECT_EQ(std::system(
+                  ("gerbv -x rs274x -o '" + back + "' '" + C("BOARD-29.GBR") + "' >/dev/null 2>&1").c_str()),
+              0);
+    std::vector<gerber_test::Box> regions;
+    std::vector<gerber_test::Draw> draws;
+    gerber_test::ExportedFlashes(testing::ReadText(back), &regions, &draws);
+    return draws;
+  }
 
   // A drilled pad stack with one filled pad on layer 29 of airgap `gap`:
   // round `w` wide, or with `h` a rectangle of w by h.
@@ -391,13 +403,7 @@ TEST_F(TwoNetPours, AGrownTriangleIsStrokedWithTwiceItsGap) {
   OutputSettings().gerber.PosNegSingle = -1;
   RunGerberOutput();
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  const std::string back = rt::testing::Fixture::TempRoot() + "/back_triangle.gbr";
-  ASSERT_EQ(
-      std::system(("gerbv -x rs274x -o '" + back + "' '" + C("BOARD-29.GBR") + "' >/dev/null 2>&1").c_str()),
-      0);
-  std::vector<gerber_test::Box> regions;
-  std::vector<gerber_test::Draw> draws;
-  gerber_test::ExportedFlashes(testing::ReadText(back), &regions, &draws);
+  const std::vector<gerber_test::Draw> draws = SolderSideDraws();
   const std::array<std::array<double, 2>, 3> corners{
       {{2000000, 1500000}, {3000000, 1500000}, {2000000, 2300000}}};
   const auto corner = [&](double x, double y) {
@@ -433,13 +439,7 @@ TEST_F(TwoNetPours, TheOpeningOfATraceOfGapZeroIsItsWidthAndTheClearance) {
   OutputSettings().gerber.PosNegSingle = -1;
   RunGerberOutput();
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  const std::string back = rt::testing::Fixture::TempRoot() + "/back_opening.gbr";
-  ASSERT_EQ(
-      std::system(("gerbv -x rs274x -o '" + back + "' '" + C("BOARD-29.GBR") + "' >/dev/null 2>&1").c_str()),
-      0);
-  std::vector<gerber_test::Box> regions;
-  std::vector<gerber_test::Draw> draws;
-  gerber_test::ExportedFlashes(testing::ReadText(back), &regions, &draws);
+  const std::vector<gerber_test::Draw> draws = SolderSideDraws();
   int along = 0;
   for (const gerber_test::Draw& d : draws) {
     if (std::abs(d.y1 * 2540000 - 2000000) > 1000 || std::abs(d.y2 * 2540000 - 2000000) > 1000) continue;
