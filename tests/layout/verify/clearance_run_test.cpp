@@ -1017,7 +1017,9 @@ TEST_F(ClearanceRun, ParallelTracesCrossingAWindowAreMarkedInsideIt) {
     for (const Marker& e : m) {
       EXPECT_EQ(e.type, 5);
       EXPECT_TRUE(e.y > 2000000 && e.y < 2030000) << e.y;
-      if (c.command == std::string("BlkChk")) EXPECT_TRUE(e.x >= c.x && e.x <= c.x + 200000) << e.x;
+      if (c.command == std::string("BlkChk")) {
+        EXPECT_TRUE(e.x >= c.x && e.x <= c.x + 200000) << e.x;
+      }
     }
   }
   ExpectNothingLeft();

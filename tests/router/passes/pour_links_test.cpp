@@ -33,7 +33,9 @@ class PourLinks : public lrt_test::EngineBoard {
   // asked.
   void LoadTheStrip(bool withVia = false) {
     Outline(0, 0, 6000000, 4000000);
-    if (withVia) ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);
+    if (withVia) {
+      ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);
+    }
     Package(1, {{-500000, 0}, {500000, 0}}, {RoundPadStack(40000, {2, 29}, 30000)});
     Component(1, 1, 1000000, 2000000);
     Component(2, 1, 5000000, 2000000);
