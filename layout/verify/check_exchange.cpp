@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,33 @@ bool OpensPour(int32_t tag) {
   return pour.on && tag != pour.net && run.ShapeGap != kNoOpening && run.ShapeGap >= pour.padClearance;
 }
 
+// The copy of the segment's stretch from parameter t0 to t1 that lies
+// wholly inside its copper, though its ends are rounded off the centreline
+// (by up to 0.71): 2 narrower on each side, which also covers the rounding
+// of a flat end's corners, and a flat-ended one kept 4 from the segment's
+// ends and no shorter than its width, so that its turn by the rounding
+// cannot carry a corner past them. None for copper too thin or too short.
+std::optional<CheckTraceRecord> InnerCopy(int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2,
+                                          int32_t y2, double t0, double t1) {
+  constexpr int32_t kNarrower = 4;
+  const int64_t across = std::abs(int64_t{width});
+  if (across <= kNarrower) return std::nullopt;
+  const double dx = double(x2) - x1, dy = double(y2) - y1, length = std::hypot(dx, dy);
+  if (width < 0) {
+    if (length <= 0) return std::nullopt;
+    t0 = std::max(t0, kNarrower / length);
+    t1 = std::min(t1, 1 - kNarrower / length);
+    if ((t1 - t0) * length < static_cast<double>(across)) return std::nullopt;
+  }
+  const int32_t narrower = static_cast<int32_t>(across - kNarrower);
+  return CheckTraceRecord{width < 0 ? -narrower : narrower,
+                          tag,
+                          Nearest(x1 + dx * t0),
+                          Nearest(y1 + dy * t0),
+                          Nearest(x1 + dx * t1),
+                          Nearest(y1 + dy * t1)};
+}
+
 // The stretches of a segment that a windowed check keeps: those whose
 // copper comes within the run's WindowMargin of a window, where an error
 // inside the window (within its reach of 2) can lie; the rest of the
@@ -87,13 +115,19 @@ bool OpensPour(int32_t tag) {
 // and cut at the first and last such points inside each window: the engine
 // places an error between parallel copper at an end of one of the pieces,
 // so a fault along copper that crosses a window gets a place inside it.
-std::vector<std::pair<Point, Point>> WindowStretches(int32_t width, int32_t x1, int32_t y1, int32_t x2,
-                                                     int32_t y2) {
+// Where the grid has fewer than two points inside a window that the
+// centreline crosses, a narrower copy of the stretch inside it follows,
+// its ends rounded (with `probes`): it lies wholly inside the segment's
+// copper, so it only adds places inside the window to the errors the
+// segment has.
+std::vector<CheckTraceRecord> WindowStretches(int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2,
+                                              int32_t y2, bool probes) {
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   const int64_t steps = std::max<int64_t>(1, std::gcd(std::abs(dx), std::abs(dy)));
   const double reach = std::abs(static_cast<double>(width)) / 2 + ClearanceRun().WindowMargin + 1;
   std::vector<std::pair<int64_t, int64_t>> kept;
   std::vector<int64_t> cuts;
+  std::vector<CheckTraceRecord> inner;
   const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
   for (size_t i = 1; i < windows.size(); ++i) {
     const CheckWindow& w = windows[i];
@@ -124,26 +158,35 @@ std::vector<std::pair<Point, Point>> WindowStretches(int32_t width, int32_t x1, 
     kept.emplace_back(std::clamp<int64_t>(static_cast<int64_t>(std::floor(t0 * steps)), 0, steps),
                       std::clamp<int64_t>(static_cast<int64_t>(std::ceil(t1 * steps)), 0, steps));
     inside(0, t0, t1);
+    if (t0 > t1) continue;
     const int64_t first = static_cast<int64_t>(std::ceil(t0 * steps));
     const int64_t last = static_cast<int64_t>(std::floor(t1 * steps));
     if (first <= last) cuts.insert(cuts.end(), {first, last});
+    if (first < last || !probes) continue;
+    const std::optional<CheckTraceRecord> probe = InnerCopy(width, tag, x1, y1, x2, y2, t0, t1);
+    if (probe) inner.push_back(*probe);
   }
   std::sort(kept.begin(), kept.end());
   std::sort(cuts.begin(), cuts.end());
-  std::vector<std::pair<Point, Point>> stretches;
+  std::vector<CheckTraceRecord> stretches;
   const auto at = [&](int64_t k) {
     return Point{static_cast<int32_t>(x1 + dx / steps * k), static_cast<int32_t>(y1 + dy / steps * k)};
+  };
+  const auto add = [&](int64_t from, int64_t to) {
+    const Point p = at(from), q = at(to);
+    stretches.push_back({width, tag, p.x, p.y, q.x, q.y});
   };
   for (size_t i = 0; i < kept.size();) {
     auto [from, to] = kept[i];
     for (++i; i < kept.size() && kept[i].first <= to; ++i) to = std::max(to, kept[i].second);
     for (const int64_t cut : cuts)
       if (cut > from && cut < to) {
-        stretches.emplace_back(at(from), at(cut));
+        add(from, cut);
         from = cut;
       }
-    stretches.emplace_back(at(from), at(to));
+    add(from, to);
   }
+  stretches.insert(stretches.end(), inner.begin(), inner.end());
   return stretches;
 }
 
@@ -188,8 +231,10 @@ void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_
       Append(stop, file, &r, sizeof r);
   };
   if (ClearanceRun().WholeBoard == 0 && (!pour.on || taken)) {
-    for (const auto& [from, to] : WindowStretches(width, x1, y1, x2, y2)) {
-      write({width, tag, from.x, from.y, to.x, to.y});
+    // A narrower copy of other copper would meet the pour alone: the
+    // openings that hold the segment might not be found to hold it.
+    for (const CheckTraceRecord& r : WindowStretches(width, tag, x1, y1, x2, y2, !pour.on)) {
+      write(r);
       if (stop) return;
     }
     return;

@@ -81,7 +81,8 @@ inline constexpr int32_t kCheckAreaTooLarge = -6;
 // it in memory instead (PourCopperCheck). The trace record holds
 // the points as passed; a windowed check writes instead the stretches of
 // the segment that come within WindowMargin of a window, each lying exactly
-// on it, and nothing when none does.
+// on it, and nothing when none does; outside the pour pass also narrower
+// copies of it inside windows whose grid points are too few to cut it there.
 void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y, int32_t layer);
 void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t layer);

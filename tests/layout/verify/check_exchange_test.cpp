@@ -223,7 +223,8 @@ TEST_F(ExchangeTest, AWindowedCheckKeepsRecordsNearItsWindows) {
   // A long segment across the window keeps its stretch within half its
   // width, the margin and a unit of it, on its own line, cut where it
   // enters and leaves the window; a slanted one without whole steps between
-  // its ends is kept whole.
+  // its ends is kept whole, followed by a copy 4 narrower from where its
+  // centreline enters the window to where it leaves, the ends rounded.
   run().WindowMargin = 1000;
   layed::AddSegment(stop, 7, -100000, 5000, 100000, 5000, 100, 2);
   layed::AddSegment(stop, 8, -100000, 5000, 100001, 5001, 100, 2);
@@ -233,7 +234,7 @@ TEST_F(ExchangeTest, AWindowedCheckKeepsRecordsNearItsWindows) {
   EXPECT_EQ(pads[0].tag, 1);
   EXPECT_EQ(pads[1].tag, 3);
   const std::vector<CheckTraceRecord> t = Traces();
-  ASSERT_EQ(t.size(), 5u);
+  ASSERT_EQ(t.size(), 6u);
   EXPECT_EQ(t[0].tag, 4);
   EXPECT_EQ(t[0].width, -1200);
   EXPECT_TRUE(t[1].x1 >= -1052 && t[1].x1 <= -1051 && t[3].x2 >= 11051 && t[3].x2 <= 11052)
@@ -242,6 +243,9 @@ TEST_F(ExchangeTest, AWindowedCheckKeepsRecordsNearItsWindows) {
       << t[1].x2 << " " << t[2].x1 << ".." << t[2].x2 << " " << t[3].x1;
   for (size_t i = 1; i <= 3; ++i) EXPECT_TRUE(t[i].tag == 7 && t[i].y1 == 5000 && t[i].y2 == 5000) << i;
   EXPECT_TRUE(t[4].tag == 8 && t[4].x1 == -100000 && t[4].y1 == 5000 && t[4].x2 == 100001 && t[4].y2 == 5001);
+  EXPECT_TRUE(t[5].tag == 8 && t[5].width == 96 && t[5].x1 == 0 && t[5].y1 == 5000 && t[5].x2 == 10000 &&
+              t[5].y2 == 5001)
+      << t[5].width << " " << t[5].x1 << "," << t[5].y1 << ".." << t[5].x2 << "," << t[5].y2;
 }
 
 TEST_F(ExchangeTest, StoredWindowsEndTheListAndRoundHalvesToEven) {
