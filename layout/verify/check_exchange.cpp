@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -208,9 +209,13 @@ void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y,
   rt::DoEvents();
   const int32_t file = FileOf(ClearanceRun().PadFiles, layer);
   if (file == 0) return;
-  // A windowed check of pour copper keeps the opening of a pad beside the
-  // windows too: it may hold copper that lies in them.
-  if (ClearanceRun().WholeBoard == 0 && !InCheckWindows(x, y, size) && !OpensPour(tag)) return;
+  // A windowed check keeps a pad whose copper comes within WindowMargin of a
+  // window; one of pour copper also the opening of a pad beside the
+  // windows: it may hold copper that lies in them.
+  const int64_t near = std::max<int64_t>(size, (int64_t{size} + 1) / 2 + ClearanceRun().WindowMargin + 1);
+  if (ClearanceRun().WholeBoard == 0 &&
+      !InCheckWindows(x, y, static_cast<int32_t>(std::min<int64_t>(near, INT32_MAX))) && !OpensPour(tag))
+    return;
   if (KeptForPourCopper({true, size, tag, x, y, x, y}, true)) return;
   const CheckPadRecord record{size, tag, x, y};
   Append(stop, file, &record, sizeof record);

@@ -76,8 +76,9 @@ inline constexpr int32_t kCheckAreaTooLarge = -6;
 
 // The two writers: pump the window messages, then append one record to the
 // layer's pad or trace file, unless the layer has no file, a windowed check
-// finds the pad (by its size) in none of the windows 1..n (a check of pour
-// copper still keeps such a pad's opening), or a check of pour copper keeps
+// finds the pad's copper within WindowMargin (and its centre within its
+// size) of none of the windows 1..n (a check of pour copper still keeps such
+// a pad's opening), or a check of pour copper keeps
 // it in memory instead (PourCopperCheck). The trace record holds
 // the points as passed; a windowed check writes instead the stretches of
 // the segment that come within WindowMargin of a window, each lying exactly

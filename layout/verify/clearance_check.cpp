@@ -254,10 +254,10 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
     CollectPourCopper(stop, pours, net, spacing, n);
     const std::vector<CheckTraceRecord> pourRecords = ReadTraceRecords(run.TraceFiles[i]);
     run.PourCopper = {true, net, settings.PadToTraceGap, settings.TraceToTraceGap, {}, {}};
-    if (run.WholeBoard != 0) {
-      OM_MaskAll(DB_ViaMap(), kViaInCheck, kViaInCheck);
-      OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
-    }
+    // Every part and free via, also in a windowed check: an opening round
+    // copper far from the windows may still reach into them.
+    OM_MaskAll(DB_ViaMap(), kViaInCheck, kViaInCheck);
+    OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
     OM_MaskAll(DB_ViaMap(), kViaPadPending, kViaPadPending);
     for (Collector collect : CollectorsOf(7)) {
       if (stop || run.RunState != kRunRunning) break;

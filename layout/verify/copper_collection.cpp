@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -63,6 +64,14 @@ void WithEveryLayerShown(const std::function<void()>& walk) {
   E_MemCopy(E_SysTable(11), kept.data(), 4);
 }
 
+// How far from a window's centre the copper of a part or via can take part
+// in an error inside the window: the circle about the window, grown by the
+// run's WindowMargin.
+int32_t WindowCoverReach(const CheckWindow& w) {
+  return static_cast<int32_t>(
+      std::min<int64_t>(int64_t{w.reach} + ClearanceRun().WindowMargin + 1, INT32_MAX));
+}
+
 // A windowed check marks the components around each of its windows, as the
 // free vias: a pad reaching into the window at a trace's end lies outside
 // the circle about entry 0 (the whole area's box, not widened).
@@ -72,7 +81,8 @@ void MarkWindowComponents() {
     const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
     int32_t entry = 0;
     for (size_t w = 1; w < windows.size(); ++w)
-      for (int32_t id = L_CoverComponent(windows[w].centreX, windows[w].centreY, windows[w].reach, entry);
+      for (int32_t id =
+               L_CoverComponent(windows[w].centreX, windows[w].centreY, WindowCoverReach(windows[w]), entry);
            id != 0; id = L_CoverNextComponent())
         O_Mask(L_Component(id), kInCheck, kInCheck);
   });
@@ -326,8 +336,8 @@ void CollectFreeVias(bool& stop) {
     WithEveryLayerShown([] {
       const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
       for (size_t w = 1; w < windows.size(); ++w)
-        for (int32_t id = V_CoverVia(windows[w].centreX, windows[w].centreY, windows[w].reach); id != 0;
-             id = V_CoverNextVia())
+        for (int32_t id = V_CoverVia(windows[w].centreX, windows[w].centreY, WindowCoverReach(windows[w]));
+             id != 0; id = V_CoverNextVia())
           if (id > 0) O_Mask(V_Via(id), kViaInCheck, kViaInCheck);
     });
   }

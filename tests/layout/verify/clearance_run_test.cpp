@@ -1068,5 +1068,82 @@ TEST_F(ClearanceRun, SlantedParallelTracesCrossingAWindowAreMarkedInsideIt) {
   ExpectNothingLeft();
 }
 
+// Windows 20,000 wide, each with a trace of net B down through it 19,000
+// left of its right edge, and right of that edge, at its middle height,
+// copper of another conductor whose left side lies 6,000 beyond the edge: a
+// copper disc of radius 3,000, a free via, or a part's pad of radius 5,000.
+// The copper lies 12,300 from the trace, the middle of the gap 150 inside
+// the window: each window's check marks the fault inside it, between the
+// trace and the copper, as the board's check does.
+TEST_F(ClearanceRun, CopperBesideAWindowTooCloseToCopperInItIsMarkedInside) {
+  constexpr int32_t kLeft = 1000000, kRight = 1020000, kOutside = kRight + 6000;
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  constexpr int32_t kPackage = 60;
+  ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
+  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+  const int32_t stack = S_MakePadStack();
+  AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + 2, 5000);
+  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
+  ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
+  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  ItemRecord disc =
+      MakeItemRecord(KRN_ITEM_CIRCLE, kOutside + 3000, 1010000, KRN_LAYOUT_LAYER_BYTE + 2, 0, 3000, 0);
+  disc.style = KRN_ITEM_FILLED;
+  disc.link = netA;
+  AddItem(disc);
+  ASSERT_NE(V_CreateVia(0, 0, kOutside + ViaSize() / 2, 2010000, 1, 1 << 2), 0);
+  ASSERT_NE(L_CreateComponent(0, "J1", 1, 0, kPackage, 1, kOutside + 5000, 3010000, 0), 0);
+  const int32_t middles[] = {1010000, 2010000, 3010000};
+  for (const int32_t y : middles) Trace(netB, 2, kRight - 19000, y - 100000, kRight - 19000, y + 100000);
+  const auto expectAt = [](const Marker& m, int32_t y) {
+    EXPECT_EQ(m.type, 3);
+    EXPECT_TRUE(m.x > kRight - 19000 + 12700 && m.x <= kRight && m.y >= y - 10000 && m.y <= y + 10000)
+        << m.x << "," << m.y;
+  };
+  for (const int32_t y : middles) {
+    SCOPED_TRACE(y);
+    layed::ClearanceCheckWindows().assign(1, {});
+    for (const int32_t entry : {0, 1}) layed::StoreCheckSegment(entry, kLeft, y - 10000, 20000, 20000);
+    layed::SendCheckCommand(" ", "BlkChk");
+    const std::vector<Marker> m = Markers();
+    EXPECT_EQ(m.size(), 1U);
+    for (const Marker& e : m) expectAt(e, y);
+  }
+  layed::SendCheckCommand(" ", "BrdChk");
+  std::vector<Marker> m = Markers();
+  std::sort(m.begin(), m.end(), [](const Marker& l, const Marker& r) { return l.y < r.y; });
+  ASSERT_EQ(m.size(), std::size(middles));
+  for (size_t i = 0; i < m.size(); ++i) expectAt(m[i], middles[i]);
+  ExpectNothingLeft();
+}
+
+// In a pour of net A a free via whose pads open the pour by 400,000, and a
+// stub of net B of gap 10,000 from 200,000 to 250,000 right of it, its
+// copper with the clearance held by that opening; a window over the stub's
+// right end lies too far from the via for the via to take part in an error
+// inside it. Neither the window's check nor the board's marks the stub.
+TEST_F(ClearanceRun, AFarViaStillOpensThePourForCopperInAWindow) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  constexpr int32_t kX = 2000000, kY = 1800000;
+  PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
+  PadStackRecord record;
+  int32_t airGap = 0, error = 0;
+  layed::ReadViaPadStack(1, record, airGap);
+  layed::WriteViaPadStack(error, 1, record, 400000);
+  ASSERT_EQ(error, 0);
+  ASSERT_LT(ViaSize(), 200000);
+  ASSERT_NE(V_CreateVia(0, 0, kX, kY, 1, 1 << 2), 0);
+  const int32_t t = Trace(netB, 2, kX + 200000, kY, kX + 250000, kY);
+  for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(t, k, 10000), 0);
+  for (const char* command : {"BlkChk", "BrdChk"}) {
+    SCOPED_TRACE(command);
+    layed::ClearanceCheckWindows().assign(1, {});
+    for (const int32_t entry : {0, 1}) layed::StoreCheckSegment(entry, kX + 230000, kY - 10000, 20000, 20000);
+    layed::SendCheckCommand(" ", command);
+    EXPECT_TRUE(Markers().empty());
+  }
+  ExpectNothingLeft();
+}
+
 }  // namespace
 }  // namespace layedtest
