@@ -83,6 +83,7 @@ bool OpensPour(int32_t tag) {
 // of a flat end's corners, and a flat-ended one kept 4 from the segment's
 // ends and no shorter than its width, so that its turn by the rounding
 // cannot carry a corner past them. None for copper too thin or too short.
+// Being narrower, it gives no place to a fault less than 2 past the gap.
 std::optional<CheckTraceRecord> InnerCopy(int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2,
                                           int32_t y2, double t0, double t1) {
   constexpr int32_t kNarrower = 4;

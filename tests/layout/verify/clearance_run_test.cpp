@@ -1025,30 +1025,38 @@ TEST_F(ClearanceRun, ParallelTracesCrossingAWindowAreMarkedInsideIt) {
   ExpectNothingLeft();
 }
 
-// Slanted traces of nets A and B, 25,400 wide, 30,000 above one another and
-// too close all along from x 1,000,000: one pair rising 100,000 to x
-// 3,000,001 (no point of the traces' own grid between their ends), one
-// rising 100,002 to x 3,000,000 (the grid's one inner point at x 2,000,000).
-// A window the pair crosses, or one it reaches into at its end, gets the
-// fault's marker inside it, between the traces; a window beside the pair
-// gets none; the whole board gets one.
+// Slanted traces of nets A and B, 25,400 wide, one above the other from x
+// 1,000,000: pairs rising 100,000 to x 3,000,001 (no point of the traces'
+// own grid between their ends), and pairs rising 100,002 to x 3,000,000
+// (the grid's one inner point at x 2,000,000). 30,000 apart upwards they
+// are too close all along: a window the pair crosses, or one it reaches
+// into at its end, gets the fault's marker inside it, between the traces; a
+// window beside the pair gets none; the whole board gets one. 45,774 apart
+// their copper lies 3.1 closer than the gap and 45,778 apart 0.88 beyond
+// it: a marker in the window and on the board, and none.
 TEST_F(ClearanceRun, SlantedParallelTracesCrossingAWindowAreMarkedInsideIt) {
   const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
   struct Case {
-    int32_t endX, rise;
+    int32_t endX, rise, apart;
     const char* command;
     int32_t x, y;
     size_t markers;
   };
-  const Case cases[] = {
-      {3000001, 100000, "BlkChk", 1900000, 1950000, 1}, {3000001, 100000, "BlkChk", 2950000, 2000000, 1},
-      {3000001, 100000, "BlkChk", 1900000, 1750000, 0}, {3000001, 100000, "BrdChk", 0, 0, 1},
-      {3000000, 100002, "BlkChk", 1900000, 1950000, 1}, {3000000, 100002, "BlkChk", 1300000, 1900000, 1}};
+  const Case cases[] = {{3000001, 100000, 30000, "BlkChk", 1900000, 1950000, 1},
+                        {3000001, 100000, 30000, "BlkChk", 2950000, 2000000, 1},
+                        {3000001, 100000, 30000, "BlkChk", 1900000, 1750000, 0},
+                        {3000001, 100000, 30000, "BrdChk", 0, 0, 1},
+                        {3000000, 100002, 30000, "BlkChk", 1900000, 1950000, 1},
+                        {3000000, 100002, 30000, "BlkChk", 1300000, 1900000, 1},
+                        {3000001, 100000, 45774, "BlkChk", 1900000, 1950000, 1},
+                        {3000001, 100000, 45774, "BrdChk", 0, 0, 1},
+                        {3000001, 100000, 45778, "BlkChk", 1900000, 1950000, 0},
+                        {3000001, 100000, 45778, "BrdChk", 0, 0, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.rise) + " " + std::to_string(c.x) + "," +
-                 std::to_string(c.y));
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.rise) + " " + std::to_string(c.apart) + " " +
+                 std::to_string(c.x) + "," + std::to_string(c.y));
     const int32_t traces[] = {Trace(netA, 2, 1000000, 2000000, c.endX, 2000000 + c.rise),
-                              Trace(netB, 2, 1000000, 2030000, c.endX, 2030000 + c.rise)};
+                              Trace(netB, 2, 1000000, 2000000 + c.apart, c.endX, 2000000 + c.apart + c.rise)};
     layed::ClearanceCheckWindows().assign(1, {});
     for (const int32_t entry : {0, 1}) layed::StoreCheckSegment(entry, c.x, c.y, 200000, 200000);
     layed::SendCheckCommand(" ", c.command);
@@ -1057,7 +1065,7 @@ TEST_F(ClearanceRun, SlantedParallelTracesCrossingAWindowAreMarkedInsideIt) {
     for (const Marker& e : m) {
       EXPECT_EQ(e.type, 5);
       const double a = 2000000 + (e.x - 1000000) * double(c.rise) / (c.endX - 1000000);
-      EXPECT_TRUE(e.y > a && e.y < a + 30000) << e.x << "," << e.y;
+      EXPECT_TRUE(e.y > a && e.y < a + c.apart) << e.x << "," << e.y;
       if (c.command == std::string("BlkChk")) {
         EXPECT_TRUE(e.x >= c.x && e.x <= c.x + 200000 && e.y >= c.y && e.y <= c.y + 200000)
             << e.x << "," << e.y;
