@@ -32,6 +32,7 @@
 #include "post/services/output_format.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
+#include "post/services/pad_stack_check.h"
 #include "post/services/post_messages.h"
 #include "post/services/window_link.h"
 
@@ -187,7 +188,7 @@ void POSTDRLE::SetRunning(bool running) {
 }
 
 void POSTDRLE::F_Continue_Click() {
-  if (!DesignValuesFitTheBoard()) return;
+  if (!DesignValuesFitTheBoard() || !PadStacksPresent(PadStackUse::kPinsAndVias)) return;
   DrillRunState& run = DrillRun();
   const DrillSettings& s = OutputSettings().drill;
   StopRequest() = 0;

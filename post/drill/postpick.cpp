@@ -20,6 +20,7 @@
 #include "post/services/host_services.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
+#include "post/services/pad_stack_check.h"
 #include "post/services/post_messages.h"
 
 namespace layps {
@@ -205,6 +206,11 @@ bool POSTPICK::Write(const std::string& text) {
 
 void POSTPICK::WritePickPlaceFile() {
   if (!DesignValuesFitTheBoard()) return;
+  // The pad columns measure each pin's pads.
+  const PickPlaceSettings& s = Pick();
+  if (s.CmpSpad != 0 || s.CmpSglb != 0 || s.CmpCpad != 0 || s.CmpCglb != 0) {
+    if (!PadStacksPresent(PadStackUse::kPins)) return;
+  }
   int32_t cancelled = 0;
   ChoosePickPlaceFile(cancelled);
   if (cancelled != 0) return;

@@ -45,6 +45,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
+#include "post/services/pad_stack_check.h"
 #include "post/services/post_messages.h"
 
 namespace layps {
@@ -474,7 +475,7 @@ void RunGerberOutput() {
     ShowPostMessage(2, "");
     return;
   }
-  if (!DesignValuesFitTheBoard()) return;
+  if (!DesignValuesFitTheBoard() || !PadStacksPresent(PadStackUse::kPinsAndVias)) return;
   rt::Screen().SetMousePointer(frame::kHourglass);
   const GerberSettings& g = OutputSettings().gerber;
   if (g.OutFormat == 1 || g.AutoApt != 0) {

@@ -74,6 +74,11 @@ PostMessage ComposePostMessage(int32_t code, const std::string& detail) {
     case 94:
       return {detail + M(" ends before its end code M02: the file is cut off or is no Gerber file.", ""),
               kIconExclamation};
+    case 95:
+      return {
+          M("Can't find Pad Stack: ", "") + detail + crlf +
+              M("Its hole and pads would be missing from the output: repair the design and run again.", ""),
+          kIconExclamation};
     case 100: return {detail + M("Function not aplicable to Copper Pour Area", "15517"), kIconNone};
     case 101:
       return {detail + M("Intersecting or Invalid boundaries of Copper Pour Area ", "15518"), kIconNone};
