@@ -16,10 +16,19 @@ namespace layps {
 
 int32_t& DrawCancelled() { return layed::View().redrawCancelled; }
 
+void OrderSheetsAcross(PrintScaleRecord& r) {
+  if (r.sheetsAcross == 1) {
+    r.xStep = 0;
+  } else if ((r.view.drawMode & KRN_DRAW_MIRRORED) != 0) {
+    r.view.centreX = rt::ClampLng(r.view.centreX + (r.sheetsAcross - 1.0) * r.xStep);
+    r.xStep = -r.xStep;
+  }
+}
+
 void PrintSheets(const SheetHost& host, PrintScaleRecord r, const SheetPlan& plan,
                  const std::function<bool()>& draw) {
   rt::PrinterObject& printer = rt::Printer();
-  if (r.sheetsAcross == 1) r.xStep = 0;
+  OrderSheetsAcross(r);
   if (r.sheetsDown == 1) r.yStep = 0;
   const int32_t firstX = r.view.centreX;
   for (int32_t row = 1; row <= r.sheetsDown; ++row) {

@@ -45,6 +45,12 @@ struct SheetPlan {
   bool abortOnCancel = false;     // a cancelled document is thrown away
 };
 
+// The first sheet of a row and the step to the next: a mirrored print shows
+// each sheet's part of the area flipped, so its rows start at the area's
+// right and go left; laid side by side in the order they come out, the
+// sheets show the whole area flipped. One sheet across keeps no step.
+void OrderSheetsAcross(PrintScaleRecord& r);
+
 // The sheets of `r` row by row, each on its own kernel drawing context on
 // the printer; `draw` draws one sheet and returns false to stop the job
 // (with DrawCancelled left as it set it). Ends no document.

@@ -22,6 +22,7 @@
 #include "post/drill/drill_template.h"
 #include "post/drill/target_holes.h"
 #include "post/editor/pictures/bitmap_index.h"
+#include "post/print/print_jobs.h"
 #include "post/print/print_scheduler.h"
 #include "post/services/art_file.h"
 #include "post/services/artwork_drawing.h"
@@ -88,7 +89,7 @@ void POSTMAIN::RunPrintJob(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32
                               rt::ClampLng(double(x2)), rt::ClampLng(double(y2)), kUnitsPerInch, r,
                               hWnd()) == 0)
     return;
-  if (r.sheetsAcross == 1) r.xStep = 0;
+  OrderSheetsAcross(r);
   if (r.sheetsDown == 1) r.yStep = 0;
   OperationFlag = -1;
   PrintBit = kPrintBit;

@@ -100,6 +100,12 @@ class PrintScheduler : public gerber_test::ExampleGerber {
     });
     ClickMenu(Window().M_ExeDrl);
   }
+  // The colour a layer prints in.
+  static rt::gdi::COLORREF LayerColour(int32_t layer) {
+    return static_cast<rt::gdi::COLORREF>(
+        frame::Tables()
+            .paletteColours[static_cast<size_t>(frame::LayerTable()[size_t(layer)].ColourCode & 31)]);
+  }
   // Only layers 2 and 29 shown.
   static void ShowCopperLayersOnly() {
     for (size_t i = 0; i < 32; ++i) frame::LayerTable()[i].Shown = i == 2 || i == 29 ? 1 : 0;
@@ -261,12 +267,7 @@ TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
   }
   const ViewRecord& v = scaleRecord.view;
   ASSERT_EQ(scaleRecord.sheetsAcross * scaleRecord.sheetsDown, 2);
-  const auto colour = [](int32_t layer) {
-    return static_cast<rt::gdi::COLORREF>(
-        frame::Tables()
-            .paletteColours[static_cast<size_t>(frame::LayerTable()[size_t(layer)].ColourCode & 31)]);
-  };
-  ASSERT_NE(colour(2), colour(29));
+  ASSERT_NE(LayerColour(2), LayerColour(29));
   int found = 0;
   for (const DrilledPin& p : DrilledPins()) {
     for (int32_t sheet = 0; sheet < 2; ++sheet) {
@@ -279,11 +280,79 @@ TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
       ++found;
       for (const int32_t layer : {2, 29}) {
         const rt::gdi::Image& page = pages[size_t(sheet + (layer == 29 ? 2 : 0))];
-        EXPECT_EQ(page.At(x + 50, y + 50), colour(layer)) << p.x << ", " << p.y << " layer " << layer;
+        EXPECT_EQ(page.At(x + 50, y + 50), LayerColour(layer)) << p.x << ", " << p.y << " layer " << layer;
       }
     }
   }
   EXPECT_EQ(found, static_cast<int>(DrilledPins().size()));
+}
+
+// A mirrored print on two sheets across is the mirror image of the area
+// once its sheets lie side by side in the order they come out: its first
+// sheet is the plain print's second one flipped, and the other way round,
+// from the scheduler and from the main window's printout alike.
+TEST_F(PrintScheduler, MirroredSheetsLieInTheMirroredOrder) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  ShowCopperLayersOnly();
+  struct Route {
+    const char* name;
+    std::function<void(bool mirrored)> print;
+  };
+  const Route routes[] = {
+      {"scheduler",
+       [](bool mirrored) {
+         InScheduler([mirrored](POSTPTSH& s) {
+           SetUpJob(
+               s, 0,
+               [&s, mirrored] {
+                 if (mirrored) rt::TheUser().Click(s.F_Mirr);
+               },
+               "3", "1");
+           rt::TheUser().Click(s.F_Print);
+         });
+       }},
+      {"main window",
+       [](bool mirrored) {
+         ClickMenu(Window().M_FSI(3));
+         if (mirrored) ClickMenu(Window().M_Mirror);
+         AnswerScale("3", "1");
+         ClickMenu(Window().M_Print);
+         if (mirrored) ClickMenu(Window().M_Mirror);
+       }},
+  };
+  const int32_t width = rt::gdi::GetDeviceCaps(rt::Printer().hDC(), rt::gdi::HORZRES);
+  // The printer page of a sheet, flipped or not: the kernel maps a point to
+  // column w/2 + dx, mirrored to w/2 - dx.
+  const auto page = [width](const rt::gdi::Image& sheet, bool flipped) {
+    rt::gdi::Image out;
+    out.width = width;
+    out.height = sheet.height - 100;
+    for (int32_t y = 0; y < out.height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        out.pixels.push_back(sheet.At(50 + (flipped ? std::min(width - x, width - 1) : x), 50 + y));
+    return out;
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    std::vector<rt::gdi::Image> sheets;
+    for (const bool mirrored : {false, true}) {
+      const size_t jobs = rt::PrintJobs().size();
+      route.print(mirrored);
+      ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+      ASSERT_EQ(rt::PrintJobs().back().pages, 2);
+      for (int32_t n = 1; n <= 2; ++n) {
+        const auto sheet = PdfPage(rt::PrintJobs().back().file, n, "mirrored");
+        ASSERT_TRUE(sheet) << n;
+        sheets.push_back(*sheet);
+      }
+    }
+    for (int32_t n = 0; n < 2; ++n) {
+      const rt::gdi::Image expected = page(sheets[size_t(1 - n)], true);
+      EXPECT_GT(gerber_test::Lit(expected), 1000);
+      EXPECT_EQ(gerber_test::DifferencesOffEdges(expected, page(sheets[size_t(2 + n)], false)), 0)
+          << "sheet " << n + 1;
+    }
+  }
 }
 
 // With the pause each sheet is a document of its own; Cancel in a pause or
