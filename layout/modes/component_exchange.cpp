@@ -11,6 +11,7 @@
 #include "layout/data/component_ops.h"
 #include "layout/data/grid_names.h"
 #include "layout/data/library_dialog_exchange.h"
+#include "layout/data/moved_arcs.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
@@ -201,6 +202,9 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   EraseComponent(id);
   ListAffectedTraces(0, kKept);
   CloseView();
+  // The new package may put a pin elsewhere: the trace ends there follow
+  // their nodes, and arcs beside them are kept on their circle.
+  const std::vector<ArcEnds> arcs = ReadComponentArcs(id);
   if (partExchange) {
     ExchangePart(id, componentName, oldGates);
   } else {
@@ -216,6 +220,7 @@ void ChangeComponentPartOrPackage(int32_t& error) {
       }
     }
   }
+  RefitMovedArcs(arcs);
   N_SetNodeView(kLayoutView);
   N_MaskCompNodes(id, 0, kKept, kKept | 1, kKept, kKept | 1);
   OpenView();

@@ -11,6 +11,7 @@
 #include "layout/data/nets.h"
 #include "layout/editing/command_state.h"
 #include "tests/layout/modes/components_fixture.h"
+#include "tests/layout/modes/half_circle_trace.h"
 #include "tests/platform/kernel/design_builders.h"
 
 namespace {
@@ -24,8 +25,8 @@ std::string FileName(const char* prefix, int32_t gate) {
   return prefix + hierarchy.substr(hierarchy.size() - 2) + std::to_string(gate);
 }
 
-// A drilled package of `pins` pins in a row, 254,000 apart.
-int32_t MakePackage(const char* name, int32_t pins) {
+// A drilled package of `pins` pins in a row, `pitch` apart.
+int32_t MakePackage(const char* name, int32_t pins, int32_t pitch = 254000) {
   const int32_t id = S_CreateSymbol(0, name);
   EXPECT_NE(id, 0);
   const int32_t stack = S_MakePadStack();
@@ -33,7 +34,7 @@ int32_t MakePackage(const char* name, int32_t pins) {
   AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + 2, 60000);
   EXPECT_EQ(OM_Add(S_SymbolPadStackMap(id), stack, 1), 1);
   for (int32_t k = 1; k <= pins; ++k) {
-    EXPECT_EQ(S_InsertEntry(id, k - 1, (k - 1) * 254000, 0), k);
+    EXPECT_EQ(S_InsertEntry(id, k - 1, (k - 1) * pitch, 0), k);
     S_ChangeEntryPA(id, k, 1, 0, 0);
   }
   return id;
@@ -139,6 +140,39 @@ TEST_F(ComponentExchange, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFif
     EXPECT_EQ(T_SearchRecordMaskRef(trace, 1, KRN_REC_NODE, 0, r), 0)
         << "trace " << trace << " still ends on a pin";
   }
+}
+
+// The new package puts pin 2 elsewhere: the trace's end follows its node
+// there, and an arc beside that end is fitted to it.
+TEST_F(ComponentExchange, AnArcEndingOnAPinThatTheNewPackageMovesStaysOnItsCircle) {
+  Start();
+  MakePackage("P4", 4);
+  MakePackage("P4W", 4, 508000);
+  AnswerLibraryDialog("", "P4", "U9");
+  const int32_t u9 = PlaceNew(1, 20 * kGrid, 58 * kGrid, "U9");
+  ASSERT_NE(u9, 0);
+  const int32_t net = N_CreateNet(0, 4, "ARC");
+  int32_t error = 1, node = 0;
+  layed::CreatePinNode(error, u9, 2, net, node);
+  ASSERT_EQ(error, 0);
+  SymbolEntryRecord pin;
+  ASSERT_NE(L_ReadEntry(u9, 2, pin), 0);
+  // A half circle from pin 2 up to a free point.
+  const int32_t trace = T_CreateTrace(0, 1, net);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0);
+  ASSERT_NE(T_InsertArcRecord(trace, -1, 0, 0, 254000, 254000), 0);
+  ASSERT_NE(
+      T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, pin.x, pin.y + 508000), 2, 25400),
+      0);
+
+  ASSERT_NO_FATAL_FAILURE(Exchange(u9, "", "P4W"));
+
+  layedtest::HalfCircleTrace t;
+  ASSERT_TRUE(layedtest::ReadHalfCircleTrace(trace, t));
+  EXPECT_EQ(std::pair(t.start.x, t.start.y), std::pair(pin.x + 254000, pin.y))
+      << "the end is on the moved pin";
+  EXPECT_EQ(std::pair(t.end.x, t.end.y), std::pair(pin.x, pin.y + 508000));
+  layedtest::ExpectStillAHalfCircle(t);
 }
 
 }  // namespace
