@@ -153,11 +153,18 @@ bool StepBlockState(int32_t state, int32_t x, int32_t y) {
   if (c.EndRequest != 0) return false;
   switch (state) {
     case 50: return StepBlockCheck(x, y);
-    case 51:
+    case 51: {
       TakeBox();
-      Transform() = BlockTransform{};
+      // The block where it is, unturned, until the pointer or a turn moves
+      // it; the box's corner direction stays for the turned band.
+      BlockTransform& t = Transform();
+      const double corner = t.CornerAngle;
+      t = BlockTransform{};
+      t.CornerAngle = corner;
+      t.InsertionPoint = c.AnchorPoint;
       c.CommandState = 52;
       return true;
+    }
     case 52: Apply(kBlockMove, kBlockAllKinds); return false;
     case 53: TakeBox(); return StepDelete();
     case 55:

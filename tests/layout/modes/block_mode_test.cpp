@@ -323,6 +323,22 @@ TEST_F(BlockMode, AMoveTurnsTheBlockAboutItsCentreButLeavesALockedComponentAndMo
   EXPECT_EQ(std::pair(v.x, v.y), turned(7620000, 3556000));
 }
 
+// Turned by its option and placed where the pointer stands, without a move
+// in between: the block turns in place about its centre.
+TEST_F(BlockMode, ATurnWithoutAMoveTurnsTheBlockInPlace) {
+  Start();
+  Function(1);
+  Box(kRowLeft, kRowLow, kRowRight, kRowHigh);
+  ASSERT_EQ(Command().CommandState, 52);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  Option(0);
+  Click(a[0], a[1]);
+  EXPECT_EQ(Command().CommandState, 0);
+  const LayoutComponentRecord r3 = Read("R3");
+  EXPECT_EQ(std::pair(r3.x, r3.y), std::pair(a[0] - (3400000 - a[1]), a[1] + (7000000 - a[0])));
+  EXPECT_EQ(r3.rotation, 90000);
+}
+
 // The board outline's no-datum-marks setting is the design's own: the
 // commands that mark traces 256 and clear the mark over every trace (a side
 // change that asks for traces at the component, a block's selection and
