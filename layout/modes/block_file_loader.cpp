@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/error_table.h"
@@ -209,7 +210,16 @@ class BlockLoad {
     TransformBlockFilePoint(x, y, angle, 1);
     int32_t object = 0, error = 0;
     if (kind == kViaKind) {
-      CreateBlockVia(error, object, r, 8, x, y);
+      // Traces that met at one via meet at one via again: a second via
+      // there would drill the place twice.
+      const auto made = vias_.find({x, y});
+      ViaRecord v;
+      if (made != vias_.end() && V_ReadVia(made->second, v) != 0) {
+        object = made->second;
+      } else {
+        CreateBlockVia(error, object, r, 8, x, y);
+        if (error == 0 && object != 0) vias_[{x, y}] = object;
+      }
     } else if (kind == kNodeKind) {
       N_SetNodeView(1);
       const auto c = components_.find(r.F(6));
@@ -304,6 +314,7 @@ class BlockLoad {
   bool merge_ = false;
   std::map<std::string, LoadedComponent> components_;
   std::map<std::string, int32_t> nets_;
+  std::map<std::pair<int32_t, int32_t>, int32_t> vias_;  // the trace vias made, by place
   std::vector<int32_t> loaded_;
   int32_t currentNet_ = 0;
   int32_t currentTrace_ = 0;

@@ -446,6 +446,41 @@ TEST_F(BlockMode, AutomaticViasAreTakenAndKeptAsAnyOther) {
   EXPECT_EQ(saved["vias"][0]["status"].get<int32_t>() & 256, 256);
 }
 
+// Two VCC traces of the block meet at one via, from C6 pin 1 and to U3
+// pin 8: the copy drills one via there too, shared by both copied traces.
+TEST_F(BlockMode, AViaSharedByTwoTracesOfTheBlockIsCopiedOnce) {
+  Start();
+  const int32_t via = V_CreateVia(0, 1 | 2, 4270000, 2000000, 1, KRN_VIA_THROUGH_MASK);
+  const int32_t toVia = T_CreateTrace(0, 1, kVcc), fromVia = T_CreateTrace(0, 1, kVcc);
+  ASSERT_NE(T_InsertRecord(toVia, -1, KRN_REC_NODE | 1, kC6Pin1Node, 2, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(toVia, -1, KRN_REC_VIA | 1, via, 2, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(fromVia, -1, KRN_REC_VIA | 1, via, 29, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(fromVia, -1, KRN_REC_NODE | 1, kU3Pin8Node, 29, kWidth), 0);
+  Function(8);
+  Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
+  ASSERT_EQ(Command().CommandState, 58);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  const int32_t dx = 2540000;
+  Click(a[0] + dx, a[1]);
+  EXPECT_EQ(Command().CommandState, 0);
+  ASSERT_EQ(Count(DB_ViaMap()), 2);
+  // Both copies end on the one new via.
+  std::vector<int32_t> ends;
+  int32_t cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0); t != 0;
+       t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) {
+    TraceVertexRecord r;
+    for (int32_t i = T_SearchRecordMaskRef(t, 1, KRN_REC_VIA, 0, r); i > 0 && t != toVia && t != fromVia;
+         i = T_SearchRecordMaskRef(t, i + 1, KRN_REC_VIA, 0, r)) {
+      EXPECT_EQ(std::pair(r.x, r.y), std::pair(4270000 + dx, 2000000));
+      ends.push_back(r.ref);
+    }
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0], ends[1]);
+  EXPECT_NE(ends[0], via);
+}
+
 struct DeleteCase {
   const char* what;
   std::vector<int16_t> options;
