@@ -72,11 +72,33 @@ int32_t WindowCoverReach(const CheckWindow& w) {
       std::min<int64_t>(int64_t{w.reach} + ClearanceRun().WindowMargin + 1, INT32_MAX));
 }
 
+// Whether the component has a text of its own on a checked copper layer
+// (the cover walks know a part by its pads and body alone, and a text may
+// lie anywhere).
+bool HasCheckedText(int32_t id) {
+  LayoutComponentRecord c;
+  if (L_ReadComponent(id, c) == 0) return false;
+  const int32_t texts = L_CompTextArray(id);
+  for (int32_t i = 1; i <= OA_GetCount(texts); ++i) {
+    ItemRecord r;
+    if (I_ReadItem(OA_Object(texts, i), r) == 0 || (r.status & kComponentTexts) != kComponentTexts) continue;
+    const int32_t layer = (r.layerByte & 31) ^ ((c.status & kMirroredComponent) != 0 ? 31 : 0);
+    if (layer != 31 && OnCheckedLayer(layer)) return true;
+  }
+  return false;
+}
+
 // A windowed check marks the components around each of its windows, as the
 // free vias: a pad reaching into the window at a trace's end lies outside
-// the circle about entry 0 (the whole area's box, not widened).
+// the circle about entry 0 (the whole area's box, not widened). Parts with
+// copper texts are marked too; their copper far from the windows is left
+// out as it is written.
 void MarkWindowComponents() {
   if (ClearanceRun().WholeBoard != 0) return;
+  const int32_t map = DB_LayCompMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
+    if (id > 0 && HasCheckedText(id)) O_Mask(L_Component(id), kInCheck, kInCheck);
   WithEveryLayerShown([] {
     const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
     int32_t entry = 0;

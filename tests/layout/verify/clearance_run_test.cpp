@@ -1153,5 +1153,37 @@ TEST_F(ClearanceRun, AFarViaStillOpensThePourForCopperInAWindow) {
   ExpectNothingLeft();
 }
 
+// A part whose pad lies far from a window, with a text of its own on layer 2
+// inside the window, crossed there by a trace of net B: the window's check
+// marks the crossing, as the board's check does.
+TEST_F(ClearanceRun, APartsCopperTextInAWindowIsChecked) {
+  constexpr int32_t kPackage = 60;
+  ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
+  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+  const int32_t stack = S_MakePadStack();
+  AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + 2, 5000);
+  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
+  ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
+  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  const int32_t part = L_CreateComponent(0, "J1", 1, 0, kPackage, 1, 5000000, 5000000, 0);
+  ASSERT_NE(part, 0);
+  ASSERT_NE(OA_Add(L_CompTextArray(part), I_MakeText(-4000000, -4000000, 0, 100000, 100000, "II", 2,
+                                                     KRN_LAYOUT_LAYER_BYTE + 2, 10000)),
+            0);
+  Trace(N_CreateNet(0, 4, "B"), 2, 900000, 1050000, 1300000, 1050000);
+  for (const char* command : {"BlkChk", "BrdChk"}) {
+    SCOPED_TRACE(command);
+    layed::ClearanceCheckWindows().assign(1, {});
+    for (const int32_t entry : {0, 1}) layed::StoreCheckSegment(entry, 850000, 850000, 600000, 600000);
+    layed::SendCheckCommand(" ", command);
+    const std::vector<Marker> m = Markers();
+    ASSERT_EQ(m.size(), 1U);
+    EXPECT_EQ(m[0].type, 6);
+    EXPECT_EQ(m[0].y, 1050000);
+    EXPECT_TRUE(m[0].x >= 900000 && m[0].x <= 1300000) << m[0].x;
+  }
+  ExpectNothingLeft();
+}
+
 }  // namespace
 }  // namespace layedtest
