@@ -47,7 +47,7 @@ struct Shape {
 Shape ShapeOf(int32_t type, int32_t vertexKind) {
   switch (type) {
     case kBlockHeader: return {3, {2, 3}, {}, {}};
-    case kBlockComponent: return {12, {6, 7, 8, 9, 10, 11, 12}, {}, {8, 11}};
+    case kBlockComponent: return {12, {6, 7, 8, 9, 10, 11, 12}, {13, 14, 15}, {8, 11}};
     case kBlockNet: return {3, {}, {4}, {}};
     case kBlockNode: return {3, {3}, {}, {}};
     case kBlockTrace: return {3, {}, {}, {}};

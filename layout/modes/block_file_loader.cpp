@@ -80,6 +80,8 @@ std::string NamePrefix(std::string name) {
 struct LoadedComponent {
   int32_t id = 0;
   int32_t textRotation = 0, textX = 0, textY = 0;
+  bool sized = false;  // the file gives the name text's size and stroke
+  int32_t textA = 0, textB = 0, textWidth = 0;
 };
 
 // One load: the file's ids mapped to what this load made of them.
@@ -129,7 +131,7 @@ class BlockLoad {
     const int32_t id = info.id;
     info.id = 0;  // the template asks for a new id again
     if (error != 0) return false;
-    components_[r.F(2)] = {id, r.V(10), r.V(11), r.V(12)};
+    components_[r.F(2)] = {id, r.V(10), r.V(11), r.V(12), r.Count() >= 15, r.V(13), r.V(14), r.V(15)};
     loaded_.push_back(id);
     return true;
   }
@@ -288,7 +290,7 @@ class BlockLoad {
     CreateItemInOwner(error, kOwnerLayoutTexts, 0, item, r.F(13), index);
   }
 
-  // The name texts take their stored places.
+  // The name texts take their stored places and sizes.
   void Finish() {
     SetMessage(frame::GetMessageText("Renaming Components", "991104"));
     for (const auto& [fileId, c] : components_) {
@@ -298,7 +300,11 @@ class BlockLoad {
       t.rotation = c.textRotation;
       t.x = c.textX;
       t.y = c.textY;
-      I_ChangeItemXY(L_CompText(c.id, k), t);
+      const int32_t text = L_CompText(c.id, k);
+      I_ChangeItemXY(text, t);
+      if (!c.sized) continue;
+      I_ChangeTextSize(text, c.textA, c.textB);
+      I_ChangeItemAttr(text, t.status, t.layerByte, t.style, c.textWidth);
     }
     for (const int32_t id : loaded_) O_Mask(L_Component(id), 0, 256);
   }

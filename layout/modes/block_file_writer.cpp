@@ -50,6 +50,7 @@ class BlockText {
 
 // The component's name text: the first of its texts carrying mark 2, else
 // the first item of its package carrying it; "0,0,0" when that is no text.
+// Its two size words and stroke width trail, where older readers stop.
 void NameTextFields(int32_t id, int32_t packageId, std::string& fields) {
   ItemRecord r;
   const int32_t own = OA_SearchMask(L_CompTextArray(id), 1, kNameText);
@@ -64,7 +65,8 @@ void NameTextFields(int32_t id, int32_t packageId, std::string& fields) {
     fields = "0,0,0";
     return;
   }
-  fields = BlockNumber(r.rotation) + "," + BlockNumber(r.x) + "," + BlockNumber(r.y);
+  fields = BlockNumber(r.rotation) + "," + BlockNumber(r.x) + "," + BlockNumber(r.y) + "," +
+           BlockNumber(r.shape1) + "," + BlockNumber(r.shape2) + "," + BlockNumber(r.width);
 }
 
 std::string NetName(int32_t net) {

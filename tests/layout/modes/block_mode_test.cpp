@@ -203,7 +203,7 @@ TEST_F(BlockMode, ASavedBlockHoldsItsObjectsAndComesBackTurnedWithNewNamesAndNet
   EXPECT_EQ(lines[1], "\r");
   const auto number = [](int32_t v) { return layed::BlockNumber(v); };
   EXPECT_EQ(lines[2], "600,#18,U3,LM358,none, 1, 0," + number(4000000 - a[0]) + "," + number(1600000 - a[1]) +
-                          ", 0,-150000, 550000\r");
+                          ", 0,-150000, 550000, 12700, 12700, 9525\r");
   EXPECT_EQ(lines.back(), "999\r");
   std::vector<std::string> types;
   for (size_t i = 0; i < lines.size(); i += 2) {
@@ -479,6 +479,34 @@ TEST_F(BlockMode, AViaSharedByTwoTracesOfTheBlockIsCopiedOnce) {
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_EQ(ends[0], ends[1]);
   EXPECT_NE(ends[0], via);
+}
+
+// A name text made larger and bolder than its package's keeps its size and
+// stroke in the copy.
+TEST_F(BlockMode, ACopiedComponentsNameTextKeepsItsSize) {
+  Start();
+  const auto nameText = [](int32_t component) {
+    const int32_t k = OA_SearchMask(L_CompTextArray(component), 1, 2);
+    EXPECT_GT(k, 0);
+    return L_CompText(component, k);
+  };
+  const int32_t c6Text = nameText(Component("C6"));
+  ItemRecord before;
+  ASSERT_GE(I_ReadItem(c6Text, before), 1);
+  ASSERT_NE(I_ChangeTextSize(c6Text, before.shape1 * 2, before.shape2 * 3), 0);
+  ASSERT_NE(I_ChangeItemAttr(c6Text, before.status, before.layerByte, before.style, before.width + 2540), 0);
+  Function(8);
+  Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
+  ASSERT_EQ(Command().CommandState, 58);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  Click(a[0] + 2540000, a[1]);
+  EXPECT_EQ(Command().CommandState, 0);
+  ASSERT_NE(Component("C9"), 0);
+  ItemRecord copied;
+  ASSERT_GE(I_ReadItem(nameText(Component("C9")), copied), 1);
+  EXPECT_EQ(std::pair(copied.shape1, copied.shape2), std::pair(before.shape1 * 2, before.shape2 * 3));
+  EXPECT_EQ(copied.width, before.width + 2540);
+  EXPECT_EQ(std::pair(copied.x, copied.y), std::pair(before.x, before.y));
 }
 
 struct DeleteCase {
