@@ -9,6 +9,7 @@
 
 #include "platform/kernel.h"
 #include "router/engine/engine.h"
+#include "router/engine/pad_boxes.h"
 
 namespace lrt {
 
@@ -58,6 +59,13 @@ bool RecreateTrace(const SavedTrace& t) {
   return true;
 }
 
+constexpr int32_t kAnyLayer = 32;  // where a via is kept: it joins every layer
+
+// A trace record's kind and what it names.
+struct Record {
+  int32_t flags, ref;
+};
+
 // The write-back of one save: what it deleted (to restore on failure), what
 // it created (to delete on failure), and the id counters.
 class WriteBack {
@@ -66,7 +74,7 @@ class WriteBack {
 
   bool Run() {
     if (!FindKernelNodes()) return false;
-    FindDrilledPins();
+    FindPins();
     if (!SaveTakenCopper()) return e_.error.Fail(kLocWriteBack, kReasonReadTrace);
     DeleteTakenCopper();
     if (!(RewriteBoardOutline() && WriteFanoutPaths() && WriteRoutedNets())) {
@@ -202,27 +210,65 @@ class WriteBack {
     if (!id) return Fail(kReasonCreateTrace), 0;
     newTraces_.push_back(id);
     ++traceId_;
+    traceNet_ = net;
+    traceLayer_ = -1;
     return id;
   }
 
-  bool Insert(int32_t trace, int32_t flags, int32_t ref, int32_t layer, int32_t width, int32_t gap) {
+  // A record of the trace at the point; what it names is kept for the net
+  // on the layers of the segments that meet it (a via on every layer).
+  bool Insert(int32_t trace, Point at, int32_t flags, int32_t ref, int32_t layer, int32_t width,
+              int32_t gap) {
     const int32_t index = T_InsertRecord(trace, 0, flags, ref, layer | kLayerWordBits, width);
     if (!index) return Fail(kReasonInsertTraceRecord);
     T_ChangeRecordGap(trace, index, gap);
+    for (const int32_t l : {layer, traceLayer_, flags == kRecordVia ? kAnyLayer : -1})
+      if (l != -1) writtenAt_.emplace(std::make_tuple(traceNet_, at.x, at.y, l), Record{flags, ref});
+    traceLayer_ = layer;
     return true;
+  }
+  bool Insert(int32_t trace, Record r, Point at, int32_t layer, int32_t width, int32_t gap) {
+    return r.ref && Insert(trace, at, r.flags, r.ref, layer, width, gap);
   }
 
   bool InsertBend(int32_t trace, int32_t x, int32_t y, int32_t layer, int32_t width, int32_t gap) {
     const int32_t id = NewBendPoint(x, y);
-    return id && Insert(trace, kRecordBend, id, layer, width, gap);
+    return id && Insert(trace, {x, y}, kRecordBend, id, layer, width, gap);
   }
 
   bool InsertPin(int32_t trace, int32_t node, int32_t layer, int32_t width, int32_t gap) {
+    const NodeEntry& n = e_.nodes[node];
     const int32_t kernelNode = KernelNode(node);
     if (!kernelNode) return Fail(kReasonReadNode);
-    if (!Insert(trace, kRecordNode, kernelNode, layer, width, gap)) return false;
-    O_Mask(N_Node(e_.nodes[node].net, kernelNode), kNodeConnected, kNodeConnected);
+    if (!Insert(trace, {n.x, n.y}, kRecordNode, kernelNode, layer, width, gap)) return false;
+    O_Mask(N_Node(n.net, kernelNode), kNodeConnected, kNodeConnected);
     return true;
+  }
+
+  // What an earlier trace of the net wrote at the point on the layer; none
+  // when nothing.
+  const Record* WrittenAt(int32_t net, Point at, int32_t layer) const {
+    for (const int32_t l : {layer, kAnyLayer}) {
+      const auto it = writtenAt_.find(std::make_tuple(net, at.x, at.y, l));
+      if (it != writtenAt_.end()) return &it->second;
+    }
+    return nullptr;
+  }
+
+  // The pin of the net whose pad lies on the layer at the vertex: a path
+  // over it is written through the pin, so that every trace there names it.
+  int32_t PinUnder(const Vertex& v, int32_t net) const {
+    const auto it = pinsAt_.find({net, v.x, v.y});
+    if (it == pinsAt_.end() || IsVia(v, net)) return 0;
+    return PadItemsOnLayer(e_.padStacks, e_.nodes[it->second], v.layer) ? it->second : 0;
+  }
+
+  // A record for a vertex inside a path: the pin under it, else a new via
+  // or bend point.
+  bool InsertInner(int32_t trace, const Vertex& v, int32_t net, int32_t gap) {
+    if (const int32_t pin = PinUnder(v, net)) return InsertPin(trace, pin, v.layer, WrittenWidth(v), gap);
+    const int32_t id = NewObject(v, net);
+    return id && Insert(trace, {v.x, v.y}, RecordKind(v, net), id, v.layer, WrittenWidth(v), gap);
   }
 
   // A new via or bend point at the vertex; its id, 0 on failure.
@@ -230,12 +276,13 @@ class WriteBack {
     return IsVia(v, net) ? NewVia(v, net) : NewBendPoint(v.x, v.y);
   }
 
-  // The places of the nets' drilled pins: their plated holes join the
-  // layers, so a via mark there is written as a bend point, where a via
-  // would be drilled into the pin's hole.
-  void FindDrilledPins() {
+  // The places of the nets' pins, and of their drilled pins apart: a
+  // plated hole joins the layers, so a via mark there is written as a bend
+  // point, where a via would be drilled into the pin's hole.
+  void FindPins() {
     for (int32_t p = 1; p <= e_.nodeCount; ++p) {
       const NodeEntry& n = e_.nodes[p];
+      if (n.net && !Copper(p) && KernelNode(p)) pinsAt_.emplace(std::make_tuple(n.net, n.x, n.y), p);
       if (n.net && !(n.flags & kNodeSmd) && e_.padStacks.Has(n.padStack) &&
           e_.padStacks[n.padStack].word[kPadStackDrillWord] > 0)
         drilledPins_.insert({n.net, n.x, n.y});
@@ -313,8 +360,8 @@ class WriteBack {
       if (!ok) return false;
       for (int32_t r = head.next; r; r = V(r).next) {
         const Vertex& v = V(r);
-        const int32_t id = NewObject(v, n.net);
-        if (!id || !Insert(trace, RecordKind(v, n.net), id, v.layer, WrittenWidth(v), gap)) return false;
+        writtenSegments_.insert(KeyOf(n.net, V(r).prev, r));
+        if (!InsertInner(trace, v, n.net, gap)) return false;
         const int32_t next = v.next;
         if (!v.viaType && next && !V(next).next && NeedsEndPoint(v, V(next))) {
           const Point p = WidthBefore(v, V(next), v.width);
@@ -371,6 +418,13 @@ class WriteBack {
     }
   }
 
+  // How far the point lies from the segment's start along an axis-parallel
+  // segment.
+  template <class P>
+  static int64_t Along(const Vertex& start, const P& p) {
+    return std::llabs(int64_t{p.x} - start.x) + std::llabs(int64_t{p.y} - start.y);
+  }
+
   bool SplitAtJunctions(int32_t net, int32_t a, int32_t v) {
     const int32_t w = vs_.NextLiveVertex(v);
     if (!w) return true;
@@ -394,8 +448,12 @@ class WriteBack {
             (horizontal && tv.y == s0.y && std::min(s0.x, s1.x) < tv.x && tv.x < std::max(s0.x, s1.x));
         if (!inside) continue;
         tv.flags |= kJunction;
-        const int32_t n =
-            vs_.InsertVertexAfter(v, vertical ? s0.x : tv.x, vertical ? tv.y : s0.y, 0, s0.width, s0.layer);
+        // After the junctions inserted before it on the segment, so that
+        // the path keeps running one way.
+        const Point at{vertical ? s0.x : tv.x, vertical ? tv.y : s0.y};
+        int32_t after = v;
+        for (int32_t u = V(v).next; u && u != w && Along(s0, V(u)) <= Along(s0, at); u = V(u).next) after = u;
+        const int32_t n = vs_.InsertVertexAfter(after, at.x, at.y, 0, s0.width, s0.layer);
         if (!n) {
           ok = false;
           return;
@@ -462,18 +520,33 @@ class WriteBack {
   // has its bend point or via: a trace may end or start there.
   bool WrittenJoint(int32_t v) const { return (vs_[v].flags & kJunctionWritten) && vs_[v].linkVertex; }
 
+  // True when an earlier trace of the net already wrote what a's trace would
+  // write at the end of its stretch, reached on the layer: a junction, the
+  // pin itself (so that no pin loses its record), or any record at copper.
+  bool EndWritten(int32_t a, int32_t end, int32_t layer, bool head) const {
+    const NodeEntry& n = e_.nodes[a];
+    const Vertex& v = vs_[end];
+    if (head ? v.prev : v.next) return true;
+    const int32_t node = head ? a : n.partner;
+    const Record* r = WrittenAt(n.net, {v.x, v.y}, layer);
+    if (!r || !e_.nodes.Has(node)) return false;
+    return Copper(node) || (r->flags == kRecordNode && r->ref == KernelNode(node));
+  }
+
   // The runs of the stretch first..last that no earlier trace of the net
-  // holds: a stretch another path of the net already wrote (two paths
-  // running together between two of its bend points) is written once. The
-  // stretch's own first and last segments are always written.
-  std::vector<std::pair<int32_t, int32_t>> OwnRuns(int32_t net, int32_t first, int32_t last) const {
+  // holds: a segment another path of the net (or a fanout) already wrote is
+  // written once, the stretch's ends included where their pin or junction
+  // is written there too.
+  std::vector<std::pair<int32_t, int32_t>> OwnRuns(int32_t a, int32_t first, int32_t last) const {
+    const int32_t net = e_.nodes[a].net;
     std::vector<std::pair<int32_t, int32_t>> runs;
     int32_t start = first;
     for (int32_t v = first; v != last && vs_[v].next; v = vs_[v].next) {
       const int32_t w = vs_[v].next;
-      const Vertex &a = vs_[v], &b = vs_[w];
-      const bool held = v != first && w != last && WrittenJoint(v) && WrittenJoint(w) &&
-                        (a.x != b.x || a.y != b.y) && writtenSegments_.count(KeyOf(net, v, w));
+      const Vertex &p = vs_[v], &q = vs_[w];
+      const bool held = (p.x != q.x || p.y != q.y) && writtenSegments_.count(KeyOf(net, v, w)) &&
+                        (v != first || EndWritten(a, first, p.layer, true)) &&
+                        (w != last || EndWritten(a, last, p.layer, false));
       if (!held) continue;
       if (start != v) runs.emplace_back(start, v);
       start = w;
@@ -486,12 +559,23 @@ class WriteBack {
     const NodeEntry& n = e_.nodes[a];
     int32_t f = 0, lastOfStretch = 0;
     if (!n.routedPath || !FindOwnStretch(a, f, lastOfStretch)) return true;
-    const auto runs = OwnRuns(n.net, f, lastOfStretch);
+    const auto runs = OwnRuns(a, f, lastOfStretch);
     for (int32_t v = f; v != lastOfStretch && V(v).next; v = V(v).next)
       writtenSegments_.insert(KeyOf(n.net, v, V(v).next));
     for (const auto& [from, to] : runs)
       if (!WriteRun(a, from, to, from == f, to == lastOfStretch)) return false;
     return true;
+  }
+
+  // The record a run starts or ends with at a vertex inside the path, beside
+  // a segment an earlier trace wrote on the layer: the junction's object, a
+  // via where the path changes layer, else what that trace wrote there.
+  Record Joint(int32_t v, int32_t net, int32_t layer) {
+    const Vertex& x = V(v);
+    if (WrittenJoint(v)) return {RecordKind(x, net), x.linkVertex};
+    if (IsVia(x, net)) return {kRecordVia, NewVia(x, net)};
+    if (const Record* r = WrittenAt(net, {x.x, x.y}, layer)) return *r;
+    return {kRecordBend, NewBendPoint(x.x, x.y)};
   }
 
   // One trace of a's path from vertex f to vertex last: the path's own ends
@@ -507,7 +591,7 @@ class WriteBack {
     {
       const Vertex& fv = V(f);
       if (!head) {
-        if (!Insert(trace, RecordKind(fv, n.net), fv.linkVertex, fv.layer, WrittenWidth(fv), gap))
+        if (!Insert(trace, Joint(f, n.net, V(fv.prev).layer), {fv.x, fv.y}, fv.layer, WrittenWidth(fv), gap))
           return false;
       } else if (Copper(a)) {
         if (!InsertBend(trace, fv.x, fv.y, fv.layer, WrittenWidth(fv), 0)) return false;
@@ -517,7 +601,8 @@ class WriteBack {
           if (!InsertBend(trace, p.x, p.y, fv.layer, WrittenWidth(fv), gap)) return false;
         }
       } else if (fv.prev) {
-        if (!Insert(trace, RecordKind(fv, n.net), fv.linkVertex, fv.layer, WrittenWidth(fv), gap))
+        if (!Insert(trace, {fv.x, fv.y}, RecordKind(fv, n.net), fv.linkVertex, fv.layer, WrittenWidth(fv),
+                    gap))
           return false;
       } else if (!InsertPin(trace, a, fv.layer, WrittenWidth(fv), gap)) {
         return false;
@@ -526,18 +611,22 @@ class WriteBack {
     int32_t t = V(f).next;
     for (; t && t != last && V(t).next; t = V(t).next) {
       Vertex& tv = V(t);
-      int32_t id = 0;
       if ((tv.flags & kJunction) && (tv.flags & kJunctionWritten)) {
-        id = tv.linkVertex;
+        if (!Insert(trace, {tv.x, tv.y}, RecordKind(tv, n.net), tv.linkVertex, tv.layer, WrittenWidth(tv),
+                    gap))
+          return false;
+      } else if (const int32_t pin = PinUnder(tv, n.net)) {
+        if (!InsertPin(trace, pin, tv.layer, WrittenWidth(tv), gap)) return false;
       } else {
-        id = NewObject(tv, n.net);
+        const int32_t id = NewObject(tv, n.net);
         if (!id) return false;
         if (tv.flags & kJunction) {
           tv.linkVertex = id;
           ShareJunctionId(n.net, t);
         }
+        if (!Insert(trace, {tv.x, tv.y}, RecordKind(tv, n.net), id, tv.layer, WrittenWidth(tv), gap))
+          return false;
       }
-      if (!Insert(trace, RecordKind(tv, n.net), id, tv.layer, WrittenWidth(tv), gap)) return false;
       const int32_t next = tv.next;
       if (next && !V(next).next && partnerCopper && NeedsEndPoint(tv, V(next))) {
         const Point p = WidthBefore(tv, V(next), tv.width);
@@ -550,7 +639,8 @@ class WriteBack {
       const int32_t endGap = (e_.nodes[n.partner].flags & kNodeAreaOutlinePoint) ? 0 : gap;
       return InsertBend(trace, tv.x, tv.y, tv.layer, WrittenWidth(tv), endGap);
     }
-    if (tv.next) return Insert(trace, RecordKind(tv, n.net), tv.linkVertex, tv.layer, WrittenWidth(tv), gap);
+    if (tv.next)
+      return Insert(trace, Joint(t, n.net, tv.layer), {tv.x, tv.y}, tv.layer, WrittenWidth(tv), gap);
     return InsertPin(trace, n.partner, tv.layer, WrittenWidth(tv), gap);
   }
 
@@ -565,6 +655,9 @@ class WriteBack {
       newViaAt_;                                                 // place -> via, net
   std::set<std::tuple<int32_t, int32_t, int32_t>> drilledPins_;  // net, x, y
   std::set<SegmentKey> writtenSegments_;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, Record> writtenAt_;  // net, x, y, layer
+  std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> pinsAt_;             // net, x, y -> pin node
+  int32_t traceNet_ = 0, traceLayer_ = -1;                                      // of the trace being written
   int32_t bendId_ = 1, traceId_ = 1, viaId_ = 1;
 };
 

@@ -331,12 +331,22 @@ class Reader {
         } else {
           layersInUse_.insert(CopperLayer(0x60 | layer));
           AddPolyline({a, b}, r.width / 2.0, object, CopperLayer(0x60 | layer));
-          std::pair<int32_t, int32_t> from{r.x, r.y}, to{s.x, s.y};
-          if (to < from) std::swap(from, to);
-          if (from != to && !segments_.insert({traceNet, layer, from, to}).second) ++report_.repeatedSegments;
+          AddSegment(traceNet, layer, {r.x, r.y}, {s.x, s.y}, object);
         }
       }
     }
+  }
+
+  // A straight segment of the net on the layer that an earlier record pair
+  // already wrote, either way round: the film draws it twice.
+  void AddSegment(int32_t net, int32_t layer, std::pair<int32_t, int32_t> from,
+                  std::pair<int32_t, int32_t> to, int32_t object) {
+    if (to < from) std::swap(from, to);
+    if (from == to) return;
+    const auto [at, added] = segments_.emplace(std::make_tuple(net, layer, from, to), object);
+    if (added) return;
+    ++report_.repeatedSegments;
+    report_.violations.push_back({objects_[at->second].name, objects_[object].name, layer, 0.0, false});
   }
 
   void ReadVias() {
@@ -611,8 +621,8 @@ class Reader {
   std::vector<Shape> shapes_;
   std::vector<Barrel> barrels_;
   std::vector<Pour> pours_;
-  std::set<std::tuple<int32_t, int32_t, std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>>
-      segments_;                          // net, layer, ends: the straight segments read
+  std::map<std::tuple<int32_t, int32_t, std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>, int32_t>
+      segments_;  // net, layer, ends: the straight segments read, by the object of each
   std::set<int32_t> layersInUse_{2, 29};  // the outer layers and every layer a trace uses
   std::map<int32_t, int32_t> viaNet_;
   std::map<int32_t, std::set<int32_t>> viaLayers_;         // via id to the layers traces meet it on

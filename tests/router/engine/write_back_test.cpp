@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "router/engine/exports.h"
 #include "tests/router/engine/board_fixture.h"
@@ -106,6 +109,88 @@ TEST_F(WriteBack, AStretchTwoPathsRunTogetherIsWrittenOnce) {
   EXPECT_EQ(saved.repeatedSegments, 0);
   EXPECT_EQ(saved.connections, 3);
   EXPECT_EQ(saved.joined, 3) << saved.Describe();
+}
+
+// Paths of one net that run over one another's pins or along one another:
+// every segment is saved once, whatever order the net's pins are written
+// in, and every pin is still named by a trace.
+TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
+  using lrt::PointEntry;
+  struct Role {
+    lrt::Point at;
+    int32_t partner;  // role index, -1 for none
+    std::vector<PointEntry> routed, fanout;
+  };
+  const struct {
+    const char* what;
+    std::vector<Role> roles;
+  } cases[] = {
+      {"a path over the pin of the path it ends at",
+       {{{2000000, 2000000}, 1, {{2000000, 2000000, 2}, {2000000, 3000000, 2}}, {}},
+        {{2000000, 3000000}, 2, {{2000000, 3000000, 2}, {2000000, 1000000, 2}, {3000000, 1000000, 2}}, {}},
+        {{3000000, 1000000}, -1, {}, {}}}},
+      {"a fanout over its partner's pin",
+       {{{2000000, 2000000},
+         1,
+         {{2000000, 2000000, 2}, {2000000, 3000000, 2}},
+         {{2000000, 2000000, 2}, {2000000, 3000000, 2}, {2500000, 3000000, 29}}},
+        {{2000000, 3000000}, -1, {}, {}}}},
+      {"two paths ending along a third",
+       {{{2000000, 1000000}, 3, {{2000000, 1000000, 2}, {2000000, 3000000, 2}}, {}},
+        {{3000000, 1500000}, 0, {{3000000, 1500000, 2}, {2000000, 1500000, 2}, {2000000, 1000000, 2}}, {}},
+        {{1000000, 2500000}, 0, {{1000000, 2500000, 2}, {2000000, 2500000, 2}, {2000000, 1000000, 2}}, {}},
+        {{2000000, 3000000}, -1, {}, {}}}},
+  };
+  constexpr int32_t kWidth = 10000;
+  for (const auto& c : cases) {
+    std::vector<int32_t> order(c.roles.size());
+    std::iota(order.begin(), order.end(), 0);
+    do {
+      std::string roles;
+      for (int32_t r : order) roles += std::to_string(r);
+      SCOPED_TRACE(std::string(c.what) + ", pin order " + roles);
+      TearDown();
+      SetUp();
+      Outline(0, 0, 4000000, 4000000);
+      ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);  // via type 1
+      Package(1, {{0, 0}}, {RoundPadStack(30000, {2, 29}, 30000)});
+      std::vector<lrt_test::Pin> pins;
+      for (int32_t r : order) {
+        Component(r + 1, 1, c.roles[r].at.x, c.roles[r].at.y);
+        pins.push_back({r + 1, 1});
+      }
+      Net(1, "N1", pins);
+      EnableLayers({2, 29});
+      ASSERT_TRUE(Load()) << Codes().first << "/" << Codes().second;
+      for (std::size_t r = 0; r < c.roles.size(); ++r) {
+        const Role& role = c.roles[r];
+        const int32_t node = NodeOf(static_cast<int32_t>(r) + 1);
+        E().nodes[node].partner = role.partner < 0 ? 0 : NodeOf(role.partner + 1);
+        if (!role.fanout.empty()) {
+          LayPath(node, role.fanout, kWidth);
+          E().nodes[node].fanoutPath = E().nodes[node].routedPath;
+          E().nodes[node].routedPath = 0;
+        }
+        if (!role.routed.empty()) LayPath(node, role.routed, kWidth);
+      }
+      ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+      const saved_design::Report saved = saved_design::CheckSavedDesign(kWidth);
+      EXPECT_EQ(saved.repeatedSegments, 0) << saved.Describe();
+      EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
+      EXPECT_EQ(saved.joined, saved.connections) << saved.Describe();
+      std::set<int32_t> named;
+      int32_t cursor = OM_GetFirst(DB_TraceMap());
+      for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+        TraceRecord trace;
+        if (t < 0 || T_ReadTrace(t, trace) != 1) continue;
+        for (int32_t i = 1; i <= trace.recordCount; ++i) {
+          TraceVertexRecord r;
+          if (T_ReadRecord(t, i, r) == 1 && r.Kind() == KRN_REC_NODE) named.insert(r.ref);
+        }
+      }
+      EXPECT_EQ(named.size(), c.roles.size());
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
 }
 
 }  // namespace
