@@ -85,6 +85,12 @@ std::string RouterErrorText(int32_t reason) {
     return "Merged nets on the board: " + NetName(first) + " & " + NetName(second);
   }
   if (reason == 502) return ConnectionReport();
+  if (reason == 406) {
+    // The part and pin, so that the user finds the pad to move.
+    char detail[256] = {};
+    engine::LRT_GetErrorDetail(detail, sizeof detail);
+    return std::string(kTexts.at(406)) + (*detail ? std::string("\nPad of ") + detail : std::string());
+  }
   if (reason == 422) {
     char detail[256] = {};
     engine::LRT_GetErrorDetail(detail, sizeof detail);

@@ -144,6 +144,9 @@ TEST_F(BoardLoad, BadInputStopsTheLoadWithItsCodes) {
     EXPECT_FALSE(Load());
     EXPECT_EQ(Codes(), std::make_pair(c.location, c.reason));
     EXPECT_EQ(Saved(), before);
+    if (c.reason == 406) {
+      EXPECT_STREQ(E().error.detail, "U1 pin 1");
+    }
     if (c.reason == 404) {
       int32_t net1 = 0, net2 = 0;
       EXPECT_EQ(LRT_GetMergeNetName(&net1, &net2), 2);

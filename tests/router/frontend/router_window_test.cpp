@@ -632,4 +632,29 @@ TEST_F(RouterWindow, APinInTwoNetsIsReportedAndClosesTheWindow) {
   EXPECT_EQ(kept.layoutComponentId, pin.layoutComponentId);
 }
 
+// A part moved beyond the board outline: the load names its pad and closes
+// the window, and the design stays as it was.
+TEST_F(RouterWindow, APadOffTheBoardIsNamedAndClosesTheWindow) {
+  int32_t cursor = OM_GetFirst(DB_LayCompMap());
+  const int32_t comp = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0);
+  ASSERT_NE(comp, 0);
+  ASSERT_EQ(O_ChangePosition(L_Component(comp), 10500000, 4000000), 1);
+  const std::string name = O_GetName(L_Component(comp));
+
+  ASSERT_TRUE(Start("STANDARD"));
+  Boxes();
+  U().ClickMenu(W().M_Bload);
+  const std::vector<std::string> shown = Boxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0],
+            "Pad position outside of board.\nPad of " + name + " pin 1\nErrorCode =  406 ErrorFunc = 401");
+  EXPECT_FALSE(layrt::Run().BoardLoaded);
+  EXPECT_FALSE(W().Loaded());
+  EXPECT_NE(DB_DataBase(), 0);
+  EXPECT_EQ(OM_GetCount(DB_TraceMap()), 1);
+  LayoutComponentRecord kept{};
+  ASSERT_EQ(L_ReadComponent(comp, kept), 1);
+  EXPECT_EQ(std::make_pair(kept.x, kept.y), std::make_pair(10500000, 4000000));
+}
+
 }  // namespace
