@@ -8,6 +8,7 @@
 #include "layout/data/item_groups.h"
 #include "layout/data/items.h"
 #include "layout/data/nets.h"
+#include "layout/data/text_blocks.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/wire_cleanup.h"
 #include "platform/kernel.h"
@@ -148,8 +149,12 @@ void DeletePinNode(int32_t view, const NodeRecord& node) {
     FindPinNet(error, 1, node.layoutComponentId, node.layoutEntry, netId, netName, nodeId);
   DeleteMarkedBranchRecords(node.schComponentId, node.schEntry, kPinMark);
   DetachNodeRecords(node.layoutComponentId, node.layoutEntry, kPinMark);
-  // The pin leaves its net: so does the net's copper on its pad.
-  if (error == 0 && netId != 0) CutTracesOffPin(netId, node);
+  // The pin leaves its net: so does the net's copper on its pad, its tear
+  // drops (tagged with the node) with it.
+  if (error == 0 && netId != 0) {
+    CutTracesOffPin(netId, node);
+    DeleteLinkedItems(SpecialSymbolId(kCopperOffset), netId, nodeId);
+  }
   if (view == 0)
     DeleteMarkedNodes(0, node.schComponentId, node.schEntry, kPinMark);
   else if (view == 1)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/error_table.h"
+#include "layout/data/board.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/net_text.h"
 #include "layout/data/nets.h"
@@ -36,6 +37,31 @@ int32_t CutVertex(int32_t wire, int32_t vertex, const BranchVertexRecord& r) {
   B_MaskRecord(wire, vertex, KRN_BREC_JUNCTION, 6);
   B_ChangeRecordRef(wire, vertex, junction);
   return junction;
+}
+
+// Whether a trace of the net runs through the via.
+bool NetUsesVia(int32_t net, int32_t via) {
+  int32_t cursor = 0;
+  for (int32_t t = T_SearchNet(cursor, net); t != 0; t = T_SearchNet(cursor, net)) {
+    TraceVertexRecord r;
+    if (T_SearchRecordMaskRef(t, 1, KRN_REC_VIA, via, r) != 0) return true;
+  }
+  return false;
+}
+
+// The tear drops of the pins and vias that went to the new net (tagged with
+// the node, or minus the via) go with them: left linked to the old net, each
+// would join the old net's copper to a pad of the new one.
+void MoveTearDrops(int32_t net, int32_t newNet) {
+  constexpr int32_t kTearDrop = 4;
+  const int32_t items = S_SymbolItemArray(SpecialSymbolId(kCopperOffset));
+  for (int32_t k = IA_SearchMaskLink(items, 1, kTearDrop, net); k >= 1;
+       k = IA_SearchMaskLink(items, k + 1, kTearDrop, net)) {
+    ItemRecord r;
+    if (I_ReadItem(OA_Object(items, k), r) == 0) continue;
+    if ((r.width > 0 && N_Node(newNet, r.width) != 0) || (r.width < 0 && NetUsesVia(newNet, -r.width)))
+      I_ChangeItemLink(OA_Object(items, k), newNet);
+  }
 }
 
 void ClearNodeMarks(int32_t net, int32_t mask) {
@@ -241,6 +267,7 @@ void SplitNet(int32_t& error, int32_t netId, int32_t& newNetId, const std::strin
            w = OM_SearchMask(DB_BranchMap(), cursor, kNewSide, kNewSide))
         B_ChangeBranchNet(w, newNetId);
       MoveChosenNodes(netId, newNetId);
+      MoveTearDrops(netId, newNetId);
       ClearNodeMarks(newNetId, kOldSide | 2);
       ClearNodeMarks(netId, kNewSide | 2);
       MarkBranchNodes(kNewSide);

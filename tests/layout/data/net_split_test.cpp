@@ -12,10 +12,20 @@
 
 #include "layout/data/net_text.h"
 #include "tests/layout/data/data_fixture.h"
+#include "tests/layout/verify/net_test_board.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
 using layedtest::DataTest;
+
+// An entry of the net test's trace list as the split reads it.
+std::vector<uint8_t> Entry(int32_t branch, int32_t trace) {
+  std::vector<uint8_t> e(48, 0);
+  std::memcpy(e.data(), &branch, 4);
+  std::memcpy(e.data() + 12, &trace, 4);
+  return e;
+}
 
 // Net 2 "SIG": nodes 11, 12, 13 (gate pins) and 14, 15 (layout pads);
 // wires 1: 11-J1, 2: J1-12, 3: 13-J2, 4: 12-13, 5: J1-J2.
@@ -24,12 +34,6 @@ class NetSplit : public DataTest {
   void SetUp() override {
     DataTest::SetUp();
     Open("tests/fixtures/layout/net_split.json");
-  }
-  static std::vector<uint8_t> Entry(int32_t branch, int32_t trace) {
-    std::vector<uint8_t> e(48, 0);
-    std::memcpy(e.data(), &branch, 4);
-    std::memcpy(e.data() + 12, &trace, 4);
-    return e;
   }
   static int32_t WireNet(int32_t wire) {
     BranchRecord b;
@@ -114,6 +118,37 @@ TEST_F(NetSplit, ANodeTheNewNetRefusesStaysInTheOldOne) {
   }
   EXPECT_EQ(moved, 1);
   ASSERT_EQ(Boxes(), std::vector<std::string>{"Can't create node: SIG2"});
+}
+
+// A net of one drilled part whose pins 1 and 2 a trace joins, while pin 3
+// has a branch of its own through a via, every pad and the via with its
+// tear drops: the split of pin 3's branch takes the tear drops of its pin
+// and via into the new net, so that no copper of one net touches the other.
+class TearDropSplit : public layedtest::NetTestBoard {};
+
+TEST_F(TearDropSplit, TheBranchsTearDropsGoToTheNewNet) {
+  const int32_t u = Component("U1", Package("DIP3", 3, 80000), 0, 0);
+  const int32_t net = Net("N");
+  const int32_t pins[] = {Node(net, u, 1), Node(net, u, 2), Node(net, u, 3)};
+  const int32_t joined = Trace(net, 2, {Pin(pins[0]), Pin(pins[1])});
+  const int32_t via = Via(2 * kPitch, 700000);
+  const int32_t branch = Trace(net, 2, {Pin(pins[2]), ViaAt(via), At(2 * kPitch, 1400000)});
+  constexpr int32_t kTip = 120000;
+  TearDrop(net, pins[0], 0, 0, kTip, 0);
+  TearDrop(net, pins[1], kPitch, 0, -kTip, 0);
+  TearDrop(net, pins[2], 2 * kPitch, 0, 0, kTip);
+  TearDrop(net, -via, 2 * kPitch, 700000, 0, -kTip - 100000);
+  TearDrop(net, -via, 2 * kPitch, 700000, 0, kTip + 100000);
+  ASSERT_NE(O_Mask(N_Node(net, pins[2]), 0x80, 0x80), 0);
+  layed::NetEdit().flags = 1;
+  int32_t error = 0, newNet = 0;
+  layed::SplitNet(error, net, newNet, "N2", 2, {{}, Entry(1, joined), Entry(2, branch)});
+  ASSERT_GT(newNet, 0);
+  const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+  EXPECT_TRUE(report.violations.empty()) << report.Describe();
+  EXPECT_EQ(report.joined, report.connections);
+  EXPECT_EQ(TearDropNets(),
+            (std::map<int32_t, int32_t>{{pins[0], net}, {pins[1], net}, {pins[2], newNet}, {-via, newNet}}));
 }
 
 }  // namespace

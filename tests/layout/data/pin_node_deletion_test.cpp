@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,27 @@ TEST_F(PinNodeDeletion, TheNetsCopperLeavesThePadOfTheDeletedPin) {
   const saved_design::Report report = saved_design::CheckSavedDesign(1000);
   EXPECT_TRUE(report.violations.empty()) << report.Describe();
   EXPECT_EQ(OM_GetCount(DB_ViaMap()), 0);
+}
+
+// The tear drops on the pad of the deleted pin (tagged with its node) go
+// with the net's traces; those of the other pins stay.
+TEST_F(PinNodeDeletion, ThePadsTearDropsGoWithTheNetsCopper) {
+  const int32_t u = Component("U1", Package("DIP3", 3, 80000), 0, 0);
+  const int32_t net = Net("N");
+  const int32_t pins[] = {Node(net, u, 1), Node(net, u, 2), Node(net, u, 3)};
+  Trace(net, 2, {Pin(pins[0]), Pin(pins[1]), Pin(pins[2])});
+  constexpr int32_t kTip = 120000;
+  TearDrop(net, pins[0], 0, 0, kTip, 0);
+  TearDrop(net, pins[1], kPitch, 0, -kTip, 0);
+  TearDrop(net, pins[1], kPitch, 0, kTip, 0);
+  TearDrop(net, pins[2], 2 * kPitch, 0, -kTip, 0);
+  NodeRecord node;
+  N_SetNodeView(1);
+  ASSERT_EQ(N_ReadNode(net, pins[1], node), 1);
+  layed::DeletePinNode(1, node);
+  const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+  EXPECT_TRUE(report.violations.empty()) << report.Describe();
+  EXPECT_EQ(TearDropNets(), (std::map<int32_t, int32_t>{{pins[0], net}, {pins[2], net}}));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Designs for the net connectivity test built through the kernel: packages
 // of drilled or surface pads (round pads of a given size on layers 2 and 29),
 // components, nets with their nodes, traces from pins, bend points and vias,
-// and copper pour outlines in the board's copper symbol.
+// and copper pour outlines and tear drops in the board's copper symbol.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,36 @@ class NetTestBoardBuilder {
     int32_t error = 1, first = 0, last = 0;
     layed::CreatePolylineItems(error, layed::Board().copperSymbol, line, points, first, last);
     ASSERT_EQ(error, 0);
+  }
+  // A tear drop of the net on layer 2 in the board's copper symbol, tagged
+  // `tag` (a node, or minus a via): its base 100,000 wide across the pad's
+  // centre (x, y), its tip at (x + dx, y + dy) along an axis.
+  static void TearDrop(int32_t net, int32_t tag, int32_t x, int32_t y, int32_t dx, int32_t dy) {
+    const int32_t sx = dy == 0 ? 0 : 50000, sy = dx == 0 ? 0 : 50000;
+    ItemRecord r;
+    r.kind = KRN_ITEM_TRIANGLE;
+    r.status = 5;
+    r.link = net;
+    r.x = x + dx;
+    r.y = y + dy;
+    r.layerByte = 96 + 2;
+    r.style = KRN_ITEM_FILLED;
+    r.width = tag;
+    r.shape1 = -dx + sx;
+    r.shape2 = -dy + sy;
+    r.shape3 = -dx - sx;
+    r.shape4 = -dy - sy;
+    ASSERT_NE(OA_Add(S_SymbolItemArray(layed::Board().copperSymbol), layed::MakeItem(r, "")), 0);
+  }
+  // The net of each tear drop of the board's copper symbol, by its tag.
+  static std::map<int32_t, int32_t> TearDropNets() {
+    std::map<int32_t, int32_t> nets;
+    const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+    for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0) nets[r.width] = r.link;
+    }
+    return nets;
   }
   static void Rectangle(int32_t net, int32_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Pour(net, layer, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
