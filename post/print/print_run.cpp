@@ -275,6 +275,11 @@ int32_t POSTPTSH::PrintArtworkJob(PrintJobRecord& job, int32_t artwork) {
     ArtworkRecord& entry = Artworks()[static_cast<size_t>(artwork)];
     entry = job.artwork;
     view.drawFlags = entry.mirror != 0 ? 1 : 0;
+    // Shown in the table as well: the board outline is drawn on layer 0,
+    // whose visibility is then put back as the table has it, and a top
+    // silkscreen artwork lives on that layer.
+    if (entry.layer >= 0 && entry.layer <= 31)
+      frame::LayerTable()[static_cast<size_t>(entry.layer)].Shown = 1;
     frame::SetLayerVisibility(entry.layer, 1);
     BuildHrPadSymbol(entry);
     PrintScaleRecord r = job.scale;

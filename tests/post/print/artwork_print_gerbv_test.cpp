@@ -1,11 +1,13 @@
-// The top artwork of the example printed by the scheduler at 1 : 1 and read
-// back from the PDF at 300 dpi is the artwork's Gerber file as gerbv draws
-// it, within a pixel of its edges; with black background the inverse. The
-// reference is gerbv's picture four times finer, each pixel black where the
-// copper touches it, as pdftoppm without smoothing fills every pixel a shape
-// touches (gerbv's own 300 dpi circles come out a pixel small). The PDF holds
-// every shape where the view maps it, not rounded to pixels, so what remains
-// is a filled pad's one-pixel outline: half a pixel beyond its edge.
+// The component side's copper and the top silkscreen of the example, each
+// printed by the scheduler at 1 : 1 and read back from the PDF at 300 dpi,
+// are the artwork's Gerber file as gerbv draws it, within a pixel of its
+// edges; with black background the inverse. The reference is gerbv's
+// picture four times finer, each pixel black where the copper touches it, as
+// pdftoppm without smoothing fills every pixel a shape touches (gerbv's own
+// 300 dpi circles come out a pixel small). The PDF holds every shape where
+// the view maps it, not rounded to pixels, so what remains is a filled pad's
+// one-pixel outline: half a pixel beyond its edge. The silkscreen lies on
+// layer 0 with the board outline, which the print draws first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,17 +102,23 @@ int DifferencesInside(const rt::gdi::Image& reference, const rt::gdi::Image& b) 
   return off;
 }
 
-class ArtworkPrintGerbv : public ExampleGerber {};
+struct PrintedLayer {
+  int32_t layer;
+  const char* gerber;
+  int stray;  // pixels off the edges allowed: a text stroke 2 to 3 pixels wide may print a pixel thinner
+};
 
-TEST_F(ArtworkPrintGerbv, PrintedArtworkIsTheGerberFile) {
+class ArtworkPrintGerbv : public ExampleGerber, public ::testing::WithParamInterface<PrintedLayer> {};
+
+TEST_P(ArtworkPrintGerbv, PrintedArtworkIsTheGerberFile) {
   if (!HaveGerbv() || std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "no gerbv/pdftoppm";
   int32_t top = 0;
   for (int32_t k = 1; k <= layps::ArtworkCount(); ++k)
-    if (layps::Artworks()[static_cast<size_t>(k)].layer == 2) top = k;
+    if (layps::Artworks()[static_cast<size_t>(k)].layer == GetParam().layer) top = k;
   ASSERT_GT(top, 0);
   Execute();
-  const std::string gerber = Out("EXAMPL02.GBR");
+  const std::string gerber = Out(GetParam().gerber);
   const int32_t row = 3 + top;
   struct Print {
     bool black;
@@ -192,8 +200,18 @@ TEST_F(ArtworkPrintGerbv, PrintedArtworkIsTheGerberFile) {
     ASSERT_TRUE(px0 >= 0 && py0 >= 0 && px0 + reference.width <= page.width &&
                 py0 + reference.height <= page.height);
     const rt::gdi::Image printed = Window(page, px0, py0, reference.width, reference.height);
-    EXPECT_EQ(DifferencesInside(reference, printed), 0);
+    // Both ways: a drawing of thin lines printed a pixel off, or not at
+    // all, differs only beside the reference's edges.
+    EXPECT_LE(DifferencesInside(reference, printed), GetParam().stray);
+    EXPECT_LE(DifferencesInside(printed, reference), GetParam().stray);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Example, ArtworkPrintGerbv,
+                         ::testing::Values(PrintedLayer{2, "EXAMPL02.GBR", 0},
+                                           PrintedLayer{0, "EXAMPL00.GBR", 4}),
+                         [](const ::testing::TestParamInfo<PrintedLayer>& info) {
+                           return "Layer" + std::to_string(info.param.layer);
+                         });
 
 }  // namespace
