@@ -9,6 +9,7 @@
 #include "layout/data/net_deletion.h"
 #include "layout/data/pin_copper.h"
 #include "platform/kernel.h"
+#include "platform/kernel_automatic_via.h"
 #include "platform/runtime/user/user.h"
 
 namespace layed {
@@ -20,8 +21,7 @@ constexpr int32_t kRefMark = 1024;                // records at the object
 constexpr int32_t kWalkMark = 2048;               // traces at it; records of its segments
 constexpr int32_t kBlockMark = 512;
 constexpr int32_t kLoadCheckMark = 1024;
-constexpr int32_t kAutomaticVia = 256;  // a via's setting, given at its creation
-constexpr int32_t kEditMark = 256;      // the running command's mark of a via
+constexpr int32_t kEditMark = 256;  // the running command's mark of a via
 
 // Calls f(trace, index, record) for every non-arc record carrying `mask` and
 // referring to `ref` of every trace marked kWalkMark.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/kernel_automatic_via.h"
 #include "router/engine/engine.h"
 #include "router/engine/pad_boxes.h"
 
@@ -21,7 +22,6 @@ constexpr int32_t kRecordNode = KRN_REC_NODE | 1;
 constexpr int32_t kRecordBend = KRN_REC_BEND | 1;
 constexpr int32_t kRecordVia = KRN_REC_VIA | 1;
 constexpr int32_t kNodeConnected = 4;
-constexpr int32_t kAutomaticVia = 0x100;  // the setting V_ReadVia reports in a via's status
 
 enum WriteFlag : uint8_t {
   kJunction = 8,

@@ -20,6 +20,7 @@
 
 #include "platform/kernel/store/id_heap.h"
 #include "platform/kernel/store/string_pool.h"
+#include "platform/kernel_automatic_via.h"
 #include "platform/kernel_records.h"
 
 namespace rt::gdi {
@@ -449,13 +450,6 @@ class BendPoint : public Object {
   BendPoint() : Object(kKind) {}
   int32_t x = 0, y = 0;
 };
-
-// A via's "automatic" setting (the editor made it where a trace changes
-// layer), as V_ReadVia reports it in the via's status and the design file
-// keeps it there. The kernel holds it apart from the via's status word, so
-// the commands' mark 256 of vias (picked, selected by a block, in a pour)
-// neither reads nor changes it.
-constexpr int32_t kAutomaticVia = 0x100;
 
 class Via : public Object {
  public:
