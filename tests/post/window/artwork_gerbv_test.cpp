@@ -218,18 +218,104 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     return file;
   }
 
-  // GND's J2 and J3 in GND's pour, 10 mm below and above the SIG trace, which
-  // ends at x = `endX`: drawn with their reliefs, the net test of GND.
-  static layed::NetTestResult TestGndPinsAboutTheTrace(layps::POSTMAIN& main, int32_t endX) {
-    const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  // The SIG trace ended at x = `endX` on its line.
+  static void EndSigTraceAt(int32_t endX) {
     const int32_t trace = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
-    EXPECT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, endX, 25 * kMm)), 0);
-    layedtest::NetTestBoardBuilder b;
+    ASSERT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, endX, 25 * kMm)), 0);
+  }
+
+  // GND's J2 and J3 in GND's pour, 10 mm below and above the SIG trace's line.
+  static void GndPinsAboutTheTrace(layedtest::NetTestBoardBuilder& b) {
+    const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
     const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
     b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
     b.Node(gnd, b.Component("J3", dip, 30 * kMm, 35 * kMm), 1);
+  }
+
+  // GND's J2 and J3 about the SIG trace, which ends at x = `endX`: drawn
+  // with their reliefs, the net test of GND.
+  static layed::NetTestResult TestGndPinsAboutTheTrace(layps::POSTMAIN& main, int32_t endX) {
+    EndSigTraceAt(endX);
+    layedtest::NetTestBoardBuilder b;
+    GndPinsAboutTheTrace(b);
     RedrawWithHrPads(main);
     return TestGnd();
+  }
+
+  // The view opens the pour either side of the SIG trace's line at `xs`
+  // (in mm), the trace 1 mm wide with its gap of 0.5 mm.
+  static void ExpectTraceOpeningAt(const std::function<uint32_t(double, double)>& viewPixel, uint32_t bare,
+                                   std::initializer_list<double> xs) {
+    for (const double x : xs) {
+      SCOPED_TRACE(x);
+      EXPECT_EQ(viewPixel(x * kMm, 25.8 * kMm), bare) << "the trace's opening";
+      EXPECT_EQ(viewPixel(x * kMm, 24.2 * kMm), bare) << "the trace's opening";
+    }
+  }
+
+  // The net test found GND open, its pins on two pieces of its pour.
+  static void ExpectGndOnTwoPieces(const layed::NetTestResult& r) {
+    ASSERT_EQ(r.faultyNets.size(), 1u);
+    EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  }
+
+  // The item array of the airgap mask symbol, made if the design has none.
+  static int32_t AirgapMaskItems() {
+    const int32_t mask = layps::SpecialSymbolId(layps::SpecialSymbol::kAirgapMask);
+    if (S_Symbol(mask) == 0) {
+      EXPECT_EQ(S_CreateSymbol(mask, layps::SpecialSymbolName(layps::SpecialSymbol::kAirgapMask)), mask);
+    }
+    return S_SymbolItemArray(mask);
+  }
+
+  // A one-pin package MNT1 drilled 1 mm, its 4 mm pad with a heat relief
+  // (its ring 1 mm wide, spokes on the diagonals).
+  static int32_t RelievedMountPackage(layedtest::NetTestBoardBuilder& b) {
+    const int32_t mount = b.Package("MNT1", 1, kMm, 4 * kMm);
+    int32_t error = 0, spokes = 0;
+    layps::CreateHeatReliefPattern(error, OM_Object(S_SymbolPadStackMap(mount), 1), 4 * kMm, 0, 0, 0, kMm,
+                                   spokes);
+    EXPECT_EQ(error, 0);
+    return mount;
+  }
+
+  // A row of 13 drilled pins across GND's pour where the SIG trace no longer
+  // runs, their 4 mm pads 3.5 mm apart from x = 9 mm, under an airgap of
+  // 1 mm for the solder film's drilled pads: of no net, or GND's own joined
+  // by a GND trace on the solder side from pin to pin. GND's J2 and J3 about
+  // it; drawn with their reliefs. The view holds the pour either side of the
+  // row and the pins' openings above and below their pads at `xs` (in mm),
+  // and is the film gerbv draws; the net test finds J2 and J3 open.
+  static void ExpectARowOfPinsCutsThePourInTwo(layps::POSTMAIN& main, bool gndsOwn,
+                                               std::initializer_list<double> xs, const std::string& png) {
+    ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
+    EndSigTraceAt(8 * kMm);
+    layedtest::NetTestBoardBuilder b;
+    const int32_t header = b.Package("HDR13", 13, kMm, 4 * kMm, 35 * kMm / 10);
+    const int32_t h1 = b.Component("H1", header, 9 * kMm, 25 * kMm);
+    if (gndsOwn) {
+      const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+      using Board = layedtest::NetTestBoardBuilder;
+      std::vector<Board::Vertex> row;
+      for (int32_t pin = 1; pin <= 13; ++pin) row.push_back(Board::Pin(b.Node(gnd, h1, pin)));
+      b.Trace(gnd, 29, row, kMm / 2);
+      OM_MaskAll(DB_TraceMap(), 1, 1);
+    }
+    GndPinsAboutTheTrace(b);
+    RedrawWithHrPads(main);
+    const auto viewPixel = ViewPixels(main);
+    const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+    ASSERT_NE(pour, bare);
+    EXPECT_EQ(viewPixel(30 * kMm, 20 * kMm), pour);
+    EXPECT_EQ(viewPixel(30 * kMm, 30 * kMm), pour);
+    for (const double x : xs) {
+      SCOPED_TRACE(x);
+      EXPECT_EQ(viewPixel(x * kMm, 27.6 * kMm), bare) << "a pin's opening above its pad";
+      EXPECT_EQ(viewPixel(x * kMm, 22.4 * kMm), bare) << "a pin's opening below its pad";
+      if (gndsOwn) EXPECT_EQ(viewPixel((x + 1.75) * kMm, 27.2 * kMm), bare) << "between two pins' openings";
+    }
+    ExpectTheFilmIsTheView(viewPixel, bare, png);
+    ExpectGndOnTwoPieces(TestGnd());
   }
 };
 
@@ -578,11 +664,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsATracePassingOverARelievedPinToItsPou
   const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
   layedtest::NetTestBoardBuilder b;
   const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
-  const int32_t mount = b.Package("MNT1", 1, kMm, 4 * kMm);
-  int32_t error = 0, spokes = 0;
-  layps::CreateHeatReliefPattern(error, OM_Object(S_SymbolPadStackMap(mount), 1), 4 * kMm, 0, 0, 0, kMm,
-                                 spokes);
-  ASSERT_EQ(error, 0);
+  const int32_t mount = RelievedMountPackage(b);
   const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 5 * kMm, 15 * kMm), 1);
   b.Node(gnd, b.Component("J2", dip, 40 * kMm, 20 * kMm), 1);
   b.Node(gnd, b.Component("J3", mount, 30 * kMm, 15 * kMm), 1);
@@ -616,14 +698,9 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourATraceCutsInTwo
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
   ASSERT_NE(pour, bare);
-  for (const double x : {12.0, 30.0, 49.0}) {
-    SCOPED_TRACE(x);
-    EXPECT_EQ(viewPixel(x * kMm, 25.8 * kMm), bare) << "the trace's opening";
-    EXPECT_EQ(viewPixel(x * kMm, 24.2 * kMm), bare) << "the trace's opening";
-  }
+  ExpectTraceOpeningAt(viewPixel, bare, {12.0, 30.0, 49.0});
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_in_two.png");
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectGndOnTwoPieces(r);
 }
 
 // The SIG trace ends outside GND's pour and a row of free vias crosses it
@@ -639,8 +716,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfViasCutsO
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm);
   EXPECT_EQ(viewPixel(10.4 * kMm, 25 * kMm), bare) << "between two vias";
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_vias.png");
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectGndOnTwoPieces(r);
 }
 
 // The SIG trace ends 10 mm short of the far edge of GND's pour, which stays
@@ -669,14 +745,9 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfTwoOverlappingPoursA
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
   ASSERT_NE(pour, bare);
   EXPECT_EQ(viewPixel(55 * kMm, 30 * kMm), pour) << "the second pour";
-  for (const double x : {30.0, 45.0, 55.0}) {
-    SCOPED_TRACE(x);
-    EXPECT_EQ(viewPixel(x * kMm, 25.8 * kMm), bare) << "the trace's opening";
-    EXPECT_EQ(viewPixel(x * kMm, 24.2 * kMm), bare) << "the trace's opening";
-  }
+  ExpectTraceOpeningAt(viewPixel, bare, {30.0, 45.0, 55.0});
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_two_pours_cut_in_two.png");
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectGndOnTwoPieces(r);
 }
 
 // A row of drilled pins of no net across GND's pour, their 4 mm pads 3.5 mm
@@ -685,32 +756,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfTwoOverlappingPoursA
 // test finds J2 and J3 on the two pieces open.
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfPinsOfNoNetCutsOpen) {
   layps::POSTMAIN& main = StartOnThePour();
-  ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
-  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
-  const int32_t trace = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
-  ASSERT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
-  layedtest::NetTestBoardBuilder b;
-  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
-  const int32_t header = b.Package("HDR13", 13, kMm, 4 * kMm, 35 * kMm / 10);
-  b.Component("H1", header, 9 * kMm, 25 * kMm);
-  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
-  b.Node(gnd, b.Component("J3", dip, 30 * kMm, 35 * kMm), 1);
-  RedrawWithHrPads(main);
-  const auto viewPixel = ViewPixels(main);
-  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
-  ASSERT_NE(pour, bare);
-  EXPECT_EQ(viewPixel(30 * kMm, 20 * kMm), pour);
-  EXPECT_EQ(viewPixel(30 * kMm, 30 * kMm), pour);
-  for (const double x : {9.0, 30.0, 51.0}) {
-    SCOPED_TRACE(x);
-    EXPECT_EQ(viewPixel(x * kMm, 27.6 * kMm), bare) << "a pin's opening above its pad";
-    EXPECT_EQ(viewPixel(x * kMm, 22.4 * kMm), bare) << "a pin's opening below its pad";
-  }
-  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_free_pins.png");
-
-  const layed::NetTestResult r = TestGnd();
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectARowOfPinsCutsThePourInTwo(main, false, {9.0, 30.0, 51.0}, "gerbv_pour_cut_by_free_pins.png");
 }
 
 // The row of drilled pins across GND's pour is GND's own, a GND trace on
@@ -721,38 +767,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfPinsOfNoN
 // and J3 on the two pieces open.
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfItsOwnPinsCutsOpen) {
   layps::POSTMAIN& main = StartOnThePour();
-  ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
-  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
-  const int32_t trace = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
-  ASSERT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
-  layedtest::NetTestBoardBuilder b;
-  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
-  const int32_t header = b.Package("HDR13", 13, kMm, 4 * kMm, 35 * kMm / 10);
-  const int32_t h1 = b.Component("H1", header, 9 * kMm, 25 * kMm);
-  using Board = layedtest::NetTestBoardBuilder;
-  std::vector<Board::Vertex> row;
-  for (int32_t pin = 1; pin <= 13; ++pin) row.push_back(Board::Pin(b.Node(gnd, h1, pin)));
-  b.Trace(gnd, 29, row, kMm / 2);
-  OM_MaskAll(DB_TraceMap(), 1, 1);
-  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
-  b.Node(gnd, b.Component("J3", dip, 30 * kMm, 35 * kMm), 1);
-  RedrawWithHrPads(main);
-  const auto viewPixel = ViewPixels(main);
-  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
-  ASSERT_NE(pour, bare);
-  EXPECT_EQ(viewPixel(30 * kMm, 20 * kMm), pour);
-  EXPECT_EQ(viewPixel(30 * kMm, 30 * kMm), pour);
-  for (const double x : {16.0, 30.0, 44.0}) {
-    SCOPED_TRACE(x);
-    EXPECT_EQ(viewPixel(x * kMm, 27.6 * kMm), bare) << "a pin's opening above its pad";
-    EXPECT_EQ(viewPixel(x * kMm, 22.4 * kMm), bare) << "a pin's opening below its pad";
-    EXPECT_EQ(viewPixel((x + 1.75) * kMm, 27.2 * kMm), bare) << "between two pins' openings, above";
-  }
-  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_own_pins.png");
-
-  const layed::NetTestResult r = TestGnd();
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectARowOfPinsCutsThePourInTwo(main, true, {16.0, 30.0, 44.0}, "gerbv_pour_cut_by_own_pins.png");
 }
 
 // Fifteen other nets pour small squares on the solder side and are the
@@ -765,9 +780,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARowOfItsOwnPin
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsThePinsOfANetLeftOffTheReferenceNetsOpen) {
   static_cast<int32_t*>(E_SysTable(10))[0] = kMm;
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
-  const int32_t trace = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
-  ASSERT_NE(T_ChangeRecordRef(trace, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  EndSigTraceAt(8 * kMm);
   layps::ArtworkRecord& a = layps::Artworks()[1];
   for (int32_t k = 1; k <= layps::kStoredReferenceNets; ++k) {
     const std::string name = "P" + std::to_string(k);
@@ -783,9 +796,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsThePinsOfANetLeftOffTheReferenceNetsO
   for (int32_t k = 1; k <= a.referenceNetCount; ++k)
     ASSERT_EQ(a.referenceNets[static_cast<size_t>(k)].netName, "P" + std::to_string(k));
   layedtest::NetTestBoardBuilder b;
-  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
-  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
-  b.Node(gnd, b.Component("J3", dip, 30 * kMm, 35 * kMm), 1);
+  GndPinsAboutTheTrace(b);
   RedrawWithHrPads(main);
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
@@ -825,17 +836,12 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPourItsNetsOwnTraceWithAGapCutsInTwo
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
   ASSERT_NE(pour, bare);
-  for (const double x : {12.0, 40.0, 49.0}) {
-    SCOPED_TRACE(x);
-    EXPECT_EQ(viewPixel(x * kMm, 25.8 * kMm), bare) << "the trace's opening";
-    EXPECT_EQ(viewPixel(x * kMm, 24.2 * kMm), bare) << "the trace's opening";
-  }
+  ExpectTraceOpeningAt(viewPixel, bare, {12.0, 40.0, 49.0});
   EXPECT_EQ(viewPixel(30 * kMm, 33.8 * kMm), viewPixel(30 * kMm, 32 * kMm)) << "the via's pad on the pour";
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_own_trace.png");
 
   const layed::NetTestResult r = TestGnd();
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectGndOnTwoPieces(r);
 }
 
 // A relieve item, a filled rectangle 2 mm tall, across GND's pour where the
@@ -843,10 +849,6 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPourItsNetsOwnTraceWithAGapCutsInTwo
 // and J3 on two pieces, and the editor's net test finds them open.
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveItemCutsOpen) {
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t mask = layps::SpecialSymbolId(layps::SpecialSymbol::kAirgapMask);
-  if (S_Symbol(mask) == 0) {
-    ASSERT_EQ(S_CreateSymbol(mask, layps::SpecialSymbolName(layps::SpecialSymbol::kAirgapMask)), mask);
-  }
   ItemRecord bar;
   bar.kind = KRN_ITEM_RECTANGLE;
   bar.style = KRN_ITEM_FILLED;
@@ -856,15 +858,14 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveItemCut
   bar.y = 24 * kMm;
   bar.shape1 = 55 * kMm;
   bar.shape2 = 2 * kMm;
-  ASSERT_NE(OA_Add(S_SymbolItemArray(mask), I_MakeItem(bar)), 0);
+  ASSERT_NE(OA_Add(AirgapMaskItems(), I_MakeItem(bar)), 0);
   const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 8 * kMm);
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
   ASSERT_NE(pour, bare);
   for (const double x : {12.0, 30.0, 49.0}) EXPECT_EQ(viewPixel(x * kMm, 25 * kMm), bare) << x;
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_relieve_item.png");
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectGndOnTwoPieces(r);
 }
 
 // A relieve text of nine dashes across GND's pour, its cells 6 mm wide and
@@ -874,16 +875,12 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveItemCut
 // net test finds them open.
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveTextCutsOpen) {
   layps::POSTMAIN& main = StartOnThePour();
-  const int32_t mask = layps::SpecialSymbolId(layps::SpecialSymbol::kAirgapMask);
-  if (S_Symbol(mask) == 0) {
-    ASSERT_EQ(S_CreateSymbol(mask, layps::SpecialSymbolName(layps::SpecialSymbol::kAirgapMask)), mask);
-  }
   // The dashes lie 6b * 9 / 21 from the baseline: mirrored, below it.
   const int32_t baseline = 25 * kMm + 54 * kMm / 21;
   const int32_t text =
       I_MakeText(3 * kMm, baseline, 0, kMm, kMm, "---------", 2, KRN_LAYOUT_LAYER_BYTE + 29, 2 * kMm);
   ASSERT_NE(text, 0);
-  ASSERT_NE(OA_Add(S_SymbolItemArray(mask), text), 0);
+  ASSERT_NE(OA_Add(AirgapMaskItems(), text), 0);
   const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 8 * kMm);
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
@@ -900,8 +897,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveTextCut
   }
   EXPECT_EQ(viewPixel(30 * kMm, 27.2 * kMm), pour) << "above the text";
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pour_cut_by_relieve_text.png");
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectGndOnTwoPieces(r);
 }
 
 // J3's 4 mm pad with its heat relief (its ring 1 mm wide, spokes on the
@@ -913,14 +909,10 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveTextCut
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinWhoseSpokesOtherNetsCutOpen) {
   layps::POSTMAIN& main = StartOnThePour();
   const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = OM_FindName(DB_NetMap(), "SIG");
-  ASSERT_NE(T_ChangeRecordRef(T_FindNet(sig), 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  EndSigTraceAt(8 * kMm);
   layedtest::NetTestBoardBuilder b;
   const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
-  const int32_t mount = b.Package("MNT1", 1, kMm, 4 * kMm);
-  int32_t error = 0, spokes = 0;
-  layps::CreateHeatReliefPattern(error, OM_Object(S_SymbolPadStackMap(mount), 1), 4 * kMm, 0, 0, 0, kMm,
-                                 spokes);
-  ASSERT_EQ(error, 0);
+  const int32_t mount = RelievedMountPackage(b);
   b.Node(gnd, b.Component("J2", dip, 15 * kMm, 20 * kMm), 1);
   b.Node(gnd, b.Component("J3", mount, 30 * kMm, 20 * kMm), 1);
   using Board = layedtest::NetTestBoardBuilder;
@@ -940,8 +932,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinWhoseSpokesOtherNetsCutOpen) {
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_spokes_cut.png");
 
   const layed::NetTestResult r = TestGnd();
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectGndOnTwoPieces(r);
 }
 
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
