@@ -312,7 +312,9 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
       SCOPED_TRACE(x);
       EXPECT_EQ(viewPixel(x * kMm, 27.6 * kMm), bare) << "a pin's opening above its pad";
       EXPECT_EQ(viewPixel(x * kMm, 22.4 * kMm), bare) << "a pin's opening below its pad";
-      if (gndsOwn) EXPECT_EQ(viewPixel((x + 1.75) * kMm, 27.2 * kMm), bare) << "between two pins' openings";
+      if (gndsOwn) {
+        EXPECT_EQ(viewPixel((x + 1.75) * kMm, 27.2 * kMm), bare) << "between two pins' openings";
+      }
     }
     ExpectTheFilmIsTheView(viewPixel, bare, png);
     ExpectGndOnTwoPieces(TestGnd());
