@@ -21,6 +21,8 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "post/drill/postdrle.h"
+#include "post/drill/postdrlp.h"
 #include "post/gerber/postgbre.h"
 #include "post/gerber/run_state.h"
 #include "post/window/cls_qrtlayps.h"
@@ -98,6 +100,14 @@ struct Sink : host::NotifySink {
   void NotifyServer(std::string&, std::string&) override {}
 };
 
+// The first object of a design map (its first positive id), or 0.
+inline int32_t First(int32_t map) {
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
+    if (id > 0) return id;
+  return 0;
+}
+
 class ExampleGerber : public ::testing::Test {
  public:
   // A command of the window's menus; a script fault fails the test.
@@ -152,6 +162,17 @@ class ExampleGerber : public ::testing::Test {
   void Execute(const std::function<void()>& during = {}) {
     AnswerOutputDialog(during);
     ClickMenu(rt::Default<layps::POSTMAIN>().M_ExeGbr);
+  }
+  // Drill > Setup, Execute through the drill dialogs: Continue, then Close.
+  static void ExecuteDrill() {
+    rt::User& u = rt::TheUser();
+    u.OnShown("POSTDRLP", [&u](rt::Form& f) { u.Click(static_cast<layps::POSTDRLP&>(f).F_Exec); });
+    u.OnShown("POSTDRLE", [&u](rt::Form& f) {
+      auto& d = static_cast<layps::POSTDRLE&>(f);
+      u.Click(d.F_Continue);
+      u.Click(d.F_Return);
+    });
+    ClickMenu(rt::Default<layps::POSTMAIN>().M_DrlSetup);
   }
   static std::string Action() { return rt::Default<layps::POSTGBRE>().F_Action.Caption(); }
   // The action line as the last Execute's run left it.

@@ -9,8 +9,6 @@
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
-#include "post/drill/postdrle.h"
-#include "post/drill/postdrlp.h"
 #include "post/drill/postpick.h"
 #include "post/services/design_data.h"
 #include "post/services/output_settings.h"
@@ -22,13 +20,6 @@ namespace {
 using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 
 constexpr int32_t kBeyond = 220000001;
-
-int32_t First(int32_t map) {
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
-    if (id > 0) return id;
-  return 0;
-}
 
 // The example is placed, not routed: the test adds its via and trace.
 int32_t FirstVia() {
@@ -126,13 +117,7 @@ TEST_P(BoardRange, EveryRunRefusesTheValueBeforeItsFirstFile) {
   EXPECT_TRUE(fs::is_empty(out_));
 
   u.AnswerBox(1, fault);
-  u.OnShown("POSTDRLP", [&u](rt::Form& f) { u.Click(static_cast<layps::POSTDRLP&>(f).F_Exec); });
-  u.OnShown("POSTDRLE", [&u](rt::Form& f) {
-    auto& d = static_cast<layps::POSTDRLE&>(f);
-    u.Click(d.F_Continue);
-    u.Click(d.F_Return);
-  });
-  ClickMenu(rt::Default<layps::POSTMAIN>().M_DrlSetup);
+  ExecuteDrill();
 
   u.AnswerBox(1, fault);
   u.OnShown("POSTPICK", [&u](rt::Form& f) {

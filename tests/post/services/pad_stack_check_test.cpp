@@ -11,8 +11,6 @@
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
-#include "post/drill/postdrle.h"
-#include "post/drill/postdrlp.h"
 #include "post/drill/postpick.h"
 #include "post/services/output_settings.h"
 #include "post/window/postmain.h"
@@ -21,13 +19,6 @@
 namespace {
 
 using namespace gerber_test;  // NOLINT(google-build-using-namespace)
-
-int32_t First(int32_t map) {
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
-    if (id > 0) return id;
-  return 0;
-}
 
 struct Case {
   const char* name;
@@ -83,13 +74,7 @@ TEST_P(MissingPadStack, RunsRefuseTheDesignBeforeTheirFirstFile) {
   EXPECT_TRUE(fs::is_empty(out_));
 
   u.AnswerBox(1, named);
-  u.OnShown("POSTDRLP", [&u](rt::Form& f) { u.Click(static_cast<layps::POSTDRLP&>(f).F_Exec); });
-  u.OnShown("POSTDRLE", [&u](rt::Form& f) {
-    auto& d = static_cast<layps::POSTDRLE&>(f);
-    u.Click(d.F_Continue);
-    u.Click(d.F_Return);
-  });
-  ClickMenu(rt::Default<layps::POSTMAIN>().M_DrlSetup);
+  ExecuteDrill();
   EXPECT_TRUE(fs::is_empty(out_));
   EXPECT_TRUE(fs::is_empty(rt::testing::Fixture::DriveC()));
 
