@@ -43,6 +43,21 @@ struct Marker {
   int32_t type, layer, x, y;
 };
 
+// Package 60 ("PKG") of one pin on a pad stack drilled `hole` with a pad
+// disc of `radius` on each of `layers`.
+int32_t OnePinPackage(std::initializer_list<uint8_t> layers, int32_t radius, int32_t hole = 0) {
+  constexpr int32_t kPackage = 60;
+  EXPECT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
+  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+  const int32_t stack = S_MakePadStack();
+  if (hole != 0) S_ChangePadStackHole(stack, hole, 0);
+  for (const uint8_t layer : layers) AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + layer, radius);
+  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
+  EXPECT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
+  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  return kPackage;
+}
+
 class ClearanceRun : public CheckEditor {
  protected:
   void SetUp() override {
@@ -218,14 +233,7 @@ TEST_F(ClearanceRun, ViaBesideAnArcOfATraceIsMeasuredFromTheArc) {
 // through layer 3.
 TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
   constexpr int32_t kPackage = 60, kHole = 100000, kGap = 20320, kWidth = 25400;
-  ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
-  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
-  const int32_t stack = S_MakePadStack();
-  S_ChangePadStackHole(stack, kHole, 0);
-  for (const uint8_t layer : {2, 29}) AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + layer, 60000);
-  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
-  ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
-  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  ASSERT_EQ(OnePinPackage({2, 29}, 60000, kHole), kPackage);
   ASSERT_NE(L_CreateComponent(0, "J1", 1, 0, kPackage, 1, 1000000, 1000000, 0), 0);
   PadStackRecord record;
   int32_t airGap = 0, error = 0;
@@ -235,7 +243,8 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
   layed::WriteViaPadStack(error, 2, record, airGap);
   ASSERT_EQ(error, 0);
   ASSERT_NE(V_CreateVia(0, 0, 3000000, 1000000, 2, -1), 0);
-  for (const int32_t padStack : {stack, OM_Object(DB_PadStackMap(), 2)}) {
+  for (const int32_t padStack :
+       {OM_Object(S_SymbolPadStackMap(kPackage), 1), OM_Object(DB_PadStackMap(), 2)}) {
     ItemRecord below = MakeItemRecord(KRN_ITEM_CIRCLE, 0, -600000, KRN_LAYOUT_LAYER_BYTE + 3, 0, 60000, 0);
     below.status = KRN_PAD_ITEM;
     below.style = KRN_ITEM_FILLED;
@@ -274,13 +283,7 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
 // each, on layer 2 and on layer 29.
 TEST_F(ClearanceRun, ASurfacePadIsCopperOnItsSidesOuterLayerAlone) {
   constexpr int32_t kPackage = 60;
-  ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
-  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
-  const int32_t stack = S_MakePadStack();
-  for (const uint8_t layer : {2, 3, 29}) AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + layer, 60000);
-  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
-  ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
-  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  ASSERT_EQ(OnePinPackage({2, 3, 29}, 60000), kPackage);
   layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
   s.LayerSelected[3] = 1;
   layed::StoreCheckSettings(s);
@@ -1087,13 +1090,7 @@ TEST_F(ClearanceRun, CopperBesideAWindowTooCloseToCopperInItIsMarkedInside) {
   constexpr int32_t kLeft = 1000000, kRight = 1020000, kOutside = kRight + 6000;
   const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
   constexpr int32_t kPackage = 60;
-  ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
-  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
-  const int32_t stack = S_MakePadStack();
-  AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + 2, 5000);
-  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
-  ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
-  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  ASSERT_EQ(OnePinPackage({2}, 5000), kPackage);
   ItemRecord disc =
       MakeItemRecord(KRN_ITEM_CIRCLE, kOutside + 3000, 1010000, KRN_LAYOUT_LAYER_BYTE + 2, 0, 3000, 0);
   disc.style = KRN_ITEM_FILLED;
@@ -1158,13 +1155,7 @@ TEST_F(ClearanceRun, AFarViaStillOpensThePourForCopperInAWindow) {
 // marks the crossing, as the board's check does.
 TEST_F(ClearanceRun, APartsCopperTextInAWindowIsChecked) {
   constexpr int32_t kPackage = 60;
-  ASSERT_EQ(S_CreateSymbol(kPackage, "PKG"), kPackage);
-  O_Mask(S_Symbol(kPackage), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
-  const int32_t stack = S_MakePadStack();
-  AddPadDisc(stack, KRN_LAYOUT_LAYER_BYTE + 2, 5000);
-  OM_Add(S_SymbolPadStackMap(kPackage), stack, 1);
-  ASSERT_EQ(S_InsertEntry(kPackage, 0, 0, 0), 1);
-  S_ChangeEntryPA(kPackage, 1, 1, 0, 0);
+  ASSERT_EQ(OnePinPackage({2}, 5000), kPackage);
   const int32_t part = L_CreateComponent(0, "J1", 1, 0, kPackage, 1, 5000000, 5000000, 0);
   ASSERT_NE(part, 0);
   ASSERT_NE(OA_Add(L_CompTextArray(part), I_MakeText(-4000000, -4000000, 0, 100000, 100000, "II", 2,
