@@ -9,9 +9,11 @@
 #include "frame/messages.h"
 #include "frame/text_routines.h"
 #include "layout/data/back_annotation.h"
+#include "layout/data/board.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
 #include "layout/data/moved_arcs.h"
+#include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/mode_operations.h"
@@ -154,6 +156,10 @@ void SwapPins(int32_t& error, int32_t x, int32_t y) {
   }
   RefitMovedArcs(arcs);
   OpenView();
+  // The tear drops of the two nodes stay on their old pads, now the other
+  // net's: they go, to be made anew where the traces end now.
+  for (const Pin* p : {&a, &b})
+    if (p->node != 0) DeleteLinkedItems(SpecialSymbolId(kCopperOffset), p->net, p->node);
   RedrawComponent(a.component);
   if (b.component != a.component) RedrawComponent(b.component);
   CloseView();

@@ -11,11 +11,13 @@
 #include "frame/messages.h"
 #include "frame/text_routines.h"
 #include "layout/data/back_annotation.h"
+#include "layout/data/board.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
 #include "layout/data/moved_arcs.h"
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
+#include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/mode_operations.h"
@@ -252,6 +254,9 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
   Repackage(s1);
   MoveRemainingNodes(nodes);
   RefitMovedArcs(arcs);
+  // The tear drops of the moved nodes stay on their old pads, now the other
+  // gate's: they go, to be made anew where the traces end now.
+  for (const GatePinNode& n : nodes) DeleteLinkedItems(SpecialSymbolId(kCopperOffset), n.net, n.node);
   RedrawComponent(second);
   if (first.component != second) RedrawComponent(first.component);
   CloseView();

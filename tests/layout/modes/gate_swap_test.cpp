@@ -2,7 +2,7 @@
 // gates of U2 placed as schematic components: the nets at the pins of the
 // two gates change places, whether or not their nodes know the schematic
 // side, and a pin of another part is refused; an arc ending on a swapped
-// pin stays on its circle.
+// pin stays on its circle, and the swapped pins' tear drops go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "layout/data/back_annotation.h"
+#include "layout/data/board.h"
+#include "layout/data/items.h"
 #include "layout/editing/command_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
@@ -153,6 +156,54 @@ TEST_F(GateSwap, AnArcEndingOnASwappedPinStaysOnItsCircle) {
     EXPECT_EQ(std::pair(start.x, start.y), Pad(kU2, 4)) << "the end follows its node";
     EXPECT_EQ(std::pair(end.x, end.y), std::pair(x1 - 2 * radius, y1));
     layedtest::ExpectStillAHalfCircle(t);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The tear drops on the two swapped pins (tagged with their nodes) would be
+// left on a pad of the other net: they go; a drop on another pin stays.
+TEST_F(GateSwap, TheTearDropsOfTheSwappedPinsGo) {
+  for (const auto& [what, option] : {std::pair{"gate swap", 2}, {"pin swap", 1}}) {
+    SCOPED_TRACE(what);
+    StartWithGates();
+    const int32_t copper = layed::SpecialSymbolId(layed::kCopperOffset);
+    const auto drop = [copper](int32_t component, int32_t pad) {
+      int32_t net = 0;
+      N_SetNodeView(1);
+      const int32_t node = N_FindCompEntry(component, pad, net);
+      ASSERT_NE(node, 0);
+      ItemRecord r;
+      r.kind = KRN_ITEM_TRIANGLE;
+      r.status = 5;
+      r.link = net;
+      std::tie(r.x, r.y) = Pad(component, pad);
+      r.x += 100000;
+      r.layerByte = 96 + 2;
+      r.style = KRN_ITEM_FILLED;
+      r.width = node;
+      r.shape1 = r.shape3 = -100000;
+      r.shape2 = 40000;
+      r.shape4 = -40000;
+      ASSERT_NE(OA_Add(S_SymbolItemArray(copper), layed::MakeItem(r, "")), 0);
+    };
+    drop(kU2, 1);
+    drop(kU2, 4);
+    drop(kU1, 1);
+    Function(1);
+    Option(static_cast<int16_t>(option));
+    ClickPad(kU2, 1);
+    ClickPad(kU2, 4);
+    ASSERT_EQ(NetAt(4), kClk);
+    std::vector<int32_t> tags;
+    const int32_t items = S_SymbolItemArray(copper);
+    for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0) tags.push_back(r.width);
+    }
+    int32_t net = 0;
+    N_SetNodeView(1);
+    EXPECT_EQ(tags, std::vector<int32_t>{N_FindCompEntry(kU1, 1, net)});
     TearDown();
     SetUp();
   }
