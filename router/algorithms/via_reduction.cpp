@@ -302,13 +302,18 @@ bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed, const std::
   const int32_t lifted = n.routedPath;
   n.routedPath = 0;
   RecordRatsnestLine(e, pin);
+  // The paths of other nets the trial pushes aside go back with the old
+  // path: a push may have parted a pour their nets rely on.
+  e.journal.Open(n.net);
   const auto putBack = [&] {
     if (e.nodes[pin].routedPath) {
       RemovePathFromGrid(e, pin);
       e.vertices.FreePinPath(e.nodes[pin]);
     }
+    const bool pushedBack = PutPushedPathsBack(e);
     e.nodes[pin].routedPath = lifted;
     InsertPathIntoGrid(e, pin);
+    return pushedBack;
   };
   int32_t again = 0;
   const bool ok = RerouteForViaReduction(e, pin, lifted, again);
@@ -317,7 +322,7 @@ bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed, const std::
   e.router.testMode = false;
   if (!ok) {
     const bool fatal = e.error.IsFatalReason();
-    putBack();
+    if (!putBack()) return false;
     if (fatal) {
       routed = 0;
       return false;
@@ -328,10 +333,10 @@ bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed, const std::
   // A new path that is not better in vias gives way to the old one.
   if (again && e.nodes[pin].routedPath && ViaCount(e, e.nodes[pin].routedPath) <= vias && (!keep || keep())) {
     e.vertices.FreeChain(lifted);
+    e.journal.Close();
     return true;
   }
-  putBack();
-  return true;
+  return putBack();
 }
 
 void PrepareViaReduction(Engine& e, const std::function<bool(int32_t pin)>& keep) {

@@ -37,8 +37,10 @@ bool RerouteForViaReduction(Engine& e, int32_t pin, int32_t& routed);
 
 // One step of the reduction pass on the pin's connection: the path is lifted
 // and routed again, the old one put back when nothing better was found or
-// `keep` (when given) refuses the new one. routed = 1 when the connection
-// has a path afterwards; false on a fatal error (the old path is back).
+// `keep` (when given) refuses the new one, and with it the paths of other
+// nets the trial pushed aside (kept by the journal, open while `keep` runs).
+// routed = 1 when the connection has a path afterwards; false on a fatal
+// error (the old path is back).
 bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed, const std::function<bool()>& keep = {});
 
 }  // namespace lrt

@@ -80,8 +80,13 @@ int32_t ReduceStep(Engine& e, int32_t* routed, int32_t* done) {
   if (e.params.reduceStatus == 0) return 1;
   int32_t r = 0;
   e.router.axisRule = false;
-  // A path that parts a pour its net or another relies on is not kept.
-  const bool ok = ReduceViasOfConnection(e, pin, r, [&] { return PourLinksHold(e, {pin}); });
+  // A path that parts a pour its net or another relies on is not kept, nor
+  // one whose pushes part one.
+  const bool ok = ReduceViasOfConnection(e, pin, r, [&] {
+    std::vector<int32_t> changed = e.journal.Pins();
+    changed.push_back(pin);
+    return PourLinksHold(e, changed);
+  });
   e.router.axisRule = true;
   ClearScratch(e);
   if (routed) *routed = r;

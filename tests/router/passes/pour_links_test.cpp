@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "router/engine/exports.h"
@@ -31,7 +32,7 @@ class PourLinks : public lrt_test::EngineBoard {
   // GND's two pins under a strip of GND's pour on layer 29 and SIG's two
   // pins on either side of it, loaded into the router; with a via type when
   // asked.
-  void LoadTheStrip(bool withVia = false) {
+  void LoadTheStrip(bool withVia = false, const std::function<void()>& more = {}) {
     Outline(0, 0, 6000000, 4000000);
     if (withVia) {
       ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);
@@ -43,6 +44,7 @@ class PourLinks : public lrt_test::EngineBoard {
     Net(1, "GND", {{1, 2}, {2, 1}});
     Net(2, "SIG", {{3, 1}, {3, 2}});
     CopperArea(1, {{1300000, 1800000}, {4700000, 1800000}, {4700000, 2200000}, {1300000, 2200000}}, 29);
+    if (more) more();
     int32_t frame[4] = {};
     ASSERT_EQ(lrt_test::LoadBoardIntoRouter(kClearance, kWidth, 0, frame), 0);
   }
@@ -174,6 +176,50 @@ TEST_F(PourLinks, ViaReductionAndOptimisationKeepThePoursANetReliesOn) {
     ExpectCountedAsJoined(2);
     EXPECT_EQ(saved_design::CheckSavedDesign(kClearance).joined, 2);
   }
+}
+
+// SIG's connection across GND's strip dips to layer 2 between two vias. The
+// via reduction's trial on layer 29, squeezed by a pad of no net on its
+// left, pushes OTHER's path aside on its right and is then refused: it
+// would part the strip. OTHER's path goes back where it was with SIG's
+// old path, and the saved copper is as before the pass.
+TEST_F(PourLinks, ARefusedViaReductionTrialPutsBackThePathsItPushed) {
+  ASSERT_NO_FATAL_FAILURE(LoadTheStrip(true, [] {
+    Package(2, {{0, 0}}, {RoundPadStack(0, {29}, 30000)});
+    Component(4, 2, 2950000, 2290000);
+    Component(5, 1, 4100000, 2290000);  // OTHER's pins at 3,600,000 and 4,600,000
+    Net(3, "OTHER", {{5, 1}, {5, 2}});
+  }));
+  const int32_t from = SigStart();
+  ASSERT_NE(from, 0);
+  LayPath(from,
+          {{3000000, 2500000, 29}, {3000000, 2400000, 2}, {3000000, 1600000, 29}, {3000000, 1500000, 29}},
+          kWidth);
+  int32_t other = 0;
+  for (int32_t n = 1; n <= E().nodeCount; ++n)
+    if (E().nodes[n].net == 3 && E().nodes.Has(E().nodes[n].partner)) other = n;
+  ASSERT_NE(other, 0);
+  const lrt::NodeEntry& o = E().nodes[other];
+  const lrt::NodeEntry& partner = E().nodes[o.partner];
+  // From the pin up and left round beside SIG's line, back under it.
+  LayPath(other,
+          {{o.x, o.y},
+           {o.x, 2330000},
+           {3020000, 2330000},
+           {3020000, 2250000},
+           {partner.x, 2250000},
+           {partner.x, partner.y}},
+          29, kWidth);
+  const std::vector<lrt::Vertex> laid = E().vertices.CommittedValues(o.routedPath);
+  ExpectCountedAsJoined(3);
+  ASSERT_EQ(lrt_test::RunCommand(lrt_test::Command::kViaReduce), 0);
+  const std::vector<lrt::Vertex> after = E().vertices.CommittedValues(o.routedPath);
+  ASSERT_EQ(after.size(), laid.size());
+  for (std::size_t i = 0; i < laid.size(); ++i) {
+    EXPECT_EQ(std::make_pair(after[i].x, after[i].y), std::make_pair(laid[i].x, laid[i].y)) << i;
+  }
+  ExpectCountedAsJoined(3);
+  EXPECT_EQ(saved_design::CheckSavedDesign(kClearance).joined, 3);
 }
 
 }  // namespace
