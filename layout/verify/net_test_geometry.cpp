@@ -5,6 +5,7 @@
 
 #include "frame/geometry.h"
 #include "layout/data/pin_copper.h"
+#include "layout/verify/net_test_openings.h"
 
 namespace layed {
 
@@ -158,6 +159,16 @@ bool CrossesIntoIsland(Pt a, Pt b, Pt v1, Pt v2, int32_t island, const PourIslan
 }
 
 }  // namespace
+
+std::set<int32_t> IslandsUnderSegment(const PourIslands& islands, const TraceSegmentRecord& s) {
+  double strays = 0;
+  const std::vector<CopperPoint> line = SegmentCentreLine(s, strays);
+  const double half = std::max(s.width, 0) / 2.0 - strays;
+  std::set<int32_t> met;
+  for (size_t k = 1; k < line.size(); ++k)
+    met.merge(islands.IslandsAlong(line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, half));
+  return met;
+}
 
 int32_t SegmentContactClass(const TraceSegmentRecord& p, const TraceSegmentRecord& q) {
   const Pt p1 = Start(p), p2 = End(p), q1 = Start(q), q2 = End(q);
@@ -322,6 +333,10 @@ bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonV
       }
       airgap |= 1;
     }
+    // Copper of gap 0 on the layer joins the island it lies on.
+    if (!connected && s.gap == 0 && s.layer == area.layer && islands != nullptr &&
+        IslandsUnderSegment(*islands, s).count(area.island) != 0)
+      connected = true;
     if (connected || anyInside || s.layer != area.layer) continue;
     // Along an arc's curve, not its chord.
     const std::vector<CopperPoint> line = CentreLine(s);

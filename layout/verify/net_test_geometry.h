@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "layout/verify/net_test_collect.h"
@@ -36,6 +37,9 @@ bool PourOutlinesMeet(const std::vector<PolygonVertexRecord>& vertices, const Po
 bool IsPointInPourArea(int32_t x, int32_t y, int32_t layer, int32_t drill, const PourAreaRecord& area,
                        const std::vector<PolygonVertexRecord>& vertices, const PourIslands* islands = nullptr,
                        double reach = 0);
+// The islands the copper of a segment meets: those with a cell whose centre
+// lies in it, an arc's taken along its chords less how far they stray.
+std::set<int32_t> IslandsUnderSegment(const PourIslands& islands, const TraceSegmentRecord& s);
 // Whether the drilled pad or via under a segment end (its vertex flags and
 // ref) is cut out of the pours of the layer, as the film cuts one whose
 // opening reaches another net's pour: it joins none of them there.
@@ -45,7 +49,8 @@ using PadCutOut = std::function<bool(int32_t flags, int32_t ref, int32_t layer)>
 // is set when a segment lies in or crosses it without connecting. A pad
 // that `cutOut` names counts on the area's layer as no pad. With the
 // islands of the area's outline given, the trace connects only where it
-// meets the area's island.
+// meets the area's island: at an end, where it crosses the outline, or, for
+// a segment of gap 0 on the area's layer, anywhere along its copper.
 bool TraceTouchesPourArea(const PourAreaRecord& area, const std::vector<PolygonVertexRecord>& vertices,
                           const std::vector<TraceSegmentRecord>& segments, int32_t first, int32_t last,
                           int32_t& airgap, const PadCutOut& cutOut = {},

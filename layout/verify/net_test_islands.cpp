@@ -114,6 +114,12 @@ void SplitPourAreasIntoIslands(int32_t net, NetCopper& copper) {
       for (const CopperPoint& p : ContactPoints(net, copper, area))
         if (const int32_t island = islands.IslandAt(p.x, p.y); island != 0 && inside.count(island) != 0)
           met.insert(island);
+      // A segment of the net of gap 0 meets the islands its copper lies on
+      // (where the film opens it after all, its opening left it none).
+      for (const TraceSegmentRecord& s : copper.segments)
+        if (s.layer == area.layer && s.gap == 0)
+          for (const int32_t island : IslandsUnderSegment(islands, s))
+            if (inside.count(island) != 0) met.insert(island);
       // A pin whose point an opening covers meets the islands its pad does.
       if (!padsRead) pads = PinPads(net);
       padsRead = true;

@@ -263,6 +263,32 @@ std::set<int32_t> PourIslands::IslandsMeeting(const PinCopper& copper, int32_t l
   return met;
 }
 
+std::set<int32_t> PourIslands::IslandsAlong(double ax, double ay, double bx, double by, double half) const {
+  std::set<int32_t> met;
+  if (count_ == 0 || !(half > 0)) return met;
+  const double dx = bx - ax, dy = by - ay;
+  const int32_t j1 = std::max(0, int32_t(std::floor((std::min(ay, by) - half - y0_) / step_)));
+  const int32_t j2 = std::min(ny_ - 1, int32_t(std::floor((std::max(ay, by) + half - y0_) / step_)));
+  for (int32_t j = j1; j <= j2; ++j) {
+    const double yc = y0_ + (j + 0.5) * step_;
+    // The stretch of the line within `half` of the row's centres.
+    double xa = ax, xb = bx;
+    if (dy != 0) {
+      xa = ax + std::clamp((yc - half - ay) / dy, 0.0, 1.0) * dx;
+      xb = ax + std::clamp((yc + half - ay) / dy, 0.0, 1.0) * dx;
+    }
+    const int32_t i1 = std::max(0, int32_t(std::floor((std::min(xa, xb) - half - x0_) / step_)));
+    const int32_t i2 = std::min(nx_ - 1, int32_t(std::floor((std::max(xa, xb) + half - x0_) / step_)));
+    for (int32_t i = i1; i <= i2; ++i) {
+      const int32_t island = CellAt(i, j);
+      if (island <= 0 || met.count(island) != 0) continue;
+      const CopperPoint c{x0_ + (i + 0.5) * step_, yc};
+      if (CentreLineDistance(c, c, {ax, ay}, {bx, by}) <= half) met.insert(island);
+    }
+  }
+  return met;
+}
+
 int32_t PourIslands::Largest() const {
   if (count_ == 0) return 0;
   return int32_t(std::max_element(sizes_.begin() + 1, sizes_.end()) - sizes_.begin());

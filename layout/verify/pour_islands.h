@@ -41,6 +41,9 @@ class PourIslands {
   // The islands with a cell whose centre lies in the copper on the layer:
   // that copper meets them.
   std::set<int32_t> IslandsMeeting(const PinCopper& copper, int32_t layer) const;
+  // The islands with a cell whose centre lies within `half` of the centre
+  // line a-b: copper that wide along it meets them.
+  std::set<int32_t> IslandsAlong(double ax, double ay, double bx, double by, double half) const;
   // The island with the most cells; 0 when there is none.
   int32_t Largest() const;
   // The number of cells of each island whose centres lie inside the

@@ -937,6 +937,36 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPinWhoseSpokesOtherNetsCutOpen) {
   ExpectGndOnTwoPieces(r);
 }
 
+// GND's J1 and J2 in GND's pour, joined by a GND trace of gap 0 on the
+// solder side that ends at both, so the film cuts both pins out of the
+// pour; the SIG trace, moved up to y = 33 mm, parts the pour with its
+// opening, the GND trace on the smaller piece. The film draws the trace
+// flush on that piece, which it joins along its length, and the editor's
+// net test finds GND joined.
+TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsAPourToATraceOfGapZeroAlongItsLength) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND"), sig = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
+  for (const int32_t k : {1, 2})
+    ASSERT_NE(T_ChangeRecordRef(sig, k, T_CreateBendPoint(0, 1, k == 1 ? 5 * kMm : 60 * kMm, 33 * kMm)), 0);
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t j1 = b.Node(gnd, b.Component("J1", dip, 15 * kMm, 37 * kMm), 1);
+  const int32_t j2 = b.Node(gnd, b.Component("J2", dip, 45 * kMm, 37 * kMm), 1);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(gnd, 29, {Board::Pin(j1), Board::Pin(j2)}, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 20 * kMm);
+  ASSERT_NE(pour, bare);
+  EXPECT_EQ(viewPixel(30 * kMm, 33.8 * kMm), bare) << "SIG's opening";
+  EXPECT_NE(viewPixel(30 * kMm, 37 * kMm), bare) << "the GND trace";
+  for (const double y : {36.4, 37.6}) EXPECT_EQ(viewPixel(30 * kMm, y * kMm), pour) << "beside it at y " << y;
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_trace_flush_on_pour.png");
+
+  EXPECT_TRUE(TestGnd().faultyNets.empty());
+}
+
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
 // is 1 mm: a drilled pin and a via, each 2 mm round, and a 1 mm trace that
 // turns by a quarter circle. The view cuts each out of the pour by that
