@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "layout/automation/copper_areas.h"
 #include "layout/automation/film_part_airgaps.h"
@@ -225,16 +226,19 @@ LayerPours ReadLayerPours(int32_t net, int32_t layer) {
   CollectCopperAreaOutlines(all, layer);
   LayerPours pours;
   pours.foreign = ForeignCopperAreas(all, net);
+  pours.all = std::move(all);
   std::set<int32_t> nets;
-  for (size_t k = 1; k < all.areas.size(); ++k)
-    if (all.areas[k].net > 0) nets.insert(all.areas[k].net);
+  for (size_t k = 1; k < pours.all.areas.size(); ++k)
+    if (pours.all.areas[k].net > 0) nets.insert(pours.all.areas[k].net);
   pours.crowded = nets.size() > size_t(kMostJoinedPourNets);
   return pours;
 }
 
 bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t layer,
                        const LayerPours& pours) {
-  if (pours.crowded || IsTraceEndOnLayer(net, node, r, layer)) return true;
+  if (pours.crowded || IsTraceEndOnLayer(net, node, r, layer) ||
+      !IsPointInNetCopperArea(r.x, r.y, net, pours.all))
+    return true;
   const CopperAreaTables& foreign = pours.foreign;
   if (foreign.areas.size() < 2) return false;
   bool mirrored = false;

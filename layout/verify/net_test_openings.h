@@ -53,6 +53,7 @@ class PourOpenings {
 
 // The pours of a layer as the test of one net sees them.
 struct LayerPours {
+  CopperAreaTables all;      // every net's
   CopperAreaTables foreign;  // every other net's
   // More nets pour on the layer than its artwork's film joins to their own
   // pours (kMostJoinedPourNets): which ones it joins is the artwork's to
@@ -64,8 +65,9 @@ LayerPours ReadLayerPours(int32_t net, int32_t layer);
 // Whether the layer's film cuts a pin of the net (its node and record) out
 // of the net's own pours there too: where the pin's opening reaches another
 // net's pour, so as not to join the two nets, where a trace of the net ends
-// at it on that layer (IsTraceEndOnLayer), and on a crowded layer. Asked
-// with the layer's film airgaps in place (FilmPartAirgapScope).
+// at it on that layer (IsTraceEndOnLayer), where its point lies in no pour
+// of the net there (its opening may still reach one), and on a crowded
+// layer. Asked with the layer's film airgaps in place (FilmPartAirgapScope).
 bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t layer,
                        const LayerPours& pours);
 // Whether the layer's film cuts a via of the net out of the net's own pours

@@ -967,6 +967,42 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsAPourToATraceOfGapZeroAlongItsLength)
   EXPECT_TRUE(TestGnd().faultyNets.empty());
 }
 
+// GND pours a strip 2 mm tall from x = 45 mm, out of its pour to x = 75
+// mm, J5 on its far end. GND's J6, its 4 mm pad's centre 1.5 mm above the
+// strip, is joined to J2 in the pour by a trace on the component side. Its
+// point lies in no GND pour, so the film cuts it out like another net's
+// pin, and under an airgap of 2 mm for the film's drilled pads its opening
+// cuts the strip through: J5 is open, and the editor's net test says so.
+TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPourCutThroughByItsOwnPinBesideItOpen) {
+  layps::POSTMAIN& main = StartOnThePour();
+  ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, 2 * kMm));
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  const int32_t sig = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
+  ASSERT_NE(T_ChangeRecordRef(sig, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  layps::testing::AddPourArea(
+      gnd, 29, {{45 * kMm, 20 * kMm}, {75 * kMm, 20 * kMm}, {75 * kMm, 22 * kMm}, {45 * kMm, 22 * kMm}});
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  const int32_t mount = b.Package("MNT1", 1, kMm, 4 * kMm);
+  const int32_t j2 = b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J5", dip, 72 * kMm, 21 * kMm), 1);
+  const int32_t j6 = b.Node(gnd, b.Component("J6", mount, 62 * kMm, 235 * kMm / 10), 1);
+  using Board = layedtest::NetTestBoardBuilder;
+  b.Trace(gnd, 2, {Board::Pin(j6), Board::Pin(j2)}, kMm / 2);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  for (const double x : {47.0, 68.0}) EXPECT_EQ(viewPixel(x * kMm, 21 * kMm), pour) << "the strip at x " << x;
+  for (const double y : {20.3, 21.0}) EXPECT_EQ(viewPixel(62 * kMm, y * kMm), bare) << "J6's opening";
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_strip_cut_by_own_pin.png");
+
+  const layed::NetTestResult r = TestGnd();
+  ASSERT_EQ(r.faultyNets.size(), 1u);
+  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+}
+
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
 // is 1 mm: a drilled pin and a via, each 2 mm round, and a 1 mm trace that
 // turns by a quarter circle. The view cuts each out of the pour by that
