@@ -20,7 +20,7 @@ namespace {
 struct StoredReferenceNet {
   int32_t hrPads;
   int32_t smdPads;
-  char netName[15];
+  char netName[kStoredNetNameLength];
   char padding;
 };
 struct StoredArtwork {

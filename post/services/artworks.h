@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +17,12 @@ inline constexpr int32_t kStoredArtworkBytes = 458;
 // Rows 1..15 are stored whole; row 16 loses its name (see StoredArtwork).
 inline constexpr int32_t kStoredReferenceNets = layed::kMostJoinedPourNets;
 
-// Texts are "" until assigned, then 15 characters, blank-padded.
+// The characters of a reference net's name the stored record keeps.
+inline constexpr size_t kStoredNetNameLength = 15;
+
+// Texts are "" until assigned, then blank-padded to 15 characters. A row
+// holds its net's whole name; the stored record keeps its first
+// kStoredNetNameLength characters.
 struct ReferenceNetEntry {
   int32_t hrPads = 0;   // flag: heat-relief connections of through-hole pads
   int32_t smdPads = 0;  // flag: the same for surface pads
@@ -68,7 +74,8 @@ std::string GetYesNoLiteral(int32_t flag);
 // The reference nets of an artwork rebuilt from the pour areas of its layer
 // in the pour symbol: rows of nets still poured there kept with their
 // flags, then nets newly poured added with both flags on, at most
-// kStoredReferenceNets rows.
+// kStoredReferenceNets rows. A row whose name the stored record cut takes
+// the one net poured there whose name begins so, and its whole name.
 void SyncReferenceNets(int32_t pourSymbol, ArtworkRecord& artwork);
 
 }  // namespace layps

@@ -1,6 +1,7 @@
 // The reference nets of an artwork kept in step with the design's copper
 // pour areas.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "frame/text_routines.h"
@@ -17,6 +18,47 @@ constexpr int32_t kNewNetMark = 256;
 bool IsOnLayer(int32_t item, int32_t layer, ItemRecord& r) {
   return I_ReadItem(item, r) != 0 && (r.layerByte & 31) == layer;
 }
+
+std::string NetName(int32_t net) {
+  NetRecord r;
+  return N_ReadNet(net, r) != 0 ? rt::Trim(frame::ReadCString(r.name)) : std::string();
+}
+
+// A row's name: the net's whole name, blank-padded to the stored length.
+std::string RowName(const std::string& name) {
+  return name.size() < kStoredNetNameLength ? rt::PadField(name, kStoredNetNameLength) : name;
+}
+
+// Whether the net's first pour item lies on the layer.
+bool PoursOnLayer(int32_t items, int32_t net, int32_t layer) {
+  if (net < 1 || items == 0) return false;
+  const int32_t index = IA_SearchMaskLink(items, 1, kPourItems, net);
+  ItemRecord r;
+  return index != 0 && IsOnLayer(OA_Object(items, index), layer, r);
+}
+
+// The net a row's trimmed name stands for: the net of that name; else, for
+// a longer name the stored record cut, the one net pouring on the layer
+// that no row before took whose name begins so. 0 for none, and where
+// several nets begin so, which one the row meant is not known.
+int32_t RowNet(const std::string& name, int32_t items, int32_t layer, const std::vector<int32_t>& taken) {
+  if (name.empty()) return 0;
+  const int32_t netMap = DB_NetMap();
+  const int32_t named = OM_FindName(netMap, name.c_str());
+  if (named > 0) return named;
+  int32_t found = 0;
+  int32_t cursor = OM_GetFirst(netMap);
+  for (int32_t net = OM_SearchMask(netMap, cursor, 0, 0); net != 0;
+       net = OM_SearchMask(netMap, cursor, 0, 0)) {
+    const std::string whole = NetName(net);
+    if (whole.size() <= kStoredNetNameLength || rt::Trim(whole.substr(0, kStoredNetNameLength)) != name ||
+        std::find(taken.begin(), taken.end(), net) != taken.end() || !PoursOnLayer(items, net, layer))
+      continue;
+    if (found != 0) return 0;
+    found = net;
+  }
+  return found;
+}
 }  // namespace
 
 void SyncReferenceNets(int32_t pourSymbol, ArtworkRecord& artwork) {
@@ -26,30 +68,25 @@ void SyncReferenceNets(int32_t pourSymbol, ArtworkRecord& artwork) {
   // A damaged count never reaches past the rows.
   const int32_t count = std::clamp(artwork.referenceNetCount, 0, 16);
   std::vector<ReferenceNetEntry> kept;
-  std::vector<std::string> keptNames;
+  std::vector<int32_t> keptNets;
   for (int32_t j = 1; j <= count; ++j) {
-    const ReferenceNetEntry& row = artwork.referenceNets[static_cast<size_t>(j)];
+    ReferenceNetEntry row = artwork.referenceNets[static_cast<size_t>(j)];
     const std::string name = rt::Trim(row.netName);
-    const int32_t net = name.empty() ? 0 : OM_FindName(netMap, name.c_str());
-    if (net < 1 || items == 0) continue;
-    const int32_t index = IA_SearchMaskLink(items, 1, kPourItems, net);
-    ItemRecord r;
-    if (index == 0 || !IsOnLayer(OA_Object(items, index), artwork.layer, r)) continue;
+    const int32_t net = RowNet(name, items, artwork.layer, keptNets);
+    if (!PoursOnLayer(items, net, artwork.layer)) continue;
     if (static_cast<int32_t>(kept.size()) == kStoredReferenceNets) continue;
+    // A name the stored record cut is whole again.
+    if (OM_FindName(netMap, name.c_str()) != net) row.netName = RowName(NetName(net));
     kept.push_back(row);
-    keptNames.push_back(name);
+    keptNets.push_back(net);
   }
   OM_MaskAll(netMap, 0, kNewNetMark);
   for (int32_t i = items == 0 ? 0 : OA_SearchMask(items, 1, kPourItems); i != 0;
        i = OA_SearchMask(items, i + 1, kPourItems)) {
     ItemRecord r;
     if (!IsOnLayer(OA_Object(items, i), artwork.layer, r) || N_Net(r.link) == 0) continue;
-    NetRecord net;
-    if (N_ReadNet(r.link, net) == 0) continue;
-    const std::string name = rt::Trim(frame::ReadCString(net.name));
-    if (std::find(keptNames.begin(), keptNames.end(), name) == keptNames.end()) {
+    if (std::find(keptNets.begin(), keptNets.end(), r.link) == keptNets.end())
       O_Mask(N_Net(r.link), kNewNetMark, kNewNetMark);
-    }
   }
   int32_t k = 0;
   for (const ReferenceNetEntry& row : kept) artwork.referenceNets[static_cast<size_t>(++k)] = row;
@@ -59,7 +96,7 @@ void SyncReferenceNets(int32_t pourSymbol, ArtworkRecord& artwork) {
     if (net == 0) break;
     NetRecord r;
     if (N_ReadNet(net, r) == 0) continue;
-    artwork.referenceNets[static_cast<size_t>(++k)] = {-1, -1, rt::PadField(frame::ReadCString(r.name), 15)};
+    artwork.referenceNets[static_cast<size_t>(++k)] = {-1, -1, RowName(NetName(net))};
   }
   artwork.referenceNetCount = k;
   // Rows past the count hold nothing, so a stored record says no more than

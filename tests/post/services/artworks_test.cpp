@@ -154,6 +154,26 @@ TEST_F(ArtworkList, ReferenceNetsFollowThePourAreas) {
   EXPECT_EQ(silk.copperPourAreas, 0);
 }
 
+// Rows whose names the stored record cut: one that begins the name of one
+// poured net alone is that net again, with its flags; two that begin the
+// names of two poured nets alike cannot tell which is which, and the two
+// nets come back as new rows.
+TEST_F(ArtworkList, ACutNameIsItsNetAgainWhereNoOtherBeginsSo) {
+  const int32_t power = Net("POWER_RAIL_FILTERED"), bus0 = Net("DATA_BUS_SIGNAL_0"),
+                bus1 = Net("DATA_BUS_SIGNAL_1");
+  Pour(bus0, 2), Pour(bus1, 2), Pour(power, 2);
+  ArtworkRecord art = NewArtwork(2, "Component Side");
+  art.referenceNetCount = 3;
+  art.referenceNets[1] = {0, 0, "DATA_BUS_SIGNAL"};
+  art.referenceNets[2] = {0, -1, "POWER_RAIL_FILT"};
+  art.referenceNets[3] = {0, 0, "DATA_BUS_SIGNAL"};
+  SyncReferenceNets(SpecialSymbolId(SpecialSymbol::kCopperPour), art);
+  ASSERT_EQ(art.referenceNetCount, 3);
+  EXPECT_EQ(art.referenceNets[1], (ReferenceNetEntry{0, -1, "POWER_RAIL_FILTERED"}));
+  EXPECT_EQ(art.referenceNets[2], (ReferenceNetEntry{-1, -1, "DATA_BUS_SIGNAL_0"}));
+  EXPECT_EQ(art.referenceNets[3], (ReferenceNetEntry{-1, -1, "DATA_BUS_SIGNAL_1"}));
+}
+
 TEST_F(ArtworkList, SixteenReferenceNetsKeepFifteenWholeRowsAcrossSaveAndLoad) {
   ArtworkRecord art = NewArtwork(2, "Component Side");
   for (int i = 1; i <= 17; ++i) {
@@ -164,7 +184,12 @@ TEST_F(ArtworkList, SixteenReferenceNetsKeepFifteenWholeRowsAcrossSaveAndLoad) {
   art.referenceNetCount = 16;
   SyncReferenceNets(SpecialSymbolId(SpecialSymbol::kCopperPour), art);
   ASSERT_EQ(art.referenceNetCount, 15);
-  EXPECT_EQ(art.referenceNets[15].netName, "NET15_WITH_A_LO");
+  // Each row, its name cut as the stored record cuts it, is its net again,
+  // with its whole name and the user's flags.
+  for (int i = 1; i <= 15; ++i)
+    EXPECT_EQ(art.referenceNets[static_cast<size_t>(i)],
+              (ReferenceNetEntry{i % 2 ? -1 : 0, 0, "NET" + std::to_string(i) + "_WITH_A_LONG_NAME"}))
+        << i;
   Artworks().push_back(art);
   SaveArtworkList();
   LoadArtworkList();

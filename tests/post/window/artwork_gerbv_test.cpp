@@ -967,6 +967,46 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsAPourToATraceOfGapZeroAlongItsLength)
   EXPECT_TRUE(TestGnd().faultyNets.empty());
 }
 
+// A net whose name is longer than the 15 characters the stored artwork
+// keeps of it pours on the solder side beside GND, its pins J2 and J3 in
+// its pour, under an airgap of 1 mm for the film's drilled pads: after the
+// artwork list is stored and loaded back it is a reference net like any
+// other, so the film joins both pins to its pour rather than cutting them
+// out, and the editor's net test finds it joined.
+TEST_F(ArtworkAgainstGerbv, ANetOfALongNameIsAReferenceNetLikeAnyOther) {
+  layps::POSTMAIN& main = StartOnThePour();
+  ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
+  const int32_t sig = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
+  ASSERT_NE(T_ChangeRecordRef(sig, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  const char* name = "GROUND_RETURN_PLANE";
+  const int32_t net = N_CreateNet(0, 1, name);
+  layps::testing::AddPourArea(
+      net, 29, {{55 * kMm, 10 * kMm}, {75 * kMm, 10 * kMm}, {75 * kMm, 40 * kMm}, {55 * kMm, 40 * kMm}});
+  layedtest::NetTestBoardBuilder b;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 2 * kMm);
+  b.Node(net, b.Component("J2", dip, 65 * kMm, 15 * kMm), 1);
+  b.Node(net, b.Component("J3", dip, 65 * kMm, 35 * kMm), 1);
+  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, layps::Artworks()[1]);
+  layps::SaveArtworkList();
+  layps::LoadArtworkList();
+  ASSERT_EQ(layps::Artworks()[1].referenceNetCount, 2);
+  EXPECT_EQ(layps::Artworks()[1].referenceNets[2].netName, name);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(70 * kMm, 25 * kMm);
+  ASSERT_NE(pour, bare);
+  for (const double y : {15.0, 35.0}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(viewPixel(66.5 * kMm, y * kMm), pour) << "no opening round the pin";  // pad 2 mm
+    EXPECT_EQ(viewPixel(65 * kMm, (y + 1.5) * kMm), pour) << "no opening round the pin";
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_long_named_reference_net.png");
+
+  layed::NetTestResult r;
+  layed::TestNetConnectivity(net, layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), r);
+  EXPECT_TRUE(r.faultyNets.empty());
+}
+
 // GND pours a strip 2 mm tall from x = 45 mm, out of its pour to x = 75
 // mm, J5 on its far end. GND's J6, its 4 mm pad's centre 1.5 mm above the
 // strip, is joined to J2 in the pour by a trace on the component side. Its
