@@ -976,8 +976,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsAPourToATraceOfGapZeroAlongItsLength)
 TEST_F(ArtworkAgainstGerbv, ANetOfALongNameIsAReferenceNetLikeAnyOther) {
   layps::POSTMAIN& main = StartOnThePour();
   ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
-  const int32_t sig = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
-  ASSERT_NE(T_ChangeRecordRef(sig, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  EndSigTraceAt(8 * kMm);
   const char* name = "GROUND_RETURN_PLANE";
   const int32_t net = N_CreateNet(0, 1, name);
   layps::testing::AddPourArea(
@@ -1017,8 +1016,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPourCutThroughByItsOwnPinBesideItOpe
   layps::POSTMAIN& main = StartOnThePour();
   ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, 2 * kMm));
   const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
-  const int32_t sig = T_FindNet(OM_FindName(DB_NetMap(), "SIG"));
-  ASSERT_NE(T_ChangeRecordRef(sig, 2, T_CreateBendPoint(0, 1, 8 * kMm, 25 * kMm)), 0);
+  EndSigTraceAt(8 * kMm);
   layps::testing::AddPourArea(
       gnd, 29, {{45 * kMm, 20 * kMm}, {75 * kMm, 20 * kMm}, {75 * kMm, 22 * kMm}, {45 * kMm, 22 * kMm}});
   layedtest::NetTestBoardBuilder b;
@@ -1038,9 +1036,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPourCutThroughByItsOwnPinBesideItOpe
   for (const double y : {20.3, 21.0}) EXPECT_EQ(viewPixel(62 * kMm, y * kMm), bare) << "J6's opening";
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_strip_cut_by_own_pin.png");
 
-  const layed::NetTestResult r = TestGnd();
-  ASSERT_EQ(r.faultyNets.size(), 1u);
-  EXPECT_EQ(r.faultyNets[0].areaCount, 2);
+  ExpectGndOnTwoPieces(TestGnd());
 }
 
 // SIG copper of gap 0 in the GND pour, in a design whose default clearance
