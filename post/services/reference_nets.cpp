@@ -29,12 +29,16 @@ std::string RowName(const std::string& name) {
   return name.size() < kStoredNetNameLength ? rt::PadField(name, kStoredNetNameLength) : name;
 }
 
-// Whether the net's first pour item lies on the layer.
+// Whether one of the net's pour items lies on the layer: a net pouring on
+// both sides is a reference net of both sides' artworks, and keeps the
+// flags its rows there were given.
 bool PoursOnLayer(int32_t items, int32_t net, int32_t layer) {
   if (net < 1 || items == 0) return false;
-  const int32_t index = IA_SearchMaskLink(items, 1, kPourItems, net);
   ItemRecord r;
-  return index != 0 && IsOnLayer(OA_Object(items, index), layer, r);
+  for (int32_t i = IA_SearchMaskLink(items, 1, kPourItems, net); i >= 1;
+       i = IA_SearchMaskLink(items, i + 1, kPourItems, net))
+    if (IsOnLayer(OA_Object(items, i), layer, r)) return true;
+  return false;
 }
 
 // The net a row's trimmed name stands for: the net of that name; else, for

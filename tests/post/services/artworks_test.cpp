@@ -154,6 +154,25 @@ TEST_F(ArtworkList, ReferenceNetsFollowThePourAreas) {
   EXPECT_EQ(silk.copperPourAreas, 0);
 }
 
+// A net pouring on both sides, its first pour on the component side: the
+// solder side's artwork keeps its row there with the flags the user gave
+// it, sync after sync.
+TEST_F(ArtworkList, ANetPouringOnBothSidesKeepsItsFlagsOnEach) {
+  const int32_t gnd = Net("GND");
+  Pour(gnd, 2), Pour(gnd, 29);
+  for (const int32_t layer : {2, 29}) {
+    SCOPED_TRACE(layer);
+    ArtworkRecord art = NewArtwork(layer, "Side");
+    art.referenceNetCount = 1;
+    art.referenceNets[1] = {0, -1, "GND            "};
+    for (int32_t sync = 0; sync < 2; ++sync) {
+      SyncReferenceNets(SpecialSymbolId(SpecialSymbol::kCopperPour), art);
+      ASSERT_EQ(art.referenceNetCount, 1);
+      EXPECT_EQ(art.referenceNets[1], (ReferenceNetEntry{0, -1, "GND            "}));
+    }
+  }
+}
+
 // Rows whose names the stored record cut: one that begins the name of one
 // poured net alone is that net again, with its flags; two that begin the
 // names of two poured nets alike cannot tell which is which, and the two
