@@ -1,11 +1,11 @@
 // The block file's header reader and loader: the file checked whole, then
 // its components, nets, nodes, traces, free vias and texts made at the
 // insertion point, turned by the block's angle.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "frame/error_table.h"
@@ -213,14 +213,16 @@ class BlockLoad {
     int32_t object = 0, error = 0;
     if (kind == kViaKind) {
       // Traces that met at one via meet at one via again: a second via
-      // there would drill the place twice.
-      const auto made = vias_.find({x, y});
+      // there would drill the place twice. Stacked vias of other pad stacks
+      // or spans at the place stay vias of their own.
+      const std::array<int32_t, 4> key{x, y, r.V(8), r.V(9)};
+      const auto made = vias_.find(key);
       ViaRecord v;
       if (made != vias_.end() && V_ReadVia(made->second, v) != 0) {
         object = made->second;
       } else {
         CreateBlockVia(error, object, r, 8, x, y);
-        if (error == 0 && object != 0) vias_[{x, y}] = object;
+        if (error == 0 && object != 0) vias_[key] = object;
       }
     } else if (kind == kNodeKind) {
       N_SetNodeView(1);
@@ -320,7 +322,7 @@ class BlockLoad {
   bool merge_ = false;
   std::map<std::string, LoadedComponent> components_;
   std::map<std::string, int32_t> nets_;
-  std::map<std::pair<int32_t, int32_t>, int32_t> vias_;  // the trace vias made, by place
+  std::map<std::array<int32_t, 4>, int32_t> vias_;  // the trace vias made, by place, pad stack and span
   std::vector<int32_t> loaded_;
   int32_t currentNet_ = 0;
   int32_t currentTrace_ = 0;

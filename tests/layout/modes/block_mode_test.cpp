@@ -4,6 +4,7 @@
 // the job folder, and a bad block file refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -479,6 +480,36 @@ TEST_F(BlockMode, AViaSharedByTwoTracesOfTheBlockIsCopiedOnce) {
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_EQ(ends[0], ends[1]);
   EXPECT_NE(ends[0], via);
+}
+
+// Two stacked vias at one place, a blind one from the component side to
+// layer 3 and one from layer 3 to the solder side, each ending a VCC trace:
+// the copy keeps two vias there, each of its own span.
+TEST_F(BlockMode, StackedViasOfTwoSpansAtOnePlaceAreCopiedApart) {
+  Start();
+  constexpr int32_t kUpper = (1 << 2) | (1 << 3), kLower = (1 << 3) | (1 << 29);
+  const int32_t upper = V_CreateVia(0, 1 | 2, 4270000, 2000000, 1, kUpper);
+  const int32_t lower = V_CreateVia(0, 1 | 2, 4270000, 2000000, 1, kLower);
+  const int32_t toVia = T_CreateTrace(0, 1, kVcc), fromVia = T_CreateTrace(0, 1, kVcc);
+  ASSERT_NE(T_InsertRecord(toVia, -1, KRN_REC_NODE | 1, kC6Pin1Node, 2, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(toVia, -1, KRN_REC_VIA | 1, upper, 2, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(fromVia, -1, KRN_REC_VIA | 1, lower, 29, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(fromVia, -1, KRN_REC_NODE | 1, kU3Pin8Node, 29, kWidth), 0);
+  Function(8);
+  Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
+  ASSERT_EQ(Command().CommandState, 58);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  Click(a[0] + 2540000, a[1]);
+  EXPECT_EQ(Command().CommandState, 0);
+  std::vector<int32_t> spans;
+  int32_t cursor = OM_GetFirst(DB_ViaMap());
+  for (int32_t id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); id != 0;
+       id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) {
+    ViaRecord v;
+    if (id != upper && id != lower && V_ReadVia(id, v) != 0) spans.push_back(v.layerMask);
+  }
+  std::sort(spans.begin(), spans.end());
+  EXPECT_EQ(spans, (std::vector<int32_t>{kUpper, kLower}));
 }
 
 // A name text made larger and bolder than its package's keeps its size and
