@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,23 @@ constexpr int32_t kBoxLeft = 3429000, kBoxLow = 1016000, kBoxRight = 4572000, kB
 
 class BlockMode : public layedtest::EditorTest {
  protected:
+  // VCC traces from C6 pin 1 on the component side to via `upper` and from
+  // via `lower` on the solder side to U3 pin 8, then the block about them
+  // copied 2,540,000 to the right: the two traces.
+  std::pair<int32_t, int32_t> CopyTracesMeetingAtVias(int32_t upper, int32_t lower) {
+    const int32_t toVia = T_CreateTrace(0, 1, kVcc), fromVia = T_CreateTrace(0, 1, kVcc);
+    EXPECT_NE(T_InsertRecord(toVia, -1, KRN_REC_NODE | 1, kC6Pin1Node, 2, kWidth), 0);
+    EXPECT_NE(T_InsertRecord(toVia, -1, KRN_REC_VIA | 1, upper, 2, kWidth), 0);
+    EXPECT_NE(T_InsertRecord(fromVia, -1, KRN_REC_VIA | 1, lower, 29, kWidth), 0);
+    EXPECT_NE(T_InsertRecord(fromVia, -1, KRN_REC_NODE | 1, kU3Pin8Node, 29, kWidth), 0);
+    Function(8);
+    Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
+    EXPECT_EQ(Command().CommandState, 58);
+    const std::array<int32_t, 2> a = Command().AnchorPoint;
+    Click(a[0] + 2540000, a[1]);
+    EXPECT_EQ(Command().CommandState, 0);
+    return {toVia, fromVia};
+  }
   // The editor on the example in the Block Edit mode, the job folder in the
   // test's own folder.
   LAYMAIN& Start(const std::string& design = std::string(QRT_SOURCE_DIR) + "/examples/design/EXAMPLE.QDB") {
@@ -452,18 +470,8 @@ TEST_F(BlockMode, AutomaticViasAreTakenAndKeptAsAnyOther) {
 TEST_F(BlockMode, AViaSharedByTwoTracesOfTheBlockIsCopiedOnce) {
   Start();
   const int32_t via = V_CreateVia(0, 1 | 2, 4270000, 2000000, 1, KRN_VIA_THROUGH_MASK);
-  const int32_t toVia = T_CreateTrace(0, 1, kVcc), fromVia = T_CreateTrace(0, 1, kVcc);
-  ASSERT_NE(T_InsertRecord(toVia, -1, KRN_REC_NODE | 1, kC6Pin1Node, 2, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(toVia, -1, KRN_REC_VIA | 1, via, 2, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(fromVia, -1, KRN_REC_VIA | 1, via, 29, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(fromVia, -1, KRN_REC_NODE | 1, kU3Pin8Node, 29, kWidth), 0);
-  Function(8);
-  Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
-  ASSERT_EQ(Command().CommandState, 58);
-  const std::array<int32_t, 2> a = Command().AnchorPoint;
-  const int32_t dx = 2540000;
-  Click(a[0] + dx, a[1]);
-  EXPECT_EQ(Command().CommandState, 0);
+  constexpr int32_t dx = 2540000;
+  const auto [toVia, fromVia] = CopyTracesMeetingAtVias(via, via);
   ASSERT_EQ(Count(DB_ViaMap()), 2);
   // Both copies end on the one new via.
   std::vector<int32_t> ends;
@@ -490,17 +498,7 @@ TEST_F(BlockMode, StackedViasOfTwoSpansAtOnePlaceAreCopiedApart) {
   constexpr int32_t kUpper = (1 << 2) | (1 << 3), kLower = (1 << 3) | (1 << 29);
   const int32_t upper = V_CreateVia(0, 1 | 2, 4270000, 2000000, 1, kUpper);
   const int32_t lower = V_CreateVia(0, 1 | 2, 4270000, 2000000, 1, kLower);
-  const int32_t toVia = T_CreateTrace(0, 1, kVcc), fromVia = T_CreateTrace(0, 1, kVcc);
-  ASSERT_NE(T_InsertRecord(toVia, -1, KRN_REC_NODE | 1, kC6Pin1Node, 2, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(toVia, -1, KRN_REC_VIA | 1, upper, 2, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(fromVia, -1, KRN_REC_VIA | 1, lower, 29, kWidth), 0);
-  ASSERT_NE(T_InsertRecord(fromVia, -1, KRN_REC_NODE | 1, kU3Pin8Node, 29, kWidth), 0);
-  Function(8);
-  Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
-  ASSERT_EQ(Command().CommandState, 58);
-  const std::array<int32_t, 2> a = Command().AnchorPoint;
-  Click(a[0] + 2540000, a[1]);
-  EXPECT_EQ(Command().CommandState, 0);
+  CopyTracesMeetingAtVias(upper, lower);
   std::vector<int32_t> spans;
   int32_t cursor = OM_GetFirst(DB_ViaMap());
   for (int32_t id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); id != 0;
