@@ -181,8 +181,10 @@ void RunSelectedStrategy() {
   s.record.power = s.power;
   s.record.signal = s.signal;
   engine::LRT_SetClearance(s.clearance);
-  engine::LRT_SaveAllNetsFromBuffer();
+  // The layers by class first, then each net's own settings from its row:
+  // the layers kept from a net in the nets dialog outlive the run.
   engine::LRT_SetLayerParameters(s.record.Words());
+  engine::LRT_SaveAllNetsFromBuffer();
   engine::LRT_SetWrongLayers(s.wrongPercentage);
   run.StrategyToRun = false;
   run.StopRequested = false;

@@ -1,11 +1,13 @@
 // The strategy manager as the user meets it from the Strategy menu: create,
-// refusals, export and import through the file dialog, delete, exit.
+// refusals, export and import through the file dialog, delete, exit, run.
 #include <gtest/gtest.h>
 
 #include "frame/settings.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/win32/win32.h"
+#include "router/strategies/dialogs/rtnets.h"
+#include "router/strategies/dialogs/rtsetlay.h"
 #include "router/strategies/rtstrgsl.h"
 #include "router/strategies/strategy_record.h"
 #include "tests/router/strategies/strategy_files_fixture.h"
@@ -98,6 +100,51 @@ TEST_F(StrategyManager, ACreatedStrategyNotWrittenWholeIsNotKept) {
   });
   KRN_SetFileObjectLimit(0);
   EXPECT_EQ(Stored("SHORT"), "<none>");
+}
+
+// Every net kept off layer 29 in the nets dialog, then a strategy run from
+// the manager: the run gives back each net's own layers, so the layers window
+// still shows layer 29 forbidden and the routing that follows leaves it bare.
+TEST_F(StrategyManager, ARunGivesBackTheLayersKeptFromEachNet) {
+  Press(0, 6);
+  layrt::RtNetsDialog& d = rt::Default<layrt::RtNetsDialog>();
+  layrt::RTSetLay& layers = rt::Default<layrt::RTSetLay>();
+  U().Click(d.BuLayers);
+  const int32_t nets = d.NetTbl.Rows() - 1;
+  for (int32_t row = 1; row <= nets; ++row) {
+    U().GridClick(d.NetTbl, row, 0);
+    U().GridDblClick(layers.LayTbl, 2, 1);
+  }
+  U().Click(d.ButAccept);
+  Store("T", layrt::StrategyBytes({2, layrt::kStrategyTest, layrt::kStrategyEnd}));
+  U().OnShown("RTSTRGSL", [](rt::Form& f) {
+    auto& m = static_cast<layrt::RTSTRGSL&>(f);
+    U().Choose(m.List_Batch, "T");
+    U().Click(m.ComBut_Run);
+  });
+  U().ClickMenu(W().M_Strategy);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
+  Press(0, 6);
+  U().Click(d.BuLayers);
+  for (int32_t row = 1; row <= nets; ++row) {
+    U().GridClick(d.NetTbl, row, 0);
+    EXPECT_EQ(layers.LayTbl.TextMatrix(2, 1), "No") << d.NetTbl.TextMatrix(row, 0);
+  }
+  U().Click(d.ButCancel);
+  Press(2, 1);
+  Save();
+  int32_t segments = 0, onLayer29 = 0, cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+    TraceRecord trace;
+    if (t < 0 || T_ReadTrace(t, trace) != 1 || trace.netId <= 0) continue;
+    for (int32_t i = 1; i < trace.recordCount; ++i, ++segments) {
+      TraceVertexRecord r;
+      ASSERT_EQ(T_ReadRecord(t, i, r), 1);
+      if (!r.IsArc() && (r.layer & 31) == 29) ++onLayer29;
+    }
+  }
+  EXPECT_GT(segments, 0);
+  EXPECT_EQ(onLayer29, 0);
 }
 
 }  // namespace
