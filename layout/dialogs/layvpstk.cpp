@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
@@ -127,9 +128,18 @@ void LAYVPSTK::ShowViaRow(int32_t row) {
 }
 
 void LAYVPSTK::CommitAirgap() {
-  const double factor = frame::Defaults().unitFactor[frame::Startup().displayUnit == 0 ? 0 : 1];
-  const double v = frame::ValLocale(F_Tgap.Text()) / factor * 100000.0;
-  if (v < 0 || v > kMaxGap) {
+  // The box still showing the airgap keeps it: the display format shows it
+  // rounded, and reading that back would change a clearance nobody touched.
+  if (F_Tgap.Text() == frame::FormatLength(airGap_)) return;
+  const size_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
+  // A number, with or without the unit's symbol; other text (a letter O
+  // for a zero, another unit) is no airgap, least of all one of 0.
+  std::string typed = rt::Trim(F_Tgap.Text());
+  const std::string& symbol = frame::Startup().unitLabel[unit];
+  if (!symbol.empty() && typed.ends_with(symbol))
+    typed = rt::Trim(typed.substr(0, typed.size() - symbol.size()));
+  const double v = frame::ValLocale(typed) / frame::Defaults().unitFactor[unit] * 100000.0;
+  if (!frame::IsPlainNumber(typed) || v < 0 || v > kMaxGap) {
     rt::Beep();
   } else {
     airGap_ = static_cast<int32_t>(rt::Round(v));
@@ -138,8 +148,9 @@ void LAYVPSTK::CommitAirgap() {
 }
 
 void LAYVPSTK::CommitHoleCategory() {
-  const double v = rt::Val(F_Hc.Text());
-  if (v >= 0 && v <= kMaxCategory) {
+  const std::string typed = rt::Trim(F_Hc.Text());
+  const double v = rt::Val(typed);
+  if (frame::IsPlainNumber(typed) && v >= 0 && v <= kMaxCategory) {
     holeCategory_ = static_cast<int32_t>(rt::Round(v));
   } else {
     rt::Beep();
@@ -193,11 +204,18 @@ void LAYVPSTK::CommitViaCells() {
   // it sizes those layers' pads, never the drill.
   const int32_t first = std::max(std::min(F_Layer.SelStartRow(), F_Layer.SelEndRow()),
                                  last > kHoleRow ? kHoleRow + 1 : kHoleRow);
-  const double value = frame::ValLocale(F_InPut.Text()) / (column_ == 1 ? kInchFactor : 1.0) * 100000.0;
-  bool error = false;
+  const std::string typed = rt::Trim(F_InPut.Text());
+  const double value = frame::ValLocale(typed) / (column_ == 1 ? kInchFactor : 1.0) * 100000.0;
+  // Text that is no number sizes nothing (it would read as 0).
+  const bool number = frame::IsPlainNumber(typed);
+  bool error = !number;
   ViaLayerValues& t = ViaLayerTable();
-  for (int32_t r = first; r <= last; ++r) {
+  for (int32_t r = first; number && r <= last; ++r) {
     if (r < kHoleRow || r > kLastRow) continue;
+    // A row already showing the typed text keeps its size: the cell shows it
+    // rounded (a 12 mil drill as 0.305 mm), and reading that back would
+    // change the hole or pad of a cell only opened.
+    if (typed == rt::Trim(F_Layer.TextMatrix(r, column_))) continue;
     double v = rt::Round(value);
     if (IsRoundPad(r)) v = std::trunc(v / 2) * 2;
     if (v < 0 || v > kMaxSize) {

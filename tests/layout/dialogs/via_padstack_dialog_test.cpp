@@ -125,6 +125,10 @@ TEST_F(ViaPadStackDialog, ValuesOutOfRangeBeepAndKeepTheOldValue) {
       {"category 8", field(&layed::LAYVPSTK::F_Hc, "8"), [](layed::LAYVPSTK& f) { return f.F_Hc.Text(); }},
       {"category -1", field(&layed::LAYVPSTK::F_Hc, "-1"), [](layed::LAYVPSTK& f) { return f.F_Hc.Text(); }},
       {"airgap", field(&layed::LAYVPSTK::F_Tgap, "6mm"), [](layed::LAYVPSTK& f) { return f.F_Tgap.Text(); }},
+      // Text that is no number is no airgap of 0 (a via shorted to a plane).
+      {"airgap O.2", field(&layed::LAYVPSTK::F_Tgap, "O.2"),
+       [](layed::LAYVPSTK& f) { return f.F_Tgap.Text(); }},
+      {"category x", field(&layed::LAYVPSTK::F_Hc, "x"), [](layed::LAYVPSTK& f) { return f.F_Hc.Text(); }},
       {"pad size", [](layed::LAYVPSTK& f) { TypeSize(f, 4, 4, 2, "60"); },
        [](layed::LAYVPSTK& f) { return f.F_Layer.TextMatrix(4, 2); }},
   };
@@ -142,6 +146,43 @@ TEST_F(ViaPadStackDialog, ValuesOutOfRangeBeepAndKeepTheOldValue) {
     EXPECT_EQ(U().Beeps().size(), beeps + 1);
     EXPECT_EQ(after, before);
   }
+}
+
+// Sizes and an airgap that their cells show rounded (12 and 24 mil hole and
+// pads in millimetres, 0.2 mm of airgap in inches, or 8 mil in millimetres):
+// a size cell opened and left as it shows, over one row or a dragged run,
+// and the airgap confirmed unchanged keep the stored values; a size that is
+// not a number beeps and changes nothing.
+TEST_F(ViaPadStackDialog, ValuesLeftAsShownKeepTheirExactSizes) {
+  const bool inches = frame::Startup().displayUnit == 0;
+  const int32_t gap = inches ? 20000 : 20320;
+  Open([inches](layed::LAYVPSTK& f) {
+    TypeSize(f, 1, 1, 1, "0.012");
+    TypeSize(f, 2, 3, 1, "0.024");
+    U().SetText(f.F_Tgap, inches ? "0.007874" : "0.2032");
+    U().Type(f.F_Tgap, "{ENTER}");
+    U().Click(f.F_Accept);
+  });
+  const auto hole = [] {
+    PadStackRecord r;
+    EXPECT_EQ(S_ReadPadStack(OM_Object(DB_PadStackMap(), 1), r), 1);
+    return r.holeDiameter;
+  };
+  ASSERT_EQ(hole(), 30480);
+  std::map<int32_t, Pad> pads = Pads();
+  ASSERT_EQ(pads.at(1), (Pad{KRN_ITEM_CIRCLE, 60960, gap}));
+  size_t beeps = 0;
+  Open([&beeps](layed::LAYVPSTK& f) {
+    TypeSize(f, 1, 1, 2, f.F_Layer.TextMatrix(1, 2));
+    TypeSize(f, 2, 3, 2, f.F_Layer.TextMatrix(2, 2));
+    U().Type(f.F_Tgap, "{ENTER}");
+    beeps = U().Beeps().size();
+    TypeSize(f, 4, 5, 2, "x");
+    U().Click(f.F_Accept);
+  });
+  EXPECT_EQ(U().Beeps().size(), beeps + 1);
+  EXPECT_EQ(hole(), 30480);
+  EXPECT_EQ(Pads(), pads);
 }
 
 // A drag between layer rows and the hole row edits the rows of its start:
