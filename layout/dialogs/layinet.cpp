@@ -155,6 +155,13 @@ void LAYINET::FillNetEditDialog() {
 }
 
 void LAYINET::ValidateNetName() {
+  // The name the net was opened with stays whole: a net named longer than a
+  // typed name may be (as a schematic names it) is not renamed by passing
+  // through the box.
+  if (F_NetName.Text() == openingName_) {
+    currentName_ = openingName_;
+    return;
+  }
   std::string padded = F_NetName.Text();
   padded.resize(kNameLength, ' ');
   const std::string candidate = padded.substr(0, padded.find(' '));

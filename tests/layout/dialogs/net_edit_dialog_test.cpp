@@ -103,6 +103,30 @@ TEST_F(NetEditDialog, RenameChecksTheNameAndAcceptGivesTheNewNameAndMarks) {
   EXPECT_EQ(NetStatus(clk) & 14, (before & 8) | 4);
 }
 
+// A net named longer than fifteen characters elsewhere (as a schematic
+// names it) keeps its whole name when the name box is only confirmed or
+// left: marking it named renames nothing.
+TEST_F(NetEditDialog, ANameLeftAsItWasKeepsAllItsCharacters) {
+  Begin();
+  const int32_t clk = Net("CLK");
+  const auto [x, y] = PinOf(clk);
+  ASSERT_NE(O_Rename(N_Net(clk), "CLOCK_DISTRIBUTION"), 0);
+  int32_t named = 0;
+  U().OnShown("LAYINET", [&named](rt::Form& f) {
+    auto& d = static_cast<layed::LAYINET&>(f);
+    EXPECT_EQ(d.F_NetName.Text(), "CLOCK_DISTRIBUTION");
+    U().Type(d.F_NetName, "{ENTER}");
+    U().Click(d.F_Named);
+    named = d.F_Named.Value() != 0 ? 4 : 0;
+    EXPECT_EQ(d.F_NetName.Text(), "CLOCK_DISTRIBUTION");
+    U().Click(d.F_Accept);
+  });
+  ClickBoard(x, y);
+  EXPECT_EQ(Net("CLOCK_DISTRIBUTION"), clk);
+  EXPECT_EQ(Net("CLOCK_DISTRIBUT"), 0);
+  EXPECT_EQ(NetStatus(clk) & 4, named);
+}
+
 TEST_F(NetEditDialog, CancelEmptiesTheTextAndTheNodeTextCannotBeChanged) {
   Begin();
   std::string shown;
