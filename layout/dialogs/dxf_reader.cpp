@@ -15,6 +15,8 @@ namespace {
 constexpr double kLargest = 1e15;
 // A smaller bulge draws a straight segment.
 constexpr double kSmallestBulge = 1e-9;
+// A vertex flag: a control point of a spline-fitted polyline's frame.
+constexpr int32_t kSplineFrameControlPoint = 16;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -269,6 +271,9 @@ class Reader {
         vertices_.clear();
         break;
       case K::Vertex: {
+        // A spline frame's control point lies off the curve: the polyline
+        // runs through the fitted points that follow it.
+        if ((c.flags & kSplineFrameControlPoint) != 0) break;
         const double bulge = std::fabs(c.bulge) < kSmallestBulge ? 0 : c.bulge;
         vertices_.push_back(mirrored_ ? Vertex{-c.x1, c.y1, -bulge} : Vertex{c.x1, c.y1, bulge});
         break;

@@ -1,7 +1,8 @@
 // The reader of ASCII DXF drawings for the board outline: group-code and
 // value pairs, the header's version and units, and the lines, arcs and
 // two-dimensional polylines of the entities section, each polyline segment
-// as a line or, where a vertex has a bulge, as an arc. Arcs and polylines
+// as a line or, where a vertex has a bulge, as an arc (a spline-fitted
+// polyline through its fitted points, not its frame). Arcs and polylines
 // whose extrusion points down are mirrored back into the drawing's view;
 // what is drawn on a sheet layout (paper space) is passed over.
 #pragma once

@@ -131,6 +131,18 @@ def main():
     msp.add_line((100, 0), (100, 50))
     save(doc, "arc_radius_zero.dxf")
 
+    # The 100 x 50 rectangle as a spline-fitted polyline: the frame's
+    # control points, which lie off the curve, come first, then the points
+    # on the curve.
+    doc, msp = drawing(lunits=2)
+    fitted = msp.add_polyline2d([], close=True)
+    fitted.dxf.flags |= ezdxf.const.POLYLINE_SPLINE_FIT_VERTICES_ADDED
+    fitted.append_vertices([(-10, -10), (110, -10), (110, 60), (-10, 60)],
+                           dxfattribs={"flags": ezdxf.const.VTX_SPLINE_FRAME_CONTROL_POINT})
+    fitted.append_vertices([(0, 0), (100, 0), (100, 50), (0, 50)],
+                           dxfattribs={"flags": ezdxf.const.VTX_SPLINE_VERTEX_CREATED})
+    save(doc, "spline_fit_polyline.dxf")
+
     # A 420 x 297 frame and a bulged polyline on the sheet layout, written
     # before the board's 100 x 50 rectangle.
     doc, msp = drawing(lunits=2)

@@ -54,13 +54,17 @@ TEST_F(DxfImport, ShuffledLinesBecomeOneClosedOutlineInEitherUnit) {
   struct Case {
     const char* file;
     int32_t width, height;
+    bool fromLowerLeft = false;  // the first point is (0, 0), not (w, h)
   };
   const Case cases[] = {{"rectangle_mm.dxf", 10000000, 5000000},
                         {"rectangle_inch.dxf", 10160000, 5080000},
                         // The sheet's frame written before the board is no part of it.
                         {"sheet_frame_first.dxf", 10000000, 5000000},
                         // An arc of radius 0 at a corner is no arc record.
-                        {"arc_radius_zero.dxf", 10000000, 5000000}};
+                        {"arc_radius_zero.dxf", 10000000, 5000000},
+                        // A spline-fitted polyline runs through its fitted
+                        // points, not its frame's control points.
+                        {"spline_fit_polyline.dxf", 10000000, 5000000, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Import(Fixture(c.file), true);
@@ -72,10 +76,10 @@ TEST_F(DxfImport, ShuffledLinesBecomeOneClosedOutlineInEitherUnit) {
     EXPECT_EQ(box[3] - box[1], c.height);
     EXPECT_EQ(box[0], -c.width / 2);
     EXPECT_EQ(box[1], -c.height / 2);
-    // The first entity's first point, (w, h), starts it; the last record
-    // closes it on the first bend point.
-    EXPECT_EQ(outline.front().x, box[2]);
-    EXPECT_EQ(outline.front().y, box[3]);
+    // The first entity's first point starts it; the last record closes it
+    // on the first bend point.
+    EXPECT_EQ(outline.front().x, c.fromLowerLeft ? box[0] : box[2]);
+    EXPECT_EQ(outline.front().y, c.fromLowerLeft ? box[1] : box[3]);
     EXPECT_EQ(outline.back().ref, outline.front().ref);
   }
 }
