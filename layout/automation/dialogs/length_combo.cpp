@@ -1,5 +1,7 @@
 #include "layout/automation/dialogs/length_combo.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "frame/dialog_wiring.h"
@@ -21,12 +23,17 @@ void FillPresetLengths(rt::ComboBox& box, std::span<const int32_t> presets) {
   for (int32_t length : presets) box.AddItem(frame::FormatLength(length));
 }
 
-void TakePlacementLength(rt::ComboBox& box, int32_t& value) {
-  const double typed = frame::TypedLength(box.Text());
-  if (typed >= 1 && typed <= kInch)
-    value = rt::CLng(rt::Round(typed));
-  else
-    rt::Beep();
+void TakePlacementLength(rt::ComboBox& box, int32_t& value, std::span<const int32_t> presets) {
+  const std::string text = box.Text();
+  const auto shows = [&text](int32_t length) { return text == frame::FormatLength(length); };
+  if (!shows(value)) {
+    const auto preset = std::find_if(presets.begin(), presets.end(), shows);
+    const double typed = preset != presets.end() ? *preset : frame::TypedLength(text);
+    if (typed >= 1 && typed <= kInch)
+      value = rt::CLng(rt::Round(typed));
+    else
+      rt::Beep();
+  }
   box.SetText(frame::FormatLength(value));
 }
 

@@ -116,7 +116,10 @@ void PLCPARAM::EnableCounts(bool on) {
 
 void PLCPARAM::TakeLength(int32_t index) {
   typed_[static_cast<size_t>(index)] = false;
-  TakePlacementLength(F_GG[static_cast<size_t>(index)](index), working_[static_cast<size_t>(index)]);
+  const frame::DefaultSettings& d = frame::Defaults();
+  TakePlacementLength(
+      F_GG[static_cast<size_t>(index)](index), working_[static_cast<size_t>(index)],
+      std::span<const int32_t>(d.placementPatternPresets.begin() + 1, d.placementPatternPresets.end()));
   ShowPatternGenerationSettings();
 }
 

@@ -74,7 +74,10 @@ void PLLGLPAR::LoadSettings() {
 
 void PLLGLPAR::TakeEntry(int32_t index) {
   typed_ = false;
-  TakePlacementLength(F_CS[static_cast<size_t>(index)](index), Working(index));
+  const frame::DefaultSettings& d = frame::Defaults();
+  TakePlacementLength(
+      F_CS[static_cast<size_t>(index)](index), Working(index),
+      std::span<const int32_t>(d.placementGridPresets.begin() + 1, d.placementGridPresets.end()));
 }
 
 void PLLGLPAR::Com_OK_Click() {

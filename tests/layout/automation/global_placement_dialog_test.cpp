@@ -77,6 +77,24 @@ TEST_F(GlobalPlacement, EntriesAreTakenFromOneUnitToOneInchAndRefusedOnesShowThe
   EXPECT_EQ(Stored(), kDefaults);
 }
 
+// In millimetres the presets and the lengths show rounded (1 mil as
+// 0.025mm): a chosen preset is taken as the list holds it, and a box
+// confirmed as it shows keeps its length.
+TEST_F(GlobalPlacement, ChosenPresetsAndBoxesLeftAsShownKeepTheirExactLengths) {
+  frame::Startup().displayUnit = 1;
+  InDialog([&](layed::PLLGLPAR& d) {
+    U().Choose(d.F_CS[0](0), 9);  // 1 mil
+    rt::ComboBox& typed = d.F_CS[1](1);
+    U().SetText(typed, "0.0254");
+    U().Key(13);
+    ASSERT_EQ(typed.Text(), "0.025mm");
+    U().SetText(typed, typed.Text());
+    U().Key(13);
+    U().Click(d.Com_OK);
+  });
+  EXPECT_EQ(Stored(), (Lengths{2540, 2540, 63500, 254000, 127000}));
+}
+
 TEST_F(GlobalPlacement, AcceptStoresTypedAndChosenValuesAndUPRestoresTheDefaults) {
   InDialog([&](layed::PLLGLPAR& d) {
     // Every box offers the ten presets, from 0.5 inch down to 1 mil.
