@@ -15,6 +15,7 @@
 #include "layout/modes/mode_window.h"
 #include "layout/modes/net_branch_split.h"
 #include "layout/modes/route_corrections.h"
+#include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 
@@ -281,12 +282,15 @@ void DeleteTracePart(int32_t& error, int32_t x, int32_t y) {
     CloseView();
     return;
   }
+  // The tear drops of the segments that go, go with them.
+  const std::vector<TearDropEnd> ends = ReadTearDropEnds(c.traceId);
   switch (kind) {
     case Deletion::kWhole: DeleteTrace(c.traceId); break;
     case Deletion::kSegment: DeleteTraceSegment(); break;
     case Deletion::kPoint: DeleteCurrentTracePoint(kOrdinaryTrace); break;
     case Deletion::kFreePoints: DeleteFreeTracePoints(); break;
   }
+  DeleteLostTearDrops(ends);
   CloseView();
   bool deleted = false;
   DeleteNetIfEmpty(net, deleted);

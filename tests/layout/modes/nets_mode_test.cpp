@@ -14,15 +14,20 @@
 #include <utility>
 #include <vector>
 
+#include "layout/automation/tear_drop_options.h"
+#include "layout/data/board.h"
 #include "layout/data/net_text.h"
 #include "layout/data/nets.h"
+#include "layout/data/trace_records.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/editing/command_state.h"
 #include "layout/modes/nets_mode.h"
+#include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "tests/layout/modes/components_fixture.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -587,6 +592,74 @@ TEST_F(BranchSplit, TakingATraceEndOffItsPinOffersTheSplitAndReturnsToTraces) {
   EXPECT_EQ(t.netId, oscB);
   ASSERT_EQ(T_ReadTrace(stub, t), 1);
   EXPECT_EQ(t.netId, oscIn);
+}
+
+// A segment deleted with the split offered, where a via's tear drop
+// reached along it to the bend point at its other end: the drop goes with
+// the segment, so that after the split it cannot join the via's net to the
+// new net's trace ending at that bend point.
+TEST_F(BranchSplit, ASegmentsTearDropsGoWithItBeforeTheSplit) {
+  const int32_t oscIn = 4;
+  Begin();
+  const auto [ux, uy] = PinAt("U1", 1);
+  const auto [rx, ry] = PinAt("R1", 2);
+  // The via halfway along U1.1 to R1.2, the bend point 254,000 before it.
+  const int32_t vx = (ux + rx) / 2, vy = (uy + ry) / 2;
+  const double length = std::hypot(double(rx - ux), double(ry - uy));
+  const int32_t bx = vx - int32_t(std::lround((rx - ux) * 254000.0 / length)),
+                by = vy - int32_t(std::lround((ry - uy) * 254000.0 / length));
+  int32_t error = 0, via = 0;
+  layed::CreateVia(error, via, layed::kThroughViaStatus, 1, layed::kThroughViaLayers, vx, vy);
+  ASSERT_EQ(error, 0);
+  const int32_t main = PlantTrace(oscIn, {{"U1", 1}});
+  ASSERT_NE(T_InsertRecord(main, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, bx, by), 2, 25400), 0);
+  ASSERT_NE(T_InsertRecord(main, -1, KRN_REC_VIA | 1, via, 2, 25400), 0);
+  const int32_t rest = PlantTrace(oscIn, {{"R1", 2}, {"C8", 1}});
+  ASSERT_NE(T_InsertRecord(rest, 1, KRN_REC_VIA | 1, via, 2, 25400), 0);
+  // Drops on the via of the fixed length, longer than the segment.
+  layed::TearDropOptions() = frame::kDefaultTearDrop;
+  layed::TearDropOptions().onVias = 1;
+  layed::TearDropOptions().sizing = 1;
+  layed::PlaceTearDrops(2, 0, 0);
+  const auto viaDrops = [via] {
+    std::vector<std::pair<int32_t, int32_t>> tips;
+    const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+    for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0 && r.width == -via)
+        tips.push_back({r.x, r.y});
+    }
+    std::sort(tips.begin(), tips.end());
+    return tips;
+  };
+  const auto before = viaDrops();
+  ASSERT_EQ(before.size(), 2U);
+  ASSERT_EQ(std::count(before.begin(), before.end(), std::pair(bx, by)), 1);
+
+  U().ClickMenu(Main().M_FSI(2));
+  Function(8);
+  Option(1);
+  Option(8);
+  U().AnswerPopup("M_Yes", -1, "Delete Trace Segment");
+  U().AnswerPopup("M_Yes", -1, "Split net OSC_IN");
+  MoveTo((bx + vx) / 2, (by + vy) / 2, 1);
+  const rt::gdi::Point p = Pixel((bx + vx) / 2, (by + vy) / 2);
+  U().ClickAt(Main().ViewPicture, 1, 1, float(p.x), float(p.y));
+  ASSERT_EQ(Command().CommandState, 19);
+  ClickBoard((ux + bx) / 2, (uy + by) / 2);
+  EXPECT_EQ(BranchPins(), "U1,1\r\n");
+  AcceptSplitAs("OSC_B");
+  ASSERT_NE(Net("OSC_B"), 0);
+
+  const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+  for (const saved_design::Violation& v : report.violations)
+    EXPECT_TRUE(v.first.find("copper item") == std::string::npos &&
+                v.second.find("copper item") == std::string::npos)
+        << v.first << " / " << v.second << ": " << v.distance;
+  std::vector<std::pair<int32_t, int32_t>> kept;
+  for (const auto& tip : before)
+    if (tip != std::pair(bx, by)) kept.push_back(tip);
+  EXPECT_EQ(viaDrops(), kept);
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // points and segments after the question, and layer changes of whole traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "layout/automation/tear_drop_options.h"
+#include "layout/data/board.h"
 #include "layout/data/trace_records.h"
 #include "layout/editing/command_state.h"
+#include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 #include "tests/layout/modes/traces_fixture.h"
@@ -195,6 +200,68 @@ TEST_F(TraceEdits, WholeTraceLayerChangeUnderATConnectionLeavesAViaThere) {
   EXPECT_EQ(at.Kind(), KRN_REC_VIA);
   EXPECT_EQ(std::pair(end.Kind(), end.ref), std::pair(KRN_REC_VIA, at.ref));
   EXPECT_EQ(Count(DB_ViaMap()), vias + 1);
+}
+
+// Tear drops on both pins of the VIN trace and on R4.1 toward a stub of
+// its own: each deletion takes the drops of the segments it removes (a
+// point's two segments become one that no drop was made for) and keeps
+// every other, the stub's at the same pad too.
+TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
+  struct Case {
+    const char* name;
+    int16_t option;
+    const char* question;
+    int at;                 // the click: 0 between the bends, 1 on the upper bend, 2 on the last segment
+    std::vector<int> kept;  // 0 the stub's, 1 R4.1's toward the trace, 2 R5.1's
+  };
+  const std::vector<Case> cases = {
+      {"whole", 0, "Delete whole Trace", 0, {0}},
+      {"segment", 1, "Delete Trace Segment", 2, {0, 1}},
+      {"point", 2, "Delete Trace Point", 1, {0, 2}},
+      {"free points", 3, "Delete Free Trace Points", 0, {0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    StartWithVinTrace();
+    const TraceVertexRecord r4 = Record(vin_, 1), r5 = Record(vin_, 4);
+    const int32_t stub = T_CreateTrace(0, 1, kVin);
+    ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_NODE | 1, kR4Pin1Node, 2, kWidth), 0);
+    ASSERT_NE(
+        T_InsertRecord(stub, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, r4.x - 1016000, r4.y), 2, kWidth),
+        0);
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    layed::PlaceTearDrops(2, 0, 0);
+    // Each drop by the segment its tip lies on.
+    const auto on = [](const TraceVertexRecord& from, int32_t toX, int32_t toY, const ItemRecord& d) {
+      const double dx = toX - from.x, dy = toY - from.y, tx = d.x - from.x, ty = d.y - from.y;
+      return std::abs(tx * dy - ty * dx) / std::hypot(dx, dy) < 2 && tx * dx + ty * dy > 0;
+    };
+    const auto drops = [&] {
+      std::vector<int> found;
+      const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+      for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+        ItemRecord d;
+        if (I_ReadItem(OA_Object(items, i), d) == 0 || (d.status & 4) == 0) continue;
+        if (d.width == kR4Pin1Node && on(r4, r4.x - 1016000, r4.y, d))
+          found.push_back(0);
+        else if (d.width == kR4Pin1Node && on(r4, kBendX, kUpperY, d))
+          found.push_back(1);
+        else if (d.width == kR5Pin1Node && on(r5, kBendX, kLowerY, d))
+          found.push_back(2);
+        else
+          found.push_back(-1);
+      }
+      std::sort(found.begin(), found.end());
+      return found;
+    };
+    ASSERT_EQ(drops(), (std::vector<int>{0, 1, 2}));
+    const std::pair<int32_t, int32_t> at[] = {
+        {kBendX, (kUpperY + kLowerY) / 2}, {kBendX, kUpperY}, {(kBendX + r5.x) / 2, (kLowerY + r5.y) / 2}};
+    Delete(k.option, true, k.question, at[k.at].first, at[k.at].second);
+    EXPECT_EQ(drops(), k.kept);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace
