@@ -93,7 +93,9 @@ void RunSetup(const std::vector<int32_t>& w) {
     engine::LRT_SetMaskTwoWORD(&r.direction[n], &w[0], &w[1], static_cast<int32_t>(n));
   }
   engine::LRT_SetLayerParameters(r.Words());
-  engine::LRT_SetClearance(Mils(w[4]));
+  // A clearance the engine refuses is named, as refused widths are: the run
+  // goes on at the clearance it had.
+  if (!engine::LRT_SetClearance(Mils(w[4]))) FetchRouterError();
   SendWidthsAndVias(Mils(w[5]), w[7], Mils(w[6]), w[8]);
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frame/input_box.h"
@@ -272,6 +273,18 @@ TEST_F(RouterWindow, StrategiesRunStoredCommands) {
   EXPECT_EQ(layrt::Settings().fanout.minDistance, INT32_MIN);
   EXPECT_EQ(layrt::Settings().fanout.maxDistance, INT32_MAX);
   layrt::Settings().fanout = keptFanout;  // the settings outlive the window
+
+  // A SETUP's clearance or width beyond the board's range is refused by
+  // name, and the run goes on at the values it had.
+  const std::string refused = "Value out of range: routing parameters: ";
+  const std::string code = "\nErrorCode =  422 ErrorFunc = 324";
+  for (const auto& [clearance, width, message] :
+       {std::tuple{100000, 20, refused + "clearance = 254000000" + code},
+        std::tuple{8, 100000, refused + "power width = 254000000" + code}}) {
+    store("HUGE", {2, 8, 1 << 2, 0, 1 << 2, 1 << 2, clearance, width, 8, 1, 1, 0});
+    EXPECT_EQ(run("HUGE"), (std::vector<std::string>{message, "Routing Completed."}));
+    OM_Delete(DB_FileMap(), layrt::FindStrategyObject("HUGE"));
+  }
 }
 
 // Closing the window while a strategy runs is refused as during a pass
