@@ -4,9 +4,10 @@
 // net, 40,000 long: 11,465 openings narrower than the check's gap of 2 mil,
 // each held by its pad's. The pour pass looks for each stub only among the
 // openings near it: 2.4 s in the Debug build with sanitizers, against 34 s
-// when each stub was compared with every opening. Counters: the stubs, and
-// the markers of the last run (pads the generator placed too close to each
-// other; none at a stub).
+// when each stub was compared with every opening. Stubs 400,000 long leave
+// their pads' openings: none is held, each meets the pour's fill lines in
+// the engine. Counters: the stubs, and the markers of the last run (pads the
+// generator placed too close to each other, and the long stubs' faults).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -27,11 +28,11 @@ namespace {
 
 constexpr int32_t kGap = 5080;
 constexpr int32_t kStubWidth = 10160;
-constexpr int32_t kStubLength = 40000;
 constexpr int32_t kStubGap = 1000;
 
-// A stub on layer 2 from each placed node of the net; their count.
-int32_t AddStubs(int32_t net) {
+// A stub of the length on layer 2 from each placed node of the net; their
+// count.
+int32_t AddStubs(int32_t net, int32_t length) {
   const int32_t map = N_NodeMap(net);
   int32_t cursor = OM_GetFirst(map), count = 0;
   N_SetNodeView(1);
@@ -40,7 +41,7 @@ int32_t AddStubs(int32_t net) {
     if (N_ReadNode(net, node, r) == 0 || r.layoutComponentId == 0) continue;
     const int32_t trace = T_CreateTrace(0, 0, net);
     T_InsertRecord(trace, -1, KRN_REC_NODE, node, 2, kStubWidth);
-    T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, r.x + kStubLength, r.y), 2, kStubWidth);
+    T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, r.x + length, r.y), 2, kStubWidth);
     for (const int32_t k : {1, 2}) T_ChangeRecordGap(trace, k, kStubGap);
     ++count;
   }
@@ -55,7 +56,7 @@ void BM_PourClearanceCheck(benchmark::State& state) {
   frame::LoadSystemTables();
   layed::EnsureBoardSymbols();
   int32_t stubs = 0;
-  for (const int32_t net : bench::Nets()) stubs += AddStubs(net);
+  for (const int32_t net : bench::Nets()) stubs += AddStubs(net, static_cast<int32_t>(state.range(0)));
   bench::AddWholeLayerPour(N_CreateNet(0, 4, "POUR"), bench::BoardSideMils(2000) * 2540);
   layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
   s.LayerSelected.fill(0);
@@ -67,6 +68,6 @@ void BM_PourClearanceCheck(benchmark::State& state) {
   state.counters["markers"] = bench::CountMarkers();
   KRN_ResetForTests();
 }
-BENCHMARK(BM_PourClearanceCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PourClearanceCheck)->Arg(40000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
