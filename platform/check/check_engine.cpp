@@ -1,8 +1,10 @@
 #include "platform/check/check_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace chk {
@@ -40,14 +42,22 @@ class Search {
         std::max({int64_t{values_.padToPad}, int64_t{values_.padToTrace}, int64_t{values_.traceToTrace}});
     if (most < 0 || shapes_.size() < 2) return {};
     BuildGrid(most + 1);
+    // A cell's entries by tag: each shape is paired with those of the later
+    // tags only, as shapes of one tag are never compared (a pour's many fill
+    // lines share a cell with a few other shapes).
     for (size_t g = 0; g < entries_.size();) {
       size_t end = g;
-      while (end < entries_.size() && entries_[end].first == entries_[g].first) ++end;
-      for (size_t i = g; i < end; ++i)
-        for (size_t j = i + 1; j < end; ++j) {
-          const uint32_t a = entries_[i].second, b = entries_[j].second;
-          if (FirstCommonCell(a, b) == entries_[g].first) Test(std::min(a, b), std::max(a, b));
-        }
+      while (end < entries_.size() && entries_[end].cell == entries_[g].cell) ++end;
+      for (size_t t = g; t < end;) {
+        size_t others = t;
+        while (others < end && entries_[others].tag == entries_[t].tag) ++others;
+        for (size_t i = t; i < others; ++i)
+          for (size_t j = others; j < end; ++j) {
+            const uint32_t a = entries_[i].shape, b = entries_[j].shape;
+            if (FirstCommonCell(a, b) == entries_[g].cell) Test(std::min(a, b), std::max(a, b));
+          }
+        t = others;
+      }
       g = end;
     }
     for (uint32_t big : large_)
@@ -61,6 +71,13 @@ class Search {
 
  private:
   using Key = std::pair<uint32_t, uint32_t>;
+
+  // A shape entered in a grid cell.
+  struct Entry {
+    uint64_t cell;
+    int32_t tag;
+    uint32_t shape;
+  };
 
   struct Violation {
     Key pair;
@@ -115,9 +132,11 @@ class Search {
         continue;
       }
       for (int64_t cx = r.x0; cx <= r.x1; ++cx)
-        for (int64_t cy = r.y0; cy <= r.y1; ++cy) entries_.emplace_back(CellKey(cx, cy), i);
+        for (int64_t cy = r.y0; cy <= r.y1; ++cy) entries_.push_back({CellKey(cx, cy), shapes_[i].tag, i});
     }
-    std::sort(entries_.begin(), entries_.end());
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& l, const Entry& r) {
+      return std::tie(l.cell, l.tag, l.shape) < std::tie(r.cell, r.tag, r.shape);
+    });
   }
 
   CellRange RangeOf(const Shape& s, int64_t reach) const {
@@ -126,18 +145,28 @@ class Search {
   }
 
   // Cells four times the typical box grown by the reach (a few shapes to a
-  // cell, most in one cell only), doubled while the shapes would enter too
-  // many of them in all or too many shapes would be compared with every
-  // other.
+  // cell, most in one cell only), but no wider than four times the side of
+  // an equal share of the shapes' extent: where most shapes are longer than
+  // their share (a pour's fill lines across the layer), cells of their size
+  // would hold nearly all of them. Doubled while the shapes would enter too
+  // many cells in all or too many shapes would be compared with every other.
   int64_t CellSize(int64_t reach) {
     std::vector<int64_t> sides;
     sides.reserve(shapes_.size());
-    for (const Shape& s : shapes_)
+    Vec low = shapes_.front().low, high = shapes_.front().high;
+    for (const Shape& s : shapes_) {
       sides.push_back(std::max(s.high.x - s.low.x, s.high.y - s.low.y) + 2 * reach);
+      low = {std::min(low.x, s.low.x), std::min(low.y, s.low.y)};
+      high = {std::max(high.x, s.high.x), std::max(high.y, s.high.y)};
+    }
     const auto middle = sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2);
     std::nth_element(sides.begin(), middle, sides.end());
+    const double area =
+        static_cast<double>(high.x - low.x + 2 * reach) * static_cast<double>(high.y - low.y + 2 * reach);
+    const auto share = static_cast<int64_t>(std::sqrt(area / static_cast<double>(shapes_.size())));
     const auto most = static_cast<int64_t>(kEntriesPerShape * shapes_.size());
-    for (cell_ = std::max<int64_t>(4 * *middle, 64); cell_ < (int64_t{1} << 40); cell_ *= 2) {
+    for (cell_ = std::max<int64_t>(4 * std::min(*middle, share), 64); cell_ < (int64_t{1} << 40);
+         cell_ *= 2) {
       int64_t entries = 0, large = 0;
       for (const Shape& s : shapes_) {
         const int64_t cells = RangeOf(s, reach).Cells();
@@ -252,7 +281,7 @@ class Search {
   std::vector<CellRange> ranges_;
   std::vector<bool> isLarge_;
   std::vector<uint32_t> large_;
-  std::vector<std::pair<uint64_t, uint32_t>> entries_;
+  std::vector<Entry> entries_;
   std::vector<Violation> violations_;
   std::vector<bool> involved_;    // shapes in a violation
   std::vector<uint32_t> parent_;  // the regions, as a union-find forest

@@ -6,7 +6,9 @@
 // openings near it: 2.4 s in the Debug build with sanitizers, against 34 s
 // when each stub was compared with every opening. Stubs 400,000 long leave
 // their pads' openings: none is held, each meets the pour's fill lines in
-// the engine. Counters: the stubs, and the markers of the last run (pads the
+// the engine: 0.39 s in the Release build, against 1.19 s when the engine
+// compared the fill lines with each other in cells that held them all.
+// Counters: the stubs, and the markers of the last run (pads the
 // generator placed too close to each other, and the long stubs' faults).
 #include <benchmark/benchmark.h>
 

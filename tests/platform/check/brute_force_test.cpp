@@ -119,6 +119,16 @@ class Field {
     }
   }
 
+  // Lines of width 1 of a tag of their own across the field, evenly apart
+  // from a random height.
+  void Across(int32_t lines) {
+    const int32_t from = Int(0, 4000);
+    for (int32_t k = 0; k < lines; ++k) {
+      const int32_t y = from + k * (400000 / std::max(lines, 1));
+      Segment(1, 7, 0, y, 400000, y);
+    }
+  }
+
   std::vector<CheckPadRecord> pads;
   std::vector<CheckTraceRecord> traces;
   std::vector<Body> padBodies, traceBodies;
@@ -160,14 +170,19 @@ class Field {
   std::mt19937 random_;
 };
 
-class BruteForce : public CheckEngine {};
+class BruteForce : public CheckEngine {
+ protected:
+  // Thirty decided fields of `count` random shapes, with `lines` besides.
+  void CompareFields(int32_t count, int32_t lines);
+};
 
-TEST_F(BruteForce, FindsTheSamePairsAndTypes) {
+void BruteForce::CompareFields(int32_t count, int32_t lines) {
   int32_t fields = 0;
   for (uint32_t seed = 1; fields < 30; ++seed) {
     ASSERT_LT(seed, 400u) << "too many fields undecided";
     Field field(seed);
-    field.Make(100);
+    field.Make(count);
+    field.Across(lines);
     const int32_t values[3] = {field.Int(0, 3000), field.Int(0, 3000), field.Int(0, 3000)};
     std::vector<Body> all = field.padBodies;
     all.insert(all.end(), field.traceBodies.begin(), field.traceBodies.end());
@@ -253,5 +268,11 @@ TEST_F(BruteForce, FindsTheSamePairsAndTypes) {
     }
   }
 }
+
+TEST_F(BruteForce, FindsTheSamePairsAndTypes) { CompareFields(100, 0); }
+
+// Most shapes one conductor's hairlines across the whole field, as a pour's
+// fill lines: the few others must still meet each line they come near.
+TEST_F(BruteForce, FindsTheSamePairsAmongLinesAcrossTheField) { CompareFields(12, 60); }
 
 }  // namespace
