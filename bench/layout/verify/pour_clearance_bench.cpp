@@ -21,6 +21,7 @@
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
 #include "layout/verify/check_markers.h"
+#include "layout/verify/check_windows.h"
 #include "layout/verify/clearance_check.h"
 #include "layout/verify/clearance_setup.h"
 #include "platform/kernel.h"
@@ -50,26 +51,53 @@ int32_t AddStubs(int32_t net, int32_t length) {
   return count;
 }
 
-void BM_PourClearanceCheck(benchmark::State& state) {
+// The board with its stubs of the length and the pour, the check's settings
+// stored; the number of stubs.
+int32_t OpenPouredBoard(benchmark::State& state, int32_t length) {
   KRN_ResetForTests();
-  if (!bench::OpenBoard(state, 2000)) return;
+  if (!bench::OpenBoard(state, 2000)) return -1;
   frame::InitStartupDefaults();
   frame::InitDefaultSettings();
   frame::LoadSystemTables();
   layed::EnsureBoardSymbols();
   int32_t stubs = 0;
-  for (const int32_t net : bench::Nets()) stubs += AddStubs(net, static_cast<int32_t>(state.range(0)));
+  for (const int32_t net : bench::Nets()) stubs += AddStubs(net, length);
   bench::AddWholeLayerPour(N_CreateNet(0, 4, "POUR"), bench::BoardSideMils(2000) * 2540);
   layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
   s.LayerSelected.fill(0);
   s.LayerSelected[2] = 1;
   s.PadToPadGap = s.PadToTraceGap = s.TraceToTraceGap = kGap;
   layed::StoreCheckSettings(s);
+  return stubs;
+}
+
+void BM_PourClearanceCheck(benchmark::State& state) {
+  const int32_t stubs = OpenPouredBoard(state, static_cast<int32_t>(state.range(0)));
+  if (stubs < 0) return;
   for (auto _ : state) layed::SendCheckCommand(" ", "BrdChk");
   state.counters["stubs"] = stubs;
   state.counters["markers"] = bench::CountMarkers();
   KRN_ResetForTests();
 }
 BENCHMARK(BM_PourClearanceCheck)->Arg(40000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A block check of a square window of the side in the middle of the board
+// with the long stubs: its pour pass still walks every part and free via,
+// whose openings may hold copper in the window, about half of its time.
+void BM_PourWindowCheck(benchmark::State& state) {
+  const int32_t stubs = OpenPouredBoard(state, 400000);
+  if (stubs < 0) return;
+  const auto side = static_cast<int32_t>(state.range(0));
+  const int32_t at = bench::BoardSideMils(2000) * 2540 / 2 - side / 2;
+  for (auto _ : state) {
+    layed::ClearanceCheckWindows().assign(1, {});
+    layed::StoreCheckSegment(0, at, at, side, side);
+    layed::StoreCheckSegment(1, at, at, side, side);
+    layed::SendCheckCommand(" ", "BlkChk");
+  }
+  state.counters["markers"] = bench::CountMarkers();
+  KRN_ResetForTests();
+}
+BENCHMARK(BM_PourWindowCheck)->Arg(254000)->Arg(2540000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
