@@ -188,7 +188,7 @@ void POSTDRLE::SetRunning(bool running) {
 }
 
 void POSTDRLE::F_Continue_Click() {
-  if (!DesignValuesFitTheBoard() || !PadStacksPresent(PadStackUse::kPinsAndVias)) return;
+  if (!DesignValuesFitTheBoard() || !PadSourcesPresent(PadStackUse::kPinsAndVias)) return;
   DrillRunState& run = DrillRun();
   const DrillSettings& s = OutputSettings().drill;
   StopRequest() = 0;

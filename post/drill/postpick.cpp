@@ -206,11 +206,11 @@ bool POSTPICK::Write(const std::string& text) {
 
 void POSTPICK::WritePickPlaceFile() {
   if (!DesignValuesFitTheBoard()) return;
-  // The pad columns measure each pin's pads.
+  // Every row places a part on its package's pads; the pad columns also
+  // measure each pin's pads.
   const PickPlaceSettings& s = Pick();
-  if (s.CmpSpad != 0 || s.CmpSglb != 0 || s.CmpCpad != 0 || s.CmpCglb != 0) {
-    if (!PadStacksPresent(PadStackUse::kPins)) return;
-  }
+  const bool padColumns = s.CmpSpad != 0 || s.CmpSglb != 0 || s.CmpCpad != 0 || s.CmpCglb != 0;
+  if (!PadSourcesPresent(padColumns ? PadStackUse::kPins : PadStackUse::kPackages)) return;
   int32_t cancelled = 0;
   ChoosePickPlaceFile(cancelled);
   if (cancelled != 0) return;

@@ -475,7 +475,7 @@ void RunGerberOutput() {
     ShowPostMessage(2, "");
     return;
   }
-  if (!DesignValuesFitTheBoard() || !PadStacksPresent(PadStackUse::kPinsAndVias)) return;
+  if (!DesignValuesFitTheBoard() || !PadSourcesPresent(PadStackUse::kPinsAndVias)) return;
   rt::Screen().SetMousePointer(frame::kHourglass);
   const GerberSettings& g = OutputSettings().gerber;
   if (g.OutFormat == 1 || g.AutoApt != 0) {

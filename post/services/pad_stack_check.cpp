@@ -1,7 +1,5 @@
 #include "post/services/pad_stack_check.h"
 
-#include <cstdint>
-
 #include "frame/text_routines.h"
 #include "platform/kernel.h"
 #include "post/services/post_messages.h"
@@ -23,39 +21,56 @@ bool Readable(int32_t padStack) {
   return padStack != 0 && S_ReadPadStack(padStack, record) != 0;
 }
 
+// The package the component lacks, by the name its part gives it, else by
+// its number.
+std::string MissingPackageName(const LayoutComponentRecord& c) {
+  DeviceRecord part;
+  const std::string name = c.partId != 0 && D_ReadDevice(c.partId, part) != 0
+                               ? frame::GetFirstWord(frame::ReadCString(part.packageText))
+                               : std::string();
+  return "package " + (name.empty() ? std::to_string(c.packageId) : name);
+}
+
 }  // namespace
 
-std::string FindMissingPadStack(PadStackUse use) {
-  std::string missing;
+MissingPadSource FindMissingPadSource(PadStackUse use) {
+  MissingPadSource missing;
   AllOf(DB_LayCompMap(), [&](int32_t id) {
     LayoutComponentRecord c;
     SymbolRecord package;
-    if (L_ReadComponent(id, c) == 0 || S_ReadSymbol(c.packageId, package) == 0) return true;
+    if (L_ReadComponent(id, c) == 0) return true;
+    if (S_ReadSymbol(c.packageId, package) == 0) {
+      missing = {16,
+                 frame::ReadCString(c.name) + " (" + MissingPackageName(c) + ")\r\n" +
+                     "Its pads and holes would be missing from the output: repair the design and run again."};
+      return false;
+    }
+    if (use == PadStackUse::kPackages) return true;
     const int32_t stacks = S_SymbolPadStackMap(c.packageId);
     for (int32_t k = 1; k <= package.entryCount; ++k) {
       SymbolEntryRecord e;
       if (S_ReadEntry(c.packageId, k, e) == 0 || Readable(OM_Object(stacks, e.padStackIndex))) continue;
-      missing = frame::ReadCString(c.name) + " pin " + std::to_string(k) + " (pad stack " +
-                std::to_string(e.padStackIndex) + " of package " +
-                frame::ReadCString(O_GetName(S_Symbol(c.packageId))) + ")";
+      missing = {95, frame::ReadCString(c.name) + " pin " + std::to_string(k) + " (pad stack " +
+                         std::to_string(e.padStackIndex) + " of package " +
+                         frame::ReadCString(O_GetName(S_Symbol(c.packageId))) + ")"};
       return false;
     }
     return true;
   });
-  if (!missing.empty() || use == PadStackUse::kPins) return missing;
+  if (missing.message != 0 || use != PadStackUse::kPinsAndVias) return missing;
   AllOf(DB_ViaMap(), [&](int32_t id) {
     ViaRecord v;
     if (V_ReadVia(id, v) == 0 || Readable(OM_Object(DB_PadStackMap(), v.padStack))) return true;
-    missing = "Via " + std::to_string(id) + " (pad stack " + std::to_string(v.padStack) + ")";
+    missing = {95, "Via " + std::to_string(id) + " (pad stack " + std::to_string(v.padStack) + ")"};
     return false;
   });
   return missing;
 }
 
-bool PadStacksPresent(PadStackUse use) {
-  const std::string missing = FindMissingPadStack(use);
-  if (missing.empty()) return true;
-  ShowPostMessage(95, missing);
+bool PadSourcesPresent(PadStackUse use) {
+  const MissingPadSource missing = FindMissingPadSource(use);
+  if (missing.message == 0) return true;
+  ShowPostMessage(missing.message, missing.detail);
   return false;
 }
 

@@ -1,7 +1,8 @@
-// The example with a pin or a through via whose pad stack the design lacks:
-// the Gerber and NC-drill runs refuse it before their first file, naming
-// the pin or via; the placement list refuses a missing pin pad stack only
-// where it measures pads.
+// The example with a component whose package, or a pin or a through via
+// whose pad stack, the design lacks: the Gerber and NC-drill runs refuse it
+// before their first file, naming the component, pin or via; the placement
+// list refuses a missing package always, a missing pin pad stack only where
+// it measures pads.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,8 +23,9 @@ using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 
 struct Case {
   const char* name;
-  std::function<std::string()> damage;  // returns the pin or via the message names
-  bool padColumnsRefused;               // the placement list with pad sizes refuses it too
+  std::function<std::string()> damage;  // returns the message naming the damage
+  bool listRefused;                     // the placement list refuses it
+  bool padColumnsRefused;               // the placement list with pad sizes refuses it
 };
 
 const Case kCases[] = {
@@ -32,9 +34,9 @@ const Case kCases[] = {
        EXPECT_EQ(OM_Object(DB_PadStackMap(), 99), 0);
        const int32_t via = V_CreateVia(0, 1, 30000000, 30000000, 99, KRN_VIA_THROUGH_MASK);
        EXPECT_NE(via, 0);
-       return "Via " + std::to_string(via) + " (pad stack 99)";
+       return "Can't find Pad Stack: Via " + std::to_string(via) + " (pad stack 99)";
      },
-     false},
+     false, false},
     {"ComponentPin",
      [] {
        const int32_t c = First(DB_LayCompMap());
@@ -43,10 +45,21 @@ const Case kCases[] = {
        EXPECT_NE(L_ReadComponent(c, r), 0);
        EXPECT_NE(S_ReadEntry(r.packageId, 1, pin), 0);
        OM_Delete(S_SymbolPadStackMap(r.packageId), pin.padStackIndex);
-       return std::string(r.name) + " pin 1 (pad stack " + std::to_string(pin.padStackIndex) +
-              " of package " + frame::ReadCString(O_GetName(S_Symbol(r.packageId))) + ")";
+       return "Can't find Pad Stack: " + std::string(r.name) + " pin 1 (pad stack " +
+              std::to_string(pin.padStackIndex) + " of package " +
+              frame::ReadCString(O_GetName(S_Symbol(r.packageId))) + ")";
      },
-     true},
+     false, true},
+    {"ComponentPackage",
+     [] {
+       const int32_t c = First(DB_LayCompMap());
+       LayoutComponentRecord r;
+       EXPECT_NE(L_ReadComponent(c, r), 0);
+       const std::string package = frame::ReadCString(O_GetName(S_Symbol(r.packageId)));
+       EXPECT_NE(OM_Delete(DB_SymbMap(), r.packageId), 0);
+       return "Can't find Symbol/Package: " + std::string(r.name) + " (package " + package + ")";
+     },
+     true, true},
 };
 
 class MissingPadStack : public ExampleGerber, public ::testing::WithParamInterface<Case> {
@@ -66,7 +79,7 @@ class MissingPadStack : public ExampleGerber, public ::testing::WithParamInterfa
 };
 
 TEST_P(MissingPadStack, RunsRefuseTheDesignBeforeTheirFirstFile) {
-  const std::string named = "Can't find Pad Stack: " + GetParam().damage();
+  const std::string named = GetParam().damage();
   rt::User& u = rt::TheUser();
 
   u.AnswerBox(1, named);
@@ -82,8 +95,9 @@ TEST_P(MissingPadStack, RunsRefuseTheDesignBeforeTheirFirstFile) {
   // pin pad stack would shrink the pin's pad to a point.
   layps::PickPlaceSettings& p = layps::OutputSettings().pickPlace;
   p.CmpSpad = p.CmpSglb = p.CmpCpad = p.CmpCglb = 0;
-  WritePlacementList(false);
-  ASSERT_TRUE(fs::exists(Out("EXAMPLE.PCK")));
+  if (GetParam().listRefused) u.AnswerBox(1, named);
+  WritePlacementList(GetParam().listRefused);
+  EXPECT_EQ(fs::exists(Out("EXAMPLE.PCK")), !GetParam().listRefused);
   fs::remove(Out("EXAMPLE.PCK"));
   p.CmpSpad = 1;
   if (GetParam().padColumnsRefused) u.AnswerBox(1, named);
