@@ -355,6 +355,82 @@ TEST_F(PrintScheduler, MirroredSheetsLieInTheMirroredOrder) {
   }
 }
 
+// A colour print of the silkscreens alone on white paper shows all that the
+// monochrome print shows, from the scheduler and from the main window: the
+// top silkscreen, white on the screen, prints black; the bottom one keeps its
+// screen colour. The kernel's layer colours stay as they were.
+TEST_F(PrintScheduler, ColourPrintShowsTheSilkscreensOnPaper) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  for (size_t i = 0; i < 32; ++i) frame::LayerTable()[i].Shown = i == 0 || i == 31 ? 1 : 0;
+  // One part on the solder side, its outline on the bottom silkscreen.
+  const int32_t flipped = gerber_test::First(DB_LayCompMap());
+  LayoutComponentRecord part;
+  ASSERT_NE(L_ReadComponent(flipped, part), 0);
+  ASSERT_NE(L_ChangeCompDispAttr(flipped, part.rotation, 1), 0);
+  ASSERT_EQ(LayerColour(0), 0xFFFFFFu);
+  ASSERT_NE(LayerColour(31), 0xFFFFFFu);
+  uint8_t codes[32], after[32];
+  E_MemCopy(codes, E_SysTable(KRN_TABLE_LAYER_COLOURS), 32);
+  struct Route {
+    const char* name;
+    std::function<void(bool mono)> print;
+  };
+  const Route routes[] = {
+      {"scheduler",
+       [](bool mono) {
+         InScheduler([mono](POSTPTSH& s) {
+           SetUpJob(
+               s, 0,
+               [&s, mono] {
+                 if ((s.F_MonoColor.Value() != 0) != mono) rt::TheUser().Click(s.F_MonoColor);
+               },
+               "1", "1");
+           rt::TheUser().Click(s.F_Print);
+         });
+       }},
+      {"main window",
+       [](bool mono) {
+         ClickMenu(Window().M_FSI(3));
+         if (mono) ClickMenu(Window().M_Mono);
+         AnswerScale("1", "1");
+         ClickMenu(Window().M_Print);
+         if (mono) ClickMenu(Window().M_Mono);
+       }},
+  };
+  const auto inked = [](rt::gdi::COLORREF c) { return c != 0xFFFFFF; };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    std::vector<rt::gdi::Image> pages;
+    for (const bool mono : {false, true}) {
+      const size_t jobs = rt::PrintJobs().size();
+      route.print(mono);
+      ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+      ASSERT_EQ(rt::PrintJobs().back().pages, 1);
+      const auto page = PdfPage(rt::PrintJobs().back().file, 1, "silk");
+      ASSERT_TRUE(page);
+      pages.push_back(*page);
+    }
+    const rt::gdi::Image &colour = pages[0], &mono = pages[1];
+    ASSERT_EQ(colour.pixels.size(), mono.pixels.size());
+    int64_t both = 0, monoOnly = 0, colourOnly = 0, black = 0, bottom = 0;
+    for (size_t i = 0; i < colour.pixels.size(); ++i) {
+      const bool c = inked(colour.pixels[i]), m = inked(mono.pixels[i]);
+      if (c && m) ++both;
+      if (m && !c) ++monoOnly;
+      if (c && !m) ++colourOnly;
+      if (colour.pixels[i] == 0) ++black;
+      if (colour.pixels[i] == LayerColour(31)) ++bottom;
+    }
+    EXPECT_GT(both, 10000);
+    EXPECT_EQ(monoOnly, 0);
+    EXPECT_EQ(colourOnly, 0);
+    EXPECT_GT(black, 1000);
+    EXPECT_GT(bottom, 100);
+    E_MemCopy(after, E_SysTable(KRN_TABLE_LAYER_COLOURS), 32);
+    EXPECT_EQ(std::memcmp(codes, after, 32), 0);
+  }
+}
+
 // With the pause each sheet is a document of its own; Cancel in a pause or
 // F10 in a sheet ends that job "Canceled", the next job still prints and the
 // tables are as before.
