@@ -18,10 +18,13 @@ namespace {
 std::string M(const char* text, const char* number) { return frame::GetMessageText(text, number); }
 
 constexpr int16_t kLeft = 0, kCentre = 2;  // the grid's alignments
+constexpr int32_t kScrollBarTwips = 360;
 
-// The whole row of the grid as its selection.
+// The whole row of the grid as its selection, its current cell the name's,
+// so that a grid scrolled for a long name shows the names' beginnings.
 void SelectRow(rt::MSGrid& grid, int32_t row) {
   grid.SetRow(row);
+  grid.SetCol(0);
   grid.SetSelStartRow(row);
   grid.SetSelEndRow(row);
   grid.SetSelStartCol(0);
@@ -67,11 +70,21 @@ void POSTRNET::FillGrid() {
   F_Player.SetFixedCols(0);
   const char* heads[3][2] = {{"Net Name", "99923"}, {"HR-Pads", "15256"}, {"SMD-Pads", "15404"}};
   const int32_t width = F_Player.ColWidth(0);
+  // The name column fills the grid beside the flags (a scroll bar's width
+  // kept free) and shows the longest name whole, with room for a screen
+  // font wider than the measure: two long names that begin alike would
+  // otherwise look the same.
+  int32_t nameWidth =
+      std::max(width * 3, static_cast<int32_t>(F_Player.Width()) - width * 3 - kScrollBarTwips);
+  for (int32_t r = 1; r <= count; ++r) {
+    const std::string name = rt::Trim(a->referenceNets[static_cast<size_t>(r)].netName);
+    nameWidth = std::max(nameWidth, static_cast<int32_t>(TextWidth(name) * 5 / 4 + TextWidth("BB")));
+  }
   for (int32_t c = 0; c < 3; ++c) {
     F_Player.SetTextMatrix(0, c, M(heads[c][0], heads[c][1]));
     F_Player.SetFixedAlignment(c, kCentre);
     F_Player.SetColAlignment(c, c == 0 ? kLeft : kCentre);
-    F_Player.SetColWidth(c, c == 0 ? width * 3 : width * 3 / 2);
+    F_Player.SetColWidth(c, c == 0 ? nameWidth : width * 3 / 2);
   }
   F_Lname.SetCaption(a != nullptr ? rt::Trim(a->layerName) : "");
   for (int32_t r = 1; r <= count; ++r) {

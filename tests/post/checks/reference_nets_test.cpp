@@ -157,6 +157,30 @@ TEST_F(ReferenceNets, TheSchedulersReferenceNetsReachTheJobAndTheStoredList) {
   EXPECT_EQ(flags(layps::Artworks()[1]), after);
 }
 
+// Two poured nets whose long names begin alike: the name column shows each
+// whole, and the flags still lie inside the grid.
+TEST_F(ReferenceNets, LongNamesShowWholeBesideTheFlags) {
+  const char* names[] = {"SUPPLY_VOLTAGE_3V3_DIGITAL", "SUPPLY_VOLTAGE_3V3_ANALOG"};
+  for (int i = 0; i < 2; ++i) {
+    const double x0 = 10 + 50 * i;
+    layps::testing::AddPourArea(
+        N_CreateNet(0, 1, names[i]), 29,
+        {{x0 * kMm, 35.0 * kMm}, {(x0 + 30) * kMm, 35.0 * kMm}, {x0 * kMm, 55.0 * kMm}});
+  }
+  InReferenceNets([&names](layps::POSTRNET& d) {
+    const rt::MSGrid& g = d.F_Player;
+    ASSERT_EQ(g.Rows(), 5);
+    for (const char* name : names) {
+      int32_t row = 1;
+      while (row < 5 && rt::Trim(g.TextMatrix(row, 0)) != name) ++row;
+      ASSERT_LT(row, 5) << name;
+      EXPECT_GE(g.ColWidth(0), d.TextWidth(name)) << name;
+    }
+    EXPECT_LE(g.ColWidth(0) + g.ColWidth(1) + g.ColWidth(2), g.Width());
+    U().Click(d.F_Cancel);
+  });
+}
+
 TEST_F(ReferenceNets, TheConnectivityCheckChoosesOneOfThem) {
   const auto choose = [this](const std::function<void(layps::POSTSNET&)>& act) {
     formtest::ActWhenShown<layps::POSTSNET>(
