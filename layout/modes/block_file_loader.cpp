@@ -221,7 +221,11 @@ class BlockLoad {
       if (made != vias_.end() && V_ReadVia(made->second, v) != 0) {
         object = made->second;
       } else {
-        CreateBlockVia(error, object, r, 8, x, y);
+        // A via of the trace's net that the design already has there (the
+        // block placed back on its own nets, a trace outside it kept the
+        // via) is that via.
+        object = NetViaAt(currentNet_, r, 8, x, y);
+        if (object == 0) CreateBlockVia(error, object, r, 8, x, y);
         if (error == 0 && object != 0) vias_[key] = object;
       }
     } else if (kind == kNodeKind) {
@@ -250,20 +254,47 @@ class BlockLoad {
     return true;
   }
 
-  // A via of the file's pad stack and layers where the design has that pad
-  // stack, else of the current via type through all layers.
-  static void CreateBlockVia(int32_t& error, int32_t& via, const BlockRecord& r, size_t field, int32_t x,
-                             int32_t y) {
+  // The via type and layers of a via the record asks for: the file's pad
+  // stack and layers where the design has that pad stack, else the current
+  // via type through all layers.
+  static void BlockViaKind(const BlockRecord& r, size_t field, int32_t& type, int32_t& mask) {
     const ViaFacts& v = Vias();
-    int32_t type = v.viaPadStack, mask = kThroughViaLayers;
+    type = v.viaPadStack;
+    mask = kThroughViaLayers;
     const int32_t stack = r.V(field), layers = r.V(field + 1);
     if (r.Count() > field && stack >= 1 && stack <= 7 &&
         v.viaPadStackTable[static_cast<size_t>(stack)] != 0 && layers != 0) {
       type = stack;
       mask = layers;
     }
+  }
+
+  static void CreateBlockVia(int32_t& error, int32_t& via, const BlockRecord& r, size_t field, int32_t x,
+                             int32_t y) {
+    int32_t type = 0, mask = 0;
+    BlockViaKind(r, field, type, mask);
     via = 0;
     CreateVia(error, via, kThroughViaStatus, type, mask, x, y);
+  }
+
+  // A via of the design at exactly (x, y), of the type and layers the record
+  // asks for, that a trace of the net runs through; 0 when there is none.
+  static int32_t NetViaAt(int32_t net, const BlockRecord& r, size_t field, int32_t x, int32_t y) {
+    int32_t type = 0, mask = 0;
+    BlockViaKind(r, field, type, mask);
+    if (type < 1 || type > 7) return 0;
+    const int32_t stack = Vias().viaPadStackTable[static_cast<size_t>(type)];
+    int32_t cursor = 0;
+    for (int32_t t = T_SearchNet(cursor, net); t != 0; t = T_SearchNet(cursor, net)) {
+      TraceVertexRecord on;
+      for (int32_t i = T_SearchRecordMaskRef(t, 1, KRN_REC_VIA, 0, on); i != 0;
+           i = T_SearchRecordMaskRef(t, i + 1, KRN_REC_VIA, 0, on)) {
+        ViaRecord v;
+        if (on.x == x && on.y == y && V_ReadVia(on.ref, v) != 0 && v.layerMask == mask && v.padStack == stack)
+          return on.ref;
+      }
+    }
+    return 0;
   }
 
   void FreeVia(const BlockRecord& r) {

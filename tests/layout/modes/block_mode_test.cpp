@@ -41,6 +41,7 @@
 #include "platform/runtime/win32/screen.h"
 #include "tests/layout/modes/half_circle_trace.h"
 #include "tests/layout/window/editor_fixture.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -488,6 +489,43 @@ TEST_F(BlockMode, AViaSharedByTwoTracesOfTheBlockIsCopiedOnce) {
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_EQ(ends[0], ends[1]);
   EXPECT_NE(ends[0], via);
+}
+
+// A block written, deleted and placed back where it was on its own nets:
+// its VCC trace ends on a via that a VCC trace outside the block kept; the
+// placed trace takes that via again instead of drilling a second one there.
+TEST_F(BlockMode, ABlockPlacedBackOnItsNetsTakesTheViaATraceOutsideItKept) {
+  Start();
+  const int32_t via = V_CreateVia(0, 1 | 2, 4270000, 2000000, 1, KRN_VIA_THROUGH_MASK);
+  const int32_t inside = T_CreateTrace(0, 1, kVcc), outside = T_CreateTrace(0, 1, kVcc);
+  ASSERT_NE(T_InsertRecord(inside, -1, KRN_REC_NODE | 1, kC6Pin1Node, 2, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(inside, -1, KRN_REC_VIA | 1, via, 2, kWidth), 0);
+  ASSERT_NE(T_InsertRecord(outside, -1, KRN_REC_VIA | 1, via, 29, kWidth), 0);
+  ASSERT_NE(
+      T_InsertRecord(outside, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 5334000, 2000000), 29, kWidth),
+      0);
+  const std::string file = job_ + "/BACK.ELB";
+  Function(9);
+  U().AnswerFile(file);
+  Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
+  const std::array<int32_t, 2> a = Command().AnchorPoint;
+  Function(4);
+  Option(0);
+  Option(1);
+  U().AnswerBox(6);
+  Box(kBoxLeft, kBoxLow, kBoxRight, kBoxHigh);
+  ASSERT_EQ(T_Trace(inside), 0);
+  ASSERT_EQ(Count(DB_ViaMap()), 1);
+
+  Function(10);
+  U().AnswerFile(file);
+  Click(a[0], a[1]);
+  Option(8);
+  Click(a[0], a[1]);
+  EXPECT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(Count(DB_ViaMap()), 1);
+  const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+  EXPECT_TRUE(report.holes.empty()) << report.holes.front().first << " / " << report.holes.front().second;
 }
 
 // Two stacked vias at one place, a blind one from the component side to
