@@ -84,6 +84,13 @@ bool IsPlainNumber(std::string_view text) {
   return digit;
 }
 
+bool IsPlainLength(std::string_view text, std::string_view unitSymbol) {
+  std::string number = rt::Trim(text);
+  if (!unitSymbol.empty() && number.ends_with(unitSymbol))
+    number = rt::Trim(std::string_view(number).substr(0, number.size() - unitSymbol.size()));
+  return IsPlainNumber(number);
+}
+
 double ValReadable(std::string_view text) {
   double v = 0;
   if (rt::Try([&] { v = rt::Val(text); }) != 0) return 0;

@@ -37,6 +37,9 @@ double ValLocale(std::string_view text);
 // point or comma. Anything else ("", "-", ".", "1-2", "1.2.3", "9O") would
 // be read as the number it starts with, or as 0.
 bool IsPlainNumber(std::string_view text);
+// A typed length: a plain number, blanks around it and the unit's symbol
+// after it allowed ("0.2mm", "0.008\"").
+bool IsPlainLength(std::string_view text, std::string_view unitSymbol);
 // The plain number reading (Val), with a number too large to read as 0.
 double ValReadable(std::string_view text);
 std::string GetYesNoText(int32_t flag);

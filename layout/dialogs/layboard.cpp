@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
@@ -143,6 +144,10 @@ double LAYBOARD::ReadLength(const std::string& text, int32_t stored) const {
   // rounded (three decimals of a millimetre), and reading that back would
   // change a value the user did not touch.
   if (text == ShowLength(stored)) return stored;
+  // Text that is no length (9O, O.5) would read as the number it starts
+  // with, or as 0: it is no value, and no range takes it.
+  if (!frame::IsPlainLength(text, frame::Startup().unitLabel[static_cast<size_t>(unit_)]))
+    return std::numeric_limits<double>::quiet_NaN();
   return rt::Round(frame::ValLocale(text) / UnitFactor(unit_) * 100000.0);
 }
 

@@ -132,14 +132,11 @@ void LAYVPSTK::CommitAirgap() {
   // rounded, and reading that back would change a clearance nobody touched.
   if (F_Tgap.Text() == frame::FormatLength(airGap_)) return;
   const size_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
-  // A number, with or without the unit's symbol; other text (a letter O
-  // for a zero, another unit) is no airgap, least of all one of 0.
-  std::string typed = rt::Trim(F_Tgap.Text());
-  const std::string& symbol = frame::Startup().unitLabel[unit];
-  if (!symbol.empty() && typed.ends_with(symbol))
-    typed = rt::Trim(typed.substr(0, typed.size() - symbol.size()));
+  // Other text than a length (a letter O for a zero, another unit) is no
+  // airgap, least of all one of 0.
+  const std::string typed = F_Tgap.Text();
   const double v = frame::ValLocale(typed) / frame::Defaults().unitFactor[unit] * 100000.0;
-  if (!frame::IsPlainNumber(typed) || v < 0 || v > kMaxGap) {
+  if (!frame::IsPlainLength(typed, frame::Startup().unitLabel[unit]) || v < 0 || v > kMaxGap) {
     rt::Beep();
   } else {
     airGap_ = static_cast<int32_t>(rt::Round(v));

@@ -109,7 +109,10 @@ TEST_F(BoardSizeDialog, GapBeyondTheLimitBeepsAndKeepsTheOldGap) {
     bool beeps;
     int32_t gap;
   };
-  const Case cases[] = {{"5.08001", true, 20320}, {"5.08", false, 508000}, {"0", false, 0}};
+  // Text that is no length (a letter O for the zero) is no gap of 0, which
+  // would let copper reach the board's edge.
+  const Case cases[] = {
+      {"5.08001", true, 20320}, {"5.08", false, 508000}, {"0", false, 0}, {"O.5", true, 20320}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const size_t beeps = U().Beeps().size();
