@@ -81,6 +81,36 @@ class PrintScheduler : public gerber_test::ExampleGerber {
       rt::TheUser().Click(Named(f, ok ? "F_OK" : "F_Cancel"));
     });
   }
+  // A layout print by either road, with one switch set as asked: the
+  // scheduler's first job with its check box, and the main window's printout
+  // in the layout environment with its menu item (set back afterwards), at
+  // the scale given.
+  struct PrintRoad {
+    const char* name;
+    std::function<void(bool on)> print;
+  };
+  static std::array<PrintRoad, 2> PrintRoads(rt::CheckBox POSTPTSH::*box, rt::Menu layps::POSTMAIN::*item,
+                                             const std::string& num) {
+    return {{{"scheduler",
+              [=](bool on) {
+                InScheduler([=](POSTPTSH& s) {
+                  SetUpJob(
+                      s, 0,
+                      [&s, box, on] {
+                        if (((s.*box).Value() != 0) != on) rt::TheUser().Click(s.*box);
+                      },
+                      num, "1");
+                  rt::TheUser().Click(s.F_Print);
+                });
+              }},
+             {"main window", [=](bool on) {
+                ClickMenu(Window().M_FSI(3));
+                if (on) ClickMenu(Window().*item);
+                AnswerScale(num, "1");
+                ClickMenu(Window().M_Print);
+                if (on) ClickMenu(Window().*item);
+              }}}};
+  }
   // Opens the job of `row`, sets its options, sets the scale up and accepts.
   static void SetUpJob(POSTPTSH& s, int32_t row, const std::function<void()>& options, const std::string& num,
                        const std::string& den) {
@@ -294,32 +324,7 @@ TEST_F(PrintScheduler, SeparateLayersOnTheirSheets) {
 TEST_F(PrintScheduler, MirroredSheetsLieInTheMirroredOrder) {
   if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
   ShowCopperLayersOnly();
-  struct Route {
-    const char* name;
-    std::function<void(bool mirrored)> print;
-  };
-  const Route routes[] = {
-      {"scheduler",
-       [](bool mirrored) {
-         InScheduler([mirrored](POSTPTSH& s) {
-           SetUpJob(
-               s, 0,
-               [&s, mirrored] {
-                 if (mirrored) rt::TheUser().Click(s.F_Mirr);
-               },
-               "3", "1");
-           rt::TheUser().Click(s.F_Print);
-         });
-       }},
-      {"main window",
-       [](bool mirrored) {
-         ClickMenu(Window().M_FSI(3));
-         if (mirrored) ClickMenu(Window().M_Mirror);
-         AnswerScale("3", "1");
-         ClickMenu(Window().M_Print);
-         if (mirrored) ClickMenu(Window().M_Mirror);
-       }},
-  };
+  const auto routes = PrintRoads(&POSTPTSH::F_Mirr, &layps::POSTMAIN::M_Mirror, "3");
   const int32_t width = rt::gdi::GetDeviceCaps(rt::Printer().hDC(), rt::gdi::HORZRES);
   // The printer page of a sheet, flipped or not: the kernel maps a point to
   // column w/2 + dx, mirrored to w/2 - dx.
@@ -332,7 +337,7 @@ TEST_F(PrintScheduler, MirroredSheetsLieInTheMirroredOrder) {
         out.pixels.push_back(sheet.At(50 + (flipped ? std::min(width - x, width - 1) : x), 50 + y));
     return out;
   };
-  for (const Route& route : routes) {
+  for (const PrintRoad& route : routes) {
     SCOPED_TRACE(route.name);
     std::vector<rt::gdi::Image> sheets;
     for (const bool mirrored : {false, true}) {
@@ -371,34 +376,9 @@ TEST_F(PrintScheduler, ColourPrintShowsTheSilkscreensOnPaper) {
   ASSERT_NE(LayerColour(31), 0xFFFFFFu);
   uint8_t codes[32], after[32];
   E_MemCopy(codes, E_SysTable(KRN_TABLE_LAYER_COLOURS), 32);
-  struct Route {
-    const char* name;
-    std::function<void(bool mono)> print;
-  };
-  const Route routes[] = {
-      {"scheduler",
-       [](bool mono) {
-         InScheduler([mono](POSTPTSH& s) {
-           SetUpJob(
-               s, 0,
-               [&s, mono] {
-                 if ((s.F_MonoColor.Value() != 0) != mono) rt::TheUser().Click(s.F_MonoColor);
-               },
-               "1", "1");
-           rt::TheUser().Click(s.F_Print);
-         });
-       }},
-      {"main window",
-       [](bool mono) {
-         ClickMenu(Window().M_FSI(3));
-         if (mono) ClickMenu(Window().M_Mono);
-         AnswerScale("1", "1");
-         ClickMenu(Window().M_Print);
-         if (mono) ClickMenu(Window().M_Mono);
-       }},
-  };
+  const auto routes = PrintRoads(&POSTPTSH::F_MonoColor, &layps::POSTMAIN::M_Mono, "1");
   const auto inked = [](rt::gdi::COLORREF c) { return c != 0xFFFFFF; };
-  for (const Route& route : routes) {
+  for (const PrintRoad& route : routes) {
     SCOPED_TRACE(route.name);
     std::vector<rt::gdi::Image> pages;
     for (const bool mono : {false, true}) {
