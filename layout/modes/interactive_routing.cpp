@@ -546,10 +546,13 @@ void JoinRouteToTraceSegment(int32_t& result, int32_t& merged) {
   result = 1;
   RoutingState& r = Routing();
   TraceEditCursor& c = Cursor();
-  if (!ReadOtherTrace(r.otherIndex - 1) || !JoinOtherNet(merged)) return;
-  result = 0;
+  if (!ReadOtherTrace(r.otherIndex - 1)) return;
   const TraceVertexRecord& start = r.otherRecord;
-  if (start.IsArc()) return;
+  // An arc is not split: an end dropped on one would stay a free vertex
+  // beside it, an open (with the two nets merged all the same). Refused:
+  // the route goes on, and its end can be dropped on the arc's end point.
+  if (start.IsArc() || !JoinOtherNet(merged)) return;
+  result = 0;
   if (c.cur.Kind() != KRN_REC_VIA && c.cur.layer != start.layer) {
     int32_t via = 0;
     ReplaceBendPointByVia(c.cur.ref, via);

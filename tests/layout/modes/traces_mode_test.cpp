@@ -3,6 +3,7 @@
 // segments, vertices and vias, widths, and the refusals a user meets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,7 @@
 #include "tests/layout/data/kernel_refusals.h"
 #include "tests/layout/modes/traces_fixture.h"
 #include "tests/layout/window/editor_fixture.h"
+#include "tests/router/saved_design_check.h"
 
 namespace layedtest {
 namespace {
@@ -460,6 +462,46 @@ TEST_F(TracesMode, ReconnectBeepsWithTheEndOnItsPinWhenTheNeighbourIsAnArc) {
   const TraceVertexRecord end = Record(arcTrace, 3);
   EXPECT_EQ(end.Kind(), KRN_REC_NODE);
   EXPECT_EQ(end.ref, node);
+}
+
+// An OSC_IN trace from U1.1 ending in a quarter circle below the empty
+// corner (centre (kLeft, kY), radius 762,000); a route from R13.1 (EN)
+// ended just inside the arc's middle, within the pick aperture but off its
+// copper and far from its ends. Taken, the two nets became one with the
+// route's end lying free beside the arc (one more unjoined piece). Arcs are
+// not split, so no junction can be made there: the click is refused, the
+// route going on and both nets as they were.
+TEST_F(TracesMode, ARouteEndedBesideAnArcIsRefused) {
+  constexpr int32_t r = 762000, kY = kLow - 1016000;
+  int32_t arc = 0;
+  Start([&arc] {
+    int32_t error = 0, node = 0, net = 0;
+    std::string name;
+    layed::FindPinNet(error, 1, layed::FindComponentByName(1, "U1"), 1, net, name, node);
+    ASSERT_EQ(error, 0);
+    arc = T_CreateTrace(0, 1, net);
+    ASSERT_NE(T_InsertRecord(arc, -1, KRN_REC_NODE | 1, node, 2, kWidth), 0);
+    ASSERT_NE(T_InsertRecord(arc, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kLeft, kY + r), 2, kWidth),
+              0);
+    ASSERT_NE(T_InsertArcRecord(arc, -1, KRN_REC_ARC | KRN_REC_CLOCKWISE, 0, -r, r), 0);
+    ASSERT_NE(T_InsertRecord(arc, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, kLeft + r, kY), 2, kWidth),
+              0);
+  });
+  const saved_design::Report before = saved_design::CheckSavedDesign(1000);
+  const int32_t nets = Count(DB_NetMap());
+
+  Function(0);
+  if (!Main().F_OST(8).Value()) Option(8);
+  Click(1600000, 2092000, 1);
+  ASSERT_EQ(Command().CommandState, 31);
+  const size_t beeps = Beeps();
+  const int32_t beside = int32_t(std::lround((r - 40000) / std::sqrt(2.0)));
+  Click(kLeft + beside, kY + beside, 1);
+  EXPECT_EQ(Beeps(), beeps + 1);
+  EXPECT_EQ(Command().CommandState, 31);
+  EXPECT_EQ(Count(DB_NetMap()), nets);
+  const saved_design::Report after = saved_design::CheckSavedDesign(1000);
+  EXPECT_EQ(after.connections - after.joined, before.connections - before.joined) << after.Describe();
 }
 
 }  // namespace
