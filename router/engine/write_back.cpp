@@ -77,7 +77,10 @@ class WriteBack {
     FindPins();
     if (!SaveTakenCopper()) return e_.error.Fail(kLocWriteBack, kReasonReadTrace);
     DeleteTakenCopper();
-    if (!(RewriteBoardOutline() && WriteFanoutPaths() && WriteRoutedNets())) {
+    const bool written =
+        RewriteBoardOutline() && SplitFanoutPaths() && WriteFanoutPaths() && WriteRoutedNets();
+    RemoveFanoutSplits();
+    if (!written) {
       Restore();
       return false;
     }
@@ -140,7 +143,10 @@ class WriteBack {
         if (r.Kind() == KRN_REC_BEND) (replaced ? usedBends : keptBends).insert(r.ref);
         if (r.Kind() == KRN_REC_VIA) (replaced ? usedVias : keptVias).insert(r.ref);
       }
-      if (replaced) traces_.push_back(std::move(t));
+      if (replaced)
+        traces_.push_back(std::move(t));
+      else if (t.header.netId > 0)
+        KeepCopper(t);
     }
     for (int32_t id : usedBends) {
       BendPointRecord b;
@@ -151,6 +157,34 @@ class WriteBack {
       if (!keptVias.count(id) && V_ReadVia(id, v)) vias_.push_back({id, v});
     }
     return true;
+  }
+
+  // A trace the engine leaves in place (copper of a net it did not take
+  // over) counts as written: a path along it names its records and is not
+  // drawn over it again.
+  void KeepCopper(const SavedTrace& t) {
+    const int32_t net = t.header.netId;
+    const TraceVertexRecord* before = nullptr;
+    for (const TraceVertexRecord& r : t.records) {
+      if (r.IsArc()) {
+        before = nullptr;
+        continue;
+      }
+      const Record record{r.Kind() | 1, r.ref};
+      const int32_t layer = r.layer & 31;
+      for (const int32_t l :
+           {layer, before ? before->layer & 31 : -1, r.Kind() == KRN_REC_VIA ? kAnyLayer : -1})
+        if (l != -1) {
+          writtenAt_.emplace(std::make_tuple(net, r.x, r.y, l), record);
+          if (l != kAnyLayer) keptPoints_[net].insert({r.x, r.y, l});
+        }
+      if (before && (before->x != r.x || before->y != r.y)) {
+        std::pair<int32_t, int32_t> p{before->x, before->y}, q{r.x, r.y};
+        if (q < p) std::swap(p, q);
+        writtenSegments_.insert({net, before->layer & 31, p.first, p.second, q.first, q.second});
+      }
+      before = &r;
+    }
   }
 
   void DeleteTakenCopper() {
@@ -391,6 +425,7 @@ class WriteBack {
         vs_.CommitPinPaths(e_.nodes[pin]);
         ClearWriteMarks(pin);
       });
+      ForEachNetNode(net, [&](int32_t pin) { RemoveSpikes(net, pin); });
       bool ok = true;
       ForEachNetNode(net, [&](int32_t a) {
         for (int32_t v = e_.nodes[a].routedPath; ok && v; v = V(v).next) ok = SplitAtJunctions(net, a, v);
@@ -410,6 +445,71 @@ class WriteBack {
     return true;
   }
 
+  // A bend point where the path turns straight back on its layer: the
+  // stretch between the turn and the nearer of its neighbours is drawn twice
+  // and its tip is an antenna. The bend goes (the copper left keeps its
+  // width) when nothing else of the net (a pin, another path or fanout,
+  // copper left in place) meets that stretch.
+  void RemoveSpikes(int32_t net, int32_t pin) {
+    for (int32_t v = e_.nodes[pin].routedPath; v && V(v).next;) {
+      const int32_t w = V(v).next, x = V(w).next;
+      if (!x || !Spike(V(v), V(w), V(x))) {
+        v = w;
+        continue;
+      }
+      const bool beyond = Along(V(w), V(x)) > Along(V(w), V(v));  // x lies beyond v
+      if (Touched(net, pin, beyond ? V(v) : V(x), V(w))) {
+        v = w;
+        continue;
+      }
+      if (beyond) V(v).width = V(w).width, V(v).zeroWidth = V(w).zeroWidth;
+      vs_.RemoveVertex(w, e_.nodes[pin]);
+      if (V(v).prev) v = V(v).prev;
+    }
+  }
+
+  static bool Spike(const Vertex& a, const Vertex& b, const Vertex& c) {
+    const int64_t ux = int64_t{b.x} - a.x, uy = int64_t{b.y} - a.y, vx = int64_t{c.x} - b.x,
+                  vy = int64_t{c.y} - b.y;
+    return !b.viaType && a.layer == b.layer && ux * vy == uy * vx && ux * vx + uy * vy < 0;
+  }
+
+  // Copper of the net other than the pin's own path meets the stretch from
+  // a to b on a's layer (a pin there on any layer).
+  bool Touched(int32_t net, int32_t pin, const Vertex& a, const Vertex& b) const {
+    const auto on = [&](int32_t x, int32_t y) {
+      Vertex p{};
+      p.x = x, p.y = y;
+      return (x == a.x && y == a.y) || (x == b.x && y == b.y) || Inside(a, b, p);
+    };
+    for (const auto& [at, node] : pinsAt_)
+      if (std::get<0>(at) == net && on(std::get<1>(at), std::get<2>(at))) return true;
+    if (const auto kept = keptPoints_.find(net); kept != keptPoints_.end())
+      for (const auto& [x, y, layer] : kept->second)
+        if (on(x, y)) return true;
+    bool touched = false;
+    for (int32_t other = e_.nets[net].firstPin; e_.nodes.Has(other); other = e_.nodes[other].nextInNet)
+      for (const int32_t head : {other == pin ? 0 : e_.nodes[other].routedPath, e_.nodes[other].fanoutPath})
+        for (int32_t t = head; t && !touched; t = vs_[t].next) {
+          const int32_t u = vs_[t].next;
+          touched = on(vs_[t].x, vs_[t].y) || (u && vs_[t].layer == a.layer && Cross(a, b, vs_[t], vs_[u]));
+        }
+    return touched;
+  }
+
+  // Two segments share a point (not only lie in line).
+  static bool Cross(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    const auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
+      const int64_t z =
+          (int64_t{q.x} - p.x) * (int64_t{r.y} - p.y) - (int64_t{q.y} - p.y) * (int64_t{r.x} - p.x);
+      return (z > 0) - (z < 0);
+    };
+    const int32_t s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    if (s1 * s2 < 0 && s3 * s4 < 0) return true;
+    return (s1 == 0 && Inside(a, b, c)) || (s2 == 0 && Inside(a, b, d)) || (s3 == 0 && Inside(c, d, a)) ||
+           (s4 == 0 && Inside(c, d, b));
+  }
+
   void SetJunctionPartners(int32_t a, int32_t b, int32_t t, int32_t v) {
     const NodeEntry &na = e_.nodes[a], &nb = e_.nodes[b];
     if (nb.partner == a || na.partner == b || (na.partner && na.partner == nb.partner)) {
@@ -418,18 +518,26 @@ class WriteBack {
     }
   }
 
-  // How far the point lies from the segment's start along an axis-parallel
-  // segment.
+  // How far the point lies from the segment's start, measured so that it
+  // grows along any straight segment.
   template <class P>
   static int64_t Along(const Vertex& start, const P& p) {
     return std::llabs(int64_t{p.x} - start.x) + std::llabs(int64_t{p.y} - start.y);
+  }
+
+  // The point lies on the segment a-b at any angle, short of both ends.
+  static bool Inside(const Vertex& a, const Vertex& b, const Vertex& p) {
+    const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y, px = int64_t{p.x} - a.x,
+                  py = int64_t{p.y} - a.y;
+    if (dx * py - dy * px != 0) return false;
+    const int64_t along = dx * px + dy * py;
+    return along > 0 && along < dx * dx + dy * dy;
   }
 
   bool SplitAtJunctions(int32_t net, int32_t a, int32_t v) {
     const int32_t w = vs_.NextLiveVertex(v);
     if (!w) return true;
     const Vertex s0 = V(v), s1 = V(w);
-    const bool vertical = s0.x == s1.x && s0.y != s1.y, horizontal = s0.y == s1.y && s0.x != s1.x;
     bool ok = true;
     ForEachNetNode(net, [&](int32_t b) {
       if (!ok || b == a) return;
@@ -441,30 +549,90 @@ class WriteBack {
           V(v).flags |= kJunction;
           if (tv.viaType) V(v).viaType = tv.viaType;
           SetJunctionPartners(a, b, t, v);
-          return;
+          continue;
         }
-        const bool inside =
-            (vertical && tv.x == s0.x && std::min(s0.y, s1.y) < tv.y && tv.y < std::max(s0.y, s1.y)) ||
-            (horizontal && tv.y == s0.y && std::min(s0.x, s1.x) < tv.x && tv.x < std::max(s0.x, s1.x));
-        if (!inside) continue;
+        if (!Inside(s0, s1, tv)) continue;
         tv.flags |= kJunction;
-        // After the junctions inserted before it on the segment, so that
-        // the path keeps running one way.
-        const Point at{vertical ? s0.x : tv.x, vertical ? tv.y : s0.y};
-        int32_t after = v;
-        for (int32_t u = V(v).next; u && u != w && Along(s0, V(u)) <= Along(s0, at); u = V(u).next) after = u;
-        const int32_t n = vs_.InsertVertexAfter(after, at.x, at.y, 0, s0.width, s0.layer);
+        const int32_t n = InsertAlong(v, w, tv);
         if (!n) {
           ok = false;
           return;
         }
-        V(n).flags |= kJunction | kJunctionInserted;
+        V(n).flags |= kJunction;
         if (V(t).viaType) V(n).viaType = V(t).viaType;
         SetJunctionPartners(a, b, t, n);
-        return;
       }
     });
+    // A fanout's vertex, or a record of a trace left in place, inside the
+    // segment: the path meets their segments end to end where it runs along
+    // them.
+    ForEachNetNode(net, [&](int32_t b) {
+      for (int32_t t = e_.nodes[b].fanoutPath; ok && t; t = V(t).next)
+        if ((V(t).layer == s0.layer || V(t).viaType) && Inside(s0, s1, V(t)))
+          ok = InsertAlong(v, w, V(t)) != 0;
+    });
+    // A vertex of the path itself inside the segment: the path comes back
+    // along itself there.
+    std::vector<Vertex> own;
+    for (int32_t t = e_.nodes[a].routedPath; t; t = vs_.NextLiveVertex(t))
+      if (t != v && t != w && V(t).layer == s0.layer && Inside(s0, s1, V(t))) own.push_back(V(t));
+    for (const Vertex& p : own)
+      if (ok) ok = InsertAlong(v, w, p) != 0;
+    const auto kept = keptPoints_.find(net);
+    if (kept == keptPoints_.end()) return ok;
+    for (const auto& [x, y, layer] : kept->second) {
+      Vertex p{};
+      p.x = x, p.y = y;
+      if (ok && layer == s0.layer && Inside(s0, s1, p)) ok = InsertAlong(v, w, p) != 0;
+    }
     return ok;
+  }
+
+  // A vertex at p's place inserted into the segment v-w, after those
+  // inserted before it nearer v, so that the path keeps running one way;
+  // marked to leave the path after the save. 0 on failure.
+  int32_t InsertAlong(int32_t v, int32_t w, const Vertex& p) {
+    const Vertex s0 = V(v);
+    int32_t after = v;
+    for (int32_t u = V(v).next; u && u != w && Along(s0, V(u)) <= Along(s0, p); u = V(u).next) after = u;
+    const int32_t n = vs_.InsertVertexAfter(after, p.x, p.y, 0, s0.width, s0.layer);
+    if (n) V(n).flags |= kJunctionInserted;
+    return n;
+  }
+
+  // Each fanout path split where a vertex of a routed path of its net lies
+  // inside one of its segments: a routed path running along part of the
+  // fanout then meets its segments end to end, and each stretch is written
+  // once.
+  bool SplitFanoutPaths() {
+    for (int32_t node = 1; node <= e_.nodeCount; ++node) {
+      const NodeEntry& n = e_.nodes[node];
+      if (!n.net || !n.fanoutPath) continue;
+      for (int32_t v = n.fanoutPath, w; v && (w = V(v).next) != 0; v = w) {
+        bool ok = true;
+        ForEachNetNode(n.net, [&](int32_t b) {
+          for (int32_t t = e_.nodes[b].routedPath; ok && t; t = vs_.NextLiveVertex(t)) {
+            const Vertex& tv = V(t);
+            if ((tv.layer == V(v).layer || tv.viaType) && Inside(V(v), V(w), tv))
+              ok = InsertAlong(v, w, tv) != 0;
+          }
+        });
+        if (!ok) return false;
+      }
+    }
+    return true;
+  }
+
+  void RemoveFanoutSplits() {
+    for (int32_t node = 1; node <= e_.nodeCount; ++node) {
+      NodeEntry& n = e_.nodes[node];
+      if (!n.net) continue;
+      for (int32_t v = n.fanoutPath; v;) {
+        const int32_t next = V(v).next;
+        if ((V(v).flags & kJunctionInserted) && V(v).prev) vs_.RemoveVertex(v, n);
+        v = next;
+      }
+    }
   }
 
   void ShareJunctionId(int32_t net, int32_t t) {
@@ -541,12 +709,16 @@ class WriteBack {
     const int32_t net = e_.nodes[a].net;
     std::vector<std::pair<int32_t, int32_t>> runs;
     int32_t start = first;
+    std::set<SegmentKey> earlier;  // of this stretch: a path coming back along itself
     for (int32_t v = first; v != last && vs_[v].next; v = vs_[v].next) {
       const int32_t w = vs_[v].next;
       const Vertex &p = vs_[v], &q = vs_[w];
-      const bool held = (p.x != q.x || p.y != q.y) && writtenSegments_.count(KeyOf(net, v, w)) &&
-                        (v != first || EndWritten(a, first, p.layer, true)) &&
-                        (w != last || EndWritten(a, last, p.layer, false));
+      const SegmentKey key = KeyOf(net, v, w);
+      const bool again = !earlier.insert(key).second;
+      const bool held = (p.x != q.x || p.y != q.y) && ((again && v != first && w != last) ||
+                                                       (writtenSegments_.count(key) &&
+                                                        (v != first || EndWritten(a, first, p.layer, true)) &&
+                                                        (w != last || EndWritten(a, last, p.layer, false))));
       if (!held) continue;
       if (start != v) runs.emplace_back(start, v);
       start = w;
@@ -655,9 +827,10 @@ class WriteBack {
       newViaAt_;                                                 // place -> via, net
   std::set<std::tuple<int32_t, int32_t, int32_t>> drilledPins_;  // net, x, y
   std::set<SegmentKey> writtenSegments_;
-  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, Record> writtenAt_;  // net, x, y, layer
-  std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> pinsAt_;             // net, x, y -> pin node
-  int32_t traceNet_ = 0, traceLayer_ = -1;                                      // of the trace being written
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, Record> writtenAt_;     // net, x, y, layer
+  std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> pinsAt_;                // net, x, y -> pin node
+  std::map<int32_t, std::set<std::tuple<int32_t, int32_t, int32_t>>> keptPoints_;  // net -> x, y, layer
+  int32_t traceNet_ = 0, traceLayer_ = -1;  // of the trace being written
   int32_t bendId_ = 1, traceId_ = 1, viaId_ = 1;
 };
 

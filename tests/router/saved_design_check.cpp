@@ -136,6 +136,7 @@ class Reader {
 
   Report Run() {
     ReadTraces();
+    FindOverlaps();
     ReadComponents();
     ReadVias();
     ReadBoardCopper();
@@ -337,16 +338,44 @@ class Reader {
     }
   }
 
-  // A straight segment of the net on the layer that an earlier record pair
-  // already wrote, either way round: the film draws it twice.
   void AddSegment(int32_t net, int32_t layer, std::pair<int32_t, int32_t> from,
                   std::pair<int32_t, int32_t> to, int32_t object) {
-    if (to < from) std::swap(from, to);
-    if (from == to) return;
-    const auto [at, added] = segments_.emplace(std::make_tuple(net, layer, from, to), object);
-    if (added) return;
-    ++report_.repeatedSegments;
-    report_.violations.push_back({objects_[at->second].name, objects_[object].name, layer, 0.0, false});
+    if (from != to) segments_.push_back({net, layer, from, to, object});
+  }
+
+  // Two straight segments of one net on one layer along one line that share
+  // a stretch of it (not only an end point): the film draws that stretch
+  // twice, whether they are one segment written again, a segment running
+  // along a part of another, or a trace turning back on itself.
+  void FindOverlaps() {
+    struct Span {
+      int64_t from, to;
+      int32_t object;
+      std::pair<int32_t, int32_t> a, b;  // the ends, the lesser first
+    };
+    // net, layer, direction (reduced, pointing right or up) and offset of the line
+    std::map<std::tuple<int32_t, int32_t, int64_t, int64_t, int64_t>, std::vector<Span>> lines;
+    for (const Segment& s : segments_) {
+      int64_t dx = int64_t{s.to.first} - s.from.first, dy = int64_t{s.to.second} - s.from.second;
+      const int64_t g = std::gcd(dx, dy);
+      dx /= g, dy /= g;
+      if (dx < 0 || (dx == 0 && dy < 0)) dx = -dx, dy = -dy;
+      const int64_t offset = dy * s.from.first - dx * s.from.second;
+      const int64_t t0 = dx * s.from.first + dy * s.from.second, t1 = dx * s.to.first + dy * s.to.second;
+      lines[{s.net, s.layer, dx, dy, offset}].push_back(
+          {std::min(t0, t1), std::max(t0, t1), s.object, std::min(s.from, s.to), std::max(s.from, s.to)});
+    }
+    for (auto& [line, spans] : lines) {
+      std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+      for (std::size_t i = 0; i < spans.size(); ++i)
+        for (std::size_t j = i + 1; j < spans.size() && spans[j].from < spans[i].to; ++j) {
+          const Span &a = spans[i], &b = spans[j];
+          if (a.a == b.a && a.b == b.b) ++report_.repeatedSegments;
+          ++report_.overlappingSegments;
+          report_.violations.push_back(
+              {objects_[a.object].name, objects_[b.object].name, std::get<1>(line), 0.0, false});
+        }
+    }
   }
 
   void ReadVias() {
@@ -621,8 +650,12 @@ class Reader {
   std::vector<Shape> shapes_;
   std::vector<Barrel> barrels_;
   std::vector<Pour> pours_;
-  std::map<std::tuple<int32_t, int32_t, std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>>, int32_t>
-      segments_;  // net, layer, ends: the straight segments read, by the object of each
+  struct Segment {
+    int32_t net, layer;
+    std::pair<int32_t, int32_t> from, to;
+    int32_t object;
+  };
+  std::vector<Segment> segments_;         // the straight segments read
   std::set<int32_t> layersInUse_{2, 29};  // the outer layers and every layer a trace uses
   std::map<int32_t, int32_t> viaNet_;
   std::map<int32_t, std::set<int32_t>> viaLayers_;         // via id to the layers traces meet it on

@@ -5,7 +5,7 @@
 // a plated hole as its barrel, vias as their pad stack on each layer of their
 // mask, the board's copper items and copper texts by their strokes; measured on the outer layers and on every
 // layer a trace uses) and reports every pair of objects of different nets closer than the clearance, every
-// straight segment of a net written again on its layer (the film draws it twice), every
+// two straight segments of a net sharing a stretch of one line on its layer (the film draws it twice), every
 // two drilled holes of any nets whose edges come closer than the clearance, and how many of each net's
 // connections the copper joins (a pour area's fill joining the copper of its net on its layer that
 // meets it).
@@ -20,7 +20,7 @@ namespace saved_design {
 
 struct Violation {
   // "trace 7 segment 3 (GND)", "via 12 (EN)", "pad U2.1 (VCC)"; or a
-  // segment of a net and the one that writes it again
+  // segment of a net and one drawn along a stretch of it again
   std::string first, second;
   int32_t layer = 0;
   double distance = 0;    // between the copper edges; 0 where they touch or overlap
@@ -58,10 +58,12 @@ struct Report {
   // Vias a trace meets on a layer where the via has no pad: the drill cuts
   // the trace's end away ("via 12 (EN) on layer 3").
   std::vector<std::string> padlessVias;
-  // Straight segments of a net on a layer written again by another record
-  // pair (one line drawn twice on the film); each is among the violations
-  // too, at distance 0.
-  int32_t repeatedSegments = 0;
+  // Pairs of straight segments of a net on a layer along one line sharing a
+  // stretch of it (drawn twice on the film): one segment written again, one
+  // running along part of another, a trace turning back on itself. Each is
+  // among the violations too, at distance 0; the exact repeats (the same
+  // ends, either way round) are also counted apart.
+  int32_t overlappingSegments = 0, repeatedSegments = 0;
   std::map<int32_t, LayerRun> longestRuns;  // by layer
 
   // The first few violations and split nets, one per line.

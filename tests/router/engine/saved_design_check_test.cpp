@@ -293,4 +293,71 @@ TEST_F(SavedDesignCheck, OtherCopperAcrossAPourPartsItsFill) {
   }
 }
 
+// Copper of a net drawn twice along one stretch on a layer is reported, once
+// per pair of segments, however the two come about; segments that only meet
+// at a point, lie beside one another or on other layers or nets are not.
+TEST_F(SavedDesignCheck, ANetsCopperDrawnTwiceAlongALineIsReported) {
+  const int32_t w = 25400;
+  const struct Case {
+    const char* name;
+    std::function<void()> plant;
+    int32_t overlapping, repeated;
+  } cases[] = {
+      {"one segment written again the other way round",
+       [&] {
+         Trace(1, 2, w, {{kX, kY}, {kX + 500000, kY}});
+         Trace(1, 2, w, {{kX + 500000, kY}, {kX, kY}});
+       },
+       1, 1},
+      {"a trace along part of another, split at other points",
+       [&] {
+         Trace(1, 2, w, {{kX, kY}, {kX + 500000, kY}, {kX + 500000, kY + 500000}});
+         Trace(1, 2, 2 * w, {{kX + 300000, kY - 400000}, {kX + 300000, kY}, {kX + 700000, kY}});
+       },
+       1, 0},
+      {"a trace turning back on itself",
+       [&] {
+         Trace(1, 2, w, {{kX, kY}, {kX, kY + 400000}, {kX, kY + 100000}, {kX + 300000, kY + 100000}});
+       },
+       1, 0},
+      {"a slanted trace along part of another",
+       [&] {
+         Trace(1, 29, w, {{kX, kY}, {kX + 300000, kY + 300000}});
+         Trace(1, 29, w, {{kX + 200000, kY + 200000}, {kX + 400000, kY + 400000}});
+       },
+       1, 0},
+      {"end to end, and a turn on the spot",
+       [&] {
+         Trace(1, 2, w, {{kX, kY}, {kX + 500000, kY}, {kX + 500000, kY + 200000}});
+         Trace(1, 2, w, {{kX + 500000, kY}, {kX + 900000, kY}});
+       },
+       0, 0},
+      {"beside, on another layer, of another net",
+       [&] {
+         Trace(1, 2, w, {{kX, kY}, {kX + 500000, kY}});
+         Trace(1, 2, w, {{kX, kY + 1}, {kX + 500000, kY + 1}});
+         Trace(1, 29, w, {{kX, kY}, {kX + 500000, kY}});
+         Trace(2, 3, w, {{kX, kY}, {kX + 500000, kY}});
+         Trace(1, 3, w, {{kX + 200000, kY}, {kX + 700000, kY}});
+       },
+       0, 0},
+  };
+  const saved_design::Report before = saved_design::CheckSavedDesign(kClearance);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.plant();
+    const saved_design::Report r = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_EQ(r.overlappingSegments - before.overlappingSegments, c.overlapping) << r.Describe();
+    EXPECT_EQ(r.repeatedSegments - before.repeatedSegments, c.repeated) << r.Describe();
+    // Among the violations, named by their segments: two of one net.
+    const auto net = [](const std::string& name) { return name.substr(name.find('(')); };
+    const auto drawnTwice = std::count_if(r.violations.begin(), r.violations.end(), [&](const auto& v) {
+      return v.first.starts_with("trace") && net(v.first) == net(v.second);
+    });
+    EXPECT_EQ(drawnTwice, c.overlapping) << r.Describe();
+  }
+}
+
 }  // namespace

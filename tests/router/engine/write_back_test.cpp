@@ -111,9 +111,10 @@ TEST_F(WriteBack, AStretchTwoPathsRunTogetherIsWrittenOnce) {
   EXPECT_EQ(saved.joined, 3) << saved.Describe();
 }
 
-// Paths of one net that run over one another's pins or along one another:
-// every segment is saved once, whatever order the net's pins are written
-// in, and every pin is still named by a trace.
+// Paths of one net that run over one another's pins or along one another
+// (or along a fanout, or back along itself), at any angle: every stretch is
+// saved once, whatever order the net's pins are written in, every pin is
+// still named by a trace, and no trace ends in a stub to nowhere.
 TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
   using lrt::PointEntry;
   struct Role {
@@ -140,6 +141,51 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
         {{3000000, 1500000}, 0, {{3000000, 1500000, 2}, {2000000, 1500000, 2}, {2000000, 1000000, 2}}, {}},
         {{1000000, 2500000}, 0, {{1000000, 2500000, 2}, {2000000, 2500000, 2}, {2000000, 1000000, 2}}, {}},
         {{2000000, 3000000}, -1, {}, {}}}},
+      {"a path along the middle of another",
+       {{{2000000, 1000000}, 1, {{2000000, 1000000, 2}, {2000000, 3000000, 2}}, {}},
+        {{2000000, 3000000}, -1, {}, {}},
+        {{3000000, 1500000},
+         3,
+         {{3000000, 1500000, 2}, {2000000, 1500000, 2}, {2000000, 2500000, 2}, {1000000, 2500000, 2}},
+         {}},
+        {{1000000, 2500000}, -1, {}, {}}}},
+      {"a slanted path along the middle of another",
+       {{{1000000, 1000000}, 1, {{1000000, 1000000, 2}, {3000000, 3000000, 2}}, {}},
+        {{3000000, 3000000}, -1, {}, {}},
+        {{3000000, 1500000},
+         3,
+         {{3000000, 1500000, 2}, {1500000, 1500000, 2}, {2500000, 2500000, 2}, {1000000, 2500000, 2}},
+         {}},
+        {{1000000, 2500000}, -1, {}, {}}}},
+      {"a path turning straight back over its corner",
+       {{{2000000, 1000000},
+         1,
+         {{2000000, 1000000, 2}, {2000000, 2000000, 2}, {1800000, 2000000, 2}, {3000000, 2000000, 2}},
+         {}},
+        {{3000000, 2000000}, -1, {}, {}}}},
+      {"a path coming back along itself over its own pin",
+       {{{2000000, 2000000},
+         1,
+         {{2000000, 2000000, 2},
+          {3000000, 2000000, 2},
+          {3000000, 2500000, 29},
+          {2500000, 2500000, 2},
+          {2500000, 2000000, 2},
+          {1000000, 2000000, 2}},
+         {}},
+        {{1000000, 2000000}, -1, {}, {}}}},
+      {"a path along part of its pin's fanout",
+       {{{2000000, 1000000},
+         1,
+         {{2000000, 1000000, 2}, {2000000, 1500000, 2}, {3000000, 1500000, 2}},
+         {{2000000, 1000000, 2}, {2000000, 2000000, 2}, {2500000, 2000000, 29}}},
+        {{3000000, 1500000}, -1, {}, {}}}},
+      {"a path along its pin's fanout and on",
+       {{{2000000, 1000000},
+         1,
+         {{2000000, 1000000, 2}, {2000000, 2000000, 2}, {3000000, 2000000, 2}},
+         {{2000000, 1000000, 2}, {2000000, 1500000, 2}, {2500000, 1500000, 29}}},
+        {{3000000, 2000000}, -1, {}, {}}}},
   };
   constexpr int32_t kWidth = 10000;
   for (const auto& c : cases) {
@@ -175,20 +221,29 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
       }
       ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
       const saved_design::Report saved = saved_design::CheckSavedDesign(kWidth);
-      EXPECT_EQ(saved.repeatedSegments, 0) << saved.Describe();
+      EXPECT_EQ(saved.overlappingSegments, 0) << saved.Describe();
       EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
       EXPECT_EQ(saved.joined, saved.connections) << saved.Describe();
+      // Every pin named; no trace ending on a bend point no other trace
+      // names (a stub to nowhere).
       std::set<int32_t> named;
+      std::multiset<int32_t> bends;
+      std::vector<int32_t> endBends;
       int32_t cursor = OM_GetFirst(DB_TraceMap());
       for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
         TraceRecord trace;
         if (t < 0 || T_ReadTrace(t, trace) != 1) continue;
         for (int32_t i = 1; i <= trace.recordCount; ++i) {
           TraceVertexRecord r;
-          if (T_ReadRecord(t, i, r) == 1 && r.Kind() == KRN_REC_NODE) named.insert(r.ref);
+          if (T_ReadRecord(t, i, r) != 1) continue;
+          if (r.Kind() == KRN_REC_NODE) named.insert(r.ref);
+          if (r.Kind() != KRN_REC_BEND) continue;
+          bends.insert(r.ref);
+          if (i == 1 || i == trace.recordCount) endBends.push_back(r.ref);
         }
       }
       EXPECT_EQ(named.size(), c.roles.size());
+      for (const int32_t b : endBends) EXPECT_GT(bends.count(b), 1u) << "bend point " << b;
     } while (std::next_permutation(order.begin(), order.end()));
   }
 }
