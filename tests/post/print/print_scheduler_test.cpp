@@ -111,6 +111,19 @@ class PrintScheduler : public gerber_test::ExampleGerber {
                 if (on) ClickMenu(Window().*item);
               }}}};
   }
+  // Prints by `road` as one job of `count` pages, read back into `pages`.
+  void PrintPages(const PrintRoad& road, bool on, int32_t count, const char* name,
+                  std::vector<rt::gdi::Image>& pages) {
+    const size_t jobs = rt::PrintJobs().size();
+    road.print(on);
+    ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
+    ASSERT_EQ(rt::PrintJobs().back().pages, count);
+    for (int32_t n = 1; n <= count; ++n) {
+      const auto page = PdfPage(rt::PrintJobs().back().file, n, name);
+      ASSERT_TRUE(page) << n;
+      pages.push_back(*page);
+    }
+  }
   // Opens the job of `row`, sets its options, sets the scale up and accepts.
   static void SetUpJob(POSTPTSH& s, int32_t row, const std::function<void()>& options, const std::string& num,
                        const std::string& den) {
@@ -340,17 +353,8 @@ TEST_F(PrintScheduler, MirroredSheetsLieInTheMirroredOrder) {
   for (const PrintRoad& route : routes) {
     SCOPED_TRACE(route.name);
     std::vector<rt::gdi::Image> sheets;
-    for (const bool mirrored : {false, true}) {
-      const size_t jobs = rt::PrintJobs().size();
-      route.print(mirrored);
-      ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
-      ASSERT_EQ(rt::PrintJobs().back().pages, 2);
-      for (int32_t n = 1; n <= 2; ++n) {
-        const auto sheet = PdfPage(rt::PrintJobs().back().file, n, "mirrored");
-        ASSERT_TRUE(sheet) << n;
-        sheets.push_back(*sheet);
-      }
-    }
+    for (const bool mirrored : {false, true})
+      ASSERT_NO_FATAL_FAILURE(PrintPages(route, mirrored, 2, "mirrored", sheets));
     for (int32_t n = 0; n < 2; ++n) {
       const rt::gdi::Image expected = page(sheets[size_t(1 - n)], true);
       EXPECT_GT(gerber_test::Lit(expected), 1000);
@@ -381,15 +385,7 @@ TEST_F(PrintScheduler, ColourPrintShowsTheSilkscreensOnPaper) {
   for (const PrintRoad& route : routes) {
     SCOPED_TRACE(route.name);
     std::vector<rt::gdi::Image> pages;
-    for (const bool mono : {false, true}) {
-      const size_t jobs = rt::PrintJobs().size();
-      route.print(mono);
-      ASSERT_EQ(rt::PrintJobs().size(), jobs + 1);
-      ASSERT_EQ(rt::PrintJobs().back().pages, 1);
-      const auto page = PdfPage(rt::PrintJobs().back().file, 1, "silk");
-      ASSERT_TRUE(page);
-      pages.push_back(*page);
-    }
+    for (const bool mono : {false, true}) ASSERT_NO_FATAL_FAILURE(PrintPages(route, mono, 1, "silk", pages));
     const rt::gdi::Image &colour = pages[0], &mono = pages[1];
     ASSERT_EQ(colour.pixels.size(), mono.pixels.size());
     int64_t both = 0, monoOnly = 0, colourOnly = 0, black = 0, bottom = 0;
