@@ -18,6 +18,7 @@
 #include "layout/editing/block_transforms.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/window_calls.h"
+#include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/win32/screen.h"
 
@@ -115,7 +116,9 @@ void DeleteWholeTraces(int32_t& touched) {
     TraceRecord header;
     if (T_ReadTrace(t, header) != 1) return false;
     touched = -1;
+    const std::vector<TearDropEnd> ends = ReadTearDropEnds(t);
     DeleteTrace(t);
+    DeleteLostTearDrops(ends);
     bool deleted = false;
     DeleteNetIfEmpty(header.netId, deleted);
     return true;
@@ -140,6 +143,7 @@ void DeleteTraceParts(int32_t& touched) {
     TraceRecord header;
     if (T_ReadTrace(t, header) != 1) return false;
     touched = -1;
+    const std::vector<TearDropEnd> ends = ReadTearDropEnds(t);
     bool updateVias = false;
     int32_t trace = t;
     TraceVertexRecord r;
@@ -166,6 +170,7 @@ void DeleteTraceParts(int32_t& touched) {
       if (trace != 0 && T_ReadTrace(trace, after) == 1 && after.recordCount == before.recordCount)
         T_MaskRecord(trace, i, 0, kSelected);  // refused: stepped over
     }
+    DeleteLostTearDrops(ends);
     if (trace == 0) {
       // The trace went with its last segment: its net too when that left it empty.
       bool deleted = false;
@@ -240,9 +245,12 @@ void ApplyBlockOperation(int32_t operation, int32_t kinds, int32_t& touched) {
     if (operation == kBlockMove) {
       MoveTraceParts(touched);
     } else if (operation == kBlockDelete) {
-      // Both kinds: the whole traces first, then the parts of the others.
+      // Both kinds: the whole traces first, then the parts of the others;
+      // the tear drops of the segments that go are erased from the view.
+      OpenView();
       if (whole) DeleteWholeTraces(touched);
       if (parts) DeleteTraceParts(touched);
+      CloseView();
     }
     OM_MaskAll(DB_TraceMap(), 0, kSelected | kInside);
     T_MaskAllRecords(0, kSelected);

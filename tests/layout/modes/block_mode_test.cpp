@@ -23,6 +23,7 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
+#include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
 #include "layout/data/component_list_exchange.h"
 #include "layout/data/editor_options.h"
@@ -32,6 +33,7 @@
 #include "layout/editing/component_command.h"
 #include "layout/modes/block_file_format.h"
 #include "layout/modes/component_list.h"
+#include "layout/modes/tear_drops.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
@@ -623,6 +625,52 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BlockDelete,
                              if (ch == ' ') ch = '_';
                            return name;
                          });
+
+// Tear drops on C6.1 toward the bend and on U3.8 toward the via of the
+// trace: a block deletion takes the drops of the segments it removes and
+// keeps the others (deleting the bend leaves C6.1's segment running to the
+// via, which no drop was made for).
+TEST_F(BlockMode, DeletedTraceSegmentsTakeTheirTearDropsWithThem) {
+  struct Case {
+    const char* what;
+    int16_t option;
+    std::array<int32_t, 4> box;
+    std::vector<int32_t> kept;  // the pads whose drops stay
+  };
+  const std::vector<Case> cases = {
+      {"whole traces", 1, {kBoxLeft, kBoxLow, kBoxRight, kBoxHigh}, {}},
+      {"the bend of a trace", 2, {3810000, 1905000, 4000000, 2095000}, {kU3Pin8Node}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    PlantTraceViaAndText();
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    layed::TearDropOptions().onSmdPads = 1;
+    layed::PlaceTearDrops(2, 0, 0);
+    const auto drops = [] {
+      std::vector<int32_t> pads;
+      const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+      for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+        ItemRecord r;
+        if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0) pads.push_back(r.width);
+      }
+      std::sort(pads.begin(), pads.end());
+      return pads;
+    };
+    ASSERT_EQ(drops(), (std::vector<int32_t>{kC6Pin1Node, kU3Pin8Node}));
+    Function(4);
+    Option(c.option);
+    U().AnswerBox(6);
+    Box(c.box[0], c.box[1], c.box[2], c.box[3]);
+    EXPECT_EQ(Command().CommandState, 0);
+    TraceRecord header;
+    EXPECT_EQ(T_ReadTrace(trace_, header) == 1, c.option == 2);
+    EXPECT_EQ(drops(), c.kept);
+    TearDown();
+    SetUp();
+  }
+}
 
 // A block that takes only one end of an arc (the other end is a pin of a
 // component outside it): the arc is fitted to its new ends, keeping its
