@@ -210,6 +210,8 @@ void ChangeEditSegmentLayer(int32_t choose, int32_t redraw, int32_t updateVias) 
 void ChangeTraceLayer(int32_t choose) {
   TraceEditCursor& c = TraceCursor();
   if (T_ReadTrace(c.traceId, c.header) != 1 || c.header.recordCount < 2) return;
+  // The tear drops on the side the segments leave go with them.
+  const std::vector<TearDropEnd> ends = ReadTearDropEnds(c.traceId);
   OpenView();
   EraseTraceAndVias(c.traceId, 0);
   EraseTraceVias(c.traceId, kEditMark);
@@ -222,6 +224,7 @@ void ChangeTraceLayer(int32_t choose) {
     ChangeEditSegmentLayer(choose, 0, 0);
   }
   UpdateTraceVias(c.traceId);
+  DeleteLostTearDrops(ends);
   DrawTraceAndVias(c.traceId, 0);
   DrawTraceVias(c.traceId, kEditMark);
   CloseView();

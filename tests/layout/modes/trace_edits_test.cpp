@@ -204,13 +204,14 @@ TEST_F(TraceEdits, WholeTraceLayerChangeUnderATConnectionLeavesAViaThere) {
 
 // Tear drops on both pins of the VIN trace and on R4.1 toward a stub of
 // its own: each deletion takes the drops of the segments it removes (a
-// point's two segments become one that no drop was made for) and keeps
+// point's two segments become one that no drop was made for), a layer
+// change of the whole trace those of the side it leaves, and each keeps
 // every other, the stub's at the same pad too.
 TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
   struct Case {
     const char* name;
     int16_t option;
-    const char* question;
+    const char* question;   // none: the whole trace to the other side instead
     int at;                 // the click: 0 between the bends, 1 on the upper bend, 2 on the last segment
     std::vector<int> kept;  // 0 the stub's, 1 R4.1's toward the trace, 2 R5.1's
   };
@@ -219,6 +220,7 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
       {"segment", 1, "Delete Trace Segment", 2, {0, 1}},
       {"point", 2, "Delete Trace Point", 1, {0, 2}},
       {"free points", 3, "Delete Free Trace Points", 0, {0}},
+      {"whole trace to the other side", -1, nullptr, 0, {0}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -257,7 +259,14 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
     ASSERT_EQ(drops(), (std::vector<int>{0, 1, 2}));
     const std::pair<int32_t, int32_t> at[] = {
         {kBendX, (kUpperY + kLowerY) / 2}, {kBendX, kUpperY}, {(kBendX + r5.x) / 2, (kLowerY + r5.y) / 2}};
-    Delete(k.option, true, k.question, at[k.at].first, at[k.at].second);
+    if (k.question != nullptr) {
+      Delete(k.option, true, k.question, at[k.at].first, at[k.at].second);
+    } else {
+      Function(7);
+      Option(0);
+      Click(at[k.at].first, at[k.at].second);
+      ASSERT_EQ(Record(vin_, 1).layer, 29);
+    }
     EXPECT_EQ(drops(), k.kept);
     TearDown();
     SetUp();
