@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "frame/geometry.h"
@@ -34,13 +35,37 @@ int32_t FreshTag() { return --ClearanceRun().NextFreeTag; }
 
 bool MeasuringPourCopper() { return ClearanceRun().PourCopper.on; }
 
+// A pad stack's frame on a layer (PadFrameOnLayer) under one turn of part,
+// pin and side: whether it has copper there, and its smaller side. Pins so
+// turned differ in it by the rounding of their places alone, a few units.
+struct PadFrameSize {
+  bool pad = false;
+  double across = 0;
+};
+// By pad stack, layer, part turn, pin turn and side; for one walk of the
+// pins, in which the design and its film gaps hold still.
+using PadFrameSizes = std::map<std::array<int32_t, 5>, PadFrameSize>;
+
 // The opening a poured film cuts round a pin's plated hole on a layer: the
 // hole's own where the pin has no pad there or one narrower than the hole,
-// else none, the pad's opening holding it.
-int32_t PinHoleOpeningGap(int32_t padStack, int32_t hole, int32_t padLayer) {
-  double width = 0, height = 0;
-  const std::array<int32_t, 4> frame = PadFrameOnLayer(padStack, padLayer, width, height);
-  if (frame[0] <= frame[2] && hole <= std::min(width, height)) return kNoOpening;
+// else none, the pad's opening holding it. The pin's placement is set; a
+// frame measured for a pin turned alike answers unless the hole comes
+// within the rounding's reach of its side.
+int32_t PinHoleOpeningGap(PadFrameSizes& sizes, const LayoutComponentRecord& c,
+                          const SymbolEntryRecord& entry, int32_t padStack, int32_t hole, int32_t padLayer) {
+  constexpr double kRounding = 64;
+  const auto measure = [padStack, padLayer] {
+    double width = 0, height = 0;
+    const std::array<int32_t, 4> frame = PadFrameOnLayer(padStack, padLayer, width, height);
+    return PadFrameSize{frame[0] <= frame[2], std::min(width, height)};
+  };
+  const std::array<int32_t, 5> key{padStack, padLayer, c.rotation, entry.rotation,
+                                   (c.status & kMirroredComponent) != 0 ? 1 : 0};
+  auto found = sizes.find(key);
+  if (found == sizes.end()) found = sizes.emplace(key, measure()).first;
+  PadFrameSize size = found->second;
+  if (size.pad && std::abs(hole - size.across) <= kRounding) size = measure();
+  if (size.pad && hole <= size.across) return kNoOpening;
   return PourClearance(0);
 }
 
@@ -126,8 +151,8 @@ void ForEachCheckedComponent(bool& stop,
 // The pads of one pin, and its drilled hole as a pad of the hole's diameter
 // on every selected layer: the plated hole goes through every layer, also
 // those where the pin has no pad or a pad beside the hole.
-void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, int32_t package, int32_t pin,
-                bool mirrored) {
+void CollectPin(bool& stop, PadFrameSizes& sizes, int32_t component, const LayoutComponentRecord& c,
+                int32_t package, int32_t pin, bool mirrored) {
   SymbolEntryRecord entry;
   if (S_ReadEntry(package, pin, entry) == 0) return;
   int32_t tag = 0;
@@ -147,7 +172,8 @@ void CollectPin(bool& stop, int32_t component, const LayoutComponentRecord& c, i
   for (int32_t n = 1; n <= 30 && !stop; ++n) {
     if (!OnCheckedLayer(n)) continue;
     if (MeasuringPourCopper())
-      ClearanceRun().ShapeGap = PinHoleOpeningGap(padStack, stack.holeDiameter, mirrored ? (n ^ 31) : n);
+      ClearanceRun().ShapeGap =
+          PinHoleOpeningGap(sizes, c, entry, padStack, stack.holeDiameter, mirrored ? (n ^ 31) : n);
     WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
   }
 }
@@ -258,12 +284,13 @@ void WalkTraces(bool& stop, bool copper) {
 void CollectComponentPads(bool& stop) {
   ShowLabel("  Component Pads", "1477");
   MarkWindowComponents();
-  ForEachCheckedComponent(stop, [&stop](int32_t id, const LayoutComponentRecord& c) {
+  PadFrameSizes sizes;
+  ForEachCheckedComponent(stop, [&stop, &sizes](int32_t id, const LayoutComponentRecord& c) {
     const bool mirrored = (c.status & kMirroredComponent) != 0;
     SymbolRecord package;
     if (S_ReadSymbol(c.packageId, package) == 0) return;
     for (int32_t pin = 1; pin <= package.entryCount && !stop; ++pin)
-      CollectPin(stop, id, c, c.packageId, pin, mirrored);
+      CollectPin(stop, sizes, id, c, c.packageId, pin, mirrored);
   });
   ResetPlacement();
 }

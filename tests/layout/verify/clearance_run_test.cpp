@@ -276,6 +276,37 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
   }
 }
 
+// In a pour of net A, two parts of one package whose pin is a ring of radius
+// 20,000, 25 wide, of film gap 30,000, drilled 100,025: the ring's frame
+// grown by its opening measures 100,024 across where its left edge lies at
+// an even place and 100,026 at an odd one (the half width rounds to even),
+// so the hole of the part at (1,000,000, 1,000,000) gets an opening of its
+// own, which the pour meets, and that of the part at (2,000,001, 1,000,001)
+// lies inside the ring's.
+TEST_F(ClearanceRun, EachPinsHoleIsOpenedByItsOwnPadsFrame) {
+  constexpr int32_t kPackage = 60;
+  const int32_t netA = N_CreateNet(0, 4, "A");
+  int32_t& defaultGap = frame::Tables().defaultGaps[0];
+  const int32_t savedGap = defaultGap;
+  defaultGap = 10000;
+  ASSERT_EQ(OnePinPackage({}, 0, 100025), kPackage);
+  ItemRecord ring = MakeItemRecord(KRN_ITEM_CIRCLE, 0, 0, KRN_LAYOUT_LAYER_BYTE + 2, 0, 20000, 0);
+  ring.status = KRN_PAD_ITEM;
+  ring.width = 25;
+  ring.gap = 30000;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(kPackage), 1)), I_MakeItem(ring)), 0);
+  ASSERT_NE(L_CreateComponent(0, "J1", 1, 0, kPackage, 1, 1000000, 1000000, 0), 0);
+  ASSERT_NE(L_CreateComponent(0, "J2", 1, 0, kPackage, 1, 2000001, 1000001, 0), 0);
+  PourBox(netA, 2, 500000, 500000, 2500000, 1500000);
+  layed::SendCheckCommand(" ", "BrdChk");
+  defaultGap = savedGap;
+  const std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 1U);
+  EXPECT_EQ(m[0].layer, 2);
+  EXPECT_NEAR(m[0].x, 1000000, 100000);
+  ExpectNothingLeft();
+}
+
 // A surface pad (no hole) whose pad stack also has items on layers 3 and 29,
 // on a part of the component side and one of the solder side, each with
 // traces of other nets across it on layers 2, 3 and 29: the pad is copper on
