@@ -1,5 +1,7 @@
 #include "layout/modes/route_corrections.h"
 
+#include <vector>
+
 #include "frame/error_table.h"
 #include "frame/messages.h"
 #include "layout/data/net_deletion.h"
@@ -10,6 +12,7 @@
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
 #include "layout/modes/mode_window.h"
+#include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 
@@ -106,6 +109,8 @@ void ChangeSegmentLayerAtPoint(bool choose) {
     }
     layer = CurrentLayer();
   }
+  // The tear drops of the side the segment leaves go with it.
+  const std::vector<TearDropEnd> ends = ReadTearDropEnds(c.traceId);
   int32_t error = 0;
   ChangeSegmentLayer(error, c.traceId, c.header.netId, startIndex, start, end, layer);
   if (error != 0) {
@@ -116,6 +121,7 @@ void ChangeSegmentLayerAtPoint(bool choose) {
   EraseTracesAtPoint(kOrdinaryTrace, c.traceId, start);
   EraseTracesAtPoint(kOrdinaryTrace, c.traceId, end);
   UpdateTraceVias(c.traceId);
+  DeleteLostTearDrops(ends);
   TraceVertexRecord farEnd;
   if (Read(c.anchorIsNext ? startIndex + 1 : startIndex, farEnd))
     RedrawTracesAtPoint(kOrdinaryTrace, c.traceId, farEnd);

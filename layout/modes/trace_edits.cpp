@@ -191,7 +191,11 @@ void MoveNearestVertex(int32_t mode, int32_t moveState, int32_t insertState, int
 
 void ChangeEditSegmentLayer(int32_t choose, int32_t redraw, int32_t updateVias) {
   TraceEditCursor& c = TraceCursor();
+  // A segment changed on its own takes the tear drops of the side it
+  // leaves; a whole trace's change reads its ends once for all segments.
+  std::vector<TearDropEnd> ends;
   if (redraw != 0) {
+    ends = ReadTearDropEnds(c.traceId);
     OpenView();
     EraseTracesAtSegmentEnds(kOrdinaryTrace, c.traceId, c.prev, c.cur);
   }
@@ -200,6 +204,7 @@ void ChangeEditSegmentLayer(int32_t choose, int32_t redraw, int32_t updateVias) 
   ChangeSegmentLayer(error, c.traceId, c.header.netId, c.prevIndex, c.prev, c.cur, layer);
   if (error == 0 && updateVias != 0) UpdateTraceVias(c.traceId);
   if (redraw != 0) {
+    DeleteLostTearDrops(ends);
     Read(c.prevIndex, c.prev);
     Read(c.curIndex, c.cur);
     RedrawTracesAtSegmentEnds(kOrdinaryTrace, c.traceId, c.prev, c.cur);

@@ -1,5 +1,5 @@
 // Trace edits in the Traces mode on the bundled example: deletions of free
-// points and segments after the question, and layer changes of whole traces.
+// points and segments after the question, and layer changes of whole traces and segments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,22 +205,27 @@ TEST_F(TraceEdits, WholeTraceLayerChangeUnderATConnectionLeavesAViaThere) {
 // Tear drops on both pins of the VIN trace and on R4.1 toward a stub of
 // its own: each deletion takes the drops of the segments it removes (a
 // point's two segments become one that no drop was made for), a layer
-// change of the whole trace those of the side it leaves, and each keeps
+// change those of the side its segments leave (the whole trace, one
+// segment, or the segment behind a vertex being moved), and each keeps
 // every other, the stub's at the same pad too.
 TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
+  enum Edit { kDelete, kTraceSide, kSegmentSide, kMovedVertexSide };
   struct Case {
     const char* name;
+    Edit edit;
     int16_t option;
-    const char* question;   // none: the whole trace to the other side instead
+    const char* question;
     int at;                 // the click: 0 between the bends, 1 on the upper bend, 2 on the last segment
     std::vector<int> kept;  // 0 the stub's, 1 R4.1's toward the trace, 2 R5.1's
   };
   const std::vector<Case> cases = {
-      {"whole", 0, "Delete whole Trace", 0, {0}},
-      {"segment", 1, "Delete Trace Segment", 2, {0, 1}},
-      {"point", 2, "Delete Trace Point", 1, {0, 2}},
-      {"free points", 3, "Delete Free Trace Points", 0, {0}},
-      {"whole trace to the other side", -1, nullptr, 0, {0}},
+      {"whole", kDelete, 0, "Delete whole Trace", 0, {0}},
+      {"segment", kDelete, 1, "Delete Trace Segment", 2, {0, 1}},
+      {"point", kDelete, 2, "Delete Trace Point", 1, {0, 2}},
+      {"free points", kDelete, 3, "Delete Free Trace Points", 0, {0}},
+      {"whole trace to the other side", kTraceSide, 0, nullptr, 0, {0}},
+      {"last segment to the other side", kSegmentSide, 0, nullptr, 2, {0, 1}},
+      {"first segment to the other side while its bend moves", kMovedVertexSide, 0, nullptr, 1, {0, 2}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -259,15 +264,31 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
     ASSERT_EQ(drops(), (std::vector<int>{0, 1, 2}));
     const std::pair<int32_t, int32_t> at[] = {
         {kBendX, (kUpperY + kLowerY) / 2}, {kBendX, kUpperY}, {(kBendX + r5.x) / 2, (kLowerY + r5.y) / 2}};
-    if (k.question != nullptr) {
-      Delete(k.option, true, k.question, at[k.at].first, at[k.at].second);
-    } else {
-      Function(7);
-      Option(0);
-      Click(at[k.at].first, at[k.at].second);
-      ASSERT_EQ(Record(vin_, 1).layer, 29);
+    const auto [x, y] = at[k.at];
+    switch (k.edit) {
+      case kDelete: Delete(k.option, true, k.question, x, y); break;
+      case kTraceSide:
+      case kSegmentSide:
+        Function(7);
+        if (k.edit == kTraceSide) Option(0);
+        Click(x, y);
+        ASSERT_EQ(Record(vin_, 1).layer, k.edit == kTraceSide ? 29 : 2);
+        ASSERT_EQ(Record(vin_, 3).layer, 29);
+        break;
+      case kMovedVertexSide:
+        Function(4);
+        Click(x, y);
+        ASSERT_EQ(layed::Command().CommandState, 34);
+        // The pointer lands on a pixel beside the bend: the bend held at
+        // its place, where the drops were made.
+        ASSERT_EQ(O_ChangePosition(T_BendPoint(Record(vin_, 2).ref), kBendX, kUpperY), 1);
+        Option(5);
+        ASSERT_EQ(Record(vin_, 1).layer, 29);
+        ASSERT_EQ(Record(vin_, 3).layer, 2);
+        break;
     }
     EXPECT_EQ(drops(), k.kept);
+    if (layed::Command().CommandState != 0) U().Key(27);
     TearDown();
     SetUp();
   }
