@@ -39,15 +39,24 @@ int32_t EntryCount(int32_t packageId) {
   return S_ReadSymbol(packageId, r) != 0 ? r.entryCount : 0;
 }
 
-// The nodes and trace ends of the pins above the new package's count.
+// The trace ends on the pins above the new package's count become free
+// points where those pads are, before the package changes: after it the
+// pins have no place, and the ends would go to the board's origin.
+void FreeTraceEndsAbove(int32_t id, int32_t newPackage, int32_t oldCount) {
+  SymbolRecord package;
+  if (S_ReadSymbol(newPackage, package) == 0 || package.entryCount >= oldCount) return;
+  N_SetNodeView(kLayoutView);
+  for (int32_t entry = package.entryCount + 1; entry <= oldCount; ++entry)
+    T_MaskNodeRecords(id, entry, kDropped, kDropped, kDropped, kDropped, 0, 0);
+  DetachNodeRecords(0, 0, kDropped);
+}
+
+// The nodes of the pins above the new package's count.
 void DropPinsAbove(int32_t id, int32_t newCount, int32_t oldCount) {
   if (newCount >= oldCount) return;
   N_SetNodeView(kLayoutView);
-  for (int32_t entry = newCount + 1; entry <= oldCount; ++entry) {
-    T_MaskNodeRecords(id, entry, kDropped, kDropped, kDropped, kDropped, 0, 0);
+  for (int32_t entry = newCount + 1; entry <= oldCount; ++entry)
     N_MaskCompNodes(id, entry, kDropped, kDropped, kDropped, kDropped);
-  }
-  DetachNodeRecords(0, 0, kDropped);
   DeleteMarkedNodes(kLayoutView, 0, 0, kDropped);
 }
 
@@ -202,6 +211,7 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   EraseComponent(id);
   ListAffectedTraces(0, kKept);
   CloseView();
+  FreeTraceEndsAbove(id, info.packageId, EntryCount(oldInfo.packageId));
   // The new package may put a pin elsewhere: the trace ends there follow
   // their nodes, and arcs beside them are kept on their circle.
   const std::vector<ArcEnds> arcs = ReadComponentArcs(id);

@@ -1,10 +1,12 @@
 // The part or package of a placed component exchanged through the library
 // dialog's answer: surviving gates keep their identity and place, the
 // others go with their file objects; pins the new package lacks lose their
-// nodes and trace ends; the component keeps its name and placement.
+// nodes and trace ends, whose copper stays where it was; the component
+// keeps its name and placement.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/design_attach.h"
@@ -139,6 +141,61 @@ TEST_F(ComponentExchange, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFif
     TraceVertexRecord r;
     EXPECT_EQ(T_SearchRecordMaskRef(trace, 1, KRN_REC_NODE, 0, r), 0)
         << "trace " << trace << " still ends on a pin";
+  }
+}
+
+// Traces to the pins a new package lacks lose their pin but keep their
+// copper where it was: their ends stay where the old pads were, not at the
+// board's origin, where the film would draw them across the board.
+struct DroppedPins {
+  const char* oldPart;
+  const char* oldPackage;
+  const char* newPart;
+  const char* newPackage;
+  int32_t firstDropped, lastDropped;
+};
+
+class DroppedPinTraces : public ComponentExchange, public ::testing::WithParamInterface<DroppedPins> {};
+
+INSTANTIATE_TEST_SUITE_P(ComponentExchange, DroppedPinTraces,
+                         ::testing::Values(DroppedPins{"", "P16", "", "P14", 15, 16},
+                                           DroppedPins{"74HC00", "SOIC14", "LM393", "SOIC8", 9, 13}),
+                         [](const auto& info) { return info.param.oldPart[0] == 0 ? "Package" : "Part"; });
+
+TEST_P(DroppedPinTraces, KeepTheirCopperWhereItWas) {
+  const DroppedPins& c = GetParam();
+  Start();
+  MakePackage("P16", 16);
+  MakePackage("P14", 14);
+  AnswerLibraryDialog(c.oldPart, c.oldPackage, "U9");
+  const int32_t u9 = PlaceNew(c.oldPart[0] == 0 ? 1 : 0, 20 * kGrid, 58 * kGrid, "U9");
+  ASSERT_NE(u9, 0);
+  std::vector<std::pair<int32_t, std::vector<std::pair<int32_t, int32_t>>>> traces;
+  for (int32_t k = c.firstDropped; k <= c.lastDropped; ++k) {
+    const int32_t net = N_CreateNet(0, 4, ("D" + std::to_string(k)).c_str());
+    int32_t error = 1, node = 0;
+    layed::CreatePinNode(error, u9, k, net, node);
+    ASSERT_EQ(error, 0) << k;
+    SymbolEntryRecord pin;
+    ASSERT_NE(L_ReadEntry(u9, k, pin), 0);
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    ASSERT_NE(
+        T_InsertRecord(trace, 0, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, pin.x, pin.y + 1000000), 2, 25400),
+        0);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_NODE | 1, node, 2, 25400), 0);
+    traces.push_back({trace, {{pin.x, pin.y + 1000000}, {pin.x, pin.y}}});
+  }
+
+  ASSERT_NO_FATAL_FAILURE(Exchange(u9, c.newPart, c.newPackage));
+
+  for (const auto& [trace, points] : traces) {
+    std::vector<std::pair<int32_t, int32_t>> now;
+    TraceVertexRecord r;
+    for (int32_t i = 1; T_ReadRecord(trace, i, r) == 1; ++i) {
+      EXPECT_NE(r.Kind(), KRN_REC_NODE) << "trace " << trace << " still ends on a pin";
+      now.emplace_back(r.x, r.y);
+    }
+    EXPECT_EQ(now, points) << "trace " << trace;
   }
 }
 
