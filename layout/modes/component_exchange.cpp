@@ -203,7 +203,9 @@ void ChangeComponentPartOrPackage(int32_t& error) {
     return;
   }
   if (WindowHooks().restoreViewFromCopyOnTop) WindowHooks().restoreViewFromCopyOnTop();
+  // The dialog leaves the info as for a new component: it is this one's.
   ComponentInfoRecord& info = s.currentComponentInfo;
+  info.id = id;
   info.name = oldInfo.name;
   o.CurrentComponentName = frame::GetFirstWord(info.name.view());
   const std::string& componentName = o.CurrentComponentName;

@@ -1,8 +1,9 @@
 // The part or package of a placed component exchanged through the library
 // dialog's answer: surviving gates keep their identity and place, the
 // others go with their file objects; pins the new package lacks lose their
-// nodes and trace ends, whose copper stays where it was; the component
-// keeps its name and placement.
+// nodes and trace ends, whose copper stays where it was; a part assigned to
+// a package-only component joins its supply pins to their nets; the
+// component keeps its name and placement.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +12,9 @@
 
 #include "frame/design_attach.h"
 #include "layout/data/nets.h"
+#include "layout/dialogs/layicmpd.h"
 #include "layout/editing/command_state.h"
+#include "platform/runtime/user/user.h"
 #include "tests/layout/modes/components_fixture.h"
 #include "tests/layout/modes/half_circle_trace.h"
 #include "tests/platform/kernel/design_builders.h"
@@ -142,6 +145,49 @@ TEST_F(ComponentExchange, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFif
     EXPECT_EQ(T_SearchRecordMaskRef(trace, 1, KRN_REC_NODE, 0, r), 0)
         << "trace " << trace << " still ends on a pin";
   }
+}
+
+// A package-only component given a part through the part library dialog
+// (option 0 down): the part's supply pins join their supply nets and a net
+// already on a gate pin learns that gate's pin.
+TEST_F(ComponentExchange, APartAssignedThroughTheDialogJoinsItsPinsToTheirNets) {
+  Start();
+  const auto dialogs = layed::LibraryDialog().show;
+  AnswerLibraryDialog("", "SOIC8", "U9");
+  const int32_t u9 = PlaceNew(1, 20 * kGrid, 58 * kGrid, "U9");
+  ASSERT_NE(u9, 0);
+  const int32_t out = N_CreateNet(0, 4, "OUT");
+  int32_t error = 1, node = 0;
+  layed::CreatePinNode(error, u9, 1, out, node);
+  ASSERT_EQ(error, 0);
+  layed::LibraryDialog().show = dialogs;
+  rt::TheUser().OnShown("LAYICMPD", [](rt::Form& f) {
+    auto& d = static_cast<layed::LAYICMPD&>(f);
+    rt::TheUser().GridClick(d.F_Libs, 2, 1);
+    rt::TheUser().Choose(d.F_BrowseList(0), "LM393");
+    rt::TheUser().Click(d.F_Accept);
+  });
+  Function(2);
+  Option(0);
+  SymbolEntryRecord pin;
+  ASSERT_NE(L_ReadEntry(u9, 1, pin), 0);
+  ClickBoard(pin.x, pin.y);
+
+  const LayoutComponentRecord after = Read(u9);
+  ASSERT_NE(after.partId, 0);
+  EXPECT_EQ(after.partId, OM_FindName(DB_DeviceMap(), "LM393"));
+  ASSERT_EQ(after.gateCount, 2);
+  N_SetNodeView(1);
+  for (const auto& [entry, name] : {std::pair{8, "VDD"}, {4, "GND"}, {1, "OUT"}}) {
+    int32_t net = 0;
+    EXPECT_NE(N_FindCompEntry(u9, entry, net), 0) << "pin " << entry;
+    EXPECT_NE(net, 0) << "pin " << entry;
+    EXPECT_EQ(net, OM_FindName(DB_NetMap(), name)) << "pin " << entry;
+  }
+  NodeRecord r;
+  ASSERT_NE(N_ReadNode(out, node, r), 0);
+  EXPECT_EQ(r.schComponentId, L_GetSchCompId(u9, 1)) << "the output's gate";
+  EXPECT_NE(r.schEntry, 0);
 }
 
 // Traces to the pins a new package lacks lose their pin but keep their

@@ -98,6 +98,7 @@ class ComponentsMode : public EditorTest {
       std::string source;
       layed::ComponentInfoRecord& info = layed::Components().currentComponentInfo;
       std::vector<layed::GateInfoRecord>& rows = layed::Components().gateInfoList;
+      info.id = 0;
       rows.assign(1, layed::GateInfoRecord{});
       info.partId = 0;
       info.gateCount = 0;
