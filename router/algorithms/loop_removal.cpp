@@ -192,7 +192,8 @@ class Chain {
     const int32_t v = tail_ ? s_.InsertVertexAfter(tail_, x, y, via, width, layer) : s_.AllocVertex();
     if (!v) return false;
     if (!tail_) {
-      s_[v] = Vertex{x, y, static_cast<uint8_t>(via), 0, static_cast<uint8_t>(layer), 0, width, 0, 0, 0, 0};
+      s_[v] = Vertex{x, y, static_cast<uint8_t>(via), 0, static_cast<uint8_t>(layer), 0, width, 0, 0,
+                     0, 0, s_.LayingClearance()};
       head_ = v;
     }
     tail_ = v;

@@ -294,7 +294,8 @@ class StepDetour {
     if (!r_.detourHead) {
       pv = store.AllocVertex();
       if (!pv) return false;
-      store[pv] = Vertex{p.x, p.y, 0, kVertexNew, static_cast<uint8_t>(layer_), 0, w_, 0, 0, 0, 0};
+      store[pv] = Vertex{p.x, p.y, 0, kVertexNew, static_cast<uint8_t>(layer_), 0, w_,
+                         0,   0,   0, 0,          store.LayingClearance()};
       r_.detourHead = pv;
     } else {
       pv = store.InsertVertexAfter(r_.detourTail, p.x, p.y, 0, w_, layer_);

@@ -58,7 +58,7 @@ struct Engine {
   Table<int32_t> padStackMap;
   Table<ViaTypeEntry> viaTypes;
 
-  VertexStore vertices{error};
+  VertexStore vertices{error, &params.clearance};
   PathJournal journal;  // of the optimisation's trial
   BucketGrid grid{error};
 

@@ -15,7 +15,7 @@ bool Fixed(const NodeEntry& pin) { return (pin.flags & kNodeFixed) != 0; }
 // list, every other field zero.
 void VertexStore::ChainFree(int32_t first, int32_t last) {
   for (int32_t i = first; i <= last; ++i)
-    table_[i] = Vertex{0, 0, 0, 0, 0, 0, 0, i < last ? i + 1 : 0, 0, 0, 0};
+    table_[i] = Vertex{0, 0, 0, 0, 0, 0, 0, i < last ? i + 1 : 0, 0, 0, 0, 0};
 }
 
 bool VertexStore::GrowStore() {
@@ -103,6 +103,7 @@ int32_t VertexStore::AllocVertex() {
   // Vertices freed as whole paths keep their old fields; a new vertex starts
   // clean so that no stale link survives into preloading or write-back.
   table_[v] = Vertex{};
+  table_[v].clearance = LayingClearance();
   return v;
 }
 
@@ -170,6 +171,7 @@ int32_t VertexStore::NewChain(const std::vector<Vertex>& values) {
     made.zeroWidth = x.zeroWidth;
     made.linkVertex = x.linkVertex;
     made.linkPiece = x.linkPiece;
+    made.clearance = x.clearance;
     LinkBetween(last, v, 0);
     if (!head) head = v;
     last = v;

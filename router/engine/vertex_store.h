@@ -28,6 +28,9 @@ struct Vertex {
   int32_t width;      // width of the segment leaving this vertex
   int32_t next, prev;
   int32_t linkVertex, linkPiece;
+  // Clearance the segment leaving this vertex was laid at; 0 for copper the
+  // engine took over from the design as it was drawn.
+  int32_t clearance;
 };
 
 enum VertexFlag : uint8_t {
@@ -52,7 +55,9 @@ int64_t SegmentLength(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // entries, which the path operations take.
 class VertexStore {
  public:
-  explicit VertexStore(ErrorState& error) : error_(error) {}
+  // New vertices are laid at the clearance `laying` points to (none when
+  // null).
+  explicit VertexStore(ErrorState& error, const int32_t* laying = nullptr) : error_(error), laying_(laying) {}
   VertexStore(const VertexStore&) = delete;
   VertexStore& operator=(const VertexStore&) = delete;
 
@@ -67,6 +72,11 @@ class VertexStore {
   int32_t FreeHead() const { return freeHead_; }
   Vertex& operator[](int32_t v) const { return table_[v]; }
 
+  // The clearance new vertices are laid at, 0 when none.
+  int32_t LayingClearance() const { return laying_ && *laying_ > 0 ? *laying_ : 0; }
+  const int32_t* Laying() const { return laying_; }
+  void SetLaying(const int32_t* laying) { laying_ = laying; }
+
   int32_t AllocVertex();
   void FreeVertex(int32_t v);
   void FreePinPath(NodeEntry& pin);
@@ -78,8 +88,8 @@ class VertexStore {
   std::vector<Vertex> CommittedValues(int32_t first) const;
   // The chain's live vertices as values, as a commit would leave them.
   std::vector<Vertex> LiveValues(int32_t first) const;
-  // A committed chain of the values (their protection, zero-width mark and
-  // kernel links kept); its head, or 0 (nothing held) when the store is
+  // A committed chain of the values (their protection, zero-width mark,
+  // kernel links and clearance kept); its head, or 0 (nothing held) when the store is
   // full or there are no values.
   int32_t NewChain(const std::vector<Vertex>& values);
 
@@ -124,11 +134,26 @@ class VertexStore {
   bool AllMovedPaths(const Table<NodeEntry>& nodes, int32_t pin, F f) const;
 
   ErrorState& error_;
+  const int32_t* laying_;
   Table<Vertex> table_;
   int32_t freeHead_ = 0;
   int32_t blocks_ = 1;
   int32_t movedCount_ = 0;
   std::array<int32_t, kMovedPinsCapacity> movedPins_{};
+};
+
+// While it lives, the store lays new vertices at no clearance: copper read
+// from the design was laid by no routing of the engine.
+class CopperTakenOver {
+ public:
+  explicit CopperTakenOver(VertexStore& s) : s_(s), kept_(s.Laying()) { s.SetLaying(nullptr); }
+  ~CopperTakenOver() { s_.SetLaying(kept_); }
+  CopperTakenOver(const CopperTakenOver&) = delete;
+  CopperTakenOver& operator=(const CopperTakenOver&) = delete;
+
+ private:
+  VertexStore& s_;
+  const int32_t* kept_;
 };
 
 }  // namespace lrt

@@ -325,13 +325,24 @@ class WriteBack {
   bool IsVia(const Vertex& v, int32_t net) const { return v.viaType && !drilledPins_.count({net, v.x, v.y}); }
   int32_t RecordKind(const Vertex& v, int32_t net) const { return IsVia(v, net) ? kRecordVia : kRecordBend; }
 
-  // The net's own clearance, else the engine's that it was routed at.
-  int32_t NetGap(int32_t net) const {
+  // The gap of copper laid at the clearance: that clearance, never below
+  // the net's own (the routing kept the larger of the two). Copper taken
+  // over as drawn keeps the net's own, else the engine's, else the design's
+  // default.
+  int32_t LaidGap(int32_t net, int32_t laid) const {
+    if (laid > 0) return std::max(laid, e_.nets[net].clearance);
     if (e_.nets[net].clearance) return e_.nets[net].clearance;
     if (e_.params.clearance > 0) return e_.params.clearance;
     const auto* table = static_cast<const int32_t*>(E_SysTable(10));
     return table ? table[0] : 0;
   }
+  // The gap of a record at vertex v: its segment's, the one leaving v, at
+  // the path's end the one reaching it.
+  int32_t GapAt(int32_t net, int32_t v) const {
+    const Vertex& x = vs_[v];
+    return LaidGap(net, x.next || !x.prev ? x.clearance : vs_[x.prev].clearance);
+  }
+  int32_t GapReaching(int32_t net, int32_t v) const { return LaidGap(net, vs_[vs_[v].prev].clearance); }
 
   // The point one width before `to` on the axis-parallel segment from `from`.
   static Point WidthBefore(const Vertex& from, const Vertex& to, int32_t width) {
@@ -385,17 +396,18 @@ class WriteBack {
       if (!n.net || !n.fanoutPath) continue;
       bool innerVia = false;
       for (int32_t v = n.fanoutPath; V(v).next; v = V(v).next) innerVia = innerVia || V(v).viaType;
-      const int32_t gap = innerVia ? NetGap(n.net) : 0;
+      const auto gap = [&](int32_t v) { return innerVia ? GapAt(n.net, v) : 0; };
       const int32_t trace = NewTrace(n.net);
       if (!trace) return false;
       const Vertex& head = V(n.fanoutPath);
-      const bool ok = Copper(node) ? InsertBend(trace, head.x, head.y, head.layer, WrittenWidth(head), gap)
-                                   : InsertPin(trace, node, head.layer, WrittenWidth(head), gap);
+      const bool ok =
+          Copper(node) ? InsertBend(trace, head.x, head.y, head.layer, WrittenWidth(head), gap(n.fanoutPath))
+                       : InsertPin(trace, node, head.layer, WrittenWidth(head), gap(n.fanoutPath));
       if (!ok) return false;
       for (int32_t r = head.next; r; r = V(r).next) {
         const Vertex& v = V(r);
         writtenSegments_.insert(KeyOf(n.net, V(r).prev, r));
-        if (!InsertInner(trace, v, n.net, gap)) return false;
+        if (!InsertInner(trace, v, n.net, gap(r))) return false;
         const int32_t next = v.next;
         if (!v.viaType && next && !V(next).next && NeedsEndPoint(v, V(next))) {
           const Point p = WidthBefore(v, V(next), v.width);
@@ -462,7 +474,7 @@ class WriteBack {
         v = w;
         continue;
       }
-      if (beyond) V(v).width = V(w).width, V(v).zeroWidth = V(w).zeroWidth;
+      if (beyond) V(v).width = V(w).width, V(v).zeroWidth = V(w).zeroWidth, V(v).clearance = V(w).clearance;
       vs_.RemoveVertex(w, e_.nodes[pin]);
       if (V(v).prev) v = V(v).prev;
     }
@@ -596,7 +608,10 @@ class WriteBack {
     int32_t after = v;
     for (int32_t u = V(v).next; u && u != w && Along(s0, V(u)) <= Along(s0, p); u = V(u).next) after = u;
     const int32_t n = vs_.InsertVertexAfter(after, p.x, p.y, 0, s0.width, s0.layer);
-    if (n) V(n).flags |= kJunctionInserted;
+    if (n) {
+      V(n).flags |= kJunctionInserted;
+      V(n).clearance = s0.clearance;  // one segment still
+    }
     return n;
   }
 
@@ -755,7 +770,7 @@ class WriteBack {
   // bend point or via an earlier trace wrote there.
   bool WriteRun(int32_t a, int32_t f, int32_t last, bool head, bool tail) {
     const NodeEntry& n = e_.nodes[a];
-    const int32_t gap = NetGap(n.net);
+    const int32_t gap = GapAt(n.net, f);
     const int32_t trace = NewTrace(n.net);
     if (!trace) return false;
     const bool partnerCopper = e_.nodes.Has(n.partner) && Copper(n.partner);
@@ -783,12 +798,13 @@ class WriteBack {
     int32_t t = V(f).next;
     for (; t && t != last && V(t).next; t = V(t).next) {
       Vertex& tv = V(t);
+      const int32_t tGap = GapAt(n.net, t);
       if ((tv.flags & kJunction) && (tv.flags & kJunctionWritten)) {
         if (!Insert(trace, {tv.x, tv.y}, RecordKind(tv, n.net), tv.linkVertex, tv.layer, WrittenWidth(tv),
-                    gap))
+                    tGap))
           return false;
       } else if (const int32_t pin = PinUnder(tv, n.net)) {
-        if (!InsertPin(trace, pin, tv.layer, WrittenWidth(tv), gap)) return false;
+        if (!InsertPin(trace, pin, tv.layer, WrittenWidth(tv), tGap)) return false;
       } else {
         const int32_t id = NewObject(tv, n.net);
         if (!id) return false;
@@ -796,7 +812,7 @@ class WriteBack {
           tv.linkVertex = id;
           ShareJunctionId(n.net, t);
         }
-        if (!Insert(trace, {tv.x, tv.y}, RecordKind(tv, n.net), id, tv.layer, WrittenWidth(tv), gap))
+        if (!Insert(trace, {tv.x, tv.y}, RecordKind(tv, n.net), id, tv.layer, WrittenWidth(tv), tGap))
           return false;
       }
       const int32_t next = tv.next;
@@ -807,13 +823,14 @@ class WriteBack {
     }
     if (!t) return true;
     const Vertex& tv = V(t);
+    const int32_t endGap = GapReaching(n.net, t);
     if (tail && partnerCopper) {
-      const int32_t endGap = (e_.nodes[n.partner].flags & kNodeAreaOutlinePoint) ? 0 : gap;
-      return InsertBend(trace, tv.x, tv.y, tv.layer, WrittenWidth(tv), endGap);
+      const bool areaPoint = (e_.nodes[n.partner].flags & kNodeAreaOutlinePoint) != 0;
+      return InsertBend(trace, tv.x, tv.y, tv.layer, WrittenWidth(tv), areaPoint ? 0 : endGap);
     }
     if (tv.next)
-      return Insert(trace, Joint(t, n.net, tv.layer), {tv.x, tv.y}, tv.layer, WrittenWidth(tv), gap);
-    return InsertPin(trace, n.partner, tv.layer, WrittenWidth(tv), gap);
+      return Insert(trace, Joint(t, n.net, tv.layer), {tv.x, tv.y}, tv.layer, WrittenWidth(tv), endGap);
+    return InsertPin(trace, n.partner, tv.layer, WrittenWidth(tv), endGap);
   }
 
   Engine& e_;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
+#include "router/strategies/dialogs/rtclrn.h"
+#include "router/strategies/rtstrgsl.h"
+#include "router/strategies/strategy_lines.h"
+#include "router/strategies/strategy_record.h"
 #include "tests/router/engine/copper_counts.h"
 #include "tests/router/frontend/router_window_fixture.h"
 #include "tests/router/saved_design_check.h"
@@ -92,6 +97,78 @@ TEST_F(RouterSaves, EverySaveHoldsTheEnginesCopperOnce) {
     EXPECT_EQ(saved.Once(), afresh.Once());
     EXPECT_GT(saved.Written().vias, 0);
   }
+}
+
+// A strategy's SETUP routes at its own clearance while the window's comes
+// back after the run: each saved trace carries the clearance its copper was
+// routed at, and the copper keeps the clearance its labels give.
+TEST_F(RouterSaves, TheSavedCopperCarriesTheClearanceItWasRoutedAt) {
+  constexpr int32_t kMil = 2540;
+  const struct {
+    const char* window;  // typed in mm
+    int32_t windowUnits, setupMils;
+  } cases[] = {{"0.3", 30000, 8}, {"0.2", 20000, 12}};
+  const layrt::RouterSettings kept = layrt::Settings();  // they outlive the window
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    ASSERT_TRUE(Start("VELMORA"));
+    LoadBoard();
+    U().ClickMenu(W().M_Mm);
+    U().OnShown("RTCLRN", [&](rt::Form& f) {
+      auto& d = static_cast<layrt::RTCLRN&>(f);
+      U().SetText(d.LaClearance, c.window);
+      U().Click(d.BuAccept);
+    });
+    Press(0, 1);
+    ASSERT_EQ(layrt::Settings().clearance, c.windowUnits);
+
+    std::vector<std::string> lines;
+    for (int32_t code :
+         {layrt::kStrategySetup, layrt::kStrategyRoute, layrt::kStrategyTest, layrt::kStrategyCleanUp})
+      for (const std::string& line : layrt::NewCommandLines(code, true)) lines.push_back(line);
+    lines.emplace_back("END");
+    std::vector<int32_t> words = layrt::StrategyWordsOfLines(lines, {});
+    ASSERT_EQ(words[1], layrt::kStrategySetup);
+    words[6] = c.setupMils;  // the SETUP's clearance
+    ASSERT_TRUE(layrt::StoreStrategy("SETUP", words));
+    U().OnShown("RTSTRGSL", [](rt::Form& f) {
+      auto& m = static_cast<layrt::RTSTRGSL&>(f);
+      U().Choose(m.List_Batch, "SETUP");
+      U().Click(m.ComBut_Run);
+    });
+    Boxes();
+    U().ClickMenu(W().M_Strategy);
+    ASSERT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
+    ASSERT_EQ(layrt::Settings().clearance, c.windowUnits);
+    ASSERT_GT(Pairs()[1], 0);
+    Save();
+
+    // Every gap the save wrote is the routed clearance (0 where a record
+    // keeps none).
+    const int32_t routed = c.setupMils * kMil;
+    std::map<int32_t, int32_t> gaps;  // gap -> records
+    int32_t cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t id; (id = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+      TraceRecord t{};
+      ASSERT_EQ(T_ReadTrace(id, t), 1);
+      for (int32_t i = 1; id > 0 && i <= t.recordCount; ++i) {
+        TraceVertexRecord r{};
+        ASSERT_EQ(T_ReadRecord(id, i, r), 1);
+        if (!r.IsArc()) ++gaps[r.gap];
+      }
+    }
+    gaps.erase(0);
+    ASSERT_EQ(gaps.size(), 1u) << gaps.rbegin()->first;
+    EXPECT_EQ(gaps.begin()->first, routed);
+    // Read apart from the engine at the labelled clearance: no two nets
+    // closer.
+    const saved_design::Report check = saved_design::CheckSavedDesign(gaps.rbegin()->first);
+    EXPECT_TRUE(check.violations.empty()) << check.violations.size() << " violations\n" << check.Describe();
+    Send("QRTLAYRT,EX");
+    KRN_ResetForTests();
+    ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+  }
+  layrt::Settings() = kept;
 }
 
 // A blind via the save re-creates keeps its mask, through the window's save
