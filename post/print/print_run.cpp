@@ -1,6 +1,5 @@
 // The scheduler's run loop and the print routine of each job kind.
 #include <cstdlib>
-#include <optional>
 
 #include "frame/file_routines.h"
 #include "frame/input_box.h"
@@ -22,7 +21,6 @@
 #include "post/services/file_helpers.h"
 #include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
-#include "post/services/paper_colours.h"
 
 namespace layps {
 
@@ -187,8 +185,6 @@ int32_t POSTPTSH::PrintLayoutJob(PrintJobRecord& job) {
 
 void POSTPTSH::DrawLayoutSheet(const PrintJobRecord& job, int32_t layer, int32_t viewFlags, int32_t mono) {
   const int32_t print = LayoutDrawing().printBit;
-  std::optional<PaperLayerColours> paper;
-  if (mono == 0) paper.emplace();
   layed::DrawBackgroundAndOutline(mono != 0 ? Colours().item : 93, print | viewFlags);
   if (layed::DrawingCancelled()) return;
   G_SetDrawMode(print | viewFlags | mono | 4);

@@ -4,7 +4,6 @@
 // printer set-up and the print scheduler.
 #include <algorithm>
 #include <functional>
-#include <optional>
 
 #include "frame/app_registry.h"
 #include "frame/file_routines.h"
@@ -33,7 +32,6 @@
 #include "post/services/file_helpers.h"
 #include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
-#include "post/services/paper_colours.h"
 #include "post/window/artwork_display.h"
 #include "post/window/postmain.h"
 #include "post/window/template_drawing.h"
@@ -208,8 +206,6 @@ void POSTMAIN::PrintDimsNotes() {
   const int32_t drawMode = layed::View().drawFlags;
   RunPrintJob(a.x1, a.y1, a.x2, a.y2, drawMode | 4, M("Dims/Notes Printout (<F10> to Cancel)", "15185"),
               M("Dims/Notes Printout ... (<F10> to Cancel)", "15186"), [this, drawMode] {
-                std::optional<PaperLayerColours> paper;
-                if ((DisplayMode & 8) == 0) paper.emplace();
                 G_SetDrawMode(drawMode | kPrintBit | 4);
                 if (DimensionsShown != 0)
                   DrawSymbolAtPosition(SpecialSymbols().boardDimensions, 0, 0, 0, 0, 1, 1);

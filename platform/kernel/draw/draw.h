@@ -70,7 +70,8 @@ COLORREF Background();
 COLORREF ShapeColour(int32_t code);
 // Layer n shown in system table 11.
 bool LayerShown(int32_t layer);
-// The colour code of layer n (system table 2).
+// The colour code layer n's objects draw in: its code in system table 2, on
+// a printer page the inverse code when that colour is nearly white.
 int32_t LayerColourCode(int32_t layer);
 
 // The layer a layout item shows on under t (31 - n on a mirrored placement),

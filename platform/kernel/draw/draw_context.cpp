@@ -107,9 +107,24 @@ COLORREF ResolveColour(int32_t code) {
   return c >= 128 ? colour ^ 0xFFFFFFu : colour;
 }
 
-COLORREF Background() {
+namespace {
+
+bool OnPrinterPage() {
   const Context* c = Current();
-  if (c != nullptr && rt::gdi::SurfaceKind(c->hdc) == rt::gdi::kPrinterPage) return 0xFFFFFF;
+  return c != nullptr && rt::gdi::SurfaceKind(c->hdc) == rt::gdi::kPrinterPage;
+}
+
+// Each of red, green and blue at least 0xE0: too pale to see on white paper.
+bool NearlyWhite(COLORREF colour) {
+  for (int32_t shift : {0, 8, 16})
+    if ((colour >> shift & 0xFFu) < 0xE0u) return false;
+  return true;
+}
+
+}  // namespace
+
+COLORREF Background() {
+  if (OnPrinterPage()) return 0xFFFFFF;
   return ResolveColour(63);
 }
 
@@ -125,7 +140,13 @@ bool LayerShown(int32_t layer) {
   return (bits >> layer & 1u) != 0;
 }
 
-int32_t LayerColourCode(int32_t layer) { return Table(2)[layer & 31]; }
+int32_t LayerColourCode(int32_t layer) {
+  const int32_t code = Table(2)[layer & 31];
+  // Layer colours are chosen for the screen's dark background; on paper a
+  // nearly white layer would vanish, so it prints in its inverse colour.
+  if (OnPrinterPage() && NearlyWhite(ResolveColour(code))) return code ^ 128;
+  return code;
+}
 
 int32_t PixelWidth(int32_t width, int32_t zoom) {
   if (zoom < 1) zoom = 1;
