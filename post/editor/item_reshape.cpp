@@ -41,8 +41,12 @@ void TrackItemReshape(int16_t shift, int32_t& x, int32_t& y) {
   };
   if (OptionDown(10)) {
     layed::Command().EndRequest = -1;
-    item = e.savedItem;
-    e.currentText = e.savedText;
+    // A text's pick keeps its text record only: the saved item is another
+    // item's, picked before it.
+    if (item.kind == kText)
+      e.currentText = e.savedText;
+    else
+      item = e.savedItem;
     SetOption(10, false);
     writeBack();
     return;

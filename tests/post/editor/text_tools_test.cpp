@@ -223,6 +223,31 @@ TEST_F(TextTools, ATextMovedTurnedAndSizedIsPutBackByTheEndButton) {
   EXPECT_EQ(main.EditState, 0);
 }
 
+// The end button of the edit tool puts a text back as it was picked, also
+// after another item was edited before it.
+TEST_F(TextTools, TheEditToolsEndButtonPutsATextBackAfterAnItemWasEdited) {
+  layps::POSTMAIN& main = StartNotes();
+  const int32_t index = AddText(70 * kMm, 40 * kMm, "AB", 2 | 0x60);
+  const ItemRecord rectangle = ReadItem(symbol_, 1);
+  const Text picked = ReadText(index);
+  const auto fields = [](const ItemRecord& r) {
+    return std::vector<int32_t>(
+        {r.kind, r.x, r.y, r.layerByte, r.link, r.width, r.gap, r.rotation, r.shape1, r.shape2});
+  };
+  UseTool(main, 4);
+  for (const auto& [x, y] : {std::pair(30 * kMm, 22 * kMm), std::pair(70 * kMm, 40 * kMm)}) {
+    Click(main, x, y);
+    ASSERT_EQ(main.EditState, 26);
+    Move(main, x + 6 * kMm, y + 5 * kMm, 1);
+    main.F_OST(10).SetValue(true);
+    EXPECT_EQ(main.EditState, 0);
+  }
+  EXPECT_EQ(fields(ReadItem(symbol_, 1)), fields(rectangle));
+  const Text back = ReadText(index);
+  EXPECT_EQ(fields(back.r), fields(picked.r));
+  EXPECT_EQ(back.text, "AB");
+}
+
 TEST_F(TextTools, AnEditedTextIsReplacedByItsBlockFromItsOwnPlace) {
   layps::POSTMAIN& main = StartNotes();
   const int32_t index = AddText(40 * kMm, 40 * kMm, "OLD", 2 | 0x60);
