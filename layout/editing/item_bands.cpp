@@ -314,12 +314,16 @@ void DragPourArea(int32_t flags, int32_t x, int32_t y) {
     }
     cross = PointAlong(px, py, g, frame::GetVectorLength(x - px, y - py));
     // Pointing turns the outline as read to the angle; the quarter turn
-    // turns the current one.
-    const std::vector<PolygonVertexRecord> from = pointing ? edit.savedPolylinePoints : points;
-    for (size_t i = 0; i < points.size() && i < from.size(); ++i) {
-      const double d = frame::GetVectorLength(from[i].x - px, from[i].y - py);
+    // turns the current one. Each vertex keeps its distance and direction
+    // from the pivot of the outline it is taken from, which the pointer
+    // may have moved away since.
+    const std::vector<PolygonVertexRecord> from =
+        pointing && edit.savedPolylinePoints.size() == points.size() ? edit.savedPolylinePoints : points;
+    const double fx = from[picked].x, fy = from[picked].y;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const double d = frame::GetVectorLength(from[i].x - fx, from[i].y - fy);
       if (d <= 0) continue;
-      const double a = frame::GetVectorAngle(from[i].x - px, from[i].y - py);
+      const double a = frame::GetVectorAngle(from[i].x - fx, from[i].y - fy);
       points[i].x = px + d * std::cos((a + g) * kRadians);
       points[i].y = py + d * std::sin((a + g) * kRadians);
     }

@@ -5,6 +5,7 @@
 // net drawn click by click.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -20,7 +21,7 @@ using nlohmann::json;
 constexpr int kGnd = 2;  // the example's GND net
 
 const std::string kJob = layedtest::ModesJob("copper.qjs");
-const std::vector<std::string> kSaved = {"ARC.QDB", "CIRCLE.QDB", "LINE.QDB", "POUR.QDB"};
+const std::vector<std::string> kSaved = {"ARC.QDB", "CIRCLE.QDB", "LINE.QDB", "POUR.QDB", "TURNED.QDB"};
 
 // The items of the copper symbol.
 json CopperItems(const json& design) {
@@ -38,8 +39,11 @@ class CopperJob : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { saved_ = layedtest::RunSavingJob(layedtest::kHost, kJob, kSaved); }
   void SetUp() override { ASSERT_EQ(saved_.size(), kSaved.size()) << "the job failed"; }
+
+ public:
   static const json& Saved(const std::string& name) { return saved_[name]; }
 
+ private:
   static inline std::map<std::string, json> saved_;
 };
 
@@ -62,21 +66,31 @@ TEST_F(CopperJob, AnArcThroughThreeGridMarkersAndACircleOverTwo) {
   EXPECT_EQ(circles[0]["shape"][0], 635000);
 }
 
-TEST_F(CopperJob, APourAreaOfTheSelectedNetRunsThroughTheClickedPoints) {
+// The saved pour area runs through the corners, closed, on the GND net.
+void ExpectPourArea(const std::string& saved, const std::vector<std::array<long, 2>>& corners) {
   std::vector<json> run;
-  for (const json& i : OfKind(CopperItems(Saved("POUR.QDB")), 1))
+  for (const json& i : OfKind(CopperItems(CopperJob::Saved(saved)), 1))
     if ((i["status"].get<int>() & 0x49) == 0x49) run.push_back(i);
-  ASSERT_EQ(run.size(), 3u) << CopperItems(Saved("POUR.QDB"));
-  const long corners[][2] = {{2540000, 1270000}, {5080000, 1270000}, {5080000, 3810000}};
+  ASSERT_EQ(run.size(), corners.size()) << saved << ": " << CopperItems(CopperJob::Saved(saved));
   for (size_t k = 0; k < run.size(); ++k) {
     EXPECT_EQ(run[k]["link"], kGnd);
-    EXPECT_EQ(run[k]["status"].get<int>() & 0x30, k == 0 ? 0x10 : k == 2 ? 0x20 : 0) << k;
-    EXPECT_EQ(run[k]["x"], corners[k][0]) << k;
-    EXPECT_EQ(run[k]["y"], corners[k][1]) << k;
-    const json& next = run[(k + 1) % 3];
+    EXPECT_EQ(run[k]["status"].get<int>() & 0x30, k == 0 ? 0x10 : k + 1 == run.size() ? 0x20 : 0) << k;
+    EXPECT_EQ(run[k]["x"], corners[k][0]) << saved << " corner " << k;
+    EXPECT_EQ(run[k]["y"], corners[k][1]) << saved << " corner " << k;
+    const json& next = run[(k + 1) % run.size()];
     EXPECT_EQ(run[k]["x"].get<long>() + run[k]["shape"][0].get<long>(), next["x"].get<long>()) << k;
     EXPECT_EQ(run[k]["y"].get<long>() + run[k]["shape"][1].get<long>(), next["y"].get<long>()) << k;
   }
+}
+
+TEST_F(CopperJob, APourAreaOfTheSelectedNetRunsThroughTheClickedPoints) {
+  ExpectPourArea("POUR.QDB", {{2540000, 1270000}, {5080000, 1270000}, {5080000, 3810000}});
+}
+
+// Moved by its first corner to (3810000, 2540000), then turned a quarter
+// about that corner: the area keeps its shape and stands where it was put.
+TEST_F(CopperJob, APourAreaMovedAndThenTurnedTurnsAboutItsNewPlace) {
+  ExpectPourArea("TURNED.QDB", {{3810000, 2540000}, {3810000, 5080000}, {1270000, 5080000}});
 }
 
 // A net command ended by the end button before any move leaves the next
