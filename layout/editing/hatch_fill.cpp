@@ -113,8 +113,11 @@ void CrossRound(const HatchEdgeRecord& e, double sx, double sy, double dx, doubl
                 std::vector<Crossing>& out) {
   const double l2 = dx * dx + dy * dy;
   if (l2 == 0) return;
+  // The foot of the centre on the whole line, as a straight edge is
+  // crossed by the whole line: an arc's centre may lie far outside the
+  // frame, and so the foot beyond the ends of the hatch line, while the arc
+  // itself is crossed inside.
   const double t = (dy * (e.centreY - sy) + dx * (e.centreX - sx)) / l2;
-  if (t < 0 || t > 1) return;
   const double fx = sx + t * dx, fy = sy + t * dy;
   const double d = frame::GetVectorLength(fx - e.centreX, fy - e.centreY);
   if (d >= e.radius) return;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -361,6 +363,69 @@ TEST_F(HatchFill, OutlinesOfArcsAreCoveredAcrossTheirJoints) {
         EXPECT_NEAR((covered[{across, at}]), to - from, 3)
             << c.w << (across ? " across at " : " along at ") << at;
       }
+    while (Count() > 0) OA_Delete(Items(), 1);
+  }
+}
+
+// Circular segments (an arc closed by its chord) whose arc's centre lies
+// outside the frame of the outline, or on its edge, hatched both ways: no
+// line reaches beyond the outline, and at every point inside each family
+// has a line within half the pitch (no wider gap).
+TEST_F(HatchFill, AnArcWhoseCentreLiesOutsideTheFrameIsCrossedToo) {
+  constexpr double kR = 400000, kPitch = 10000;
+  struct Case {
+    int32_t start, sweep;  // 1/1000 degree
+  };
+  for (const Case& c : {Case{300000, 120000}, Case{0, 90000}}) {
+    const double a1 = c.start / 1000.0 * std::numbers::pi / 180,
+                 a2 = (c.start + c.sweep) / 1000.0 * std::numbers::pi / 180;
+    const int32_t x1 = static_cast<int32_t>(std::lround(kR * std::cos(a1))),
+                  y1 = static_cast<int32_t>(std::lround(kR * std::sin(a1))),
+                  x2 = static_cast<int32_t>(std::lround(kR * std::cos(a2))),
+                  y2 = static_cast<int32_t>(std::lround(kR * std::sin(a2)));
+    const int32_t arc = Add(KRN_ITEM_ARC, 0, 0, static_cast<int32_t>(kR), c.start);
+    ItemRecord r = Read(arc);
+    r.shape3 = c.sweep;
+    layed::WriteSymbolItem(Symbol(), arc, r);
+    Add(KRN_ITEM_LINE, x2, y2, x1 - x2, y1 - y2);
+    // Inside the arc's circle and on the arc's side of the chord, by `margin`.
+    const auto inside = [&](double x, double y, double margin) {
+      const double chord = std::hypot(x1 - x2, y1 - y2);
+      const double side = ((x1 - x2) * (y - y2) - (y1 - y2) * (x - x2)) / chord;
+      return std::hypot(x, y) <= kR - margin && side >= margin;
+    };
+    for (const std::set<int32_t>& options : {std::set<int32_t>{1}, std::set<int32_t>{}}) {
+      Hatch("0.1", options);
+      std::map<int32_t, std::vector<ItemRecord>> families;  // level, rising, upright, falling
+      for (const ItemRecord& h : WithFlag(2)) {
+        const double length = std::hypot(h.shape1, h.shape2);
+        for (double t = 0; t <= length; t += 250)
+          ASSERT_TRUE(inside(h.x + h.shape1 * t / length, h.y + h.shape2 * t / length, -3))
+              << "a line from (" << h.x << ", " << h.y << ") leaves the outline of " << c.start;
+        families[h.shape1 == 0                      ? 2
+                 : h.shape2 == 0                    ? 0
+                 : (h.shape2 > 0) == (h.shape1 > 0) ? 1
+                                                    : -1]
+            .push_back(h);
+      }
+      ASSERT_EQ(families.size(), 2u) << c.start << (options.empty() ? " diagonal" : " orthogonal");
+      for (const auto& [slope, lines] : families)
+        for (double x = -kR; x <= kR; x += 5000)
+          for (double y = -kR; y <= kR; y += 5000) {
+            if (!inside(x, y, kPitch)) continue;
+            double nearest = 1e18;
+            for (const ItemRecord& h : lines) {
+              const double dx = h.shape1, dy = h.shape2, l2 = dx * dx + dy * dy;
+              const double t = std::clamp(((x - h.x) * dx + (y - h.y) * dy) / l2, 0.0, 1.0);
+              nearest = std::min(nearest, std::hypot(h.x + t * dx - x, h.y + t * dy - y));
+            }
+            ASSERT_LE(nearest, kPitch / 2 + 2)
+                << "(" << x << ", " << y << ") in the outline of " << c.start << ", family " << slope;
+          }
+      while (!WithFlag(2).empty())
+        for (int32_t k = Count(); k >= 1; --k)
+          if ((Read(k).status & 2) != 0) OA_Delete(Items(), k);
+    }
     while (Count() > 0) OA_Delete(Items(), 1);
   }
 }
