@@ -15,6 +15,7 @@
 #include "layout/data/net_deletion.h"
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
+#include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
@@ -49,6 +50,38 @@ void FreeTraceEndsAbove(int32_t id, int32_t newPackage, int32_t oldCount) {
   for (int32_t entry = package.entryCount + 1; entry <= oldCount; ++entry)
     T_MaskNodeRecords(id, entry, kDropped, kDropped, kDropped, kDropped, 0, 0);
   DetachNodeRecords(0, 0, kDropped);
+}
+
+// A pin's node and the place of its pad.
+struct PinPlace {
+  int32_t net = 0, node = 0, x = 0, y = 0;
+};
+
+std::vector<PinPlace> ReadPinPlaces(int32_t id, int32_t count) {
+  std::vector<PinPlace> places;
+  N_SetNodeView(kLayoutView);
+  for (int32_t entry = 1; entry <= count; ++entry) {
+    PinPlace p;
+    SymbolEntryRecord pad;
+    p.node = N_FindCompEntry(id, entry, p.net);
+    if (p.node == 0 || L_ReadEntry(id, entry, pad) == 0) continue;
+    p.x = pad.x;
+    p.y = pad.y;
+    places.push_back(p);
+  }
+  return places;
+}
+
+// The tear drops of a pin whose node went or whose pad the new package put
+// elsewhere stay where the old pad was, maybe on another net's pad now:
+// they go, to be made anew where the traces end now.
+void DeleteTearDropsOfMovedPins(const std::vector<PinPlace>& before) {
+  N_SetNodeView(kLayoutView);
+  for (const PinPlace& p : before) {
+    NodeRecord n;
+    if (N_ReadNode(p.net, p.node, n) != 0 && n.x == p.x && n.y == p.y) continue;
+    DeleteLinkedItems(SpecialSymbolId(kCopperOffset), p.net, p.node);
+  }
 }
 
 // The nodes of the pins above the new package's count.
@@ -213,6 +246,7 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   EraseComponent(id);
   ListAffectedTraces(0, kKept);
   CloseView();
+  const std::vector<PinPlace> pins = ReadPinPlaces(id, EntryCount(oldInfo.packageId));
   FreeTraceEndsAbove(id, info.packageId, EntryCount(oldInfo.packageId));
   // The new package may put a pin elsewhere: the trace ends there follow
   // their nodes, and arcs beside them are kept on their circle.
@@ -236,6 +270,7 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   N_SetNodeView(kLayoutView);
   N_MaskCompNodes(id, 0, kKept, kKept | 1, kKept, kKept | 1);
   OpenView();
+  DeleteTearDropsOfMovedPins(pins);
   RedrawComponent(id);
   CloseView();
 }

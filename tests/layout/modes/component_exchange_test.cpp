@@ -1,9 +1,10 @@
 // The part or package of a placed component exchanged through the library
 // dialog's answer: surviving gates keep their identity and place, the
 // others go with their file objects; pins the new package lacks lose their
-// nodes and trace ends, whose copper stays where it was; a part assigned to
-// a package-only component joins its supply pins to their nets; the
-// component keeps its name and placement.
+// nodes and trace ends, whose copper stays where it was; the tear drops of
+// pins the new package moves go; a part assigned to a package-only
+// component joins its supply pins to their nets; the component keeps its
+// name and placement.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "frame/design_attach.h"
+#include "layout/data/board.h"
+#include "layout/data/items.h"
 #include "layout/data/nets.h"
 #include "layout/dialogs/layicmpd.h"
 #include "layout/editing/command_state.h"
@@ -18,6 +21,7 @@
 #include "tests/layout/modes/components_fixture.h"
 #include "tests/layout/modes/half_circle_trace.h"
 #include "tests/platform/kernel/design_builders.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -276,6 +280,55 @@ TEST_F(ComponentExchange, AnArcEndingOnAPinThatTheNewPackageMovesStaysOnItsCircl
       << "the end is on the moved pin";
   EXPECT_EQ(std::pair(t.end.x, t.end.y), std::pair(pin.x, pin.y + 508000));
   layedtest::ExpectStillAHalfCircle(t);
+}
+
+// The new package puts pins 2 to 4 elsewhere: their tear drops, left where
+// the old pads were, would lie on another net's pad (pin 3's drop on the
+// new pin 2); they go, and the drop of pin 1, which stays, is kept.
+TEST_F(ComponentExchange, TheTearDropsOfPinsTheNewPackageMovesGo) {
+  Start();
+  MakePackage("P4", 4);
+  MakePackage("P4W", 4, 508000);
+  AnswerLibraryDialog("", "P4", "U9");
+  const int32_t u9 = PlaceNew(1, 20 * kGrid, 58 * kGrid, "U9");
+  ASSERT_NE(u9, 0);
+  const int32_t copper = layed::SpecialSymbolId(layed::kCopperOffset);
+  std::vector<int32_t> nodes(5);
+  for (int32_t k = 1; k <= 4; ++k) {
+    const int32_t net = N_CreateNet(0, 4, ("T" + std::to_string(k)).c_str());
+    int32_t error = 1;
+    layed::CreatePinNode(error, u9, k, net, nodes[k]);
+    ASSERT_EQ(error, 0) << k;
+    // A drop on the pad pointing up, tagged with the pin's node.
+    SymbolEntryRecord pin;
+    ASSERT_NE(L_ReadEntry(u9, k, pin), 0);
+    ItemRecord r;
+    r.kind = KRN_ITEM_TRIANGLE;
+    r.status = 5;
+    r.link = net;
+    r.x = pin.x;
+    r.y = pin.y + 100000;
+    r.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+    r.style = KRN_ITEM_FILLED;
+    r.width = nodes[k];
+    r.shape1 = 40000;
+    r.shape2 = r.shape4 = -100000;
+    r.shape3 = -40000;
+    ASSERT_NE(OA_Add(S_SymbolItemArray(copper), layed::MakeItem(r, "")), 0);
+  }
+  ASSERT_TRUE(saved_design::CheckSavedDesign(1000).violations.empty());
+
+  ASSERT_NO_FATAL_FAILURE(Exchange(u9, "", "P4W"));
+
+  const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+  EXPECT_TRUE(report.violations.empty()) << report.Describe();
+  std::vector<int32_t> tags;
+  const int32_t items = S_SymbolItemArray(copper);
+  for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+    ItemRecord r;
+    if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0) tags.push_back(r.width);
+  }
+  EXPECT_EQ(tags, std::vector<int32_t>{nodes[1]});
 }
 
 }  // namespace
