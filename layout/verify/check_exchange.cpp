@@ -192,6 +192,15 @@ std::vector<CheckTraceRecord> WindowStretches(int32_t width, int32_t tag, int32_
   return stretches;
 }
 
+// The run's Reach widened by copper `half` beyond a centreline that lies
+// within `centre` of the origin.
+void Widen(double centre, double half) {
+  ShapeReach& reach = *ClearanceRun().Reach;
+  reach.copper = std::max(reach.copper, centre + half);
+  const int32_t gap = ClearanceRun().ShapeGap;
+  if (gap != kNoOpening) reach.opening = std::max(reach.opening, centre + half + std::max(0, gap));
+}
+
 // The kernel text of a text item, with blanks only counting as none.
 bool HasVisibleText(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }
 
@@ -208,6 +217,7 @@ ClearanceRunState& ClearanceRun() {
 
 void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y, int32_t layer) {
   rt::DoEvents();
+  if (ClearanceRun().Reach != nullptr) return Widen(std::hypot(double(x), double(y)), std::abs(size / 2.0));
   const int32_t file = FileOf(ClearanceRun().PadFiles, layer);
   if (file == 0) return;
   // A windowed check keeps a pad whose copper comes within WindowMargin of a
@@ -225,6 +235,9 @@ void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y,
 void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t layer) {
   rt::DoEvents();
+  if (ClearanceRun().Reach != nullptr)
+    return Widen(std::max(std::hypot(double(x1), double(y1)), std::hypot(double(x2), double(y2))),
+                 std::abs(width / 2.0));
   const int32_t file = FileOf(ClearanceRun().TraceFiles, layer);
   if (file == 0) return;
   const PourCopperCheck& pour = ClearanceRun().PourCopper;

@@ -39,6 +39,14 @@ struct PourCopperCheck {
   std::vector<PourShape> openings;
 };
 
+// How far the shapes written reach from the placement's origin: their
+// copper, and along either axis the box of the opening a poured film cuts
+// round them (of gap ShapeGap; none for kNoOpening).
+struct ShapeReach {
+  double copper = 0;
+  double opening = 0;
+};
+
 // The state of one clearance check run, held while the run window is loaded.
 struct ClearanceRunState {
   std::array<int32_t, 32> PadFiles{};    // by layer, 1..30 used; 0 = none
@@ -58,6 +66,7 @@ struct ClearanceRunState {
   int32_t ShapeGap = 0;          // the opening a poured film cuts round the shapes being written
   int32_t WindowMargin = 0;      // how far beyond a window copper can meet in an error inside it
   bool PourOpened = false;       // the engine measures pour copper against copper the film opens
+  ShapeReach* Reach = nullptr;   // while set, the writers write nothing and widen it
   std::string CutShortLayers;    // the layers of the pass with more than 100 errors, ", " between
   std::string Problem;           // the pass's result line when it says the check is incomplete
 };
@@ -74,7 +83,8 @@ inline constexpr int32_t kNoOpening = std::numeric_limits<int32_t>::max();
 // CheckStatus of a record that could not be written.
 inline constexpr int32_t kCheckAreaTooLarge = -6;
 
-// The two writers: pump the window messages, then append one record to the
+// The two writers: pump the window messages, widen the run's Reach when it
+// has one (and write nothing), else append one record to the
 // layer's pad or trace file, unless the layer has no file, a windowed check
 // finds the pad's copper within WindowMargin (and its centre within its
 // size) of none of the windows 1..n (a check of pour copper still keeps such

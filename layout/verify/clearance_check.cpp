@@ -18,6 +18,7 @@
 #include "layout/verify/clearance_setup.h"
 #include "layout/verify/copper_collection.h"
 #include "layout/verify/lay_check.h"
+#include "layout/verify/pour_window_parts.h"
 #include "platform/check.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -218,6 +219,7 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
   const std::vector<int32_t> nets = PourNets(pours);
   if (nets.empty()) return LayerStep::kGoOn;
   const FilmPartAirgapScope filmGaps(n, true);
+  PackageReaches reaches;
   // The other layers' files stay as they are; layer n's are made anew for
   // each net.
   const uint32_t layers = run.CheckLayerMask;
@@ -254,15 +256,22 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
     CollectPourCopper(stop, pours, net, spacing, n);
     const std::vector<CheckTraceRecord> pourRecords = ReadTraceRecords(run.TraceFiles[i]);
     run.PourCopper = {true, net, settings.PadToTraceGap, settings.TraceToTraceGap, {}, {}};
-    // Every part and free via, also in a windowed check: an opening round
-    // copper far from the windows may still reach into them.
+    // Every free via, also in a windowed check: an opening round copper
+    // far from the windows may still reach into them. A windowed check
+    // takes the parts near its windows whole, then the openings of those
+    // that may hold the copper taken.
     OM_MaskAll(DB_ViaMap(), kViaInCheck, kViaInCheck);
-    OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
+    if (run.WholeBoard != 0)
+      OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
+    else
+      MarkPartsNearWindows(reaches);
     OM_MaskAll(DB_ViaMap(), kViaPadPending, kViaPadPending);
     for (Collector collect : CollectorsOf(7)) {
       if (stop || run.RunState != kRunRunning) break;
       collect(stop);
     }
+    if (run.WholeBoard == 0 && !stop && run.RunState == kRunRunning)
+      CollectOpeningsOfFarParts(stop, reaches, run.PourCopper.taken);
     const PourCopperCheck measured = std::move(run.PourCopper);
     run.PourCopper = {};
     // A shape whose copper lies inside wider openings with its clearance,

@@ -25,10 +25,6 @@ namespace layed {
 
 namespace {
 
-constexpr int32_t kPadItems = 1;           // pad stack items, package graphics, free texts
-constexpr int32_t kComponentTexts = 2;     // texts of a component
-constexpr int32_t kMirroredComponent = 2;  // component record flag: on the solder side
-
 bool Running() { return ClearanceRun().RunState == kRunRunning; }
 
 int32_t FreshTag() { return --ClearanceRun().NextFreeTag; }
@@ -282,8 +278,12 @@ void WalkTraces(bool& stop, bool copper) {
 }  // namespace
 
 void CollectComponentPads(bool& stop) {
-  ShowLabel("  Component Pads", "1477");
   MarkWindowComponents();
+  CollectMarkedComponentPads(stop);
+}
+
+void CollectMarkedComponentPads(bool& stop) {
+  ShowLabel("  Component Pads", "1477");
   PadFrameSizes sizes;
   ForEachCheckedComponent(stop, [&stop, &sizes](int32_t id, const LayoutComponentRecord& c) {
     const bool mirrored = (c.status & kMirroredComponent) != 0;

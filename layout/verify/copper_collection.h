@@ -19,7 +19,16 @@ inline constexpr int32_t kViaInCheck = 0x4000;     // via of the checked area
 inline constexpr int32_t kViaPadPending = 0x2000;  // via pad not yet written
 inline constexpr int32_t kInCheck = 0x1000;        // trace or component of the check
 
+inline constexpr int32_t kPadItems = 1;           // pad stack items, package graphics, free texts
+inline constexpr int32_t kComponentTexts = 2;     // texts of a component
+inline constexpr int32_t kMirroredComponent = 2;  // component record flag: on the solder side
+
+// The pads of the components marked for the check (kInCheck), after a
+// windowed check marked those around its windows and those with copper
+// texts (which may lie anywhere).
 void CollectComponentPads(bool& stop);
+// The pads of the components marked for the check, as they are marked.
+void CollectMarkedComponentPads(bool& stop);
 // Pass 0: the copper items without the pour outlines.
 void CollectCopperItems(bool& stop);
 // Pass 1: the pour outlines alone.

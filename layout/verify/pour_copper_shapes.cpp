@@ -52,9 +52,7 @@ std::vector<Circle> GrownCopper(const PourShape& s) {
   return corners;
 }
 
-struct Box {
-  double left, bottom, right, top;
-};
+using Box = ShapeBox;
 
 Box BoxOf(const PourShape& s) {
   const double half = std::abs(double(s.width)) / 2;
@@ -82,6 +80,14 @@ double GrownDistance(double px, double py, const PourShape& s) {
   return std::hypot(std::max(along, 0.0), std::max(across, 0.0)) + std::min(std::max(along, across), 0.0) -
          s.clearance;
 }
+
+}  // namespace
+
+ShapeBox HoldingBox(const PourShape& taken) { return Grown(BoxOf(taken), taken.clearance); }
+
+ShapeBox OpeningBox(const PourShape& opening) { return Grown(BoxOf(opening), opening.gap); }
+
+namespace {
 
 bool Holds(const Stadium& opening, double x, double y) { return Distance(x, y, opening) <= opening.r; }
 
@@ -128,7 +134,7 @@ class OpeningGrid {
   explicit OpeningGrid(const std::vector<PourShape>& openings) {
     std::vector<double> sides;
     for (const PourShape& o : openings) {
-      boxes_.push_back(Grown(BoxOf(o), o.gap));
+      boxes_.push_back(OpeningBox(o));
       sides.push_back(
           std::max(boxes_.back().right - boxes_.back().left, boxes_.back().top - boxes_.back().bottom));
       stadia_.push_back(OpeningOf(o));
@@ -194,7 +200,7 @@ std::vector<PourShape> NotHeldInOpenings(const std::vector<PourShape>& taken,
   std::vector<PourShape> kept;
   for (const PourShape& shape : taken) {
     const std::vector<Circle> grown = GrownCopper(shape);
-    const Box reach = Grown(BoxOf(shape), shape.clearance);
+    const Box reach = HoldingBox(shape);
     const std::vector<Stadium> near = grown.empty() ? std::vector<Stadium>{} : grid.Meeting(reach);
     // An opening is convex: it holds the hull when it holds every circle.
     const bool one = std::any_of(near.begin(), near.end(), [&grown](const Stadium& opening) {

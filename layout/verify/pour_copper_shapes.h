@@ -25,6 +25,15 @@ struct PourShape {
   int32_t clearance = 0;
 };
 
+struct ShapeBox {
+  double left, bottom, right, top;
+};
+// The box of a taken shape's copper grown by its clearance: an opening
+// whose box (OpeningBox) lies apart from it holds none of it.
+ShapeBox HoldingBox(const PourShape& taken);
+// The box of the opening round a shape: its copper grown by its gap.
+ShapeBox OpeningBox(const PourShape& opening);
+
 // The shapes of `taken` that `openings` do not hold, in their order. One is
 // held when its copper grown by its clearance lies wholly inside the
 // openings, one of them or several together: the film's pour, cut back to

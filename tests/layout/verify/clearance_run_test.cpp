@@ -1181,6 +1181,85 @@ TEST_F(ClearanceRun, AFarViaStillOpensThePourForCopperInAWindow) {
   ExpectNothingLeft();
 }
 
+// Regions 2,500,000 apart, each a pour of net A but the fourth; parts far
+// from the windows whose pads open the pour widely (radius 5,000, gap
+// 400,000), and copper of gap 10,000 (clearance 20,320) taken against the
+// pour: 1. a stub reaching into its window, its end held by a far part's
+// opening; 2. a stub rising 1 over 800,001 (kept whole) across its window,
+// held by two far parts' openings together; 3. a part's pad of radius
+// 150,000 reaching into its window, held by a far part's opening; 4. no
+// pour: two traces too close in the window; 5. a stub whose end in its
+// window lies beyond a far part's opening. Each window's check marks what
+// the board's check marks inside it.
+TEST_F(ClearanceRun, FarPartsOpeningsHoldCopperInAWindow) {
+  const auto package = [](int32_t id, int32_t radius, int32_t gap) {
+    ASSERT_EQ(S_CreateSymbol(id, "PKG"), id);
+    O_Mask(S_Symbol(id), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+    const int32_t stack = S_MakePadStack();
+    ItemRecord disc = MakeItemRecord(KRN_ITEM_CIRCLE, 0, 0, KRN_LAYOUT_LAYER_BYTE + 2, 0, radius, 0);
+    disc.status = KRN_PAD_ITEM;
+    disc.style = KRN_ITEM_FILLED;
+    disc.gap = gap;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(disc)), 0);
+    OM_Add(S_SymbolPadStackMap(id), stack, 1);
+    ASSERT_EQ(S_InsertEntry(id, 0, 0, 0), 1);
+    S_ChangeEntryPA(id, 1, 1, 0, 0);
+  };
+  constexpr int32_t kOpening = 60, kBigPad = 61;
+  package(kOpening, 5000, 400000);
+  package(kBigPad, 150000, 10000);
+  const int32_t netA = N_CreateNet(0, 4, "A");
+  int32_t parts = 0;
+  const auto part = [&parts](int32_t package, int32_t x, int32_t y) {
+    const std::string name = "J" + std::to_string(++parts);
+    ASSERT_NE(L_CreateComponent(0, name.c_str(), 1, 0, package, 1, x, y, 0), 0);
+  };
+  const auto stub = [](const char* net, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const int32_t t = Trace(N_CreateNet(0, 4, net), 2, x1, y1, x2, y2);
+    for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(t, k, 10000), 0);
+  };
+  const auto middle = [](int32_t region) { return 1800000 + 2500000 * region; };
+  for (const int32_t region : {0, 1, 2, 4})
+    PourBox(netA, 2, 1000000, middle(region) - 800000, 3000000, middle(region) + 800000);
+  part(kOpening, 2000000, middle(0));
+  stub("B1", 2200000, middle(0), 2250000, middle(0));
+  part(kOpening, 1750000, middle(1) + 100000);
+  part(kOpening, 2250000, middle(1) + 100000);
+  stub("B2", 1600000, middle(1), 2400001, middle(1) + 1);
+  part(kBigPad, 2000000, middle(2));
+  part(kOpening, 1770000, middle(2));
+  Trace(N_CreateNet(0, 4, "C"), 2, 1500000, middle(3), 2500000, middle(3));
+  Trace(N_CreateNet(0, 4, "D"), 2, 1500000, middle(3) + 30000, 2500000, middle(3) + 30000);
+  part(kOpening, 2000000, middle(4));
+  stub("B5", 2300000, middle(4), 2390000, middle(4));
+  struct Case {
+    int32_t x, y;
+    size_t markers;
+  };
+  const Case cases[] = {{2230000, middle(0) - 10000, 0},
+                        {1990000, middle(1) - 10000, 0},
+                        {2140000, middle(2) - 10000, 0},
+                        {1990000, middle(3), 1},
+                        {2375000, middle(4) - 10000, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    layed::ClearanceCheckWindows().assign(1, {});
+    for (const int32_t entry : {0, 1}) layed::StoreCheckSegment(entry, c.x, c.y, 20000, 20000);
+    layed::SendCheckCommand(" ", "BlkChk");
+    const std::vector<Marker> m = Markers();
+    EXPECT_EQ(m.size(), c.markers);
+    for (const Marker& e : m)
+      EXPECT_TRUE(e.x >= c.x && e.x <= c.x + 20000 && e.y >= c.y && e.y <= c.y + 20000);
+  }
+  layed::SendCheckCommand(" ", "BrdChk");
+  std::vector<Marker> m = Markers();
+  std::sort(m.begin(), m.end(), [](const Marker& l, const Marker& r) { return l.y < r.y; });
+  ASSERT_EQ(m.size(), 2U);
+  EXPECT_NEAR(m[0].y, middle(3) + 15000, 15000);
+  EXPECT_NEAR(m[1].y, middle(4), 12700);
+  ExpectNothingLeft();
+}
+
 // A part whose pad lies far from a window, with a text of its own on layer 2
 // inside the window, crossed there by a trace of net B: the window's check
 // marks the crossing, as the board's check does.
