@@ -457,14 +457,18 @@ class WriteBack {
     return true;
   }
 
-  // A bend point where the path turns straight back on its layer: the
-  // stretch between the turn and the nearer of its neighbours is drawn twice
-  // and its tip is an antenna. The bend goes (the copper left keeps its
-  // width) when nothing else of the net (a pin, another path or fanout,
-  // copper left in place) meets that stretch.
+  // A bend point where the path turns straight back on its layer (with
+  // steps of no length at the turn, if any): the stretch between the turn
+  // and the nearer of its neighbours is drawn twice and its tip is an
+  // antenna. The bend goes (the copper left keeps its width) when nothing
+  // else of the net (a pin, another path or fanout, copper left in place)
+  // meets that stretch beyond the point where the copper goes on.
   void RemoveSpikes(int32_t net, int32_t pin) {
     for (int32_t v = e_.nodes[pin].routedPath; v && V(v).next;) {
-      const int32_t w = V(v).next, x = V(w).next;
+      const int32_t w = V(v).next;
+      int32_t tip = w;  // the turn's last vertex
+      while (V(tip).next && NoStep(V(tip), V(V(tip).next))) tip = V(tip).next;
+      const int32_t x = V(tip).next;
       if (!x || !Spike(V(v), V(w), V(x))) {
         v = w;
         continue;
@@ -474,10 +478,17 @@ class WriteBack {
         v = w;
         continue;
       }
-      if (beyond) V(v).width = V(w).width, V(v).zeroWidth = V(w).zeroWidth, V(v).clearance = V(w).clearance;
-      vs_.RemoveVertex(w, e_.nodes[pin]);
+      if (beyond)
+        V(v).width = V(tip).width, V(v).zeroWidth = V(tip).zeroWidth, V(v).clearance = V(tip).clearance;
+      while (V(v).next != x) vs_.RemoveVertex(V(v).next, e_.nodes[pin]);
       if (V(v).prev) v = V(v).prev;
     }
+  }
+
+  // A step of no length: the next vertex at the same place on the same
+  // layer, neither a via.
+  static bool NoStep(const Vertex& a, const Vertex& b) {
+    return a.x == b.x && a.y == b.y && a.layer == b.layer && !a.viaType && !b.viaType;
   }
 
   static bool Spike(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -487,12 +498,13 @@ class WriteBack {
   }
 
   // Copper of the net other than the pin's own path meets the stretch from
-  // a to b on a's layer (a pin there on any layer).
+  // a to b on a's layer (a pin there on any layer) other than at a, where
+  // the path's copper goes on.
   bool Touched(int32_t net, int32_t pin, const Vertex& a, const Vertex& b) const {
     const auto on = [&](int32_t x, int32_t y) {
       Vertex p{};
       p.x = x, p.y = y;
-      return (x == a.x && y == a.y) || (x == b.x && y == b.y) || Inside(a, b, p);
+      return (x == b.x && y == b.y) || Inside(a, b, p);
     };
     for (const auto& [at, node] : pinsAt_)
       if (std::get<0>(at) == net && on(std::get<1>(at), std::get<2>(at))) return true;
