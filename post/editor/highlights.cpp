@@ -53,6 +53,12 @@ void RedrawSelectedItem() {
 void ShowItemSelected() {
   BeginViewDrawing();
   EraseItem(false, SpecialSymbols().edited, EditVars().EditItemIndex);
+  EndViewDrawing();
+  // The view's copy is taken before the highlight, which lives in the
+  // feedback only: leaving the selection puts the copy back and draws the
+  // item again, and a highlight in the copy would stay on the view.
+  RecaptureViewCopy();
+  BeginViewDrawing();
   HighlightSelectedItem();
   EndViewDrawing();
 }

@@ -15,7 +15,8 @@ void HighlightSelectedItem();
 void HighlightNextSelectableItems();
 // The highlight removed and the item drawn normally again.
 void RedrawSelectedItem();
-// The item erased from the view and shown highlighted instead.
+// The item erased from the view and shown highlighted instead; the view's
+// copy is taken in between.
 void ShowItemSelected();
 // The box of one item of the symbol; all four 0 when it has no extent.
 void FrameSymbolItem(int32_t symbolId, int32_t index, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);

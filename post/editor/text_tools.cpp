@@ -118,7 +118,6 @@ void OpenItemPropertyEditor() {
   if (w.restoreViewCopyOnTop) w.restoreViewCopyOnTop();
   v.ItemSelected = 1;
   ShowItemSelected();
-  RecaptureViewCopy();
   if (w.loadItemDialog) w.loadItemDialog();
   v.ItemDialogLoaded = -1;
   v.OperationBusy = 0;

@@ -336,6 +336,31 @@ TEST_F(TextTools, TheEditToolOpensThePropertyWindowOverThePickedItem) {
   EXPECT_FALSE(window.Loaded());
 }
 
+// Leaving the property window, by the end button or by a click on empty
+// space, leaves the view as it was before the item was picked.
+TEST_F(TextTools, LeavingThePropertyWindowLeavesTheViewAsItWas) {
+  layps::POSTMAIN& main = StartNotes();
+  main.RedrawScreen();
+  const std::vector<uint32_t> before = Pixels(main);
+  UseTool(main, 4);
+  for (const bool endButton : {true, false}) {
+    SCOPED_TRACE(endButton ? "end button" : "click on empty space");
+    SetQuietly(main, 7, true);
+    Click(main, 30 * kMm, 22 * kMm);
+    ASSERT_EQ(main.EditState, 89);
+    if (endButton)
+      main.F_OST(10).SetValue(true);
+    else
+      Click(main, 80 * kMm, 70 * kMm);
+    EXPECT_EQ(main.EditState, 0);
+    const std::vector<uint32_t> after = Pixels(main);
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i] ? 1 : 0;
+    EXPECT_EQ(changed, 0u);
+  }
+}
+
 TEST_F(TextTools, ThePanelsWidthAndGapGoToItemsAndPourAreas) {
   layps::POSTMAIN& main = StartNotes();
   frame::Startup().displayUnit = 1;
