@@ -60,10 +60,12 @@ void CreatePolylineItems(int32_t& error, int32_t symbolId, const ItemRecord& tem
     // A line alone is both first and last, so that its run ends with it.
     if (i == 1) r.status |= kPolylineFirst;
     if (i == n - 1) r.status |= kPolylineLast;
+    // Both ends at the whole units the points round to, so that each line
+    // ends where the next begins and a closed outline stays closed.
     r.x = Whole(from.x);
     r.y = Whole(from.y);
-    r.shape1 = Whole(to.x - from.x);
-    r.shape2 = Whole(to.y - from.y);
+    r.shape1 = Whole(to.x) - r.x;
+    r.shape2 = Whole(to.y) - r.y;
     int32_t index = 0;
     CreateItemInOwner(error, kOwnerSymbol, symbolId, r, "", index);
     if (error != 0) return;

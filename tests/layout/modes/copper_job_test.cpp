@@ -21,7 +21,8 @@ using nlohmann::json;
 constexpr int kGnd = 2;  // the example's GND net
 
 const std::string kJob = layedtest::ModesJob("copper.qjs");
-const std::vector<std::string> kSaved = {"ARC.QDB", "CIRCLE.QDB", "LINE.QDB", "POUR.QDB", "TURNED.QDB"};
+const std::vector<std::string> kSaved = {"ARC.QDB",  "CIRCLE.QDB", "LINE.QDB",
+                                         "POUR.QDB", "TURNED.QDB", "TURNED45.QDB"};
 
 // The items of the copper symbol.
 json CopperItems(const json& design) {
@@ -66,8 +67,10 @@ TEST_F(CopperJob, AnArcThroughThreeGridMarkersAndACircleOverTwo) {
   EXPECT_EQ(circles[0]["shape"][0], 635000);
 }
 
-// The saved pour area runs through the corners, closed, on the GND net.
-void ExpectPourArea(const std::string& saved, const std::vector<std::array<long, 2>>& corners) {
+// The saved pour area runs through the corners (within `slack`), each side
+// ending where the next begins, on the GND net.
+void ExpectPourArea(const std::string& saved, const std::vector<std::array<long, 2>>& corners,
+                    long slack = 0) {
   std::vector<json> run;
   for (const json& i : OfKind(CopperItems(CopperJob::Saved(saved)), 1))
     if ((i["status"].get<int>() & 0x49) == 0x49) run.push_back(i);
@@ -75,8 +78,8 @@ void ExpectPourArea(const std::string& saved, const std::vector<std::array<long,
   for (size_t k = 0; k < run.size(); ++k) {
     EXPECT_EQ(run[k]["link"], kGnd);
     EXPECT_EQ(run[k]["status"].get<int>() & 0x30, k == 0 ? 0x10 : k + 1 == run.size() ? 0x20 : 0) << k;
-    EXPECT_EQ(run[k]["x"], corners[k][0]) << saved << " corner " << k;
-    EXPECT_EQ(run[k]["y"], corners[k][1]) << saved << " corner " << k;
+    EXPECT_NEAR(run[k]["x"].get<long>(), corners[k][0], slack) << saved << " corner " << k;
+    EXPECT_NEAR(run[k]["y"].get<long>(), corners[k][1], slack) << saved << " corner " << k;
     const json& next = run[(k + 1) % run.size()];
     EXPECT_EQ(run[k]["x"].get<long>() + run[k]["shape"][0].get<long>(), next["x"].get<long>()) << k;
     EXPECT_EQ(run[k]["y"].get<long>() + run[k]["shape"][1].get<long>(), next["y"].get<long>()) << k;
@@ -91,6 +94,9 @@ TEST_F(CopperJob, APourAreaOfTheSelectedNetRunsThroughTheClickedPoints) {
 // about that corner: the area keeps its shape and stands where it was put.
 TEST_F(CopperJob, APourAreaMovedAndThenTurnedTurnsAboutItsNewPlace) {
   ExpectPourArea("TURNED.QDB", {{3810000, 2540000}, {3810000, 5080000}, {1270000, 5080000}});
+  // An eighth further (as near as the pointer's pixel gives it): corners
+  // off the grid, each side still ending exactly where the next begins.
+  ExpectPourArea("TURNED45.QDB", {{3810000, 2540000}, {2013949, 4336051}, {217897, 2540000}}, 1000);
 }
 
 // A net command ended by the end button before any move leaves the next
