@@ -1,9 +1,11 @@
 #include "router/engine/component_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "router/engine/engine.h"
@@ -302,6 +304,7 @@ namespace {
 // position and the point nodes at its corners or ends.
 struct CopperShape {
   PadStackItemEntry item{};
+  std::vector<PadStackItemEntry> more;  // chained after `item` (the chords of an arc)
   Point anchor{};
   Point corners[3]{};
   int32_t cornerCount = 0;
@@ -326,6 +329,49 @@ bool CheckItemValues(Engine& e, const std::string& object, const ItemRecord& r) 
 }
 
 int32_t HalfAwayFromZero(int32_t v) { return v >= 0 ? (v + 1) / 2 : -((-v + 1) / 2); }
+
+// An arc as chords that stray at most a mil from it, or one to every 10
+// degrees of a very large one, each widened by twice the arc's bulge beyond
+// it and a unit for the rounded ends so that they cover the arc's copper;
+// its node at the middle of the arc, point nodes at its ends.
+bool ArcShape(const ItemRecord& r, CopperShape& s) {
+  int32_t start = r.shape2, sweep = r.shape3;
+  G_ArcNormalize(start, sweep);
+  const double radius = std::abs(static_cast<double>(r.shape1));
+  if (radius == 0 || sweep == 0) return false;
+  constexpr double kRadiansPerMilli = 3.14159265358979323846 / 180000;
+  const double a0 = start * kRadiansPerMilli, w = sweep * kRadiansPerMilli;
+  constexpr double kStray = 2540;
+  const double step = 2 * std::acos(std::max(-1.0, 1 - kStray / radius));
+  const int32_t steps =
+      std::clamp(static_cast<int32_t>(std::ceil(w / step)), 1, std::max(1, (sweep + 9999) / 10000));
+  const auto on = [&](double a) {
+    return Point{static_cast<int32_t>(std::lround(r.x + radius * std::cos(a))),
+                 static_cast<int32_t>(std::lround(r.y + radius * std::sin(a)))};
+  };
+  const double bulge = radius * (1 - std::cos(w / steps / 2));
+  const int32_t width = r.width + 2 * static_cast<int32_t>(std::ceil(bulge)) + 2;
+  s.anchor = on(a0 + w / 2);
+  Point from = on(a0);
+  s.corners[0] = from;
+  s.box = PointsBox(from, from);
+  for (int32_t k = 1; k <= steps; ++k) {
+    const Point to = on(a0 + w * k / steps);
+    const PadStackItemEntry chord{
+        from.x - s.anchor.x, from.y - s.anchor.y, to.x - s.anchor.x, to.y - s.anchor.y, width, kShapeLine, 0};
+    if (k == 1) {
+      s.item = chord;
+    } else {
+      s.more.push_back(chord);
+    }
+    s.box = Union(s.box, PointsBox(to, to));
+    from = to;
+  }
+  s.corners[1] = from;
+  s.cornerCount = 2;
+  s.box = Grow(s.box, width / 2 + 1);
+  return true;
+}
 
 bool ShapeOfCopperItem(int32_t kind, const ItemRecord& r, CopperShape& s) {
   const Point at{r.x, r.y};
@@ -380,6 +426,7 @@ bool ShapeOfCopperItem(int32_t kind, const ItemRecord& r, CopperShape& s) {
       s.anchor = at;
       s.box = Around(at, r.shape1);
       return true;
+    case KRN_ITEM_ARC: return ArcShape(r, s);
     case KRN_ITEM_TEXT:
       s.anchor = at;
       s.box = {r.x, r.y, r.x, r.y};
@@ -423,9 +470,15 @@ int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStack
     ItemRecord r;
     const int32_t kind = I_ReadItem(OA_Object(items, i), r);
     const int32_t layer = CopperLayerOf(r);
-    if (!kind || r.status == 0 || kind == KRN_ITEM_ARC || !layer) continue;
+    if (!kind || r.status == 0 || !layer) continue;
     // The values before the shape: its corners are sums of them.
     if (!CheckItemValues(e, "copper item " + std::to_string(i), r)) return 0;
+    if (kind == KRN_ITEM_ARC && !CheckValues(e.error, kLocBoardCopper, "copper arc " + std::to_string(i),
+                                             {{"x - radius", int64_t{r.x} - std::abs(int64_t{r.shape1})},
+                                              {"y - radius", int64_t{r.y} - std::abs(int64_t{r.shape1})},
+                                              {"x + radius", int64_t{r.x} + std::abs(int64_t{r.shape1})},
+                                              {"y + radius", int64_t{r.y} + std::abs(int64_t{r.shape1})}}))
+      return 0;
     CopperShape shape;
     if (!ShapeOfCopperItem(kind, r, shape)) continue;
     const int32_t item = NewItem(e, kLocBoardCopper);
@@ -433,6 +486,13 @@ int32_t LoadBoardCopperItems(Engine& e, int32_t node, const int32_t (&pointStack
     if (!padStack) return 0;
     e.padStackItems[item] = shape.item;
     e.padStacks[padStack].word[layer] = item;
+    for (int32_t last = item; const PadStackItemEntry& piece : shape.more) {
+      const int32_t next = NewItem(e, kLocBoardCopper);
+      if (!next) return 0;
+      e.padStackItems[next] = piece;
+      e.padStackItems[last].next = next;
+      last = next;
+    }
     const bool outlineLine = kind == KRN_ITEM_LINE && (r.status & 8);
     PinGroup* group = outlineLine ? nullptr : new PinGroup{0, shape.box, 1 << layer, 0, 0, {}};
     bool ok = true;

@@ -1,9 +1,10 @@
 // Copper the design already holds is an obstacle to other nets on every
-// layer it occupies: plated holes without pad copper on a layer, vias that
-// no trace names, and existing traces wider than the pads they end on; a
-// buried via is copper on its own layers alone, and joins only there. Each
-// board is routed, tested and cleaned up by the run control's calls and the
-// saved design is checked apart from the engine.
+// layer it occupies: plated holes without pad copper on a layer, copper
+// arcs of the board, vias that no trace names, and existing traces wider
+// than the pads they end on; a buried via is copper on its own layers
+// alone, and joins only there. Each board is routed, tested and cleaned up
+// by the run control's calls and the saved design is checked apart from the
+// engine.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,6 +77,35 @@ TEST_F(CopperObstacles, PlatedHolesBlockTheLayersWithoutPadCopper) {
   for (int32_t k = 0; k < 3; ++k) {
     const int32_t y = 1500000 + 500000 * k;
     TwoPinNet(2 + k, topOnly, {1000000, y}, {3000000, y});
+  }
+  ASSERT_NO_FATAL_FAILURE(RouteAndSave());
+  ExpectClean();
+}
+
+// A copper arc of another net, on both sides of the board, stands across
+// the straight line of a net: it crosses the line twice, its ends just
+// below it.
+TEST_F(CopperObstacles, ACopperArcOfAnotherNetIsAnObstacle) {
+  const int32_t through = OnePad(RoundPadStack(kHole, {2, 29}, 30000));
+  TwoPinNet(1, through, {1000000, 2000000}, {3000000, 2000000});
+  TwoPinNet(2, through, {1000000, 3500000}, {3000000, 3500000});
+  const int32_t copper = -DB_CurHier() - 400;
+  ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+  for (const int32_t layer : {2, 29}) {
+    ItemRecord r;
+    r.kind = KRN_ITEM_ARC;
+    r.status = 1;
+    r.link = 2;
+    r.x = 2000000;
+    r.y = 1700000;
+    r.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+    r.width = 20000;
+    r.shape1 = 500000;
+    r.shape2 = 30000;
+    r.shape3 = 120000;
+    const int32_t item = I_MakeItem(r);
+    ASSERT_NE(item, 0);
+    ASSERT_NE(OA_Add(S_SymbolItemArray(copper), item), 0);
   }
   ASSERT_NO_FATAL_FAILURE(RouteAndSave());
   ExpectClean();
