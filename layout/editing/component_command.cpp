@@ -41,6 +41,8 @@ void PrepareComponentState(int32_t state) {
     case kPlacePackageState:
     case kPartArrayState:
     case kPackageArrayState:
+      ComponentCommand().tearDropEnds =
+          state == kMoveComponentState ? ReadComponentTearDropEnds({id}) : std::vector<TearDropEnd>{};
       EraseComponent(id);
       ListAffectedTraces(0, kMoved);
       break;

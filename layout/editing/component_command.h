@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "layout/data/tear_drop_ends.h"
 
 namespace layed {
 
@@ -22,6 +25,9 @@ struct ComponentCommandState {
   // Set on entering a state of the mode: the next snap to a pattern reads
   // the lines and prefixes anew (they may have changed since the last drag).
   bool PatternTablesStale = true;
+  // The tear-drop ends at the moved component's nets when its move began:
+  // the drops of those that its new place leaves go when the move ends.
+  std::vector<TearDropEnd> tearDropEnds;
   // Sets the position of the current component from the placement
   // pattern's grid at the point; filled by the Placement Patterns mode when
   // the window loads. Unset, the point itself is taken.

@@ -3,10 +3,12 @@
 // of two components.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "frame/messages.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/data/trace_picking.h"
 #include "layout/data/view_state.h"
@@ -104,6 +106,9 @@ void MoveGroup() {
   OM_MaskAll(DB_LayCompMap(), 0, kMember);
   const int32_t dx = o.SelectionVectorEnd[0] - o.SelectionVectorBase[0];
   const int32_t dy = o.SelectionVectorEnd[1] - o.SelectionVectorBase[1];
+  std::vector<int32_t> members;
+  for (const EditingObjects::GroupMember& m : o.ComponentGroupList) members.push_back(m.id);
+  const std::vector<TearDropEnd> ends = ReadComponentTearDropEnds(members);
   for (const EditingObjects::GroupMember& m : o.ComponentGroupList) {
     o.CurrentComponent = m.id;
     int32_t error = 0;
@@ -116,6 +121,10 @@ void MoveGroup() {
     Place(m.id, r);
     DrawStateInViewPort(kMoveState, View().drawFlags);
   }
+  // The drops of the pins' segments the move stretched go.
+  OpenView();
+  DeleteLostTearDrops(ends);
+  CloseView();
 }
 
 }  // namespace
@@ -159,6 +168,7 @@ void SwapComponentPositions(int32_t& error, int32_t step, int32_t x, int32_t y) 
   const LayoutComponentRecord other = Components().savedComponent;
   LayoutComponentRecord moved;
   if (L_ReadComponent(first.id, moved) == 0) return;
+  const std::vector<TearDropEnd> ends = ReadComponentTearDropEnds({first.id, second});
   OpenView();
   EraseComponent(second);
   EraseComponent(first.id);
@@ -172,6 +182,7 @@ void SwapComponentPositions(int32_t& error, int32_t step, int32_t x, int32_t y) 
   SetComponentPlacement(second, back);
   RedrawComponent(second);
   RedrawComponent(first.id);
+  DeleteLostTearDrops(ends);
   CloseView();
 }
 

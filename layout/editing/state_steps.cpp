@@ -8,9 +8,11 @@
 #include "layout/data/component_ops.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/net_highlight.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/block_steps.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/component_command.h"
 #include "layout/editing/editing_services.h"
 #include "layout/editing/item_steps.h"
 #include "layout/editing/mode_operations.h"
@@ -50,6 +52,11 @@ bool StepComponent(int32_t state) {
   EditingObjects& o = Current();
   OpenView();
   RedrawComponent(o.CurrentComponent);
+  if (state == kMoveComponentState) {
+    // The drops its pins' segments no longer fit go (none when it was put back).
+    DeleteLostTearDrops(ComponentCommand().tearDropEnds);
+    ComponentCommand().tearDropEnds.clear();
+  }
   CloseView();
   const int32_t pressed = state == 2 ? 0 : state == 3 ? 1 : state == 4 ? 3 : -1;
   if (pressed >= 0 && WindowHooks().pressFunction) WindowHooks().pressFunction(pressed);

@@ -11,6 +11,7 @@
 #include "layout/data/moved_arcs.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/pin_layers.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/data/trace_picking.h"
 #include "layout/data/trace_records.h"
@@ -18,7 +19,6 @@
 #include "layout/editing/block_transforms.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/window_calls.h"
-#include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/win32/screen.h"
 
@@ -235,6 +235,11 @@ void ApplyBlockOperation(int32_t operation, int32_t kinds, int32_t& touched) {
   // A pin that stays (outside the block, locked) keeps an arc's end where
   // it was while the block takes the other end.
   const std::vector<ArcEnds> arcs = operation == kBlockMove ? ReadTraceArcs() : std::vector<ArcEnds>{};
+  // The tear drops of the segment ends the move takes or stretches go (tear
+  // drops can be run again there): a drop's size and clearance were worked
+  // out for its pad and neighbours where they were.
+  const std::vector<TearDropEnd> ends =
+      operation == kBlockMove ? ReadBoardTearDropEnds() : std::vector<TearDropEnd>{};
   if ((kinds & kBlockComponents) != 0) {
     SelectComponentsInRect(none, x, y, reach);
     if (none == 0) Components(operation, touched);
@@ -257,7 +262,12 @@ void ApplyBlockOperation(int32_t operation, int32_t kinds, int32_t& touched) {
     OM_MaskAll(DB_BendPointMap(), 0, kMoved);
     OM_MaskAll(DB_ViaMap(), 0, kMoved);
   }
-  if (operation == kBlockMove) RefitMovedArcs(arcs);
+  if (operation == kBlockMove) {
+    RefitMovedArcs(arcs);
+    OpenView();
+    DeleteLostTearDrops(ends);
+    CloseView();
+  }
   if ((kinds & kBlockFreeVias) != 0) {
     SelectFreeViasInRect(none, x, y, reach);
     if (none == 0) FreeVias(operation, touched);

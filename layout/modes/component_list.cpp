@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "frame/error_table.h"
 #include "frame/messages.h"
@@ -12,6 +13,7 @@
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
 #include "layout/data/libraries.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/window_calls.h"
 #include "platform/kernel.h"
@@ -167,6 +169,10 @@ void EditSelectedComponentsAsText() {
   OM_MaskAll(map, 0, kSelected);
   list.creationList = false;
   if (!ShowList()) return;
+  std::vector<int32_t> listed;
+  for (const ComponentListEntry& e : list.entries)
+    if (const int32_t id = FindComponentByName(1, e.name); id != 0) listed.push_back(id);
+  const std::vector<TearDropEnd> ends = ReadComponentTearDropEnds(listed);
   for (const ComponentListEntry& e : list.entries) {
     const int32_t id = FindComponentByName(1, e.name);
     std::string name;
@@ -183,6 +189,10 @@ void EditSelectedComponentsAsText() {
     RedrawComponent(id);
     CloseView();
   }
+  // The drops of the pins' segments the new places stretched go.
+  OpenView();
+  DeleteLostTearDrops(ends);
+  CloseView();
 }
 
 }  // namespace layed

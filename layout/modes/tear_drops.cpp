@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
@@ -145,78 +142,7 @@ void CreateTearDropItem(const PadSize& pad, int32_t layer, double cx, double cy,
   CloseView();
 }
 
-// The ends of the segment from record a to the next record b that lie at a
-// pad or via, on the layer of the segment's first record.
-void AddSegmentEnds(int32_t net, const TraceVertexRecord& a, const TraceVertexRecord& b,
-                    std::vector<TearDropEnd>& ends) {
-  for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-    if (from->IsArc()) continue;
-    const int32_t kind = from->Kind() & (kNode | kVia);
-    if (kind == 0) continue;
-    ends.push_back(
-        {net, kind == kNode ? from->ref : -from->ref, a.layer & 31, from->x, from->y, to->x, to->y});
-  }
-}
-
-// Whether a tear drop's tip lies on the segment from the end: the drop
-// points along it and never past its far end (rounding allowed for).
-bool TipOnSegment(const TearDropEnd& e, int32_t tipX, int32_t tipY) {
-  constexpr double kSlack = 2.0;
-  const double dx = e.toX - e.x, dy = e.toY - e.y, length = std::hypot(dx, dy);
-  if (length == 0) return false;
-  const double tx = tipX - e.x, ty = tipY - e.y;
-  const double along = (tx * dx + ty * dy) / length, across = std::abs(tx * dy - ty * dx) / length;
-  return along > 0 && along <= length + kSlack && across <= kSlack;
-}
-
-bool Carries(const std::vector<TearDropEnd>& ends, const ItemRecord& drop) {
-  return std::any_of(ends.begin(), ends.end(), [&drop](const TearDropEnd& e) {
-    return e.tag == drop.width && e.layer == (drop.layerByte & 31) && TipOnSegment(e, drop.x, drop.y);
-  });
-}
-
 }  // namespace
-
-std::vector<TearDropEnd> ReadTearDropEnds(int32_t trace) {
-  std::vector<TearDropEnd> ends;
-  TraceRecord header;
-  if (T_ReadTrace(trace, header) != 1) return ends;
-  TraceVertexRecord a, b;
-  for (int32_t i = 1; i < header.recordCount; ++i)
-    if (T_ReadRecord(trace, i, a) == 1 && T_ReadRecord(trace, i + 1, b) == 1)
-      AddSegmentEnds(header.netId, a, b, ends);
-  return ends;
-}
-
-void DeleteLostTearDrops(const std::vector<TearDropEnd>& before) {
-  std::set<int32_t> nets;
-  for (const TearDropEnd& e : before)
-    if (e.net != 0) nets.insert(e.net);
-  const int32_t symbol = SpecialSymbolId(kCopperOffset);
-  const int32_t items = S_SymbolItemArray(symbol);
-  for (const int32_t net : nets) {
-    std::vector<TearDropEnd> kept, lost;
-    int32_t cursor = 0;
-    for (int32_t t = T_SearchNet(cursor, net); t != 0; t = T_SearchNet(cursor, net)) {
-      const std::vector<TearDropEnd> ends = ReadTearDropEnds(t);
-      kept.insert(kept.end(), ends.begin(), ends.end());
-    }
-    std::sort(kept.begin(), kept.end());
-    for (const TearDropEnd& e : before)
-      if (e.net == net && !std::binary_search(kept.begin(), kept.end(), e)) lost.push_back(e);
-    if (lost.empty()) continue;
-    for (int32_t k = IA_SearchMaskLink(items, 1, kTearDropBit, net); k >= 1;
-         k = IA_SearchMaskLink(items, k, kTearDropBit, net)) {
-      ItemRecord r;
-      const int32_t count = OA_GetCount(items);
-      if (I_ReadItem(OA_Object(items, k), r) != 0 && Carries(lost, r) && !Carries(kept, r)) {
-        EraseItemOrText(true, symbol, k);
-        if (OA_GetCount(items) < count) continue;
-      }
-      ++k;
-    }
-  }
-}
 
 void AddTearDrop(int32_t trace, int32_t recordIndex, const TraceRecord& header, const TraceVertexRecord& r) {
   int32_t component = 0, padOrVia = 0, tag = 0;

@@ -3,9 +3,7 @@
 // pad or via so that a new run replaces them.
 #pragma once
 
-#include <compare>
 #include <cstdint>
-#include <vector>
 
 #include "platform/kernel_records.h"
 
@@ -21,20 +19,5 @@ void PlaceTearDrops(int32_t mode, int32_t x, int32_t y);
 // none is chosen), linked to the trace's net.
 void AddTearDrop(int32_t trace, int32_t recordIndex, const TraceRecord& traceRecord,
                  const TraceVertexRecord& vertex);
-
-// A pad or via end of a trace segment (the tag as its tear drops carry it:
-// the node, or minus the via) with the point the segment runs to.
-struct TearDropEnd {
-  int32_t net = 0, tag = 0, layer = 0;
-  int32_t x = 0, y = 0, toX = 0, toY = 0;
-  auto operator<=>(const TearDropEnd&) const = default;
-};
-// The pad and via ends of every segment of a trace.
-std::vector<TearDropEnd> ReadTearDropEnds(int32_t trace);
-// After an edit of traces whose ends were read before it: the tear drops of
-// the ends that no trace of their net has any more go, erased from the
-// view; a drop left behind would point along copper that is gone, and a
-// later split of the net could leave it touching the other net's copper.
-void DeleteLostTearDrops(const std::vector<TearDropEnd>& before);
 
 }  // namespace layed

@@ -4,6 +4,7 @@
 #include "frame/messages.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/net_highlight.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_arcs.h"
 #include "layout/data/trace_changes.h"
 #include "layout/data/trace_cursor.h"
@@ -15,7 +16,6 @@
 #include "layout/modes/mode_window.h"
 #include "layout/modes/net_branch_split.h"
 #include "layout/modes/route_corrections.h"
-#include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 

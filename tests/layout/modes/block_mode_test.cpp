@@ -672,6 +672,86 @@ TEST_F(BlockMode, DeletedTraceSegmentsTakeTheirTearDropsWithThem) {
   }
 }
 
+// Tear drops on C6.1 toward the bend and on U3.8 toward the via of the
+// trace: a block move, group move or component list that moves C6 takes
+// the drops of the segments it stretches or carries off and keeps those of
+// the segments left as they were (U3.8's toward the via stays unless the
+// block takes U3 and the via too).
+TEST_F(BlockMode, MovedComponentsAndTracesTakeTheirTearDropsWithThem) {
+  enum How { kBlock, kGroup, kList };
+  struct Case {
+    const char* what;
+    How how;
+    std::array<int32_t, 4> box;
+    std::vector<int32_t> kept;  // the pads whose drops stay
+  };
+  const std::array<int32_t, 4> aroundC6 = {3800000, 2300000, 4200000, 2500000};
+  const std::vector<Case> cases = {
+      {"block of the trace and both components", kBlock, {kBoxLeft, kBoxLow, kBoxRight, kBoxHigh}, {}},
+      {"block of C6", kBlock, aroundC6, {kU3Pin8Node}},
+      {"group of C6", kGroup, {}, {kU3Pin8Node}},
+      {"list of C6", kList, aroundC6, {kU3Pin8Node}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    PlantTraceViaAndText();
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    layed::TearDropOptions().onSmdPads = 1;
+    layed::PlaceTearDrops(2, 0, 0);
+    const auto drops = [] {
+      std::vector<int32_t> pads;
+      const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+      for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+        ItemRecord r;
+        if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0) pads.push_back(r.width);
+      }
+      std::sort(pads.begin(), pads.end());
+      return pads;
+    };
+    ASSERT_EQ(drops(), (std::vector<int32_t>{kC6Pin1Node, kU3Pin8Node}));
+    const LayoutComponentRecord c6 = Read("C6");
+    switch (c.how) {
+      case kBlock: {
+        Function(1);
+        Box(c.box[0], c.box[1], c.box[2], c.box[3]);
+        ASSERT_EQ(Command().CommandState, 52);
+        const std::array<int32_t, 2> a = Command().AnchorPoint;
+        Click(a[0] + 254000, a[1]);
+        break;
+      }
+      case kGroup: {
+        const std::pair<int32_t, int32_t> pin = Pin("C6", 2);
+        Function(3);
+        Click(pin.first, pin.second);
+        ASSERT_EQ(Command().CommandState, 15);
+        Option(0);
+        Click(pin.first, pin.second);
+        ASSERT_EQ(layed::Current().ComponentSelectionStep, 3);
+        Click(pin.first + 254000, pin.second);
+        break;
+      }
+      case kList: {
+        layed::ComponentListExchange& list = layed::ComponentList();
+        list.coordinateMode = layed::kListAbsolute;
+        list.show = [&list, &c6] {
+          list.entries = {{"C6", c6.x + 254000, c6.y, c6.rotation, 0, 0}};
+          list.accepted = true;
+        };
+        Function(2);
+        Box(c.box[0], c.box[1], c.box[2], c.box[3]);
+        list = layed::ComponentListExchange{};
+        break;
+      }
+    }
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_NE(std::pair(Read("C6").x, Read("C6").y), std::pair(c6.x, c6.y)) << "C6 moved";
+    EXPECT_EQ(drops(), c.kept);
+    TearDown();
+    SetUp();
+  }
+}
+
 // A block that takes only one end of an arc (the other end is a pin of a
 // component outside it): the arc is fitted to its new ends, keeping its
 // sweep and direction, so that both ends stay on its circle; the view draws

@@ -1,20 +1,26 @@
 // The Components mode in the editor's window on the bundled example: new
 // components from the library dialog's answer, arrays of copies, the move
-// band's side change and the name text sized by pointing.
+// band's side change, the tear drops of a moved component's segments and
+// the name text sized by pointing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "layout/automation/tear_drop_options.h"
+#include "layout/data/board.h"
 #include "layout/dialogs/layicmpd.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
 #include "layout/editing/editing_services.h"
+#include "layout/modes/tear_drops.h"
 #include "platform/runtime/testing/testing.h"
 #include "tests/layout/modes/components_fixture.h"
 #include "tests/layout/modes/half_circle_trace.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -281,6 +287,71 @@ TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnAndSideChange) {
     EXPECT_NE(std::pair(start.x, start.y), std::pair(2492000, 3000000)) << "the pin moved";
     EXPECT_EQ(std::pair(end.x, end.y), std::pair(1984000, 3000000));
     layedtest::ExpectStillAHalfCircle(t);
+    TearDown();
+    SetUp();
+  }
+}
+
+// An OSC1 trace from R1.1 to a via and on to a bend, tear drops on the pin
+// and the via: a move, turn, side change or position swap of R1 stretches
+// the pin's segment, whose drops at both ends go (left at the old place they
+// would lie on R3's pad after the swap, a short to DRV2); the via's drop
+// toward the bend stays.
+TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
+  struct Case {
+    const char* what;
+    int16_t option;  // -1 none
+    int32_t x, y;    // the second click
+  };
+  for (const Case c :
+       {Case{"moved", -1, 3508000 + 4 * kGrid, 3000000 + 3 * kGrid}, Case{"turned", 0, 3508000, 3000000},
+        Case{"other side", 2, 3508000, 3000000}, Case{"swapped with R3", 4, 7508000, 3400000}}) {
+    SCOPED_TRACE(c.what);
+    Start();
+    const int32_t r1 = Component("R1");
+    N_SetNodeView(1);
+    int32_t net = 0;
+    const int32_t node = N_FindCompEntry(r1, 1, net);
+    ASSERT_NE(node, 0);
+    const int32_t via = V_CreateVia(0, 1 | 2, 1984000, 3000000, 1, KRN_VIA_THROUGH_MASK);
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA | 1, via, 2, 25400), 0);
+    ASSERT_NE(
+        T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 1984000, 2300000), 2, 25400), 0);
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    layed::TearDropOptions().onVias = 1;
+    layed::PlaceTearDrops(2, 0, 0);
+    const auto drops = [node, via] {
+      std::vector<std::string> found;
+      const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+      for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+        ItemRecord r;
+        if (I_ReadItem(OA_Object(items, k), r) == 0 || (r.status & 4) == 0) continue;
+        found.push_back(r.width == node                    ? "pin"
+                        : r.width == -via && r.y < 3000000 ? "via to the bend"
+                        : r.width == -via                  ? "via to the pin"
+                                                           : "other");
+      }
+      std::sort(found.begin(), found.end());
+      return found;
+    };
+    ASSERT_EQ(drops(), (std::vector<std::string>{"pin", "via to the bend", "via to the pin"}));
+    Function(4);
+    if (c.option == 4) Option(4);
+    ClickBoard(3508000, 3000000);  // by pin 2
+    if (c.option >= 0 && c.option != 4) Option(c.option);
+    ClickBoard(c.x, c.y);
+    ASSERT_EQ(Command().CommandState, 0);
+    TraceVertexRecord pin;
+    ASSERT_EQ(T_ReadRecord(trace, 1, pin), 1);
+    ASSERT_NE(std::pair(pin.x, pin.y), std::pair(2492000, 3000000)) << "the pin moved";
+    EXPECT_EQ(drops(), std::vector<std::string>{"via to the bend"});
+    const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+    for (const saved_design::Violation& v : report.violations)
+      EXPECT_TRUE(v.first.find("copper item") == std::string::npos &&
+                  v.second.find("copper item") == std::string::npos)
+          << v.first << " / " << v.second << ": " << v.distance;
     TearDown();
     SetUp();
   }
