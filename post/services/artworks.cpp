@@ -21,7 +21,7 @@ struct StoredReferenceNet {
   int32_t hrPads;
   int32_t smdPads;
   char netName[kStoredNetNameLength];
-  char padding;
+  uint8_t nameTag;  // NetNameTag of the whole name
 };
 struct StoredArtwork {
   int32_t fields[13];
@@ -75,6 +75,13 @@ int32_t* Fields(ArtworkRecord& a, int32_t i) {
 
 }  // namespace
 
+int32_t NetNameTag(const std::string& name) {
+  if (name.size() <= kStoredNetNameLength) return 0;
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (const char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return static_cast<int32_t>(1 + h % 255);
+}
+
 std::vector<ArtworkRecord>& Artworks() { return g_artworks; }
 int32_t ArtworkCount() { return static_cast<int32_t>(g_artworks.size()) - 1; }
 
@@ -98,6 +105,7 @@ std::string StoreArtwork(const ArtworkRecord& a) {
     s.rows[r].hrPads = rt::ToLE(e.hrPads);
     s.rows[r].smdPads = rt::ToLE(e.smdPads);
     StoreText(s.rows[r].netName, e.netName);
+    s.rows[r].nameTag = static_cast<uint8_t>(NetNameTag(rt::Trim(e.netName)));
   }
   s.row16HrPads = rt::ToLE(a.referenceNets[16].hrPads);
   s.row16SmdPadsLow = rt::ToLE(static_cast<uint16_t>(a.referenceNets[16].smdPads & 0xFFFF));
@@ -115,6 +123,7 @@ ArtworkRecord RestoreArtwork(const char* bytes) {
     e.hrPads = rt::FromLE(s.rows[r].hrPads);
     e.smdPads = rt::FromLE(s.rows[r].smdPads);
     e.netName = RestoreText(s.rows[r].netName);
+    e.cutNameTag = s.rows[r].nameTag;
   }
   a.referenceNets[16].hrPads = rt::FromLE(s.row16HrPads);
   a.referenceNets[16].smdPads = rt::FromLE(s.row16SmdPadsLow);

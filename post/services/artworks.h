@@ -27,8 +27,16 @@ struct ReferenceNetEntry {
   int32_t hrPads = 0;   // flag: heat-relief connections of through-hole pads
   int32_t smdPads = 0;  // flag: the same for surface pads
   std::string netName;
+  // Of a row read back whose name the stored record cut: NetNameTag of the
+  // whole name, which tells apart nets that begin alike. 0 otherwise.
+  int32_t cutNameTag = 0;
   bool operator==(const ReferenceNetEntry&) const = default;
 };
+
+// What the stored record keeps of a name longer than kStoredNetNameLength
+// besides its first characters, in its row's spare byte: a check value of
+// the whole name, 1..255. 0 for a name the record holds whole.
+int32_t NetNameTag(const std::string& name);
 
 // Flags are 0 or -1.
 struct ArtworkRecord {

@@ -43,12 +43,15 @@ bool PoursOnLayer(int32_t items, int32_t net, int32_t layer) {
 
 // The net a row's trimmed name stands for: the net of that name; else, for
 // a longer name the stored record cut, the one net pouring on the layer
-// that no row before took whose name begins so. 0 for none, and where
-// several nets begin so, which one the row meant is not known.
-int32_t RowNet(const std::string& name, int32_t items, int32_t layer, const std::vector<int32_t>& taken) {
+// that no row before took whose name begins so and, where the row kept
+// one, has its tag. 0 for none, and where several nets answer, which one
+// the row meant is not known.
+int32_t RowNet(const std::string& name, int32_t tag, int32_t items, int32_t layer,
+               const std::vector<int32_t>& taken) {
   if (name.empty()) return 0;
   const int32_t netMap = DB_NetMap();
-  const int32_t named = OM_FindName(netMap, name.c_str());
+  // A row with a tag stood for a longer name than its own.
+  const int32_t named = tag == 0 ? OM_FindName(netMap, name.c_str()) : 0;
   if (named > 0) return named;
   int32_t found = 0;
   int32_t cursor = OM_GetFirst(netMap);
@@ -56,7 +59,8 @@ int32_t RowNet(const std::string& name, int32_t items, int32_t layer, const std:
        net = OM_SearchMask(netMap, cursor, 0, 0)) {
     const std::string whole = NetName(net);
     if (whole.size() <= kStoredNetNameLength || rt::Trim(whole.substr(0, kStoredNetNameLength)) != name ||
-        std::find(taken.begin(), taken.end(), net) != taken.end() || !PoursOnLayer(items, net, layer))
+        (tag != 0 && NetNameTag(whole) != tag) || std::find(taken.begin(), taken.end(), net) != taken.end() ||
+        !PoursOnLayer(items, net, layer))
       continue;
     if (found != 0) return 0;
     found = net;
@@ -76,11 +80,12 @@ void SyncReferenceNets(int32_t pourSymbol, ArtworkRecord& artwork) {
   for (int32_t j = 1; j <= count; ++j) {
     ReferenceNetEntry row = artwork.referenceNets[static_cast<size_t>(j)];
     const std::string name = rt::Trim(row.netName);
-    const int32_t net = RowNet(name, items, artwork.layer, keptNets);
+    const int32_t net = RowNet(name, row.cutNameTag, items, artwork.layer, keptNets);
     if (!PoursOnLayer(items, net, artwork.layer)) continue;
     if (static_cast<int32_t>(kept.size()) == kStoredReferenceNets) continue;
     // A name the stored record cut is whole again.
     if (OM_FindName(netMap, name.c_str()) != net) row.netName = RowName(NetName(net));
+    row.cutNameTag = 0;
     kept.push_back(row);
     keptNets.push_back(net);
   }

@@ -193,6 +193,24 @@ TEST_F(ArtworkList, ACutNameIsItsNetAgainWhereNoOtherBeginsSo) {
   EXPECT_EQ(art.referenceNets[3], (ReferenceNetEntry{-1, -1, "DATA_BUS_SIGNAL_1"}));
 }
 
+// Nets whose names begin with the same 15 characters, one of exactly those
+// 15, all poured, each row with the user's own flags: stored and loaded
+// back, each row is its own net again with its flags.
+TEST_F(ArtworkList, NetsThatBeginAlikeKeepTheirOwnFlagsAcrossSaveAndLoad) {
+  for (const char* name : {"DATA_BUS_SIGNAL_0", "DATA_BUS_SIGNAL", "DATA_BUS_SIGNAL_1"}) Pour(Net(name), 2);
+  ArtworkRecord art = NewArtwork(2, "Component Side");
+  art.referenceNetCount = 3;
+  art.referenceNets[1] = {-1, 0, "DATA_BUS_SIGNAL_1"};
+  art.referenceNets[2] = {0, 0, "DATA_BUS_SIGNAL"};
+  art.referenceNets[3] = {0, -1, "DATA_BUS_SIGNAL_0"};
+  art.copperPourAreas = -1;
+  Artworks().push_back(art);
+  SaveArtworkList();
+  LoadArtworkList();
+  ASSERT_EQ(ArtworkCount(), 1);
+  EXPECT_EQ(Artworks()[1], art);
+}
+
 TEST_F(ArtworkList, SixteenReferenceNetsKeepFifteenWholeRowsAcrossSaveAndLoad) {
   ArtworkRecord art = NewArtwork(2, "Component Side");
   for (int i = 1; i <= 17; ++i) {
