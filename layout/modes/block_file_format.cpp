@@ -51,13 +51,13 @@ Shape ShapeOf(int32_t type, int32_t vertexKind) {
     case kBlockNet: return {3, {}, {4}, {}};
     case kBlockNode: return {3, {3}, {}, {}};
     case kBlockTrace: return {3, {}, {}, {}};
-    case kBlockFreeVia: return {3, {2, 3}, {4, 5}, {2}};
+    case kBlockFreeVia: return {3, {2, 3}, {4, 5, 6}, {2}};
     case kBlockText: return {13, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, {11}};
     case kBlockVertex:
       switch (vertexKind) {
         case 2: return {9, {2, 3, 4, 5, 7, 8, 9}, {}, {8}};
         case 4:
-        case 8: return {7, {2, 3, 4, 5, 6, 7}, {8, 9}, {6}};
+        case 8: return {7, {2, 3, 4, 5, 6, 7}, {8, 9, 10}, {6}};
         case 16: return {5, {2, 3, 4, 5}, {}, {3}};
         default: return {2, {2}, {}, {}};
       }

@@ -28,6 +28,7 @@
 #include "layout/modes/block_files.h"
 #include "layout/modes/component_templates.h"
 #include "platform/kernel.h"
+#include "platform/kernel_automatic_via.h"
 #include "platform/runtime/basic/errors.h"
 
 namespace layed {
@@ -269,12 +270,14 @@ class BlockLoad {
     }
   }
 
+  // The via made as the record asks, with the automatic setting that
+  // trails its pad stack and layers.
   static void CreateBlockVia(int32_t& error, int32_t& via, const BlockRecord& r, size_t field, int32_t x,
                              int32_t y) {
     int32_t type = 0, mask = 0;
     BlockViaKind(r, field, type, mask);
     via = 0;
-    CreateVia(error, via, kThroughViaStatus, type, mask, x, y);
+    CreateVia(error, via, kThroughViaStatus | (r.V(field + 2) & kAutomaticVia), type, mask, x, y);
   }
 
   // A via of the design at exactly (x, y), of the type and layers the record

@@ -14,6 +14,7 @@
 #include "layout/modes/block_file_format.h"
 #include "layout/modes/block_files.h"
 #include "platform/kernel.h"
+#include "platform/kernel_automatic_via.h"
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/files/files.h"
 
@@ -67,6 +68,18 @@ void NameTextFields(int32_t id, int32_t packageId, std::string& fields) {
   }
   fields = BlockNumber(r.rotation) + "," + BlockNumber(r.x) + "," + BlockNumber(r.y) + "," +
            BlockNumber(r.shape1) + "," + BlockNumber(r.shape2) + "," + BlockNumber(r.width);
+}
+
+// The via's automatic setting alone: the status V_ReadVia reports also
+// holds the word's own 256, the mark of the block's trace vias.
+int32_t AutomaticSetting(int32_t via) {
+  const int32_t handle = V_Via(via);
+  const int32_t word = O_GetStatus(handle);
+  O_Mask(handle, 0, kSelected);
+  ViaRecord v;
+  const int32_t setting = V_ReadVia(via, v) != 0 ? v.status & kAutomaticVia : 0;
+  O_Mask(handle, word, kSelected);
+  return setting;
 }
 
 std::string NetName(int32_t net) {
@@ -132,11 +145,12 @@ void WriteTraces(BlockText& out) {
         }
         case KRN_REC_BEND: out.Record("701", flags, r.layer, r.width, r.gap, out.Dx(r.x), out.Dy(r.y)); break;
         case KRN_REC_VIA: {
-          // The pad stack and layer mask trail, where older readers stop.
+          // The pad stack, layer mask and automatic setting trail, where
+          // older readers stop.
           ViaRecord v;
           if (V_ReadVia(r.ref, v) == 0) v = ViaRecord{};
-          out.Record("701", flags, r.layer, r.width, r.gap, out.Dx(r.x), out.Dy(r.y), v.padStack,
-                     v.layerMask);
+          out.Record("701", flags, r.layer, r.width, r.gap, out.Dx(r.x), out.Dy(r.y), v.padStack, v.layerMask,
+                     AutomaticSetting(r.ref));
           break;
         }
         case KRN_REC_ARC: out.Record("701", flags, r.CentreDx(), r.CentreDy(), r.Radius()); break;
@@ -152,7 +166,8 @@ void WriteFreeVias(BlockText& out) {
   for (int32_t id = OM_SearchMask(map, cursor, kInside, kInside); id != 0;
        id = OM_SearchMask(map, cursor, kInside, kInside)) {
     ViaRecord v;
-    if (V_ReadVia(id, v) != 0) out.Record("500", out.Dx(v.x), out.Dy(v.y), v.padStack, v.layerMask);
+    if (V_ReadVia(id, v) != 0)
+      out.Record("500", out.Dx(v.x), out.Dy(v.y), v.padStack, v.layerMask, AutomaticSetting(id));
   }
 }
 

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -239,14 +241,15 @@ TEST_F(BlockMode, ASavedBlockHoldsItsObjectsAndComesBackTurnedWithNewNamesAndNet
   EXPECT_EQ(types, (std::vector<std::string>{"090", "600", "600", "300", "301", "301", "300", "301", "301",
                                              "300", "301", "300", "301", "300", "301", "300", "301", "301",
                                              "300", "301", "700", "701", "701", "701", "701", "800", "999"}));
-  // The via keeps its pad stack and layers in two trailing fields; the text its comma.
+  // The via keeps its pad stack, layers and automatic setting in three
+  // trailing fields; the text its comma.
   const auto line = [&](const std::string& start) {
     for (const std::string& l : lines)
       if (l.rfind(start, 0) == 0) return l;
     return std::string();
   };
   EXPECT_EQ(line("701, 9,"), "701, 9, 2, 20000, 0," + number(4270000 - a[0]) + "," + number(2000000 - a[1]) +
-                                 ", 1," + number(KRN_VIA_THROUGH_MASK) + "\r");
+                                 ", 1," + number(KRN_VIA_THROUGH_MASK) + ", 0\r");
   EXPECT_EQ(line("300,#3,"), "300,#3,VCC, 6\r");
   const std::string text = line("800,");
   EXPECT_EQ(text.substr(text.size() - 7), "BLK, 1\r");
@@ -466,6 +469,28 @@ TEST_F(BlockMode, AutomaticViasAreTakenAndKeptAsAnyOther) {
   ASSERT_EQ(saved["vias"].size(), 1u);
   EXPECT_EQ(saved["vias"][0]["id"], onTrace);
   EXPECT_EQ(saved["vias"][0]["status"].get<int32_t>() & 256, 256);
+}
+
+// A block copy, which goes through the block file, keeps each via's
+// automatic setting: the copies of an automatic via on the block's traces
+// and of a free one have it, the copy of an ordinary via has not.
+TEST_F(BlockMode, ACopiedViaKeepsItsAutomaticSetting) {
+  Start();
+  constexpr int32_t kAutomatic = 256 | 2 | 1;
+  const int32_t automatic = V_CreateVia(0, kAutomatic, 4270000, 2000000, 1, KRN_VIA_THROUGH_MASK);
+  const int32_t ordinary = V_CreateVia(0, 2 | 1, 4270000, 1800000, 1, KRN_VIA_THROUGH_MASK);
+  const int32_t free = V_CreateVia(0, kAutomatic, 3800000, 2700000, 1, KRN_VIA_THROUGH_MASK);
+  CopyTracesMeetingAtVias(automatic, ordinary);
+  const std::set<int32_t> made{automatic, ordinary, free};
+  std::map<std::pair<int32_t, int32_t>, int32_t> copies;
+  int32_t cursor = OM_GetFirst(DB_ViaMap());
+  for (int32_t id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); id != 0;
+       id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) {
+    ViaRecord v;
+    if (made.count(id) == 0 && V_ReadVia(id, v) == 1) copies[{v.x - 2540000, v.y}] = v.status & 256;
+  }
+  EXPECT_EQ(copies, (std::map<std::pair<int32_t, int32_t>, int32_t>{
+                        {{4270000, 2000000}, 256}, {{4270000, 1800000}, 0}, {{3800000, 2700000}, 256}}));
 }
 
 // Two VCC traces of the block meet at one via, from C6 pin 1 and to U3
