@@ -14,7 +14,9 @@
 
 #include "frame/app_registry.h"
 #include "frame/settings.h"
+#include "frame/text_routines.h"
 #include "layout/dialogs/postdvia.h"
+#include "platform/kernel.h"
 #include "platform/runtime/files/files.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/testing/testing.h"
@@ -22,6 +24,7 @@
 #include "post/drill/postdrle.h"
 #include "post/drill/postdrlp.h"
 #include "post/services/host_services.h"
+#include "post/services/output_settings.h"
 #include "post/services/window_link.h"
 #include "tests/frame/test_main_window.h"
 #include "tests/post/drill/drill_test_board.h"
@@ -507,6 +510,41 @@ TEST_F(DrillDialogs, SetupStoresEachChoice) {
   ShowDialogModal(rt::Default<POSTDRLP>());
   EXPECT_EQ(OutputSettings().drill.CmpHole, 1);
   EXPECT_EQ(OutputSettings().drill.BurdVia, 0);
+}
+
+// The hole types stored in the settings file, opened in the set-up and
+// closed unchanged, stay what a run drills: buried vias, which a run takes
+// alone, win over pins and through vias stored with them.
+TEST_F(DrillDialogs, OpeningTheSetupKeepsTheStoredHoleTypes) {
+  const std::string before = frame::ReadCString(E_GetString("IniFile"));
+  const std::string ini = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
+  E_SetString("IniFile", ini.c_str());
+  frame::ReadIniFileName();
+  struct Case {
+    int32_t pins, thru, buried;  // stored
+    int32_t keptPins, keptThru;  // after the set-up
+  };
+  for (const Case c : {Case{1, 1, 0, 1, 1}, Case{1, 0, 0, 1, 0}, Case{0, 1, 0, 0, 1}, Case{0, 0, 1, 0, 0},
+                       Case{1, 0, 1, 0, 0}, Case{1, 1, 1, 0, 0}, Case{-1, 0, -1, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(c.pins) + "," + std::to_string(c.thru) + "," + std::to_string(c.buried));
+    int32_t error = 0;
+    WriteIniString("POSTDRL", "CmpHole", std::to_string(c.pins), error);
+    WriteIniString("POSTDRL", "ThruVia", std::to_string(c.thru), error);
+    WriteIniString("POSTDRL", "BurdVia", std::to_string(c.buried), error);
+    ASSERT_EQ(error, 0);
+    LoadDrillSettings();
+    rt::TheUser().OnShown("POSTDRLP",
+                          [](rt::Form& f) { rt::TheUser().Click(static_cast<POSTDRLP&>(f).F_Return); });
+    ShowDialogModal(rt::Default<POSTDRLP>());
+    LoadDrillSettings();
+    const DrillSettings& d = OutputSettings().drill;
+    EXPECT_EQ(d.CmpHole, c.keptPins);
+    EXPECT_EQ(d.ThruVia, c.keptThru);
+    EXPECT_EQ(d.BurdVia, c.buried != 0 ? 1 : 0);
+  }
+  std::filesystem::remove(ini);
+  E_SetString("IniFile", before.c_str());
+  frame::ReadIniFileName();
 }
 
 }  // namespace
