@@ -86,6 +86,16 @@ void AppendNodeEntry(std::string& text, const NodeRecord& node) {
   text += std::to_string(node.layoutComponentId) + '|' + std::to_string(node.layoutEntry);
 }
 
+// Whether the pad's copper on the area's layer meets the area's outline.
+bool PadMeetsOutline(const PinCopper& pad, const PourAreaRecord& area,
+                     const std::vector<PolygonVertexRecord>& vertices) {
+  for (int32_t k = area.firstVertex; k < area.lastVertex; ++k) {
+    const PolygonVertexRecord &a = vertices[size_t(k)], &b = vertices[size_t(k + 1)];
+    if (pad.Meets(area.layer, 0, a.x, a.y, b.x, b.y)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 NetGrouping::NetGrouping(NetCopper copper) : copper_(std::move(copper)) {
@@ -286,9 +296,12 @@ std::vector<NetGrouping::PinInAreas> NetGrouping::AreasHoldingPins(int32_t net) 
     int32_t layer = 0, size = 0;
     held[p].drill = GetNodePadDrill(net, pins[p].node, layer, 0, size);
     for (size_t i = 0; i < a.size(); ++i) {
-      if ((a[i].layer != layer && held[p].drill == 0) ||
-          !IsPointInPourArea(pins[p].record.x, pins[p].record.y, layer, held[p].drill, a[i],
-                             copper_.vertices))
+      if (a[i].layer != layer && held[p].drill == 0) continue;
+      // A pin beside the area that the film does not cut out of it (under a
+      // relieve item) joins it where its pad meets the outline.
+      if (!IsPointInPourArea(pins[p].record.x, pins[p].record.y, layer, held[p].drill, a[i],
+                             copper_.vertices) &&
+          !PadMeetsOutline(pins[p].pad, a[i], copper_.vertices))
         continue;
       // On an island of its pour where the pin's point or its pad's copper
       // there is.

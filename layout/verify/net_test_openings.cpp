@@ -11,6 +11,7 @@
 #include "layout/automation/film_part_airgaps.h"
 #include "layout/automation/joined_pour_nets.h"
 #include "layout/automation/pad_stack_measure.h"
+#include "layout/automation/relieve_items.h"
 #include "layout/data/board.h"
 #include "layout/data/pin_pads.h"
 #include "layout/data/via_padstacks.h"
@@ -236,8 +237,11 @@ LayerPours ReadLayerPours(int32_t net, int32_t layer) {
 
 bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t layer,
                        const LayerPours& pours) {
-  if (pours.crowded || IsTraceEndOnLayer(net, node, r, layer) ||
-      !IsPointInNetCopperArea(r.x, r.y, net, pours.all))
+  if (pours.crowded) return true;
+  // The film leaves a pin under a relieve item as it is, but where it
+  // reaches another net's pour.
+  if (!IsUnderRelieveItem(r.x, r.y, layer) &&
+      (IsTraceEndOnLayer(net, node, r, layer) || !IsPointInNetCopperArea(r.x, r.y, net, pours.all)))
     return true;
   const CopperAreaTables& foreign = pours.foreign;
   if (foreign.areas.size() < 2) return false;

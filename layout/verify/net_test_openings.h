@@ -67,7 +67,9 @@ LayerPours ReadLayerPours(int32_t net, int32_t layer);
 // net's pour, so as not to join the two nets, where a trace of the net ends
 // at it on that layer (IsTraceEndOnLayer), where its point lies in no pour
 // of the net there (its opening may still reach one), and on a crowded
-// layer. Asked with the layer's film airgaps in place (FilmPartAirgapScope).
+// layer; a pin under a relieve item (IsUnderRelieveItem) only where it
+// reaches another net's pour or on a crowded layer. Asked with the layer's film airgaps in place
+// (FilmPartAirgapScope).
 bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t layer,
                        const LayerPours& pours);
 // Whether the layer's film cuts a via of the net out of the net's own pours

@@ -11,7 +11,6 @@ namespace layps {
 namespace {
 
 constexpr double kFarAway = 220000000.0;
-constexpr double kRadiansPerDegree = M_PI / 180;
 
 int32_t ToLong(double v) { return static_cast<int32_t>(rt::Round(v)); }
 
@@ -201,16 +200,6 @@ bool IsRectCrossingEdges(int32_t& result, const CellCorners& cell, int32_t margi
     }
   }
   return result != 0;
-}
-
-bool IsPointInRotatedRect(int32_t x, int32_t y, int32_t rotation, int32_t px, int32_t py, int32_t length,
-                          int32_t width) {
-  const double phi = rotation / 1000.0 * kRadiansPerDegree;
-  const double perpendicular = phi + 90 * kRadiansPerDegree;
-  const double ax = px + length * std::cos(phi), ay = py + length * std::sin(phi);
-  const double bx = px + width * std::cos(perpendicular), by = py + width * std::sin(perpendicular);
-  const double cx = bx + length * std::cos(phi), cy = by + length * std::sin(phi);
-  return IsPointInTriangle(x, y, cx, cy, ax, ay, px, py) || IsPointInTriangle(x, y, px, py, bx, by, cx, cy);
 }
 
 bool IsQuadTouchingCopperAreas(const SegmentOutlineRecord& quad, const layed::CopperAreaTables& tables) {

@@ -60,9 +60,6 @@ void SortUniqueReals(CoordinateList& values);
 bool TestQuadCornersInArea(const CellCorners& cell, TriangleList& triangles, int32_t& mask, double margin,
                            bool resolve);
 bool IsRectCrossingEdges(int32_t& result, const CellCorners& cell, int32_t margin, const EdgeList& edges);
-// Rotation in 1/1000 degree about the corner (px, py).
-bool IsPointInRotatedRect(int32_t x, int32_t y, int32_t rotation, int32_t px, int32_t py, int32_t length,
-                          int32_t width);
 bool IsQuadTouchingCopperAreas(const SegmentOutlineRecord& quad, const layed::CopperAreaTables& tables);
 
 }  // namespace layps

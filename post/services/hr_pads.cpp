@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "layout/automation/copper_areas.h"
+#include "layout/automation/relieve_items.h"
 #include "layout/data/board.h"
 #include "layout/data/net_records.h"
 #include "platform/kernel.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int32_t kKindBits = 7;
 constexpr int32_t kViaShown = 1;
 constexpr int32_t kViaInPour = 256;
-constexpr int32_t kRelieveAperture = 2;
 
 bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SOLDER_SIDE) != 0; }
 
@@ -43,30 +43,6 @@ bool PinReachesForeignPour(int32_t componentId, const LayoutComponentRecord& c, 
   S_SetPadLocation(place.x, place.y, place.rotation);
   double width = 0, height = 0;
   return IsPinTouchingCopperAreas(stack, pad.holeDiameter, pin.x, pin.y, padLayer, net, width, height);
-}
-
-// A filled rectangle or circle of the relieve symbol without net on the
-// layer that holds the point.
-bool IsUnderRelieveItem(int32_t x, int32_t y, int32_t layer) {
-  const int32_t symbol = layed::SpecialSymbolId(layed::kAirgapMaskOffset);
-  const int32_t items = S_SymbolItemArray(symbol);
-  if (items == 0 || OA_GetCount(items) == 0) return false;
-  if (OA_Cover(items, 1, x, y, kRelieveAperture) != 0) return true;
-  const int32_t count = OA_GetCount(items);
-  for (int32_t i = 1; i <= count; ++i) {
-    ItemRecord r;
-    if (I_ReadItem(OA_Object(items, i), r) == 0) continue;
-    if ((r.layerByte & 31) != layer || r.link != 0 || (r.style & KRN_ITEM_FILLED) == 0) continue;
-    if (r.kind == KRN_ITEM_RECTANGLE &&
-        IsPointInRotatedRect(x, y, r.rotation, r.x, r.y, r.shape1, r.shape2)) {
-      return true;
-    }
-    if (r.kind == KRN_ITEM_CIRCLE &&
-        std::hypot(static_cast<double>(x) - r.x, static_cast<double>(y) - r.y) <= r.shape1) {
-      return true;
-    }
-  }
-  return false;
 }
 
 int32_t ReferenceNetCount(const ArtworkRecord& artwork) {
@@ -102,7 +78,7 @@ void ClassifyHrPad(int32_t& padClass, const ArtworkRecord& artwork, int32_t refe
     padClass = 0;
     return;
   }
-  if (IsUnderRelieveItem(pin.x, pin.y, layer)) {
+  if (layed::IsUnderRelieveItem(pin.x, pin.y, layer)) {
     padClass = 4;
     return;
   }

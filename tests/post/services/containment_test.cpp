@@ -87,13 +87,6 @@ TEST(Containment, CellCornersAgainstTriangles) {
   EXPECT_FALSE(IsRectCrossingEdges(crossing, {10, 10, 10, 100, 100, 100, 100, 10}, 0, diagonal));
 }
 
-TEST(Containment, RotatedRectangles) {
-  EXPECT_TRUE(IsPointInRotatedRect(50, 10, 0, 0, 0, 100, 20));
-  EXPECT_FALSE(IsPointInRotatedRect(50, 30, 0, 0, 0, 100, 20));
-  EXPECT_TRUE(IsPointInRotatedRect(-10, 50, 90000, 0, 0, 100, 20));
-  EXPECT_FALSE(IsPointInRotatedRect(10, 50, 90000, 0, 0, 100, 20));
-}
-
 TEST(Containment, PointsInNetAreasAndTouchingShapes) {
   layed::CopperAreaTables t;
   AddArea(t, 5, {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}});

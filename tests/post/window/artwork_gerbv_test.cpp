@@ -870,6 +870,40 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveItemCut
   ExpectGndOnTwoPieces(r);
 }
 
+// GND's J1 beside GND's pour, its centre 1 mm right of the pour's edge and
+// its 4 mm pad 1 mm into it, under a relieve disc of 1 mm on its centre
+// and an airgap of 1 mm for the film's drilled pads; GND's J2 in the pour,
+// where the SIG trace no longer runs. The film leaves a pin under a relieve
+// item as it is: J1's pad lies on the pour with no opening round it, and
+// the editor's net test finds GND joined.
+TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsAPinBesideItsPourUnderARelieveItem) {
+  layps::POSTMAIN& main = StartOnThePour();
+  EndSigTraceAt(8 * kMm);
+  ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
+  ItemRecord disc;
+  disc.kind = KRN_ITEM_CIRCLE;
+  disc.style = KRN_ITEM_FILLED;
+  disc.status = 2;
+  disc.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+  disc.x = 51 * kMm;
+  disc.y = 15 * kMm;
+  disc.shape1 = kMm / 2;
+  ASSERT_NE(OA_Add(AirgapMaskItems(), I_MakeItem(disc)), 0);
+  layedtest::NetTestBoardBuilder b;
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  const int32_t dip = b.Package("DIP1", 1, kMm, 4 * kMm);
+  b.Node(gnd, b.Component("J1", dip, 51 * kMm, 15 * kMm), 1);
+  b.Node(gnd, b.Component("J2", dip, 30 * kMm, 15 * kMm), 1);
+  RedrawWithHrPads(main);
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(40 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  EXPECT_EQ(viewPixel(48.5 * kMm, 15 * kMm), pour) << "no opening round J1";
+  EXPECT_EQ(viewPixel(49.5 * kMm, 17.5 * kMm), pour) << "no opening round J1";
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_pin_beside_pour_under_relieve_item.png");
+  EXPECT_TRUE(TestGnd().faultyNets.empty());
+}
+
 // A relieve text of nine dashes across GND's pour, its cells 6 mm wide and
 // its strokes 2 mm wide, so that the dashes, 1.5 mm apart, run together:
 // the film cuts the text, mirrored on the solder side about its baseline's
