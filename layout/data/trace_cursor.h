@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "layout/data/tear_drop_ends.h"
 #include "platform/kernel_records.h"
 
 namespace layed {
@@ -35,6 +36,9 @@ struct TraceEditCursor {
   int32_t detachedNode = 0;
   int32_t detachedComponent = 0;
   int32_t detachedEntry = 0;
+  // The trace's tear-drop ends when a move of its bends or a segment began:
+  // the drops of those the move bent go when it ends.
+  std::vector<TearDropEnd> tearDropEnds;
 };
 TraceEditCursor& TraceCursor();
 

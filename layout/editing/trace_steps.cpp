@@ -1,6 +1,7 @@
 #include "layout/editing/trace_steps.h"
 
 #include "layout/data/net_deletion.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/data/trace_picking.h"
@@ -182,14 +183,8 @@ void StepVia() {
   CloseView();
 }
 
-}  // namespace
-
-bool IsTraceState(int32_t state) {
-  return (state >= 20 && state <= 24) || (state >= 31 && state <= 36) || state == 38 || state == 39 ||
-         state == 96;
-}
-
-bool StepTraceState(int32_t state, int32_t x, int32_t y) {
+// One step of a trace state; true while the command goes on.
+bool StepState(int32_t state, int32_t x, int32_t y) {
   CommandFlags& f = Command();
   TraceEditCursor& c = TraceCursor();
   const int32_t mode = DrawingMode(state);
@@ -253,6 +248,27 @@ bool StepTraceState(int32_t state, int32_t x, int32_t y) {
       return true;
     default: return false;
   }
+}
+
+}  // namespace
+
+bool IsTraceState(int32_t state) {
+  return (state >= 20 && state <= 24) || (state >= 31 && state <= 36) || state == 38 || state == 39 ||
+         state == 96;
+}
+
+bool StepTraceState(int32_t state, int32_t x, int32_t y) {
+  const bool goesOn = StepState(state, x, y);
+  if (!goesOn && state >= 33 && state <= 36) {
+    // A move of the Traces mode's bends or segment has ended: the drops of
+    // the ends it bent go (none when it was put back).
+    TraceEditCursor& c = TraceCursor();
+    OpenView();
+    DeleteLostTearDrops(c.tearDropEnds);
+    CloseView();
+    c.tearDropEnds.clear();
+  }
+  return goesOn;
 }
 
 void PrepareTraceState(int32_t state) {

@@ -10,6 +10,7 @@
 #include "layout/data/component_ops.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/items.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_changes.h"
 #include "layout/data/trace_cursor.h"
 #include "layout/data/trace_drawing.h"
@@ -52,6 +53,12 @@ bool PickCurrentTrace(int32_t x, int32_t y) {
 }
 
 void Enter(int32_t state) { EnterCommandState(state); }
+
+// Before a move of the picked trace's bends or segment changes it.
+void ReadPickedTearDropEnds() {
+  TraceEditCursor& c = TraceCursor();
+  c.tearDropEnds = ReadTearDropEnds(c.traceId);
+}
 
 // Function 0: a new route from a pin, a trace or a free point.
 void StartRouting(int32_t& x, int32_t& y) {
@@ -291,6 +298,7 @@ void TracesModeClick(int32_t& x, int32_t& y) {
     }
     case 3: {
       if (!PickCurrentTrace(x, y)) break;
+      ReadPickedTearDropEnds();
       int32_t error = 0;
       PrepareSegmentDrag(error, 1, x, y, pickDistance);
       if (error != 0) {
@@ -301,10 +309,13 @@ void TracesModeClick(int32_t& x, int32_t& y) {
       break;
     }
     case 4:
-      if (PickCurrentTrace(x, y)) MoveNearestVertex(kOrdinaryTrace, 34, 36, x, y);
+      if (!PickCurrentTrace(x, y)) break;
+      ReadPickedTearDropEnds();
+      MoveNearestVertex(kOrdinaryTrace, 34, 36, x, y);
       break;
     case 5: {
       if (!PickCurrentTrace(x, y)) break;
+      ReadPickedTearDropEnds();
       int32_t error = 0;
       InsertVertexAndDrag(error, kOrdinaryTrace, 4, 35, x, y);
       break;

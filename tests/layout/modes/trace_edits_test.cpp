@@ -206,10 +206,20 @@ TEST_F(TraceEdits, WholeTraceLayerChangeUnderATConnectionLeavesAViaThere) {
 // its own: each deletion takes the drops of the segments it removes (a
 // point's two segments become one that no drop was made for), a layer
 // change those of the side its segments leave (the whole trace, one
-// segment, or the segment behind a vertex being moved), and each keeps
-// every other, the stub's at the same pad too.
+// segment, or the segment behind a vertex being moved), a moved bend or
+// dragged segment those of the segments it bends (none when the drag is
+// ended with the end button), and each keeps every other, the stub's at
+// the same pad too.
 TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
-  enum Edit { kDelete, kTraceSide, kSegmentSide, kMovedVertexSide };
+  enum Edit {
+    kDelete,
+    kTraceSide,
+    kSegmentSide,
+    kMovedVertexSide,
+    kVertexMove,
+    kSegmentDrag,
+    kDragCancelled
+  };
   struct Case {
     const char* name;
     Edit edit;
@@ -226,6 +236,9 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
       {"whole trace to the other side", kTraceSide, 0, nullptr, 0, {0}},
       {"last segment to the other side", kSegmentSide, 0, nullptr, 2, {0, 1}},
       {"first segment to the other side while its bend moves", kMovedVertexSide, 0, nullptr, 1, {0, 2}},
+      {"upper bend moved", kVertexMove, 0, nullptr, 1, {0, 2}},
+      {"segment between the bends dragged", kSegmentDrag, 0, nullptr, 0, {0}},
+      {"segment drag ended with the end button", kDragCancelled, 0, nullptr, 0, {0, 1, 2}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -285,6 +298,21 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
         Option(5);
         ASSERT_EQ(Record(vin_, 1).layer, 29);
         ASSERT_EQ(Record(vin_, 3).layer, 2);
+        break;
+      case kVertexMove:
+      case kSegmentDrag:
+      case kDragCancelled:
+        Function(k.edit == kVertexMove ? 4 : 3);
+        Click(x, y);
+        ASSERT_EQ(layed::Command().CommandState, k.edit == kVertexMove ? 34 : 33);
+        Move(x - 254000, y);
+        if (k.edit == kDragCancelled) {
+          U().Key(27);
+        } else {
+          Click(x - 254000, y);
+        }
+        ASSERT_EQ(layed::Command().CommandState, 0);
+        ASSERT_EQ(Record(vin_, 2).x == kBendX, k.edit == kDragCancelled);
         break;
     }
     EXPECT_EQ(drops(), k.kept);
