@@ -15,6 +15,7 @@
 #include "layout/data/net_deletion.h"
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/data/trace_records.h"
@@ -247,6 +248,7 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   ListAffectedTraces(0, kKept);
   CloseView();
   const std::vector<PinPlace> pins = ReadPinPlaces(id, EntryCount(oldInfo.packageId));
+  const std::vector<TearDropEnd> ends = ReadComponentTearDropEnds({id});
   FreeTraceEndsAbove(id, info.packageId, EntryCount(oldInfo.packageId));
   // The new package may put a pin elsewhere: the trace ends there follow
   // their nodes, and arcs beside them are kept on their circle.
@@ -271,6 +273,8 @@ void ChangeComponentPartOrPackage(int32_t& error) {
   N_MaskCompNodes(id, 0, kKept, kKept | 1, kKept, kKept | 1);
   OpenView();
   DeleteTearDropsOfMovedPins(pins);
+  // And those at the far end of a moved pin's segments (a via's toward it).
+  DeleteLostTearDrops(ends);
   RedrawComponent(id);
   CloseView();
 }

@@ -284,7 +284,8 @@ TEST_F(ComponentExchange, AnArcEndingOnAPinThatTheNewPackageMovesStaysOnItsCircl
 
 // The new package puts pins 2 to 4 elsewhere: their tear drops, left where
 // the old pads were, would lie on another net's pad (pin 3's drop on the
-// new pin 2); they go, and the drop of pin 1, which stays, is kept.
+// new pin 2); they go, as does the drop of a via on pin 2's trace that
+// points toward the pin, and the drop of pin 1, which stays, is kept.
 TEST_F(ComponentExchange, TheTearDropsOfPinsTheNewPackageMovesGo) {
   Start();
   MakePackage("P4", 4);
@@ -314,6 +315,18 @@ TEST_F(ComponentExchange, TheTearDropsOfPinsTheNewPackageMovesGo) {
     r.shape1 = 40000;
     r.shape2 = r.shape4 = -100000;
     r.shape3 = -40000;
+    ASSERT_NE(OA_Add(S_SymbolItemArray(copper), layed::MakeItem(r, "")), 0);
+    if (k != 2) continue;
+    // Pin 2's trace runs up to a via whose drop points back down to the pin.
+    const int32_t via = V_CreateVia(0, 1 | 2, pin.x, pin.y + 508000, 1, KRN_VIA_THROUGH_MASK);
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, nodes[k], 2, 25400), 0);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA | 1, via, 2, 25400), 0);
+    r.y = pin.y + 408000;
+    r.width = -via;
+    r.shape1 = -40000;
+    r.shape2 = r.shape4 = 100000;
+    r.shape3 = 40000;
     ASSERT_NE(OA_Add(S_SymbolItemArray(copper), layed::MakeItem(r, "")), 0);
   }
   ASSERT_TRUE(saved_design::CheckSavedDesign(1000).violations.empty());
