@@ -206,6 +206,27 @@ class BlockMode : public layedtest::EditorTest {
     return n;
   }
 
+  // The trace, via and text planted, with tear drops on C6.1 and U3.8.
+  void PlantTearDrops() {
+    Start();
+    PlantTraceViaAndText();
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    layed::TearDropOptions().onSmdPads = 1;
+    layed::PlaceTearDrops(2, 0, 0);
+    ASSERT_EQ(TearDropPads(), (std::vector<int32_t>{kC6Pin1Node, kU3Pin8Node}));
+  }
+  // The pads the board's tear drops are tagged with, in order.
+  static std::vector<int32_t> TearDropPads() {
+    std::vector<int32_t> pads;
+    const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+    for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+      ItemRecord r;
+      if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0) pads.push_back(r.width);
+    }
+    std::sort(pads.begin(), pads.end());
+    return pads;
+  }
+
   std::unique_ptr<layedtest::Class> cls_;
   std::string profile_;
   std::string job_;
@@ -668,22 +689,7 @@ TEST_F(BlockMode, DeletedTraceSegmentsTakeTheirTearDropsWithThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Start();
-    PlantTraceViaAndText();
-    layed::TearDropOptions() = frame::kDefaultTearDrop;
-    layed::TearDropOptions().onSmdPads = 1;
-    layed::PlaceTearDrops(2, 0, 0);
-    const auto drops = [] {
-      std::vector<int32_t> pads;
-      const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
-      for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
-        ItemRecord r;
-        if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0) pads.push_back(r.width);
-      }
-      std::sort(pads.begin(), pads.end());
-      return pads;
-    };
-    ASSERT_EQ(drops(), (std::vector<int32_t>{kC6Pin1Node, kU3Pin8Node}));
+    ASSERT_NO_FATAL_FAILURE(PlantTearDrops());
     Function(4);
     Option(c.option);
     U().AnswerBox(6);
@@ -691,7 +697,7 @@ TEST_F(BlockMode, DeletedTraceSegmentsTakeTheirTearDropsWithThem) {
     EXPECT_EQ(Command().CommandState, 0);
     TraceRecord header;
     EXPECT_EQ(T_ReadTrace(trace_, header) == 1, c.option == 2);
-    EXPECT_EQ(drops(), c.kept);
+    EXPECT_EQ(TearDropPads(), c.kept);
     TearDown();
     SetUp();
   }
@@ -719,22 +725,7 @@ TEST_F(BlockMode, MovedComponentsAndTracesTakeTheirTearDropsWithThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Start();
-    PlantTraceViaAndText();
-    layed::TearDropOptions() = frame::kDefaultTearDrop;
-    layed::TearDropOptions().onSmdPads = 1;
-    layed::PlaceTearDrops(2, 0, 0);
-    const auto drops = [] {
-      std::vector<int32_t> pads;
-      const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
-      for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
-        ItemRecord r;
-        if (I_ReadItem(OA_Object(items, k), r) != 0 && (r.status & 4) != 0) pads.push_back(r.width);
-      }
-      std::sort(pads.begin(), pads.end());
-      return pads;
-    };
-    ASSERT_EQ(drops(), (std::vector<int32_t>{kC6Pin1Node, kU3Pin8Node}));
+    ASSERT_NO_FATAL_FAILURE(PlantTearDrops());
     const LayoutComponentRecord c6 = Read("C6");
     switch (c.how) {
       case kBlock: {
@@ -771,7 +762,7 @@ TEST_F(BlockMode, MovedComponentsAndTracesTakeTheirTearDropsWithThem) {
     }
     EXPECT_EQ(Command().CommandState, 0);
     EXPECT_NE(std::pair(Read("C6").x, Read("C6").y), std::pair(c6.x, c6.y)) << "C6 moved";
-    EXPECT_EQ(drops(), c.kept);
+    EXPECT_EQ(TearDropPads(), c.kept);
     TearDown();
     SetUp();
   }

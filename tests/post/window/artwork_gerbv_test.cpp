@@ -268,6 +268,20 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     return S_SymbolItemArray(mask);
   }
 
+  // A filled relieve item of that kind on layer 29 in the airgap mask.
+  static void AddRelieveItem(int32_t kind, int32_t x, int32_t y, int32_t shape1, int32_t shape2 = 0) {
+    ItemRecord item;
+    item.kind = kind;
+    item.style = KRN_ITEM_FILLED;
+    item.status = 2;
+    item.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
+    item.x = x;
+    item.y = y;
+    item.shape1 = shape1;
+    item.shape2 = shape2;
+    ASSERT_NE(OA_Add(AirgapMaskItems(), I_MakeItem(item)), 0);
+  }
+
   // A one-pin package MNT1 drilled 1 mm, its 4 mm pad with a heat relief
   // (its ring 1 mm wide, spokes on the diagonals).
   static int32_t RelievedMountPackage(layedtest::NetTestBoardBuilder& b) {
@@ -851,16 +865,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestFindsAPourItsNetsOwnTraceWithAGapCutsInTwo
 // and J3 on two pieces, and the editor's net test finds them open.
 TEST_F(ArtworkAgainstGerbv, TheNetTestFindsPinsOnThePiecesOfAPourARelieveItemCutsOpen) {
   layps::POSTMAIN& main = StartOnThePour();
-  ItemRecord bar;
-  bar.kind = KRN_ITEM_RECTANGLE;
-  bar.style = KRN_ITEM_FILLED;
-  bar.status = 2;
-  bar.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
-  bar.x = 5 * kMm;
-  bar.y = 24 * kMm;
-  bar.shape1 = 55 * kMm;
-  bar.shape2 = 2 * kMm;
-  ASSERT_NE(OA_Add(AirgapMaskItems(), I_MakeItem(bar)), 0);
+  ASSERT_NO_FATAL_FAILURE(AddRelieveItem(KRN_ITEM_RECTANGLE, 5 * kMm, 24 * kMm, 55 * kMm, 2 * kMm));
   const layed::NetTestResult r = TestGndPinsAboutTheTrace(main, 8 * kMm);
   const auto viewPixel = ViewPixels(main);
   const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(45 * kMm, 35 * kMm);
@@ -880,15 +885,7 @@ TEST_F(ArtworkAgainstGerbv, TheNetTestJoinsAPinBesideItsPourUnderARelieveItem) {
   layps::POSTMAIN& main = StartOnThePour();
   EndSigTraceAt(8 * kMm);
   ASSERT_TRUE(layps::SetFilmPartAirgap(29, layps::PartCopper::kDrilledPads, kMm));
-  ItemRecord disc;
-  disc.kind = KRN_ITEM_CIRCLE;
-  disc.style = KRN_ITEM_FILLED;
-  disc.status = 2;
-  disc.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
-  disc.x = 51 * kMm;
-  disc.y = 15 * kMm;
-  disc.shape1 = kMm / 2;
-  ASSERT_NE(OA_Add(AirgapMaskItems(), I_MakeItem(disc)), 0);
+  ASSERT_NO_FATAL_FAILURE(AddRelieveItem(KRN_ITEM_CIRCLE, 51 * kMm, 15 * kMm, kMm / 2));
   layedtest::NetTestBoardBuilder b;
   const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
   const int32_t dip = b.Package("DIP1", 1, kMm, 4 * kMm);
@@ -1248,19 +1245,7 @@ TEST_P(ViewOfForeignReach, CutsThePinOutOfBothPoursAsTheFilm) {
       OM_FindName(DB_NetMap(), "SIG"), 29,
       {{r.x + x1, r.y + y1}, {r.x + x2, r.y + y1}, {r.x + x2, r.y + y2}, {r.x + x1, r.y + y2}});
   if (r.relieveRadius > 0) {
-    const int32_t mask = layps::SpecialSymbolId(layps::SpecialSymbol::kAirgapMask);
-    if (S_Symbol(mask) == 0) {
-      ASSERT_EQ(S_CreateSymbol(mask, layps::SpecialSymbolName(layps::SpecialSymbol::kAirgapMask)), mask);
-    }
-    ItemRecord disc;
-    disc.kind = KRN_ITEM_CIRCLE;
-    disc.style = KRN_ITEM_FILLED;
-    disc.status = 2;
-    disc.layerByte = KRN_LAYOUT_LAYER_BYTE + 29;
-    disc.x = r.x;
-    disc.y = r.y;
-    disc.shape1 = r.relieveRadius;
-    ASSERT_NE(OA_Add(S_SymbolItemArray(mask), I_MakeItem(disc)), 0);
+    ASSERT_NO_FATAL_FAILURE(AddRelieveItem(KRN_ITEM_CIRCLE, r.x, r.y, r.relieveRadius));
   }
   ASSERT_NO_FATAL_FAILURE(RedrawWithBothNetsPoured(main));
   const auto viewPixel = ViewPixels(main);
