@@ -89,8 +89,13 @@ FanoutRunResult RunFanoutGeneration(const std::vector<FanoutNetRecord>& nets,
     FanoutSide side;
     side.layer = layer;
     CollectCopperAreaOutlines(side.areas, layer);
-    for (const FanoutNetRecord& record : nets)
-      if (record.side == layer) CollectFanoutPads(record, side);
+    for (FanoutNetRecord record : nets) {
+      if (record.side != layer) continue;
+      // The via type may have changed since the record was stored: the
+      // search measures the via the run will make.
+      MeasureFanoutVia(record);
+      CollectFanoutPads(record, side);
+    }
     // The searches show only the layers they test; the view's own mask comes back.
     std::array<unsigned char, 4> shown{};
     E_MemCopy(shown.data(), E_SysTable(11), 4);

@@ -24,8 +24,8 @@ struct FanoutRunResult {
 };
 
 // Component side, then solder side: the pads of the records of that side are
-// collected and fanned out. The layer-visibility mask is put back after each
-// side.
+// collected and fanned out, each record's via fields taken anew from its via
+// type. The layer-visibility mask is put back after each side.
 FanoutRunResult RunFanoutGeneration(const std::vector<FanoutNetRecord>& nets, const FanoutProgress& progress);
 
 }  // namespace layed

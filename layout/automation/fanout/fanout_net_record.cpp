@@ -55,4 +55,6 @@ void UpdateFanoutViaFields(FanoutNetRecord& r) {
   SetViaFields(r, s);
 }
 
+void MeasureFanoutVia(FanoutNetRecord& r) { SetViaFields(r, FanoutViaPadSize(r.viaNumber, r.side)); }
+
 }  // namespace layed

@@ -38,6 +38,8 @@ void SetFanoutDefaults(FanoutNetRecord& record);
 // The via fields from the record's via type on its side; min length raised
 // to half the via pad size, max length to min length where smaller.
 void UpdateFanoutViaFields(FanoutNetRecord& record);
+// The via fields alone, the lengths as they are.
+void MeasureFanoutVia(FanoutNetRecord& record);
 // The pad size of via type `viaNumber` on copper layer `side`; 0 when the
 // design has no pad stack for that type.
 int32_t FanoutViaPadSize(int32_t viaNumber, int32_t side);

@@ -8,10 +8,12 @@
 
 #include "frame/system_tables.h"
 #include "layout/automation/fanout/fanout_net_store.h"
+#include "layout/dialogs/layvpstk.h"
 #include "layout/verify/layinfob.h"
 #include "platform/kernel.h"
 #include "tests/layout/automation/fanout_board.h"
 #include "tests/layout/window/tools_fixture.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -60,6 +62,45 @@ TEST_F(FanoutMenu, PendingPadsAreListedByLayerAndNet) {
   U().ClickMenu(main.M_AutoFanGenerate);
   EXPECT_EQ(main.F_MsgLine.Caption(), " All fanouts generated");
   EXPECT_EQ(OM_GetCount(DB_ViaMap()), 4);
+}
+
+// The nets were set up while via type 1 was 0.6 mm; its pads were then made
+// 1.2 mm in the via pad stack editor. The conflict search must measure the
+// via the run makes: at the first free place for a 0.6 mm via, 65,000 below
+// a GND pad, the 1.2 mm via would come 5,000 from it.
+TEST_F(FanoutMenu, TheConflictSearchMeasuresTheViaTypeAsItIsNow) {
+  layed::LAYMAIN& main = Start(JobDir());
+  ASSERT_NE(OM_Delete(DB_PadStackMap(), 1), 0);
+  MakeVia(1, 60000, 60000);
+  MakePackage(1, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
+  MakePackage(2, 40000, 40000, 0, {{0, 0}});
+  Component(1, "U1", 1, 1000000, 1000000);
+  Component(2, "U2", 2, 1370000, 1085000);
+  const int32_t sig = N_CreateNet(0, 0, "SIG"), gnd = N_CreateNet(0, 0, "GND");
+  Node(sig, 1, 1, 1);
+  Node(gnd, 2, 2, 1);
+  layed::FanoutNetRecord r = Record(sig);
+  r.escapeDirection = 1;  // U1's pad 1 escapes right, from its edge at x 1,320,000
+  r.minLength = 60000;
+  r.maxLength = 100000;
+  r.checkConflicts = 1;
+  r.clearance = 20000;
+  layed::SaveFanoutNets({r});
+
+  U().OnShown("LAYVPSTK", [](rt::Form& form) {
+    auto& f = static_cast<layed::LAYVPSTK&>(form);
+    U().GridDrag(f.F_Layer, 2, 2, 31, 2);  // the pads of layers 1..30, in mm
+    U().SetText(f.F_InPut, "1.2");
+    U().Type(f.F_InPut, "{ENTER}");
+    U().Click(f.F_Accept);
+  });
+  U().ClickMenu(main.M_ViaPstack);
+  U().ClickMenu(main.M_AutoFanGenerate);
+  const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+  EXPECT_TRUE(check.violations.empty()) << check.Describe();
+  // No place within 1 mm keeps the clearance: the pad stays pending.
+  EXPECT_EQ(OM_GetCount(DB_ViaMap()), 0);
+  EXPECT_NE(rt::Default<layed::LAYINFOB>().F_TxtBuffer.Text().find("\tU1, 1\r\n"), std::string::npos);
 }
 
 }  // namespace
