@@ -1,5 +1,6 @@
 // The stored fanout net records read from whatever bytes the design holds
-// under their name: only records of nets that exist come back, never more
+// under their name: only records of nets that exist come back, one per net
+// and each with values the setup dialog can set, never more
 // than the object holds whole or in part, a damaged object is deleted and a
 // whole one kept, and the records saved again read back the same.
 #include <cmath>
@@ -30,8 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kSize = sizeof(layed::FanoutNetRecord);
   const auto slots = static_cast<size_t>(std::nearbyint(static_cast<double>(size) / kSize));
   if (nets.size() > slots) fuzz::Finding("more records than the object holds");
-  for (const layed::FanoutNetRecord& r : nets)
+  for (size_t k = 0; k < nets.size(); ++k) {
+    const layed::FanoutNetRecord& r = nets[k];
     if (N_Net(r.net) == 0) fuzz::Finding("a record of a net that does not exist");
+    if (!layed::IsFanoutRecordSettable(r)) fuzz::Finding("a record the setup dialog cannot make");
+    for (size_t j = 0; j < k; ++j)
+      if (nets[j].net == r.net) fuzz::Finding("two records of one net");
+  }
   const bool damaged = slots * kSize > size;
   if ((OM_FindName(DB_FileMap(), name.c_str()) != 0) == damaged)
     fuzz::Finding(damaged ? "a damaged object was kept" : "a whole object was deleted");

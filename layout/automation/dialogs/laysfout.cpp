@@ -18,8 +18,8 @@ namespace layed {
 namespace {
 
 constexpr int32_t kRows = 12;
-constexpr double kMaxLength = 5080000;
-constexpr double kMaxGap = 508000;
+constexpr double kMaxLength = kFanoutMaxLength;
+constexpr double kMaxGap = kFanoutMaxGap;
 
 enum class Editor { List, Width, Text };
 

@@ -55,6 +55,18 @@ void UpdateFanoutViaFields(FanoutNetRecord& r) {
   SetViaFields(r, s);
 }
 
+bool IsFanoutRecordSettable(const FanoutNetRecord& r) {
+  const auto within = [](int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; };
+  const auto flag = [](int32_t v) { return v == 0 || v == 1; };
+  return within(r.width, 1, kFanoutMaxLength) && within(r.minLength, 0, kFanoutMaxLength) &&
+         within(r.maxLength, 0, kFanoutMaxLength) && within(r.airgapInside, 0, kFanoutMaxGap) &&
+         within(r.airgapOutside, 0, kFanoutMaxGap) && within(r.clearance, 0, kFanoutMaxGap) &&
+         within(r.viaNumber, 1, 7) && flag(r.viasInside) && flag(r.viasOutside) && flag(r.checkConflicts) &&
+         (r.side == kFanoutComponentSide || r.side == kFanoutSolderSide) &&
+         (r.escapeDirection == 1 || r.escapeDirection == 2 || r.escapeDirection == 4 ||
+          r.escapeDirection == 8);
+}
+
 void MeasureFanoutVia(FanoutNetRecord& r) { SetViaFields(r, FanoutViaPadSize(r.viaNumber, r.side)); }
 
 }  // namespace layed

@@ -32,6 +32,14 @@ static_assert(sizeof(FanoutNetRecord) == 72);
 
 inline constexpr int32_t kFanoutComponentSide = 2;
 inline constexpr int32_t kFanoutSolderSide = 29;
+// The largest width, min or max length the setup dialog takes, and the
+// largest airgap or clearance.
+inline constexpr int32_t kFanoutMaxLength = 5080000;
+inline constexpr int32_t kFanoutMaxGap = 508000;
+
+// Whether every field but the net and the via fields holds a value the setup
+// dialog can give it.
+bool IsFanoutRecordSettable(const FanoutNetRecord& record);
 
 // Every field but the net set to its default, the via fields from via type 1.
 void SetFanoutDefaults(FanoutNetRecord& record);

@@ -21,7 +21,12 @@ void LoadFanoutNets(std::vector<FanoutNetRecord>& nets) {
                        [&](const void* bytes) {
                          FanoutNetRecord record;
                          std::memcpy(&record, bytes, sizeof record);
-                         if (N_Net(record.net) != 0) nets.push_back(record);
+                         // A record of a gone net, a second one of a net, or one
+                         // the setup dialog could not have made is left out.
+                         if (N_Net(record.net) == 0 || !IsFanoutRecordSettable(record)) return;
+                         for (const FanoutNetRecord& r : nets)
+                           if (r.net == record.net) return;
+                         nets.push_back(record);
                        });
 }
 

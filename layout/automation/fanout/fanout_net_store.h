@@ -15,8 +15,9 @@ std::string FanoutNetsName(int32_t hierarchy);
 // generation, edited in place by the dialog.
 std::vector<FanoutNetRecord>& FanoutNets();
 // The stored records of the current hierarchy without those of nets that are
-// gone. The count is the length over 72 rounded to even; a short read deletes
-// the object and keeps the records read before it.
+// gone, without a net's second record and without records holding values the
+// setup dialog cannot set. The count is the length over 72 rounded to even; a
+// short read deletes the object and keeps the records read before it.
 void LoadFanoutNets(std::vector<FanoutNetRecord>& nets);
 // Replaces the stored records; an empty list leaves no object. The old
 // records stay when the new ones cannot be written whole.

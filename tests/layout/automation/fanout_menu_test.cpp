@@ -4,7 +4,10 @@
 // fanouts were made.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/system_tables.h"
 #include "layout/automation/fanout/fanout_net_store.h"
@@ -101,6 +104,63 @@ TEST_F(FanoutMenu, TheConflictSearchMeasuresTheViaTypeAsItIsNow) {
   // No place within 1 mm keeps the clearance: the pad stays pending.
   EXPECT_EQ(OM_GetCount(DB_ViaMap()), 0);
   EXPECT_NE(rt::Default<layed::LAYINFOB>().F_TxtBuffer.Text().find("\tU1, 1\r\n"), std::string::npos);
+}
+
+// A design whose stored records hold what the setup dialog cannot make: a
+// second record of a net, or lengths beyond what it takes. Such records make
+// no copper: without this, the second record fanned the pad out again (a
+// second via drilled at the same place), a min length of 1 m put its via a
+// metre off the board, and a width of 20 m laid copper over every pad.
+TEST_F(FanoutMenu, StoredRecordsTheSetupCannotMakeMakeNoCopper) {
+  layed::LAYMAIN& main = Start(JobDir());
+  ASSERT_NE(OM_Delete(DB_PadStackMap(), 1), 0);
+  MakeVia(1, 60000, 60000);
+  MakePackage(1, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
+  Component(1, "U1", 1, 1000000, 1000000);
+  const int32_t gnd = N_CreateNet(0, 0, "GND"), sig = N_CreateNet(0, 0, "SIG");
+  Node(gnd, 1, 1, 1);
+  Node(sig, 2, 1, 3);
+  const auto record = [](int32_t net) {
+    layed::FanoutNetRecord r = Record(net);
+    r.escapeDirection = 1;  // GND's pad escapes right, SIG's left
+    return r;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(layed::FanoutNetRecord&)> damage;  // of SIG's record
+    int32_t sigNet;                                       // the net SIG's record names
+  };
+  const Case cases[] = {
+      {"a second record of GND", [](layed::FanoutNetRecord&) {}, gnd},
+      {"a min length of 1 m", [](layed::FanoutNetRecord& r) { r.minLength = r.maxLength = 100000000; }, sig},
+      {"a width of 20 m", [](layed::FanoutNetRecord& r) { r.width = 2000000000; }, sig},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layed::FanoutNetRecord damaged = record(c.sigNet);
+    c.damage(damaged);
+    layed::SaveFanoutNets({record(gnd), damaged});
+    U().ClickMenu(main.M_AutoFanGenerate);
+    // GND's pad alone is fanned out, once.
+    std::vector<std::pair<int32_t, int32_t>> vias;
+    int32_t cursor = OM_GetFirst(DB_ViaMap());
+    for (int32_t id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); id != 0;
+         id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) {
+      ViaRecord via;
+      if (V_ReadVia(id, via) != 0) vias.emplace_back(via.x, via.y);
+    }
+    EXPECT_EQ(vias, (std::vector<std::pair<int32_t, int32_t>>{{1350000, 1000000}}));
+    const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+    EXPECT_TRUE(check.violations.empty()) << check.Describe();
+    EXPECT_TRUE(check.holes.empty()) << check.Describe();
+    // The next case starts again from the bare pads.
+    for (int32_t map : {DB_TraceMap(), DB_ViaMap()}) {
+      int32_t cursor = OM_GetFirst(map);
+      for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
+        if (id > 0) OM_Delete(map, id);
+    }
+    for (const auto& [net, node] : {std::pair{gnd, 1}, std::pair{sig, 2}}) O_Mask(N_Node(net, node), 0, 4);
+  }
 }
 
 }  // namespace
