@@ -20,8 +20,9 @@
 // other reader skips them as records of no type. Of a fault with more than
 // 1024 other places only the first in each cell of a square grid are
 // written (cells the largest value and one wide, doubled until at most 1024
-// hold a place), so that overlapping planes cannot fill the error file. A
-// value of -1 switches a kind off.
+// hold a place), so that overlapping planes cannot fill the error file; a
+// check given windows also keeps the first in each window. A value of -1
+// switches a kind off.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,16 @@ struct CheckTraceRecord {
   int32_t y2 = 0;
 };
 static_assert(sizeof(CheckTraceRecord) == 24);
+
+// A window of a check whose reader keeps only the errors inside windows: a
+// closed rectangle, x1 <= x2 and y1 <= y2 (another holds no place).
+struct CheckWindowRecord {
+  int32_t x1 = 0;
+  int32_t y1 = 0;
+  int32_t x2 = 0;
+  int32_t y2 = 0;
+};
+static_assert(sizeof(CheckWindowRecord) == 16);
 
 // One violation; a type of 0 or less is no error.
 struct CheckErrorRecord {
@@ -96,5 +107,14 @@ extern "C" {
 // irrational; they are taken rounded to half units.
 int32_t LayCheck(int32_t padFile, int32_t traceFile, int32_t errorFile, int32_t padToPad, int32_t padToTrace,
                  int32_t traceToTrace);
+
+// LayCheck for a reader that keeps only the errors inside the windows of the
+// window file object (CheckWindowRecord): a fault thinned to the first place
+// in each cell also keeps, of the places lying inside each window that its
+// error does not lie in, the first, so that every window the fault has a
+// place in still finds one. A window file whose length is not a whole
+// number of records, or a missing one, is invalid input.
+int32_t LayCheckInWindows(int32_t padFile, int32_t traceFile, int32_t errorFile, int32_t padToPad,
+                          int32_t padToTrace, int32_t traceToTrace, int32_t windowFile);
 
 }  // extern "C"

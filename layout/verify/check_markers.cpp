@@ -1,5 +1,7 @@
 #include "layout/verify/check_markers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "frame/system_tables.h"
@@ -86,6 +88,24 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
       return;
     }
   }
+}
+
+// A place of whole units lies within reach 2 of a window (closer than 2 to
+// its closed rectangle) exactly when it lies inside the window grown by 1.
+std::vector<CheckWindowRecord> ErrorWindows() {
+  static_assert(kErrorReach == 2);
+  const std::vector<CheckWindow>& windows = ClearanceCheckWindows();
+  std::vector<CheckWindowRecord> records;
+  for (size_t i = 1; i < windows.size(); ++i) {
+    const CheckWindow& w = windows[i];
+    const int64_t x1 = w.x, x2 = int64_t{w.x} + w.width, y1 = w.y, y2 = int64_t{w.y} + w.height;
+    const auto held = [](int64_t v) {
+      return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    records.push_back({held(std::min(x1, x2) - 1), held(std::min(y1, y2) - 1), held(std::max(x1, x2) + 1),
+                       held(std::max(y1, y2) + 1)});
+  }
+  return records;
 }
 
 void DeleteClearanceMarkers() { DeleteMarkedItems(kOwnerLayoutTexts, 0, kMarkerMask); }

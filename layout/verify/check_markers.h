@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/check.h"
 #include "platform/kernel_records.h"
 
 namespace layed {
@@ -34,6 +36,10 @@ std::function<void(int32_t type)>& ErrorMenuTick();
 // (CheckStatus -3); a layer with more than 100 errors keeps its first 100
 // and the run goes on.
 void ReadClearanceErrors(bool& stop, int32_t state, int32_t layer);
+
+// The windows 1..n as the engine takes them (LayCheckInWindows): the places
+// that ReadClearanceErrors keeps in each.
+std::vector<CheckWindowRecord> ErrorWindows();
 
 // Deletes every marker of every type and layer.
 void DeleteClearanceMarkers();

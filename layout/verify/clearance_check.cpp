@@ -163,8 +163,23 @@ LayerStep CheckLayerFiles(int32_t n, int32_t state, const EngineValues& values) 
   run.CurrentTraceFile = run.TraceFiles[static_cast<size_t>(n)];
   if (run.CurrentPadFile == 0 || run.CurrentTraceFile == 0) return LayerStep::kReport;
   ShowCheckProgress(run.CurrentLayerName + frame::GetMessageText(" - Clearance Check", "1410"));
-  if (!CallLayCheck(run.CheckStatus, run.CurrentPadFile, run.CurrentTraceFile, run.ErrorFile, values.padToPad,
-                    values.padToTrace, values.traceToTrace)) {
+  // A windowed check hands the engine its windows, so that a fault thinned
+  // to few places keeps one inside each window it crosses.
+  int32_t windowFile = 0;
+  if (run.WholeBoard == 0) {
+    const std::vector<CheckWindowRecord> windows = ErrorWindows();
+    const auto bytes = static_cast<int32_t>(windows.size() * sizeof(CheckWindowRecord));
+    windowFile = F_CreateFile(0, "@WINFILE");
+    if (windowFile == 0 || (bytes > 0 && F_Write(windowFile, windows.data(), bytes) != bytes)) {
+      if (windowFile != 0) OM_Delete(DB_FileMap(), windowFile);
+      EndWithoutInput();
+      return LayerStep::kEnded;
+    }
+  }
+  const bool called = CallLayCheck(run.CheckStatus, run.CurrentPadFile, run.CurrentTraceFile, run.ErrorFile,
+                                   values.padToPad, values.padToTrace, values.traceToTrace, windowFile);
+  if (windowFile != 0) OM_Delete(DB_FileMap(), windowFile);
+  if (!called) {
     frame::ShowMessageBox(std::string("The clearance check engine ") + kCheckEngineFile + " cannot be loaded",
                           frame::kIconExclamation, "");
     run.CheckStatus = kEngineMissing;

@@ -12,6 +12,7 @@ struct Binding {
   std::string path;  // chosen by SetCheckEngineLibraryPath, else empty
   void* handle = nullptr;
   decltype(&LayCheck) layCheck = nullptr;
+  decltype(&LayCheckInWindows) layCheckInWindows = nullptr;
 };
 
 Binding& Bound() {
@@ -38,15 +39,21 @@ void* EngineHandle(const Binding& b) {
 }  // namespace
 
 bool CallLayCheck(int32_t& result, int32_t padFile, int32_t traceFile, int32_t errorFile, int32_t padToPad,
-                  int32_t padToTrace, int32_t traceToTrace) {
+                  int32_t padToTrace, int32_t traceToTrace, int32_t windowFile) {
   Binding& b = Bound();
   if (b.layCheck == nullptr) {
     if (b.handle == nullptr) b.handle = EngineHandle(b);
     if (b.handle == nullptr) return false;
     b.layCheck = reinterpret_cast<decltype(&LayCheck)>(dlsym(b.handle, "LayCheck"));
     if (b.layCheck == nullptr) return false;
+    b.layCheckInWindows =
+        reinterpret_cast<decltype(&LayCheckInWindows)>(dlsym(b.handle, "LayCheckInWindows"));
   }
-  result = b.layCheck(padFile, traceFile, errorFile, padToPad, padToTrace, traceToTrace);
+  if (windowFile != 0 && b.layCheckInWindows != nullptr)
+    result =
+        b.layCheckInWindows(padFile, traceFile, errorFile, padToPad, padToTrace, traceToTrace, windowFile);
+  else
+    result = b.layCheck(padFile, traceFile, errorFile, padToPad, padToTrace, traceToTrace);
   return true;
 }
 
@@ -56,6 +63,7 @@ void SetCheckEngineLibraryPath(const std::string& path) {
   b.path = path;
   b.handle = nullptr;
   b.layCheck = nullptr;
+  b.layCheckInWindows = nullptr;
 }
 
 }  // namespace layed

@@ -27,15 +27,21 @@ constexpr int64_t kMostLarge = 64;
 // A fault's other places written after its error: every one up to this
 // many; beyond, the first of each cell of a grid that holds no more cells
 // with a place, so that an error file of a layer full of overlapping
-// copper (two hatched planes laid over each other) stays small.
+// copper (two hatched planes laid over each other) stays small, and the
+// first inside each window.
 constexpr size_t kMostPlaces = 1024;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+bool Inside(const CheckErrorRecord& e, const CheckWindowRecord& w) {
+  return e.x >= w.x1 && e.x <= w.x2 && e.y >= w.y1 && e.y <= w.y2;
+}
+
 class Search {
  public:
-  Search(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit)
-      : shapes_(shapes), values_(values), limit_(limit) {}
+  Search(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit,
+         const std::vector<CheckWindowRecord>& windows)
+      : shapes_(shapes), values_(values), limit_(limit), windows_(windows) {}
 
   CheckOutcome Run() {
     const int64_t most =
@@ -213,21 +219,38 @@ class Search {
 
   // The places of a fault besides its error, in pair order: all of them, or
   // when there are too many the first in each cell of a square grid, its
-  // cells `cell` wide, doubled until few enough cells hold one.
+  // cells `cell` wide, doubled until few enough cells hold one, and the
+  // first inside each window that the error lies outside (a cell far wider
+  // than a window may hold its one place elsewhere).
   std::vector<size_t> OtherPlaces(const std::vector<size_t>& members, size_t shown, int64_t cell) const {
+    std::vector<size_t> kept;
+    if (members.size() <= kMostPlaces + 1) {
+      for (const size_t v : members)
+        if (v != shown) kept.push_back(v);
+      return kept;
+    }
+    std::vector<bool> inWindow(members.size(), false);
+    for (const CheckWindowRecord& w : windows_) {
+      if (Inside(violations_[shown].error, w)) continue;
+      for (size_t k = 0; k < members.size(); ++k)
+        if (members[k] != shown && Inside(violations_[members[k]].error, w)) {
+          inWindow[k] = true;
+          break;
+        }
+    }
     for (;; cell *= 2) {
-      std::vector<size_t> kept;
+      kept.clear();
+      size_t cellsHeld = 0;
       std::set<std::pair<int64_t, int64_t>> cells;
-      for (const size_t v : members) {
+      for (size_t k = 0; k < members.size() && cellsHeld <= kMostPlaces; ++k) {
+        const size_t v = members[k];
         if (v == shown) continue;
         const CheckErrorRecord& e = violations_[v].error;
-        if (members.size() > kMostPlaces + 1 &&
-            !cells.insert({FloorDiv(e.x, cell), FloorDiv(e.y, cell)}).second)
-          continue;
-        kept.push_back(v);
-        if (kept.size() > kMostPlaces) break;
+        const bool first = cells.insert({FloorDiv(e.x, cell), FloorDiv(e.y, cell)}).second;
+        if (first) ++cellsHeld;
+        if (first || inWindow[k]) kept.push_back(v);
       }
-      if (kept.size() <= kMostPlaces) return kept;
+      if (cellsHeld <= kMostPlaces) return kept;
     }
   }
 
@@ -277,6 +300,7 @@ class Search {
   const std::vector<Shape>& shapes_;
   const CheckValues values_;
   const size_t limit_;
+  const std::vector<CheckWindowRecord>& windows_;
   int64_t cell_ = 1;
   std::vector<CellRange> ranges_;
   std::vector<bool> isLarge_;
@@ -289,8 +313,9 @@ class Search {
 
 }  // namespace
 
-CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit) {
-  return Search(shapes, values, limit).Run();
+CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit,
+                            const std::vector<CheckWindowRecord>& windows) {
+  return Search(shapes, values, limit, windows).Run();
 }
 
 }  // namespace chk

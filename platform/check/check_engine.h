@@ -28,7 +28,9 @@ struct CheckOutcome {
 // error per pair of regions, each followed by its other places with negated
 // types (as platform/check.h states). Errors are ordered
 // by their first pair's first shape, then its second, in the order given
-// (the pads before the traces).
-CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit);
+// (the pads before the traces). A fault thinned to few places keeps the
+// first inside each of `windows` that its error lies outside.
+CheckOutcome FindViolations(const std::vector<Shape>& shapes, const CheckValues& values, size_t limit,
+                            const std::vector<CheckWindowRecord>& windows = {});
 
 }  // namespace chk

@@ -41,6 +41,10 @@ bool ReadShapes(int32_t padFile, int32_t traceFile, std::vector<Shape>& shapes) 
   return true;
 }
 
+bool ReadWindows(int32_t windowFile, std::vector<CheckWindowRecord>& windows) {
+  return ReadRecords(windowFile, windows);
+}
+
 bool WriteErrors(int32_t errorFile, const std::vector<CheckErrorRecord>& errors) {
   if (F_SetLength(errorFile, 0) == 0 || F_Seek(errorFile, 0, 0) == 0) return false;
   const auto bytes = static_cast<int32_t>(errors.size() * sizeof(CheckErrorRecord));

@@ -15,6 +15,10 @@ namespace chk {
 // size or width beyond kLimit.
 bool ReadShapes(int32_t padFile, int32_t traceFile, std::vector<Shape>& shapes);
 
+// The window file's records; false for a missing object or a length that
+// is not a whole number of records.
+bool ReadWindows(int32_t windowFile, std::vector<CheckWindowRecord>& windows);
+
 // Replaces the error file's contents with the records; false when they
 // cannot all be written (the file is then left empty).
 bool WriteErrors(int32_t errorFile, const std::vector<CheckErrorRecord>& errors);

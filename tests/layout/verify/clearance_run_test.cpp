@@ -4,8 +4,8 @@
 // ending their pass with nothing left in the design; the copper items
 // without the pour outlines and the outlines alone, every item unchanged;
 // pours as the film has them against other nets' copper; a block window
-// beside more than a hundred faults; and a windowed check that finds a via
-// of a hidden layer.
+// beside more than a hundred faults; a tiny one on a fault of thousands of
+// places; and a windowed check that finds a via of a hidden layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,7 +145,7 @@ class ClearanceRun : public CheckEditor {
   }
   // No file object or mark of the run is left.
   static void ExpectNothingLeft() {
-    for (const char* prefix : {"@PADFILE", "@TRACEFILE", "@ERRFILE"}) {
+    for (const char* prefix : {"@PADFILE", "@TRACEFILE", "@ERRFILE", "@WINFILE"}) {
       int32_t cursor = OM_GetFirst(DB_FileMap());
       EXPECT_EQ(OM_SearchNamePrefix(DB_FileMap(), cursor, prefix), 0) << prefix;
     }
@@ -610,6 +610,47 @@ TEST_F(ClearanceRun, ABlockWindowMarksAFaultReachingBeyondItInsideIt) {
   ASSERT_EQ(m.size(), 1U);
   EXPECT_EQ(m[0].type, 5);
   EXPECT_TRUE(m[0].x >= 2900000 && m[0].x <= 3500000) << m[0].x;
+  ExpectNothingLeft();
+}
+
+// Two copper rings of nets A and B about one centre, radii 20,000 and
+// 21,000, 2,540 wide, overlapping all round: one fault of thousands of
+// places (their chords cross or come too close). A block window of 1 mil
+// drawn on the rings every 15 degrees gets the fault's marker inside it,
+// though the engine thins the places of so large a fault.
+TEST_F(ClearanceRun, ATinyBlockWindowOnAFaultOfVeryManyPlacesMarksIt) {
+  constexpr int32_t kCentre = 2000000, kWindow = 2540;
+  for (const auto& [name, radius] : {std::pair{"A", 20000}, {"B", 21000}}) {
+    ItemRecord ring =
+        MakeItemRecord(KRN_ITEM_CIRCLE, kCentre, kCentre, KRN_LAYOUT_LAYER_BYTE + 2, 0, radius, 0);
+    ring.link = N_CreateNet(0, 4, name);
+    ring.width = 2540;
+    AddItem(ring);
+  }
+  layed::CommandFlags& c = layed::Command();
+  c.EditMode = 5;
+  main_->F_OST(0).SetValue(false);
+  for (int32_t degrees = 0; degrees < 360; degrees += 15) {
+    SCOPED_TRACE(degrees);
+    int32_t x1 =
+        kCentre + static_cast<int32_t>(std::lround(20500 * std::cos(degrees * M_PI / 180))) - kWindow / 2;
+    int32_t y1 =
+        kCentre + static_cast<int32_t>(std::lround(20500 * std::sin(degrees * M_PI / 180))) - kWindow / 2;
+    int32_t x2 = x1 + kWindow, y2 = y1 + kWindow;
+    const int32_t left = x1, bottom = y1;
+    layed::DispatchModeClick(x1, y1);
+    layed::StepCommandState(x2, y2);
+    ASSERT_EQ(layed::ClearanceCheckWindows().size(), 2U);
+    ASSERT_EQ(layed::ClearanceCheckWindows()[1].x, left);
+    ASSERT_EQ(layed::ClearanceCheckWindows()[1].y, bottom);
+    const std::vector<Marker> m = Markers();
+    EXPECT_EQ(m.size(), 1U);
+    if (m.size() != 1) continue;
+    EXPECT_TRUE(m[0].type == 5 || m[0].type == 6) << m[0].type;
+    EXPECT_TRUE(m[0].x >= left - 1 && m[0].x <= left + kWindow + 1 && m[0].y >= bottom - 1 &&
+                m[0].y <= bottom + kWindow + 1)
+        << m[0].x << "," << m[0].y;
+  }
   ExpectNothingLeft();
 }
 

@@ -281,6 +281,41 @@ TEST_F(GapRules, AFaultOfVeryManyPlacesKeepsPlacesAllOverIt) {
           << x << "," << y;
 }
 
+// The same planes checked for windows of 5 units square about 64 of the
+// crossings: the thinned places miss some of them, the places kept for the
+// windows miss none, and each window adds at most one.
+TEST_F(GapRules, AFaultThinnedForWindowsKeepsAPlaceInEach) {
+  constexpr int32_t kLines = 40, kPitch = 2540, kSide = kLines * kPitch;
+  std::vector<CheckTraceRecord> traces;
+  for (const int32_t net : {1, 2})
+    for (int32_t k = 0; k < kLines; ++k) {
+      const int32_t at = k * kPitch + (net - 1) * kPitch / 2;
+      traces.push_back({20, net, 0, at, kSide, at});
+      traces.push_back({20, net, at, 0, at, kSide});
+    }
+  std::vector<CheckWindowRecord> windows;
+  for (int32_t i = 3; i < kLines; i += 5)
+    for (int32_t j = 2; j < kLines; j += 5)
+      windows.push_back(
+          {j * kPitch + kPitch / 2 - 2, i * kPitch - 2, j * kPitch + kPitch / 2 + 2, i * kPitch + 2});
+  const int32_t windowFile = F_CreateFile(0, "@WINFILE");
+  Fill(windowFile, windows);
+  const auto missed = [&](const std::vector<CheckErrorRecord>& places) {
+    return std::count_if(windows.begin(), windows.end(), [&](const CheckWindowRecord& w) {
+      return std::none_of(places.begin(), places.end(), [&](const CheckErrorRecord& e) {
+        return e.x >= w.x1 && e.x <= w.x2 && e.y >= w.y1 && e.y <= w.y2;
+      });
+    });
+  };
+  ASSERT_EQ(Check({}, traces, kGap, kGap, kGap), CHK_ERRORS_FOUND);
+  const size_t thinned = Records().size();
+  EXPECT_GT(missed(Records()), 0);
+  ASSERT_EQ(LayCheckInWindows(padFile, traceFile, errorFile, kGap, kGap, kGap, windowFile), CHK_ERRORS_FOUND);
+  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(missed(Records()), 0);
+  EXPECT_LE(Records().size(), thinned + windows.size());
+}
+
 TEST_F(GapRules, BadInputIsRefusedAndLeavesNoErrors) {
   const std::vector<CheckPadRecord> pads = {{200, 1, 0, 0}, {200, 2, 100, 0}};
   ASSERT_EQ(Check(pads, {}, kGap, kGap, kGap), CHK_ERRORS_FOUND);
@@ -307,6 +342,14 @@ TEST_F(GapRules, BadInputIsRefusedAndLeavesNoErrors) {
   EXPECT_EQ(LayCheck(padFile, traceFile, errorFile, kGap, kGap, kGap), CHK_INVALID_INPUT);
   Fill(padFile, pads);
   EXPECT_EQ(LayCheck(padFile, 999999, errorFile, kGap, kGap, kGap), CHK_INVALID_INPUT);
+  // A window file of no whole number of records, or none.
+  const int32_t windowFile = F_CreateFile(0, "@WINFILE");
+  ASSERT_EQ(F_Write(windowFile, tail, 3), 3);
+  for (const int32_t windows : {windowFile, 0, 999999}) {
+    ASSERT_EQ(Check(pads, {}, kGap, kGap, kGap), CHK_ERRORS_FOUND);
+    EXPECT_EQ(LayCheckInWindows(padFile, traceFile, errorFile, kGap, kGap, kGap, windows), CHK_INVALID_INPUT);
+    EXPECT_TRUE(Errors().empty());
+  }
 }
 
 TEST_F(GapRules, FailuresOfMemoryAreReported) {
