@@ -72,6 +72,21 @@ void PlotCamTarget(int32_t& stop, int32_t kind, int32_t pass, int32_t x, int32_t
   if (stop == 0) PlotCamShapes(stop, TargetSymbol(kind, x, y, CamOutput::kGerber));
 }
 
+void PlotBeyondPanel(int32_t& stop, const Extent& film, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t width = int64_t{x2} - x1, height = int64_t{film.ymax} - film.ymin;
+  const int64_t sides[4][4] = {{film.xmin, film.ymin, int64_t{x1} - film.xmin, height},
+                               {x2, film.ymin, int64_t{film.xmax} - x2, height},
+                               {x1, film.ymin, width, int64_t{y1} - film.ymin},
+                               {x1, y2, width, int64_t{film.ymax} - y2}};
+  stop = 0;
+  for (const auto& s : sides) {
+    double angle = 0;
+    PlotRectangle(stop, rt::ClampLng(static_cast<double>(s[0])), rt::ClampLng(static_cast<double>(s[1])),
+                  rt::ClampLng(static_cast<double>(s[2])), rt::ClampLng(static_cast<double>(s[3])), angle);
+    if (stop != 0) return;
+  }
+}
+
 void PlotThievingVentingArea(int32_t& stop, int32_t layer, int32_t areaFlags, int32_t relieve, int32_t border,
                              std::vector<EdgeEquationRecord>& edges, int32_t W, int32_t H, int32_t x1,
                              int32_t y1, int32_t x2, int32_t y2) {

@@ -28,6 +28,10 @@ void PlotCamTargets(int32_t& stop, int32_t pass, int32_t alignFlags, int32_t pin
                     int32_t W, int32_t H, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void PlotCamTarget(int32_t& stop, int32_t kind, int32_t pass, int32_t x, int32_t y);
 
+// The film beyond the panel (x1, y1)-(x2, y2) up to the film's edge `film`,
+// as filled rectangles.
+void PlotBeyondPanel(int32_t& stop, const Extent& film, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 // Relieve 0: the copper bands of the frame; otherwise the gap (after, with
 // `border` and a thieving flag, the frame's outer edge) and on a venting
 // layer the borders and the hatch, whose edges `edges` gets.

@@ -265,9 +265,16 @@ void WriteCamAdditions(int32_t& stop, const ArtworkRecord& a, int32_t pass, bool
     if (cam.AreaFlags != 0 && run.plane == 0) layerStart("CFILL", 0);
   } else if (!ventingPass) {
     if (singleFile) return;
+    plotItems = true;
+    // The negative file of a poured layer that the frame is not drawn on:
+    // the film around the panel stays clear, as on the layer's film without
+    // the pour; the extras come as copper with the positive file.
+    if (run.plane != 0 && pass == 0) {
+      PlotBeyondPanel(stop, extent, p.xmin, p.ymin, p.xmax, p.ymax);
+      return;
+    }
     if (targets) plotTargets(5, cam.AlignTargetFlags, pinFlags, 0);
     if (coupons) plotCoupons(0);
-    plotItems = true;
   } else {
     frame(1, 1);
     if (coupons) plotCoupons(1);

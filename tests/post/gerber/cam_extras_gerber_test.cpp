@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "layout/data/board.h"
+#include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
 #include "post/drill/cam_extras.h"
@@ -30,6 +31,7 @@
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerbv_picture.h"
+#include "tests/post/pour_area.h"
 
 namespace {
 
@@ -279,6 +281,62 @@ TEST_F(CamExtrasGerber, OneImageLayersTheFrameBeforeTheItems) {
     });
     EXPECT_TRUE(found) << band[0] << ", " << band[1] << " - " << band[2] << ", " << band[3];
   }
+}
+
+// A poured layer that the frame is not drawn on (GND poured on the bottom,
+// the venting frame on the inner layer only): its negative and positive
+// films show the extras around the panel as the layer's film without the
+// pour does. The negative film was copper all around the panel, the
+// coupons' and targets' features cut out of it, so every coupon pad of the
+// layer was shorted to that copper.
+TEST_F(CamExtrasGerber, APouredLayerWithoutTheFrameShowsTheExtrasAsWithoutThePour) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  layps::OutputSettings().gerber.Overwrt = -1;
+  layps::CamExtras().record.AreaFlags = 2;
+  // The whole film at 50 dpi, the panel and a pixel round it left dark.
+  constexpr double kDpi = 50;
+  const auto picture = [&](const std::vector<std::string>& films) {
+    Execute();
+    EXPECT_EQ(LastAction(), "GERBER ASCII Output Completed");
+    TakeFilm();
+    layps::Extent e;
+    layps::GetCamExtrasExtent(e, left_, bottom_, layps::CamExtras().record, panel_.w, panel_.h, panel_.xmin,
+                              panel_.ymin, panel_.xmax, panel_.ymax);
+    const double width = (static_cast<double>(e.xmax) - e.xmin) / kUnitsPerInch;
+    const double height = (static_cast<double>(e.ymax) - e.ymin) / kUnitsPerInch;
+    std::vector<std::string> paths;
+    for (const std::string& f : films) paths.push_back(Out(f));
+    std::optional<rt::gdi::Image> image = layps::testing::GerbvPicture(
+        paths, kDpi, width, height, rt::testing::Fixture::TempRoot() + "/film.png");
+    EXPECT_TRUE(image.has_value());
+    if (!image) return rt::gdi::Image{};
+    const auto [x0, y0] = OnFilm(panel_.xmin, panel_.ymin);
+    const auto [x1, y1] = OnFilm(panel_.xmax, panel_.ymax);
+    for (int32_t y = 0; y < image->height; ++y) {
+      for (int32_t x = 0; x < image->width; ++x) {
+        const double fx = (x + 0.5) / kDpi, fy = (image->height - y - 0.5) / kDpi;
+        const bool panel =
+            fx > x0 - 2 / kDpi && fx < x1 + 2 / kDpi && fy > y0 - 2 / kDpi && fy < y1 + 2 / kDpi;
+        uint32_t& p = image->pixels[static_cast<size_t>(y) * image->width + x];
+        p = !panel && (p & 0xFF) > 128 ? 0xFFFFFF : 0;
+      }
+    }
+    return *image;
+  };
+  const rt::gdi::Image plain = picture({"EXAMPL29.GBR"});
+  EXPECT_GT(gerber_test::Lit(plain), 500) << "the extras on the bottom film";
+
+  layed::UpdateBoardFrame();
+  const layed::BoardFacts& b = layed::Board();
+  const double x0 = b.boardFrame[0] + 200000.0, y0 = b.boardFrame[1] + 200000.0;
+  const double x1 = b.boardFrame[2] - 200000.0, y1 = b.boardFrame[3] - 200000.0;
+  layps::testing::AddPourArea(OM_FindName(DB_NetMap(), "GND"), 29, {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
+  for (layps::ArtworkRecord& a : layps::Artworks()) {
+    if (a.layer == 29) a.copperPourAreas = -1;
+    layps::SyncReferenceNets(layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour), a);
+  }
+  const rt::gdi::Image poured = picture({"EXAMPL79.GBR", "EXAMPL29.GBR"});
+  EXPECT_EQ(DifferencesOffEdges(plain, poured), 0);
 }
 
 // A 2 x 2 panel with an output offset: every hole of the NC-drill file,
