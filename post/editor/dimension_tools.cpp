@@ -165,8 +165,11 @@ void RunDimensionTool(int32_t group, int32_t& x, int32_t& y) {
       if (AskNewTextBlock()) EnterEditState(44);
       break;
     case 4:
-      if (group == kTemplateGroup && v.ClickX >= v.FrameLeft && v.ClickX <= v.FrameRight &&
-          v.ClickY >= v.FrameBottom && v.ClickY <= v.FrameTop) {
+      // A legend frame of no size is none: the point it would name (the
+      // template's centre while no frame is set) picks the text there.
+      if (group == kTemplateGroup && v.FrameLeft < v.FrameRight && v.FrameBottom < v.FrameTop &&
+          v.ClickX >= v.FrameLeft && v.ClickX <= v.FrameRight && v.ClickY >= v.FrameBottom &&
+          v.ClickY <= v.FrameTop) {
         EnterEditState(40);
         break;
       }

@@ -425,3 +425,28 @@ TEST_F(DimensionTools, AZeroArrowWidthFromTheSettingsDrawsNoArrows) {
 }
 
 }  // namespace
+
+// In the template with dimensions, a note text at the template's centre is
+// picked and moved by the move tool; no legend frame is set there, and a
+// click on that point took it for one and moved an empty frame instead.
+TEST_F(DimensionTools, TheMoveToolAtTheTemplatesCentreMovesTheTextThere) {
+  layps::POSTMAIN& main = StartDimensions();
+  main.EnterEnvironment(4);
+  const int32_t notes = layps::SpecialSymbols().edited;
+  const int32_t text = I_MakeText(0, 0, 0, 2000, 2000, "NOTE", 1, 0, 25400);
+  ASSERT_NE(OA_Add(S_SymbolItemArray(notes), text), 0);
+  layed::View().viewZoom = 25400;
+  layed::View().viewCentreX = 0;
+  layed::View().viewCentreNegY = 0;
+  main.RedrawScreen();
+  UseTool(main, 4);
+  Click(main, 0, 0);
+  ASSERT_EQ(std::pair(EditVars().ClickX, EditVars().ClickY), std::pair(0, 0));
+  ASSERT_EQ(main.EditState, 45);
+  Track(main, 5 * kMm, 0);
+  Click(main, 5 * kMm, 0);
+  EXPECT_EQ(main.EditState, 0);
+  ItemRecord r;
+  ASSERT_NE(I_ReadItem(OA_Object(S_SymbolItemArray(notes), OA_GetCount(S_SymbolItemArray(notes))), r), 0);
+  EXPECT_EQ(std::pair(r.x, r.y), std::pair(5 * kMm, 0));
+}
