@@ -231,8 +231,11 @@ void POSTCAMP::CommitParamValue() {
   if (valueRow_ < 1 || valueRow_ > kValueCount) return;
   const frame::DefaultSettings& d = frame::Defaults();
   const double factor = d.unitFactor[frame::Startup().displayUnit == 0 ? 0 : 1];
-  const double v = frame::ValLocale(F_ParamV.Text()) / factor * d.unitsPerMm;
   int32_t CamExtrasRecord::*field = kValueRows[valueRow_ - 1].field;
+  // A row left as it shows keeps its value: the display unit may show it
+  // rounded (inches), and reading that back would change what nobody typed.
+  const bool asShown = F_ParamV.Text() == frame::FormatLength(copy_.*field);
+  const double v = asShown ? copy_.*field : frame::ValLocale(F_ParamV.Text()) / factor * d.unitsPerMm;
   // A negative punch hole would be drilled with a negative tool.
   const bool negativeHole = field == &CamExtrasRecord::PunchHoleDiameter && v < 0;
   if (v <= kLargestValue && !negativeHole) {

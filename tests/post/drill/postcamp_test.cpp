@@ -148,4 +148,25 @@ TEST_F(CamDialog, TypedValuesAndRowChoices) {
   EXPECT_EQ(r.PinShiftXY, 100000);
 }
 
+// In inches the values show five decimals at most: Enter on a row left as
+// it shows keeps the stored value, which reading the rounded text back
+// changed (a 30 mm frame became 29.99994 mm, a 3.2 mm punch hole 3.19999
+// mm).
+TEST_F(CamDialog, ARowLeftAsItShowsKeepsItsValue) {
+  ClickMenu(rt::Default<layps::POSTMAIN>().M_Inches);
+  CamExtrasRecord& r = CamExtras().record;
+  r.AreaWidth = 3000000;
+  r.AreaGap = 150000;
+  r.PinShiftXY = 30000;
+  r.CouponEShiftY = -1234567;
+  r.PunchHoleDiameter = 320000;
+  const std::array<int32_t, 18> before = Words(r);
+  Open([](POSTCAMP& d) {
+    EXPECT_EQ(d.F_CAMParamsValues.TextMatrix(1, 1), "1.1811\"") << "shown rounded";
+    for (int32_t row = 1; row <= 14; ++row) TypeValue(d, row, d.F_CAMParamsValues.TextMatrix(row, 1));
+    rt::TheUser().Click(d.F_Accept);
+  });
+  EXPECT_EQ(Words(CamExtras().record), before);
+}
+
 }  // namespace
