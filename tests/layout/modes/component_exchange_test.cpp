@@ -66,6 +66,27 @@ class ComponentExchange : public ComponentsMode {
     ClickBoard(pin.x, pin.y);
     EXPECT_EQ(layed::Command().CommandState, 0);
   }
+
+  // U9 of the part (none when empty) and package made through the dialog at
+  // (20, 58) grid, its pins `first` to `last` each on a new net of its own
+  // named `prefix` and the pin number.
+  void PlaceU9(const char* part, const char* package, int32_t first, int32_t last,
+               const std::string& prefix) {
+    AnswerLibraryDialog(part, package, "U9");
+    u9_ = PlaceNew(part[0] == 0 ? 1 : 0, 20 * kGrid, 58 * kGrid, "U9");
+    ASSERT_NE(u9_, 0);
+    nets_.assign(last + 1, 0);
+    nodes_.assign(last + 1, 0);
+    for (int32_t k = first; k <= last; ++k) {
+      nets_[k] = N_CreateNet(0, 4, (prefix + std::to_string(k)).c_str());
+      int32_t error = 1;
+      layed::CreatePinNode(error, u9_, k, nets_[k], nodes_[k]);
+      ASSERT_EQ(error, 0) << k;
+    }
+  }
+
+  int32_t u9_ = 0;
+  std::vector<int32_t> nets_, nodes_;  // by pin
 };
 
 TEST_F(ComponentExchange, AFourGatePartExchangedForATwoGatePartKeepsGatesOneAndTwo) {
@@ -112,25 +133,18 @@ TEST_F(ComponentExchange, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFif
   Start();
   MakePackage("P16", 16);
   const int32_t p14 = MakePackage("P14", 14);
-  AnswerLibraryDialog("", "P16", "U9");
-  const int32_t x = 20 * kGrid, y = 58 * kGrid;
-  const int32_t u9 = PlaceNew(1, x, y, "U9");
-  ASSERT_NE(u9, 0);
   // Each pin in a net of its own; traces to pins 15 and 16.
+  ASSERT_NO_FATAL_FAILURE(PlaceU9("", "P16", 1, 16, "P"));
+  const int32_t u9 = u9_;
   std::vector<int32_t> traces;
-  for (int32_t k = 1; k <= 16; ++k) {
-    const int32_t net = N_CreateNet(0, 4, ("P" + std::to_string(k)).c_str());
-    int32_t error = 1, node = 0;
-    layed::CreatePinNode(error, u9, k, net, node);
-    ASSERT_EQ(error, 0) << k;
-    if (k < 15) continue;
+  for (int32_t k = 15; k <= 16; ++k) {
     SymbolEntryRecord pin;
     ASSERT_NE(L_ReadEntry(u9, k, pin), 0);
-    const int32_t trace = T_CreateTrace(0, 1, net);
+    const int32_t trace = T_CreateTrace(0, 1, nets_[k]);
     ASSERT_NE(
         T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, pin.x, pin.y + 1000000), 2, 254000),
         0);
-    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_NODE, node, 2, 254000), 0);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_NODE, nodes_[k], 2, 254000), 0);
     traces.push_back(trace);
   }
   const LayoutComponentRecord before = Read(u9);
@@ -157,13 +171,8 @@ TEST_F(ComponentExchange, ASixteenPinPackageExchangedForFourteenPinsDropsPinsFif
 TEST_F(ComponentExchange, APartAssignedThroughTheDialogJoinsItsPinsToTheirNets) {
   Start();
   const auto dialogs = layed::LibraryDialog().show;
-  AnswerLibraryDialog("", "SOIC8", "U9");
-  const int32_t u9 = PlaceNew(1, 20 * kGrid, 58 * kGrid, "U9");
-  ASSERT_NE(u9, 0);
-  const int32_t out = N_CreateNet(0, 4, "OUT");
-  int32_t error = 1, node = 0;
-  layed::CreatePinNode(error, u9, 1, out, node);
-  ASSERT_EQ(error, 0);
+  ASSERT_NO_FATAL_FAILURE(PlaceU9("", "SOIC8", 1, 1, "LOAD"));
+  const int32_t u9 = u9_;
   layed::LibraryDialog().show = dialogs;
   rt::TheUser().OnShown("LAYICMPD", [](rt::Form& f) {
     auto& d = static_cast<layed::LAYICMPD&>(f);
@@ -182,14 +191,14 @@ TEST_F(ComponentExchange, APartAssignedThroughTheDialogJoinsItsPinsToTheirNets) 
   EXPECT_EQ(after.partId, OM_FindName(DB_DeviceMap(), "LM393"));
   ASSERT_EQ(after.gateCount, 2);
   N_SetNodeView(1);
-  for (const auto& [entry, name] : {std::pair{8, "VDD"}, {4, "GND"}, {1, "OUT"}}) {
+  for (const auto& [entry, name] : {std::pair{8, "VDD"}, {4, "GND"}, {1, "LOAD1"}}) {
     int32_t net = 0;
     EXPECT_NE(N_FindCompEntry(u9, entry, net), 0) << "pin " << entry;
     EXPECT_NE(net, 0) << "pin " << entry;
     EXPECT_EQ(net, OM_FindName(DB_NetMap(), name)) << "pin " << entry;
   }
   NodeRecord r;
-  ASSERT_NE(N_ReadNode(out, node, r), 0);
+  ASSERT_NE(N_ReadNode(nets_[1], nodes_[1], r), 0);
   EXPECT_EQ(r.schComponentId, L_GetSchCompId(u9, 1)) << "the output's gate";
   EXPECT_NE(r.schEntry, 0);
 }
@@ -217,22 +226,17 @@ TEST_P(DroppedPinTraces, KeepTheirCopperWhereItWas) {
   Start();
   MakePackage("P16", 16);
   MakePackage("P14", 14);
-  AnswerLibraryDialog(c.oldPart, c.oldPackage, "U9");
-  const int32_t u9 = PlaceNew(c.oldPart[0] == 0 ? 1 : 0, 20 * kGrid, 58 * kGrid, "U9");
-  ASSERT_NE(u9, 0);
+  ASSERT_NO_FATAL_FAILURE(PlaceU9(c.oldPart, c.oldPackage, c.firstDropped, c.lastDropped, "D"));
+  const int32_t u9 = u9_;
   std::vector<std::pair<int32_t, std::vector<std::pair<int32_t, int32_t>>>> traces;
   for (int32_t k = c.firstDropped; k <= c.lastDropped; ++k) {
-    const int32_t net = N_CreateNet(0, 4, ("D" + std::to_string(k)).c_str());
-    int32_t error = 1, node = 0;
-    layed::CreatePinNode(error, u9, k, net, node);
-    ASSERT_EQ(error, 0) << k;
     SymbolEntryRecord pin;
     ASSERT_NE(L_ReadEntry(u9, k, pin), 0);
-    const int32_t trace = T_CreateTrace(0, 1, net);
+    const int32_t trace = T_CreateTrace(0, 1, nets_[k]);
     ASSERT_NE(
         T_InsertRecord(trace, 0, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, pin.x, pin.y + 1000000), 2, 25400),
         0);
-    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_NODE | 1, node, 2, 25400), 0);
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_NODE | 1, nodes_[k], 2, 25400), 0);
     traces.push_back({trace, {{pin.x, pin.y + 1000000}, {pin.x, pin.y}}});
   }
 
@@ -255,18 +259,13 @@ TEST_F(ComponentExchange, AnArcEndingOnAPinThatTheNewPackageMovesStaysOnItsCircl
   Start();
   MakePackage("P4", 4);
   MakePackage("P4W", 4, 508000);
-  AnswerLibraryDialog("", "P4", "U9");
-  const int32_t u9 = PlaceNew(1, 20 * kGrid, 58 * kGrid, "U9");
-  ASSERT_NE(u9, 0);
-  const int32_t net = N_CreateNet(0, 4, "ARC");
-  int32_t error = 1, node = 0;
-  layed::CreatePinNode(error, u9, 2, net, node);
-  ASSERT_EQ(error, 0);
+  ASSERT_NO_FATAL_FAILURE(PlaceU9("", "P4", 2, 2, "ARC"));
+  const int32_t u9 = u9_;
   SymbolEntryRecord pin;
   ASSERT_NE(L_ReadEntry(u9, 2, pin), 0);
   // A half circle from pin 2 up to a free point.
-  const int32_t trace = T_CreateTrace(0, 1, net);
-  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0);
+  const int32_t trace = T_CreateTrace(0, 1, nets_[2]);
+  ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, nodes_[2], 2, 25400), 0);
   ASSERT_NE(T_InsertArcRecord(trace, -1, 0, 0, 254000, 254000), 0);
   ASSERT_NE(
       T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, pin.x, pin.y + 508000), 2, 25400),
@@ -290,16 +289,12 @@ TEST_F(ComponentExchange, TheTearDropsOfPinsTheNewPackageMovesGo) {
   Start();
   MakePackage("P4", 4);
   MakePackage("P4W", 4, 508000);
-  AnswerLibraryDialog("", "P4", "U9");
-  const int32_t u9 = PlaceNew(1, 20 * kGrid, 58 * kGrid, "U9");
-  ASSERT_NE(u9, 0);
+  ASSERT_NO_FATAL_FAILURE(PlaceU9("", "P4", 1, 4, "T"));
+  const int32_t u9 = u9_;
+  const std::vector<int32_t>& nodes = nodes_;
   const int32_t copper = layed::SpecialSymbolId(layed::kCopperOffset);
-  std::vector<int32_t> nodes(5);
   for (int32_t k = 1; k <= 4; ++k) {
-    const int32_t net = N_CreateNet(0, 4, ("T" + std::to_string(k)).c_str());
-    int32_t error = 1;
-    layed::CreatePinNode(error, u9, k, net, nodes[k]);
-    ASSERT_EQ(error, 0) << k;
+    const int32_t net = nets_[k];
     // A drop on the pad pointing up, tagged with the pin's node.
     SymbolEntryRecord pin;
     ASSERT_NE(L_ReadEntry(u9, k, pin), 0);

@@ -26,9 +26,24 @@ namespace {
 
 using layed::Command;
 using layed::Current;
-using layedtest::ComponentsMode;
 
 constexpr int32_t kGrid = 127000;  // the example's snap grid
+
+class ComponentsMode : public layedtest::ComponentsMode {
+ protected:
+  // The example with a trace begun on R1.1 (2,492,000, 3,000,000), its
+  // pin's net and node.
+  void StartWithATraceOnR1Pin1() {
+    Start();
+    N_SetNodeView(1);
+    node_ = N_FindCompEntry(Component("R1"), 1, net_);
+    ASSERT_NE(node_, 0);
+    trace_ = T_CreateTrace(0, 1, net_);
+    ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_NODE | 1, node_, 2, 25400), 0);
+  }
+
+  int32_t net_ = 0, node_ = 0, trace_ = 0;
+};
 
 int32_t PinNet(int32_t component, int32_t pin) {
   N_SetNodeView(1);
@@ -262,15 +277,9 @@ TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnAndSideChange) {
   for (const Case c :
        {Case{"moved", -1, 4 * kGrid, 3 * kGrid}, Case{"turned", 0, 0, 0}, Case{"other side", 2, 0, 0}}) {
     SCOPED_TRACE(c.what);
-    Start();
-    const int32_t r1 = Component("R1");
-    N_SetNodeView(1);
-    int32_t net = 0;
-    const int32_t node = N_FindCompEntry(r1, 1, net);
-    ASSERT_NE(node, 0);
-    // A half circle from pin 1 (2,492,000, 3,000,000) to a free point.
-    const int32_t trace = T_CreateTrace(0, 1, net);
-    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0);
+    // A half circle from pin 1 to a free point.
+    ASSERT_NO_FATAL_FAILURE(StartWithATraceOnR1Pin1());
+    const int32_t trace = trace_;
     ASSERT_NE(T_InsertArcRecord(trace, -1, 0, -254000, 0, 254000), 0);
     ASSERT_NE(
         T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 1984000, 3000000), 2, 25400), 0);
@@ -307,15 +316,9 @@ TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
        {Case{"moved", -1, 3508000 + 4 * kGrid, 3000000 + 3 * kGrid}, Case{"turned", 0, 3508000, 3000000},
         Case{"other side", 2, 3508000, 3000000}, Case{"swapped with R3", 4, 7508000, 3400000}}) {
     SCOPED_TRACE(c.what);
-    Start();
-    const int32_t r1 = Component("R1");
-    N_SetNodeView(1);
-    int32_t net = 0;
-    const int32_t node = N_FindCompEntry(r1, 1, net);
-    ASSERT_NE(node, 0);
+    ASSERT_NO_FATAL_FAILURE(StartWithATraceOnR1Pin1());
+    const int32_t trace = trace_, node = node_;
     const int32_t via = V_CreateVia(0, 1 | 2, 1984000, 3000000, 1, KRN_VIA_THROUGH_MASK);
-    const int32_t trace = T_CreateTrace(0, 1, net);
-    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0);
     ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA | 1, via, 2, 25400), 0);
     ASSERT_NE(
         T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 1984000, 2300000), 2, 25400), 0);
