@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "frame/error_table.h"
 #include "frame/messages.h"
@@ -12,6 +13,7 @@
 #include "layout/data/grid_names.h"
 #include "layout/data/nets.h"
 #include "layout/data/pin_layers.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
@@ -49,7 +51,9 @@ void OrderNetNodes(int32_t netId) {
   }
 }
 
-void ConnectNetByTrace(int32_t netId, int32_t deleteOnly) {
+namespace {
+
+void ReplaceNetTraces(int32_t netId, int32_t deleteOnly) {
   NetRecord net;
   if (N_ReadNet(netId, net) == 0) return;
   for (int32_t trace = T_FindNet(netId); trace > 0; trace = T_FindNet(netId)) {
@@ -102,11 +106,24 @@ void ConnectNetByTrace(int32_t netId, int32_t deleteOnly) {
   if (complete && T_ReadTrace(trace, t) != 0) DrawTraceAndVias(trace, -1);
 }
 
+}  // namespace
+
+// The tear drops of the trace ends that are gone go with them: a via's
+// drops would stay without the via, a pin's point along copper no longer
+// there, where another net's copper may come.
+void ConnectNetByTrace(int32_t netId, int32_t deleteOnly) {
+  const std::vector<TearDropEnd> ends = ReadNetTearDropEnds(netId);
+  ReplaceNetTraces(netId, deleteOnly);
+  DeleteLostTearDrops(ends);
+}
+
 void ConnectAllNets(int32_t deleteOnly) {
+  const std::vector<TearDropEnd> ends = ReadBoardTearDropEnds();
   int32_t cursor = OM_GetFirst(DB_NetMap());
   for (int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0); net != 0;
        net = OM_SearchMask(DB_NetMap(), cursor, 0, 0))
-    ConnectNetByTrace(net, deleteOnly);
+    ReplaceNetTraces(net, deleteOnly);
+  DeleteLostTearDrops(ends);
 }
 
 }  // namespace layed

@@ -9,7 +9,8 @@ namespace layed {
 // The net's layout nodes into the node lists, each next one the nearest of
 // the rest to the one before (the first of equal distances wins).
 void OrderNetNodes(int32_t netId);
-// Deletes the net's traces and, unless deleteOnly, connects its pins.
+// Deletes the net's traces with the tear drops of their ends and, unless
+// deleteOnly, connects its pins.
 void ConnectNetByTrace(int32_t netId, int32_t deleteOnly);
 void ConnectAllNets(int32_t deleteOnly);
 

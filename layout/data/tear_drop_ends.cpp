@@ -79,6 +79,10 @@ std::vector<TearDropEnd> ReadTearDropEnds(int32_t trace) {
   return ends;
 }
 
+std::vector<TearDropEnd> ReadNetTearDropEnds(int32_t net) {
+  return EndsOfTraces([net](int32_t n) { return n == net; });
+}
+
 std::vector<TearDropEnd> ReadBoardTearDropEnds() {
   return EndsOfTraces([](int32_t) { return true; });
 }

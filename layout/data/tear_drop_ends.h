@@ -20,6 +20,8 @@ struct TearDropEnd {
 
 // The pad and via ends of every segment of a trace.
 std::vector<TearDropEnd> ReadTearDropEnds(int32_t trace);
+// Those of every trace of the net.
+std::vector<TearDropEnd> ReadNetTearDropEnds(int32_t net);
 // Those of every trace of the board.
 std::vector<TearDropEnd> ReadBoardTearDropEnds();
 // Those of every trace of the nets at the components' pins.

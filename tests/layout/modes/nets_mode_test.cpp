@@ -289,6 +289,83 @@ TEST_F(NetsMode, NetEditsLeaveTheViewAsARedrawShowsIt) {
   }
 }
 
+// "Clear connections" and "Reconnect" take away the tear drops of the trace
+// ends they remove: a via's drops stayed on the board without the via, and
+// a pin's drop pointed along copper that was gone, where another net's
+// trace may now run. (The straight trace of "Reconnect" leaves U1.1 for
+// another pin.)
+TEST_F(NetsMode, ClearingOrReconnectingANetTakesTheDropsOfTheTracesItRemoves) {
+  struct Case {
+    int16_t function;
+    bool allNets;
+    const char* question;
+  };
+  for (const Case& c : {Case{9, false, "Clear connections OSC_IN?"},
+                        Case{9, true, "Clear connections All Nets?"}, Case{8, false, "Reconnect OSC_IN?"}}) {
+    SCOPED_TRACE(c.question);
+    const int32_t oscIn = 4;
+    Begin();
+    // U1.1 to R1.2 through a via halfway, drops on the via and the pin.
+    const auto [ux, uy] = PinAt("U1", 1);
+    const auto [rx, ry] = PinAt("R1", 2);
+    const int32_t vx = (ux + rx) / 2, vy = (uy + ry) / 2;
+    int32_t error = 0, via = 0;
+    layed::CreateVia(error, via, layed::kThroughViaStatus, 1, layed::kThroughViaLayers, vx, vy);
+    ASSERT_EQ(error, 0);
+    const int32_t trace = PlantTrace(oscIn, {{"U1", 1}});
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA | 1, via, 2, 25400), 0);
+    const int32_t rest = PlantTrace(oscIn, {{"R1", 2}});
+    ASSERT_NE(T_InsertRecord(rest, 1, KRN_REC_VIA | 1, via, 2, 25400), 0);
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    layed::TearDropOptions().onVias = 1;
+    layed::PlaceTearDrops(2, 0, 0);
+    // The net's drops on the via and on pins; the tip of a via's drop.
+    int32_t tipX = 0, tipY = 0;
+    const auto drops = [oscIn, &tipX, &tipY](bool onVia) {
+      size_t n = 0;
+      const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+      for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+        ItemRecord r;
+        if (I_ReadItem(OA_Object(items, k), r) == 0 || (r.status & 4) == 0 || r.link != oscIn ||
+            (r.width < 0) != onVia)
+          continue;
+        ++n;
+        tipX = r.x;
+        tipY = r.y;
+      }
+      return n;
+    };
+    ASSERT_GT(drops(false), 0U);
+    ASSERT_EQ(drops(true), 2U);
+    const int32_t cx = vx + (tipX - vx) * 3 / 4, cy = vy + (tipY - vy) * 3 / 4;
+
+    Function(c.function);
+    if (c.allNets) Option(0);
+    U().AnswerPopup("M_Yes", -1, c.question);
+    ClickPin("U1", 1);
+    ASSERT_EQ(Command().CommandState, 0);
+    ASSERT_EQ(U().Popups().back().answer, "LAYMAIN.M_Yes");
+    EXPECT_EQ(drops(true), 0U);
+    EXPECT_EQ(drops(false), 0U);
+    // Another net's trace laid across the via's drop near its tip, where
+    // no copper should be left.
+    const int32_t across = T_CreateTrace(0, 1, Net("G1"));
+    for (const int32_t side : {-1, 1})
+      ASSERT_NE(
+          T_InsertRecord(across, -1, KRN_REC_BEND | 1,
+                         T_CreateBendPoint(0, 1, cx + side * (ry - uy) / 32, cy - side * (rx - ux) / 32), 2,
+                         25400),
+          0);
+    const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+    for (const saved_design::Violation& v : report.violations)
+      EXPECT_TRUE(v.first.find("copper item") == std::string::npos &&
+                  v.second.find("copper item") == std::string::npos)
+          << v.first << " / " << v.second << ": " << v.distance;
+    TearDown();
+    SetUp();
+  }
+}
+
 // A route of the Traces mode from a free point to a pin of EN merges its new
 // net into EN: with the ratsnest shown, EN's unrouted connections are in the
 // view as a redraw shows them. The merge drew them while it had the ratsnest
