@@ -50,9 +50,11 @@ std::vector<ItemRecord> ReadViaPads(const ViaRecord& via);
 
 // Fills the table from via pad stack `number` (all zero when it cannot be read).
 void ReadViaPadStack(int32_t number, PadStackRecord& record, int32_t& airGap);
-// Writes the hole and the table's pads back; a name text stays. The new
-// pads are made before the old ones go: on failure (message 41) the pad
-// stack stays as it was.
+// Writes the hole and the table's pads back; a name text stays. A layer
+// whose pads still read as the table shows keeps them as they are, and with
+// the airgap as read every pad keeps its own gap. The new pads are made
+// before the old ones go: on failure (message 41) the pad stack stays as it
+// was.
 void WriteViaPadStack(int32_t& error, int32_t number, const PadStackRecord& record, int32_t airGap);
 
 }  // namespace layed

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame/startup_defaults.h"
 #include "layout/dialogs/layvpstk.h"
@@ -241,6 +242,69 @@ TEST_F(ViaPadStackDialog, ItemsThatAreNoPadsAreNeitherShownNorWrittenAsPads) {
   EXPECT_EQ(shown(), rows);
   EXPECT_EQ(Pads(), before);
   EXPECT_EQ(OA_GetCount(items), count);
+}
+
+// Pad stack 1 as a design may hold it: an oblong pad set off the centre and
+// turned on layer 3, and a wider airgap on layer 5 than on the others.
+// Accept writes anew only what the dialog changed: a new hole keeps every
+// pad and gap; a size typed for layer 3 makes it the square the dialog
+// shows, with its own gap.
+TEST_F(ViaPadStackDialog, AcceptKeepsThePadsAndGapsOfRowsLeftAsTheyWere) {
+  using Layers = std::map<int32_t, std::vector<int32_t>>;
+  const int32_t items = S_PadStackItemArray(OM_Object(DB_PadStackMap(), 1));
+  const auto pads = [items] {
+    Layers layers;
+    for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+      ItemRecord r;
+      const int32_t kind = I_ReadItem(OA_Object(items, i), r);
+      if ((r.status & KRN_PAD_ITEM) == 0) continue;
+      layers[r.layerByte & 31] = {kind, r.x, r.y, r.shape1, r.shape2, r.rotation, r.gap};
+    }
+    return layers;
+  };
+  const auto hole = [] {
+    PadStackRecord r;
+    EXPECT_EQ(S_ReadPadStack(OM_Object(DB_PadStackMap(), 1), r), 1);
+    return r.holeDiameter;
+  };
+  Layers before = pads();
+  const int32_t gap = before.at(3).back();
+  for (int32_t i = OA_GetCount(items); i >= 1; --i) {
+    ItemRecord r;
+    I_ReadItem(OA_Object(items, i), r);
+    if ((r.status & KRN_PAD_ITEM) == 0) continue;
+    if ((r.layerByte & 31) == 5) ASSERT_NE(I_ChangeItemGap(OA_Object(items, i), 3 * gap), 0);
+    if ((r.layerByte & 31) == 3) ASSERT_NE(OA_Delete(items, i), 0);
+  }
+  ItemRecord oblong;
+  oblong.kind = KRN_ITEM_RECTANGLE;
+  oblong.status = KRN_PAD_ITEM;
+  oblong.style = KRN_ITEM_FILLED;
+  oblong.layerByte = KRN_LAYOUT_LAYER_BYTE + 3;
+  oblong.x = -20000;
+  oblong.y = -30000;
+  oblong.shape1 = 160000;
+  oblong.shape2 = 60000;
+  oblong.rotation = 30000;
+  oblong.gap = gap;
+  ASSERT_NE(OA_Add(items, I_MakeItem(oblong)), 0);
+  before = pads();
+  ASSERT_EQ(before.at(5).back(), 3 * gap);
+
+  Open([](layed::LAYVPSTK& f) {
+    TypeSize(f, 1, 1, 2, "0.5");
+    U().Click(f.F_Accept);
+  });
+  EXPECT_EQ(hole(), 50000);
+  EXPECT_EQ(pads(), before);
+
+  Open([](layed::LAYVPSTK& f) {
+    ASSERT_EQ(f.F_Layer.TextMatrix(4, 3), "Square");
+    TypeSize(f, 4, 4, 2, "1");
+    U().Click(f.F_Accept);
+  });
+  before[3] = {KRN_ITEM_RECTANGLE, -50000, -50000, 100000, 100000, 0, gap};
+  EXPECT_EQ(pads(), before);
 }
 
 TEST_F(ViaPadStackDialog, RefusedPadLeavesThePadStackAsItWas) {
