@@ -67,11 +67,12 @@ void DrawCamAdditions(const ArtworkRecord& a, const Frame& f, int32_t item, int3
       DrawCamTargets(3, r.AlignTargetFlags & 5, 0, 3, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
       DrawCamTargets(4, r.AlignTargetFlags & 10, 0, 3, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
     }
-    if (layer >= 1 && layer <= 30) {
-      if ((r.CouponFlags & 2) != 0) DrawCouponG(layer, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
-      if ((r.CouponFlags & 1) != 0) DrawCouponAB(layer, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
-      if ((r.CouponFlags & 4) != 0) DrawCouponE(layer, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
-    }
+  }
+  // The films carry the coupons with or without a frame round the board.
+  if (layer >= 1 && layer <= 30) {
+    if ((r.CouponFlags & 2) != 0) DrawCouponG(layer, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
+    if ((r.CouponFlags & 1) != 0) DrawCouponAB(layer, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
+    if ((r.CouponFlags & 4) != 0) DrawCouponE(layer, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
   }
   DrawCamTargets(5, r.AlignTargetFlags, pins, 0, item, back, f.w, f.h, f.x1, f.y1, f.x2, f.y2);
   G_SetColor(item);

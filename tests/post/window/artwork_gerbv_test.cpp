@@ -24,6 +24,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
+#include "post/drill/cam_extras.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
 #include "post/gerber/run_state.h"
@@ -361,6 +362,67 @@ TEST_F(ArtworkAgainstGerbv, TheViewIsTheFilmGerbvDraws) {
   // The pour less the trace's gaps, and the trace beyond it: about 18,200
   // pixels of 0.254 mm.
   EXPECT_NEAR(c.lit, 18200, 900);
+  EXPECT_EQ(c.bad, 0);
+}
+
+// Test coupons without a thieving or venting frame: the view shows them
+// where the film carries them, as gerbv draws the film. The view drew the
+// coupons only with a frame, so it and its printout showed the board bare
+// where the film had its three coupons.
+TEST_F(ArtworkAgainstGerbv, TheViewShowsTheFilmsCouponsWithoutAFrame) {
+  layps::POSTMAIN& main = StartOnThePour();
+  layps::CamExtrasRecord& r = layps::CamExtras().record;
+  r = {};
+  r.AreaWidth = 2400000;
+  r.AreaGap = 100000;
+  r.CouponFlags = 7;
+  // The band above the board, where coupons G and AB lie, in the view.
+  layed::View().viewZoom = kUnitsPerPixel;
+  layed::View().viewCentreX = kBoardWidth / 2;
+  layed::View().viewCentreNegY = -(kBoardHeight + 13 * kMm);
+  main.RedrawScreen();
+  const rt::gdi::Image view = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  int32_t corner[2] = {0, 0};
+  main.OpenViewContext();
+  G_DPtoLP(corner);
+  main.CloseViewContext();
+  const auto viewPixel = [&](double x, double y) -> std::optional<uint32_t> {
+    const int px = static_cast<int>(std::floor((x - corner[0]) / kUnitsPerPixel + 0.5));
+    const int py = static_cast<int>(std::floor((corner[1] - y) / kUnitsPerPixel + 0.5));
+    if (px < 0 || py < 0 || px >= view.width || py >= view.height) return std::nullopt;
+    return view.At(px, py) & 0xFFFFFF;
+  };
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm).value();
+  const std::string file = WriteGerber();
+  layps::Extent film;
+  int32_t left = 0, bottom = 0;
+  layps::GetCamExtrasExtent(film, left, bottom, r, kBoardWidth, kBoardHeight, 0, 0, kBoardWidth,
+                            kBoardHeight);
+  r = {};
+  ASSERT_GT(bottom, 0);
+  if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const double width = (static_cast<double>(film.xmax) - film.xmin) / kUnitsPerInch;
+  const double height = (static_cast<double>(film.ymax) - film.ymin) / kUnitsPerInch;
+  const std::optional<rt::gdi::Image> picture = layps::testing::GerbvPicture(
+      {file}, kDpi, width, height, rt::testing::Fixture::TempRoot() + "/coupons.png");
+  ASSERT_TRUE(picture.has_value());
+  // Outside the board, where only the coupons lie.
+  const auto world = [&](double fx, double fy) {
+    return std::pair{fx * kUnitsPerInch - left, fy * kUnitsPerInch - bottom};
+  };
+  const layps::testing::PictureComparison c = layps::testing::ComparePicture(
+      *picture, kDpi,
+      [&](double fx, double fy) {
+        const auto [x, y] = world(fx, fy);
+        return viewPixel(x, y).has_value() &&
+               (x < -kMm || y < -kMm || x > kBoardWidth + kMm || y > kBoardHeight + kMm);
+      },
+      [&](double fx, double fy) {
+        const auto [x, y] = world(fx, fy);
+        return viewPixel(x, y) != bare;
+      });
+  EXPECT_GT(c.compared, 10000) << "the band round the board in the view";
+  EXPECT_GT(c.shown, 1000) << "the coupons on the film";
   EXPECT_EQ(c.bad, 0);
 }
 
