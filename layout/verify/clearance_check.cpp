@@ -19,6 +19,7 @@
 #include "layout/verify/copper_collection.h"
 #include "layout/verify/lay_check.h"
 #include "layout/verify/pour_window_parts.h"
+#include "layout/verify/pour_window_traces.h"
 #include "platform/check.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -235,6 +236,7 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
   if (nets.empty()) return LayerStep::kGoOn;
   const FilmPartAirgapScope filmGaps(n, true);
   PackageReaches reaches;
+  LayerCopperReaches copper;
   // The other layers' files stay as they are; layer n's are made anew for
   // each net.
   const uint32_t layers = run.CheckLayerMask;
@@ -271,22 +273,29 @@ LayerStep CheckPourCopper(int32_t n, const ClearanceCheckSettings& settings, con
     CollectPourCopper(stop, pours, net, spacing, n);
     const std::vector<CheckTraceRecord> pourRecords = ReadTraceRecords(run.TraceFiles[i]);
     run.PourCopper = {true, net, settings.PadToTraceGap, settings.TraceToTraceGap, {}, {}};
-    // Every free via, also in a windowed check: an opening round copper
-    // far from the windows may still reach into them. A windowed check
-    // takes the parts near its windows whole, then the openings of those
-    // that may hold the copper taken.
-    OM_MaskAll(DB_ViaMap(), kViaInCheck, kViaInCheck);
-    if (run.WholeBoard != 0)
-      OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
-    else
-      MarkPartsNearWindows(reaches);
+    // An opening round copper far from the windows may still reach into
+    // them: a windowed check takes the parts, traces and free vias near
+    // its windows whole, then the openings of the others that may hold the
+    // copper taken.
     OM_MaskAll(DB_ViaMap(), kViaPadPending, kViaPadPending);
-    for (Collector collect : CollectorsOf(7)) {
+    std::vector<Collector> collectors = CollectorsOf(7);
+    if (run.WholeBoard != 0) {
+      OM_MaskAll(DB_ViaMap(), kViaInCheck, kViaInCheck);
+      OM_MaskAll(DB_LayCompMap(), kInCheck, kInCheck);
+    } else {
+      MarkPartsNearWindows(reaches);
+      MarkTracesAndViasNearWindows(copper, n);
+      std::replace(collectors.begin(), collectors.end(), Collector{CollectTraces},
+                   Collector{CollectMarkedTraces});
+    }
+    for (Collector collect : collectors) {
       if (stop || run.RunState != kRunRunning) break;
       collect(stop);
     }
     if (run.WholeBoard == 0 && !stop && run.RunState == kRunRunning)
       CollectOpeningsOfFarParts(stop, reaches, run.PourCopper.taken);
+    if (run.WholeBoard == 0 && !stop && run.RunState == kRunRunning)
+      CollectOpeningsOfFarTraces(stop, copper, run.PourCopper.taken);
     const PourCopperCheck measured = std::move(run.PourCopper);
     run.PourCopper = {};
     // A shape whose copper lies inside wider openings with its clearance,

@@ -174,11 +174,12 @@ void CollectPin(bool& stop, PadFrameSizes& sizes, int32_t component, const Layou
   }
 }
 
-// The via's pads on the checked layers of its mask, each with its own
-// shape, offset and turn, as the films plot them; and its hole as a pad on
-// each of them, for the plated hole goes through every layer of the mask.
-// A poured film opens each pad by its film gap, and the hole where the via
-// has no pad. True when one was written.
+}  // namespace
+
+// Each pad with its own shape, offset and turn, as the films plot them; the
+// hole on every layer of the mask, for the plated hole goes through them. A
+// poured film opens each pad by its film gap, and the hole where the via
+// has no pad.
 bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   const std::vector<ItemRecord> pads = ReadViaPads(via);
   const int32_t padStack = OM_Object(DB_PadStackMap(), via.padStack);
@@ -201,6 +202,8 @@ bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   }
   return written;
 }
+
+namespace {
 
 // A via that is a vertex of a trace, with the trace's tag.
 void CollectTraceVia(bool& stop, int32_t viaId, int32_t tag) {
@@ -264,11 +267,12 @@ void CollectTrace(bool& stop, int32_t trace, bool copper) {
   }
 }
 
-// Every trace, its vias and with `copper` its segments and arcs.
-void WalkTraces(bool& stop, bool copper) {
+// Every trace (or with `marked` those marked), its vias and with `copper`
+// its segments and arcs.
+void WalkTraces(bool& stop, bool copper, bool marked = false) {
   ShowLabel(" Traces", "991332");
   const int32_t map = DB_TraceMap();
-  OM_MaskAll(map, kInCheck, kInCheck);
+  if (!marked) OM_MaskAll(map, kInCheck, kInCheck);
   int32_t cursor = OM_GetFirst(map);
   for (int32_t id = OM_SearchMask(map, cursor, kInCheck, kInCheck); id != 0 && Running() && !stop;
        id = OM_SearchMask(map, cursor, kInCheck, kInCheck))
@@ -376,6 +380,10 @@ void CollectLayoutTexts(bool& stop) {
 
 void CollectTraces(bool& stop) { WalkTraces(stop, true); }
 
+void CollectMarkedTraces(bool& stop) { WalkTraces(stop, true, true); }
+
+void CollectTraceCopper(bool& stop, int32_t trace) { CollectTrace(stop, trace, true); }
+
 void CollectTraceVias(bool& stop) { WalkTraces(stop, false); }
 
 void CollectFreeVias(bool& stop) {
@@ -395,11 +403,16 @@ void CollectFreeVias(bool& stop) {
   for (int32_t id = OM_SearchMask(map, cursor, kViaInCheck, kViaInCheck); id != 0 && Running() && !stop;
        id = OM_SearchMask(map, cursor, kViaInCheck, kViaInCheck)) {
     ViaRecord via;
-    if (id <= 0 || V_ReadVia(id, via) == 0 || (via.status & kViaPadPending) == 0) continue;
-    O_Mask(V_Via(id), 0, kViaPadPending);
-    const int32_t tag = FreshTag();
-    if (!CollectViaPads(stop, via, tag)) ++run.NextFreeTag;
+    if (id > 0 && V_ReadVia(id, via) != 0 && (via.status & kViaPadPending) != 0) CollectFreeVia(stop, id);
   }
+}
+
+void CollectFreeVia(bool& stop, int32_t id) {
+  ViaRecord via;
+  if (V_ReadVia(id, via) == 0) return;
+  O_Mask(V_Via(id), 0, kViaPadPending);
+  const int32_t tag = FreshTag();
+  if (!CollectViaPads(stop, via, tag)) ++ClearanceRun().NextFreeTag;
 }
 
 }  // namespace layed

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layout/automation/copper_areas.h"
+#include "platform/kernel_records.h"
 
 namespace layed {
 
@@ -36,10 +37,20 @@ void CollectPourOutlines(bool& stop);
 void CollectComponentItems(bool& stop);
 void CollectLayoutTexts(bool& stop);
 void CollectTraces(bool& stop);
+// The traces marked for the check (kInCheck), as they are marked: their
+// vias and copper.
+void CollectMarkedTraces(bool& stop);
+// One trace's vias and its copper on the checked layers.
+void CollectTraceCopper(bool& stop, int32_t trace);
 // The vias of the traces alone, each with its trace's net: the pad-to-pad
 // test without the traces' copper takes a via of a trace as part of its net.
 void CollectTraceVias(bool& stop);
 void CollectFreeVias(bool& stop);
+// One free via with a fresh tag, its pad no longer pending.
+void CollectFreeVia(bool& stop, int32_t via);
+// The via's pads on the checked layers of its mask, and its hole on each of
+// them, with the tag; true when one was written.
+bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag);
 
 // The nets of the pour areas (CollectCopperAreaOutlines), each once, in
 // the order of their first area.

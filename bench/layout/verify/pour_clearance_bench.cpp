@@ -33,9 +33,9 @@ constexpr int32_t kGap = 5080;
 constexpr int32_t kStubWidth = 10160;
 constexpr int32_t kStubGap = 1000;
 
-// A stub of the length on layer 2 from each placed node of the net; their
-// count.
-int32_t AddStubs(int32_t net, int32_t length) {
+// A stub of the length on layer 2 from each placed node of the net, with
+// `vias` also a free via of type 1 100 mil beyond its end; their count.
+int32_t AddStubs(int32_t net, int32_t length, bool vias) {
   const int32_t map = N_NodeMap(net);
   int32_t cursor = OM_GetFirst(map), count = 0;
   N_SetNodeView(1);
@@ -46,14 +46,15 @@ int32_t AddStubs(int32_t net, int32_t length) {
     T_InsertRecord(trace, -1, KRN_REC_NODE, node, 2, kStubWidth);
     T_InsertRecord(trace, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, r.x + length, r.y), 2, kStubWidth);
     for (const int32_t k : {1, 2}) T_ChangeRecordGap(trace, k, kStubGap);
+    if (vias) V_CreateVia(0, 0, r.x + length + 254000, r.y, 1, 0x7FFFFFFE);
     ++count;
   }
   return count;
 }
 
-// The board with its stubs of the length and the pour, the check's settings
-// stored; the number of stubs.
-int32_t OpenPouredBoard(benchmark::State& state, int32_t length) {
+// The board with its stubs of the length (and vias) and the pour, the
+// check's settings stored; the number of stubs.
+int32_t OpenPouredBoard(benchmark::State& state, int32_t length, bool vias = false) {
   KRN_ResetForTests();
   if (!bench::OpenBoard(state, 2000)) return -1;
   frame::InitStartupDefaults();
@@ -61,7 +62,7 @@ int32_t OpenPouredBoard(benchmark::State& state, int32_t length) {
   frame::LoadSystemTables();
   layed::EnsureBoardSymbols();
   int32_t stubs = 0;
-  for (const int32_t net : bench::Nets()) stubs += AddStubs(net, length);
+  for (const int32_t net : bench::Nets()) stubs += AddStubs(net, length, vias);
   bench::AddWholeLayerPour(N_CreateNet(0, 4, "POUR"), bench::BoardSideMils(2000) * 2540);
   layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
   s.LayerSelected.fill(0);
@@ -81,14 +82,8 @@ void BM_PourClearanceCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_PourClearanceCheck)->Arg(40000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A block check of a square window of the side in the middle of the board
-// with the long stubs: its pour pass takes whole the parts that may reach
-// the window, and of the others only those whose openings may hold the
-// copper it measures against the pour: 19 ms a check of the small window in
-// the Release build, against 52 ms when it walked every part.
-void BM_PourWindowCheck(benchmark::State& state) {
-  const int32_t stubs = OpenPouredBoard(state, 400000);
-  if (stubs < 0) return;
+// Block checks of a square window of the side in the middle of the board.
+void CheckWindowInTheMiddle(benchmark::State& state) {
   const auto side = static_cast<int32_t>(state.range(0));
   const int32_t at = bench::BoardSideMils(2000) * 2540 / 2 - side / 2;
   for (auto _ : state) {
@@ -100,6 +95,24 @@ void BM_PourWindowCheck(benchmark::State& state) {
   state.counters["markers"] = bench::CountMarkers();
   KRN_ResetForTests();
 }
+
+// A block check of a square window of the side in the middle of the board
+// with the long stubs: its pour pass takes whole the parts and traces that
+// may reach the window, and of the others only those whose openings may
+// hold the copper it measures against the pour: 8.8 ms CPU a check of the
+// small window in the Release build, against 15 ms when it walked every
+// trace (and 52 ms when it also walked every part).
+void BM_PourWindowCheck(benchmark::State& state) {
+  if (OpenPouredBoard(state, 400000) >= 0) CheckWindowInTheMiddle(state);
+}
 BENCHMARK(BM_PourWindowCheck)->Arg(254000)->Arg(2540000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with a free via beyond each stub: the pass takes the free vias
+// as it takes the traces: 13 ms CPU a check in the Release build, against
+// 38 ms when it took every via.
+void BM_PourWindowCheckWithVias(benchmark::State& state) {
+  if (OpenPouredBoard(state, 400000, true) >= 0) CheckWindowInTheMiddle(state);
+}
+BENCHMARK(BM_PourWindowCheckWithVias)->Arg(254000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1222,6 +1222,54 @@ TEST_F(ClearanceRun, AFarViaStillOpensThePourForCopperInAWindow) {
   ExpectNothingLeft();
 }
 
+// In a pour of net A, a stub of net B of gap 10,000 as above and a window
+// 20,000 wide and 2,000,000 high over its right end (its circle takes in
+// the copper left of the stub); far from the window, 1. a trace of net C of
+// gap 400,000 whose opening holds the stub's copper with the clearance: no
+// marker; 2. a trace of net A ending in a via whose pads have that gap: the
+// via is of the pour's net and opens nothing, the stub is marked. The
+// window's check marks as the board's.
+TEST_F(ClearanceRun, AFarTraceOpensThePourAsTheBoardCheckFindsIt) {
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  constexpr int32_t kX = 2000000, kY = 1800000;
+  PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
+  PadStackRecord record;
+  int32_t airGap = 0, error = 0;
+  layed::ReadViaPadStack(1, record, airGap);
+  layed::WriteViaPadStack(error, 1, record, 400000);
+  ASSERT_EQ(error, 0);
+  ASSERT_LT(ViaSize(), 150000);
+  const int32_t stub = Trace(netB, 2, kX + 200000, kY, kX + 250000, kY);
+  for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(stub, k, 10000), 0);
+  for (const bool viaOfThePour : {false, true}) {
+    SCOPED_TRACE(viaOfThePour);
+    int32_t via = 0, trace = 0;
+    if (viaOfThePour) {
+      via = V_CreateVia(0, 0, kX, kY, 1, 1 << 2);
+      ASSERT_NE(via, 0);
+      trace = T_CreateTrace(0, 0, netA);
+      T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, kX - 200000, kY), 2, 25400);
+      T_InsertRecord(trace, 0, KRN_REC_VIA, via, 2, 25400);
+    } else {
+      trace = Trace(N_CreateNet(0, 4, "C"), 2, kX, kY - 100000, kX, kY + 100000);
+      for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(trace, k, 400000), 0);
+    }
+    for (const char* command : {"BlkChk", "BrdChk"}) {
+      SCOPED_TRACE(command);
+      layed::ClearanceCheckWindows().assign(1, {});
+      for (const int32_t entry : {0, 1})
+        layed::StoreCheckSegment(entry, kX + 230000, kY - 1000000, 20000, 2000000);
+      layed::SendCheckCommand(" ", command);
+      EXPECT_EQ(Markers().size(), viaOfThePour ? 1U : 0U);
+    }
+    ASSERT_NE(OM_Delete(DB_TraceMap(), trace), 0);
+    if (via != 0) {
+      ASSERT_NE(OM_Delete(DB_ViaMap(), via), 0);
+    }
+  }
+  ExpectNothingLeft();
+}
+
 // Regions 2,500,000 apart, each a pour of net A but the fourth; parts far
 // from the windows whose pads open the pour widely (radius 5,000, gap
 // 400,000), and copper of gap 10,000 (clearance 20,320) taken against the
