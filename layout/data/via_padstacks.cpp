@@ -15,7 +15,6 @@ namespace layed {
 namespace {
 
 constexpr int32_t kNameTextSize = 17;  // layout text size 1
-constexpr int32_t kSquare = 1;
 
 bool IsPadLayer(int32_t layer) { return layer >= 1 && layer <= kViaPadLayers; }
 
@@ -29,7 +28,7 @@ void AddViaPad(int32_t& error, int32_t padStack, int32_t n, int32_t gap) {
   pad.style = KRN_ITEM_FILLED;
   pad.gap = gap;
   pad.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + n);
-  if (t[static_cast<size_t>(n)] == kSquare) {
+  if (t[static_cast<size_t>(n)] == kViaSquarePad) {
     pad.kind = KRN_ITEM_RECTANGLE;
     pad.x = pad.y = rt::CLng(-size / 2.0);
     pad.shape1 = pad.shape2 = size;
@@ -63,7 +62,7 @@ void ForEachLayerPad(int32_t padStack, F f) {
 void ShowPad(ViaLayerValues& t, const ItemRecord& item) {
   const auto n = static_cast<size_t>(item.layerByte & 31);
   if (item.kind == KRN_ITEM_RECTANGLE) {
-    t[n] = kSquare;
+    t[n] = kViaSquarePad;
     t[n + 31] = item.shape1;
   } else {
     t[n + 31] = rt::ClampLng(2.0 * item.shape1);

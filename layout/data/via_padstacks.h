@@ -16,6 +16,7 @@ namespace layed {
 inline constexpr int32_t kViaHoleCategory = 0;
 inline constexpr int32_t kViaHoleDiameter = 31;
 inline constexpr int32_t kViaPadLayers = 30;
+inline constexpr int32_t kViaSquarePad = 1;  // the shape of a square pad
 using ViaLayerValues = std::array<int32_t, 62>;
 ViaLayerValues& ViaLayerTable();
 

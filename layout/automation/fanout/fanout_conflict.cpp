@@ -136,7 +136,10 @@ bool TestFanoutConflict(FanoutPad& pad, const FanoutSide& side) {
   // The board's copper items that any escape of the pad may reach.
   const std::vector<NearCopperItem> items =
       CopperItemsNear(kAnyCopperLayer, net.net, pad.boxX1, pad.boxY1, pad.boxX2, pad.boxY2, 0);
-  const int32_t radius = rt::ClampLng(s / 2.0);
+  // A square via pad reaches out to its corners: vias, pads and items are
+  // kept clear of the circle about it. (The traces' aperture, the pad size
+  // and twice the clearance, already reaches past the corners.)
+  const int32_t radius = rt::ClampLng(via ? pad.viaSpan / 2.0 + net.clearance : static_cast<double>(s) / 2.0);
   // A clearance below 2 would round the step to 0 and never leave a conflict.
   const int32_t step = std::max(1, rt::ClampLng(net.clearance / 2.0));
   while (d <= net.maxLength) {

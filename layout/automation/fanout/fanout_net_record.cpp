@@ -5,6 +5,7 @@
 #include "layout/data/board.h"
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel_records.h"
+#include "platform/runtime/basic/basic.h"
 
 namespace layed {
 
@@ -29,6 +30,12 @@ int32_t FanoutViaPadSize(int32_t viaNumber, int32_t side) {
   int32_t airGap = 0;
   ReadViaPadStack(table[viaNumber], record, airGap);
   return ViaLayerTable()[side + kViaHoleDiameter];
+}
+
+int32_t FanoutViaSpan(int32_t viaNumber, int32_t side) {
+  const int32_t size = FanoutViaPadSize(viaNumber, side);
+  if (size == 0 || ViaLayerTable()[side] != kViaSquarePad) return size;
+  return rt::ClampLng(std::ceil(size * std::sqrt(2.0)));
 }
 
 void SetFanoutDefaults(FanoutNetRecord& r) {

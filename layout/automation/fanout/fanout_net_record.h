@@ -51,5 +51,9 @@ void MeasureFanoutVia(FanoutNetRecord& record);
 // The pad size of via type `viaNumber` on copper layer `side`; 0 when the
 // design has no pad stack for that type.
 int32_t FanoutViaPadSize(int32_t viaNumber, int32_t side);
+// The width of the smallest circle about the via's centre that holds its pad
+// on copper layer `side`: the pad size of a round pad, the diagonal of a
+// square one (rounded up); 0 when the design has no pad stack for the type.
+int32_t FanoutViaSpan(int32_t viaNumber, int32_t side);
 
 }  // namespace layed

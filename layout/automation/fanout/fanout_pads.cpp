@@ -62,6 +62,7 @@ int32_t AllowedDirections(int32_t escape, const FanoutPad& pad, const int32_t (&
 
 void CollectFanoutPads(const FanoutNetRecord& record, FanoutSide& side) {
   const int32_t net = record.net;
+  const int32_t viaSpan = FanoutViaSpan(record.viaNumber, record.side);
   const int32_t map = N_NodeMap(net);
   int32_t cursor = OM_GetFirst(map);
   for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
@@ -96,7 +97,8 @@ void CollectFanoutPads(const FanoutNetRecord& record, FanoutSide& side) {
     pad.bottom = e.y + r[1];
     pad.right = e.x + r[2];
     pad.top = e.y + r[3];
-    const double reach = static_cast<double>(record.maxLength) + record.viaPadSize / 2.0 + record.clearance;
+    pad.viaSpan = viaSpan;
+    const double reach = static_cast<double>(record.maxLength) + viaSpan / 2.0 + record.clearance;
     pad.boxX1 = rt::ClampLng(pad.left - reach);
     pad.boxY1 = rt::ClampLng(pad.bottom - reach);
     pad.boxX2 = rt::ClampLng(pad.right + reach);

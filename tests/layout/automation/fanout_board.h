@@ -21,14 +21,14 @@
 namespace layedtest {
 
 struct FanoutBoardMaker {
-  // Via type `number` with round pads of `component` on layer 2 and `solder`
-  // on layer 29.
-  static void MakeVia(int32_t number, int32_t component, int32_t solder) {
+  // Via type `number` with pads of `component` on layer 2 and `solder` on
+  // layer 29, square unless `shape` is 0 (round).
+  static void MakeVia(int32_t number, int32_t component, int32_t solder, int32_t shape = 1) {
     layed::ViaLayerValues& t = layed::ViaLayerTable();
     t.fill(0);
     t[layed::kViaHoleDiameter] = 20000;
     for (int32_t layer = 2; layer <= 29; ++layer) {
-      t[static_cast<size_t>(layer)] = 1;
+      t[static_cast<size_t>(layer)] = shape;
       t[static_cast<size_t>(layer + layed::kViaHoleDiameter)] = layer == 29 ? solder : component;
     }
     int32_t error = 0;

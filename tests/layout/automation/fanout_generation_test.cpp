@@ -157,9 +157,9 @@ TEST_F(FanoutGeneration, EscapeRulesGiveTheDirectionsTriedInTurn) {
 
 // One pad of U4 escaping right (0 degrees) from its edge at x 6,320,000
 // with min 0.5 mm, max 1 mm and a clearance of 0.2 mm, so 50,000, 60,000 ..
-// 100,000 are tried; a via of 60,000 then needs 50,000 free about its centre
-// from pads and vias (the obstacle vias' square pads of 60,000), and 100,000
-// from traces.
+// 100,000 are tried; a square via of 60,000 then needs 62,427 free about its
+// centre (half its diagonal and the clearance) from pads and vias (the
+// obstacle vias' pads are such squares too), and 100,000 from traces.
 TEST_F(FanoutGeneration, TheConflictSearchStepsOutUntilThePlaceIsFree) {
   MakePackage(2, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
   Component(4, "U4", 2, 6000000, 2000000);
@@ -175,13 +175,15 @@ TEST_F(FanoutGeneration, TheConflictSearchStepsOutUntilThePlaceIsFree) {
   };
   const Case cases[] = {
       {"nothing near", false, 0, 0, 0, 20000, 50000},
-      {"a via 75,000 above the edge", true, 0, 75000, 0, 20000, 60000},
-      {"a via 60,000 above the edge", true, 0, 60000, 0, 20000, 80000},  // its corner just reached at 70,000
+      // At 60,000 the two squares would come 15,000 apart.
+      {"a via 75,000 above the edge", true, 0, 75000, 0, 20000, 80000},
+      // The circle about the via reaches the obstacle's corner up to 84,750.
+      {"a via 60,000 above the edge", true, 0, 60000, 0, 20000, 90000},
       {"a via at the edge: the stub would run through it", true, 0, 0, 0, 20000, 0},
       {"a via in the way", true, 30000, 0, 0, 20000, 0},
       {"a trace on another layer", false, 0, 0, 3, 20000, 90000},
       {"a trace on the pad's layer", false, 0, 0, 2, 20000, 0},
-      {"a clearance of 1 steps by 1", true, 0, 40000, 0, 1, 58286},
+      {"a clearance of 1 steps by 1", true, 0, 40000, 0, 1, 71233},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,7 +241,7 @@ TEST_F(FanoutGeneration, TheStubKeepsTheClearanceFromWhatItPasses) {
                {"a trace across it", false, false, 2, 0, 0, 0, 0},
                {"a trace across it on another layer", false, false, 3, 0, 0, 0, 150000},
                {"a copper line across it", false, false, 0, 30000, -100000, 200000, 0},
-               {"a copper line beside the via's place", false, false, 0, 150000, 40000, 60000, 190000},
+               {"a copper line beside the via's place", false, false, 0, 150000, 55000, 60000, 190000},
                {"nothing near on the solder side", true, false, 0, 0, 0, 0, 150000},
                {"a pad beside the stub on the solder side", true, true, 0, 0, 0, 0, 0},
                {"a trace across it on the solder side", true, false, 29, 0, 0, 0, 0}};

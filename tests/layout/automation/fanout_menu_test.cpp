@@ -22,7 +22,29 @@ namespace {
 
 using layedtest::U;
 
-class FanoutMenu : public layedtest::EditorTools, protected layedtest::FanoutBoardMaker {};
+class FanoutMenu : public layedtest::EditorTools, protected layedtest::FanoutBoardMaker {
+ protected:
+  // Where the design's vias stand.
+  static std::vector<std::pair<int32_t, int32_t>> ViaPlaces() {
+    std::vector<std::pair<int32_t, int32_t>> vias;
+    int32_t cursor = OM_GetFirst(DB_ViaMap());
+    for (int32_t id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); id != 0;
+         id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) {
+      ViaRecord via;
+      if (V_ReadVia(id, via) != 0) vias.emplace_back(via.x, via.y);
+    }
+    return vias;
+  }
+  // Every trace and via removed and the nodes (net, node) free again.
+  static void ClearFanouts(const std::vector<std::pair<int32_t, int32_t>>& nodes) {
+    for (int32_t map : {DB_TraceMap(), DB_ViaMap()}) {
+      int32_t cursor = OM_GetFirst(map);
+      for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
+        if (id > 0) OM_Delete(map, id);
+    }
+    for (const auto& [net, node] : nodes) O_Mask(N_Node(net, node), 0, 4);
+  }
+};
 
 TEST_F(FanoutMenu, PendingPadsAreListedByLayerAndNet) {
   layed::LAYMAIN& main = Start(JobDir());
@@ -106,6 +128,40 @@ TEST_F(FanoutMenu, TheConflictSearchMeasuresTheViaTypeAsItIsNow) {
   EXPECT_NE(rt::Default<layed::LAYINFOB>().F_TxtBuffer.Text().find("\tU1, 1\r\n"), std::string::npos);
 }
 
+// A GND pad diagonally beside the first place a via would take to the right
+// of U1's pad: 10,000 beyond each side of a square via pad's corner, farther
+// than the clearance from a round pad of the same size. A square via goes up
+// instead; a round one takes that place.
+TEST_F(FanoutMenu, TheConflictSearchMeasuresASquareViaToItsCorners) {
+  layed::LAYMAIN& main = Start(JobDir());
+  MakePackage(2, 40000, 40000, 0, {{0, 0}});
+  Component(1, "U1", 2, 1000000, 1000000);
+  Component(2, "U2", 2, 1110000, 1060000);
+  const int32_t sig = N_CreateNet(0, 0, "SIG"), gnd = N_CreateNet(0, 0, "GND");
+  Node(sig, 1, 1, 1);
+  Node(gnd, 2, 2, 1);
+  const struct {
+    const char* what;
+    int32_t shape;
+    std::pair<int32_t, int32_t> via;
+  } cases[] = {{"round", 0, {1050000, 1000000}}, {"square", 1, {1000000, 1050000}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(OM_Delete(DB_PadStackMap(), 1), 0);
+    MakeVia(1, 60000, 60000, c.shape);
+    layed::FanoutNetRecord r = Record(sig);
+    r.maxLength = 100000;
+    r.checkConflicts = 1;
+    r.clearance = 20000;
+    layed::SaveFanoutNets({r});
+    U().ClickMenu(main.M_AutoFanGenerate);
+    const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+    EXPECT_TRUE(check.violations.empty()) << check.Describe();
+    EXPECT_EQ(ViaPlaces(), (std::vector<std::pair<int32_t, int32_t>>{c.via}));
+    ClearFanouts({{sig, 1}});
+  }
+}
+
 // A design whose stored records hold what the setup dialog cannot make: a
 // second record of a net, or lengths beyond what it takes. Such records make
 // no copper: without this, the second record fanned the pad out again (a
@@ -142,24 +198,11 @@ TEST_F(FanoutMenu, StoredRecordsTheSetupCannotMakeMakeNoCopper) {
     layed::SaveFanoutNets({record(gnd), damaged});
     U().ClickMenu(main.M_AutoFanGenerate);
     // GND's pad alone is fanned out, once.
-    std::vector<std::pair<int32_t, int32_t>> vias;
-    int32_t cursor = OM_GetFirst(DB_ViaMap());
-    for (int32_t id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); id != 0;
-         id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) {
-      ViaRecord via;
-      if (V_ReadVia(id, via) != 0) vias.emplace_back(via.x, via.y);
-    }
-    EXPECT_EQ(vias, (std::vector<std::pair<int32_t, int32_t>>{{1350000, 1000000}}));
+    EXPECT_EQ(ViaPlaces(), (std::vector<std::pair<int32_t, int32_t>>{{1350000, 1000000}}));
     const saved_design::Report check = saved_design::CheckSavedDesign(20000);
     EXPECT_TRUE(check.violations.empty()) << check.Describe();
     EXPECT_TRUE(check.holes.empty()) << check.Describe();
-    // The next case starts again from the bare pads.
-    for (int32_t map : {DB_TraceMap(), DB_ViaMap()}) {
-      int32_t cursor = OM_GetFirst(map);
-      for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
-        if (id > 0) OM_Delete(map, id);
-    }
-    for (const auto& [net, node] : {std::pair{gnd, 1}, std::pair{sig, 2}}) O_Mask(N_Node(net, node), 0, 4);
+    ClearFanouts({{gnd, 1}, {sig, 2}});
   }
 }
 
