@@ -16,7 +16,7 @@ namespace {
 
 std::string NetName(int32_t net) { return frame::ReadCString(O_GetName(N_Net(net))); }
 
-std::string ComponentName(int32_t component) { return frame::ReadCString(O_GetName(C_Component(component))); }
+std::string ComponentName(int32_t component) { return frame::ReadCString(O_GetName(L_Component(component))); }
 
 std::string ConnectionReport() {
   int32_t net = 0, component = 0, pin = 0;
