@@ -133,6 +133,7 @@ bool MiterCorner(Engine& e, Mitering& m, int32_t pin, int32_t b, int32_t a, int3
   const Point moved = towardB ? p1 : p2, inserted = towardB ? p2 : p1;
   s[a].x = moved.x;
   s[a].y = moved.y;
+  s.LaidInPlace();
   if (inserted != PointOf(s[n]) && !s.InsertVertexAfter(a, inserted.x, inserted.y, 0, w, layer)) return false;
   m.sweepCut = m.anythingCut = true;
   return true;

@@ -115,6 +115,7 @@ EndResult SmoothEnd(Engine& e, int32_t pin, const int32_t (&v)[4], bool atStart)
     if (!inserted) return EndResult::kFailed;
     s[v[1]].x = jogTo.x;
     s[v[1]].y = jogTo.y;
+    s.LaidInPlace();
     if (jogTo == PointOf(s[v[2]])) s.RemoveVertex(v[1], e.nodes[pin]);
     return EndResult::kDone;
   }
@@ -128,6 +129,7 @@ EndResult SmoothEnd(Engine& e, int32_t pin, const int32_t (&v)[4], bool atStart)
     const Point moved = MoveAlong(PointOf(s[k]), dir, room);
     s[k].x = moved.x;
     s[k].y = moved.y;
+    s.LaidInPlace();
   }
   if (PointOf(s[v[2]]) == PointOf(s[v[3]]) && !s[v[3]].viaType &&
       (atStart ? s.NextLiveVertex(v[3]) : s.PrevLiveVertex(v[3])))

@@ -112,6 +112,7 @@ class Widening {
     if (!BuildClearanceProfile(e_, seg, probe_)) return false;
     ProfileBand(e_, probe_ / 2);
     s_[b].width = wide_;
+    s_.LaidInPlace();
     if (!Shift(seg, b, e)) return false;
     CheckWiderSegments(b, e);
     return true;
@@ -154,6 +155,7 @@ class Widening {
         const Point p = MoveAlong(PointOf(s_[v]), across, steps);
         s_[v].x = p.x;
         s_[v].y = p.y;
+        s_.LaidInPlace();
         return true;
       }
       const Point p = MoveAlong(MoveAlong(start, d, along), across, steps);
@@ -184,6 +186,7 @@ class Widening {
     s_[tail].next = e;
     s_[e].prev = tail;
     s_[tail].width = s_[e].width;
+    s_.LaidInPlace();
     if (moveB) {
       s_[b].x = s_[head].x;
       s_[b].y = s_[head].y;

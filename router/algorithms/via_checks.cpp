@@ -230,6 +230,7 @@ class ViaMover {
       return false;
     if (!(bend2 == spot) && !(bend2 == py) && !s_.InsertVertexAfter(v, bend2.x, bend2.y, 0, vWidth, vLayer))
       return false;
+    s_.LaidInPlace();
     return true;
   }
 

@@ -119,6 +119,7 @@ int32_t StraightenJogs(Engine& e, int32_t pin, int32_t stop) {
             s[d].y = nd.y;
             s[en].x = ne.x;
             s[en].y = ne.y;
+            s.LaidInPlace();
             MarkRedundantVertices(e, pin);
             moved = true;
             break;
@@ -175,6 +176,7 @@ int32_t CollapseSteps(Engine& e, int32_t pin) {
     }
     s[b].x = corner.x;
     s[b].y = corner.y;
+    s.LaidInPlace();
     if (counts) e.router.cleanupChanged = true;
     if (!s[f].viaType && f != head && !(s[f].flags & kVertexProtected)) s[f].flags |= kVertexDeleted;
     if (!s.NextLiveVertex(c)) return 1;

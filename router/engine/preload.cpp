@@ -552,7 +552,7 @@ bool FillTraceNetMap(Engine& e, std::vector<int32_t>& traceNet) {
 }  // namespace
 
 bool PreloadingTraces(Engine& e) {
-  const CopperTakenOver drawn(e.vertices);
+  const LayingNoCopper drawn(e.vertices);
   e.takenTraces.clear();
   std::vector<int32_t> traceNet(1, 0);
   for (int32_t net = 1; net <= e.netMaxId && e.nets.Has(net); ++net) e.nets[net].clearance = 0;

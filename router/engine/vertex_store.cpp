@@ -79,6 +79,7 @@ bool VertexStore::AllocVertexStore() {
   table_.Release();
   freeHead_ = 0;
   blocks_ = 1;
+  lastLaid_ = 0;
   if (uint32_t r = table_.Allocate(kVertexBlock)) {
     table_.Release();
     return error_.Fail(kLocVertexStoreAlloc, r);
@@ -92,6 +93,7 @@ void VertexStore::Release() {
   table_.Release();
   freeHead_ = 0;
   blocks_ = 1;
+  lastLaid_ = 0;
   movedCount_ = 0;
 }
 
@@ -102,9 +104,18 @@ int32_t VertexStore::AllocVertex() {
   freeHead_ = table_[v].next;
   // Vertices freed as whole paths keep their old fields; a new vertex starts
   // clean so that no stale link survives into preloading or write-back.
+  Lay();
   table_[v] = Vertex{};
   table_[v].clearance = LayingClearance();
   return v;
+}
+
+void VertexStore::Lay() {
+  const int32_t c = LayingClearance();
+  if (c <= 0) return;
+  if (c < lastLaid_)
+    for (int32_t v = 1; v < table_.Capacity(); ++v) table_[v].clearance = std::min(table_[v].clearance, c);
+  lastLaid_ = c;
 }
 
 void VertexStore::FreeVertex(int32_t v) {
@@ -171,7 +182,7 @@ int32_t VertexStore::NewChain(const std::vector<Vertex>& values) {
     made.zeroWidth = x.zeroWidth;
     made.linkVertex = x.linkVertex;
     made.linkPiece = x.linkPiece;
-    made.clearance = x.clearance;
+    made.clearance = lastLaid_ > 0 ? std::min(x.clearance, lastLaid_) : x.clearance;
     LinkBetween(last, v, 0);
     if (!head) head = v;
     last = v;

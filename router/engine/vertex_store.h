@@ -77,7 +77,15 @@ class VertexStore {
   const int32_t* Laying() const { return laying_; }
   void SetLaying(const int32_t* laying) { laying_ = laying; }
 
+  // Copper laid at a clearance, new or in place, keeps only that much from
+  // the copper laid before it: every vertex laid at a larger clearance is
+  // lowered to it, so that no label the save writes promises more than its
+  // copper keeps. Copper taken over from the design keeps its clearance 0.
+  // A vertex laid at the laying clearance.
   int32_t AllocVertex();
+  // The routing step now running moved, widened or rejoined copper in place
+  // at the laying clearance.
+  void LaidInPlace() { Lay(); }
   void FreeVertex(int32_t v);
   void FreePinPath(NodeEntry& pin);
   void FreeFanoutPath(NodeEntry& pin);
@@ -89,8 +97,9 @@ class VertexStore {
   // The chain's live vertices as values, as a commit would leave them.
   std::vector<Vertex> LiveValues(int32_t first) const;
   // A committed chain of the values (their protection, zero-width mark,
-  // kernel links and clearance kept); its head, or 0 (nothing held) when the store is
-  // full or there are no values.
+  // kernel links and clearance kept, no clearance above the one copper was
+  // last laid at); its head, or 0 (nothing held) when the store is full or
+  // there are no values.
   int32_t NewChain(const std::vector<Vertex>& values);
 
   int32_t StartPinPath(NodeEntry& pin, int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
@@ -123,6 +132,9 @@ class VertexStore {
   friend class lrt_test::EngineState;  // sets the block count to reach the limit
 
   void ChainFree(int32_t first, int32_t last);
+  // Copper laid at the laying clearance: the vertices laid at a larger one
+  // are lowered to it.
+  void Lay();
   bool GrowStore();
   int32_t NewVertex(int32_t x, int32_t y, int32_t viaType, int32_t width, int32_t layer);
   void LinkBetween(int32_t prev, int32_t n, int32_t next);
@@ -135,6 +147,7 @@ class VertexStore {
 
   ErrorState& error_;
   const int32_t* laying_;
+  int32_t lastLaid_ = 0;  // the clearance copper was last laid at; no vertex carries more
   Table<Vertex> table_;
   int32_t freeHead_ = 0;
   int32_t blocks_ = 1;
@@ -142,14 +155,15 @@ class VertexStore {
   std::array<int32_t, kMovedPinsCapacity> movedPins_{};
 };
 
-// While it lives, the store lays new vertices at no clearance: copper read
-// from the design was laid by no routing of the engine.
-class CopperTakenOver {
+// While it lives, the store lays no copper: new vertices carry no
+// clearance and lower none. Copper read from the design was laid by no
+// routing of the engine; the save only splits what is there.
+class LayingNoCopper {
  public:
-  explicit CopperTakenOver(VertexStore& s) : s_(s), kept_(s.Laying()) { s.SetLaying(nullptr); }
-  ~CopperTakenOver() { s_.SetLaying(kept_); }
-  CopperTakenOver(const CopperTakenOver&) = delete;
-  CopperTakenOver& operator=(const CopperTakenOver&) = delete;
+  explicit LayingNoCopper(VertexStore& s) : s_(s), kept_(s.Laying()) { s.SetLaying(nullptr); }
+  ~LayingNoCopper() { s_.SetLaying(kept_); }
+  LayingNoCopper(const LayingNoCopper&) = delete;
+  LayingNoCopper& operator=(const LayingNoCopper&) = delete;
 
  private:
   VertexStore& s_;

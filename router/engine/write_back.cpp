@@ -865,6 +865,9 @@ class WriteBack {
 
 }  // namespace
 
-bool ToQarto(Engine& e) { return WriteBack(e).Run(); }
+bool ToQarto(Engine& e) {
+  const LayingNoCopper splitting(e.vertices);
+  return WriteBack(e).Run();
+}
 
 }  // namespace lrt

@@ -2,6 +2,9 @@
 // reverted, whole paths freed, and the moved-path list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "router/engine/engine.h"
 #include "tests/router/engine/engine_state.h"
 
@@ -55,6 +58,52 @@ TEST_F(VertexStoreTest, RevertRestoresTheOldChainExactly) {
   EXPECT_EQ(Points(Node(1).routedPath), before);
   ExpectLinked(Node(1).routedPath);
   for (int32_t w = Node(1).routedPath; w; w = V(w).next) EXPECT_EQ(V(w).flags, 0);
+}
+
+// Copper laid at a clearance, new or moved in place, keeps only that much
+// from the copper laid before it: every vertex laid at a larger one is
+// lowered to it. Copper taken over as drawn carries none; a save's splits
+// lower nothing; copies come back no higher; a later step at a larger
+// clearance leaves the rest where it was.
+TEST_F(VertexStoreTest, CopperLaidAtASmallerClearanceLowersWhatWasLaidBefore) {
+  const auto clearances = [](int32_t pin) {
+    std::vector<int32_t> out;
+    for (int32_t v = Node(pin).routedPath; v; v = V(v).next) out.push_back(V(v).clearance);
+    return out;
+  };
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "moved in place" : "a new vertex");
+    Ctx().params.clearance = 30;
+    MakePath(1, {{0, 0}, {100, 0}, {100, 100}});
+    {
+      const LayingNoCopper drawn(Store());
+      MakePath(2, {{0, 200}, {100, 200}});
+    }
+    const std::vector<Vertex> copy = Store().LiveValues(Node(1).routedPath);
+    Ctx().params.clearance = 20;
+    {
+      const LayingNoCopper saving(Store());
+      ASSERT_NE(Store().InsertVertexAfter(Node(1).routedPath, 50, 0, 0, 10, 2), 0);
+    }
+    EXPECT_EQ(clearances(1), (std::vector<int32_t>{30, 0, 30, 30}));
+    if (inPlace) {
+      V(V(Node(1).routedPath).next).y = 10;
+      Store().LaidInPlace();
+    } else {
+      ASSERT_NE(Store().AllocVertex(), 0);
+    }
+    EXPECT_EQ(clearances(1), (std::vector<int32_t>{20, 0, 20, 20}));
+    EXPECT_EQ(clearances(2), (std::vector<int32_t>{0, 0}));
+    const int32_t back = Store().NewChain(copy);
+    ASSERT_NE(back, 0);
+    EXPECT_EQ(V(back).clearance, 20);
+    Ctx().params.clearance = 40;
+    EXPECT_EQ(V(Store().AllocVertex()).clearance, 40);
+    EXPECT_EQ(clearances(1), (std::vector<int32_t>{20, 0, 20, 20}));
+    Ctx().CloseBoard(false);
+    ASSERT_EQ(Ctx().nodes.Allocate(kPins + 1), 0u);
+    ASSERT_EQ(Store().AllocVertexStore(), 1);
+  }
 }
 
 TEST_F(VertexStoreTest, CommitRemovesDeletedAndKeepsNewVertices) {
