@@ -52,7 +52,7 @@ struct Object {
   int32_t net = 0;  // a net id, or a negative id of its own for copper of no net
   bool pin = false;
   bool pad = false;
-  double clearance = 0;  // the net's own, at least the board's
+  double clearance = 0;  // its record's label or the net's own, at least the board's
 };
 
 double Cross(P a, P b, P c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
@@ -157,13 +157,16 @@ class Reader {
     return name && *name ? name : "net " + std::to_string(net);
   }
 
-  int32_t AddObject(std::string name, int32_t net, bool pin = false, bool pad = false) {
+  // `gap`: the clearance the object's record is labelled with (a trace
+  // segment's), which it keeps when larger.
+  int32_t AddObject(std::string name, int32_t net, bool pin = false, bool pad = false, int32_t gap = 0) {
     if (net == 0) net = --ownNet_;
     const std::string netName = NetName(net);
     const auto own = net > 0 ? netClearances_.find(netName) : netClearances_.end();
-    objects_.push_back(
-        {std::move(name) + " (" + netName + ")", net, pin, pad,
-         std::max(double(clearance_), own == netClearances_.end() ? 0.0 : double(own->second))});
+    widest_ = std::max(widest_, gap);
+    objects_.push_back({std::move(name) + " (" + netName + ")", net, pin, pad,
+                        std::max({double(clearance_), own == netClearances_.end() ? 0.0 : double(own->second),
+                                  double(gap)})});
     return int32_t(objects_.size()) - 1;
   }
 
@@ -316,7 +319,8 @@ class Reader {
         if (j >= records.size()) break;
         const TraceVertexRecord& s = records[j];
         const int32_t object =
-            AddObject("trace " + std::to_string(t) + " segment " + std::to_string(++segment), traceNet);
+            AddObject("trace " + std::to_string(t) + " segment " + std::to_string(++segment), traceNet, false,
+                      false, r.gap);
         const int32_t layer = r.layer & 31;
         const P a{double(r.x), double(r.y)}, b{double(s.x), double(s.y)};
         if (layer != runLayer || r.Kind() == KRN_REC_NODE) runLayer = layer, run = 0;

@@ -72,7 +72,8 @@ struct Report {
 
 // Copper of different nets closer than clearance (less half a unit, the
 // rounding of slanted copper's integer end points) is a violation; a net
-// named in netClearances keeps the larger of the two from every other net.
+// named in netClearances, and a trace segment whose record is labelled with
+// a larger gap, keeps the larger of the two from every other copper.
 Report CheckSavedDesign(int32_t clearance, const std::map<std::string, int32_t>& netClearances = {});
 
 }  // namespace saved_design

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,20 +189,31 @@ TEST_F(SavedDesignCheck, ReportsEveryKindOfPairInsideTheClearance) {
     }
 }
 
-// A net given a larger clearance keeps it from every other net, whichever
-// of the two it is: a trace beside it inside that clearance is reported.
+// A net given a larger clearance, or a trace whose records are labelled
+// with one, keeps it from every other net, whichever of the two it is: a
+// trace beside it inside that clearance is reported.
 TEST_F(SavedDesignCheck, ANetOfALargerClearanceKeepsItFromOthers) {
   constexpr int32_t kHigh = 50800;
   const char* n1 = O_GetName(OM_Object(DB_NetMap(), 1));
   const char* n2 = O_GetName(OM_Object(DB_NetMap(), 2));
   ASSERT_TRUE(n1 && n2);
-  Trace(1, 2, 76200, {{kX, kY}, {kX + 1000000, kY}});
+  const int32_t wide = Trace(1, 2, 76200, {{kX, kY}, {kX + 1000000, kY}});
+  const struct {
+    const char* named;  // given kHigh as its net's clearance
+    int32_t labelled;   // 1 or 2: that trace's records carry kHigh as their gap
+  } cases[] = {{n1, 0}, {n2, 0}, {nullptr, 1}, {nullptr, 2}};
   for (const int32_t gap : {kHigh - 1, kHigh, kHigh + 1}) {
     const int32_t y = kY + 38100 + gap + 12700;
     const int32_t t = Trace(2, 2, 25400, {{kX + 200000, y}, {kX + 800000, y}});
-    for (const char* named : {n1, n2}) {
-      SCOPED_TRACE(std::string(named) + " at " + std::to_string(gap));
-      const saved_design::Report r = saved_design::CheckSavedDesign(kClearance, {{named, kHigh}});
+    for (const auto& c : cases) {
+      SCOPED_TRACE((c.named ? std::string(c.named) : "label " + std::to_string(c.labelled)) + " at " +
+                   std::to_string(gap));
+      for (const int32_t trace : {wide, t})
+        for (int32_t i = 1; i <= 2; ++i)
+          ASSERT_EQ(T_ChangeRecordGap(trace, i, c.labelled == (trace == wide ? 1 : 2) ? kHigh : 0), 1);
+      std::map<std::string, int32_t> nets;
+      if (c.named) nets[c.named] = kHigh;
+      const saved_design::Report r = saved_design::CheckSavedDesign(kClearance, nets);
       const auto near = std::count_if(r.violations.begin(), r.violations.end(), [](const auto& v) {
         return v.first.starts_with("trace") && v.second.starts_with("trace");
       });

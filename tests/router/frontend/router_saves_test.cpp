@@ -171,6 +171,57 @@ TEST_F(RouterSaves, TheSavedCopperCarriesTheClearanceItWasRoutedAt) {
   layrt::Settings() = kept;
 }
 
+// A strategy whose later passes run at a smaller clearance than its
+// routing: the copper those passes move or lay beside the routed copper is
+// kept only their clearance from it, and the saved design keeps every label
+// its records give.
+TEST_F(RouterSaves, ALaterPassAtAnotherClearanceLeavesLabelsTheCopperKeeps) {
+  constexpr int32_t kMil = 2540;
+  const struct {
+    const char* name;
+    int32_t routeMils, laterMils;
+    std::vector<int32_t> later;  // the passes after the second SETUP
+  } cases[] = {
+      {"clean up", 12, 8, {layrt::kStrategyCleanUp}},
+      {"via reduction", 12, 8, {layrt::kStrategyViaReduce, layrt::kStrategyCleanUp}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Start("VELMORA"));
+    LoadBoard();
+    std::vector<std::string> lines;
+    const auto add = [&](int32_t code, int32_t mils) {
+      for (std::string line : layrt::NewCommandLines(code, true)) {
+        if (line.find("CLEARANCE") != std::string::npos)
+          line = "     CLEARANCE " + std::to_string(mils) + " mils";
+        lines.push_back(line);
+      }
+    };
+    add(layrt::kStrategySetup, c.routeMils);
+    add(layrt::kStrategyRoute, 0);
+    add(layrt::kStrategySetup, c.laterMils);
+    for (int32_t code : c.later) add(code, 0);
+    lines.emplace_back("END");
+    ASSERT_TRUE(layrt::StoreStrategy("TWO", layrt::StrategyWordsOfLines(lines, {})));
+    U().OnShown("RTSTRGSL", [](rt::Form& f) {
+      auto& m = static_cast<layrt::RTSTRGSL&>(f);
+      U().Choose(m.List_Batch, "TWO");
+      U().Click(m.ComBut_Run);
+    });
+    Boxes();
+    U().ClickMenu(W().M_Strategy);
+    ASSERT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
+    ASSERT_GT(Pairs()[1], 0);
+    Save();
+    const saved_design::Report check =
+        saved_design::CheckSavedDesign(std::min(c.routeMils, c.laterMils) * kMil);
+    EXPECT_TRUE(check.violations.empty()) << check.violations.size() << " violations\n" << check.Describe();
+    Send("QRTLAYRT,EX");
+    KRN_ResetForTests();
+    ASSERT_NE(DB_LoadDataBase(QRT_SOURCE_DIR "/examples/design/EXAMPLE.QDB"), 0);
+  }
+}
+
 // A blind via the save re-creates keeps its mask, through the window's save
 // and through a reload and another save.
 TEST_F(RouterSaves, ABlindViaKeepsItsMask) {
