@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/system_tables.h"
 #include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
@@ -27,6 +28,8 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "post/editor/edit_vars.h"
+#include "post/editor/item_feedback.h"
 #include "post/gerber/job_report.h"
 #include "post/gerber/line_writer.h"
 #include "post/gerber/postgbra.h"
@@ -479,6 +482,87 @@ TEST_F(ExampleGerber, MechanicalPlotOfTheSolderSide) {
     EXPECT_EQ(Gerbv("-x rs274x -o /dev/null '" + Out("EXAMPL91.GBR") + "'").find("arning"),
               std::string::npos);
   }
+}
+
+// A dimension turned upright, made once on each side, on the mechanical
+// films of both sides: every stroke of its solder-side texts is the
+// component side's stroke reflected in the texts' direction line, the
+// texts running upwards on both films. Mirrored once, they read from the
+// solder side; twice, or not at all, would leave them as on the component
+// side.
+TEST_F(ExampleGerber, SolderSideDimensionTextsAreMirroredOnceOnTheFilm) {
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  auto& main = rt::Default<layps::POSTMAIN>();
+  main.EnterEnvironment(3);
+  frame::Tables().textSizeTable[17] = {20000, 24000, 2540};  // text size 1
+  layps::DimensionSettings& s = layps::OutputSettings().dimension;
+  s.DimLineWM = 25400;
+  s.DimMTsize = s.DimPTsize = s.DimSTsize = 1;
+  s.DimArrow = 0;
+  constexpr int32_t kMm = 100000;
+  constexpr int32_t kTextX = 20 * kMm;
+  for (const bool solder : {false, true}) {
+    if (solder) main.M_LaySold.Click.raise();
+    layps::PostEditVars& v = layps::EditVars();
+    v.DimP1X = 10 * kMm, v.DimP1Y = 10 * kMm, v.DimP2X = 40 * kMm, v.DimP2Y = 10 * kMm;
+    layps::DimensionGeometry& g = v.Dimension;
+    g = {};
+    g.lineStart = {10.0 * kMm, 20.0 * kMm};
+    g.lineEnd = {40.0 * kMm, 20.0 * kMm};
+    g.ext1End = {10.0 * kMm, 21.27 * kMm};
+    g.ext2End = {40.0 * kMm, 21.27 * kMm};
+    g.textAngleMilli = 90000;
+    g.prefixText = "L=";
+    g.valueText = "30.00";
+    g.suffixText = "MM";
+    g.withPrefix = g.withSuffix = -1;
+    v.TextX = kTextX;
+    v.TextY = 22 * kMm;
+    layps::CreateDimension(1);
+  }
+  auto& sides = layps::MechanicalPlot();
+  for (layps::MechanicalPlotSide& side : sides) {
+    side = layps::MechanicalPlotSide{};
+    side.sideOn = -1;
+    side.dimensions = -1;
+  }
+  layps::OutputSettings().gerber.Overwrt = -1;
+  rt::TheUser().OnShown("POSTGBRE", [](rt::Form&) {
+    auto& d = rt::Default<layps::POSTGBRE>();
+    rt::TheUser().Click(d.F_Continue);
+    rt::TheUser().Click(d.F_Return);
+  });
+  ClickMenu(main.M_ExeGbrMec);
+  // Both films span the same plot extent; the texts' strokes are the
+  // draws of their 2,540 pen.
+  const double axis = (kTextX - layps::Film().plotLeft) / 2540000.0;
+  std::vector<Draw> strokes[2];
+  for (const bool solder : {false, true}) {
+    const std::string name = solder ? "EXAMPL91.GBR" : "EXAMPL90.GBR";
+    const std::string back = rt::testing::Fixture::TempRoot() + "/back_" + name;
+    EXPECT_EQ(Gerbv("-x rs274x -o '" + back + "' '" + Out(name) + "'"), "") << name;
+    std::vector<Draw> draws;
+    ExportedFlashes(ReadAll(back), nullptr, &draws);
+    for (const Draw& d : draws)
+      if (std::abs(d.size - 0.001) < 1e-6) strokes[solder].push_back(d);
+  }
+  ASSERT_GT(strokes[0].size(), 30u);
+  ASSERT_EQ(strokes[1].size(), strokes[0].size());
+  const auto found = [&](const Draw& d, bool reflect) {
+    const auto x = [&](double v) { return reflect ? 2 * axis - v : v; };
+    return std::any_of(strokes[0].begin(), strokes[0].end(), [&](const Draw& c) {
+      const auto near = [](double p, double q) { return std::abs(p - q) < 2e-4; };
+      return (near(d.x1, x(c.x1)) && near(d.y1, c.y1) && near(d.x2, x(c.x2)) && near(d.y2, c.y2)) ||
+             (near(d.x1, x(c.x2)) && near(d.y1, c.y2) && near(d.x2, x(c.x1)) && near(d.y2, c.y1));
+    });
+  };
+  size_t reflected = 0, unchanged = 0;
+  for (const Draw& d : strokes[1]) {
+    reflected += found(d, true) ? 1 : 0;
+    unchanged += found(d, false) ? 1 : 0;
+  }
+  EXPECT_EQ(reflected, strokes[1].size());
+  EXPECT_LT(unchanged, strokes[1].size() / 4) << "the same strokes as on the component side";
 }
 
 // Define Mech.Plot: both sides off disable Execute and the menu's
