@@ -338,7 +338,10 @@ bool PickOrHatchItems(int32_t x, int32_t y) {
       int32_t error = 1;
       std::string text;
       ReadCurrentItem(error, symbol, k, text);
-      if (error != 0 || ItemEdit().polylineSelected) continue;
+      // Pour areas are no outlines to hatch, nor are hatch lines: an old
+      // hatch in the box would cut the new one at every line and shift the
+      // pairing of its crossings.
+      if (error != 0 || ItemEdit().polylineSelected || (CurrentItem().status & kHatchLine) != 0) continue;
       if (frame::LayerTable()[static_cast<size_t>(CurrentItem().layerByte & 31)].Shown == 0) continue;
       int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
       FrameOneItem(symbol, k, x1, y1, x2, y2);

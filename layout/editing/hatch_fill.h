@@ -27,8 +27,9 @@ inline constexpr double kMaxHatchLines = 100000;
 double HatchLineCount(double w, double h, double pitch, bool orthogonal);
 
 // One click of the hatch function: option 2 the items of the selection
-// box join the set; option 0 the set is hatched; otherwise the item at the
-// point joins or leaves it. True when the set is now empty or was hatched.
+// box join the set, but for pour areas and hatch lines; option 0 the set
+// is hatched; otherwise the item at the point joins or leaves it. True
+// when the set is now empty or was hatched.
 bool PickOrHatchItems(int32_t x, int32_t y);
 // The lines of both families over the frame (x1, y1, x2, y2) at `pitch`
 // units, across the edges of HatchEdges(): diagonal, or horizontal and

@@ -1,15 +1,26 @@
 // The Copper mode's clicks on pour areas and items: a pour area relinked,
-// never to no net; width refused on a pour area; "No" to a delete question.
+// never to no net; width refused on a pour area; "No" to a delete question;
+// hatching by the view's clicks, checked on the copper.
 #include "layout/modes/copper_mode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "frame/input_box.h"
 #include "frame/menu_profile.h"
+#include "layout/editing/command_state.h"
 #include "layout/editing/copper_items.h"
+#include "layout/editing/editing_services.h"
+#include "layout/editing/state_steps.h"
+#include "layout/modes/edit_modes.h"
 #include "platform/runtime/user/user.h"
 #include "tests/layout/editing/copper_fixture.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -56,6 +67,98 @@ TEST_F(CopperMode, WidthIsRefusedOnAPourAreaAndNoKeepsAnItem) {
   // One line of the area takes the whole run.
   Click(layed::kCopperDelete, 40000, 20000);
   EXPECT_EQ(Count(), 0);
+}
+
+// Hatching by the view's clicks: the hatch function's box, option 0 and
+// the pitch typed into the input box.
+class HatchRoad : public CopperMode {
+ protected:
+  static constexpr int32_t kGnd = 4, kSig = 8, kClearance = 20000;
+  void SetUp() override {
+    CopperMode::SetUp();
+    layed::InstallEditModes();
+    layed::Command().EditMode = layed::kCopperMode;
+    frame::Startup().displayUnit = 1;
+    frame::Tables().snapStep = 10000;
+    layed::Options().selectedNet = {"GND", kGnd};
+  }
+  // The pointer moved in the view, and a click there: the command in
+  // progress takes it, and a click it hands back goes to the mode.
+  void MoveTo(int32_t x, int32_t y) { layed::DrawDragFeedback(0, x, y); }
+  void ViewClick(int32_t x, int32_t y) {
+    layed::CommandFlags& c = layed::Command();
+    if (c.CommandState >= 1 && c.CommandState <= 99) {
+      layed::StepCommandState(x, y);
+      if (c.RedispatchClick != 0) layed::DispatchModeClick(x, y);
+    } else {
+      layed::DispatchModeClick(x, y);
+    }
+  }
+  // The items wholly inside the box from (x1, y1) to (x2, y2) hatched
+  // diagonally at `pitch` mm.
+  void HatchBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const std::string& pitch) {
+    frame::ToolboxModes()[layed::kCopperMode].SelectedFunction = layed::kCopperHatch;
+    options_ = {2};
+    ViewClick(x1, y1);
+    MoveTo(x2, y2);
+    ViewClick(x2, y2);
+    ASSERT_EQ(layed::Command().CommandState, 79);
+    U().OnShown("QrtInpBG", [pitch](rt::Form& f) {
+      auto& box = static_cast<frame::QrtInpBG&>(f);
+      U().SetText(box.InpText, pitch);
+      U().Click(box.InpOK);
+    });
+    options_.insert(0);
+    ViewClick(x2, y2);
+    EXPECT_EQ(layed::Command().CommandState, 0);
+    options_.clear();
+  }
+  int32_t AddOnNet(int32_t kind, int32_t x, int32_t y, int32_t s1, int32_t s2, int32_t net) {
+    const int32_t k = Add(kind, x, y, s1, s2);
+    I_ChangeItemLink(OA_Object(Items(), k), net);
+    return k;
+  }
+};
+
+// Two hatched squares of GND either side of a SIG line, hatched again at
+// a finer pitch by a box round both (the old hatch lines inside it too):
+// every hatch line stays inside its square, and nothing comes near SIG.
+TEST_F(HatchRoad, HatchingAgainByBoxLaysNoLineOutsideTheOutlines) {
+  const std::vector<std::array<int32_t, 2>> squares = {{0, 0}, {400000, 0}};
+  constexpr int32_t kSide = 300000;
+  for (const auto& [x, y] : squares) AddOnNet(KRN_ITEM_RECTANGLE, x, y, kSide, kSide, kGnd);
+  AddOnNet(KRN_ITEM_LINE, 350000, -100000, 0, 500000, kSig);
+  HatchBox(-50000, -50000, 750000, 350000, "0.3");
+  ASSERT_FALSE(WithFlag(2).empty());
+  HatchBox(-50000, -50000, 750000, 350000, "0.2");
+  const std::vector<ItemRecord> lines = WithFlag(2);
+  for (const ItemRecord& r : lines) {
+    const auto in = [&](double px, double py) {
+      return std::any_of(squares.begin(), squares.end(), [&](const std::array<int32_t, 2>& s) {
+        return px >= s[0] - 1 && px <= s[0] + kSide + 1 && py >= s[1] - 1 && py <= s[1] + kSide + 1;
+      });
+    };
+    const double length = std::hypot(r.shape1, r.shape2);
+    for (double t = 0; t <= length; t += 1000)
+      ASSERT_TRUE(in(r.x + r.shape1 * t / length, r.y + r.shape2 * t / length))
+          << "a hatch line from (" << r.x << ", " << r.y << ") by (" << r.shape1 << ", " << r.shape2 << ")";
+  }
+  // Each family reaches every point inside within half the new pitch.
+  for (const bool rising : {true, false})
+    for (const auto& [sx, sy] : squares)
+      for (double x = sx + 20000; x <= sx + kSide - 20000; x += 5000)
+        for (double y = sy + 20000; y <= sy + kSide - 20000; y += 5000) {
+          double nearest = 1e18;
+          for (const ItemRecord& h : lines) {
+            if (((h.shape1 > 0) == (h.shape2 > 0)) != rising) continue;
+            const double dx = h.shape1, dy = h.shape2, l2 = dx * dx + dy * dy;
+            const double t = std::clamp(((x - h.x) * dx + (y - h.y) * dy) / l2, 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(h.x + t * dx - x, h.y + t * dy - y));
+          }
+          ASSERT_LE(nearest, 10000 + 2) << "(" << x << ", " << y << (rising ? "), rising" : "), falling");
+        }
+  const saved_design::Report report = saved_design::CheckSavedDesign(kClearance);
+  EXPECT_TRUE(report.violations.empty()) << report.Describe();
 }
 
 }  // namespace
