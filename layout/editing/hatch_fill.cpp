@@ -33,8 +33,9 @@ constexpr int32_t kStraight = 1;
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
+// A crossing with the net of the outline edge it lies on.
 struct Crossing {
-  int32_t x = 0, y = 0;
+  int32_t x = 0, y = 0, link = 0;
 };
 
 void AddStraight(double x1, double y1, double x2, double y2) {
@@ -55,8 +56,11 @@ void AddCorners(int32_t count) {
   }
 }
 
-// The edges of the current item appended to the list.
+// The edges of the current item appended to the list, with its layer and
+// net.
 void CollectEdges(ItemRecord& r) {
+  std::vector<HatchEdgeRecord>& edges = HatchEdges();
+  const size_t first = edges.size();
   switch (r.kind) {
     case kLine:
       AddStraight(r.x, r.y, r.x + static_cast<double>(r.shape1), r.y + static_cast<double>(r.shape2));
@@ -75,10 +79,14 @@ void CollectEdges(ItemRecord& r) {
         e.start = r.shape2 / 1000.0;
         e.sweep = r.shape3 / 1000.0;
       }
-      HatchEdges().push_back(e);
+      edges.push_back(e);
       break;
     }
     default: break;
+  }
+  for (size_t k = first; k < edges.size(); ++k) {
+    edges[k].layer = r.layerByte & 31;
+    edges[k].link = r.link;
   }
 }
 
@@ -101,7 +109,7 @@ void CrossStraight(const HatchEdgeRecord& e, double sx, double sy, double dx, do
   const long double t = s1 / (s1 - s2);
   const double x = static_cast<double>(e.x1 + t * (static_cast<long double>(e.x2) - e.x1));
   const double y = static_cast<double>(e.y1 + t * (static_cast<long double>(e.y2) - e.y1));
-  if (std::fabs(x) < kPlane && std::fabs(y) < kPlane) out.push_back({Round(x), Round(y)});
+  if (std::fabs(x) < kPlane && std::fabs(y) < kPlane) out.push_back({Round(x), Round(y), e.link});
 }
 
 // A circle, or an arc by the same rule as a straight edge: its ends are
@@ -141,7 +149,7 @@ void CrossRound(const HatchEdgeRecord& e, double sx, double sy, double dx, doubl
     points.push_back({px, py, along});
   }
   if (e.kind != kArc) {
-    for (const Point& p : points) out.push_back({Round(p.x), Round(p.y)});
+    for (const Point& p : points) out.push_back({Round(p.x), Round(p.y), e.link});
     return;
   }
   // Side of the arc at an angle from its start; the ends at whole units.
@@ -159,8 +167,40 @@ void CrossRound(const HatchEdgeRecord& e, double sx, double sy, double dx, doubl
   for (size_t i = 0; i < points.size(); ++i) {
     const bool after =
         positive(i + 1 < points.size() ? (points[i].along + points[i + 1].along) / 2 : e.sweep);
-    if (after != before) out.push_back({Round(points[i].x), Round(points[i].y)});
+    if (after != before) out.push_back({Round(points[i].x), Round(points[i].y), e.link});
     before = after;
+  }
+}
+
+// The crossings of one layer's outlines with the hatch line from S paired
+// into lines on that layer. A line takes the net of the outline it starts
+// on: it meets that outline's copper there.
+void LayHatchLines(std::vector<Crossing>& crossings, double sx, double sy, int32_t layer) {
+  if (crossings.size() < 2) return;
+  // Nearest to S first; equal distances keep their order.
+  std::stable_sort(crossings.begin(), crossings.end(), [&](const Crossing& p, const Crossing& q) {
+    return frame::GetVectorLength(p.x - sx, p.y - sy) < frame::GetVectorLength(q.x - sx, q.y - sy);
+  });
+  ItemRecord r;
+  r.kind = kLine;
+  r.status = kItemDrawn | kHatchLine;
+  r.layerByte = static_cast<uint8_t>(layer | KRN_LAYOUT_LAYER_BYTE);
+  r.width = CurrentWidth();
+  r.gap = CurrentGap();
+  for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+    const Crossing &from = crossings[i], &to = crossings[i + 1];
+    // Two crossings at one point (a vertex counted twice) make no line.
+    if (from.x == to.x && from.y == to.y) continue;
+    r.link = from.link;
+    r.x = from.x;
+    r.y = from.y;
+    r.shape1 = to.x - from.x;
+    r.shape2 = to.y - from.y;
+    OpenView();
+    int32_t error = 1, index = 0;
+    CreateItemInOwner(error, kOwnerSymbol, CurrentSymbol(), r, "", index);
+    if (error == 0) DrawItemOrText(CurrentSymbol(), index);
+    CloseView();
   }
 }
 
@@ -292,39 +332,23 @@ bool HatchFrame(double x1, double y1, double x2, double y2, double pitch, bool o
 }
 
 void HatchAlongLine(double sx, double sy, double ex, double ey) {
-  std::vector<Crossing> crossings;
-  for (const HatchEdgeRecord& e : HatchEdges()) {
-    if (e.kind == kStraight) {
-      CrossStraight(e, sx, sy, ex - sx, ey - sy, crossings);
-    } else {
-      CrossRound(e, sx, sy, ex - sx, ey - sy, crossings);
+  // Each layer's outlines are hatched on their own: an outline on another
+  // layer neither cuts nor carries this layer's lines.
+  const std::vector<HatchEdgeRecord>& edges = HatchEdges();
+  std::vector<int32_t> layers;
+  for (const HatchEdgeRecord& e : edges)
+    if (std::find(layers.begin(), layers.end(), e.layer) == layers.end()) layers.push_back(e.layer);
+  for (const int32_t layer : layers) {
+    std::vector<Crossing> crossings;
+    for (const HatchEdgeRecord& e : edges) {
+      if (e.layer != layer) continue;
+      if (e.kind == kStraight) {
+        CrossStraight(e, sx, sy, ex - sx, ey - sy, crossings);
+      } else {
+        CrossRound(e, sx, sy, ex - sx, ey - sy, crossings);
+      }
     }
-  }
-  if (crossings.size() < 2) return;
-  // Nearest to S first; equal distances keep their order.
-  std::stable_sort(crossings.begin(), crossings.end(), [&](const Crossing& p, const Crossing& q) {
-    return frame::GetVectorLength(p.x - sx, p.y - sy) < frame::GetVectorLength(q.x - sx, q.y - sy);
-  });
-  ItemRecord r;
-  r.kind = kLine;
-  r.status = kItemDrawn | kHatchLine;
-  r.link = SelectedNet();
-  r.layerByte = static_cast<uint8_t>(CurrentLayer() | KRN_LAYOUT_LAYER_BYTE);
-  r.width = CurrentWidth();
-  r.gap = CurrentGap();
-  for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-    const Crossing &from = crossings[i], &to = crossings[i + 1];
-    // Two crossings at one point (a vertex counted twice) make no line.
-    if (from.x == to.x && from.y == to.y) continue;
-    r.x = from.x;
-    r.y = from.y;
-    r.shape1 = to.x - from.x;
-    r.shape2 = to.y - from.y;
-    OpenView();
-    int32_t error = 1, index = 0;
-    CreateItemInOwner(error, kOwnerSymbol, CurrentSymbol(), r, "", index);
-    if (error == 0) DrawItemOrText(CurrentSymbol(), index);
-    CloseView();
+    LayHatchLines(crossings, sx, sy, layer);
   }
 }
 

@@ -1,6 +1,7 @@
 // Hatch fill of copper outlines: the hatch set collected from clicks or a
 // box, and two families of straight copper lines laid over its frame, cut
-// at the outlines' edges, every second stretch made a hatch line.
+// at the outlines' edges, every second stretch made a hatch line on its
+// outline's layer and of its net.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,13 @@ namespace layed {
 
 // One edge of an outline: a straight edge (kind 1) from (x1, y1) to
 // (x2, y2), or a circle (4) or arc (5) about the centre with its radius and,
-// for an arc, start and sweep in degrees.
+// for an arc, start and sweep in degrees; with the outline's layer and net,
+// which the hatch lines across it take.
 struct HatchEdgeRecord {
   int32_t kind = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   double centreX = 0, centreY = 0, radius = 0, start = 0, sweep = 0;
+  int32_t layer = 0, link = 0;
 };
 std::vector<HatchEdgeRecord>& HatchEdges();
 
@@ -36,8 +39,9 @@ bool PickOrHatchItems(int32_t x, int32_t y);
 // vertical with `orthogonal`. False when F10 or the end button stopped it
 // (the lines made stay).
 bool HatchFrame(double x1, double y1, double x2, double y2, double pitch, bool orthogonal);
-// The hatch line from S to E cut at its crossings with the edges; every
-// second stretch becomes a hatch line item.
+// The hatch line from S to E cut at its crossings with the edges of each
+// layer; every second stretch becomes a hatch line item on that layer, of
+// the net of the outline it starts on.
 void HatchAlongLine(double sx, double sy, double ex, double ey);
 
 }  // namespace layed

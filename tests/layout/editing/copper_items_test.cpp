@@ -230,7 +230,7 @@ class HatchFill : public CopperTest {
 };
 
 TEST_F(HatchFill, ASquareGetsLinesEdgeToEdgeAtThePitch) {
-  Add(KRN_ITEM_RECTANGLE, 0, 0, 100000, 100000);
+  I_ChangeItemLink(OA_Object(Items(), Add(KRN_ITEM_RECTANGLE, 0, 0, 100000, 100000)), 4);
   Hatch("0.3", {1});
   std::vector<std::array<int32_t, 4>> lines;
   for (const ItemRecord& r : WithFlag(2)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,17 @@ class HatchRoad : public CopperMode {
     ViewClick(x1, y1);
     MoveTo(x2, y2);
     ViewClick(x2, y2);
+    HatchTheSet(x2, y2, pitch);
+  }
+  // The item at the point joins the set, which is hatched.
+  void HatchItemAt(int32_t x, int32_t y, const std::string& pitch) {
+    frame::ToolboxModes()[layed::kCopperMode].SelectedFunction = layed::kCopperHatch;
+    options_.clear();
+    ViewClick(x, y);
+    HatchTheSet(x, y, pitch);
+  }
+  // Option 0 and a click hatch the set at `pitch` mm.
+  void HatchTheSet(int32_t x, int32_t y, const std::string& pitch) {
     ASSERT_EQ(layed::Command().CommandState, 79);
     U().OnShown("QrtInpBG", [pitch](rt::Form& f) {
       auto& box = static_cast<frame::QrtInpBG&>(f);
@@ -109,12 +121,13 @@ class HatchRoad : public CopperMode {
       U().Click(box.InpOK);
     });
     options_.insert(0);
-    ViewClick(x2, y2);
+    ViewClick(x, y);
     EXPECT_EQ(layed::Command().CommandState, 0);
     options_.clear();
   }
-  int32_t AddOnNet(int32_t kind, int32_t x, int32_t y, int32_t s1, int32_t s2, int32_t net) {
-    const int32_t k = Add(kind, x, y, s1, s2);
+  int32_t AddOnNet(int32_t kind, int32_t x, int32_t y, int32_t s1, int32_t s2, int32_t net,
+                   int32_t layer = 2) {
+    const int32_t k = Add(kind, x, y, s1, s2, 1, layer);
     I_ChangeItemLink(OA_Object(Items(), k), net);
     return k;
   }
@@ -159,6 +172,32 @@ TEST_F(HatchRoad, HatchingAgainByBoxLaysNoLineOutsideTheOutlines) {
         }
   const saved_design::Report report = saved_design::CheckSavedDesign(kClearance);
   EXPECT_TRUE(report.violations.empty()) << report.Describe();
+}
+
+// A GND square on the component side (layer 2) hatched while the other
+// side is current, or while SIG is the selected net, with a SIG line across
+// it on the solder side (layer 29): the hatch lies on the square's layer, of
+// its net, and touches no other net's copper.
+TEST_F(HatchRoad, HatchLinesTakeTheLayerAndNetOfTheirOutline) {
+  struct Case {
+    const char* what;
+    int32_t side;  // of the current layer: 0 layer 2, 1 layer 29
+    int32_t selected;
+  };
+  for (const Case& c : {Case{"solder side current", 1, kGnd}, Case{"SIG selected", 0, kSig}}) {
+    SCOPED_TRACE(c.what);
+    while (Count() > 0) OA_Delete(Items(), 1);
+    AddOnNet(KRN_ITEM_RECTANGLE, 0, 0, 300000, 300000, kGnd);
+    AddOnNet(KRN_ITEM_LINE, 150000, -100000, 0, 500000, kSig, 29);
+    layed::View().layerSide = c.side;
+    layed::Options().selectedNet = {c.selected == kGnd ? "GND" : "SIG", c.selected};
+    HatchItemAt(0, 150000, "0.3");
+    std::set<std::pair<int32_t, int32_t>> layersAndNets;
+    for (const ItemRecord& h : WithFlag(2)) layersAndNets.insert({h.layerByte, h.link});
+    EXPECT_EQ(layersAndNets, (std::set<std::pair<int32_t, int32_t>>{{98, kGnd}}));
+    const saved_design::Report report = saved_design::CheckSavedDesign(kClearance);
+    EXPECT_TRUE(report.violations.empty()) << report.Describe();
+  }
 }
 
 }  // namespace
