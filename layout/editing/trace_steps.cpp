@@ -49,6 +49,16 @@ void DeleteCurrentPoint(int32_t mode) {
   CloseView();
 }
 
+// A move of the Traces mode's bends, segment or pin end has ended: the
+// drops of the ends it moved go (none when it was put back).
+void DeleteMovedTearDrops() {
+  TraceEditCursor& c = TraceCursor();
+  OpenView();
+  DeleteLostTearDrops(c.tearDropEnds);
+  CloseView();
+  c.tearDropEnds.clear();
+}
+
 // State 32 has ended: function 1 again, and the split of the route's net
 // offered when the analysis before the change armed it. True when the
 // split command started.
@@ -219,7 +229,9 @@ bool StepState(int32_t state, int32_t x, int32_t y) {
         if (!DropVertex(x, y, joined)) return true;
         ClearNodeMarks();
       }
-      return state == 32 && OfferSplitAfterReconnect();
+      if (state != 32) return false;
+      DeleteMovedTearDrops();
+      return OfferSplitAfterReconnect();
     case 22:
     case 23:
     case 35:
@@ -259,15 +271,7 @@ bool IsTraceState(int32_t state) {
 
 bool StepTraceState(int32_t state, int32_t x, int32_t y) {
   const bool goesOn = StepState(state, x, y);
-  if (!goesOn && state >= 33 && state <= 36) {
-    // A move of the Traces mode's bends or segment has ended: the drops of
-    // the ends it bent go (none when it was put back).
-    TraceEditCursor& c = TraceCursor();
-    OpenView();
-    DeleteLostTearDrops(c.tearDropEnds);
-    CloseView();
-    c.tearDropEnds.clear();
-  }
+  if (!goesOn && state >= 33 && state <= 36) DeleteMovedTearDrops();
   return goesOn;
 }
 

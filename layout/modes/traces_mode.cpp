@@ -54,7 +54,7 @@ bool PickCurrentTrace(int32_t x, int32_t y) {
 
 void Enter(int32_t state) { EnterCommandState(state); }
 
-// Before a move of the picked trace's bends or segment changes it.
+// Before a move of the picked trace's bends, segment or pin end changes it.
 void ReadPickedTearDropEnds() {
   TraceEditCursor& c = TraceCursor();
   c.tearDropEnds = ReadTearDropEnds(c.traceId);
@@ -104,6 +104,7 @@ void ReconnectTraceEnd(int32_t x, int32_t y) {
     }
     c.curIndex = picked;
   }
+  ReadPickedTearDropEnds();
   OpenView();
   EraseTraceRecords(kOrdinaryTrace, c.traceId, c.curIndex - 1, 1);
   int32_t error = 0;
@@ -111,6 +112,7 @@ void ReconnectTraceEnd(int32_t x, int32_t y) {
   if (error != 0) {
     DrawTraceRecords(kOrdinaryTrace, c.traceId, picked - 1, 1);
     CloseView();
+    c.tearDropEnds.clear();
     return;
   }
   EraseTracesAtPoint(kOrdinaryTrace, c.traceId, c.cur);

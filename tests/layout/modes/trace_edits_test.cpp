@@ -208,8 +208,9 @@ TEST_F(TraceEdits, WholeTraceLayerChangeUnderATConnectionLeavesAViaThere) {
 // change those of the side its segments leave (the whole trace, one
 // segment, or the segment behind a vertex being moved), a moved bend or
 // dragged segment those of the segments it bends (none when the drag is
-// ended with the end button), and each keeps every other, the stub's at
-// the same pad too.
+// ended with the end button), a trace end taken off its pin the pin's drop
+// (none when it is put back on the pin), and each keeps every other, the
+// stub's at the same pad too.
 TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
   enum Edit {
     kDelete,
@@ -218,14 +219,16 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
     kMovedVertexSide,
     kVertexMove,
     kSegmentDrag,
-    kDragCancelled
+    kDragCancelled,
+    kEndOffPin,
+    kEndBackOnPin
   };
   struct Case {
     const char* name;
     Edit edit;
     int16_t option;
     const char* question;
-    int at;                 // the click: 0 between the bends, 1 on the upper bend, 2 on the last segment
+    int at;  // the click: 0 between the bends, 1 on the upper bend, 2 on the last segment, 3 by R5.1
     std::vector<int> kept;  // 0 the stub's, 1 R4.1's toward the trace, 2 R5.1's
   };
   const std::vector<Case> cases = {
@@ -239,6 +242,8 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
       {"upper bend moved", kVertexMove, 0, nullptr, 1, {0, 2}},
       {"segment between the bends dragged", kSegmentDrag, 0, nullptr, 0, {0}},
       {"segment drag ended with the end button", kDragCancelled, 0, nullptr, 0, {0, 1, 2}},
+      {"end taken off R5.1", kEndOffPin, 0, nullptr, 3, {0, 1}},
+      {"end taken off R5.1 and put back", kEndBackOnPin, 0, nullptr, 3, {0, 1, 2}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -275,8 +280,10 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
       return found;
     };
     ASSERT_EQ(drops(), (std::vector<int>{0, 1, 2}));
-    const std::pair<int32_t, int32_t> at[] = {
-        {kBendX, (kUpperY + kLowerY) / 2}, {kBendX, kUpperY}, {(kBendX + r5.x) / 2, (kLowerY + r5.y) / 2}};
+    const std::pair<int32_t, int32_t> at[] = {{kBendX, (kUpperY + kLowerY) / 2},
+                                              {kBendX, kUpperY},
+                                              {(kBendX + r5.x) / 2, (kLowerY + r5.y) / 2},
+                                              {r5.x + (kBendX - r5.x) / 10, r5.y + (kLowerY - r5.y) / 10}};
     const auto [x, y] = at[k.at];
     switch (k.edit) {
       case kDelete: Delete(k.option, true, k.question, x, y); break;
@@ -314,6 +321,18 @@ TEST_F(TraceEdits, TheTearDropsOfTheDeletedSegmentsGoWithThem) {
         ASSERT_EQ(layed::Command().CommandState, 0);
         ASSERT_EQ(Record(vin_, 2).x == kBendX, k.edit == kDragCancelled);
         break;
+      case kEndOffPin:
+      case kEndBackOnPin: {
+        Function(1);
+        Click(x, y);
+        ASSERT_EQ(layed::Command().CommandState, 32);
+        const int32_t toX = k.edit == kEndOffPin ? r5.x - 508000 : r5.x;
+        Move(toX, r5.y);
+        Click(toX, r5.y);
+        ASSERT_EQ(layed::Command().CommandState, 0);
+        ASSERT_EQ(Record(vin_, 4).ref == kR5Pin1Node, k.edit == kEndBackOnPin);
+        break;
+      }
     }
     EXPECT_EQ(drops(), k.kept);
     if (layed::Command().CommandState != 0) U().Key(27);
