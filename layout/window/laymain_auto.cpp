@@ -1,6 +1,7 @@
 // The Auto menu: the clearance-check setup, automatic placement with the
 // placement engine, the autorouters, fanouts and renumbering.
 #include <string>
+#include <vector>
 
 #include "frame/app_registry.h"
 #include "frame/dialog_routines.h"
@@ -20,6 +21,7 @@
 #include "layout/automation/renumbering.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
@@ -171,11 +173,16 @@ void LAYMAIN::RunAutoPlacement(int32_t& flag) {
   G_SetDrawMode(12);
   T_DrawAllRecords(-1, 1);
   G_SetDrawMode(View().drawFlags | 4);
-  if (PLCDLL_PlaceLocked() == 0 || PLCDLL_PlaceFirstComponent() == 0) {
+  // The engine moves routed components without their tear drops: those of
+  // the trace ends the run moved go, also after a run that stopped halfway.
+  const std::vector<TearDropEnd> tearDropEnds = ReadBoardTearDropEnds();
+  const bool placing = PLCDLL_PlaceLocked() != 0 && PLCDLL_PlaceFirstComponent() != 0;
+  if (placing) PLCDLL_PlaceNextComponent();
+  DeleteLostTearDrops(tearDropEnds);
+  if (!placing) {
     fail(true);
     return;
   }
-  PLCDLL_PlaceNextComponent();
   CloseViewContext();
   rt::Screen().SetMousePointer(frame::kDefaultPointer);
   if (PLCDLL_GetErrorCode() == PLC_FINISHED) {

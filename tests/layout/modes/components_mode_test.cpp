@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/message_box.h"
 #include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
 #include "layout/dialogs/layicmpd.h"
@@ -302,19 +303,21 @@ TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnAndSideChange) {
 }
 
 // An OSC1 trace from R1.1 to a via and on to a bend, tear drops on the pin
-// and the via: a move, turn, side change or position swap of R1 stretches
+// and the via: a move, turn, side change, position swap or automatic
+// placement (every other component locked) of R1 stretches
 // the pin's segment, whose drops at both ends go (left at the old place they
 // would lie on R3's pad after the swap, a short to DRV2); the via's drop
 // toward the bend stays.
 TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
   struct Case {
     const char* what;
-    int16_t option;  // -1 none
+    int16_t option;  // -1 none, kPlaced the automatic placement
     int32_t x, y;    // the second click
   };
-  for (const Case c :
-       {Case{"moved", -1, 3508000 + 4 * kGrid, 3000000 + 3 * kGrid}, Case{"turned", 0, 3508000, 3000000},
-        Case{"other side", 2, 3508000, 3000000}, Case{"swapped with R3", 4, 7508000, 3400000}}) {
+  constexpr int16_t kPlaced = -2;
+  for (const Case c : {Case{"moved", -1, 3508000 + 4 * kGrid, 3000000 + 3 * kGrid},
+                       Case{"turned", 0, 3508000, 3000000}, Case{"other side", 2, 3508000, 3000000},
+                       Case{"swapped with R3", 4, 7508000, 3400000}, Case{"placed", kPlaced, 0, 0}}) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(StartWithATraceOnR1Pin1());
     const int32_t trace = trace_, node = node_;
@@ -340,11 +343,21 @@ TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
       return found;
     };
     ASSERT_EQ(drops(), (std::vector<std::string>{"pin", "via to the bend", "via to the pin"}));
-    Function(4);
-    if (c.option == 4) Option(4);
-    ClickBoard(3508000, 3000000);  // by pin 2
-    if (c.option >= 0 && c.option != 4) Option(c.option);
-    ClickBoard(c.x, c.y);
+    if (c.option == kPlaced) {
+      const int32_t map = DB_LayCompMap();
+      int32_t cursor = OM_GetFirst(map);
+      for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
+        if (id != Component("R1")) O_Mask(L_Component(id), 32, 32);
+      rt::TheUser().AnswerBox(frame::kAnswerYes);
+      rt::TheUser().ClickMenu(Main().M_AutoPlEcecute);
+      ASSERT_EQ(Main().F_MsgLine.Caption(), " Placement Completed");
+    } else {
+      Function(4);
+      if (c.option == 4) Option(4);
+      ClickBoard(3508000, 3000000);  // by pin 2
+      if (c.option >= 0 && c.option != 4) Option(c.option);
+      ClickBoard(c.x, c.y);
+    }
     ASSERT_EQ(Command().CommandState, 0);
     TraceVertexRecord pin;
     ASSERT_EQ(T_ReadRecord(trace, 1, pin), 1);
