@@ -13,6 +13,7 @@
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
 #include "layout/data/moved_arcs.h"
+#include "layout/data/pin_layers.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
@@ -139,6 +140,11 @@ void SwapPins(int32_t& error, int32_t x, int32_t y) {
   } else {
     return;
   }
+  // A trace end follows its node to the other pin: one on a layer that pin's
+  // pad does not reach would be left open.
+  if ((a.node != 0 && !NodeTracesReachPin(a.net, a.node, b.component, b.entry)) ||
+      (b.node != 0 && !NodeTracesReachPin(b.net, b.node, a.component, a.entry)))
+    return;
   OpenView();
   EraseComponent(a.component);
   if (b.component != a.component) EraseComponent(b.component);

@@ -17,6 +17,7 @@
 #include "layout/data/moved_arcs.h"
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
+#include "layout/data/pin_layers.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
@@ -206,6 +207,13 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
     Refuse("gates on different board sides", "99720");
     return;
   }
+  // The trace ends follow their nodes to the other gate's pins: one on a
+  // layer such a pin's pad does not reach would be left open.
+  std::vector<GatePinNode> nodes;
+  CollectGatePinNodes(first.record.partId, first.component, first.gate, second, gate, nodes);
+  CollectGatePinNodes(first.record.partId, second, gate, first.component, first.gate, nodes);
+  for (const GatePinNode& n : nodes)
+    if (!NodeTracesReachPin(n.net, n.node, n.toComponent, n.toPin)) return;
   int32_t resolveError = 0, s1 = 0, s2 = 0, schEntry = 0;
   ResolveSchematicPin(resolveError, first.component, first.record, first.entry, s1, schEntry);
   if (resolveError != 0) return;
@@ -224,9 +232,6 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
     frame::ReportError(kSwapError, "");
     return;
   }
-  std::vector<GatePinNode> nodes;
-  CollectGatePinNodes(first.record.partId, first.component, first.gate, second, gate, nodes);
-  CollectGatePinNodes(first.record.partId, second, gate, first.component, first.gate, nodes);
   const std::vector<ArcEnds> arcs = ReadComponentArcs(first.component, second);
   // The slot of S2 takes S1, and S2 moves to the first gate.
   if (!MoveGate(second, slot2, s1, s2, first.component, first.gate)) {

@@ -23,6 +23,8 @@
 #include "tests/layout/modes/components_fixture.h"
 #include "tests/layout/modes/half_circle_trace.h"
 #include "tests/layout/modes/traces_fixture.h"
+#include "tests/platform/kernel/design_builders.h"
+#include "tests/router/saved_design_check.h"
 
 namespace layedtest {
 namespace {
@@ -204,6 +206,77 @@ TEST_F(GateSwap, TheTearDropsOfTheSwappedPinsGo) {
     int32_t net = 0;
     N_SetNodeView(1);
     EXPECT_EQ(tags, std::vector<int32_t>{N_FindCompEntry(kU1, 1, net)});
+    TearDown();
+    SetUp();
+  }
+}
+
+// A trace on the bottom follows its node, in a swap, onto a surface pad on
+// the top and would end there on a layer without the pad's copper: VIN's
+// trace from R4.1 to R5.1 with R5.1 swapped for C4.1 (one more island of
+// VIN's pins on the board), and a trace from U2.1 with U2's first gate
+// swapped for its second, whose pin 4 is given a surface pad. The swap is
+// refused naming the pin and the layer; the command goes on and the nets
+// stay where they were.
+TEST_F(GateSwap, ASwapBringingABottomTraceOntoATopSurfacePadIsRefused) {
+  struct Case {
+    const char* what;
+    int16_t option;  // 1 pin swap between components, 2 gate swap
+    const char *from, *to;
+    int32_t fromPin, toPin;
+    const char* message;
+  };
+  for (const Case c : {Case{"pin swap", 1, "R5", "C4", 1, 1, "Can't connect C4,1 on Solder Side"},
+                       Case{"gate swap", 2, "U2", "U2", 1, 4, "Can't connect U2,4 on Solder Side"}}) {
+    SCOPED_TRACE(c.what);
+    StartWithGates();
+    const int32_t from = OM_FindName(DB_LayCompMap(), c.from), to = OM_FindName(DB_LayCompMap(), c.to);
+    N_SetNodeView(1);
+    int32_t fromNet = 0, toNet = 0;
+    const int32_t node = N_FindCompEntry(from, c.fromPin, fromNet);
+    ASSERT_NE(node, 0);
+    N_FindCompEntry(to, c.toPin, toNet);
+    const int32_t trace = T_CreateTrace(0, 1, fromNet);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 29, kWidth), 0);
+    if (c.option == 1) {
+      ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, kR4Pin1Node, 29, kWidth), 0);
+    } else {
+      const auto [x, y] = Pad(from, c.fromPin);
+      ASSERT_NE(
+          T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, x, y - 508000), 29, kWidth), 0);
+      LayoutComponentRecord u2;
+      ASSERT_NE(L_ReadComponent(to, u2), 0);
+      const int32_t surface = S_MakePadStack();
+      AddPadDisc(surface, KRN_LAYOUT_LAYER_BYTE + 2, 30000);
+      ASSERT_NE(OM_Add(S_SymbolPadStackMap(u2.packageId), surface, 3), 0);
+      SymbolEntryRecord pad;
+      ASSERT_NE(S_ReadEntry(u2.packageId, c.toPin, pad), 0);
+      ASSERT_NE(S_ChangeEntryPA(u2.packageId, c.toPin, 3, pad.textOffsetY, pad.textRotation), 0);
+    }
+    // The islands of copper the pins of the trace's net lie on in the saved design.
+    const std::string netName = O_GetName(N_Net(fromNet));
+    const auto islands = [&netName] {
+      const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+      for (const saved_design::NetIslands& n : report.split)
+        if (n.net == netName) return n.islands;
+      return 1;
+    };
+    const int32_t before = islands();
+    Function(1);
+    Option(c.option);
+    ClickPad(from, c.fromPin);
+    ASSERT_EQ(Command().CommandState, c.option == 1 ? 98 : 97);
+    U().AnswerBox(1);
+    ClickPad(to, c.toPin);
+    EXPECT_EQ(Command().CommandState, c.option == 1 ? 98 : 97);
+    EXPECT_EQ(islands(), before);
+    EXPECT_EQ(BoxTexts().empty() ? std::string() : BoxTexts().back(), c.message);
+    N_SetNodeView(1);
+    int32_t net = 0;
+    EXPECT_EQ(N_FindCompEntry(from, c.fromPin, net), node);
+    EXPECT_EQ(net, fromNet);
+    N_FindCompEntry(to, c.toPin, net);
+    EXPECT_EQ(net, toNet);
     TearDown();
     SetUp();
   }
