@@ -7,6 +7,7 @@
 #include "layout/data/board.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/items.h"
+#include "layout/data/net_keyed_records.h"
 #include "layout/data/nets.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_records.h"
@@ -42,6 +43,13 @@ void ReleaseNodes(int32_t netId, int32_t value, int32_t mask) {
   for (int32_t node = OM_SearchMask(nodes, cursor, value, mask); node != 0;
        node = OM_SearchMask(nodes, cursor, value, mask))
     if (ReleaseNodeId(nodes, node)) cursor = OM_GetFirst(nodes);
+}
+
+// The net leaves the design, and with it the stores that name nets by id.
+bool RemoveNet(int32_t netId) {
+  if (OM_Delete(DB_NetMap(), netId) == 0) return false;
+  ForgetNetRecords(netId);
+  return true;
 }
 
 bool HasLinkedItems(int32_t symbolOffset, int32_t netId) {
@@ -86,7 +94,7 @@ void DeleteNetIfEmpty(int32_t netId, bool& deleted) {
   deleted = false;
   if (netId == 0 || !IsEmptyNet(netId)) return;
   LeaveBus(netId);
-  deleted = OM_Delete(DB_NetMap(), netId) != 0;
+  deleted = RemoveNet(netId);
 }
 
 void RenumberBusMemberTexts(int32_t busId) {
@@ -116,7 +124,7 @@ void DeleteNet(int32_t netId) {
   }
   ReleaseNodes(netId, 0, 0);
   LeaveBus(netId);
-  OM_Delete(DB_NetMap(), netId);
+  RemoveNet(netId);
   DeleteItemsByLink(SpecialSymbolId(kCopperOffset), -1, netId);
   DeleteItemsByLink(SpecialSymbolId(kAirgapMaskOffset), kCopperMark, netId);
 }
@@ -195,7 +203,7 @@ void MergeNets(int32_t& error, int32_t targetNet, int32_t sourceNet) {
   }
   RelinkSymbolItems(SpecialSymbolId(kCopperOffset), kCopperMark, sourceNet, targetNet);
   RelinkSymbolItems(SpecialSymbolId(kAirgapMaskOffset), kCopperMark, sourceNet, targetNet);
-  if (!keepSource) OM_Delete(DB_NetMap(), sourceNet);
+  if (!keepSource) RemoveNet(sourceNet);
   NetRecord target;
   const std::string name = N_ReadNet(targetNet, target) == 1 && target.name != nullptr ? target.name : "";
   int32_t renewError = 0;

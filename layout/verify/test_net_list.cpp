@@ -8,8 +8,6 @@
 
 namespace layed {
 
-std::string TestNetListName(int32_t hierarchy) { return HierarchyRecordsName("#TESTCONNECTNETS", hierarchy); }
-
 void LoadTestNets(std::vector<int32_t>& nets) {
   nets.clear();
   ReadHierarchyRecords(TestNetListName(frame::Design().currentHierarchy), 4, [&](const void* bytes) {

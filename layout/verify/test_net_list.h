@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "layout/data/net_keyed_records.h"
+
 namespace layed {
 
-std::string TestNetListName(int32_t hierarchy);
 // The stored list of the current hierarchy without the nets that are gone;
 // a damaged object is deleted and the ids read before the damage are kept.
 void LoadTestNets(std::vector<int32_t>& nets);

@@ -8,7 +8,7 @@
 
 namespace layed {
 
-std::string FanoutNetsName(int32_t hierarchy) { return HierarchyRecordsName("#FANOUTNETS", hierarchy); }
+static_assert(sizeof(FanoutNetRecord) == kFanoutNetRecordBytes);
 
 std::vector<FanoutNetRecord>& FanoutNets() {
   static std::vector<FanoutNetRecord> nets;

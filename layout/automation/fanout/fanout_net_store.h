@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "layout/automation/fanout/fanout_net_record.h"
+#include "layout/data/net_keyed_records.h"
 
 namespace layed {
 
-std::string FanoutNetsName(int32_t hierarchy);
 // The editor's one working list: loaded by the setup dialog and the
 // generation, edited in place by the dialog.
 std::vector<FanoutNetRecord>& FanoutNets();

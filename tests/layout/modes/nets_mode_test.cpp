@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/automation/fanout/fanout_net_store.h"
 #include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
 #include "layout/data/net_text.h"
@@ -23,6 +24,7 @@
 #include "layout/editing/command_state.h"
 #include "layout/modes/nets_mode.h"
 #include "layout/modes/tear_drops.h"
+#include "layout/verify/layntest.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
@@ -142,6 +144,51 @@ TEST_F(NetsMode, ANetDeletedThenANewNetOfPickedFreePinsNamedInItsDialog) {
   ASSERT_NE(probe, 0);
   EXPECT_EQ(Pins(probe), (std::set<Pin>{{"R8", 2}, {"J2", 2}}));
   EXPECT_EQ(NetStatus(probe), 5);
+}
+
+// The kernel gives a deleted net's id to the next net made: the nets chosen
+// for the net test and the fanout records let the deleted net go, or the
+// new net would be tested and fanned out as the deleted one was.
+TEST_F(NetsMode, ANewNetTakesNothingOfTheDeletedNetWhoseIdItGets) {
+  Begin();
+  const int32_t tpAmp = Net("TP_AMP");
+  const auto testWindow = [this]() -> layed::LAYNTEST& {
+    Function(7);
+    ClickBoard(100000, 100000);  // no net there
+    return rt::Default<layed::LAYNTEST>();
+  };
+  {
+    layed::LAYNTEST& w = testWindow();
+    ASSERT_TRUE(w.Loaded());
+    for (int32_t i = 0; i < w.F_NList(0).ListCount(); ++i)
+      w.F_NList(0).SetSelected(i, w.F_NList(0).List(i) == "TP_AMP");
+    U().Click(w.F_AddDelete(0));
+    ASSERT_EQ(w.TestNets, std::vector<int32_t>{tpAmp});
+    U().Click(w.F_Close(0));
+  }
+  layed::FanoutNetRecord fanout;
+  layed::SetFanoutDefaults(fanout);
+  fanout.net = tpAmp;
+  layed::SaveFanoutNets({fanout});
+
+  Function(4);
+  U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+  ClickPin("R8", 2);
+  Function(0);
+  ClickPin("R8", 2);
+  ClickPin("J2", 2);
+  AcceptNetDialog("PROBE", true);
+  Option(1);
+  MoveTo(100000, 100000);
+  ASSERT_EQ(Net("PROBE"), tpAmp);
+
+  layed::LAYNTEST& w = testWindow();
+  ASSERT_TRUE(w.Loaded());
+  EXPECT_TRUE(w.TestNets.empty());
+  EXPECT_EQ(w.F_NList(1).ListCount(), 0);
+  std::vector<layed::FanoutNetRecord> fanouts;
+  layed::LoadFanoutNets(fanouts);
+  EXPECT_TRUE(fanouts.empty());
 }
 
 // A net typed as text whose first text had a faulty line: the dialog
