@@ -243,12 +243,14 @@ void LAYVPSTK::F_Accept_Click() {
                                : 0;
   int32_t error = 0;
   WriteViaPadStack(error, padStack, record_, airGap_);
+  accepted_ = error == 0;
   Hide();
 }
 
-void ShowViaPadStackDialog() {
+bool ShowViaPadStackDialog() {
   LAYVPSTK form;
   frame::ShowModalDialog(form);
+  return form.Accepted();
 }
 
 }  // namespace layed

@@ -26,6 +26,9 @@ class LAYVPSTK : public rt::Form {
   rt::CommandButton F_Accept{this, "F_Accept"};
   rt::CommandButton F_Cancel{this, "F_Cancel"};
 
+  // Whether Accept rewrote the pad stack.
+  bool Accepted() const { return accepted_; }
+
  private:
   void LayOutViaGrid();
   void LoadViaPadStack();
@@ -39,6 +42,7 @@ class LAYVPSTK : public rt::Form {
   void F_Layer_MouseUp();
   void F_Accept_Click();
 
+  bool accepted_ = false;
   int32_t viaNumber_ = 0;
   PadStackRecord record_;
   int32_t holeCategory_ = 0;
@@ -46,7 +50,8 @@ class LAYVPSTK : public rt::Form {
   int32_t startRow_ = 1, column_ = 0, endRow_ = 1;
 };
 
-// Shows the dialog modally for the main window's current via number.
-void ShowViaPadStackDialog();
+// Shows the dialog modally for the main window's current via number; true
+// when Accept rewrote the pad stack.
+bool ShowViaPadStackDialog();
 
 }  // namespace layed

@@ -68,9 +68,10 @@ void LAYMAIN::ConnectLayerHandlers() {
   M_LaySold.Click.connect([this] { SelectSide(1); });
   M_SelLayC.On(&rt::Menu::Click, [this](int16_t i) { SelectLayer(i, 0); });
   M_SelLayS.On(&rt::Menu::Click, [this](int16_t i) { SelectLayer(kSolderEntrySum - i, 1); });
-  M_ViaPstack.Click.connect([] {
+  M_ViaPstack.Click.connect([this] {
     frame::SetMenuHelpContext(3, 10, 0, 0);
-    if (!frame::AnotherAppBusy()) ShowViaPadStackDialog();
+    // Every via of the type shows its new pads at once.
+    if (!frame::AnotherAppBusy() && ShowViaPadStackDialog()) RedrawView();
   });
   M_TearDrop.Click.connect([] {
     frame::SetMenuHelpContext(4, 4, 0, 0);

@@ -1,7 +1,7 @@
 // The via pad stack editor on the editor's default via pad stack 1: sizes
 // typed over rows of mixed shapes, in either unit, the limits of the airgap,
 // the category and the sizes, the pads Accept writes, and a refused pad that
-// leaves the pad stack as it was.
+// leaves the pad stack as it was; the view shows the new pads at once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "frame/startup_defaults.h"
+#include "layout/data/view_state.h"
 #include "layout/dialogs/layvpstk.h"
+#include "layout/window/laymain.h"
+#include "platform/runtime/surface/surface.h"
 #include "tests/layout/data/kernel_refusals.h"
 #include "tests/layout/window/tools_fixture.h"
 
@@ -305,6 +308,30 @@ TEST_F(ViaPadStackDialog, AcceptKeepsThePadsAndGapsOfRowsLeftAsTheyWere) {
   });
   before[3] = {KRN_ITEM_RECTANGLE, -50000, -50000, 100000, 100000, 0, gap};
   EXPECT_EQ(pads(), before);
+}
+
+// A via of type 1 at the view's centre: after Accept with 3 mm pads the
+// view shows them as a full redraw does, and Cancel leaves the view alone.
+TEST_F(ViaPadStackDialog, AcceptShowsTheNewPadsInTheView) {
+  const auto pixels = [this] { return rt::gdi::SurfaceImage(main_->ViewPicture.hDC()).value().pixels; };
+  ASSERT_NE(
+      V_CreateVia(0, 1, layed::View().viewCentreX, -layed::View().viewCentreNegY, 1, KRN_VIA_THROUGH_MASK),
+      0);
+  main_->RedrawBtn_Click();
+  const auto before = pixels();
+  Open([](layed::LAYVPSTK& f) {
+    TypeSize(f, 2, 31, 2, "3");
+    U().Click(f.F_Cancel);
+  });
+  EXPECT_EQ(pixels(), before);
+  Open([](layed::LAYVPSTK& f) {
+    TypeSize(f, 2, 31, 2, "3");
+    U().Click(f.F_Accept);
+  });
+  const auto shown = pixels();
+  main_->RedrawBtn_Click();
+  EXPECT_NE(pixels(), before);
+  EXPECT_EQ(shown, pixels());
 }
 
 TEST_F(ViaPadStackDialog, RefusedPadLeavesThePadStackAsItWas) {
