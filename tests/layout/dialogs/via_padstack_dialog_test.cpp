@@ -276,8 +276,12 @@ TEST_F(ViaPadStackDialog, AcceptKeepsThePadsAndGapsOfRowsLeftAsTheyWere) {
     ItemRecord r;
     I_ReadItem(OA_Object(items, i), r);
     if ((r.status & KRN_PAD_ITEM) == 0) continue;
-    if ((r.layerByte & 31) == 5) ASSERT_NE(I_ChangeItemGap(OA_Object(items, i), 3 * gap), 0);
-    if ((r.layerByte & 31) == 3) ASSERT_NE(OA_Delete(items, i), 0);
+    if ((r.layerByte & 31) == 5) {
+      ASSERT_NE(I_ChangeItemGap(OA_Object(items, i), 3 * gap), 0);
+    }
+    if ((r.layerByte & 31) == 3) {
+      ASSERT_NE(OA_Delete(items, i), 0);
+    }
   }
   ItemRecord oblong;
   oblong.kind = KRN_ITEM_RECTANGLE;
