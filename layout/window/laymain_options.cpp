@@ -193,13 +193,7 @@ void LAYMAIN::M_Short_Click() {
 
 void LAYMAIN::M_Scopy_Click() {
   frame::SetMenuHelpContext(1, 3, 0, 0);
-  rt::Clipboard().Clear();
-  ViewPicture.SetAutoRedraw(true);
-  ViewCopyValid = 0;
-  ViewPicture_Paint();
-  rt::Clipboard().SetData(ViewPicture.Image(), 8);
-  ViewPicture.Cls();
-  ViewPicture.SetAutoRedraw(false);
+  CopyViewToClipboard([this] { ViewPicture_Paint(); });
 }
 
 void LAYMAIN::ConnectOptionHandlers() {

@@ -115,6 +115,8 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   Item(M_SaveBnotes, "Save N&otes", "15384");
   Item(M_SaveTnotes, "Save T&emplate Notes", "15385");
   Item(M_Asetup, "Gerber &Viewer Setup", "15513");
+  Item(M_Scopy, "Copy Screen to Clipboard", "99492");
+  M_Scopy.SetShortcut('C', 2);
   Item(M_Exit, "E&xit", "99593");
   Item(M_Layer, "&Layer", "9946");
   Item(M_PlaceLayer, "Place on:", "991050");
@@ -133,6 +135,8 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
                                                  {"&Gerber View", "1510"},
                                                  {"Bit&maps", "99242"}};
   for (int32_t i = 1; i <= 8; ++i) Item(M_FSI(i), kEnvironments[i - 1][0], kEnvironments[i - 1][1]);
+  Item(M_Bvias, "&Bury Vias", "154");
+  Item(M_Uvias, "&Unbury Vias", "9987");
   Item(M_AddHrf, "Add Missing &Hrf Items", "1571");
   Item(M_Targets, "Add Targets/Venting&&Thieving Areas", "982");
   Item(M_Auto, "P&references", "99991");
@@ -154,11 +158,13 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   Item(M_XYmeasure(1), "&Board Datum", "9913");
   Item(M_XYmeasure(2), "&RefPoint", "9969");
   Item(M_Map, "&Map", "9951");
+  Item(M_Stat, "Sta&tistics", "991251");
   Item(M_Cmap, "&Components", "9922");
   Item(M_Dmap, "&Parts", "9932");
   Item(M_LSmap, "Pac&kages", "9949");
   Item(M_SSmap, "&Symbols", "9976");
   Item(M_Nmap, "&Nets", "9956");
+  Item(M_BVmap, "&Buried Vias", "153");
   Item(M_View, "&View", "9991");
   Item(M_Vlay, "&Layout", "9948");
   Item(M_ActiveLayers, "&Active Layers", "998");
@@ -212,6 +218,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   Item(M_Query, " ", "");
   Item(M_Yes, "Yes", "991426");
   Item(M_No, "No", "99938");
+  Item(M_Help, "&?Help", "993");
 
   Load.connect([this] { Form_Load(); });
   Resize.connect([this] { Form_Resize(); });
@@ -253,6 +260,7 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   ConnectLineFields();
   ConnectGridFields();
   ConnectTemplateMenus();
+  ConnectViaMenus();
   ConnectNotesMenus();
   ConnectPrintMenus();
   M_File.Click.connect([this] {
@@ -261,6 +269,11 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
     M_PrintSchd.SetEnabled(printer);
   });
   M_Exit.Click.connect([this] { Unload(); });
+  M_Scopy.Click.connect([this] {
+    frame::SetMenuHelpContext(1, 9, 0, 0);
+    CopyViewToClipboard([this] { ViewPicture_Paint(); });
+  });
+  M_Help.Click.connect([] { frame::CallWinHelp(frame::Help().helpFilePath, 3, "Qarto32"); });
   M_Yes.Click.connect([this] { YesNoAnswer = true; });
   M_No.Click.connect([this] { YesNoAnswer = false; });
   M_XYmeasure.On(&rt::Menu::Click, [this](int16_t i) {

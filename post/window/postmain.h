@@ -45,6 +45,7 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Menu M_SaveBnotes{&M_File, "M_SaveBnotes"};
   rt::Menu M_SaveTnotes{&M_File, "M_SaveTnotes"};
   rt::Menu M_Asetup{&M_File, "M_Asetup"};
+  rt::Menu M_Scopy{&M_File, "M_Scopy"};
   rt::Menu M_Exit{&M_File, "M_Exit"};
   rt::Menu M_Layer{this, "M_Layer"};
   rt::Menu M_PlaceLayer{&M_Layer, "M_PlaceLayer"};
@@ -56,6 +57,8 @@ class POSTMAIN : public layed::ViewWindow {
   rt::MenuArray M_SelLayS{&M_LaySoldSel, "M_SelLayS", 16, 31};
   rt::Menu M_Edit{this, "M_Edit"};
   rt::MenuArray M_FSI{&M_Edit, "M_FSI", 1, 8};
+  rt::Menu M_Bvias{&M_Edit, "M_Bvias"};
+  rt::Menu M_Uvias{&M_Edit, "M_Uvias"};
   rt::Menu M_AddHrf{&M_Edit, "M_AddHrf"};
   rt::Menu M_Targets{&M_Edit, "M_Targets"};
   rt::Menu M_Auto{this, "M_Auto"};
@@ -70,11 +73,13 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Menu M_Measure{&M_Auto, "M_Measure"};
   rt::MenuArray M_XYmeasure{&M_Auto, "M_XYmeasure", 0, 2};
   rt::Menu M_Map{this, "M_Map"};
+  rt::Menu M_Stat{&M_Map, "M_Stat"};
   rt::Menu M_Cmap{&M_Map, "M_Cmap"};
   rt::Menu M_Dmap{&M_Map, "M_Dmap"};
   rt::Menu M_LSmap{&M_Map, "M_LSmap"};
   rt::Menu M_SSmap{&M_Map, "M_SSmap"};
   rt::Menu M_Nmap{&M_Map, "M_Nmap"};
+  rt::Menu M_BVmap{&M_Map, "M_BVmap"};
   rt::Menu M_View{this, "M_View"};
   rt::Menu M_Vlay{&M_View, "M_Vlay"};
   rt::Menu M_ActiveLayers{&M_Vlay, "M_ActiveLayers"};
@@ -123,6 +128,7 @@ class POSTMAIN : public layed::ViewWindow {
   rt::Menu M_Query{&M_Conf, "M_Query"};
   rt::Menu M_Yes{&M_Conf, "M_Yes"};
   rt::Menu M_No{&M_Conf, "M_No"};
+  rt::Menu M_Help{this, "M_Help"};
 
   using frame::HostWindow::AP_Shell;
   // Starts a program of the suite with an argument ("SHELL,mode,Cmd").
@@ -274,6 +280,9 @@ class POSTMAIN : public layed::ViewWindow {
   void ConnectNetSelection();
   void ConnectLineFields();
   void ConnectTemplateMenus();
+  // Burying and unburying vias, the sandwich map and the board statistics.
+  void ConnectViaMenus();
+  void ShowViaSandwiches();
   // Notes files: kind 1 board notes, 2 template notes. The file dialog's
   // path; error 1 when cancelled or empty.
   std::string AskNotesFile(int32_t& error, int32_t kind, bool save);

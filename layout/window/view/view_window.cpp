@@ -103,6 +103,16 @@ void ViewWindow::RedrawView() {
   ViewPicture.Refresh();
 }
 
+void ViewWindow::CopyViewToClipboard(const std::function<void()>& paint) {
+  rt::Clipboard().Clear();
+  ViewPicture.SetAutoRedraw(true);
+  ViewCopyValid = 0;
+  paint();
+  rt::Clipboard().SetData(ViewPicture.Image(), 8);
+  ViewPicture.Cls();
+  ViewPicture.SetAutoRedraw(false);
+}
+
 void ViewWindow::TakeViewCopy() {
   if (ViewCopyBitmap != 0) {
     G_DeleteObject(ViewCopyBitmap, ViewCopyDC);

@@ -85,6 +85,9 @@ class ViewWindow : public frame::HostWindow {
   void ClampViewExtents();
   // Drops a pending paint, invalidates the backing copy and repaints now.
   void RedrawView();
+  // The view drawn whole by `paint` into a kept image, put on the clipboard
+  // as a device-independent bitmap.
+  void CopyViewToClipboard(const std::function<void()>& paint);
   void TakeViewCopy();
   // Answers a Paint from the backing copy while it is valid (a window that was
   // partly off screen at its last full paint and has moved since is drawn
