@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "layout/automation/pad_stack_measure.h"
+#include "layout/data/map_walk.h"
 #include "layout/verify/check_windows.h"
 #include "layout/verify/copper_collection.h"
 #include "platform/kernel.h"
@@ -67,13 +68,10 @@ const ShapeReach& ReachOf(PackageReaches& reaches, int32_t package) {
 // Each component whose marks are `value` under `mask`, with its record.
 template <class Take>
 void ForEachComponent(int32_t value, int32_t mask, Take&& take) {
-  const int32_t map = DB_LayCompMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, value, mask); id != 0;
-       id = OM_SearchMask(map, cursor, value, mask)) {
+  ForEachInMap(DB_LayCompMap(), value, mask, [&](int32_t id) {
     LayoutComponentRecord c;
-    if (id > 0 && L_ReadComponent(id, c) != 0) take(id, c);
-  }
+    if (L_ReadComponent(id, c) != 0) take(id, c);
+  });
 }
 
 void MarkOnly(const std::vector<int32_t>& ids) {

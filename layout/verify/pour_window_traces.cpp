@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/automation/pad_stack_measure.h"
+#include "layout/data/map_walk.h"
 #include "layout/verify/check_windows.h"
 #include "layout/verify/copper_collection.h"
 #include "platform/kernel.h"
@@ -129,13 +130,10 @@ std::vector<ShapeBox> WindowBoxes() {
 // Each via whose marks are `value` under `mask`, with its record.
 template <class Take>
 void ForEachVia(int32_t value, int32_t mask, Take&& take) {
-  const int32_t map = DB_ViaMap();
-  int32_t cursor = OM_GetFirst(map);
-  for (int32_t id = OM_SearchMask(map, cursor, value, mask); id != 0;
-       id = OM_SearchMask(map, cursor, value, mask)) {
+  ForEachInMap(DB_ViaMap(), value, mask, [&](int32_t id) {
     ViaRecord via;
-    if (id > 0 && V_ReadVia(id, via) != 0) take(id, via);
-  }
+    if (V_ReadVia(id, via) != 0) take(id, via);
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "frame/messages.h"
 #include "layout/automation/pad_stack_measure.h"
+#include "layout/data/map_walk.h"
 #include "platform/kernel.h"
 #include "post/drill/cam_extras.h"
 #include "post/gerber/line_writer.h"
@@ -14,7 +15,6 @@
 #include "post/services/aperture_table.h"
 #include "post/services/artworks.h"
 #include "post/services/film_part_airgaps.h"
-#include "post/services/map_walk.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 
@@ -35,7 +35,7 @@ void AddLineWidths(int32_t w, int32_t g) {
 }
 
 void AddObjectItemArray(int32_t map, int32_t value, int32_t mask, int32_t (*array)(int32_t)) {
-  ForEachInMap(map, value, mask, [array](int32_t id) { AddItemArrayApertures(array(id)); });
+  layed::ForEachInMap(map, value, mask, [array](int32_t id) { AddItemArrayApertures(array(id)); });
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ void AutogenerateApertureTable() {
   // The packages' copper and the via pads with the design's gaps, and again
   // with the gaps of each film (the same where it shows no others).
   const auto addPartsAndVias = [] {
-    ForEachInMap(DB_SymbMap(), 2, 2, [](int32_t id) {
+    layed::ForEachInMap(DB_SymbMap(), 2, 2, [](int32_t id) {
       AddItemArrayApertures(S_SymbolItemArray(id));
       SymbolRecord sr;
       if (S_ReadSymbol(id, sr) == 0 || sr.entryCount < 1) return;
@@ -229,7 +229,7 @@ void AutogenerateApertureTable() {
       }
     });
     // The via pad stacks, whose pads the films plot filled.
-    ForEachInMap(DB_PadStackMap(), 0, 0, [](int32_t number) {
+    layed::ForEachInMap(DB_PadStackMap(), 0, 0, [](int32_t number) {
       AddItemArrayApertures(S_PadStackItemArray(OM_Object(DB_PadStackMap(), number)), true);
     });
   };

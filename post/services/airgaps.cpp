@@ -4,11 +4,11 @@
 
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
+#include "layout/data/map_walk.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "post/services/containment.h"
 #include "post/services/film_part_airgaps.h"
-#include "post/services/map_walk.h"
 
 namespace layps {
 
@@ -82,7 +82,7 @@ void SetLayerObjectAirgaps(const ArtworkRecord& artwork, int32_t artworkIndex) {
     switch (c) {
       case 1:
         if (s.fanoutOnly != 0) layed::CollectCopperAreaOutlines(PreparedCopperAreas(), layer);
-        ForEachInMap(DB_TraceMap(), 0, 0, [&](int32_t trace) {
+        layed::ForEachInMap(DB_TraceMap(), 0, 0, [&](int32_t trace) {
           TraceRecord header;
           if (T_ReadTrace(trace, header) == 0) return;
           if (IsFanoutAirgapOnly(artwork, artworkIndex, trace, header, v) == 0) {
@@ -103,7 +103,7 @@ void SetLayerObjectAirgaps(const ArtworkRecord& artwork, int32_t artworkIndex) {
         break;
       case 5: {
         const int32_t stacks = DB_PadStackMap();
-        ForEachInMap(stacks, 0, 0, [&](int32_t key) {
+        layed::ForEachInMap(stacks, 0, 0, [&](int32_t key) {
           SetConductorGaps(S_PadStackItemArray(OM_Object(stacks, key)), layer, v);
         });
         break;

@@ -692,4 +692,12 @@ Report CheckSavedDesign(int32_t clearance, const std::map<std::string, int32_t>&
   return Reader(clearance, netClearances).Run();
 }
 
+std::vector<std::string> CopperItemViolations(const Report& report) {
+  std::vector<std::string> found;
+  for (const Violation& v : report.violations)
+    if (v.first.find("copper item") != std::string::npos || v.second.find("copper item") != std::string::npos)
+      found.push_back(v.first + " / " + v.second + ": " + std::to_string(v.distance));
+  return found;
+}
+
 }  // namespace saved_design

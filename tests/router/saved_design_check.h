@@ -76,4 +76,8 @@ struct Report {
 // a larger gap, keeps the larger of the two from every other copper.
 Report CheckSavedDesign(int32_t clearance, const std::map<std::string, int32_t>& netClearances = {});
 
+// The violations that take in a copper item (tear drops, pour areas), each
+// as "first / second: distance".
+std::vector<std::string> CopperItemViolations(const Report& report);
+
 }  // namespace saved_design

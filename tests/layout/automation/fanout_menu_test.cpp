@@ -35,6 +35,13 @@ class FanoutMenu : public layedtest::EditorTools, protected layedtest::FanoutBoa
     }
     return vias;
   }
+  // Via type 1 made anew, and package 1 with pads right (1), top (2), left
+  // (3) and bottom (4) of a square frame.
+  static void ViaAndFourPadPackage() {
+    ASSERT_NE(OM_Delete(DB_PadStackMap(), 1), 0);
+    MakeVia(1, 60000, 60000);
+    MakePackage(1, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
+  }
   // Every trace and via removed and the nodes (net, node) free again.
   static void ClearFanouts(const std::vector<std::pair<int32_t, int32_t>>& nodes) {
     for (int32_t map : {DB_TraceMap(), DB_ViaMap()}) {
@@ -48,10 +55,7 @@ class FanoutMenu : public layedtest::EditorTools, protected layedtest::FanoutBoa
 
 TEST_F(FanoutMenu, PendingPadsAreListedByLayerAndNet) {
   layed::LAYMAIN& main = Start(JobDir());
-  ASSERT_NE(OM_Delete(DB_PadStackMap(), 1), 0);
-  MakeVia(1, 60000, 60000);
-  // U1: pads right (1), top (2), left (3) and bottom (4) of a square frame.
-  MakePackage(1, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
+  ASSERT_NO_FATAL_FAILURE(ViaAndFourPadPackage());
   Component(1, "U1", 1, 1000000, 1000000);
   const int32_t gnd = N_CreateNet(0, 0, "GND"), sig = N_CreateNet(0, 0, "SIG");
   Node(gnd, 1, 1, 1);
@@ -95,9 +99,7 @@ TEST_F(FanoutMenu, PendingPadsAreListedByLayerAndNet) {
 // a GND pad, the 1.2 mm via would come 5,000 from it.
 TEST_F(FanoutMenu, TheConflictSearchMeasuresTheViaTypeAsItIsNow) {
   layed::LAYMAIN& main = Start(JobDir());
-  ASSERT_NE(OM_Delete(DB_PadStackMap(), 1), 0);
-  MakeVia(1, 60000, 60000);
-  MakePackage(1, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
+  ASSERT_NO_FATAL_FAILURE(ViaAndFourPadPackage());
   MakePackage(2, 40000, 40000, 0, {{0, 0}});
   Component(1, "U1", 1, 1000000, 1000000);
   Component(2, "U2", 2, 1370000, 1085000);
@@ -169,9 +171,7 @@ TEST_F(FanoutMenu, TheConflictSearchMeasuresASquareViaToItsCorners) {
 // metre off the board, and a width of 20 m laid copper over every pad.
 TEST_F(FanoutMenu, StoredRecordsTheSetupCannotMakeMakeNoCopper) {
   layed::LAYMAIN& main = Start(JobDir());
-  ASSERT_NE(OM_Delete(DB_PadStackMap(), 1), 0);
-  MakeVia(1, 60000, 60000);
-  MakePackage(1, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
+  ASSERT_NO_FATAL_FAILURE(ViaAndFourPadPackage());
   Component(1, "U1", 1, 1000000, 1000000);
   const int32_t gnd = N_CreateNet(0, 0, "GND"), sig = N_CreateNet(0, 0, "SIG");
   Node(gnd, 1, 1, 1);

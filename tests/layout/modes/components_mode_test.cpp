@@ -363,11 +363,8 @@ TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
     ASSERT_EQ(T_ReadRecord(trace, 1, pin), 1);
     ASSERT_NE(std::pair(pin.x, pin.y), std::pair(2492000, 3000000)) << "the pin moved";
     EXPECT_EQ(drops(), std::vector<std::string>{"via to the bend"});
-    const saved_design::Report report = saved_design::CheckSavedDesign(1000);
-    for (const saved_design::Violation& v : report.violations)
-      EXPECT_TRUE(v.first.find("copper item") == std::string::npos &&
-                  v.second.find("copper item") == std::string::npos)
-          << v.first << " / " << v.second << ": " << v.distance;
+    EXPECT_EQ(saved_design::CopperItemViolations(saved_design::CheckSavedDesign(1000)),
+              std::vector<std::string>{});
     TearDown();
     SetUp();
   }

@@ -403,11 +403,8 @@ TEST_F(NetsMode, ClearingOrReconnectingANetTakesTheDropsOfTheTracesItRemoves) {
                          T_CreateBendPoint(0, 1, cx + side * (ry - uy) / 32, cy - side * (rx - ux) / 32), 2,
                          25400),
           0);
-    const saved_design::Report report = saved_design::CheckSavedDesign(1000);
-    for (const saved_design::Violation& v : report.violations)
-      EXPECT_TRUE(v.first.find("copper item") == std::string::npos &&
-                  v.second.find("copper item") == std::string::npos)
-          << v.first << " / " << v.second << ": " << v.distance;
+    EXPECT_EQ(saved_design::CopperItemViolations(saved_design::CheckSavedDesign(1000)),
+              std::vector<std::string>{});
     TearDown();
     SetUp();
   }
@@ -775,11 +772,8 @@ TEST_F(BranchSplit, ASegmentsTearDropsGoWithItBeforeTheSplit) {
   AcceptSplitAs("OSC_B");
   ASSERT_NE(Net("OSC_B"), 0);
 
-  const saved_design::Report report = saved_design::CheckSavedDesign(1000);
-  for (const saved_design::Violation& v : report.violations)
-    EXPECT_TRUE(v.first.find("copper item") == std::string::npos &&
-                v.second.find("copper item") == std::string::npos)
-        << v.first << " / " << v.second << ": " << v.distance;
+  EXPECT_EQ(saved_design::CopperItemViolations(saved_design::CheckSavedDesign(1000)),
+            std::vector<std::string>{});
   std::vector<std::pair<int32_t, int32_t>> kept;
   for (const auto& tip : before)
     if (tip != std::pair(bx, by)) kept.push_back(tip);

@@ -129,6 +129,14 @@ class ClearanceRun : public CheckEditor {
     Pour(net, layer, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
   }
   static constexpr int32_t kPourOutlineWidth = 25400;
+  // Via type 1's pads open pours by `gap`.
+  static void OpenPoursByViaPads(int32_t gap) {
+    PadStackRecord record;
+    int32_t airGap = 0, error = 0;
+    layed::ReadViaPadStack(1, record, airGap);
+    layed::WriteViaPadStack(error, 1, record, gap);
+    ASSERT_EQ(error, 0);
+  }
   // The pad size of via type 1 on layer 2.
   static int32_t ViaSize() {
     PadStackRecord record;
@@ -1203,11 +1211,7 @@ TEST_F(ClearanceRun, AFarViaStillOpensThePourForCopperInAWindow) {
   const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
   constexpr int32_t kX = 2000000, kY = 1800000;
   PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
-  PadStackRecord record;
-  int32_t airGap = 0, error = 0;
-  layed::ReadViaPadStack(1, record, airGap);
-  layed::WriteViaPadStack(error, 1, record, 400000);
-  ASSERT_EQ(error, 0);
+  ASSERT_NO_FATAL_FAILURE(OpenPoursByViaPads(400000));
   ASSERT_LT(ViaSize(), 200000);
   ASSERT_NE(V_CreateVia(0, 0, kX, kY, 1, 1 << 2), 0);
   const int32_t t = Trace(netB, 2, kX + 200000, kY, kX + 250000, kY);
@@ -1233,11 +1237,7 @@ TEST_F(ClearanceRun, AFarTraceOpensThePourAsTheBoardCheckFindsIt) {
   const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
   constexpr int32_t kX = 2000000, kY = 1800000;
   PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
-  PadStackRecord record;
-  int32_t airGap = 0, error = 0;
-  layed::ReadViaPadStack(1, record, airGap);
-  layed::WriteViaPadStack(error, 1, record, 400000);
-  ASSERT_EQ(error, 0);
+  ASSERT_NO_FATAL_FAILURE(OpenPoursByViaPads(400000));
   ASSERT_LT(ViaSize(), 150000);
   const int32_t stub = Trace(netB, 2, kX + 200000, kY, kX + 250000, kY);
   for (const int32_t k : {1, 2}) ASSERT_NE(T_ChangeRecordGap(stub, k, 10000), 0);

@@ -253,6 +253,19 @@ TEST_F(GapRules, OneConductorsShapesMeetingAtAPointGiveOneError) {
   for (const CheckErrorRecord& e : errors) EXPECT_EQ(e.type, CHK_PAD_TRACE_TOO_CLOSE);
 }
 
+// Two hatched planes of nets 1 and 2 laid over each other, `lines` lines
+// each way `pitch` apart, the second net's half a pitch off.
+std::vector<CheckTraceRecord> CrossedPlanes(int32_t lines, int32_t pitch) {
+  std::vector<CheckTraceRecord> traces;
+  for (const int32_t net : {1, 2})
+    for (int32_t k = 0; k < lines; ++k) {
+      const int32_t at = k * pitch + (net - 1) * pitch / 2;
+      traces.push_back({20, net, 0, at, lines * pitch, at});
+      traces.push_back({20, net, at, 0, at, lines * pitch});
+    }
+  return traces;
+}
+
 // Two hatched planes of different nets laid over each other, 40 lines each
 // way 2,540 apart (the second net's half a pitch off), every crossing a
 // place of one fault: its places are written all over it, few enough for
@@ -260,13 +273,7 @@ TEST_F(GapRules, OneConductorsShapesMeetingAtAPointGiveOneError) {
 // anywhere over the planes still finds one.
 TEST_F(GapRules, AFaultOfVeryManyPlacesKeepsPlacesAllOverIt) {
   constexpr int32_t kLines = 40, kPitch = 2540, kSide = kLines * kPitch, kWindow = 8100;
-  std::vector<CheckTraceRecord> traces;
-  for (const int32_t net : {1, 2})
-    for (int32_t k = 0; k < kLines; ++k) {
-      const int32_t at = k * kPitch + (net - 1) * kPitch / 2;
-      traces.push_back({20, net, 0, at, kSide, at});
-      traces.push_back({20, net, at, 0, at, kSide});
-    }
+  const std::vector<CheckTraceRecord> traces = CrossedPlanes(kLines, kPitch);
   KRN_SetFileObjectLimit(1100 * 12);
   ASSERT_EQ(Check({}, traces, kGap, kGap, kGap), CHK_ERRORS_FOUND);
   KRN_SetFileObjectLimit(0);
@@ -285,14 +292,8 @@ TEST_F(GapRules, AFaultOfVeryManyPlacesKeepsPlacesAllOverIt) {
 // crossings: the thinned places miss some of them, the places kept for the
 // windows miss none, and each window adds at most one.
 TEST_F(GapRules, AFaultThinnedForWindowsKeepsAPlaceInEach) {
-  constexpr int32_t kLines = 40, kPitch = 2540, kSide = kLines * kPitch;
-  std::vector<CheckTraceRecord> traces;
-  for (const int32_t net : {1, 2})
-    for (int32_t k = 0; k < kLines; ++k) {
-      const int32_t at = k * kPitch + (net - 1) * kPitch / 2;
-      traces.push_back({20, net, 0, at, kSide, at});
-      traces.push_back({20, net, at, 0, at, kSide});
-    }
+  constexpr int32_t kLines = 40, kPitch = 2540;
+  const std::vector<CheckTraceRecord> traces = CrossedPlanes(kLines, kPitch);
   std::vector<CheckWindowRecord> windows;
   for (int32_t i = 3; i < kLines; i += 5)
     for (int32_t j = 2; j < kLines; j += 5)

@@ -57,19 +57,7 @@ class DimensionItems : public ItemEditor {
     }
     return items;
   }
-  static void Linear() {
-    layps::PostEditVars& v = EditVars();
-    v.DimP1X = 10 * kMm, v.DimP1Y = 10 * kMm, v.DimP2X = 40 * kMm, v.DimP2Y = 10 * kMm;
-    layps::DimensionGeometry& g = v.Dimension;
-    g = {};
-    g.lineStart = {10.0 * kMm, 20.0 * kMm};
-    g.lineEnd = {40.0 * kMm, 20.0 * kMm};
-    g.ext1End = {10.0 * kMm, 21.27 * kMm};
-    g.ext2End = {40.0 * kMm, 21.27 * kMm};
-    g.valueText = "30.00";
-    v.TextX = 20 * kMm;
-    v.TextY = 22 * kMm;
-  }
+  static void Linear() { layps::testing::SetLinearDimension(); }
 };
 
 TEST_F(DimensionItems, ALinearDimensionIsThreeLinesAndItsValueUnderOneNewLink) {

@@ -23,6 +23,22 @@ namespace layps::testing {
 
 inline constexpr int32_t kMm = 100000;
 
+// A dimension of 30 mm from (10, 10) mm to (40, 10) mm, its line at 20 mm
+// and its text at (20, 22) mm, as the dimension tool leaves it to be placed.
+inline void SetLinearDimension() {
+  layps::PostEditVars& v = layps::EditVars();
+  v.DimP1X = 10 * kMm, v.DimP1Y = 10 * kMm, v.DimP2X = 40 * kMm, v.DimP2Y = 10 * kMm;
+  layps::DimensionGeometry& g = v.Dimension;
+  g = {};
+  g.lineStart = {10.0 * kMm, 20.0 * kMm};
+  g.lineEnd = {40.0 * kMm, 20.0 * kMm};
+  g.ext1End = {10.0 * kMm, 21.27 * kMm};
+  g.ext2End = {40.0 * kMm, 21.27 * kMm};
+  g.valueText = "30.00";
+  v.TextX = 20 * kMm;
+  v.TextY = 22 * kMm;
+}
+
 class ItemEditor : public layps::testing::PostWindow {
  protected:
   layps::POSTMAIN& StartOnBoard() {

@@ -43,6 +43,7 @@
 #include "post/services/output_settings.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "tests/post/editor/item_editor_fixture.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/gerber/exported_gerber.h"
 
@@ -499,25 +500,16 @@ TEST_F(ExampleGerber, SolderSideDimensionTextsAreMirroredOnceOnTheFilm) {
   s.DimLineWM = 25400;
   s.DimMTsize = s.DimPTsize = s.DimSTsize = 1;
   s.DimArrow = 0;
-  constexpr int32_t kMm = 100000;
+  using layps::testing::kMm;
   constexpr int32_t kTextX = 20 * kMm;
   for (const bool solder : {false, true}) {
     if (solder) main.M_LaySold.Click.raise();
-    layps::PostEditVars& v = layps::EditVars();
-    v.DimP1X = 10 * kMm, v.DimP1Y = 10 * kMm, v.DimP2X = 40 * kMm, v.DimP2Y = 10 * kMm;
-    layps::DimensionGeometry& g = v.Dimension;
-    g = {};
-    g.lineStart = {10.0 * kMm, 20.0 * kMm};
-    g.lineEnd = {40.0 * kMm, 20.0 * kMm};
-    g.ext1End = {10.0 * kMm, 21.27 * kMm};
-    g.ext2End = {40.0 * kMm, 21.27 * kMm};
+    layps::testing::SetLinearDimension();
+    layps::DimensionGeometry& g = layps::EditVars().Dimension;
     g.textAngleMilli = 90000;
     g.prefixText = "L=";
-    g.valueText = "30.00";
     g.suffixText = "MM";
     g.withPrefix = g.withSuffix = -1;
-    v.TextX = kTextX;
-    v.TextY = 22 * kMm;
     layps::CreateDimension(1);
   }
   auto& sides = layps::MechanicalPlot();

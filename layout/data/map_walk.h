@@ -5,7 +5,7 @@
 
 #include "platform/kernel.h"
 
-namespace layps {
+namespace layed {
 
 // f(id) for each object of the map whose mask bits `mask` equal `value`
 // (0, 0: every object), in map order.
@@ -18,4 +18,4 @@ void ForEachInMap(int32_t map, int32_t value, int32_t mask, F&& f) {
   }
 }
 
-}  // namespace layps
+}  // namespace layed
