@@ -87,6 +87,23 @@ ShapeBox HoldingBox(const PourShape& taken) { return Grown(BoxOf(taken), taken.c
 
 ShapeBox OpeningBox(const PourShape& opening) { return Grown(BoxOf(opening), opening.gap); }
 
+bool BoxesMeet(const ShapeBox& a, const ShapeBox& b) {
+  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+HeldCopper::HeldCopper(const std::vector<PourShape>& taken) : all_{INFINITY, INFINITY, -INFINITY, -INFINITY} {
+  for (const PourShape& shape : taken) {
+    const ShapeBox& b = boxes_.emplace_back(HoldingBox(shape));
+    all_ = {std::min(all_.left, b.left), std::min(all_.bottom, b.bottom), std::max(all_.right, b.right),
+            std::max(all_.top, b.top)};
+  }
+}
+
+bool HeldCopper::MayHold(const ShapeBox& openings) const {
+  return BoxesMeet(openings, all_) &&
+         std::any_of(boxes_.begin(), boxes_.end(), [&](const ShapeBox& b) { return BoxesMeet(openings, b); });
+}
+
 namespace {
 
 bool Holds(const Stadium& opening, double x, double y) { return Distance(x, y, opening) <= opening.r; }

@@ -33,6 +33,22 @@ struct ShapeBox {
 ShapeBox HoldingBox(const PourShape& taken);
 // The box of the opening round a shape: its copper grown by its gap.
 ShapeBox OpeningBox(const PourShape& opening);
+// Whether two boxes meet (touching edges included).
+bool BoxesMeet(const ShapeBox& a, const ShapeBox& b);
+
+// The holding boxes of the copper taken against a pour: an opening whose box
+// meets none of them holds none of that copper.
+class HeldCopper {
+ public:
+  explicit HeldCopper(const std::vector<PourShape>& taken);
+  bool Empty() const { return boxes_.empty(); }
+  // Whether an opening of box `openings` may hold some of the copper.
+  bool MayHold(const ShapeBox& openings) const;
+
+ private:
+  std::vector<ShapeBox> boxes_;
+  ShapeBox all_;  // the frame of the boxes
+};
 
 // The shapes of `taken` that `openings` do not hold, in their order. One is
 // held when its copper grown by its clearance lies wholly inside the

@@ -98,24 +98,12 @@ void MarkPartsNearWindows(PackageReaches& reaches) {
 }
 
 void CollectOpeningsOfFarParts(bool& stop, PackageReaches& reaches, const std::vector<PourShape>& taken) {
-  std::vector<ShapeBox> holding;
-  ShapeBox all{INFINITY, INFINITY, -INFINITY, -INFINITY};
-  for (const PourShape& shape : taken) {
-    const ShapeBox& b = holding.emplace_back(HoldingBox(shape));
-    all = {std::min(all.left, b.left), std::min(all.bottom, b.bottom), std::max(all.right, b.right),
-           std::max(all.top, b.top)};
-  }
-  const auto meets = [](const ShapeBox& a, const ShapeBox& b) {
-    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
-  };
+  const HeldCopper held(taken);
   std::vector<int32_t> far;
-  if (!holding.empty()) {
+  if (!held.Empty()) {
     ForEachComponent(0, kInCheck, [&](int32_t id, const LayoutComponentRecord& c) {
       const double r = ReachOf(reaches, c.packageId).opening;
-      const ShapeBox openings{c.x - r, c.y - r, c.x + r, c.y + r};
-      if (meets(openings, all) &&
-          std::any_of(holding.begin(), holding.end(), [&](const ShapeBox& b) { return meets(openings, b); }))
-        far.push_back(id);
+      if (held.MayHold({c.x - r, c.y - r, c.x + r, c.y + r})) far.push_back(id);
     });
   }
   MarkOnly(far);

@@ -30,10 +30,6 @@ ShapeBox Grown(const ShapeBox& b, double by) {
   return {b.left - by, b.bottom - by, b.right + by, b.top + by};
 }
 
-bool Meets(const ShapeBox& a, const ShapeBox& b) {
-  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
-}
-
 void Add(ShapeBox& box, double x, double y) {
   box = {std::min(box.left, x), std::min(box.bottom, y), std::max(box.right, x), std::max(box.top, y)};
 }
@@ -159,12 +155,13 @@ void MarkTracesAndViasNearWindows(LayerCopperReaches& reaches, int32_t layer) {
   OM_MaskAll(DB_TraceMap(), 0, kInCheck);
   for (const TraceReach& t : reaches.traces) {
     const ShapeBox reach = Grown(t.centre, t.copper + margin + 2);
-    const bool near = (!Empty(t.centre) && std::any_of(windows.begin(), windows.end(),
-                                                       [&](const ShapeBox& w) { return Meets(reach, w); })) ||
-                      std::any_of(t.vias.begin(), t.vias.end(), [&](int32_t id) {
-                        ViaRecord via;
-                        return V_ReadVia(id, via) != 0 && viaNear(via);
-                      });
+    const bool near =
+        (!Empty(t.centre) && std::any_of(windows.begin(), windows.end(),
+                                         [&](const ShapeBox& w) { return BoxesMeet(reach, w); })) ||
+        std::any_of(t.vias.begin(), t.vias.end(), [&](int32_t id) {
+          ViaRecord via;
+          return V_ReadVia(id, via) != 0 && viaNear(via);
+        });
     if (near) {
       O_Mask(T_Trace(t.id), kInCheck, kInCheck);
       continue;
@@ -181,25 +178,15 @@ void MarkTracesAndViasNearWindows(LayerCopperReaches& reaches, int32_t layer) {
 void CollectOpeningsOfFarTraces(bool& stop, LayerCopperReaches& reaches,
                                 const std::vector<PourShape>& taken) {
   if (taken.empty()) return;
-  std::vector<ShapeBox> holding;
-  ShapeBox all{INFINITY, INFINITY, -INFINITY, -INFINITY};
-  for (const PourShape& shape : taken) {
-    const ShapeBox& b = holding.emplace_back(HoldingBox(shape));
-    all = {std::min(all.left, b.left), std::min(all.bottom, b.bottom), std::max(all.right, b.right),
-           std::max(all.top, b.top)};
-  }
-  const auto held = [&](const ShapeBox& openings) {
-    return Meets(openings, all) &&
-           std::any_of(holding.begin(), holding.end(), [&](const ShapeBox& b) { return Meets(openings, b); });
-  };
+  const HeldCopper held(taken);
   const auto viaOpens = [&](const ViaRecord& via) {
     const double r = ViaStackReach(reaches, via.padStack).opening;
-    return held({via.x - r, via.y - r, via.x + r, via.y + r});
+    return held.MayHold({via.x - r, via.y - r, via.x + r, via.y + r});
   };
   for (const TraceReach& t : reaches.traces) {
     if (stop || !Running()) return;
     if ((O_GetStatus(T_Trace(t.id)) & kInCheck) != 0) continue;
-    if ((!Empty(t.centre) && held(Grown(t.centre, t.opening + 2))) ||
+    if ((!Empty(t.centre) && held.MayHold(Grown(t.centre, t.opening + 2))) ||
         std::any_of(t.vias.begin(), t.vias.end(), [&](int32_t id) {
           ViaRecord via;
           return V_ReadVia(id, via) != 0 && viaOpens(via);
