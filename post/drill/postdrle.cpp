@@ -209,9 +209,7 @@ void POSTDRLE::F_Continue_Click() {
     layed::SandwichMapState& map = layed::SandwichMap();
     map.chosen = 0;
     map.selectionMode = 1;
-    map.describe = [](int32_t n, std::string& text, int32_t& first, int32_t& last) {
-      FormatSandwichCaption(n, text, first, last);
-    };
+    map.describe = FormatSandwichCaption;
     ShowDialogModal(rt::Default<layed::POSTDVIA>());
     if (map.chosen < 1 || map.chosen >= static_cast<int32_t>(spans.size())) {
       ShowOutputTarget();

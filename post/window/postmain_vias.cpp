@@ -31,9 +31,7 @@ void POSTMAIN::ShowViaSandwiches() {
   }
   layed::SandwichMapState& map = layed::SandwichMap();
   map.selectionMode = 0;
-  map.describe = [](int32_t n, std::string& text, int32_t& first, int32_t& last) {
-    FormatSandwichCaption(n, text, first, last);
-  };
+  map.describe = FormatSandwichCaption;
   ShowDialogModal(rt::Default<layed::POSTDVIA>());
 }
 
