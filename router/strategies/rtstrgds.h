@@ -4,6 +4,7 @@
 // stores the lines as the strategy's record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -149,8 +150,11 @@ class RTSTRGDS : public rt::Form {
 
   // Set while a frame is filled from its line: its controls write nothing.
   bool filling_ = false;
-  int32_t netLine_ = 0, typeLine_ = 0, directionLine_ = 0, widthLine_ = 0;
+  int32_t netLine_ = 0, typeLine_ = 0, directionLine_ = 0, widthLine_ = 0, clearanceLine_ = 0;
   int32_t widthMils_[2] = {0, 0}, via_[2] = {0, 0};
+  // A length typed and not yet taken: leaving its box takes it.
+  bool clearanceTyped_ = false;
+  std::array<bool, 2> widthTyped_ = {false, false};
 };
 
 }  // namespace layrt

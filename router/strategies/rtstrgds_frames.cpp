@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "frame/dialog_wiring.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
@@ -18,7 +19,6 @@ namespace layrt {
 
 namespace {
 
-constexpr int16_t kEnter = 13;
 constexpr const char* kSection = "     ";
 constexpr std::array<const char*, 2> kWidthPrefix = {"          POWER  ", "          SIGNAL "};
 
@@ -141,18 +141,13 @@ void RTSTRGDS::ConnectFrames() {
   Comb_ShortRout.Change.connect([this] { WriteShared(); });
   Text_Cost.Change.connect([this] { WriteCost(); });
 
+  // A clearance or width is taken when picked, on Enter, or as its box is
+  // left (Accept too) after typing.
   Comb_Clearance.Click.connect([this] { TakeClearance(); });
-  Comb_Clearance.KeyPress.connect([this](int16_t& key) {
-    if (key != kEnter) return;
-    key = 0;
-    TakeClearance();
-  });
+  frame::ConnectTypedField(Comb_Clearance, clearanceTyped_, [this] { TakeClearance(); });
   Comb_Width.On(ComboEvent(&rt::ComboBox::Click), [this](int16_t k) { TakeWidth(k); });
-  Comb_Width.On(ComboEvent(&rt::ComboBox::KeyPress), [this](int16_t k, int16_t& key) {
-    if (key != kEnter) return;
-    key = 0;
-    TakeWidth(k);
-  });
+  for (int32_t k = 0; k <= 1; ++k)
+    frame::ConnectTypedField(Comb_Width(k), widthTyped_[static_cast<size_t>(k)], [this, k] { TakeWidth(k); });
   Comb_Via.On(ComboEvent(&rt::ComboBox::Click), [this](int16_t k) { TakeVia(k); });
 }
 
@@ -341,6 +336,8 @@ void RTSTRGDS::WriteCost() {
 
 void RTSTRGDS::ShowClearance(const std::string& line) {
   Fram_Clearan.SetVisible(true);
+  clearanceLine_ = Selected();
+  clearanceTyped_ = false;
   Filling f(filling_);
   Comb_Clearance.SetText(Inches(LineNumber(FromColumn(line, 15)) / 1000, "0.000"));
 }
@@ -348,6 +345,7 @@ void RTSTRGDS::ShowClearance(const std::string& line) {
 // The line keeps the clearance's mils unrounded, the box shows them rounded.
 void RTSTRGDS::TakeClearance() {
   if (filling_) return;
+  clearanceTyped_ = false;
   const double mils = Typed(Comb_Clearance.Text()) * 1000;
   if (!IsStrategyLength(mils)) {
     rt::Beep();
@@ -357,12 +355,13 @@ void RTSTRGDS::TakeClearance() {
     Filling f(filling_);
     Comb_Clearance.SetText(Inches(rt::Round(mils) / 1000, "#0.000"));
   }
-  SetLine(Selected(), std::string(kSection) + "CLEARANCE " + SignedText(mils) + " mils");
+  SetLine(clearanceLine_, std::string(kSection) + "CLEARANCE " + SignedText(mils) + " mils");
 }
 
 void RTSTRGDS::ShowWidthAndVia(int32_t at) {
   F_WIDTHVIACommandActive.SetVisible(true);
   widthLine_ = at;
+  widthTyped_ = {false, false};
   Filling f(filling_);
   for (int32_t k = 0; k <= 1; ++k) {
     const std::string line = Line(at + 1 + k);
@@ -376,6 +375,7 @@ void RTSTRGDS::ShowWidthAndVia(int32_t at) {
 
 void RTSTRGDS::TakeWidth(int32_t k) {
   if (filling_) return;
+  widthTyped_[static_cast<size_t>(k)] = false;
   const double mils = Typed(Comb_Width(k).Text()) * 1000;
   if (!IsStrategyLength(mils)) {
     rt::Beep();

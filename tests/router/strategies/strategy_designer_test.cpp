@@ -303,6 +303,39 @@ TEST_F(StrategyDesigner, RecordsItCannotShowOpenAsEnd) {
   }
 }
 
+// A clearance or width typed into its box is taken as the box is left, by
+// another line or by Accept, as a pick or Enter takes it: the strategy keeps
+// what the box shows, and its routing the clearance typed.
+TEST_F(StrategyDesigner, ATypedClearanceOrWidthIsTakenAsItsBoxIsLeft) {
+  LoadBoard();
+  const int32_t layers = 1 << 2 | 1 << 29;
+  Store("T", layrt::StrategyBytes({2, 8, layers, 1 << 29, layers, layers, 8, 16, 8, 1, 1, 0}));
+  InDesigner("T", [](RTSTRGDS& d) {
+    const int32_t clearance = IndexOf(d, "     CLEARANCE 8 mils");
+    U().Choose(d.List_Batch, clearance);
+    U().SetText(d.Comb_Clearance, "0.012");
+    U().Choose(d.List_Batch, IndexOf(d, "          SIGNAL 8  mils #1"));
+    EXPECT_EQ(d.List_Batch.List(clearance), "     CLEARANCE  12 mils");
+    U().SetText(d.Comb_Width(1), "0.01");
+    Insert(d, IndexOf(d, "END"), "ROUTE", true);
+    U().Click(d.ComBut_Accept);
+  });
+  EXPECT_EQ(Stored("T"),
+            layrt::StrategyBytes({2, 8,  layers, 1 << 29, layers, layers, 12, 16, 10, 1, 1,  //
+                                  1, 80, 1,      1,       15,     0,      0,  0,  0,  1, 1, 3, 0}));
+  U().OnShown("RTSTRGSL", [](rt::Form& f) {
+    auto& m = static_cast<layrt::RTSTRGSL&>(f);
+    U().Choose(m.List_Batch, "T");
+    U().Click(m.ComBut_Run);
+  });
+  U().ClickMenu(W().M_Strategy);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
+  ASSERT_GT(Pairs()[1], 0);
+  Save();
+  const saved_design::Report check = saved_design::CheckSavedDesign(12 * 2540);
+  EXPECT_TRUE(check.violations.empty()) << check.Describe();
+}
+
 // A deviation beyond the bar's range clamps the bar and keeps the line until
 // the bar moves.
 TEST_F(StrategyDesigner, DeviationBeyondTheBar) {
