@@ -132,10 +132,15 @@ double RunAutoroutePass() {
   return c;
 }
 
+// Rerouting connections to drop their vias changes the routes: the window's
+// close then asks what becomes of them, also for routes the board was
+// loaded with (not fixed) and a strategy's VIA REDUCE alone.
 double RunViaReducePass() {
-  return RunRoutingSteps(engine::LRT_ViaReduceFirst, engine::LRT_ViaReduceNext,
-                         Msg("Removing Vias. Predicted completion: ", "16197"),
-                         Msg("Removing Vias. Completed: ", "16196"), false);
+  const double c = RunRoutingSteps(engine::LRT_ViaReduceFirst, engine::LRT_ViaReduceNext,
+                                   Msg("Removing Vias. Predicted completion: ", "16197"),
+                                   Msg("Removing Vias. Completed: ", "16196"), false);
+  if (c >= 0) Run().ResultsChanged = true;
+  return c;
 }
 
 void RunCleanupPass() {

@@ -6,6 +6,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/win32/win32.h"
+#include "router/strategies/dialogs/rtexit.h"
 #include "router/strategies/dialogs/rtnets.h"
 #include "router/strategies/dialogs/rtsetlay.h"
 #include "router/strategies/rtstrgsl.h"
@@ -145,6 +146,45 @@ TEST_F(StrategyManager, ARunGivesBackTheLayersKeptFromEachNet) {
   }
   EXPECT_GT(segments, 0);
   EXPECT_EQ(onLayer29, 0);
+}
+
+// Routes the board was loaded with, not fixed, lose vias to a strategy of
+// VIA REDUCE alone: closing the window then asks what becomes of them, and
+// "Update Database and Exit" saves the design with the fewer vias.
+TEST_F(StrategyManager, ClosingAfterAStrategysViaReductionAsksForTheRoutes) {
+  auto vias = [] {
+    int32_t n = 0, cursor = OM_GetFirst(DB_ViaMap());
+    for (int32_t v; (v = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) != 0;) n += v > 0 ? 1 : 0;
+    return n;
+  };
+  Press(2, 1);
+  Save();
+  const int32_t routed = vias();
+  ASSERT_GT(routed, 0);
+  U().OnShown("RTExit", [](rt::Form& f) { U().Click(static_cast<layrt::RTExit&>(f).Command1); });
+  U().ClickMenu(W().M_Exit);
+  ASSERT_FALSE(W().Loaded());
+  ASSERT_TRUE(Start("VELMORA"));
+  U().ClickMenu(W().M_BloadOptionsFixPrerouted);
+  LoadBoard();
+  Boxes();
+  Store("VR", layrt::StrategyBytes({2, layrt::kStrategyViaReduce, 80, 1, 1, 2, 1, 1, layrt::kStrategyEnd}));
+  U().OnShown("RTSTRGSL", [](rt::Form& f) {
+    auto& m = static_cast<layrt::RTSTRGSL&>(f);
+    U().Choose(m.List_Batch, "VR");
+    U().Click(m.ComBut_Run);
+  });
+  U().ClickMenu(W().M_Strategy);
+  ASSERT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
+  bool asked = false;
+  U().OnShown("RTExit", [&asked](rt::Form& f) {
+    asked = true;
+    U().Click(static_cast<layrt::RTExit&>(f).Command3);
+  });
+  U().ClickMenu(W().M_Exit);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(W().Loaded());
+  EXPECT_LT(vias(), routed);
 }
 
 }  // namespace
