@@ -14,6 +14,7 @@
 #include "layout/data/components.h"
 #include "layout/data/moved_arcs.h"
 #include "layout/data/pin_layers.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
@@ -145,6 +146,9 @@ void SwapPins(int32_t& error, int32_t x, int32_t y) {
   if ((a.node != 0 && !NodeTracesReachPin(a.net, a.node, b.component, b.entry)) ||
       (b.node != 0 && !NodeTracesReachPin(b.net, b.node, a.component, a.entry)))
     return;
+  // Drops along the moved segments at their far ends (a via's toward the
+  // pin) would stay on the old line, reaching onto the other net's pad.
+  const std::vector<TearDropEnd> tearDropEnds = ReadComponentTearDropEnds({a.component, b.component});
   OpenView();
   EraseComponent(a.component);
   if (b.component != a.component) EraseComponent(b.component);
@@ -166,6 +170,7 @@ void SwapPins(int32_t& error, int32_t x, int32_t y) {
   // net's: they go, to be made anew where the traces end now.
   for (const Pin* p : {&a, &b})
     if (p->node != 0) DeleteLinkedItems(SpecialSymbolId(kCopperOffset), p->net, p->node);
+  DeleteLostTearDrops(tearDropEnds);
   RedrawComponent(a.component);
   if (b.component != a.component) RedrawComponent(b.component);
   CloseView();

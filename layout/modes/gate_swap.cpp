@@ -18,6 +18,7 @@
 #include "layout/data/nets.h"
 #include "layout/data/packaging.h"
 #include "layout/data/pin_layers.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/text_blocks.h"
 #include "layout/data/trace_drawing.h"
 #include "layout/editing/command_state.h"
@@ -233,6 +234,9 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
     return;
   }
   const std::vector<ArcEnds> arcs = ReadComponentArcs(first.component, second);
+  // Drops along the moved segments at their far ends (a via's toward a pin)
+  // would stay on the old line, reaching onto the other gate's pad.
+  const std::vector<TearDropEnd> tearDropEnds = ReadComponentTearDropEnds({first.component, second});
   // The slot of S2 takes S1, and S2 moves to the first gate.
   if (!MoveGate(second, slot2, s1, s2, first.component, first.gate)) {
     frame::ReportError(kSwapError, packInfoFailed);
@@ -262,6 +266,7 @@ void SecondStep(int32_t& error, int32_t x, int32_t y) {
   // The tear drops of the moved nodes stay on their old pads, now the other
   // gate's: they go, to be made anew where the traces end now.
   for (const GatePinNode& n : nodes) DeleteLinkedItems(SpecialSymbolId(kCopperOffset), n.net, n.node);
+  DeleteLostTearDrops(tearDropEnds);
   RedrawComponent(second);
   if (first.component != second) RedrawComponent(first.component);
   CloseView();

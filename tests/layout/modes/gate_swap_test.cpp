@@ -14,10 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "frame/startup_defaults.h"
+#include "layout/automation/tear_drop_options.h"
 #include "layout/data/back_annotation.h"
 #include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "layout/editing/command_state.h"
+#include "layout/modes/tear_drops.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 #include "tests/layout/modes/components_fixture.h"
@@ -206,6 +209,62 @@ TEST_F(GateSwap, TheTearDropsOfTheSwappedPinsGo) {
     int32_t net = 0;
     N_SetNodeView(1);
     EXPECT_EQ(tags, std::vector<int32_t>{N_FindCompEntry(kU1, 1, net)});
+    TearDown();
+    SetUp();
+  }
+}
+
+// CLK's trace leaves U2.1 for a via beside it and goes on to a bend, with
+// tear drops on the pin and on both sides of the via. A swap takes the
+// trace end to U2.4: the via's drop toward U2.1 would be left reaching onto
+// U2.1's pad, now CLKN's, a short on the film. It goes with the pin's drop;
+// the via's drop toward the bend stays.
+TEST_F(GateSwap, TheViaDropTowardASwappedPinGoes) {
+  for (const auto& [what, option] : {std::pair{"gate swap", 2}, {"pin swap", 1}}) {
+    SCOPED_TRACE(what);
+    StartWithGates();
+    N_SetNodeView(1);
+    int32_t net = 0;
+    const int32_t node = N_FindCompEntry(kU2, 1, net);
+    ASSERT_NE(node, 0);
+    const auto [x, y] = Pad(kU2, 1);
+    const int32_t viaX = x - 127000, viaY = y;
+    const int32_t via = V_CreateVia(0, 1 | 2, viaX, viaY, 1, KRN_VIA_THROUGH_MASK);
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, kWidth), 0);
+    ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA | 1, via, 2, kWidth), 0);
+    ASSERT_NE(
+        T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, viaX, viaY - 1016000), 2, kWidth),
+        0);
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    layed::TearDropOptions().onVias = 1;
+    layed::TearDropOptions().ratio = 2.5;
+    layed::PlaceTearDrops(2, 0, 0);
+    const auto drops = [node, via, viaY] {
+      std::vector<std::string> found;
+      const int32_t items = S_SymbolItemArray(layed::SpecialSymbolId(layed::kCopperOffset));
+      for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
+        ItemRecord r;
+        if (I_ReadItem(OA_Object(items, k), r) == 0 || (r.status & 4) == 0) continue;
+        found.push_back(r.width == node                 ? "pin"
+                        : r.width == -via && r.y < viaY ? "via to the bend"
+                        : r.width == -via               ? "via to the pin"
+                                                        : "other");
+      }
+      std::sort(found.begin(), found.end());
+      return found;
+    };
+    ASSERT_EQ(drops(), (std::vector<std::string>{"pin", "via to the bend", "via to the pin"}));
+    ASSERT_EQ(saved_design::CopperItemViolations(saved_design::CheckSavedDesign(1000)),
+              std::vector<std::string>{});
+    Function(1);
+    Option(static_cast<int16_t>(option));
+    ClickPad(kU2, 1);
+    ClickPad(kU2, 4);
+    ASSERT_EQ(NetAt(4), kClk);
+    EXPECT_EQ(drops(), std::vector<std::string>{"via to the bend"});
+    EXPECT_EQ(saved_design::CopperItemViolations(saved_design::CheckSavedDesign(1000)),
+              std::vector<std::string>{});
     TearDown();
     SetUp();
   }
