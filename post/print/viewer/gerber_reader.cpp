@@ -517,8 +517,9 @@ void GerberReader::FlushShortG(bool atBlockEnd) {
 bool GerberReader::EndOfBlock() {
   letter_ = -1;
   const auto has = [this](Letter l) { return !letters_[l].empty(); };
-  // Only D, coordinates and arc offsets carry something (M02 aside).
-  if (has(kM) && rt::Val(letters_[kM]) == 2) {
+  // Only D, coordinates and arc offsets carry something (the end aside).
+  // The program stop M00 of older files ends them as M02 does.
+  if (has(kM) && (rt::Val(letters_[kM]) == 2 || rt::Val(letters_[kM]) == 0)) {
     letters_ = {};
     state_ = kProgramEnd;
     return true;

@@ -2,7 +2,7 @@
 // superimposed on it, into the artwork display file the Gerber view and its
 // printout draw. It understands MO, FS (absolute or incremental), SF, OF,
 // SR, AD (circles and rectangles), IP and LP, G01 to G04, G36, G37, G70,
-// G71, G74, G75, G90, G91, D01 to D03, aperture selection and M02;
+// G71, G74, G75, G90, G91, D01 to D03, aperture selection, M00 and M02;
 // everything else is skipped. A file that mirrors, rotates or scales its
 // image (MI, IR, SF, AS other than the plain values) or ends before M02 is
 // refused with a message naming why.

@@ -309,6 +309,17 @@ TEST_F(GerberViewAgainstGerbv, ApertureChosenInTheBlockOfItsOperation) {
   ExpectTheViewIsGerbvsPicture(gerber, "", 0.02);
 }
 
+// A file that ends with the program stop M00, as older files do, is read
+// to there and shown as gerbv shows it; it was refused as cut off. The
+// optional stop M01 stops nothing.
+TEST_F(GerberViewAgainstGerbv, AFileEndingWithTheProgramStop) {
+  const std::string gerber = rt::testing::Fixture::TempRoot() + "/STOP.GBR";
+  std::ofstream(gerber, std::ios::binary) << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.050*%%ADD11C,0.200*%\n"
+                                             "D10*X0Y0D02*X20000Y0D01*M01*X20000Y10000D01*D11*X0Y10000D03*\n"
+                                             "M00*\n";
+  ExpectTheViewIsGerbvsPicture(gerber, "", 0.02);
+}
+
 // A single-quadrant arc turns a quarter at most: one that ends where it
 // starts (a short arc whose ends the format puts on one point) is a point,
 // shown as gerbv shows a draw to where it starts. It was drawn as a whole
