@@ -349,6 +349,7 @@ bool MacroOutlines(const std::vector<std::string>& body, const std::vector<doubl
   std::map<int, double> variables;
   for (size_t k = 0; k < modifiers.size(); ++k) variables[static_cast<int>(k + 1)] = modifiers[k];
   outlines.clear();
+  size_t points = 0;  // in the outlines so far
   for (const std::string& text : body) {
     if (text.empty() || text[0] == '0') continue;  // a comment
     if (text[0] == '$') {
@@ -382,18 +383,23 @@ bool MacroOutlines(const std::vector<std::string>& body, const std::vector<doubl
       return false;
     }
     if (exposed) {
-      for (Outline& o : shapes) outlines.push_back(std::move(o));
-      continue;
-    }
-    for (const Outline& cut : shapes) {
-      if (!Convex(cut)) {
-        why = "cannot cut out " + text;
-        return false;
+      for (Outline& o : shapes) {
+        points += o.size();
+        outlines.push_back(std::move(o));
       }
-      Subtract(outlines, cut);
+    } else {
+      for (const Outline& cut : shapes) {
+        if (!Convex(cut)) {
+          why = "cannot cut out " + text;
+          return false;
+        }
+        Subtract(outlines, cut);
+      }
+      points = 0;
+      for (const Outline& o : outlines) points += o.size();
     }
-    size_t points = 0;
-    for (const Outline& o : outlines) points += o.size();
+    // Every flash writes them all; short lines of many corners each must
+    // not make an aperture without end.
     if (points > kMostPoints) {
       why = "too many corners";
       return false;

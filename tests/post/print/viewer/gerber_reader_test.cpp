@@ -299,6 +299,21 @@ TEST_F(GerberReaderTest, ShapesTheDisplayCannotShowAreLeftOutAndNamed) {
   EXPECT_EQ(Section(10), (std::vector<R>{{10, 10, 254000, 1}, {10, 12, 25400, 1}}));
 }
 
+// A macro whose parts have more corners together than any pad (eleven
+// polygons of 10,000) is left out and named: only parts that clear were
+// counted, so every flash wrote all its corners.
+TEST_F(GerberReaderTest, AMacroOfTooManyCornersIsLeftOutAndNamed) {
+  GerberViewer().zeroOmission = 1;
+  std::string macro = "%AMMANY*";
+  for (int k = 0; k < 11; ++k) macro += "5,1,10000,0,0,0.1,0*";
+  rt::TheUser().AnswerBox(1, "Apertures not shown: D10 (MANY)\r\n");
+  ASSERT_EQ(Run(macro + "%%ADD10MANY*%%ADD11C,0.01*%D10*X0Y0D03*X1000Y0D03*D11*X0Y0D03*M02*"),
+            GerberRunOutcome::Completed);
+  const std::vector<R> body = Body();
+  ASSERT_EQ(body.size(), 1u);
+  EXPECT_EQ(body[0], (R{5, 11, 0, 0}));
+}
+
 TEST_F(GerberReaderTest, SuperimposedPairAndParametersThatStay) {
   GerberViewer().zeroOmission = 0;
   ASSERT_EQ(
