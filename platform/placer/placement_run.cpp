@@ -81,6 +81,9 @@ int32_t PlacementRun::Open(const PlacementParameterRecord& parameters) {
   std::stable_sort(toPlace_.begin(), toPlace_.end(),
                    [](const Piece& a, const Piece& b) { return Area(a.extent) > Area(b.extent); });
   zones_ = ReadZones(parameters.zoneSymbolId);
+  std::set<int32_t> moving;
+  for (const Piece& p : toPlace_) moving.insert(p.id);
+  copper_.Read([&moving](int32_t component) { return moving.count(component) != 0; });
   return PLC_OK;
 }
 
@@ -96,6 +99,7 @@ bool PlacementRun::Fits(const Piece& piece, const Box& box) const {
     if (TooClose(box, t, parameters_.clearanceX, parameters_.clearanceY)) return false;
   for (const Zone& z : zones_)
     if (z.solderSide == piece.solderSide && TooClose(box, z.box, 1, 1)) return false;
+  if (copper_.Meets(box)) return false;
   return outline_.Contains(box, parameters_.boardEdgeClearance);
 }
 

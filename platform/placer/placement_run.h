@@ -1,5 +1,6 @@
 // One placement run of the engine: the design's components and obstacles
-// as read at the open, and the search for a free position.
+// (placed components, keep-off zones, the copper that stays) as read at the
+// open, and the search for a free position.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "platform/kernel_records.h"
 #include "platform/placer.h"
 #include "platform/placer/board_area.h"
+#include "platform/placer/fixed_copper.h"
 #include "platform/placer/pattern_data.h"
 
 namespace plc {
@@ -63,6 +65,7 @@ class PlacementRun {
   std::vector<Piece> locked_;
   std::vector<Piece> toPlace_;
   std::vector<Zone> zones_;
+  FixedCopper copper_;
   PatternData patterns_;
   std::vector<Box> taken_;  // boxes of the locked and the placed components
   size_t next_ = 0;

@@ -1,7 +1,8 @@
 // The Components mode in the editor's window on the bundled example: new
 // components from the library dialog's answer, arrays of copies, the move
-// band's side change, the tear drops of a moved component's segments and
-// the name text sized by pointing.
+// band's side change, the tear drops of a moved component's segments, the
+// automatic placement kept off copper that stays, and the name text sized
+// by pointing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "frame/message_box.h"
 #include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
+#include "layout/data/items.h"
 #include "layout/dialogs/layicmpd.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/component_command.h"
@@ -365,6 +367,60 @@ TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
     EXPECT_EQ(drops(), std::vector<std::string>{"via to the bend"});
     EXPECT_EQ(saved_design::CopperItemViolations(saved_design::CheckSavedDesign(1000)),
               std::vector<std::string>{});
+    TearDown();
+    SetUp();
+  }
+}
+
+// With every component but R1 locked, automatic placement puts R1 at the
+// board's lower left corner, its pads at (254,000, 254,000) and (1,270,000,
+// 254,000). DRV2's copper that stays where it is lies there: a trace
+// segment across pin 1, a via touching it (its segment going off clear of
+// the pad), a copper item under pin 2. Put over it, R1's pads would short
+// to DRV2 with no word of it; the run places R1 clear of that copper.
+TEST_F(ComponentsMode, AutomaticPlacementKeepsPadsOffCopperThatStays) {
+  for (const char* what : {"trace", "via", "copper item"}) {
+    SCOPED_TRACE(what);
+    Start();
+    const int32_t net = PinNet(Component("R3"), 1);
+    ASSERT_EQ(NetName(net), "DRV2");
+    if (what != std::string("copper item")) {
+      const int32_t trace = T_CreateTrace(0, 1, net);
+      if (what == std::string("via")) {
+        const int32_t via = V_CreateVia(0, 1 | 2, 254000, 374000, 1, KRN_VIA_THROUGH_MASK);
+        ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_VIA | 1, via, 2, 25400), 0);
+      } else {
+        ASSERT_NE(
+            T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 254000, 254000), 2, 25400),
+            0);
+      }
+      ASSERT_NE(
+          T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 254000, 1000000), 2, 25400), 0);
+    } else {
+      ItemRecord r;
+      r.kind = KRN_ITEM_RECTANGLE;
+      r.status = 1;
+      r.link = net;
+      r.x = 1220000;
+      r.y = 204000;
+      r.layerByte = 96 + 2;
+      r.style = KRN_ITEM_FILLED;
+      r.shape1 = r.shape2 = 100000;
+      ASSERT_NE(OA_Add(S_SymbolItemArray(layed::Board().copperSymbol), layed::MakeItem(r, "")), 0);
+    }
+    ASSERT_TRUE(saved_design::CheckSavedDesign(1000).violations.empty());
+    const int32_t map = DB_LayCompMap();
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
+      if (id != Component("R1")) O_Mask(L_Component(id), 32, 32);
+    rt::TheUser().AnswerBox(frame::kAnswerYes);
+    rt::TheUser().ClickMenu(Main().M_AutoPlEcecute);
+    EXPECT_EQ(Main().F_MsgLine.Caption(), " Placement Completed");
+    int32_t pads[4] = {};
+    ASSERT_NE(L_FrameCompEntries(Component("R1"), pads), 0);
+    EXPECT_NE(std::pair(pads[0], pads[1]), std::pair(2392000, 2900000)) << "R1 was placed";
+    const saved_design::Report report = saved_design::CheckSavedDesign(1000);
+    EXPECT_TRUE(report.violations.empty()) << report.Describe();
     TearDown();
     SetUp();
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,61 @@ TEST_F(PlacementEngine, KeepsOutOfTheKeepOffZonesOfTheComponentsSide) {
   for (int i = 0; i < 4; ++i) ids.push_back(AddComponent("Z" + std::to_string(i), 9000000, 0));
   EXPECT_EQ(Run(), PLC_FINISHED);
   for (int32_t id : ids) EXPECT_GE(BodyOf(id).x1, 1500000) << id;
+}
+
+// Copper that stays where it is keeps a component off (its pads would short
+// to it); copper that does not stay or clears itself does not: the
+// component's own trace, whose end follows its pin, and a pour area, which
+// clears itself round another net's pads. The lower left corner is free in
+// those cases, taken in the others.
+TEST_F(PlacementEngine, KeepsClearOfTheCopperThatStays) {
+  const std::pair<int32_t, int32_t> corner{254000, 190500};
+  for (const char* what : {"nothing", "own trace", "pour area", "other trace", "via", "copper item"}) {
+    SCOPED_TRACE(what);
+    RectangleOutline(0, 0, 3000000, 2000000);
+    const int32_t id = AddComponent("C1", 2500000, 1500000);
+    const std::string w = what;
+    const int32_t copper = -DB_CurHier() - 400;
+    ASSERT_EQ(S_CreateSymbol(copper, "@COPPAR"), copper);
+    const auto item = [copper](int32_t kind, int32_t status, int32_t x, int32_t y, int32_t s1, int32_t s2) {
+      ItemRecord r = MakeItemRecord(kind, x, y, 96 + 2, 0, s1, s2);
+      r.status = status;
+      ASSERT_NE(OA_Add(S_SymbolItemArray(copper), I_MakeItem(r)), 0);
+    };
+    ASSERT_EQ(N_CreateNet(1, 0, "N1"), 1);
+    const int32_t trace = T_CreateTrace(0, 1, 1);
+    if (w == "own trace") {
+      const int32_t node = N_CreateNode(1, 0, 0, 0, id, 1);
+      ASSERT_NE(node, 0);
+      ASSERT_NE(T_InsertRecord(trace, -1, KRN_REC_NODE | 1, node, 2, 25400), 0);
+    }
+    if (w == "own trace" || w == "other trace") {
+      ASSERT_NE(
+          T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 200000, 150000), 2, 25400), 0);
+      if (w == "other trace")
+        ASSERT_NE(
+            T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 800000, 250000), 2, 25400),
+            0);
+    } else if (w == "via") {
+      const int32_t stack = S_MakePadStack();
+      AddPadDisc(stack, 96 + 2, 30000);
+      ASSERT_NE(OM_Add(DB_PadStackMap(), stack, 1), 0);
+      ASSERT_NE(V_CreateVia(0, 1 | 2, 400000, 200000, 1, KRN_VIA_THROUGH_MASK), 0);
+    } else if (w == "pour area") {
+      for (const auto& [x, y, dx, dy] : {std::tuple{100000, 250000, 900000, 0},
+                                         {1000000, 250000, 0, 750000},
+                                         {1000000, 1000000, -900000, 0},
+                                         {100000, 1000000, 0, -750000}})
+        item(KRN_ITEM_LINE, 0x49, x, y, dx, dy);
+    } else if (w == "copper item") {
+      item(KRN_ITEM_CIRCLE, 1, 600000, 250000, 50000, 0);
+    }
+    EXPECT_EQ(Run(), PLC_FINISHED);
+    const bool free = w == "nothing" || w == "own trace" || w == "pour area";
+    EXPECT_EQ(Origin(id) == corner, free) << Origin(id).first << ", " << Origin(id).second;
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(PlacementEngine, PlacesInsideARoundBoard) {
