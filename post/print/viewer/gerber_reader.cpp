@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <numbers>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,14 @@ class GerberReader {
   int32_t state_ = kSelected;
   int32_t lastAction_ = 0;  // the last D action 1..9, repeated by a block without D-code
   int32_t dcode_ = 0;
+  // The D-codes of the display file, where the file's own cannot be: a
+  // superimposed file's definitions of D-codes the file before it used.
+  std::map<int32_t, int32_t> listed_;
+  std::set<int32_t> usedBefore_;  // by the files read before this one
+  int32_t Listed(int32_t dcode) const {
+    const auto it = listed_.find(dcode);
+    return it == listed_.end() ? dcode : it->second;
+  }
   double x_ = 0, y_ = 0, i_ = 0, j_ = 0;
   double penX_ = 0, penY_ = 0;  // where the next stroke starts
   bool strokePending_ = true;
@@ -242,6 +251,11 @@ GerberRunOutcome GerberReader::Run() {
     state_ = kSelected;
     lastAction_ = 0;
     dcode_ = 0;
+    listed_.clear();
+    usedBefore_.clear();
+    for (int32_t kind = 0; kind <= 2; ++kind)
+      for (size_t e = 1; e < ArtApertures(kind).size(); ++e)
+        if (ArtApertures(kind)[e].uses > 0) usedBefore_.insert(ArtApertures(kind)[e].dcode);
     drawLooked_ = flashLooked_ = false;
     x_ = y_ = i_ = j_ = 0;
     penX_ = penY_ = 0;
@@ -676,6 +690,29 @@ void GerberReader::ApertureDefinition(const std::string& value) {
   if (type.empty()) return;
   const auto dcode = static_cast<int32_t>(std::min(d, 2147483647.0));
   shapes_.erase(dcode);
+  // A superimposed file's apertures are its own: a D-code that a file before
+  // it drew with, or that stands for another one here, is listed under a
+  // new number beyond all.
+  listed_.erase(dcode);
+  bool taken = usedBefore_.count(dcode) != 0;
+  int32_t top = dcode;
+  for (const auto& [from, to] : listed_) {
+    taken = taken || to == dcode;
+    top = std::max(top, to);
+  }
+  for (int32_t kind = 0; kind <= 2; ++kind)
+    for (const ArtApertureEntry& e : ArtApertures(kind)) top = std::max(top, e.dcode);
+  if (taken && top < 2147483647) listed_[dcode] = top + 1;
+  // An entry of its D-code that nothing has drawn with yet is the one this
+  // definition replaces (it was found first, with its old size).
+  const int32_t code = Listed(dcode);
+  for (int32_t kind = 0; kind <= 2; ++kind) {
+    ArtApertureList& list = ArtApertures(kind);
+    list.erase(std::remove_if(list.begin() + 1, list.end(),
+                              [code](const ArtApertureEntry& e) { return e.dcode == code && e.uses == 0; }),
+               list.end());
+  }
+  drawLooked_ = flashLooked_ = false;  // the entries found for the current D-code move
   const double factor = UnitFactor(settings_.unit);
   std::vector<double> given;  // in the file's unit
   if (comma != std::string::npos && comma + 1 < value.size()) {
@@ -693,24 +730,22 @@ void GerberReader::ApertureDefinition(const std::string& value) {
   for (const double v : given) modifiers.push_back(Whole(v / factor * kUnitsPerMm));
   if (!aperturesReplaced_) {
     // The file's apertures replace the table's, but for those it has drawn
-    // with already (they keep their sizes and uses); the entries found for
-    // the current D-code move.
+    // with already (they keep their sizes and uses).
     for (int32_t kind = 0; kind <= 2; ++kind) {
       ArtApertureList& list = ArtApertures(kind);
       list.erase(
           std::remove_if(list.begin() + 1, list.end(), [](const ArtApertureEntry& e) { return e.uses == 0; }),
           list.end());
     }
-    drawLooked_ = flashLooked_ = false;
     aperturesReplaced_ = true;
   }
   // Size 0 in a list is an aperture the file never defined: one defined
   // with no size (a hairline for outlines) is listed with the least.
   const int32_t size = std::max(modifiers[0], 1);
   if (type == "C" || ((type == "O" || type == "P") && shapes_[dcode].drawn)) {
-    ArtApertures(0).push_back({dcode, size, 0});
+    ArtApertures(0).push_back({code, size, 0});
     if (type != "C") return;
-    ArtApertures(1).push_back({dcode, size, 0});
+    ArtApertures(1).push_back({code, size, 0});
     if (modifiers.size() > 1 && modifiers[1] > 0)
       shapes_[dcode] = Shape{true,
                              true,
@@ -720,8 +755,8 @@ void GerberReader::ApertureDefinition(const std::string& value) {
                              static_cast<double>(modifiers[1]),
                              {}};
   } else if (type == "R") {
-    ArtApertures(0).push_back({dcode, size, 0});
-    ArtApertures(2).push_back({dcode, size, 0});
+    ArtApertures(0).push_back({code, size, 0});
+    ArtApertures(2).push_back({code, size, 0});
     const int32_t height = modifiers.size() > 1 ? modifiers[1] : modifiers[0];
     const double hole = modifiers.size() > 2 ? std::max(modifiers[2], 0) : 0;
     shapes_[dcode] = Shape{true,
@@ -781,7 +816,7 @@ bool GerberReader::Draw() {
   }
   if (!drawLooked_) {
     int32_t kind = 0;
-    FindOrAddArtAperture(dcode_, false, kind, drawIndex_);
+    FindOrAddArtAperture(Listed(dcode_), false, kind, drawIndex_);
     drawLooked_ = true;
   }
   if (circular) {
@@ -809,7 +844,7 @@ bool GerberReader::Draw() {
     if (inRegion_) {
       if (!RegionArc(penX_ + i, penY_ + j)) return false;
     } else if (!Write(8, Whole(radius), penX_ + i, penY_ + j) || !Write(6, mode_, penX_, penY_) ||
-               !Write(7, dcode_, x_, y_)) {
+               !Write(7, Listed(dcode_), x_, y_)) {
       return false;
     }
   } else {
@@ -817,7 +852,7 @@ bool GerberReader::Draw() {
       if (!Write(6, inRegion_ ? 36 : 1, penX_, penY_)) return false;
       if (inRegion_) contourOpen_ = true;
     }
-    if (!Write(7, dcode_, x_, y_)) return false;
+    if (!Write(7, Listed(dcode_), x_, y_)) return false;
   }
   if (!inRegion_) ArtApertures(0)[static_cast<size_t>(drawIndex_)].uses += repeatX_ * repeatY_;
   strokePending_ = false;
@@ -831,7 +866,7 @@ bool GerberReader::Draw() {
 bool GerberReader::DrawWithRectangle(double a, double b) {
   if (!drawLooked_) {
     int32_t kind = 0;
-    FindOrAddArtAperture(dcode_, false, kind, drawIndex_);
+    FindOrAddArtAperture(Listed(dcode_), false, kind, drawIndex_);
     drawLooked_ = true;
   }
   std::vector<std::array<double, 2>> corners;
@@ -869,7 +904,7 @@ bool GerberReader::DrawWithRectangle(double a, double b) {
 bool GerberReader::FillOutline(const std::vector<std::array<double, 2>>& points) {
   if (!Write(6, 36, points[0][0], points[0][1])) return false;
   for (size_t k = 1; k <= points.size(); ++k)
-    if (!Write(7, dcode_, points[k % points.size()][0], points[k % points.size()][1])) return false;
+    if (!Write(7, Listed(dcode_), points[k % points.size()][0], points[k % points.size()][1])) return false;
   strokePending_ = true;  // the next draw starts a stroke of its own
   return Write(8, -1);
 }
@@ -950,9 +985,9 @@ bool GerberReader::RegionArc(double cx, double cy) {
   const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / kRegionArcStep)), 1, 72);
   for (int s = 1; s < steps; ++s) {
     const double a = from + sweep * s / steps;
-    if (!Write(7, dcode_, cx + radius * std::cos(a), cy + radius * std::sin(a))) return false;
+    if (!Write(7, Listed(dcode_), cx + radius * std::cos(a), cy + radius * std::sin(a))) return false;
   }
-  return Write(7, dcode_, x_, y_);
+  return Write(7, Listed(dcode_), x_, y_);
 }
 
 void GerberReader::Flash() {
@@ -962,7 +997,7 @@ void GerberReader::Flash() {
     return;
   }
   if (!flashLooked_) {
-    FindOrAddArtAperture(dcode_, true, flashKind_, flashIndex_);
+    FindOrAddArtAperture(Listed(dcode_), true, flashKind_, flashIndex_);
     flashLooked_ = true;
   }
   if (shape != shapes_.end() && (shape->second.x != shape->second.y || shape->second.hole > 0 ||
@@ -970,7 +1005,7 @@ void GerberReader::Flash() {
     // The display file's pads are round or square and whole: other shapes
     // are their outlines.
     if (!FlashOutline(shape->second)) return;
-  } else if (!Write(5, dcode_, x_, y_)) {
+  } else if (!Write(5, Listed(dcode_), x_, y_)) {
     return;
   }
   ArtApertures(flashKind_)[static_cast<size_t>(flashIndex_)].uses += repeatX_ * repeatY_;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/runtime/files/files.h"
+#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/services/art_file.h"
@@ -138,6 +139,35 @@ TEST_F(GerberViewerSetup, PreprocessingWritesTheDisplayFileAndItsParametersStay)
     EXPECT_EQ(d.F_FileName(2).Caption(), "TOP.ART");
     U().Click(d.F_Accept);
   });
+}
+
+// Two superimposed files each flash with their own apertures, as both
+// number theirs from D10: the second file's took the sizes of the first
+// one's (its square D10 a round pad of 0.1 in, its D12 the size of the
+// D12 the first file defined and never used).
+TEST_F(GerberViewerSetup, SuperimposedFilesFlashWithTheirOwnApertures) {
+  const std::string head = "%FSLAX24Y24*%%MOIN*%";
+  const std::string back =
+      Save("L52.GBR", head + "%ADD10C,0.100*%%ADD11C,0.300*%%ADD12C,0.040*%D10*X0Y0D03*D11*X10000Y0D03*M02*");
+  const std::string front =
+      Save("L02.GBR", head + "%ADD12C,0.020*%%ADD10R,0.050X0.050*%D10*X0Y5000D03*D12*X10000Y5000D03*M02*");
+  Open([&](POSTGBRF& d) {
+    U().Click(d.F_PosNeg);
+    Choose(d, 0, back);
+    Choose(d, 1, front);
+    U().AnswerFile(folder_ + "/PAIR.ART");
+    U().Click(d.F_Preprocess);
+    EXPECT_EQ(d.F_MsgLine.Caption(), " Completed OK");
+    U().Click(d.F_Accept);
+  });
+  rt::gdi::ClearDrawLog(main_->ViewPicture.hDC());
+  U().ClickMenu(main_->M_FSI(7));
+  // The 1 x 0.5 in image about the origin.
+  const std::string log = rt::gdi::DrawLogText(main_->ViewPicture.hDC());
+  for (const char* flash :
+       {"G_Circle(-1270000, -635000, 127000)", "G_Circle(1270000, -635000, 381000)",
+        "G_Rectangle(-1333500, 571500, 127000, 127000, 0)", "G_Circle(1270000, 635000, 25400)"})
+    EXPECT_NE(log.find(flash), std::string::npos) << flash << "\n" << log;
 }
 
 TEST_F(GerberViewerSetup, FailedRunsLeaveNoDisplayFile) {
