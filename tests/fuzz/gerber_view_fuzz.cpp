@@ -1,7 +1,8 @@
-// The Gerber viewer's reader on any file: it ends, either with a display
-// file whose records the Gerber view can walk (the header, drawing records
-// up to the end record, the three aperture sections where the header says,
-// extents within the limits) or with no display file and its path cleared.
+// The Gerber viewer's reader on any file, alone and superimposed on a copy
+// of itself: it ends, either with a display file whose records the Gerber
+// view can walk (the header, drawing records up to the end record, the three
+// aperture sections where the header says, extents within the limits) or
+// with no display file and its path cleared.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -50,22 +51,14 @@ void CheckDisplayFile(const std::string& path) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  rt::testing::detail::BeginFixture();
-  frame::UseLibrary(frame::kPostProcessor);
-  const std::string root = rt::testing::Fixture::TempRoot();
-  const std::string input = root + "/INPUT.GBR", art = root + "/VIEW.ART";
-  fuzz::WriteWhole(input, {reinterpret_cast<const char*>(data), size});
+// Reads the file alone (`files` 1) or superimposed on a copy of itself.
+void Preprocess(const std::string& input, const std::string& copy, const std::string& art, int32_t files) {
   layps::GerberViewer() = layps::GerberViewerSettings{};
   layps::GerberViewer().backgroundPath = input;
+  layps::GerberViewer().superimposedPath = copy;
+  layps::GerberViewer().superimpose = files == 2;
   layps::CurrentArtFile().path = art;
-  rt::TheUser().AnswerBox(1, "Coordinates outside limits", true);
-  rt::TheUser().AnswerBox(1, "Apertures not shown", true);
-  rt::TheUser().AnswerBox(1, "ends before its end code", true);
-  rt::TheUser().AnswerBox(1, "The Gerber file's block ", true);
-  const layps::GerberRunOutcome outcome = layps::PreprocessGerberFiles(1);
+  const layps::GerberRunOutcome outcome = layps::PreprocessGerberFiles(files);
   if (outcome == layps::GerberRunOutcome::Completed) {
     if (layps::CurrentArtFile().path != art) fuzz::Finding("a completed run without its display file path");
     CheckDisplayFile(art);
@@ -73,6 +66,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::filesystem::exists(art)) fuzz::Finding("a refused run left its display file");
     if (!layps::CurrentArtFile().path.empty()) fuzz::Finding("a refused run kept the display file path");
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  rt::testing::detail::BeginFixture();
+  frame::UseLibrary(frame::kPostProcessor);
+  const std::string root = rt::testing::Fixture::TempRoot();
+  const std::string input = root + "/INPUT.GBR", copy = root + "/COPY.GBR", art = root + "/VIEW.ART";
+  fuzz::WriteWhole(input, {reinterpret_cast<const char*>(data), size});
+  fuzz::WriteWhole(copy, {reinterpret_cast<const char*>(data), size});
+  rt::TheUser().AnswerBox(1, "Coordinates outside limits", true);
+  rt::TheUser().AnswerBox(1, "Apertures not shown", true);
+  rt::TheUser().AnswerBox(1, "ends before its end code", true);
+  rt::TheUser().AnswerBox(1, "The Gerber file's block ", true);
+  Preprocess(input, "", art, 1);
+  // The second file's apertures are listed apart from those the first drew with.
+  Preprocess(input, copy, art, 2);
   rt::testing::detail::EndFixture();
   return 0;
 }
