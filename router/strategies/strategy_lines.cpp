@@ -73,9 +73,10 @@ void AddRoute(std::vector<std::string>& lines, const std::vector<int32_t>& w) {
   } else if (mode == 2) {
     direction += "XY";
   } else {
-    // A delta the run takes as no limit shows as HUGE.
+    // A delta the run takes as no limit (negative, or beyond 32 bits in
+    // thousandths) shows as HUGE: its box, left, would write its magnitude.
     const auto part = [](bool huge, double delta) {
-      return huge || !(std::abs(delta * 1000) <= INT32_MAX) ? std::string("HUGE") : NumberText(delta);
+      return huge || !(delta >= 0 && delta * 1000 <= INT32_MAX) ? std::string("HUGE") : NumberText(delta);
     };
     direction += "ANY (" + part((mode & kHugeX) != 0, WordsAsDouble(w[4], w[5])) + ", " +
                  part((mode & kHugeY) != 0, WordsAsDouble(w[6], w[7])) + ")";

@@ -3,6 +3,7 @@
 // Accept and Cancel, and records it cannot show.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/kernel.h"
@@ -334,6 +335,39 @@ TEST_F(StrategyDesigner, ATypedClearanceOrWidthIsTakenAsItsBoxIsLeft) {
   Save();
   const saved_design::Report check = saved_design::CheckSavedDesign(12 * 2540);
   EXPECT_TRUE(check.violations.empty()) << check.Describe();
+}
+
+// A ROUTE's negative delta (a foreign file) routes with no limit on that
+// axis: the designer shows it as HUGE, so looking at its box and leaving it
+// cannot turn it into a limit, and the strategy accepted routes as before.
+TEST_F(StrategyDesigner, ANegativeDeltaShowsAndStaysAsNoLimit) {
+  LoadBoard();
+  double negative = -0.05;
+  int32_t d[2];
+  std::memcpy(d, &negative, sizeof negative);
+  Store("N", layrt::StrategyBytes({2, 1, 80, 1, 1, 3, d[0], d[1], d[0], d[1], 1, 1, 3, 0}));
+  const auto run = [] {
+    U().OnShown("RTSTRGSL", [](rt::Form& f) {
+      auto& m = static_cast<layrt::RTSTRGSL&>(f);
+      U().Choose(m.List_Batch, "N");
+      U().Click(m.ComBut_Run);
+    });
+    U().ClickMenu(W().M_Strategy);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
+    return Pairs()[1];
+  };
+  const int32_t routed = run();
+  ASSERT_GT(routed, 0);
+  LoadBoard();
+  InDesigner("N", [](RTSTRGDS& d) {
+    U().Choose(d.List_Batch, 5);
+    EXPECT_EQ(d.List_Batch.List(5), "     DIRECTION ANY (HUGE, HUGE)");
+    // The user looks into the delta boxes that show and leaves them.
+    for (rt::TextBox* box : {&d.TB_DeltaX, &d.TB_DeltaY})
+      if (box->Visible()) U().Click(*box);
+    U().Click(d.ComBut_Accept);
+  });
+  EXPECT_EQ(run(), routed);
 }
 
 // A deviation beyond the bar's range clamps the bar and keeps the line until
