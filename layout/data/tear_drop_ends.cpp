@@ -119,19 +119,23 @@ void DeleteLostTearDrops(const std::vector<TearDropEnd>& before) {
     const std::vector<TearDropEnd>& stay = kept[e.net];
     if (!std::binary_search(stay.begin(), stay.end(), e)) lost[e.net].push_back(e);
   }
-  const int32_t symbol = SpecialSymbolId(kCopperOffset);
-  const int32_t items = S_SymbolItemArray(symbol);
-  for (const auto& [net, ends] : lost) {
-    const std::vector<TearDropEnd>& stay = kept[net];
-    for (int32_t k = IA_SearchMaskLink(items, 1, kTearDropBit, net); k >= 1;
-         k = IA_SearchMaskLink(items, k, kTearDropBit, net)) {
-      ItemRecord r;
-      const int32_t count = OA_GetCount(items);
-      if (I_ReadItem(OA_Object(items, k), r) != 0 && Carries(ends, r) && !Carries(stay, r)) {
-        EraseItemOrText(true, symbol, k);
-        if (OA_GetCount(items) < count) continue;
+  // The editor makes its drops in the copper symbol, the post-processor's
+  // artwork editing in the relieve symbol.
+  for (const int32_t symbol : {SpecialSymbolId(kCopperOffset), SpecialSymbolId(kAirgapMaskOffset)}) {
+    if (S_Symbol(symbol) == 0) continue;
+    const int32_t items = S_SymbolItemArray(symbol);
+    for (const auto& [net, ends] : lost) {
+      const std::vector<TearDropEnd>& stay = kept[net];
+      for (int32_t k = IA_SearchMaskLink(items, 1, kTearDropBit, net); k >= 1;
+           k = IA_SearchMaskLink(items, k, kTearDropBit, net)) {
+        ItemRecord r;
+        const int32_t count = OA_GetCount(items);
+        if (I_ReadItem(OA_Object(items, k), r) != 0 && Carries(ends, r) && !Carries(stay, r)) {
+          EraseItemOrText(true, symbol, k);
+          if (OA_GetCount(items) < count) continue;
+        }
+        ++k;
       }
-      ++k;
     }
   }
 }

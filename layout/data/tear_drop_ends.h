@@ -29,9 +29,10 @@ std::vector<TearDropEnd> ReadComponentTearDropEnds(const std::vector<int32_t>& c
 
 // After an edit of traces whose ends were read before it: the tear drops of
 // the ends that no trace of their net has any more (gone, moved or on
-// another layer) go, erased from the view; a drop left behind would point
-// along copper that is not there, and may touch another net's copper. A
-// drop that also lies on an end that stays is kept.
+// another layer) go, erased from the view, from the copper symbol and from
+// the relieve symbol; a drop left behind would point along copper that is
+// not there, and may touch another net's copper. A drop that also lies on
+// an end that stays is kept.
 void DeleteLostTearDrops(const std::vector<TearDropEnd>& before);
 
 }  // namespace layed

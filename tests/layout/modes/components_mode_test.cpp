@@ -309,17 +309,21 @@ TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnAndSideChange) {
 // placement (every other component locked) of R1 stretches
 // the pin's segment, whose drops at both ends go (left at the old place they
 // would lie on R3's pad after the swap, a short to DRV2); the via's drop
-// toward the bend stays.
+// toward the bend stays. The same holds for drops the post-processor's
+// artwork editing made in the relieve symbol.
 TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
   struct Case {
     const char* what;
-    int16_t option;  // -1 none, kPlaced the automatic placement
-    int32_t x, y;    // the second click
+    int16_t option;        // -1 none, kPlaced the automatic placement
+    int32_t x, y;          // the second click
+    bool relieve = false;  // the drops made in the relieve symbol
   };
   constexpr int16_t kPlaced = -2;
-  for (const Case c : {Case{"moved", -1, 3508000 + 4 * kGrid, 3000000 + 3 * kGrid},
-                       Case{"turned", 0, 3508000, 3000000}, Case{"other side", 2, 3508000, 3000000},
-                       Case{"swapped with R3", 4, 7508000, 3400000}, Case{"placed", kPlaced, 0, 0}}) {
+  for (const Case c :
+       {Case{"moved", -1, 3508000 + 4 * kGrid, 3000000 + 3 * kGrid}, Case{"turned", 0, 3508000, 3000000},
+        Case{"other side", 2, 3508000, 3000000}, Case{"swapped with R3", 4, 7508000, 3400000},
+        Case{"placed", kPlaced, 0, 0},
+        Case{"moved, drops in the relieve symbol", -1, 3508000 + 4 * kGrid, 3000000 + 3 * kGrid, true}}) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(StartWithATraceOnR1Pin1());
     const int32_t trace = trace_, node = node_;
@@ -329,10 +333,13 @@ TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
         T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 1984000, 2300000), 2, 25400), 0);
     layed::TearDropOptions() = frame::kDefaultTearDrop;
     layed::TearDropOptions().onVias = 1;
+    const int32_t symbol = c.relieve ? layed::Board().airgapMaskSymbol : layed::Board().copperSymbol;
+    layed::Board().currentBoardSymbol = symbol;
     layed::PlaceTearDrops(2, 0, 0);
-    const auto drops = [node, via] {
+    layed::Board().currentBoardSymbol = 0;
+    const auto drops = [node, via, symbol] {
       std::vector<std::string> found;
-      const int32_t items = S_SymbolItemArray(layed::Board().copperSymbol);
+      const int32_t items = S_SymbolItemArray(symbol);
       for (int32_t k = 1; k <= OA_GetCount(items); ++k) {
         ItemRecord r;
         if (I_ReadItem(OA_Object(items, k), r) == 0 || (r.status & 4) == 0) continue;
