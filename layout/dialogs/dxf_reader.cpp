@@ -49,16 +49,18 @@ double NormalAngle(double degrees) {
 class PairReader {
  public:
   explicit PairReader(std::string_view text) : text_(text) {}
-  // The next group code and value; false at the end or at a code that is
-  // not a number.
-  bool Next(int32_t& code, std::string_view& value) {
+  enum class Pair { Read, End, Malformed };
+  // The next group code and value: End when the text ends before both are
+  // read, Malformed at a code that is not a number.
+  Pair Next(int32_t& code, std::string_view& value) {
     std::string_view codeLine;
-    if (!Line(codeLine) || !Line(value)) return false;
+    if (!Line(codeLine)) return Pair::End;
     codeLine = Trim(codeLine);
     const auto [end, ec] = std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), code);
-    if (ec != std::errc() || end != codeLine.data() + codeLine.size()) return false;
+    if (ec != std::errc() || end != codeLine.data() + codeLine.size()) return Pair::Malformed;
+    if (!Line(value)) return Pair::End;
     value = Trim(value);
-    return true;
+    return Pair::Read;
   }
 
  private:
@@ -126,14 +128,29 @@ class Reader {
     std::string variable;
     bool sectionNamePending = false;
     bool firstVariable = true;
-    while (drawing_.stop == DxfDrawing::Stop::None && pairs.Next(code, value)) {
+    bool entitiesRead = false;  // the entities section has ended
+    while (drawing_.stop == DxfDrawing::Stop::None) {
+      const PairReader::Pair pair = pairs.Next(code, value);
+      if (pair != PairReader::Pair::Read) {
+        // A file cut short or out of step: the pieces read so far are not
+        // the board.
+        if (!entitiesRead)
+          drawing_.stop =
+              pair == PairReader::Pair::End ? DxfDrawing::Stop::CutShort : DxfDrawing::Stop::Malformed;
+        break;
+      }
       if (code == 0) {
         Finish();
         const std::string kind = Upper(value);
+        if (kind == "EOF") {
+          entitiesRead = entitiesRead || section == "ENTITIES";
+          break;
+        }
         if (kind == "SECTION") {
           sectionNamePending = true;
         } else if (kind == "ENDSEC") {
           if (section == "HEADER" && firstVariable) drawing_.stop = DxfDrawing::Stop::Version;
+          entitiesRead = entitiesRead || section == "ENTITIES";
           section.clear();
         } else if (section == "ENTITIES") {
           Begin(kind);

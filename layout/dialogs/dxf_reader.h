@@ -30,18 +30,21 @@ struct DxfEntity {
 };
 
 struct DxfDrawing {
-  enum class Stop { None, Version, Units, Circle };
-  Stop stop = Stop::None;  // what ended the reading early
-  std::string version;     // "$ACADVER" as written
-  int32_t unit = 0;        // 0 inch, 1 millimetre ("$LUNITS" 3 or 2)
+  // What ended the reading early. A damaged file is no whole drawing: its
+  // text ends before the entities section does (CutShort), or a group code
+  // before that end is no number (Malformed).
+  enum class Stop { None, Version, Units, Circle, CutShort, Malformed };
+  Stop stop = Stop::None;
+  std::string version;  // "$ACADVER" as written
+  int32_t unit = 0;     // 0 inch, 1 millimetre ("$LUNITS" 3 or 2)
   std::vector<DxfEntity> entities;
 };
 
 // The version the reader takes.
 inline constexpr std::string_view kDxfVersion = "AC1012";
 
-// Reads the text of a DXF file; a malformed rest of the file ends the
-// reading with what was read before it.
+// Reads the text of a DXF file up to its "EOF" record; damage after the
+// entities section is passed over.
 DxfDrawing ReadDxf(std::string_view text);
 
 // The point of an arc at `degrees`.

@@ -18,6 +18,7 @@
 #include "layout/dialogs/outline_writer.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
+#include "platform/runtime/basic/errors.h"
 #include "platform/runtime/user/user.h"
 
 namespace layed {
@@ -286,6 +287,12 @@ void LAYBOARD::ImportDxfOutline() {
   }
   if (drawing.stop == DxfDrawing::Stop::Units) {
     frame::ReportError(109, "");
+    return;
+  }
+  if (drawing.stop == DxfDrawing::Stop::CutShort || drawing.stop == DxfDrawing::Stop::Malformed) {
+    // A damaged file: reported as a file that cannot be read.
+    rt::Err().Set(rt::BasicError(drawing.stop == DxfDrawing::Stop::CutShort ? 62 : 13));
+    frame::ReportReadError(path);
     return;
   }
   const double scale = 100000.0 / UnitFactor(drawing.unit);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +209,67 @@ TEST_F(DxfImport, LeftOverPiecesAreNamedAndTheFirstOutlineIsTaken) {
   Import(Fixture("two_polylines.dxf"), true);
   EXPECT_EQ(Outline().size(), 5u);
   EXPECT_EQ(OutlineBox()[2] - OutlineBox()[0], 4000000);
+}
+
+// A drawing in millimetres of the entities' text, as a CAD tool writes it.
+std::string Dxf(const std::string& entities) {
+  return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1012\n  9\n$LUNITS\n 70\n2\n"
+         "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" +
+         entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// An L-shaped board of six lines.
+std::string LShapeDxf() {
+  const double corners[][2] = {{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 40}, {0, 40}};
+  std::string text;
+  for (size_t i = 0; i < 6; ++i) {
+    const auto& p = corners[i];
+    const auto& q = corners[(i + 1) % 6];
+    text += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(p[0]) + "\n 20\n" + std::to_string(p[1]) +
+            "\n 30\n0.0\n 11\n" + std::to_string(q[0]) + "\n 21\n" + std::to_string(q[1]) + "\n 31\n0.0\n";
+  }
+  return Dxf(text);
+}
+
+// A file cut short (a copy that did not finish) or with a line too many or
+// too few is no drawing: what was read before the damage is not a board,
+// the read message names the file and the design keeps its outline.
+TEST_F(DxfImport, DamagedFileIsRefused) {
+  const std::string whole = LShapeDxf();
+  // The fifth line's start point is there, its end point is not.
+  const size_t fifth = whole.find(" 10\n20.000000\n 20\n40.000000\n");
+  const size_t fourth = whole.find("  8\n0\n 10\n20.000000\n 20\n20.000000\n");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"cut_in_a_line.dxf", whole.substr(0, fifth + 28), "Input past end of file"},
+      {"cut_between_lines.dxf", whole.substr(0, whole.find("  0\nLINE\n", fifth - 20)),
+       "Input past end of file"},
+      {"line_too_many.dxf", whole.substr(0, fourth + 6) + "0\n" + whole.substr(fourth + 6), "Type mismatch"},
+      {"gerber.dxf", "G04 not a drawing*\n%FSLAX24Y24*%\nM02*\n", "Type mismatch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = rt::testing::Fixture::DriveC() + "/" + c.name;
+    std::ofstream(path) << c.text;
+    Import(path, true);
+    ASSERT_FALSE(U().Boxes().empty());
+    EXPECT_EQ(U().Boxes()[0].prompt, std::string("Can't read file: C:\\") + c.name);
+    EXPECT_EQ(U().Boxes()[0].title, c.description);
+    EXPECT_TRUE(stayedOpen_);
+    EXPECT_TRUE(SameOutline(Outline(), before_));
+  }
+  // The whole file is the L: six corners and the closing record.
+  const std::string path = rt::testing::Fixture::DriveC() + "/whole.dxf";
+  std::ofstream(path) << whole;
+  Import(path, true);
+  EXPECT_TRUE(U().Boxes().empty());
+  EXPECT_EQ(Outline().size(), 7u);
+  EXPECT_EQ(OutlineBox()[2] - OutlineBox()[0], 6000000);
+  EXPECT_EQ(OutlineBox()[3] - OutlineBox()[1], 4000000);
 }
 
 TEST_F(DxfImport, UnreadableFileChangesNothing) {
