@@ -70,24 +70,29 @@ class OutlineTrace {
       return Corner{ToUnits(s.first + r * (std::cos(Rad(h)) - std::cos(Rad(base)))),
                     ToUnits(s.second + r * (std::sin(Rad(h)) - std::sin(Rad(base))))};
     };
+    const double last = arc.clockwise ? a : e;
+    const Corner end = point(last);
     // An arc whose radius rounds below one unit, which no arc record holds,
-    // is its chord.
-    if (ToUnits(r) < 1) {
-      const auto [x, y] = point(arc.clockwise ? a : e);
-      return VertexOnce(x, y);
-    }
+    // is its chord; one whose ends round to one point is that point.
+    if (ToUnits(r) < 1 || end == s) return VertexOnce(end.first, end.second);
+    // A split angle whose point rounds onto an end of the arc (an end a
+    // hair's breadth off a right angle) would make an arc record from a
+    // point to itself.
     std::vector<double> angles;
+    const auto split = [&](int32_t h) {
+      const Corner p = point(h);
+      if (p != s && p != end) angles.push_back(h);
+    };
     if (!arc.clockwise) {
       if (a > e) a -= 360.0;
       for (int32_t h = -360; h <= 360; h += 90)
-        if (h > a && h < e) angles.push_back(h);
-      angles.push_back(e);
+        if (h > a && h < e) split(h);
     } else {
       const double sweep = a > e ? 360.0 - (a - e) : e - a;
       for (int32_t h = 360; h >= -360; h -= 90)
-        if (h > e - sweep && h < e) angles.push_back(h);
-      angles.push_back(a);
+        if (h > e - sweep && h < e) split(h);
     }
+    angles.push_back(last);
     double g = base;
     const int32_t flags = KRN_REC_ARC | (arc.clockwise ? KRN_REC_CLOCKWISE : 0);
     for (const double h : angles) {

@@ -272,6 +272,38 @@ TEST_F(DxfImport, DamagedFileIsRefused) {
   EXPECT_EQ(OutlineBox()[3] - OutlineBox()[1], 4000000);
 }
 
+// A board of 100 x 80 mm with corners rounded to 1.27 mm, one closed
+// polyline whose corner arcs are bulges of a quarter turn. Two of those
+// arcs start or end a hair's breadth (1e-13 degrees) off a right angle: the
+// split there is no piece of its own, which would be an arc record from a
+// point to the same point (a whole circle to the router).
+TEST_F(DxfImport, QuarterArcsOfRoundedCornersAreOneArcRecordEach) {
+  const char* vertices[][3] = {{"1.27", "0", ""},   {"98.73", "0", "0.41421356237309503"},
+                               {"100", "1.27", ""}, {"100", "78.73", "0.41421356237309503"},
+                               {"98.73", "80", ""}, {"1.27", "80", "0.41421356237309503"},
+                               {"0", "78.73", ""},  {"0", "1.27", "0.41421356237309503"}};
+  std::string text = "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n1\n";
+  for (const auto& [x, y, bulge] : vertices) {
+    text += "  0\nVERTEX\n  8\n0\n 10\n" + std::string(x) + "\n 20\n" + y + "\n 30\n0.0\n";
+    if (*bulge != 0) text += " 42\n" + std::string(bulge) + "\n";
+  }
+  text += "  0\nSEQEND\n  8\n0\n";
+  const std::string path = rt::testing::Fixture::DriveC() + "/rounded.dxf";
+  std::ofstream(path) << Dxf(text);
+  Import(path, true);
+  EXPECT_TRUE(U().Boxes().empty());
+  EXPECT_EQ(Kinds(), "VVAVVVAVVVAVVVAVV");
+  const std::vector<TraceVertexRecord> outline = Outline();
+  for (size_t i = 1; i + 1 < outline.size(); ++i) {
+    if (!outline[i].IsArc()) continue;
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(outline[i].Radius(), 127000, 1);
+    EXPECT_GT(std::hypot(outline[i + 1].x - outline[i - 1].x, outline[i + 1].y - outline[i - 1].y), 170000);
+  }
+  EXPECT_EQ(OutlineBox()[2] - OutlineBox()[0], 10000000);
+  EXPECT_EQ(OutlineBox()[3] - OutlineBox()[1], 8000000);
+}
+
 TEST_F(DxfImport, UnreadableFileChangesNothing) {
   Import(rt::testing::Fixture::DriveC() + "/MISSING.DXF", true);
   ASSERT_FALSE(U().Boxes().empty());
