@@ -1,7 +1,9 @@
 #include "router/engine/outline_path.h"
 #include "router/engine/grid_paths.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "router/engine/bucket_grid.h"
 #include "router/engine/corner_cleanup.h"
@@ -162,6 +164,14 @@ class OutlineBuilder {
       if (samples == 1) samples = 361;
       step = 1;
       angle = a0 + 1;
+    }
+    // Ends in one whole degree make a whole circle only where the arc goes
+    // round: one shorter than a degree between two points (a piece an arc
+    // split at a right angle leaves) has no sample between its ends.
+    if (a0 == a1 && !(start == end)) {
+      const double from = std::atan2(double(start.y) - c.y, double(start.x) - c.x);
+      const double to = std::atan2(double(end.y) - c.y, double(end.x) - c.x);
+      if (std::remainder(clockwise ? from - to : to - from, 2 * std::numbers::pi) >= 0) samples = 0;
     }
     Point reference{std::abs(start.x - c.x), std::abs(start.y - c.y)};
     Point previous = start;

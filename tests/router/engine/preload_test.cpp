@@ -713,6 +713,42 @@ TEST_F(Preload, AFullCircleOutlineArcIsFollowedThrough360Degrees) {
   EXPECT_EQ(E().vertices[last].y, kCy);
 }
 
+// A D-shaped board whose half circle is two arcs, 0 to 90.5 and 90.5 to
+// 180 degrees, written split at the right angle as the board size dialog
+// writes them: the piece from 90 to 90.5 degrees has both ends in one whole
+// degree and is followed along itself, not round its whole circle, which
+// would cross the board's lower half and cut its corners off.
+TEST_F(Preload, AnOutlineArcWithinOneDegreeIsNoWholeCircle) {
+  TearDown();
+  SetUp();
+  parts_ = 0;
+  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);
+  constexpr int32_t kC = 3000000, kR = 3000000;
+  const double a = 90.5 * M_PI / 180;
+  const lrt::Point p[] = {
+      {0, 0},
+      {6000000, 0},
+      {6000000, kC},
+      {kC, 6000000},
+      {kC + int32_t(std::lround(kR * std::cos(a))), kC + int32_t(std::lround(kR * std::sin(a)))},
+      {0, kC}};
+  ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+  for (int32_t i = 0; i < 6; ++i) {
+    ASSERT_NE(T_CreateBendPoint(10 + i, 0, p[i].x, p[i].y), 0);
+    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, 10 + i, 0, 20000), 0);
+    if (i >= 2 && i <= 4) ASSERT_NE(T_InsertArcRecord(-1, 0, KRN_REC_ARC, kC - p[i].x, kC - p[i].y, kR), 0);
+  }
+  ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, 10, 0, 20000), 0);
+  Part(kC, 1000000);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  int32_t count = 0;
+  for (int32_t v = E().nodes[E().nodeCount].routedPath; v; v = E().vertices[v].next, ++count) {
+    const lrt::Vertex& q = E().vertices[v];
+    EXPECT_FALSE(q.x > 150000 && q.x < 5850000 && q.y > 150000 && q.y < 2850000) << q.x << "," << q.y;
+  }
+  EXPECT_GT(count, 20);
+}
+
 // The unrouted list stops before 16,000 characters, at a whole line.
 TEST_F(Preload, TheUnroutedListStopsBefore16000Characters) {
   for (int32_t i = 0; i < 400; ++i) {
