@@ -256,6 +256,9 @@ void POSTMAIN::ConnectPrintMenus() {
     const int32_t gerberBlack = GerberBlackBackground;
     const int32_t centrelines = LayoutDrawing().centrelines;
     const bool centreHoles = ArtworkView().centreHoles;
+    // A template job's set-up makes the template notes the edited symbol;
+    // the environment goes on editing its own.
+    const SpecialSymbolIds editedSymbol = SpecialSymbols();
     PrintSchedulerLinks links;
     links.drillTemplateReady = [this] { return M_FSI(4).Enabled(); };
     links.holeDivisor = [] { return ArtworkView().holeDivisor; };
@@ -284,6 +287,8 @@ void POSTMAIN::ConnectPrintMenus() {
     GerberBlackBackground = gerberBlack;
     LayoutDrawing().centrelines = centrelines;
     ArtworkView().centreHoles = centreHoles;
+    SpecialSymbols().edited = editedSymbol.edited;
+    SpecialSymbols().editedName = editedSymbol.editedName;
   });
 }
 

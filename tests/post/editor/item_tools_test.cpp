@@ -19,7 +19,9 @@
 #include "layout/editing/command_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
+#include "post/drill/postdrle.h"
 #include "post/editor/edit_vars.h"
+#include "post/print/postptsh.h"
 #include "post/services/design_context.h"
 #include "tests/layout/data/kernel_refusals.h"
 #include "tests/post/editor/item_editor_fixture.h"
@@ -90,6 +92,44 @@ TEST_F(ItemTools, CopyMoveLayerAndDeleteOneItem) {
   rt::TheUser().AnswerPopup("M_Yes");
   Click(main, kOnX, kOnY);
   EXPECT_EQ(Count(), count - 1);
+  EXPECT_EQ(main.EditState, 0);
+}
+
+// The drill template's print set up in the print scheduler from the notes
+// view: the tools then still work on the board notes (the set-up made the
+// template notes the edited symbol, where the delete tool found nothing).
+TEST_F(ItemTools, TheNotesStayEditedAfterTheSchedulerSetsUpTheTemplate) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  rt::TheUser().OnShown("POSTDRLE", [](rt::Form& f) {
+    auto& d = static_cast<layps::POSTDRLE&>(f);
+    rt::TheUser().Click(d.F_Template);
+    rt::TheUser().Click(d.F_Continue);
+    rt::TheUser().Click(d.F_Return);
+  });
+  rt::TheUser().ClickMenu(main.M_ExeDrl);
+  ASSERT_TRUE(main.M_FSI(4).Enabled());
+  bool accepted = false;
+  rt::TheUser().OnShown("POSTPTSH", [&accepted](rt::Form& f) {
+    auto& s = static_cast<layps::POSTPTSH&>(f);
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 1, 0);
+    if (s.F_Holes.Value() == 0) rt::TheUser().Click(s.F_Holes);
+    rt::TheUser().OnShown("KRNPSCAL", [](rt::Form& k) {
+      for (rt::Control* c : k.AllControls())
+        if (c->Name() == "F_OK") rt::TheUser().Click(*c);
+    });
+    rt::TheUser().Click(s.F_Set);
+    accepted = s.F_Accept.Enabled();
+    rt::TheUser().Click(s.F_Accept);
+    rt::TheUser().Click(s.F_Close);
+  });
+  rt::TheUser().ClickMenu(main.M_PrintSchd);
+  ASSERT_TRUE(accepted);
+
+  UseTool(main, 5);
+  rt::TheUser().AnswerPopup("M_Yes");
+  Click(main, kOnX, kOnY);
+  EXPECT_EQ(Count(), 1);
   EXPECT_EQ(main.EditState, 0);
 }
 
