@@ -6,6 +6,7 @@
 #include "frame/message_box.h"
 #include "frame/messages.h"
 #include "frame/text_routines.h"
+#include "layout/data/board.h"
 #include "platform/kernel.h"
 #include "post/services/post_messages.h"
 
@@ -71,6 +72,9 @@ void EnsureSpecialSymbols() {
         SpecialSymbol::kPanelDimensions, SpecialSymbol::kAirgapMask}) {
     if (Kept(s) != 0) O_Mask(S_Symbol(Kept(s)), 2, 2);
   }
+  // The layout drawing shared with the layout editor takes its copper from
+  // the board's copper symbol.
+  layed::Board().copperSymbol = g_symbols.copperPour;
 }
 
 void SelectSpecialSymbol(int32_t kind) {
