@@ -46,10 +46,11 @@ void PutDouble(std::vector<int32_t>& block, size_t at, double d) {
 
 std::string Deviation(int32_t v) { return std::string(kSection) + "DEVIATION " + NumberText(v) + "%"; }
 
+// A net class is routed (fanned out) for any value but 0, as the run takes it.
 void AddNets(std::vector<std::string>& lines, int32_t power, int32_t signal) {
   lines.push_back(std::string(kSection) + "NET");
-  lines.push_back(std::string(kSub) + "POWER " + OnOff(power == 1));
-  lines.push_back(std::string(kSub) + "SIGNAL " + OnOff(signal == 1));
+  lines.push_back(std::string(kSub) + "POWER " + OnOff(power != 0));
+  lines.push_back(std::string(kSub) + "SIGNAL " + OnOff(signal != 0));
 }
 
 void AddPadTypes(std::vector<std::string>& lines, int32_t throughHole, int32_t smd) {

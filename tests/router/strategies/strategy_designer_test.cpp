@@ -337,15 +337,16 @@ TEST_F(StrategyDesigner, ATypedClearanceOrWidthIsTakenAsItsBoxIsLeft) {
   EXPECT_TRUE(check.violations.empty()) << check.Describe();
 }
 
-// A ROUTE's negative delta (a foreign file) routes with no limit on that
-// axis: the designer shows it as HUGE, so looking at its box and leaving it
-// cannot turn it into a limit, and the strategy accepted routes as before.
-TEST_F(StrategyDesigner, ANegativeDeltaShowsAndStaysAsNoLimit) {
-  LoadBoard();
+// A foreign file's ROUTE holds values the run takes otherwise than they read:
+// a negative delta routes with no limit on its axis, a net class given as 2
+// is routed. The designer shows them as the run takes them (HUGE, ON), so
+// a strategy looked at (its delta boxes entered and left) and accepted
+// routes as before.
+TEST_F(StrategyDesigner, AForeignRouteLookedAtAndAcceptedRoutesAsBefore) {
   double negative = -0.05;
   int32_t d[2];
   std::memcpy(d, &negative, sizeof negative);
-  Store("N", layrt::StrategyBytes({2, 1, 80, 1, 1, 3, d[0], d[1], d[0], d[1], 1, 1, 3, 0}));
+  Store("N", layrt::StrategyBytes({2, 1, 80, 2, 2, 3, d[0], d[1], d[0], d[1], 1, 1, 3, 0}));
   const auto run = [] {
     U().OnShown("RTSTRGSL", [](rt::Form& f) {
       auto& m = static_cast<layrt::RTSTRGSL&>(f);
@@ -356,13 +357,16 @@ TEST_F(StrategyDesigner, ANegativeDeltaShowsAndStaysAsNoLimit) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
     return Pairs()[1];
   };
+  LoadBoard();
   const int32_t routed = run();
   ASSERT_GT(routed, 0);
   LoadBoard();
   InDesigner("N", [](RTSTRGDS& d) {
+    const std::vector<std::string> lines = Lines(d);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 6),
+              (std::vector<std::string>{"     DEVIATION 80%", "     NET", "          POWER ON",
+                                        "          SIGNAL ON", "     DIRECTION ANY (HUGE, HUGE)"}));
     U().Choose(d.List_Batch, 5);
-    EXPECT_EQ(d.List_Batch.List(5), "     DIRECTION ANY (HUGE, HUGE)");
-    // The user looks into the delta boxes that show and leaves them.
     for (rt::TextBox* box : {&d.TB_DeltaX, &d.TB_DeltaY})
       if (box->Visible()) U().Click(*box);
     U().Click(d.ComBut_Accept);

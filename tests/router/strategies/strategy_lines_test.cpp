@@ -84,6 +84,14 @@ TEST(StrategyLines, RecordToLinesToRecord) {
         "          SIGNAL OFF"},
        {}},
       {"fanout without shared", {2, 6, 90, 0, 0, 100, 0, 0, 0, 0, 1, 0}, {}, {}},
+      // Any value but 0 is on, as the run takes it.
+      {"nets given as other values",
+       {2, 4, 60, 2, -1, 1, 1, 0, 6, 90, 1, 30, 300, 50, 40, 1, 7, 0, 0},
+       {"VIA REDUCE", "     DEVIATION 60%", "     NET", "          POWER ON", "          SIGNAL ON",
+        "     REDUCE PARTIAL", "          PMD ON", "          SMD OFF", "FANOUT", "     DEVIATION 90%",
+        "     DIRECTION OUT", "     DISTANCE 30 - 300 - 50 mils", "     SHARED  40 mils",
+        "     TERMINAL WITHOUT VIA", "     NET", "          POWER ON", "          SIGNAL OFF"},
+       {2, 4, 60, 1, 1, 1, 1, 0, 6, 90, 1, 30, 300, 50, 40, 1, 1, 0, 0}},
       // Runs with fixed values and the block's nets, and shows them.
       {"version-1 fanout",
        {1, 6, 70, 0, 1, 2, 3, 4, 1, 0, 1, 0},
