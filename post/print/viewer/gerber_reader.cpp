@@ -32,6 +32,9 @@ constexpr int64_t kBufferSize = 1024;
 constexpr double kUnitsPerMm = 100000;
 constexpr double kRadiusLimit = 220000000;
 constexpr double kExtentLimit = 440000000;
+// The corners of all apertures' outlines held at once, at most: far more
+// than the pads of any board, far less than memory.
+constexpr size_t kMostHeldCorners = 2000000;
 constexpr double kRegionArcStep = std::numbers::pi / 36;  // 5 degrees per region vertex
 
 // Action states.
@@ -195,6 +198,8 @@ class GerberReader {
   bool FlashOutline(const Shape& shape);
   Shape OtherShape(const std::string& type, const std::vector<double>& given) const;
   std::vector<std::string> skipped_;  // the D-codes whose flashes and draws were left out
+  size_t heldCorners_ = 0;            // in the outlines of `shapes_`
+  void ForgetShape(int32_t dcode);
 
   // The points drawn, with their step-and-repeat copies.
   struct Extents {
@@ -689,7 +694,7 @@ void GerberReader::ApertureDefinition(const std::string& value) {
   const std::string type = value.substr(end, comma == std::string::npos ? std::string::npos : comma - end);
   if (type.empty()) return;
   const auto dcode = static_cast<int32_t>(std::min(d, 2147483647.0));
-  shapes_.erase(dcode);
+  ForgetShape(dcode);
   // A superimposed file's apertures are its own: a D-code that a file before
   // it drew with, or that stands for another one here, is listed under a
   // new number beyond all.
@@ -724,7 +729,18 @@ void GerberReader::ApertureDefinition(const std::string& value) {
       from = x + 1;
     }
   }
-  if (type != "C" && type != "R") shapes_[dcode] = OtherShape(type, given);
+  if (type != "C" && type != "R") {
+    Shape shape = OtherShape(type, given);
+    size_t corners = 0;
+    for (const Outline& o : shape.outlines) corners += o.size();
+    // A file of many large macro apertures would hold them all: those
+    // beyond the limit are left out and named as those that cannot be read.
+    if (heldCorners_ + corners > kMostHeldCorners)
+      shape = Shape{false, false, 0, 0, type, 0, {}};
+    else
+      heldCorners_ += corners;
+    shapes_[dcode] = std::move(shape);
+  }
   if (given.empty()) return;
   std::vector<int32_t> modifiers;
   for (const double v : given) modifiers.push_back(Whole(v / factor * kUnitsPerMm));
@@ -956,6 +972,13 @@ GerberReader::Shape GerberReader::OtherShape(const std::string& type,
       if (!(std::fabs(p[0]) <= kExtentLimit && std::fabs(p[1]) <= kExtentLimit))
         return Shape{false, false, 0, 0, type, 0, {}};
   return shape;
+}
+
+void GerberReader::ForgetShape(int32_t dcode) {
+  const auto it = shapes_.find(dcode);
+  if (it == shapes_.end()) return;
+  for (const Outline& o : it->second.outlines) heldCorners_ -= o.size();
+  shapes_.erase(it);
 }
 
 // A flash or draw with a shape the display file cannot show moves the pen.

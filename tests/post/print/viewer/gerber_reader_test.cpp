@@ -314,6 +314,24 @@ TEST_F(GerberReaderTest, AMacroOfTooManyCornersIsLeftOutAndNamed) {
   EXPECT_EQ(body[0], (R{5, 11, 0, 0}));
 }
 
+// Apertures of a large macro are held no further than a limit far beyond
+// any board's pads: each of these (nine polygons of 10,000 corners) is
+// within the corners of one aperture, and a few hundred such definitions, a
+// few kilobytes of file, held gigabytes. The twenty-third is left out and
+// named.
+TEST_F(GerberReaderTest, LargeMacroAperturesAreHeldUpToALimit) {
+  GerberViewer().zeroOmission = 1;
+  std::string gerber = "%AMLARGE*";
+  for (int k = 0; k < 9; ++k) gerber += "5,1,10000,0,0,0.1,0*";
+  gerber += "%";
+  for (int d = 10; d <= 32; ++d) gerber += "%ADD" + std::to_string(d) + "LARGE*%";
+  rt::TheUser().AnswerBox(1, "Apertures not shown: D32 (LARGE)\r\n");
+  ASSERT_EQ(Run(gerber + "%ADD33C,0.01*%D32*X0Y0D03*D33*X0Y0D03*M02*"), GerberRunOutcome::Completed);
+  const std::vector<R> body = Body();
+  ASSERT_EQ(body.size(), 1u);
+  EXPECT_EQ(body[0], (R{5, 33, 0, 0}));
+}
+
 TEST_F(GerberReaderTest, SuperimposedPairAndParametersThatStay) {
   GerberViewer().zeroOmission = 0;
   ASSERT_EQ(
