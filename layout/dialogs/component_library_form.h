@@ -57,7 +57,9 @@ class ComponentLibraryForm : public rt::Form {
   rt::CheckBox F_Cmirror{&F_Geom, "F_Cmirror"};
   rt::CheckBox F_Crepeat{&F_Geom, "F_Crepeat"};
   rt::Frame F_Mcframe{&F_Geom, "F_Mcframe"};
+  rt::ControlArray<rt::Label> F_CstepLabel{&F_Mcframe, "F_CstepLabel", 0, 1};
   rt::ControlArray<rt::TextBox> F_Cstep{&F_Mcframe, "F_Cstep", 0, 1};
+  rt::ControlArray<rt::Label> F_CpitchLabel{&F_Mcframe, "F_CpitchLabel", 0, 1};
   rt::ControlArray<rt::TextBox> F_Cpitch{&F_Mcframe, "F_Cpitch", 0, 1};
   rt::ControlArray<rt::OptionButton> F_Mcunit{&F_Mcframe, "F_Mcunit", 0, 1};
   rt::ControlArray<rt::PictureBox> ViewPicture;

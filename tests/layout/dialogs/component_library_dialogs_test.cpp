@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "layout/data/library_dialog_exchange.h"
 #include "layout/dialogs/component_dialogs.h"
@@ -15,6 +16,7 @@
 #include "layout/dialogs/layicmps.h"
 #include "layout/dialogs/laymdev.h"
 #include "layout/editing/component_command.h"
+#include "platform/runtime/forms/metrics.h"
 #include "tests/layout/modes/components_fixture.h"
 
 namespace layedtest {
@@ -169,6 +171,39 @@ TEST_F(ComponentLibraryDialogs, EntriesAreTakenWithinTheirLimits) {
     EXPECT_EQ(U().Boxes().back().prompt, "Component: U1 already exists");
     EXPECT_EQ(d.name, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(f.F_Cname.Text(), "ABCDEFGHIJKLMNO");
+    U().Click(f.F_Cancel);
+  });
+}
+
+// Each multiple-create box has its caption left of it on its row, shown
+// whole and on no other field.
+TEST_F(ComponentLibraryDialogs, TheMultipleCreateBoxesAreCaptioned) {
+  Start();
+  Open<layed::LAYICMPD>(0, [](layed::LAYICMPD& f) {
+    U().Click(f.F_Crepeat);
+    const std::pair<const char*, rt::TextBox*> cases[] = {
+        {"Columns:", &f.F_Cstep(0)},
+        {"Rows:", &f.F_Cstep(1)},
+        {"X-pitch", &f.F_Cpitch(0)},
+        {"Y-pitch:", &f.F_Cpitch(1)},
+    };
+    for (const auto& [caption, box] : cases) {
+      SCOPED_TRACE(caption);
+      const rt::Control* label = nullptr;
+      for (const rt::Control* c : f.F_Mcframe.Children())
+        if (std::string(c->Kind()) == "Label" && c->Caption() == caption) label = c;
+      ASSERT_NE(label, nullptr);
+      ASSERT_TRUE(label->EffectivelyVisible());
+      const rt::Window::RectPx r = label->OuterRectPx(), b = box->OuterRectPx();
+      EXPECT_LE(r.right, b.left);
+      EXPECT_TRUE(r.top < b.bottom && b.top < r.bottom);
+      EXPECT_GE(r.Width(), rt::TextWidthPx(caption, label->GetFont().Size));
+      const rt::Window::RectPx frame = f.F_Mcframe.ClientRectPx();
+      EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.bottom <= frame.bottom);
+      for (const rt::Control* c : f.F_Mcframe.Children()) {
+        if (c->Windowed()) EXPECT_FALSE(r.Overlaps(c->OuterRectPx())) << c->Path();
+      }
+    }
     U().Click(f.F_Cancel);
   });
 }
