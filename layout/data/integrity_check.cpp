@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/dialog_routines.h"
+#include "frame/messages.h"
 #include "frame/window_services.h"
 #include "layout/data/board.h"
 #include "layout/data/net_deletion.h"
@@ -124,7 +125,9 @@ bool CheckNodeSide(Report& report, int32_t view, int32_t net, const std::string&
   const std::string where = netName + " " + name + rt::Str(entry) + "/" + rt::Str(node);
   SymbolEntryRecord pin;
   if ((schematic ? C_ReadEntry(component, entry, pin) : L_ReadEntry(component, entry, pin)) == 0) {
-    report.Line((schematic ? "Can't read entry: " : "Can't read pin: ") + where);
+    report.Line((schematic ? frame::GetMessageText("Can't read entry: ", "1452")
+                           : frame::GetMessageText("Can't read pin: ", "1454")) +
+                where);
     N_ChangeNode(net, node, 0, 0);
     return true;
   }
@@ -164,7 +167,7 @@ void CheckNetlist(Report& report) {
       NodeRecord r;
       bool faulty = false;
       if (N_ReadNode(net, node, r) == 0) {
-        report.Line(netName + " Can't read node: /" + rt::Str(node));
+        report.Line(netName + " " + frame::GetMessageText("Can't read node: ", "1453") + "/" + rt::Str(node));
         faulty = true;
       } else {
         faulty = CheckNodeSide(report, kSchematicView, net, netName, node, r.schComponentId, r.schEntry);

@@ -3,6 +3,10 @@
 // that it always ends when the kernel refuses a deletion.
 #include "layout/data/integrity_check.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "layout/data/board.h"
 #include "tests/layout/data/data_fixture.h"
 
@@ -147,6 +151,30 @@ TEST_F(IntegrityCheck, ANodeLeftOnNoComponentIsReportedAsFixed) {
       << report;
   EXPECT_EQ(N_Net(3), 0);
   EXPECT_NE(N_Node(2, 2), 0);  // its schematic side stays
+}
+
+// The reasons for an unreadable pad or schematic entry are the user's
+// language's when the message catalogue has them.
+TEST_F(IntegrityCheck, UnreadablePinsAreReportedInTheCataloguesWords) {
+  const std::string catalogue = rt::testing::Fixture::TempRoot() + "/integrity.msg";
+  std::ofstream(catalogue) << "1452=Eintrag unlesbar:\n1454=Pin unlesbar:\n";
+  struct Catalogue {
+    explicit Catalogue(const std::string& path) { ::setenv("QARTO32_MESSAGES", path.c_str(), 1); }
+    ~Catalogue() { ::unsetenv("QARTO32_MESSAGES"); }
+  } inUse(catalogue);
+  struct Case {
+    int32_t view;  // the side of SIG's node 4 whose pin is missing
+    const char* line;
+  };
+  const Case cases[] = {{1, "Pin unlesbar: SIG U1 99/ 4\r\n"}, {0, "Eintrag unlesbar: SIG U1/1 99/ 4\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    Open("tests/fixtures/layout/broken_references.json");
+    N_SetNodeView(c.view);
+    ASSERT_NE(N_ChangeNode(2, 4, 1, 99), 0);
+    const std::string report = layed::IntegrityCheck();
+    EXPECT_NE(report.find(c.line), std::string::npos) << report;
+  }
 }
 
 // Nothing can be deleted: every walk still ends, and what it could not
