@@ -117,7 +117,7 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   F_Short.SetVisible(false);
   F_Bitm.SetVisible(false);
 
-  Item(M_File, "&File");
+  Item(M_File, "&File", "9939");
   Item(M_Tsave, "Temp Save", "991299");
   M_Tsave.SetShortcut('S', 2);
   Item(M_Tload, "Temp Load", "991298");
@@ -126,10 +126,16 @@ LAYMAIN::LAYMAIN() : ViewWindow("LAYMAIN", 4) {
   M_Scopy.SetShortcut('C', 2);
   Item(M_Exit, "E&xit", "99593");
   Item(M_Edit, "&Edit");
-  static const char* const kModes[] = {
-      "Components",         "Traces",         "Texts", "Nets", "Block Edit", "Board Outline",
-      "Placement Patterns", "Keep Off Zones", "Copper"};
-  for (int32_t i = 1; i <= 9; ++i) Item(M_FSI(i), kModes[i - 1]);
+  static const char* const kModes[][2] = {{"&Components", "9922"},
+                                          {"&Traces", "9985"},
+                                          {"Te&xts", "991296"},
+                                          {"&Nets", "9956"},
+                                          {"&Block Edit", "9912"},
+                                          {"Boar&d Outline", "1439"},
+                                          {"&Placement Patterns", "146"},
+                                          {"&Keep Off Zones", "144"},
+                                          {"C&opper", "9924"}};
+  for (int32_t i = 1; i <= 9; ++i) Item(M_FSI(i), kModes[i - 1][0], kModes[i - 1][1]);
   Item(M_ViaPstack, "&Via Padstack", "147");
   Item(M_Bvias, "B&ury Vias", "1437");
   Item(M_Uvias, "&Unbury Vias", "9987");

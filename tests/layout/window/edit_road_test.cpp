@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +131,29 @@ TEST_F(EditRoad, EditMenuTicksTheModeAloneAndSetsUpItsFunctions) {
   EXPECT_EQ(O_GetStatus(T_Trace(trace_)) & 1, 1);
   EXPECT_EQ(O_GetStatus(T_Trace(-1)) & 1, 0);
   EXPECT_EQ(CheckedModes(main), 1);
+}
+
+// The Edit menu's modes and the File menu carry their access keys and are
+// named in the user's language where the message catalogue has a text; the
+// chosen mode's name (the title of the editor's boxes) is the caption
+// without its access key.
+TEST_F(EditRoad, TheModesAndTheFileMenuAreNamedInTheUsersLanguage) {
+  const std::string catalogue = rt::testing::Fixture::TempRoot() + "/menus.msg";
+  std::ofstream(catalogue) << "9939=&Datei\n9985=&Leiterbahnen\n9924=&Kupfer\n";
+  struct Catalogue {
+    explicit Catalogue(const std::string& path) { ::setenv("QARTO32_MESSAGES", path.c_str(), 1); }
+    ~Catalogue() { ::unsetenv("QARTO32_MESSAGES"); }
+  } inUse(catalogue);
+  LAYMAIN& main = Start();
+  const char* const captions[] = {
+      "&Components",    "&Leiterbahnen",       "Te&xts",          "&Nets",  "&Block Edit",
+      "Boar&d Outline", "&Placement Patterns", "&Keep Off Zones", "&Kupfer"};
+  for (int16_t i = 1; i <= 9; ++i) EXPECT_EQ(main.M_FSI(i).Caption(), captions[i - 1]) << i;
+  EXPECT_EQ(main.M_File.Caption(), "&Datei");
+  U().ClickMenu(main.M_FSI(2));
+  EXPECT_EQ(frame::Titles().currentModeName, "Leiterbahnen");
+  U().ClickMenu(main.M_FSI(6));
+  EXPECT_EQ(frame::Titles().currentModeName, "Board Outline");
 }
 
 TEST_F(EditRoad, WithoutAnOutlineEveryChoiceGivesBoardOutline) {
