@@ -160,6 +160,13 @@ void POSTBDIM::ShowValues() {
 // too.
 void POSTBDIM::TakeArrow(int16_t field) {
   typed_ = false;
+  // A box left as it shows keeps its value: the unit may show it rounded
+  // (inches), and reading that back would change what nobody typed.
+  const double stored = field == 0 ? Settings().DimArrowLM : 2 * Settings().DimArrowWM;
+  if (F_DmArrowS(field).Text() == ShowMm(stored)) {
+    ShowValues();
+    return;
+  }
   const double mm = TypedMm(F_DmArrowS(field).Text());
   if (mm < 0 || mm > kLongestArrowMm || (field == 1 && mm == 0))
     rt::Beep();
@@ -172,6 +179,10 @@ void POSTBDIM::TakeArrow(int16_t field) {
 
 void POSTBDIM::TakeLineWidth() {
   typed_ = false;
+  if (F_DmLineW.Text() == ShowMm(Settings().DimLineWM / 100000.0)) {
+    ShowValues();
+    return;
+  }
   const double units = TypedMm(F_DmLineW.Text()) * 100000;
   if (units < kThinnestLine || units > kWidestLine)
     rt::Beep();

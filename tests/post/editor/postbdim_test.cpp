@@ -102,6 +102,28 @@ TEST_F(DimensionSettingsDialog, LengthsInTheUnitAndTypedValuesTakenOrRefused) {
   EXPECT_EQ(layps::DimensionArrowRatio(s), 0);
 }
 
+// In inches the boxes show four or five decimals: Enter on a box left as it
+// shows keeps the stored length, which reading the rounded text back
+// changed (a 0.2 mm line width became 19,990 units, a 1 mm arrow width a
+// half width of 49,999).
+TEST_F(DimensionSettingsDialog, ABoxLeftAsItShowsKeepsItsLength) {
+  layps::POSTMAIN& main = StartInMm();
+  layps::DimensionSettings& s = layps::OutputSettings().dimension;
+  s.DimArrowLM = 3.0;
+  s.DimArrowWM = 0.5;
+  s.DimLineWM = 20000;
+  Open(main, [](layps::POSTBDIM& d) {
+    U().Click(d.F_DmUnit(0));
+    EXPECT_EQ(d.F_DmLineW.Text(), "0.00787\"") << "shown rounded";
+    for (rt::TextBox* box : {&d.F_DmArrowS(0), &d.F_DmArrowS(1), &d.F_DmLineW}) Type(*box, box->Text());
+    U().Click(d.F_DmAccept);
+  });
+  EXPECT_EQ(s.DimArrowLM, 3.0);
+  EXPECT_EQ(s.DimArrowWM, 0.5);
+  EXPECT_EQ(s.DimLineWM, 20000);
+  EXPECT_EQ(layps::DimensionArrowHalfWidth(s), 50000);
+}
+
 TEST_F(DimensionSettingsDialog, AcceptWritesTheTwelveKeysAndTheNextDimensionFollowsThem) {
   layps::POSTMAIN& main = StartInMm();
   AnswerInput("  ISO ");
