@@ -52,6 +52,10 @@ bool FixDimensionLine(int32_t&, int32_t&) {
   SetOption(3, d.DimPrefix != 0);
   layed::Command().NoSnapOnce = -1;
   v.EditState = 42;
+  // The text is composed at the pointer at once, as a tool's click shows
+  // its band: a click before any move (a double click) would make the
+  // dimension with the value and place that the last one's band left.
+  if (EditWindow().replayMouseMove) EditWindow().replayMouseMove();
   return false;
 }
 

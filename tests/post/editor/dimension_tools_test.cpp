@@ -128,6 +128,53 @@ TEST_F(DimensionTools, ALinearDimensionFromTwoMarkersIsMadeAsItWasShown) {
   EXPECT_EQ(std::vector({made[5].r.x, made[5].r.y}), std::vector({30 * kMm, 45 * kMm}));
 }
 
+// A click that fixes the dimension line, or its text, before the pointer
+// moved (the second click of a double click) builds them at the clicked
+// point; the dimension took the lines, the value and the text place that
+// the previous dimension's bands had left.
+TEST_F(DimensionTools, AClickBeforeAnyMoveMeasuresThisDimensionThere) {
+  layps::POSTMAIN& main = StartDimensions();
+  // The line fixed at the tool's click, then the text placed by a move and
+  // a click; or the line by a move and a click, then the text where the
+  // pointer stands. The point clicked in place is the view's pixel there.
+  for (const bool lineInPlace : {true, false}) {
+    SCOPED_TRACE(lineInPlace ? "line clicked in place" : "text clicked in place");
+    SetMarker(0, 20 * kMm, 30 * kMm);
+    SetMarker(1, 55 * kMm, 30 * kMm);
+    PlaceLinear(main, 40 * kMm, 38 * kMm, 30 * kMm, 45 * kMm);  // 35 mm
+    SetMarker(0, 20 * kMm, 60 * kMm);
+    SetMarker(1, 40 * kMm, 60 * kMm);
+    const size_t before = Items().size();
+    UseTool(main, 1);
+    Click(main, 30 * kMm, 70 * kMm);
+    ASSERT_EQ(main.EditState, 41);
+    int32_t lineY = 70 * kMm, textX = 25 * kMm, textY = 75 * kMm;
+    if (lineInPlace) {
+      ClickInPlace(main, 30 * kMm, 70 * kMm);
+      lineY = EditVars().ClickY;
+      ASSERT_EQ(main.EditState, 42);
+      Track(main, textX, textY);
+      Click(main, textX, textY);
+    } else {
+      Track(main, 30 * kMm, lineY);
+      Click(main, 30 * kMm, lineY);
+      ASSERT_EQ(main.EditState, 42);
+      ClickInPlace(main, 30 * kMm, lineY);
+      textX = EditVars().ClickX;
+      textY = EditVars().ClickY;
+    }
+    EXPECT_EQ(main.EditState, 0);
+    const std::vector<Made> all = Items();
+    ASSERT_EQ(all.size(), before + 6);
+    const Made& line = all[before + 2];
+    EXPECT_EQ(std::vector({line.r.x, line.r.y, line.r.shape1, line.r.shape2}),
+              std::vector({20 * kMm, lineY, 20 * kMm, 0}));
+    const Made& value = all.back();
+    EXPECT_EQ(value.text, "20.0mm");
+    EXPECT_EQ(std::vector({value.r.x, value.r.y}), std::vector({textX, textY}));
+  }
+}
+
 TEST_F(DimensionTools, BeyondAnEndTheArrowsTurnInAndTheLineGrows) {
   layps::POSTMAIN& main = StartDimensions();
   SetMarker(0, 20 * kMm, 30 * kMm);

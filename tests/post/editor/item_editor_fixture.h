@@ -73,6 +73,12 @@ class ItemEditor : public layps::testing::PostWindow {
     main.ViewPicture.MouseMove.raise(0, 0, px, py);
     main.ViewPicture.MouseUp.raise(1, 0, px, py);
   }
+  // A click where the pointer already stands: no move comes first (the
+  // second click of a double click).
+  static void ClickInPlace(layps::POSTMAIN& main, int32_t x, int32_t y) {
+    const auto [px, py] = PixelOf(main, x, y);
+    main.ViewPicture.MouseUp.raise(1, 0, px, py);
+  }
   static size_t Beeps() { return rt::TheUser().Beeps().size(); }
   // The next input box answered with `text` (an empty text cancels).
   static void AnswerInput(const std::string& text) {
