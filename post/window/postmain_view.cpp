@@ -19,6 +19,7 @@
 #include "platform/runtime/win32/screen.h"
 #include "post/editor/band_steps.h"
 #include "post/editor/edit_states.h"
+#include "post/editor/edit_vars.h"
 #include "post/editor/environments.h"
 #include "post/editor/highlights.h"
 #include "post/editor/pictures/bitmap_index.h"
@@ -28,7 +29,6 @@
 #include "post/services/design_context.h"
 #include "post/services/display_tables.h"
 #include "post/services/layout_drawing.h"
-#include "post/services/picking.h"
 #include "post/window/artwork_display.h"
 #include "post/window/postmain.h"
 #include "post/window/template_drawing.h"
@@ -178,8 +178,11 @@ void POSTMAIN::ShowCursorPosition(int32_t x, int32_t y) {
     dx -= layed::Board().boardFrame[0];
     dy -= layed::Board().boardFrame[1];
   } else if (CoordinateOrigin == 2) {
-    dx -= EditRecords().referenceX;
-    dy -= EditRecords().referenceY;
+    // The reference point the keys P, G and R set, not the point the last
+    // component pick left in the component's own coordinates.
+    const PointMarker& r = EditVars().MarkerTable[kReferencePoint];
+    dx -= r.x;
+    dy -= r.y;
   }
   if (DistanceMode) {
     F_Xpos.SetCaption("D= " + frame::FormatLength(std::sqrt(dx * dx + dy * dy)));

@@ -285,6 +285,10 @@ TEST_F(ItemEditor, TheReferencePointTypedClearedAndKeptByClear) {
   const auto first = circleAt();
   ASSERT_EQ(first.size(), 1u);
   EXPECT_NE(Pixels(main), before);
+  // The coordinates shown from the reference point measure from it.
+  rt::TheUser().ClickMenu(main.M_XYmeasure(2));
+  main.ShowCursorPosition(r.x + 10 * kMm, r.y - 5 * kMm);
+  EXPECT_EQ(main.F_Xpos.Caption() + " " + main.F_Ypos.Caption(), "X= 10.000mm Y= -5.000mm");
 
   layps::ToggleReferencePoint(0);  // "P" on a set point erases it
   EXPECT_EQ(r.set, 0);

@@ -18,8 +18,8 @@
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/win32.h"
+#include "post/editor/edit_vars.h"
 #include "post/services/net_highlight.h"
-#include "post/services/picking.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
 #include "tests/post/kept_process_state.h"
@@ -162,8 +162,7 @@ TEST_F(PostView, ARightClickCentresAndTheLabelsFollowUnitAndOrigin) {
   EXPECT_NEAR(px, main.ViewPicture.ScaleWidth() / 2, 1);
   EXPECT_NEAR(py, main.ViewPicture.ScaleHeight() / 2, 1);
 
-  layps::EditRecords().referenceX = -1540000;  // the reference point
-  layps::EditRecords().referenceY = 2000000;
+  layps::EditVars().MarkerTable[layps::kReferencePoint] = {-1, -1540000, 2000000};
   struct Case {
     rt::Menu* unit;
     int16_t origin;
