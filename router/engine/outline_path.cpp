@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "router/engine/bucket_grid.h"
 #include "router/engine/corner_cleanup.h"
@@ -73,7 +75,12 @@ class OutlineBuilder {
     return true;
   }
 
-  // The orientation counter against the board frame's centre.
+  // The outline's sense of turning, which puts the corners of its stairs
+  // inside the board: the sign of the area its points enclose (each arc's
+  // middle point among them), true for an outline of any shape. The counter
+  // against the board frame's centre, which an outline without edges along
+  // the axes (a circle) leaves at 0 whichever way it runs, decides only an
+  // outline that encloses no area.
   void Orient() {
     const BoardFrame& f = e_.params.board;
     const int64_t cx = f.x0 + (int64_t{f.x1} - f.x0) / 2, cy = f.y0 + (int64_t{f.y1} - f.y0) / 2;
@@ -90,7 +97,38 @@ class OutlineBuilder {
       }
       from = &to;
     }
-    xFirstRising_ = counter > 0;
+    const double area = TwiceSignedArea();
+    xFirstRising_ = area != 0 ? area < 0 : counter > 0;
+  }
+
+  // Positive when the outline runs counter-clockwise.
+  double TwiceSignedArea() const {
+    std::vector<std::pair<double, double>> points;
+    for (int32_t i = 1; i <= e_.outlineCount; ++i) {
+      const TraceVertexRecord& r = e_.outline[i];
+      if (!r.IsArc()) {
+        points.emplace_back(r.x, r.y);
+        continue;
+      }
+      if (i == 1 || i == e_.outlineCount) continue;
+      const TraceVertexRecord &a = e_.outline[i - 1], &b = e_.outline[i + 1];
+      if (a.IsArc() || b.IsArc()) continue;
+      const double cx = double(a.x) + r.CentreDx(), cy = double(a.y) + r.CentreDy();
+      const double from = std::atan2(a.y - cy, a.x - cx), to = std::atan2(b.y - cy, b.x - cx);
+      const bool clockwise = (r.flags & KRN_REC_CLOCKWISE) != 0;
+      double sweep = clockwise ? from - to : to - from;
+      if (sweep <= 0) sweep += 2 * std::numbers::pi;
+      const double middle = from + (clockwise ? -sweep : sweep) / 2;
+      points.emplace_back(cx + r.Radius() * std::cos(middle), cy + r.Radius() * std::sin(middle));
+    }
+    // About the first point, to keep the products small.
+    double area = 0;
+    for (size_t k = 1; k + 1 < points.size(); ++k) {
+      const double x0 = points[k].first - points[0].first, y0 = points[k].second - points[0].second;
+      const double x1 = points[k + 1].first - points[0].first, y1 = points[k + 1].second - points[0].second;
+      area += x0 * y1 - x1 * y0;
+    }
+    return area;
   }
 
   bool XFirst(int64_t dx, int64_t dy) const {

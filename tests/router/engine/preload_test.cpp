@@ -749,6 +749,36 @@ TEST_F(Preload, AnOutlineArcWithinOneDegreeIsNoWholeCircle) {
   EXPECT_GT(count, 20);
 }
 
+// The circular outline of the Board Outline mode: four quarter arcs run
+// clockwise (bottom, left, top, right), no edge along an axis. Its
+// staircase lies inside the circle: a corner outside it would let copper
+// run up to a stair step past the board's edge.
+TEST_F(Preload, TheStaircaseOfAClockwiseCircleLiesInsideIt) {
+  TearDown();
+  SetUp();
+  parts_ = 0;
+  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);
+  constexpr int32_t kC = 3000000, kR = 2500000;
+  const lrt::Point p[] = {{kC, kC - kR}, {kC - kR, kC}, {kC, kC + kR}, {kC + kR, kC}};
+  ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
+  for (int32_t i = 0; i < 4; ++i) {
+    ASSERT_NE(T_CreateBendPoint(20 + i, 0, p[i].x, p[i].y), 0);
+    ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, 20 + i, 0, 20000), 0);
+    ASSERT_NE(T_InsertArcRecord(-1, 0, KRN_REC_ARC | KRN_REC_CLOCKWISE, kC - p[i].x, kC - p[i].y, kR), 0);
+  }
+  ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, 20, 0, 20000), 0);
+  Part(kC, kC);
+  ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+  int32_t count = 0;
+  for (int32_t v = E().nodes[E().nodeCount].routedPath; v; v = E().vertices[v].next, ++count) {
+    const lrt::Vertex& q = E().vertices[v];
+    // Samples of the circle may sit a few units off it (the sine table's
+    // five digits).
+    EXPECT_LE(std::hypot(double(q.x) - kC, double(q.y) - kC), kR + 100) << q.x << "," << q.y;
+  }
+  EXPECT_GT(count, 40);
+}
+
 // The unrouted list stops before 16,000 characters, at a whole line.
 TEST_F(Preload, TheUnroutedListStopsBefore16000Characters) {
   for (int32_t i = 0; i < 400; ++i) {
