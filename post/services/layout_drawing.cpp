@@ -27,7 +27,7 @@ void DrawLayoutView() {
   options.printBits = s.printBit;
   options.monochromeBits = s.monochromeBit;
   options.outlineColour = s.monochromeBit != 0 ? s.itemColour : 93;
-  options.notesSymbol = s.dimensionsShown != 0 ? SpecialSymbols().boardNotes : 0;
+  options.notesSymbol = s.notesShown != 0 ? SpecialSymbols().boardNotes : 0;
   layed::DrawWholeDesign(options);
 }
 

@@ -10,10 +10,10 @@ namespace layps {
 
 // Drawing state of the window that the layout drawing reads.
 struct LayoutDrawState {
-  int32_t printBit = 0;       // 64 while a printout draws
-  int32_t monochromeBit = 0;  // 8 while the monochrome display is on
-  int32_t itemColour = 0;     // of the current colour set
-  int32_t dimensionsShown = 0;
+  int32_t printBit = 0;            // 64 while a printout draws
+  int32_t monochromeBit = 0;       // 8 while the monochrome display is on
+  int32_t itemColour = 0;          // of the current colour set
+  int32_t notesShown = 0;          // the board notes drawn over the layout
   int32_t centrelines = 0;         // 160 while centrelines are shown
   int32_t artworkEnvironment = 0;  // -1 while the artwork environment is current
   int32_t lineWidth = 0;           // the current line width

@@ -60,7 +60,7 @@ void POSTMAIN::ViewPicture_Paint() {
   PrintBit = 0;
   LayoutDrawing().printBit = 0;
   LayoutDrawing().monochromeBit = DisplayMode & 8;
-  LayoutDrawing().dimensionsShown = DimensionsShown;
+  LayoutDrawing().notesShown = NotesShown;
   ArtworkViewState& artwork = ArtworkView();
   artwork.relieveItemsDrawn = false;
   artwork.currentArtwork = 0;

@@ -974,47 +974,61 @@ TEST_F(PrintScheduler, PlacedBitmapsPrintOnTheSheetsOfTheirLayers) {
   }
 }
 
-// A layout print with the copper: what the copper pour symbol holds prints
-// over the board, from the scheduler's job with its box and from the main
-// window's printout with the Copper display on; without, nothing of it.
-TEST_F(PrintScheduler, LayoutPrintsTheCopperWhenAsked) {
+// A layout print with the copper, and one with the board notes: what the
+// symbol holds prints over the board, from the scheduler's job with its box
+// and from the main window's printout with the display on; without,
+// nothing of it.
+TEST_F(PrintScheduler, LayoutPrintsTheCopperAndTheNotesWhenAsked) {
   if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
   ShowCopperLayersOnly();
   layed::UpdateBoardFrame();
   const auto& f = layed::Board().boardFrame;
-  // A 10 x 10 mm frame on the top copper, 1 mm into the board.
-  ItemRecord frame;
-  frame.kind = 3;
-  frame.status = 1;
-  frame.x = f[0] + 100000;
-  frame.y = f[3] - 1100000;
-  frame.shape1 = frame.shape2 = 1000000;
-  frame.width = 25400;
-  frame.layerByte = 2;
-  const int32_t item = I_MakeItem(frame);
-  ASSERT_NE(item, 0);
-  const int32_t copper = layps::SpecialSymbolId(layps::SpecialSymbol::kCopperPour);
-  ASSERT_NE(OA_Add(S_SymbolItemArray(copper), item), 0);
-  // The main window's Copper display off to start with, as the box is.
+  const struct {
+    const char* name;
+    layps::SpecialSymbol symbol;
+    rt::CheckBox POSTPTSH::*box;
+    rt::Menu layps::POSTMAIN::*display;
+  } cases[] = {
+      {"copper", layps::SpecialSymbol::kCopperPour, &POSTPTSH::F_Copper, &layps::POSTMAIN::M_Copper},
+      {"notes", layps::SpecialSymbol::kBoardNotes, &POSTPTSH::F_Notes, &layps::POSTMAIN::M_Notes},
+  };
   ClickMenu(Window().M_FSI(3));
-  if (Window().M_Copper.Checked()) ClickMenu(Window().M_Copper);
-  for (const PrintRoad& road : PrintRoads(&POSTPTSH::F_Copper, &layps::POSTMAIN::M_Copper, "1")) {
-    SCOPED_TRACE(road.name);
-    std::vector<rt::gdi::Image> pages;
-    for (const bool on : {false, true}) ASSERT_NO_FATAL_FAILURE(PrintPages(road, on, 1, "copper", pages));
-    ASSERT_EQ(pages[0].pixels.size(), pages[1].pixels.size());
-    // What the copper adds: the frame, 10 mm (118 pixels at 300 dpi) a side.
-    const int32_t width = pages[0].width;
-    int32_t x1 = width, y1 = pages[0].height, x2 = -1, y2 = -1;
-    for (size_t i = 0; i < pages[0].pixels.size(); ++i) {
-      if (pages[0].pixels[i] == pages[1].pixels[i]) continue;
-      const int32_t x = static_cast<int32_t>(i) % width, y = static_cast<int32_t>(i) / width;
-      x1 = std::min(x1, x);
-      x2 = std::max(x2, x);
-      y1 = std::min(y1, y);
-      y2 = std::max(y2, y);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A 10 x 10 mm frame on the top copper, 1 mm into the board.
+    ItemRecord frame;
+    frame.kind = 3;
+    frame.status = 1;
+    frame.x = f[0] + 100000;
+    frame.y = f[3] - 1100000;
+    frame.shape1 = frame.shape2 = 1000000;
+    frame.width = 25400;
+    frame.layerByte = 2;
+    const int32_t item = I_MakeItem(frame);
+    ASSERT_NE(item, 0);
+    const int32_t items = S_SymbolItemArray(layps::SpecialSymbolId(c.symbol));
+    ASSERT_NE(OA_Add(items, item), 0);
+    // The main window's display off to start with, as the box is.
+    if ((Window().*c.display).Checked()) ClickMenu(Window().*c.display);
+    for (const PrintRoad& road : PrintRoads(c.box, c.display, "1")) {
+      SCOPED_TRACE(road.name);
+      std::vector<rt::gdi::Image> pages;
+      for (const bool on : {false, true}) ASSERT_NO_FATAL_FAILURE(PrintPages(road, on, 1, c.name, pages));
+      ASSERT_EQ(pages[0].pixels.size(), pages[1].pixels.size());
+      // What the symbol adds: the frame, 10 mm (118 pixels at 300 dpi) a side.
+      const int32_t width = pages[0].width;
+      int32_t x1 = width, y1 = pages[0].height, x2 = -1, y2 = -1;
+      for (size_t i = 0; i < pages[0].pixels.size(); ++i) {
+        if (pages[0].pixels[i] == pages[1].pixels[i]) continue;
+        const int32_t x = static_cast<int32_t>(i) % width, y = static_cast<int32_t>(i) / width;
+        x1 = std::min(x1, x);
+        x2 = std::max(x2, x);
+        y1 = std::min(y1, y);
+        y2 = std::max(y2, y);
+      }
+      EXPECT_NEAR(x2 - x1 + 1, 10 / 25.4 * 300, 2);
+      EXPECT_NEAR(y2 - y1 + 1, 10 / 25.4 * 300, 2);
     }
-    EXPECT_NEAR(x2 - x1 + 1, 10 / 25.4 * 300, 2);
-    EXPECT_NEAR(y2 - y1 + 1, 10 / 25.4 * 300, 2);
+    ASSERT_NE(OA_Delete(items, OA_GetCount(items)), 0);
   }
 }
