@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/messages.h"
+#include "frame/window_services.h"
 #include "layout/automation/copper_areas.h"
 #include "layout/automation/relieve_items.h"
 #include "layout/data/board.h"
 #include "layout/data/net_records.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
+#include "platform/runtime/win32/screen.h"
 #include "post/services/artwork_drawing.h"
 #include "post/services/containment.h"
 #include "post/services/copper_touch.h"
 #include "post/services/design_data.h"
+#include "post/services/window_link.h"
 
 namespace layps {
 
@@ -108,6 +112,20 @@ void BuildHrPadSymbol(const ArtworkRecord& artwork) {
   if (S_Symbol(kHrPadSymbol) != 0) OM_Delete(DB_SymbMap(), kHrPadSymbol);
   const int32_t count = ReferenceNetCount(artwork);
   if (count == 0) return;
+  // The hourglass and the message line while the pads are collected.
+  struct Busy {
+    Busy() {
+      rt::Screen().SetMousePointer(frame::kHourglass);
+      MessageLine(frame::GetMessageText("Preparing HR Pads Display", "15559"));
+    }
+    ~Busy() {
+      MessageLine("");
+      rt::Screen().SetMousePointer(frame::kDefaultPointer);
+    }
+    static void MessageLine(const std::string& text) {
+      if (WindowLink().messageLine) WindowLink().messageLine(text);
+    }
+  } busy;
   if (S_CreateSymbol(kHrPadSymbol, kHrPadSymbolName) != kHrPadSymbol) return;
   layed::CollectCopperAreaOutlines(PreparedCopperAreas(), artwork.layer);
   int32_t entryIndex = 0;

@@ -5,21 +5,25 @@
 // clearance check's error markers left out as the films leave them out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "frame/startup_defaults.h"
+#include "frame/window_services.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/view_state.h"
 #include "layout/verify/check_markers.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
 #include "post/gerber/postgbra.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/output_constants.h"
+#include "post/services/window_link.h"
 #include "post/window/artwork_display.h"
 #include "tests/post/pour_area.h"
 #include "tests/post/window/post_window.h"
@@ -66,6 +70,34 @@ TEST_F(ArtworkView, TheChosenArtworkShowsAndALayerWithoutOneIsReported) {
   EXPECT_EQ(rt::TheUser().Beeps().size(), 1u);
   EXPECT_EQ(main.F_MsgLine.Caption(), " Artwork of layer: " + frame::LayerTable()[2].Name + " not selected.");
   EXPECT_EQ(layps::ArtworkView().currentArtwork, 0);
+}
+
+// Choosing the layer of an artwork with a reference net shows, with the
+// hourglass, that its heat-relief pads are being prepared, and clears the
+// line and the pointer after.
+TEST_F(ArtworkView, ChoosingAPouredArtworkTellsItsReliefPadsAreBeingPrepared) {
+  layps::POSTMAIN& main = StartInArtworks();
+  layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, layps::Artworks()[1]);
+  ASSERT_EQ(layps::Artworks()[1].referenceNetCount, 1);
+  // What the window is asked to show, with the pointer at the time.
+  std::vector<std::pair<std::string, int16_t>> shown;
+  struct Recorder {
+    std::function<void(const std::string&)>& line = layps::WindowLink().messageLine;
+    const std::function<void(const std::string&)> window = line;
+    explicit Recorder(std::vector<std::pair<std::string, int16_t>>& shown) {
+      line = [this, &shown](const std::string& text) {
+        shown.emplace_back(text, rt::Screen().MousePointer());
+        window(text);
+      };
+    }
+    ~Recorder() { line = window; }
+  } recorder(shown);
+  rt::TheUser().ClickMenu(main.M_SelLayS(18));
+  const std::vector<std::pair<std::string, int16_t>> expected = {
+      {"Preparing HR Pads Display", frame::kHourglass}, {"", frame::kHourglass}};
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(rt::Screen().MousePointer(), frame::kDefaultPointer);
+  EXPECT_EQ(main.F_MsgLine.Caption(), " ");
 }
 
 TEST_F(ArtworkView, WithoutArtworksTheEnvironmentGoesBack) {
