@@ -179,7 +179,8 @@ void CollectPin(bool& stop, PadFrameSizes& sizes, int32_t component, const Layou
 // Each pad with its own shape, offset and turn, as the films plot them; the
 // hole on every layer of the mask, for the plated hole goes through them. A
 // poured film opens each pad by its film gap, and the hole where the via
-// has no pad.
+// has no pad; a pad of no size is none (the film and the net test open the
+// hole there too).
 bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
   const std::vector<ItemRecord> pads = ReadViaPads(via);
   const int32_t padStack = OM_Object(DB_PadStackMap(), via.padStack);
@@ -193,7 +194,8 @@ bool CollectViaPads(bool& stop, const ViaRecord& via, int32_t tag) {
       if ((pad.layerByte & 31) != n || stop) continue;
       ClearanceRun().ShapeGap = pad.gap;
       AddFilledItem(stop, tag, pad, n);
-      written = padded = true;
+      written = true;
+      padded = padded || pad.shape1 != 0;
     }
     if (hole <= 0 || stop) continue;
     ClearanceRun().ShapeGap = padded ? kNoOpening : PourClearance(0);

@@ -998,6 +998,38 @@ TEST_F(ClearanceRun, APadBesideAWindowStillOpensThePourForCopperInIt) {
   ExpectNothingLeft();
 }
 
+// In a pour of net A, a free via whose pad on layer 2 has no size (typed 0
+// in the via pad stack editor) and an airgap `gap`: no pad is there, so the
+// film opens the pour round the drilled hole by the default gap (10,000,
+// short of the clearance 20,320) and round the pad's point by its airgap.
+// An airgap of 30,000 leaves the pour too close to the hole; one of 70,000
+// keeps it the clearance from the hole.
+TEST_F(ClearanceRun, AHoleWithAPadOfNoSizeIsOpenedAsTheFilmOpensIt) {
+  const int32_t netA = N_CreateNet(0, 4, "A");
+  constexpr int32_t kX = 2000000, kY = 1800000;
+  int32_t& defaultGap = frame::Tables().defaultGaps[0];
+  const int32_t savedGap = defaultGap;
+  defaultGap = 10000;
+  PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
+  PadStackRecord record;
+  int32_t airGap = 0, error = 0;
+  layed::ReadViaPadStack(1, record, airGap);
+  ASSERT_EQ(record.holeDiameter / 2 + 20320, 64770);
+  layed::ViaLayerTable()[2 + 31] = 0;
+  ASSERT_NE(V_CreateVia(0, 0, kX, kY, 1, 0x7FFFFFFE), 0);
+  for (const auto& [gap, markers] : {std::pair{30000, 1U}, {70000, 0U}}) {
+    SCOPED_TRACE(gap);
+    layed::WriteViaPadStack(error, 1, record, gap);
+    ASSERT_EQ(error, 0);
+    layed::SendCheckCommand(" ", "BrdChk");
+    const std::vector<Marker> m = Markers();
+    ASSERT_EQ(m.size(), markers);
+    for (const Marker& e : m) EXPECT_EQ(e.layer, 2);
+  }
+  defaultGap = savedGap;
+  ExpectNothingLeft();
+}
+
 // In a pour of net A traces of nets B, C and D of gap 5,000 side by side,
 // 15,000 apart: each keeps the trace-to-trace gap (10,000) from the others
 // but comes too close to the pour, so each of the three gets its marker.
