@@ -133,6 +133,10 @@ double ViaDistance(P p, const Design& d, const Via& v) {
   if (!anyPad && anyLayer) {
     const double r = std::max(ps ? ps->hole : 0, 1);
     best = std::max(0.0, std::hypot(p.x - v.x, p.y - v.y) - r);
+  } else if (anyLayer && ps->hole > 0) {
+    // The drilled hole goes through every layer of the mask, also where the
+    // via has no pad round it (none there, or one of no size).
+    best = std::min(best, std::max(0.0, std::hypot(p.x - v.x, p.y - v.y) - ps->hole / 2.0));
   }
   return best;
 }

@@ -597,6 +597,49 @@ TEST_F(ClearanceRun, BlockEditChecksADrawnWindowOrTheWholeBoard) {
   ExpectNothingLeft();
 }
 
+// A via with no pad around its drilled hole on layer 2 (1. through, its
+// pad there of no size; 2. buried on layer 2, its pads on the outer layers
+// alone), and a trace of net B 10,000 from the hole: a block window drawn
+// in the gap between them, beyond the reach of the via's centre, marks the
+// fault as the board check does.
+TEST_F(ClearanceRun, ABlockWindowBesideAHoleWithoutAPadMarksIt) {
+  constexpr int32_t kX = 2000000, kY = 1800000, kHalfWidth = 25400 / 2, kWindow = 5000;
+  const int32_t netB = N_CreateNet(0, 4, "B");
+  PadStackRecord record;
+  int32_t airGap = 0, error = 0;
+  layed::ReadViaPadStack(1, record, airGap);
+  const int32_t rim = kY + record.holeDiameter / 2;
+  layed::ViaLayerTable()[2 + 31] = 0;
+  layed::WriteViaPadStack(error, 1, record, airGap);
+  ASSERT_EQ(error, 0);
+  const int32_t outerOnly = S_MakePadStack();
+  S_ChangePadStackHole(outerOnly, record.holeDiameter, 0);
+  for (const int32_t layer : {1, 30}) AddPadDisc(outerOnly, KRN_LAYOUT_LAYER_BYTE + layer, 80000);
+  const int32_t outerType = OM_Add(DB_PadStackMap(), outerOnly, 0);
+  ASSERT_NE(outerType, 0);
+  Trace(netB, 2, kX - 500000, rim + 10000 + kHalfWidth, kX + 500000, rim + 10000 + kHalfWidth);
+  layed::CommandFlags& c = layed::Command();
+  c.EditMode = 5;
+  for (const auto& [type, mask] : {std::pair{1, 0x7FFFFFFE}, {outerType, 1 << 2}}) {
+    SCOPED_TRACE(type);
+    const int32_t via = V_CreateVia(0, 0, kX, kY, type, mask);
+    ASSERT_NE(via, 0);
+    for (const bool board : {true, false}) {
+      main_->F_OST(0).SetValue(board);
+      int32_t x1 = kX - kWindow / 2, y1 = rim + 5000 - kWindow / 2, x2 = x1 + kWindow, y2 = y1 + kWindow;
+      layed::DispatchModeClick(x1, y1);
+      if (!board) layed::StepCommandState(x2, y2);
+      EXPECT_EQ(c.CommandState, 0);
+      const std::vector<Marker> m = Markers();
+      ASSERT_EQ(m.size(), 1U) << board;
+      EXPECT_EQ(m[0].layer, 2);
+      EXPECT_EQ(m[0].x, kX);
+    }
+    ASSERT_NE(OM_Delete(DB_ViaMap(), via), 0);
+  }
+  ExpectNothingLeft();
+}
+
 // Traces of nets A and B along x from 2,000,000 to 3,800,000 with a bend at
 // 3,000,000, too close all along (4,600 apart at the left end, 10,000 from
 // the bend on), and a block window over x 2,900,000 to 3,500,000: the fault
