@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "frame/system_tables.h"
 #include "layout/data/item_groups.h"
@@ -56,17 +57,32 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
   // The engine writes whole records; a partial tail ends the reading.
   const auto count =
       static_cast<int64_t>(std::nearbyint(F_GetLength(file) / static_cast<double>(sizeof(CheckErrorRecord))));
-  // An error outside the windows of a windowed check is marked at the first
-  // of its other places (the records after it with negated types) that lies
-  // inside them; every other check skips those records.
+  const auto mark = [&stop, &run, layer](const CheckErrorRecord& e) {
+    if (ErrorMenuTick()) ErrorMenuTick()(e.type);
+    int32_t error = 0, index = 0;
+    CreateItemInOwner(error, kOwnerLayoutTexts, 0, MarkerRecord(e.type, e.x, e.y, layer), MarkerText(e.type),
+                      index);
+    if (error == 0) return true;
+    stop = true;
+    run.CheckStatus = CHK_NO_MEMORY_FOR_ERRORS;
+    return false;
+  };
+  // An error outside the windows of a windowed check is marked at one of
+  // its other places (the records after it with negated types) inside
+  // them: the first where the copper touches, as the engine chooses the
+  // error itself, else the first; every other check skips those records.
   bool unplaced = false;
+  std::optional<CheckErrorRecord> place;
   for (int64_t n = 0; n < count; ++n) {
     CheckErrorRecord e;
     if (F_Read(file, &e, sizeof e) < static_cast<int32_t>(sizeof e)) break;
-    if (e.type < 0) {
+    const bool other = e.type < 0;
+    if (other) {
       if (!unplaced) continue;
       e.type = -e.type;
     } else {
+      if (place && !mark(*place)) return;
+      place.reset();
       unplaced = false;
     }
     if (e.type <= 0 || e.type > kHighestErrorType) continue;
@@ -74,20 +90,20 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
     // inside of a pour; the film opens the pour round it: too close, not on.
     if (run.PourOpened && e.type % 2 == 0) --e.type;
     if (run.WholeBoard == 0 && !InCheckWindows(e.x, e.y, kErrorReach)) {
-      unplaced = true;
+      unplaced = unplaced || !other;
       continue;
     }
-    unplaced = false;
-    if (ErrorMenuTick()) ErrorMenuTick()(e.type);
-    int32_t error = 0, index = 0;
-    CreateItemInOwner(error, kOwnerLayoutTexts, 0, MarkerRecord(e.type, e.x, e.y, layer), MarkerText(e.type),
-                      index);
-    if (error != 0) {
-      stop = true;
-      run.CheckStatus = CHK_NO_MEMORY_FOR_ERRORS;
-      return;
+    if (!other) {
+      if (!mark(e)) return;
+      continue;
+    }
+    if (!place) place = e;
+    if (e.type % 2 == 0) {
+      place = e;
+      unplaced = false;
     }
   }
+  if (place) mark(*place);
 }
 
 // A place of whole units lies within reach 2 of a window (closer than 2 to

@@ -27,8 +27,8 @@ constexpr int64_t kMostLarge = 64;
 // A fault's other places written after its error: every one up to this
 // many; beyond, the first of each cell of a grid that holds no more cells
 // with a place, so that an error file of a layer full of overlapping
-// copper (two hatched planes laid over each other) stays small, and the
-// first inside each window.
+// copper (two hatched planes laid over each other) stays small, and one
+// inside each window.
 constexpr size_t kMostPlaces = 1024;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -219,9 +219,10 @@ class Search {
 
   // The places of a fault besides its error, in pair order: all of them, or
   // when there are too many the first in each cell of a square grid, its
-  // cells `cell` wide, doubled until few enough cells hold one, and the
-  // first inside each window that the error lies outside (a cell far wider
-  // than a window may hold its one place elsewhere).
+  // cells `cell` wide, doubled until few enough cells hold one, and inside
+  // each window that the error lies outside the first where the copper
+  // touches, else the first (a cell far wider than a window may hold its
+  // one place elsewhere).
   std::vector<size_t> OtherPlaces(const std::vector<size_t>& members, size_t shown, int64_t cell) const {
     std::vector<size_t> kept;
     if (members.size() <= kMostPlaces + 1) {
@@ -232,11 +233,16 @@ class Search {
     std::vector<bool> inWindow(members.size(), false);
     for (const CheckWindowRecord& w : windows_) {
       if (Inside(violations_[shown].error, w)) continue;
-      for (size_t k = 0; k < members.size(); ++k)
-        if (members[k] != shown && Inside(violations_[members[k]].error, w)) {
-          inWindow[k] = true;
+      size_t chosen = members.size();
+      for (size_t k = 0; k < members.size(); ++k) {
+        if (members[k] == shown || !Inside(violations_[members[k]].error, w)) continue;
+        if (chosen == members.size()) chosen = k;
+        if (violations_[members[k]].error.type % 2 == 0) {
+          chosen = k;
           break;
         }
+      }
+      if (chosen < members.size()) inWindow[chosen] = true;
     }
     for (;; cell *= 2) {
       kept.clear();

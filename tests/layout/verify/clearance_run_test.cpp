@@ -668,7 +668,8 @@ TEST_F(ClearanceRun, ABlockWindowMarksAFaultReachingBeyondItInsideIt) {
 // 21,000, 2,540 wide, overlapping all round: one fault of thousands of
 // places (their chords cross or come too close). A block window of 1 mil
 // drawn on the rings every 15 degrees gets the fault's marker inside it,
-// though the engine thins the places of so large a fault.
+// though the engine thins the places of so large a fault, of the type the
+// board check gives it: the copper overlaps in every window.
 TEST_F(ClearanceRun, ATinyBlockWindowOnAFaultOfVeryManyPlacesMarksIt) {
   constexpr int32_t kCentre = 2000000, kWindow = 2540;
   for (const auto& [name, radius] : {std::pair{"A", 20000}, {"B", 21000}}) {
@@ -678,6 +679,10 @@ TEST_F(ClearanceRun, ATinyBlockWindowOnAFaultOfVeryManyPlacesMarksIt) {
     ring.width = 2540;
     AddItem(ring);
   }
+  layed::SendCheckCommand(" ", "BrdChk");
+  ASSERT_EQ(Markers().size(), 1U);
+  const int32_t type = Markers()[0].type;
+  EXPECT_EQ(type, 6);
   layed::CommandFlags& c = layed::Command();
   c.EditMode = 5;
   main_->F_OST(0).SetValue(false);
@@ -697,7 +702,7 @@ TEST_F(ClearanceRun, ATinyBlockWindowOnAFaultOfVeryManyPlacesMarksIt) {
     const std::vector<Marker> m = Markers();
     EXPECT_EQ(m.size(), 1U);
     if (m.size() != 1) continue;
-    EXPECT_TRUE(m[0].type == 5 || m[0].type == 6) << m[0].type;
+    EXPECT_EQ(m[0].type, type);
     EXPECT_TRUE(m[0].x >= left - 1 && m[0].x <= left + kWindow + 1 && m[0].y >= bottom - 1 &&
                 m[0].y <= bottom + kWindow + 1)
         << m[0].x << "," << m[0].y;
