@@ -1,6 +1,8 @@
 #include "post/drill/drill_database.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "frame/error_table.h"
 #include "frame/message_box.h"
@@ -12,6 +14,7 @@
 #include "platform/runtime/win32/screen.h"
 #include "post/services/design_data.h"
 #include "post/services/output_constants.h"
+#include "post/services/output_format.h"
 #include "post/services/output_run.h"
 #include "post/services/output_settings.h"
 #include "post/services/post_messages.h"
@@ -47,6 +50,27 @@ bool DrillableCategory(int32_t diameter, int32_t category, const std::string& pa
   frame::ShowMessageBox("Hole category " + rt::CStr(category) + " of " + padStack + " (hole " + hole +
                             ") is not one of 0 to 7: its holes would be missing from the NC-drill output.",
                         frame::kButtonsOk + frame::kIconCritical, PostMessageTitle());
+  return false;
+}
+
+// Whether the multiple-hole check finds the hole there already. A hole
+// drilled once for the film lies on the panel, where every step copy's
+// board holes are drilled too: it is there twice when it meets a board hole
+// of any copy.
+bool DrilledAlready(int32_t x, int32_t y, int32_t d, int32_t oncePerFilm) {
+  const auto& index = g_database.holeIndex;
+  if (index.contains(std::array<int32_t, 3>{x, y, d})) return true;
+  if (oncePerFilm == 0) return false;
+  const StepAndRepeat& s = StepRepeat();
+  for (int32_t c = 1; c <= s.copiesX; ++c)
+    for (int32_t r = 1; r <= s.copiesY; ++r) {
+      const auto [dx, dy] = StepCopyOffset(c, r);
+      const int64_t bx = x - dx, by = y - dy;
+      if (bx < INT32_MIN || bx > INT32_MAX || by < INT32_MIN || by > INT32_MAX) continue;
+      const auto board =
+          index.find(std::array<int32_t, 3>{static_cast<int32_t>(bx), static_cast<int32_t>(by), d});
+      if (board != index.end() && board->second == 0) return true;
+    }
   return false;
 }
 
@@ -162,11 +186,12 @@ void AddDrillHole(int32_t patch, int32_t diameter, int32_t oncePerFilm, int32_t 
   }
   const int32_t d = ToToolPrecision(diameter);
   if (g_run.multipleHoleCheck) {
-    if (!g_database.holeIndex.insert({x, y, d}).second) {
+    if (DrilledAlready(x, y, d, oncePerFilm)) {
       ++g_database.duplicateCount;
       g_database.duplicates.push_back(DuplicateHoleRecord{x, y, name});
       return;
     }
+    g_database.holeIndex.emplace(std::array<int32_t, 3>{x, y, d}, oncePerFilm);
   }
   g_database.holes.push_back(DrillHoleRecord{oncePerFilm, patch, d, x, y});
   if (oncePerFilm != 0) {

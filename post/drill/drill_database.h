@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace layps {
@@ -45,11 +45,12 @@ struct NcDrillDatabase {
   // Empties holes, tools and counters; the multiple-hole list stays.
   void ClearHoles();
 
-  // The multiple-hole check's index of (x, y, diameter) of the listed holes.
+  // The multiple-hole check's index of (x, y, diameter) of the listed holes,
+  // each with the OncePerFilm of the first hole there.
   struct HoleKeyHash {
     size_t operator()(const std::array<int32_t, 3>& k) const;
   };
-  std::unordered_set<std::array<int32_t, 3>, HoleKeyHash> holeIndex;
+  std::unordered_map<std::array<int32_t, 3>, int32_t, HoleKeyHash> holeIndex;
 };
 NcDrillDatabase& DrillDatabase();
 

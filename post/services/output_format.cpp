@@ -84,6 +84,13 @@ void FormatArcCentreIJ(int32_t& error, std::string& text, int32_t i, int32_t j) 
   FormatPair(error, text, "I", i, "J", j);
 }
 
+std::array<int64_t, 2> StepCopyOffset(int32_t column, int32_t row) {
+  const StepAndRepeat& s = StepRepeat();
+  const layed::BoardFacts& b = layed::Board();
+  return {(int64_t{b.boardWidth} + s.stepXUnits) * (int64_t{column} - 1),
+          (int64_t{b.boardHeight} + s.stepYUnits) * (int64_t{row} - 1)};
+}
+
 void TransformOutputPoint(int32_t column, int32_t row, int32_t& x, int32_t& y, int32_t mirror) {
   const StepAndRepeat& s = StepRepeat();
   int64_t nx = x;
@@ -98,8 +105,7 @@ void TransformOutputPoint(int32_t column, int32_t row, int32_t& x, int32_t& y, i
     ny = ny + s.offsetYUnits - g_film.plotBottom;
   } else {
     const layed::BoardFacts& b = layed::Board();
-    const int64_t stepX = (int64_t{b.boardWidth} + s.stepXUnits) * (int64_t{column} - 1);
-    const int64_t stepY = (int64_t{b.boardHeight} + s.stepYUnits) * (int64_t{row} - 1);
+    const auto [stepX, stepY] = StepCopyOffset(column, row);
     if (mirror != 0) {
       nx = -nx + s.offsetXUnits + g_film.camShiftMirroredX + stepX + b.boardFrame[2];
     } else {

@@ -3,6 +3,7 @@
 // film, and the small text builders the writers share.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +46,10 @@ struct FilmPlacement {
   int32_t camShiftMirroredX = 0;
 };
 FilmPlacement& Film();
+
+// How far copy (column, row) of the step and repeat lies from the first,
+// along x and y, in database units.
+std::array<int64_t, 2> StepCopyOffset(int32_t column, int32_t row);
 
 // Moves a board point to copy (column, row) on the film. The sums are taken
 // in 64 bits; a point that then lies outside the 32-bit range raises error 6.

@@ -23,6 +23,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/drill/postdrle.h"
 #include "post/drill/postdrlp.h"
+#include "post/drill/target_holes.h"
 #include "post/services/host_services.h"
 #include "post/services/output_settings.h"
 #include "post/services/window_link.h"
@@ -225,6 +226,46 @@ TEST_F(DrillDialogs, TemplateRunShowsTheDatabase) {
   EXPECT_EQ(rows[13], (Row{"", "U13/1", "0.3937\"", "1.9685\""}));
   EXPECT_EQ(environments_, (std::vector<std::string>{"4-", "4+", "2+"}));
   EXPECT_TRUE(DrillRun().multipleHoleCheck);  // kept for the next opening
+}
+
+// Two copies across and a locating-pin target right of the panel's foot; a
+// tooling hole H1 of the punch hole's size off the board, where the second
+// copy puts it on that target. With the multiple-hole check the drill file
+// drills the place once and the grid lists the target.
+TEST_F(DrillDialogs, ATargetOnAHoleOfALaterCopyIsDrilledOnce) {
+  OutputSettings().drill.CmpHole = 1;
+  OutputSettings().drill.ThruVia = OutputSettings().drill.BurdVia = 0;
+  StepAndRepeat& s = StepRepeat();
+  s.copiesX = 2;
+  s.stepX = 5;
+  ConvertOffsetsToUnits();
+  CamExtrasRecord& cam = CamExtras().record;
+  cam.PinTargetFlags = 8;
+  cam.PunchHoleDiameter = 320000;
+  const StepPanel p = StepCopyPanel();
+  const CamPoint target = PinTargetPlace(cam, 3, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
+  MakePackage(7, "TOOLING", 1, cam.PunchHoleDiameter);
+  ASSERT_NE(L_CreateComponent(7, "H1", 1, 0, 7, 0, target.x - (layed::Board().boardWidth + s.stepXUnits),
+                              target.y, 0),
+            0);
+  std::vector<std::string> listed;
+  RunOutput([&listed](POSTDRLE& d) {
+    rt::TheUser().Click(d.F_Mcheck);
+    rt::TheUser().AnswerFile(C("BOARD.NCD"));
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_EQ(d.F_Action.Caption(), "NC-Drill Output Completed");
+    for (int32_t r = 0; r < d.F_Tools.Rows(); ++r) listed.push_back(d.F_Tools.TextMatrix(r, 1));
+  });
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "PTARGET"), 1);
+  // 24 DIP8 pins, R1's two and H1 in each copy.
+  std::vector<std::string> hits;
+  for (const std::string& line : Lines(ReadFile(C("BOARD.NCD"))))
+    if (!line.empty() && line[0] == 'X') hits.push_back(line);
+  EXPECT_EQ(hits.size(), 54u);
+  std::sort(hits.begin(), hits.end());
+  EXPECT_EQ(std::adjacent_find(hits.begin(), hits.end()), hits.end());
+  if (testing::GerbvInstalled())
+    EXPECT_EQ(testing::GerbvDrillExport(C("BOARD.NCD"), rt::testing::Fixture::TempRoot()).size(), 54u);
 }
 
 // A magazine of one tool: the grid names each tool as the program calls it,
