@@ -1,10 +1,16 @@
 // Via sandwiches, burying and unburying vias, and the default via pad stacks.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "frame/messages.h"
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
+#include "layout/data/pin_copper.h"
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -60,14 +66,54 @@ void ForEachVia(int32_t value, int32_t mask, F f) {
     f(via);
 }
 
+// A trace of a net and the box of its copper (x1, y1, x2, y2).
+struct NetTrace {
+  int32_t id = 0;
+  std::array<double, 4> box{};
+};
+
+// Calls f(from, arc or null, to) for each step of the trace.
+template <class F>
+void ForEachStep(int32_t trace, F f) {
+  TraceVertexRecord from, to, arc;
+  if (T_ReadRecord(trace, 1, from) == 0) return;
+  for (int32_t i = 2; T_ReadRecord(trace, i, to) != 0; ++i) {
+    const bool round = to.IsArc();
+    if (round) {
+      arc = to;
+      if (T_ReadRecord(trace, ++i, to) == 0) return;
+    }
+    f(from, round ? &arc : nullptr, to);
+    from = to;
+  }
+}
+
+NetTrace MeasureTrace(int32_t trace) {
+  NetTrace t{trace, {INFINITY, INFINITY, -INFINITY, -INFINITY}};
+  ForEachStep(trace,
+              [&t](const TraceVertexRecord& from, const TraceVertexRecord* arc, const TraceVertexRecord& to) {
+                const double half = std::max(from.width, 0) / 2.0;
+                std::array<double, 4> b{double(std::min(from.x, to.x)), double(std::min(from.y, to.y)),
+                                        double(std::max(from.x, to.x)), double(std::max(from.y, to.y))};
+                if (arc != nullptr) {
+                  const double cx = double(from.x) + arc->CentreDx(), cy = double(from.y) + arc->CentreDy();
+                  b = {cx - arc->Radius(), cy - arc->Radius(), cx + arc->Radius(), cy + arc->Radius()};
+                }
+                t.box = {std::min(t.box[0], b[0] - half), std::min(t.box[1], b[1] - half),
+                         std::max(t.box[2], b[2] + half), std::max(t.box[3], b[3] + half)};
+              });
+  return t;
+}
+
 // Adds the layers of the segments leaving and arriving at every via that
-// the trace's records refer to.
-void MarkTraceVias(int32_t trace) {
+// the trace's records refer to, and the trace's net to the via's nets.
+void MarkTraceVias(int32_t trace, int32_t net, std::map<int32_t, std::set<int32_t>>& viaNets) {
   TraceVertexRecord r;
   for (int32_t i = T_SearchRecordMaskRef(trace, 1, KRN_REC_VIA, 0, r); i > 0;
        i = T_SearchRecordMaskRef(trace, i + 1, KRN_REC_VIA, 0, r)) {
     ViaRecord via;
     if (V_ReadVia(r.ref, via) == 0) continue;
+    viaNets[r.ref].insert(net);
     int32_t mask = (O_GetStatus(V_Via(r.ref)) & kViaMark) != 0 ? via.layerMask : 0;
     O_Mask(V_Via(r.ref), kViaMark, kViaMark);
     mask = AddSegmentLayer(mask, r.layer);
@@ -78,6 +124,33 @@ void MarkTraceVias(int32_t trace) {
       mask = AddSegmentLayer(mask, previous.layer);
     V_ChangeViaLayMask(r.ref, mask);
   }
+}
+
+// A trace of the via's nets whose copper crosses the via's pad or hole on a
+// layer none of its own segments meets it on joins it there while the via
+// goes through (the films and the net test have them so): that layer stays
+// in its span.
+void AddCrossingLayers(int32_t id, const std::set<int32_t>& nets,
+                       const std::map<int32_t, std::vector<NetTrace>>& netTraces) {
+  ViaRecord via;
+  if (V_ReadVia(id, via) == 0) return;
+  const PinCopper copper = ReadViaCopper(id, KRN_VIA_THROUGH_MASK);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  copper.Bounds(x1, y1, x2, y2);
+  int32_t mask = via.layerMask;
+  for (const int32_t net : nets) {
+    const auto traces = netTraces.find(net);
+    if (traces == netTraces.end()) continue;
+    for (const NetTrace& t : traces->second) {
+      if (t.box[0] > x2 || t.box[2] < x1 || t.box[1] > y2 || t.box[3] < y1) continue;
+      ForEachStep(t.id, [&](const TraceVertexRecord& from, const TraceVertexRecord* arc,
+                            const TraceVertexRecord& to) {
+        if (!HasLayer(mask, from.layer & 31) && copper.MeetsStep(from, arc, to))
+          mask = AddSegmentLayer(mask, from.layer);
+      });
+    }
+  }
+  if (mask != via.layerMask) V_ChangeViaLayMask(id, mask);
 }
 
 }  // namespace
@@ -116,9 +189,17 @@ void BuryVias(int32_t buryFlag) {
   // mode; the board outline and other negative ids carry no vias.
   const int32_t traces = DB_TraceMap();
   int32_t cursor = OM_GetFirst(traces);
+  std::map<int32_t, std::set<int32_t>> viaNets;
+  std::map<int32_t, std::vector<NetTrace>> netTraces;
   for (int32_t trace = OM_SearchMask(traces, cursor, 0, 0); trace != 0;
-       trace = OM_SearchMask(traces, cursor, 0, 0))
-    if (trace > 0) MarkTraceVias(trace);
+       trace = OM_SearchMask(traces, cursor, 0, 0)) {
+    if (trace <= 0) continue;
+    TraceRecord header;
+    const bool read = T_ReadTrace(trace, header) != 0;
+    MarkTraceVias(trace, read ? header.netId : 0, viaNets);
+    if (read) netTraces[header.netId].push_back(MeasureTrace(trace));
+  }
+  for (const auto& [via, nets] : viaNets) AddCrossingLayers(via, nets, netTraces);
   ForEachVia(kViaMark, kViaMark, [](int32_t id) {
     O_Mask(V_Via(id), 0, kViaMark);
     ViaRecord via;

@@ -165,13 +165,20 @@ PinCopper ReadPinCopper(const NodeRecord& node) {
 }
 
 PinCopper ReadViaCopper(int32_t via) {
+  ViaRecord v;
+  return V_ReadVia(via, v) != 0 ? ReadViaCopper(via, v.layerMask) : PinCopper{};
+}
+
+PinCopper ReadViaCopper(int32_t via, int32_t layerMask) {
   PinCopper copper;
   ViaRecord v;
   PadStackRecord stack;
   if (V_ReadVia(via, v) == 0) return copper;
   const int32_t padStack = OM_Object(DB_PadStackMap(), v.padStack);
   if (padStack == 0 || S_ReadPadStack(padStack, stack) == 0) return copper;
-  const auto spans = [&v](int32_t layer) { return (static_cast<uint32_t>(v.layerMask) >> layer & 1) != 0; };
+  const auto spans = [layerMask](int32_t layer) {
+    return (static_cast<uint32_t>(layerMask) >> layer & 1) != 0;
+  };
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(v.x, v.y, 0);
   AddPadStackItems(padStack, false, spans, copper.shapes);

@@ -60,5 +60,7 @@ PinCopper ReadPinCopper(const NodeRecord& node);
 // span, and its plated barrel through each of them; none when it cannot be
 // read.
 PinCopper ReadViaCopper(int32_t via);
+// Likewise on the layers of `layerMask` in place of its span.
+PinCopper ReadViaCopper(int32_t via, int32_t layerMask);
 
 }  // namespace layed

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/system_tables.h"
+#include "layout/data/board.h"
 #include "layout/verify/net_test_collect.h"
 #include "layout/verify/net_test_openings.h"
 #include "layout/verify/test_net_list.h"
@@ -885,6 +886,44 @@ TEST_F(NetTestEngine, CopperTouchingViasAndOverlappingPadsIsConnected) {
     }
     EXPECT_EQ(r.nodes.size(), c.unconnected);
     ExpectMarksClear(net);
+  }
+}
+
+// Pin A's trace on layer 2 and pin C's on layer 3 end at a via; pin B's
+// trace on layer 29 passes over the via's pad (joined while it goes
+// through) or beside it. Bury Vias keeps the layer the trace joins it on.
+TEST_F(NetTestEngine, BuryingKeepsAViaOnTheLayerOfATraceOfItsNetCrossingIt) {
+  const int32_t dip = Package("DIP1", 1, 80000);
+  constexpr int32_t kBuried = (1 << 1) | (1 << 2) | (1 << 3);
+  const struct {
+    const char* what;
+    int32_t dx;  // the layer-29 trace's offset from the via
+    bool joined;
+    int32_t span;
+  } cases[] = {
+      {"over the via's pad", 150000, true, KRN_VIA_THROUGH_MASK},
+      {"beside the via's pad", 220000, false, kBuried},
+  };
+  int32_t y = 0;
+  std::vector<std::pair<int32_t, int32_t>> rows;  // net, via
+  for (const auto& c : cases) {
+    y += 2000000;
+    const std::string name = std::to_string(y);
+    const int32_t net = Net(("N" + name).c_str()), via = Via(1000000, y);
+    Trace(net, 2, {Pin(Node(net, Component(("A" + name).c_str(), dip, 0, y), 1)), ViaAt(via)});
+    Trace(net, 3, {ViaAt(via), Pin(Node(net, Component(("C" + name).c_str(), dip, 2000000, y), 1))});
+    Trace(net, 29,
+          {Pin(Node(net, Component(("B" + name).c_str(), dip, 1000000 + c.dx, y + 600000), 1)),
+           At(1000000 + c.dx, y - 600000)});
+    rows.emplace_back(net, via);
+  }
+  layed::BuryVias(-1);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    SCOPED_TRACE(cases[k].what);
+    ViaRecord via;
+    ASSERT_NE(V_ReadVia(rows[k].second, via), 0);
+    EXPECT_EQ(via.layerMask, cases[k].span);
+    EXPECT_EQ(Test(rows[k].first).faultyNets.empty(), cases[k].joined);
   }
 }
 
