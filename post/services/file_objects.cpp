@@ -14,9 +14,15 @@ bool ReplaceFileObject(const std::string& name, const std::string& bytes) {
     OM_Delete(map, id);
     return false;
   }
+  // File objects need not have names of their own: the new one takes the
+  // name while the old one still has it, so that a refused rename, or an
+  // old object that cannot go, leaves the old one as it was.
   const int32_t old = OM_FindName(map, name.c_str());
-  if (old >= 1) OM_Delete(map, old);
-  return O_Rename(F_File(id), name.c_str()) != 0;
+  if (O_Rename(F_File(id), name.c_str()) == 0 || (old >= 1 && OM_Delete(map, old) == 0)) {
+    OM_Delete(map, id);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace layps
