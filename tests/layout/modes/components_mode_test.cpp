@@ -45,6 +45,16 @@ class ComponentsMode : public layedtest::ComponentsMode {
     ASSERT_NE(T_InsertRecord(trace_, -1, KRN_REC_NODE | 1, node_, 2, 25400), 0);
   }
 
+  // Auto › Execute with every component but R1 locked, answered Yes.
+  void PlaceOnlyR1Automatically() {
+    const int32_t map = DB_LayCompMap();
+    int32_t cursor = OM_GetFirst(map);
+    for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
+      if (id != Component("R1")) O_Mask(L_Component(id), 32, 32);
+    rt::TheUser().AnswerBox(frame::kAnswerYes);
+    rt::TheUser().ClickMenu(Main().M_AutoPlEcecute);
+  }
+
   int32_t net_ = 0, node_ = 0, trace_ = 0;
 };
 
@@ -353,12 +363,7 @@ TEST_F(ComponentsMode, TheTearDropsOfAMovedComponentsPinSegmentsGo) {
     };
     ASSERT_EQ(drops(), (std::vector<std::string>{"pin", "via to the bend", "via to the pin"}));
     if (c.option == kPlaced) {
-      const int32_t map = DB_LayCompMap();
-      int32_t cursor = OM_GetFirst(map);
-      for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
-        if (id != Component("R1")) O_Mask(L_Component(id), 32, 32);
-      rt::TheUser().AnswerBox(frame::kAnswerYes);
-      rt::TheUser().ClickMenu(Main().M_AutoPlEcecute);
+      PlaceOnlyR1Automatically();
       ASSERT_EQ(Main().F_MsgLine.Caption(), " Placement Completed");
     } else {
       Function(4);
@@ -416,12 +421,7 @@ TEST_F(ComponentsMode, AutomaticPlacementKeepsPadsOffCopperThatStays) {
       ASSERT_NE(OA_Add(S_SymbolItemArray(layed::Board().copperSymbol), layed::MakeItem(r, "")), 0);
     }
     ASSERT_TRUE(saved_design::CheckSavedDesign(1000).violations.empty());
-    const int32_t map = DB_LayCompMap();
-    int32_t cursor = OM_GetFirst(map);
-    for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0))
-      if (id != Component("R1")) O_Mask(L_Component(id), 32, 32);
-    rt::TheUser().AnswerBox(frame::kAnswerYes);
-    rt::TheUser().ClickMenu(Main().M_AutoPlEcecute);
+    PlaceOnlyR1Automatically();
     EXPECT_EQ(Main().F_MsgLine.Caption(), " Placement Completed");
     int32_t pads[4] = {};
     ASSERT_NE(L_FrameCompEntries(Component("R1"), pads), 0);

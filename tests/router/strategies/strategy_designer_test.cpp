@@ -97,12 +97,7 @@ TEST_F(StrategyDesigner, DesignedRoutingRunsAsTheDefaultRouting) {
     for (const char* command : {"ROUTE", "TEST", "CLEAN UP"}) Insert(d, IndexOf(d, "END"), command, true);
     U().Click(d.ComBut_Accept);
   });
-  U().OnShown("RTSTRGSL", [](rt::Form& f) {
-    auto& m = static_cast<layrt::RTSTRGSL&>(f);
-    U().Choose(m.List_Batch, "NIGHT");
-    U().Click(m.ComBut_Run);
-  });
-  U().ClickMenu(W().M_Strategy);
+  RunStrategy("NIGHT");
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
   EXPECT_EQ(Pairs(), pairs);
   std::string again(16000, '\0');
@@ -324,12 +319,7 @@ TEST_F(StrategyDesigner, ATypedClearanceOrWidthIsTakenAsItsBoxIsLeft) {
   EXPECT_EQ(Stored("T"),
             layrt::StrategyBytes({2, 8,  layers, 1 << 29, layers, layers, 12, 16, 10, 1, 1,  //
                                   1, 80, 1,      1,       15,     0,      0,  0,  0,  1, 1, 3, 0}));
-  U().OnShown("RTSTRGSL", [](rt::Form& f) {
-    auto& m = static_cast<layrt::RTSTRGSL&>(f);
-    U().Choose(m.List_Batch, "T");
-    U().Click(m.ComBut_Run);
-  });
-  U().ClickMenu(W().M_Strategy);
+  RunStrategy("T");
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
   ASSERT_GT(Pairs()[1], 0);
   Save();
@@ -348,12 +338,7 @@ TEST_F(StrategyDesigner, AForeignRouteLookedAtAndAcceptedRoutesAsBefore) {
   std::memcpy(d, &negative, sizeof negative);
   Store("N", layrt::StrategyBytes({2, 1, 80, 2, 2, 3, d[0], d[1], d[0], d[1], 1, 1, 3, 0}));
   const auto run = [] {
-    U().OnShown("RTSTRGSL", [](rt::Form& f) {
-      auto& m = static_cast<layrt::RTSTRGSL&>(f);
-      U().Choose(m.List_Batch, "N");
-      U().Click(m.ComBut_Run);
-    });
-    U().ClickMenu(W().M_Strategy);
+    RunStrategy("N");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
     return Pairs()[1];
   };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/kernel.h"
+#include "router/strategies/rtstrgsl.h"
 #include "router/strategies/strategy_record.h"
 #include "tests/router/frontend/router_window_fixture.h"
 
@@ -38,6 +39,15 @@ class StrategyFiles : public RouterWindow {
               static_cast<int32_t>(bytes.size()));
   }
   static std::string Stored(const std::string& name) { return StoredStrategy(name); }
+  // Runs the stored strategy `name` from the manager the Strategy menu opens.
+  static void RunStrategy(const std::string& name) {
+    U().OnShown("RTSTRGSL", [name](rt::Form& f) {
+      auto& m = static_cast<layrt::RTSTRGSL&>(f);
+      U().Choose(m.List_Batch, name);
+      U().Click(m.ComBut_Run);
+    });
+    U().ClickMenu(W().M_Strategy);
+  }
   static std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

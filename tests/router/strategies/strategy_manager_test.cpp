@@ -118,12 +118,7 @@ TEST_F(StrategyManager, ARunGivesBackTheLayersKeptFromEachNet) {
   }
   U().Click(d.ButAccept);
   Store("T", layrt::StrategyBytes({2, layrt::kStrategyTest, layrt::kStrategyEnd}));
-  U().OnShown("RTSTRGSL", [](rt::Form& f) {
-    auto& m = static_cast<layrt::RTSTRGSL&>(f);
-    U().Choose(m.List_Batch, "T");
-    U().Click(m.ComBut_Run);
-  });
-  U().ClickMenu(W().M_Strategy);
+  RunStrategy("T");
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
   Press(0, 6);
   U().Click(d.BuLayers);
@@ -169,12 +164,7 @@ TEST_F(StrategyManager, ClosingAfterAStrategysViaReductionAsksForTheRoutes) {
   LoadBoard();
   Boxes();
   Store("VR", layrt::StrategyBytes({2, layrt::kStrategyViaReduce, 80, 1, 1, 2, 1, 1, layrt::kStrategyEnd}));
-  U().OnShown("RTSTRGSL", [](rt::Form& f) {
-    auto& m = static_cast<layrt::RTSTRGSL&>(f);
-    U().Choose(m.List_Batch, "VR");
-    U().Click(m.ComBut_Run);
-  });
-  U().ClickMenu(W().M_Strategy);
+  RunStrategy("VR");
   ASSERT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
   bool asked = false;
   U().OnShown("RTExit", [&asked](rt::Form& f) {
