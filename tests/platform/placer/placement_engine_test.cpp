@@ -189,10 +189,11 @@ TEST_F(PlacementEngine, KeepsClearOfTheCopperThatStays) {
     if (w == "own trace" || w == "other trace") {
       ASSERT_NE(
           T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 200000, 150000), 2, 25400), 0);
-      if (w == "other trace")
+      if (w == "other trace") {
         ASSERT_NE(
             T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 800000, 250000), 2, 25400),
             0);
+      }
     } else if (w == "via") {
       const int32_t stack = S_MakePadStack();
       AddPadDisc(stack, 96 + 2, 30000);

@@ -736,7 +736,9 @@ TEST_F(Preload, AnOutlineArcWithinOneDegreeIsNoWholeCircle) {
   for (int32_t i = 0; i < 6; ++i) {
     ASSERT_NE(T_CreateBendPoint(10 + i, 0, p[i].x, p[i].y), 0);
     ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, 10 + i, 0, 20000), 0);
-    if (i >= 2 && i <= 4) ASSERT_NE(T_InsertArcRecord(-1, 0, KRN_REC_ARC, kC - p[i].x, kC - p[i].y, kR), 0);
+    if (i >= 2 && i <= 4) {
+      ASSERT_NE(T_InsertArcRecord(-1, 0, KRN_REC_ARC, kC - p[i].x, kC - p[i].y, kR), 0);
+    }
   }
   ASSERT_NE(T_InsertRecord(-1, 0, KRN_REC_BEND, 10, 0, 20000), 0);
   Part(kC, 1000000);
