@@ -201,7 +201,9 @@ TEST_F(ComponentLibraryDialogs, TheMultipleCreateBoxesAreCaptioned) {
       const rt::Window::RectPx frame = f.F_Mcframe.ClientRectPx();
       EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.bottom <= frame.bottom);
       for (const rt::Control* c : f.F_Mcframe.Children()) {
-        if (c->Windowed()) EXPECT_FALSE(r.Overlaps(c->OuterRectPx())) << c->Path();
+        if (c->Windowed()) {
+          EXPECT_FALSE(r.Overlaps(c->OuterRectPx())) << c->Path();
+        }
       }
     }
     U().Click(f.F_Cancel);

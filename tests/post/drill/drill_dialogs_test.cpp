@@ -264,8 +264,9 @@ TEST_F(DrillDialogs, ATargetOnAHoleOfALaterCopyIsDrilledOnce) {
   EXPECT_EQ(hits.size(), 54u);
   std::sort(hits.begin(), hits.end());
   EXPECT_EQ(std::adjacent_find(hits.begin(), hits.end()), hits.end());
-  if (testing::GerbvInstalled())
+  if (testing::GerbvInstalled()) {
     EXPECT_EQ(testing::GerbvDrillExport(C("BOARD.NCD"), rt::testing::Fixture::TempRoot()).size(), 54u);
+  }
 }
 
 // A magazine of one tool: the grid names each tool as the program calls it,
