@@ -131,7 +131,9 @@ void RerouteTraceAt(Engine& e, int32_t x, int32_t y) {
   // Paths of other nets the attempt pushes aside go back if it fails: the
   // old path returns into the room they had left it.
   e.journal.Open(n.net);
-  if (!Reroute(e, pin, routed) || routed != 1) {
+  // A net left out of routing counts as routed without a path: its old
+  // route stays, as after a failed attempt.
+  if (!Reroute(e, pin, routed) || routed != 1 || !n.routedPath) {
     if (n.routedPath) e.vertices.FreePinPath(n);
     if (!pinFanned && n.fanoutPath) RemoveFanoutPath(e, pin);
     if (partner && !partnerFanned && e.nodes[partner].fanoutPath) RemoveFanoutPath(e, partner);

@@ -1,0 +1,73 @@
+// The commands of the autorouter window at a board point, clicked in the view
+// on the routed example, and what they leave in the saved design.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/kernel_records.h"
+#include "platform/runtime/forms/project.h"
+#include "router/frontend/rtdefdll.h"
+#include "router/frontend/rtglobal.h"
+#include "router/strategies/dialogs/rtnets.h"
+#include "tests/router/frontend/router_window_fixture.h"
+#include "tests/router/saved_design_check.h"
+
+namespace {
+
+using layrt_test::RouterWindow;
+
+struct TracePoint {
+  int32_t net = 0;
+  int32_t x = 0, y = 0;  // the middle of the trace's first segment
+};
+
+// The middle of the first segment of the first saved trace of a net.
+TracePoint FirstRoutedTrace() {
+  int32_t cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0); t != 0;
+       t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) {
+    TraceRecord trace{};
+    TraceVertexRecord a{}, b{};
+    if (t == -1 || T_ReadTrace(t, trace) != 1 || trace.netId == 0 || trace.recordCount < 2) continue;
+    if (T_ReadRecord(t, 1, a) != 1 || T_ReadRecord(t, 2, b) != 1) continue;
+    return {trace.netId, (a.x + b.x) / 2, (a.y + b.y) / 2};
+  }
+  return {};
+}
+
+// A net whose routing the user disabled in the nets dialog keeps the routes
+// it has: "Reroute connection" clicked on one of them routes nothing new and
+// must not take the old route away.
+TEST_F(RouterWindow, RerouteOnANetLeftOutKeepsItsRoute) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  Press(2, 1);
+  ASSERT_NO_FATAL_FAILURE(Save());
+  const int32_t routed = Pairs()[1];
+  const TracePoint at = FirstRoutedTrace();
+  ASSERT_NE(at.net, 0);
+  NetRecord net{};
+  ASSERT_EQ(N_ReadNet(at.net, net), 1);
+
+  // Nets dialog: the net selected by its name, its Route cell set to Disable.
+  Press(0, 6);
+  layrt::RtNetsDialog& d = rt::Default<layrt::RtNetsDialog>();
+  U().GridClick(d.NetTbl, 1, 0);
+  U().SetText(d.DataBox, net.name);
+  U().Key(13);
+  ASSERT_EQ(d.NetTbl.TextMatrix(1, 0), net.name);
+  U().GridDblClick(d.NetTbl, 1, 2);
+  ASSERT_EQ(d.NetTbl.TextMatrix(1, 2), "Disable");
+  U().Click(d.ButAccept);
+
+  Press(1, 1);
+  ClickBoard(at.x, at.y);
+  EXPECT_EQ(Pairs()[1], routed);
+  ASSERT_NO_FATAL_FAILURE(Save());
+  const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
+  EXPECT_EQ(check.joined, routed) << check.Describe();
+}
+
+}  // namespace
