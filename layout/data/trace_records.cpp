@@ -366,6 +366,44 @@ void CutTraceOffPad(int32_t traceId, int32_t netId, const PinCopper& pad, const 
 
 }  // namespace
 
+std::vector<int32_t> CutTraceAtRecords(int32_t traceId, const std::vector<int32_t>& cuts) {
+  TraceRecord header;
+  if (T_ReadTrace(traceId, header) != 1) return {};
+  std::vector<TraceVertexRecord> records(size_t(header.recordCount) + 1);
+  for (int32_t i = 1; i <= header.recordCount; ++i)
+    if (T_ReadRecord(traceId, i, records[size_t(i)]) != 1) return {};
+  std::vector<int32_t> ends = cuts;
+  ends.push_back(header.recordCount);
+  std::vector<int32_t> pieces{traceId};
+  for (size_t k = 0; k + 1 < ends.size(); ++k) {
+    const int32_t first = ends[k], last = ends[k + 1];
+    TraceVertexRecord& start = records[size_t(first)];
+    const int32_t sharedBend = start.Kind() == KRN_REC_BEND ? start.ref : 0;
+    if (sharedBend != 0) {
+      BendPointRecord bend;
+      const int32_t own = NewBendPointId();
+      if (T_ReadBendPoint(sharedBend, bend) == 0 || T_CreateBendPoint(own, 1, bend.x, bend.y) == 0) {
+        for (size_t m = 1; m < pieces.size(); ++m) OM_Delete(DB_TraceMap(), pieces[m]);
+        return {};
+      }
+      start.ref = own;
+    }
+    const int32_t trace = first < last ? CopyTraceRun(records, first, last, header.netId) : 0;
+    if (sharedBend != 0) {
+      if (trace == 0) DeleteBendPoint(start.ref);
+      start.ref = sharedBend;
+    }
+    if (trace == 0) {
+      for (size_t m = 1; m < pieces.size(); ++m) OM_Delete(DB_TraceMap(), pieces[m]);
+      return {};
+    }
+    pieces.push_back(trace);
+  }
+  if (!cuts.empty())
+    for (int32_t i = header.recordCount; i > cuts.front(); --i) T_DeleteRecord(traceId, i);
+  return pieces;
+}
+
 void CutTracesOffPin(int32_t netId, const NodeRecord& node) {
   const PinCopper pad = ReadPinCopper(node);
   if (pad.shapes.empty() || netId == 0) return;

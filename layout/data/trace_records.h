@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/kernel_records.h"
 
@@ -42,6 +43,12 @@ void DetachNodeRecords(int32_t componentId, int32_t entry, int32_t mask);
 // net's traces whose copper touches the pad (on a layer the pad is on) is
 // removed, a trace cut in the middle going on as a new trace of the net.
 void CutTracesOffPin(int32_t netId, const NodeRecord& node);
+// Cuts a trace into traces of its own at the vertex records given (in
+// rising order; each the last record of one piece and the first of the
+// next). The first piece keeps the trace; a later one starting at a bend
+// point gets a bend point of its own there. Gives the pieces' traces in
+// order; empty, with nothing changed, when the kernel refused a copy.
+std::vector<int32_t> CutTraceAtRecords(int32_t traceId, const std::vector<int32_t>& cuts);
 void DeleteTraceRecord(int32_t& traceId, int32_t recordIndex);
 void DeleteMarkedTraceRecords(int32_t& traceId, int32_t mask, int32_t& firstIndex);
 void DeleteTrace(int32_t traceId);

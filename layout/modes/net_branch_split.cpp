@@ -1,6 +1,8 @@
 #include "layout/modes/net_branch_split.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "layout/data/net_text.h"
 #include "layout/data/nets.h"
 #include "layout/data/trace_picking.h"
+#include "layout/data/trace_records.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/net_operations.h"
 #include "layout/editing/window_calls.h"
@@ -88,7 +91,8 @@ void ChooseBranchNodes(int32_t net, int32_t branch) {
   for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
     TraceRecord header;
     if (t.branch != branch || T_ReadTrace(t.traceId, header) == 0) continue;
-    for (int32_t i = 1; i <= header.recordCount; ++i) {
+    // Only the piece of the trace that lies in the branch.
+    for (int32_t i = t.firstRecord; i <= t.lastRecord && i <= header.recordCount; ++i) {
       TraceVertexRecord r;
       if (T_ReadRecord(t.traceId, i, r) == 0 || r.IsArc()) continue;
       if (r.Kind() == KRN_REC_NODE) {
@@ -116,9 +120,12 @@ void PickBranch(int32_t x, int32_t y) {
   PickTrace(error, kPickOrdinaryTrace, 0, x, y, distance, trace, segment, header);
   if (error != 0 || trace == 0 || header.netId != o.CurrentNet) return;
   if (c.SelectedBranch != 0) DrawSelectedBranch(0);
+  // The branch of the piece of the trace whose segment (ending at that
+  // record) was picked.
   int32_t branch = 0;
   for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
-    if (t.traceId == trace) branch = t.branch;
+    if (t.traceId == trace && (branch == 0 || (segment > t.firstRecord && segment <= t.lastRecord)))
+      branch = t.branch;
   }
   if (branch == 0) return;
   c.SelectedBranch = branch;
@@ -144,9 +151,26 @@ void SplitAtBranch(int32_t& error) {
   const std::string newName = NetsMode().currentNetName;
   o.CurrentNetName = s.oldName;
   // The net test's trace list as the split reads it: the branch in word 0,
-  // the trace in word 3.
+  // the trace in word 3. A trace whose pieces lie in different branches is
+  // cut into traces of their own first: moved whole, its other pieces would
+  // take the new net's copper onto pins of the old one.
+  std::vector<NetTestTraceRecord> pieces = SplitAnalysis().traces;
+  std::map<int32_t, std::vector<size_t>> byTrace;  // its pieces, in record order
+  for (size_t k = 0; k < pieces.size(); ++k) byTrace[pieces[k].traceId].push_back(k);
+  for (auto& [trace, at] : byTrace) {
+    std::sort(at.begin(), at.end(),
+              [&pieces](size_t a, size_t b) { return pieces[a].firstRecord < pieces[b].firstRecord; });
+    bool chosen = false, other = false;
+    for (const size_t k : at) (pieces[k].branch == s.splitBranch ? chosen : other) = true;
+    if (!chosen || !other) continue;
+    std::vector<int32_t> cuts;
+    for (size_t m = 1; m < at.size(); ++m) cuts.push_back(pieces[at[m]].firstRecord);
+    const std::vector<int32_t> made = CutTraceAtRecords(trace, cuts);
+    if (made.size() != at.size()) continue;
+    for (size_t m = 0; m < at.size(); ++m) pieces[at[m]].traceId = made[m];
+  }
   std::vector<std::vector<uint8_t>> traces(1);
-  for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
+  for (const NetTestTraceRecord& t : pieces) {
     std::vector<uint8_t> entry(48, 0);
     std::memcpy(entry.data(), &t.branch, 4);
     std::memcpy(entry.data() + 12, &t.traceId, 4);

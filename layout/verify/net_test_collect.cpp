@@ -72,6 +72,7 @@ void ReadTraceSegments(const NetTestTraceRecord& trace, NetCopper& copper) {
     open = false;
   };
   TraceVertexRecord p = c;
+  int32_t pIndex = 1;
   for (int32_t i = 2; T_ReadRecord(trace.traceId, i, c) != 0; ++i) {
     TraceSegmentRecord s;
     s.flags = p.flags;
@@ -125,13 +126,16 @@ void ReadTraceSegments(const NetTestTraceRecord& trace, NetCopper& copper) {
       piece.firstSegment = static_cast<int32_t>(segments.size());
       piece.firstX = p.x;
       piece.firstY = p.y;
+      piece.firstRecord = pIndex;
       open = true;
     }
     piece.lastSegment = static_cast<int32_t>(segments.size());
     segments.push_back(s);
     piece.lastX = c.x;
     piece.lastY = c.y;
+    piece.lastRecord = i;
     p = c;
+    pIndex = i;
   }
   close();
 }

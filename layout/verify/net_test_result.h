@@ -54,6 +54,10 @@ struct NetTestTraceRecord {
   int32_t airgap = 0;  // a segment lay in or crossed a pour area without joining it
   int32_t firstX = 0, firstY = 0;
   int32_t lastX = 0, lastY = 0;
+  // The piece's first and last vertex records in the trace: a trace that
+  // falls apart where it changes layer gives one record per piece, each
+  // with its own branch.
+  int32_t firstRecord = 0, lastRecord = 0;
 };
 
 struct PourAreaRecord {

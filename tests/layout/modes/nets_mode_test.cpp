@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -781,3 +782,60 @@ TEST_F(BranchSplit, ASegmentsTearDropsGoWithItBeforeTheSplit) {
 }
 
 }  // namespace
+
+// A trace from U1's pin that changes to layer 29 at a bend point halfway to
+// R1's pin falls apart there: the piece on layer 2 is a branch of its own,
+// the piece on layer 29 goes on to R1, which C8's trace joins. Picked on
+// its layer-2 piece, the split takes U1's pin with that piece alone; the
+// trace is cut at the bend point, and no copper of either net touches the
+// other's. Moved whole, the trace took R1's pin into the new net, onto
+// which C8's trace of the old net ran.
+TEST_F(BranchSplit, ATraceFallenApartAtALayerChangeIsCutThere) {
+  const int32_t oscIn = 4;
+  Begin();
+  const auto [ux, uy] = PinAt("U1", 1);
+  const auto [rx, ry] = PinAt("R1", 2);
+  const int32_t main = PlantTrace(oscIn, {{"U1", 1}, {"R1", 2}});
+  const int32_t bend = T_CreateBendPoint(0, 1, (ux + rx) / 2, (uy + ry) / 2);
+  ASSERT_NE(T_InsertRecord(main, 2, KRN_REC_BEND | 1, bend, 29, 25400), 0);
+  ASSERT_NE(T_ChangeRecordLayer(main, 3, 29), 0);
+  PlantTrace(oscIn, {{"C8", 1}, {"R1", 2}});
+  U().ClickMenu(Main().M_FSI(4));
+
+  Function(2);
+  ClickPin("C8", 1);
+  ASSERT_EQ(Command().CommandState, 19);
+  ClickBoard(ux + (rx - ux) / 4, uy + (ry - uy) / 4);
+  EXPECT_EQ(BranchPins(), "U1,1\r\n");
+  AcceptSplitAs("OSC_B");
+  EXPECT_EQ(Command().CommandState, 0);
+
+  const int32_t oscB = Net("OSC_B");
+  ASSERT_NE(oscB, 0);
+  EXPECT_EQ(Pins(oscB), (std::set<Pin>{{"U1", 1}}));
+  EXPECT_EQ(Pins(oscIn), (std::set<Pin>{{"R1", 2}, {"C8", 1}}));
+  // Each net's traces end where its own copper is.
+  std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> ends;  // by net
+  for (const int32_t net : {oscB, oscIn}) {
+    int32_t cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t t = T_SearchNet(cursor, net); t > 0; t = T_SearchNet(cursor, net)) {
+      TraceRecord header;
+      TraceVertexRecord first, last;
+      ASSERT_EQ(T_ReadTrace(t, header), 1);
+      ASSERT_NE(T_ReadRecord(t, 1, first), 0);
+      ASSERT_NE(T_ReadRecord(t, header.recordCount, last), 0);
+      ends[net].push_back({first.x, first.y});
+      ends[net].push_back({last.x, last.y});
+    }
+  }
+  const std::pair<int32_t, int32_t> u1{ux, uy}, r1{rx, ry}, half{(ux + rx) / 2, (uy + ry) / 2};
+  EXPECT_EQ(std::count(ends[oscB].begin(), ends[oscB].end(), r1), 0);
+  EXPECT_EQ(std::count(ends[oscB].begin(), ends[oscB].end(), half), 1);
+  EXPECT_EQ(std::count(ends[oscIn].begin(), ends[oscIn].end(), u1), 0);
+  EXPECT_EQ(std::count(ends[oscIn].begin(), ends[oscIn].end(), half), 1);
+  for (const saved_design::Violation& v : saved_design::CheckSavedDesign(1000).violations) {
+    const std::string pair = v.first + " / " + v.second;
+    EXPECT_FALSE(pair.find("(OSC_B)") != std::string::npos && pair.find("(OSC_IN)") != std::string::npos)
+        << pair;
+  }
+}
