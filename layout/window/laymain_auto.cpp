@@ -21,6 +21,7 @@
 #include "layout/automation/renumbering.h"
 #include "layout/data/component_ops.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/moved_arcs.h"
 #include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/view_state.h"
@@ -173,11 +174,14 @@ void LAYMAIN::RunAutoPlacement(int32_t& flag) {
   G_SetDrawMode(12);
   T_DrawAllRecords(-1, 1);
   G_SetDrawMode(View().drawFlags | 4);
-  // The engine moves routed components without their tear drops: those of
-  // the trace ends the run moved go, also after a run that stopped halfway.
+  // The engine moves routed components without their tear drops and arcs:
+  // those of the trace ends the run moved go, and the arcs are fitted to
+  // their moved ends, also after a run that stopped halfway.
   const std::vector<TearDropEnd> tearDropEnds = ReadBoardTearDropEnds();
+  const std::vector<ArcEnds> arcs = ReadTraceArcs();
   const bool placing = PLCDLL_PlaceLocked() != 0 && PLCDLL_PlaceFirstComponent() != 0;
   if (placing) PLCDLL_PlaceNextComponent();
+  RefitMovedArcs(arcs);
   DeleteLostTearDrops(tearDropEnds);
   if (!placing) {
     fail(true);

@@ -277,18 +277,19 @@ TEST_F(ComponentsMode, ASaveDuringAMoveWritesTheMovedComponentDrawn) {
   SetUp();
 }
 
-// A component moved, turned or put on the other side under one end of an
-// arc: the arc is fitted to the pin's new place with its old sweep, both
-// ends on its circle (the film draws the arc to its circle, the view to its
-// ends, which parted at the pin).
-TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnAndSideChange) {
+// A component moved, turned, put on the other side or placed automatically
+// under one end of an arc: the arc is fitted to the pin's new place with its
+// old sweep, both ends on its circle (the film draws the arc to its circle,
+// the view to its ends, which parted at the pin).
+TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnSideChangeAndPlacement) {
   struct Case {
     const char* what;
-    int16_t option;  // -1 none
+    int16_t option;  // -1 none, kPlaced the automatic placement
     int32_t dx, dy;
   };
-  for (const Case c :
-       {Case{"moved", -1, 4 * kGrid, 3 * kGrid}, Case{"turned", 0, 0, 0}, Case{"other side", 2, 0, 0}}) {
+  constexpr int16_t kPlaced = -2;
+  for (const Case c : {Case{"moved", -1, 4 * kGrid, 3 * kGrid}, Case{"turned", 0, 0, 0},
+                       Case{"other side", 2, 0, 0}, Case{"placed", kPlaced, 0, 0}}) {
     SCOPED_TRACE(c.what);
     // A half circle from pin 1 to a free point.
     ASSERT_NO_FATAL_FAILURE(StartWithATraceOnR1Pin1());
@@ -296,11 +297,16 @@ TEST_F(ComponentsMode, AnArcEndingOnAPinFollowsItsMoveTurnAndSideChange) {
     ASSERT_NE(T_InsertArcRecord(trace, -1, 0, -254000, 0, 254000), 0);
     ASSERT_NE(
         T_InsertRecord(trace, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 1984000, 3000000), 2, 25400), 0);
-    Function(4);
-    ClickBoard(3508000, 3000000);  // by pin 2
-    ASSERT_EQ(Command().CommandState, layed::kMoveComponentState);
-    if (c.option >= 0) Option(c.option);
-    ClickBoard(3508000 + c.dx, 3000000 + c.dy);
+    if (c.option == kPlaced) {
+      PlaceOnlyR1Automatically();
+      ASSERT_EQ(Main().F_MsgLine.Caption(), " Placement Completed");
+    } else {
+      Function(4);
+      ClickBoard(3508000, 3000000);  // by pin 2
+      ASSERT_EQ(Command().CommandState, layed::kMoveComponentState);
+      if (c.option >= 0) Option(c.option);
+      ClickBoard(3508000 + c.dx, 3000000 + c.dy);
+    }
     ASSERT_EQ(Command().CommandState, 0);
 
     layedtest::HalfCircleTrace t;
