@@ -38,6 +38,13 @@ class Preload : public EngineBoard {
     Package(1, {{0, 0}}, {pad_});
   }
 
+  // The board as a test starts with it, for the next case of a table.
+  void Fresh() {
+    TearDown();
+    SetUp();
+    parts_ = 0;
+  }
+
   // A one-pin component at the point; returns its id.
   int32_t Part(int32_t x, int32_t y) {
     Component(++parts_, 1, x, y);
@@ -333,9 +340,7 @@ TEST_F(Preload, SaveKeepsTheLayerMaskAndSettingOfAViaInPlace) {
   } cases[] = {{kAutomatic, KRN_VIA_THROUGH_MASK}, {0, KRN_VIA_THROUGH_MASK}, {kAutomatic, kBlind}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "setting " << c.setting << ", mask " << std::hex << c.mask);
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     DrawBoard();
     ViaRecord v;
     const int32_t id = viaAt(3500000, 1000000, v);
@@ -366,9 +371,7 @@ TEST_F(Preload, SlantedTraceBecomesAStaircase) {
       {1, 254000, staircase}, {0, 254000, {{0, 254000}, {254000, 0}}}, {1, 127000, {}}, {0, 127000, {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "fixed " << c.fixed << ", dy " << c.dy);
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     E().params.traceFixed = c.fixed;
     const int32_t u1 = Part(1000000, 1000000), u2 = Part(1254000, 1000000 + c.dy);
     auto a = MakeNet(1, "A", {u1, u2});
@@ -410,9 +413,7 @@ TEST_F(Preload, BadInputStopsThePreloadWithItsCodes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     (this->*c.draw)();
     const std::string saved = Saved();
     ASSERT_TRUE(Load()) << Codes().first << "/" << Codes().second;
@@ -476,9 +477,7 @@ TEST_F(Preload, ASaveThatFailsPartWayLeavesTheDesignAsItWas) {
   int32_t failing = 1;
   for (; failing < 1000; ++failing) {
     SCOPED_TRACE(failing);
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     DrawBoard();
     ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
     const std::string saved = Saved();
@@ -510,9 +509,7 @@ TEST_F(Preload, ASaveThatFailsPartWayLeavesTheDesignAsItWas) {
 TEST_F(Preload, FixedTracesFixEveryPinJoinedByCopper) {
   for (const int32_t fixed : {0, 1}) {
     SCOPED_TRACE(fixed);
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     LRT_SetTraceFixed(fixed);
     DrawBoard();
     ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
@@ -585,9 +582,7 @@ TEST_F(Preload, CopperAreasJoinOnOneLayerOrThroughOutlinePointsInside) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     MakeNet(1, "GND", {Part(4000000, 4000000), Part(4500000, 4000000)});
     CopperArea(1, {{1800000, 1800000}, {2500000, 1800000}, {2500000, 2200000}, {1800000, 2200000}});
     const auto [x0, y0, x1, y1] = c.box;
@@ -623,9 +618,7 @@ TEST_F(Preload, CrossingAndOverlappingTracesJoinTheirPins) {
   };
   for (const auto& c : crossings) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     const int32_t w = Part(1000000, 2000000), e = Part(3000000, 2000000);
     const int32_t s = Part(2000000, 1000000), n = Part(2000000, 3000000);
     auto a = MakeNet(1, "A", {w, e, s, n});
@@ -641,9 +634,7 @@ TEST_F(Preload, CrossingAndOverlappingTracesJoinTheirPins) {
   } overlaps[] = {{"overlap at the start", false}, {"overlap at the end", true}};
   for (const auto& c : overlaps) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     const int32_t u1 = Part(1000000, 1000000), u2 = Part(3000000, 1000000), u3 = Part(2000000, 2000000);
     auto a = MakeNet(1, "A", {u1, u2, u3});
     Trace(1, {{2, a[u1], 0, 0, 2}, {4, 0, 1500000, 1000000, 2}, {2, a[u2], 0, 0, 2}});
@@ -683,10 +674,7 @@ TEST_F(Preload, ATraceBetweenPadsOfOneCopperAreaIsKeptBySave) {
 
 // A full-circle outline arc is followed all the way round.
 TEST_F(Preload, AFullCircleOutlineArcIsFollowedThrough360Degrees) {
-  TearDown();
-  SetUp();
-  parts_ = 0;
-  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);
+  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);  // the board outline, drawn anew below
   constexpr int32_t kCx = 3000000, kCy = 3000000, kR = 2000000;
   ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
   ASSERT_NE(T_CreateBendPoint(10, 0, kCx + kR, kCy), 0);
@@ -719,10 +707,7 @@ TEST_F(Preload, AFullCircleOutlineArcIsFollowedThrough360Degrees) {
 // degree and is followed along itself, not round its whole circle, which
 // would cross the board's lower half and cut its corners off.
 TEST_F(Preload, AnOutlineArcWithinOneDegreeIsNoWholeCircle) {
-  TearDown();
-  SetUp();
-  parts_ = 0;
-  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);
+  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);  // the board outline, drawn anew below
   constexpr int32_t kC = 3000000, kR = 3000000;
   const double a = 90.5 * M_PI / 180;
   const lrt::Point p[] = {
@@ -756,10 +741,7 @@ TEST_F(Preload, AnOutlineArcWithinOneDegreeIsNoWholeCircle) {
 // staircase lies inside the circle: a corner outside it would let copper
 // run up to a stair step past the board's edge.
 TEST_F(Preload, TheStaircaseOfAClockwiseCircleLiesInsideIt) {
-  TearDown();
-  SetUp();
-  parts_ = 0;
-  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);
+  ASSERT_EQ(OM_Delete(DB_TraceMap(), -1), 1);  // the board outline, drawn anew below
   constexpr int32_t kC = 3000000, kR = 2500000;
   const lrt::Point p[] = {{kC, kC - kR}, {kC - kR, kC}, {kC, kC + kR}, {kC + kR, kC}};
   ASSERT_EQ(T_CreateTrace(-1, 2, 0), -1);
@@ -866,9 +848,7 @@ TEST_F(Preload, ATraceKeptAsDrawnGivesItsNetItsGap) {
 TEST_F(Preload, CopperMeetingATraceKeptAsDrawnIsKeptWithIt) {
   for (int32_t kind : {KRN_REC_VIA, KRN_REC_BEND}) {
     SCOPED_TRACE(kind == KRN_REC_VIA ? "via" : "bend point");
-    TearDown();
-    SetUp();
-    parts_ = 0;
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     const int32_t u1 = Part(1000000, 1000000), u2 = Part(3000000, 1700000);
     auto a = MakeNet(1, "A", {u1, u2});
     const int32_t shared = kind == KRN_REC_VIA ? V_CreateVia(0, 1, 2000000, 1700000, 1, -1)
