@@ -155,9 +155,10 @@ void LAYNTEST::F_BranchList_Click(int16_t k) {
       if (t.choice.centre == 0) t.choice = {ShownNetId, 0, 1, r.firstX, r.firstY};
       TraceRecord header;
       if (T_ReadTrace(r.traceId, header) == 0) continue;
+      // The pins of the trace's piece in this branch.
       TraceVertexRecord v;
-      for (int32_t i = T_SearchRecordMaskRef(r.traceId, 1, KRN_REC_NODE, 0, v); i != 0;
-           i = T_SearchRecordMaskRef(r.traceId, i + 1, KRN_REC_NODE, 0, v)) {
+      for (int32_t i = T_SearchRecordMaskRef(r.traceId, r.firstRecord, KRN_REC_NODE, 0, v);
+           i != 0 && i <= r.lastRecord; i = T_SearchRecordMaskRef(r.traceId, i + 1, KRN_REC_NODE, 0, v)) {
         NodeRecord node;
         if (N_ReadNode(ShownNetId, v.ref, node) != 0)
           AddOnce(nodes, PlacedPinLine(node.layoutComponentId, node.layoutEntry));

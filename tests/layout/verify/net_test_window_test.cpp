@@ -236,4 +236,30 @@ TEST_F(NetTestWindow, TestSetupStoresTheListAndTestsItsNets) {
   EXPECT_EQ(stored, std::vector<int32_t>{nets_.a});
 }
 
+// Net F: a trace from F1's pin 1 changes to layer 29 at a bend point on its
+// way to pin 2, where nothing joins the layers, and pin 2 runs on to pin 3.
+// Each branch lists the pins of its own piece of that trace only.
+TEST_F(NetTestWindow, ABranchListsThePinsOfItsOwnPieceOfATrace) {
+  LAYMAIN& main = Start();
+  const int32_t f = Net("F");
+  const int32_t u = Component("F1", Package("DIP3", 3, 80000), 3000000, 4000000);
+  const int32_t pin1 = Node(f, u, 1), pin2 = Node(f, u, 2), pin3 = Node(f, u, 3);
+  const int32_t parted = Trace(f, 2, {Pin(pin1), At(3127000, 4300000), Pin(pin2)});
+  for (const int32_t record : {2, 3}) ASSERT_NE(T_ChangeRecordLayer(parted, record, 29), 0);
+  Trace(f, 2, {Pin(pin2), Pin(pin3)});
+  UseNetsFunction(main, 7, false);
+  ClickAt(main, 100000, 4900000);  // no net here
+  LAYNTEST& w = rt::Default<LAYNTEST>();
+  ASSERT_TRUE(w.Loaded());
+  U().Click(w.F_Opt(2));
+  U().SetText(w.F_Net, "F");
+  U().Click(w.F_Apply);
+  ASSERT_EQ(w.F_Tab.Tab(), layed::kResultsPage);
+  ASSERT_EQ(Lines(w.F_BranchList(0)), (std::vector<std::string>{"Branch 1", "Branch 2"}));
+  U().Choose(w.F_BranchList(0), 0);
+  EXPECT_EQ(Lines(w.F_BranchList(3)), std::vector<std::string>{"F1,1"});
+  U().Choose(w.F_BranchList(0), 1);
+  EXPECT_EQ(Lines(w.F_BranchList(3)), (std::vector<std::string>{"F1,2", "F1,3"}));
+}
+
 }  // namespace
