@@ -398,8 +398,11 @@ void ShowNetAcrossPages() {
   ReleaseOption(kPagesOption);
   NetRecord net;
   if (o.CurrentNet == 0 || N_ReadNet(o.CurrentNet, net) == 0) return;
-  // The pages are built anew for another net.
-  if (Report().reportNet != o.CurrentNet) Report().reportNet = 0;
+  // The report is built anew for each showing: the net may have changed
+  // since the last one (pins added, a net merged into it, its id given to a
+  // new net), and the report's text is the net dialog's text too, which the
+  // dialog may have replaced or emptied.
+  Report().reportNet = 0;
   PanTarget()[0] = kNoPanPoint;
   ReportNetAcrossPages(o.CurrentNet, net, 0, 0);
   if (Report().reportPageCount == 0) {

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -22,6 +24,7 @@
 #include "layout/data/nets.h"
 #include "layout/data/trace_records.h"
 #include "layout/dialogs/layinet.h"
+#include "layout/dialogs/laysnet.h"
 #include "layout/editing/command_state.h"
 #include "layout/modes/nets_mode.h"
 #include "layout/modes/tear_drops.h"
@@ -779,6 +782,72 @@ TEST_F(BranchSplit, ASegmentsTearDropsGoWithItBeforeTheSplit) {
   for (const auto& tip : before)
     if (tip != std::pair(bx, by)) kept.push_back(tip);
   EXPECT_EQ(viaDrops(), kept);
+}
+
+// The Nets mode on a design whose net SIG has U1's pin 1 in the layout and
+// gate pins on three schematic pages.
+class NetPages : public NetsMode {
+ protected:
+  void Begin() {
+    const std::string root = QRT_SOURCE_DIR;
+    WriteSettings(layedtest::ExampleLibrarySettings());
+    ASSERT_NE(DB_LoadDataBase((root + "/tests/fixtures/layout/net_pages3.json").c_str()), 0)
+        << DB_GetLastError();
+    std::ifstream in(root + "/examples/program/LAYFSI.MEN", std::ios::binary);
+    profile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    cls_ = std::make_unique<layedtest::Class>(sink_);
+    StartNormal(*cls_, profile_.c_str());
+    U().Choose(Main().ZoomMode, "Board");
+    U().ClickMenu(Main().M_FSI(4));
+  }
+  // The lines of the net page window opened for the net tested at U1's
+  // pin 1 (empty when it did not open); the test then ended.
+  std::vector<std::string> PageLines() {
+    std::vector<std::string> lines;
+    U().OnShown("LAYSNET", [&lines](rt::Form& f) {
+      auto& w = static_cast<layed::LAYSNET&>(f);
+      for (int32_t i = 0; i < w.F_PageList.ListCount(); ++i) lines.push_back(w.F_PageList.List(i));
+      U().Click(w.F_Close);
+    });
+    Function(6);
+    ClickPin("U1", 1);
+    EXPECT_EQ(Command().CommandState, 10);
+    Option(2);
+    Option(10);
+    EXPECT_EQ(Command().CommandState, 0);
+    return lines;
+  }
+};
+
+// The window shows the net as it is each time it is asked for: the report
+// was kept while the same net was tested again, so a pin added to the net
+// was missing, and after the net dialog had used the shared net text the
+// window listed that text (or nothing, after Cancel) instead of the pages.
+TEST_F(NetPages, TheWindowShowsTheNetAsItIsWhenAskedFor) {
+  Begin();
+  const std::vector<std::string> first = PageLines();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), "Page: P1");
+  EXPECT_EQ(std::count(first.begin(), first.end(), "(sch: U1/1,A)(lay: U1,1)"), 1);
+
+  // U1's pin 2 joins SIG, its gate pin on P1 with it.
+  Function(0);
+  ClickPin("U1", 1);
+  ASSERT_EQ(Command().CommandState, 101);
+  ClickPin("U1", 2);
+  Option(1);
+  MoveTo(100000, 100000);
+  ASSERT_EQ(Command().CommandState, 0);
+  ASSERT_EQ(Pins(Net("SIG")), (std::set<Pin>{{"U1", 1}, {"U1", 2}}));
+  std::vector<std::string> now = PageLines();
+  EXPECT_EQ(std::count(now.begin(), now.end(), "(sch: U1/1,B)(lay: U1,2)"), 1);
+  EXPECT_EQ(now.size(), first.size() + 1);
+
+  // SIG's dialog cancelled: its text emptied the shared net text.
+  U().OnShown("LAYINET", [](rt::Form& f) { U().Click(static_cast<layed::LAYINET&>(f).F_Cancel); });
+  Function(5);
+  ClickPin("U1", 1);
+  EXPECT_EQ(PageLines(), now);
 }
 
 }  // namespace
