@@ -1,0 +1,61 @@
+// The autorouter window's view as the user works in it: the box drawn after
+// Shift+B or Shift+S with its size on the message line, and what the box
+// copy leaves on the clipboard.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "frame/startup_defaults.h"
+#include "layout/data/view_state.h"
+#include "platform/kernel_records.h"
+#include "router/frontend/rtglobal.h"
+#include "router/frontend/rtmain.h"
+#include "tests/router/frontend/router_window_fixture.h"
+
+namespace {
+
+using layrt_test::RouterWindow;
+
+// The pointer moved, Shift held (no snap), to a board point of the view.
+void MoveTo(int32_t x, int32_t y) {
+  layrt::RTMAIN& w = rt::Default<layrt::RTMAIN>();
+  const layed::ViewState& v = layed::View();
+  const double width = w.ViewPicture.ScaleWidth(), height = w.ViewPicture.ScaleHeight();
+  rt::TheUser().MouseMove(
+      w.ViewPicture, 0, 1,
+      static_cast<float>(width / 2 + static_cast<double>(x - v.viewCentreX) / v.viewZoom),
+      static_cast<float>(height / 2 - static_cast<double>(y + v.viewCentreNegY) / v.viewZoom));
+}
+
+// The box's width and height on the message line, in the display unit, with
+// the unit's symbol once at the end.
+TEST_F(RouterWindow, TheBoxSizeShowsItsUnitOnce) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  const NodeRecord pin = FirstPin();
+  // A box of 1" by 0.5", give or take a pixel.
+  struct Case {
+    bool mm;
+    const char* pattern;
+    double width, height, pixel;
+  };
+  for (const Case& c : {Case{false, R"re(Block: (\d+\.\d{4,5}) x(\d+\.\d{4,5})")re", 1.0, 0.5, 0.02},
+                        Case{true, R"re(Block: (\d+\.\d{3}) x(\d+\.\d{3})mm)re", 25.4, 12.7, 0.5}}) {
+    U().ClickMenu(c.mm ? W().M_Mm : W().M_Inches);
+    U().Key('B', 1);
+    ClickBoard(pin.x, pin.y);
+    ASSERT_EQ(W().CommandState, layrt::kStateBox);
+    MoveTo(pin.x + 2540000, pin.y + 1270000);
+    const std::string line = W().F_MsgLine.Caption();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, std::regex(c.pattern))) << line;
+    EXPECT_NEAR(std::stod(m[1]), c.width, c.pixel) << line;
+    EXPECT_NEAR(std::stod(m[2]), c.height, c.pixel) << line;
+    U().Key(27);  // Escape: the box is cancelled at the next move
+    MoveTo(pin.x, pin.y);
+    ASSERT_EQ(W().CommandState, layrt::kStateIdle);
+  }
+}
+
+}  // namespace
