@@ -8,7 +8,10 @@
 #include "frame/menu_profile.h"
 #include "layout/data/editor_options.h"
 #include "layout/data/integrity_check.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/items.h"
 #include "layout/editing/command_state.h"
+#include "layout/verify/check_markers.h"
 #include "layout/verify/clearance_check.h"
 #include "layout/window/laymain.h"
 
@@ -63,8 +66,11 @@ void LAYMAIN::AfterShortcut() {
     ShowFunctionHint(selected);
 }
 
+// The error labels go from the design as well as from the view: erased
+// only, they came back with the next redraw and were saved with the design.
 void LAYMAIN::ClearErrorMarkers() {
   DrawAllTexts(6);
+  DeleteMarkedItems(kOwnerLayoutTexts, 0, kMarkerMask);
   if (NonOrthogonalList.size() < 2) return;
   OpenViewContext();
   DrawNonOrthogonalTraces(0);

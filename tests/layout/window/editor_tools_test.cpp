@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "frame/message_box.h"
+#include "layout/data/items.h"
 #include "layout/editing/command_state.h"
+#include "layout/verify/check_markers.h"
 #include "layout/verify/layinfob.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
@@ -171,6 +175,45 @@ TEST_F(EditorTools, BuryViasAnsweredYesSpansTheLayersThatMeetTheVia) {
   ViaRecord r;
   ASSERT_NE(V_ReadVia(via, r), 0);
   EXPECT_EQ(r.layerMask, (1 << 3) | (1 << 4) | (1 << 5));
+}
+
+// Shift+W takes the clearance check's error labels out of the design, not
+// only off the view, and forgets the non-orthogonal segments; other texts
+// stay. The backup saved afterwards holds no label.
+TEST_F(EditorTools, ShiftWDeletesTheErrorLabelsAndKeepsOtherTexts) {
+  const std::string dir = JobDir();
+  LAYMAIN& main = Start(dir);
+  const int32_t trace = T_CreateTrace(0, 0, 0);
+  ASSERT_GT(trace, 0);
+  for (const auto& [x, y] : {std::pair{100000, 100000}, {900000, 700000}})
+    ASSERT_NE(T_InsertRecord(trace, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, y), 2, 10000), 0);
+  U().ClickMenu(main.M_Derr(7));
+  ASSERT_EQ(main.NonOrthogonalList.size(), 2U);
+
+  // Two error labels of the clearance check and a text of the user's.
+  for (const int32_t type : {1, 4}) {
+    int32_t error = 1, index = 0;
+    layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0,
+                             layed::MarkerRecord(type, 100000 * type, 200000, 2), layed::MarkerText(type),
+                             index);
+    ASSERT_EQ(error, 0);
+  }
+  ItemRecord plain = layed::MarkerRecord(1, 0, 0, 2);
+  plain.status = 1;
+  int32_t error = 1, index = 0;
+  layed::CreateItemInOwner(error, layed::kOwnerLayoutTexts, 0, plain, "REF", index);
+  ASSERT_EQ(error, 0);
+  U().Keys("+W");
+  EXPECT_EQ(main.NonOrthogonalList.size(), 1U);
+  ASSERT_EQ(OA_GetCount(DB_LayoutTextArray()), 1);
+  ItemRecord left;
+  ASSERT_NE(I_ReadItem(T_LayoutText(1), left), 0);
+  EXPECT_EQ(std::string(left.text), "REF");
+  U().ClickMenu(main.M_Tsave);
+  std::ifstream in(dir + "/Qarto32.TMP", std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("REF"), std::string::npos);
+  EXPECT_EQ(saved.find("Err"), std::string::npos);
 }
 
 // Shift+T: the one-record trace goes, the via of an unknown pad stack gets
