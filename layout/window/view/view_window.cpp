@@ -236,6 +236,10 @@ void ViewWindow::FillNetList() {
   for (int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0); net > 0;
        net = OM_SearchMask(DB_NetMap(), cursor, 0, 0))
     F_NetList.AddItem(rt::RTrim(O_GetName(N_Net(net))));
+  // The first net is the program's choice, taken even right after a key
+  // (a shortcut into Copper mode): muted, the field showed it while new
+  // copper still went to the net selected before.
+  ComboClickMuted = 0;
   if (F_NetList.ListCount() > 0) F_NetList.SetListIndex(0);
 }
 

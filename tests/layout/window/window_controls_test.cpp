@@ -37,7 +37,7 @@ using layed::View;
 // Components: Place (pressed) and Move with options 0 and 1 of group 3, 2
 // alone, 3 the only one of group 4 and the end button; Texts: a function that switches to its mode;
 // Nets: a key that does not switch; Placement Patterns: two functions with
-// the same options.
+// the same options; Copper: a function that switches to its mode.
 const char* const kControlsProfile =
     "FSI,1,0,0,Components mode\r\n"
     "FSIKEY,1,0,0,1,-1,0,0,Place,PL,1\r\n"
@@ -60,6 +60,8 @@ const char* const kControlsProfile =
     "FSIKEY,7,5,0,1,0,0,0,Row,PR,1\r\n"
     "OSTKEY,7,5,2,5,1,0,Shared\r\n"
     "OSTKEY,7,5,3,5,1,0,Other\r\n"
+    "FSI,9,0,0,Copper mode\r\n"
+    "FSIKEY,9,0,0,1,-1,0,0,Copper,CU,1\r\n"
     "ENDMENU\r\n";
 
 constexpr int16_t kShift = 1;
@@ -201,6 +203,21 @@ TEST_F(WindowControls, NetFieldKeepsTheSelectedNetForAnUnknownName) {
   U().SetText(main.F_NetList, "VCC\r");
   EXPECT_EQ(Options().selectedNet.name, "VCC");
   EXPECT_EQ(Options().selectedNet.id, OM_FindName(DB_NetMap(), "VCC"));
+}
+
+// Copper mode chosen by its shortcut takes the first net as the Edit menu
+// does: the net the field shows is the net new copper gets.
+TEST_F(WindowControls, ACopperShortcutTakesTheNetTheFieldShows) {
+  LAYMAIN& main = Start();
+  U().ClickMenu(main.M_FSI(9));
+  U().SetText(main.F_NetList, "VCC\r");
+  ASSERT_EQ(Options().selectedNet.name, "VCC");
+  U().ClickMenu(main.M_FSI(1));
+  U().Keys("*cu");
+  ASSERT_EQ(layed::Command().EditMode, 9);
+  EXPECT_EQ(main.F_NetList.Text(), "GND");
+  EXPECT_EQ(Options().selectedNet.name, "GND");
+  EXPECT_EQ(Options().selectedNet.id, OM_FindName(DB_NetMap(), "GND"));
 }
 
 TEST_F(WindowControls, ShortMailboxSelectsAModeOnlyForPlusAndAModeNumber) {
