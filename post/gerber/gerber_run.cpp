@@ -169,6 +169,7 @@ void WriteArtworkItems(int32_t& stop, const ArtworkRecord& a, int32_t index, int
   if (stop == 0 && a.graphicPrimitives != 0) WriteComponentGraphics(stop, layer, opening);
   if (stop == 0 && a.copperPlanes != 0) WritePlaneItems(stop, layer, opening);
   if (stop == 0 && copper && a.traceSegments != 0) WriteTraces(stop, layer, opening);
+  if (stop == 0 && copper && a.traceSegments != 0) WriteRelieveTearDrops(stop, layer, opening);
   if (stop == 0 && a.texts != 0) WriteLayoutTexts(stop, layer, opening);
 }
 

@@ -32,6 +32,9 @@ namespace layps {
 
 namespace {
 
+// The flag bit of a tear drop among a symbol's items.
+constexpr int32_t kTearDropSelection = 4;
+
 // Whether a filled rectangle of the sides is region-filled or stroked
 // inside its sides; false when only line apertures wider than it exist.
 bool StrokedInside(int32_t w, int32_t h) {
@@ -155,6 +158,15 @@ void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow) {
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
   WriteItemArray(stop, S_SymbolItemArray(symbol), layer, 2, grow, 0);
+}
+
+void WriteRelieveTearDrops(int32_t& stop, int32_t layer, int32_t grow) {
+  stop = 0;
+  const int32_t symbol = GerberRun().airgapMaskSymbol;
+  if (symbol == 0 || S_Symbol(symbol) == 0) return;
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
+  WriteItemArray(stop, S_SymbolItemArray(symbol), layer, kTearDropSelection, grow, 0);
 }
 
 void WritePouredArtworkPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {

@@ -1,8 +1,8 @@
 // Copper pour areas in Gerber: an area filled as one region when the
 // photoplotter fills contours (`Autofill`), or cut into filled rectangles and
 // triangles; the fill outside a layer's areas for an opening pass without a
-// clear layer; and the pads, heat-relief pads and relieve items of an
-// artwork with pour areas.
+// clear layer; the pads, heat-relief pads and relieve items of an artwork
+// with pour areas; and the tear drops kept with the relieve items.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,10 @@ void WritePourSeparations(int32_t& stop, int32_t layer);
 void WriteBeyondBoardEdge(int32_t& stop);
 // The items of the run's relieve symbol on the layer (selection 2).
 void WriteRelieveAreaItems(int32_t& stop, int32_t layer, int32_t grow);
+// The tear drops that the artwork's editing made in the relieve symbol, on
+// the layer: copper joining traces to their pads and vias, written with the
+// traces; with `grow` each with its gap, as the opening pass cuts it out.
+void WriteRelieveTearDrops(int32_t& stop, int32_t layer, int32_t grow);
 // The component pads of artwork `index` except its heat-relief pads; with
 // `opening` only those that touch a pour area, grown by their clearance (a
 // drilled pad whose hole exceeds the pad as one disc of the hole plus the
