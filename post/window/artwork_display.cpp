@@ -27,6 +27,7 @@ constexpr int32_t kFilled = 16;
 constexpr int32_t kReliefColour = 92;
 constexpr int32_t kRelieveOverlayColour = 4;
 constexpr int32_t kOverlayMode = 44;
+constexpr int32_t kTearDropMask = 4;
 
 struct Frame {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, w = 0, h = 0;
@@ -92,6 +93,13 @@ void DrawFilmTexts() {
 }
 
 // The copper planes: the pour outlines are left out, the design kept.
+// The traces and the tear drops that the artwork's editing keeps in the
+// relieve symbol, which the film writes with them.
+void DrawTracesAndTearDrops() {
+  T_DrawAllTraceMask(1, 1);
+  DrawSymbolAtPosition(SpecialSymbols().airgapMask, 0, 0, 0, 0, kTearDropMask, 0);
+}
+
 void DrawPlanes(int32_t copper) {
   const PourOutlinesHidden hidden(copper);
   DrawSymbolAtPosition(copper, 0, 0, 0, 0, 1, 1);
@@ -112,7 +120,7 @@ bool DrawPlain(const ArtworkRecord& a, int32_t index, int32_t mode, int32_t item
   if (layed::DrawingCancelled()) return false;
   if (a.graphicPrimitives != 0) DrawArtworkComponentItems(index);
   if (layed::DrawingCancelled()) return false;
-  if (a.traceSegments != 0) T_DrawAllTraceMask(1, 1);
+  if (a.traceSegments != 0) DrawTracesAndTearDrops();
   if (layed::DrawingCancelled()) return false;
   if (a.viaPads != 0) V_DrawAllVias(1);
   if (layed::DrawingCancelled()) return false;
@@ -162,7 +170,7 @@ bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t ite
   }
   if (layed::DrawingCancelled()) return false;
   if (a.traceSegments != 0) {
-    T_DrawAllTraceMask(1, 1);
+    DrawTracesAndTearDrops();
     DrawGapFreeTraceOpenings(a.layer);
   }
   if (layed::DrawingCancelled()) return false;
@@ -189,7 +197,7 @@ bool DrawPoured(const ArtworkRecord& a, int32_t index, int32_t base, int32_t ite
   if (layed::DrawingCancelled()) return false;
   if (a.copperPlanes != 0) DrawPlanes(copper);
   if (layed::DrawingCancelled()) return false;
-  if (a.traceSegments != 0) T_DrawAllTraceMask(1, 1);
+  if (a.traceSegments != 0) DrawTracesAndTearDrops();
   if (layed::DrawingCancelled()) return false;
   if (a.viaPads != 0) V_DrawAllVias(1);
   if (layed::DrawingCancelled()) return false;

@@ -1,9 +1,9 @@
 // Tear drops from the artwork's create tool and the copper's net choice: a
 // click at a pad makes that pad's drops only, at a via the via's, option 8
 // every drop of the board, the scope "active layer" skipping traces on the
-// other layers, and the drops are copper on the layer's film; a net name
-// typed into "Select Net:" that no net has is refused with its message and
-// the choice before is kept.
+// other layers, and the drops are copper in the view and on the film; a
+// net name typed into "Select Net:" that no net has is refused with its
+// message and the choice before is kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "layout/automation/dialogs/laytdrp.h"
 #include "layout/automation/tear_drop_options.h"
+#include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
 #include "post/editor/tools.h"
@@ -92,11 +93,11 @@ TEST_F(ArtworkTearDrops, AtAPadAtAViaAndForAllWithinTheirScope) {
 }
 
 // The drops made with the ratio typed into the post-processor's tear-drop
-// dialog are copper on the film of their layer, on a plain artwork and on
-// one with a pour (another net's, away from them), as gerbv draws the file
-// of Gerber > Execute. The relieve symbol that holds them was written only
-// as openings of the pour, and never its drops.
-TEST_F(ArtworkTearDrops, TheDropsAreCopperOnTheFilm) {
+// dialog are copper in the artwork view and on the film of their layer, on
+// a plain artwork and on one with a pour (another net's, away from them), as
+// gerbv draws the file of Gerber > Execute. The relieve symbol that holds
+// them was drawn and written only as openings of a pour, never its drops.
+TEST_F(ArtworkTearDrops, TheDropsAreCopperInTheViewAndOnTheFilm) {
   layps::POSTMAIN& main = StartOnTraces();
   formtest::ActWhenShown<layed::POSTTDRP>("POSTTDRP", main.M_TearDrop, [](layed::POSTTDRP& d) {
     rt::TheUser().SetText(d.F_Ratio, "2.5");
@@ -108,33 +109,52 @@ TEST_F(ArtworkTearDrops, TheDropsAreCopperOnTheFilm) {
       N_CreateNet(0, 1, "GND"), 2,
       {{60 * kMm, 40 * kMm}, {90 * kMm, 40 * kMm}, {90 * kMm, 55 * kMm}, {60 * kMm, 55 * kMm}});
   layps::testing::UsePlotterSettings().PosNegSingle = -1;
-  if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
   // The pad of U1 (2 mm) at (20, 20) mm gets a drop 5 mm long toward the via
   // along the trace of 0.254 mm: 0.41 mm to either side of the trace's line
-  // 3 mm from the pad's centre.
+  // 3 mm from the pad's centre. Points in mm.
+  struct Point {
+    double x, y;
+    bool copper;
+    const char* what;
+  };
+  const Point points[] = {{23, 20.3, true, "the drop beside the trace"},
+                          {23, 19.7, true, "the drop beside the trace"},
+                          {23, 20.6, false, "beyond the drop's side"},
+                          {26, 20.3, false, "beyond the drop's tip"},
+                          {26, 20, true, "the trace"}};
+  const auto at = [](double mm) { return static_cast<int32_t>(mm * kMm); };
+  // The view at 0.05 mm a pixel about the drop, the traces shown as a design
+  // load shows them.
+  T_MaskAllRecords(1, 1);
+  OM_MaskAll(DB_TraceMap(), 1, 1);
+  main.ViewPicture.Move(main.ViewPicture.Left(), main.ViewPicture.Top(), 420 * 15, 260 * 15);
+  layed::View().viewZoom = 5000;
+  layed::View().viewCentreX = 22 * kMm;
+  layed::View().viewCentreNegY = -20 * kMm;
   constexpr double kDpi = 1000, kX0 = 18.0 / 25.4, kY0 = 18.0 / 25.4;
   for (const int32_t poured : {0, -1}) {
     SCOPED_TRACE(poured);
     layps::Artworks()[1].copperPourAreas = poured;
+    main.RedrawScreen();
+    const uint32_t bare = layps::testing::PixelAt(main, at(30), at(22));
+    for (const Point& p : points)
+      EXPECT_EQ(layps::testing::PixelAt(main, at(p.x), at(p.y)) != bare, p.copper) << "view: " << p.what;
+
     rt::TheUser().OnShown("POSTGBRE", [](rt::Form&) {
       rt::TheUser().Click(rt::Default<layps::POSTGBRE>().F_Continue);
       rt::TheUser().Click(rt::Default<layps::POSTGBRE>().F_Return);
     });
     rt::TheUser().ClickMenu(main.M_ExeGbr);
+    if (!layps::testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
     const std::optional<rt::gdi::Image> film =
         layps::testing::GerbvPicture({rt::testing::Fixture::DriveC() + "/BOARD-02.GBR"}, kDpi, 0.4, 0.16,
                                      rt::testing::Fixture::TempRoot() + "/drops.png", kX0, kY0);
     ASSERT_TRUE(film.has_value());
-    const auto lit = [&film](double xMm, double yMm) {
-      const int px = static_cast<int>((xMm / 25.4 - kX0) * kDpi);
-      const int py = film->height - 1 - static_cast<int>((yMm / 25.4 - kY0) * kDpi);
-      return (film->At(px, py) & 0xFF) > 128;
-    };
-    EXPECT_TRUE(lit(23, 20.3)) << "the drop beside the trace";
-    EXPECT_TRUE(lit(23, 19.7)) << "the drop beside the trace";
-    EXPECT_FALSE(lit(23, 20.6)) << "beyond the drop's side";
-    EXPECT_FALSE(lit(26, 20.3)) << "beyond the drop's tip";
-    EXPECT_TRUE(lit(26, 20)) << "the trace";
+    for (const Point& p : points) {
+      const int px = static_cast<int>((p.x / 25.4 - kX0) * kDpi);
+      const int py = film->height - 1 - static_cast<int>((p.y / 25.4 - kY0) * kDpi);
+      EXPECT_EQ((film->At(px, py) & 0xFF) > 128, p.copper) << "film: " << p.what;
+    }
   }
 }
 
