@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <optional>
 
 #include "frame/system_tables.h"
 #include "layout/data/item_groups.h"
@@ -71,8 +70,8 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
   // its other places (the records after it with negated types) inside
   // them: the first where the copper touches, as the engine chooses the
   // error itself, else the first; every other check skips those records.
-  bool unplaced = false;
-  std::optional<CheckErrorRecord> place;
+  bool unplaced = false, placed = false;
+  CheckErrorRecord place;
   for (int64_t n = 0; n < count; ++n) {
     CheckErrorRecord e;
     if (F_Read(file, &e, sizeof e) < static_cast<int32_t>(sizeof e)) break;
@@ -81,9 +80,8 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
       if (!unplaced) continue;
       e.type = -e.type;
     } else {
-      if (place && !mark(*place)) return;
-      place.reset();
-      unplaced = false;
+      if (placed && !mark(place)) return;
+      placed = unplaced = false;
     }
     if (e.type <= 0 || e.type > kHighestErrorType) continue;
     // The engine finds such copper across the lines that stand for the
@@ -97,13 +95,11 @@ void ReadClearanceErrors(bool& stop, int32_t /*state*/, int32_t layer) {
       if (!mark(e)) return;
       continue;
     }
-    if (!place) place = e;
-    if (e.type % 2 == 0) {
-      place = e;
-      unplaced = false;
-    }
+    if (!placed || e.type % 2 == 0) place = e;
+    placed = true;
+    if (e.type % 2 == 0) unplaced = false;
   }
-  if (place) mark(*place);
+  if (placed) mark(place);
 }
 
 // A place of whole units lies within reach 2 of a window (closer than 2 to
