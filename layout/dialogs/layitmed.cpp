@@ -239,6 +239,7 @@ void LAYITMED::PreparePropertyEditor() {
   }
   F_TXT.SetVisible(box);
   F_Tsize.SetVisible(list);
+  listRow_ = list ? F_GD.Row() : 0;
   F_GD.SetCol(1);
   if (!list) return;
   const std::string cell = rt::UCase(F_GD.TextMatrix(F_GD.Row(), 1));
@@ -259,8 +260,11 @@ void LAYITMED::F_GD_Click() {
 }
 
 void LAYITMED::F_Tsize_Click() {
-  if (!gridReady_ || F_Tsize.ListIndex() < 0) return;
-  const int32_t row = F_GD.Row();
+  if (!gridReady_ || F_Tsize.ListIndex() < 0 || listRow_ <= 0) return;
+  // A choice belongs to the row the list shows the values of, also when the
+  // grid's current row has moved on since.
+  const int32_t row = listRow_;
+  F_GD.SetRow(row);
   const std::string entry = F_Tsize.List(F_Tsize.ListIndex());
   F_GD.SetTextMatrix(row, 1, entry);
   rowValues_[static_cast<size_t>(row)] = entry;

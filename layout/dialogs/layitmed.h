@@ -99,6 +99,9 @@ class LAYITMED : public rt::Form {
   std::vector<std::string> rowValues_;
   std::vector<std::string> writtenValues_;  // the rows as last shown or written
   int32_t editedRow_ = 0;
+  // The row whose values the list was filled with (0 none): the grid's
+  // arrow keys move the current row without filling the list anew.
+  int32_t listRow_ = 0;
   bool gridReady_ = false;
   bool edited_ = false;
   std::string currentText_;

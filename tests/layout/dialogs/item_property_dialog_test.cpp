@@ -368,6 +368,47 @@ TEST_F(ItemPropertyDialog, WidthAndLayerListsWriteTheChosenEntry) {
   EXPECT_FALSE(g.F_Tsize.Visible());
 }
 
+// The grid's arrow keys move the current row but leave the list as it was
+// filled: a choice from it belongs to the row whose values it shows, not to
+// the row the keys moved to.
+TEST_F(ItemPropertyDialog, AListChoiceAfterAnArrowKeyLandsOnTheListsRow) {
+  struct Case {
+    Shape shape;
+    const char* listRow;
+    const char* key;
+    int32_t entry;
+  };
+  const Shape line{KRN_ITEM_LINE, 10 * kMm, 10 * kMm, 25400, 2 * kMm, 0};
+  const Shape text{KRN_ITEM_TEXT, 10 * kMm, 10 * kMm, 15000, 60000, 50000, 0, 0, 0, false, "T"};
+  const Case cases[] = {
+      {line, "Layer", "{UP}", 20},                 // onto LWidth: no width from a layer list
+      {text, "Layer", "{UP}", 30},                 // onto Txtsize: no size from a layer list
+      {line, "LWidth", "{DOWN}", 5},               // onto Layer: no layer from a width list
+      {line, "Layer", "{UP}{UP}{UP}{UP}{UP}", 9},  // onto StartX: the line stays put
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.listRow) + " " + c.key);
+    shape_ = c.shape;
+    layed::LAYITMED& f = Open();
+    const ItemRecord before = Stored();
+    U().GridClick(f.F_GD, RowOf(f, c.listRow), 1);
+    ASSERT_TRUE(f.F_Tsize.Visible());
+    const std::string chosen = f.F_Tsize.List(c.entry);
+    U().Type(f.F_GD, c.key);
+    ASSERT_NE(f.F_GD.Row(), RowOf(f, c.listRow));
+    U().Choose(f.F_Tsize, c.entry);
+    const ItemRecord after = Stored();
+    const bool layer = std::string(c.listRow) == "Layer";
+    EXPECT_EQ(after.layerByte, layer ? (c.entry | 0x60) : before.layerByte);
+    EXPECT_EQ(after.width,
+              layer ? before.width : frame::Tables().lineWidthList[static_cast<size_t>(c.entry)]);
+    EXPECT_EQ((std::vector<int32_t>{after.x, after.y, after.shape1, after.shape2}),
+              (std::vector<int32_t>{before.x, before.y, before.shape1, before.shape2}));
+    EXPECT_EQ(Cell(f, c.listRow), chosen);
+    f.Unload();
+  }
+}
+
 TEST_F(ItemPropertyDialog, ATextIsMadeAnewWithItsSizeAndAFailedCreationKeepsIt) {
   shape_ = {KRN_ITEM_TEXT, 10 * kMm, 10 * kMm, 15000, 60000, 50000, 0, 0, 90000, false, "OLD"};
   layed::LAYITMED& f = Open();
