@@ -149,7 +149,7 @@ void DrawSelectedBranch(int32_t colourFlag) {
       G_SetDrawMode(drawFlags | KRN_DRAW_DRAW);
     }
     for (const NetTestTraceRecord& t : SplitAnalysis().traces) {
-      if (t.branch == branch) T_DrawAllRecords(t.traceId, 1);
+      if (t.branch == branch) DrawTracePiece(t);
     }
     G_SetDrawMode(drawFlags);
   };

@@ -23,6 +23,16 @@ constexpr int32_t kHighlightBit = 8;
 
 }  // namespace
 
+void DrawTracePiece(const NetTestTraceRecord& piece) {
+  TraceRecord header;
+  if (piece.firstRecord <= 1 && (piece.lastRecord == 0 || (T_ReadTrace(piece.traceId, header) != 0 &&
+                                                           piece.lastRecord >= header.recordCount))) {
+    T_DrawAllRecords(piece.traceId, 1);
+    return;
+  }
+  T_DrawRecords(piece.traceId, piece.firstRecord, piece.lastSegment - piece.firstSegment + 1);
+}
+
 void DrawNetTestHighlight(int32_t flags, int32_t netId, int32_t drawMode, const NetTestResult& result) {
   G_SetDrawMode(drawMode | kHighlightBit);
   G_SetColor(frame::Tables().highlightColour);
@@ -36,7 +46,7 @@ void DrawNetTestHighlight(int32_t flags, int32_t netId, int32_t drawMode, const 
   }
   if ((flags & kShowTraceBranches) != 0)
     for (const NetTestTraceRecord& t : result.traces)
-      if (t.netId == netId && t.display != 0) T_DrawAllRecords(t.traceId, 1);
+      if (t.netId == netId && t.display != 0) DrawTracePiece(t);
   if ((flags & kShowUnroutes) != 0) {
     G_SetStyle(kUnrouteStyle);
     const NetTestMarker* previous = nullptr;

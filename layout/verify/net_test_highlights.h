@@ -9,6 +9,9 @@
 
 namespace layed {
 
+// One trace record of the result: its own piece of the trace, or the whole
+// trace when it did not fall apart.
+void DrawTracePiece(const NetTestTraceRecord& piece);
 // flags: the highlight flags of net_test_result.h.
 void DrawNetTestHighlight(int32_t flags, int32_t netId, int32_t drawMode, const NetTestResult& result);
 // Every faulty net with highlight flags; clears each record's drawn flag.

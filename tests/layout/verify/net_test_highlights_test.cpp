@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/verify/net_test_engine.h"
 #include "platform/runtime/surface/surface.h"
 #include "tests/layout/verify/net_test_board.h"
 
@@ -114,6 +115,27 @@ TEST_F(NetTestHighlights, AllFaultyNetsWithFlagsAreDrawnAndTheirDrawnFlagsCleare
   EXPECT_EQ(Drawn(), (Notes{"G_Rectangle(0, -215526, 304800, 304800, 45000)",
                             "G_Rectangle(100, -215526, 304800, 304800, 45000)"}));
   for (const auto& f : r.faultyNets) EXPECT_EQ(f.drawn, 0);
+}
+
+// A trace from pin 1 that changes to layer 29 at a bend point on its way to
+// pin 2 falls apart there; pin 2 runs on to pin 3. Each piece shown draws
+// its own segment of that trace, the whole trace only the other one.
+TEST_F(NetTestHighlights, APieceOfATraceDrawsItsOwnSegments) {
+  const int32_t net = Net("F");
+  const int32_t u = Component("F1", Package("DIP3", 3, 80000), 0, 0);
+  const int32_t pin1 = Node(net, u, 1), pin2 = Node(net, u, 2), pin3 = Node(net, u, 3);
+  const int32_t parted = Trace(net, 2, {Pin(pin1), At(127000, 300000), Pin(pin2)});
+  for (const int32_t record : {2, 3}) ASSERT_NE(T_ChangeRecordLayer(parted, record, 29), 0);
+  const int32_t whole = Trace(net, 2, {Pin(pin2), Pin(pin3)});
+  layed::NetTestResult r;
+  layed::TestNetConnectivity(net, r);
+  ASSERT_EQ(r.traces.size(), 3u);
+  for (layed::NetTestTraceRecord& t : r.traces) t.display = 1;
+  Drawn();
+  layed::DrawNetTestHighlight(layed::kShowTraceBranches, net, 4, r);
+  const std::string p = std::to_string(parted);
+  EXPECT_EQ(Drawn(), (Notes{"T_DrawRecords(" + p + ", 1, 1)", "T_DrawRecords(" + p + ", 2, 1)",
+                            "T_DrawAllRecords(" + std::to_string(whole) + ", 1)"}));
 }
 
 }  // namespace
