@@ -117,6 +117,8 @@ class RTMAIN : public layed::ViewWindow {
   int32_t BoxCursor = 0;
   int32_t BoxZoomPending = 0;
   int32_t BoxCopyPending = 0;
+  // A box copy's corners in view pixels: first x, y, second x, y.
+  std::array<int32_t, 4> BoxPixelCorners{};
   int32_t RefreshPending = 0;
   int32_t SkipMouse = 0;
   int32_t CancelF10 = 0;

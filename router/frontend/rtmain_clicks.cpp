@@ -13,6 +13,7 @@
 #include "frame/system_tables.h"
 #include "frame/window_services.h"
 #include "layout/data/view_state.h"
+#include "layout/window/view/box_copy.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
@@ -131,6 +132,8 @@ void RTMAIN::DispatchViewClick(int32_t x, int32_t y) {
   } else if (BoxCopyPending != 0) {
     SelectionBox.firstX = x;
     SelectionBox.firstY = y;
+    BoxPixelCorners[0] = static_cast<int32_t>(rt::Round(Rx));
+    BoxPixelCorners[1] = static_cast<int32_t>(rt::Round(Ry));
     EnterRouterState(kStateBox);
   } else if (ToolbarGroup == kGroupLoaded) {
     ExecuteToolCommand(x, y);
@@ -393,6 +396,9 @@ void RTMAIN::FinishStateAtPoint(int32_t x, int32_t y) {
   } else if (state == kStateBox && EndRequest == 0) {
     if (BoxCopyPending != 0) {
       BoxCopyPending = 0;
+      BoxPixelCorners[2] = static_cast<int32_t>(rt::Round(Rx));
+      BoxPixelCorners[3] = static_cast<int32_t>(rt::Round(Ry));
+      layed::CopyViewBoxToClipboard(ViewPicture, BoxPixelCorners);
     } else {
       ZoomRouterToBox();
     }

@@ -5,10 +5,13 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "frame/startup_defaults.h"
 #include "layout/data/view_state.h"
 #include "platform/kernel_records.h"
+#include "platform/runtime/surface/surface.h"
+#include "platform/runtime/win32/screen.h"
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "tests/router/frontend/router_window_fixture.h"
@@ -56,6 +59,32 @@ TEST_F(RouterWindow, TheBoxSizeShowsItsUnitOnce) {
     MoveTo(pin.x, pin.y);
     ASSERT_EQ(W().CommandState, layrt::kStateIdle);
   }
+}
+
+// Shift+S and two clicks put exactly the part of the view between them on
+// the clipboard, the routed board as it is drawn.
+TEST_F(RouterWindow, BoxCopyPutsThatPartOfTheViewOnTheClipboard) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  Press(2, 1);
+  // The view as it is without the box band's overlay.
+  const std::vector<uint32_t> view = rt::gdi::SurfaceImage(W().ViewPicture.hDC()).value().pixels;
+  const int32_t width = static_cast<int32_t>(W().ViewPicture.ScaleWidth());
+  U().Key('S', 1);
+  U().ClickAt(W().ViewPicture, 1, 0, 170, 160);
+  ASSERT_EQ(W().CommandState, layrt::kStateBox);
+  rt::Clipboard().Clear();
+  U().ClickAt(W().ViewPicture, 1, 0, 120, 125);
+  EXPECT_EQ(W().CommandState, layrt::kStateIdle);
+  EXPECT_EQ(W().BoxCopyPending, 0);
+  ASSERT_TRUE(rt::Clipboard().GetFormat(8));
+  const rt::Picture copy = rt::Clipboard().GetData(8);
+  ASSERT_EQ(copy.WidthPx(), 50);
+  ASSERT_EQ(copy.HeightPx(), 35);
+  std::vector<uint32_t> expected;
+  for (int32_t y = 125; y < 160; ++y)
+    for (int32_t x = 120; x < 170; ++x) expected.push_back(view[static_cast<size_t>(y * width + x)]);
+  EXPECT_EQ(copy.Pixels(), expected);
 }
 
 }  // namespace
