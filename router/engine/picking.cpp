@@ -25,6 +25,17 @@ int32_t FirstEntry(const Engine& e, F accept) {
   return 0;
 }
 
+// The first path entry in the square, the board outline's too or not.
+int32_t PickPathEntry(Engine& e, int32_t x, int32_t y, int32_t r, bool outline) {
+  const int32_t i = FirstEntry(e, [&](const ConflictEntry& c) {
+    return c.kind != kConflictPad && (outline || !(e.nodes[c.node].flags & kNodeOutline)) &&
+           EntryInSquare(c, x, y, r);
+  });
+  if (!i) return 0;
+  e.pickedVertex = e.conflicts.Entries()[i].object;
+  return e.conflicts.Entries()[i].node;
+}
+
 }  // namespace
 
 int32_t PickPad(Engine& e, int32_t x, int32_t y, int32_t r) {
@@ -40,13 +51,9 @@ int32_t PickPlainPad(Engine& e, int32_t x, int32_t y, int32_t r) {
   return i ? e.conflicts.Entries()[i].node : 0;
 }
 
-int32_t PickPath(Engine& e, int32_t x, int32_t y, int32_t r) {
-  const int32_t i = FirstEntry(
-      e, [&](const ConflictEntry& c) { return c.kind != kConflictPad && EntryInSquare(c, x, y, r); });
-  if (!i) return 0;
-  e.pickedVertex = e.conflicts.Entries()[i].object;
-  return e.conflicts.Entries()[i].node;
-}
+int32_t PickPath(Engine& e, int32_t x, int32_t y, int32_t r) { return PickPathEntry(e, x, y, r, true); }
+
+int32_t PickPinPath(Engine& e, int32_t x, int32_t y, int32_t r) { return PickPathEntry(e, x, y, r, false); }
 
 std::optional<int64_t> RatsnestLineDistance(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t px,
                                             int32_t py, int32_t tolerance) {

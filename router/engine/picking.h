@@ -26,6 +26,9 @@ int32_t PickPlainPad(Engine& e, int32_t x, int32_t y, int32_t r);
 // The node of the first path entry there, remembering its vertex as the
 // picked vertex.
 int32_t PickPath(Engine& e, int32_t x, int32_t y, int32_t r);
+// The same among the pins' paths: the board outline's path is no connection
+// to route, delete or widen.
+int32_t PickPinPath(Engine& e, int32_t x, int32_t y, int32_t r);
 // The unrouted connection of the selected net whose ratsnest line lies
 // nearest, within the tolerance; 0 when none.
 int32_t PickRatsnestLine(const Engine& e, int32_t x, int32_t y, int32_t tolerance);

@@ -66,7 +66,7 @@ int32_t NearPadAt(Engine& e, int32_t x, int32_t y) {
 int32_t PathAt(Engine& e, int32_t x, int32_t y, int32_t first) {
   if (!ProbeAroundPoint(e, x, y)) return 0;
   for (int32_t r = first; r <= kLastPickRadius; r += kPickRadiusStep)
-    if (const int32_t node = PickPath(e, x, y, r)) return node;
+    if (const int32_t node = PickPinPath(e, x, y, r)) return node;
   return 0;
 }
 

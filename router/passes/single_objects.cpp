@@ -113,7 +113,7 @@ void RouteTraceAt(Engine& e, int32_t x, int32_t y) {
 void RerouteTraceAt(Engine& e, int32_t x, int32_t y) {
   PickFrame frame(e, true);
   if (!frame.Probe(x, y)) return;
-  const int32_t pin = GrowingPick(e, x, y, {PickPath});
+  const int32_t pin = GrowingPick(e, x, y, {PickPinPath});
   if (!pin || IsFixed(e.nodes[pin])) {
     ClearScratch(e);
     return;
@@ -161,7 +161,7 @@ void RerouteTraceAt(Engine& e, int32_t x, int32_t y) {
 void DeleteTraceAt(Engine& e, int32_t x, int32_t y) {
   PickFrame frame(e, false);
   if (!frame.Probe(x, y)) return;
-  const int32_t pin = GrowingPick(e, x, y, {PickPath});
+  const int32_t pin = GrowingPick(e, x, y, {PickPinPath});
   if (!pin || IsFixed(e.nodes[pin])) return;
   DeletePinPath(e, pin);
 }

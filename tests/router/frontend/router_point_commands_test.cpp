@@ -70,4 +70,22 @@ TEST_F(RouterWindow, RerouteOnANetLeftOutKeepsItsRoute) {
   EXPECT_EQ(check.joined, routed) << check.Describe();
 }
 
+// The board outline is no connection: "Delete connection" clicked inside the
+// board beside its edge, where no trace runs, leaves the outline that keeps
+// routes off the edge, and the message line still names it there.
+TEST_F(RouterWindow, DeletingAtTheBoardEdgeKeepsTheOutline) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  Press(2, 1);
+  const int32_t routed = Pairs()[1];
+  // The example's outline runs along x = 0; the routes keep 2.5 mm off it.
+  const int32_t x = 20000, y = 4000000;
+  ClickBoard(x, y);  // no command pressed: only the readout
+  ASSERT_EQ(W().F_MsgLine.Caption(), " OutLine. ");
+  Press(6, 0);
+  ClickBoard(x, y);
+  EXPECT_EQ(W().F_MsgLine.Caption(), " OutLine. ");
+  EXPECT_EQ(Pairs()[1], routed);
+}
+
 }  // namespace
