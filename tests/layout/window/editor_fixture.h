@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/data/editor_options.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "layout/window/cls_qrtlayed.h"
@@ -59,6 +60,9 @@ class EditorTest : public ::testing::Test {
     KRN_ResetForTests();
     layed::Command() = {};
     layed::View() = {};
+    // As a new editor has them: no marker left from another test, where it
+    // would show on this one's board.
+    layed::Options() = {};
     program_ = rt::testing::Fixture::TempRoot() + "/program";
     std::filesystem::create_directories(program_);
     WriteSettings("[ShortCutsLay]\r\n1=1,0\r\n");
