@@ -145,9 +145,10 @@ std::string NetTestReport(const layed::NetTestResult& r) {
         count = 0;
         padInBranch = false;
       }
+      // The pads of the trace's piece in this branch.
       TraceVertexRecord v;
-      for (int32_t at = T_SearchRecordMaskRef(t.traceId, 1, KRN_REC_NODE, 0, v); at > 0;
-           at = T_SearchRecordMaskRef(t.traceId, at + 1, KRN_REC_NODE, 0, v)) {
+      for (int32_t at = T_SearchRecordMaskRef(t.traceId, t.firstRecord, KRN_REC_NODE, 0, v);
+           at > 0 && at <= t.lastRecord; at = T_SearchRecordMaskRef(t.traceId, at + 1, KRN_REC_NODE, 0, v)) {
         NodeRecord node;
         if (N_ReadNode(net, v.ref, node) != 0) item(PadName(node.layoutComponentId, node.layoutEntry));
       }

@@ -303,4 +303,33 @@ TEST_F(ConnectivityCheck, AViaNotReachingTheArtworksLayerIsNoShortcut) {
   EXPECT_EQ(lines, (std::vector<std::string>{"EX", "VIA in Net: VCC [X= 1.37795\" Y= 0.7874\"] Shortcuted"}));
 }
 
+// GND's trace from P1 changes to layer 29 at a bend point on its way to P2,
+// where nothing joins the layers; P2 runs on to P3. The report lists under
+// each branch the pads of its own piece of that trace.
+TEST_F(ConnectivityCheck, TheReportListsUnderABranchThePadsOfItsPieceOfATrace) {
+  layedtest::NetTestBoardBuilder b;
+  using Board = layedtest::NetTestBoardBuilder;
+  const int32_t dip = b.Package("DIP1", 1, 80000, 200000);
+  const int32_t gnd = N_CreateNet(0, 1, "GND");
+  const int32_t p1 = b.Node(gnd, b.Component("P1", dip, 20 * kMm, 45 * kMm), 1);
+  const int32_t p2 = b.Node(gnd, b.Component("P2", dip, 40 * kMm, 45 * kMm), 1);
+  const int32_t p3 = b.Node(gnd, b.Component("P3", dip, 60 * kMm, 45 * kMm), 1);
+  const int32_t parted = b.Trace(gnd, 2, {Board::Pin(p1), Board::At(30 * kMm, 50 * kMm), Board::Pin(p2)});
+  for (const int32_t record : {2, 3}) ASSERT_NE(T_ChangeRecordLayer(parted, record, 29), 0);
+  b.Trace(gnd, 2, {Board::Pin(p2), Board::Pin(p3)});
+  layps::POSTMAIN& main = StartCheck(100);
+  ASSERT_EQ(main.ReferenceNet, gnd);
+  main.F_OST(1).SetValue(true);
+  main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
+  const std::string& report = layps::NetTestReportText();
+  const size_t first = report.find("Branch 1 "), second = report.find("Branch 2 "),
+               areas = report.find("Splited Copper Pour Areas:");
+  ASSERT_LT(first, second) << report;
+  ASSERT_LT(second, areas) << report;
+  EXPECT_EQ(report.substr(first, second - first), "Branch 1 \r\nP1,1\r\n\r\n") << report;
+  const std::string branch2 = report.substr(second, areas - second);
+  EXPECT_EQ(branch2.find("P1,1"), std::string::npos) << report;
+  EXPECT_NE(branch2.find("P3,1"), std::string::npos) << report;
+}
+
 }  // namespace
