@@ -85,14 +85,16 @@ bool FloodPoint(int32_t& x, int32_t& y) {
   return false;
 }
 
+// Ended or not, the picked item is drawn again: it was erased when picked,
+// and an item left erased is left out of the films.
 bool ItemEditorClick(int32_t&, int32_t&) {
   PostEditVars& v = EditVars();
   if (Ending()) {
     if (EditWindow().unloadItemDialog) EditWindow().unloadItemDialog();
     v.ItemDialogLoaded = 0;
-    return true;
+  } else {
+    v.RepeatAsIdleClick = -1;
   }
-  v.RepeatAsIdleClick = -1;
   if (v.ItemSelected != 0) {
     if (EditWindow().restoreViewCopyOnTop) EditWindow().restoreViewCopyOnTop();
     RedrawSelectedItem();
