@@ -198,9 +198,11 @@ void ViewWindow::FillGridCombos() {
 void ViewWindow::ShowGapValue() { F_Tgap.SetText(frame::FormatLength(TraceGap)); }
 
 void ViewWindow::TakeLengthCombo(rt::ComboBox& combo, int32_t& value, int32_t maximum) {
-  const double v = frame::TypedLength(combo.Text());
-  if (v > 0 && v <= maximum)
-    value = static_cast<int32_t>(std::nearbyint(v));
+  // Checked as it is kept, rounded: a width that rounds to 0 would draw
+  // copper of no width.
+  const double v = std::nearbyint(frame::TypedLength(combo.Text()));
+  if (v >= 1 && v <= maximum)
+    value = static_cast<int32_t>(v);
   else
     rt::Beep();
   ComboClickMuted = -1;

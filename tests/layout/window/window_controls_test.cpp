@@ -134,6 +134,8 @@ TEST_F(WindowControls, PanelFieldsTakeValuesInRangeAndShowThemInTheDisplayUnit) 
       {false, main.F_Tgap, "0.3\r", [&] { return main.TraceGap; }, 0, gapText, "0.0000\"", true},
       {false, main.F_Tsizes, "0\r", [&] { return main.TraceWidth; }, width, widthText, "", true},
       {false, main.F_Tsizes, "0.01\r", [&] { return main.TraceWidth; }, 25400, widthText, "0.0100\"", false},
+      // 0.4 database units: more than 0, but a width of 0 once rounded
+      {true, main.F_Tsizes, "0.000004\r", [&] { return main.TraceWidth; }, 25400, widthText, "0.254mm", true},
       {true, main.F_GridSnap(0), "25.4\r", grid, 2540000, gridText, "25.400mm", false},
       {true, main.F_GridSnap(0), "25.41\r", grid, 2540000, gridText, "25.400mm", true},
       {true, main.F_GridSnap(0), "0\r", grid, 2540000, gridText, "25.400mm", true},
