@@ -36,7 +36,38 @@ int32_t CharacterHeight(int32_t sizeA, int32_t sizeB) {
   return size[1];
 }
 
+// The lines of `text` as items like `item`, each `step` from the one before.
+void PlaceLines(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y, ItemRecord item,
+                const std::string& text, double angle, const std::array<double, 2>& step,
+                const std::function<void(int32_t index)>& draw) {
+  error = 0;
+  item.rotation = G_AngleAdj(rt::CLng(angle * 1000));
+  const auto advance = [&] {
+    y = rt::CLng(y + step[1]);
+    x = rt::CLng(x + step[0]);
+  };
+  advance();
+  for (const std::string& line : BlockLines(text)) {
+    if (!line.empty()) {
+      item.x = x;
+      item.y = y;
+      int32_t index = 0;
+      CreateItemInOwner(error, ownerKind, ownerId, item, line, index);
+      if (error != 0) return;
+      draw(index);
+    }
+    advance();
+  }
+}
+
 }  // namespace
+
+bool SeenFromSolderSide(int32_t layerByte) { return (layerByte & 0x60) == 0x60 && (layerByte & 31) > 15; }
+
+std::array<double, 2> TextLineStep(int32_t layerByte, double angle, double pitch) {
+  const double a = angle * frame::DegToRad();
+  return {pitch * std::sin(a), (SeenFromSolderSide(layerByte) ? pitch : -pitch) * std::cos(a)};
+}
 
 std::string& TextBlockText() {
   static std::string text;
@@ -56,8 +87,12 @@ void CreateTextBlock(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t
   r.gap = gap;
   r.shape1 = sizeA;
   r.shape2 = sizeB;
-  PlaceTextLines(error, ownerKind, ownerId, x, y, r, TextBlockText(), frame::Defaults().textLineGap, angle,
-                 [&](int32_t index) { DrawItemOrText(ownerKind == kOwnerSymbol ? ownerId : 0, index); });
+  // Read from its own side, a block seen from the solder side keeps its
+  // lines in order.
+  const double pitch = static_cast<double>(CharacterHeight(sizeA, sizeB)) + frame::Defaults().textLineGap;
+  PlaceLines(error, ownerKind, ownerId, x, y, r, TextBlockText(), angle,
+             TextLineStep(layerByte, angle, pitch),
+             [&](int32_t index) { DrawItemOrText(ownerKind == kOwnerSymbol ? ownerId : 0, index); });
 }
 
 void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t sizeA, int32_t sizeB) {
@@ -67,26 +102,10 @@ void MeasureTextBlock(int32_t& error, double& width, double& height, int32_t siz
 void PlaceTextLines(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y,
                     ItemRecord item, const std::string& text, double lineGap, double angle,
                     const std::function<void(int32_t index)>& draw) {
-  error = 0;
-  item.rotation = G_AngleAdj(rt::CLng(angle * 1000));
   const double pitch = static_cast<double>(CharacterHeight(item.shape1, item.shape2)) + lineGap;
   const double a = angle * frame::DegToRad();
-  const auto advance = [&] {
-    y = rt::CLng(y - pitch * std::cos(a));
-    x = rt::CLng(x + pitch * std::sin(a));
-  };
-  advance();
-  for (const std::string& line : BlockLines(text)) {
-    if (!line.empty()) {
-      item.x = x;
-      item.y = y;
-      int32_t index = 0;
-      CreateItemInOwner(error, ownerKind, ownerId, item, line, index);
-      if (error != 0) return;
-      draw(index);
-    }
-    advance();
-  }
+  PlaceLines(error, ownerKind, ownerId, x, y, item, text, angle, {pitch * std::sin(a), -pitch * std::cos(a)},
+             draw);
 }
 
 void MeasureTextLines(int32_t& error, double& width, double& height, const std::string& text, double lineGap,

@@ -2,6 +2,7 @@
 // of layout text sizes, and two routines over the items of a symbol.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,10 +18,18 @@ namespace layed {
 // The block's lines separated by CR LF.
 std::string& TextBlockText();
 
+// A layout text on a layer 16..31 is seen from the solder side: it is drawn
+// and plotted mirrored, its turn running the other way.
+bool SeenFromSolderSide(int32_t layerByte);
+// From a line of a block at `angle` degrees (as stored) to the next: one
+// `pitch` down in the text's own frame, which for a text seen from the
+// solder side is the other way across its direction.
+std::array<double, 2> TextLineStep(int32_t layerByte, double angle, double pitch);
+
 // Places one text item per non-empty line of TextBlockText in the owner's
-// items, the first line one pitch from (x, y) across the writing direction;
-// x and y end one pitch below the last line. Error 1 when a line cannot be
-// made (the lines before it stay).
+// items at `angle` (as stored), the first line one step (TextLineStep) from
+// (x, y); x and y end one step below the last line. Error 1 when a line
+// cannot be made (the lines before it stay).
 void CreateTextBlock(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y,
                      int32_t sizeA, int32_t sizeB, int32_t width, int32_t gap, double angle,
                      int32_t layerByte);

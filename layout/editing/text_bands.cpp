@@ -12,6 +12,7 @@
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "layout/data/item_groups.h"
+#include "layout/data/text_blocks.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/band_steps.h"
 #include "layout/editing/command_state.h"
@@ -102,6 +103,9 @@ void DragTextBlock(int32_t flags, int32_t x, int32_t y) {
   if (TakeEnd()) return;
   const bool pointing = OptionDown(kTurnByPointing);
   std::array<int32_t, 2> cross{x, y};
+  // Seen from the solder side the lines follow each other the other way
+  // across (upward, unturned).
+  const double across = SeenFromSolderSide(NewTextLayerByte()) ? -b.height : b.height;
   if (OptionDown(kTurn)) {
     // A full turn shows 360 before it starts again at 90.
     b.angle += 90.0;
@@ -116,13 +120,14 @@ void DragTextBlock(int32_t flags, int32_t x, int32_t y) {
   } else {
     if (!SnapBandPoint(flags, cross[0], cross[1])) return;
     b.anchor = cross;
-    // The block stays inside the work area toward +x and -y.
+    // The block stays inside the work area toward +x and across.
     if (b.anchor[0] + b.width > kWorld) b.anchor[0] = Round(kWorld - b.width);
-    if (b.anchor[1] + b.height < -kWorld) b.anchor[1] = Round(-kWorld - b.height);
+    if (b.anchor[1] + across < -kWorld) b.anchor[1] = Round(-kWorld - across);
+    if (b.anchor[1] + across > kWorld) b.anchor[1] = Round(kWorld - across);
   }
   RecordBand([&] {
     G_SetDrawMode(View().drawFlags | kBandMode);
-    G_Rectangle(b.anchor[0], b.anchor[1], Round(b.width), Round(b.height), ToThousandths(b.angle));
+    G_Rectangle(b.anchor[0], b.anchor[1], Round(b.width), Round(across), ToThousandths(b.angle));
     if (pointing) G_Line(cross[0], cross[1], b.anchor[0], b.anchor[1]);
     DrawCrosshair(BandFullCrosshair(), 0, cross[0], cross[1]);
   });

@@ -25,6 +25,10 @@ TextCommandState& TextCommand() {
   return state;
 }
 
+int32_t NewTextLayerByte() {
+  return frame::Startup().currentLayers[View().layerSide != 0 ? 1 : 0] | kTextLayerBits;
+}
+
 void StepText(int32_t state) {
   TextCommandState& t = TextCommand();
   if (state == kTextBlockState) {
@@ -32,11 +36,14 @@ void StepText(int32_t state) {
       const frame::TextSizeEntry& size =
           frame::Tables()
               .textSizeTable[static_cast<size_t>(16 + std::clamp(frame::Startup().textSize, 1, 15))];
-      const int32_t layer = frame::Startup().currentLayers[View().layerSide != 0 ? 1 : 0];
+      const int32_t layerByte = NewTextLayerByte();
+      // The band's turn is the way the lines run as seen; a text seen from
+      // the solder side stores it mirrored.
+      const double angle = SeenFromSolderSide(layerByte) ? 360.0 - t.angle : t.angle;
       int32_t error = 0, x = t.anchor[0], y = t.anchor[1];
       OpenView();
-      CreateTextBlock(error, kLayoutTexts, 0, x, y, size.A, size.B, size.C, LinkedTraceGap(), t.angle,
-                      layer | kTextLayerBits);
+      CreateTextBlock(error, kLayoutTexts, 0, x, y, size.A, size.B, size.C, LinkedTraceGap(), angle,
+                      layerByte);
       CloseView();
     }
     t.accepted = false;

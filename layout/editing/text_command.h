@@ -21,6 +21,10 @@ struct TextCommandState {
 };
 TextCommandState& TextCommand();
 
+// The layer byte a new text block takes: the current layer of the side
+// the view shows.
+int32_t NewTextLayerByte();
+
 // The click of state 6 creates the block, one text per line of the text
 // buffer, unless the command was ended; the click of state 7 draws the
 // moved text.

@@ -1,6 +1,7 @@
 #include "layout/modes/texts_mode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -99,10 +100,12 @@ void EditTextLine(int32_t x, int32_t y) {
   G_GetTextSize(r.shape1, r.shape2, 1, size);
   const double a = r.rotation / 1000.0;
   const double d = frame::Defaults().textLineGap + size[1];
-  const double radians = a * frame::DegToRad();
+  // One line step before the picked line, so that the first new line
+  // stands where it stood.
+  const std::array<double, 2> step = TextLineStep(r.layerByte, a, d);
   t.angle = a;
-  t.anchor = {static_cast<int32_t>(std::nearbyint(r.x - d * std::sin(radians))),
-              static_cast<int32_t>(std::nearbyint(r.y + d * std::cos(radians)))};
+  t.anchor = {static_cast<int32_t>(std::nearbyint(r.x - step[0])),
+              static_cast<int32_t>(std::nearbyint(r.y - step[1]))};
   int32_t ax = t.anchor[0], ay = t.anchor[1];
   OpenView();
   CreateTextBlock(error, kLayoutTextOwner, 0, ax, ay, r.shape1, r.shape2, r.width, r.gap, a, r.layerByte);

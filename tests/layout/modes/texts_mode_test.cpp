@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/startup_defaults.h"
@@ -170,6 +171,55 @@ TEST_F(TextsMode, EditingALineOfABlockReplacesThatLineOnly) {
       EXPECT_EQ(std::pair(r.x, r.y), std::pair(one.x, one.y));
     }
   }
+}
+
+// A block put on the solder side reads from there as one on the component
+// side reads from above. Its texts are mirrored in the horizontal line, so
+// their own down is up the board: the lines follow each other that way, a
+// line edited into two keeps that order from where it stood (the second
+// where the next line of the block stands, as on the component side), and a block
+// turned by pointing runs the way pointed (stored mirrored), its lines
+// stepping to the side the band showed.
+TEST_F(TextsMode, ASolderSideBlockReadsInOrderFromItsSide) {
+  Begin();
+  U().ClickMenu(Main().M_LaySold);
+  PlaceBlock("FIRST\r\nSECOND");
+  const std::vector<ItemRecord> placed = Texts();
+  ASSERT_EQ(placed.size(), 2U);
+  ASSERT_TRUE(layed::SeenFromSolderSide(placed[0].layerByte));
+  const int32_t pitch = Pitch(placed[0]);
+  EXPECT_EQ(placed[0].rotation, 0);
+  EXPECT_EQ(std::pair(placed[0].x, placed[0].y), std::pair(kX, kY + pitch));
+  EXPECT_EQ(std::pair(placed[1].x, placed[1].y), std::pair(kX, kY + 2 * pitch));
+
+  Function(5);
+  U().OnShown("LAYITEXT", [](rt::Form& f) {
+    auto& dialog = static_cast<layed::LAYITEXT&>(f);
+    dialog.F_TxtBuffer.SetText("2A\r\n2B");
+    U().Click(dialog.F_Accept);
+  });
+  // FIRST, inside its glyphs, which hang below the baseline.
+  ClickBoard(placed[0].x + 50800, placed[0].y - (pitch - kLineSpacing) / 2);
+  std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> lines;
+  for (const ItemRecord& r : Texts()) lines.push_back({r.text, {r.x, r.y}});
+  EXPECT_EQ(lines,
+            (std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>>{
+                {"SECOND", {kX, kY + 2 * pitch}}, {"2A", {kX, kY + pitch}}, {"2B", {kX, kY + 2 * pitch}}}));
+
+  const int32_t x0 = kX, y0 = kY - 2540000;
+  TypeText("UP");
+  Function(0);
+  ClickBoard(x0, y0);
+  ASSERT_EQ(Command().CommandState, 6);
+  MoveTo(x0, y0);
+  Option(1);
+  ClickBoard(x0, y0 + 1016000);  // pointed straight up the board
+  ASSERT_EQ(Command().CommandState, 0);
+  const std::vector<ItemRecord> texts = Texts();
+  const ItemRecord& up = texts.back();
+  ASSERT_STREQ(up.text, "UP");
+  EXPECT_EQ(up.rotation, 270000);
+  EXPECT_EQ(std::pair(up.x, up.y), std::pair(x0 - Pitch(up), y0));
 }
 
 TEST_F(TextsMode, SizingATextWithoutCharactersByPointingKeepsItsWidthFinite) {
