@@ -192,6 +192,9 @@ void LoadPatternCellNames() {
   if (items == 0) return;
   OA_MaskAll(items, kCellMark, kCellMaskBits);
   for (const PrefixLink& p : PrefixLinks()) {
+    // A slot kept from before would hold a prefix of a design read earlier,
+    // or one the texts moved to a lower slot, twice.
+    p.row->fill("");
     int32_t slot = 0;
     for (int32_t k = IA_SearchMaskLink(items, 1, kCellMark, p.link); k >= 1 && slot < kPrefixSlots;
          k = IA_SearchMaskLink(items, k + 1, kCellMark, p.link)) {

@@ -44,7 +44,8 @@ bool CreateDefaultPattern(int32_t rowLink, int32_t columnLink, int32_t layer, in
 int32_t AddPatternLine(int32_t link, bool row, int32_t at, const std::array<int32_t, 4>& frame,
                        int32_t layerByte, int32_t status);
 // Reads the prefix tables from the grid symbol's texts: the n-th text of a
-// link (n up to 32) fills slot n of its row; slots without a text keep theirs.
+// link (n up to 32) fills slot n of its row, the slots after its last text
+// are emptied, so that the tables hold the design's prefixes alone.
 void LoadPatternCellNames();
 // Writes the prefix tables into the grid symbol as its texts linked 21..24
 // (component-side patterns), 25..28 (solder side) and 31..37 (orientation

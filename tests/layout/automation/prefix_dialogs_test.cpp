@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/message_box.h"
 #include "layout/automation/dialogs/plcgpref.h"
 #include "layout/automation/dialogs/plcopref.h"
 #include "layout/automation/placement_prefixes.h"
+#include "layout/modes/placement_cells.h"
 #include "tests/form_shown.h"
 #include "tests/layout/window/tools_fixture.h"
 
@@ -118,6 +120,39 @@ TEST_F(PrefixDialogs, PatternPrefixesKeepEachSideApartAndASwitchStoresTheSideLef
   EXPECT_EQ(t[1][3][31], "Q");
   EXPECT_EQ(t[1][2][0], "S");
   EXPECT_EQ(t[0][2][3], "IC");
+}
+
+// Prefixes in slots 1 and 3 reach the design as its two texts of pattern 1;
+// "UP" reads them back into slots 1 and 2 and nothing else: a slot 3 that
+// kept its old B showed B twice, and the next run wrote it twice.
+TEST_F(PrefixDialogs, UpLeavesTheDesignsPrefixesEachOnce) {
+  const auto execute = [this] {
+    U().AnswerBox(frame::kAnswerYes);
+    U().AnswerBox(frame::kAnswerOk, "No component to place");
+    U().ClickMenu(main_->M_AutoPlEcecute);
+  };
+  InDialog<layed::PLCGPREF>("PLCGPREF", main_->M_GrdPrefix, [](layed::PLCGPREF& d) {
+    Enter(d.GPrefGrid, d.GPrefText, 1, 1, "A");
+    Enter(d.GPrefGrid, d.GPrefText, 1, 3, "B");
+    U().Click(d.GPrefAccept);
+  });
+  execute();
+  std::string name = "QRTLAYED", command = "QRTLAYED,UP";
+  (*cls_)->NotifyMe(name, command);
+  InDialog<layed::PLCGPREF>("PLCGPREF", main_->M_GrdPrefix, [](layed::PLCGPREF& d) {
+    for (const auto& [slot, text] : {std::pair{1, "A"}, {2, "B"}, {3, ""}})
+      EXPECT_EQ(d.GPrefGrid.TextMatrix(1, slot), text) << slot;
+    U().Click(d.GPrefAccept);
+  });
+  execute();
+  std::vector<std::string> stored;
+  const int32_t items = S_SymbolItemArray(layed::PlacementPatterns().gridSymbol);
+  for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
+    ItemRecord r;
+    if (I_ReadItem(OA_Object(items, i), r) != 0 && r.kind == KRN_ITEM_TEXT)
+      stored.push_back(r.text ? r.text : "");
+  }
+  EXPECT_EQ(stored, (std::vector<std::string>{"A", "B"}));
 }
 
 }  // namespace

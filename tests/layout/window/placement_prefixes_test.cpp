@@ -103,14 +103,14 @@ TEST_F(PlacementPrefixes, StoreWritesSlotOrderAndLoadPacksTheSlots) {
   }
 
   pattern1.fill("");
-  pattern1[7] = "KEPT";  // a slot without a stored text keeps its own
+  pattern1[7] = "GONE";  // a slot without a stored text is emptied
   layed::OrientationPrefixTable()[0].fill("");
   layed::LoadPatternCellNames();
   EXPECT_EQ(pattern1[0], "U");
   EXPECT_EQ(pattern1[1], "u");
   EXPECT_EQ(pattern1[2], "U1");
   EXPECT_EQ(pattern1[4], "");
-  EXPECT_EQ(pattern1[7], "KEPT");
+  EXPECT_EQ(pattern1[7], "");
   EXPECT_EQ(layed::OrientationPrefixTable()[0][0], "C");
 }
 
