@@ -13,6 +13,11 @@ std::string TestNetListName(int32_t hierarchy) { return HierarchyRecordsName("#T
 
 std::string FanoutNetsName(int32_t hierarchy) { return HierarchyRecordsName("#FANOUTNETS", hierarchy); }
 
+std::function<void(int32_t net)>& ForgottenNetHook() {
+  static std::function<void(int32_t)> hook;
+  return hook;
+}
+
 void ForgetNetRecords(int32_t net) {
   const int32_t hierarchy = frame::Design().currentHierarchy;
   for (const auto& [name, size] : {std::pair{TestNetListName(hierarchy), 4},
@@ -31,6 +36,7 @@ void ForgetNetRecords(int32_t net) {
     });
     if (dropped) WriteHierarchyRecords(name, kept.data(), size, kept.size() / static_cast<size_t>(size));
   }
+  if (ForgottenNetHook()) ForgottenNetHook()(net);
 }
 
 }  // namespace layed

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace layed {
@@ -18,5 +19,9 @@ inline constexpr int32_t kFanoutNetRecordBytes = 72;
 // Drops the net's records from the current hierarchy's stores; a store left
 // as it was is not written.
 void ForgetNetRecords(int32_t net);
+// Told of each net ForgetNetRecords let go, while a window holds a copy of
+// a store (the net test window its chosen nets): the copy lets it go too,
+// or the window would write the id back for the next net made.
+std::function<void(int32_t net)>& ForgottenNetHook();
 
 }  // namespace layed

@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/text_routines.h"
 #include "frame/window_services.h"
+#include "layout/data/net_keyed_records.h"
 #include "layout/verify/check_window_link.h"
 #include "layout/verify/net_test.h"
 #include "layout/verify/net_test_engine.h"
@@ -138,6 +139,9 @@ LAYNTEST::LAYNTEST() : rt::Form("LAYNTEST") {
   F_CTxt.SetVisible(false);
 
   Load.connect([this] { Form_Load(); });
+  // While loaded the window holds the chosen nets: a net that leaves the
+  // design leaves them, and the lists show the nets there are.
+  Unload.connect([](int16_t&) { ForgottenNetHook() = nullptr; });
   KeyUp.connect([](int16_t& key, int16_t shift) {
     if (key == 112 && shift == 2) frame::ShowCurrentHelp();
   });
@@ -155,6 +159,10 @@ LAYNTEST::LAYNTEST() : rt::Form("LAYNTEST") {
 }
 
 void LAYNTEST::Form_Load() {
+  ForgottenNetHook() = [this](int32_t net) {
+    TestNets.erase(std::remove(TestNets.begin(), TestNets.end(), net), TestNets.end());
+    FillNetLists();
+  };
   frame::SetupForm(*this);
   SetCaption(frame::GetMessageText("Connectivity Test", "1486"));
   F_NetsFrame(0).SetCaption(frame::GetMessageText("Select Net:", "14262"));

@@ -195,6 +195,59 @@ TEST_F(NetsMode, ANewNetTakesNothingOfTheDeletedNetWhoseIdItGets) {
   EXPECT_TRUE(fanouts.empty());
 }
 
+// The net test window left open while its chosen net is deleted, or merged
+// into another, and a new net made that gets the gone net's id: the window
+// kept the id and wrote it back when closed, so the new net stood chosen
+// for the net test, as if the user had chosen it.
+TEST_F(NetsMode, AnOpenNetTestWindowLetsADeletedOrMergedNetGo) {
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merged" : "deleted");
+    Begin();
+    const int32_t tpAmp = Net("TP_AMP");
+    Function(7);
+    ClickBoard(100000, 100000);  // no net there
+    layed::LAYNTEST& w = rt::Default<layed::LAYNTEST>();
+    ASSERT_TRUE(w.Visible());
+    for (int32_t i = 0; i < w.F_NList(0).ListCount(); ++i)
+      w.F_NList(0).SetSelected(i, w.F_NList(0).List(i) == "TP_AMP");
+    U().Click(w.F_AddDelete(0));
+    ASSERT_EQ(w.TestNets, std::vector<int32_t>{tpAmp});
+
+    if (merge) {
+      // Into AMP1, then R8's pin 2 out of it again for the new net.
+      const Pin amp = *Pins(Net("AMP1")).begin();
+      Function(1);
+      U().AnswerPopup("M_Yes", -1, "Merge TP_AMP to AMP1?");
+      ClickPin(amp.first.c_str(), amp.second);
+      ClickPin("R8", 2);
+      Function(3);
+      U().AnswerPopup("M_Yes", -1, "Delete AMP1:R8,2");
+      ClickPin("R8", 2);
+    } else {
+      Function(4);
+      U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+      ClickPin("R8", 2);
+    }
+    ASSERT_EQ(Net("TP_AMP"), 0);
+    EXPECT_TRUE(w.TestNets.empty());
+    Function(0);
+    ClickPin("R8", 2);
+    AcceptNetDialog("PROBE", true);
+    Option(1);
+    MoveTo(100000, 100000);
+    ASSERT_EQ(Net("PROBE"), tpAmp);
+
+    U().Click(w.F_Close(0));
+    Function(7);
+    ClickBoard(100000, 100000);
+    layed::LAYNTEST& again = rt::Default<layed::LAYNTEST>();
+    EXPECT_TRUE(again.TestNets.empty());
+    EXPECT_EQ(again.F_NList(1).ListCount(), 0);
+    TearDown();
+    SetUp();
+  }
+}
+
 // A net typed as text whose first text had a faulty line: the dialog
 // reopens on it, and the net gets the text and the name accepted there.
 TEST_F(NetsMode, ANetTypedAsTextTakesTheNameAcceptedAfterAFaultyLine) {
