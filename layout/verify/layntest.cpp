@@ -237,6 +237,9 @@ void LAYNTEST::F_NList_Click(int16_t k) {
 void LAYNTEST::F_Apply_Click() {
   rt::Screen().SetMousePointer(frame::kHourglass);
   SaveTestNets(TestNets);
+  // The lists filled afresh: a chosen net renamed since they were filled
+  // would not be found under its old name, and would pass untested.
+  FillNetLists();
   NetTestResult& result = NetTest().result;
   result.Clear();
   ShownNetId = ShownResultIndex = ShownHighlightFlags = 0;

@@ -248,6 +248,31 @@ TEST_F(NetsMode, AnOpenNetTestWindowLetsADeletedOrMergedNetGo) {
   }
 }
 
+// A chosen net renamed in its dialog while the net test window is open:
+// the window's list kept the old name, which names no net, so "Test all
+// selected Nets" passed the net over and reported all of them connected.
+TEST_F(NetsMode, AChosenNetRenamedWhileTheNetTestWindowIsOpenIsTested) {
+  Begin();
+  Function(7);
+  ClickBoard(100000, 100000);  // no net there
+  layed::LAYNTEST& w = rt::Default<layed::LAYNTEST>();
+  ASSERT_TRUE(w.Visible());
+  for (int32_t i = 0; i < w.F_NList(0).ListCount(); ++i)
+    w.F_NList(0).SetSelected(i, w.F_NList(0).List(i) == "TP_AMP");
+  U().Click(w.F_AddDelete(0));
+
+  AcceptNetDialog("PROBE", true);
+  Function(5);
+  ClickPin("R8", 2);
+  ASSERT_NE(Net("PROBE"), 0);
+
+  U().Click(w.F_Opt(1));
+  U().Click(w.F_Apply);
+  ASSERT_EQ(w.F_FNets.ListCount(), 1);
+  EXPECT_EQ(w.F_FNets.List(0), "PROBE");
+  EXPECT_EQ(w.F_NList(1).List(0), "PROBE");
+}
+
 // A net typed as text whose first text had a faulty line: the dialog
 // reopens on it, and the net gets the text and the name accepted there.
 TEST_F(NetsMode, ANetTypedAsTextTakesTheNameAcceptedAfterAFaultyLine) {
