@@ -56,13 +56,7 @@ class ItemEditor : public layps::testing::PostWindow {
   }
   // The view pixel of a design point.
   static std::pair<float, float> PixelOf(layps::POSTMAIN& main, int32_t x, int32_t y) {
-    main.OpenViewContext();
-    int32_t a[2] = {0, 0}, b[2] = {100, 100};
-    G_DPtoLP(a);
-    G_DPtoLP(b);
-    main.CloseViewContext();
-    return {static_cast<float>((x - a[0]) * 100.0 / (b[0] - a[0])),
-            static_cast<float>((y - a[1]) * 100.0 / (b[1] - a[1]))};
+    return layps::testing::ViewPointOf(main, x, y);
   }
   static void Move(layps::POSTMAIN& main, int32_t x, int32_t y, int16_t shift = 0) {
     const auto [px, py] = PixelOf(main, x, y);

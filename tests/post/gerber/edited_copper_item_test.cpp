@@ -19,6 +19,7 @@
 #include "post/services/output_settings.h"
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
+#include "tests/post/window/post_window.h"
 
 namespace {
 
@@ -51,18 +52,8 @@ class EditedCopperItem : public ExampleGerber {
     layed::CreateItemInOwner(error, layed::kOwnerSymbol, layps::SpecialSymbols().copperPour, r, "", index);
     ASSERT_EQ(error, 0);
   }
-  // The view pixel of a design point.
-  static std::pair<float, float> PixelOf(layps::POSTMAIN& main, int32_t x, int32_t y) {
-    main.OpenViewContext();
-    int32_t a[2] = {0, 0}, b[2] = {100, 100};
-    G_DPtoLP(a);
-    G_DPtoLP(b);
-    main.CloseViewContext();
-    return {static_cast<float>((x - a[0]) * 100.0 / (b[0] - a[0])),
-            static_cast<float>((y - a[1]) * 100.0 / (b[1] - a[1]))};
-  }
   static void Click(layps::POSTMAIN& main, int32_t x, int32_t y) {
-    const auto [px, py] = PixelOf(main, x, y);
+    const auto [px, py] = layps::testing::ViewPointOf(main, x, y);
     main.ViewPicture.MouseMove.raise(0, 0, px, py);
     main.ViewPicture.MouseUp.raise(1, 0, px, py);
   }

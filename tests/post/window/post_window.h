@@ -22,16 +22,27 @@
 
 namespace layps::testing {
 
-// The pixel of a design point in the view picture, from the view's own
-// mapping of two pixels.
-inline std::pair<int32_t, int32_t> PixelOf(POSTMAIN& main, int32_t x, int32_t y) {
+// Where a design point lies in the view picture, in pixels, from the view's
+// own mapping of two pixels.
+inline std::pair<double, double> ViewPosition(POSTMAIN& main, int32_t x, int32_t y) {
   main.OpenViewContext();
   int32_t a[2] = {0, 0}, b[2] = {100, 100};
   G_DPtoLP(a);
   G_DPtoLP(b);
   main.CloseViewContext();
-  return {static_cast<int32_t>(std::lround((x - a[0]) * 100.0 / (b[0] - a[0]))),
-          static_cast<int32_t>(std::lround((y - a[1]) * 100.0 / (b[1] - a[1])))};
+  return {(x - a[0]) * 100.0 / (b[0] - a[0]), (y - a[1]) * 100.0 / (b[1] - a[1])};
+}
+
+// The same as the mouse events take it.
+inline std::pair<float, float> ViewPointOf(POSTMAIN& main, int32_t x, int32_t y) {
+  const auto [px, py] = ViewPosition(main, x, y);
+  return {static_cast<float>(px), static_cast<float>(py)};
+}
+
+// The pixel of a design point in the view picture.
+inline std::pair<int32_t, int32_t> PixelOf(POSTMAIN& main, int32_t x, int32_t y) {
+  const auto [px, py] = ViewPosition(main, x, y);
+  return {static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(py))};
 }
 
 // A pad stack of one round pad of 1 mm on layer 2.
