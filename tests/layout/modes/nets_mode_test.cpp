@@ -89,6 +89,18 @@ class NetsMode : public layedtest::ComponentsMode {
       U().Click(dialog.F_Accept);
     });
   }
+  // The net test window opened by function 7 where no net is, with `net`
+  // chosen for the test.
+  layed::LAYNTEST& ChooseForNetTest(const char* net) {
+    Function(7);
+    ClickBoard(100000, 100000);  // no net there
+    layed::LAYNTEST& w = rt::Default<layed::LAYNTEST>();
+    EXPECT_TRUE(w.Visible());
+    for (int32_t i = 0; i < w.F_NList(0).ListCount(); ++i)
+      w.F_NList(0).SetSelected(i, w.F_NList(0).List(i) == net);
+    U().Click(w.F_AddDelete(0));
+    return w;
+  }
   static size_t Beeps() { return U().Beeps().size(); }
   // A trace of `net` on layer 2 through the pins, joined to their nodes.
   static int32_t PlantTrace(int32_t net, const std::vector<Pin>& pins) {
@@ -162,11 +174,7 @@ TEST_F(NetsMode, ANewNetTakesNothingOfTheDeletedNetWhoseIdItGets) {
     return rt::Default<layed::LAYNTEST>();
   };
   {
-    layed::LAYNTEST& w = testWindow();
-    ASSERT_TRUE(w.Loaded());
-    for (int32_t i = 0; i < w.F_NList(0).ListCount(); ++i)
-      w.F_NList(0).SetSelected(i, w.F_NList(0).List(i) == "TP_AMP");
-    U().Click(w.F_AddDelete(0));
+    layed::LAYNTEST& w = ChooseForNetTest("TP_AMP");
     ASSERT_EQ(w.TestNets, std::vector<int32_t>{tpAmp});
     U().Click(w.F_Close(0));
   }
@@ -204,13 +212,7 @@ TEST_F(NetsMode, AnOpenNetTestWindowLetsADeletedOrMergedNetGo) {
     SCOPED_TRACE(merge ? "merged" : "deleted");
     Begin();
     const int32_t tpAmp = Net("TP_AMP");
-    Function(7);
-    ClickBoard(100000, 100000);  // no net there
-    layed::LAYNTEST& w = rt::Default<layed::LAYNTEST>();
-    ASSERT_TRUE(w.Visible());
-    for (int32_t i = 0; i < w.F_NList(0).ListCount(); ++i)
-      w.F_NList(0).SetSelected(i, w.F_NList(0).List(i) == "TP_AMP");
-    U().Click(w.F_AddDelete(0));
+    layed::LAYNTEST& w = ChooseForNetTest("TP_AMP");
     ASSERT_EQ(w.TestNets, std::vector<int32_t>{tpAmp});
 
     if (merge) {
@@ -253,13 +255,7 @@ TEST_F(NetsMode, AnOpenNetTestWindowLetsADeletedOrMergedNetGo) {
 // selected Nets" passed the net over and reported all of them connected.
 TEST_F(NetsMode, AChosenNetRenamedWhileTheNetTestWindowIsOpenIsTested) {
   Begin();
-  Function(7);
-  ClickBoard(100000, 100000);  // no net there
-  layed::LAYNTEST& w = rt::Default<layed::LAYNTEST>();
-  ASSERT_TRUE(w.Visible());
-  for (int32_t i = 0; i < w.F_NList(0).ListCount(); ++i)
-    w.F_NList(0).SetSelected(i, w.F_NList(0).List(i) == "TP_AMP");
-  U().Click(w.F_AddDelete(0));
+  layed::LAYNTEST& w = ChooseForNetTest("TP_AMP");
 
   AcceptNetDialog("PROBE", true);
   Function(5);
