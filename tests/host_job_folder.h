@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 
 namespace hostjob {
 

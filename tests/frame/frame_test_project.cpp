@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/runtime/forms/project.h"
+#include "qrt_paths.h"
 
 RT_PROJECT("FrameTest", "Qarto32 - Frame Test")
 

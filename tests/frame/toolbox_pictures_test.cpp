@@ -13,6 +13,7 @@
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 
 namespace {
 

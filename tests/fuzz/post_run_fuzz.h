@@ -23,6 +23,7 @@
 #include "post/gerber/run_state.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "qrt_paths.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace fuzz {

@@ -16,6 +16,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "post/services/design_context.h"
 #include "post/services/post_messages.h"
+#include "qrt_paths.h"
 #include "tests/post/kept_process_state.h"
 #include "tests/post/pour_area.h"
 

@@ -15,6 +15,7 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
+#include "qrt_paths.h"
 
 namespace layedbench {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/kernel.h"
+#include "qrt_paths.h"
 
 namespace bench {
 

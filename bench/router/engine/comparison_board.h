@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "qrt_paths.h"
+
 namespace bench_router {
 
 // The comparison board of n components; empty, with the benchmark skipped

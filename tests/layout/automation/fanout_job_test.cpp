@@ -20,6 +20,7 @@
 #include "layout/automation/fanout/fanout_net_store.h"
 #include "layout/data/board.h"
 #include "platform/kernel.h"
+#include "qrt_paths.h"
 #include "tests/layout/automation/fanout_board.h"
 #include "tests/layout/modes/job_designs.h"
 

@@ -15,6 +15,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "tests/layout/window/placed_board.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "qrt_paths.h"
 #include "tests/layout/data/kernel_refusals.h"
 
 namespace layedtest {

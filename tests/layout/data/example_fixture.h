@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/settings.h"
+#include "qrt_paths.h"
 #include "tests/layout/data/data_fixture.h"
 
 namespace layedtest {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "tests/layout/dialogs/board_fixture.h"
 
 namespace layedtest {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "qrt_paths.h"
 #include "tests/layout/modes/job_designs.h"
 
 namespace {

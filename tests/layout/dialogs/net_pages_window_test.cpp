@@ -18,6 +18,7 @@
 #include "layout/dialogs/laysnet.h"
 #include "platform/kernel.h"
 #include "platform/runtime/user/user.h"
+#include "qrt_paths.h"
 #include "tests/layout/window/tools_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "layout/data/items.h"
 #include "platform/kernel.h"
+#include "qrt_paths.h"
 #include "tests/layout/data/data_fixture.h"
 #include "tests/layout/modes/job_designs.h"
 

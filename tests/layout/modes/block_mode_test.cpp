@@ -43,6 +43,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
+#include "qrt_paths.h"
 #include "tests/layout/modes/half_circle_trace.h"
 #include "tests/layout/window/editor_fixture.h"
 #include "tests/router/saved_design_check.h"

@@ -22,6 +22,7 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
+#include "qrt_paths.h"
 #include "tests/layout/window/editor_fixture.h"
 
 namespace layedtest {

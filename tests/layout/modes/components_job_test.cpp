@@ -13,6 +13,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "tests/platform/display/screen_search.h"
 #include "tests/xvfb_run.h"
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qrt_paths.h"
 #include "tests/xvfb_run.h"
 
 namespace layedtest {

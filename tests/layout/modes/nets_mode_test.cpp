@@ -32,6 +32,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
+#include "qrt_paths.h"
 #include "tests/layout/modes/components_fixture.h"
 #include "tests/router/saved_design_check.h"
 

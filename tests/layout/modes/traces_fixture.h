@@ -20,6 +20,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
+#include "qrt_paths.h"
 #include "tests/layout/window/editor_fixture.h"
 
 namespace layedtest {

@@ -24,6 +24,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "tests/layout/verify/copper_pairs.h"
 
 namespace {

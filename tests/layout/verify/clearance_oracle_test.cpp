@@ -37,6 +37,7 @@
 #include "layout/verify/clearance_setup.h"
 #include "layout/verify/error_markers.h"
 #include "platform/kernel.h"
+#include "qrt_paths.h"
 #include "tests/layout/verify/copper_pairs.h"
 #include "tests/layout/window/editor_fixture.h"
 #include "tests/text_strokes.h"

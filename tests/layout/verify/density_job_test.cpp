@@ -24,6 +24,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 
 namespace {
 

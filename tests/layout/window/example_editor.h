@@ -7,6 +7,7 @@
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
 #include "platform/runtime/forms/project.h"
+#include "qrt_paths.h"
 #include "tests/layout/window/editor_fixture.h"
 
 namespace layedtest {

@@ -17,6 +17,7 @@
 #include "platform/host.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
+#include "qrt_paths.h"
 #include "tests/platform/display/screen_search.h"
 #include "tests/router/saved_design_check.h"
 #include "tests/xvfb_run.h"

@@ -1,6 +1,7 @@
 // The class protocol seen from the host: registry file, creation by program
 // id, members, routing of NotifyServer commands, "SHELL" and "SHUTDOWN".
 #include "platform/host/class_host.h"
+#include "qrt_paths.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/runtime/surface/surface.h"
+#include "qrt_paths.h"
 
 namespace fs = std::filesystem;
 

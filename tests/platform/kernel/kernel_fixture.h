@@ -14,6 +14,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 
 class KernelTest : public ::testing::Test {
  protected:

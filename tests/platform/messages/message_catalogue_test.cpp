@@ -9,6 +9,7 @@
 
 #include "platform/messages.h"
 #include "platform/runtime/basic/basic.h"
+#include "qrt_paths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/runtime/forms/project.h"
 #include "platform/runtime/user/user.h"
 #include "post/checks/postinfc.h"
+#include "qrt_paths.h"
 #include "tests/form_shown.h"
 #include "tests/post/window/post_window.h"
 

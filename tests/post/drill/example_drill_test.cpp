@@ -20,6 +20,7 @@
 #include "post/drill/postpick.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "qrt_paths.h"
 #include "tests/post/drill/gerbv_check.h"
 #include "tests/post/kept_process_state.h"
 

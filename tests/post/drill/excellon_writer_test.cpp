@@ -13,6 +13,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "post/drill/excellon_writer.h"
+#include "qrt_paths.h"
 #include "tests/post/drill/drill_test_board.h"
 #include "tests/post/drill/gerbv_check.h"
 

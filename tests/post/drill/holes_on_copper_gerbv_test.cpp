@@ -23,6 +23,7 @@
 #include "post/services/artworks.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
+#include "qrt_paths.h"
 #include "tests/post/drill/gerbv_check.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"

@@ -23,6 +23,7 @@
 #include "post/print/print_scale.h"
 #include "post/services/design_context.h"
 #include "post/services/host_services.h"
+#include "qrt_paths.h"
 #include "tests/frame/test_main_window.h"
 #include "tests/post/drill/drill_test_board.h"
 

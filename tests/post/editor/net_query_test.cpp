@@ -13,6 +13,7 @@
 #include "platform/kernel_test.h"
 #include "post/editor/edit_vars.h"
 #include "post/editor/item_feedback.h"
+#include "qrt_paths.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
 namespace {

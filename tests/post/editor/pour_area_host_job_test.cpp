@@ -18,6 +18,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "tests/post/editor/snapped_example.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
+#include "qrt_paths.h"
 
 namespace layps::testing {
 

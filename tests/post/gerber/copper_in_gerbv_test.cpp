@@ -28,6 +28,7 @@
 #include "post/services/design_context.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_settings.h"
+#include "qrt_paths.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerbv_picture.h"

@@ -11,6 +11,7 @@
 #include "frame/settings.h"
 #include "platform/runtime/user/user.h"
 #include "post/services/output_settings.h"
+#include "qrt_paths.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "post/gerber/run_state.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "qrt_paths.h"
 #include "tests/post/kept_process_state.h"
 
 namespace gerber_test {

@@ -24,6 +24,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
+#include "qrt_paths.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 
 namespace {

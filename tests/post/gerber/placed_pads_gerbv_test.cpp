@@ -22,6 +22,7 @@
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
+#include "qrt_paths.h"
 #include "tests/post/copper_model.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"

@@ -15,6 +15,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "tests/host_job_folder.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 

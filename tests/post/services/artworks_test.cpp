@@ -14,6 +14,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
+#include "qrt_paths.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {

@@ -6,6 +6,7 @@
 
 #include "platform/kernel.h"
 #include "post/services/design_data.h"
+#include "qrt_paths.h"
 #include "tests/post/post_test_design.h"
 
 namespace layps {

@@ -27,6 +27,7 @@
 #include "post/drill/cam_extras.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
+#include "qrt_paths.h"
 #include "tests/host_job_folder.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"

@@ -23,6 +23,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "post/drill/cam_extras.h"
 #include "post/services/design_context.h"
+#include "qrt_paths.h"
 #include "tests/host_job_folder.h"
 #include "tests/post/drilled_pins.h"
 #include "tests/post/gerber/example_gerber_fixture.h"

@@ -24,6 +24,7 @@
 #include "post/services/picking.h"
 #include "post/window/cls_qrtlayps.h"
 #include "post/window/postmain.h"
+#include "qrt_paths.h"
 #include "tests/post/kept_process_state.h"
 
 namespace {

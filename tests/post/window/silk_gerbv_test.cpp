@@ -22,6 +22,7 @@
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
 #include "post/services/artworks.h"
+#include "qrt_paths.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"

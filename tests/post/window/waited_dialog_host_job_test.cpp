@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "tests/host_job_folder.h"
 
 namespace {

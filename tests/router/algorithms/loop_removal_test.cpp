@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qrt_paths.h"
 #include "router/algorithms/loop_removal.h"
 #include "router/engine/bucket_grid.h"
 #include "router/engine/exports.h"

@@ -16,6 +16,7 @@
 
 #include "platform/kernel.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/board_run.h"

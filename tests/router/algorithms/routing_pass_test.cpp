@@ -18,6 +18,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
 #include "router/engine/pad_boxes.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/kernel.h"
+#include "qrt_paths.h"
 #include "router/engine/engine.h"
 #include "router/engine/exports.h"
 #include "tests/router/algorithms/board_run.h"

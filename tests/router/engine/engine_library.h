@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "qrt_paths.h"
+
 namespace lrt_test {
 
 class EngineLibrary {

@@ -8,6 +8,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel_test.h"
+#include "qrt_paths.h"
 #include "router/engine/engine.h"
 #include "tests/router/algorithms/run_control.h"
 

@@ -15,6 +15,7 @@
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/win32.h"
+#include "qrt_paths.h"
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"

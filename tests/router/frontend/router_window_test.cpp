@@ -24,6 +24,7 @@
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "qrt_paths.h"
 #include "router/frontend/cls_qrtlayrt.h"
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"

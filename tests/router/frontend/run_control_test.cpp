@@ -13,6 +13,7 @@
 
 #include "platform/kernel.h"
 #include "platform/runtime/dialogs/dialogs.h"
+#include "qrt_paths.h"
 #include "router/frontend/rtdefdll.h"
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"

@@ -11,6 +11,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel_records.h"
+#include "qrt_paths.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/win32/screen.h"
+#include "qrt_paths.h"
 #include "tests/platform/kernel/draw_fixture.h"
 #include "tests/platform/kernel/pad_package.h"
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/files/files.h"
+#include "qrt_paths.h"
 #include "tests/platform/kernel/design_builders.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 

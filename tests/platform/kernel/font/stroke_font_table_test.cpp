@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "qrt_paths.h"
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,7 @@
 #include "platform/runtime/forms/forms.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "tests/platform/runtime/surface_test_support.h"
 
 namespace g = rt::gdi;

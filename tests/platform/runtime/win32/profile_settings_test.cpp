@@ -16,6 +16,7 @@
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/win32/win32.h"
+#include "qrt_paths.h"
 #include "tests/platform/runtime/basic_test_support.h"
 
 namespace {

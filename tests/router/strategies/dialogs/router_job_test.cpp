@@ -17,6 +17,7 @@
 #include "platform/kernel_records.h"
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
+#include "qrt_paths.h"
 #include "router/strategies/strategy_file.h"
 #include "router/strategies/strategy_lines.h"
 #include "router/strategies/strategy_record.h"
