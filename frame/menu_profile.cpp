@@ -21,11 +21,12 @@ ProfileLine ApplyFields(ToolboxTable& table) {
   if (kind == "ENDMENU") return ProfileLine::End;
   if (kind == "FSI") {
     if (n < 5) return ProfileLine::Bad;
-    const int32_t mode = Number(2);
-    if (!InRange(mode, 11)) return ProfileLine::Bad;
+    const int32_t mode = Number(2), selected = Number(4);
+    // The selected function indexes the mode's function buttons.
+    if (!InRange(mode, 11) || !InRange(selected, 10)) return ProfileLine::Bad;
     ToolboxModeRecord& m = table[static_cast<size_t>(mode)];
     m.FirstPicture = Number(3);
-    m.SelectedFunction = Number(4);
+    m.SelectedFunction = selected;
     m.Hint = SplitTexts(5);
     return ProfileLine::Stored;
   }

@@ -67,6 +67,8 @@ TEST(MenuProfileLine, SkippedEndAndBad) {
       {"FSI,12,0,0,Mode twelve", ProfileLine::Bad},
       {"FSI,-1,0,0,Negative", ProfileLine::Bad},
       {"FSI,1,0,0", ProfileLine::Bad},
+      {"FSI,1,0,11,Selected function eleven", ProfileLine::Bad},
+      {"FSI,1,0,-1,Selected function negative", ProfileLine::Bad},
       {"FSIKEY,1,11,0,1,0,0,0,Function eleven", ProfileLine::Bad},
       {"FSIKEY,1,0,0,1,0,0,0", ProfileLine::Bad},
       {"OSTKEY,1,0,11,0,1,0,Option eleven", ProfileLine::Bad},

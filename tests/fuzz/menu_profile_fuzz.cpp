@@ -20,9 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const frame::ProfileLine kind = frame::ApplyMenuProfileLine(line, table);
     if (kind == frame::ProfileLine::End || kind == frame::ProfileLine::Bad) break;
   }
-  for (const auto& mode : table)
+  for (const auto& mode : table) {
+    if (mode.SelectedFunction < 0 || mode.SelectedFunction > 10)
+      fuzz::Finding("a selected function " + std::to_string(mode.SelectedFunction) + " of eleven buttons");
     for (const auto& f : mode.Functions)
       if (f.Key.size() != 2)
         fuzz::Finding("a two-letter key of " + std::to_string(f.Key.size()) + " letters");
+  }
   return 0;
 }

@@ -193,8 +193,10 @@ TEST_F(RouterWindow, ProfileFailuresCloseTheWindow) {
     std::string profile;  // empty: no file
     bool unreadable;      // else a line that cannot be stored
   };
-  for (const Case& c : {Case{"", true}, Case{"FSI,1,0,0,Not Loaded\r\n", true},
-                        Case{"FSI,12,0,0,Bad\r\nENDMENU\r\n", false}}) {
+  for (const Case& c :
+       {Case{"", true}, Case{"FSI,1,0,0,Not Loaded\r\n", true}, Case{"FSI,12,0,0,Bad\r\nENDMENU\r\n", false},
+        // a selected function beyond the eleven buttons
+        Case{"FSI,1,0,0,Not Loaded\r\nFSI,2,11,11,Loaded\r\nENDMENU\r\n", false}}) {
     fs::remove(program_ + "/ROUTFSI.MEN");
     if (!c.profile.empty()) std::ofstream(program_ + "/ROUTFSI.MEN", std::ios::binary) << c.profile;
     Boxes();
