@@ -28,6 +28,10 @@ frame::ToolboxModeRecord& Group(int32_t g) { return frame::ToolboxModes()[static
 void RTMAIN::ConnectMenus() {
   M_Bload.Click.connect([this] { M_Bload_Click(); });
   M_Bsave.Click.connect([this] { M_Bsave_Click(); });
+  M_Scopy.Click.connect([this] {
+    frame::SetMenuHelpContext(1, 4, 0, 0);
+    CopyViewToClipboard([this] { ViewPicture_Paint(); });
+  });
   M_Exit.Click.connect([this] { Unload(); });
   M_Yes.Click.connect([this] { YesNoAnswer = true; });
   M_No.Click.connect([this] { YesNoAnswer = false; });

@@ -87,4 +87,20 @@ TEST_F(RouterWindow, BoxCopyPutsThatPartOfTheViewOnTheClipboard) {
   EXPECT_EQ(copy.Pixels(), expected);
 }
 
+// Ctrl+C (File, "Copy Screen to Clipboard") puts the whole view on the
+// clipboard, the routed board as it is drawn.
+TEST_F(RouterWindow, CopyScreenPutsTheWholeViewOnTheClipboard) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  Press(2, 1);
+  const rt::gdi::Image view = rt::gdi::SurfaceImage(W().ViewPicture.hDC()).value();
+  rt::Clipboard().Clear();
+  U().Key('C', 2);
+  ASSERT_TRUE(rt::Clipboard().GetFormat(8));
+  const rt::Picture copy = rt::Clipboard().GetData(8);
+  ASSERT_EQ(copy.WidthPx(), view.width);
+  ASSERT_EQ(copy.HeightPx(), view.height);
+  EXPECT_EQ(copy.Pixels(), view.pixels);
+}
+
 }  // namespace
