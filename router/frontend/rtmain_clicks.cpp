@@ -297,8 +297,12 @@ void RTMAIN::ExecuteToolCommand(int32_t x, int32_t y) {
         }
       }
       // A command at a board point changes the routes as a pass does: the
-      // window's close then asks what becomes of them.
-      if (VelmoraVariant && onBoard && option != 7) run.ResultsChanged = true;
+      // window's close then asks what becomes of them, and the view shows
+      // them.
+      if (VelmoraVariant && onBoard && option != 7) {
+        run.ResultsChanged = true;
+        RedrawView();
+      }
       if (CommandState == kStateToolCommand) CommandState = kStateIdle;
       break;
     case 2:
@@ -318,6 +322,7 @@ void RTMAIN::ExecuteToolCommand(int32_t x, int32_t y) {
           run.PassRunning = 0;
           run.StopRequested = false;
           ReleaseOption(option);
+          RedrawView();
         }
       } else if (onBoard) {
         run.ResultsChanged = true;
@@ -326,6 +331,7 @@ void RTMAIN::ExecuteToolCommand(int32_t x, int32_t y) {
         if (option == 4) engine::LRT_DeleteCompFanOut(x, y);
         if (option == 5) engine::LRT_DeleteNetFanOut(x, y);
         if (option == 6) engine::LRT_DeleteSingleFanOut(x, y);
+        RedrawView();
       }
       CommandState = kStateIdle;
       break;
@@ -393,6 +399,7 @@ void RTMAIN::FinishStateAtPoint(int32_t x, int32_t y) {
     engine::LG_DeleteMF();
     engine::LRT_PrerouteFanSingleFree(FanoutStartX, FanoutStartY, x, y);
     Run().ResultsChanged = true;
+    RedrawView();
   } else if (state == kStateBox && EndRequest == 0) {
     if (BoxCopyPending != 0) {
       BoxCopyPending = 0;

@@ -88,4 +88,26 @@ TEST_F(RouterWindow, DeletingAtTheBoardEdgeKeepsTheOutline) {
   EXPECT_EQ(Pairs()[1], routed);
 }
 
+// The view after a command at a board point shows the routes the engine
+// holds, as the board drawn afresh shows them: no copper of a deleted
+// connection stays on it, a routed one is on it.
+TEST_F(RouterWindow, TheViewAfterACommandAtAPointShowsTheRoutesAsTheyAre) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  Press(2, 1);
+  const NodeRecord pin = FirstPin();
+  struct Case {
+    const char* command;
+    int32_t function, option;
+  };
+  for (const Case& c : {Case{"Delete connection", 6, 0}, Case{"Route connection", 1, 0},
+                        Case{"Delete component routes", 6, 1}, Case{"Route component", 1, 2}}) {
+    const int32_t before = Pairs()[1];
+    Press(c.function, c.option);
+    ClickBoard(pin.x, pin.y);
+    ASSERT_NE(Pairs()[1], before) << c.command;
+    EXPECT_EQ(PixelsOffTheRedraw(), 0) << c.command;
+  }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/dialogs/dialogs.h"
 #include "platform/runtime/forms/project.h"
+#include "platform/runtime/surface/surface.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
 #include "qrt_paths.h"
@@ -119,6 +120,18 @@ class RouterWindow : public ::testing::Test {
     NodeRecord pin{};
     EXPECT_EQ(N_ReadNode(net, OM_SearchMask(N_NodeMap(net), nodes, 0, 0), pin), 1);
     return pin;
+  }
+  // The view's pixels that differ from the board drawn afresh (the host's
+  // "RD").
+  int32_t PixelsOffTheRedraw() {
+    const auto shown = [] { return rt::gdi::SurfaceImage(W().ViewPicture.hDC()).value().pixels; };
+    const std::vector<uint32_t> before = shown();
+    Send("QRTLAYRT,RD");
+    const std::vector<uint32_t> redrawn = shown();
+    if (before.size() != redrawn.size()) return -1;
+    int32_t differing = 0;
+    for (std::size_t i = 0; i < redrawn.size(); ++i) differing += before[i] != redrawn[i] ? 1 : 0;
+    return differing;
   }
   static std::array<int32_t, 2> Pairs() {
     std::array<int32_t, 2> p{};

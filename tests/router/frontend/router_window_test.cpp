@@ -612,6 +612,8 @@ TEST_F(RouterWindow, SinglePinFanoutIsDraggedFromAnSmdPin) {
   ClickBoard(smd.x + 254000, smd.y);
   EXPECT_EQ(W().CommandState, layrt::kStateIdle);
   EXPECT_TRUE(W().M_File.Enabled());
+  // The view shows the new fanout as the board drawn afresh does.
+  EXPECT_EQ(PixelsOffTheRedraw(), 0);
 }
 
 TEST_F(RouterWindow, APinInTwoNetsIsReportedAndClosesTheWindow) {
