@@ -1,37 +1,17 @@
-// The copper pour areas of one layer as plain tables (outline points and one
-// record per area with its net and bounding box), and whether a point, a
-// quadrilateral or a pin's opening touches an area.
+// Whether a quadrilateral, a pin's, pad's or via's opening or a trace
+// stroke touches a copper pour area of the tables.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "layout/data/copper_area_tables.h"
 #include "layout/data/items.h"
 #include "platform/kernel_records.h"
 
 namespace layed {
 
-struct CopperAreaRecord {
-  int32_t first = 0;  // the area's points in the vertex table, first..last
-  int32_t last = 0;
-  int32_t net = 0;
-  double minX = 0, minY = 0, maxX = 0, maxY = 0;
-};
-
-// Both tables numbered from 1; element 0 unused.
-struct CopperAreaTables {
-  std::vector<PolygonVertexRecord> vertices = std::vector<PolygonVertexRecord>(1);
-  std::vector<CopperAreaRecord> areas = std::vector<CopperAreaRecord>(1);
-};
-
-// Rebuilds both tables from the pour areas of the design's copper pour
-// symbol on the layer; outlines that cannot be read are passed over.
-void CollectCopperAreaOutlines(CopperAreaTables& tables, int32_t layer);
-// Inside or on the edge of an area of the net (0: of any net).
-bool IsPointInNetCopperArea(int32_t x, int32_t y, int32_t net, const CopperAreaTables& tables);
-// The tables with the areas of every net but `net`.
-CopperAreaTables ForeignCopperAreas(const CopperAreaTables& tables, int32_t net);
 // Whether the quadrilateral of the four corners (x, y pairs, in order round
 // it) touches an area: a corner lies in one, a side meets an outline, or an
 // area lies wholly inside it.

@@ -10,6 +10,7 @@
 #include "frame/messages.h"
 #include "frame/system_tables.h"
 #include "layout/data/board.h"
+#include "layout/data/copper_area_tables.h"
 #include "layout/data/pin_copper.h"
 #include "layout/data/via_padstacks.h"
 #include "platform/kernel.h"
@@ -126,12 +127,15 @@ void MarkTraceVias(int32_t trace, int32_t net, std::map<int32_t, std::set<int32_
   }
 }
 
-// A trace of the via's nets whose copper crosses the via's pad or hole on a
-// layer none of its own segments meets it on joins it there while the via
-// goes through (the films and the net test have them so): that layer stays
-// in its span.
+// The pour areas of each copper layer 2..29, by layer.
+using LayerPours = std::array<CopperAreaTables, kInnerLast + 1>;
+
+// A trace of the via's nets whose copper crosses the via's pad or hole, or
+// a pour area of its nets that the via lies in, on a layer none of its own
+// segments meets it on joins it there while the via goes through (the films
+// and the net test have them so): that layer stays in its span.
 void AddCrossingLayers(int32_t id, const std::set<int32_t>& nets,
-                       const std::map<int32_t, std::vector<NetTrace>>& netTraces) {
+                       const std::map<int32_t, std::vector<NetTrace>>& netTraces, const LayerPours& pours) {
   ViaRecord via;
   if (V_ReadVia(id, via) == 0) return;
   const PinCopper copper = ReadViaCopper(id, KRN_VIA_THROUGH_MASK);
@@ -148,6 +152,15 @@ void AddCrossingLayers(int32_t id, const std::set<int32_t>& nets,
         if (!HasLayer(mask, from.layer & 31) && copper.MeetsStep(from, arc, to))
           mask = AddSegmentLayer(mask, from.layer);
       });
+    }
+  }
+  for (int32_t layer = kInnerFirst; layer <= kInnerLast; ++layer) {
+    if (HasLayer(mask, layer)) continue;
+    for (const int32_t net : nets) {
+      if (net > 0 && IsPointInNetCopperArea(via.x, via.y, net, pours[static_cast<size_t>(layer)])) {
+        mask = AddSegmentLayer(mask, layer);
+        break;
+      }
     }
   }
   if (mask != via.layerMask) V_ChangeViaLayMask(id, mask);
@@ -199,7 +212,10 @@ void BuryVias(int32_t buryFlag) {
     MarkTraceVias(trace, read ? header.netId : 0, viaNets);
     if (read) netTraces[header.netId].push_back(MeasureTrace(trace));
   }
-  for (const auto& [via, nets] : viaNets) AddCrossingLayers(via, nets, netTraces);
+  LayerPours pours;
+  for (int32_t layer = kInnerFirst; layer <= kInnerLast; ++layer)
+    CollectCopperAreaOutlines(pours[static_cast<size_t>(layer)], layer);
+  for (const auto& [via, nets] : viaNets) AddCrossingLayers(via, nets, netTraces, pours);
   ForEachVia(kViaMark, kViaMark, [](int32_t id) {
     O_Mask(V_Via(id), 0, kViaMark);
     ViaRecord via;

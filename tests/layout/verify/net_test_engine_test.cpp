@@ -891,18 +891,23 @@ TEST_F(NetTestEngine, CopperTouchingViasAndOverlappingPadsIsConnected) {
 
 // Pin A's trace on layer 2 and pin C's on layer 3 end at a via; pin B's
 // trace on layer 29 passes over the via's pad (joined while it goes
-// through) or beside it. Bury Vias keeps the layer the trace joins it on.
-TEST_F(NetTestEngine, BuryingKeepsAViaOnTheLayerOfATraceOfItsNetCrossingIt) {
+// through) or beside it, or pin B lies in a pour of the net on layer 29
+// that covers the via or stops short of it. Bury Vias keeps the layer the
+// trace or the pour joins it on.
+TEST_F(NetTestEngine, BuryingKeepsAViaOnTheLayerOfATraceOrPourOfItsNetMeetingIt) {
   const int32_t dip = Package("DIP1", 1, 80000);
   constexpr int32_t kBuried = (1 << 1) | (1 << 2) | (1 << 3);
   const struct {
     const char* what;
-    int32_t dx;  // the layer-29 trace's offset from the via
+    int32_t dx;    // the layer-29 trace's offset from the via
+    int32_t pour;  // else the left edge of a pour over pin B, from the via
     bool joined;
     int32_t span;
   } cases[] = {
-      {"over the via's pad", 150000, true, KRN_VIA_THROUGH_MASK},
-      {"beside the via's pad", 220000, false, kBuried},
+      {"over the via's pad", 150000, 0, true, KRN_VIA_THROUGH_MASK},
+      {"beside the via's pad", 220000, 0, false, kBuried},
+      {"in a pour over the via", 0, -300000, true, KRN_VIA_THROUGH_MASK},
+      {"in a pour beside the via", 0, 300000, false, kBuried},
   };
   int32_t y = 0;
   std::vector<std::pair<int32_t, int32_t>> rows;  // net, via
@@ -912,9 +917,14 @@ TEST_F(NetTestEngine, BuryingKeepsAViaOnTheLayerOfATraceOfItsNetCrossingIt) {
     const int32_t net = Net(("N" + name).c_str()), via = Via(1000000, y);
     Trace(net, 2, {Pin(Node(net, Component(("A" + name).c_str(), dip, 0, y), 1)), ViaAt(via)});
     Trace(net, 3, {ViaAt(via), Pin(Node(net, Component(("C" + name).c_str(), dip, 2000000, y), 1))});
-    Trace(net, 29,
-          {Pin(Node(net, Component(("B" + name).c_str(), dip, 1000000 + c.dx, y + 600000), 1)),
-           At(1000000 + c.dx, y - 600000)});
+    if (c.pour == 0) {
+      Trace(net, 29,
+            {Pin(Node(net, Component(("B" + name).c_str(), dip, 1000000 + c.dx, y + 600000), 1)),
+             At(1000000 + c.dx, y - 600000)});
+    } else {
+      Node(net, Component(("B" + name).c_str(), dip, 1400000, y + 600000), 1);
+      Rectangle(net, 29, 1000000 + c.pour, y - 300000, 1500000, y + 900000);
+    }
     rows.emplace_back(net, via);
   }
   layed::BuryVias(-1);
