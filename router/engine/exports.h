@@ -104,6 +104,9 @@ LRT_EXPORT int32_t LRT_DelRoutOneTrace(int32_t x, int32_t y);
 LRT_EXPORT int32_t LRT_DeleteOneTrace(int32_t x, int32_t y);
 LRT_EXPORT int32_t LRT_RoutOneComponent(int32_t x, int32_t y);
 LRT_EXPORT int32_t LRT_DeleteOneComponent(int32_t x, int32_t y);
+// The component's routes ripped up for routing them again; those of nets left
+// out of routing stay.
+LRT_EXPORT int32_t LRT_RipUpOneComponent(int32_t x, int32_t y);
 LRT_EXPORT int32_t LRT_InitForComponentRouting(int32_t x, int32_t y);
 LRT_EXPORT int32_t LRT_RouteOneConnectFromComponent(int32_t* routed, int32_t* done);
 

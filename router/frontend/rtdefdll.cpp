@@ -114,6 +114,9 @@ int32_t LRT_DeleteNetFanOut(int32_t x, int32_t y) {
 int32_t LRT_DeleteOneComponent(int32_t x, int32_t y) {
   return Call<int32_t(int32_t, int32_t)>("LRT_DeleteOneComponent", x, y);
 }
+int32_t LRT_RipUpOneComponent(int32_t x, int32_t y) {
+  return Call<int32_t(int32_t, int32_t)>("LRT_RipUpOneComponent", x, y);
+}
 int32_t LRT_DeleteOneTrace(int32_t x, int32_t y) {
   return Call<int32_t(int32_t, int32_t)>("LRT_DeleteOneTrace", x, y);
 }

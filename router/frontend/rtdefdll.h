@@ -30,6 +30,7 @@ int32_t LRT_DeleteFanOutForComp(int32_t* done);
 int32_t LRT_DeleteLoopsOfTraces(int32_t* again);
 int32_t LRT_DeleteNetFanOut(int32_t x, int32_t y);
 int32_t LRT_DeleteOneComponent(int32_t x, int32_t y);
+int32_t LRT_RipUpOneComponent(int32_t x, int32_t y);
 int32_t LRT_DeleteOneTrace(int32_t x, int32_t y);
 int32_t LRT_DeleteSingleFanOut(int32_t x, int32_t y);
 int32_t LRT_DelRoutOneTrace(int32_t x, int32_t y);

@@ -279,7 +279,9 @@ void RTMAIN::ExecuteToolCommand(int32_t x, int32_t y) {
         if (routed > 0) {
           run.StopRequested = false;
           run.PassRunning = 1;
-          engine::LRT_DeleteOneComponent(x, y);
+          // The routes of nets left out of routing stay: nothing would
+          // route them again.
+          engine::LRT_RipUpOneComponent(x, y);
           routeComponent();
         }
       } else if (option == 5) {

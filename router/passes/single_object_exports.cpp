@@ -54,6 +54,10 @@ int32_t LRT_DeleteOneComponent(int32_t x, int32_t y) {
   return PointCommand("LRT_DeleteOneComponent", x, y, DeleteComponentAt);
 }
 
+int32_t LRT_RipUpOneComponent(int32_t x, int32_t y) {
+  return PointCommand("LRT_RipUpOneComponent", x, y, RipUpComponentAt);
+}
+
 int32_t LRT_InitForComponentRouting(int32_t x, int32_t y) {
   return Guard("LRT_InitForComponentRouting", [&] { return InitComponentRouting(Ctx(), x, y); });
 }

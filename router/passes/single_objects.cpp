@@ -181,18 +181,31 @@ void RouteComponentAt(Engine& e, int32_t x, int32_t y) {
   ClearScratch(e);
 }
 
-void DeleteComponentAt(Engine& e, int32_t x, int32_t y) {
+namespace {
+
+// The routed paths of the component's connections that are not fixed; with
+// `keepLeftOut`, not those of nets left out of routing either.
+void DeleteComponentPaths(Engine& e, int32_t x, int32_t y, bool keepLeftOut) {
   PickFrame frame(e, true);
   if (!frame.Probe(x, y)) return;
   const int32_t picked = GrowingPick(e, x, y, {PickPad});
   if (picked) {
     const int32_t component = e.nodes[picked].component;
     for (int32_t p = e.orderHead; e.nodes.Has(p); p = e.nodes[p].nextInOrder) {
-      if (e.nodes[p].routedPath && !IsFixed(e.nodes[p]) && OnComponent(e, p, component)) DeletePinPath(e, p);
+      const NodeEntry& n = e.nodes[p];
+      if (!n.routedPath || IsFixed(n) || !OnComponent(e, p, component)) continue;
+      if (keepLeftOut && e.nets.Has(n.net) && (e.nets[n.net].flags & kNetLeftOut)) continue;
+      DeletePinPath(e, p);
     }
   }
   ClearScratch(e);
 }
+
+}  // namespace
+
+void DeleteComponentAt(Engine& e, int32_t x, int32_t y) { DeleteComponentPaths(e, x, y, false); }
+
+void RipUpComponentAt(Engine& e, int32_t x, int32_t y) { DeleteComponentPaths(e, x, y, true); }
 
 int32_t InitComponentRouting(Engine& e, int32_t x, int32_t y) {
   if (!e.work.AllocRouteWorkBuffers()) return 0;

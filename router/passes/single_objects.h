@@ -14,6 +14,9 @@ void RerouteTraceAt(Engine& e, int32_t x, int32_t y);
 void DeleteTraceAt(Engine& e, int32_t x, int32_t y);
 void RouteComponentAt(Engine& e, int32_t x, int32_t y);
 void DeleteComponentAt(Engine& e, int32_t x, int32_t y);
+// The same ahead of routing the component again: a net left out of routing
+// keeps its routes, since nothing would ever route it again.
+void RipUpComponentAt(Engine& e, int32_t x, int32_t y);
 // The number of connection ends on the component at the point (a connection
 // with both ends on it counts 2); 0 when none, nothing is picked or a buffer
 // cannot be had.

@@ -143,6 +143,7 @@ TEST(EngineExports, EveryExportBindsByName) {
                          "LRT_DeleteOneTrace",
                          "LRT_RoutOneComponent",
                          "LRT_DeleteOneComponent",
+                         "LRT_RipUpOneComponent",
                          "LRT_InitForComponentRouting",
                          "LRT_RouteOneConnectFromComponent",
                          "LRT_PrerouteFanOutOneComponent",
@@ -159,7 +160,7 @@ TEST(EngineExports, EveryExportBindsByName) {
                          "LRT_UnExpandSingleSegment",
                          "LRT_ExpandNextTrace",
                          "LRT_ReDrawBoard"};
-  EXPECT_EQ(std::size(names), 140u);  // with the detail of a refused value
+  EXPECT_EQ(std::size(names), 141u);  // with the detail of a refused value and the rip-up
   for (const char* name : names) EXPECT_NE(lib.Bind<void()>(name), nullptr) << name;
 }
 

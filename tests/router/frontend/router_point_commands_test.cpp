@@ -37,6 +37,37 @@ TracePoint FirstRoutedTrace() {
   return {};
 }
 
+// The first saved trace that starts on a pin: the pin's point and its net.
+TracePoint FirstTraceFromAPin() {
+  int32_t cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0); t != 0;
+       t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) {
+    TraceRecord trace{};
+    TraceVertexRecord a{};
+    if (t == -1 || T_ReadTrace(t, trace) != 1 || trace.netId == 0 || trace.recordCount < 2) continue;
+    if (T_ReadRecord(t, 1, a) == 1 && a.Kind() == KRN_REC_NODE) return {trace.netId, a.x, a.y};
+  }
+  return {};
+}
+
+// Nets dialog: the net selected by its name, its Route cell set to Disable.
+void LeaveNetOutOfRouting(int32_t netId) {
+  NetRecord net{};
+  ASSERT_EQ(N_ReadNet(netId, net), 1);
+  rt::User& u = rt::TheUser();
+  layrt::RTMAIN& w = rt::Default<layrt::RTMAIN>();
+  u.Click(w.F_FSI(0));
+  u.Click(w.F_OST(6));
+  layrt::RtNetsDialog& d = rt::Default<layrt::RtNetsDialog>();
+  u.GridClick(d.NetTbl, 1, 0);
+  u.SetText(d.DataBox, net.name);
+  u.Key(13);
+  ASSERT_EQ(d.NetTbl.TextMatrix(1, 0), net.name);
+  u.GridDblClick(d.NetTbl, 1, 2);
+  ASSERT_EQ(d.NetTbl.TextMatrix(1, 2), "Disable");
+  u.Click(d.ButAccept);
+}
+
 // A net whose routing the user disabled in the nets dialog keeps the routes
 // it has: "Reroute connection" clicked on one of them routes nothing new and
 // must not take the old route away.
@@ -48,19 +79,7 @@ TEST_F(RouterWindow, RerouteOnANetLeftOutKeepsItsRoute) {
   const int32_t routed = Pairs()[1];
   const TracePoint at = FirstRoutedTrace();
   ASSERT_NE(at.net, 0);
-  NetRecord net{};
-  ASSERT_EQ(N_ReadNet(at.net, net), 1);
-
-  // Nets dialog: the net selected by its name, its Route cell set to Disable.
-  Press(0, 6);
-  layrt::RtNetsDialog& d = rt::Default<layrt::RtNetsDialog>();
-  U().GridClick(d.NetTbl, 1, 0);
-  U().SetText(d.DataBox, net.name);
-  U().Key(13);
-  ASSERT_EQ(d.NetTbl.TextMatrix(1, 0), net.name);
-  U().GridDblClick(d.NetTbl, 1, 2);
-  ASSERT_EQ(d.NetTbl.TextMatrix(1, 2), "Disable");
-  U().Click(d.ButAccept);
+  ASSERT_NO_FATAL_FAILURE(LeaveNetOutOfRouting(at.net));
 
   Press(1, 1);
   ClickBoard(at.x, at.y);
@@ -68,6 +87,33 @@ TEST_F(RouterWindow, RerouteOnANetLeftOutKeepsItsRoute) {
   ASSERT_NO_FATAL_FAILURE(Save());
   const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
   EXPECT_EQ(check.joined, routed) << check.Describe();
+}
+
+// "Reroute component" rips up the component's routes and routes them again;
+// a net left out of routing is never routed again, so the routes it has on
+// the component stay, and its pins stay joined in the saved design.
+TEST_F(RouterWindow, RerouteComponentKeepsTheRoutesOfANetLeftOut) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  Press(2, 1);
+  ASSERT_NO_FATAL_FAILURE(Save());
+  const TracePoint pin = FirstTraceFromAPin();
+  ASSERT_NE(pin.net, 0);
+  NetRecord net{};
+  ASSERT_EQ(N_ReadNet(pin.net, net), 1);
+  const auto split = [&net] {
+    const saved_design::Report check = saved_design::CheckSavedDesign(layrt::Settings().clearance);
+    for (const saved_design::NetIslands& n : check.split)
+      if (n.net == net.name) return n.islands;
+    return 1;
+  };
+  ASSERT_EQ(split(), 1);
+  ASSERT_NO_FATAL_FAILURE(LeaveNetOutOfRouting(pin.net));
+
+  Press(1, 3);
+  ClickBoard(pin.x, pin.y);
+  ASSERT_NO_FATAL_FAILURE(Save());
+  EXPECT_EQ(split(), 1) << net.name;
 }
 
 // The board outline is no connection: "Delete connection" clicked inside the

@@ -128,6 +128,7 @@ int32_t LRT_DeleteCompFanOut(int32_t, int32_t) { return Called("LRT_DeleteCompFa
 int32_t LRT_DeleteFanOutForComp(int32_t* done) { return Done("LRT_DeleteFanOutForComp", done); }
 int32_t LRT_DeleteNetFanOut(int32_t, int32_t) { return Called("LRT_DeleteNetFanOut"); }
 int32_t LRT_DeleteOneComponent(int32_t, int32_t) { return Called("LRT_DeleteOneComponent"); }
+int32_t LRT_RipUpOneComponent(int32_t, int32_t) { return Called("LRT_RipUpOneComponent"); }
 int32_t LRT_DeleteOneTrace(int32_t, int32_t) { return Called("LRT_DeleteOneTrace"); }
 int32_t LRT_DeleteSingleFanOut(int32_t, int32_t) { return Called("LRT_DeleteSingleFanOut"); }
 int32_t LRT_DelRoutOneTrace(int32_t, int32_t) { return Called("LRT_DelRoutOneTrace"); }
