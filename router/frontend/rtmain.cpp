@@ -315,6 +315,15 @@ void RTMAIN::BoardClosed() {
 void RTMAIN::M_Bload_Click() {
   frame::SetMenuHelpContext(1, 1, 0, 0);
   const bool wasLoaded = Run().BoardLoaded;
+  // The load replaces the engine's board: routing done since the last load
+  // goes unless it is in the design, so the user decides first, as on close.
+  if (wasLoaded && Run().ResultsChanged) {
+    const std::string question =
+        frame::GetMessageText("Loading the board again drops the router results not saved in the database.",
+                              "") +
+        "\r\n" + frame::GetMessageText("Continue?", "99479");
+    if (!frame::AskYesNo(question)) return;
+  }
   F_MsgLine.SetCaption(frame::GetMessageText("Checking for nonorthogonal traces ... ", "1467"));
   rt::Screen().SetMousePointer(kHourglassPointer);
   int32_t found = 0;

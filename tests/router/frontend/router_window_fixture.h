@@ -70,7 +70,11 @@ class RouterWindow : public ::testing::Test {
     U().Boxes().Clear();
     return prompts;
   }
+  // The board loaded; loaded again after routing, the question whether the
+  // routes may go answered Yes.
   static void LoadBoard() {
+    if (layrt::Run().BoardLoaded && layrt::Run().ResultsChanged)
+      U().AnswerBox(rt::vbYes, "drops the router results not saved");
     U().ClickMenu(W().M_Bload);
     ASSERT_TRUE(layrt::Run().BoardLoaded);
   }

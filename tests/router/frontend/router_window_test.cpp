@@ -559,6 +559,30 @@ TEST_F(RouterWindow, ClosingAfterAPointCommandAsksForTheRoutes) {
   }
 }
 
+// Loading the board again after routing asks first: No keeps the engine's
+// routes, Yes loads the board as the design holds it. A board with nothing
+// routed since its load is loaded again without a question.
+TEST_F(RouterWindow, LoadingAgainAfterRoutingAsksBeforeDroppingTheRoutes) {
+  ASSERT_TRUE(Start("VELMORA"));
+  LoadBoard();
+  const int32_t loaded = Pairs()[1];
+  Boxes();
+  LoadBoard();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  Press(2, 1);
+  const int32_t routed = Pairs()[1];
+  ASSERT_GT(routed, loaded);
+  U().AnswerBox(rt::vbNo, "drops the router results not saved");
+  U().ClickMenu(W().M_Bload);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(layrt::Run().BoardLoaded);
+  EXPECT_EQ(Pairs()[1], routed);
+  U().AnswerBox(rt::vbYes, "drops the router results not saved");
+  U().ClickMenu(W().M_Bload);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Pairs()[1], loaded);
+}
+
 TEST_F(RouterWindow, AReloadKeepsEachNetsEditedSettings) {
   using namespace layrt::engine;
   ASSERT_TRUE(Start("STANDARD"));

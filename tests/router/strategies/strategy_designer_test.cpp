@@ -88,9 +88,9 @@ TEST_F(StrategyDesigner, DesignedRoutingRunsAsTheDefaultRouting) {
   ASSERT_TRUE(check.violations.empty()) << check.Describe();
   EXPECT_TRUE(check.holes.empty()) << check.Describe();
   ASSERT_GT(routed.Written().vias, 0);
-  Boxes();
   DeleteRoutedCopper();
   LoadBoard();
+  Boxes();  // the load's question whether the routes may go
   ASSERT_NE(Pairs(), pairs);
   Store("NIGHT", layrt::StrategyBytes({1, 0}));
   InDesigner("NIGHT", [](RTSTRGDS& d) {
@@ -346,6 +346,7 @@ TEST_F(StrategyDesigner, AForeignRouteLookedAtAndAcceptedRoutesAsBefore) {
   const int32_t routed = run();
   ASSERT_GT(routed, 0);
   LoadBoard();
+  Boxes();  // the load's question whether the routes may go
   InDesigner("N", [](RTSTRGDS& d) {
     const std::vector<std::string> lines = Lines(d);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 6),
