@@ -95,8 +95,12 @@ void POSTDVIA::F_Layer_Click() {
   }
   F_Layer.SetSelStartCol(n);
   F_Layer.SetSelEndCol(n);
-  F_Layer.SetSelStartRow(first - 1);
-  F_Layer.SetSelEndRow(last - 1);
+  // A sandwich of no copper layer (a via's layers as a file gave them) has
+  // no row to select.
+  if (first <= last) {
+    F_Layer.SetSelStartRow(first - 1);
+    F_Layer.SetSelEndRow(last - 1);
+  }
   F_Layer.SetRow(0);
   SandwichMap().chosen = n;
   F_Message.SetCaption(text);

@@ -13,6 +13,7 @@
 
 #include "frame/message_box.h"
 #include "layout/data/items.h"
+#include "layout/dialogs/postdvia.h"
 #include "layout/editing/command_state.h"
 #include "layout/verify/check_markers.h"
 #include "layout/verify/layinfob.h"
@@ -175,6 +176,20 @@ TEST_F(EditorTools, BuryViasAnsweredYesSpansTheLayersThatMeetTheVia) {
   ViaRecord r;
   ASSERT_NE(V_ReadVia(via, r), 0);
   EXPECT_EQ(r.layerMask, (1 << 3) | (1 << 4) | (1 << 5));
+}
+
+// A via whose layers leave out every copper layer (a block file may ask for
+// one) makes a sandwich of no layer: a click on its column chooses it and
+// shows it, and selects no layer row.
+TEST_F(EditorTools, ASandwichOfNoCopperLayerIsChosenByItsColumn) {
+  LAYMAIN& main = Start(JobDir());
+  ASSERT_GT(V_CreateVia(0, 0, 200000, 200000, 1, 1 << 1), 0);
+  formtest::ActWhenShown<layed::POSTDVIA>("POSTDVIA", main.M_BVmap, [](layed::POSTDVIA& d) {
+    U().GridClick(d.F_Layer, 1, 1);
+    EXPECT_EQ(layed::SandwichMap().chosen, 1);
+    EXPECT_EQ(d.F_Message.Caption().rfind("Sandwich #1", 0), 0u) << d.F_Message.Caption();
+    d.Hide();
+  });
 }
 
 // Shift+W takes the clearance check's error labels out of the design, not
