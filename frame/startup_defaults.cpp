@@ -68,16 +68,22 @@ void InitDefaultSettings() {
 
 double DegToRad() { return 4.0 * std::atan(1.0) / 180.0; }
 
-std::string FormatLength(double value) {
-  const size_t u = startupValues.displayUnit == 0 ? 0 : 1;
+namespace {
+size_t DisplayUnitIndex() { return startupValues.displayUnit == 0 ? 0 : 1; }
+}  // namespace
+
+std::string LengthNumber(double value) {
+  const size_t u = DisplayUnitIndex();
   return rt::Format(value / defaultSettings.unitsPerMm * defaultSettings.unitFactor[u],
-                    Formats().unitFormat[u]) +
-         startupValues.unitLabel[u];
+                    Formats().unitFormat[u]);
 }
 
+const std::string& UnitLabel() { return startupValues.unitLabel[DisplayUnitIndex()]; }
+
+std::string FormatLength(double value) { return LengthNumber(value) + UnitLabel(); }
+
 double TypedLength(std::string_view text) {
-  const size_t u = startupValues.displayUnit == 0 ? 0 : 1;
-  return ValLocale(text) / defaultSettings.unitFactor[u] * defaultSettings.unitsPerMm;
+  return ValLocale(text) / defaultSettings.unitFactor[DisplayUnitIndex()] * defaultSettings.unitsPerMm;
 }
 
 std::string FormatAngle(int32_t thousandths) {

@@ -79,7 +79,11 @@ void InitStartupDefaults();
 void InitDefaultSettings();
 
 double DegToRad();
-// A length in database units as the display unit shows it: value, format, label.
+// A length in database units as a number in the display unit's format, no label.
+std::string LengthNumber(double value);
+// The display unit's label: "\"" for inch, "mm".
+const std::string& UnitLabel();
+// A length in database units as the display unit shows it: number and label.
 std::string FormatLength(double value);
 // A length typed in the display unit (a decimal comma taken) in database
 // units, not rounded; a text without a number reads as 0.

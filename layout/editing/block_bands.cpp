@@ -44,14 +44,6 @@ constexpr int32_t kHatchBoxState = 72;
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 double BelowFullTurn(double degrees) { return degrees >= 360 ? degrees - 360 : degrees; }
 
-// A length in the display unit without its label, and the label.
-std::string Length(double value) {
-  const size_t u = frame::Startup().displayUnit == 0 ? 0 : 1;
-  return rt::Format(value / frame::Defaults().unitsPerMm * frame::Defaults().unitFactor[u],
-                    frame::Formats().unitFormat[u]);
-}
-std::string Unit() { return frame::Startup().unitLabel[frame::Startup().displayUnit == 0 ? 0 : 1]; }
-
 void Record(const std::function<void()>& draw) {
   if (WindowHooks().recordPrompt) WindowHooks().recordPrompt(draw, false);
 }
@@ -100,8 +92,8 @@ void DragBox(int32_t flags, int32_t x, int32_t y, const std::function<void()>& e
     if (extra) extra();
   });
   CloseView();
-  SetMessage(frame::GetMessageText("Block: ", "99248") + Length(std::abs(b[2])) + " x" +
-             Length(std::abs(b[3])) + Unit());
+  SetMessage(frame::GetMessageText("Block: ", "99248") + frame::LengthNumber(std::abs(b[2])) + " x" +
+             frame::FormatLength(std::abs(b[3])));
 }
 
 // Options 7 and 8 set the mirror flags while down (a change redraws at
@@ -209,8 +201,8 @@ void DragMove(int32_t flags, int32_t x, int32_t y, int32_t kind, bool scaled) {
     if (OptionDown(kMirrorInY)) axis(2, t.TransformAngle, b[2] * s);
   });
   CloseView();
-  SetMessage(frame::GetMessageText("Vector: X= ", "991386") + Length(t.MoveVector[0]) +
-             " Y= " + Length(t.MoveVector[1]) + Unit() +
+  SetMessage(frame::GetMessageText("Vector: X= ", "991386") + frame::LengthNumber(t.MoveVector[0]) +
+             " Y= " + frame::FormatLength(t.MoveVector[1]) +
              (scaled ? frame::GetMessageText(" rot=", "9994") : frame::GetMessageText(" rot=", "991113")) +
              rt::Format(t.TransformAngle, frame::Formats().angleFormat) + kDegree);
 }
@@ -261,8 +253,8 @@ void DragSelectionVector(int32_t flags, int32_t x, int32_t y) {
     case 2: message = frame::GetMessageText("Point Vector Start Point", "991058"); break;
     case 3:
       message = frame::GetMessageText("Vector:", "991385") +
-                " X= " + Length(o.SelectionVectorEnd[0] - o.SelectionVectorBase[0]) + Unit() +
-                " Y= " + Length(o.SelectionVectorEnd[1] - o.SelectionVectorBase[1]) + Unit();
+                " X= " + frame::FormatLength(o.SelectionVectorEnd[0] - o.SelectionVectorBase[0]) +
+                " Y= " + frame::FormatLength(o.SelectionVectorEnd[1] - o.SelectionVectorBase[1]);
       break;
     default: break;
   }

@@ -25,14 +25,9 @@ constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kTabStopRequest = 1043;
 
-size_t UnitIndex() { return frame::Startup().displayUnit == 0 ? 0 : 1; }
-
 // A length in the display unit, with or without the unit's symbol.
 std::string LengthText(double value, bool symbol) {
-  if (symbol) return frame::FormatLength(value);
-  const frame::DefaultSettings& d = frame::Defaults();
-  return rt::Format(value / d.unitsPerMm * d.unitFactor[UnitIndex()],
-                    frame::Formats().unitFormat[UnitIndex()]);
+  return symbol ? frame::FormatLength(value) : frame::LengthNumber(value);
 }
 
 bool IsSetupLength(double v) { return std::isfinite(v) && v >= 1 && v <= kMaxDensityLength; }

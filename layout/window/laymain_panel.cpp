@@ -34,22 +34,14 @@ constexpr int32_t kNetField = 3;
 constexpr int32_t kMaxArcRadius = 220000000;
 constexpr int16_t kEnter = 13;
 
-size_t Unit() { return frame::Startup().displayUnit == 0 ? 0 : 1; }
-
-// A length as the lists show it: the unit's format, no label.
-std::string LengthNumber(double value) {
-  const frame::DefaultSettings& d = frame::Defaults();
-  return rt::Format(value / d.unitsPerMm * d.unitFactor[Unit()], frame::Formats().unitFormat[Unit()]);
-}
-
 }  // namespace
 
 void LAYMAIN::FillSizeLists() {
   F_Tsizes.Clear();
-  for (const int32_t width : frame::Tables().lineWidthList) F_Tsizes.AddItem(LengthNumber(width));
+  for (const int32_t width : frame::Tables().lineWidthList) F_Tsizes.AddItem(frame::LengthNumber(width));
   F_Tsizes.SetText(frame::FormatLength(TraceWidth));
   F_Isizes.Clear();
-  for (const int32_t radius : frame::Defaults().arcRadiusList) F_Isizes.AddItem(LengthNumber(radius));
+  for (const int32_t radius : frame::Defaults().arcRadiusList) F_Isizes.AddItem(frame::LengthNumber(radius));
   F_Isizes.SetText(frame::FormatLength(ArcRadius));
 }
 

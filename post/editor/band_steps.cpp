@@ -94,10 +94,7 @@ void DrawSquareMarker(int32_t x, int32_t y) {
 }
 
 std::string BandLength(double value, bool withSymbol) {
-  const size_t u = frame::Startup().displayUnit == 0 ? 0 : 1;
-  return rt::Format(value / frame::Defaults().unitsPerMm * frame::Defaults().unitFactor[u],
-                    frame::Formats().unitFormat[u]) +
-         (withSymbol ? frame::Startup().unitLabel[u] : "");
+  return withSymbol ? frame::FormatLength(value) : frame::LengthNumber(value);
 }
 
 std::string BandAngle(double degrees) { return rt::Format(degrees, "##0.0#") + "\xB0"; }

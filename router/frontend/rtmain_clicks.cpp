@@ -46,13 +46,6 @@ double RoutedShare() {
   return total > 0 ? routed * 100.0 / total : 0;
 }
 
-// A length in the display unit without its symbol.
-std::string LengthNumber(double value) {
-  const size_t u = frame::Startup().displayUnit == 0 ? 0 : 1;
-  return rt::Format(value / frame::Defaults().unitsPerMm * frame::Defaults().unitFactor[u],
-                    frame::Formats().unitFormat[u]);
-}
-
 // The nearest multiple of the grid, halves away from zero.
 int32_t Snapped(int32_t c, int32_t grid) {
   const double half = (c < 0 ? -1.0 : c > 0 ? 1.0 : 0.0) * grid / 2.0;
@@ -385,10 +378,9 @@ void RTMAIN::DrawBoxRubberBand(int32_t flags, int32_t x, int32_t y) {
   RubberBandMetafile = G_CloseMF();
   G_PlayEnhMetaFile(ViewPicture.hDC(), RubberBandMetafile);
   CloseViewContext();
-  const std::string symbol = frame::Startup().unitLabel[static_cast<size_t>(frame::Startup().displayUnit)];
   SetRouterMessageLine(frame::GetMessageText("Block: ", "99248") +
-                       LengthNumber(std::abs(static_cast<double>(SelectionBox.extentX))) + " x" +
-                       LengthNumber(std::abs(static_cast<double>(SelectionBox.extentY))) + symbol);
+                       frame::LengthNumber(std::abs(static_cast<double>(SelectionBox.extentX))) + " x" +
+                       frame::FormatLength(std::abs(static_cast<double>(SelectionBox.extentY))));
 }
 
 void RTMAIN::FinishStateAtPoint(int32_t x, int32_t y) {

@@ -70,10 +70,27 @@ namespace {
 TEST(StartupDefaults, LengthsInTheDisplayUnit) {
   frame::InitStartupDefaults();
   frame::InitDefaultSettings();
-  EXPECT_EQ(frame::FormatLength(1270000), "0.5000\"");
-  frame::Startup().displayUnit = 1;
-  EXPECT_EQ(frame::FormatLength(1270000), "12.700mm");
-  EXPECT_EQ(frame::FormatLength(-25400), "-0.254mm");
+  // The number alone (lists, rubber bands) and with the label (fields).
+  struct Case {
+    int32_t unit;
+    double value;
+    const char* number;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, 1270000, "0.5000", "0.5000\""},
+      {0, 127, "0.00005", "0.00005\""},  // the fifth inch place only when needed
+      {0, 6, "0.0000", "0.0000\""},
+      {1, 1270000, "12.700", "12.700mm"},
+      {1, -25400, "-0.254", "-0.254mm"},
+      {1, 123456, "1.235", "1.235mm"},
+      {2, 100000, "1.000", "1.000mm"},  // any unit but inch shows millimetres
+  };
+  for (const Case& c : cases) {
+    frame::Startup().displayUnit = c.unit;
+    EXPECT_EQ(frame::LengthNumber(c.value), c.number) << c.unit << " " << c.value;
+    EXPECT_EQ(frame::FormatLength(c.value), c.shown) << c.unit << " " << c.value;
+  }
   frame::Startup().displayUnit = 0;
   EXPECT_EQ(frame::Startup().currentLayers, (std::array<int32_t, 2>{2, 29}));
   // A dialog's change is undone by the next initialisation.
