@@ -175,6 +175,9 @@ class LAYMAIN : public ViewWindow {
   void DrawNonOrthogonalTraces(int32_t flag);
   void DeleteErrorLabels();
   bool FindNonOrthogonalTraces();
+  void CollectNonOrthogonalTraces();
+  // The repaint's highlight of the non-orthogonal segments.
+  void RedrawNonOrthogonalTraces();
 
   // Temporary backup, error display and buried vias.
   // A running command, or a busy application of the suite after its message.

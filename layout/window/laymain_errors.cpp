@@ -74,8 +74,13 @@ void LAYMAIN::M_Derr_Click(int16_t index) {
 
 bool LAYMAIN::FindNonOrthogonalTraces() {
   DrawAllTexts(6);
-  NonOrthogonalList.assign(1, {});
   DeleteMarkedItems(kLayoutTextOwner, 0, kErrorLabelMark);
+  CollectNonOrthogonalTraces();
+  return NonOrthogonalList.size() > 1;
+}
+
+void LAYMAIN::CollectNonOrthogonalTraces() {
+  NonOrthogonalList.assign(1, {});
   const int32_t map = DB_TraceMap();
   int32_t cursor = OM_GetFirst(map);
   for (int32_t trace = OM_SearchMask(map, cursor, 0, 0); trace != 0;
@@ -103,7 +108,16 @@ bool LAYMAIN::FindNonOrthogonalTraces() {
       previousY = y;
     }
   }
-  return NonOrthogonalList.size() > 1;
+}
+
+// The list is made anew from the design first: a segment since made
+// orthogonal, deleted or moved to another record keeps no mark, and the
+// entry loses its check mark once none is left.
+void LAYMAIN::RedrawNonOrthogonalTraces() {
+  if (NonOrthogonalList.size() < 2) return;
+  CollectNonOrthogonalTraces();
+  if (NonOrthogonalList.size() < 2) M_Derr(7).SetChecked(false);
+  DrawNonOrthogonalTraces(-1);
 }
 
 void LAYMAIN::DrawNonOrthogonalTraces(int32_t flag) {

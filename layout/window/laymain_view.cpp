@@ -101,7 +101,7 @@ void LAYMAIN::ViewPicture_Paint() {
   DrawCommandHighlights(state);
   if (NetTest().UnroutesShown != 0) DrawAllNetTestHighlights(4);
   if (NetHighlightMetafile != 0) G_PlayEnhMetaFile(ViewPicture.hDC(), NetHighlightMetafile);
-  DrawNonOrthogonalTraces(-1);
+  RedrawNonOrthogonalTraces();
   CloseViewContext();
   const int32_t mode = Command().EditMode;
   if ((mode == 7 || mode == 8) && !F_OST(10).Value()) DrawPlacementPatterns();
