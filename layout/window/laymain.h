@@ -352,6 +352,7 @@ class LAYMAIN : public ViewWindow {
 
   // Display and preference options.
   void ToggleDrawOption(rt::Menu& item, int32_t& flag, int32_t bits, bool markWhenSet);
+  void ShowDisplayOptionMarks();
   void M_Copper_Click();
   void M_UnroutesOff_Click();
   // The View menus of the placement patterns: one pattern of a side shown,

@@ -140,7 +140,7 @@ void LAYMAIN::InitialiseFromSettings() {
   NetSplitOfferStep = 0;
   FitViewPort();
   View().copperShown = -1;
-  M_Copper.SetChecked(true);
+  ShowDisplayOptionMarks();
   F_NetList.SetVisible(false);
   F_NetH.SetVisible(false);
   Initialising = 0;

@@ -3,6 +3,7 @@
 // port, the coordinate readout, the display unit, the grid, the floating
 // toolbox, the screen copy and Exit.
 #include <string>
+#include <utility>
 
 #include "frame/app_registry.h"
 #include "frame/help.h"
@@ -28,6 +29,27 @@ void LAYMAIN::ToggleDrawOption(rt::Menu& item, int32_t& flag, int32_t bits, bool
   flag ^= bits;
   item.SetChecked(((flag & bits) != 0) == markWhenSet);
   RedrawView();
+}
+
+// The options outlive the window, whose menus come up unmarked at each
+// load: the marks are set from the options.
+void LAYMAIN::ShowDisplayOptionMarks() {
+  const ViewState& v = View();
+  const std::pair<rt::Menu*, bool> marks[] = {
+      {&M_TrueSize, (v.drawFlags & KRN_DRAW_THIN) == 0},
+      {&M_PadFrame, (v.drawFlags & KRN_DRAW_PAD_FRAMES) != 0},
+      {&M_Mirror, (v.drawFlags & KRN_DRAW_MIRRORED) != 0},
+      {&M_Nodes, v.nodesShown == 1},
+      {&M_Ratsnest, v.ratsnestShown != 0},
+      {&M_Copper, v.copperShown != 0},
+      {&M_PlayerTop, v.activeLayerOnTop != 0},
+      {&M_LayerSq, v.stackedLayers != 0},
+      {&M_SRatsnest, v.netGuidelines != 0},
+      {&M_NRatsnest, Options().nextNodeGuidelines != 0},
+      {&M_TcModeSLN(1), (Picks().tConnectModes & 1) != 0},
+      {&M_TcModeSLN(2), (Picks().tConnectModes & 2) != 0},
+  };
+  for (const auto& [item, on] : marks) item->SetChecked(on);
 }
 
 void LAYMAIN::M_Copper_Click() {

@@ -491,6 +491,39 @@ TEST_F(WindowControls, DisplayOptionsRedrawAndRatsnestWaitsForGuidelines) {
   EXPECT_FALSE(main.ViewPicture.AutoRedraw());
 }
 
+// The display options outlive the window: opened again, it marks each as
+// it is, and one click takes each off again.
+TEST_F(WindowControls, DisplayOptionsKeepTheirMarksWhenTheWindowOpensAgain) {
+  const std::function<rt::Menu&(LAYMAIN&)> options[] = {
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_PadFrame; },
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_Mirror; },
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_Nodes; },
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_PlayerTop; },
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_LayerSq; },
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_SRatsnest; },
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_NRatsnest; },
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_TcModeSLN(1); },
+      [](LAYMAIN& m) -> rt::Menu& { return m.M_TcModeSLN(2); },
+  };
+  LAYMAIN& first = Start();
+  for (const auto& item : options) U().ClickMenu(item(first));
+  U().ClickMenu(first.M_Exit);
+  cls_.reset();
+  cls_ = std::make_unique<layedtest::Class>(sink_);
+  StartNormal(*cls_, kControlsProfile);
+  LAYMAIN& main = rt::Default<LAYMAIN>();
+  ASSERT_TRUE(main.Visible());
+  for (const auto& item : options) {
+    EXPECT_TRUE(item(main).Checked()) << item(main).Name();
+    U().ClickMenu(item(main));
+    EXPECT_FALSE(item(main).Checked()) << item(main).Name();
+  }
+  EXPECT_EQ(main.M_Ratsnest.Checked(), View().ratsnestShown != 0);
+  EXPECT_EQ(View().drawFlags & 0x81, 0);
+  EXPECT_EQ(View().nodesShown, 0);
+  EXPECT_EQ(View().netGuidelines, 0);
+}
+
 TEST_F(WindowControls, UnitSwitchRefillsTheZoomGridAndSizeLists) {
   LAYMAIN& main = Start();
   const frame::SystemTables& t = frame::Tables();
