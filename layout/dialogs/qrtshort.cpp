@@ -126,4 +126,9 @@ void CloseFloatingToolbox() {
   if (rt::Exists<QRTSHORT>() && rt::Default<QRTSHORT>().Loaded()) rt::Default<QRTSHORT>().Unload();
 }
 
+void HideFloatingToolbox() {
+  if (rt::Exists<QRTSHORT>() && rt::Default<QRTSHORT>().Loaded() && rt::Default<QRTSHORT>().Visible())
+    rt::Default<QRTSHORT>().Hide();
+}
+
 }  // namespace layed

@@ -37,8 +37,10 @@ class QRTSHORT : public rt::Form {
   std::string baseCaption_;
 };
 
-// Shows the toolbox modeless (made anew from the shortcut list) / unloads it.
+// Shows the toolbox modeless (made anew from the shortcut list) / unloads it
+// / hides it while it stays loaded.
 void ShowFloatingToolbox();
 void CloseFloatingToolbox();
+void HideFloatingToolbox();
 
 }  // namespace layed

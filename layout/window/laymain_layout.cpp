@@ -5,6 +5,7 @@
 #include "frame/app_registry.h"
 #include "frame/system_tables.h"
 #include "layout/data/view_state.h"
+#include "layout/dialogs/qrtshort.h"
 #include "layout/editing/command_state.h"
 #include "layout/window/laymain.h"
 #include "platform/kernel.h"
@@ -28,11 +29,15 @@ void LAYMAIN::Form_Resize() {
     SetWindowState(0);  // raises the resize again
     return;
   }
+  // The floating toolbox stays on top of every window: it goes with the
+  // minimised window and comes back with it while its entry is ticked.
   if (WindowState() == 1) {
-    ToolboxHiddenByMinimize = true;  // the floating toolbox is hidden once it exists
+    ToolboxHiddenByMinimize = true;
+    HideFloatingToolbox();
     return;
   }
-  ToolboxHiddenByMinimize = false;  // the floating toolbox shows again once it exists
+  if (ToolboxHiddenByMinimize && M_Short.Checked()) ShowFloatingToolbox();
+  ToolboxHiddenByMinimize = false;
   PortResizing = -1;
   try {
     PlaceControls();

@@ -100,5 +100,21 @@ TEST_F(FloatingToolbox, PressWhileACommandWaitsSpringsBack) {
   layed::Command().CommandState = 0;
 }
 
+// The toolbox stays on top of every window: it goes while the editor is
+// minimised (the autorouter's start minimises it) and comes back with it
+// only while its Preferences entry is ticked.
+TEST_F(FloatingToolbox, GoesWithTheMinimisedEditorAndComesBackWhileTicked) {
+  layed::QRTSHORT& toolbox = Start(2);
+  ASSERT_TRUE(toolbox.Visible());
+  U().SetWindowState(*main_, 1);
+  EXPECT_FALSE(toolbox.Visible());
+  U().SetWindowState(*main_, 0);
+  EXPECT_TRUE(toolbox.Visible());
+  U().ClickMenu(main_->M_Short);  // closed
+  U().SetWindowState(*main_, 1);
+  U().SetWindowState(*main_, 0);
+  EXPECT_FALSE(rt::Exists<layed::QRTSHORT>() && rt::Default<layed::QRTSHORT>().Visible());
+}
+
 }  // namespace
 }  // namespace layedtest
