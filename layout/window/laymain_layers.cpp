@@ -2,6 +2,7 @@
 // popped up at the cursor when an edit mode asks for a layer; and the menu
 // commands that only open a dialog of another part or the help file.
 #include <string>
+#include <vector>
 
 #include "frame/app_registry.h"
 #include "frame/help.h"
@@ -12,6 +13,7 @@
 #include "layout/data/view_state.h"
 #include "layout/dialogs/layvpstk.h"
 #include "layout/window/laymain.h"
+#include "platform/kernel.h"
 
 namespace layed {
 
@@ -19,6 +21,7 @@ namespace {
 
 // The solder-side list runs from layer 31 down to 16: entry j is layer 47 - j.
 constexpr int32_t kSolderEntrySum = 47;
+constexpr int32_t kFirstCopper = KRN_LAYER_COMPONENT_SIDE, kLastCopper = KRN_LAYER_SOLDER_SIDE;
 
 }  // namespace
 
@@ -52,7 +55,13 @@ void LAYMAIN::SelectLayer(int32_t layer, int32_t side) {
 
 void LAYMAIN::PopupLayerMenu(double x, double y, const std::string& caption, int32_t copperOnly) {
   const std::string kept = M_PlaceLayer.Caption();
-  rt::Menu* const nonCopper[] = {&M_SelLayC(0), &M_SelLayC(1), &M_SelLayS(16), &M_SelLayS(17)};
+  // A side entry makes that side's current layer the chosen one: it goes
+  // with the layers while that layer is not a copper layer.
+  const auto& current = frame::Startup().currentLayers;
+  const auto copper = [](int32_t layer) { return layer >= kFirstCopper && layer <= kLastCopper; };
+  std::vector<rt::Menu*> nonCopper = {&M_SelLayC(0), &M_SelLayC(1), &M_SelLayS(16), &M_SelLayS(17)};
+  if (!copper(current[0])) nonCopper.push_back(&M_LayComp);
+  if (!copper(current[1])) nonCopper.push_back(&M_LaySold);
   if (copperOnly != 0)
     for (rt::Menu* m : nonCopper) m->SetEnabled(false);
   M_PlaceLayer.SetCaption(caption);
