@@ -176,6 +176,7 @@ class LAYMAIN : public ViewWindow {
   void DeleteErrorLabels();
   bool FindNonOrthogonalTraces();
   void CollectNonOrthogonalTraces();
+  void ForgetNonOrthogonalTraces();
   // The repaint's highlight of the non-orthogonal segments.
   void RedrawNonOrthogonalTraces();
 

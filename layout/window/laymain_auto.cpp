@@ -219,7 +219,7 @@ void LAYMAIN::M_ArouteAS_Click(int16_t index) {
     if (frame::AskYesNo(frame::GetMessageText("Clear All Traces from the Board", "99416"))) {
       DeleteAllTraces();
       DeleteMarkedItems(3, 0, 2);
-      NonOrthogonalList.assign(1, {});
+      ForgetNonOrthogonalTraces();
       RedrawView();
       RefreshViewPort();
     } else {

@@ -38,9 +38,8 @@ void LAYMAIN::M_Derr_Click(int16_t index) {
         OpenViewContext();
         DrawNonOrthogonalTraces(0);
         CloseViewContext();
-        NonOrthogonalList.assign(1, {});
       }
-      entry.SetChecked(false);
+      ForgetNonOrthogonalTraces();
     } else if (FindNonOrthogonalTraces()) {
       OpenViewContext();
       DrawNonOrthogonalTraces(-1);
@@ -110,13 +109,19 @@ void LAYMAIN::CollectNonOrthogonalTraces() {
   }
 }
 
+// The list and the seventh entry's check mark go together.
+void LAYMAIN::ForgetNonOrthogonalTraces() {
+  NonOrthogonalList.assign(1, {});
+  M_Derr(7).SetChecked(false);
+}
+
 // The list is made anew from the design first: a segment since made
 // orthogonal, deleted or moved to another record keeps no mark, and the
 // entry loses its check mark once none is left.
 void LAYMAIN::RedrawNonOrthogonalTraces() {
   if (NonOrthogonalList.size() < 2) return;
   CollectNonOrthogonalTraces();
-  if (NonOrthogonalList.size() < 2) M_Derr(7).SetChecked(false);
+  if (NonOrthogonalList.size() < 2) ForgetNonOrthogonalTraces();
   DrawNonOrthogonalTraces(-1);
 }
 

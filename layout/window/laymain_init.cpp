@@ -136,7 +136,7 @@ void LAYMAIN::InitialiseFromSettings() {
   if (toolboxWasOn) M_Short_Click();
   AffectedTraces().assign(1, 0);
   if (Board().boardOutlineExists == 0) DefaultBoardFromSettings();
-  NonOrthogonalList.assign(1, {});
+  ForgetNonOrthogonalTraces();
   NetSplitOfferStep = 0;
   FitViewPort();
   View().copperShown = -1;

@@ -71,11 +71,12 @@ void LAYMAIN::AfterShortcut() {
 void LAYMAIN::ClearErrorMarkers() {
   DrawAllTexts(6);
   DeleteMarkedItems(kOwnerLayoutTexts, 0, kMarkerMask);
-  if (NonOrthogonalList.size() < 2) return;
-  OpenViewContext();
-  DrawNonOrthogonalTraces(0);
-  CloseViewContext();
-  NonOrthogonalList.assign(1, {});
+  if (NonOrthogonalList.size() > 1) {
+    OpenViewContext();
+    DrawNonOrthogonalTraces(0);
+    CloseViewContext();
+  }
+  ForgetNonOrthogonalTraces();
 }
 
 }  // namespace layed

@@ -54,5 +54,24 @@ TEST_F(ErrorDisplay, NonOrthogonalMarksFollowTheTracesAsTheyAreNow) {
   EXPECT_FALSE(main.M_Derr(7).Checked());
 }
 
+// The seventh entry's check mark goes with its list: Shift+W and the host's
+// "UP" empty the list and take the mark away, so that the next click
+// searches again.
+TEST_F(ErrorDisplay, TheNonOrthogonalMarkGoesWithItsList) {
+  LAYMAIN& main = Start();
+  U().ClickMenu(main.M_Derr(7));
+  ASSERT_TRUE(main.M_Derr(7).Checked());
+  main.ViewPicture.SetFocus();
+  U().Key('W', 1);
+  EXPECT_FALSE(main.M_Derr(7).Checked());
+  U().ClickMenu(main.M_Derr(7));
+  ASSERT_TRUE(main.M_Derr(7).Checked());
+  std::string aname = "QRTLAYED", command = "QRTLAYED,UP";
+  (*cls_)->NotifyMe(aname, command);
+  EXPECT_FALSE(main.M_Derr(7).Checked());
+  U().ClickMenu(main.M_Derr(7));
+  EXPECT_TRUE(main.M_Derr(7).Checked());
+}
+
 }  // namespace
 }  // namespace layedtest
