@@ -93,7 +93,12 @@ void RTMAIN::ViewPicture_MouseUp(int16_t button, int16_t, float x, float y) {
       }
       F_Busy.SetVisible(false);
       if (BoxCursor != -1) frame::SetViewCursor(ViewPicture, -1);
-      if (Run().BoardLoaded && Settings().ratsnestNet == 1) engine::LRT_ChangeSelectedNet(p[0], p[1]);
+      if (Run().BoardLoaded && Settings().ratsnestNet == 1) {
+        engine::LRT_ChangeSelectedNet(p[0], p[1]);
+        // The engine draws the net's lines only on an open context, which the
+        // click has closed: the view is drawn afresh with them.
+        if (CommandState == kStateIdle) RedrawView();
+      }
       EnableView();
     } else if (button == 2) {
       engine::LG_DeleteMF();

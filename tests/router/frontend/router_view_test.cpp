@@ -103,4 +103,30 @@ TEST_F(RouterWindow, CopyScreenPutsTheWholeViewOnTheClipboard) {
   EXPECT_EQ(copy.Pixels(), view.pixels);
 }
 
+// Unroutes > Net, then a click on a pin: the view shows the unrouted
+// connections of the pin's net, as the board drawn afresh shows them; a click
+// on a pin of another net shows that net's instead.
+TEST_F(RouterWindow, AClickShowsTheUnroutedConnectionsOfTheNetAtIt) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  const auto shown = [] { return rt::gdi::SurfaceImage(W().ViewPicture.hDC()).value().pixels; };
+  // The first pin of each of the first two nets.
+  std::vector<NodeRecord> pins;
+  N_SetNodeView(1);
+  int32_t nets = 0;
+  for (int32_t net; pins.size() < 2 && (net = OM_SearchMask(DB_NetMap(), nets, 0, 0)) != 0;) {
+    int32_t nodes = 0;
+    NodeRecord pin{};
+    if (N_ReadNode(net, OM_SearchMask(N_NodeMap(net), nodes, 0, 0), pin) == 1) pins.push_back(pin);
+  }
+  ASSERT_EQ(pins.size(), 2u);
+  U().ClickMenu(W().M_UnroutesNet);
+  for (const NodeRecord& pin : pins) {
+    const std::vector<uint32_t> before = shown();
+    ClickBoard(pin.x, pin.y);
+    EXPECT_TRUE(shown() != before);  // the lines are drawn
+    EXPECT_EQ(PixelsOffTheRedraw(), 0);
+  }
+}
+
 }  // namespace
