@@ -310,6 +310,8 @@ void RTMAIN::BoardClosed() {
   M_Strategy.SetEnabled(false);
   M_Bsave.SetEnabled(false);
   M_FSI_Click(kGroupNotLoaded);
+  // The routes the engine held are gone from the view too.
+  RedrawView();
 }
 
 void RTMAIN::M_Bload_Click() {

@@ -75,7 +75,8 @@ class RTMAIN : public layed::ViewWindow {
   void ResetVariables();
   void InitByRouterType();
   // After the engine lost its board (a failed save or mitering): group
-  // "Not Loaded", and View, Strategy and Save disabled.
+  // "Not Loaded", View, Strategy and Save disabled, the view drawn without
+  // the routes.
   void BoardClosed();
 
   void M_FSI_Click(int16_t index);

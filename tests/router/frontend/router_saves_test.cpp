@@ -223,6 +223,22 @@ TEST_F(RouterSaves, ALaterPassAtAnotherClearanceLeavesLabelsTheCopperKeeps) {
   }
 }
 
+// A save the engine refuses (a pin of a routed net has left the design)
+// gives up the board: the view no longer shows the routes it held.
+TEST_F(RouterSaves, AFailedSaveLeavesNoRoutesOnTheView) {
+  ASSERT_TRUE(Start("STANDARD"));
+  LoadBoard();
+  Press(2, 1);
+  int32_t nets = 0;
+  const int32_t net = OM_SearchMask(DB_NetMap(), nets, 0, 0);
+  int32_t nodes = 0;
+  ASSERT_EQ(OM_Delete(N_NodeMap(net), OM_SearchMask(N_NodeMap(net), nodes, 0, 0)), 1);
+  U().AnswerBox(rt::vbYes, "will overwrite");
+  U().ClickMenu(W().M_Bsave);
+  ASSERT_FALSE(layrt::Run().BoardLoaded);
+  EXPECT_EQ(PixelsOffTheRedraw(), 0);
+}
+
 // A blind via the save re-creates keeps its mask, through the window's save
 // and through a reload and another save.
 TEST_F(RouterSaves, ABlindViaKeepsItsMask) {
