@@ -141,7 +141,6 @@ class LAYMAIN : public ViewWindow {
   void SelectEditMode(int32_t index);
   void NoteEditModeForViewPort();
   void OpenHighlightContext();
-  void CopyBoxToClipboard();
   // The mailbox F_FrmCmd.
   void FrmCmd_Change();
   void ShowNetFromNetTest();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/app_registry.h"
+#include "frame/box_copy.h"
 #include "frame/error_table.h"
 #include "frame/help.h"
 #include "frame/menu_profile.h"
@@ -176,7 +177,7 @@ void LAYMAIN::ConnectEditingCore() {
   w.copyBoxToClipboard = [this] {
     BoxPixelCorners[2] = RoundToInt(Rx);
     BoxPixelCorners[3] = RoundToInt(Ry);
-    CopyBoxToClipboard();
+    frame::CopyViewBoxToClipboard(ViewPicture, BoxPixelCorners);
   };
   w.zoomToRectangle = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     SelectionBox = {x1, y1, x2, y2, x1 - x2, y1 - y2};
@@ -242,16 +243,6 @@ void LAYMAIN::OpenHighlightContext() {
   record.height = RoundToInt(ViewPicture.ScaleHeight());
   record.drawMode = View().drawFlags | KRN_DRAW_DRAW;
   G_OpenDC(ViewPicture.hDC(), record);
-}
-
-void LAYMAIN::CopyBoxToClipboard() {
-  win::POINT a{BoxPixelCorners[0], BoxPixelCorners[1]};
-  win::POINT b{BoxPixelCorners[2], BoxPixelCorners[3]};
-  win::ClientToScreen(ViewPicture.hWnd(), &a);
-  win::ClientToScreen(ViewPicture.hWnd(), &b);
-  rt::Clipboard().Clear();
-  G_CopyScreen(ViewPicture.hWnd(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-               std::max(a.y, b.y));
 }
 
 void LAYMAIN::NoteEditModeForViewPort() {

@@ -3,6 +3,7 @@
 // set-ups' menus and layers, and the connectivity check's clicks.
 #include <algorithm>
 
+#include "frame/box_copy.h"
 #include "frame/window_services.h"
 #include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
@@ -63,13 +64,7 @@ void POSTMAIN::ConnectItemEditor() {
   w.pointerPixel = [this] { return std::pair{Rx, Ry}; };
   w.currentEnvironment = [this] { return CurrentEnvironment; };
   w.copyBoxToClipboard = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    win::POINT a{x1, y1};
-    win::POINT b{x2, y2};
-    win::ClientToScreen(ViewPicture.hWnd(), &a);
-    win::ClientToScreen(ViewPicture.hWnd(), &b);
-    rt::Clipboard().Clear();
-    G_CopyScreen(ViewPicture.hWnd(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                 std::max(a.y, b.y));
+    frame::CopyViewBoxToClipboard(ViewPicture, {x1, y1, x2, y2});
   };
   w.zoomToBox = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     SelectionBox = {x1, y1, x2, y2, x1 - x2, y1 - y2};

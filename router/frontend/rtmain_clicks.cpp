@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "frame/app_registry.h"
+#include "frame/box_copy.h"
 #include "frame/error_table.h"
 #include "frame/menu_profile.h"
 #include "frame/messages.h"
@@ -13,7 +14,6 @@
 #include "frame/system_tables.h"
 #include "frame/window_services.h"
 #include "layout/data/view_state.h"
-#include "layout/window/view/box_copy.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 #include "platform/runtime/basic/errors.h"
@@ -404,7 +404,7 @@ void RTMAIN::FinishStateAtPoint(int32_t x, int32_t y) {
       BoxCopyPending = 0;
       BoxPixelCorners[2] = static_cast<int32_t>(rt::Round(Rx));
       BoxPixelCorners[3] = static_cast<int32_t>(rt::Round(Ry));
-      layed::CopyViewBoxToClipboard(ViewPicture, BoxPixelCorners);
+      frame::CopyViewBoxToClipboard(ViewPicture, BoxPixelCorners);
     } else {
       ZoomRouterToBox();
     }

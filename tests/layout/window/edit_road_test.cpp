@@ -27,6 +27,7 @@
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
 #include "tests/layout/window/editor_fixture.h"
+#include "tests/view_box_copy.h"
 
 namespace {
 
@@ -240,14 +241,7 @@ TEST_F(EditRoad, BoxCopyPutsExactlyThatPartOfTheViewOnTheClipboard) {
   U().ClickAt(main.ViewPicture, 1, 0, 20, 25);
   EXPECT_EQ(Command().CommandState, 0);
   EXPECT_EQ(Command().BoxCopyPending, 0);
-  ASSERT_TRUE(rt::Clipboard().GetFormat(8));
-  const rt::Picture copy = rt::Clipboard().GetData(8);
-  ASSERT_EQ(copy.WidthPx(), 50);
-  ASSERT_EQ(copy.HeightPx(), 35);
-  std::vector<uint32_t> expected;
-  for (int32_t y = 25; y < 60; ++y)
-    for (int32_t x = 20; x < 70; ++x) expected.push_back(view[static_cast<size_t>(y * width + x)]);
-  EXPECT_EQ(copy.Pixels(), expected);
+  ASSERT_NO_FATAL_FAILURE(boxcopy::ExpectClipboardHoldsViewBox(view, width, 20, 25, 70, 60));
 }
 
 TEST_F(EditRoad, RightClickCentresOnTheClampedPointAndLeavesTheCommand) {

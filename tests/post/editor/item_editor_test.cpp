@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
+#include "platform/runtime/win32/screen.h"
 #include "post/editor/block_states.h"
 #include "post/editor/dimension_points.h"
 #include "post/editor/dimension_states.h"
@@ -33,6 +35,7 @@
 #include "post/editor/point_markers.h"
 #include "post/services/design_context.h"
 #include "tests/post/editor/item_editor_fixture.h"
+#include "tests/view_box_copy.h"
 
 namespace {
 
@@ -124,18 +127,31 @@ TEST_F(ItemEditor, BoxZoomEndedByTheEndButtonZoomsNothingAndLeavesTheView) {
   EXPECT_EQ(Pixels(main), before);
 }
 
-TEST_F(ItemEditor, BoxCopyStaysPendingThroughTheFirstClick) {
+// Shift+S and two clicks: the copy stays pending through the first click,
+// and the second puts exactly the part of the view between them on the
+// clipboard, the band gone from the view.
+TEST_F(ItemEditor, BoxCopyPutsThatPartOfTheViewOnTheClipboard) {
   layps::POSTMAIN& main = StartOnBoard();
   const std::vector<uint32_t> before = Pixels(main);
-  EditVars().BoxCopyPending = -1;
-  Click(main, 30 * kMm, 30 * kMm);
+  const int32_t width = static_cast<int32_t>(main.ViewPicture.ScaleWidth());
+  main.ViewPicture.SetFocus();
+  rt::TheUser().Key('S', 1);
+  EXPECT_EQ(EditVars().BoxCopyPending, -1);
+  rt::TheUser().ClickAt(main.ViewPicture, 1, 0, 170, 160);
   EXPECT_EQ(main.EditState, 99);
   EXPECT_EQ(EditVars().BoxCopyPending, -1);
-  Move(main, 50 * kMm, 40 * kMm);
-  Click(main, 50 * kMm, 40 * kMm);
+  rt::Clipboard().Clear();
+  rt::TheUser().ClickAt(main.ViewPicture, 1, 0, 120, 125);
   EXPECT_EQ(main.EditState, 0);
   EXPECT_EQ(EditVars().BoxCopyPending, 0);
   EXPECT_EQ(Pixels(main), before);
+  // The board's outline runs through the box: a copy of any other plain
+  // area would not pass.
+  std::set<uint32_t> colours;
+  for (int32_t y = 125; y < 160; ++y)
+    for (int32_t x = 120; x < 170; ++x) colours.insert(before[static_cast<size_t>(y * width + x)]);
+  ASSERT_GT(colours.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(boxcopy::ExpectClipboardHoldsViewBox(before, width, 120, 125, 170, 160));
 }
 
 TEST_F(ItemEditor, StatesHandTheirClickBackAsAnIdleClick) {

@@ -15,6 +15,7 @@
 #include "router/frontend/rtglobal.h"
 #include "router/frontend/rtmain.h"
 #include "tests/router/frontend/router_window_fixture.h"
+#include "tests/view_box_copy.h"
 
 namespace {
 
@@ -77,14 +78,7 @@ TEST_F(RouterWindow, BoxCopyPutsThatPartOfTheViewOnTheClipboard) {
   U().ClickAt(W().ViewPicture, 1, 0, 120, 125);
   EXPECT_EQ(W().CommandState, layrt::kStateIdle);
   EXPECT_EQ(W().BoxCopyPending, 0);
-  ASSERT_TRUE(rt::Clipboard().GetFormat(8));
-  const rt::Picture copy = rt::Clipboard().GetData(8);
-  ASSERT_EQ(copy.WidthPx(), 50);
-  ASSERT_EQ(copy.HeightPx(), 35);
-  std::vector<uint32_t> expected;
-  for (int32_t y = 125; y < 160; ++y)
-    for (int32_t x = 120; x < 170; ++x) expected.push_back(view[static_cast<size_t>(y * width + x)]);
-  EXPECT_EQ(copy.Pixels(), expected);
+  ASSERT_NO_FATAL_FAILURE(boxcopy::ExpectClipboardHoldsViewBox(view, width, 120, 125, 170, 160));
 }
 
 // Ctrl+C (File, "Copy Screen to Clipboard") puts the whole view on the

@@ -9,9 +9,9 @@ namespace rt {
 class PictureBox;
 }
 
-namespace layed {
+namespace frame {
 
 // Corners: first x, y, second x, y, in pixels of `view`, either way round.
 void CopyViewBoxToClipboard(rt::PictureBox& view, const std::array<int32_t, 4>& corners);
 
-}  // namespace layed
+}  // namespace frame

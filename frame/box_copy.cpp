@@ -1,4 +1,4 @@
-#include "layout/window/view/box_copy.h"
+#include "frame/box_copy.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/runtime/win32/screen.h"
 #include "platform/runtime/win32/win32.h"
 
-namespace layed {
+namespace frame {
 
 void CopyViewBoxToClipboard(rt::PictureBox& view, const std::array<int32_t, 4>& corners) {
   win::POINT a{corners[0], corners[1]};
@@ -18,4 +18,4 @@ void CopyViewBoxToClipboard(rt::PictureBox& view, const std::array<int32_t, 4>& 
   G_CopyScreen(view.hWnd(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
-}  // namespace layed
+}  // namespace frame
