@@ -1,8 +1,11 @@
 #include "layout/modes/net_branch_split.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,13 +14,16 @@
 #include "frame/menu_profile.h"
 #include "frame/messages.h"
 #include "frame/text_routines.h"
+#include "layout/data/board.h"
 #include "layout/data/grid_names.h"
+#include "layout/data/item_groups.h"
 #include "layout/data/net_split.h"
 #include "layout/data/net_text.h"
 #include "layout/data/nets.h"
 #include "layout/data/trace_picking.h"
 #include "layout/data/trace_records.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/copper_items.h"
 #include "layout/editing/net_operations.h"
 #include "layout/editing/window_calls.h"
 #include "layout/modes/mode_window.h"
@@ -65,6 +71,58 @@ int32_t BranchCount() {
   return r.faultyNets.empty() ? -1 : r.faultyNets.front().branchCount;
 }
 
+// The pour outlines that go with the branch: an outline with a piece joined
+// to the branch's copper and every other piece either joined to it too or
+// joined to nothing and holding no pin. Left to the old net, such an outline
+// is cut back on the film from the branch's copper that it joined.
+std::set<int32_t> BranchPourOutlines(int32_t branch) {
+  std::set<int32_t> joined, kept;  // by first item
+  for (const PourAreaRecord& a : SplitAnalysis().pourAreas) {
+    if (a.branch == branch)
+      joined.insert(a.firstItem);
+    else if (a.branch != 0 || !a.nodeText.empty())
+      kept.insert(a.firstItem);
+  }
+  std::set<int32_t> going;
+  std::set_difference(joined.begin(), joined.end(), kept.begin(), kept.end(),
+                      std::inserter(going, going.end()));
+  return going;
+}
+
+// Whether the point lies inside the closed outline (even-odd rule).
+bool InsideOutline(const std::vector<PolygonVertexRecord>& points, double x, double y) {
+  bool inside = false;
+  for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+    const PolygonVertexRecord &a = points[i], &b = points[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+// The outline's lines and the hatch lines of the net inside it on its layer
+// go to the new net.
+void MovePourOutline(int32_t net, int32_t newNet, int32_t firstItem) {
+  const int32_t symbol = Board().copperSymbol;
+  ItemRecord head;
+  if (I_ReadItem(S_SymbolItem(symbol, firstItem), head) == 0 || head.link != net ||
+      (head.status & kPolylineFirst) == 0)
+    return;
+  int32_t error = 1, first = 0, last = 0;
+  std::vector<PolygonVertexRecord> points;
+  ReadPolylinePoints(error, symbol, firstItem, first, last, points);
+  if (error != 0 || points.size() < 3) return;
+  for (int32_t k = first; k <= last; ++k) I_ChangeItemLink(S_SymbolItem(symbol, k), newNet);
+  const int32_t items = S_SymbolItemArray(symbol);
+  for (int32_t k = IA_SearchMaskLink(items, 1, kHatchLine, net); k >= 1;
+       k = IA_SearchMaskLink(items, k + 1, kHatchLine, net)) {
+    ItemRecord line;
+    if (I_ReadItem(OA_Object(items, k), line) == 0 || (line.layerByte & 31) != (head.layerByte & 31))
+      continue;
+    if (InsideOutline(points, line.x + line.shape1 / 2.0, line.y + line.shape2 / 2.0))
+      I_ChangeItemLink(OA_Object(items, k), newNet);
+  }
+}
+
 // Every node that the traces of `branch` reach, marked and listed as
 // "component,pin" lines; a node reached twice is listed once. A pin the
 // branch's copper covers without a trace ending on it goes too: left behind,
@@ -107,6 +165,26 @@ void ChooseBranchNodes(int32_t net, int32_t branch) {
   }
   for (const NetTestNodeRecord& n : SplitAnalysis().branchNodes)
     if (n.branch == branch) choose(n.nodeId);
+  // The pins in the pours that go with the branch ("component|entry", joined
+  // by ","): left behind, each would lose its pour.
+  const std::set<int32_t> pours = BranchPourOutlines(branch);
+  for (const PourAreaRecord& a : SplitAnalysis().pourAreas) {
+    if (pours.count(a.firstItem) == 0) continue;
+    frame::SplitCommaList(a.nodeText);
+    const std::vector<std::string> fields(frame::Split().texts.begin() + 1, frame::Split().texts.end());
+    for (const std::string& field : fields) {
+      const size_t bar = field.find('|');
+      if (bar == std::string::npos) continue;
+      const int32_t component = static_cast<int32_t>(std::strtol(field.substr(0, bar).c_str(), nullptr, 10));
+      const int32_t entry = static_cast<int32_t>(std::strtol(field.substr(bar + 1).c_str(), nullptr, 10));
+      ForEachNetNode(net, 0, 0, [&](int32_t id) {
+        NodeRecord node;
+        if (N_ReadNode(net, id, node) != 0 && node.layoutComponentId == component &&
+            node.layoutEntry == entry)
+          choose(id);
+      });
+    }
+  }
   N_SetNodeView(0);
 }
 
@@ -176,8 +254,11 @@ void SplitAtBranch(int32_t& error) {
     std::memcpy(entry.data() + 12, &t.traceId, 4);
     traces.push_back(std::move(entry));
   }
+  const std::set<int32_t> pours = BranchPourOutlines(s.splitBranch);
   int32_t newNet = 0;
   SplitNet(error, o.CurrentNet, newNet, newName, s.splitBranch, traces);
+  if (newNet != 0)
+    for (const int32_t first : pours) MovePourOutline(o.CurrentNet, newNet, first);
   error = 0;
   s.splitBranch = 0;
   Command().SelectedBranch = 0;

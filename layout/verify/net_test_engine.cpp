@@ -1,6 +1,7 @@
 #include "layout/verify/net_test_engine.h"
 
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "layout/data/board.h"
@@ -99,6 +100,9 @@ void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result)
     listAreas = listAreas || areas >= 1;
   }
 
+  // A trace and an area joined are one piece: their numbers are equal until
+  // each list is numbered afresh.
+  std::map<int32_t, int32_t> branchOfPiece;
   if (listBranches) {
     faulty = true;
     const std::vector<NetTestNodeRecord> onBranches = pieces.CurrentBranchNodes();
@@ -106,6 +110,7 @@ void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result)
     for (NetTestTraceRecord t : c.traces) {
       if (t.branch != previous) {
         ++b;
+        branchOfPiece[t.branch] = b;
         markers.push_back({net, 0, t.firstX, t.firstY});
         for (NetTestNodeRecord n : onBranches) {
           if (n.branch != t.branch) continue;
@@ -122,6 +127,8 @@ void TestNetConnectivity(int32_t net, int32_t pourSymbol, NetTestResult& result)
     faulty = true;
     int32_t previous = 0, g = 0;
     for (PourAreaRecord a : c.areas) {
+      const auto joined = branchOfPiece.find(a.group);
+      a.branch = joined == branchOfPiece.end() ? 0 : joined->second;
       if (a.group != previous) {
         ++g;
         previous = a.group;

@@ -73,6 +73,8 @@ struct PourAreaRecord {
   int32_t lastItem = 0;
   int32_t traceContact = 0;
   int32_t airgap = 0;
+  // The branch of the traces whose copper it joins; 0: none.
+  int32_t branch = 0;
   // The island of the outline this record stands for where the film parts
   // it round other nets' copper; 0: the whole outline.
   int32_t island = 0;

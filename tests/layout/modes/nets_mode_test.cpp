@@ -20,15 +20,18 @@
 #include "layout/automation/fanout/fanout_net_store.h"
 #include "layout/automation/tear_drop_options.h"
 #include "layout/data/board.h"
+#include "layout/data/item_groups.h"
 #include "layout/data/net_text.h"
 #include "layout/data/nets.h"
 #include "layout/data/trace_records.h"
 #include "layout/dialogs/layinet.h"
 #include "layout/dialogs/laysnet.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/copper_items.h"
 #include "layout/modes/nets_mode.h"
 #include "layout/modes/tear_drops.h"
 #include "layout/verify/layntest.h"
+#include "layout/verify/net_test_engine.h"
 #include "platform/kernel.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
@@ -982,4 +985,84 @@ TEST_F(BranchSplit, ATraceFallenApartAtALayerChangeIsCutThere) {
     EXPECT_FALSE(pair.find("(OSC_B)") != std::string::npos && pair.find("(OSC_IN)") != std::string::npos)
         << pair;
   }
+}
+
+// OSC_IN in two branches: a stub from U1's pin, and R1's pin joined to C8's
+// through a pour on layer 2 round C8's pin that R1's trace runs into. Picked
+// on R1's trace, the split takes the pour and the pin in it along: left to
+// the old net, the pour is cut back from the new net's trace on the film and
+// R1 and C8 fall apart.
+TEST_F(BranchSplit, APourJoiningTheBranchGoesWithIt) {
+  const int32_t oscIn = 4;
+  Begin();
+  const auto [ux, uy] = PinAt("U1", 1);
+  const auto [rx, ry] = PinAt("R1", 2);
+  const auto [cx, cy] = PinAt("C8", 1);
+  const double length = std::hypot(double(cx - rx), double(cy - ry));
+  ASSERT_GT(length, 700000);
+  // The pour's near end, 300000 short of C8's pin toward R1's.
+  const int32_t px = cx - static_cast<int32_t>(double(cx - rx) * 300000 / length);
+  const int32_t py = cy - static_cast<int32_t>(double(cy - ry) * 300000 / length);
+  const int32_t stub = T_CreateTrace(0, 1, oscIn);
+  int32_t u1 = 0, r1 = 0;
+  layed::ForEachNetNode(oscIn, 0, 0, [&](int32_t n) {
+    NodeRecord r;
+    if (N_ReadNode(oscIn, n, r) == 0) return;
+    if (r.layoutComponentId == Component("U1")) u1 = n;
+    if (r.layoutComponentId == Component("R1")) r1 = n;
+  });
+  ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_NODE | 1, u1, 2, 25400), 0);
+  ASSERT_NE(T_InsertRecord(stub, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, ux, uy + 254000), 2, 25400),
+            0);
+  const int32_t toPour = T_CreateTrace(0, 1, oscIn);
+  ASSERT_NE(T_InsertRecord(toPour, -1, KRN_REC_NODE | 1, r1, 2, 25400), 0);
+  ASSERT_NE(T_InsertRecord(toPour, -1, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, px, py), 2, 25400), 0);
+  const double x1 = std::min(px, cx) - 60000, x2 = std::max(px, cx) + 60000;
+  const double y1 = std::min(py, cy) - 60000, y2 = std::max(py, cy) + 60000;
+  ItemRecord line;
+  line.kind = KRN_ITEM_LINE;
+  line.status = 1 | layed::kPolylineLine;
+  line.link = oscIn;
+  line.layerByte = 96 + 2;
+  line.width = 25400;
+  int32_t error = 1, first = 0, last = 0;
+  layed::CreatePolylineItems(error, layed::Board().copperSymbol, line,
+                             {{0, x1, y1}, {0, x2, y1}, {0, x2, y2}, {0, x1, y2}, {0, x1, y1}}, first, last);
+  ASSERT_EQ(error, 0);
+  // A hatch line of the pour across its middle.
+  ItemRecord hatch;
+  hatch.kind = KRN_ITEM_LINE;
+  hatch.status = 1 | layed::kHatchLine;
+  hatch.link = oscIn;
+  hatch.layerByte = 96 + 2;
+  hatch.width = 25400;
+  hatch.x = static_cast<int32_t>(x1);
+  hatch.y = static_cast<int32_t>((y1 + y2) / 2);
+  hatch.shape1 = static_cast<int32_t>(x2 - x1);
+  const int32_t hatchItem =
+      OA_Add(S_SymbolItemArray(layed::Board().copperSymbol), layed::MakeItem(hatch, ""));
+  ASSERT_NE(hatchItem, 0);
+  U().ClickMenu(Main().M_FSI(4));
+
+  Function(2);
+  ClickPin("U1", 1);
+  ASSERT_EQ(Command().CommandState, 19);
+  ClickBoard((rx + px) / 2, (ry + py) / 2);
+  AcceptSplitAs("OSC_B");
+  EXPECT_EQ(Command().CommandState, 0);
+
+  const int32_t oscB = Net("OSC_B");
+  ASSERT_NE(oscB, 0);
+  EXPECT_EQ(Pins(oscB), (std::set<Pin>{{"R1", 2}, {"C8", 1}}));
+  EXPECT_EQ(Pins(oscIn), (std::set<Pin>{{"U1", 1}}));
+  std::vector<int32_t> pourItems{hatchItem};
+  for (int32_t k = first; k <= last; ++k) pourItems.push_back(k);
+  for (const int32_t k : pourItems) {
+    ItemRecord r;
+    ASSERT_NE(I_ReadItem(S_SymbolItem(layed::Board().copperSymbol, k), r), 0);
+    EXPECT_EQ(r.link, oscB) << k;
+  }
+  layed::NetTestResult joined;
+  layed::TestNetConnectivity(oscB, joined);
+  EXPECT_TRUE(joined.faultyNets.empty());
 }
