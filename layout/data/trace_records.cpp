@@ -374,7 +374,13 @@ std::vector<int32_t> CutTraceAtRecords(int32_t traceId, const std::vector<int32_
     if (T_ReadRecord(traceId, i, records[size_t(i)]) != 1) return {};
   std::vector<int32_t> ends = cuts;
   ends.push_back(header.recordCount);
-  std::vector<int32_t> pieces{traceId};
+  std::vector<int32_t> pieces{traceId}, ownBends;
+  // A refused piece takes back every piece and bend point made before it.
+  const auto undo = [&] {
+    for (size_t m = 1; m < pieces.size(); ++m) OM_Delete(DB_TraceMap(), pieces[m]);
+    for (const int32_t bend : ownBends) DeleteBendPoint(bend);
+    return std::vector<int32_t>{};
+  };
   for (size_t k = 0; k + 1 < ends.size(); ++k) {
     const int32_t first = ends[k], last = ends[k + 1];
     TraceVertexRecord& start = records[size_t(first)];
@@ -382,21 +388,14 @@ std::vector<int32_t> CutTraceAtRecords(int32_t traceId, const std::vector<int32_
     if (sharedBend != 0) {
       BendPointRecord bend;
       const int32_t own = NewBendPointId();
-      if (T_ReadBendPoint(sharedBend, bend) == 0 || T_CreateBendPoint(own, 1, bend.x, bend.y) == 0) {
-        for (size_t m = 1; m < pieces.size(); ++m) OM_Delete(DB_TraceMap(), pieces[m]);
-        return {};
-      }
+      if (own != 0) ownBends.push_back(own);  // its id goes back to the heap on undo
+      if (T_ReadBendPoint(sharedBend, bend) == 0 || T_CreateBendPoint(own, 1, bend.x, bend.y) == 0)
+        return undo();
       start.ref = own;
     }
     const int32_t trace = first < last ? CopyTraceRun(records, first, last, header.netId) : 0;
-    if (sharedBend != 0) {
-      if (trace == 0) DeleteBendPoint(start.ref);
-      start.ref = sharedBend;
-    }
-    if (trace == 0) {
-      for (size_t m = 1; m < pieces.size(); ++m) OM_Delete(DB_TraceMap(), pieces[m]);
-      return {};
-    }
+    if (sharedBend != 0) start.ref = sharedBend;
+    if (trace == 0) return undo();
     pieces.push_back(trace);
   }
   if (!cuts.empty())

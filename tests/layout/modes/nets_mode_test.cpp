@@ -33,6 +33,7 @@
 #include "layout/verify/layntest.h"
 #include "layout/verify/net_test_engine.h"
 #include "platform/kernel.h"
+#include "platform/kernel_test.h"
 #include "platform/runtime/surface/surface.h"
 #include "platform/runtime/user/user.h"
 #include "qrt_paths.h"
@@ -1065,4 +1066,48 @@ TEST_F(BranchSplit, APourJoiningTheBranchGoesWithIt) {
   layed::NetTestResult joined;
   layed::TestNetConnectivity(oscB, joined);
   EXPECT_TRUE(joined.faultyNets.empty());
+}
+
+// The same split of a trace that falls apart at two layer changes, with the
+// kernel refusing the bend point of the last piece: the cut gives up, and
+// leaves no piece and no bend point behind that no trace uses.
+TEST_F(BranchSplit, ARefusedCutLeavesNoBendPointBehind) {
+  const int32_t oscIn = 4;
+  Begin();
+  const auto [ux, uy] = PinAt("U1", 1);
+  const auto [rx, ry] = PinAt("R1", 2);
+  const int32_t main = PlantTrace(oscIn, {{"U1", 1}, {"R1", 2}});
+  const int32_t third = T_CreateBendPoint(0, 1, ux + (rx - ux) / 3, uy + (ry - uy) / 3);
+  const int32_t twoThirds = T_CreateBendPoint(0, 1, ux + 2 * (rx - ux) / 3, uy + 2 * (ry - uy) / 3);
+  ASSERT_NE(T_InsertRecord(main, 2, KRN_REC_BEND | 1, third, 29, 25400), 0);
+  ASSERT_NE(T_InsertRecord(main, 3, KRN_REC_BEND | 1, twoThirds, 2, 25400), 0);
+  PlantTrace(oscIn, {{"C8", 1}, {"R1", 2}});
+  U().ClickMenu(Main().M_FSI(4));
+  const auto bendPoints = [] {
+    std::set<int32_t> ids;
+    int32_t cursor = OM_GetFirst(DB_BendPointMap());
+    for (int32_t b = OM_SearchMask(DB_BendPointMap(), cursor, 0, 0); b != 0;
+         b = OM_SearchMask(DB_BendPointMap(), cursor, 0, 0))
+      ids.insert(b);
+    return ids;
+  };
+  const std::set<int32_t> before = bendPoints();
+  const int32_t traces = OM_GetCount(DB_TraceMap());
+
+  Function(2);
+  ClickPin("C8", 1);
+  ASSERT_EQ(Command().CommandState, 19);
+  ClickBoard(ux + (rx - ux) / 6, uy + (ry - uy) / 6);
+  EXPECT_EQ(BranchPins(), "U1,1\r\n");
+  // The first later piece: its bend point, its trace and two records; then
+  // the bend point of the second.
+  KRN_FailCreation(5);
+  AcceptSplitAs("OSC_B");
+  KRN_FailCreation(0);
+
+  EXPECT_EQ(OM_GetCount(DB_TraceMap()), traces);
+  TraceRecord kept;
+  ASSERT_EQ(T_ReadTrace(main, kept), 1);
+  EXPECT_EQ(kept.recordCount, 4);
+  EXPECT_EQ(bendPoints(), before);
 }
