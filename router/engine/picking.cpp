@@ -109,8 +109,8 @@ int32_t PickRatsnestLine(const Engine& e, int32_t x, int32_t y, int32_t toleranc
   return best;
 }
 
-bool ProbeAroundPoint(Engine& e, int32_t x, int32_t y) {
-  Segment probe{x, y, x, y, kPickProbeWidth, 0};
+bool ProbeAroundPoint(Engine& e, int32_t x, int32_t y, int32_t width) {
+  Segment probe{x, y, x, y, width, 0};
   return CollectConflicts(e, probe);
 }
 

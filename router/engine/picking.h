@@ -37,8 +37,9 @@ int32_t PickRatsnestLine(const Engine& e, int32_t x, int32_t y, int32_t toleranc
 std::optional<int64_t> RatsnestLineDistance(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x,
                                             int32_t y, int32_t tolerance);
 
-// Probes around the point into the conflict buffer (held by the caller).
-bool ProbeAroundPoint(Engine& e, int32_t x, int32_t y);
+// Probes around the point, a square `width` wide, into the conflict buffer
+// (held by the caller).
+bool ProbeAroundPoint(Engine& e, int32_t x, int32_t y, int32_t width = kPickProbeWidth);
 using Picker = int32_t (*)(Engine& e, int32_t x, int32_t y, int32_t r);
 // The growing search: each radius from the first to the last, the pickers in
 // their order; the first node found, or 0.

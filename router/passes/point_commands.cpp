@@ -21,6 +21,7 @@ using namespace lrt;
 namespace {
 
 constexpr int32_t kFanoutDistance = 127000;
+// The probe width and the ratsnest reach of the fanout removals.
 constexpr int32_t kNarrowPickRadius = 50800;
 constexpr int32_t kNarrowPicks = 4;
 
@@ -49,17 +50,19 @@ class CommandBuffers {
 };
 
 // The pad at the point, picked at growing radii from the first one while at
-// most `last`; 0 when none.
-int32_t PadAt(Engine& e, int32_t x, int32_t y, int32_t first, int32_t last) {
-  if (!ProbeAroundPoint(e, x, y)) return 0;
+// most `last` among those the probe of `width` found; 0 when none.
+int32_t PadAt(Engine& e, int32_t x, int32_t y, int32_t first, int32_t last, int32_t width = kPickProbeWidth) {
+  if (!ProbeAroundPoint(e, x, y, width)) return 0;
   for (int32_t r = first; r <= last; r += kPickRadiusStep)
     if (const int32_t node = PickPad(e, x, y, r)) return node;
   return 0;
 }
 
-// The pad within the first four pick radii (50800 at most).
+// The pad of the fanout removals: the narrow probe keeps a click beside a
+// pad, or on a ratsnest line near another net's pad, off that pad's fanout.
 int32_t NearPadAt(Engine& e, int32_t x, int32_t y) {
-  return PadAt(e, x, y, kFirstPickRadius, kFirstPickRadius + (kNarrowPicks - 1) * kPickRadiusStep);
+  return PadAt(e, x, y, kFirstPickRadius, kFirstPickRadius + (kNarrowPicks - 1) * kPickRadiusStep,
+               kNarrowPickRadius);
 }
 
 // The routed path at the point: its pin, the picked vertex remembered.

@@ -274,14 +274,34 @@ TEST_F(Fanout, TheNetFanoutRemovalPicksOnlyPadsNearThePoint) {
   e.work.FreeRouteWorkBuffers();
   e.conflicts.FreeConflictBuffers();
   // Left of the left part, off the end of its ratsnest line: the pad's box
-  // 40000 away is picked, 60000 away is not.
-  for (const auto& [gap, removed] : std::vector<std::pair<int32_t, bool>>{{60000, false}, {40000, true}}) {
+  // 20000 away is picked, 30000 or 60000 away is not.
+  for (const auto& [gap, removed] :
+       std::vector<std::pair<int32_t, bool>>{{60000, false}, {30000, false}, {20000, true}}) {
     e.params.selectedNet = e.nodes[a1_].net;
     ASSERT_EQ(LRT_PrerouteFanNet(kLeftX, kY), 1);
     ASSERT_NE(e.nodes[a1_].fanoutPath, 0);
     EXPECT_EQ(LRT_DeleteNetFanOut(kLeftX - kPadRadius - gap, kY), 0);
     EXPECT_EQ(e.nodes[a1_].fanoutPath == 0, removed) << gap;
   }
+}
+
+// A click on the selected net's ratsnest line 30000 beside another net's pad
+// removes the selected net's fanouts, not those of the pad's net.
+TEST_F(Fanout, TheNetFanoutRemovalOnARatsnestLineBesideAnotherNetsPad) {
+  lrt::Engine& e = E();
+  e.work.FreeRouteWorkBuffers();
+  e.conflicts.FreeConflictBuffers();
+  for (const int32_t pin : {a2_, a1_}) {
+    e.params.selectedNet = e.nodes[pin].net;
+    ASSERT_EQ(LRT_PrerouteFanNet(e.nodes[pin].x, kY), 1);
+  }
+  for (const int32_t pin : {a1_, b1_, a2_, b2_}) ASSERT_NE(e.nodes[pin].fanoutPath, 0) << pin;
+  // N1's ratsnest runs along kY through the right pad of the left part.
+  EXPECT_EQ(LRT_DeleteNetFanOut(kLeftX + kPitch + kPadRadius + 30000, kY), 0);
+  EXPECT_EQ(e.nodes[a1_].fanoutPath, 0);
+  EXPECT_EQ(e.nodes[b1_].fanoutPath, 0);
+  EXPECT_NE(e.nodes[a2_].fanoutPath, 0);
+  EXPECT_NE(e.nodes[b2_].fanoutPath, 0);
 }
 
 TEST_F(Fanout, EndsWithoutEscapeJoinOnlyOnTheirLegLayers) {
