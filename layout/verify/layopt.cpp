@@ -198,16 +198,19 @@ void LAYOPT::CheckCellCapacity() {
   }
 }
 
+// A choice of no layer is refused and leaves the settings as they were:
+// kept, it would empty every graph after a Cancel and go with the design.
 void LAYOPT::F_Applay_Click() {
   DensitySettings& s = Density();
-  s.LayerMask = 0;
+  int32_t mask = 0;
   for (int32_t layer = 2; layer <= 29; ++layer)
-    if (layerFlags_[static_cast<size_t>(layer)] != 0) s.LayerMask |= int32_t{1} << layer;
-  const int32_t count = CountDensityLayers(s.LayerMask);
+    if (layerFlags_[static_cast<size_t>(layer)] != 0) mask |= int32_t{1} << layer;
+  const int32_t count = CountDensityLayers(mask);
   if (count == 0) {
     frame::ShowMessageBox(frame::GetMessageText("No Layer selected", "14151"), frame::kButtonsOk, Caption());
     return;
   }
+  s.LayerMask = mask;
   layerCount_ = count;
   s.TraceClearance = clearance_;
   s.LayerCount = layerCount_;

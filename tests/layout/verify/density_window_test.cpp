@@ -291,10 +291,14 @@ TEST_F(DensityWindows, SetupGivesTheSelectedNetsAWidthAndRefusesWhatIsNoLength) 
   w.Unload();
 }
 
-TEST_F(DensityWindows, ComputeWithoutALayerSaysSoAndKeepsTheDialog) {
+// The refused choice is not kept: after Cancel the layers are as before,
+// and the graph computed again still fills its cells.
+TEST_F(DensityWindows, ComputeWithoutALayerSaysSoAndKeepsTheDialogAndTheLayers) {
   layed::LAYMAIN& main = StartOnExample();
   U().ClickMenu(main.M_DensGraph(0));
   LAYDSTT& w = rt::Default<LAYDSTT>();
+  const int32_t layers = layed::Density().LayerMask;
+  ASSERT_NE(layers, 0);
   U().OnShown("LAYOPT", [&](rt::Form& f) {
     auto& d = static_cast<layed::LAYOPT&>(f);
     for (int32_t i = 0; i < d.F_Layers.ListCount(); ++i)
@@ -307,7 +311,10 @@ TEST_F(DensityWindows, ComputeWithoutALayerSaysSoAndKeepsTheDialog) {
   U().Click(w.F_Option);
   ASSERT_FALSE(U().Boxes().empty());
   EXPECT_EQ(U().Boxes().back().prompt, "No Layer selected");
-  EXPECT_EQ(layed::Density().LayerMask, 0);
+  EXPECT_EQ(layed::Density().LayerMask, layers);
+  U().Click(w.F_Compute);
+  ASSERT_TRUE(w.Grid().HasGraph());
+  EXPECT_GE(ExpectCellsInLegendColours(w).size(), 2U);
   w.Unload();
 }
 
