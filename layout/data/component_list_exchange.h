@@ -23,7 +23,7 @@ inline constexpr int32_t kListPackage = 1;
 inline constexpr int32_t kListPart = 2;
 
 struct ComponentListEntry {
-  std::string name;
+  std::string name;      // creation: cut to 15 characters; relocation: whole
   int32_t x = 0, y = 0;  // absolute database units
   int32_t rotation = 0;  // 1/1000 degree
   int32_t kind = 0;      // creation list: kListPackage or kListPart

@@ -301,8 +301,10 @@ int32_t LAYBTEXT::ParseRelocateLine() {
   if (mode < 0) return kWrongMode;
   const int32_t fault = ConvertListPosition(mode, r.x, r.y);
   if (fault != 0) return fault;
-  list.entries.push_back({CutName(name_), static_cast<int32_t>(x_), static_cast<int32_t>(y_),
-                          static_cast<int32_t>(rotation_), 0, 0});
+  // The whole name: the caller finds the component by it, and a name cut
+  // to the creation field would find none, or another one.
+  list.entries.push_back(
+      {name_, static_cast<int32_t>(x_), static_cast<int32_t>(y_), static_cast<int32_t>(rotation_), 0, 0});
   return 0;
 }
 

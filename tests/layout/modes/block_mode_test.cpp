@@ -1059,3 +1059,32 @@ TEST_F(BlockMode, AnUntouchedComponentListLeavesEveryComponentInPlace) {
 }
 
 }  // namespace
+
+// Names as a design from elsewhere may carry them: one of 19 characters
+// beside one of its first 15. The line of the long name, edited, moves that
+// component and no other.
+TEST_F(BlockMode, AnEditedListLineMovesTheComponentOfItsLongName) {
+  Start();
+  if (frame::Startup().displayUnit != 1) U().ClickMenu(Main().M_Mm);
+  const std::string longName = "R2_FILTER_NETWORK_A", cutName = longName.substr(0, 15);
+  ASSERT_NE(O_Rename(L_Component(Component("R2")), longName.c_str()), 0);
+  ASSERT_NE(O_Rename(L_Component(Component("R3")), cutName.c_str()), 0);
+  const LayoutComponentRecord cut = Read(cutName.c_str());
+  layed::ComponentList().coordinateMode = layed::kListAbsolute;
+  U().OnShown("LAYBTEXT", [&](rt::Form& f) {
+    auto& form = static_cast<layed::LAYBTEXT&>(f);
+    std::string text = form.F_TxtBuffer.Text();
+    const size_t at = text.find(longName + ",");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, text.find("\r\n", at) - at, longName + ",10,20,90,A");
+    form.F_TxtBuffer.SetText(text);
+    U().Click(form.F_Accept);
+  });
+  layed::UpdateBoardFrame();
+  const std::array<int32_t, 4> frame = layed::Board().boardFrame;
+  Function(2);
+  Box(frame[0] + 1000, frame[1] + 1000, frame[2] - 1000, frame[3] - 1000);
+  const LayoutComponentRecord moved = Read(longName.c_str()), kept = Read(cutName.c_str());
+  EXPECT_EQ(std::tuple(moved.x, moved.y, moved.rotation), std::tuple(1000000, 2000000, 90000));
+  EXPECT_EQ(std::tuple(kept.x, kept.y, kept.rotation), std::tuple(cut.x, cut.y, cut.rotation));
+}
