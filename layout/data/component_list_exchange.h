@@ -38,9 +38,11 @@ struct ComponentListExchange {
   std::vector<ComponentListEntry> entries;
   // Shows the dialog modally; unset, no dialog shows and nothing is accepted.
   std::function<void()> show;
-  // The view's reference point; unset, (0, 0).
-  std::function<std::array<int32_t, 2>()> referencePoint;
 };
 ComponentListExchange& ComponentList();
+
+// Where the Ref.Point mode measures from: the view's reference point, (0, 0)
+// while none is set.
+std::array<int32_t, 2> ListReferencePoint();
 
 }  // namespace layed

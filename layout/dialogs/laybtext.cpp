@@ -317,12 +317,9 @@ int32_t LAYBTEXT::ConvertListPosition(int32_t mode, int32_t currentX, int32_t cu
     x += Board().boardFrame[0];
     y += Board().boardFrame[1];
   } else if (mode == kListReference) {
-    const ComponentListExchange& list = ComponentList();
-    if (list.referencePoint) {
-      const std::array<int32_t, 2> r = list.referencePoint();
-      x += r[0];
-      y += r[1];
-    }
+    const std::array<int32_t, 2> r = ListReferencePoint();
+    x += r[0];
+    y += r[1];
   } else if (mode == kListVector) {
     x += currentX;
     y += currentY;

@@ -31,11 +31,6 @@ std::array<int32_t, 2> Datum() {
   return {Board().boardFrame[0], Board().boardFrame[1]};
 }
 
-std::array<int32_t, 2> Reference() {
-  const ComponentListExchange& list = ComponentList();
-  return list.referencePoint ? list.referencePoint() : std::array<int32_t, 2>{0, 0};
-}
-
 // A length in the display unit, its decimal comma a point. Two more
 // decimals than the display shows where needed (an inch to 7, a millimetre
 // to 5): each step below one database unit, so that a line left as it is
@@ -145,7 +140,7 @@ void CreateComponentsFromList() {
 void EditSelectedComponentsAsText() {
   ComponentListExchange& list = ComponentList();
   list.text.clear();
-  const std::array<int32_t, 2> datum = Datum(), reference = Reference();
+  const std::array<int32_t, 2> datum = Datum(), reference = ListReferencePoint();
   const CommandFlags& c = Command();
   int32_t error = 0;
   SelectComponentsInRect(error, c.AnchorPoint[0], c.AnchorPoint[1], c.BoxDiagonal);

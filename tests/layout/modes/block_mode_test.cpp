@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/input_box.h"
 #include "frame/menu_profile.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
@@ -1087,4 +1088,42 @@ TEST_F(BlockMode, AnEditedListLineMovesTheComponentOfItsLongName) {
   const LayoutComponentRecord moved = Read(longName.c_str()), kept = Read(cutName.c_str());
   EXPECT_EQ(std::tuple(moved.x, moved.y, moved.rotation), std::tuple(1000000, 2000000, 90000));
   EXPECT_EQ(std::tuple(kept.x, kept.y, kept.rotation), std::tuple(cut.x, cut.y, cut.rotation));
+}
+
+// The Ref.Point mode measures from the reference point set in the view
+// (Shift+R, typed 1,2 from the board datum in millimetres): the list shows
+// R2 from there, and a line edited without a mode letter places it from
+// there too.
+TEST_F(BlockMode, TheRefPointModeMeasuresFromTheViewsReferencePoint) {
+  Start();
+  if (frame::Startup().displayUnit != 1) U().ClickMenu(Main().M_Mm);
+  layed::UpdateBoardFrame();
+  const std::array<int32_t, 2> datum = {layed::Board().boardFrame[0], layed::Board().boardFrame[1]};
+  U().OnShown("QrtInpBG", [](rt::Form& f) {
+    auto& box = static_cast<frame::QrtInpBG&>(f);
+    U().SetText(box.InpText, "1,2,D");
+    U().Click(box.InpOK);
+  });
+  Main().ViewPicture.SetFocus();
+  U().Key('R', 1);
+  ASSERT_NE(layed::Options().markers[layed::kReferenceMarker].set, 0);
+  const int32_t r2 = Component("R2");
+  ASSERT_NE(O_ChangePosition(L_Component(r2), datum[0] + 254000, datum[1] + 127000), 0);
+  ASSERT_NE(L_ChangeCompDispAttr(r2, 90000, 0), 0);
+  layed::ComponentList().coordinateMode = layed::kListReference;
+  std::string listed;
+  U().OnShown("LAYBTEXT", [&listed](rt::Form& f) {
+    auto& form = static_cast<layed::LAYBTEXT&>(f);
+    const std::string shown = form.F_TxtBuffer.Text();
+    listed = shown.substr(0, shown.find("@END"));
+    form.F_TxtBuffer.SetText("R2,1,1,0\r\n" + shown.substr(shown.find("@END")));
+    U().Click(form.F_Accept);
+  });
+  Function(2);
+  Box(datum[0] + 127000, datum[1] + 254000, datum[0] + 381000, datum[1]);
+  EXPECT_EQ(listed, "R2,1.540,-0.730, 90,R\r\n");
+  const LayoutComponentRecord moved = Read("R2");
+  EXPECT_EQ(std::tuple(moved.x, moved.y, moved.rotation),
+            std::tuple(datum[0] + 200000, datum[1] + 300000, 0));
+  layed::Options().markers[layed::kReferenceMarker] = {};
 }
