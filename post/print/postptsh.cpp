@@ -128,7 +128,10 @@ POSTPTSH::POSTPTSH() : rt::Form("POSTPTSH") {
     Captioned(box, b.caption, b.number);
     const int32_t i = place[b.panel]++;
     box.Move(120 + 2100 * (i / 10), 300 + 360 * (i % 10), 2000, 255);
-    box.Click.connect([this, b] { EditedJob.*b.field = (this->*b.box).Value(); });
+    box.Click.connect([this, b] {
+      EditedJob.*b.field = (this->*b.box).Value();
+      OptionChanged();
+    });
   }
   Captioned(F_LayerLabel, "Select Layer(s)", "15388");
   F_LayerLabel.Move(2280, 300, 2000, 255);
@@ -148,6 +151,7 @@ POSTPTSH::POSTPTSH() : rt::Form("POSTPTSH") {
     box.Click.connect([this, b] {
       EditedJob.artwork.*b.field = F_Artopts(b.index).Value();
       if (b.index == 2) F_Artopts(3).SetEnabled(F_Artopts(2).Value() != 0);
+      OptionChanged();
     });
   }
   F_ArtNegative.Move(2700, 300, 3000, 255);
@@ -165,7 +169,10 @@ POSTPTSH::POSTPTSH() : rt::Form("POSTPTSH") {
   for (int16_t i = 1; i <= 3; ++i) {
     F_CentHOpt(i).SetCaption("1/" + std::to_string(i));
     F_CentHOpt(i).Move(1020 + 600 * (i - 1), 300, 560, 255);
-    F_CentHOpt(i).Click.connect([this, i] { EditedJob.holeDivisor = i; });
+    F_CentHOpt(i).Click.connect([this, i] {
+      EditedJob.holeDivisor = i;
+      OptionChanged();
+    });
   }
   Captioned(F_AddNets, "Reference Nets", "991099");
   F_AddNets.Move(2700, 2280, 2400, 375);
@@ -230,6 +237,11 @@ POSTPTSH::POSTPTSH() : rt::Form("POSTPTSH") {
     if (keyCode == 112 && shift == 2) frame::ShowCurrentHelp();
   });
 }
+
+// The scale set-up measured the area of the options as they were: a job
+// whose options changed since is accepted only after a new set-up, so that
+// its sheets hold what it now prints.
+void POSTPTSH::OptionChanged() { F_Accept.SetEnabled(false); }
 
 void POSTPTSH::ShowSchedulerMessage(const std::string& text) {
   F_MsgLine.SetCaption(text + " ");

@@ -80,6 +80,7 @@ class POSTPTSH : public rt::Form {
   void ShowJob(int32_t job, bool full);
   void ShowSettingsPanel(int32_t kind);
   void RowClick();
+  void OptionChanged();
   void FlipLayer(int32_t grid);
   void OpenReferenceNets(int32_t artwork);
   void RunJobs();

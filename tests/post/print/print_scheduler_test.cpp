@@ -1032,3 +1032,35 @@ TEST_F(PrintScheduler, LayoutPrintsTheCopperAndTheNotesWhenAsked) {
     ASSERT_NE(OA_Delete(items, OA_GetCount(items)), 0);
   }
 }
+
+// The set-up measures the area of the options as they are: after a notes
+// frame far beside the board is asked for, the job waits for a new set-up,
+// which gives it the sheets that hold the frame.
+TEST_F(PrintScheduler, AnOptionChangedAfterTheSetUpWaitsForANewOne) {
+  layed::UpdateBoardFrame();
+  const auto& f = layed::Board().boardFrame;
+  ItemRecord frame;
+  frame.kind = 3;
+  frame.status = 1;
+  frame.x = f[2] + 25000000;  // 250 mm right of the board, beyond an A4 page
+  frame.y = f[1];
+  frame.shape1 = frame.shape2 = 1000000;
+  frame.width = 25400;
+  frame.layerByte = 2;
+  const int32_t item = I_MakeItem(frame);
+  ASSERT_NE(item, 0);
+  ASSERT_NE(OA_Add(S_SymbolItemArray(layps::SpecialSymbolId(layps::SpecialSymbol::kBoardNotes)), item), 0);
+  InScheduler([](POSTPTSH& s) {
+    rt::TheUser().GridClick(s.F_PrintPageSetup, 0, 0);
+    AnswerScale("1", "1");
+    rt::TheUser().Click(s.F_Set);
+    EXPECT_TRUE(s.F_Accept.Enabled());
+    EXPECT_EQ(s.EditedJob.sheets, 1);
+    rt::TheUser().Click(s.F_Notes);
+    EXPECT_FALSE(s.F_Accept.Enabled());
+    AnswerScale("1", "1");
+    rt::TheUser().Click(s.F_Set);
+    rt::TheUser().Click(s.F_Accept);
+    EXPECT_EQ(Cell(s, 0, 5), " 2");
+  });
+}
