@@ -55,14 +55,12 @@ bool NetLoaded(const Engine& e, int32_t net) {
   return nodes.size() >= 2;
 }
 
-// Whether a segment is neither along an axis nor at 45 degrees: the
-// engine's staircase for it would come nearer other copper than the trace.
+// Whether a segment is not along an axis: the engine's staircase for it
+// would come nearer other copper than the trace (at 45 degrees, stairs of
+// the trace's width reach a third of that width beyond its edge).
 bool Slanted(const LooseTrace& t) {
-  for (std::size_t i = 1; i < t.records.size(); ++i) {
-    const int64_t dx = std::abs(int64_t{t.records[i].x} - t.records[i - 1].x);
-    const int64_t dy = std::abs(int64_t{t.records[i].y} - t.records[i - 1].y);
-    if (dx != 0 && dy != 0 && dx != dy) return true;
-  }
+  for (std::size_t i = 1; i < t.records.size(); ++i)
+    if (t.records[i].x != t.records[i - 1].x && t.records[i].y != t.records[i - 1].y) return true;
   return false;
 }
 

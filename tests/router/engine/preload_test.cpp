@@ -15,6 +15,7 @@
 #include "router/engine/preload.h"
 #include "router/passes/routing_order.h"
 #include "tests/router/engine/board_fixture.h"
+#include "tests/router/saved_design_check.h"
 
 namespace {
 
@@ -355,27 +356,34 @@ TEST_F(Preload, SaveKeepsTheLayerMaskAndSettingOfAViaInPlace) {
   }
 }
 
-// A trace at 45 degrees becomes a staircase of its width; a fixed one keeps
-// it, another one is collapsed into a single corner where the clearance
-// allows. A trace at another angle stays as drawn, and no path stands for
-// it: its staircase would come nearer other copper than the trace.
+// A slanted trace stays as drawn, and no path stands for it: its staircase
+// would come nearer other copper than the trace. Where its copper reaches
+// the board frame (here a stub beyond the second pin, which no path keeps)
+// it is taken over as a staircase of its width; a fixed one keeps it,
+// another one is collapsed into a single corner where the clearance allows.
 TEST_F(Preload, SlantedTraceBecomesAStaircase) {
   using Steps = std::vector<std::pair<int32_t, int32_t>>;
   Steps staircase = {{12700, 0}};
   for (int32_t i = 0; i < 9; ++i) staircase.insert(staircase.end(), {{0, 25400}, {25400, 0}});
   staircase.insert(staircase.end(), {{0, 25400}, {12700, 0}});
   const struct {
-    int32_t fixed, dy;
+    int32_t fixed, dy, frame;
     Steps steps;
-  } cases[] = {
-      {1, 254000, staircase}, {0, 254000, {{0, 254000}, {254000, 0}}}, {1, 127000, {}}, {0, 127000, {}}};
+  } cases[] = {{1, 254000, 1310000, staircase}, {0, 254000, 1310000, {{0, 254000}, {254000, 0}}},
+               {1, 254000, 6000000, {}},        {0, 254000, 6000000, {}},
+               {1, 127000, 6000000, {}},        {0, 127000, 6000000, {}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "fixed " << c.fixed << ", dy " << c.dy);
+    SCOPED_TRACE(::testing::Message() << "fixed " << c.fixed << ", dy " << c.dy << ", frame " << c.frame);
     ASSERT_NO_FATAL_FAILURE(Fresh());
     E().params.traceFixed = c.fixed;
+    E().params.board.x1 = c.frame;
     const int32_t u1 = Part(1000000, 1000000), u2 = Part(1254000, 1000000 + c.dy);
     auto a = MakeNet(1, "A", {u1, u2});
-    const int32_t trace = Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}}, 25400);
+    std::vector<Rec> drawn = {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}};
+    if (c.frame < 6000000)
+      drawn.insert(drawn.end(),
+                   {{4, 0, c.frame - 10000, 1000000 + c.dy, 2}, {4, 0, c.frame - 10000, 1500000, 2}});
+    const int32_t trace = Trace(1, drawn, 25400);
     ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
     Steps steps;
     for (int32_t pin : {NodeOf(u1), NodeOf(u2)})
@@ -386,7 +394,32 @@ TEST_F(Preload, SlantedTraceBecomesAStaircase) {
     EXPECT_EQ(steps, c.steps);
     ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
     TraceRecord t;
-    EXPECT_EQ(T_ReadTrace(trace, t) == 1 && t.recordCount == 2, c.steps.empty()) << "the trace as drawn";
+    EXPECT_EQ(T_ReadTrace(trace, t) == 1 && t.recordCount == static_cast<int32_t>(drawn.size()),
+              c.steps.empty())
+        << "the trace as drawn";
+  }
+}
+
+// A trace at 45 degrees drawn just clear of another net's pad is saved as
+// clear of it, fixed or not: its stairs came a third of its width nearer.
+TEST_F(Preload, ATraceAt45DegreesKeepsItsClearanceWhenSaved) {
+  for (int32_t fixed : {1, 0}) {
+    SCOPED_TRACE(::testing::Message() << "fixed " << fixed);
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    E().params.traceFixed = fixed;
+    E().params.clearance = 25400;
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(1254000, 1254000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    // The pad's centre beside the trace's middle: half the width, the pad's
+    // radius and the clearance away, and a little more.
+    const auto off = static_cast<int32_t>((12700 + 30000 + 25400 + 1000) / std::sqrt(2.0));
+    MakeNet(2, "B", {Part(1127000 - off, 1127000 + off), Part(3000000, 3000000)});
+    Trace(1, {{2, a[u1], 0, 0, 2}, {2, a[u2], 0, 0, 2}}, 25400);
+    ASSERT_TRUE(saved_design::CheckSavedDesign(25400).violations.empty());
+    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+    const saved_design::Report saved = saved_design::CheckSavedDesign(25400);
+    EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
   }
 }
 

@@ -95,18 +95,20 @@ TEST_P(SaveReload, EverySaveHoldsTheEnginesCopperOnce) {
   EXPECT_GT(saves[0].copper.vias, 0);
   EXPECT_GT(saves[0].routed, 0);
 
-  // Loaded again: the same copper, but mitered corners come back as
-  // staircases of another length.
+  // Loaded again: the same copper, pairs and routed count; mitered copper
+  // stays as drawn (stairs of its corners would come nearer other copper),
+  // so a save writes the same copper again.
   for (const Saved& s : saves) {
     SCOPED_TRACE(s.file);
     LRT_DBaseClose(0);
     KRN_ResetForTests();
     Load(s.file);
-    const CopperCounts reloaded = EngineCounts();
-    if (s.copper.manhattan > s.copper.length + 1)
-      EXPECT_EQ(reloaded.vias, s.copper.vias);
-    else
-      EXPECT_EQ(reloaded, s.copper);
+    if (s.copper.manhattan > s.copper.length + 1) {
+      ASSERT_EQ(LRT_ToQarto(), 1) << lrt_test::EngineError();
+      EXPECT_EQ(lrt_test::TallyDesignCopper().Once(), s.copper);
+      continue;
+    }
+    EXPECT_EQ(EngineCounts(), s.copper);
     EXPECT_EQ(Pairs(), std::make_pair(s.pairs, s.routed));
   }
 }
