@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel_arc_radius.h"
+#include "platform/kernel_records.h"
 
 namespace layed {
 
@@ -108,6 +109,15 @@ bool ReadRecord(std::string_view line, BlockRecord& r, std::string& reason) {
       reason = "a point beyond 220,000,000 in fields " + std::to_string(n) + " and " + std::to_string(n + 1);
       return false;
     }
+  // A via's layer mask, where the record gives one, holds a copper layer
+  // 1..30: a via on none would reach the buried-via spans and the drill
+  // output as a hole through no copper.
+  const size_t viaLayers = r.type == kBlockFreeVia ? 5 : (r.type == kBlockVertex && vertexKind == 8) ? 9 : 0;
+  if (viaLayers != 0 && viaLayers <= r.Count() && r.values[viaLayers] != 0 &&
+      (r.values[viaLayers] & KRN_VIA_THROUGH_MASK) == 0) {
+    reason = "a via's layer mask in field " + std::to_string(viaLayers) + " holds no copper layer 1..30";
+    return false;
+  }
   if (r.type == kBlockText &&
       (r.values[4] < 0 || r.values[4] > 255 || r.values[5] < 0 || r.values[5] > 255)) {
     reason = "a byte beyond 0..255 in field 4 or 5";

@@ -42,7 +42,8 @@ struct BlockFileFault {
 // be a number and is not, a value beyond 32 bits, a point beyond the board's
 // +-220,000,000, a record short of its fields, a component id given twice, a
 // node of a component no record before it makes, an arc record not between
-// two point vertices of its trace, or no end record.
+// two point vertices of its trace, a via whose layer mask holds no copper
+// layer, or no end record.
 bool ParseBlockFile(std::string_view text, std::vector<BlockRecord>& records, BlockFileFault& fault);
 
 // A number as the file writes it: a blank before a value of 0 or more.

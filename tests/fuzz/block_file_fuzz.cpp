@@ -1,11 +1,12 @@
 // The block file read from whatever bytes the file holds: the header read
 // and the load on a design with the nets A, B and C. A file the reader
 // refuses leaves the design as it was; a header is taken exactly when the
-// first line is one.
+// first line is one; no via is loaded on no copper layer.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "layout/data/board.h"
 #include "layout/editing/block_operations.h"
 #include "layout/editing/block_transforms.h"
 #include "layout/editing/command_state.h"
@@ -28,6 +29,17 @@ int32_t Count(int32_t map) {
   return n;
 }
 
+// Whether every via of the design has a copper layer.
+bool ViasOnCopper() {
+  int32_t cursor = OM_GetFirst(DB_ViaMap());
+  for (int32_t id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0); id != 0;
+       id = OM_SearchMask(DB_ViaMap(), cursor, 0, 0)) {
+    ViaRecord v;
+    if (V_ReadVia(id, v) == 1 && (v.layerMask & KRN_VIA_THROUGH_MASK) == 0) return false;
+  }
+  return true;
+}
+
 std::vector<int32_t> Counts() {
   return {Count(DB_LayCompMap()), Count(DB_NetMap()), Count(DB_TraceMap()), Count(DB_ViaMap()),
           OA_GetCount(DB_LayoutTextArray())};
@@ -45,6 +57,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::OpenDesignWithThreeNets();
+  // The via pad stacks, so that a via takes the pad stack and layers its
+  // record gives.
+  layed::EnsureDefaultViaPadstacks();
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string path = fuzz::Scratch("BLOCK.ELB");
   fuzz::WriteWhole(path, text);
@@ -67,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   layed::LoadBlockFile(error, 0);
   if (!readable && Counts() != before) fuzz::Finding("a refused file changed the design");
   if (!readable && error == 0) fuzz::Finding("a refused file loaded");
+  if (!ViasOnCopper()) fuzz::Finding("a via on no copper layer was loaded");
   return 0;
 }

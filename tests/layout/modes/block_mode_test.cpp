@@ -901,25 +901,46 @@ TEST_F(BlockMode, ACopyGoesThroughTheJobFolderAndAnEmptyBoxWritesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(job_));
 }
 
+// A bad block file is refused whole, naming its line: a field that is no
+// number, and a via on no copper layer (which would otherwise go into the
+// buried-via spans and the drill output as a hole through nothing).
 TEST_F(BlockMode, ABadBlockFileIsRefusedNamingFileAndLineAndChangesNothing) {
   Start();
+  const struct {
+    const char* what;
+    std::string text;
+    int32_t line;
+  } cases[] = {
+      {"a field not a number",
+       "090, 1000, 1000\r\n\r\n600,#1,R1,RES-0805,none, 1, 0, 0, 0, 0, 0, 0\r\n\r\n500, 12,x\r\n\r\n999\r\n",
+       5},
+      {"a free via on layer 0 alone", "090, 1000, 1000\r\n\r\n500, 0, 0, 1, 1, 0\r\n\r\n999\r\n", 3},
+      {"a trace via on layer 31 alone",
+       "090, 1000, 1000\r\n\r\n700,#3,VCC\r\n\r\n701, 5, 2, 20000, 0, 0, 0\r\n\r\n"
+       "701, 9, 2, 20000, 0, 100000, 0, 1,-2147483648, 0\r\n\r\n999\r\n",
+       7},
+  };
   const std::string file = job_ + "/BAD.ELB";
-  std::ofstream(file, std::ios::binary)
-      << "090, 1000, 1000\r\n\r\n600,#1,R1,RES-0805,none, 1, 0, 0, 0, 0, 0, 0"
-         "\r\n\r\n500, 12,x\r\n\r\n999\r\n";
-  const int32_t components = Count(DB_LayCompMap()), vias = Count(DB_ViaMap());
-  Function(10);
-  U().AnswerFile(file);
-  Click(2540000, 7620000);
-  ASSERT_EQ(Command().CommandState, 58);
-  U().AnswerBox(1);
-  Click(2540000, 7620000);
-  EXPECT_EQ(Command().CommandState, 0);
-  ASSERT_FALSE(U().Boxes().empty());
-  const std::string message = U().Boxes().back().prompt;
-  EXPECT_NE(message.find("BAD.ELB, line 5"), std::string::npos) << message;
-  EXPECT_EQ(Count(DB_LayCompMap()), components);
-  EXPECT_EQ(Count(DB_ViaMap()), vias);
+  const auto counts = [] {
+    return std::array<int32_t, 3>{Count(DB_LayCompMap()), Count(DB_ViaMap()), Count(DB_TraceMap())};
+  };
+  const std::array<int32_t, 3> before = counts();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    U().Boxes().Clear();
+    Function(10);
+    U().AnswerFile(file);
+    Click(2540000, 7620000);
+    ASSERT_EQ(Command().CommandState, 58);
+    U().AnswerBox(1);
+    Click(2540000, 7620000);
+    EXPECT_EQ(Command().CommandState, 0);
+    ASSERT_FALSE(U().Boxes().empty());
+    const std::string message = U().Boxes().back().prompt;
+    EXPECT_NE(message.find("BAD.ELB, line " + std::to_string(c.line) + ":"), std::string::npos) << message;
+    EXPECT_EQ(counts(), before);
+  }
 }
 
 TEST_F(BlockMode, AGroupMovesByThePointMinusItsPickedPinWithoutDroppedOrLockedMembers) {
