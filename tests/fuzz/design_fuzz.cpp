@@ -50,7 +50,8 @@ void Walk() {
         }
       } else if (map == DB_ViaMap()) {
         ViaRecord v;
-        V_ReadVia(id, v);
+        if (V_ReadVia(id, v) == 1 && (v.layerMask & KRN_VIA_THROUGH_MASK) == 0)
+          fuzz::Finding("a via on no copper layer was loaded");
       } else if (map == DB_NetMap()) {
         NetRecord r;
         N_ReadNet(id, r);

@@ -196,8 +196,15 @@ inline constexpr auto kVia = Checked(
                                        [](const Via& v) { return v.Reported(v.status & ~kViaCommandMarks); }},
                       Int("x", &Via::x), Int("y", &Via::y), Int("layerMask", &Via::layerMask),
                       Int("padStack", &Via::padStack)),
-    [](JsonReader&, Via& v) {
+    [](JsonReader& r, Via& v) {
       if (v.layerMask == -1) v.layerMask = KRN_VIA_THROUGH_MASK;
+      // A via on no copper layer 1..30 (an older block load could make one)
+      // would go to the buried-via spans and the drill file as a hole
+      // through nothing; it opens as the editor's through via.
+      if ((v.layerMask & KRN_VIA_THROUGH_MASK) == 0) {
+        r.repairs.push_back(r.Where() + ": a via on no copper layer made a through via");
+        v.layerMask = KRN_VIA_THROUGH_MASK;
+      }
     });
 
 // The marks 0x100 and 0x200 of a trace and of its records belong to one

@@ -427,14 +427,19 @@ TEST_F(DesignFiles, FilesThatNeedRepairLoadAndSayWhat) {
   Json j = Json::parse(ReadFile(FixturePath("every_kind.json")));
   j["traces"][0]["records"][0][0] = 3 | 0x20;  // 0x20 on a vertex record
   j["vias"][1]["layerMask"] = -1;
+  j["vias"][0]["layerMask"] = 1;  // layer 0 alone: no copper
   j["symbols"][0].erase("roundSize");
   j["symbols"][0]["entries"][0].erase("pinName");
   WriteFile(Path("repair.json"), j.dump(1));
   ASSERT_EQ(DB_LoadDataBase(Path("repair.json").c_str()), 1) << DB_GetLastError();
   EXPECT_NE(std::string(DB_GetLastError()).find("/traces/0/records/0: bit 0x20 dropped"), std::string::npos)
       << DB_GetLastError();
+  EXPECT_NE(std::string(DB_GetLastError()).find("/vias/0: a via on no copper layer made a through via"),
+            std::string::npos)
+      << DB_GetLastError();
   const std::string saved = Saved();
   EXPECT_NE(saved.find("[3, 2, 2, 2540, 500, 100000, 200000]"), std::string::npos);
+  EXPECT_NE(saved.find("\"layerMask\": 2147483646, \"padStack\": 1"), std::string::npos);
   EXPECT_NE(saved.find("\"layerMask\": 2147483646, \"padStack\": 3"), std::string::npos);
   EXPECT_EQ(DB_CreateDataBase("Untitled", "H", "P"), 1);
 }
