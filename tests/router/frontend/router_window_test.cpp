@@ -561,26 +561,36 @@ TEST_F(RouterWindow, ClosingAfterAPointCommandAsksForTheRoutes) {
 
 // Loading the board again after routing asks first: No keeps the engine's
 // routes, Yes loads the board as the design holds it. A board with nothing
-// routed since its load is loaded again without a question.
+// routed since its load is loaded again without a question. Each answer is
+// judged by the copper the router's save then puts into the design.
 TEST_F(RouterWindow, LoadingAgainAfterRoutingAsksBeforeDroppingTheRoutes) {
+  const auto joined = [] { return saved_design::CheckSavedDesign(layrt::Settings().clearance).joined; };
   ASSERT_TRUE(Start("VELMORA"));
+  const int32_t unrouted = joined();
   LoadBoard();
-  const int32_t loaded = Pairs()[1];
   Boxes();
   LoadBoard();
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
   Press(2, 1);
-  const int32_t routed = Pairs()[1];
-  ASSERT_GT(routed, loaded);
   U().AnswerBox(rt::vbNo, "drops the router results not saved");
   U().ClickMenu(W().M_Bload);
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_TRUE(layrt::Run().BoardLoaded);
-  EXPECT_EQ(Pairs()[1], routed);
+  Save();
+  const int32_t routed = joined();
+  EXPECT_GT(routed, unrouted);
+  // Routed again from the bare design, then loaded again with Yes: the save
+  // writes the board as the design held it.
+  DeleteRoutedCopper();
+  ASSERT_EQ(joined(), unrouted);
+  LoadBoard();
+  Press(2, 1);
+  Boxes();
   U().AnswerBox(rt::vbYes, "drops the router results not saved");
   U().ClickMenu(W().M_Bload);
   EXPECT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Pairs()[1], loaded);
+  Save();
+  EXPECT_EQ(joined(), unrouted);
 }
 
 TEST_F(RouterWindow, AReloadKeepsEachNetsEditedSettings) {
