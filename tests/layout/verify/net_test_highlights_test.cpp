@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -118,24 +119,56 @@ TEST_F(NetTestHighlights, AllFaultyNetsWithFlagsAreDrawnAndTheirDrawnFlagsCleare
 }
 
 // A trace from pin 1 that changes to layer 29 at a bend point on its way to
-// pin 2 falls apart there; pin 2 runs on to pin 3. Each piece shown draws
-// its own segment of that trace, the whole trace only the other one.
-TEST_F(NetTestHighlights, APieceOfATraceDrawsItsOwnSegments) {
+// pin 2 falls apart there; pin 2 runs on to pin 3. A piece shown alone is
+// highlighted along its own segment, never on over the open into the other
+// piece; the trace that did not fall apart is highlighted whole.
+TEST_F(NetTestHighlights, APieceOfATraceIsHighlightedAlongItsOwnSegmentOnly) {
   const int32_t net = Net("F");
   const int32_t u = Component("F1", Package("DIP3", 3, 80000), 0, 0);
   const int32_t pin1 = Node(net, u, 1), pin2 = Node(net, u, 2), pin3 = Node(net, u, 3);
   const int32_t parted = Trace(net, 2, {Pin(pin1), At(127000, 300000), Pin(pin2)});
   for (const int32_t record : {2, 3}) ASSERT_NE(T_ChangeRecordLayer(parted, record, 29), 0);
   const int32_t whole = Trace(net, 2, {Pin(pin2), Pin(pin3)});
+  // Drawn records, as the editor makes them.
+  for (const int32_t trace : {parted, whole}) ASSERT_NE(T_MaskTraceRecords(trace, 1, 1), 0);
   layed::NetTestResult r;
   layed::TestNetConnectivity(net, r);
   ASSERT_EQ(r.traces.size(), 3u);
-  for (layed::NetTestTraceRecord& t : r.traces) t.display = 1;
-  Drawn();
-  layed::DrawNetTestHighlight(layed::kShowTraceBranches, net, 4, r);
-  const std::string p = std::to_string(parted);
-  EXPECT_EQ(Drawn(), (Notes{"T_DrawRecords(" + p + ", 1, 1)", "T_DrawRecords(" + p + ", 2, 1)",
-                            "T_DrawAllRecords(" + std::to_string(whole) + ", 1)"}));
+  // Pins 254,000 apart: a white view 3,000 units a pixel about (254,000,
+  // 150,000), made afresh for each showing.
+  ViewRecord v;
+  v.zoom = 3000;
+  v.width = v.height = 200;
+  v.centreX = 254000;
+  v.centreY = 150000;
+  v.drawMode = KRN_DRAW_DRAW;
+  const auto afresh = [&] {
+    G_CloseDC();
+    g::DeleteSurface(surface_);
+    surface_ = g::CreateMemorySurface(200, 200);
+    return G_OpenDC(surface_, v) == 1;
+  };
+  // The segment's middle drawn in the highlight: not the white background.
+  const auto lit = [this](int32_t x, int32_t y) {
+    const auto d = g::ToDevice(surface_, x, y);
+    const bool inside = d.has_value() && d->x >= 0 && d->x < 200 && d->y >= 0 && d->y < 200;
+    EXPECT_TRUE(inside) << x << ", " << y;
+    return inside && g::SurfaceImage(surface_).value().At(int32_t(d->x), int32_t(d->y)) != 0xFFFFFF;
+  };
+  const std::array<std::array<int32_t, 2>, 3> middles = {
+      {{63500, 150000}, {190500, 150000}, {381000, 0}}};  // pin 1 - bend, bend - pin 2, pin 2 - pin 3
+  for (size_t shown = 0; shown < r.traces.size(); ++shown) {
+    const layed::NetTestTraceRecord& t = r.traces[shown];
+    const size_t middle = t.traceId == whole ? 2 : t.firstRecord <= 1 ? 0 : 1;
+    SCOPED_TRACE("the segment from " + std::string(middle == 0   ? "pin 1"
+                                                   : middle == 1 ? "the bend"
+                                                                 : "pin 2"));
+    for (size_t k = 0; k < r.traces.size(); ++k) r.traces[k].display = k == shown ? 1 : 0;
+    ASSERT_TRUE(afresh());
+    layed::DrawNetTestHighlight(layed::kShowTraceBranches, net, 4, r);
+    for (size_t m = 0; m < middles.size(); ++m)
+      EXPECT_EQ(lit(middles[m][0], middles[m][1]), m == middle) << m;
+  }
 }
 
 }  // namespace
