@@ -1,6 +1,7 @@
 #include "layout/data/copper_area_tables.h"
 
 #include <algorithm>
+#include <span>
 
 #include "frame/geometry.h"
 #include "layout/data/board.h"
@@ -29,16 +30,19 @@ bool CrossesRightOf(double px, double py, const PolygonVertexRecord& p, const Po
   return q.y > p.y ? side >= 0 : side <= 0;
 }
 
+}  // namespace
+
 // Crossings of the ray from the point to the right. A vertex on the ray is
 // counted once by the edge that ends there; the edge that starts there adds
 // one more when the outline only touches the ray, judged by the nearest
 // point before it off the ray (past any run of points on it, round the ring).
-bool IsInArea(double px, double py, const CopperAreaRecord& area, const std::vector<PolygonVertexRecord>& v) {
-  const int32_t ring = area.last - area.first;  // the last point repeats the first
+bool IsPointInOutline(double px, double py, std::span<const PolygonVertexRecord> outline) {
+  if (outline.empty()) return false;
+  const size_t ring = outline.size() - 1;  // the last point repeats the first
   int32_t crossings = 0;
-  for (int32_t j = area.first; j <= area.last - 1; ++j) {
-    const PolygonVertexRecord& p = v[static_cast<size_t>(j)];
-    const PolygonVertexRecord& q = v[static_cast<size_t>(j + 1)];
+  for (size_t j = 0; j < ring; ++j) {
+    const PolygonVertexRecord& p = outline[j];
+    const PolygonVertexRecord& q = outline[j + 1];
     if (frame::GetTurnDirection(px, py, p.x, p.y, q.x, q.y) == 0 &&
         Covers(px, py, p.x, p.y, q.x - p.x, q.y - p.y)) {
       return true;
@@ -49,18 +53,16 @@ bool IsInArea(double px, double py, const CopperAreaRecord& area, const std::vec
       ++crossings;
       continue;
     }
-    int32_t back = j;
+    size_t back = j;
     double prev = py;
-    for (int32_t n = 0; n < ring && prev == py; ++n) {
-      back = back - 1 < area.first ? back - 1 + ring : back - 1;
-      prev = v[static_cast<size_t>(back)].y;
+    for (size_t n = 0; n < ring && prev == py; ++n) {
+      back = back == 0 ? ring - 1 : back - 1;
+      prev = outline[back].y;
     }
     if ((q.y > py && prev > py) || (q.y < py && prev < py)) ++crossings;
   }
   return crossings % 2 == 1;
 }
-
-}  // namespace
 
 void CollectCopperAreaOutlines(CopperAreaTables& tables, int32_t layer) {
   tables = CopperAreaTables{};
@@ -99,7 +101,8 @@ bool IsPointInNetCopperArea(int32_t x, int32_t y, int32_t net, const CopperAreaT
     const CopperAreaRecord& area = tables.areas[k];
     if (net != 0 && area.net != net) continue;
     if (px < area.minX || px > area.maxX || py < area.minY || py > area.maxY) continue;
-    if (IsInArea(px, py, area, tables.vertices)) return true;
+    const auto first = tables.vertices.begin() + area.first;
+    if (IsPointInOutline(px, py, std::span(first, first + (area.last - area.first + 1)))) return true;
   }
   return false;
 }

@@ -1,9 +1,10 @@
 // The copper pour areas of one layer as plain tables (outline points and one
 // record per area with its net and bounding box), and whether a point lies
-// in an area.
+// in an area or in any closed outline.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "layout/data/items.h"
@@ -22,6 +23,10 @@ struct CopperAreaTables {
   std::vector<PolygonVertexRecord> vertices = std::vector<PolygonVertexRecord>(1);
   std::vector<CopperAreaRecord> areas = std::vector<CopperAreaRecord>(1);
 };
+
+// Inside or on the edge of the closed outline (its last point repeating the
+// first).
+bool IsPointInOutline(double x, double y, std::span<const PolygonVertexRecord> outline);
 
 // Rebuilds both tables from the pour areas of the design's copper pour
 // symbol on the layer; outlines that cannot be read are passed over.

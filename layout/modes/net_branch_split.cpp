@@ -15,6 +15,7 @@
 #include "frame/messages.h"
 #include "frame/text_routines.h"
 #include "layout/data/board.h"
+#include "layout/data/copper_area_tables.h"
 #include "layout/data/grid_names.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/net_split.h"
@@ -89,16 +90,6 @@ std::set<int32_t> BranchPourOutlines(int32_t branch) {
   return going;
 }
 
-// Whether the point lies inside the closed outline (even-odd rule).
-bool InsideOutline(const std::vector<PolygonVertexRecord>& points, double x, double y) {
-  bool inside = false;
-  for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-    const PolygonVertexRecord &a = points[i], &b = points[j];
-    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
-
 // The outline's lines and the hatch lines of the net inside it on its layer
 // go to the new net.
 void MovePourOutline(int32_t net, int32_t newNet, int32_t firstItem) {
@@ -118,7 +109,7 @@ void MovePourOutline(int32_t net, int32_t newNet, int32_t firstItem) {
     ItemRecord line;
     if (I_ReadItem(OA_Object(items, k), line) == 0 || (line.layerByte & 31) != (head.layerByte & 31))
       continue;
-    if (InsideOutline(points, line.x + line.shape1 / 2.0, line.y + line.shape2 / 2.0))
+    if (IsPointInOutline(line.x + line.shape1 / 2.0, line.y + line.shape2 / 2.0, points))
       I_ChangeItemLink(OA_Object(items, k), newNet);
   }
 }
