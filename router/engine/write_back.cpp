@@ -390,6 +390,9 @@ class WriteBack {
     return true;
   }
 
+  // Each fanout path as traces of the runs of its segments that no earlier
+  // fanout of the net wrote: fanouts sharing a via, or running over a pin of
+  // the net and its stub, draw each stretch once.
   bool WriteFanoutPaths() {
     for (int32_t node = 1; node <= e_.nodeCount; ++node) {
       const NodeEntry& n = e_.nodes[node];
@@ -397,25 +400,52 @@ class WriteBack {
       bool innerVia = false;
       for (int32_t v = n.fanoutPath; V(v).next; v = V(v).next) innerVia = innerVia || V(v).viaType;
       const auto gap = [&](int32_t v) { return innerVia ? GapAt(n.net, v) : 0; };
-      const int32_t trace = NewTrace(n.net);
-      if (!trace) return false;
-      const Vertex& head = V(n.fanoutPath);
-      const bool ok =
-          Copper(node) ? InsertBend(trace, head.x, head.y, head.layer, WrittenWidth(head), gap(n.fanoutPath))
-                       : InsertPin(trace, node, head.layer, WrittenWidth(head), gap(n.fanoutPath));
-      if (!ok) return false;
-      for (int32_t r = head.next; r; r = V(r).next) {
+      const auto held = [&](int32_t from, int32_t to) {
+        return to && (V(from).x != V(to).x || V(from).y != V(to).y) &&
+               writtenSegments_.count(KeyOf(n.net, from, to)) != 0;
+      };
+      int32_t trace = 0;  // the run being written; 0 between runs
+      for (int32_t r = V(n.fanoutPath).next; r; r = V(r).next) {
+        const int32_t p = V(r).prev;
+        if (held(p, r)) {
+          trace = 0;
+          continue;
+        }
+        if (!trace) {
+          const Vertex& head = V(p);
+          trace = NewTrace(n.net);
+          if (!trace) return false;
+          const bool ok = p != n.fanoutPath ? InsertFanoutJoint(trace, p, n.net, V(head.prev).layer, gap(p))
+                          : Copper(node)
+                              ? InsertBend(trace, head.x, head.y, head.layer, WrittenWidth(head), gap(p))
+                              : InsertPin(trace, node, head.layer, WrittenWidth(head), gap(p));
+          if (!ok) return false;
+        }
+        writtenSegments_.insert(KeyOf(n.net, p, r));
         const Vertex& v = V(r);
-        writtenSegments_.insert(KeyOf(n.net, V(r).prev, r));
-        if (!InsertInner(trace, v, n.net, gap(r))) return false;
         const int32_t next = v.next;
-        if (!v.viaType && next && !V(next).next && NeedsEndPoint(v, V(next))) {
-          const Point p = WidthBefore(v, V(next), v.width);
-          if (!InsertBend(trace, p.x, p.y, v.layer, WrittenWidth(v), 0)) return false;
+        if (!(held(r, next) ? InsertFanoutJoint(trace, r, n.net, v.layer, gap(r))
+                            : InsertInner(trace, v, n.net, gap(r))))
+          return false;
+        if (!v.viaType && next && !V(next).next && !held(r, next) && NeedsEndPoint(v, V(next))) {
+          const Point at = WidthBefore(v, V(next), v.width);
+          if (!InsertBend(trace, at.x, at.y, v.layer, WrittenWidth(v), 0)) return false;
         }
       }
     }
     return true;
+  }
+
+  // A fanout's run starting or ending at vertex v inside its path, beside a
+  // segment an earlier fanout of the net wrote on the layer: it names what
+  // that fanout wrote there, else a record of its own.
+  bool InsertFanoutJoint(int32_t trace, int32_t v, int32_t net, int32_t layer, int32_t gap) {
+    const Vertex& x = V(v);
+    if (const Record* r = WrittenAt(net, {x.x, x.y}, layer)) {
+      const Record written = *r;
+      return Insert(trace, written, {x.x, x.y}, x.layer, WrittenWidth(x), gap);
+    }
+    return InsertInner(trace, x, net, gap);
   }
 
   template <class F>

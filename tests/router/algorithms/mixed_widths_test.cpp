@@ -276,6 +276,22 @@ INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutAfterRouting,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/turned_both_sides30.QDB",
                                                  10 * kMil, true}));
 
+// FANOUT alone, then the save: fanouts of a net that share one via reach it
+// along one stretch, and a fanout may run over a pin of its net and that
+// pin's own fanout. Each stretch is written once; two traces of N6 lay
+// along one line of the film.
+class MixedWidthsFanoutSaved : public MixedWidths {};
+
+TEST_P(MixedWidthsFanoutSaved, EachStretchIsWrittenOnce) {
+  ASSERT_NO_FATAL_FAILURE(LoadMixedBoard());
+  ASSERT_EQ(lrt_test::RunCommands({lrt_test::Command::kFanout}), 0);
+  Saved("fanout", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutSaved,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed11.QDB",
+                                                 10 * kMil, true}));
+
 // FANOUT, then ROUTE: a push that makes room for a connection's detour
 // moves what lies in the way, and what that pushes in turn; the connection's
 // own path is never among it. Pushed on, its via went one way and its layer
