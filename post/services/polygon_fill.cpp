@@ -223,9 +223,16 @@ void NormalisePolygon(PointArray& out, const PointArray& source) {
     if (out[static_cast<size_t>(k)].x < out[static_cast<size_t>(left)].x) left = k;
   }
   RotatePolygonStart(out, left);
+  // The corner before the first one: an outline whose first corner comes
+  // again as its last would otherwise show no turn at all and keep its
+  // order whichever way it runs.
+  int32_t before = m;
+  while (before > 2 && out[static_cast<size_t>(before)].x == out[1].x &&
+         out[static_cast<size_t>(before)].y == out[1].y)
+    --before;
   int32_t t = 0;
   for (int32_t j = 2; j <= m && t == 0; ++j) {
-    t = Turn(out[1], out[static_cast<size_t>(m)], out[static_cast<size_t>(j)]);
+    t = Turn(out[1], out[static_cast<size_t>(before)], out[static_cast<size_t>(j)]);
   }
   if (t < 0) {
     for (int32_t k = 1; k <= m; ++k) out[static_cast<size_t>(k)] = source[static_cast<size_t>(m + 1 - k)];

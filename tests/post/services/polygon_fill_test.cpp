@@ -65,6 +65,17 @@ TEST(PolygonFill, NormaliseStartsLeftAndTurnsClockwise) {
   EXPECT_EQ(out[2].y, 10);
   EXPECT_EQ(out[4].x, 10);
   EXPECT_EQ(out[4].y, 0);
+  // Counter-clockwise with the first corner again as the last: reversed all
+  // the same, so that its ears cover it.
+  const std::vector<Xy> twice = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  NormalisePolygon(out, Points(twice, true));
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_EQ(out[2].x, 0);
+  EXPECT_EQ(out[2].y, 10);
+  double sum = 0;
+  const TriangleList list = Triangulate(twice);
+  for (size_t k = 1; k < list.size(); ++k) sum += TriangleArea(list[k]);
+  EXPECT_EQ(sum, 100);
 }
 
 TEST(PolygonFill, EarsOfSquaresCollinearPointsAndTheL) {
