@@ -77,6 +77,12 @@ class WriteBack {
     FindPins();
     if (!SaveTakenCopper()) return e_.error.Fail(kLocWriteBack, kReasonReadTrace);
     DeleteTakenCopper();
+    // The paths as they stand, before any is written: a vertex a refused
+    // trial left marked deleted in a fanout was written with it, and the
+    // routed path running along that fanout was split without it, so the
+    // stretch was drawn twice.
+    for (int32_t node = 1; node <= e_.nodeCount; ++node)
+      if (e_.nodes[node].net) vs_.CommitPinPaths(e_.nodes[node]);
     const bool written =
         RewriteBoardOutline() && SplitFanoutPaths() && WriteFanoutPaths() && WriteRoutedNets();
     RemoveFanoutSplits();

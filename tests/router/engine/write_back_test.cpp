@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "router/engine/exports.h"
+#include "router/engine/path_tidying.h"
 #include "tests/router/engine/board_fixture.h"
 #include "tests/router/saved_design_check.h"
 
@@ -121,6 +122,8 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
     lrt::Point at;
     int32_t partner;  // role index, -1 for none
     std::vector<PointEntry> routed, fanout;
+    // The fanout's bends in line left marked as a refused trial leaves them.
+    bool refusedTrial = false;
   };
   const struct {
     const char* what;
@@ -195,6 +198,13 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
          {{2000000, 1000000, 2}, {2000000, 2000000, 2}, {3000000, 2000000, 2}},
          {{2000000, 1000000, 2}, {2000000, 1500000, 2}, {2500000, 1500000, 29}}},
         {{3000000, 2000000}, -1, {}, {}}}},
+      {"a path along its pin's fanout, a bend of the fanout in line left by a refused trial",
+       {{{2000000, 1000000},
+         1,
+         {{2000000, 1000000, 2}, {2000000, 2500000, 2}, {3000000, 2500000, 2}},
+         {{2000000, 1000000, 2}, {2000000, 1500000, 2}, {2000000, 2000000, 2}, {2500000, 2000000, 29}},
+         true},
+        {{3000000, 2500000}, -1, {}, {}}}},
   };
   constexpr int32_t kWidth = 10000;
   for (const auto& c : cases) {
@@ -227,6 +237,7 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
           E().nodes[node].routedPath = 0;
         }
         if (!role.routed.empty()) LayPath(node, role.routed, kWidth);
+        if (role.refusedTrial) lrt::MarkRedundantVertices(E(), node);
       }
       ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
       const saved_design::Report saved = saved_design::CheckSavedDesign(kWidth);
