@@ -632,10 +632,13 @@ class WriteBack {
           ok = InsertAlong(v, w, V(t)) != 0;
     });
     // A vertex of the path itself inside the segment: the path comes back
-    // along itself there.
+    // along itself there. Not one just inserted into this segment: a second
+    // vertex at its place left a trace of no length on the copper there.
     std::vector<Vertex> own;
     for (int32_t t = e_.nodes[a].routedPath; t; t = vs_.NextLiveVertex(t))
-      if (t != v && t != w && V(t).layer == s0.layer && Inside(s0, s1, V(t))) own.push_back(V(t));
+      if (t != v && t != w && !(V(t).flags & kJunctionInserted) && V(t).layer == s0.layer &&
+          Inside(s0, s1, V(t)))
+        own.push_back(V(t));
     for (const Vertex& p : own)
       if (ok) ok = InsertAlong(v, w, p) != 0;
     const auto kept = keptPoints_.find(net);

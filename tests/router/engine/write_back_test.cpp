@@ -245,7 +245,8 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
       EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
       EXPECT_EQ(saved.joined, saved.connections) << saved.Describe();
       // Every pin named; no trace ending on a bend point no other trace
-      // names (a stub to nowhere).
+      // names (a stub to nowhere), none with two records at one place (a
+      // piece of no length).
       std::set<int32_t> named;
       std::multiset<int32_t> bends;
       std::vector<int32_t> endBends;
@@ -253,9 +254,14 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
       for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
         TraceRecord trace;
         if (t < 0 || T_ReadTrace(t, trace) != 1) continue;
+        TraceVertexRecord before;
         for (int32_t i = 1; i <= trace.recordCount; ++i) {
           TraceVertexRecord r;
           if (T_ReadRecord(t, i, r) != 1) continue;
+          if (i > 1) {
+            EXPECT_FALSE(r.x == before.x && r.y == before.y) << "trace " << t << " record " << i;
+          }
+          before = r;
           if (r.Kind() == KRN_REC_NODE) named.insert(r.ref);
           if (r.Kind() != KRN_REC_BEND) continue;
           bends.insert(r.ref);
