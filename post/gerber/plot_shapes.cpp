@@ -295,7 +295,11 @@ void PlotRoundPad(int32_t& stop, int32_t x, int32_t y, double r) {
   if (c >= d) return;
   const int32_t e = RoundEven(r - c / 2.0);
   if (e < 2) return;
-  const int32_t line = LargestNotAbove(e, kLineUse);
+  // The ring round the flash: circles of a line aperture that fits in it,
+  // else one circle flush with the edge of a line aperture not wider than
+  // the pad, which reaches over the ring into the flash.
+  int32_t line = LargestNotAbove(e, kLineUse);
+  if (line == 0) line = LargestNotAbove(d, kLineUse);
   if (line == 0) {
     ReportMissing(3);
     return;
@@ -309,8 +313,14 @@ void PlotRoundPad(int32_t& stop, int32_t x, int32_t y, double r) {
     radius += halfS;
   }
   if (stop != 0) return;
+  const int32_t last = RoundEven(r - halfS);
+  if (last < 1) {
+    // The aperture is the pad: a dot of it.
+    WriteLine(stop, x, y, x, y);
+    return;
+  }
   double start = 0, sweep = 360;
-  WriteArc(stop, x, y, RoundEven(r - halfS), start, sweep);
+  WriteArc(stop, x, y, last, start, sweep);
 }
 
 void PlotRectangle(int32_t& stop, int32_t x, int32_t y, int32_t w, int32_t h, double& angle) {

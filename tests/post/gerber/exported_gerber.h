@@ -1,6 +1,6 @@
 // What an RS-274-X file holds once gerbv has read it and written it back
 // (inches, FSLA with its digits, apertures C or R): flashes with their
-// aperture, draws, and the bounding boxes of regions.
+// aperture, draws, and the bounding boxes and corners of regions.
 #pragma once
 
 #include <algorithm>
@@ -25,8 +25,12 @@ struct Box {
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
 };
 
+// A region's corners in order.
+using Corners = std::vector<std::pair<double, double>>;
+
 inline std::vector<Flash> ExportedFlashes(const std::string& text, std::vector<Box>* regions = nullptr,
-                                          std::vector<Draw>* draws = nullptr) {
+                                          std::vector<Draw>* draws = nullptr,
+                                          std::vector<Corners>* regionCorners = nullptr) {
   std::vector<Flash> out;
   bool inRegion = false;
   double scale = 1e-6;
@@ -47,6 +51,7 @@ inline std::vector<Flash> ExportedFlashes(const std::string& text, std::vector<B
     if (line == "G36*") {
       inRegion = true;
       if (regions) regions->push_back({});
+      if (regionCorners) regionCorners->emplace_back();
       continue;
     }
     if (line == "G37*") inRegion = false;
@@ -54,6 +59,7 @@ inline std::vector<Flash> ExportedFlashes(const std::string& text, std::vector<B
     const double fromX = x, fromY = y;
     if (m[1].matched) x = std::stod(m[1]) * scale;
     if (m[2].matched) y = std::stod(m[2]) * scale;
+    if (inRegion && regionCorners) regionCorners->back().emplace_back(x, y);
     if (inRegion && regions) {
       Box& b = regions->back();
       b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};

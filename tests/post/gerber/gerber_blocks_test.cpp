@@ -234,21 +234,20 @@ TEST_F(GerberBlocks, StrokedTriangleStaysWithinItsEdges) {
 }
 
 TEST_F(GerberBlocks, WideLineFromANarrowerApertureIsPassesAndEndFlashes) {
-  rt::User& u = rt::TheUser();
-  u.AnswerBox(1, "Can't find Aperture to fill Circle");
   Open();
   int32_t stop = 0;
   PlotWideLine(stop, 0, 0, 254000, 0, 25000);
   const std::vector<std::string> lines = Lines();
   EXPECT_EQ(stop, 0);
   // Two passes at +/-0.05 mm with the 0.15 mm aperture cover the 0.25 mm
-  // line; each end gets the round flash; the ring the table cannot fill is
-  // reported once.
-  EXPECT_EQ(Count(lines, "D01*"), 2);
+  // line; each end gets the round flash, and the ring the flash leaves one
+  // circle of 0.05 mm radius with the same aperture, out to the line's edge.
   EXPECT_EQ(Count(lines, "D03*"), 2);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "X0Y00002D02*"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "X0Y-00002D02*"), lines.end());
-  EXPECT_EQ(u.Boxes().size(), 1u);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "X00002Y0D02*"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "X00102Y0D02*"), lines.end());
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
 }
 
 TEST_F(GerberBlocks, ShapesNeverGoOutWithoutTheirKindOfAperture) {
