@@ -112,6 +112,19 @@ std::vector<GerberPoint> RectangleRing(int32_t x, int32_t y, int32_t w, int32_t 
   return {p1, p2, p3, p4, p1};
 }
 
+// A polygon inside the circle, its sides at most a micron within it.
+std::vector<GerberPoint> CircleRing(int32_t x, int32_t y, double r) {
+  constexpr double kSagitta = 100;
+  const double step = r > kSagitta ? 2 * std::acos(1 - kSagitta / r) : std::numbers::pi / 2;
+  const int32_t n = std::max(8, static_cast<int32_t>(std::ceil(2 * std::numbers::pi / step)));
+  std::vector<GerberPoint> ring;
+  for (int32_t k = 0; k <= n; ++k) {
+    const double a = 2 * std::numbers::pi * (k % n) / n;
+    ring.push_back({RoundEven(x + r * std::cos(a)), RoundEven(y + r * std::sin(a))});
+  }
+  return ring;
+}
+
 bool IsRightAngle(double a) { return a == 0 || a == 90 || a == 180 || a == 270 || a == 360; }
 
 void StrokeFill(int32_t& stop, int32_t x, int32_t y, int32_t w, int32_t h, double angle) {
@@ -301,7 +314,8 @@ void PlotRoundPad(int32_t& stop, int32_t x, int32_t y, double r) {
   int32_t line = LargestNotAbove(e, kLineUse);
   if (line == 0) line = LargestNotAbove(d, kLineUse);
   if (line == 0) {
-    ReportMissing(3);
+    // No line aperture fits in the pad: a region, which needs none.
+    RegionFill(stop, CircleRing(x, y, r));
     return;
   }
   const int32_t halfS = RoundEven(Entry(line).size / 2.0);
