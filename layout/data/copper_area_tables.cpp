@@ -80,15 +80,8 @@ void CollectCopperAreaOutlines(CopperAreaTables& tables, int32_t layer) {
     CopperAreaRecord area;
     area.first = static_cast<int32_t>(tables.vertices.size());
     area.net = r.link;
-    area.minX = area.maxX = outline[0].x;
-    area.minY = area.maxY = outline[0].y;
-    for (const PolygonVertexRecord& p : outline) {
-      area.minX = std::min(area.minX, p.x);
-      area.minY = std::min(area.minY, p.y);
-      area.maxX = std::max(area.maxX, p.x);
-      area.maxY = std::max(area.maxY, p.y);
-      tables.vertices.push_back(p);
-    }
+    SetOutlineBounds(area, outline);
+    tables.vertices.insert(tables.vertices.end(), outline.begin(), outline.end());
     area.last = static_cast<int32_t>(tables.vertices.size()) - 1;
     tables.areas.push_back(area);
   }

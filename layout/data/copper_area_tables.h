@@ -3,6 +3,7 @@
 // in an area or in any closed outline.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,6 +28,19 @@ struct CopperAreaTables {
 // Inside or on the edge of the closed outline (its last point repeating the
 // first).
 bool IsPointInOutline(double x, double y, std::span<const PolygonVertexRecord> outline);
+// The record's box (its minX, minY, maxX, maxY) made that of the points,
+// which are not empty.
+template <class Box>
+void SetOutlineBounds(Box& box, const std::vector<PolygonVertexRecord>& points) {
+  box.minX = box.maxX = points.front().x;
+  box.minY = box.maxY = points.front().y;
+  for (const PolygonVertexRecord& p : points) {
+    box.minX = std::min(box.minX, p.x);
+    box.minY = std::min(box.minY, p.y);
+    box.maxX = std::max(box.maxX, p.x);
+    box.maxY = std::max(box.maxY, p.y);
+  }
+}
 
 // Rebuilds both tables from the pour areas of the design's copper pour
 // symbol on the layer; outlines that cannot be read are passed over.

@@ -5,6 +5,7 @@
 
 #include "frame/geometry.h"
 #include "layout/automation/pad_stack_measure.h"
+#include "layout/data/copper_area_tables.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/pin_copper.h"
 #include "platform/kernel.h"
@@ -178,15 +179,8 @@ void CollectNetPourAreas(int32_t net, int32_t copperSymbol, NetCopper& copper) {
     a.netId = net;
     a.layer = item.layerByte & 31;
     a.firstVertex = static_cast<int32_t>(copper.vertices.size());
-    a.minX = a.maxX = points.front().x;
-    a.minY = a.maxY = points.front().y;
-    for (const PolygonVertexRecord& v : points) {
-      a.minX = std::min(a.minX, v.x);
-      a.minY = std::min(a.minY, v.y);
-      a.maxX = std::max(a.maxX, v.x);
-      a.maxY = std::max(a.maxY, v.y);
-      copper.vertices.push_back(v);
-    }
+    SetOutlineBounds(a, points);
+    copper.vertices.insert(copper.vertices.end(), points.begin(), points.end());
     a.lastVertex = static_cast<int32_t>(copper.vertices.size()) - 1;
     copper.areas.push_back(a);
   }
