@@ -1,4 +1,5 @@
 #include "frame/startup_defaults.h"
+#include "frame/display_unit.h"
 
 #include <cmath>
 
@@ -68,9 +69,7 @@ void InitDefaultSettings() {
 
 double DegToRad() { return 4.0 * std::atan(1.0) / 180.0; }
 
-namespace {
 size_t DisplayUnitIndex() { return startupValues.displayUnit == 0 ? 0 : 1; }
-}  // namespace
 
 std::string LengthNumber(double value) {
   const size_t u = DisplayUnitIndex();

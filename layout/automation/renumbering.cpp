@@ -7,6 +7,7 @@
 
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
+#include "frame/display_unit.h"
 #include "frame/error_table.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -172,7 +173,7 @@ void LAYRENUM::Form_Load() {
   RenumberResult& r = Renumbering();
   r.prefix = "IC";
   r.startNumber = 1;
-  const size_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t unit = frame::DisplayUnitIndex();
   F_Channel.Clear();
   for (int32_t i = 0; i <= 10; ++i) {
     const double length = 2540.0 * (1 << i) / 100000 * frame::Defaults().unitFactor[unit];

@@ -6,6 +6,7 @@
 #include "frame/app_registry.h"
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
+#include "frame/display_unit.h"
 #include "frame/error_table.h"
 #include "frame/messages.h"
 #include "frame/settings.h"
@@ -168,7 +169,7 @@ void ComponentLibraryForm::ShowModeAndValues() {
   if (d.exchangeMode) return;
   F_Crepeat.SetValue(d.repeat ? 1 : 0);
   F_Cmirror.SetValue(d.mirrored ? 1 : 0);
-  const int16_t unit = frame::Startup().displayUnit == 1 ? 1 : 0;
+  const int16_t unit = frame::DisplayUnitIndex();
   F_Mcunit(unit).SetValue(true);
   SetPitchUnit(unit);
   F_Mcframe.SetVisible(d.repeat);

@@ -6,6 +6,7 @@
 
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
+#include "frame/display_unit.h"
 #include "frame/error_table.h"
 #include "frame/file_routines.h"
 #include "frame/messages.h"
@@ -123,8 +124,8 @@ void LAYBOARD::SetBoardDialogMode() {
   const double quotient = 2.0 * kWorkArea / std::max(1.0, static_cast<double>(ViewPicture.ScaleWidth()));
   previewScale_ = quotient > 1 ? static_cast<int32_t>(rt::Round(quotient + 2540)) : 2540;
   ViewPicture.SetBackColor(frame::Tables().displayColours[63].colour);
-  F_Mcunit(frame::Startup().displayUnit == 0 ? 0 : 1).SetValue(true);
-  SetUnit(frame::Startup().displayUnit == 0 ? 0 : 1);
+  F_Mcunit(frame::DisplayUnitIndex()).SetValue(true);
+  SetUnit(frame::DisplayUnitIndex());
 }
 
 void LAYBOARD::SetUnit(int32_t unit) {
@@ -135,7 +136,7 @@ void LAYBOARD::SetUnit(int32_t unit) {
 }
 
 std::string LAYBOARD::ShowLength(int32_t value) const {
-  const size_t shown = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t shown = frame::DisplayUnitIndex();
   return rt::Format(value / 100000.0 * UnitFactor(unit_), frame::Formats().unitFormat[shown]) +
          frame::Startup().unitLabel[static_cast<size_t>(unit_)];
 }

@@ -8,6 +8,7 @@
 
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
+#include "frame/display_unit.h"
 #include "frame/error_table.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -145,7 +146,7 @@ void LAYBTEXT::FormLoad() {
   rt::Screen().SetMousePointer(frame::kHourglass);
   ComponentListExchange& list = ComponentList();
   const frame::StartupValues& s = frame::Startup();
-  const std::string unit = s.unitName[s.displayUnit == 0 ? 0 : 1];
+  const std::string unit = s.unitName[frame::DisplayUnitIndex()];
   std::string text = list.text + frame::GetMessageText("Format:", "99702") + kLineEnd;
   const auto add = [&text](const auto& lines) {
     for (const HelpLine& l : lines) text += frame::GetMessageText(l.text, l.number) + kLineEnd;
@@ -309,8 +310,7 @@ int32_t LAYBTEXT::ParseRelocateLine() {
 }
 
 int32_t LAYBTEXT::ConvertListPosition(int32_t mode, int32_t currentX, int32_t currentY) {
-  const frame::StartupValues& s = frame::Startup();
-  const double factor = frame::Defaults().unitFactor[s.displayUnit == 0 ? 0 : 1];
+  const double factor = frame::Defaults().unitFactor[frame::DisplayUnitIndex()];
   double x = x_ / factor * 100000.0, y = y_ / factor * 100000.0;
   if (mode == kListBoardDatum) {
     UpdateBoardFrame();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frame/dialog_wiring.h"
+#include "frame/display_unit.h"
 #include "frame/library.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -129,7 +130,7 @@ void LAYITEXT::Form_Resize() {
 }
 
 void ShowTextBlockDialog() {
-  const size_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t unit = frame::DisplayUnitIndex();
   LAYITEXT& form = rt::Default<LAYITEXT>();
   form.settings = {&TextBlockText(),
                    &TextCommand().accepted,

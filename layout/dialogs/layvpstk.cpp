@@ -7,6 +7,7 @@
 
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
+#include "frame/display_unit.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
@@ -131,7 +132,7 @@ void LAYVPSTK::CommitAirgap() {
   // The box still showing the airgap keeps it: the display format shows it
   // rounded, and reading that back would change a clearance nobody touched.
   if (F_Tgap.Text() == frame::FormatLength(airGap_)) return;
-  const size_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t unit = frame::DisplayUnitIndex();
   // Other text than a length (a letter O for a zero, another unit) is no
   // airgap, least of all one of 0.
   const std::string typed = F_Tgap.Text();

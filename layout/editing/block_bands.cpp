@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/display_unit.h"
 #include "frame/geometry.h"
 #include "frame/input_box.h"
 #include "frame/messages.h"
@@ -109,7 +110,7 @@ void TakeScaleOptions(int32_t& flags) {
   }
   if (!OptionDown(kAskScale)) return;
   const std::string shown =
-      rt::Format(t.TransformScale, frame::Formats().unitFormat[frame::Startup().displayUnit == 0 ? 0 : 1]);
+      rt::Format(t.TransformScale, frame::Formats().unitFormat[frame::DisplayUnitIndex()]);
   const std::string answer =
       frame::ShowInputBox(frame::GetMessageText("Scale Block by:", "991146"), "", shown);
   const double scale = frame::ValLocale(answer);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "frame/display_unit.h"
 #include "frame/error_table.h"
 #include "frame/geometry.h"
 #include "frame/input_box.h"
@@ -217,7 +218,7 @@ void ReleaseOptionZero() { ReleaseOption(0); }
 // The pitch asked in the display unit: 0 when cancelled or out of range.
 double AskPitch() {
   const frame::StartupValues& s = frame::Startup();
-  const int32_t unit = s.displayUnit == 0 ? 0 : 1;
+  const int32_t unit = frame::DisplayUnitIndex();
   const std::string answer = frame::ShowInputBox(frame::GetMessageText("Hatch pitch(", "15249") + " " +
                                                      s.unitName[static_cast<size_t>(unit)] + " " + "):",
                                                  "", "");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/display_unit.h"
 #include "frame/error_table.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -36,7 +37,7 @@ std::array<int32_t, 2> Datum() {
 // to 5): each step below one database unit, so that a line left as it is
 // reads back as the place it was written from.
 std::string Length(int32_t value) {
-  const size_t u = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t u = frame::DisplayUnitIndex();
   std::string text =
       rt::Format(value / 100000.0 * frame::Defaults().unitFactor[u], frame::Formats().unitFormat[u] + "##");
   const size_t comma = text.find(',');

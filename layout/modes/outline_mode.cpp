@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/display_unit.h"
 #include "frame/error_table.h"
 #include "frame/input_box.h"
 #include "frame/menu_profile.h"
@@ -131,7 +132,7 @@ std::function<void(int32_t dialogMode)>& BoardDialog() {
 
 void CreateCircularOutline() {
   const frame::StartupValues& s = frame::Startup();
-  const size_t unit = s.displayUnit == 0 ? 0 : 1;
+  const size_t unit = frame::DisplayUnitIndex();
   const std::string answer = frame::ShowInputBox(
       frame::GetMessageText("Type in Board Diameter (", "14208") + s.unitName[unit] + ")", "", "");
   if (answer.empty()) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "frame/display_unit.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
 #include "frame/text_routines.h"
@@ -49,7 +50,7 @@ int32_t DensityCellSize(int32_t button) {
   static constexpr std::array<double, 3> kMillimetre{5.08, 2.54, 1.27};
   const size_t b = static_cast<size_t>(button < 0 || button > 2 ? 0 : button);
   const frame::DefaultSettings& d = frame::Defaults();
-  const size_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t unit = frame::DisplayUnitIndex();
   const double factor = d.unitFactor[unit] > 0 ? d.unitFactor[unit] : (unit == 0 ? 1 / 25.4 : 1.0);
   const double perMm = d.unitsPerMm > 0 ? d.unitsPerMm : 100000;
   return static_cast<int32_t>(rt::Round((unit == 0 ? kInch[b] : kMillimetre[b]) / factor * perMm));

@@ -1,6 +1,7 @@
 #include "layout/verify/laystat.h"
 
 #include "frame/dialog_wiring.h"
+#include "frame/display_unit.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
@@ -26,7 +27,7 @@ std::string LengthIn(size_t u, double value) {
 
 // The length in the display unit first, then in the other.
 std::string SizeText(const char* prefix, double value) {
-  const size_t u = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t u = frame::DisplayUnitIndex();
   return std::string(prefix) + LengthIn(u, value) + " / " + LengthIn(1 - u, value);
 }
 

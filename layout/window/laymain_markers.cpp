@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frame/display_unit.h"
 #include "frame/geometry.h"
 #include "frame/input_box.h"
 #include "frame/messages.h"
@@ -199,7 +200,7 @@ void LAYMAIN::SetReferencePoint(int32_t mode) {
       rt::Beep();
       return;
     }
-    const double factor = frame::Defaults().unitFactor[s.displayUnit == 0 ? 0 : 1];
+    const double factor = frame::Defaults().unitFactor[frame::DisplayUnitIndex()];
     const double unitsPerMm = frame::Defaults().unitsPerMm;
     double dx = frame::SplitValues(1) / factor * unitsPerMm;
     double dy = frame::SplitValues(2) / factor * unitsPerMm;

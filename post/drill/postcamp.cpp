@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/display_unit.h"
 #include "frame/help.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -230,7 +231,7 @@ void POSTCAMP::CommitParamValue() {
   edited_ = false;
   if (valueRow_ < 1 || valueRow_ > kValueCount) return;
   const frame::DefaultSettings& d = frame::Defaults();
-  const double factor = d.unitFactor[frame::Startup().displayUnit == 0 ? 0 : 1];
+  const double factor = d.unitFactor[frame::DisplayUnitIndex()];
   int32_t CamExtrasRecord::*field = kValueRows[valueRow_ - 1].field;
   // A row left as it shows keeps its value: the display unit may show it
   // rounded (inches), and reading that back would change what nobody typed.

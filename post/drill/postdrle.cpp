@@ -4,6 +4,7 @@
 
 #include "frame/design_attach.h"
 #include "frame/dialog_routines.h"
+#include "frame/display_unit.h"
 #include "frame/error_table.h"
 #include "frame/file_routines.h"
 #include "frame/help.h"
@@ -397,7 +398,7 @@ void POSTDRLE::ShowDrillDatabaseContents() {
                  : "No check");
   if (db.duplicates.size() > 1) {
     AddGridRow("found", " in coords:", "X   ", "Y   ");
-    const int32_t display = frame::Startup().displayUnit == 1 ? 1 : 0;
+    const int32_t display = frame::DisplayUnitIndex();
     const std::string& displayMark = CodeTables().unitSuffix[static_cast<size_t>(display)];
     auto length = [display, &displayMark](int32_t v) {
       const double inUnit = v / 100000.0 * UnitConstants().unitFactor[static_cast<size_t>(display)];

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/dialog_routines.h"
+#include "frame/display_unit.h"
 #include "frame/help.h"
 #include "frame/input_box.h"
 #include "frame/messages.h"
@@ -268,8 +269,7 @@ void POSTDRLP::FillDrillParameterDialog() {
 }
 
 void POSTDRLP::ShowOffsetStepFields() {
-  ShowStepRepeatFields(F_Offset, F_Step, F_Dist,
-                       frame::Formats().unitFormat[frame::Startup().displayUnit == 1 ? 1 : 0]);
+  ShowStepRepeatFields(F_Offset, F_Step, F_Dist, frame::Formats().unitFormat[frame::DisplayUnitIndex()]);
 }
 
 void POSTDRLP::CommitEditedFields() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frame/display_unit.h"
 #include "frame/input_box.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -58,9 +59,7 @@ std::pair<int32_t, int32_t> MarkerPen(int32_t n, int32_t drawMode) {
   return {drawMode, EditVars().MarkerColour};
 }
 
-std::string UnitName() {
-  return " " + frame::Startup().unitName[frame::Startup().displayUnit == 0 ? 0 : 1] + " ";
-}
+std::string UnitName() { return " " + frame::Startup().unitName[frame::DisplayUnitIndex()] + " "; }
 
 // The answer of a typed point: empty when none was given, nothing when it
 // was refused (beeped).
@@ -147,7 +146,7 @@ std::optional<std::pair<int32_t, int32_t>> ReadTypedPoint(const std::string& ans
   if (fields.size() < 2 || !frame::IsPlainNumber(rt::Trim(fields[0])) ||
       !frame::IsPlainNumber(rt::Trim(fields[1])))
     return std::nullopt;
-  const size_t u = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t u = frame::DisplayUnitIndex();
   const double scale = frame::Defaults().unitsPerMm / frame::Defaults().unitFactor[u];
   double x = rt::ValLocale(fields[0]) * scale;
   double y = rt::ValLocale(fields[1]) * scale;

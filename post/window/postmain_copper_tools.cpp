@@ -3,6 +3,7 @@
 // ratsnest as the view's overlay.
 #include <string>
 
+#include "frame/display_unit.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
@@ -58,7 +59,7 @@ void POSTMAIN::ShowTraceInfo(int32_t trace, const TraceRecord& t, const TraceVer
   NetRecord net;
   if (t.netId != 0 && N_ReadNet(t.netId, net) != 0 && net.name != nullptr)
     text = frame::GetMessageText("Net: ", "99931") + rt::RTrim(net.name) + " ";
-  const size_t unit = frame::Startup().displayUnit == 1 ? 1 : 0;
+  const size_t unit = frame::DisplayUnitIndex();
   const auto length = [unit](int32_t v) {
     return rt::Format(v / 100000.0 * UnitConstants().unitFactor[unit], frame::Formats().unitFormat[unit]);
   };

@@ -4,6 +4,7 @@
 
 #include "frame/dialog_routines.h"
 #include "frame/dialog_wiring.h"
+#include "frame/display_unit.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
 #include "frame/text_routines.h"
@@ -90,7 +91,7 @@ void LAYTDRP::ShowSizingFields() {
 }
 
 void LAYTDRP::ShowTearDropValues() {
-  const size_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const size_t unit = frame::DisplayUnitIndex();
   F_Ratio.SetText(
       rt::Format(working_.ratio, ratioFormat_.empty() ? frame::Formats().unitFormat[unit] : ratioFormat_));
   F_Length.SetText(frame::FormatLength(working_.fixedLength));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frame/display_unit.h"
 #include "frame/input_box.h"
 #include "frame/messages.h"
 #include "frame/startup_defaults.h"
@@ -72,7 +73,7 @@ void ViewWindow::RedrawBtn_Click() {
   ViewState& v = View();
   RedrawBusy = -1;
   DiscardOverlays();
-  const int32_t unit = frame::Startup().displayUnit == 0 ? 0 : 1;
+  const int32_t unit = frame::DisplayUnitIndex();
   const double unitsPerMm = frame::Defaults().unitsPerMm;
   double typed = frame::ValLocale(ZoomCombo.Text());
   if (typed == 0) typed = v.viewZoom / unitsPerMm * frame::Defaults().unitFactor[static_cast<size_t>(unit)];
