@@ -9,6 +9,7 @@
 #include "router/algorithms/polyline.h"
 #include "router/algorithms/smd_ends.h"
 #include "router/engine/bucket_grid.h"
+#include "router/engine/clearance_probe.h"
 #include "router/engine/corner_cleanup.h"
 #include "router/engine/drawing.h"
 #include "router/engine/engine.h"
@@ -287,6 +288,19 @@ bool RerouteForViaReduction(Engine& e, int32_t pin, int32_t& routed) {
   return RerouteForViaReduction(e, pin, 0, routed);
 }
 
+namespace {
+
+// The paths a trial's pushes moved keep the clearance from all copper, each
+// net's own where it is larger: the pushes keep them apart from one another
+// only, and no pass after the reduction routes one anew.
+bool PushedPathsKeepClearance(Engine& e) {
+  for (const int32_t p : e.journal.Pins())
+    if (!PinPathsKeepClearance(e, p, e.params.clearance)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed, const std::function<bool()>& keep) {
   NodeEntry& n = e.nodes[pin];
   if (e.nets.Has(n.net) && (e.nets[n.net].flags & kNetLeftOut)) {
@@ -331,7 +345,8 @@ bool ReduceViasOfConnection(Engine& e, int32_t pin, int32_t& routed, const std::
     return true;
   }
   // A new path that is not better in vias gives way to the old one.
-  if (again && e.nodes[pin].routedPath && ViaCount(e, e.nodes[pin].routedPath) <= vias && (!keep || keep())) {
+  if (again && e.nodes[pin].routedPath && ViaCount(e, e.nodes[pin].routedPath) <= vias &&
+      PushedPathsKeepClearance(e) && (!keep || keep())) {
     e.vertices.FreeChain(lifted);
     e.journal.Close();
     return true;

@@ -378,6 +378,30 @@ TEST_P(MixedWidthsUserBoard, CommandsAtPinsKeepTheClearance) {
   Saved("point commands", true);
 }
 
+// VIA REDUCE after ROUTE on four layers, every fourth net drawn at 20 mil
+// among 8 mil ones: a reduction's pushes keep the paths they move apart
+// from one another only, and no pass after it mends the rest. A via of N6
+// pushed aside came 1.5 mil from a trace of the 20 mil net N29.
+class MixedWidthsViaReduction : public MixedWidthsUserBoard {};
+
+TEST_P(MixedWidthsViaReduction, PushedPathsKeepTheClearance) {
+  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
+  MixDesign();
+  ASSERT_NO_FATAL_FAILURE(MergeGround());
+  ASSERT_NO_FATAL_FAILURE(DrawHighVoltageNets());
+  const lrt_test::RoutingLayer four[] = {{2, 1}, {3, 2}, {4, 1}, {29, 2}};
+  int32_t frame[4] = {};
+  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame, four), 0);
+  SetWidths();
+  ASSERT_NO_FATAL_FAILURE(SmallerViaForEveryFifthSignal());
+  ASSERT_EQ(lrt_test::RunCommands({lrt_test::Command::kRoute, lrt_test::Command::kViaReduce}), 0);
+  Saved("via reduction", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsViaReduction,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed41.QDB",
+                                                 8 * kMil, true, 20 * kMil}));
+
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsUserBoard,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/genboard100_seed31.QDB",
                                                  12 * kMil, true}));
