@@ -953,6 +953,9 @@ PourCut DecomposeOutsideAreas(const std::vector<PointArray>& outlines, const std
     NormalisePolygon(w, outlines[k]);
     // An outline without area (all its corners on one line) covers nothing.
     if (!HasArea(w)) continue;
+    // A corner given twice, or a spike of no width, would make the outline
+    // look self-touching and be cut cell by cell: refused when large.
+    DropCollinearVertices(w);
     BluntDiagonalTips(w);
     edges.Add(w);
     kept.push_back(std::move(w));

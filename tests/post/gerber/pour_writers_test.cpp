@@ -2,6 +2,7 @@
 // without it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -16,6 +17,7 @@
 #include "post/gerber/pour_writers.h"
 #include "post/gerber/run_state.h"
 #include "post/services/aperture_table.h"
+#include "post/services/design_context.h"
 #include "post/services/output_constants.h"
 #include "post/services/output_format.h"
 #include "post/services/output_settings.h"
@@ -96,6 +98,30 @@ TEST_F(PourWriters, AnAreaTooLargeToCutStopsTheRunNamingTheArtwork) {
   WriteCopperPourArea(stop, ring);
   EXPECT_EQ(stop, 1);
   EXPECT_EQ(rt::TheUser().Boxes().size(), 1u);
+  rt::Close(GerberRun().outputFile);
+}
+
+TEST_F(PourWriters, LargeAreasWithACornerGivenTwiceAreCutOutOfTheNegativeFilm) {
+  // Two simple outlines of 2,600 corners each, a saw along a bar, the 100th
+  // corner of the first given twice: the fill outside them is cut near
+  // their sides like any simple outline's.
+  EnsureSpecialSymbols();
+  ASSERT_NE(N_CreateNet(1, 4, "GND"), 0);
+  for (const double y : {0.0, 2000000.0}) {
+    std::vector<std::array<double, 2>> corners{{0, y}};
+    for (int32_t k = 0; k < 2598; ++k) corners.push_back({k * 1000.0, y + (k % 2 == 0 ? 100000 : 90000)});
+    corners.push_back({2597000, y});
+    if (y == 0) corners.insert(corners.begin() + 100, corners[100]);
+    AddPourArea(1, 29, corners);
+  }
+  GerberRun().caption = "Solder Side";
+  GerberRun().outputPath = rt::testing::Fixture::TempRoot() + "/outside.gbr";
+  int32_t stop = 0;
+  OpenGerberOutputFile(stop);
+  ASSERT_EQ(stop, 0);
+  WriteRelieveAreaFill(stop, 29);
+  EXPECT_EQ(stop, 0);
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
   rt::Close(GerberRun().outputFile);
 }
 
