@@ -13,6 +13,7 @@
 #include "platform/kernel.h"
 #include "router/engine/engine.h"
 #include "router/engine/kernel_items.h"
+#include "router/engine/pad_boxes.h"
 #include "router/engine/pad_stack_table.h"
 #include "router/engine/value_range.h"
 #include "router/engine/vertex_store.h"
@@ -61,6 +62,28 @@ bool NetLoaded(const Engine& e, int32_t net) {
 bool Slanted(const LooseTrace& t) {
   for (std::size_t i = 1; i < t.records.size(); ++i)
     if (t.records[i].x != t.records[i - 1].x && t.records[i].y != t.records[i - 1].y) return true;
+  return false;
+}
+
+// Whether the trace's copper meets the point on the layer (on any layer for
+// a via there): at one of its records or on one of its straight segments. A
+// record carries the layer of the segment leaving it.
+bool Meets(const LooseTrace& t, int32_t x, int32_t y, int32_t layer, bool via) {
+  for (std::size_t i = 0; i < t.records.size(); ++i) {
+    const TraceVertexRecord& b = t.records[i];
+    const int32_t before = i ? t.records[i - 1].layer & 31 : -1;
+    if (b.x == x && b.y == y) {
+      if (via || b.Kind() == KRN_REC_VIA || (b.layer & 31) == layer || before == layer) return true;
+      continue;
+    }
+    if (i == 0 || t.arcs[i - 1].IsArc() || !(via || before == layer)) continue;
+    const TraceVertexRecord& a = t.records[i - 1];
+    const int64_t cross =
+        (int64_t{b.x} - a.x) * (int64_t{y} - a.y) - (int64_t{b.y} - a.y) * (int64_t{x} - a.x);
+    if (cross == 0 && std::min(a.x, b.x) <= x && x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= y &&
+        y <= std::max(a.y, b.y))
+      return true;
+  }
   return false;
 }
 
@@ -392,7 +415,57 @@ int32_t AddTraceNodes(Engine& e, int32_t node, const LooseTrace& t, int32_t cell
   return node;
 }
 
-// What a slanted trace kept as drawn takes of the tables, or nothing
+// Whether the point lies on a node loaded so far: at its place, or on the
+// pad of a pin on the layer (on any layer for a via).
+bool OnNode(const Engine& e, int32_t nodes, int32_t x, int32_t y, int32_t layer, bool via) {
+  for (int32_t n = 1; n < nodes; ++n) {
+    const NodeEntry& node = e.nodes[n];
+    if (node.x == x && node.y == y) return true;
+    if (!node.component) continue;
+    for (int32_t l = via ? kFirstCopperLayer : layer; l <= (via ? kLastCopperLayer : layer); ++l) {
+      if (!PadItemsOnLayer(e.padStacks, node, l)) continue;
+      const BoundingBox b = PadBoxOnLayer(e.padStacks, e.padStackItems, node, l);
+      if (b.x0 <= x && x <= b.x1 && b.y0 <= y && y <= b.y1) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the group's copper runs out into nothing: an end of one of its
+// traces at a bend point or via that no other record of the group names and
+// that lies on no pin or pad and on no other trace of its net. The preload
+// takes over only the copper between pins; such copper would be gone after
+// the save.
+bool HasLooseEnd(const Engine& e, int32_t nodes, const Group& g,
+                 const std::map<int32_t, std::vector<const LooseTrace*>>& byNet) {
+  // (record kind, object) -> records naming it, a record repeating the one
+  // before it not counted
+  std::map<std::pair<int32_t, int32_t>, int32_t> named;
+  for (const LooseTrace* t : g)
+    for (std::size_t i = 0; i < t->records.size(); ++i) {
+      const TraceVertexRecord& r = t->records[i];
+      const bool repeated = i && t->records[i - 1].Kind() == r.Kind() && t->records[i - 1].ref == r.ref;
+      if ((r.Kind() == KRN_REC_BEND || r.Kind() == KRN_REC_VIA) && !repeated) ++named[{r.Kind(), r.ref}];
+    }
+  for (const LooseTrace* t : g) {
+    const std::size_t n = t->records.size();
+    // Each end with the layer of the segment at it.
+    for (const auto& [r, layer] : {std::pair{&t->records[0], t->records[0].layer & 31},
+                                   std::pair{&t->records[n - 1], t->records[n - 2].layer & 31}}) {
+      const bool via = r->Kind() == KRN_REC_VIA;
+      if ((r->Kind() != KRN_REC_BEND && !via) || named[{r->Kind(), r->ref}] > 1 ||
+          OnNode(e, nodes, r->x, r->y, layer, via))
+        continue;
+      const auto& net = byNet.at(t->net);
+      if (std::none_of(net.begin(), net.end(),
+                       [&](const LooseTrace* o) { return o != t && Meets(*o, r->x, r->y, layer, via); }))
+        return true;
+    }
+  }
+  return false;
+}
+
+// What copper kept as drawn takes of the tables, or nothing
 // (fits false) when its copper leaves the frame, where a line item is refused.
 struct Cost {
   bool fits = true;
@@ -468,15 +541,19 @@ int32_t LoadFixedCopper(Engine& e, int32_t node) {
   const auto asDrawn = [&any](const Group& g) { return any(g, HasArc) || any(g, HasSpanVia); };
   for (const Group& g : groups)
     if (asDrawn(g) && !keep(g, 0)) return 0;
-  // Copper with a slanted segment stays as drawn where it lies inside the
-  // frame and the tables have room for it (the board outline's node and pad
-  // stack left, and most of the pad lists for the pads); else the preload
-  // takes it over, its slanted segments as staircases.
+  // Copper with a slanted segment, and copper that runs out into nothing
+  // (a trace ending in mid-air, a pin's escape to a via), stays as drawn
+  // where it lies inside the frame and the tables have room for it (the
+  // board outline's node and pad stack left, and most of the pad lists for
+  // the pads); else the preload takes it over, its slanted segments as
+  // staircases and without its loose copper.
+  std::map<int32_t, std::vector<const LooseTrace*>> byNet;
+  for (const LooseTrace& t : routed) byNet[t.net].push_back(&t);
   const BoardFrame& f = e.params.board;
   const int32_t cell = f.cellSize > 0 && f.cellSize <= kMaxCellSize ? f.cellSize : kMaxCellSize;
   int64_t padListEntries = 0;
   for (const Group& g : groups) {
-    if (asDrawn(g) || !any(g, Slanted)) continue;
+    if (asDrawn(g) || !(any(g, Slanted) || HasLooseEnd(e, node, g, byNet))) continue;
     const Cost c = KeepingCost(g, GroupVias(g), f, cell);
     if (!c.fits || node + c.nodes + 1 >= kNodeCapacity ||
         e.padStackCount + c.padStacks + 1 >= kPadStackCapacity ||

@@ -188,6 +188,7 @@ class WriteBack {
         std::pair<int32_t, int32_t> p{before->x, before->y}, q{r.x, r.y};
         if (q < p) std::swap(p, q);
         writtenSegments_.insert({net, before->layer & 31, p.first, p.second, q.first, q.second});
+        keptSegments_[net].push_back({before->layer & 31, before->width, {before->x, before->y}, {r.x, r.y}});
       }
       before = &r;
     }
@@ -397,8 +398,9 @@ class WriteBack {
   }
 
   // Each fanout path as traces of the runs of its segments that no earlier
-  // fanout of the net wrote: fanouts sharing a via, or running over a pin of
-  // the net and its stub, draw each stretch once.
+  // fanout of the net wrote and no copper of the net left in place holds:
+  // fanouts sharing a via, running over a pin of the net and its stub, or
+  // along an escape drawn by hand, draw each stretch once.
   bool WriteFanoutPaths() {
     for (int32_t node = 1; node <= e_.nodeCount; ++node) {
       const NodeEntry& n = e_.nodes[node];
@@ -408,7 +410,7 @@ class WriteBack {
       const auto gap = [&](int32_t v) { return innerVia ? GapAt(n.net, v) : 0; };
       const auto held = [&](int32_t from, int32_t to) {
         return to && (V(from).x != V(to).x || V(from).y != V(to).y) &&
-               writtenSegments_.count(KeyOf(n.net, from, to)) != 0;
+               (writtenSegments_.count(KeyOf(n.net, from, to)) != 0 || KeptAlong(n.net, V(from), V(to)));
       };
       int32_t trace = 0;  // the run being written; 0 between runs
       for (int32_t r = V(n.fanoutPath).next; r; r = V(r).next) {
@@ -781,16 +783,34 @@ class WriteBack {
       const Vertex &p = vs_[v], &q = vs_[w];
       const SegmentKey key = KeyOf(net, v, w);
       const bool again = !earlier.insert(key).second;
-      const bool held = (p.x != q.x || p.y != q.y) && ((again && v != first && w != last) ||
-                                                       (writtenSegments_.count(key) &&
-                                                        (v != first || EndWritten(a, first, p.layer, true)) &&
-                                                        (w != last || EndWritten(a, last, p.layer, false))));
+      const bool held =
+          (p.x != q.x || p.y != q.y) &&
+          ((again && v != first && w != last) || ((writtenSegments_.count(key) || KeptAlong(net, p, q)) &&
+                                                  (v != first || EndWritten(a, first, p.layer, true)) &&
+                                                  (w != last || EndWritten(a, last, p.layer, false))));
       if (!held) continue;
       if (start != v) runs.emplace_back(start, v);
       start = w;
     }
     if (start != last) runs.emplace_back(start, last);
     return runs;
+  }
+
+  // The segment lies along a segment of the net's copper left in place, on
+  // its layer and no narrower: that copper holds it already, and drawing it
+  // again would put it twice on the film.
+  bool KeptAlong(int32_t net, const Vertex& p, const Vertex& q) const {
+    const auto kept = keptSegments_.find(net);
+    if (kept == keptSegments_.end()) return false;
+    const auto on = [](const KeptSegment& k, const Vertex& v) {
+      const int64_t cross = (int64_t{k.b.x} - k.a.x) * (int64_t{v.y} - k.a.y) -
+                            (int64_t{k.b.y} - k.a.y) * (int64_t{v.x} - k.a.x);
+      return cross == 0 && std::min(k.a.x, k.b.x) <= v.x && v.x <= std::max(k.a.x, k.b.x) &&
+             std::min(k.a.y, k.b.y) <= v.y && v.y <= std::max(k.a.y, k.b.y);
+    };
+    return std::any_of(kept->second.begin(), kept->second.end(), [&](const KeptSegment& k) {
+      return k.layer == p.layer && k.width >= WrittenWidth(p) && on(k, p) && on(k, q);
+    });
   }
 
   bool WriteConnectionPaths(int32_t a) {
@@ -898,7 +918,12 @@ class WriteBack {
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, Record> writtenAt_;     // net, x, y, layer
   std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> pinsAt_;                // net, x, y -> pin node
   std::map<int32_t, std::set<std::tuple<int32_t, int32_t, int32_t>>> keptPoints_;  // net -> x, y, layer
-  int32_t traceNet_ = 0, traceLayer_ = -1;  // of the trace being written
+  struct KeptSegment {
+    int32_t layer, width;
+    Point a, b;
+  };
+  std::map<int32_t, std::vector<KeptSegment>> keptSegments_;  // by net
+  int32_t traceNet_ = 0, traceLayer_ = -1;                    // of the trace being written
   int32_t bendId_ = 1, traceId_ = 1, viaId_ = 1;
 };
 
