@@ -354,16 +354,14 @@ class TreeBuilder {
     ForEachNode([&](int32_t pin) {
       NodeEntry& n = e_.nodes[pin];
       if (!ok || !n.routedPath) return;
-      int32_t width = std::numeric_limits<int32_t>::max();
-      uint8_t zeroWidth = 0;  // the smallest width was read as 0
-      for (int32_t v = n.routedPath; v; v = V(v).next)
-        if (V(v).width < width || (V(v).width == width && V(v).zeroWidth)) {
-          width = V(v).width;
-          zeroWidth = V(v).zeroWidth;
-        }
+      // Each segment keeps the width it was drawn with (a wide trace necked
+      // down at a pad stays wide); the last vertex, which leads nowhere,
+      // takes the width of the segment reaching it.
       for (int32_t v = n.routedPath; v; v = V(v).next) {
-        V(v).width = width;
-        V(v).zeroWidth = zeroWidth;
+        if (V(v).prev && !V(v).next) {
+          V(v).width = V(V(v).prev).width;
+          V(v).zeroWidth = V(V(v).prev).zeroWidth;
+        }
         if (V(v).prev && V(v).viaType && V(v).layer == V(V(v).prev).layer) V(v).viaType = 0;
       }
       SimplifyRoutedPath(e_, pin);

@@ -423,6 +423,36 @@ TEST_F(Preload, ATraceAt45DegreesKeepsItsClearanceWhenSaved) {
   }
 }
 
+// A trace drawn wide and narrowed before its second pin is saved with both
+// widths, fixed or not: a save narrowed all of it to the neck.
+TEST_F(Preload, ATraceOfTwoWidthsKeepsBothWhenSaved) {
+  for (int32_t fixed : {1, 0}) {
+    SCOPED_TRACE(::testing::Message() << "fixed " << fixed);
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    E().params.traceFixed = fixed;
+    const int32_t u1 = Part(1000000, 1000000), u2 = Part(2000000, 1000000);
+    auto a = MakeNet(1, "A", {u1, u2});
+    const int32_t t = T_CreateTrace(0, 1, 1);
+    ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE | 1, a[u1], 2, 76200), 0);
+    ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_BEND | 1, T_CreateBendPoint(0, 1, 1900000, 1000000), 2, 25400), 0);
+    ASSERT_NE(T_InsertRecord(t, 0, KRN_REC_NODE | 1, a[u2], 2, 25400), 0);
+    ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
+    ASSERT_EQ(LRT_ToQarto(), 1) << Codes().first << "/" << Codes().second;
+    std::map<int32_t, int32_t> lengthByWidth;
+    int32_t cursor = OM_GetFirst(DB_TraceMap());
+    for (int32_t id; (id = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+      TraceRecord trace;
+      if (id < 0 || T_ReadTrace(id, trace) != 1) continue;
+      for (int32_t i = 1; i < trace.recordCount; ++i) {
+        TraceVertexRecord r, next;
+        ASSERT_EQ(T_ReadRecord(id, i, r) + T_ReadRecord(id, i + 1, next), 2);
+        lengthByWidth[r.width] += std::abs(next.x - r.x) + std::abs(next.y - r.y);
+      }
+    }
+    EXPECT_EQ(lengthByWidth, (std::map<int32_t, int32_t>{{25400, 100000}, {76200, 900000}}));
+  }
+}
+
 TEST_F(Preload, RectangularOutlineGivesAPathOfItsCorners) {
   Part(1000000, 1000000);
   ASSERT_TRUE(LoadAll()) << Codes().first << "/" << Codes().second;
