@@ -33,6 +33,7 @@
 #include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
+#include "tests/post/placed_pads_model.h"
 #include "tests/post/post_test_design.h"
 #include "tests/turned_pad_rectangles.h"
 
@@ -85,51 +86,6 @@ class LimitedApertures : public testing::PostDesign,
     PostDesign::TearDown();
   }
 
-  // The pads on a board layer, from the package offsets and the placement.
-  CopperModel Model(int32_t layer) const {
-    CopperModel m;
-    int32_t cursor = 0;
-    for (int32_t c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0); c > 0;
-         c = OM_SearchMask(DB_LayCompMap(), cursor, 0, 0)) {
-      LayoutComponentRecord comp;
-      EXPECT_EQ(L_ReadComponent(c, comp), 1);
-      const bool solder = (comp.status & KRN_COMP_SOLDER_SIDE) != 0;
-      const double turn = comp.rotation / 1000.0 * std::numbers::pi / 180;
-      const auto place = [&](double x, double y) {
-        const double u = x * std::cos(turn) - y * std::sin(turn), v = x * std::sin(turn) + y * std::cos(turn);
-        return Pt{comp.x + (solder ? -u : u), comp.y + v};
-      };
-      for (int32_t e = 1; e <= OA_GetCount(S_SymbolEntryArray(comp.packageId)); ++e) {
-        SymbolEntryRecord pin;
-        EXPECT_EQ(S_ReadEntry(comp.packageId, e, pin), 1);
-        const int32_t stack = OM_Object(S_SymbolPadStackMap(comp.packageId), pin.padStackIndex);
-        PadStackRecord ps;
-        EXPECT_EQ(S_ReadPadStack(stack, ps), 1);
-        const int32_t items = S_PadStackItemArray(stack);
-        for (int32_t i = 1; i <= OA_GetCount(items); ++i) {
-          ItemRecord r;
-          if (I_ReadItem(OA_Object(items, i), r) == 0) continue;
-          const int32_t own = r.layerByte - KRN_LAYOUT_LAYER_BYTE;
-          if ((ps.holeDiameter <= 0 && own != 2) || (solder ? 31 - own : own) != layer) continue;
-          if (r.kind == KRN_ITEM_CIRCLE) {
-            m.copper.push_back({Shape::kDisc, place(pin.x + r.x, pin.y + r.y), {}, double(r.shape1)});
-          } else {
-            EXPECT_EQ(r.kind, KRN_ITEM_RECTANGLE);
-            const double own = r.rotation / 1000.0 * std::numbers::pi / 180;
-            Shape pad{Shape::kPolygon};
-            for (const Pt& d : {Pt{0, 0}, Pt{1, 0}, Pt{1, 1}, Pt{0, 1}}) {
-              const double u = d.x * r.shape1, v = d.y * r.shape2;
-              pad.corners.push_back(place(pin.x + r.x + u * std::cos(own) - v * std::sin(own),
-                                          pin.y + r.y + u * std::sin(own) + v * std::cos(own)));
-            }
-            m.copper.push_back(pad);
-          }
-        }
-      }
-    }
-    return m;
-  }
-
   int32_t frame_[4] = {};
 };
 
@@ -174,7 +130,7 @@ TEST_P(LimitedApertures, PadsArePaintedWithinThemselves) {
   const Pt origin{double(frame_[0]), double(frame_[1])};
   for (int32_t layer : {2, 29}) {
     SCOPED_TRACE(::testing::Message() << "layer " << layer);
-    const CopperModel model = Model(layer);
+    const CopperModel model = testing::PlacedPadModel(layer);
     ASSERT_GT(model.copper.size(), 30u);
     const std::string root = rt::testing::Fixture::TempRoot();
     const std::string file = root + "/declared.gbr";
