@@ -450,8 +450,10 @@ bool HasLooseEnd(const Engine& e, int32_t nodes, const Group& g,
   for (const LooseTrace* t : g) {
     const std::size_t n = t->records.size();
     // Each end with the layer of the segment at it.
-    for (const auto& [r, layer] : {std::pair{&t->records[0], t->records[0].layer & 31},
-                                   std::pair{&t->records[n - 1], t->records[n - 2].layer & 31}}) {
+    for (const auto& end : {std::pair{&t->records[0], t->records[0].layer & 31},
+                            std::pair{&t->records[n - 1], t->records[n - 2].layer & 31}}) {
+      const TraceVertexRecord* r = end.first;
+      const int32_t layer = end.second;
       const bool via = r->Kind() == KRN_REC_VIA;
       if ((r->Kind() != KRN_REC_BEND && !via) || named[{r->Kind(), r->ref}] > 1 ||
           OnNode(e, nodes, r->x, r->y, layer, via))
