@@ -5,6 +5,7 @@
 // error 48 ("Error in loading DLL") or 453 ("Can't find DLL entry point").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace layrt::engine {
@@ -12,6 +13,11 @@ namespace layrt::engine {
 // The path the library is loaded from: beside this library, else by name.
 // Setting it binds the library anew at the next call.
 void SetEngineLibraryPath(const char* path);
+
+// A buffer that receives a net or component name (LRT_GetNetsName,
+// LRT_GetNetsRowData, LRT_GetPairsParam): the engine copies up to this many
+// bytes, the terminating zero included, for kernel names run to 255 bytes.
+inline constexpr size_t kEngineNameBytes = 256;
 
 int32_t LG_CloseDc();
 int32_t LG_DeleteMF();

@@ -191,7 +191,7 @@ void RtNetsDialog::ApplyNetSelection() {
 }
 
 void RtNetsDialog::ShowRow(int32_t position) {
-  std::array<char, 51> name{};
+  std::array<char, engine::kEngineNameBytes> name{};
   int32_t enabled = 0, width = 0, via = 0;
   int16_t power = 0, fanout = 0;
   engine::LRT_GetNetsRowData(position, name.data(), &enabled, &width, &via, &power, &fanout);

@@ -102,7 +102,7 @@ void RTVPairs::RefreshPairsWindow() {
     for (int32_t c = 0; c < 6; ++c) PairsTbl.SetTextMatrix(1, c, "");
     return;
   }
-  std::array<char, 51> name{};
+  std::array<char, engine::kEngineNameBytes> name{};
   engine::LRT_GetNetsName(d.CurrentNetRow, name.data());
   NetName.SetCaption(name.data());
   int32_t pins = 0;
@@ -114,7 +114,7 @@ void RTVPairs::RefreshPairsWindow() {
   }
   PairsNum.SetCaption(rt::CStr(pins > 0 ? pins - 1 : 0));
   for (int32_t k = 1; k < pins; ++k) {
-    std::array<char, 51> first{}, second{};
+    std::array<char, engine::kEngineNameBytes> first{}, second{};
     int32_t pin1 = 0, pin2 = 0;
     int16_t fixed = 0, routed = 0;
     engine::LRT_GetPairsParam(d.CurrentNetRow, k, first.data(), &pin1, second.data(), &pin2, &fixed, &routed);

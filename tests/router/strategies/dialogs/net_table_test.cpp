@@ -3,6 +3,7 @@
 // net and the fixing of routed pairs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,12 @@ class NetTable : public layrt_test::RouterDialogs {
     U().GridClick(d.NetTbl, 1, 0);
     TypeAndEnter(d.DataBox, pattern);
   }
+  static int32_t NetId(const std::string& name) {
+    int32_t cursor = OM_GetFirst(DB_NetMap());
+    for (int32_t id; (id = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;)
+      if (O_GetName(OM_Object(DB_NetMap(), id)) == name) return id;
+    return 0;
+  }
   static int32_t Selected(layrt::RtNetsDialog& d) { return std::stoi(d.SelectedNumber.Caption()); }
   static int32_t RowWidth(int32_t position) { return Row(position).width; }
   static int32_t RowVia(int32_t position) { return Row(position).via; }
@@ -44,7 +51,7 @@ class NetTable : public layrt_test::RouterDialogs {
     int16_t power = 0;
   };
   static RowData Row(int32_t position) {
-    std::array<char, 51> name{};
+    std::array<char, engine::kEngineNameBytes> name{};
     int32_t enabled = 0;
     int16_t fanout = 0;
     RowData row;
@@ -55,11 +62,7 @@ class NetTable : public layrt_test::RouterDialogs {
 
 TEST_F(NetTable, PatternsSelectNets) {
   // A net whose name holds a wildcard character.
-  int32_t cursor = OM_GetFirst(DB_NetMap());
-  for (int32_t id; (id = OM_SearchMask(DB_NetMap(), cursor, 0, 0)) != 0;)
-    if (std::string(O_GetName(OM_Object(DB_NetMap(), id))) == "EN_N") {
-      ASSERT_NE(O_Rename(OM_Object(DB_NetMap(), id), "RESET#"), 0);
-    }
+  ASSERT_NE(O_Rename(OM_Object(DB_NetMap(), NetId("EN_N")), "RESET#"), 0);
   LoadBoard();
   layrt::RtNetsDialog& d = Open();
   const int32_t all = std::stoi(d.NetNumber.Caption());
@@ -97,6 +100,33 @@ TEST_F(NetTable, PatternsSelectNets) {
   }
   U().Click(d.ButCancel);
   EXPECT_TRUE(W().Enabled());
+}
+
+// Names as long as the kernel keeps them (far beyond 50 characters) reach
+// the table and the pairs window whole.
+TEST_F(NetTable, LongNetAndComponentNamesAreShownWhole) {
+  const std::string net(200, 'N'), component(200, 'C');
+  const int32_t id = NetId("EN_N");
+  ASSERT_GT(id, 0);
+  ASSERT_NE(O_Rename(OM_Object(DB_NetMap(), id), net.c_str()), 0);
+  const int32_t map = N_NodeMap(id);
+  int32_t cursor = OM_GetFirst(map);
+  NodeRecord node;
+  ASSERT_EQ(N_ReadNode(id, OM_SearchMask(map, cursor, 0, 0), node), 1);
+  ASSERT_NE(O_Rename(L_Component(node.layoutComponentId), component.c_str()), 0);
+  LoadBoard();
+  layrt::RtNetsDialog& d = Open();
+  Select(d, "NNN*");
+  ASSERT_EQ(Selected(d), 1);
+  EXPECT_EQ(d.NetTbl.TextMatrix(1, 0), net);
+  U().Click(d.BuPaiers);
+  const layrt::RTVPairs& pairs = rt::Default<layrt::RTVPairs>();
+  EXPECT_EQ(pairs.NetName.Caption(), net);
+  std::vector<std::string> ends;
+  for (int32_t k = 1; k < pairs.PairsTbl.Rows(); ++k)
+    for (int32_t c : {0, 2}) ends.push_back(pairs.PairsTbl.TextMatrix(k, c));
+  EXPECT_NE(std::find(ends.begin(), ends.end(), component), ends.end());
+  U().Click(d.ButCancel);
 }
 
 TEST_F(NetTable, WidthsOnABlockOfRows) {
