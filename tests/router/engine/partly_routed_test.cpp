@@ -14,6 +14,7 @@
 #include "tests/router/algorithms/board_run.h"
 #include "tests/router/algorithms/run_control.h"
 #include "tests/router/saved_design_check.h"
+#include "tests/router/saved_trace_records.h"
 
 namespace {
 
@@ -26,18 +27,10 @@ struct Segment {
 
 std::vector<Segment> Segments() {
   std::vector<Segment> out;
-  int32_t cursor = OM_GetFirst(DB_TraceMap());
-  for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
-    TraceRecord trace;
-    if (t < 0 || T_ReadTrace(t, trace) != 1) continue;
-    TraceVertexRecord before;
-    for (int32_t i = 1; i <= trace.recordCount; ++i) {
-      TraceVertexRecord r;
-      if (T_ReadRecord(t, i, r) != 1) continue;
-      if (i > 1) out.push_back({trace.netId, before.x, before.y, r.x, r.y});
-      before = r;
-    }
-  }
+  saved_design::ForEachTraceRecord([&](int32_t, const TraceRecord& trace, int32_t, const TraceVertexRecord& r,
+                                       const TraceVertexRecord* before) {
+    if (before) out.push_back({trace.netId, before->x, before->y, r.x, r.y});
+  });
   return out;
 }
 

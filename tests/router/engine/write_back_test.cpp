@@ -15,6 +15,7 @@
 #include "router/engine/path_tidying.h"
 #include "tests/router/engine/board_fixture.h"
 #include "tests/router/saved_design_check.h"
+#include "tests/router/saved_trace_records.h"
 
 namespace {
 
@@ -250,24 +251,16 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
       std::set<int32_t> named;
       std::multiset<int32_t> bends;
       std::vector<int32_t> endBends;
-      int32_t cursor = OM_GetFirst(DB_TraceMap());
-      for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
-        TraceRecord trace;
-        if (t < 0 || T_ReadTrace(t, trace) != 1) continue;
-        TraceVertexRecord before;
-        for (int32_t i = 1; i <= trace.recordCount; ++i) {
-          TraceVertexRecord r;
-          if (T_ReadRecord(t, i, r) != 1) continue;
-          if (i > 1) {
-            EXPECT_FALSE(r.x == before.x && r.y == before.y) << "trace " << t << " record " << i;
-          }
-          before = r;
-          if (r.Kind() == KRN_REC_NODE) named.insert(r.ref);
-          if (r.Kind() != KRN_REC_BEND) continue;
-          bends.insert(r.ref);
-          if (i == 1 || i == trace.recordCount) endBends.push_back(r.ref);
+      saved_design::ForEachTraceRecord([&](int32_t t, const TraceRecord& trace, int32_t i,
+                                           const TraceVertexRecord& r, const TraceVertexRecord* before) {
+        if (before) {
+          EXPECT_FALSE(r.x == before->x && r.y == before->y) << "trace " << t << " record " << i;
         }
-      }
+        if (r.Kind() == KRN_REC_NODE) named.insert(r.ref);
+        if (r.Kind() != KRN_REC_BEND) return;
+        bends.insert(r.ref);
+        if (i == 1 || i == trace.recordCount) endBends.push_back(r.ref);
+      });
       EXPECT_EQ(named.size(), c.roles.size());
       for (const int32_t b : endBends) EXPECT_GT(bends.count(b), 1u) << "bend point " << b;
     } while (std::next_permutation(order.begin(), order.end()));
