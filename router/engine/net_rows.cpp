@@ -103,14 +103,9 @@ NetsRow* ShownRow(Engine& e, int32_t k) {
 }
 
 int32_t PairAtPosition(const Engine& e, const NetsRow& row, int32_t k) {
-  int32_t counter = 1;
-  for (int32_t pin = row.firstPin; e.nodes.Has(pin); pin = e.nodes[pin].nextInNet) {
-    if (counter != k) {
-      ++counter;
-      continue;
-    }
-    if (e.nodes[pin].partner) return pin;
-  }
+  int32_t counter = 0;
+  for (int32_t pin = row.firstPin; e.nodes.Has(pin); pin = e.nodes[pin].nextInNet)
+    if (e.nodes[pin].partner && ++counter == k) return pin;
   return 0;
 }
 

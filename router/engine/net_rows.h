@@ -34,7 +34,9 @@ bool SaveAllNetsFromBuffer(Engine& e);
 int32_t ReInitSelectedNets(Engine& e, int32_t netClass, const char* pattern);
 // The row shown k-th, or none for k outside 1..count.
 NetsRow* ShownRow(Engine& e, int32_t k);
-// The pin at position k of the row's net that has a partner, or 0.
+// The k-th pin of the row's net that has a partner (its connection is pair
+// k), or 0. Pins without one are not counted: counted, the connection after
+// one would be listed twice and the net's last one never.
 int32_t PairAtPosition(const Engine& e, const NetsRow& row, int32_t k);
 // Copies at most kNameBufferBytes - 1 bytes of the text and a zero; returns
 // the bytes written with the zero.

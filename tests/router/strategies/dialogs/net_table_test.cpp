@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,47 @@ TEST_F(NetTable, LayersWindowOfTheCurrentNet) {
   U().Click(again.ButAccept);
   engine::LRT_GetLayers(2, flags.data());
   EXPECT_EQ(flags[29], 1) << "the cancelled dialog's layer change was dropped";
+}
+
+// The pairs window lists each connection of the net once, as the unrouted
+// list names them before routing, and fixing one fixes that one alone.
+TEST_F(NetTable, PairsAreTheNetsConnectionsEachOnce) {
+  std::string list(16000, '\0');
+  ASSERT_NE(engine::LRT_GetUR(list.data()), 0);
+  std::multiset<std::string> unrouted;
+  std::istringstream lines(list.c_str());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("VIN ", 0) == 0) unrouted.insert(line.substr(4, line.size() - 5));  // no CR
+  ASSERT_EQ(unrouted.size(), 4u);
+  layrt::RtNetsDialog& d = Open();
+  Select(d, "VIN");
+  U().Click(d.BuPaiers);
+  layrt::RTVPairs& pairs = rt::Default<layrt::RTVPairs>();
+  const auto shown = [&pairs] {
+    std::multiset<std::string> rows;
+    for (int32_t k = 1; k < pairs.PairsTbl.Rows(); ++k)
+      rows.insert(pairs.PairsTbl.TextMatrix(k, 0) + "," + pairs.PairsTbl.TextMatrix(k, 1) + " - " +
+                  pairs.PairsTbl.TextMatrix(k, 2) + "," + pairs.PairsTbl.TextMatrix(k, 3));
+    return rows;
+  };
+  EXPECT_EQ(pairs.PairsNum.Caption(), "4");
+  EXPECT_EQ(shown(), unrouted);
+  U().Click(d.ButCancel);
+
+  Press(2, 1);
+  layrt::RtNetsDialog& again = Open();
+  Select(again, "VIN");
+  U().Click(again.BuPaiers);
+  ASSERT_EQ(pairs.PairsTbl.TextMatrix(1, 5), "Yes");
+  U().GridDblClick(pairs.PairsTbl, 1, 4);
+  Select(again, "VIN");  // shown afresh from the engine
+  int32_t fixed = 0;
+  for (int32_t k = 1; k < pairs.PairsTbl.Rows(); ++k)
+    fixed += pairs.PairsTbl.TextMatrix(k, 4) == "Yes" ? 1 : 0;
+  EXPECT_EQ(fixed, 1);
+  const std::multiset<std::string> rows = shown();
+  EXPECT_EQ(rows.size(), std::set<std::string>(rows.begin(), rows.end()).size());
+  U().Click(again.ButCancel);
 }
 
 TEST_F(NetTable, AFixedPairSurvivesCancel) {
