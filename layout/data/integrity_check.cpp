@@ -11,6 +11,7 @@
 #include "frame/window_services.h"
 #include "layout/data/board.h"
 #include "layout/data/net_deletion.h"
+#include "layout/data/tear_drop_ends.h"
 #include "layout/data/trace_records.h"
 #include "layout/data/wire_cleanup.h"
 #include "platform/kernel.h"
@@ -268,8 +269,13 @@ void CheckTraces(Report& report) {
         return Examined{true, info.netId, TraceFault(trace, info)};
       },
       [](int32_t trace) {
+        // Its tear drops go with it: left behind, each would be copper
+        // pointing along a trace (and from a via) no longer there.
+        const std::vector<TearDropEnd> ends = ReadTearDropEnds(trace);
         DeleteTrace(trace);
-        return T_Trace(trace) == 0;
+        if (T_Trace(trace) != 0) return false;
+        DeleteLostTearDrops(ends);
+        return true;
       });
   report.Result("Traces", errors);
 }
