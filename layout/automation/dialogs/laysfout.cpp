@@ -312,7 +312,9 @@ void LAYSFOUT::TakeWidth() {
   const double v = i >= 0 && i < 16 && text == F_ValueCombo.List(i)
                        ? frame::Tables().lineWidthList[static_cast<size_t>(i)]
                        : frame::TypedLength(text);
-  if (v > 0 && v <= kMaxLength)
+  // A width that rounds to no whole unit would be stored as 0: a trace of no
+  // copper, and a record the next load leaves out.
+  if (v > 0 && v <= kMaxLength && rt::ClampLng(v) > 0)
     FanoutNets()[static_cast<size_t>(current_)].width = rt::ClampLng(v);
   else
     rt::Beep();

@@ -181,6 +181,7 @@ TEST_F(FanoutSetup, ChoicesAndTypedValuesAreTakenWithinTheirRange) {
         {true, 2, "0", &FanoutNetRecord::width, 12700, true},
         {true, 2, "0,2", &FanoutNetRecord::width, 20000, false},
         {true, 2, "51", &FanoutNetRecord::width, 20000, true},
+        {true, 2, "0.000004", &FanoutNetRecord::width, 20000, true},  // rounds to no unit
         {true, 3, "0", &FanoutNetRecord::airgapInside, 0, false},
         {true, 12, "5", &FanoutNetRecord::clearance, 500000, false},
         {true, 12, "5.1", &FanoutNetRecord::clearance, 500000, true},
