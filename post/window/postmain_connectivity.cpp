@@ -31,7 +31,8 @@ namespace {
 
 constexpr int32_t kPixel = 10000;  // database units per bitmap pixel
 constexpr int32_t kMargin = 254000;
-constexpr uint32_t kRed = 0x0000FF;  // COLORREF
+constexpr uint32_t kRed = 0x0000FF;     // COLORREF
+constexpr uint32_t kCopper = 0x000000;  // the bitmap's copper is black on white
 constexpr int32_t kIconCritical = 16;
 constexpr int32_t kArtwork = 1;
 
@@ -129,7 +130,12 @@ void POSTMAIN::FloodFillConnectivityRegion(int32_t x, int32_t y) {
 void POSTMAIN::ClickConnectivityPoint(int32_t x, int32_t y) {
   layed::CopperAreaTables areas;
   layed::CollectCopperAreaOutlines(areas, ActiveLayer());
-  if (ReferenceNet == 0 || !layed::IsPointInNetCopperArea(x, y, ReferenceNet, areas)) {
+  // Only copper of the pour is flooded: a point on clear film inside the
+  // outline (a clearance cut, a relief gap) would flood the clear film, and
+  // the tests would find every pad cut off and no shortcut at all.
+  const auto pixel = static_cast<uint32_t>(G_GetPixel(ConnectivityBitmap, x, y));
+  const bool copper = pixel == kCopper || pixel == kRed;
+  if (ReferenceNet == 0 || !copper || !layed::IsPointInNetCopperArea(x, y, ReferenceNet, areas)) {
     NetRecord net;
     std::string name;
     if (ReferenceNet != 0 && N_ReadNet(ReferenceNet, net) != 0 && net.name != nullptr) name = net.name;

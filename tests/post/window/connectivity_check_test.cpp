@@ -332,4 +332,42 @@ TEST_F(ConnectivityCheck, TheReportListsUnderABranchThePadsOfItsPieceOfATrace) {
   EXPECT_NE(branch2.find("P3,1"), std::string::npos) << report;
 }
 
+// A click inside GND's pour outline on clear film (the channel cut around
+// a VCC trace across the pour, which runs on to the film around the board)
+// is refused as a point beside the pour: flooding the clear film red made
+// every pad look cut off and hid the VCC via that touches the pour ("No
+// shortcuts detected"). A click on the pour's copper finds the via.
+TEST_F(ConnectivityCheck, AClickOnClearFilmInsideThePourIsRefused) {
+  layedtest::NetTestBoardBuilder b;
+  using Board = layedtest::NetTestBoardBuilder;
+  const int32_t gnd = N_CreateNet(0, 1, "GND");
+  const int32_t vcc = N_CreateNet(0, 1, "VCC");
+  b.Node(gnd, b.Component("G1", b.Package("DIP1", 1, 80000, 200000), 25 * kMm, 15 * kMm), 1);
+  const int32_t via = b.Via(35 * kMm, 15 * kMm);
+  b.Trace(vcc, 3, {Board::ViaAt(via), Board::At(35 * kMm, 50 * kMm)});
+  b.Trace(vcc, 29, {Board::At(5 * kMm, 25 * kMm), Board::At(45 * kMm, 25 * kMm)}, 25400, 50000);
+  static_cast<int32_t*>(E_SysTable(10))[0] = 0;
+  layps::POSTMAIN& main = StartCheck(100);
+  ASSERT_EQ(main.ReferenceNet, gnd);
+  const int32_t clearX = 20 * kMm, clearY = 25 * kMm + 40000;
+  ASSERT_EQ(static_cast<uint32_t>(G_GetPixel(main.ConnectivityBitmap, clearX, clearY)), 0xFFFFFFu);
+  const rt::gdi::Image rendered = Bitmap(main);
+  main.F_OST(2).SetValue(true);
+  const auto lines = [] {
+    std::vector<std::string> l;
+    for (const layps::NetTestResultEntry& e : layps::NetTestResultList()) l.push_back(e.name + e.description);
+    return l;
+  };
+
+  rt::TheUser().AnswerBox(1, "Point not in Copper Pour Area for GND");
+  main.ClickConnectivityPoint(clearX, clearY);
+  EXPECT_TRUE(Bitmap(main).pixels == rendered.pixels) << "the clear film was flooded";
+  EXPECT_EQ(lines(), std::vector<std::string>{});
+  EXPECT_FALSE(layps::IsNetTestWindowShown());
+
+  main.ClickConnectivityPoint(15 * kMm, 15 * kMm);
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{"EX", "VIA in Net: VCC [X= 1.37795\" Y= 0.59055\"] Shortcuted"}));
+}
+
 }  // namespace
