@@ -469,20 +469,23 @@ void PlotTriangle(int32_t& stop, int32_t x, int32_t y, int32_t dx1, int32_t dy1,
   if (stop == 0) PlotWideLine(stop, q.x, q.y, r.x, r.y, S);
   if (stop == 0) PlotWideLine(stop, r.x, r.y, p.x, p.y, S);
   if (stop != 0) return;
-  // The sharp corners that the round aperture leaves, with the smallest
-  // line aperture, as the corners of a stroked rectangle.
-  for (int32_t i = 1; i <= Count(); ++i) {
-    if (Entry(i).size >= 4 && Entry(i).lineDcode != 0) {
-      const int32_t s2 = Entry(i).size;
-      if (s2 < S) {
-        const auto [p2, q2, r2] = inset(s2 / 2.0);
-        PlotWideLine(stop, p2.x, p2.y, q2.x, q2.y, s2);
-        if (stop == 0) PlotWideLine(stop, q2.x, q2.y, r2.x, r2.y, s2);
-        if (stop == 0) PlotWideLine(stop, r2.x, r2.y, p2.x, p2.y, s2);
-        if (stop != 0) return;
-      }
-      break;
-    }
+  // A round stroke cannot reach into a corner: from the vertex up to where
+  // the corner's stroke touches both edges, the tip is a region, so that
+  // the copper ends at the vertex as the pad does.
+  const std::array<GerberPoint, 3> v{a, b, c};
+  for (size_t k = 0; k < 3; ++k) {
+    const GerberPoint at = v[k], u = v[(k + 1) % 3], w = v[(k + 2) % 3];
+    const double ux = u.x - at.x, uy = u.y - at.y, wx = w.x - at.x, wy = w.y - at.y;
+    const double lu = std::hypot(ux, uy), lw = std::hypot(wx, wy);
+    const double cosine = std::clamp((ux * wx + uy * wy) / (lu * lw), -1.0, 1.0);
+    const double tanHalf = std::sqrt((1 - cosine) / (1 + cosine));
+    // One unit more than the touching points, for the rounding of the stroke.
+    const double reach = std::min({S / 2.0 / tanHalf + 1, lu, lw});
+    RegionFill(stop, {at,
+                      {RoundEven(at.x + reach * ux / lu), RoundEven(at.y + reach * uy / lu)},
+                      {RoundEven(at.x + reach * wx / lw), RoundEven(at.y + reach * wy / lw)},
+                      at});
+    if (stop != 0) return;
   }
   // The hatch inside the strokes: lines parallel to P->Q, S/2 apart.
   auto between = [](double u, double v) {
