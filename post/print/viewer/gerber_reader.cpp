@@ -837,19 +837,34 @@ bool GerberReader::Draw() {
   }
   if (circular) {
     // Single-quadrant offsets are unsigned: the signs are those that put
-    // the end on the circle through the start.
+    // the end on the circle through the start. Where two centres do (the
+    // ends level or plumb), the arc turns a quarter at most in its
+    // direction: the other centre would turn it three quarters.
     double i = i_, j = j_;
     if (quadrant_ == 74) {
-      double best = -1;
+      struct Centre {
+        double i, j, miss, sweep;
+      };
+      std::vector<Centre> centres;
       for (const double si : {1.0, -1.0})
         for (const double sj : {1.0, -1.0}) {
-          const double cx = penX_ + si * std::fabs(i_), cy = penY_ + sj * std::fabs(j_);
-          const double miss = std::fabs(std::hypot(x_ - cx, y_ - cy) - std::hypot(i_, j_));
-          if (best < 0 || miss < best) {
-            best = miss;
-            i = si * std::fabs(i_);
-            j = sj * std::fabs(j_);
-          }
+          const double ci = si * std::fabs(i_), cj = sj * std::fabs(j_);
+          const double from = std::atan2(-cj, -ci), to = std::atan2(y_ - penY_ - cj, x_ - penX_ - ci);
+          double sweep = mode_ == 2 ? from - to : to - from;
+          if (sweep < 0) sweep += 2 * std::numbers::pi;
+          centres.push_back(
+              {ci, cj, std::fabs(std::hypot(x_ - penX_ - ci, y_ - penY_ - cj) - std::hypot(i_, j_)), sweep});
+        }
+      double least = centres[0].miss;
+      for (const Centre& c : centres) least = std::min(least, c.miss);
+      // Within the rounding of the end's coordinates, both lie on the circle.
+      const double near = least + 0.01 * std::hypot(i_, j_) + 1;
+      double sweep = -1;
+      for (const Centre& c : centres)
+        if (c.miss <= near && (sweep < 0 || c.sweep < sweep)) {
+          sweep = c.sweep;
+          i = c.i;
+          j = c.j;
         }
     }
     const double radius = std::hypot(i, j);

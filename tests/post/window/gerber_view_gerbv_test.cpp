@@ -337,4 +337,30 @@ TEST_F(GerberViewAgainstGerbv, ASingleQuadrantArcEndingWhereItStartsIsAPoint) {
       save("POINTS.GBR", "X0Y0D01*X15000Y15000D01*X15000Y15000D01*"), 0.02);
 }
 
+// Single-quadrant arcs whose ends are level or plumb: two centres put the
+// end on the circle through the start, and the arc turns a quarter at most
+// in its direction, as gerbv draws the same arcs with signed offsets. The
+// other centre was taken for two of them, drawing three quarters of a
+// circle on the other side of the ends.
+TEST_F(GerberViewAgainstGerbv, ASingleQuadrantArcTurnsAQuarterAtMost) {
+  const auto save = [](const std::string& name, const std::string& arcs) {
+    const std::string path = rt::testing::Fixture::TempRoot() + "/" + name;
+    std::ofstream(path, std::ios::binary) << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.030*%%ADD11C,0.010*%\n"
+                                             "D11*X-3000Y-3000D03*X48000Y13000D03*D10*"
+                                          << arcs << "M02*\n";
+    return path;
+  };
+  ExpectTheViewIsGerbvsPicture(save("QUARTERS74.GBR",
+                                    "G74*X0Y0D02*G02X10000Y0I5000J5000D01*"
+                                    "X15000Y0D02*G03X25000Y0I5000J5000D01*"
+                                    "X30000Y0D02*G02X30000Y10000I5000J5000D01*"
+                                    "X40000Y0D02*G03X40000Y10000I5000J5000D01*"),
+                               save("QUARTERS75.GBR",
+                                    "G75*X0Y0D02*G02X10000Y0I5000J-5000D01*"
+                                    "X15000Y0D02*G03X25000Y0I5000J5000D01*"
+                                    "X30000Y0D02*G02X30000Y10000I5000J5000D01*"
+                                    "X40000Y0D02*G03X40000Y10000I-5000J5000D01*"),
+                               0.005);
+}
+
 }  // namespace
