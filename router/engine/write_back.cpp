@@ -554,7 +554,8 @@ class WriteBack {
       for (const int32_t head : {other == pin ? 0 : e_.nodes[other].routedPath, e_.nodes[other].fanoutPath})
         for (int32_t t = head; t && !touched; t = vs_[t].next) {
           const int32_t u = vs_[t].next;
-          touched = on(vs_[t].x, vs_[t].y) || (u && vs_[t].layer == a.layer && Cross(a, b, vs_[t], vs_[u]));
+          touched =
+              on(vs_[t].x, vs_[t].y) || (u && vs_[t].layer == a.layer && MeetsOffStart(a, b, vs_[t], vs_[u]));
         }
     return touched;
   }
@@ -570,6 +571,22 @@ class WriteBack {
     if (s1 * s2 < 0 && s3 * s4 < 0) return true;
     return (s1 == 0 && Inside(a, b, c)) || (s2 == 0 && Inside(a, b, d)) || (s3 == 0 && Inside(c, d, a)) ||
            (s4 == 0 && Inside(c, d, b));
+  }
+
+  // The segment c-d shares a point with the stretch a-b other than a: a
+  // path of the net running on through a, where the copper goes on anyway,
+  // does not meet the stretch.
+  static bool MeetsOffStart(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    if (!Cross(a, b, c, d)) return false;
+    const int64_t ux = int64_t{b.x} - a.x, uy = int64_t{b.y} - a.y, vx = int64_t{d.x} - c.x,
+                  vy = int64_t{d.y} - c.y;
+    const int64_t cx = int64_t{c.x} - a.x, cy = int64_t{c.y} - a.y, dx = int64_t{d.x} - a.x,
+                  dy = int64_t{d.y} - a.y;
+    // In line: more than a is shared when c-d reaches beyond a towards b.
+    if (ux * vy == uy * vx) return ux * cx + uy * cy > 0 || ux * dx + uy * dy > 0;
+    // Across: the one shared point is a when a lies on c-d.
+    const bool aOnCd = cx * dy == cy * dx && cx * dx + cy * dy <= 0;
+    return !aOnCd;
   }
 
   void SetJunctionPartners(int32_t a, int32_t b, int32_t t, int32_t v) {
