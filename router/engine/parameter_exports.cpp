@@ -198,8 +198,18 @@ int32_t LRT_GetClearance(int32_t* clearance) {
   return *clearance;
 }
 
+// A net its row marks not routed (the nets table's "Disable", the rows as a
+// strategy run filled them at its start) stays left out whatever its class.
 int32_t LRT_SetEnableForNet(int32_t power, int32_t signal) {
-  return Guard("LRT_SetEnableForNet", [&] { return SetNetFlagByClass(kNetLeftOut, false, power, signal); });
+  return Guard("LRT_SetEnableForNet", [&] {
+    if (!SetNetFlagByClass(kNetLeftOut, false, power, signal)) return 0;
+    Engine& e = Ctx();
+    for (int32_t k = 1; k <= e.netRowCount && e.netRows.Has(k); ++k) {
+      const NetsRow& row = e.netRows[k];
+      if ((row.status & kNetLeftOut) != 0 && e.nets.Has(row.net)) e.nets[row.net].flags |= kNetLeftOut;
+    }
+    return 1;
+  });
 }
 
 int32_t LRT_SetFanOutsEnableDisable(int32_t power, int32_t signal) {

@@ -143,6 +143,36 @@ TEST_F(StrategyManager, ARunGivesBackTheLayersKeptFromEachNet) {
   EXPECT_EQ(onLayer29, 0);
 }
 
+// A net set to "Disable" in the net table stays unrouted by a strategy's
+// ROUTE of both classes, as by the window's own routing; the other nets are
+// routed and saved.
+TEST_F(StrategyManager, ANetDisabledInTheNetTableIsNotRoutedByAStrategy) {
+  Press(0, 6);
+  layrt::RtNetsDialog& d = rt::Default<layrt::RtNetsDialog>();
+  U().GridClick(d.NetTbl, 1, 0);
+  U().SetText(d.DataBox, "VIN");
+  U().Keys("~");
+  ASSERT_EQ(d.SelectedNumber.Caption(), "1");
+  U().GridDblClick(d.NetTbl, 1, 2);
+  ASSERT_EQ(d.NetTbl.TextMatrix(1, 2), "Disable");
+  U().Click(d.ButAccept);
+  Store("R", layrt::StrategyBytes(
+                 {2, layrt::kStrategyRoute, 80, 1, 1, 15, 0, 0, 0, 0, 1, 1, 3, layrt::kStrategyEnd}));
+  RunStrategy("R");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Routing Completed."});
+  Save();
+  const int32_t vin = OM_FindName(DB_NetMap(), "VIN");
+  ASSERT_GT(vin, 0);
+  int32_t vinTraces = 0, others = 0, cursor = OM_GetFirst(DB_TraceMap());
+  for (int32_t t; (t = OM_SearchMask(DB_TraceMap(), cursor, 0, 0)) != 0;) {
+    TraceRecord trace;
+    if (t < 0 || T_ReadTrace(t, trace) != 1 || trace.netId <= 0) continue;
+    ++(trace.netId == vin ? vinTraces : others);
+  }
+  EXPECT_EQ(vinTraces, 0);
+  EXPECT_GT(others, 0);
+}
+
 // Routes the board was loaded with, not fixed, lose vias to a strategy of
 // VIA REDUCE alone: closing the window then asks what becomes of them, and
 // "Update Database and Exit" saves the design with the fewer vias.
