@@ -840,8 +840,13 @@ bool GerberReader::Draw() {
     // the end on the circle through the start. Where two centres do (the
     // ends level or plumb), the arc turns a quarter at most in its
     // direction: the other centre would turn it three quarters.
+    // A file that names no quadrant mode reads as single quadrant where its
+    // offsets as given do not put the end on the circle (older files write
+    // them unsigned, single quadrant being their default).
     double i = i_, j = j_;
-    if (quadrant_ == 74) {
+    const bool fits = std::fabs(std::hypot(x_ - penX_ - i_, y_ - penY_ - j_) - std::hypot(i_, j_)) <=
+                      0.01 * std::hypot(i_, j_) + 1;
+    if (quadrant_ == 74 || (quadrant_ == 0 && !fits)) {
       struct Centre {
         double i, j, miss, sweep;
       };

@@ -363,4 +363,16 @@ TEST_F(GerberViewAgainstGerbv, ASingleQuadrantArcTurnsAQuarterAtMost) {
                                0.005);
 }
 
+// A file that names no quadrant mode (older files, single quadrant being
+// their default) writes its arcs' offsets unsigned: each arc turns about
+// the centre that puts its end on the circle, as gerbv draws it. The
+// offsets were taken as signed, drawing circles about other centres.
+TEST_F(GerberViewAgainstGerbv, ArcsOfAFileNamingNoQuadrantMode) {
+  const std::string gerber = rt::testing::Fixture::TempRoot() + "/NOQUADRANT.GBR";
+  std::ofstream(gerber, std::ios::binary)
+      << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.020*%D10*X5000Y0D02*G03X0Y5000I5000J0D01*G03X-5000Y0I0J5000D01*"
+         "X20000Y0D02*G02X15000Y-5000I5000J0D01*M02*\n";
+  ExpectTheViewIsGerbvsPicture(gerber, "", 0.005);
+}
+
 }  // namespace
