@@ -504,6 +504,10 @@ void GerberReader::InterpretG() {
     mode_ = code == "02" ? 2 : 3;
   } else if (code == "36") {
     inRegion_ = true;
+    // The region's outline starts at the current point, moved to or not.
+    penX_ = x_;
+    penY_ = y_;
+    strokePending_ = true;
   } else if (code == "70" || code == "71") {
     // The unit as a code rather than a block (as some CAM programs give it
     // alone); it holds as MO does.

@@ -375,4 +375,15 @@ TEST_F(GerberViewAgainstGerbv, ArcsOfAFileNamingNoQuadrantMode) {
   ExpectTheViewIsGerbvsPicture(gerber, "", 0.005);
 }
 
+// A region whose outline starts at the end of a line, without a move of
+// its own, is filled as gerbv fills it; its sides were drawn as the line
+// going on with the line's aperture, and the copper inside was missing.
+TEST_F(GerberViewAgainstGerbv, ARegionStartingWhereALineEnds) {
+  const std::string gerber = rt::testing::Fixture::TempRoot() + "/REGIONAFTERLINE.GBR";
+  std::ofstream(gerber, std::ios::binary)
+      << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.020*%D10*X0Y0D02*X5000Y0D01*"
+         "G36*X10000Y0D01*X10000Y5000D01*X5000Y5000D01*X5000Y0D01*G37*X15000Y0D01*M02*\n";
+  ExpectTheViewIsGerbvsPicture(gerber, "", 0.05);
+}
+
 }  // namespace
