@@ -8,6 +8,7 @@
 #include "layout/data/board.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/pin_copper.h"
+#include "layout/data/tear_drop_ends.h"
 #include "platform/kernel.h"
 #include "platform/kernel_automatic_via.h"
 #include "platform/runtime/user/user.h"
@@ -529,7 +530,11 @@ void RemoveBrokenTraces(int32_t& changed) {
     O_Mask(T_Trace(trace), 0, kLoadCheckMark);
     TraceRecord header;
     if (T_ReadTrace(trace, header) != 1 || !HasBrokenRecord(trace, header)) continue;
+    // Its tear drops go with it: left behind, each would be copper pointing
+    // along a trace (and from a via) no longer there.
+    const std::vector<TearDropEnd> ends = ReadTearDropEnds(trace);
     DeleteTrace(trace);
+    DeleteLostTearDrops(ends);
     bool deleted = false;
     DeleteNetIfEmpty(header.netId, deleted);
     changed = 1;

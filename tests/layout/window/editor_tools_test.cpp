@@ -267,55 +267,71 @@ TEST_F(EditorTools, ShiftTRepairsTheDesignAndShowsTheReport) {
   EXPECT_NE(V_Via(good), 0);
 }
 
-// A trace Shift+T removes takes its tear drops along: left behind, the drops
-// of its via were copper where neither the via nor the trace was any more.
-// The drops of a sound trace of the net stay.
-TEST_F(EditorTools, ShiftTTakesTheTearDropsOfATraceItRemoves) {
-  const std::string dir = JobDir();
-  Start(dir);
-  ASSERT_NE(N_CreateNet(1, 2, "SIG"), 0);
-  // A trace through a via, ending on a bend point.
-  const auto trace = [](int32_t y, int32_t via, int32_t end) {
-    const int32_t t = T_CreateTrace(0, 1, 1);
-    EXPECT_NE(T_InsertRecord(t, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, 1000000, y), 2, 10000), 0);
-    EXPECT_NE(T_InsertRecord(t, -1, KRN_REC_VIA, via, 2, 10000), 0);
-    EXPECT_NE(T_InsertRecord(t, -1, KRN_REC_BEND, end, 2, 10000), 0);
-    return t;
-  };
-  const int32_t broken = V_CreateVia(0, 1, 2000000, 1000000, 1, KRN_VIA_THROUGH_MASK);
-  const int32_t lost = T_CreateBendPoint(0, 1, 3000000, 1000000);
-  const int32_t faulty = trace(1000000, broken, lost);
-  const int32_t sound = trace(3000000, V_CreateVia(0, 1, 2000000, 3000000, 1, KRN_VIA_THROUGH_MASK),
-                              T_CreateBendPoint(0, 1, 3000000, 3000000));
-  layed::TearDropOptions() = frame::kDefaultTearDrop;
-  layed::TearDropOptions().onPmdPads = 0;
-  layed::TearDropOptions().onVias = 1;
-  layed::PlaceTearDrops(2, 0, 0);
-  // The tear drops of the saved design, as tips.
-  const auto drops = [&dir] {
-    const std::string path = dir + "/drops.QDB";
-    EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1);
-    EXPECT_EQ(DB_LoadDataBase(path.c_str()), 1);
-    std::set<std::pair<int32_t, int32_t>> tips;
-    const int32_t items = S_SymbolItemArray(layed::SpecialSymbolId(layed::kCopperOffset));
-    for (int32_t k = IA_SearchMaskLink(items, 1, 4, 1); k >= 1; k = IA_SearchMaskLink(items, k + 1, 4, 1)) {
-      ItemRecord r;
-      if (I_ReadItem(OA_Object(items, k), r) != 0) tips.insert({r.x, r.y});
-    }
-    return tips;
-  };
-  const std::set<std::pair<int32_t, int32_t>> before = drops();
-  ASSERT_EQ(before.size(), 4U);
-  ASSERT_EQ(OM_Delete(DB_BendPointMap(), lost), 1);  // the trace refers to a bend point no more there
+// A trace removed as broken takes its tear drops along, by Shift+T and by
+// the clean-up of a design the editor re-reads (a Temp Load, after which the
+// host sends "UP"): left behind, the drops of its via were copper where
+// neither the via nor the trace was any more. The drops of a sound trace of
+// the net stay.
+TEST_F(EditorTools, ATraceRemovedAsBrokenTakesItsTearDropsAlong) {
+  for (const bool shiftT : {true, false}) {
+    SCOPED_TRACE(shiftT ? "Shift+T" : "Temp Load");
+    const std::string dir = JobDir();
+    LAYMAIN& main = Start(dir);
+    ASSERT_NE(N_CreateNet(1, 2, "SIG"), 0);
+    // A trace through a via, ending on a bend point.
+    const auto trace = [](int32_t y, int32_t via, int32_t end) {
+      const int32_t t = T_CreateTrace(0, 1, 1);
+      EXPECT_NE(T_InsertRecord(t, -1, KRN_REC_BEND, T_CreateBendPoint(0, 1, 1000000, y), 2, 10000), 0);
+      EXPECT_NE(T_InsertRecord(t, -1, KRN_REC_VIA, via, 2, 10000), 0);
+      EXPECT_NE(T_InsertRecord(t, -1, KRN_REC_BEND, end, 2, 10000), 0);
+      return t;
+    };
+    const int32_t broken = V_CreateVia(0, 1, 2000000, 1000000, 1, KRN_VIA_THROUGH_MASK);
+    const int32_t lost = T_CreateBendPoint(0, 1, 3000000, 1000000);
+    const int32_t faulty = trace(1000000, broken, lost);
+    const int32_t sound = trace(3000000, V_CreateVia(0, 1, 2000000, 3000000, 1, KRN_VIA_THROUGH_MASK),
+                                T_CreateBendPoint(0, 1, 3000000, 3000000));
+    layed::TearDropOptions() = frame::kDefaultTearDrop;
+    layed::TearDropOptions().onPmdPads = 0;
+    layed::TearDropOptions().onVias = 1;
+    layed::PlaceTearDrops(2, 0, 0);
+    // The tear drops of the saved design, as tips.
+    const auto drops = [&dir] {
+      const std::string path = dir + "/drops.QDB";
+      EXPECT_EQ(DB_SaveDataBase(path.c_str()), 1);
+      EXPECT_EQ(DB_LoadDataBase(path.c_str()), 1);
+      std::set<std::pair<int32_t, int32_t>> tips;
+      const int32_t items = S_SymbolItemArray(layed::SpecialSymbolId(layed::kCopperOffset));
+      for (int32_t k = IA_SearchMaskLink(items, 1, 4, 1); k >= 1; k = IA_SearchMaskLink(items, k + 1, 4, 1)) {
+        ItemRecord r;
+        if (I_ReadItem(OA_Object(items, k), r) != 0) tips.insert({r.x, r.y});
+      }
+      return tips;
+    };
+    const std::set<std::pair<int32_t, int32_t>> before = drops();
+    ASSERT_EQ(before.size(), 4U);
+    ASSERT_EQ(OM_Delete(DB_BendPointMap(), lost), 1);  // the trace refers to a bend point no more there
 
-  U().Keys("+T");
-  EXPECT_EQ(T_Trace(faulty), 0);
-  EXPECT_EQ(V_Via(broken), 0);
-  ASSERT_NE(T_Trace(sound), 0);
-  std::set<std::pair<int32_t, int32_t>> kept;
-  for (const auto& tip : before)
-    if (tip.second == 3000000) kept.insert(tip);
-  EXPECT_EQ(drops(), kept);
+    if (shiftT) {
+      U().Keys("+T");
+    } else {
+      U().ClickMenu(main.M_Tsave);
+      U().AnswerBox(frame::kAnswerYes);
+      U().ClickMenu(main.M_Tload);
+      ASSERT_TRUE(SentUp());
+      std::string up = "QRTLAYED,UP";
+      main.AP_ExeCmd(up);
+    }
+    EXPECT_EQ(T_Trace(faulty), 0);
+    EXPECT_EQ(V_Via(broken), 0);
+    ASSERT_NE(T_Trace(sound), 0);
+    std::set<std::pair<int32_t, int32_t>> kept;
+    for (const auto& tip : before)
+      if (tip.second == 3000000) kept.insert(tip);
+    EXPECT_EQ(drops(), kept);
+    TearDown();
+    SetUp();
+  }
 }
 
 // The density graphs need nets, components inside the outline and, for the
