@@ -82,6 +82,9 @@ bool ComponentsAllowSwap(Pin& a, Pin& b) {
     return false;
   }
   for (Pin* p : {&a, &b}) {
+    // Read as it is now: on one component, the first pin may have placed
+    // its gate into a new slot, where the second must find it.
+    L_ReadComponent(p->component, p->record);
     int32_t error = 0;
     ResolveSchematicPin(error, p->component, p->record, p->entry, p->schComponent, p->schEntry);
     if (error != 0) return false;

@@ -270,6 +270,41 @@ TEST_F(GateSwap, TheViaDropTowardASwappedPinGoes) {
   }
 }
 
+// A pin swap between two pins of one gate that the schematic does not hold
+// yet (the example has no schematic): the swap places the gate once, and
+// both pins' nodes take it. The second pin was resolved against the
+// component as read before the first placed the gate, and placed it again:
+// two schematic components for one gate of U2.
+TEST_F(GateSwap, APinSwapInsideAGateNotPlacedYetPlacesItOnce) {
+  WriteSettings(layedtest::ExampleLibrarySettings());
+  Start();
+  Function(1);
+  Option(1);
+  ClickPad(kU2, 1);
+  ASSERT_EQ(Command().CommandState, 98);
+  ClickPad(kU2, 2);
+  ASSERT_EQ(Command().CommandState, 0);
+  EXPECT_EQ(NetAt(1), kSenseB);
+  EXPECT_EQ(NetAt(2), kClk);
+  std::vector<int32_t> gates;
+  const int32_t map = DB_SchCompMap();
+  int32_t cursor = OM_GetFirst(map);
+  for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0)) {
+    SchematicComponentRecord r;
+    if (C_ReadComponent(id, r) != 0 && r.layoutComponentId == kU2 && r.gateNumber == 1) gates.push_back(id);
+  }
+  ASSERT_EQ(gates.size(), 1U);
+  for (const int32_t pad : {1, 2}) {
+    int32_t net = 0;
+    N_SetNodeView(1);
+    const int32_t id = N_FindCompEntry(kU2, pad, net);
+    N_SetNodeView(0);
+    NodeRecord node;
+    ASSERT_NE(N_ReadNode(net, id, node), 0) << "pin " << pad;
+    EXPECT_EQ(node.schComponentId, gates[0]) << "pin " << pad;
+  }
+}
+
 // A trace on the bottom follows its node, in a swap, onto a surface pad on
 // the top and would end there on a layer without the pad's copper: VIN's
 // trace from R4.1 to R5.1 with R5.1 swapped for C4.1 (one more island of
