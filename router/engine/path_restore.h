@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "router/engine/path_journal.h"
 #include "router/engine/vertex_store.h"
 
 namespace lrt {
@@ -17,5 +18,14 @@ bool PutRoutedPathBack(Engine& e, int32_t pin, const std::vector<Vertex>& routed
 // The paths the trial pushed aside, kept by the open journal, as they were
 // before; closes the journal. False when the vertex store cannot hold them.
 bool PutPushedPathsBack(Engine& e);
+
+// The routed and fanout paths of the net's pins other than `pin`, kept
+// before a trial of the pin's connection: the journal keeps only other
+// nets' paths, but the trial's pushes and via moves reach the net's own.
+using NetPaths = std::vector<PathJournal::Kept>;
+NetPaths KeepNetPaths(const Engine& e, int32_t pin);
+// Those of the kept paths that the trial changed, as they were; false when
+// the vertex store cannot hold them.
+bool PutNetPathsBack(Engine& e, const NetPaths& kept);
 
 }  // namespace lrt

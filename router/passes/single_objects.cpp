@@ -128,8 +128,9 @@ void RerouteTraceAt(Engine& e, int32_t x, int32_t y) {
   const int32_t partner = e.nodes.Has(n.partner) ? n.partner : 0;
   const bool pinFanned = n.fanoutPath != 0, partnerFanned = partner && e.nodes[partner].fanoutPath;
   int32_t routed = 0;
-  // Paths of other nets the attempt pushes aside go back if it fails: the
-  // old path returns into the room they had left it.
+  // Paths the attempt pushes aside go back if it fails, those of other nets
+  // and of its own: the old path returns into the room they had left it.
+  const NetPaths netPaths = KeepNetPaths(e, pin);
   e.journal.Open(n.net);
   // A net left out of routing counts as routed without a path: its old
   // route stays, as after a failed attempt.
@@ -138,6 +139,7 @@ void RerouteTraceAt(Engine& e, int32_t x, int32_t y) {
     if (!pinFanned && n.fanoutPath) RemoveFanoutPath(e, pin);
     if (partner && !partnerFanned && e.nodes[partner].fanoutPath) RemoveFanoutPath(e, partner);
     PutPushedPathsBack(e);
+    PutNetPathsBack(e, netPaths);
     n.routedPath = oldPath;
     InsertPathIntoGrid(e, pin);
     DrawPinPaths(e, pin);

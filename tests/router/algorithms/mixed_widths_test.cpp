@@ -345,6 +345,20 @@ class MixedWidthsUserBoard : public MixedWidths {
     for (const NodeRecord& r : nodes)
       ASSERT_NE(N_CreateNode(ground, 0, r.schComponentId, r.schEntry, r.layoutComponentId, r.layoutEntry), 0);
   }
+  // The parameter's board mixed, its ground merged and its high-voltage
+  // nets drawn, loaded on four layers with the smaller via on every fifth
+  // signal net.
+  void LoadHighVoltageBoard() {
+    ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
+    MixDesign();
+    ASSERT_NO_FATAL_FAILURE(MergeGround());
+    ASSERT_NO_FATAL_FAILURE(DrawHighVoltageNets());
+    const lrt_test::RoutingLayer four[] = {{2, 1}, {3, 2}, {4, 1}, {29, 2}};
+    int32_t frame[4] = {};
+    ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame, four), 0);
+    SetWidths();
+    ASSERT_NO_FATAL_FAILURE(SmallerViaForEveryFifthSignal());
+  }
   static void SmallerViaForEveryFifthSignal() {
     int32_t count = 0, zero = 0;
     LRT_InitAllNetsToBuffer();
@@ -385,18 +399,41 @@ TEST_P(MixedWidthsUserBoard, CommandsAtPinsKeepTheClearance) {
 class MixedWidthsViaReduction : public MixedWidthsUserBoard {};
 
 TEST_P(MixedWidthsViaReduction, PushedPathsKeepTheClearance) {
-  ASSERT_EQ(DB_LoadDataBase((std::string(QRT_SOURCE_DIR) + "/" + GetParam().file).c_str()), 1);
-  MixDesign();
-  ASSERT_NO_FATAL_FAILURE(MergeGround());
-  ASSERT_NO_FATAL_FAILURE(DrawHighVoltageNets());
-  const lrt_test::RoutingLayer four[] = {{2, 1}, {3, 2}, {4, 1}, {29, 2}};
-  int32_t frame[4] = {};
-  ASSERT_EQ(lrt_test::LoadBoardIntoRouter(GetParam().clearance, kNarrow, 100 * kMil, frame, four), 0);
-  SetWidths();
-  ASSERT_NO_FATAL_FAILURE(SmallerViaForEveryFifthSignal());
+  ASSERT_NO_FATAL_FAILURE(LoadHighVoltageBoard());
   ASSERT_EQ(lrt_test::RunCommands({lrt_test::Command::kRoute, lrt_test::Command::kViaReduce}), 0);
   Saved("via reduction", true);
 }
+
+// Every pass with the nets drawn at 20 mil, then re-routes at the first
+// routed pins. A re-route that fails puts back what its trial moved: the
+// paths of other nets, and those of its own net's other pins that its
+// pushes and via moves reached. Those stayed where the trial had left
+// them, and the old path came back beside them: two GND vias were drilled
+// 15.5 mil apart, centre to centre.
+class MixedWidthsFailedReroute : public MixedWidthsUserBoard {};
+
+TEST_P(MixedWidthsFailedReroute, PutsBackThePathsOfItsOwnNet) {
+  ASSERT_NO_FATAL_FAILURE(LoadHighVoltageBoard());
+  using enum lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({kRoute, kTest, kCleanUp, kFanout, kViaReduce, kOptimize, kCleanUp}), 0);
+  ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
+  LRT_SetShiftParam(1);
+  LRT_SetSegmentationParam(1);
+  ASSERT_EQ(lrt_test::WideningPass(0, 60000, 0), 0);
+  EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
+  const lrt::Engine& e = lrt::Ctx();
+  int32_t reroutes = 0;
+  for (int32_t pin = e.orderHead; e.nodes.Has(pin) && reroutes < 4; pin = e.nodes[pin].nextInOrder)
+    if (e.nodes[pin].routedPath) {
+      LRT_DelRoutOneTrace(e.nodes[pin].x, e.nodes[pin].y);
+      ++reroutes;
+    }
+  Saved("re-routes", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFailedReroute,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed37.QDB",
+                                                 8 * kMil, true, 20 * kMil}));
 
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsViaReduction,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed41.QDB",
