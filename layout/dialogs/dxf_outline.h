@@ -36,6 +36,8 @@ class DxfOutlineChain {
   const std::vector<OutlineArc>& Arcs() const { return arcs_; }
   bool SizeError() const { return sizeError_; }
   bool PiecesLeft() const { return pendingCount_ > 0; }
+  // The chain came back to its first point (on the joining grid).
+  bool Closed() const { return KeyOf(endX_, endY_) == KeyOf(0, 0); }
   // The chain's end relative to the first point, in drawing units.
   double EndX() const { return endX_; }
   double EndY() const { return endY_; }

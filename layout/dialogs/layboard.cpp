@@ -310,7 +310,10 @@ void LAYBOARD::ImportDxfOutline() {
   ViewPicture.Refresh();
   const bool circle = drawing.stop == DxfDrawing::Stop::Circle;
   dxfFailed_ = circle || chain.SizeError();
-  if (chain.PiecesLeft() && !chain.SizeError() && !circle)
+  // An outline that does not come back to its start (a side drawn as an
+  // entity the import passes over, or missing) would be closed by a straight
+  // side the drawing does not have: the user is told where it ends.
+  if ((chain.PiecesLeft() || !chain.Closed()) && !chain.SizeError() && !circle)
     frame::ReportError(108, rt::Left(rt::Str(chain.EndX()), 5) + rt::Left(rt::Str(chain.EndY()), 5));
   if (circle) frame::ReportError(106, "");
   if (chain.SizeError()) frame::ReportError(107, "");

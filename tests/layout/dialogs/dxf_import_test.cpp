@@ -219,17 +219,21 @@ std::string Dxf(const std::string& entities) {
          entities + "  0\nENDSEC\n  0\nEOF\n";
 }
 
+// Lines from each point of `path` to the next.
+std::string Lines(const std::vector<std::pair<double, double>>& path) {
+  std::string text;
+  for (size_t i = 0; i + 1 < path.size(); ++i) {
+    const auto& [px, py] = path[i];
+    const auto& [qx, qy] = path[i + 1];
+    text += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(px) + "\n 20\n" + std::to_string(py) +
+            "\n 30\n0.0\n 11\n" + std::to_string(qx) + "\n 21\n" + std::to_string(qy) + "\n 31\n0.0\n";
+  }
+  return text;
+}
+
 // An L-shaped board of six lines.
 std::string LShapeDxf() {
-  const double corners[][2] = {{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 40}, {0, 40}};
-  std::string text;
-  for (size_t i = 0; i < 6; ++i) {
-    const auto& p = corners[i];
-    const auto& q = corners[(i + 1) % 6];
-    text += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(p[0]) + "\n 20\n" + std::to_string(p[1]) +
-            "\n 30\n0.0\n 11\n" + std::to_string(q[0]) + "\n 21\n" + std::to_string(q[1]) + "\n 31\n0.0\n";
-  }
-  return Dxf(text);
+  return Dxf(Lines({{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 40}, {0, 40}, {0, 0}}));
 }
 
 // A file cut short (a copy that did not finish) or with a line too many or
@@ -271,6 +275,39 @@ TEST_F(DxfImport, DamagedFileIsRefused) {
   EXPECT_EQ(Outline().size(), 7u);
   EXPECT_EQ(OutlineBox()[2] - OutlineBox()[0], 6000000);
   EXPECT_EQ(OutlineBox()[3] - OutlineBox()[1], 4000000);
+}
+
+// An outline that does not come back to its first point is named where it
+// ends, even with no piece left over: its last side, drawn as an entity the
+// import passes over, would otherwise become a straight side without a word.
+// An end within the joining grid of the start is closed.
+TEST_F(DxfImport, OutlineNotComingBackIsNamed) {
+  const std::string spline =
+      "  0\nSPLINE\n  8\n0\n 70\n8\n 71\n3\n 72\n8\n 73\n4\n 40\n0\n 40\n0\n 40\n0\n 40\n0\n"
+      " 40\n1\n 40\n1\n 40\n1\n 40\n1\n 10\n0\n 20\n40\n 30\n0\n 10\n-8\n 20\n30\n 30\n0\n"
+      " 10\n-8\n 20\n10\n 30\n0\n 10\n0\n 20\n0\n 30\n0\n";
+  struct Case {
+    const char* name;
+    std::string entities;
+    const char* message;  // none: ""
+  };
+  const Case cases[] = {
+      {"spline_side.dxf", Lines({{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 40}, {0, 40}}) + spline,
+       "Board outline is not closed at\n 0 40"},
+      {"hair_short.dxf", Lines({{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 40}, {0, 40}, {0, 0.00004}}), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = rt::testing::Fixture::DriveC() + "/" + c.name;
+    std::ofstream(path) << Dxf(c.entities);
+    Import(path, true);
+    std::string shown;
+    for (const auto& box : U().Boxes()) shown += box.prompt;
+    EXPECT_EQ(shown, c.message);
+    // Accepted, the outline is the L's six corners and its closing record.
+    EXPECT_FALSE(stayedOpen_);
+    EXPECT_EQ(Outline().size(), 7u);
+  }
 }
 
 // A board of 100 x 80 mm with corners rounded to 1.27 mm, one closed
