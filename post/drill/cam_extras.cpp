@@ -69,6 +69,9 @@ void ReadCamExtrasRecord(CamExtrasRecord& record) {
     OM_Delete(map, id);
     return;
   }
+  if (scratch.AreaWidth < 0) scratch.AreaWidth = kSmallestAreaWidth;
+  if (scratch.AreaGap < 0) scratch.AreaGap = kSmallestAreaGap;
+  if (scratch.PunchHoleDiameter < 0) scratch.PunchHoleDiameter = kDefaultPunchHole;
   record = scratch;
 }
 

@@ -40,8 +40,17 @@ CamExtrasState& CamExtras();
 // "PLAYER@32CAM" and the last two digits of the hierarchy number.
 const char* CamExtrasObjectName();
 
+// The least frame width and gap the dialog keeps, and the punch hole it
+// gives a record without one.
+inline constexpr int32_t kSmallestAreaWidth = 2400000;
+inline constexpr int32_t kSmallestAreaGap = 100000;
+inline constexpr int32_t kDefaultPunchHole = 320000;
+
 // The stored record of the current hierarchy; all zero when there is none.
-// Only an object of exactly 72 bytes is taken; another one is deleted.
+// Only an object of exactly 72 bytes is taken; another one is deleted. A
+// negative frame width or gap (the frame over the board) or punch hole
+// (another program's record, or a damaged one) is read as the dialog shows
+// it.
 // Nothing is read while the post-processor's design context is not that of
 // the open design's current hierarchy.
 void ReadCamExtrasRecord(CamExtrasRecord& record);

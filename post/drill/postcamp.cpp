@@ -19,9 +19,6 @@ namespace {
 
 constexpr int16_t kEnter = 13;
 constexpr double kLargestValue = 110000000;  // 1,100 mm
-constexpr int32_t kSmallestAreaWidth = 2400000;
-constexpr int32_t kSmallestAreaGap = 100000;
-constexpr int32_t kDefaultPunchHole = 320000;
 
 // One Yes/No row of the item grid: its text and the bit it switches.
 struct ItemRow {

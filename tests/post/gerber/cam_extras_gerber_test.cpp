@@ -246,6 +246,32 @@ TEST_F(CamExtrasGerber, ALayerWithoutTheFrameStaysClearAroundTheBoard) {
   }
 }
 
+// A design may hold a record the dialog never stores (another program's,
+// or damaged): here a frame gap of -3 mm. Opened again, the gap is taken as
+// the dialog shows it, 1 mm: the top copper film stays clear between the
+// board and the thieving frame, where the gap as stored put the frame 3 mm
+// over the board's edge.
+TEST_F(CamExtrasGerber, ANegativeFrameGapIsTakenAsTheDialogShowsIt) {
+  layps::CamExtrasRecord stored = layps::CamExtras().record;
+  stored.AreaGap = -300000;
+  layps::WriteCamExtrasRecord(stored);
+  std::string host = "HOST", update = "QRTLAYPS,UP";
+  cls_->NotifyMe(host, update);
+  Execute();
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  TakeFilm();
+  // 0.1 to 0.9 mm left of the board, level with its middle.
+  const auto [x, y] = OnFilm(panel_.xmin - 90000.0, (panel_.ymin + panel_.ymax) / 2.0 - 40000);
+  const std::optional<rt::gdi::Image> image = layps::testing::GerbvPicture(
+      {Out("EXAMPL02.GBR"), Out("EXAMPL52.GBR")}, 2540, 80000 / kUnitsPerInch, 80000 / kUnitsPerInch,
+      rt::testing::Fixture::TempRoot() + "/gap.png", x, y);
+  ASSERT_TRUE(image.has_value());
+  int lit = 0;
+  for (const uint32_t p : image->pixels) lit += (p & 0xFF) > 128 ? 1 : 0;
+  EXPECT_EQ(lit, 0) << "of " << image->pixels.size();
+}
+
 TEST_F(CamExtrasGerber, OneImageLayersTheFrameBeforeTheItems) {
   layps::OutputSettings().gerber.PosNegSingle = -1;
   Execute();
