@@ -359,6 +359,17 @@ class MixedWidthsUserBoard : public MixedWidths {
     SetWidths();
     ASSERT_NO_FATAL_FAILURE(SmallerViaForEveryFifthSignal());
   }
+  // Every pass as a user runs them one after another, then widening,
+  // narrowing and mitering.
+  static void EveryPassThenMitering() {
+    using enum lrt_test::Command;
+    ASSERT_EQ(lrt_test::RunCommands({kRoute, kTest, kCleanUp, kFanout, kViaReduce, kOptimize, kCleanUp}), 0);
+    ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
+    LRT_SetShiftParam(1);
+    LRT_SetSegmentationParam(1);
+    ASSERT_EQ(lrt_test::WideningPass(0, 60000, 0), 0);
+    EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
+  }
   static void SmallerViaForEveryFifthSignal() {
     int32_t count = 0, zero = 0;
     LRT_InitAllNetsToBuffer();
@@ -380,13 +391,7 @@ TEST_P(MixedWidthsUserBoard, CommandsAtPinsKeepTheClearance) {
   const lrt_test::RoutingLayer four[] = {{2, 1}, {3, 2}, {4, 1}, {29, 2}};
   ASSERT_NO_FATAL_FAILURE(LoadMixedBoard(&MergeGround, four));
   SmallerViaForEveryFifthSignal();
-  using enum lrt_test::Command;
-  ASSERT_EQ(lrt_test::RunCommands({kRoute, kTest, kCleanUp, kFanout, kViaReduce, kOptimize, kCleanUp}), 0);
-  ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
-  LRT_SetShiftParam(1);
-  LRT_SetSegmentationParam(1);
-  ASSERT_EQ(lrt_test::WideningPass(0, 60000, 0), 0);
-  EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
+  ASSERT_NO_FATAL_FAILURE(EveryPassThenMitering());
   Saved("mitering", true);
   EXPECT_EQ(CommandsAtRoutedPins(30), 30);
   Saved("point commands", true);
@@ -414,13 +419,7 @@ class MixedWidthsFailedReroute : public MixedWidthsUserBoard {};
 
 TEST_P(MixedWidthsFailedReroute, PutsBackThePathsOfItsOwnNet) {
   ASSERT_NO_FATAL_FAILURE(LoadHighVoltageBoard());
-  using enum lrt_test::Command;
-  ASSERT_EQ(lrt_test::RunCommands({kRoute, kTest, kCleanUp, kFanout, kViaReduce, kOptimize, kCleanUp}), 0);
-  ASSERT_EQ(lrt_test::WideningPass(1, 0, 2), 0);
-  LRT_SetShiftParam(1);
-  LRT_SetSegmentationParam(1);
-  ASSERT_EQ(lrt_test::WideningPass(0, 60000, 0), 0);
-  EXPECT_GE(LRT_GlobalSmoothOfTraces(1), 1);
+  ASSERT_NO_FATAL_FAILURE(EveryPassThenMitering());
   const lrt::Engine& e = lrt::Ctx();
   int32_t reroutes = 0;
   for (int32_t pin = e.orderHead; e.nodes.Has(pin) && reroutes < 4; pin = e.nodes[pin].nextInOrder)
