@@ -672,11 +672,16 @@ class WriteBack {
 
   // A vertex at p's place inserted into the segment v-w, after those
   // inserted before it nearer v, so that the path keeps running one way;
-  // marked to leave the path after the save. 0 on failure.
+  // marked to leave the path after the save. One inserted there already
+  // (two paths of the net meeting the segment at one point) serves again:
+  // a second one left a trace of no length. 0 on failure.
   int32_t InsertAlong(int32_t v, int32_t w, const Vertex& p) {
     const Vertex s0 = V(v);
     int32_t after = v;
-    for (int32_t u = V(v).next; u && u != w && Along(s0, V(u)) <= Along(s0, p); u = V(u).next) after = u;
+    for (int32_t u = V(v).next; u && u != w && Along(s0, V(u)) <= Along(s0, p); u = V(u).next) {
+      if (V(u).x == p.x && V(u).y == p.y) return u;
+      after = u;
+    }
     const int32_t n = vs_.InsertVertexAfter(after, p.x, p.y, 0, s0.width, s0.layer);
     if (n) {
       V(n).flags |= kJunctionInserted;
