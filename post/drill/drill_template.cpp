@@ -360,7 +360,10 @@ std::vector<LegendPiece> LayOutDrillLegend() {
   int32_t lineSize[2] = {};
   G_GetTextSize(style.sizeA, style.sizeB, 10, lineSize);
 
-  size_t longest = std::max<size_t>({23, run.MainHead.size(), run.secondHeader.size()});
+  // The widest line of the board block or of a patch header widens every
+  // column: nothing of the legend runs past its frame (a printout ends there).
+  const std::string boardLine = "BOARD:   " + frame::Design().databaseName;
+  size_t longest = std::max<size_t>({23, boardLine.size(), run.MainHead.size(), run.secondHeader.size()});
   for (int32_t p = 0; p < kPatchCount; ++p)
     if (db.ToolCount(p) > 0) longest = std::max(longest, run.PatchHead[static_cast<size_t>(p)].size());
 
@@ -393,7 +396,7 @@ std::vector<LegendPiece> LayOutDrillLegend() {
   int32_t x = L(double(t.legendLeft) + chars(3));
   int32_t y = L(double(t.legendTop) - lp);
   auto next = [&y](int32_t step) { y = L(double(y) - step); };
-  text(x, y, "BOARD:   " + frame::Design().databaseName);
+  text(x, y, boardLine);
   next(lp);
   for (const std::string* header : {&run.MainHead, &run.secondHeader}) {
     if (header->empty()) continue;

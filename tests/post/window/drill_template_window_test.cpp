@@ -17,6 +17,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "frame/design_attach.h"
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
 #include "layout/data/board.h"
@@ -291,6 +292,52 @@ TEST_F(DrillTemplateWindow, NoLineApertureWritesNothing) {
   ClickMenu(Window().M_ExeGbrTmp);
   EXPECT_NE(LastAction().find("Cancelled"), std::string::npos) << LastAction();
   EXPECT_FALSE(std::filesystem::exists(Out("EXAMPLTM.GBR")));
+}
+
+// A board name longer than the legend's columns: on the film nothing of the
+// legend lies right of its frame, which the printout takes as its edge.
+TEST_F(DrillTemplateWindow, TheLegendFrameHoldsALongBoardName) {
+  const layps::TemplateViewSettings& t = layps::TemplateView();
+  const layps::LegendTextStyle style = layps::CurrentLegendTextStyle();
+  int32_t one[2] = {};
+  G_GetTextSize(style.sizeA, style.sizeB, 1, one);
+  ASSERT_GT(one[0], 0);
+  // As many letters as the legend is wide: "BOARD:   " and the name cross
+  // it. The film keeps its name from the first six.
+  const size_t room = static_cast<size_t>((t.legendRight - t.legendLeft) / one[0]);
+  std::string name = "EXAMPLE";
+  while (name.size() < room) name += "-REV-C";
+  frame::Design().databaseName = name;
+  AnswerOutputDialog();
+  ClickMenu(Window().M_ExeGbrTmp);
+  ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+  if (!HaveGerbv()) GTEST_SKIP() << "gerbv is not installed";
+  const layps::FilmPlacement& film = layps::Film();
+  const double shiftX = layps::StepRepeat().offsetXUnits - film.plotLeft;
+  const double shiftY = layps::StepRepeat().offsetYUnits - film.plotBottom;
+  struct Strip {
+    double left, across;
+    bool lit;
+  };
+  // The legend itself, and 4 inches right of its frame (the frame's line
+  // left out).
+  for (const Strip s : {Strip{double(t.legendLeft), double(t.legendRight) - t.legendLeft, true},
+                        Strip{t.legendRight + 127000.0, 4 * kUnitsPerInch, false}}) {
+    const std::string png = Path("strip.png");
+    std::ostringstream window;
+    window << "-O " << (s.left + shiftX) / kUnitsPerInch << "x" << (t.legendBottom + shiftY) / kUnitsPerInch
+           << " -W " << s.across / kUnitsPerInch << "x"
+           << (double(t.legendTop) - t.legendBottom) / kUnitsPerInch;
+    EXPECT_EQ(Gerbv("-x png -D 100 -B 0 " + window.str() + " -b '#000000' -f '#FFFFFFFF' -o '" + png + "' '" +
+                    Out("EXAMPLTM.GBR") + "'"),
+              "");
+    const std::optional<rt::gdi::Image> drawn = rt::gdi::ReadPng(png);
+    ASSERT_TRUE(drawn.has_value());
+    const bool lit = std::any_of(drawn->pixels.begin(), drawn->pixels.end(), [](uint32_t c) {
+      return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) > 3 * 128;
+    });
+    EXPECT_EQ(lit, s.lit) << s.left;
+  }
 }
 
 // Board notes saved and loaded back; a bad file keeps the notes there are.
