@@ -10,6 +10,7 @@
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
+#include "frame/text_routines.h"
 #include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "layout/data/libraries.h"
@@ -371,7 +372,11 @@ std::vector<LegendPiece> LayOutDrillLegend() {
   const std::string unit = metric ? " mm " : " inch ";
   const std::string pattern =
       "##0." + std::string(static_cast<size_t>(std::max(0, metric ? drill.Tooldgt : drill.Tooldgtinch)), '0');
-  auto size = [&](double units) { return rt::Format(units / 100000.0 * (metric ? 1.0 : 1 / 25.4), pattern); };
+  // With a point whatever the regional settings, as the tool sizes beside
+  // them and the NC file.
+  auto size = [&](double units) {
+    return frame::ReplaceCommaByPoint(rt::Format(units / 100000.0 * (metric ? 1.0 : 1 / 25.4), pattern));
+  };
   const std::string heading =
       "TOOLS:" + Padded(std::string(1, char(20)) + "(" + unit + ")", 10, true) + " Count";
 

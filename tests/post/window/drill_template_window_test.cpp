@@ -340,6 +340,24 @@ TEST_F(DrillTemplateWindow, TheLegendFrameHoldsALongBoardName) {
   }
 }
 
+// Regional settings with a decimal comma leave the film as it is: the
+// legend's board and panel sizes keep the point of the tool sizes beside
+// them and of the NC file.
+TEST_F(DrillTemplateWindow, TheFilmIsTheSameUnderADecimalComma) {
+  std::string films[2];
+  for (const int32_t i : {0, 1}) {
+    const uint32_t lcid = i == 0 ? 0x0409 : 0x0407;
+    rt::testing::Fixture::SetLocale(lcid, lcid);
+    std::filesystem::remove(Out("EXAMPLTM.GBR"));
+    AnswerOutputDialog();
+    ClickMenu(Window().M_ExeGbrTmp);
+    ASSERT_EQ(LastAction(), "GERBER ASCII Output Completed");
+    films[i] = ReadAll(Out("EXAMPLTM.GBR"));
+  }
+  ASSERT_FALSE(films[0].empty());
+  EXPECT_TRUE(films[0] == films[1]);
+}
+
 // Board notes saved and loaded back; a bad file keeps the notes there are.
 TEST_F(DrillTemplateWindow, BoardNotesFiles) {
   ClickMenu(Window().M_FSI(6));
