@@ -323,17 +323,29 @@ void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t rad
   const double end = start + sweep;
   if (!(start + step > start)) return;  // angles no caller passes
   // A chord lies inside its arc by its sagitta at its middle: it is widened
-  // by that on each side, so that the copper checked covers the whole arc.
-  const auto chordWidth = [radius, width](double sweep) {
-    const double sagitta = std::abs(static_cast<double>(radius)) * (1 - std::cos(sweep / 2 * kDegree));
+  // by that on each side, so that the copper checked covers the whole arc,
+  // and reaches beyond it by up to twice the sagitta. Each step is cut into
+  // pieces of a sagitta of at most kArcSagitta: copper more than twice that
+  // farther than the gap from the arc's own is never taken as too close
+  // (with steps of 5 degrees an arc of 25 mm radius reached 48 um beyond).
+  constexpr double kArcSagitta = 127;
+  constexpr int kMostPieces = 64;
+  const double r = std::abs(static_cast<double>(radius));
+  const double finest = r > kArcSagitta ? 2 * std::acos(1 - kArcSagitta / r) / kDegree : step;
+  const double pieces = std::clamp(std::ceil(step / finest), 1.0, double{kMostPieces});
+  const auto chordWidth = [r, width](double sweep) {
+    const double sagitta = r * (1 - std::cos(sweep / 2 * kDegree));
     return Nearest(static_cast<double>(width) + 2 * std::ceil(sagitta));
   };
-  const int32_t stepWidth = chordWidth(step);
+  const int32_t pieceWidth = chordWidth(step / pieces);
   Point p = Offset(cx, cy, radius, start);
   double at = start;
-  for (double a = start + step; a <= end; a += step) {
+  for (int64_t k = 1;; ++k) {
+    // Counted in steps, so that the last piece of a step ends on it.
+    const double a = start + step * (static_cast<double>(k) / pieces);
+    if (!(a <= end)) break;
     const Point q = Offset(cx, cy, radius, a);
-    WriteTraceRecord(stop, stepWidth, tag, p.x, p.y, q.x, q.y, layer);
+    WriteTraceRecord(stop, pieceWidth, tag, p.x, p.y, q.x, q.y, layer);
     if (stop) return;
     p = q;
     at = a;

@@ -109,10 +109,11 @@ void AddPad(bool& stop, int32_t tag, int32_t x, int32_t y, int32_t size, int32_t
 void AddSegment(bool& stop, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,
                 int32_t layer);
 // Chords of an arc about (cx, cy), angles in degrees counter-clockwise from
-// the x axis: steps of start / nearest(start / 5) (1 degree from 0), then a
-// closing chord to the exact end; each chord widened by twice its sagitta
-// (rounded up), so that it covers its piece of the arc. A sweep beyond a
-// full turn is the whole circle.
+// the x axis: steps of start / nearest(start / 5) (1 degree from 0), each
+// cut into equal pieces of a sagitta of at most 127 (at most 64 pieces),
+// then a closing chord to the exact end; each chord widened by twice its
+// sagitta (rounded up), so that it covers its piece of the arc and reaches
+// at most 254 beyond it. A sweep beyond a full turn is the whole circle.
 void AddArcSegments(bool& stop, int32_t tag, int32_t cx, int32_t cy, int32_t radius, int32_t width,
                     double start, double sweep, int32_t layer);
 // One flat-ended segment along the long axis, between the midpoints of the

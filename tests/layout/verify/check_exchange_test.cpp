@@ -61,13 +61,17 @@ TEST_F(ExchangeTest, ACircleOutlineIs360ChordsOfADegreeAndAZeroLengthOne) {
   EXPECT_TRUE(Pads().empty());
 }
 
+// Steps of 5 degrees lie up to 951 inside the arc of radius 1,000,000 at
+// their middle: each is cut into 3 pieces, whose chords lie at most 106
+// inside it; steps of a degree (38) are not cut.
 TEST_F(ExchangeTest, ArcsAreCutIntoStepsDerivedFromTheirStartAngle) {
   struct ArcCase {
     int32_t start, sweep;  // degrees
     double step;
     size_t chords;  // before the closing chord
   };
-  for (const ArcCase& c : {ArcCase{90, 90, 5, 18}, ArcCase{37, 90, 37.0 / 7, 17}, ArcCase{0, 45, 1, 45}}) {
+  for (const ArcCase& c :
+       {ArcCase{90, 90, 5.0 / 3, 54}, ArcCase{37, 90, 37.0 / 21, 51}, ArcCase{0, 45, 1, 45}}) {
     SCOPED_TRACE(c.start);
     ASSERT_EQ(F_SetLength(run().TraceFiles[2], 0), 1);
     ASSERT_EQ(F_Seek(run().TraceFiles[2], 0, 0), 1);
@@ -88,7 +92,7 @@ TEST_F(ExchangeTest, AnArcItemAndANegativeSweepGiveTheSameChords) {
   Item(KRN_ITEM_ARC, 0, 0, 2, 100, kRadius, 37000, 90000);
   Dispatch();
   const std::vector<CheckTraceRecord> item = Traces();
-  ASSERT_EQ(item.size(), 18u);
+  ASSERT_EQ(item.size(), 52u);
   ASSERT_EQ(F_SetLength(run().TraceFiles[2], 0), 1);
   ASSERT_EQ(F_Seek(run().TraceFiles[2], 0, 0), 1);
   bool stop = false;

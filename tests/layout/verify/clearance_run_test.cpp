@@ -196,9 +196,10 @@ TEST_F(ClearanceRun, BoardCheckMarksBothLayersAndTicksTheType) {
 // Block Edit's function 0: without its option a block window from the click
 // to the next one, checked alone; with it the whole board at once.
 // A trace's arc of radius 300,000 from 10 to 80 degrees and, beside the
-// middle of its chord from 45 to 50 degrees (which lies 285 inside the arc
-// there), a free via one unit closer to the arc's copper than the gap: one
-// error there; one unit beyond the gap: none.
+// middle of its chord from 45 to 47.5 degrees (its steps of 5 degrees cut in
+// two; the chord lies 71 inside the arc there), a free via one unit closer
+// to the arc's copper than the gap: one error there; one unit beyond the
+// gap: none.
 TEST_F(ClearanceRun, ViaBesideAnArcOfATraceIsMeasuredFromTheArc) {
   PadStackRecord record;
   int32_t airGap = 0;
@@ -216,7 +217,7 @@ TEST_F(ClearanceRun, ViaBesideAnArcOfATraceIsMeasuredFromTheArc) {
   for (const int32_t beyond : {-1, 1}) {
     SCOPED_TRACE(beyond);
     const double reach = kR + kWidth / 2.0 + 20320 + beyond + via / 2.0;
-    const auto [vx, vy] = at(reach, 47.5);
+    const auto [vx, vy] = at(reach, 46.25);
     const int32_t id = V_CreateVia(0, 0, vx, vy, 1, 1 << 2);
     ASSERT_NE(id, 0);
     layed::SendCheckCommand(" ", "BrdChk");
@@ -226,11 +227,51 @@ TEST_F(ClearanceRun, ViaBesideAnArcOfATraceIsMeasuredFromTheArc) {
     } else {
       ASSERT_EQ(m.size(), 1U);
       EXPECT_EQ(m[0].type, 3);
-      const auto [mx, my] = at(kR + kWidth / 2.0 + 20320 / 2.0, 47.5);
+      const auto [mx, my] = at(kR + kWidth / 2.0 + 20320 / 2.0, 46.25);
       EXPECT_LE(std::hypot(m[0].x - mx, m[0].y - my), 300);
     }
     ASSERT_NE(OM_Delete(DB_ViaMap(), id), 0);
   }
+}
+
+// A trace's arc of the largest radius the editor offers, 2,540,000, from
+// 7.4 to 60 degrees: its start angle makes steps of 7.4 degrees, whose
+// chords lie up to 5,294 inside it. A free via inside the arc beside the
+// middle of the step from 29.6 to 37 degrees, and one outside beside the
+// step's end at 29.6 degrees, each one unit closer to the arc's copper than
+// the gap (a marker) or 300 beyond it (none: the chords checked reach at
+// most 254 beyond the arc's copper).
+TEST_F(ClearanceRun, ViasBesideALargeArcAreMeasuredFromTheArc) {
+  const double via = ViaSize();
+  constexpr double kCentre = 5000000, kR = 2540000, kWidth = 25400, kGap = 20320;
+  const auto at = [](double radius, double degrees) {
+    return std::pair{static_cast<int32_t>(std::lround(kCentre + radius * std::cos(degrees * M_PI / 180))),
+                     static_cast<int32_t>(std::lround(kCentre + radius * std::sin(degrees * M_PI / 180)))};
+  };
+  const std::pair<int32_t, int32_t> from = at(kR, 7.4), to = at(kR, 60);
+  const int32_t trace = Trace(N_CreateNet(0, 0, "ARC"), 2, from.first, from.second, to.first, to.second);
+  ASSERT_NE(T_InsertArcRecord(trace, 2, 0, static_cast<int32_t>(kCentre) - from.first,
+                              static_cast<int32_t>(kCentre) - from.second, static_cast<int32_t>(kR)),
+            0);
+  struct Place {
+    double side;  // -1 inside the arc, 1 outside
+    double degrees;
+  };
+  for (const Place& p : {Place{-1, 33.3}, Place{1, 29.6}})
+    for (const double beyond : {-1.0, 300.0}) {
+      SCOPED_TRACE(testing::Message() << p.side << " " << beyond);
+      const std::pair<int32_t, int32_t> v =
+          at(kR + p.side * (kWidth / 2 + kGap + beyond + via / 2), p.degrees);
+      const int32_t id = V_CreateVia(0, 0, v.first, v.second, 1, 1 << 2);
+      ASSERT_NE(id, 0);
+      layed::SendCheckCommand(" ", "BrdChk");
+      const std::vector<Marker> m = Markers();
+      ASSERT_EQ(m.size(), beyond < 0 ? 1U : 0U);
+      if (beyond < 0) {
+        EXPECT_EQ(m[0].type, 3);
+      }
+      ASSERT_NE(OM_Delete(DB_ViaMap(), id), 0);
+    }
 }
 
 // A pin drilled 100,000 with pads of 120,000 on layers 2 and 29 only, and a
