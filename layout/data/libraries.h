@@ -22,7 +22,9 @@ void FindPartByName(int32_t& error, int32_t& id, const std::string& name);
 // Kind 0 schematic symbols, 1 packages, any other kind any symbol.
 void FindSymbolByName(int32_t& error, int32_t kind, int32_t& id, const std::string& name);
 // The first library of the list holding the item (list kind 0 parts, 1
-// schematic symbols, any other packages) is left open with the item.
+// schematic symbols, any other packages) is left open with the item. Missing
+// files and libraries of the other kind are passed over; a listed file that
+// reads as no library is named in a message box and ends the search (error 1).
 void LoadFromLibraries(int32_t& error, int32_t listKind, const std::string& name, std::string& source,
                        int32_t& index);
 // From the design ("Local library") or loaded from the libraries and named

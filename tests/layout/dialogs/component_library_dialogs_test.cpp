@@ -6,7 +6,10 @@
 // the search application's answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -17,6 +20,7 @@
 #include "layout/dialogs/laymdev.h"
 #include "layout/editing/component_command.h"
 #include "platform/runtime/forms/metrics.h"
+#include "platform/runtime/testing/testing.h"
 #include "tests/layout/modes/components_fixture.h"
 
 namespace layedtest {
@@ -236,6 +240,44 @@ TEST_F(ComponentLibraryDialogs, BadPartsEmptyTheDialog) {
     EXPECT_EQ(f.F_SmbFrame(0).Caption(), "Symbol: ");
     U().Click(f.F_Cancel);
   });
+}
+
+// The first part library of the list, the user's own, was cut short by a
+// failed copy; the second holds a part of the same name. The damaged file
+// is named, and the part is not taken from the second library: its pads
+// and pins may be others.
+TEST_F(ComponentLibraryDialogs, ADamagedLibraryIsNamedAndNoLaterOneStandsIn) {
+  namespace fs = std::filesystem;
+  const std::string examples = std::string(QRT_SOURCE_DIR) + "/examples/lib";
+  const std::string lib = rt::testing::Fixture::TempRoot() + "/lib";
+  fs::create_directories(lib);
+  for (const char* file : {"EXPARTS2.QDL", "EXSCH.QSL", "EXPACK.PACKAGE"})
+    fs::copy_file(examples + "/" + file, lib + "/" + file, fs::copy_options::overwrite_existing);
+  std::ifstream in(examples + "/EXPARTS2.QDL", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(lib + "/MYPARTS.QDL", std::ios::binary) << whole.substr(0, whole.size() / 2);
+  std::string settings = ExampleLibrarySettings();
+  settings.replace(settings.find(examples), examples.size(), lib);
+  settings.replace(settings.find("EXPARTS.QDL"), 11, "MYPARTS.QDL");
+  Start(settings);
+  Open<layed::LAYICMPD>(0, [](layed::LAYICMPD& f) {
+    const size_t boxes = U().Boxes().size();
+    U().AnswerBox(1);
+    U().AnswerBox(1);
+    Enter(f.F_Cref, "LM393");
+    EXPECT_EQ(U().Boxes().size(), boxes + 2);
+    if (U().Boxes().size() == boxes + 2) {
+      const std::string named = U().Boxes()[boxes].prompt;
+      EXPECT_EQ(named.rfind("Can't read file: ", 0), 0u) << named;
+      EXPECT_NE(named.find("MYPARTS.QDL"), std::string::npos) << named;
+      EXPECT_EQ(U().Boxes().back().prompt, "Can't find Part: LM393");
+    }
+    EXPECT_EQ(f.PartId(), 0);
+    EXPECT_EQ(f.Slot(1).id, 0);
+    U().Click(f.F_Cancel);
+  });
+  EXPECT_EQ(OM_FindName(DB_DeviceMap(), "LM393"), 0);
+  EXPECT_TRUE(NoTemporaryObjects());
 }
 
 TEST_F(ComponentLibraryDialogs, PackageLibrariesAreListedAndTakenAsPackages) {

@@ -53,9 +53,9 @@ class ComponentsMode : public EditorTest {
   }
 
   // The editor on the example in millimetres, the board fitted into the view.
-  layed::LAYMAIN& Start() {
+  layed::LAYMAIN& Start(const std::string& settings = ExampleLibrarySettings()) {
     const std::string root = QRT_SOURCE_DIR;
-    WriteSettings(ExampleLibrarySettings());
+    WriteSettings(settings);
     EXPECT_NE(DB_LoadDataBase((root + "/examples/design/EXAMPLE.QDB").c_str()), 0) << DB_GetLastError();
     std::ifstream in(root + "/examples/program/LAYFSI.MEN", std::ios::binary);
     profile_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
