@@ -106,9 +106,11 @@ class Simplifier {
   Simplifier(Engine& e, int32_t pin) : e_(e), n_(e.nodes[pin]) {}
 
   void Run() {
-    RemoveCoincident();
     for (;;) {
-      RemoveCollinear();
+      // A turn-back whose tip goes leaves its two ends at one place: a step
+      // of no length, written as a trace of none.
+      RemoveCoincident();
+      if (RemoveCollinear()) continue;
       if (DropViasBetweenEqualLayers()) continue;
       if (!DropCloseViaPairs()) return;
     }
@@ -139,18 +141,22 @@ class Simplifier {
     }
   }
 
-  void RemoveCollinear() {
+  // True when a vertex went.
+  bool RemoveCollinear() {
+    bool removed = false;
     for (int32_t e = First(); e;) {
       const int32_t f = Next(e);
       const int32_t g = f ? Next(f) : 0;
-      if (!g) return;
+      if (!g) return removed;
       const int32_t d1 = Direction(V(e), V(f)), d2 = Direction(V(f), V(g));
       if (d1 % 2 == 0 && d2 % 2 == 0 && InLine(d1, d2) && V(e).width == V(f).width && !V(f).viaType) {
         e_.vertices.RemoveVertex(f, n_);
+        removed = true;
         continue;
       }
       e = f;
     }
+    return removed;
   }
 
   bool DropViasBetweenEqualLayers() {

@@ -5,7 +5,8 @@
 // comes back as it was; reduce status 0 only prepares and leaves the
 // caller's routed value; a net left out of routing keeps its path; two vias
 // closer than their diameter and twice the clearance both go; a via mark on
-// the end vertex changes no layer.
+// the end vertex changes no layer; a path turned back over its partner's pin
+// is saved with no trace of no length.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,6 +18,8 @@
 #include "router/engine/path_tidying.h"
 #include "tests/router/algorithms/clearance_check.h"
 #include "tests/router/engine/board_fixture.h"
+#include "tests/router/saved_design_check.h"
+#include "tests/router/saved_trace_records.h"
 
 namespace {
 
@@ -205,6 +208,37 @@ TEST_F(ViaReduction, AViaMarkOnTheEndVertexLeavesThePathOnItsLayer) {
     EXPECT_EQ(End(), (lrt::Point{kToX, kY}));
     EXPECT_EQ(lrt_test::Violations(kClearance, "via reduction"), 0);
   }
+}
+
+// A path coming down onto its partner's pin on layer 29, past it to a via
+// and back to the pin on layer 2: the pass puts it on layer 2, where the
+// via's stretch turns straight back. Its tip went and left the two ends at
+// the pin's place, and the saved trace named the pin twice in a row: a
+// trace of no length on the film.
+TEST_F(ViaReduction, APathTurnedBackOverItsPartnersPinIsSavedWithNoPieceOfNoLength) {
+  lrt::Engine& e = E();
+  e.params.reduceStatus = 2;
+  Lay(pins_[1], {{kFromX, kY, 0, 29},
+                 {kFromX, kY + M / 2, 0, 29},
+                 {kToX, kY + M / 2, 0, 29},
+                 {kToX, kY, 0, 29},
+                 {kToX + 300000, kY, 1, 2},
+                 {kToX, kY, 0, 2}});
+  RunPass(0);
+  EXPECT_EQ(Vias(), 0);
+  ASSERT_EQ(LRT_ToQarto(), 1);
+  int32_t records = 0;
+  saved_design::ForEachTraceRecord([&](int32_t t, const TraceRecord&, int32_t i, const TraceVertexRecord& r,
+                                       const TraceVertexRecord* before) {
+    ++records;
+    if (before) {
+      EXPECT_FALSE(r.x == before->x && r.y == before->y) << "trace " << t << " record " << i;
+    }
+  });
+  EXPECT_EQ(records, 4);
+  const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
+  EXPECT_EQ(saved.joined, 1) << saved.Describe();  // the other nets' connections are not routed
+  EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
 }
 
 TEST_F(ViaReduction, TwoViasCloserThanTheirDiameterAndTwiceTheClearanceBothGo) {
