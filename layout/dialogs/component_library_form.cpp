@@ -35,6 +35,16 @@ double UnitFactor(int32_t unit) { return unit == 1 ? 1.0 : 1.0 / 25.4; }
 
 int32_t RoundToInt(double v) { return static_cast<int32_t>(rt::Round(v)); }
 
+// The number typed in a field, its unit's symbol after it allowed; an empty
+// field reads as 0. Other text is no number: "9O" (a letter O for the zero)
+// would read as 9 and "4S" as 4, a rotation or count the user never meant.
+bool ReadTypedNumber(const std::string& text, const std::string& unit, double& value) {
+  const std::string typed = rt::Trim(text);
+  if (!typed.empty() && !frame::IsPlainLength(typed, unit)) return false;
+  value = frame::ValLocale(typed);
+  return true;
+}
+
 // The part of a source text after its last "\".
 std::string FileOf(const std::string& source) {
   const size_t slash = source.rfind('\\');
@@ -277,8 +287,8 @@ void ComponentLibraryForm::ReadComponentName() {
 }
 
 void ComponentLibraryForm::ReadRotation() {
-  const double value = frame::ValLocale(F_Crot.Text());
-  if (value >= 0 && value <= 360) {
+  double value = 0;
+  if (ReadTypedNumber(F_Crot.Text(), "", value) && value >= 0 && value <= 360) {
     LibraryDialog().rotation = RoundToInt(value * 1000);
   } else {
     rt::Beep();
@@ -288,8 +298,9 @@ void ComponentLibraryForm::ReadRotation() {
 
 void ComponentLibraryForm::ReadStep(int16_t index) {
   // Checked after rounding: a count that rounds to 0 is refused.
-  const double value = frame::ValLocale(F_Cstep(index).Text());
-  const int32_t count = value > 0 && value <= 100 ? RoundToInt(value) : 0;
+  double value = 0;
+  const bool number = ReadTypedNumber(F_Cstep(index).Text(), "", value);
+  const int32_t count = number && value > 0 && value <= 100 ? RoundToInt(value) : 0;
   if (count >= 1) {
     (index == 0 ? LibraryDialog().columns : LibraryDialog().rows) = count;
   } else {
@@ -300,8 +311,11 @@ void ComponentLibraryForm::ReadStep(int16_t index) {
 
 void ComponentLibraryForm::ReadPitch(int16_t index) {
   LibraryDialogExchange& d = LibraryDialog();
-  const double value = frame::ValLocale(F_Cpitch(index).Text()) / UnitFactor(pitchUnit_) * 100000.0;
-  if (value > 1 && value <= d.maxPitch) {
+  double typed = 0;
+  const bool number = ReadTypedNumber(F_Cpitch(index).Text(),
+                                      frame::Startup().unitLabel[static_cast<size_t>(pitchUnit_)], typed);
+  const double value = typed / UnitFactor(pitchUnit_) * 100000.0;
+  if (number && value > 1 && value <= d.maxPitch) {
     (index == 0 ? d.pitchX : d.pitchY) = RoundToInt(value);
   } else {
     rt::Beep();

@@ -53,6 +53,7 @@ class ComponentLibraryDialogs : public ComponentsMode {
   // Types `text` into `box` and presses Enter.
   static void Enter(rt::TextBox& box, const std::string& text) {
     U().SetText(box, text);
+    if (text.empty()) U().Type(box, "{BS}");  // the old text, selected, goes
     U().Key(kEnter);
   }
 
@@ -146,11 +147,16 @@ TEST_F(ComponentLibraryDialogs, EntriesAreTakenWithinTheirLimits) {
         {"rotation with a comma", &f.F_Crot, "45,5", &d.rotation, 45500, false},
         {"rotation below 0", &f.F_Crot, "-1", &d.rotation, 45500, true},
         {"rotation beyond 360", &f.F_Crot, "360.5", &d.rotation, 45500, true},
+        {"rotation with a letter O for the zero", &f.F_Crot, "9O", &d.rotation, 45500, true},
+        {"an empty rotation reads as 0", &f.F_Crot, "", &d.rotation, 0, false},
         {"100 columns", &f.F_Cstep(0), "100", &d.columns, 100, false},
         {"101 columns", &f.F_Cstep(0), "101", &d.columns, 100, true},
         {"0 columns", &f.F_Cstep(0), "0", &d.columns, 100, true},
+        {"columns with a letter O for the zero", &f.F_Cstep(0), "1O", &d.columns, 100, true},
         {"0.4 rows rounds to none", &f.F_Cstep(1), "0.4", &d.rows, 1, true},
         {"pitch 25.4 mm", &f.F_Cpitch(0), "25.4", &d.pitchX, 2540000, false},
+        {"pitch with a letter O for the zero", &f.F_Cpitch(0), "2O.32", &d.pitchX, 2540000, true},
+        {"pitch with its unit", &f.F_Cpitch(0), "5.08mm", &d.pitchX, 508000, false},
         {"pitch 25.41 mm", &f.F_Cpitch(1), "25.41", &d.pitchY, pitchBefore, true},
     };
     for (const Case& c : cases) {
