@@ -103,8 +103,7 @@ void PlaceTextLines(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t&
                     ItemRecord item, const std::string& text, double lineGap, double angle,
                     const std::function<void(int32_t index)>& draw) {
   const double pitch = static_cast<double>(CharacterHeight(item.shape1, item.shape2)) + lineGap;
-  const double a = angle * frame::DegToRad();
-  PlaceLines(error, ownerKind, ownerId, x, y, item, text, angle, {pitch * std::sin(a), -pitch * std::cos(a)},
+  PlaceLines(error, ownerKind, ownerId, x, y, item, text, angle, TextLineStep(item.layerByte, angle, pitch),
              draw);
 }
 

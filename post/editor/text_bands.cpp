@@ -11,6 +11,7 @@
 #include "frame/startup_defaults.h"
 #include "layout/data/item_groups.h"
 #include "layout/data/items.h"
+#include "layout/data/text_blocks.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "platform/kernel.h"
@@ -110,6 +111,10 @@ void TrackTextBlock(int16_t shift, int32_t& x, int32_t& y) {
   if (TakeBandEndButton()) return;
   const bool pointing = !OptionDown(0) && OptionDown(1);
   std::pair<int32_t, int32_t> cross{x, y};
+  // Seen from the solder side the lines follow each other the other way
+  // across (upward, unturned).
+  const double across =
+      layed::SeenFromSolderSide(NewTextBlockLayer()) ? -v.TextBlockHeight : v.TextBlockHeight;
   if (OptionDown(0)) {
     // A full turn shows 360 before it starts again at 90.
     v.TextAngle += 90;
@@ -125,15 +130,15 @@ void TrackTextBlock(int16_t shift, int32_t& x, int32_t& y) {
     if (!SnapBandPoint(shift, x, y)) return;
     v.TextX = x;
     v.TextY = y;
-    // The block stays inside the work area toward +x and -y.
+    // The block stays inside the work area toward +x and across.
     if (v.TextX + v.TextBlockWidth > kCoordinateLimit)
       v.TextX = RoundHalfEven(kCoordinateLimit - v.TextBlockWidth);
-    if (v.TextY + v.TextBlockHeight < -kCoordinateLimit)
-      v.TextY = RoundHalfEven(-v.TextBlockHeight - kCoordinateLimit);
+    if (v.TextY + across < -kCoordinateLimit) v.TextY = RoundHalfEven(-across - kCoordinateLimit);
+    if (v.TextY + across > kCoordinateLimit) v.TextY = RoundHalfEven(kCoordinateLimit - across);
   }
   RecordFeedback([&] {
     G_SetStyle(0);
-    G_Rectangle(v.TextX, v.TextY, RoundHalfEven(v.TextBlockWidth), RoundHalfEven(v.TextBlockHeight),
+    G_Rectangle(v.TextX, v.TextY, RoundHalfEven(v.TextBlockWidth), RoundHalfEven(across),
                 G_AngleAdj(RoundHalfEven(v.TextAngle * 1000)));
     if (pointing) G_Line(cross.first, cross.second, v.TextX, v.TextY);
     layed::DrawCrosshair(v.FullScreenCross, 0, cross.first, cross.second);

@@ -1,9 +1,8 @@
 // The text states: a text block about to be placed (44 in the dimension
 // environments, 54 in the template notes, 64 in the other item
 // environments) and a text following the cursor (45, 65).
-#include "frame/startup_defaults.h"
 #include "frame/system_tables.h"
-#include "layout/data/view_state.h"
+#include "layout/data/text_blocks.h"
 #include "layout/editing/command_state.h"
 #include "post/checks/item_dialogs.h"
 #include "post/editor/band_steps.h"
@@ -13,7 +12,6 @@
 #include "post/editor/state_families.h"
 #include "post/editor/text_tools.h"
 #include "post/services/design_context.h"
-#include "post/services/display_tables.h"
 #include "post/services/item_drawing.h"
 #include "post/services/output_constants.h"
 
@@ -21,23 +19,20 @@ namespace layps {
 
 namespace {
 
-constexpr int32_t kTemplateNotes = 2, kTemplateDimensions = 4;
-
 bool PlaceTextBlock(int32_t state) {
   PostEditVars& v = EditVars();
   v.EditState = 0;
   if (state != 44 && EditWindow().pressTool) EditWindow().pressTool(1);
   if (layed::Command().EndRequest == 0) {
-    const int32_t env = EditWindow().currentEnvironment ? EditWindow().currentEnvironment() : 0;
-    const bool templ = env == kTemplateNotes || env == kTemplateDimensions;
-    const auto& current = frame::Startup().currentLayers;
-    const int32_t layer =
-        templ ? Colours().item : current[static_cast<size_t>(layed::View().layerSide & 1)] | 0x60;
+    const int32_t layer = NewTextBlockLayer();
+    // The band's turn is the way the lines run as seen; a text seen from the
+    // solder side stores it mirrored.
+    const double angle = layed::SeenFromSolderSide(layer) ? 360 - v.TextAngle : v.TextAngle;
     const frame::TextSizeEntry& size = TextSizeRow(CurrentTextSize());
     int32_t error = 0;
     BeginViewDrawing();
-    AddTextBlockLines(error, 0, SpecialSymbols().edited, v.TextX, v.TextY, size.A, size.B, size.C,
-                      v.TextAngle, layer, 0);
+    AddTextBlockLines(error, 0, SpecialSymbols().edited, v.TextX, v.TextY, size.A, size.B, size.C, angle,
+                      layer, 0);
     EndViewDrawing();
   }
   PostTextBlock().accepted = false;

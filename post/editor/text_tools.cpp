@@ -1,6 +1,7 @@
 #include "post/editor/text_tools.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "layout/data/item_groups.h"
 #include "layout/data/items.h"
 #include "layout/data/text_blocks.h"
+#include "layout/data/view_state.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/editing_services.h"
 #include "platform/kernel.h"
@@ -20,6 +22,7 @@
 #include "post/editor/edit_window.h"
 #include "post/editor/highlights.h"
 #include "post/services/design_context.h"
+#include "post/services/display_tables.h"
 #include "post/services/item_drawing.h"
 #include "post/services/output_constants.h"
 
@@ -28,6 +31,7 @@ namespace layps {
 namespace {
 
 constexpr int32_t kFirstTextSizeRow = 16;  // row r is entry 16 + r
+constexpr int32_t kTemplateNotes = 2, kTemplateDimensions = 4;
 
 // POSTITXT shown modally with the application published busy, the view
 // restored from its copy afterwards; true when accepted with some text.
@@ -51,6 +55,12 @@ bool MeasureBlock(int32_t size1, int32_t size2) {
 
 const frame::TextSizeEntry& TextSizeRow(int32_t row) {
   return frame::Tables().textSizeTable[static_cast<size_t>(kFirstTextSizeRow + std::clamp(row, 1, 15))];
+}
+
+int32_t NewTextBlockLayer() {
+  const int32_t env = EditWindow().currentEnvironment ? EditWindow().currentEnvironment() : 0;
+  if (env == kTemplateNotes || env == kTemplateDimensions) return Colours().item;
+  return frame::Startup().currentLayers[static_cast<size_t>(layed::View().layerSide & 1)] | 0x60;
 }
 
 void AddTextBlockLines(int32_t& error, int32_t ownerKind, int32_t ownerId, int32_t& x, int32_t& y,
@@ -89,10 +99,12 @@ void ReplaceTextFromDialog() {
   int32_t size[2] = {0, 0};
   G_GetTextSize(old.shape1, old.shape2, 1, size);
   v.TextAngle = old.rotation / 1000.0;
-  const double d = PostTextBlock().linePitch + size[1];
-  const double a = v.TextAngle * frame::DegToRad();
-  v.TextY = RoundHalfEven(old.y + d * std::cos(a));
-  v.TextX = RoundHalfEven(old.x - d * std::sin(a));
+  // One line step before the old text, so that the first line stands where
+  // it stood and the others follow it as read from its side.
+  const std::array<double, 2> step =
+      layed::TextLineStep(old.layerByte, v.TextAngle, PostTextBlock().linePitch + size[1]);
+  v.TextY = RoundHalfEven(old.y - step[1]);
+  v.TextX = RoundHalfEven(old.x - step[0]);
   // The old text leaves the view first (its place is the block's second
   // line) and the design only once the whole block stands.
   const int32_t symbol = SpecialSymbols().edited, index = v.EditItemIndex;

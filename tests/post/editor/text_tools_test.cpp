@@ -8,8 +8,13 @@
 // taken by the width tool and new pour areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/startup_defaults.h"
@@ -134,6 +139,86 @@ TEST_F(TextTools, ABlockFollowsThePointerTurnsByQuartersAndIsPlaced) {
   Click(main, 30 * kMm, 60 * kMm);
   EXPECT_EQ(main.EditState, 0);
   EXPECT_EQ(Count(), 4);
+}
+
+// A block put on the solder side lies where its band showed it and reads in
+// order from that side, where its texts are seen (mirrored across their base
+// line): the lines follow each other up the board, a block turned by
+// pointing runs the way pointed, and a line edited into two keeps that
+// order from where it stood.
+TEST_F(TextTools, ASolderSideBlockLiesInItsBandAndReadsInOrderFromThere) {
+  layps::POSTMAIN& main = StartNotes();
+  frame::Tables().textSizeTable[17] = {30000, 40000, 2540};  // 2.4 mm high
+  main.M_LaySold.Click.raise();
+  const int32_t pitch = Pitch(30000, 40000);
+  // The box (columns, rows) of the view's pixels changed since `from`.
+  const auto changedBox = [&](const std::vector<uint32_t>& from) {
+    const std::vector<uint32_t> now = Pixels(main);
+    const int32_t width = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value().width;
+    std::array<int32_t, 4> box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (size_t i = 0; i < now.size() && i < from.size(); ++i) {
+      if (now[i] == from[i]) continue;
+      const int32_t px = static_cast<int32_t>(i) % width, py = static_cast<int32_t>(i) / width;
+      box = {std::min(box[0], px), std::min(box[1], py), std::max(box[2], px), std::max(box[3], py)};
+    }
+    return box;
+  };
+  // Places "FIRST", "SECOND" at (40, 50) mm, turned by pointing to
+  // `pointAt` when given; the texts must lie inside the band's outline.
+  const auto place = [&](std::optional<std::pair<int32_t, int32_t>> pointAt) {
+    const int32_t count = Count();
+    main.RedrawScreen();
+    const std::vector<uint32_t> plain = Pixels(main);
+    UseTool(main, 1);
+    SetQuietly(main, 4, true);
+    AnswerTextDialog("FIRST\r\nSECOND", true);
+    Click(main, 30 * kMm, 60 * kMm);
+    ASSERT_EQ(main.EditState, 64);
+    Move(main, 40 * kMm + kMm / 3, 50 * kMm);
+    Move(main, 40 * kMm, 50 * kMm);
+    if (pointAt) {
+      SetQuietly(main, 1, true);
+      Move(main, pointAt->first, pointAt->second);
+    }
+    const std::array<int32_t, 4> band = changedBox(plain);
+    if (pointAt) SetQuietly(main, 1, false);
+    Click(main, 40 * kMm, 50 * kMm);
+    ASSERT_EQ(main.EditState, 0);
+    ASSERT_EQ(Count(), count + 2);
+    main.RedrawScreen();
+    const std::array<int32_t, 4> texts = changedBox(plain);
+    // One pixel of slack for the outline's own stroke.
+    EXPECT_GE(texts[0], band[0] - 1);
+    EXPECT_GE(texts[1], band[1] - 1);
+    EXPECT_LE(texts[2], band[2] + 1);
+    EXPECT_LE(texts[3], band[3] + 1);
+  };
+
+  ASSERT_NO_FATAL_FAILURE(place(std::nullopt));
+  const int32_t first = Count() - 1;
+  const Text a = ReadText(first), b = ReadText(first + 1);
+  ASSERT_EQ(a.text, "FIRST");
+  EXPECT_EQ(a.r.layerByte, 31 | 0x60);
+  EXPECT_EQ(a.r.rotation, 0);
+  EXPECT_EQ(std::pair(a.r.x, a.r.y), std::pair(40 * kMm, 50 * kMm + pitch));
+  EXPECT_EQ(std::pair(b.r.x, b.r.y), std::pair(40 * kMm, 50 * kMm + 2 * pitch));
+
+  // FIRST edited into two lines: 2A where it stood, 2B where SECOND stands.
+  UseTool(main, 8);
+  AnswerTextDialog("2A\r\n2B", true);
+  Click(main, a.r.x + kMm, a.r.y - kMm);
+  std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> lines;
+  for (int32_t k = first; k <= Count(); ++k)
+    lines.push_back({ReadText(k).text, {ReadText(k).r.x, ReadText(k).r.y}});
+  EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>>{
+                       {"SECOND", {b.r.x, b.r.y}}, {"2A", {a.r.x, a.r.y}}, {"2B", {b.r.x, b.r.y}}}));
+
+  // Pointed straight up the board the lines run up it, stored mirrored.
+  ASSERT_NO_FATAL_FAILURE(place(std::pair(40 * kMm, 60 * kMm)));
+  const Text up = ReadText(Count() - 1);
+  ASSERT_EQ(up.text, "FIRST");
+  EXPECT_EQ(up.r.rotation, 270000);
+  EXPECT_EQ(std::pair(up.r.x, up.r.y), std::pair(40 * kMm - pitch, 50 * kMm));
 }
 
 TEST_F(TextTools, TheDimensionsPlaceABlockAndEditATextToo) {
