@@ -18,7 +18,6 @@
 #include "platform/runtime/basic/basic.h"
 #include "post/editor/band_steps.h"
 #include "post/editor/edit_vars.h"
-#include "post/editor/environments.h"
 #include "post/editor/item_feedback.h"
 #include "post/editor/text_tools.h"
 #include "post/services/design_context.h"
@@ -28,7 +27,6 @@ namespace layps {
 
 namespace {
 
-constexpr int32_t kSolderSideBit = 0x10;
 constexpr const char* kDegree = "\xB0";
 
 // The point at `length` from (ox, oy) in the direction `degrees`.
@@ -72,8 +70,9 @@ void TrackTextEdit(int16_t shift, int32_t& x, int32_t& y) {
     if (!SnapBandAngle(shift, a)) return;
     cross = Along(t.x, t.y, a,
                   frame::GetVectorLength(x - static_cast<double>(t.x), y - static_cast<double>(t.y)));
-    // A text of the solder side seen in the notes stores its turn mirrored.
-    if (Editor().notesEnvironment != 0 && (t.layerByte & kSolderSideBit) != 0) a = 360 - a;
+    // A text seen from the solder side stores its turn mirrored, in the
+    // notes as in the dimensions.
+    if (layed::SeenFromSolderSide(t.layerByte)) a = 360 - a;
     t.rotation = G_AngleAdj(RoundHalfEven(a * 1000));
   } else if (OptionDown(2)) {
     if (!SnapBandPoint(shift, x, y)) return;

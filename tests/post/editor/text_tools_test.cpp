@@ -308,6 +308,29 @@ TEST_F(TextTools, ATextMovedTurnedAndSizedIsPutBackByTheEndButton) {
   EXPECT_EQ(main.EditState, 0);
 }
 
+// A text of the solder side is seen mirrored in the dimensions too (a
+// dimension made there puts its texts on layer 31): turned by pointing it
+// is stored mirrored, so that it runs the way pointed, as in the notes.
+TEST_F(TextTools, ASolderSideDimensionTextTurnsTheWayPointed) {
+  layps::POSTMAIN& main = StartNotes();
+  main.EnterEnvironment(3);
+  symbol_ = layps::SpecialSymbols().edited;
+  const int32_t index = AddText(40 * kMm, 40 * kMm, "AB", 31 | 0x60);
+  UseTool(main, 4);
+  Click(main, 40 * kMm, 40 * kMm);
+  ASSERT_EQ(main.EditState, 45);
+  Move(main, 40 * kMm + kMm / 3, 40 * kMm);
+  Move(main, 40 * kMm, 40 * kMm);
+  SetQuietly(main, 1, true);
+  Move(main, 40 * kMm + static_cast<int32_t>(std::lround(10 * kMm * std::cos(std::acos(-1.0) / 6))),
+       45 * kMm);
+  EXPECT_EQ(ReadText(index).r.rotation, 330000);
+  SetQuietly(main, 1, false);
+  Click(main, 40 * kMm, 40 * kMm);
+  EXPECT_EQ(main.EditState, 0);
+  EXPECT_EQ(ReadText(index).r.rotation, 330000);
+}
+
 // The end button of the edit tool puts a text back as it was picked, also
 // after another item was edited before it.
 TEST_F(TextTools, TheEditToolsEndButtonPutsATextBackAfterAnItemWasEdited) {
