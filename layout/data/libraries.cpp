@@ -83,28 +83,6 @@ void LoadFromOneLibrary(bool symbol, int32_t& error, int32_t& id, const std::str
   E_CloseLibrary(library);
 }
 
-// A listed library that did not open: a missing file and a library of the
-// other kind are passed over, as the list allows. A file there that reads
-// as no library may hold the item, and a later library's item of that name
-// may be another one (other pads, other pins): it is named with the
-// kernel's reason, and the caller ends the search. True when it was named.
-bool ReportedUnreadable(const std::string& path, const char* signature) {
-  const std::string reason = DB_GetLastError();
-  std::string file;
-  std::error_code ec;
-  if (rt::Try([&] { file = rt::MapPath(path); }) != 0 || !std::filesystem::exists(file, ec)) return false;
-  const char* other =
-      std::strcmp(signature, KRN_LIBRARY_PARTS) == 0 ? KRN_LIBRARY_SYMBOLS : KRN_LIBRARY_PARTS;
-  const int32_t asOther = E_OpenLibrary(path.c_str(), other, KRN_LIB_READ);
-  if (asOther > 0) {
-    E_CloseLibrary(asOther);
-    return false;
-  }
-  frame::ShowMessageBox(frame::GetMessageText("Can't read file: ", "99365") + path + "\r\n" + reason,
-                        frame::kIconExclamation, frame::ErrorBoxTitle());
-  return true;
-}
-
 void FindOrLoad(bool symbol, int32_t& error, int32_t kind, const std::string& name, int32_t& id,
                 std::string& source, int32_t& index) {
   id = 0;
@@ -155,7 +133,7 @@ void LoadFromLibraries(int32_t& error, int32_t listKind, const std::string& name
     frame::CurrentFileName() = path;
     const int32_t library = E_OpenLibrary(path.c_str(), signature, KRN_LIB_READ);
     if (library <= 0) {
-      if (ReportedUnreadable(path, signature)) return;
+      if (ReportUnreadableLibrary(path, signature)) return;
       continue;
     }
     const int32_t item = E_OpenLibToRead(library, name.c_str());
@@ -200,6 +178,23 @@ void DeleteUnusedSymbol(int32_t& inUse, int32_t kind, int32_t symbolId) {
   if (kind == kSchematicSymbol && Uses(DB_SchCompMap(), C_SearchSymbol, symbolId)) inUse = 1;
   if (kind == kPackage && Uses(DB_LayCompMap(), L_SearchSymbol, symbolId)) inUse = 1;
   if (inUse == 0) OM_Delete(DB_SymbMap(), symbolId);
+}
+
+bool ReportUnreadableLibrary(const std::string& path, const char* signature) {
+  const std::string reason = DB_GetLastError();
+  std::string file;
+  std::error_code ec;
+  if (rt::Try([&] { file = rt::MapPath(path); }) != 0 || !std::filesystem::exists(file, ec)) return false;
+  const char* other =
+      std::strcmp(signature, KRN_LIBRARY_PARTS) == 0 ? KRN_LIBRARY_SYMBOLS : KRN_LIBRARY_PARTS;
+  const int32_t asOther = E_OpenLibrary(path.c_str(), other, KRN_LIB_READ);
+  if (asOther > 0) {
+    E_CloseLibrary(asOther);
+    return false;
+  }
+  frame::ShowMessageBox(frame::GetMessageText("Can't read file: ", "99365") + path + "\r\n" + reason,
+                        frame::kIconExclamation, frame::ErrorBoxTitle());
+  return true;
 }
 
 }  // namespace layed

@@ -42,4 +42,12 @@ void DeleteUnusedPart(int32_t& error, int32_t partId);
 // uses, any other kind: unconditionally; inUse 1 and nothing deleted else.
 void DeleteUnusedSymbol(int32_t& inUse, int32_t kind, int32_t symbolId);
 
+// After a library that did not open (E_OpenLibrary 0): a file there that
+// reads as no library of either kind is named with the kernel's reason in
+// a message box, and true returned. A missing file and a library of the
+// other kind give false and no message. A damaged library may hold the
+// item asked for, and a later library's item of that name may be another
+// one (other pads, other pins).
+bool ReportUnreadableLibrary(const std::string& path, const char* signature);
+
 }  // namespace layed

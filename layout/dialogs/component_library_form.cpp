@@ -16,6 +16,7 @@
 #include "frame/window_services.h"
 #include "layout/data/components.h"
 #include "layout/data/items.h"
+#include "layout/data/libraries.h"
 #include "layout/data/library_dialog_exchange.h"
 #include "layout/dialogs/component_dialogs.h"
 #include "layout/dialogs/dialog_fields.h"
@@ -237,6 +238,8 @@ void ComponentLibraryForm::FillList(int16_t list, int32_t map, int32_t value, in
     if (rt::Trim(libraryPath_).empty()) return;
     const int32_t library = E_OpenLibrary(libraryPath_.c_str(), libraryKind_, 0);
     if (library == 0) {
+      // An empty list alone would not tell a damaged library from an empty one.
+      ReportUnreadableLibrary(libraryPath_, libraryKind_);
       F_LibName.SetCaption("");
       libraryPath_.clear();
       return;

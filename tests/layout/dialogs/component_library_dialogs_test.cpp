@@ -250,8 +250,9 @@ TEST_F(ComponentLibraryDialogs, BadPartsEmptyTheDialog) {
 
 // The first part library of the list, the user's own, was cut short by a
 // failed copy; the second holds a part of the same name. The damaged file
-// is named, and the part is not taken from the second library: its pads
-// and pins may be others.
+// is named when its row is picked and when the part is searched, and the
+// part is not taken from the second library: its pads and pins may be
+// others.
 TEST_F(ComponentLibraryDialogs, ADamagedLibraryIsNamedAndNoLaterOneStandsIn) {
   namespace fs = std::filesystem;
   const std::string examples = std::string(QRT_SOURCE_DIR) + "/examples/lib";
@@ -267,7 +268,20 @@ TEST_F(ComponentLibraryDialogs, ADamagedLibraryIsNamedAndNoLaterOneStandsIn) {
   settings.replace(settings.find("EXPARTS.QDL"), 11, "MYPARTS.QDL");
   Start(settings);
   Open<layed::LAYICMPD>(0, [](layed::LAYICMPD& f) {
-    const size_t boxes = U().Boxes().size();
+    // Picking its row names it: an empty list alone does not tell a
+    // damaged library from an empty one.
+    size_t boxes = U().Boxes().size();
+    U().AnswerBox(1);
+    U().GridClick(f.F_Libs, 1, 1);
+    EXPECT_EQ(U().Boxes().size(), boxes + 1);
+    if (U().Boxes().size() == boxes + 1) {
+      const std::string named = U().Boxes().back().prompt;
+      EXPECT_EQ(named.rfind("Can't read file: ", 0), 0u) << named;
+      EXPECT_NE(named.find("MYPARTS.QDL"), std::string::npos) << named;
+    }
+    EXPECT_EQ(f.F_BrowseList(0).ListCount(), 0);
+    EXPECT_EQ(f.F_LibName.Caption(), "");
+    boxes = U().Boxes().size();
     U().AnswerBox(1);
     U().AnswerBox(1);
     Enter(f.F_Cref, "LM393");
