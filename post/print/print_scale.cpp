@@ -23,7 +23,6 @@ namespace layps {
 
 namespace {
 
-constexpr int32_t kUnitsPerInch = 2540000;
 constexpr int32_t kSheetMargin = 25400;
 constexpr int32_t kFilmMargin = 635000;
 constexpr int32_t kBlackMargin = 254000;
@@ -159,7 +158,8 @@ void POSTPTSH::SetScaleOffset() {
     return;
   }
   const PrintArea a = Grown(*area, kSheetMargin);
-  if (E_PrintScaleSetupDialog(rt::Printer().hDC(), a.x1, a.y1, a.x2, a.y2, kUnitsPerInch, r, hWnd()) == 0)
+  if (E_PrintScaleSetupDialog(rt::Printer().hDC(), a.x1, a.y1, a.x2, a.y2, UnitConstants().unitsPerInch, r,
+                              hWnd()) == 0)
     return;
   const int32_t num = std::max(r.numerator, 1), den = std::max(r.denominator, 1);
   F_Accept.SetEnabled(true);

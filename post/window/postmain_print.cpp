@@ -32,6 +32,7 @@
 #include "post/services/file_helpers.h"
 #include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
+#include "post/services/output_constants.h"
 #include "post/window/artwork_display.h"
 #include "post/window/postmain.h"
 #include "post/window/template_drawing.h"
@@ -41,7 +42,6 @@ namespace layps {
 namespace {
 
 constexpr int32_t kPrintBit = 64;
-constexpr int32_t kUnitsPerInch = 2540000;
 constexpr int32_t kSheetMargin = 25400;
 
 std::string M(std::string_view text, std::string_view number) { return frame::GetMessageText(text, number); }
@@ -86,8 +86,8 @@ void POSTMAIN::RunPrintJob(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32
   r.denominator = 1;
   r.view.drawMode = drawFlags;
   if (E_PrintScaleSetupDialog(printer.hDC(), rt::ClampLng(double(x1)), rt::ClampLng(double(y1)),
-                              rt::ClampLng(double(x2)), rt::ClampLng(double(y2)), kUnitsPerInch, r,
-                              hWnd()) == 0)
+                              rt::ClampLng(double(x2)), rt::ClampLng(double(y2)),
+                              UnitConstants().unitsPerInch, r, hWnd()) == 0)
     return;
   OrderSheetsAcross(r);
   if (r.sheetsDown == 1) r.yStep = 0;

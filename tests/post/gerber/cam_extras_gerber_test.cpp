@@ -32,13 +32,12 @@
 #include "tests/post/gerber/exported_gerber.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"
+#include "tests/post/units_per_inch.h"
 
 namespace {
 
 using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 using layps::CamPoint;
-
-constexpr double kUnitsPerInch = 2540000;
 
 class CamExtrasGerber : public ExampleGerber {
  protected:

@@ -35,6 +35,7 @@
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/placed_pads_model.h"
 #include "tests/post/post_test_design.h"
+#include "tests/post/units_per_inch.h"
 #include "tests/turned_pad_rectangles.h"
 
 namespace layps {
@@ -45,7 +46,6 @@ using testing::Pt;
 using testing::Shape;
 
 constexpr int kDpi = 400;
-constexpr double kUnitsPerInch = 2540000.0;
 
 // Sizes none of the fixture's pads has: 0.1, 0.25, 0.5, 1.2 and 1.45 mm;
 // then also the 1.524 mm of its round pads, as a line aperture only.

@@ -28,6 +28,7 @@
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/placed_pads_model.h"
 #include "tests/post/post_test_design.h"
+#include "tests/post/units_per_inch.h"
 #include "tests/turned_pad_rectangles.h"
 
 namespace layps {
@@ -38,7 +39,6 @@ using testing::Pt;
 using testing::Shape;
 
 constexpr int kDpi = 400;
-constexpr double kUnitsPerInch = 2540000.0;
 
 // The parameter: the own turn of every rectangular pad, in degrees.
 class PlacedPads : public testing::PostDesign, public ::testing::WithParamInterface<int32_t> {

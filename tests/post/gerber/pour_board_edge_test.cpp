@@ -18,11 +18,11 @@
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
+#include "tests/post/units_per_inch.h"
 
 namespace layps {
 namespace {
 
-constexpr double kUnitsPerInch = 2540000.0;
 constexpr int kDpi = 200;
 constexpr double kWidth = 5000000, kHeight = 4000000;
 constexpr double kHalfOutline = 12700;  // MakeOutline's trace is 25,400 wide, gap 0

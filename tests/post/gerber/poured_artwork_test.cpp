@@ -37,6 +37,7 @@
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
+#include "tests/post/units_per_inch.h"
 
 namespace layps {
 namespace {
@@ -47,7 +48,6 @@ using testing::Pt;
 using testing::ReadText;
 using testing::Shape;
 
-constexpr double kUnitsPerInch = 2540000.0;
 constexpr int kDpi = 200;
 constexpr double kBoardWidth = 5000000, kBoardHeight = 4000000;
 

@@ -38,6 +38,7 @@
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
 #include "tests/post/pour_area.h"
+#include "tests/post/units_per_inch.h"
 
 namespace layps {
 namespace {
@@ -46,7 +47,6 @@ using testing::CopperModel;
 using testing::Pt;
 using testing::Shape;
 
-constexpr double kUnitsPerInch = 2540000.0;
 constexpr int kDpi = 200;
 
 // A part: rotation in 1/1000 degree, side 1 for the solder side, package 1

@@ -34,6 +34,7 @@
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
+#include "tests/post/units_per_inch.h"
 
 namespace layps {
 namespace {
@@ -47,7 +48,6 @@ constexpr int32_t kMil = 2540;
 constexpr int32_t kInset = 50 * kMil;
 constexpr int32_t kTraceWidth = 10 * kMil, kTraceGap = 12 * kMil;
 constexpr int kDpi = 400;
-constexpr double kUnitsPerInch = 2540000.0;
 
 // A square of the board compared with the model: lower-left corner and side, inches.
 struct Square {

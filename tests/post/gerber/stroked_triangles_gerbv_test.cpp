@@ -27,13 +27,13 @@
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/post_test_design.h"
+#include "tests/post/units_per_inch.h"
 
 namespace layps {
 namespace {
 
 using testing::Pt;
 
-constexpr double kUnitsPerInch = 2540000.0;
 constexpr int kDpi = 2000;
 
 // The triangles of the package, about its origin: a tip of 15 degrees, one

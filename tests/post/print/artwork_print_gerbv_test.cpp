@@ -22,13 +22,13 @@
 #include "post/services/artworks.h"
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
+#include "tests/post/units_per_inch.h"
 
 namespace {
 
 using namespace gerber_test;  // NOLINT(google-build-using-namespace)
 
 constexpr int32_t kSheetOffset = 50;  // the printer page inside the PDF's sheet, in pixels
-constexpr double kUnitsPerInch = 2540000;
 constexpr double kDpi = 300;
 constexpr int32_t kFine = 4;  // gerbv draws this many times finer
 

@@ -43,6 +43,7 @@
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"
+#include "tests/post/units_per_inch.h"
 #include "tests/post/window/post_window.h"
 
 namespace {
@@ -50,7 +51,6 @@ namespace {
 constexpr int32_t kMm = 100000;
 constexpr int32_t kUnitsPerPixel = 25400;  // 100 dots an inch
 constexpr int32_t kDpi = 100;
-constexpr double kUnitsPerInch = 2540000.0;
 constexpr int32_t kBoardWidth = 100 * kMm, kBoardHeight = 60 * kMm;
 
 class ArtworkAgainstGerbv : public layps::testing::PostWindow {

@@ -32,12 +32,12 @@
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"
 #include "tests/post/two_copies_job.h"
+#include "tests/post/units_per_inch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kUnitsPerInch = 2540000;
 constexpr int32_t kMm = 100000;
 constexpr int32_t kMargin = 40 * kMm;  // shown around the board
 

@@ -28,6 +28,7 @@
 #include "tests/post/drilled_pins.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/two_copies_job.h"
+#include "tests/post/units_per_inch.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ using gerber_test::Gerbv;
 using gerber_test::HaveGerbv;
 using gerber_test::ReadAll;
 
-constexpr double kUnitsPerInch = 2540000;
 // The example's board is 100 mm wide; the copies stand 5 mm apart.
 constexpr double kPitch = 10500000 / kUnitsPerInch;
 // The radius of a patch circle made for a missing patch symbol.

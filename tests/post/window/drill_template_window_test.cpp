@@ -41,12 +41,11 @@
 #include "post/services/picking.h"
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
+#include "tests/post/units_per_inch.h"
 
 namespace {
 
 using namespace gerber_test;  // NOLINT(google-build-using-namespace)
-
-constexpr double kUnitsPerInch = 2540000;
 
 // The arcs of an RS-274-X file in 2.4 inch with trailing zeros omitted and
 // multi-quadrant arcs: centre and radius.

@@ -22,10 +22,10 @@
 #include "post/window/postmain.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/gerbv_picture.h"
+#include "tests/post/units_per_inch.h"
 
 namespace {
 
-constexpr double kUnitsPerInch = 2540000;
 constexpr int32_t kZoom = 12700;  // 200 dots an inch
 
 class GerberViewAgainstGerbv : public gerber_test::ExampleGerber {

@@ -26,13 +26,13 @@
 #include "tests/post/gerber/plotter_settings.h"
 #include "tests/post/gerbv_picture.h"
 #include "tests/post/pour_area.h"
+#include "tests/post/units_per_inch.h"
 #include "tests/post/window/post_window.h"
 
 namespace {
 
 constexpr int32_t kDpi = 400;
 constexpr int32_t kUnitsPerPixel = 2540000 / kDpi;
-constexpr double kUnitsPerInch = 2540000.0;
 constexpr int32_t kStroke = 4 * kUnitsPerPixel;
 // The board outline of the fixture.
 constexpr int32_t kLeft = -304800, kBottom = -304800, kWidth = 6705600, kHeight = 5181600;

@@ -23,13 +23,12 @@
 #include "post/services/output_settings.h"
 #include "tests/post/gerber/example_gerber_fixture.h"
 #include "tests/post/post_test_design.h"
+#include "tests/post/units_per_inch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using layps::ArtFileRecord;
-
-constexpr double kUnitsPerInch = 2540000.0;
 
 // A flash (x1, y1 only), a draw, or a filled outline (its corners x1, y1
 // to x2, y2: a region, what a rectangle flashes or draws), in inches; size 0
