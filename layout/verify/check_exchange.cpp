@@ -508,7 +508,9 @@ void DispatchItemShapes(bool& stop, int32_t items, int32_t mask, bool fixedTag, 
     const int32_t itemTag = fixedTag ? tag : r.link;
     ClearanceRun().ShapeGap = I_FilmGap(item);
     const bool filled = (r.style & 0x10) != 0;
-    const int32_t width = (r.status & kPourOutline) == kPourOutline ? r.width : CheckedStrokeWidth(r.width);
+    // A pour area's copper ends at its outline's middle, whatever the
+    // outline's width: the outline is measured as that line.
+    const int32_t width = (r.status & kPourOutline) == kPourOutline ? 0 : CheckedStrokeWidth(r.width);
     switch (kind) {
       case KRN_ITEM_LINE: {
         const Point end = Plus(r.x, r.y, r.shape1, r.shape2);

@@ -150,7 +150,8 @@ inline constexpr int32_t kPourOutline = 8 | 64;
 // stroke) is checked with: its own, or for a stroke of no width the widest
 // line a film draws it with, the aperture table's narrowest (at most 2540
 // in every table the post-processor makes from a design). A pour area's
-// copper ends at its outline's middle, whatever the outline's width.
+// copper ends at its outline's middle, whatever the outline's width: its
+// outline is measured at width 0.
 inline constexpr int32_t kHairlineWidth = 2540;
 inline int32_t CheckedStrokeWidth(int32_t width) { return width == 0 ? kHairlineWidth : width; }
 

@@ -904,7 +904,7 @@ TEST_F(ClearanceRun, CopperItemsAndPourOutlinesEachInTheirPass) {
 // unit beyond the gap, give none.
 TEST_F(ClearanceRun, APourAreaInsideAnotherNetsIsReported) {
   const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B"), netC = N_CreateNet(0, 4, "C");
-  constexpr int32_t kWidth = kPourOutlineWidth, kApart = kWidth + 20320 + 1;
+  constexpr int32_t kWidth = kPourOutlineWidth, kApart = 20320 + 1;
   PourBox(netA, 2, 1000000, 1000000, 3000000, 2600000);
   Pour(netB, 29,
        {{1000000, 1000000},
@@ -930,6 +930,31 @@ TEST_F(ClearanceRun, APourAreaInsideAnotherNetsIsReported) {
         << e.x << "," << e.y;
   }
   EXPECT_NE(m[0].layer, m[1].layer);
+  ExpectNothingLeft();
+}
+
+// Pour areas of nets A and B side by side on inner layer 3, their outlines
+// 25,400 wide: a film fills each area up to its outline's middle, so the
+// two keep the gap exactly when those middle lines do. Of three such pairs,
+// the one a unit closer than the gap has a marker of copper too close
+// between them; the one at the gap and the one a unit beyond have none.
+TEST_F(ClearanceRun, PourAreasAreMeasuredFromTheirOutlinesMiddle) {
+  layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+  s.LayerSelected[3] = 1;
+  layed::StoreCheckSettings(s);
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  for (const int32_t apart : {20319, 20320, 20321}) {
+    const int32_t y = 1000000 + (apart - 20319) * 1000000;
+    PourBox(netA, 3, 1000000, y, 2000000, y + 500000);
+    PourBox(netB, 3, 2000000 + apart, y, 3000000, y + 500000);
+  }
+  layed::SendCheckCommand(" ", "BrdChk");
+  const std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 1U);
+  EXPECT_EQ(m[0].type, 5);
+  EXPECT_EQ(m[0].layer, 3);
+  EXPECT_NEAR(m[0].x, 2000000 + 20319 / 2.0, 1);
+  EXPECT_TRUE(m[0].y >= 1000000 && m[0].y <= 1500000) << m[0].y;
   ExpectNothingLeft();
 }
 
