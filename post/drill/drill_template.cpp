@@ -152,12 +152,9 @@ void DeleteMadeSymbols() {
 
 TemplateViewSettings& TemplateView() { return g_template; }
 
-FilmMargins TemplateFilmMargins(bool panel) {
+FilmMargins TemplateFilmMargins() {
   layed::UpdateBoardFrame();
-  const layed::BoardFacts& b = layed::Board();
-  StepPanel f{b.boardWidth,    b.boardHeight,   b.boardFrame[0],
-              b.boardFrame[1], b.boardFrame[2], b.boardFrame[3]};
-  if (panel) f = StepCopyPanel();
+  const StepPanel f = StepCopyPanel();
   Extent e;
   FilmMargins m;
   GetCamExtrasExtent(e, m.left, m.bottom, CamExtras().record, f.w, f.h, f.xmin, f.ymin, f.xmax, f.ymax);
@@ -168,7 +165,7 @@ FilmMargins TemplateFilmMargins(bool panel) {
 
 void ComputeTemplateGeometry() {
   ConvertOffsetsToUnits();
-  const FilmMargins m = TemplateFilmMargins(false);
+  const FilmMargins m = TemplateFilmMargins();
   const layed::BoardFacts& b = layed::Board();
   const StepAndRepeat& s = StepRepeat();
   const double nx = Copies(s.copiesX), ny = Copies(s.copiesY);
@@ -270,7 +267,7 @@ void BuildTemplateOutlineSymbol(int32_t& error) {
 }
 
 std::vector<TemplateCopyShift> TemplateCopyShifts() {
-  const FilmMargins m = TemplateFilmMargins(true);
+  const FilmMargins m = TemplateFilmMargins();
   const StepAndRepeat& s = StepRepeat();
   std::vector<TemplateCopyShift> shifts;
   for (int32_t i = 1; i <= Copies(s.copiesX); ++i)
@@ -293,7 +290,7 @@ TemplateExtent TemplateFilmExtent(int32_t notesSymbol) {
 }
 
 std::vector<TemplateTarget> TemplateTargets() {
-  const FilmMargins m = TemplateFilmMargins(true);
+  const FilmMargins m = TemplateFilmMargins();
   const StepPanel f = StepCopyPanel();
   const CamExtrasRecord& r = CamExtras().record;
   const double a = double(kTargetReach) - r.AreaGap + r.AlignShiftX;
@@ -309,7 +306,7 @@ std::vector<TemplateTarget> TemplateTargets() {
 }
 
 std::vector<TemplateMark> TemplateHoleMarks() {
-  const FilmMargins m = TemplateFilmMargins(true);
+  const FilmMargins m = TemplateFilmMargins();
   layed::UpdateBoardFrame();
   const NcDrillDatabase& db = DrillDatabase();
   const std::vector<TemplateCopyShift> shifts = TemplateCopyShifts();
@@ -346,7 +343,7 @@ LegendTextStyle CurrentLegendTextStyle() {
 
 std::vector<LegendPiece> LayOutDrillLegend() {
   TemplateViewSettings& t = g_template;
-  const FilmMargins m = TemplateFilmMargins(false);
+  const FilmMargins m = TemplateFilmMargins();
   const layed::BoardFacts& b = layed::Board();
   const StepAndRepeat& s = StepRepeat();
   const DrillSettings& drill = OutputSettings().drill;

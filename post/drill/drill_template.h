@@ -26,8 +26,10 @@ TemplateViewSettings& TemplateView();
 struct FilmMargins {
   int32_t left = 0, bottom = 0, right = 0, top = 0;
 };
-// Around the board frame, or around the panel of all step copies.
-FilmMargins TemplateFilmMargins(bool panel);
+// Around the panel of all step copies, where the films place the CAM
+// extras: a coupon placed by the frame's size lies elsewhere about one
+// small board than about the panel.
+FilmMargins TemplateFilmMargins();
 
 // Fields width .. legendTop from the step-and-repeat settings, the board
 // frame and the film margins (offsets converted to units first).

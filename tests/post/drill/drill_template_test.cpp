@@ -22,6 +22,7 @@
 #include "post/drill/drill_database.h"
 #include "post/drill/drill_template.h"
 #include "post/drill/excellon_writer.h"
+#include "post/drill/target_holes.h"
 #include "post/services/display_tables.h"
 #include "post/services/picking.h"
 #include "post/window/template_drawing.h"
@@ -70,6 +71,14 @@ class DrillTemplate : public testing::DrillBoard {
   static bool Has(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
+  // A legend length in mm, halves of the last digit up.
+  static std::string Mm(int64_t units) {
+    const int64_t hundredths = (units + 500) / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld mm ", static_cast<long long>(hundredths / 100),
+                  static_cast<long long>(hundredths % 100));
+    return text;
+  }
   static std::vector<LegendPiece> Legend() {
     ComputeTemplateGeometry();
     PrepareToolSymbols(0);
@@ -83,7 +92,7 @@ TEST_F(DrillTemplate, TheTemplateTakesEachSidesMargin) {
   Board();
   CamExtras().record.CouponFlags = 2;  // coupon G on one side only
   Panel(2, 1);
-  const FilmMargins m = TemplateFilmMargins(false);
+  const FilmMargins m = TemplateFilmMargins();
   ASSERT_TRUE(m.left != m.right || m.bottom != m.top) << m.left << " " << m.right << " " << m.bottom;
   ComputeTemplateGeometry();
   const TemplateViewSettings& t = TemplateView();
@@ -93,17 +102,38 @@ TEST_F(DrillTemplate, TheTemplateTakesEachSidesMargin) {
   EXPECT_EQ(t.bottom, -t.height / 2);
   EXPECT_EQ(t.legendLeft, t.left + t.width + 254000);
   EXPECT_EQ(t.legendTop, t.bottom + t.height);
-  // The legend's panel sizes alike (in mm, halves of the last digit up).
-  const auto mm = [](int64_t units) {
-    const int64_t hundredths = (units + 500) / 1000;
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%02lld mm ", static_cast<long long>(hundredths / 100),
-                  static_cast<long long>(hundredths % 100));
-    return std::string(text);
-  };
+  // The legend's panel sizes alike.
   const std::vector<std::string> texts = Texts(Legend());
-  EXPECT_TRUE(Has(texts, "X-Panel: " + mm(2 * 10000000 + 500000 + int64_t{m.left} + m.right)));
-  EXPECT_TRUE(Has(texts, "Y-Panel: " + mm(8000000 + int64_t{m.bottom} + m.top)));
+  EXPECT_TRUE(Has(texts, "X-Panel: " + Mm(2 * 10000000 + 500000 + int64_t{m.left} + m.right)));
+  EXPECT_TRUE(Has(texts, "Y-Panel: " + Mm(8000000 + int64_t{m.bottom} + m.top)));
+}
+
+// Coupons placed by the frame's size lie elsewhere about a small board than
+// about the panel of its copies, where the films put them: the template and
+// the legend's panel size are the panel's with its CAM extras.
+TEST_F(DrillTemplate, ThePanelSizeIsTheFilmsPanel) {
+  MakeOutline(0, 0, 3000000, 2000000);  // 30 x 20 mm
+  AddDrillHole(0, 80000, 0, 1000000, 1000000, "U1/1");
+  SortPatchTools();
+  CamExtras().record.CouponFlags = 7;  // coupons AB, G and E
+  Panel(2, 2);
+  ConvertOffsetsToUnits();
+  const StepPanel p = StepCopyPanel();
+  Extent film;
+  int32_t left = 0, bottom = 0;
+  GetCamExtrasExtent(film, left, bottom, CamExtras().record, p.w, p.h, p.xmin, p.ymin, p.xmax, p.ymax);
+  const std::vector<std::string> texts = Texts(Legend());
+  EXPECT_TRUE(Has(texts, "X-Panel: " + Mm(int64_t{film.xmax} - film.xmin)));
+  EXPECT_TRUE(Has(texts, "Y-Panel: " + Mm(int64_t{film.ymax} - film.ymin)));
+  const TemplateViewSettings& t = TemplateView();
+  EXPECT_EQ(t.width, film.xmax - film.xmin);
+  EXPECT_EQ(t.height, film.ymax - film.ymin);
+  // The first copy's hole as far in from the template's corner as the
+  // panel's margins put it.
+  const std::vector<TemplateMark> marks = TemplateHoleMarks();
+  ASSERT_EQ(marks.size(), 4u);
+  EXPECT_EQ(marks[0].x - t.left, left + 1000000);
+  EXPECT_EQ(marks[0].y - t.bottom, bottom + 1000000);
 }
 
 // Board holes once per copy, a step apart; the CAM hole once, before them.
