@@ -2,6 +2,9 @@
 // ("@PANDIM", .ETN) saved to and loaded from a symbol library file of one
 // item. A load replaces the notes only once the file's symbol is read; a
 // template notes file holds no item linked to the design.
+#include <fstream>
+#include <sstream>
+
 #include "frame/file_routines.h"
 #include "frame/help.h"
 #include "frame/messages.h"
@@ -10,6 +13,7 @@
 #include "layout/data/view_state.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/errors.h"
+#include "platform/runtime/files/files.h"
 #include "post/services/artwork_drawing.h"
 #include "post/services/design_context.h"
 #include "post/services/file_helpers.h"
@@ -74,12 +78,37 @@ void LoadNotesSymbol(int32_t& error, int32_t id, const std::string& path, const 
   OM_Delete(DB_SymbMap(), loaded);
 }
 
+bool FileThere(const std::string& path) {
+  return rt::Try([&] { rt::FileLen(path); }) == 0;
+}
+
 // A path that cannot be written is reported by the file routine before the
-// library is written.
+// library is written. A file already there is opened to append, which
+// leaves it as it is.
 void CheckWritable(int32_t& error, const std::string& path) {
+  const bool there = FileThere(path);
   int16_t file = 0;
-  frame::OpenFileForWrite(error, file, path);
-  if (error == 0) frame::CloseFile(1, file, path);
+  frame::OpenFileInMode(error, file, path, there ? rt::OpenMode::Append : rt::OpenMode::Output, 0, false);
+  if (error == 0) frame::CloseFile(there ? 0 : 1, file, path);
+}
+
+// The notes go to a library of their own beside the path, which then takes
+// the place of the file there at once: a save that fails leaves that file
+// as it was, and a file that is no notes library is replaced, not read.
+void SaveNotesLibrary(int32_t& error, const std::string& path, int32_t symbol, const std::string& itemName) {
+  const std::string fresh = path + "~";
+  if (FileThere(fresh)) RT_TRY(rt::Kill(fresh));
+  SaveSymbolToLibrary(error, fresh, symbol, itemName);
+  if (error == 0) {
+    error = 1;
+    rt::Try([&] {
+      std::ifstream in(rt::MapPath(fresh), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      if (in && !bytes.str().empty() && rt::ReplaceFile(rt::MapPath(path), bytes.str()) == 0) error = 0;
+    });
+  }
+  if (FileThere(fresh)) RT_TRY(rt::Kill(fresh));
 }
 
 }  // namespace
@@ -136,7 +165,7 @@ void POSTMAIN::SaveNotes(int32_t kind) {
   const std::string path = AskNotesFile(error, kind, true);
   if (error != 0) return;
   CheckWritable(error, path);
-  if (error == 0 && kind == 1) SaveSymbolToLibrary(error, path, id, k.itemName);
+  if (error == 0 && kind == 1) SaveNotesLibrary(error, path, id, k.itemName);
   if (error == 0 && kind == 2) {
     // The file gets the notes without their links; the design keeps them.
     const int32_t copy = S_CopySymbol(id, 0);
@@ -146,7 +175,7 @@ void POSTMAIN::SaveNotes(int32_t kind) {
       OpenViewContext();
       PurgeLinkedItems(id);
       CloseViewContext();
-      SaveSymbolToLibrary(error, path, id, k.itemName);
+      SaveNotesLibrary(error, path, id, k.itemName);
       OM_Delete(DB_SymbMap(), id);
       S_CopySymbol(copy, id);
       O_Mask(S_Symbol(id), 2, 2);

@@ -17,6 +17,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "frame/design_attach.h"
 #include "frame/settings.h"
 #include "frame/startup_defaults.h"
@@ -416,6 +420,40 @@ TEST_F(DrillTemplateWindow, TemplateNotesFiles) {
   EXPECT_EQ(entries.back().prompt, "Save of Template Notes failed");
   EXPECT_FALSE(std::filesystem::exists(Path("missing/folder/PANEL.ETN")));
   EXPECT_EQ(ItemCount(layps::SpecialSymbols().edited), 2);
+}
+
+// A save over an earlier notes file that cannot be written to its end (the
+// process may write no file of more than 64 bytes): the message, and the
+// earlier file is still there as it was. Over a file that is no library the
+// save replaces it.
+TEST_F(DrillTemplateWindow, AFailedNotesSaveKeepsTheEarlierFile) {
+  AddCircle(layps::SpecialSymbols().edited, 0);
+  const std::string path = Path("PANEL.ETN");
+  const std::string earlier = "an earlier notes file";
+  std::ofstream(path, std::ios::binary) << earlier;
+  rt::TheUser().AnswerBox(1, "Save of Template Notes failed");
+  rt::TheUser().AnswerFile(path);
+  {
+    const ::sighandler_t kept = std::signal(SIGXFSZ, SIG_IGN);
+    ::rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const ::rlimit small{64, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ClickMenu(Window().M_SaveTnotes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, kept);
+  }
+  ASSERT_FALSE(rt::TheUser().Boxes().Entries().empty());
+  EXPECT_EQ(rt::TheUser().Boxes().Entries().back().prompt, "Save of Template Notes failed");
+  EXPECT_EQ(ReadAll(path), earlier);
+  EXPECT_FALSE(std::filesystem::exists(path + "~"));
+
+  rt::TheUser().AnswerFile(path);
+  ClickMenu(Window().M_SaveTnotes);
+  const int32_t lib = E_OpenLibrary(path.c_str(), "QartoSLL00", 0);
+  ASSERT_NE(lib, 0);
+  EXPECT_GT(E_OpenLibToRead(lib, "@PANDIM"), 0);
+  E_CloseLibrary(lib);
 }
 
 // The printout at 1:1 on A4: the kernel's page count, page 1 as the printer
