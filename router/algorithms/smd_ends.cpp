@@ -11,6 +11,7 @@
 #include "router/algorithms/probe_windows.h"
 #include "router/algorithms/via_window.h"
 #include "router/engine/engine.h"
+#include "router/engine/grid_paths.h"
 #include "router/engine/pad_boxes.h"
 #include "router/engine/path_steps.h"
 #include "router/engine/via_types.h"
@@ -279,6 +280,10 @@ ParkedRoutedPath::~ParkedRoutedPath() {
   if (e_.nodes[pin_].routedPath && e_.nodes[pin_].routedPath != path_)
     e_.vertices.FreePinPath(e_.nodes[pin_]);
   e_.nodes[pin_].routedPath = path_;
+  // The grid holds a pin once per cell for all its copper: a candidate
+  // taken out of it took the parked path's shared cells along, and pushes
+  // and clearance checks no longer saw that path there.
+  InsertPathIntoGrid(e_, pin_);
 }
 
 Polyline ReversedPolyline(const Polyline& points) {

@@ -1,13 +1,15 @@
 // Path acceptance on a small board: a straight candidate between two pins
 // of one net, with a lone pad below its axis and another above it further
 // along. A band exactly the width plus twice the clearance is shifted into;
-// one unit narrower, the path steps aside; a trial leaves nothing behind.
+// one unit narrower, the path steps aside; a trial leaves nothing behind,
+// the pin's parked routed path kept in the grid.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
 #include "router/algorithms/path_acceptance.h"
+#include "router/algorithms/smd_ends.h"
 #include "router/engine/candidate_path.h"
 #include "tests/router/engine/board_fixture.h"
 
@@ -62,6 +64,16 @@ class Acceptance : public EngineBoard {
     return accepted;
   }
 
+  // Every node each cell of the grid lists, as cell * 100000 + node.
+  std::vector<int32_t> GridEntries() const {
+    const lrt::Engine& e = E();
+    std::vector<int32_t> nodes;
+    for (int32_t c = 0; c < e.grid.CellCount(); ++c)
+      for (int32_t i = e.grid.Cell(c).pathHead; i; i = e.grid.BItem(i).next)
+        nodes.push_back(c * 100000 + e.grid.BItem(i).node);
+    return nodes;
+  }
+
   std::set<int32_t> PathYs() const {
     std::set<int32_t> ys;
     for (int32_t v = E().nodes[a_].routedPath; v; v = E().vertices[v].next) ys.insert(E().vertices[v].y);
@@ -86,25 +98,35 @@ TEST_F(Acceptance, OneUnitNarrowerTakesAStepAwayFromTheSecondPad) {
 TEST_F(Acceptance, ATrialLeavesGridStoreAndMovedPathsAsTheyWere) {
   Build(2000, 1999);
   const lrt::Engine& e = E();
-  const auto grid = [&] {
-    std::vector<int32_t> nodes;
-    for (int32_t c = 0; c < e.grid.CellCount(); ++c)
-      for (int32_t i = e.grid.Cell(c).pathHead; i; i = e.grid.BItem(i).next)
-        nodes.push_back(c * 100000 + e.grid.BItem(i).node);
-    return nodes;
-  };
   const auto freeVertices = [&] {
     int32_t n = 0;
     for (int32_t v = e.vertices.FreeHead(); v; v = e.vertices[v].next) ++n;
     return n;
   };
-  const std::vector<int32_t> before = grid();
+  const std::vector<int32_t> before = GridEntries();
   const int32_t free = freeVertices();
   EXPECT_EQ(Offer(false), 1);
   EXPECT_EQ(e.nodes[a_].routedPath, 0);
-  EXPECT_EQ(grid(), before);
+  EXPECT_EQ(GridEntries(), before);
   EXPECT_EQ(freeVertices(), free);
   EXPECT_EQ(e.vertices.MovedCount(), 0);
+}
+
+// A pin's candidates are tried with its routed path parked, still in the
+// grid, which holds a pin once per cell for all its copper: a candidate
+// taken out again took the path's cells along, and pushes no longer saw the
+// path there. During OPTIMIZE on a 40-part four-layer board a push then put
+// a trace of N79 through a via of N56.
+TEST_F(Acceptance, ATrialWithThePinsPathParkedLeavesThatPathInTheGrid) {
+  Build(2000, 2000);
+  ASSERT_EQ(Offer(true), 1);
+  const std::vector<int32_t> before = GridEntries();
+  ASSERT_FALSE(before.empty());
+  {
+    const lrt::ParkedRoutedPath parked(E(), a_);
+    EXPECT_EQ(Offer(false), 1);
+  }
+  EXPECT_EQ(GridEntries(), before);
 }
 
 // A full vertex store ends acceptance with reason 300 and the candidate
