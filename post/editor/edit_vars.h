@@ -58,9 +58,6 @@ struct PostEditVars {
   double BlockCornerAngle = 0;
   double BlockScale = 1;
   int32_t MirrorXShown = 0, MirrorYShown = 0;
-  // The picked item's grab point relative to its reference point.
-  int32_t GrabOffsetX = 0, GrabOffsetY = 0;
-  double GrabDistance = 0, GrabAngle = 0;
   int32_t EditItemIndex = 0;
   // The drill template's legend frame (y up: FrameBottom < FrameTop).
   int32_t FrameLeft = 0, FrameTop = 0, FrameRight = 0, FrameBottom = 0;

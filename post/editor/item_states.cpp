@@ -136,6 +136,9 @@ void TrackItemMove(int16_t shift, int32_t& x, int32_t& y) {
     layed::WriteSymbolItem(EditSymbol(), v.EditItemIndex, item);
     return;
   }
+  // Where the item was grabbed, as its pick left it: the point follows the
+  // pointer and turns with the item.
+  layed::ItemPickState& grab = layed::ItemPick();
   const bool turnable = item.kind == kLine || item.kind == kRectangle || item.kind == kArc;
   const bool pointing = turnable && OptionDown(1) && !OptionDown(0);
   int32_t crossX = x, crossY = y;
@@ -150,8 +153,8 @@ void TrackItemMove(int16_t shift, int32_t& x, int32_t& y) {
       a = frame::GetVectorAngle(x - item.x, y - item.y);
       if (!SnapBandAngle(shift, a)) return;
     }
-    v.GrabOffsetX = RoundHalfEven(std::cos((a + v.GrabAngle) * rad) * v.GrabDistance);
-    v.GrabOffsetY = RoundHalfEven(std::sin((a + v.GrabAngle) * rad) * v.GrabDistance);
+    grab.PickOffset = {RoundHalfEven(std::cos((a + grab.PickAngle) * rad) * grab.PickRadius),
+                       RoundHalfEven(std::sin((a + grab.PickAngle) * rad) * grab.PickRadius)};
     const double r = frame::GetVectorLength(x - item.x, y - item.y);
     handleX = RoundHalfEven(item.x + r * std::cos(a * rad));
     handleY = RoundHalfEven(item.y + r * std::sin(a * rad));
@@ -177,8 +180,8 @@ void TrackItemMove(int16_t shift, int32_t& x, int32_t& y) {
       shift |= 1;
     }
     if (!SnapBandPoint(shift, x, y)) return;
-    item.x = x - v.GrabOffsetX;
-    item.y = y - v.GrabOffsetY;
+    item.x = x - grab.PickOffset[0];
+    item.y = y - grab.PickOffset[1];
     crossX = x;
     crossY = y;
   }

@@ -95,6 +95,35 @@ TEST_F(ItemTools, CopyMoveLayerAndDeleteOneItem) {
   EXPECT_EQ(main.EditState, 0);
 }
 
+// An item moved or copied keeps the corner it was grabbed by on the
+// pointer: grabbed at its right side 2 mm above its lower right corner, a
+// rectangle (10 x 5 mm) is put down with that corner at the point.
+TEST_F(ItemTools, AMovedOrCopiedItemKeepsTheGrabbedCornerOnThePointer) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  frame::Tables().snapStep = kMm;
+  const ItemRecord before = ReadItem(symbol_, 1);
+  struct Case {
+    int16_t tool;
+    int32_t state, pickX, x, y, item;
+  };
+  // The first rectangle (20..30 x 20..25 mm) moved, the second (50..60)
+  // copied.
+  const Case cases[] = {{3, 25, 30 * kMm, 60 * kMm, 60 * kMm, 1}, {2, 23, 60 * kMm, 70 * kMm, 40 * kMm, 3}};
+  for (const Case& c : cases) {
+    UseTool(main, c.tool);
+    Click(main, c.pickX, 22 * kMm);
+    ASSERT_EQ(main.EditState, c.state) << c.tool;
+    Move(main, c.x + kMm / 3, c.y);
+    Move(main, c.x, c.y);
+    Click(main, c.x, c.y);
+    ASSERT_EQ(main.EditState, 0) << c.tool;
+    const ItemRecord r = ReadItem(symbol_, c.item);
+    EXPECT_EQ(std::pair(r.x, r.y), std::pair(c.x - 10 * kMm, c.y)) << c.tool;
+    EXPECT_EQ(std::pair(r.shape1, r.shape2), std::pair(before.shape1, before.shape2)) << c.tool;
+  }
+}
+
 // The drill template's print set up in the print scheduler from the notes
 // view: the tools then still work on the board notes (the set-up made the
 // template notes the edited symbol, where the delete tool found nothing).
