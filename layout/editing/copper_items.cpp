@@ -38,7 +38,11 @@ void ClearAllMarkers() {
   if (WindowHooks().clearMarkers) WindowHooks().clearMarkers(1);
 }
 
+// Only a board item (layer byte 96..127) lies on a layer that can be hidden;
+// the template's items carry their colour in that byte and are always
+// taken, as a pick takes them.
 bool LayerShown(const ItemRecord& r) {
+  if (r.layerByte < 96 || r.layerByte > 127) return true;
   return frame::LayerTable()[static_cast<size_t>(r.layerByte & 31)].Shown != 0;
 }
 

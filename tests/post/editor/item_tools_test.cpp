@@ -23,6 +23,7 @@
 #include "post/editor/edit_vars.h"
 #include "post/print/postptsh.h"
 #include "post/services/design_context.h"
+#include "post/services/display_tables.h"
 #include "tests/layout/data/kernel_refusals.h"
 #include "tests/post/editor/item_editor_fixture.h"
 
@@ -181,6 +182,50 @@ TEST_F(ItemTools, EmptySpaceStartsABlockRectangleThatTheEndButtonLeaves) {
     EXPECT_EQ(Count(), 2) << c.tool;
     EXPECT_TRUE(Same(ReadItem(symbol_, 1), first)) << c.tool;
   }
+}
+
+// The template's notes carry their colour where a board item carries its
+// layer: whichever layers are hidden, a block takes them as a click does.
+TEST_F(ItemTools, TemplateNotesGoWithABlockWhateverLayersAreHidden) {
+  layps::POSTMAIN& main = StartOnBoard();
+  main.EnterEnvironment(2);
+  symbol_ = layps::SpecialSymbols().edited;
+  ASSERT_NE(symbol_, 0);
+  frame::Tables().snapStep = kMm;
+  ItemRecord r;
+  r.kind = 3;
+  r.status = 1;
+  r.x = 20 * kMm;
+  r.y = 20 * kMm;
+  r.shape1 = 10 * kMm;
+  r.shape2 = 5 * kMm;
+  r.width = 25400;
+  r.layerByte = static_cast<uint8_t>(layps::Colours().item);
+  int32_t error = 1, index = 0;
+  layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol_, r, "", index);
+  ASSERT_EQ(error, 0);
+  frame::LayerTable()[static_cast<size_t>(r.layerByte & 31)].Shown = 0;
+  main.RedrawScreen();
+
+  // Moved by 30 mm in x with a block around it.
+  UseTool(main, 3);
+  Click(main, 15 * kMm, 15 * kMm);
+  ASSERT_EQ(main.EditState, 27);
+  Click(main, 35 * kMm, 30 * kMm);
+  ASSERT_EQ(main.EditState, 28);
+  const int32_t pickX = EditVars().PickX, pickY = EditVars().PickY;
+  Move(main, pickX + 30 * kMm + kMm / 3, pickY);
+  Click(main, pickX + 30 * kMm, pickY);
+  ASSERT_EQ(main.EditState, 0);
+  EXPECT_EQ(std::pair(ReadItem(symbol_, index).x, ReadItem(symbol_, index).y), std::pair(50 * kMm, 20 * kMm));
+
+  // Deleted by a block.
+  UseTool(main, 5);
+  Click(main, 45 * kMm, 15 * kMm);
+  ASSERT_EQ(main.EditState, 29);
+  rt::TheUser().AnswerBox(rt::vbYes, "Delete Selected items");
+  Click(main, 65 * kMm, 30 * kMm);
+  EXPECT_EQ(Count(), index - 1);
 }
 
 TEST_F(ItemTools, AnItemThatCannotBeMadeBeepsAndLeavesNothing) {
