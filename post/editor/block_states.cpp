@@ -119,7 +119,14 @@ void TrackBlockVector(int16_t shift, int32_t& x, int32_t& y) {
       cx = m[0].x;
       cy = m[0].y;
     } else {
-      if (!SnapBandPoint(shift, x, y)) return;
+      // The snapped point is the reference point even when the snap found
+      // it unchanged: a turn or a mirror since may have left another one.
+      int32_t unchanged = 0;
+      if ((shift & 1) == 0) layed::SnapToGrid(unchanged, x, y);
+      if (unchanged != 0 && x == cx && y == cy) {
+        EndViewDrawing();
+        return;
+      }
       cx = x;
       cy = y;
     }

@@ -184,6 +184,31 @@ TEST_F(ItemTools, EmptySpaceStartsABlockRectangleThatTheEndButtonLeaves) {
   }
 }
 
+// A block turned a quarter and put down on its pick point turns about that
+// point and stays on the grid, though its rectangle's far corner was not.
+TEST_F(ItemTools, ABlockTurnedInPlaceTurnsAboutItsPickPoint) {
+  layps::POSTMAIN& main = StartOnBoard();
+  SetUpNotes(main);
+  frame::Tables().snapStep = kMm;
+  O_Mask(OA_Object(S_SymbolItemArray(symbol_), 1), 1, 1);  // drawn, as a block takes it
+  UseTool(main, 3);
+  Click(main, 15 * kMm, 15 * kMm);
+  ASSERT_EQ(main.EditState, 27);
+  // The first move of the state is not snapped.
+  Click(main, 35 * kMm + kMm / 3, 31 * kMm + kMm / 3);
+  ASSERT_EQ(main.EditState, 28);
+  const int32_t pickX = EditVars().PickX, pickY = EditVars().PickY;
+  ASSERT_EQ(std::pair(pickX, pickY), std::pair(25 * kMm, 23 * kMm));
+  SetQuietly(main, 0, true);
+  Move(main, 40 * kMm, 40 * kMm);
+  ASSERT_EQ(EditVars().BlockAngle, 90);
+  Click(main, pickX, pickY);
+  ASSERT_EQ(main.EditState, 0);
+  const ItemRecord r = ReadItem(symbol_, 1);
+  EXPECT_EQ(r.rotation, 90000);
+  EXPECT_EQ(std::pair(r.x, r.y), std::pair(28 * kMm, 18 * kMm));
+}
+
 // The template's notes carry their colour where a board item carries its
 // layer: whichever layers are hidden, a block takes them as a click does.
 TEST_F(ItemTools, TemplateNotesGoWithABlockWhateverLayersAreHidden) {
