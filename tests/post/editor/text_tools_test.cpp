@@ -90,6 +90,15 @@ class TextTools : public ItemEditorItems {
       U().Click(accept ? d.F_Accept : d.F_Cancel);
     });
   }
+  // A click at (cx, cy) starts `state`; the band is then brought to (x, y):
+  // the first move after the click is not snapped, the next one is.
+  static void ClickAndBringBand(layps::POSTMAIN& main, int32_t cx, int32_t cy, int32_t state, int32_t x,
+                                int32_t y) {
+    Click(main, cx, cy);
+    ASSERT_EQ(main.EditState, state);
+    Move(main, x + kMm / 3, y);
+    Move(main, x, y);
+  }
   // The distance of two lines of a block of the size (a, b).
   static int32_t Pitch(int32_t a, int32_t b) {
     int32_t size[2] = {0, 0};
@@ -104,11 +113,7 @@ TEST_F(TextTools, ABlockFollowsThePointerTurnsByQuartersAndIsPlaced) {
   UseTool(main, 1);
   SetQuietly(main, 4, true);
   AnswerTextDialog("AB\r\n\r\nC", true);
-  Click(main, 30 * kMm, 60 * kMm);
-  ASSERT_EQ(main.EditState, 64);
-  // The first move after the click is not snapped; the next one is.
-  Move(main, 40 * kMm + kMm / 3, 50 * kMm);
-  Move(main, 40 * kMm, 50 * kMm);
+  ASSERT_NO_FATAL_FAILURE(ClickAndBringBand(main, 30 * kMm, 60 * kMm, 64, 40 * kMm, 50 * kMm));
   EXPECT_EQ(EditVars().TextX, 40 * kMm);
   for (const char* angle : {"90", "180", "270", "360", "90"}) {
     main.F_OST(0).SetValue(true);
@@ -172,10 +177,7 @@ TEST_F(TextTools, ASolderSideBlockLiesInItsBandAndReadsInOrderFromThere) {
     UseTool(main, 1);
     SetQuietly(main, 4, true);
     AnswerTextDialog("FIRST\r\nSECOND", true);
-    Click(main, 30 * kMm, 60 * kMm);
-    ASSERT_EQ(main.EditState, 64);
-    Move(main, 40 * kMm + kMm / 3, 50 * kMm);
-    Move(main, 40 * kMm, 50 * kMm);
+    ASSERT_NO_FATAL_FAILURE(ClickAndBringBand(main, 30 * kMm, 60 * kMm, 64, 40 * kMm, 50 * kMm));
     if (pointAt) {
       SetQuietly(main, 1, true);
       Move(main, pointAt->first, pointAt->second);
@@ -228,10 +230,7 @@ TEST_F(TextTools, TheDimensionsPlaceABlockAndEditATextToo) {
   const int32_t count = Count();
   UseTool(main, 3);
   AnswerTextDialog("DIM", true);
-  Click(main, 30 * kMm, 60 * kMm);
-  ASSERT_EQ(main.EditState, 44);
-  Move(main, 40 * kMm + kMm / 3, 50 * kMm);
-  Move(main, 40 * kMm, 50 * kMm);
+  ASSERT_NO_FATAL_FAILURE(ClickAndBringBand(main, 30 * kMm, 60 * kMm, 44, 40 * kMm, 50 * kMm));
   Click(main, 40 * kMm, 50 * kMm);
   EXPECT_EQ(main.EditState, 0);
   ASSERT_EQ(Count(), count + 1);
@@ -255,12 +254,7 @@ TEST_F(TextTools, ATextMovedTurnedAndSizedIsPutBackByTheEndButton) {
   const Text picked = ReadText(solder);
 
   UseTool(main, 3);
-  Click(main, 40 * kMm, 40 * kMm);
-  ASSERT_EQ(main.EditState, 65);
-  // The first move after the click is not snapped; the next one puts the
-  // text back on its place.
-  Move(main, 40 * kMm + kMm / 3, 40 * kMm);
-  Move(main, 40 * kMm, 40 * kMm);
+  ASSERT_NO_FATAL_FAILURE(ClickAndBringBand(main, 40 * kMm, 40 * kMm, 65, 40 * kMm, 40 * kMm));
 
   // Sized by the pointer: 3 mm across the base line is the height; along it
   // nothing, so the width falls to its least.
@@ -287,10 +281,7 @@ TEST_F(TextTools, ATextMovedTurnedAndSizedIsPutBackByTheEndButton) {
       std::vector<int32_t>({picked.r.x, picked.r.y, picked.r.rotation, picked.r.shape1, picked.r.shape2}));
 
   // A text without characters keeps its width when sized.
-  Click(main, 70 * kMm, 40 * kMm);
-  ASSERT_EQ(main.EditState, 65);
-  Move(main, 70 * kMm + kMm / 3, 40 * kMm);
-  Move(main, 70 * kMm, 40 * kMm);
+  ASSERT_NO_FATAL_FAILURE(ClickAndBringBand(main, 70 * kMm, 40 * kMm, 65, 70 * kMm, 40 * kMm));
   SetQuietly(main, 2, true);
   Move(main, 75 * kMm, 44 * kMm);
   EXPECT_EQ(ReadText(empty).r.shape1, 5000);
@@ -317,10 +308,7 @@ TEST_F(TextTools, ASolderSideDimensionTextTurnsTheWayPointed) {
   symbol_ = layps::SpecialSymbols().edited;
   const int32_t index = AddText(40 * kMm, 40 * kMm, "AB", 31 | 0x60);
   UseTool(main, 4);
-  Click(main, 40 * kMm, 40 * kMm);
-  ASSERT_EQ(main.EditState, 45);
-  Move(main, 40 * kMm + kMm / 3, 40 * kMm);
-  Move(main, 40 * kMm, 40 * kMm);
+  ASSERT_NO_FATAL_FAILURE(ClickAndBringBand(main, 40 * kMm, 40 * kMm, 45, 40 * kMm, 40 * kMm));
   SetQuietly(main, 1, true);
   Move(main, 40 * kMm + static_cast<int32_t>(std::lround(10 * kMm * std::cos(std::acos(-1.0) / 6))),
        45 * kMm);
