@@ -82,6 +82,19 @@ class ItemEditor : public layps::testing::PostWindow {
       rt::TheUser().Click(box.InpOK);
     });
   }
+  // A rectangle outline of 10 mil lines, w by h, centred at (x, y).
+  static ItemRecord Rectangle(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t layerByte, int32_t status) {
+    ItemRecord r;
+    r.kind = 3;
+    r.status = status;
+    r.x = x;
+    r.y = y;
+    r.shape1 = w;
+    r.shape2 = h;
+    r.width = 25400;
+    r.layerByte = layerByte;
+    return r;
+  }
   // An option button set without its Click (which would run the band).
   static void SetQuietly(layps::POSTMAIN& main, int16_t k, bool down) {
     main.ButtonSetup += 1;
@@ -98,15 +111,7 @@ class ItemEditorItems : public ItemEditor {
     symbol_ = layps::SpecialSymbols().edited;
     ASSERT_NE(symbol_, 0);
     for (int32_t i = 0; i < 2; ++i) {
-      ItemRecord r;
-      r.kind = 3;
-      r.x = (20 + 30 * i) * kMm;
-      r.y = 20 * kMm;
-      r.shape1 = 10 * kMm;
-      r.shape2 = 5 * kMm;
-      r.width = 25400;
-      r.layerByte = 0;
-      const int32_t item = I_MakeItem(r);
+      const int32_t item = I_MakeItem(Rectangle((20 + 30 * i) * kMm, 20 * kMm, 10 * kMm, 5 * kMm, 0, 0));
       ASSERT_NE(item, 0);
       ASSERT_NE(OA_Add(S_SymbolItemArray(symbol_), item), 0);
     }

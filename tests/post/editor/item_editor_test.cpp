@@ -219,12 +219,7 @@ TEST_F(ItemEditor, BlockVectorTurnsAndScales) {
 TEST_F(ItemEditor, AnItemQuarterTurnFrom270GivesThreeSixty) {
   layps::POSTMAIN& main = StartOnBoard();
   ItemRecord& item = layed::CurrentItem();
-  item = ItemRecord{};
-  item.kind = 3;
-  item.x = 20 * kMm;
-  item.y = 20 * kMm;
-  item.shape1 = 4 * kMm;
-  item.shape2 = 2 * kMm;
+  item = Rectangle(20 * kMm, 20 * kMm, 4 * kMm, 2 * kMm, 0, 0);
   item.rotation = 270000;
   main.EditState = 25;
   SetQuietly(main, 0, true);

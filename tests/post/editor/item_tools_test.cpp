@@ -217,15 +217,8 @@ TEST_F(ItemTools, TemplateNotesGoWithABlockWhateverLayersAreHidden) {
   symbol_ = layps::SpecialSymbols().edited;
   ASSERT_NE(symbol_, 0);
   frame::Tables().snapStep = kMm;
-  ItemRecord r;
-  r.kind = 3;
-  r.status = 1;
-  r.x = 20 * kMm;
-  r.y = 20 * kMm;
-  r.shape1 = 10 * kMm;
-  r.shape2 = 5 * kMm;
-  r.width = 25400;
-  r.layerByte = static_cast<uint8_t>(layps::Colours().item);
+  const ItemRecord r =
+      Rectangle(20 * kMm, 20 * kMm, 10 * kMm, 5 * kMm, static_cast<uint8_t>(layps::Colours().item), 1);
   int32_t error = 1, index = 0;
   layed::CreateItemInOwner(error, layed::kOwnerSymbol, symbol_, r, "", index);
   ASSERT_EQ(error, 0);
@@ -492,15 +485,7 @@ TEST_F(PourTools, APourAreaNeedsANetAndACopperLayer) {
 TEST_F(PourTools, DeletingAPourOutlineDeletesTheWholeArea) {
   layps::POSTMAIN& main = StartOnBoard();
   StartCopper(main);
-  ItemRecord other;
-  other.kind = 3;
-  other.status = 1;
-  other.x = 70 * kMm;
-  other.y = 60 * kMm;
-  other.shape1 = 5 * kMm;
-  other.shape2 = 5 * kMm;
-  other.width = 25400;
-  other.layerByte = 2 | 0x60;
+  const ItemRecord other = Rectangle(70 * kMm, 60 * kMm, 5 * kMm, 5 * kMm, 2 | 0x60, 1);
   ASSERT_NE(OA_Add(S_SymbolItemArray(symbol_), I_MakeItem(other)), 0);
   DrawTriangle(main);
   ASSERT_EQ(Count(), 4);
@@ -591,15 +576,7 @@ class HatchTools : public PourTools {
  protected:
   // A 20 x 10 mm rectangle and a circle of radius 5 mm in the copper.
   void AddOutlines() {
-    ItemRecord rect;
-    rect.kind = 3;
-    rect.x = 20 * kMm;
-    rect.y = 20 * kMm;
-    rect.shape1 = 20 * kMm;
-    rect.shape2 = 10 * kMm;
-    rect.width = 25400;
-    rect.status = 1;
-    rect.layerByte = 2 | 0x60;
+    const ItemRecord rect = Rectangle(20 * kMm, 20 * kMm, 20 * kMm, 10 * kMm, 2 | 0x60, 1);
     ItemRecord circle = rect;
     circle.kind = 4;
     circle.x = 70 * kMm;
