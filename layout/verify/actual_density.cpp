@@ -3,7 +3,6 @@
 #include <unordered_map>
 
 #include "frame/system_tables.h"
-#include "frame/text_routines.h"
 #include "layout/verify/clearance_setup.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -54,7 +53,7 @@ ActualDensityInputs BuildTraceSegments() {
   int32_t cursor = OM_GetFirst(nets);
   for (int32_t net = OM_SearchMask(nets, cursor, 0, 0); net != 0; net = OM_SearchMask(nets, cursor, 0, 0)) {
     if (net < 0) continue;
-    NetWidthEntry entry{NetNameField(frame::ReadCString(O_GetName(OM_Object(nets, net)))), 0};
+    NetAverageWidth entry{net, 0};
     int32_t traceCount = 0;
     double sum = 0;
     const auto found = traces.find(net);
@@ -83,13 +82,20 @@ ActualDensityInputs BuildTraceSegments() {
       }
     }
     if (traceCount > 0) entry.width = sum / traceCount;
-    in.nets.push_back(std::move(entry));
+    in.nets.push_back(entry);
   }
   if (in.largestWidth < kSmallestWidth) in.largestWidth = kSmallestWidth;
   for (int32_t layer = 2; layer <= 29; ++layer)
     if (frame::LayerTable()[static_cast<size_t>(layer)].Shown != 0) ++in.layerCount;
   in.clearance = ReadCheckSettings().TraceToTraceGap;
   return in;
+}
+
+void AssignAverageWidths(std::vector<DensitySegment>& segments, const std::vector<NetAverageWidth>& nets) {
+  std::unordered_map<int32_t, int32_t> widths;
+  for (const NetAverageWidth& n : nets) widths[n.netId] = rt::ClampLng(n.width);
+  for (DensitySegment& s : segments)
+    if (const auto w = widths.find(s.netId); w != widths.end()) s.width = w->second;
 }
 
 int32_t ActualCellSize(const ActualDensityInputs& inputs, int32_t button) {

@@ -8,15 +8,20 @@
 #include <vector>
 
 #include "layout/verify/density_grid.h"
-#include "layout/verify/density_settings.h"
 
 namespace layed {
 
+// A net's mean of its traces' mean widths. The net is named by its id: a
+// name cut to a fixed length could name no net or another one.
+struct NetAverageWidth {
+  int32_t netId = 0;
+  double width = 0;
+};
+
 struct ActualDensityInputs {
   std::vector<DensitySegment> segments;
-  // Each net's mean of its traces' mean widths, in net-map order.
-  std::vector<NetWidthEntry> nets;
-  int32_t largestWidth = 0;  // at least 25
+  std::vector<NetAverageWidth> nets;  // in net-map order
+  int32_t largestWidth = 0;           // at least 25
   int32_t layerCount = 0;
   int32_t clearance = 0;
 };
@@ -25,6 +30,8 @@ struct ActualDensityInputs {
 // record's point is its centre and its segment keeps the width of the
 // vertex before it (its width word is the radius).
 ActualDensityInputs BuildTraceSegments();
+// Every segment of a net gets the net's rounded average width.
+void AssignAverageWidths(std::vector<DensitySegment>& segments, const std::vector<NetAverageWidth>& nets);
 // Cell size of button 0, 1, 2: 4, 2 or 1 times the largest width.
 int32_t ActualCellSize(const ActualDensityInputs& inputs, int32_t button);
 

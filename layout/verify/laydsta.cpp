@@ -24,7 +24,7 @@ void LAYDSTA::PrepareCompute() {
   grid_.layerCount = inputs_.layerCount;
   grid_.cellSize = cellSize_;
   grid_.clearance = inputs_.clearance;
-  AssignNetWidths(inputs_.segments, inputs_.nets);
+  AssignAverageWidths(inputs_.segments, inputs_.nets);
 }
 
 void LAYDSTA::CellSizePressed(int32_t button) {

@@ -66,11 +66,11 @@ TEST_F(DensityInputs, EachNetAveragesItsTracesMeansAndTheWidestTraceSetsTheCells
   layed::ActualDensityInputs in = layed::BuildTraceSegments();
   ASSERT_EQ(in.segments.size(), 5U);
   ASSERT_EQ(in.nets.size(), 2U);
-  EXPECT_EQ(in.nets[0].name, "N1             ");
+  EXPECT_EQ(in.nets[0].netId, n1);
   EXPECT_DOUBLE_EQ(in.nets[0].width, 30000);
   EXPECT_DOUBLE_EQ(in.nets[1].width, 15000);
   EXPECT_EQ(in.largestWidth, 40000);
-  layed::AssignNetWidths(in.segments, in.nets);
+  layed::AssignAverageWidths(in.segments, in.nets);
   for (const DensitySegment& s : in.segments) EXPECT_EQ(s.width, s.netId == n1 ? 30000 : 15000);
   EXPECT_EQ(layed::ActualCellSize(in, 0), 160000);
 }

@@ -189,6 +189,44 @@ TEST_F(DensityWindows, TheCellSizeButtonsShowCellsFromLargestToSmallest) {
   actual.Unload();
 }
 
+// The routed copper's density does not hang on the nets' names: a net
+// whose name is longer than 15 characters, and the net its first 15
+// characters name, fill their cells as nets of short names with the same
+// traces do.
+TEST_F(DensityWindows, TheActualGraphGivesEveryNetItsOwnWidthWhateverItsName) {
+  layed::LAYMAIN& main = StartOnExample();
+  for (int32_t layer = 3; layer <= 29; ++layer) frame::LayerTable()[static_cast<size_t>(layer)].Shown = 0;
+  const auto& f = layed::Board().boardFrame;
+  const auto trace = [&f](const char* name, int32_t row, int32_t width) {
+    const int32_t t = T_CreateTrace(0, 0, N_CreateNet(0, 0, name));
+    const int32_t y = f[1] + 400000 + row * 800000;
+    T_InsertRecord(t, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, f[0] + 100000, y), 2, width);
+    T_InsertRecord(t, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, f[2] - 100000, y), 2, width);
+  };
+  // The cut name's net comes first, so the long name's width would land
+  // on it.
+  trace("CLOCK_TO_THE_FP", 0, 10000);
+  trace("CLOCK_TO_THE_FPGA", 2, 200000);
+  trace("THIN", 4, 10000);
+  trace("WIDE", 6, 200000);
+  U().ClickMenu(main.M_DensGraph(1));
+  LAYDSTA& w = rt::Default<LAYDSTA>();
+  ASSERT_EQ(w.Grid().cellSize, 800000) << "four times the widest trace";
+  int32_t differ = 0;
+  for (int32_t c = 1; c + 1 < w.Grid().Columns(); ++c) {
+    const auto at = [&](int32_t r) {
+      return PixelAt(w.ViewPicture, f[0] + c * 800000 + 400000, f[1] + r * 800000 + 400000);
+    };
+    EXPECT_EQ(w.Grid().ClassAt(c, 0), w.Grid().ClassAt(c, 4)) << "column " << c;
+    EXPECT_EQ(w.Grid().ClassAt(c, 2), w.Grid().ClassAt(c, 6)) << "column " << c;
+    EXPECT_EQ(at(0), at(4)) << "column " << c;
+    EXPECT_EQ(at(2), at(6)) << "column " << c;
+    differ += at(4) != at(6);
+  }
+  EXPECT_GT(differ, 0) << "wide and thin traces show apart";
+  U().Click(w.F_Close);
+}
+
 TEST_F(DensityWindows, ZoomStepsAreFivePercentBetween100And2540000) {
   LAYDSTA& w = OpenActualGraph();
   // A board 104 pixels' worth of units per pixel across fits at 104.
