@@ -136,19 +136,22 @@ void LAYSTAT::CountComponentPads() {
       PadStackRecord ps;
       if (S_ReadPadStack(padStack, ps) == 0) continue;
       if (ps.holeDiameter > 0) ++drilledPins_;
-      CountLayerItems(kPadItems, mirror, S_PadStackItemArray(padStack));
+      CountLayerItems(kPadItems, mirror, S_PadStackItemArray(padStack), ps.holeDiameter <= 0);
     }
   }
 }
 
 // Electrical items only; a solder-side component's items count on the
-// mirrored layer.
-void LAYSTAT::CountLayerItems(Column column, int32_t mirror, int32_t itemArray) {
+// mirrored layer. A surface pad has copper only on the outer layer of its
+// side: its items on layers 3..29 reach no film, so they are not counted.
+void LAYSTAT::CountLayerItems(Column column, int32_t mirror, int32_t itemArray, bool surfacePad) {
   const int32_t n = OA_GetCount(itemArray);
   for (int32_t i = 1; i <= n; ++i) {
     ItemRecord item;
     if (I_ReadItem(OA_Object(itemArray, i), item) == 0 || (item.status & kElectrical) == 0) continue;
-    Count((item.layerByte & 31) ^ mirror, column);
+    const int32_t layer = item.layerByte & 31;
+    if (surfacePad && layer >= 3 && layer <= 29) continue;
+    Count(layer ^ mirror, column);
   }
 }
 

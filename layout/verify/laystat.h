@@ -32,7 +32,7 @@ class LAYSTAT : public rt::Form {
   void SetupUsageGrid();
   void ShowBoardStatistics();
   void CountComponentPads();
-  void CountLayerItems(Column column, int32_t mirror, int32_t itemArray);
+  void CountLayerItems(Column column, int32_t mirror, int32_t itemArray, bool surfacePad = false);
   void CountTraceSegments();
   void Count(int32_t layer, Column column);
 

@@ -91,6 +91,36 @@ TEST_F(Statistics, ASolderSideComponentsPadsCountOnTheMirroredLayer) {
   EXPECT_EQ(mirrored[30][1] - plain[30][1], on2);
 }
 
+// A surface pad's items on the inner layers and the solder side reach no
+// film (the copper writers and the clearance check leave them out), so the
+// pad items there stay as they were; a drilled pad's do count.
+TEST_F(Statistics, ASurfacePadCountsOnlyOnTheOuterLayerOfItsSide) {
+  layed::LAYMAIN& main = StartOnExample();
+  const Usage before = ReadStatistics(main);
+  const auto addItems = [](const char* package, std::initializer_list<int32_t> layers) {
+    const int32_t stack = OM_Object(S_SymbolPadStackMap(OM_FindName(DB_SymbMap(), package)), 1);
+    PadStackRecord pad;
+    EXPECT_NE(S_ReadPadStack(stack, pad), 0) << package;
+    for (const int32_t layer : layers) {
+      ItemRecord item;
+      item.kind = KRN_ITEM_CIRCLE;
+      item.status = KRN_PAD_ITEM;
+      item.style = KRN_ITEM_FILLED;
+      item.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
+      item.shape1 = 50000;
+      EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(item)), 0);
+    }
+    return pad.holeDiameter;
+  };
+  ASSERT_EQ(addItems("SOIC14", {3, 15, 29}), 0);
+  const Usage surface = ReadStatistics(main);
+  EXPECT_EQ(surface, before);
+  ASSERT_GT(addItems("DIP14", {15}), 0);
+  const Usage drilled = ReadStatistics(main);
+  EXPECT_GT(drilled[16][1], before[16][1]);
+  EXPECT_EQ(drilled[33][1] - before[33][1], drilled[16][1] - before[16][1]);
+}
+
 TEST_F(Statistics, TheInformationWindowKeepsItsPlaceAndBearsBeingShrunk) {
   StartOnExample();
   frame::ShowInfoText("first", 0, 0);
