@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "frame/display_unit.h"
 #include "frame/startup_defaults.h"
@@ -30,6 +31,27 @@ int32_t NetIdByName(const std::string& name) {
   int32_t error = 0, net = 0;
   FindNetByName(error, net, rt::Trim(name));
   return error == 0 ? net : 0;
+}
+
+// An entry in name order for every net but those given: 40,640 for a
+// power net, 20,320 otherwise.
+std::vector<NetWidthEntry> DefaultNetWidths(const std::unordered_set<int32_t>& except) {
+  std::vector<std::string> names;
+  const int32_t nets = DB_NetMap();
+  int32_t cursor = OM_GetFirst(nets);
+  for (int32_t id = OM_SearchMask(nets, cursor, 0, 0); id != 0; id = OM_SearchMask(nets, cursor, 0, 0))
+    if (id > 0 && except.count(id) == 0) names.push_back(frame::ReadCString(O_GetName(OM_Object(nets, id))));
+  rt::ListControl::SortLikeList(names);
+  std::vector<NetWidthEntry> widths;
+  for (const std::string& name : names) {
+    NetWidthEntry e{NetNameField(name), 0};
+    NetRecord net;
+    const int32_t id = NetIdByName(e.name);
+    if (id != 0 && N_ReadNet(id, net) != 0)
+      e.width = (net.status & kPowerNetFlag) != 0 ? kPowerNetWidth : kSignalNetWidth;
+    widths.push_back(std::move(e));
+  }
+  return widths;
 }
 
 }  // namespace
@@ -88,8 +110,15 @@ void LoadDensityData() {
   s.LayerMask = data->layerMask;
   s.LayerCount = CountDensityLayers(s.LayerMask);
   s.NetWidths.clear();
+  std::unordered_set<int32_t> stored;
   for (const NetWidthEntry& e : data->widths)
-    if (NetIdByName(e.name) != 0) s.NetWidths.push_back(e);
+    if (const int32_t net = NetIdByName(e.name); net != 0) {
+      s.NetWidths.push_back(e);
+      stored.insert(net);
+    }
+  // A net made or renamed since the object was written gets the default
+  // width, and a line in the setup dialog to change it.
+  for (NetWidthEntry& e : DefaultNetWidths(stored)) s.NetWidths.push_back(std::move(e));
   s.CellSize = DensityCellSize(0);
 }
 
@@ -121,23 +150,6 @@ void SetDefaultDensitySettings() {
   s.TraceClearance = ReadCheckSettings().TraceToTraceGap;
 }
 
-void FillDefaultNetWidths() {
-  std::vector<std::string> names;
-  const int32_t nets = DB_NetMap();
-  int32_t cursor = OM_GetFirst(nets);
-  for (int32_t id = OM_SearchMask(nets, cursor, 0, 0); id != 0; id = OM_SearchMask(nets, cursor, 0, 0))
-    if (id > 0) names.push_back(frame::ReadCString(O_GetName(OM_Object(nets, id))));
-  rt::ListControl::SortLikeList(names);
-  std::vector<NetWidthEntry>& widths = Density().NetWidths;
-  widths.clear();
-  for (const std::string& name : names) {
-    NetWidthEntry e{NetNameField(name), 0};
-    NetRecord net;
-    const int32_t id = NetIdByName(e.name);
-    if (id != 0 && N_ReadNet(id, net) != 0)
-      e.width = (net.status & kPowerNetFlag) != 0 ? kPowerNetWidth : kSignalNetWidth;
-    widths.push_back(std::move(e));
-  }
-}
+void FillDefaultNetWidths() { Density().NetWidths = DefaultNetWidths({}); }
 
 }  // namespace layed

@@ -31,8 +31,9 @@ int32_t DensityCellSize(int32_t button);
 void AssignNetWidths(std::vector<DensitySegment>& segments, const std::vector<NetWidthEntry>& table);
 
 // The settings from the design: records of nets that no longer exist are
-// dropped; a missing object gives the defaults, a damaged one the defaults
-// and is deleted. The cell size starts at 508,000.
+// dropped and nets without a record get the default width; a missing
+// object gives the defaults, a damaged one the defaults and is deleted.
+// The cell size starts at 508,000.
 void LoadDensityData();
 // Writes the settings into a new object and only then replaces the old one;
 // false (the old object kept) when the design refuses it.

@@ -272,12 +272,14 @@ TEST_F(DensityInputs, WithoutTheObjectEveryNetGetsTheDefaultWidthAndTheSaveReads
   EXPECT_EQ(records[2].name, "sig            ");
   EXPECT_DOUBLE_EQ(records[2].width, 50000);
   EXPECT_EQ(OM_GetCount(DB_FileMap()), 1) << "the draft became the object";
-  // Read back, the record of the cut name is dropped.
+  // Read back, the record of the cut name names no net: it is dropped and
+  // the long-named net gets a default entry after the stored ones.
   layed::Density() = {};
   layed::LoadDensityData();
   EXPECT_EQ(layed::Density().TraceClearance, 12345);
-  ASSERT_EQ(layed::Density().NetWidths.size(), 2U);
+  ASSERT_EQ(layed::Density().NetWidths.size(), 3U);
   EXPECT_DOUBLE_EQ(layed::Density().NetWidths[1].width, 50000);
+  EXPECT_EQ(layed::Density().NetWidths[2].name, "A_VERY_LONG_NET");
 }
 
 TEST_F(DensityInputs, ADamagedObjectGivesTheDefaultsAndIsDeleted) {

@@ -329,6 +329,44 @@ TEST_F(DensityWindows, SetupGivesTheSelectedNetsAWidthAndRefusesWhatIsNoLength) 
   w.Unload();
 }
 
+// A net renamed after the settings went into the design is no net without
+// a width: it gets the default one, so the graph stays as it was, and the
+// setup dialog lists it under its new name.
+TEST_F(DensityWindows, ANetRenamedAfterTheSettingsWereKeptGetsTheDefaultWidth) {
+  layed::LAYMAIN& main = StartOnExample();
+  for (int32_t layer = 3; layer <= 29; ++layer) frame::LayerTable()[static_cast<size_t>(layer)].Shown = 0;
+  LAYDSTT& w = rt::Default<LAYDSTT>();
+  const auto classes = [&w] {
+    U().Click(w.F_ShowCell(2));
+    std::vector<int32_t> all;
+    for (int32_t c = 0; c <= w.Grid().Columns(); ++c)
+      for (int32_t r = 0; r <= w.Grid().Rows(); ++r) all.push_back(w.Grid().ClassAt(c, r));
+    return all;
+  };
+  U().ClickMenu(main.M_DensGraph(0));
+  const std::vector<int32_t> before = classes();
+  U().Click(w.F_Close);
+  ASSERT_NE(OM_FindName(DB_FileMap(), layed::kDensityObjectName), 0);
+  // The net of the most pins gets a new name.
+  int32_t cursor = OM_GetFirst(DB_NetMap()), widest = 0;
+  for (int32_t net = OM_SearchMask(DB_NetMap(), cursor, 0, 0); net > 0;
+       net = OM_SearchMask(DB_NetMap(), cursor, 0, 0))
+    if (widest == 0 || OM_GetCount(N_NodeMap(net)) > OM_GetCount(N_NodeMap(widest))) widest = net;
+  ASSERT_NE(O_Rename(OM_Object(DB_NetMap(), widest), "RENAMED"), 0);
+  U().ClickMenu(main.M_DensGraph(0));
+  EXPECT_EQ(classes(), before);
+  bool listed = false;
+  U().OnShown("LAYOPT", [&](rt::Form& f) {
+    auto& d = static_cast<layed::LAYOPT&>(f);
+    for (int32_t i = 0; i < d.F_NetList.ListCount(); ++i)
+      listed |= d.F_NetList.List(i).rfind("RENAMED\t", 0) == 0;
+    U().Click(d.F_Cancel);
+  });
+  U().Click(w.F_Option);
+  EXPECT_TRUE(listed);
+  U().Click(w.F_Close);
+}
+
 // The refused choice is not kept: after Cancel the layers are as before,
 // and the graph computed again still fills its cells.
 TEST_F(DensityWindows, ComputeWithoutALayerSaysSoAndKeepsTheDialogAndTheLayers) {
