@@ -155,10 +155,10 @@ void LAYSTAT::CountLayerItems(Column column, int32_t mirror, int32_t itemArray, 
   }
 }
 
-// An arc record keeps the layer of the record before it; the layer carries
-// over from trace to trace.
+// A segment runs from a vertex record to the next one, on the first one's
+// layer; an arc record between them makes that segment an arc, not a
+// second segment.
 void LAYSTAT::CountTraceSegments() {
-  int32_t layer = 0;
   const int32_t map = DB_TraceMap();
   int32_t cursor = OM_GetFirst(map);
   for (int32_t id = OM_SearchMask(map, cursor, 0, 0); id != 0; id = OM_SearchMask(map, cursor, 0, 0)) {
@@ -166,9 +166,8 @@ void LAYSTAT::CountTraceSegments() {
     if (id <= 0 || T_ReadTrace(id, t) == 0) continue;
     for (int32_t i = 1; i <= t.recordCount - 1; ++i) {
       TraceVertexRecord r;
-      if (T_ReadRecord(id, i, r) == 0) continue;
-      if (!r.IsArc() && (r.flags & 0x20) == 0) layer = r.layer & 31;
-      Count(layer, kTraceSegments);
+      if (T_ReadRecord(id, i, r) == 0 || r.IsArc() || (r.flags & 0x20) != 0) continue;
+      Count(r.layer & 31, kTraceSegments);
     }
   }
 }

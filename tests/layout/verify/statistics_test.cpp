@@ -91,6 +91,23 @@ TEST_F(Statistics, ASolderSideComponentsPadsCountOnTheMirroredLayer) {
   EXPECT_EQ(mirrored[30][1] - plain[30][1], on2);
 }
 
+// A trace's segments as the layer they start on has them: an arc between
+// two vertices is one segment.
+TEST_F(Statistics, AnArcIsOneTraceSegment) {
+  layed::LAYMAIN& main = StartOnExample();
+  const Usage before = ReadStatistics(main);
+  const int32_t t = T_CreateTrace(0, 0, 1);
+  const int32_t points[][3] = {{1000000, 2000000, 3}, {2000000, 2000000, 3}, {2500000, 2500000, 4}};
+  for (const auto& p : points)
+    T_InsertRecord(t, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, p[0], p[1]), p[2], 20000);
+  // A quarter circle about (2,000,000, 2,500,000) from the second vertex to the third.
+  ASSERT_NE(T_InsertArcRecord(t, 3, 0, 0, 500000, 500000), 0);
+  const Usage after = ReadStatistics(main);
+  EXPECT_EQ(after[4][0] - before[4][0], 2) << "a straight segment and the arc on layer 3";
+  EXPECT_EQ(after[5][0], before[5][0]) << "the last vertex starts no segment";
+  EXPECT_EQ(after[33][0] - before[33][0], 2);
+}
+
 // A surface pad's items on the inner layers and the solder side reach no
 // film (the copper writers and the clearance check leave them out), so the
 // pad items there stay as they were; a drilled pad's do count.
