@@ -1,8 +1,11 @@
 #include "layout/verify/actual_density.h"
 
+#include <algorithm>
 #include <unordered_map>
 
+#include "frame/geometry.h"
 #include "frame/system_tables.h"
+#include "layout/data/pin_copper.h"
 #include "layout/verify/clearance_setup.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -30,6 +33,28 @@ bool ReadVertexPoint(int32_t trace, int32_t index, int32_t& x, int32_t& y, int32
   y = r.y;
   width = r.width;
   return true;
+}
+
+// The arc from (ax, ay) to (bx, by) as chords along its circle, so that it
+// fills the cells it runs through (its centre may lie far from any copper).
+void AddArcSegments(int32_t net, int32_t ax, int32_t ay, const TraceVertexRecord& arc, int32_t bx, int32_t by,
+                    std::vector<DensitySegment>& out) {
+  const double cx = double(ax) + arc.CentreDx(), cy = double(ay) + arc.CentreDy();
+  const bool clockwise = (arc.flags & KRN_REC_CLOCKWISE) != 0;
+  // Counter-clockwise from `from` to `to`.
+  const double fromX = clockwise ? bx : ax, fromY = clockwise ? by : ay;
+  const double toX = clockwise ? ax : bx, toY = clockwise ? ay : by;
+  const double start = frame::GetVectorAngle(fromX - cx, fromY - cy);
+  double sweep = frame::GetVectorAngle(toX - cx, toY - cy) - start;
+  if (sweep < 0) sweep += 360;
+  std::vector<CopperPoint> points = ArcChordPoints(cx, cy, arc.Radius(), start, sweep);
+  if (clockwise) std::reverse(points.begin(), points.end());
+  // The ends are the vertices themselves.
+  points.front() = {double(ax), double(ay)};
+  points.back() = {double(bx), double(by)};
+  for (size_t k = 1; k < points.size(); ++k)
+    out.push_back({net, 0, rt::ClampLng(points[k - 1].x), rt::ClampLng(points[k - 1].y),
+                   rt::ClampLng(points[k].x), rt::ClampLng(points[k].y)});
 }
 
 // The traces of every net, each in trace-map order, from one walk of the map.
@@ -65,18 +90,22 @@ ActualDensityInputs BuildTraceSegments() {
         double traceSum = 0;
         int32_t x = 0, y = 0, w = 0;
         for (int32_t i = 1; i <= t.recordCount - 1; ++i) {
-          DensitySegment s;
-          s.netId = net;
           ReadVertexPoint(trace, i, x, y, w);
           if (w > in.largestWidth) in.largestWidth = w;
-          s.x1 = x;
-          s.y1 = y;
-          const int32_t segmentWidth = w;
-          ReadVertexPoint(trace, i + 1, x, y, w);
-          s.x2 = x;
-          s.y2 = y;
+          const int32_t fromX = x, fromY = y, segmentWidth = w;
           traceSum += segmentWidth;
-          in.segments.push_back(s);
+          TraceVertexRecord arc;
+          if (i + 2 <= t.recordCount && T_ReadRecord(trace, i + 1, arc) != 0 && arc.IsArc() &&
+              ReadVertexPoint(trace, i + 2, x, y, w)) {
+            // The arc record's pair still counts towards the trace's mean
+            // with the width of the vertex before it.
+            AddArcSegments(net, fromX, fromY, arc, x, y, in.segments);
+            traceSum += segmentWidth;
+            ++i;
+            continue;
+          }
+          ReadVertexPoint(trace, i + 1, x, y, w);
+          in.segments.push_back({net, 0, fromX, fromY, x, y});
         }
         sum += traceSum / (t.recordCount - 1);
       }

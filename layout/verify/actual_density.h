@@ -26,9 +26,9 @@ struct ActualDensityInputs {
   int32_t clearance = 0;
 };
 
-// Nets in net-map order, each net's traces in trace-map order. An arc
-// record's point is its centre and its segment keeps the width of the
-// vertex before it (its width word is the radius).
+// Nets in net-map order, each net's traces in trace-map order. An arc is
+// laid as chords along its circle with the width of the vertex before it
+// (its width word is the radius).
 ActualDensityInputs BuildTraceSegments();
 // Every segment of a net gets the net's rounded average width.
 void AssignAverageWidths(std::vector<DensitySegment>& segments, const std::vector<NetAverageWidth>& nets);

@@ -75,19 +75,30 @@ TEST_F(DensityInputs, EachNetAveragesItsTracesMeansAndTheWidestTraceSetsTheCells
   EXPECT_EQ(layed::ActualCellSize(in, 0), 160000);
 }
 
-TEST_F(DensityInputs, TheWidestTraceGivesTheThreeCellSizesAndAnArcsRadiusIsNoWidth) {
+TEST_F(DensityInputs, TheWidestTraceGivesTheThreeCellSizesAndAnArcFollowsItsCircle) {
   const int32_t n = N_CreateNet(0, 0, "ARC");
   const int32_t t = Trace(n, {{0, 0, 15000}, {1000000, 0, 15000}});
   // An arc of radius 500,000 between the two vertices.
   ASSERT_NE(T_InsertArcRecord(t, 2, 0, 500000, 0, 500000), 0);
   layed::ActualDensityInputs in = layed::BuildTraceSegments();
-  ASSERT_EQ(in.segments.size(), 2U);
   EXPECT_EQ(in.largestWidth, 15000);
   EXPECT_DOUBLE_EQ(in.nets[0].width, 15000);
-  // The arc's point is its centre.
-  EXPECT_EQ(
-      (std::array<int32_t, 4>{in.segments[0].x2, in.segments[0].y2, in.segments[1].x1, in.segments[1].y1}),
-      (std::array<int32_t, 4>{500000, 0, 500000, 0}));
+  // The half circle below the vertices as chords from the first vertex to
+  // the second, every chord end on the circle.
+  ASSERT_GE(in.segments.size(), 18U);
+  EXPECT_EQ((std::array<int32_t, 2>{in.segments.front().x1, in.segments.front().y1}),
+            (std::array<int32_t, 2>{0, 0}));
+  EXPECT_EQ((std::array<int32_t, 2>{in.segments.back().x2, in.segments.back().y2}),
+            (std::array<int32_t, 2>{1000000, 0}));
+  for (size_t k = 0; k < in.segments.size(); ++k) {
+    const DensitySegment& s = in.segments[k];
+    EXPECT_NEAR(std::hypot(s.x2 - 500000.0, double(s.y2)), 500000, 1) << k;
+    EXPECT_LE(s.y2, 0) << k;
+    if (k > 0) {
+      EXPECT_EQ((std::array<int32_t, 2>{s.x1, s.y1}),
+                (std::array<int32_t, 2>{in.segments[k - 1].x2, in.segments[k - 1].y2}));
+    }
+  }
   for (int32_t b = 0; b <= 2; ++b) EXPECT_EQ(layed::ActualCellSize(in, b), 60000 >> b);
   // Traces only 10 wide still give cells of 100, 50 and 25.
   KRN_ResetForTests();

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/startup_defaults.h"
@@ -224,6 +226,41 @@ TEST_F(DensityWindows, TheActualGraphGivesEveryNetItsOwnWidthWhateverItsName) {
     differ += at(4) != at(6);
   }
   EXPECT_GT(differ, 0) << "wide and thin traces show apart";
+  U().Click(w.F_Close);
+}
+
+// A routed arc fills the cells it runs through, not those about its
+// centre: a half circle of radius 30 mm shows at its lowest point, and
+// nothing at its centre.
+TEST_F(DensityWindows, TheActualGraphShowsAnArcAlongItsCircle) {
+  layed::LAYMAIN& main = StartOnExample();
+  const auto& f = layed::Board().boardFrame;
+  const int32_t cx = f[0] + 5000000, cy = f[1] + 4000000, radius = 3000000;
+  int32_t cursor = OM_GetFirst(DB_NetMap());
+  const int32_t t = T_CreateTrace(0, 0, OM_SearchMask(DB_NetMap(), cursor, 0, 0));
+  for (const int32_t x : {cx - radius, cx + radius})
+    T_InsertRecord(t, 0, KRN_REC_BEND, T_CreateBendPoint(0, 1, x, cy), 2, 200000);
+  // Counter-clockwise from the left end: the lower half.
+  ASSERT_NE(T_InsertArcRecord(t, 2, 0, radius, 0, radius), 0);
+  U().ClickMenu(main.M_DensGraph(1));
+  LAYDSTA& w = rt::Default<LAYDSTA>();
+  const int32_t cell = static_cast<int32_t>(w.Grid().cellSize);
+  ASSERT_EQ(cell, 800000);
+  // The class of the cell at (x, y) and the pixel at its centre.
+  const auto cellOf = [&](int32_t x, int32_t y) {
+    const int32_t c = (x - f[0]) / cell, r = (y - f[1]) / cell;
+    return std::pair<int32_t, uint32_t>{
+        w.Grid().ClassAt(c, r),
+        PixelAt(w.ViewPicture, f[0] + c * cell + cell / 2, f[1] + r * cell + cell / 2)};
+  };
+  EXPECT_EQ(cellOf(cx, cy), (std::pair<int32_t, uint32_t>{-1, 0})) << "no copper about the centre";
+  for (const double a : {-90.0, -45.0, -135.0}) {
+    const double rad = a * std::acos(-1.0) / 180;
+    const std::pair<int32_t, uint32_t> on = cellOf(cx + static_cast<int32_t>(radius * std::cos(rad)),
+                                                   cy + static_cast<int32_t>(radius * std::sin(rad)));
+    EXPECT_GE(on.first, 0) << a << " degrees";
+    EXPECT_NE(on.second, 0U) << a << " degrees";
+  }
   U().Click(w.F_Close);
 }
 
