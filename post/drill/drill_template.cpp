@@ -431,7 +431,7 @@ std::vector<LegendPiece> LayOutDrillLegend() {
   t.legendRight = L(double(t.legendLeft) + lw);
 
   const int32_t y0 = L(double(y) - rp);
-  const int32_t magazine = drill.MagSize > 0 ? drill.MagSize : 8;
+  const int32_t magazine = MagazineSize(drill);
   for (int32_t p = 0; p < kPatchCount; ++p) {
     const int32_t n = db.ToolCount(p);
     if (n <= 0) continue;

@@ -151,7 +151,7 @@ class NcWriter {
     const int32_t toolUnit = s.Toolunt == 0 ? 0 : 1;
     const int32_t otherUnit = 1 - toolUnit;
     const int32_t copies = StepRepeat().copiesX * StepRepeat().copiesY;
-    const int32_t magazine = s.MagSize < 1 ? 1 : s.MagSize;
+    const int32_t magazine = MagazineSize(s);
 
     Comment("PATCH-" + rt::Str(p) + "  " + DrillRun().PatchHead[pi] + "  ");
     Comment("TOOLS USED (" + t.toolUnitName[static_cast<size_t>(toolUnit)] + " / " +

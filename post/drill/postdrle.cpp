@@ -363,7 +363,7 @@ void POSTDRLE::ShowDrillDatabaseContents() {
   const int32_t unit = s.Toolunt == 0 ? 0 : 1;
   const std::string& mark = CodeTables().unitSuffix[static_cast<size_t>(unit)];
   const int32_t copies = StepRepeat().copiesX * StepRepeat().copiesY;
-  const int32_t magazine = s.MagSize < 1 ? 1 : s.MagSize;
+  const int32_t magazine = MagazineSize(s);
   F_Tools.SetRows(1);
   for (int32_t p = 0; p < kPatchCount; ++p) {
     const int32_t count = db.ToolCount(p);

@@ -260,7 +260,7 @@ void POSTDRLP::FillDrillParameterDialog() {
   F_BViaH.SetValue(std::abs(d.BurdVia) == 1 ? 1 : 0);
   F_TMag.Clear();
   for (int32_t i = 1; i <= 32; ++i) F_TMag.AddItem(rt::Str(i) + " Tools");
-  F_TMag.SetListIndex(d.MagSize >= 1 && d.MagSize <= 32 ? d.MagSize - 1 : 7);
+  F_TMag.SetListIndex(MagazineSize(d) - 1);
   for (int32_t i = 0; i <= 7; ++i)
     F_OutPatch(i).SetValue(CodeTables().holeCategorySelected[static_cast<size_t>(i)] != 0 ? 1 : 0);
   F_ODUnit(index(StepRepeat().offsetUnit, 1)).SetValue(true);

@@ -151,6 +151,8 @@ void SetDrillCoordinateUnit(DrillSettings& s, int32_t unit) {
 
 // Drill output is always ASCII, and its coordinates have the digits of
 // their unit and the zeros the header says, whatever the file held.
+int32_t MagazineSize(const DrillSettings& s) { return s.MagSize >= 1 && s.MagSize <= 32 ? s.MagSize : 8; }
+
 void LoadDrillSettings() {
   LoadGroup("POSTDRL", DrillKeys(), g_settings.drill);
   g_settings.drill.Outcode = 0;

@@ -59,6 +59,10 @@ OutputSettingsGroups& OutputSettings();
 // digits that go with it, 2.4 and 3.3: a file states its unit and omitted
 // zeros but not its digits, which a reader takes by the unit.
 void SetDrillCoordinateUnit(DrillSettings& s, int32_t unit);
+// Tools per magazine load: a stored size the setup cannot offer (outside
+// 1..32) counts as the default 8, which the setup shows for it, so that the
+// NC comments, the drill report and the template legend stop alike.
+int32_t MagazineSize(const DrillSettings& s);
 
 void LoadGerberSettings();
 void LoadDrillSettings();

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "frame/file_routines.h"
 #include "frame/settings.h"
+#include "frame/text_routines.h"
 #include "layout/data/board.h"
 #include "layout/data/items.h"
 #include "platform/kernel.h"
@@ -476,6 +478,59 @@ TEST_F(DrillTemplate, LegendTables) {
   // Each tool as the NC program calls it, a full magazine ended by STOP.
   EXPECT_EQ(labels, (std::vector<std::string>{" T01", " T02", " T03", " T04", " T05", " T06", " T07", " T08",
                                               "  ST", " T09"}));
+}
+
+// A magazine size the setup cannot offer, from a hand-edited settings file:
+// the legend, the NC file's comments and the drill report stop after the
+// same tool, the one the setup shows (8).
+TEST_F(DrillTemplate, AnUnofferedMagazineSizeStopsAlikeEverywhere) {
+  const std::string before = frame::ReadCString(E_GetString("IniFile"));
+  const std::string ini = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
+  E_SetString("IniFile", ini.c_str());
+  frame::ReadIniFileName();
+  Board();
+  for (int32_t k = 1; k <= 10; ++k) AddDrillHole(0, 50000 + 10000 * k, 0, 100000 * k, 100000, "H");
+  SortPatchTools();
+  Panel(1, 1);
+  const std::vector<std::string> eight{"T", "T", "T", "T", "T", "T", "T", "T", "STOP", "T", "T"};
+  for (const char* size : {"0", "-3", "40"}) {
+    int32_t error = 0;
+    WriteIniString("POSTDRL", "MagSize", size, error);
+    ASSERT_EQ(error, 0);
+    LoadDrillSettings();
+    OutputSettings().drill.Toolunt = 1;
+    std::vector<std::string> legend;
+    for (const std::string& t : Texts(Legend()))
+      if (std::regex_search(t, std::regex("^ T[0-9]{2} ")) || t == "  STOP")
+        legend.push_back(t == "  STOP" ? "STOP" : "T");
+    const std::string path = rt::testing::Fixture::DriveC() + "/MAG.NCD";
+    NcDrillOutputFiles files{0, path, rt::testing::Fixture::DriveC() + "/MAG.DJR"};
+    frame::CurrentFileName() = path;
+    frame::OpenFileForWrite(error, files.fileNumber, path);
+    ASSERT_EQ(error, 0);
+    DrillRun().reportText.clear();
+    WriteNcDrillFile(error, files);
+    frame::CloseFile(0, files.fileNumber, path);
+    ASSERT_EQ(error, 0);
+    std::vector<std::string> comments, report;
+    for (const std::string& l : Lines(ReadFile(path))) {
+      if (std::regex_search(l, std::regex("^;T[0-9]{2}-"))) comments.push_back("T");
+      if (l.rfind(";STOP", 0) == 0) comments.push_back("STOP");
+    }
+    for (const std::string& l : Lines(DrillRun().reportText)) {
+      if (std::regex_search(l, std::regex("^T[0-9]{2}-"))) report.push_back("T");
+      if (l.rfind("STOP", 0) == 0) report.push_back("STOP");
+    }
+    // The comments and the report end the patch with one more STOP.
+    comments.pop_back();
+    report.pop_back();
+    EXPECT_EQ(legend, eight) << size;
+    EXPECT_EQ(comments, eight) << size;
+    EXPECT_EQ(report, eight) << size;
+  }
+  std::filesystem::remove(ini);
+  E_SetString("IniFile", before.c_str());
+  frame::ReadIniFileName();
 }
 
 // With whole millimetres a 0.3 mm via keeps its own size in the legend, as
