@@ -254,8 +254,10 @@ void DensityWindow::F_DispComp_Click() {
 }
 
 // Cells column by column from the frame's corner; the last column and row
-// reach to the frame's far edges.
+// reach to the frame's far edges. Without a graph every cell would be black
+// on the black view, and a grid refused for its size has billions of them.
 void DensityWindow::DrawDensityCells() {
+  if (!grid_.HasGraph()) return;
   UpdateBoardFrame();
   const std::array<int32_t, 4>& f = Board().boardFrame;
   const int64_t cell = std::max<int64_t>(rt::ClampLng(grid_.cellSize), 1);

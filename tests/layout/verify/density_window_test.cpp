@@ -264,6 +264,24 @@ TEST_F(DensityWindows, TheActualGraphShowsAnArcAlongItsCircle) {
   U().Click(w.F_Close);
 }
 
+// Traces 10 units wide give cells of 100 units: far too many on the
+// example's board. The grid is refused with its message and the window
+// shows an empty graph at once, ready to be closed.
+TEST_F(DensityWindows, AGridRefusedForItsSizeLeavesAnEmptyGraph) {
+  layed::LAYMAIN& main = StartOnExample();
+  const auto& f = layed::Board().boardFrame;
+  AddTrace(f[1] + 2000000, 10);
+  U().AnswerBox(1, "Cell size too small to compute");
+  U().ClickMenu(main.M_DensGraph(1));
+  LAYDSTA& w = rt::Default<LAYDSTA>();
+  ASSERT_FALSE(U().Boxes().empty());
+  EXPECT_EQ(U().Boxes().back().prompt, "Cell size too small to compute");
+  EXPECT_FALSE(w.Grid().HasGraph());
+  EXPECT_EQ(PixelAt(w.ViewPicture, (f[0] + f[2]) / 2, (f[1] + f[3]) / 2), 0U);
+  U().Click(w.F_Close);
+  EXPECT_FALSE(w.Loaded());
+}
+
 TEST_F(DensityWindows, ZoomStepsAreFivePercentBetween100And2540000) {
   LAYDSTA& w = OpenActualGraph();
   // A board 104 pixels' worth of units per pixel across fits at 104.
