@@ -136,9 +136,32 @@ class Simplifier {
           continue;
         }
         if (!V(a).viaType && Prev(a)) e_.vertices.RemoveVertex(a, n_);
+        if (V(a).viaType && V(d).viaType && Next(d) && MergeStackedVias(a, d)) continue;
       }
       a = d;
     }
+  }
+
+  // Two vias at one place, the path going from the layer before a through
+  // a's layer to d's: one via from the first layer straight to the last,
+  // where a's or d's pad stack has a pad on both. Two would be drilled into
+  // one hole, with a stretch of no length between them.
+  bool MergeStackedVias(int32_t a, int32_t d) {
+    const int32_t p = Prev(a);
+    const int32_t from = (p ? V(p).layer : V(a).layer) & 31, to = V(d).layer & 31;
+    const auto joins = [&](int32_t type) {
+      return e_.viaTypes.Has(type) && (e_.viaTypes[type].padLayers >> from & 1) &&
+             (e_.viaTypes[type].padLayers >> to & 1);
+    };
+    const int32_t type = joins(V(a).viaType) ? V(a).viaType : joins(V(d).viaType) ? V(d).viaType : 0;
+    if (!type) return false;
+    V(a).viaType = static_cast<uint8_t>(type);
+    V(a).layer = V(d).layer;
+    V(a).width = V(d).width;
+    V(a).zeroWidth = V(d).zeroWidth;
+    V(a).clearance = V(d).clearance;
+    e_.vertices.RemoveVertex(d, n_);
+    return true;
   }
 
   // True when a vertex went.

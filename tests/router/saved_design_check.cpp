@@ -318,6 +318,10 @@ class Reader {
         if (j < records.size() && records[j].IsArc()) arc = &records[j++];
         if (j >= records.size()) break;
         const TraceVertexRecord& s = records[j];
+        if (!arc && s.x == r.x && s.y == r.y)
+          report_.piecesOfNoLength.push_back("trace " + std::to_string(t) + " records " +
+                                             std::to_string(i + 1) + " and " + std::to_string(j + 1) + " (" +
+                                             NetName(traceNet) + ")");
         const int32_t object =
             AddObject("trace " + std::to_string(t) + " segment " + std::to_string(++segment), traceNet, false,
                       false, r.gap);
@@ -681,6 +685,8 @@ std::string Report::Describe(std::size_t most) const {
     out << "holes " << holes[i].first << " and " << holes[i].second << ": " << holes[i].apart << " apart\n";
   for (std::size_t i = 0; i < split.size() && i < most; ++i)
     out << split[i].net << ": " << split[i].pins << " pins on " << split[i].islands << " islands\n";
+  for (std::size_t i = 0; i < piecesOfNoLength.size() && i < most; ++i)
+    out << "no length: " << piecesOfNoLength[i] << "\n";
   for (std::size_t i = 0; i < padlessVias.size() && i < most; ++i)
     out << "no pad: " << padlessVias[i] << "\n";
   for (std::size_t i = 0; i < unchecked.size() && i < most; ++i)

@@ -8,7 +8,7 @@
 // two straight segments of a net sharing a stretch of one line on its layer (the film draws it twice), every
 // two drilled holes of any nets whose edges come closer than the clearance, and how many of each net's
 // connections the copper joins (a pour area's fill joining the copper of its net on its layer that
-// meets it).
+// meets it), and every piece of a trace of no length.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +64,9 @@ struct Report {
   // among the violations too, at distance 0; the exact repeats (the same
   // ends, either way round) are also counted apart.
   int32_t overlappingSegments = 0, repeatedSegments = 0;
+  // Two records of a trace in a row at one place: a piece of no length, a
+  // via drilled twice or a pin named twice ("trace 5 records 6 and 7 (GND)").
+  std::vector<std::string> piecesOfNoLength;
   std::map<int32_t, LayerRun> longestRuns;  // by layer
 
   // The first few violations and split nets, one per line.

@@ -143,7 +143,7 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     SCOPED_TRACE(step);
     // Each save replaces what the one before wrote.
     ASSERT_EQ(LRT_ToQarto(), 1);
-    saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance, highVoltageNets_);
+    saved_design::Report& r = saved_ = saved_design::CheckSavedDesign(GetParam().clearance, highVoltageNets_);
     if (placedOnPads) {
       std::erase_if(r.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
       std::erase_if(r.holes, [](const saved_design::Holes& h) {
@@ -182,6 +182,7 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
   }
 
   std::map<std::string, int32_t> highVoltageNets_;  // by name
+  saved_design::Report saved_;                      // the last save's
 };
 
 TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
@@ -429,6 +430,24 @@ TEST_P(MixedWidthsFailedReroute, PutsBackThePathsOfItsOwnNet) {
     }
   Saved("re-routes", true);
 }
+
+// ROUTE, TEST and CLEAN UP: a loop removed along another path of its net
+// brought a path down to layer 29 and on to layer 3 at one place. Two vias
+// there, with a stretch of no length between them, were saved as one via
+// named twice in a row.
+class MixedWidthsCleanUp : public MixedWidthsUserBoard {};
+
+TEST_P(MixedWidthsCleanUp, LeavesNoTwoViasAtOnePlace) {
+  ASSERT_NO_FATAL_FAILURE(LoadHighVoltageBoard());
+  using enum lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({kRoute, kTest, kCleanUp}), 0);
+  Saved("clean-up", true);
+  EXPECT_TRUE(saved_.piecesOfNoLength.empty()) << saved_.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsCleanUp,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed18.QDB",
+                                                 8 * kMil, true, 20 * kMil}));
 
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFailedReroute,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed37.QDB",

@@ -32,6 +32,9 @@ class Tidying : public lrt_test::EngineBoard {
     EngineBoard::SetUp();
     Outline(0, 0, 4000000, 4000000);
     ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 29}, 25000), 1), 1);  // via type 1
+    // Via types 2 and 3: through layers 2, 3 and 29, and buried between 3 and 29.
+    ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {2, 3, 29}, 25000), 2), 2);
+    ASSERT_EQ(OM_Add(DB_PadStackMap(), RoundPadStack(30000, {3, 29}, 25000), 3), 3);
     Package(1, {{0, 0}}, {RoundPadStack(20000, {2, 29}, 5000)});
     Component(1, 1, 1000000, 1000000);
     Component(2, 1, 2000000, 1000000);
@@ -140,6 +143,32 @@ TEST_F(Tidying, MergingJoinsCoincidentVerticesAndKeepsTheVia) {
   Path({{0, 0}, {100000, 0}, {100000, 0, 1, 29}, {100000, 100000, 0, 29}});
   lrt::MergePathVertices(E(), pin_);
   EXPECT_EQ(Live(), (std::vector<V>{{0, 0}, {100000, 0, 1, 29}, {100000, 100000, 0, 29}}));
+}
+
+TEST_F(Tidying, TwoViasAtOnePlaceBecomeOneWhereItsPadStackJoinsBothLayers) {
+  const struct {
+    const char* name;
+    std::vector<V> path, simplified;
+  } cases[] = {
+      {"layer 2 to 29 and on to 3 through one place: one via from 2 to 3",
+       {{0, 0}, {100000, 0, 2, 29}, {100000, 0, 2, 3}, {100000, 100000, 0, 3}},
+       {{0, 0}, {100000, 0, 2, 3}, {100000, 100000, 0, 3}}},
+      {"the second via's pad stack joins 2 and 3 where the first's does not",
+       {{0, 0}, {100000, 0, 1, 29}, {100000, 0, 2, 3}, {100000, 100000, 0, 3}},
+       {{0, 0}, {100000, 0, 2, 3}, {100000, 100000, 0, 3}}},
+      {"down and back to the layer it left: no via at all",
+       {{0, 0}, {100000, 0, 2, 29}, {100000, 0, 2, 2}, {100000, 100000, 0, 2}},
+       {{0, 0}, {100000, 0}, {100000, 100000}}},
+      {"neither pad stack reaches both layers: both vias stay",
+       {{0, 0}, {100000, 0, 1, 29}, {100000, 0, 3, 3}, {100000, 100000, 0, 3}},
+       {{0, 0}, {100000, 0, 1, 29}, {100000, 0, 3, 3}, {100000, 100000, 0, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Path(c.path);
+    lrt::SimplifyRoutedPath(E(), pin_);
+    EXPECT_EQ(Live(), c.simplified);
+  }
 }
 
 }  // namespace
