@@ -51,6 +51,13 @@ int32_t BarColour(int32_t value) {
 
 int32_t Round32(double v) { return rt::ClampLng(v); }
 
+// How far a bar of the value reaches from its start; 0 draws a short one.
+int32_t BarLength(int32_t value) {
+  return value == 0
+             ? kZeroBar
+             : static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} * kBarUnit, -kDrawLimit, kDrawLimit));
+}
+
 std::array<int32_t, 2> densityOpen{};
 
 }  // namespace
@@ -171,25 +178,33 @@ void DensityWindow::ComputeGraph() {
 
 void DensityWindow::Redraw() { FitDensityView(F_BarGraph.Value() != 0 ? 1 : 2); }
 
+// Both modes centre the board (the origin, for a board that straddles it as
+// the editor makes them). The bar graph's bars start an inch beyond the
+// right and top edges: its view is three times the fit, and more where the
+// longest bar would reach beyond it.
 void DensityWindow::FitDensityView(int32_t mode) {
   UpdateBoardFrame();
   const BoardFacts& b = Board();
   const double w = b.boardWidth, h = b.boardHeight;
+  const double vw = std::max(1.0, static_cast<double>(ViewPicture.ScaleWidth()));
+  const double vh = std::max(1.0, static_cast<double>(ViewPicture.ScaleHeight()));
   if (w > 0 && h > 0) {
-    const double s = std::max(rt::Round(w / std::max(1.0, static_cast<double>(ViewPicture.ScaleWidth()))),
-                              rt::Round(h / std::max(1.0, static_cast<double>(ViewPicture.ScaleHeight()))));
+    const double s = std::max(rt::Round(w / vw), rt::Round(h / vh));
     if (mode == 1) {
-      scale_ = s > 1 ? Round32(3 * s) : 2540;
+      int32_t longestRow = 0, longestColumn = 0;
+      for (int32_t r = 0; r <= grid_.Rows(); ++r)
+        longestRow = std::max(longestRow, BarLength(grid_.RowValue(r)));
+      for (int32_t c = 0; c <= grid_.Columns(); ++c)
+        longestColumn = std::max(longestColumn, BarLength(grid_.ColumnValue(c)));
+      const double reach =
+          std::max((w / 2 + kBarOffset + longestRow) * 2 / vw, (h / 2 + kBarOffset + longestColumn) * 2 / vh);
+      scale_ = std::min(std::max(s > 1 ? Round32(3 * s) : 2540, Round32(std::ceil(reach))), kMaxScale);
     } else {
       scale_ = s > 1 ? Round32(s) : 1;
     }
   }
-  if (mode == 1) {
-    centreX_ = centreY_ = 0;
-  } else {
-    centreX_ = Round32(w / 2 + b.boardFrame[0]);
-    centreY_ = Round32(h / 2 + b.boardFrame[1]);
-  }
+  centreX_ = Round32(w / 2 + b.boardFrame[0]);
+  centreY_ = Round32(h / 2 + b.boardFrame[1]);
   ViewPicture.Refresh();
 }
 
@@ -281,11 +296,6 @@ void DensityWindow::DrawDensityBars() {
   UpdateBoardFrame();
   const std::array<int32_t, 4>& f = Board().boardFrame;
   const double cell = std::max(rt::Round(grid_.cellSize), 1.0);
-  const auto length = [](int32_t value) {
-    return value == 0 ? kZeroBar
-                      : static_cast<int32_t>(
-                            std::clamp<int64_t>(int64_t{value} * kBarUnit, -kDrawLimit, kDrawLimit));
-  };
   G_SetStyle(16);
   G_SetDrawMode(View().drawFlags | 12);
   const int32_t right = f[2] + kBarOffset, top = f[3] + kBarOffset;
@@ -294,7 +304,7 @@ void DensityWindow::DrawDensityBars() {
     const int32_t value = grid_.RowValue(r);
     G_SetColor(BarColour(value));
     const int32_t thickness = r < grid_.Rows() ? Round32(cell) : Round32(std::fabs(f[3] - y));
-    G_Rectangle(right, Round32(y), length(value), thickness, 0);
+    G_Rectangle(right, Round32(y), BarLength(value), thickness, 0);
     G_SetColor(0);
     G_Line(right, Round32(y), kDrawLimit, Round32(y));
     y = rt::Round(y + cell);
@@ -304,7 +314,7 @@ void DensityWindow::DrawDensityBars() {
     const int32_t value = grid_.ColumnValue(c);
     G_SetColor(BarColour(value));
     const int32_t width = c < grid_.Columns() ? Round32(cell) : Round32(std::fabs(f[2] - x));
-    G_Rectangle(Round32(x), top, width, length(value), 0);
+    G_Rectangle(Round32(x), top, width, BarLength(value), 0);
     G_SetColor(0);
     G_Line(Round32(x), top, Round32(x), kDrawLimit);
     x = rt::Round(x + cell);

@@ -43,8 +43,9 @@ class DensityWindow : public rt::Form {
   std::array<int32_t, 2> Centre() const { return {centreX_, centreY_}; }
   // Database units per pixel, at least 100 and at most 2,540,000.
   void StepDensityZoom(int32_t direction);
-  // Mode 1 with the bar graph (three times the fitting scale about the
-  // origin), mode 2 without (the board fitted).
+  // Mode 1 with the bar graph (three times the fitting scale, more when the
+  // bars need it, about the board's centre), mode 2 without (the board
+  // fitted).
   void FitDensityView(int32_t mode);
 
  protected:

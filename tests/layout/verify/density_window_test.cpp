@@ -86,8 +86,9 @@ class DensityWindows : public layedtest::ExampleEditor {
     rt::gdi::Point pt{x, y};
     rt::gdi::LPtoDP(p.hDC(), &pt, 1);
     const rt::gdi::Image image = rt::gdi::SurfaceImage(p.hDC()).value();
-    EXPECT_TRUE(pt.x >= 0 && pt.x < image.width && pt.y >= 0 && pt.y < image.height) << x << "," << y;
-    return image.At(pt.x, pt.y);
+    const bool inside = pt.x >= 0 && pt.x < image.width && pt.y >= 0 && pt.y < image.height;
+    EXPECT_TRUE(inside) << x << "," << y << " is out of the view";
+    return inside ? image.At(pt.x, pt.y) : 0xFFFFFFFFu;
   }
 };
 
@@ -302,7 +303,7 @@ TEST_F(DensityWindows, ZoomStepsAreFivePercentBetween100And2540000) {
   w.Unload();
 }
 
-TEST_F(DensityWindows, TheBarGraphTriplesTheFitAboutTheOrigin) {
+TEST_F(DensityWindows, TheBarGraphAtLeastTriplesTheFitAboutTheBoard) {
   LAYDSTA& w = OpenActualGraph();
   const int32_t fitted = w.Scale();
   const std::array<int32_t, 2> centre = w.Centre();
@@ -310,8 +311,8 @@ TEST_F(DensityWindows, TheBarGraphTriplesTheFitAboutTheOrigin) {
   EXPECT_EQ(centre[0], (f[0] + f[2]) / 2);
   rt::gdi::EnableDrawLog(w.ViewPicture.hDC(), true);
   U().Click(w.F_BarGraph);
-  EXPECT_EQ(w.Scale(), 3 * fitted);
-  EXPECT_EQ(w.Centre(), (std::array<int32_t, 2>{0, 0}));
+  EXPECT_GE(w.Scale(), 3 * fitted);
+  EXPECT_EQ(w.Centre(), centre);
   // The first row's bar starts an inch right of the frame at its bottom
   // edge, the first column's an inch above it at its left edge.
   const auto drawnAt = [&w](int32_t x, int32_t y) {
@@ -325,6 +326,36 @@ TEST_F(DensityWindows, TheBarGraphTriplesTheFitAboutTheOrigin) {
   EXPECT_TRUE(drawnAt(f[0], f[3] + 2540000));
   rt::gdi::EnableDrawLog(w.ViewPicture.hDC(), false);
   w.Unload();
+}
+
+// The example's board has its corner at the origin. With the bar graph
+// shown, the whole of the longest row bar and of the tallest column bar is
+// in the view, in the colour of its value's class.
+TEST_F(DensityWindows, TheBarGraphShowsItsBarsWholeWhereverTheBoardLies) {
+  layed::LAYMAIN& main = StartOnExample();
+  for (int32_t layer = 3; layer <= 29; ++layer) frame::LayerTable()[static_cast<size_t>(layer)].Shown = 0;
+  U().ClickMenu(main.M_DensGraph(0));
+  LAYDSTT& w = rt::Default<LAYDSTT>();
+  U().Click(w.F_BarGraph);
+  const layed::DensityGrid& g = w.Grid();
+  const auto& f = layed::Board().boardFrame;
+  const int32_t cell = static_cast<int32_t>(g.cellSize);
+  int32_t row = 0, column = 0;
+  for (int32_t r = 0; r <= g.Rows(); ++r) row = g.RowValue(r) > g.RowValue(row) ? r : row;
+  for (int32_t c = 0; c <= g.Columns(); ++c) column = g.ColumnValue(c) > g.ColumnValue(column) ? c : column;
+  ASSERT_GT(g.RowValue(row), 25);
+  ASSERT_GT(g.ColumnValue(column), 25);
+  const auto swatch = [&w](int32_t value) {
+    return static_cast<uint32_t>(w.Label3(layed::DensityClassOf(value)).BackColor());
+  };
+  // Just short of each bar's far end, in the middle of its row or column.
+  EXPECT_EQ(
+      PixelAt(w.ViewPicture, f[2] + 2540000 + g.RowValue(row) * 50800 - 100000, f[1] + row * cell + cell / 2),
+      swatch(g.RowValue(row)));
+  EXPECT_EQ(PixelAt(w.ViewPicture, f[0] + column * cell + cell / 2,
+                    f[3] + 2540000 + g.ColumnValue(column) * 50800 - 100000),
+            swatch(g.ColumnValue(column)));
+  U().Click(w.F_Close);
 }
 
 TEST_F(DensityWindows, EnteringACommandStateClosesTheGraphsAndTheSettingsAreSaved) {
