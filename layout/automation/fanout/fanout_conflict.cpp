@@ -65,8 +65,11 @@ bool FindsComponent(const FanoutPad& pad, const FanoutSide& side, int32_t x, int
   return false;
 }
 
-// A trace near the point; `giveUp` when it runs on the pad's own layer.
+// A trace near the point, measured to the edge of its copper (a wide trace
+// on another layer reaches a via far beyond its middle line); `giveUp` when
+// it runs on the pad's own layer.
 bool FindsTrace(const FanoutPad& pad, int32_t x, int32_t y, int32_t size, bool& giveUp) {
+  G_SetDrawMode(kSizedDrawMode);
   const int32_t trace = T_CoverTrace(x, y, size, coverRecord);
   if (trace == 0) return false;
   for (int32_t k : {coverRecord, coverRecord - 1}) {

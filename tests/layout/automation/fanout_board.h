@@ -69,9 +69,10 @@ struct FanoutBoardMaker {
                                last);
     ASSERT_EQ(error, 0);
   }
-  // A trace of bend points in net 0 on the layer.
-  static int32_t Trace(int32_t layer, int32_t width, const std::vector<std::pair<int32_t, int32_t>>& points) {
-    const int32_t trace = T_CreateTrace(0, 1, 0);
+  // A trace of bend points in the net (0 none) on the layer.
+  static int32_t Trace(int32_t layer, int32_t width, const std::vector<std::pair<int32_t, int32_t>>& points,
+                       int32_t net = 0) {
+    const int32_t trace = T_CreateTrace(0, 1, net);
     EXPECT_GT(trace, 0);
     for (const auto& [x, y] : points)
       EXPECT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, x, y), layer, width), 0);

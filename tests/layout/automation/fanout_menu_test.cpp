@@ -164,6 +164,31 @@ TEST_F(FanoutMenu, TheConflictSearchMeasuresASquareViaToItsCorners) {
   }
 }
 
+// A GND trace 2.6 mm wide on the solder side, its middle line 200,000
+// beyond U1's pad: the via goes through the board, and at every place up to
+// the max length its pad there would lie on the trace's copper, though 150,000
+// and more from its middle line. The pad stays pending.
+TEST_F(FanoutMenu, AViaKeepsClearOfTheCopperOfAWideTraceOnTheOtherSide) {
+  layed::LAYMAIN& main = Start(JobDir());
+  ASSERT_NO_FATAL_FAILURE(ViaAndFourPadPackage());
+  Component(1, "U1", 1, 1000000, 1000000);
+  const int32_t sig = N_CreateNet(0, 0, "SIG"), gnd = N_CreateNet(0, 0, "GND");
+  Node(sig, 1, 1, 1);  // its edge at x 1,320,000
+  Trace(29, 260000, {{1520000, 500000}, {1520000, 1500000}}, gnd);
+  layed::FanoutNetRecord r = Record(sig);
+  r.escapeDirection = 1;
+  r.minLength = 50000;
+  r.maxLength = 100000;
+  r.checkConflicts = 1;
+  r.clearance = 20000;
+  layed::SaveFanoutNets({r});
+  U().ClickMenu(main.M_AutoFanGenerate);
+  const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+  EXPECT_TRUE(check.violations.empty()) << check.Describe();
+  EXPECT_TRUE(ViaPlaces().empty());
+  EXPECT_NE(rt::Default<layed::LAYINFOB>().F_TxtBuffer.Text().find("\tU1, 1\r\n"), std::string::npos);
+}
+
 // A design whose stored records hold what the setup dialog cannot make: a
 // second record of a net, or lengths beyond what it takes. Such records make
 // no copper: without this, the second record fanned the pad out again (a
