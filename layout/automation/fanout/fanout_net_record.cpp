@@ -1,5 +1,6 @@
 #include "layout/automation/fanout/fanout_net_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "layout/data/board.h"
@@ -20,22 +21,40 @@ void SetViaFields(FanoutNetRecord& r, int32_t size) {
   r.viaPadSize = size;
 }
 
-}  // namespace
-
-int32_t FanoutViaPadSize(int32_t viaNumber, int32_t side) {
+// The via layer table filled from the type's pad stack; false when the
+// design has none for the type.
+bool ReadViaType(int32_t viaNumber) {
   const auto& table = Vias().viaPadStackTable;
-  if (viaNumber < 1 || viaNumber >= static_cast<int32_t>(table.size()) || table[viaNumber] == 0) return 0;
-  if (side < 1 || side > kViaPadLayers) return 0;
+  if (viaNumber < 1 || viaNumber >= static_cast<int32_t>(table.size()) || table[viaNumber] == 0) return false;
   PadStackRecord record;
   int32_t airGap = 0;
   ReadViaPadStack(table[viaNumber], record, airGap);
+  return true;
+}
+
+}  // namespace
+
+int32_t FanoutViaPadSize(int32_t viaNumber, int32_t side) {
+  if (side < 1 || side > kViaPadLayers || !ReadViaType(viaNumber)) return 0;
   return ViaLayerTable()[side + kViaHoleDiameter];
 }
 
-int32_t FanoutViaSpan(int32_t viaNumber, int32_t side) {
-  const int32_t size = FanoutViaPadSize(viaNumber, side);
-  if (size == 0 || ViaLayerTable()[side] != kViaSquarePad) return size;
-  return rt::ClampLng(std::ceil(size * std::sqrt(2.0)));
+std::vector<FanoutViaLayers> FanoutViaReach(int32_t viaNumber) {
+  std::vector<FanoutViaLayers> groups;
+  if (!ReadViaType(viaNumber)) return groups;
+  const ViaLayerValues& t = ViaLayerTable();
+  const int32_t hole = t[kViaHoleDiameter];
+  for (int32_t layer = kFanoutComponentSide; layer <= kFanoutSolderSide; ++layer) {
+    const int32_t pad = t[static_cast<size_t>(layer + kViaHoleDiameter)];
+    const int32_t span =
+        t[static_cast<size_t>(layer)] == kViaSquarePad ? rt::ClampLng(std::ceil(pad * std::sqrt(2.0))) : pad;
+    const FanoutViaLayers g{0, std::max(pad, hole), std::max(span, hole)};
+    auto same = std::find_if(groups.begin(), groups.end(),
+                             [&g](const FanoutViaLayers& o) { return o.size == g.size && o.span == g.span; });
+    if (same == groups.end()) same = groups.insert(groups.end(), g);
+    same->layers |= uint32_t{1} << layer;
+  }
+  return groups;
 }
 
 void SetFanoutDefaults(FanoutNetRecord& r) {

@@ -51,9 +51,17 @@ void MeasureFanoutVia(FanoutNetRecord& record);
 // The pad size of via type `viaNumber` on copper layer `side`; 0 when the
 // design has no pad stack for that type.
 int32_t FanoutViaPadSize(int32_t viaNumber, int32_t side);
-// The width of the smallest circle about the via's centre that holds its pad
-// on copper layer `side`: the pad size of a round pad, the diagonal of a
-// square one (rounded up); 0 when the design has no pad stack for the type.
-int32_t FanoutViaSpan(int32_t viaNumber, int32_t side);
+// What a fanout via of a type occupies on the copper layers 2..29 it goes
+// through, layers alike in one group.
+struct FanoutViaLayers {
+  uint32_t layers = 0;  // bit n: copper layer n
+  int32_t size = 0;     // the pad size there, at least the hole
+  // The width of the smallest circle about the via's centre that holds the
+  // pad and the hole: the size of a round pad, the diagonal of a square one
+  // (rounded up).
+  int32_t span = 0;
+};
+// Empty when the design has no pad stack for the type.
+std::vector<FanoutViaLayers> FanoutViaReach(int32_t viaNumber);
 
 }  // namespace layed

@@ -1,5 +1,7 @@
 #include "layout/automation/fanout/fanout_pads.h"
 
+#include <algorithm>
+
 #include "layout/automation/pad_stack_measure.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
@@ -62,7 +64,9 @@ int32_t AllowedDirections(int32_t escape, const FanoutPad& pad, const int32_t (&
 
 void CollectFanoutPads(const FanoutNetRecord& record, FanoutSide& side) {
   const int32_t net = record.net;
-  const int32_t viaSpan = FanoutViaSpan(record.viaNumber, record.side);
+  const std::vector<FanoutViaLayers> via = FanoutViaReach(record.viaNumber);
+  int32_t viaSpan = 0;
+  for (const FanoutViaLayers& g : via) viaSpan = std::max(viaSpan, g.span);
   const int32_t map = N_NodeMap(net);
   int32_t cursor = OM_GetFirst(map);
   for (int32_t node = OM_SearchMask(map, cursor, 0, 0); node != 0; node = OM_SearchMask(map, cursor, 0, 0)) {
@@ -97,7 +101,7 @@ void CollectFanoutPads(const FanoutNetRecord& record, FanoutSide& side) {
     pad.bottom = e.y + r[1];
     pad.right = e.x + r[2];
     pad.top = e.y + r[3];
-    pad.viaSpan = viaSpan;
+    pad.via = via;
     const double reach = static_cast<double>(record.maxLength) + viaSpan / 2.0 + record.clearance;
     pad.boxX1 = rt::ClampLng(pad.left - reach);
     pad.boxY1 = rt::ClampLng(pad.bottom - reach);

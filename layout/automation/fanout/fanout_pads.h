@@ -31,7 +31,7 @@ struct FanoutPad {
   int32_t distance = 0;                                // from the pad's edge to the escape point
   int32_t direction = 0;                               // the one bit being tried
   bool inside = false;                                 // in a copper pour area of its net on its layer
-  int32_t viaSpan = 0;                                 // width of the circle about the via holding its pad
+  std::vector<FanoutViaLayers> via;                    // what a via of the record's type occupies
 };
 
 // A pad's copper on the board: x1, y1, x2, y2.

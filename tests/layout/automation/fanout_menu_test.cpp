@@ -164,6 +164,41 @@ TEST_F(FanoutMenu, TheConflictSearchMeasuresASquareViaToItsCorners) {
   }
 }
 
+// Via type 1 given 1.2 mm pads on the solder side in the via pad stack
+// editor, 0.6 mm staying on the component side. A GND pad of a solder-side
+// part lies 70,000 above the first place a via would take right of U1's pad:
+// clear of the small pad's circle, but the solder-side pad would come 10,000
+// from it. The via goes out until its solder-side pad keeps the clearance.
+TEST_F(FanoutMenu, AViaKeepsTheClearanceWithItsPadOnEveryLayer) {
+  layed::LAYMAIN& main = Start(JobDir());
+  ASSERT_NO_FATAL_FAILURE(ViaAndFourPadPackage());
+  MakePackage(2, 40000, 40000, 0, {{0, 0}});
+  Component(1, "U1", 1, 1000000, 1000000);
+  Component(2, "U2", 2, 1370000, 1090000, true);
+  const int32_t sig = N_CreateNet(0, 0, "SIG"), gnd = N_CreateNet(0, 0, "GND");
+  Node(sig, 1, 1, 1);  // its edge at x 1,320,000
+  Node(gnd, 2, 2, 1);
+  U().OnShown("LAYVPSTK", [](rt::Form& form) {
+    auto& f = static_cast<layed::LAYVPSTK&>(form);
+    U().GridDrag(f.F_Layer, 30, 2, 30, 2);  // the pad of layer 29, in mm
+    U().SetText(f.F_InPut, "1.2");
+    U().Type(f.F_InPut, "{ENTER}");
+    U().Click(f.F_Accept);
+  });
+  U().ClickMenu(main.M_ViaPstack);
+  layed::FanoutNetRecord r = Record(sig);
+  r.escapeDirection = 1;
+  r.minLength = 50000;
+  r.maxLength = 200000;
+  r.checkConflicts = 1;
+  r.clearance = 20000;
+  layed::SaveFanoutNets({r});
+  U().ClickMenu(main.M_AutoFanGenerate);
+  const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+  EXPECT_TRUE(check.violations.empty()) << check.Describe();
+  EXPECT_EQ(ViaPlaces(), (std::vector<std::pair<int32_t, int32_t>>{{1470000, 1000000}}));
+}
+
 // A GND trace 2.6 mm wide on the solder side, its middle line 200,000
 // beyond U1's pad: the via goes through the board, and at every place up to
 // the max length its pad there would lie on the trace's copper, though 150,000
