@@ -37,33 +37,15 @@ bool SymbolInUse(int32_t symbolId) {
   return Uses(DB_SchCompMap(), C_SearchSymbol, symbolId) || Uses(DB_LayCompMap(), L_SearchSymbol, symbolId);
 }
 
-// Frees `id` for a load: an unused part there is deleted, one in use (a
-// preview a component took meanwhile) is kept under a free id instead.
-void ClearPartId(int32_t id) {
-  if (D_Device(id) == 0) return;
-  if (PartInUse(id))
-    OM_ChangeId(DB_DeviceMap(), id, 0);
-  else
-    OM_Delete(DB_DeviceMap(), id);
-}
-
-void ClearSymbolId(int32_t id) {
-  if (S_Symbol(id) == 0) return;
-  if (SymbolInUse(id))
-    OM_ChangeId(DB_SymbMap(), id, 0);
-  else
-    OM_Delete(DB_SymbMap(), id);
-}
-
 // Loads a part (symbol false) or symbol from an open library item under id.
 int32_t LoadItem(bool symbol, int32_t id, int32_t item, const std::string& name) {
   if (symbol) {
-    ClearSymbolId(id);
+    FreeSymbolId(id);
     const int32_t loaded = S_LoadSymbol(id, item);
     if (loaded != 0) O_Rename(S_Symbol(loaded), rt::Trim(name).c_str());
     return loaded;
   }
-  ClearPartId(id);
+  FreePartId(id);
   const int32_t loaded = D_LoadDevice(id, item);
   if (loaded != 0) O_Rename(D_Device(loaded), rt::Trim(name).c_str());
   return loaded;
@@ -164,6 +146,22 @@ void LoadPartFromLibrary(int32_t& error, int32_t& id, const std::string& path, c
 
 void LoadSymbolFromLibrary(int32_t& error, int32_t& id, const std::string& path, const std::string& name) {
   LoadFromOneLibrary(true, error, id, path, name);
+}
+
+void FreePartId(int32_t id) {
+  if (D_Device(id) == 0) return;
+  if (PartInUse(id))
+    OM_ChangeId(DB_DeviceMap(), id, 0);
+  else
+    OM_Delete(DB_DeviceMap(), id);
+}
+
+void FreeSymbolId(int32_t id) {
+  if (S_Symbol(id) == 0) return;
+  if (SymbolInUse(id))
+    OM_ChangeId(DB_SymbMap(), id, 0);
+  else
+    OM_Delete(DB_SymbMap(), id);
 }
 
 void DeleteUnusedPart(int32_t& error, int32_t partId) {

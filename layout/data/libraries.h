@@ -36,6 +36,10 @@ void FindOrLoadSymbol(int32_t& error, int32_t kind, const std::string& name, int
 // Loads the item of one library file under `id`.
 void LoadPartFromLibrary(int32_t& error, int32_t& id, const std::string& path, const std::string& name);
 void LoadSymbolFromLibrary(int32_t& error, int32_t& id, const std::string& path, const std::string& name);
+// Frees `id` (a temporary one) for a load: an unused part or symbol there is
+// deleted, one a component or gate uses is kept under a free id.
+void FreePartId(int32_t id);
+void FreeSymbolId(int32_t id);
 // Deletes a part no component uses; error 1 and nothing deleted otherwise.
 void DeleteUnusedPart(int32_t& error, int32_t partId);
 // Kind 0: a schematic symbol no gate uses, 1: a package no layout component

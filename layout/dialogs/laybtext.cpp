@@ -92,11 +92,6 @@ bool IsPosition(const frame::SplitResult& fields, size_t first) {
 
 std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kNameLength)); }
 
-// Deletes whatever object still holds a temporary id.
-void DropTemporary(int32_t map, int32_t id) {
-  if (OM_Object(map, id) != 0) OM_Delete(map, id);
-}
-
 }  // namespace
 
 LAYBTEXT::LAYBTEXT() : rt::Form("LAYBTEXT") {
@@ -334,7 +329,7 @@ int32_t LAYBTEXT::ConvertListPosition(int32_t mode, int32_t currentX, int32_t cu
 
 int32_t LAYBTEXT::EnsureListPackage(const std::string& name) {
   packageName_ = name;
-  DropTemporary(DB_SymbMap(), kTemporaryPackage);
+  FreeSymbolId(kTemporaryPackage);
   int32_t error = 0, id = 0, index = 0;
   std::string source;
   FindOrLoadSymbol(error, kPackage, name, id, source, index);
@@ -343,7 +338,7 @@ int32_t LAYBTEXT::EnsureListPackage(const std::string& name) {
     id = OM_ChangeId(DB_SymbMap(), kTemporaryPackage, 0);
     if (id == 0) {
       frame::ReportError(12, name);
-      DropTemporary(DB_SymbMap(), kTemporaryPackage);
+      FreeSymbolId(kTemporaryPackage);
       return kNoPackage;
     }
   }
@@ -353,8 +348,8 @@ int32_t LAYBTEXT::EnsureListPackage(const std::string& name) {
 
 int32_t LAYBTEXT::EnsureListPart(const std::string& name) {
   partName_ = name;
-  DropTemporary(DB_DeviceMap(), kTemporaryPart);
-  DropTemporary(DB_SymbMap(), kTemporaryPackage);
+  FreePartId(kTemporaryPart);
+  FreeSymbolId(kTemporaryPackage);
   int32_t error = 0, id = 0, index = 0;
   std::string source;
   FindOrLoadPart(error, name, id, source, index);
@@ -363,7 +358,7 @@ int32_t LAYBTEXT::EnsureListPart(const std::string& name) {
     id = OM_ChangeId(DB_DeviceMap(), kTemporaryPart, 0);
     if (id == 0) {
       frame::ReportError(13, name);
-      DropTemporary(DB_DeviceMap(), kTemporaryPart);
+      FreePartId(kTemporaryPart);
       return kNoPart;
     }
   }
@@ -378,13 +373,13 @@ int32_t LAYBTEXT::EnsureListPart(const std::string& name) {
     DeviceGroupRecord group;
     if (D_ReadGroup(id, g, group) < 1) continue;
     symbolName_ = frame::ReadCString(group.symbolName);
-    DropTemporary(DB_SymbMap(), kTemporarySymbol);
+    FreeSymbolId(kTemporarySymbol);
     int32_t symbol = 0;
     FindOrLoadSymbol(error, kSchematicSymbol, symbolName_, symbol, source, index);
     if (error != 0 || symbol == 0) return kNoSymbol;
     if (symbol == kTemporarySymbol && OM_ChangeId(DB_SymbMap(), kTemporarySymbol, 0) == 0) {
       frame::ReportError(12, symbolName_);
-      DropTemporary(DB_SymbMap(), kTemporarySymbol);
+      FreeSymbolId(kTemporarySymbol);
       return kNoSymbol;
     }
   }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/data/board.h"
 #include "layout/data/component_list_exchange.h"
 #include "layout/dialogs/laybtext.h"
+#include "layout/dialogs/layinet.h"
 #include "tests/layout/modes/components_fixture.h"
 
 namespace layedtest {
@@ -177,6 +179,67 @@ TEST_F(ComponentListDialog, RelocationLinesMoveByModeAndVector) {
   list.show();
   EXPECT_TRUE(list.text.empty());
   EXPECT_FALSE(list.accepted);
+}
+
+// A gate made for a pad when the pad joined a net stands on its symbol
+// from the library. A part listed afterwards loads its gates' symbols: the
+// gate must keep its own symbol in the design and in the saved design,
+// not lose it nor take the listed part's.
+TEST_F(ComponentListDialog, AGateMadeForAPadKeepsItsSymbolWhenAPartIsListed) {
+  Start();
+  const auto clickPin = [](const char* component, int32_t entry) {
+    SymbolEntryRecord e;
+    ASSERT_NE(L_ReadEntry(Component(component), entry, e), 0);
+    ClickBoard(e.x, e.y);
+  };
+  // Nets mode: TP_AMP deleted, and a net of its two pins made anew.
+  U().ClickMenu(Main().M_FSI(4));
+  Function(4);
+  U().AnswerPopup("M_Yes", -1, "Delete TP_AMP?");
+  ASSERT_NO_FATAL_FAILURE(clickPin("R8", 2));
+  Function(0);
+  ASSERT_NO_FATAL_FAILURE(clickPin("R8", 2));
+  ASSERT_NO_FATAL_FAILURE(clickPin("J2", 2));
+  U().OnShown("LAYINET", [](rt::Form& f) { U().Click(static_cast<layed::LAYINET&>(f).F_Accept); });
+  Option(1);
+  MoveTo(100000, 100000);
+  // The gate's symbol and the pin the node of J2,2 stands on, by name.
+  const auto gateOfJ2 = [] {
+    const int32_t gate = L_GetSchCompId(Component("J2"), 1);
+    SchematicComponentRecord g;
+    if (gate <= 0 || C_ReadComponent(gate, g) == 0 || S_Symbol(g.symbolId) == 0)
+      return std::pair<std::string, std::string>();
+    NodeRecord n{};
+    int32_t net = 0;
+    N_SetNodeView(KRN_VIEW_LAYOUT);
+    const int32_t node = N_FindCompEntry(Component("J2"), 2, net);
+    N_SetNodeView(KRN_VIEW_SCHEMATIC);
+    SymbolEntryRecord e{};
+    if (node == 0 || N_ReadNode(net, node, n) == 0 || S_ReadEntry(g.symbolId, n.schEntry, e) <= 0)
+      return std::pair<std::string, std::string>(O_GetName(S_Symbol(g.symbolId)), "");
+    return std::pair<std::string, std::string>(O_GetName(S_Symbol(g.symbolId)), e.pinName);
+  };
+  const std::pair<std::string, std::string> before = gateOfJ2();
+  ASSERT_FALSE(before.second.empty()) << before.first;
+
+  // Components mode: a dual comparator from the list.
+  U().ClickMenu(Main().M_FSI(1));
+  Function(0);
+  Main().F_OST(0).SetValue(true);
+  U().OnShown("LAYBTEXT", [](rt::Form& f) {
+    auto& form = static_cast<layed::LAYBTEXT&>(f);
+    const std::string shown = form.F_TxtBuffer.Text();
+    form.F_TxtBuffer.SetText("U20,d,LM393,10,10,0,A\r\n" + shown.substr(shown.find("@END")));
+    U().Click(form.F_Accept);
+  });
+  ClickBoard(5000000, 5000000);
+  ASSERT_NE(Component("U20"), 0);
+  EXPECT_EQ(gateOfJ2(), before);
+
+  const std::string path = rt::testing::Fixture::TempRoot() + "/listed.QDB";
+  ASSERT_EQ(DB_SaveDataBase(path.c_str()), 1);
+  ASSERT_EQ(DB_LoadDataBase(path.c_str()), 1) << DB_GetLastError();
+  EXPECT_EQ(gateOfJ2(), before);
 }
 
 }  // namespace
