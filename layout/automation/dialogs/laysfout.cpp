@@ -82,6 +82,13 @@ std::string ShownValue(int32_t r, const FanoutNetRecord& record) {
   return i < 0 ? std::string() : EntryText((*row.entries)[static_cast<size_t>(i)]);
 }
 
+// A typed length in database units; -1 for a text that is no plain number
+// (a unit symbol after it allowed), which would read as 0.
+double TypedLengthOrNone(const std::string& text) {
+  if (!frame::IsPlainLength(text, frame::UnitLabel())) return -1;
+  return frame::TypedLength(text);
+}
+
 int32_t NetNamed(const std::string& name) { return OM_FindName(DB_NetMap(), name.c_str()); }
 
 int32_t RecordOf(int32_t net) {
@@ -311,7 +318,7 @@ void LAYSFOUT::TakeWidth() {
   const std::string text = F_ValueCombo.Text();
   const double v = i >= 0 && i < 16 && text == F_ValueCombo.List(i)
                        ? frame::Tables().lineWidthList[static_cast<size_t>(i)]
-                       : frame::TypedLength(text);
+                       : TypedLengthOrNone(text);
   // A width that rounds to no whole unit would be stored as 0: a trace of no
   // copper, and a record the next load leaves out.
   if (v > 0 && v <= kMaxLength && rt::ClampLng(v) > 0)
@@ -324,7 +331,7 @@ void LAYSFOUT::TakeWidth() {
 void LAYSFOUT::ApplyFanoutValueText() {
   if (current_ < 0) return;
   typed_ = false;
-  const double v = frame::TypedLength(F_Value.Text());
+  const double v = TypedLengthOrNone(F_Value.Text());
   if (v >= 0 && v <= kParamRows[row_].limit)
     FanoutNets()[static_cast<size_t>(current_)].*kParamRows[row_].field = rt::ClampLng(v);
   else

@@ -185,11 +185,13 @@ TEST_F(FanoutSetup, ChoicesAndTypedValuesAreTakenWithinTheirRange) {
         {true, 3, "0", &FanoutNetRecord::airgapInside, 0, false},
         {true, 12, "5", &FanoutNetRecord::clearance, 500000, false},
         {true, 12, "5.1", &FanoutNetRecord::clearance, 500000, true},
+        {true, 12, "O.2", &FanoutNetRecord::clearance, 500000, true},  // no number: not 0
         {false, 12, "0.21", &FanoutNetRecord::clearance, 500000, true},
-        {false, 12, "0.008", &FanoutNetRecord::clearance, 20320, false},
-        {true, 10, "x", &FanoutNetRecord::maxLength, 78740, false},  // 0, raised to min length
-        {true, 9, "0", &FanoutNetRecord::minLength, 25000, false},   // raised to half the pad
-        {true, 10, "51", &FanoutNetRecord::maxLength, 78740, true},
+        {false, 12, "0.008\"", &FanoutNetRecord::clearance, 20320, false},
+        {true, 10, "x", &FanoutNetRecord::maxLength, 142240, true},
+        {true, 2, "0,3x", &FanoutNetRecord::width, 20000, true},
+        {true, 9, "0", &FanoutNetRecord::minLength, 25000, false},  // raised to half the pad
+        {true, 10, "51", &FanoutNetRecord::maxLength, 142240, true},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.row) + " " + c.typed);
