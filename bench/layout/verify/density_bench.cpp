@@ -100,7 +100,7 @@ void BM_ActualDensity(benchmark::State& state) {
     g.cellSize = layed::ActualCellSize(in, 0);
     g.layerCount = in.layerCount;
     g.clearance = in.clearance;
-    layed::AssignNetWidths(in.segments, in.nets);
+    layed::AssignAverageWidths(in.segments, in.nets);
     return in.segments;
   });
 }
