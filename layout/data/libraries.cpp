@@ -1,5 +1,6 @@
 #include "layout/data/libraries.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -35,6 +36,23 @@ bool PartInUse(int32_t partId) {
 
 bool SymbolInUse(int32_t symbolId) {
   return Uses(DB_SchCompMap(), C_SearchSymbol, symbolId) || Uses(DB_LayCompMap(), L_SearchSymbol, symbolId);
+}
+
+// The status bits that tell a symbol of the search kind: kind 0 schematic
+// symbols, 1 packages, any other kind any symbol.
+struct SymbolKind {
+  int32_t value = 0;
+  int32_t mask = 0;
+};
+SymbolKind KindOf(int32_t kind) {
+  if (kind == kSchematicSymbol) return {KRN_SYMBOL_SCHEMATIC, KRN_SYMBOL_KIND_MASK};
+  if (kind == kPackage) return {KRN_SYMBOL_PACKAGE, KRN_SYMBOL_PACKAGE};
+  return {};
+}
+
+bool IsOfKind(int32_t symbolId, int32_t kind) {
+  const SymbolKind k = KindOf(kind);
+  return (O_GetStatus(S_Symbol(symbolId)) & k.mask) == k.value;
 }
 
 // Loads a part (symbol false) or symbol from an open library item under id.
@@ -77,12 +95,20 @@ void FindOrLoad(bool symbol, int32_t& error, int32_t kind, const std::string& na
     source = frame::GetMessageText("Local library", "99852");
     return;
   }
-  LoadFromLibraries(error, symbol ? kind + 1 : 0, name, source, index);
-  if (error != 0) return;
   const int32_t temporary = !symbol ? -1 : (kind == kPackage ? -1 : -2);
-  id = LoadItem(symbol, temporary, Libraries().libraryItemHandle, name);
-  E_CloseLibrary(Libraries().libraryHandle);
-  error = id == 0 ? 1 : 0;
+  // A symbol library holds both kinds: an item of the name that is of the
+  // other kind is taken out again and the search goes on after its library.
+  for (size_t from = 1;; from = static_cast<size_t>(index) + 1) {
+    source.clear();
+    LoadFromLibraries(error, symbol ? kind + 1 : 0, name, source, index, from);
+    if (error != 0) return;
+    id = LoadItem(symbol, temporary, Libraries().libraryItemHandle, name);
+    E_CloseLibrary(Libraries().libraryHandle);
+    error = id == 0 ? 1 : 0;
+    if (error != 0 || !symbol || IsOfKind(id, kind)) return;
+    OM_Delete(DB_SymbMap(), id);
+    id = 0;
+  }
 }
 
 }  // namespace
@@ -94,23 +120,20 @@ void FindPartByName(int32_t& error, int32_t& id, const std::string& name) {
 }
 
 void FindSymbolByName(int32_t& error, int32_t kind, int32_t& id, const std::string& name) {
-  const int32_t value =
-      kind == kSchematicSymbol ? KRN_SYMBOL_SCHEMATIC : (kind == kPackage ? KRN_SYMBOL_PACKAGE : 0);
-  const int32_t mask =
-      kind == kSchematicSymbol ? KRN_SYMBOL_KIND_MASK : (kind == kPackage ? KRN_SYMBOL_PACKAGE : 0);
+  const SymbolKind k = KindOf(kind);
   int32_t cursor = OM_GetFirst(DB_SymbMap());
-  id = OM_SearchNameMask(DB_SymbMap(), cursor, name.c_str(), value, mask);
+  id = OM_SearchNameMask(DB_SymbMap(), cursor, name.c_str(), k.value, k.mask);
   error = id == 0 ? 1 : 0;
 }
 
 void LoadFromLibraries(int32_t& error, int32_t listKind, const std::string& name, std::string& source,
-                       int32_t& index) {
+                       int32_t& index, size_t first) {
   error = 1;
   const frame::SettingsValues& s = frame::Settings();
   const std::vector<std::string>& list =
       listKind == 0 ? s.partLibraries : (listKind == 1 ? s.symbolLibraries : s.packageLibraries);
   const char* signature = listKind == 0 ? KRN_LIBRARY_PARTS : KRN_LIBRARY_SYMBOLS;
-  for (size_t i = 1; i < list.size(); ++i) {
+  for (size_t i = std::max<size_t>(first, 1); i < list.size(); ++i) {
     const std::string path = s.libDir + "\\" + list[i];
     frame::CurrentFileName() = path;
     const int32_t library = E_OpenLibrary(path.c_str(), signature, KRN_LIB_READ);

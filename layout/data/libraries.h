@@ -21,14 +21,16 @@ inline constexpr int32_t kPackage = 1;
 void FindPartByName(int32_t& error, int32_t& id, const std::string& name);
 // Kind 0 schematic symbols, 1 packages, any other kind any symbol.
 void FindSymbolByName(int32_t& error, int32_t kind, int32_t& id, const std::string& name);
-// The first library of the list holding the item (list kind 0 parts, 1
-// schematic symbols, any other packages) is left open with the item. Missing
-// files and libraries of the other kind are passed over; a listed file that
-// reads as no library is named in a message box and ends the search (error 1).
+// The first library of the list, from list position `first` on, holding the
+// item (list kind 0 parts, 1 schematic symbols, any other packages) is left
+// open with the item. Missing files and libraries of the other kind are
+// passed over; a listed file that reads as no library is named in a message
+// box and ends the search (error 1).
 void LoadFromLibraries(int32_t& error, int32_t listKind, const std::string& name, std::string& source,
-                       int32_t& index);
+                       int32_t& index, size_t first = 1);
 // From the design ("Local library") or loaded from the libraries and named
-// as asked.
+// as asked. A symbol of the name that is not of the kind asked for is
+// passed over, in the design and in the libraries.
 void FindOrLoadPart(int32_t& error, const std::string& name, int32_t& id, std::string& source,
                     int32_t& index);
 void FindOrLoadSymbol(int32_t& error, int32_t kind, const std::string& name, int32_t& id, std::string& source,

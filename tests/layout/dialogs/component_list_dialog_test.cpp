@@ -3,6 +3,9 @@
 // fault reported with exactly its line selected as shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "layout/data/component_list_exchange.h"
 #include "layout/dialogs/laybtext.h"
 #include "layout/dialogs/layinet.h"
+#include "platform/runtime/testing/testing.h"
 #include "tests/layout/modes/components_fixture.h"
 
 namespace layedtest {
@@ -58,6 +62,19 @@ class ComponentListDialog : public ComponentsMode {
     });
     list.show();
     return r;
+  }
+  // The Components mode's list, created from `lines` by its Accept.
+  static void CreateFromList(const std::string& lines) {
+    rt::TheUser().ClickMenu(Main().M_FSI(1));
+    Function(0);
+    Main().F_OST(0).SetValue(true);
+    U().OnShown("LAYBTEXT", [lines](rt::Form& f) {
+      auto& form = static_cast<layed::LAYBTEXT&>(f);
+      const std::string shown = form.F_TxtBuffer.Text();
+      form.F_TxtBuffer.SetText(lines + shown.substr(shown.find("@END")));
+      U().Click(form.F_Accept);
+    });
+    ClickBoard(5000000, 5000000);
   }
 };
 
@@ -223,16 +240,7 @@ TEST_F(ComponentListDialog, AGateMadeForAPadKeepsItsSymbolWhenAPartIsListed) {
   ASSERT_FALSE(before.second.empty()) << before.first;
 
   // Components mode: a dual comparator from the list.
-  U().ClickMenu(Main().M_FSI(1));
-  Function(0);
-  Main().F_OST(0).SetValue(true);
-  U().OnShown("LAYBTEXT", [](rt::Form& f) {
-    auto& form = static_cast<layed::LAYBTEXT&>(f);
-    const std::string shown = form.F_TxtBuffer.Text();
-    form.F_TxtBuffer.SetText("U20,d,LM393,10,10,0,A\r\n" + shown.substr(shown.find("@END")));
-    U().Click(form.F_Accept);
-  });
-  ClickBoard(5000000, 5000000);
+  CreateFromList("U20,d,LM393,10,10,0,A\r\n");
   ASSERT_NE(Component("U20"), 0);
   EXPECT_EQ(gateOfJ2(), before);
 
@@ -240,6 +248,44 @@ TEST_F(ComponentListDialog, AGateMadeForAPadKeepsItsSymbolWhenAPartIsListed) {
   ASSERT_EQ(DB_SaveDataBase(path.c_str()), 1);
   ASSERT_EQ(DB_LoadDataBase(path.c_str()), 1) << DB_GetLastError();
   EXPECT_EQ(gateOfJ2(), before);
+}
+
+// Symbol libraries hold packages and schematic symbols alike. The first
+// library of the symbol list is the user's packages, one of them named
+// OPAMP as the comparator's gate symbol: the gates take the schematic
+// OPAMP of the next library, not the package.
+TEST_F(ComponentListDialog, AListedPartsGatesTakeASymbolOfTheirKind) {
+  namespace fs = std::filesystem;
+  const std::string examples = std::string(QRT_SOURCE_DIR) + "/examples/lib";
+  const std::string lib = rt::testing::Fixture::TempRoot() + "/lib";
+  fs::create_directories(lib);
+  for (const char* file : {"EXPARTS.QDL", "EXPARTS2.QDL", "EXSCH.QSL", "EXPACK.PACKAGE"})
+    fs::copy_file(examples + "/" + file, lib + "/" + file, fs::copy_options::overwrite_existing);
+  std::ifstream in(examples + "/EXPACK.PACKAGE", std::ios::binary);
+  std::string packages((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t at = packages.find("\"SOIC8\""); at != std::string::npos; at = packages.find("\"SOIC8\""))
+    packages.replace(at, 7, "\"OPAMP\"");
+  std::ofstream(lib + "/MYPACK.QSL", std::ios::binary) << packages;
+  std::string settings = ExampleLibrarySettings();
+  settings.replace(settings.find(examples), examples.size(), lib);
+  settings.replace(settings.find("1=EXSCH.QSL"), 11, "1=MYPACK.QSL\r\n2=EXSCH.QSL");
+  Start(settings);
+  const size_t boxes = U().Boxes().size();
+  CreateFromList("U20,d,LM393,10,10,0,A\r\n");
+  EXPECT_EQ(U().Boxes().size(), boxes) << U().Boxes().back().prompt;
+  const int32_t u20 = Component("U20");
+  ASSERT_NE(u20, 0);
+  ASSERT_EQ(Read(u20).gateCount, 2);
+  for (int32_t g = 1; g <= 2; ++g) {
+    SchematicComponentRecord gate;
+    ASSERT_NE(C_ReadComponent(L_GetSchCompId(u20, g), gate), 0) << g;
+    EXPECT_EQ(std::string(O_GetName(S_Symbol(gate.symbolId))), "OPAMP") << g;
+    EXPECT_EQ(O_GetStatus(S_Symbol(gate.symbolId)) & KRN_SYMBOL_KIND_MASK, KRN_SYMBOL_SCHEMATIC) << g;
+  }
+  // No package of that name came into the design.
+  int32_t error = 0, package = 0;
+  layed::FindSymbolByName(error, layed::kPackage, package, "OPAMP");
+  EXPECT_EQ(package, 0);
 }
 
 }  // namespace
