@@ -481,7 +481,11 @@ class WriteBack {
         for (int32_t v = e_.nodes[a].routedPath; ok && v; v = V(v).next) ok = SplitAtJunctions(net, a, v);
       });
       ForEachNetNode(net, [&](int32_t a) { ok = ok && WriteConnectionPaths(a); });
-      // The vertices inserted for the save leave the paths again.
+      // The via marks taken for the save and the vertices inserted for it
+      // leave the paths again: the routing goes on with the paths as they
+      // were.
+      for (auto it = viasMarked_.rbegin(); it != viasMarked_.rend(); ++it) V(it->first).viaType = it->second;
+      viasMarked_.clear();
       ForEachNetNode(net, [&](int32_t pin) {
         for (int32_t v = e_.nodes[pin].routedPath; v;) {
           const int32_t next = V(v).next;
@@ -626,7 +630,10 @@ class WriteBack {
         if (tv.x == s0.x && tv.y == s0.y) {
           tv.flags |= kJunction;
           V(v).flags |= kJunction;
-          if (tv.viaType) V(v).viaType = tv.viaType;
+          if (tv.viaType && V(v).viaType != tv.viaType) {
+            viasMarked_.emplace_back(v, V(v).viaType);
+            V(v).viaType = tv.viaType;
+          }
           SetJunctionPartners(a, b, t, v);
           continue;
         }
@@ -936,6 +943,7 @@ class WriteBack {
   std::map<std::tuple<int32_t, int32_t, int32_t>, std::pair<int32_t, int32_t>>
       newViaAt_;                                                 // place -> via, net
   std::set<std::tuple<int32_t, int32_t, int32_t>> drilledPins_;  // net, x, y
+  std::vector<std::pair<int32_t, uint8_t>> viasMarked_;          // vertex, its own via type
   std::set<SegmentKey> writtenSegments_;
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, Record> writtenAt_;     // net, x, y, layer
   std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> pinsAt_;                // net, x, y -> pin node

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -447,6 +448,42 @@ TEST_P(MixedWidthsCleanUp, LeavesNoTwoViasAtOnePlace) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsCleanUp,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed18.QDB",
+                                                 8 * kMil, true, 20 * kMil}));
+
+// A save between passes, as the user saves a board while routing it: it
+// leaves the engine's paths as they were. The save took a via mark where a
+// path of the net ends on another's start and left it there; the TEST pass
+// then checked that path as starting on a via and kept its start twice, and
+// the next save wrote a trace from a pin to the same pin.
+class MixedWidthsSavedBetweenPasses : public MixedWidthsUserBoard {
+ protected:
+  // Every vertex of every pin's paths: place, layer and via type.
+  static std::vector<std::array<int32_t, 5>> Paths() {
+    const lrt::Engine& e = lrt::Ctx();
+    std::vector<std::array<int32_t, 5>> paths;
+    for (int32_t pin = e.orderHead; e.nodes.Has(pin); pin = e.nodes[pin].nextInOrder)
+      for (const int32_t head : {e.nodes[pin].routedPath, e.nodes[pin].fanoutPath})
+        for (int32_t v = head; v; v = e.vertices[v].next)
+          paths.push_back(
+              {pin, e.vertices[v].x, e.vertices[v].y, e.vertices[v].layer, e.vertices[v].viaType});
+    return paths;
+  }
+};
+
+TEST_P(MixedWidthsSavedBetweenPasses, LeavesThePathsAsTheyWere) {
+  ASSERT_NO_FATAL_FAILURE(LoadHighVoltageBoard());
+  using enum lrt_test::Command;
+  ASSERT_EQ(lrt_test::RunCommands({kRoute}), 0);
+  const auto routed = Paths();
+  Saved("routing", true);
+  EXPECT_EQ(Paths(), routed);
+  ASSERT_EQ(lrt_test::RunCommands({kTest}), 0);
+  Saved("test", true);
+  EXPECT_TRUE(saved_.piecesOfNoLength.empty()) << saved_.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsSavedBetweenPasses,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed33.QDB",
                                                  8 * kMil, true, 20 * kMil}));
 
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFailedReroute,
