@@ -3,8 +3,9 @@
 // larger via, signals 10 and 15 mil on the smaller one, clearances of 10
 // and 12 mil (or 8 mil with every fourth net drawn at 20), surface and
 // plated parts on both sides. After every pass no two nets come closer than
-// the larger of their clearances and every connection the engine counts
-// routed is joined by the saved copper.
+// the larger of their clearances, every connection the engine counts
+// routed is joined by the saved copper and no trace has a piece of no
+// length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,7 +145,7 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     SCOPED_TRACE(step);
     // Each save replaces what the one before wrote.
     ASSERT_EQ(LRT_ToQarto(), 1);
-    saved_design::Report& r = saved_ = saved_design::CheckSavedDesign(GetParam().clearance, highVoltageNets_);
+    saved_design::Report r = saved_design::CheckSavedDesign(GetParam().clearance, highVoltageNets_);
     if (placedOnPads) {
       std::erase_if(r.violations, [](const saved_design::Violation& v) { return v.padsOnly; });
       std::erase_if(r.holes, [](const saved_design::Holes& h) {
@@ -156,6 +157,9 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
     // paths sharing a via, and paths ending on one, write it once.
     EXPECT_TRUE(r.holes.empty()) << r.Describe();
     EXPECT_GE(r.joined, Routed()) << r.Describe();
+    // No trace names one place twice in a row: a piece of no length, a via
+    // drilled twice, a pin joined to itself.
+    EXPECT_TRUE(r.piecesOfNoLength.empty()) << r.Describe();
     // Each net's copper is saved with the clearance it was routed at: its
     // own, else the board's (a fanout with no via before its end has none).
     for (const auto& [net, gap] : LargestSavedGaps()) {
@@ -183,7 +187,6 @@ class MixedWidths : public lrt_test::BoardRunOf<Board> {
   }
 
   std::map<std::string, int32_t> highVoltageNets_;  // by name
-  saved_design::Report saved_;                      // the last save's
 };
 
 TEST_P(MixedWidths, EveryPassKeepsTheClearanceInTheSavedDesign) {
@@ -443,7 +446,6 @@ TEST_P(MixedWidthsCleanUp, LeavesNoTwoViasAtOnePlace) {
   using enum lrt_test::Command;
   ASSERT_EQ(lrt_test::RunCommands({kRoute, kTest, kCleanUp}), 0);
   Saved("clean-up", true);
-  EXPECT_TRUE(saved_.piecesOfNoLength.empty()) << saved_.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsCleanUp,
@@ -479,7 +481,6 @@ TEST_P(MixedWidthsSavedBetweenPasses, LeavesThePathsAsTheyWere) {
   EXPECT_EQ(Paths(), routed);
   ASSERT_EQ(lrt_test::RunCommands({kTest}), 0);
   Saved("test", true);
-  EXPECT_TRUE(saved_.piecesOfNoLength.empty()) << saved_.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsSavedBetweenPasses,

@@ -85,6 +85,7 @@ TEST_P(RoutingPass, RoutesWithinTheBoardAndKeepsTheClearance) {
   const saved_design::Report saved = saved_design::CheckSavedDesign(kClearance);
   EXPECT_TRUE(saved.violations.empty()) << saved.Describe();
   EXPECT_TRUE(saved.holes.empty()) << saved.Describe();
+  EXPECT_TRUE(saved.piecesOfNoLength.empty()) << saved.Describe();
   EXPECT_GE(saved.joined, routed) << saved.Describe();
   // The saved design's copper, loaded again, holds the clearance too.
   LRT_DBaseClose(0);
@@ -582,6 +583,7 @@ TEST_P(StrategyRun, SavedDesignKeepsTheClearanceAndJoinsTheRoutedConnections) {
   int32_t pairs = 0, routed = 0;
   LRT_GetNumberOfPairsAndRouted(&pairs, &routed);
   EXPECT_TRUE(saved.holes.empty()) << saved.Describe();
+  EXPECT_TRUE(saved.piecesOfNoLength.empty()) << saved.Describe();
   EXPECT_GE(saved.joined, routed) << saved.Describe();
   EXPECT_GT(routed, pairs * GetParam().percentRouted / 100);
   // The saved design loads again, its traces joined to their pins.

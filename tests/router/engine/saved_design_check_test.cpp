@@ -373,4 +373,13 @@ TEST_F(SavedDesignCheck, ANetsCopperDrawnTwiceAlongALineIsReported) {
   }
 }
 
+TEST_F(SavedDesignCheck, ATraceNamingOnePlaceTwiceInARowIsReported) {
+  const int32_t w = 25400;
+  Trace(1, 2, w, {{kX, kY}, {kX + 500000, kY}, {kX + 500000, kY}, {kX + 500000, kY + 300000}});
+  Trace(1, 2, w, {{kX, kY + 600000}, {kX + 500000, kY + 600000}, {kX, kY + 600000}});
+  const saved_design::Report r = saved_design::CheckSavedDesign(kClearance);
+  ASSERT_EQ(r.piecesOfNoLength.size(), 1u) << r.Describe();
+  EXPECT_TRUE(r.piecesOfNoLength[0].ends_with(" records 2 and 3 (N1)")) << r.piecesOfNoLength[0];
+}
+
 }  // namespace
