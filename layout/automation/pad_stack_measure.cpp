@@ -73,14 +73,16 @@ void MeasurePadStackOnLayers(PadStackMeasure& m) {
 
 std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height) {
   PadStackMeasure m;
-  m.growFactor = 1;
   m.firstLayer = m.lastLayer = layer;
   m.padStack = stack;
   m.x1 = m.y1 = 220000000;
   m.x2 = m.y2 = -220000000;
+  PadStackMeasure copper = m;
+  MeasurePadStackOnLayers(copper);
+  width = copper.width;
+  height = copper.height;
+  m.growFactor = 1;
   MeasurePadStackOnLayers(m);
-  width = m.width;
-  height = m.height;
   return {m.x1, m.y1, m.x2, m.y2};
 }
 

@@ -30,7 +30,8 @@ int32_t PourClearance(int32_t gap);
 // The extent of the pad stack's items on the layer, each grown by the
 // clearance a pour keeps from it (PourClearance of its gap),
 // under the placement set; inverted (x1 > x2) when it has none there.
-// `width` and `height` get the pad's.
+// `width` and `height` get the pad's own, not grown: a plated hole wider
+// than the narrower reaches past the pad's copper.
 std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);
 // The opening of a plated hole where it has no pad: radius half the hole
 // and the current item gap.

@@ -326,13 +326,12 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
 }
 
 // In a pour of net A, two parts of one package whose pin is a ring of radius
-// 20,000, 25 wide, of film gap 30,000, drilled 100,025: the ring's frame
-// grown by its opening measures 100,024 across where its left edge lies at
-// an even place and 100,026 at an odd one (the half width rounds to even),
-// so the hole of the part at (1,000,000, 1,000,000) gets an opening of its
-// own, which the pour meets, and that of the part at (2,000,001, 1,000,001)
-// lies inside the ring's.
-TEST_F(ClearanceRun, EachPinsHoleIsOpenedByItsOwnPadsFrame) {
+// 20,000, 25 wide, of film gap 30,000, drilled 100,025: the hole reaches
+// 30,000 past the ring's copper, where the ring's opening (100,025 across)
+// only just reaches, so the film opens the hole by the clearance of its own
+// (10,000). The check measures the pour against each part's hole, wherever
+// the part lies, and finds it too close.
+TEST_F(ClearanceRun, EachPinsHoleReachingPastItsPadGetsItsOwnOpening) {
   constexpr int32_t kPackage = 60;
   const int32_t netA = N_CreateNet(0, 4, "A");
   int32_t& defaultGap = frame::Tables().defaultGaps[0];
@@ -349,10 +348,13 @@ TEST_F(ClearanceRun, EachPinsHoleIsOpenedByItsOwnPadsFrame) {
   PourBox(netA, 2, 500000, 500000, 2500000, 1500000);
   layed::SendCheckCommand(" ", "BrdChk");
   defaultGap = savedGap;
-  const std::vector<Marker> m = Markers();
-  ASSERT_EQ(m.size(), 1U);
-  EXPECT_EQ(m[0].layer, 2);
-  EXPECT_NEAR(m[0].x, 1000000, 100000);
+  std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 2U);
+  std::sort(m.begin(), m.end(), [](const Marker& a, const Marker& b) { return a.x < b.x; });
+  for (size_t k = 0; k < m.size(); ++k) {
+    EXPECT_EQ(m[k].layer, 2);
+    EXPECT_NEAR(m[k].x, 1000000 * (k + 1), 100000);
+  }
   ExpectNothingLeft();
 }
 

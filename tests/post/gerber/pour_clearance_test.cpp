@@ -449,6 +449,37 @@ TEST_F(TwoNetPours, TheOpeningOfATraceOfGapZeroIsItsWidthAndTheClearance) {
   EXPECT_EQ(along, 2) << "the opening and the trace";
 }
 
+// A VCC pin in the GND pour, its pad 1 x 5 mm and its hole wider than the
+// pad's narrow side but narrower than that side grown by two clearances:
+// the plated hole reaches past the pad, and the pour keeps its clearance
+// from the hole too, not only from the pad.
+class HoleWiderThanPad : public TwoNetPours, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(HoleWiderThanPad, ThePourKeepsItsClearanceFromTheHole) {
+  AddPours({500000, 500000, 4500000, 3500000}, {4600000, 3600000, 4900000, 3900000});
+  const std::array<double, 2> padAt{2500000, 2000000};
+  OnePinPart(2, padAt, PadStack(GetParam(), 100000, 500000));
+  if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
+  const double opening = GetParam() / 2.0 + kClearance;
+  InEveryForm([&](const Picture& white) {
+    ASSERT_FALSE(white.empty());
+    const auto lit = [&](double r, double degrees) {
+      const double a = degrees * M_PI / 180;
+      return white[white.size() - 1 - static_cast<size_t>((padAt[1] + r * std::sin(a)) / kUnitsPerPixel)]
+                  [static_cast<size_t>((padAt[0] + r * std::cos(a)) / kUnitsPerPixel)];
+    };
+    for (const double degrees : {0.0, 180.0, 30.0, 150.0}) {
+      EXPECT_FALSE(lit(opening - 2 * kUnitsPerPixel, degrees)) << degrees << " degrees";
+      EXPECT_TRUE(lit(opening + 2 * kUnitsPerPixel, degrees)) << degrees << " degrees";
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Holes, HoleWiderThanPad, ::testing::Values(160000, 200000),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                           return "Hole" + std::to_string(info.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,
                          ::testing::Values(
                              // 40,000 units apart, closer than the clearance.
