@@ -109,7 +109,7 @@ std::optional<PrintArea> GetGerberViewPrintArea(bool blackBackground) {
   if (error != 0) return std::nullopt;
   frame::CloseFile(0, file.number, file.path);
   const ArtFileHeader& h = ArtHeader();
-  const double m = h.superimpose != 0 || blackBackground ? kFilmMargin : 0;
+  const double m = ArtImageReach(blackBackground);
   const double x1 = -(h.right - h.left) / 2 - m;
   const double y1 = -(h.top - h.bottom) / 2 - m;
   return PrintArea{rt::ClampLng(x1), rt::ClampLng(y1), rt::ClampLng(x1 + h.right - h.left + 2 * m),

@@ -231,6 +231,15 @@ void RewriteArtApertureSections(int32_t& error, const ArtFile& file) {
   }
 }
 
+double ArtImageReach(bool blackBackground) {
+  const ArtFileHeader& h = ArtHeader();
+  const bool framed = h.superimpose != 0 || blackBackground || (h.polarity & 3) == 2;
+  double widest = 0;
+  for (const ArtApertureList& list : Lists())
+    for (size_t i = 1; i < list.size(); ++i) widest = std::max(widest, static_cast<double>(list[i].size));
+  return std::max(framed ? UnitConstants().filmMarginMm * 100000 : 0.0, widest / 2);
+}
+
 void DrawArtFile(const ArtFile& file, bool background, bool blackBackground) {
   if (background) {
     G_SetStyle(2);

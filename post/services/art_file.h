@@ -43,6 +43,11 @@ struct ArtFileHeader {
   std::array<int32_t, 3> sectionStart{};  // line, round, square section
 };
 ArtFileHeader& ArtHeader();
+// How far the drawing of the file last read reaches beyond the extent of its
+// points: the film margin round a framed image (two files laid over each
+// other, a black background or a negative image), and at least half its
+// widest aperture, whose pads and strokes reach past the outermost points.
+double ArtImageReach(bool blackBackground);
 
 // An open display file: its file number and path.
 struct ArtFile {

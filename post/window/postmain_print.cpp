@@ -165,9 +165,9 @@ void POSTMAIN::PrintGerberView() {
   if (error != 0) return;
   frame::CloseFile(0, CurrentArtFile().number, CurrentArtFile().path);
   const ArtFileHeader& h = ArtHeader();
-  const bool margin = h.superimpose != 0 || GerberBlackBackground != 0;
-  const double halfWidth = (h.right - h.left) / 2 + (margin ? 635000 : 0) + kSheetMargin;
-  const double halfHeight = (h.top - h.bottom) / 2 + (margin ? 635000 : 0) + kSheetMargin;
+  const double reach = ArtImageReach(GerberBlackBackground != 0);
+  const double halfWidth = (h.right - h.left) / 2 + reach + kSheetMargin;
+  const double halfHeight = (h.top - h.bottom) / 2 + reach + kSheetMargin;
   RunPrintJob(
       rt::ClampLng(-halfWidth), rt::ClampLng(-halfHeight), rt::ClampLng(halfWidth), rt::ClampLng(halfHeight),
       0, M("Gerber View Printout (<F10> to Cancel)", "15242"),

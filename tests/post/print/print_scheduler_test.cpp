@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -508,6 +509,65 @@ TEST_F(PrintScheduler, PrintAreas) {
   });
   EXPECT_EQ(x1, b.boardFrame[0] - 25400);
   EXPECT_EQ(y1, b.boardFrame[1] - 25400);
+}
+
+// A Gerber view whose points lie at its edges, two pads of 2 mm at (0, 0)
+// and (20, 10) mm: printed at 1 : 1 from the main window and from the
+// scheduler, the page shows both pads whole, 22 x 12 mm of image.
+TEST_F(PrintScheduler, TheGerberViewPrintsItsOutermostPadsWhole) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  const std::string path = Out("PADS.ART");
+  {
+    std::ofstream out(path, std::ios::binary);
+    const layps::ArtFileRecord records[] = {{1, 0, 0, 0},
+                                            {1, 1, 2000000, 1000000},
+                                            {1, 0, 0, 0},
+                                            {1, 0, 9, 10},
+                                            {1, 0, 12, 0},
+                                            {5, 10, 0, 0},
+                                            {5, 10, 2000000, 1000000},
+                                            {9, 0, 0, 0},
+                                            {19, 0, 0, 0},
+                                            {20, 10, 200000, 2},
+                                            {29, 0, 0, 0},
+                                            {39, 0, 0, 0}};
+    for (const layps::ArtFileRecord& r : records)
+      out.write(layps::EncodeArtRecord(r).data(), layps::kArtRecordLength);
+  }
+  layps::CurrentArtFile().path = path;
+  ClickMenu(Window().M_FSI(7));
+  ASSERT_EQ(Window().CurrentEnvironment, 7);
+  const PrintRoad roads[] = {{"main window",
+                              [](bool) {
+                                AnswerScale("1", "1");
+                                ClickMenu(Window().M_Print);
+                              }},
+                             {"scheduler", [](bool) {
+                                InScheduler([](POSTPTSH& s) {
+                                  SetUpJob(s, 2, {}, "1", "1");
+                                  rt::TheUser().Click(s.F_Print);
+                                });
+                              }}};
+  for (const PrintRoad& road : roads) {
+    SCOPED_TRACE(road.name);
+    std::vector<rt::gdi::Image> pages;
+    ASSERT_NO_FATAL_FAILURE(PrintPages(road, false, 1, "pads", pages));
+    const rt::gdi::Image& page = pages[0];
+    int left = page.width, right = -1, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x) {
+        const rt::gdi::COLORREF c = page.At(x, y);
+        if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) >= 3 * 128) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    ASSERT_GE(right, left);
+    // 300 dpi: 22 mm are 259.8 pixels, 12 mm 141.7.
+    EXPECT_NEAR(right - left + 1, 259.8, 3);
+    EXPECT_NEAR(bottom - top + 1, 141.7, 3);
+  }
 }
 
 // A Gerber view whose display file cannot be read, a document the printer
