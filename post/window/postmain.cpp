@@ -24,6 +24,7 @@
 #include "post/services/display_tables.h"
 #include "post/services/host_services.h"
 #include "post/services/output_settings.h"
+#include "post/window/artwork_display.h"
 
 namespace layps {
 
@@ -298,7 +299,11 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
   M_ExeGbrMec.Click.connect([] { ExecuteGerberMechanicalPlot(); });
   M_DefMec.Click.connect([] { DefineMechanicalPlot(); });
   M_DefArt.Click.connect([] { DefineArtworks(); });
-  M_GbrSetup.Click.connect([] { GerberSetup(); });
+  // A panel overview shows the copies the setup may have changed.
+  M_GbrSetup.Click.connect([this] {
+    GerberSetup();
+    if (CurrentEnvironment == 1 && ArtworkView().panelOverview) RedrawScreen();
+  });
   ConnectDrillAndPickPlaceMenus();
 }
 

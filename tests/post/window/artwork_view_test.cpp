@@ -19,6 +19,7 @@
 #include "platform/runtime/user/user.h"
 #include "platform/runtime/win32/screen.h"
 #include "post/gerber/postgbra.h"
+#include "post/gerber/postgbrp.h"
 #include "post/services/artworks.h"
 #include "post/services/design_context.h"
 #include "post/services/layout_drawing.h"
@@ -147,6 +148,43 @@ TEST_F(ArtworkView, ThePanelOverviewCrossesTheCopiesAfterTheFirst) {
   EXPECT_EQ(rt::gdi::DrawLogText(main.ViewPicture.hDC())
                 .find(", " + std::to_string(100 * kMm) + ", " + std::to_string(60 * kMm) + ", 0)"),
             std::string::npos);
+}
+
+// The panel overview shown, a second copy set in Gerber > Setup: closing
+// the setup shows the copy crossed, 5 mm right of the board.
+TEST_F(ArtworkView, ACopyAddedInTheGerberSetupShowsInThePanelOverview) {
+  layps::POSTMAIN& main = StartInArtworks();
+  layps::StepAndRepeat& s = layps::StepRepeat();
+  s.copiesX = s.copiesY = 1;
+  s.stepX = 5;
+  s.stepY = 0;
+  rt::TheUser().ClickMenu(main.M_PanelOverview);
+  ASSERT_TRUE(main.M_PanelOverview.Checked());
+  // 0.6 mm a pixel about the panel of two boards.
+  layed::View().viewZoom = 60000;
+  layed::View().viewCentreX = 105 * kMm;
+  layed::View().viewCentreNegY = -30 * kMm;
+  main.RedrawScreen();
+  // The pixels about the crossing of the second copy's diagonals that are
+  // not the board's bare film.
+  const uint32_t bare = PixelAt(main, 80 * kMm, 50 * kMm);
+  const auto crossed = [&main, bare] {
+    int32_t n = 0;
+    for (int32_t dx = -2; dx <= 2; ++dx)
+      for (int32_t dy = -2; dy <= 2; ++dy)
+        n += PixelAt(main, (155 + dx) * kMm, (30 + dy) * kMm) != bare ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(crossed(), 0);
+  rt::TheUser().OnShown("POSTGBRP", [](rt::Form& f) {
+    auto& d = static_cast<layps::POSTGBRP&>(f);
+    rt::TheUser().SetText(d.F_Step(0), "2");
+    rt::TheUser().Key(13);
+    rt::TheUser().Click(d.F_Return);
+  });
+  rt::TheUser().ClickMenu(main.M_GbrSetup);
+  ASSERT_EQ(s.copiesX, 2);
+  EXPECT_GT(crossed(), 0);
 }
 
 // Drawing the poured artwork, plain and as centrelines, leaves each item of
