@@ -42,6 +42,23 @@ class FanoutMenu : public layedtest::EditorTools, protected layedtest::FanoutBoa
     MakeVia(1, 60000, 60000);
     MakePackage(1, 40000, 40000, 0, {{300000, 0}, {0, 300000}, {-300000, 0}, {0, -300000}});
   }
+  // A record of the net whose vias are tried from min to max length along
+  // the escape rule, with the conflict check on at a clearance of 20,000.
+  static layed::FanoutNetRecord CheckedRecord(int32_t net, int32_t escape, int32_t minLength,
+                                              int32_t maxLength) {
+    layed::FanoutNetRecord r = Record(net);
+    r.escapeDirection = escape;
+    r.minLength = minLength;
+    r.maxLength = maxLength;
+    r.checkConflicts = 1;
+    r.clearance = 20000;
+    return r;
+  }
+  // Generate run and the saved design judged at that clearance.
+  static saved_design::Report GenerateAndCheck(layed::LAYMAIN& main) {
+    U().ClickMenu(main.M_AutoFanGenerate);
+    return saved_design::CheckSavedDesign(20000);
+  }
   // Every trace and via removed and the nodes (net, node) free again.
   static void ClearFanouts(const std::vector<std::pair<int32_t, int32_t>>& nodes) {
     for (int32_t map : {DB_TraceMap(), DB_ViaMap()}) {
@@ -106,13 +123,8 @@ TEST_F(FanoutMenu, TheConflictSearchMeasuresTheViaTypeAsItIsNow) {
   const int32_t sig = N_CreateNet(0, 0, "SIG"), gnd = N_CreateNet(0, 0, "GND");
   Node(sig, 1, 1, 1);
   Node(gnd, 2, 2, 1);
-  layed::FanoutNetRecord r = Record(sig);
-  r.escapeDirection = 1;  // U1's pad 1 escapes right, from its edge at x 1,320,000
-  r.minLength = 60000;
-  r.maxLength = 100000;
-  r.checkConflicts = 1;
-  r.clearance = 20000;
-  layed::SaveFanoutNets({r});
+  // U1's pad 1 escapes right, from its edge at x 1,320,000.
+  layed::SaveFanoutNets({CheckedRecord(sig, 1, 60000, 100000)});
 
   U().OnShown("LAYVPSTK", [](rt::Form& form) {
     auto& f = static_cast<layed::LAYVPSTK&>(form);
@@ -122,8 +134,7 @@ TEST_F(FanoutMenu, TheConflictSearchMeasuresTheViaTypeAsItIsNow) {
     U().Click(f.F_Accept);
   });
   U().ClickMenu(main.M_ViaPstack);
-  U().ClickMenu(main.M_AutoFanGenerate);
-  const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+  const saved_design::Report check = GenerateAndCheck(main);
   EXPECT_TRUE(check.violations.empty()) << check.Describe();
   // No place within 1 mm keeps the clearance: the pad stays pending.
   EXPECT_EQ(OM_GetCount(DB_ViaMap()), 0);
@@ -151,13 +162,9 @@ TEST_F(FanoutMenu, TheConflictSearchMeasuresASquareViaToItsCorners) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(OM_Delete(DB_PadStackMap(), 1), 0);
     MakeVia(1, 60000, 60000, c.shape);
-    layed::FanoutNetRecord r = Record(sig);
-    r.maxLength = 100000;
-    r.checkConflicts = 1;
-    r.clearance = 20000;
-    layed::SaveFanoutNets({r});
-    U().ClickMenu(main.M_AutoFanGenerate);
-    const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+    const layed::FanoutNetRecord defaults = Record(sig);
+    layed::SaveFanoutNets({CheckedRecord(sig, defaults.escapeDirection, defaults.minLength, 100000)});
+    const saved_design::Report check = GenerateAndCheck(main);
     EXPECT_TRUE(check.violations.empty()) << check.Describe();
     EXPECT_EQ(ViaPlaces(), (std::vector<std::pair<int32_t, int32_t>>{c.via}));
     ClearFanouts({{sig, 1}});
@@ -186,15 +193,8 @@ TEST_F(FanoutMenu, AViaKeepsTheClearanceWithItsPadOnEveryLayer) {
     U().Click(f.F_Accept);
   });
   U().ClickMenu(main.M_ViaPstack);
-  layed::FanoutNetRecord r = Record(sig);
-  r.escapeDirection = 1;
-  r.minLength = 50000;
-  r.maxLength = 200000;
-  r.checkConflicts = 1;
-  r.clearance = 20000;
-  layed::SaveFanoutNets({r});
-  U().ClickMenu(main.M_AutoFanGenerate);
-  const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+  layed::SaveFanoutNets({CheckedRecord(sig, 1, 50000, 200000)});
+  const saved_design::Report check = GenerateAndCheck(main);
   EXPECT_TRUE(check.violations.empty()) << check.Describe();
   EXPECT_EQ(ViaPlaces(), (std::vector<std::pair<int32_t, int32_t>>{{1470000, 1000000}}));
 }
@@ -210,15 +210,8 @@ TEST_F(FanoutMenu, AViaKeepsClearOfTheCopperOfAWideTraceOnTheOtherSide) {
   const int32_t sig = N_CreateNet(0, 0, "SIG"), gnd = N_CreateNet(0, 0, "GND");
   Node(sig, 1, 1, 1);  // its edge at x 1,320,000
   Trace(29, 260000, {{1520000, 500000}, {1520000, 1500000}}, gnd);
-  layed::FanoutNetRecord r = Record(sig);
-  r.escapeDirection = 1;
-  r.minLength = 50000;
-  r.maxLength = 100000;
-  r.checkConflicts = 1;
-  r.clearance = 20000;
-  layed::SaveFanoutNets({r});
-  U().ClickMenu(main.M_AutoFanGenerate);
-  const saved_design::Report check = saved_design::CheckSavedDesign(20000);
+  layed::SaveFanoutNets({CheckedRecord(sig, 1, 50000, 100000)});
+  const saved_design::Report check = GenerateAndCheck(main);
   EXPECT_TRUE(check.violations.empty()) << check.Describe();
   EXPECT_TRUE(ViaPlaces().empty());
   EXPECT_NE(rt::Default<layed::LAYINFOB>().F_TxtBuffer.Text().find("\tU1, 1\r\n"), std::string::npos);
