@@ -17,6 +17,7 @@
 #include "platform/runtime/user/user.h"
 #include "post/editor/edit_vars.h"
 #include "post/services/design_context.h"
+#include "tests/platform/kernel/design_builders.h"
 #include "tests/post/window/post_window.h"
 
 namespace layps::testing {
@@ -84,15 +85,9 @@ class ItemEditor : public layps::testing::PostWindow {
   }
   // A rectangle outline of 10 mil lines, w by h, centred at (x, y).
   static ItemRecord Rectangle(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t layerByte, int32_t status) {
-    ItemRecord r;
-    r.kind = 3;
+    ItemRecord r = MakeItemRecord(KRN_ITEM_RECTANGLE, x, y, layerByte, 0, w, h);
     r.status = status;
-    r.x = x;
-    r.y = y;
-    r.shape1 = w;
-    r.shape2 = h;
     r.width = 25400;
-    r.layerByte = layerByte;
     return r;
   }
   // An option button set without its Click (which would run the band).
