@@ -18,6 +18,7 @@
 #include "platform/runtime/basic/errors.h"
 #include "platform/runtime/forms/project.h"
 #include "tests/layout/window/example_editor.h"
+#include "tests/platform/kernel/design_builders.h"
 
 namespace {
 
@@ -118,15 +119,8 @@ TEST_F(Statistics, ASurfacePadCountsOnlyOnTheOuterLayerOfItsSide) {
     const int32_t stack = OM_Object(S_SymbolPadStackMap(OM_FindName(DB_SymbMap(), package)), 1);
     PadStackRecord pad;
     EXPECT_NE(S_ReadPadStack(stack, pad), 0) << package;
-    for (const int32_t layer : layers) {
-      ItemRecord item;
-      item.kind = KRN_ITEM_CIRCLE;
-      item.status = KRN_PAD_ITEM;
-      item.style = KRN_ITEM_FILLED;
-      item.layerByte = static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer);
-      item.shape1 = 50000;
-      EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(item)), 0);
-    }
+    for (const int32_t layer : layers)
+      EXPECT_NO_FATAL_FAILURE(AddPadDisc(stack, static_cast<uint8_t>(KRN_LAYOUT_LAYER_BYTE + layer), 50000));
     return pad.holeDiameter;
   };
   ASSERT_EQ(addItems("SOIC14", {3, 15, 29}), 0);
