@@ -199,6 +199,13 @@ void CreatePinNode(int32_t& error, int32_t componentId, int32_t entry, int32_t n
     frame::ReportError(23, "Id: " + rt::Str(componentId));
     return;
   }
+  // A node of a pin the package lacks would join no pad to the net.
+  int32_t entryError = 1;
+  CheckEntryIndex(entryError, componentId, entry);
+  if (entryError != 0) {
+    ReportNodeRefused(netId, componentId, entry);
+    return;
+  }
   int32_t resolveError = 1, schComponent = 0, schEntry = 0;
   ResolveSchematicPin(resolveError, componentId, component, entry, schComponent, schEntry);
   if (resolveError != 0) return;

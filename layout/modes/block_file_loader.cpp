@@ -1,6 +1,7 @@
 // The block file's header reader and loader: the file checked whole, then
 // its components, nets, nodes, traces, free vias and texts made at the
 // insertion point, turned by the block's angle.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "layout/data/component_ops.h"
 #include "layout/data/components.h"
 #include "layout/data/items.h"
+#include "layout/data/net_deletion.h"
 #include "layout/data/nets.h"
 #include "layout/data/trace_records.h"
 #include "layout/editing/block_operations.h"
@@ -105,6 +107,27 @@ class BlockLoad {
     }
   }
 
+  // A stopped load takes away what it made, so that a block file the
+  // design cannot take whole (a part missing from the libraries, a pin the
+  // package lacks or given twice) leaves the design as it was; parts and
+  // symbols it loaded stay with the design's libraries.
+  void TakeBack() {
+    for (const int32_t t : traces_)
+      if (T_Trace(t) != 0) DeleteTrace(t);
+    for (const int32_t v : madeVias_)
+      if (V_Via(v) != 0) OM_Delete(DB_ViaMap(), v);
+    std::sort(texts_.rbegin(), texts_.rend());
+    for (const int32_t k : texts_) OA_Delete(DB_LayoutTextArray(), k);
+    for (const int32_t id : loaded_) {
+      LayoutComponentRecord r;
+      if (L_ReadComponent(id, r) != 0) DeleteComponent(id, r);
+    }
+    for (const int32_t net : madeNets_) {
+      bool deleted = false;
+      DeleteNetIfEmpty(net, deleted);
+    }
+  }
+
  private:
   bool Component(const BlockRecord& r) {
     ComponentInfoRecord& info = Components().currentComponentInfo;
@@ -143,11 +166,11 @@ class BlockLoad {
     FindNetByName(error, net, r.F(3));
     std::string name = r.F(3);
     if (error != 0) {
-      net = N_CreateNet(0, flags, name.c_str());
+      net = MadeNet(N_CreateNet(0, flags, name.c_str()));
     } else if (!merge_) {
       // A clash: the block's net is made anew under a free "UN" name.
       if (!FreeNetName(name)) return false;
-      net = N_CreateNet(0, 1, name.c_str());
+      net = MadeNet(N_CreateNet(0, 1, name.c_str()));
     }
     if (net == 0) {
       frame::ReportError(35, name);
@@ -179,7 +202,7 @@ class BlockLoad {
       if (error != 0) {
         std::string name = "UN";
         if (!FreeNetName(name)) return false;
-        net = N_CreateNet(0, 1, name.c_str());
+        net = MadeNet(N_CreateNet(0, 1, name.c_str()));
         if (net == 0) {
           frame::ReportError(35, name);
           return false;
@@ -191,6 +214,7 @@ class BlockLoad {
       frame::ReportError(50, "");
       return false;
     }
+    traces_.push_back(trace);
     O_Mask(N_Net(net), 1, 1);
     currentNet_ = net;
     currentTrace_ = trace;
@@ -226,7 +250,10 @@ class BlockLoad {
         // block placed back on its own nets, a trace outside it kept the
         // via) is that via.
         object = NetViaAt(currentNet_, r, 8, x, y);
-        if (object == 0) CreateBlockVia(error, object, r, 8, x, y);
+        if (object == 0) {
+          CreateBlockVia(error, object, r, 8, x, y);
+          if (error == 0 && object != 0) madeVias_.push_back(object);
+        }
         if (error == 0 && object != 0) vias_[key] = object;
       }
     } else if (kind == kNodeKind) {
@@ -248,6 +275,7 @@ class BlockLoad {
     }
     const int32_t index = error == 0 ? T_InsertRecord(currentTrace_, -1, flags, object, r.V(3), r.V(4)) : 0;
     if (index == 0) {
+      if (error == 0 && (flags & 30) == kBendKind) DeleteBendPoint(object);
       frame::ReportError(51, "");
       return false;
     }
@@ -304,9 +332,10 @@ class BlockLoad {
     int32_t x = r.V(2), y = r.V(3), angle = 0, error = 0, via = 0;
     TransformBlockFilePoint(x, y, angle, 1);
     CreateBlockVia(error, via, r, 4, x, y);
+    if (error == 0 && via != 0) madeVias_.push_back(via);
   }
 
-  static void Text(const BlockRecord& r) {
+  void Text(const BlockRecord& r) {
     ItemRecord item;
     item.kind = kTextKind;
     item.status = r.V(2);
@@ -324,6 +353,7 @@ class BlockLoad {
     TransformBlockFilePoint(item.x, item.y, item.rotation, sign);
     int32_t error = 0, index = 0;
     CreateItemInOwner(error, kOwnerLayoutTexts, 0, item, r.F(13), index);
+    if (error == 0 && index > 0) texts_.push_back(index);
   }
 
   // The name texts take their stored places and sizes.
@@ -345,6 +375,11 @@ class BlockLoad {
     for (const int32_t id : loaded_) O_Mask(L_Component(id), 0, 256);
   }
 
+  int32_t MadeNet(int32_t net) {
+    if (net != 0) madeNets_.push_back(net);
+    return net;
+  }
+
   static bool FreeNetName(std::string& name) {
     int32_t error = 0;
     frame::GetNextFreeName(error, DB_NetMap(), "UN", name);
@@ -358,6 +393,8 @@ class BlockLoad {
   std::map<std::string, int32_t> nets_;
   std::map<std::array<int32_t, 4>, int32_t> vias_;  // the trace vias made, by place, pad stack and span
   std::vector<int32_t> loaded_;
+  // What this load made, taken back when it stops.
+  std::vector<int32_t> madeNets_, traces_, madeVias_, texts_;
   int32_t currentNet_ = 0;
   int32_t currentTrace_ = 0;
 };
@@ -403,7 +440,10 @@ void LoadBlockFile(int32_t& error, int32_t mergeNets) {
   SetMessage(frame::GetMessageText("Loading Block", "99847"));
   BlockLoad load(mergeNets != 0);
   for (const BlockRecord& r : records)
-    if (!load.Apply(r)) return;
+    if (!load.Apply(r)) {
+      load.TakeBack();
+      return;
+    }
   error = 0;
 }
 

@@ -18,10 +18,12 @@ void WriteBlockFile(int32_t& kinds);
 void ReadBlockFileHeader(int32_t& error, const std::string& fileName);
 // Block().BlockFileName placed at InsertionPoint turned by TransformAngle.
 // The whole file is checked first: a bad one is refused naming the file and
-// line, the design unchanged. File ids map to the objects this load makes;
-// with mergeNets -1 the block's nets join the design's nets of those names,
-// otherwise a clashing net is made anew as "UN" and a free number. Every
-// component takes the next free name of its prefix.
+// line, the design unchanged; a load stopped later (a part the libraries
+// lack, a pin the design refuses) takes back what it made. File ids map to
+// the objects this load makes; with mergeNets -1 the block's nets join the
+// design's nets of those names, otherwise a clashing net is made anew as
+// "UN" and a free number. Every component takes the next free name of its
+// prefix.
 void LoadBlockFile(int32_t& error, int32_t mergeNets);
 // cancelled 1 when no file was chosen.
 void AskOpenBlockFile(int32_t& cancelled, std::string& fileName);

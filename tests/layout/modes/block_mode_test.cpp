@@ -943,6 +943,52 @@ TEST_F(BlockMode, ABadBlockFileIsRefusedNamingFileAndLineAndChangesNothing) {
   }
 }
 
+// A block file the design cannot take whole, found out only while it is
+// placed (a part the libraries lack, a pin the package lacks or given on
+// two nets), is stopped with its message and takes back all it made: the
+// components, nets, traces, vias and texts placed before the stop.
+TEST_F(BlockMode, ABlockStoppedWhilePlacedLeavesTheDesignAsItWas) {
+  Start();
+  // R1 with a net and its trace to a via, a free via and a text, then the
+  // record that stops the load.
+  const std::string made =
+      "090, 1000, 1000\r\n\r\n600,#1,R1,RES-0805,none, 1, 0, 0, 0, 0, 0, 0\r\n\r\n"
+      "300,#7,BLKNET, 4\r\n\r\n301,#1, 1\r\n\r\n700,#7,BLKNET\r\n\r\n"
+      "701, 3, 2, 20000, 0,#1, 1, 0, 0\r\n\r\n701, 9, 2, 20000, 0, 200000, 0\r\n\r\n"
+      "500, 0, 400000\r\n\r\n800, 1, 0, 2, 0, 0, 0, 0, 12700, 12700, 0, 300000,BLKTEXT\r\n\r\n";
+  const struct {
+    const char* what;
+    std::string stop;
+  } cases[] = {
+      {"a part the libraries lack", "600,#2,R2,NO-SUCH-PART,none, 1, 0, 300000, 0, 0, 0, 0\r\n\r\n"},
+      {"a pin the package lacks", "300,#8,BLKNET2, 4\r\n\r\n301,#1, 99\r\n\r\n"},
+      {"a pin given on two nets", "300,#8,BLKNET2, 4\r\n\r\n301,#1, 1\r\n\r\n"},
+  };
+  const std::string file = job_ + "/STOPS.ELB";
+  const auto counts = [] {
+    return std::array<int32_t, 6>{Count(DB_LayCompMap()),   Count(DB_NetMap()),
+                                  Count(DB_TraceMap()),     Count(DB_ViaMap()),
+                                  Count(DB_BendPointMap()), OA_GetCount(DB_LayoutTextArray())};
+  };
+  const std::array<int32_t, 6> before = counts();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << made << c.stop << "999\r\n";
+    U().Boxes().Clear();
+    Function(10);
+    U().AnswerFile(file);
+    Click(2540000, 7620000);
+    ASSERT_EQ(Command().CommandState, 58);
+    U().AnswerBox(1);
+    Click(2540000, 7620000);
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_FALSE(U().Boxes().empty());
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(Texts("BLKTEXT"), 0);
+    EXPECT_EQ(OM_FindName(DB_NetMap(), "BLKNET"), 0);
+  }
+}
+
 TEST_F(BlockMode, AGroupMovesByThePointMinusItsPickedPinWithoutDroppedOrLockedMembers) {
   Start();
   O_Mask(L_Component(Component("Q1")), 32, 32);
