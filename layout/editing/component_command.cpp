@@ -82,12 +82,16 @@ bool NextFreeComponentName(const std::string& prefix, std::string& name) {
 }
 
 void DeleteComponentAndRedraw(int32_t componentId) {
+  // The traces at its pins are left as free ends: the pins' tear drops go
+  // with the pads they widened.
+  const std::vector<TearDropEnd> ends = ReadComponentTearDropEnds({componentId});
   OpenView();
   EraseComponent(componentId);
   ListAffectedTraces(0, kMoved);
   CloseView();
   DeleteComponent(componentId, Components().currentComponent);
   OpenView();
+  DeleteLostTearDrops(ends);
   G_SetDrawMode(View().drawFlags | 4);
   const std::vector<int32_t>& traces = AffectedTraces();
   for (size_t i = 1; i < traces.size(); ++i) {

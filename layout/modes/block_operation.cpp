@@ -61,7 +61,16 @@ void Components(int32_t operation, int32_t& touched) {
         TransformBlockMovePoint(r.x, r.y, r.rotation, (r.status & KRN_COMP_SOLDER_SIDE) != 0 ? -1 : 1);
         SetComponentPlacement(id, r);
         break;
-      case kBlockDelete: DeleteComponent(id, r); return true;
+      case kBlockDelete: {
+        // The traces at its pins are left as free ends: the pins' tear
+        // drops go with the pads they widened.
+        const std::vector<TearDropEnd> ends = ReadComponentTearDropEnds({id});
+        DeleteComponent(id, r);
+        OpenView();
+        DeleteLostTearDrops(ends);
+        CloseView();
+        return true;
+      }
       case kBlockLock:
       case kBlockUnlock: {
         const bool lock = operation == kBlockLock;

@@ -770,6 +770,35 @@ TEST_F(BlockMode, MovedComponentsAndTracesTakeTheirTearDropsWithThem) {
   }
 }
 
+// A deleted component leaves the traces at its pins as free ends; the tear
+// drops of its pins go with the pads they widened (C6.1's), by a block
+// deletion of components and by the Components mode's deletion alike.
+TEST_F(BlockMode, DeletedComponentsTakeTheirPinsTearDropsWithThem) {
+  for (const bool block : {true, false}) {
+    SCOPED_TRACE(block ? "block deletion" : "Components mode deletion");
+    ASSERT_NO_FATAL_FAILURE(PlantTearDrops());
+    if (block) {
+      Function(4);
+      Option(0);
+      U().AnswerBox(6);
+      Box(3800000, 2300000, 4200000, 2500000);
+    } else {
+      U().ClickMenu(Main().M_FSI(1));
+      Function(5);
+      U().AnswerPopup("M_Yes", -1, "Delete C6?");
+      const LayoutComponentRecord c6 = Read("C6");
+      Click(c6.x, c6.y);
+    }
+    EXPECT_EQ(Command().CommandState, 0);
+    EXPECT_EQ(Component("C6"), 0);
+    TraceRecord header;
+    EXPECT_EQ(T_ReadTrace(trace_, header), 1);
+    EXPECT_EQ(TearDropPads(), std::vector<int32_t>{kU3Pin8Node});
+    TearDown();
+    SetUp();
+  }
+}
+
 // A block that takes only one end of an arc (the other end is a pin of a
 // component outside it): the arc is fitted to its new ends, keeping its
 // sweep and direction, so that both ends stay on its circle; the view draws
