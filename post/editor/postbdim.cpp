@@ -22,9 +22,6 @@ namespace layps {
 
 namespace {
 
-constexpr double kLongestArrowMm = 25.4;
-constexpr double kThinnestLine = 1, kWidestLine = 5080000;
-
 DimensionSettings& Settings() { return OutputSettings().dimension; }
 size_t Unit() { return Settings().DimUnit == 1 ? 1 : 0; }
 
@@ -168,7 +165,7 @@ void POSTBDIM::TakeArrow(int16_t field) {
     return;
   }
   const double mm = TypedMm(F_DmArrowS(field).Text());
-  if (mm < 0 || mm > kLongestArrowMm || (field == 1 && mm == 0))
+  if (mm < 0 || mm > kLongestDimensionArrowMm || (field == 1 && mm == 0))
     rt::Beep();
   else if (field == 0)
     Settings().DimArrowLM = mm;
@@ -184,7 +181,7 @@ void POSTBDIM::TakeLineWidth() {
     return;
   }
   const double units = TypedMm(F_DmLineW.Text()) * 100000;
-  if (units < kThinnestLine || units > kWidestLine)
+  if (units < kThinnestDimensionLine || units > kWidestDimensionLine)
     rt::Beep();
   else
     Settings().DimLineWM = static_cast<int32_t>(std::nearbyint(units));

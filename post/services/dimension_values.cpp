@@ -18,8 +18,9 @@ std::string DimensionValueFormat(int32_t digits) {
 
 int32_t DimensionArrowHalfWidth(const DimensionSettings& s) { return WholePart(100000 * s.DimArrowWM); }
 
+// A half width below one unit draws nothing, and its ratio would not fit.
 int32_t DimensionArrowRatio(const DimensionSettings& s) {
-  return s.DimArrowWM > 0 ? WholePart(s.DimArrowLM / s.DimArrowWM) : 0;
+  return DimensionArrowHalfWidth(s) > 0 ? WholePart(s.DimArrowLM / s.DimArrowWM) : 0;
 }
 
 DimensionTexts& DimensionExtraTexts() {

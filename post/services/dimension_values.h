@@ -18,8 +18,8 @@ inline constexpr int32_t kDimLinearExtension = 127000;
 std::string DimensionValueFormat(int32_t digits);
 // The half width in database units (the integer part of 100,000 x the
 // half width in millimetres) and the length in half widths (the integer
-// part of length / half width); 0 for a half width of 0, so that no
-// arrowhead is drawn.
+// part of length / half width); 0 for a half width below one unit, so
+// that no arrowhead is drawn.
 int32_t DimensionArrowHalfWidth(const DimensionSettings& s);
 int32_t DimensionArrowRatio(const DimensionSettings& s);
 

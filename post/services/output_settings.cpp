@@ -1,5 +1,7 @@
 #include "post/services/output_settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <variant>
 #include <vector>
 
@@ -141,7 +143,23 @@ void LoadGerberSettings() {
   if (!(g.XYScale > 0)) g.XYScale = 1.0;
 }
 void LoadPickPlaceSettings() { LoadGroup("POSTPCK", PickPlaceKeys(), g_settings.pickPlace); }
-void LoadDimensionSettings() { LoadGroup("POSTDIM", DimensionKeys(), g_settings.dimension); }
+namespace {
+double InRange(double v, double lowest, double highest, double otherwise) {
+  return std::isfinite(v) ? std::clamp(v, lowest, highest) : otherwise;
+}
+}  // namespace
+
+void LoadDimensionSettings() {
+  DimensionSettings& d = g_settings.dimension;
+  LoadGroup("POSTDIM", DimensionKeys(), d);
+  d.DimUnit = d.DimUnit == 1 ? 1 : 0;
+  d.DimArrowLM = InRange(d.DimArrowLM, 0, kLongestDimensionArrowMm, 2.54);
+  d.DimArrowWM = InRange(d.DimArrowWM, 0, kLongestDimensionArrowMm / 2, .508);
+  d.DimLineWM = std::clamp(d.DimLineWM, kThinnestDimensionLine, kWidestDimensionLine);
+  d.DimDigits = std::clamp(d.DimDigits, 0, kMostDimensionDigits);
+  for (int32_t* size : {&d.DimMTsize, &d.DimSTsize, &d.DimPTsize})
+    *size = std::clamp(*size, 1, kLargestDimensionTextSize);
+}
 
 void SetDrillCoordinateUnit(DrillSettings& s, int32_t unit) {
   s.XYcunit = unit == 1 ? 1 : 0;

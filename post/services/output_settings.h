@@ -39,6 +39,12 @@ struct DimensionSettings {
   int32_t DimSuffix = 0, DimPrefix = 0, DimMTsize = 0, DimSTsize = 0, DimPTsize = 0, DimLineWM = 0;
   int32_t DimDigits = 0;
 };
+// What the dimensioning dialog takes: arrow lengths and widths up to
+// 25.4 mm, line widths of 1..5,080,000 database units, 0..4 decimals and
+// text sizes 1..15.
+inline constexpr double kLongestDimensionArrowMm = 25.4;
+inline constexpr int32_t kThinnestDimensionLine = 1, kWidestDimensionLine = 5080000;
+inline constexpr int32_t kMostDimensionDigits = 4, kLargestDimensionTextSize = 15;
 
 struct ProductIdentity {
   std::string SysName, Ver, Rev;
@@ -67,6 +73,11 @@ int32_t MagazineSize(const DrillSettings& s);
 void LoadGerberSettings();
 void LoadDrillSettings();
 void LoadPickPlaceSettings();
+// Values the dialog could not have stored come in nearest to what it takes
+// (a length that is not a number as the default, a unit other than 1 as
+// inches), so that a damaged file neither asks for endless decimals nor
+// gives arrowheads or lines beyond any coordinate, and every display reads
+// the unit alike.
 void LoadDimensionSettings();
 void SaveGerberSettings();
 void SaveDrillSettings();

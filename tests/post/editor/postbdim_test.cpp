@@ -28,10 +28,11 @@ using layps::testing::kMm;
 
 class DimensionSettingsDialog : public layps::testing::ItemEditor {
  protected:
-  // The post-processor on an empty settings file, in millimetres.
-  layps::POSTMAIN& StartInMm() {
+  // The post-processor on a settings file without dimensioning settings
+  // (or with `settings`), in millimetres.
+  layps::POSTMAIN& StartInMm(const std::string& settings = "[Other]\r\nKey=1\r\n") {
     ini_ = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
-    std::ofstream(ini_, std::ios::binary) << "[Other]\r\nKey=1\r\n";
+    std::ofstream(ini_, std::ios::binary) << settings;
     E_SetString("IniFile", ini_.c_str());
     layps::POSTMAIN& main = StartOnBoard();
     U().ClickMenu(main.M_Mm);
@@ -167,6 +168,28 @@ TEST_F(DimensionSettingsDialog, AcceptWritesTheTwelveKeysAndTheNextDimensionFoll
   Move(main, 30 * kMm, 46 * kMm);
   Move(main, 30 * kMm, 45 * kMm);
   EXPECT_EQ(main.F_MsgLine.Caption(), " ISO35.000");
+}
+
+// A damaged settings file asks for nine decimals, arrowheads a metre long
+// and 2 mm wide per side, and a line of no width: the dimension shows four
+// decimals and arrowheads at the longest the dialog takes, 2 x 12.7 mm.
+TEST_F(DimensionSettingsDialog, ADamagedSettingsFileGivesADimensionTheDialogCouldSet) {
+  layps::POSTMAIN& main =
+      StartInMm("[POSTDIM]\r\nDimDigits=9\r\nDimArrowLM=1000\r\nDimArrowWM=20\r\nDimLineWM=-5\r\n");
+  main.EnterEnvironment(3);
+  auto& markers = layps::EditVars().MarkerTable;
+  markers[0] = {-1, 20 * kMm, 30 * kMm};
+  markers[1] = {-1, 55 * kMm, 30 * kMm};
+  main.F_FSI(1).SetValue(true);
+  Click(main, 70 * kMm, 70 * kMm);
+  ASSERT_EQ(main.EditState, 41);
+  Move(main, 40 * kMm, 39 * kMm);
+  Move(main, 40 * kMm, 38 * kMm);
+  EXPECT_EQ(main.F_MsgLine.Caption(), " Dim = 35.0000mm");
+  const layps::DimensionGeometry& g = layps::EditVars().Dimension;
+  EXPECT_EQ(g.arrow1[0].x - g.arrow1[2].x, 2 * 1270000);
+  EXPECT_EQ(g.arrow1[1].y - g.arrow1[0].y, 2 * 1270000);
+  EXPECT_EQ(layps::OutputSettings().dimension.DimLineWM, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/kernel_test.h"
 #include "platform/runtime/testing/testing.h"
 #include "platform/runtime/user/user.h"
+#include "post/services/dimension_values.h"
 #include "post/services/output_settings.h"
 
 namespace layps {
@@ -119,6 +120,42 @@ TEST_F(OutputSettingsFile, NumberFormatsAreOnesTheFilesCanDeclare) {
     EXPECT_EQ(g.XYScale, c.scale) << c.gerber;
     EXPECT_EQ(OutputSettings().drill.OMZeros, c.drillZeros) << c.drill;
   }
+}
+
+// Dimensioning values the dialog could not have stored come in nearest to
+// what it takes; a half width below one unit draws no arrowheads and has no
+// arrow length either.
+TEST_F(OutputSettingsFile, DimensionValuesOutOfRangeComeInAsTheDialogTakesThem) {
+  struct Case {
+    const char* stored;
+    double length, halfWidth;
+    int32_t line, digits, valueSize, halfWidthUnits, ratio, unit;
+  };
+  const Case cases[] = {
+      {"DimDigits=2000000000\r\nDimArrowLM=1000000\r\nDimArrowWM=1000\r\nDimLineWM=2000000000\r\nDimMTsize="
+       "99",
+       25.4, 12.7, 5080000, 4, 15, 1270000, 2, 0},
+      {"DimDigits=-3\r\nDimArrowLM=-2\r\nDimArrowWM=-1\r\nDimLineWM=-5\r\nDimMTsize=-7\r\nDimUnit=2", 0, 0, 1,
+       0, 1, 0, 0, 0},
+      {"DimArrowWM=0.000000001\r\nDimUnit=1", 2.54, 1e-9, 12700, 1, 1, 0, 0, 1},
+      {"DimDigits=4\r\nDimArrowLM=25.4\r\nDimArrowWM=0.5\r\nDimLineWM=5080000\r\nDimMTsize=15", 25.4, 0.5,
+       5080000, 4, 15, 50000, 50, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Write(std::string("[POSTDIM]\r\n") + c.stored + "\r\n");
+    LoadDimensionSettings();
+    const DimensionSettings& d = OutputSettings().dimension;
+    EXPECT_DOUBLE_EQ(d.DimArrowLM, c.length);
+    EXPECT_DOUBLE_EQ(d.DimArrowWM, c.halfWidth);
+    EXPECT_EQ(d.DimLineWM, c.line);
+    EXPECT_EQ(d.DimDigits, c.digits);
+    EXPECT_EQ(d.DimMTsize, c.valueSize);
+    EXPECT_EQ(DimensionArrowHalfWidth(d), c.halfWidthUnits);
+    EXPECT_EQ(DimensionArrowRatio(d), c.ratio);
+    EXPECT_EQ(d.DimUnit, c.unit);
+  }
+  EXPECT_TRUE(rt::TheUser().Boxes().empty());
 }
 
 TEST_F(OutputSettingsFile, UnwritableFileShowsWriteErrorAndKeepsValues) {
