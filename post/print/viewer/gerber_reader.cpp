@@ -124,6 +124,7 @@ class GerberReader {
   bool FillOutline(const std::vector<std::array<double, 2>>& points);
   bool Skipped();
   bool RegionArc(double cx, double cy);
+  void CoverArc(double cx, double cy, double radius);
   void Flash();
   void UpdateExtents(double x, double y);
   // The next record, or record `over` written again.
@@ -881,6 +882,7 @@ bool GerberReader::Draw() {
       ShowPostMessage(88, "");
       return false;
     }
+    CoverArc(penX_ + i, penY_ + j, radius);
     if (inRegion_) {
       if (!RegionArc(penX_ + i, penY_ + j)) return false;
     } else if (!Write(8, Whole(radius), penX_ + i, penY_ + j) || !Write(6, mode_, penX_, penY_) ||
@@ -942,6 +944,8 @@ bool GerberReader::DrawWithRectangle(double a, double b) {
 
 // A filled outline through the points, closed.
 bool GerberReader::FillOutline(const std::vector<std::array<double, 2>>& points) {
+  // The image reaches the outline's corners, not only the point it lies about.
+  for (const std::array<double, 2>& p : points) UpdateExtents(p[0], p[1]);
   if (!Write(6, 36, points[0][0], points[0][1])) return false;
   for (size_t k = 1; k <= points.size(); ++k)
     if (!Write(7, Listed(dcode_), points[k % points.size()][0], points[k % points.size()][1])) return false;
@@ -1035,6 +1039,25 @@ bool GerberReader::RegionArc(double cx, double cy) {
     if (!Write(7, Listed(dcode_), cx + radius * std::cos(a), cy + radius * std::sin(a))) return false;
   }
   return Write(7, Listed(dcode_), x_, y_);
+}
+
+// The image reaches as far as an arc from the pen to the point bulges: the
+// points of its circle furthest left, right, down and up that it passes (a
+// round board's outline, one whole circle, starts and ends at one point).
+void GerberReader::CoverArc(double cx, double cy, double radius) {
+  constexpr double kTurn = 2 * std::numbers::pi;
+  const double from = std::atan2(penY_ - cy, penX_ - cx), to = std::atan2(y_ - cy, x_ - cx);
+  // The angle turned in the arc's direction; an arc ending where it starts turns once round.
+  const auto turned = [&](double a) {
+    const double d = std::fmod(mode_ == 2 ? from - a : a - from, kTurn);
+    return d < 0 ? d + kTurn : d;
+  };
+  double sweep = turned(to);
+  if (sweep <= 0) sweep = kTurn;
+  for (int k = 0; k < 4; ++k) {
+    const double a = k * kTurn / 4;
+    if (turned(a) <= sweep) UpdateExtents(cx + radius * std::cos(a), cy + radius * std::sin(a));
+  }
 }
 
 void GerberReader::Flash() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/design_attach.h"
@@ -30,6 +31,8 @@
 #include "post/print/postdclr.h"
 #include "post/print/postptsh.h"
 #include "post/print/print_scale.h"
+#include "post/print/viewer/gerber_reader.h"
+#include "post/print/viewer/gerber_viewer_settings.h"
 #include "post/print/viewer/postgbrf.h"
 #include "post/services/art_file.h"
 #include "post/services/artworks.h"
@@ -183,6 +186,20 @@ class PrintScheduler : public gerber_test::ExampleGerber {
     for (const layps::ArtFileRecord& r : records)
       out.write(layps::EncodeArtRecord(r).data(), layps::kArtRecordLength);
     return path;
+  }
+  // The width and height in pixels of what is printed dark on a page.
+  static std::pair<int, int> InkSize(const rt::gdi::Image& page) {
+    int left = page.width, right = -1, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x) {
+        const rt::gdi::COLORREF c = page.At(x, y);
+        if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) >= 3 * 128) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    return {right - left + 1, bottom - top + 1};
   }
   static std::string Cell(POSTPTSH& s, int32_t row, int32_t col) {
     return s.F_PrintPageSetup.TextMatrix(row, col);
@@ -552,22 +569,38 @@ TEST_F(PrintScheduler, TheGerberViewPrintsItsOutermostPadsWhole) {
     SCOPED_TRACE(road.name);
     std::vector<rt::gdi::Image> pages;
     ASSERT_NO_FATAL_FAILURE(PrintPages(road, false, 1, "pads", pages));
-    const rt::gdi::Image& page = pages[0];
-    int left = page.width, right = -1, top = page.height, bottom = -1;
-    for (int y = 0; y < page.height; ++y)
-      for (int x = 0; x < page.width; ++x) {
-        const rt::gdi::COLORREF c = page.At(x, y);
-        if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) >= 3 * 128) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    ASSERT_GE(right, left);
+    const auto [width, height] = InkSize(pages[0]);
     // 300 dpi: 22 mm are 259.8 pixels, 12 mm 141.7.
-    EXPECT_NEAR(right - left + 1, 259.8, 3);
-    EXPECT_NEAR(bottom - top + 1, 141.7, 3);
+    EXPECT_NEAR(width, 259.8, 3);
+    EXPECT_NEAR(height, 141.7, 3);
   }
+}
+
+// A round board's outline, one circle of 1 inch radius drawn from one
+// point, read by the Gerber viewer and printed at 1 : 1: the page holds the
+// whole circle. The print area was the point alone, and the page showed a
+// sliver of the circle at its edge.
+TEST_F(PrintScheduler, AGerberViewOfARoundBoardPrintsWhole) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  const std::string gerber = Out("ROUND.GBR");
+  std::ofstream(gerber, std::ios::binary)
+      << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.010*%D10*X10000Y0D02*G75*G03X10000Y0I-10000J0D01*M02*\n";
+  layps::GerberViewer().backgroundPath = gerber;
+  layps::GerberViewer().superimpose = false;
+  layps::CurrentArtFile().path = Out("ROUND.ART");
+  ASSERT_EQ(layps::PreprocessGerberFiles(1), layps::GerberRunOutcome::Completed);
+  ClickMenu(Window().M_FSI(7));
+  ASSERT_EQ(Window().CurrentEnvironment, 7);
+  std::vector<rt::gdi::Image> pages;
+  const PrintRoad road{"main window", [](bool) {
+                         AnswerScale("1", "1");
+                         ClickMenu(Window().M_Print);
+                       }};
+  ASSERT_NO_FATAL_FAILURE(PrintPages(road, false, 1, "round", pages));
+  // 300 dpi: 2.01 inches are 603 pixels.
+  const auto [width, height] = InkSize(pages[0]);
+  EXPECT_NEAR(width, 603, 3);
+  EXPECT_NEAR(height, 603, 3);
 }
 
 // A Gerber view whose display file cannot be read, a document the printer

@@ -238,13 +238,40 @@ TEST_F(GerberReaderTest, AperturesHeaderAndUseCounts) {
   EXPECT_EQ(Section(30), (std::vector<R>{{30, 11, 152400, 6}}));
   const std::vector<R> all = Records();
   ASSERT_GE(all.size(), 5u);
-  // Extents cover every copy: x 0..(2 in + 0.5 in), y 0..(1 in + 2 * 0.25 in).
+  // Extents cover every copy: x 0..(2 in + 0.5 in), y 0..(1 in + 2 * 0.25 in)
+  // and the half height of the rectangle flashed at 1 in (0.015 in).
   EXPECT_EQ(all[0], (R{1, 0, 0, 0}));
-  EXPECT_EQ(all[1], (R{1, 0, 5080000 + 1270000, 2540000 + 1270000}));
+  EXPECT_EQ(all[1], (R{1, 0, 5080000 + 1270000, 2540000 + 1270000 + 38100}));
   const auto at = [&](double n) { return all[static_cast<size_t>(n) - 1].code; };
   EXPECT_EQ(at(all[3].x), 10);
   EXPECT_EQ(at(all[3].y), 29);
   EXPECT_EQ(at(all[4].x), 30);
+}
+
+// The header's extents hold all the image covers, not only its points: a
+// round board's outline (one whole circle from one point), the bulge of an
+// arc and of a region's arc, and the corners of a flashed outline. The view
+// centres the image and the printout sizes its page by them.
+TEST_F(GerberReaderTest, ExtentsHoldArcsAndFlashedOutlines) {
+  constexpr double kInch = 2540000;
+  const struct {
+    const char* gerber;
+    double minX, minY, maxX, maxY;  // inches
+  } cases[] = {
+      {"D10*X10000Y0D02*G75*G03X10000Y0I-10000J0D01*M02*", -1, -1, 1, 1},
+      {"D10*X-10000Y0D02*G75*G02X10000Y0I10000J0D01*M02*", -1, 0, 1, 1},
+      {"G36*X0Y0D02*X20000Y0D01*G75*G03X0Y0I-10000J0D01*G37*M02*", 0, 0, 2, 1},
+      {"%AMBOX*21,1,0.4,0.2,0,0,0*%%ADD11BOX*%D11*X0Y0D03*M02*", -0.2, -0.1, 0.2, 0.1},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(std::string("%FSLAX24Y24*%%MOIN*%") + c.gerber), GerberRunOutcome::Completed) << c.gerber;
+    const std::vector<R> all = Records();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_NEAR(all[0].x, c.minX * kInch, 1) << c.gerber;
+    EXPECT_NEAR(all[0].y, c.minY * kInch, 1) << c.gerber;
+    EXPECT_NEAR(all[1].x, c.maxX * kInch, 1) << c.gerber;
+    EXPECT_NEAR(all[1].y, c.maxY * kInch, 1) << c.gerber;
+  }
 }
 
 // A file that draws with the aperture table's D-codes before defining its
