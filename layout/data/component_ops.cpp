@@ -265,6 +265,8 @@ void RenewCompNameText(int32_t& error, int32_t id, int32_t packageId, const std:
     I_ReadItem(S_SymbolItem(packageId, OA_SearchMask(S_SymbolItemArray(packageId), 1, 2)), r);
   }
   if (r.kind != KRN_ITEM_TEXT) {
+    // The package's own coordinates, not those of a placement a drag left set.
+    S_SetCompLocation(0, 0, 0, 0);
     int32_t box[4] = {0, 0, 0, 0};
     if (S_FrameSymbolItems(packageId, 1, box) == 0) std::fill(box, box + 4, 0);
     const frame::TextSizeEntry& size = frame::Tables().textSizeTable[17];

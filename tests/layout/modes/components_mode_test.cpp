@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,32 @@ TEST_F(ComponentsMode, ANewPartComponentGetsItsGatesOnThePageAndItsSupplyPins) {
   }
   EXPECT_EQ(NetName(PinNet(u5, 14)), "VCC");
   EXPECT_EQ(NetName(PinNet(u5, 7)), "GND");
+}
+
+// A package without a name text gives each new component one at the centre
+// of the package's items, in the component's own coordinates, whatever
+// placement an earlier drag left set: the second component's text stood
+// where the first was dragged to, off the board.
+TEST_F(ComponentsMode, ANewComponentsNameTextStandsAtItsPackagesCentre) {
+  Start();
+  std::vector<int32_t> made;
+  for (const auto& [name, x, y] :
+       {std::tuple{"U5", 50 * kGrid, 55 * kGrid}, {"U6", 20 * kGrid, 30 * kGrid}}) {
+    AnswerLibraryDialog("74HC00", "SOIC14", name);
+    made.push_back(PlaceNew(0, x, y, name));
+    ASSERT_NE(made.back(), 0) << name;
+  }
+  const int32_t package = Read(made[0]).packageId;
+  S_SetCompLocation(0, 0, 0, 0);
+  int32_t box[4] = {};
+  ASSERT_NE(S_FrameSymbolItems(package, 1, box), 0);
+  for (const int32_t id : made) {
+    const int32_t k = OA_SearchMask(L_CompTextArray(id), 1, 2);
+    ItemRecord text;
+    ASSERT_EQ(I_ReadItem(L_CompText(id, k), text), KRN_ITEM_TEXT) << id;
+    EXPECT_EQ(text.x, static_cast<int32_t>(std::nearbyint(box[0] + (box[2] - box[0]) / 2.0))) << id;
+    EXPECT_EQ(text.y, static_cast<int32_t>(std::nearbyint(box[1] + (box[3] - box[1]) / 2.0))) << id;
+  }
 }
 
 TEST_F(ComponentsMode, ACancelledDialogOrAnEmptyClickMakesNothing) {
