@@ -6,7 +6,7 @@
 
 namespace plc {
 
-int MatchPrefixRow(const std::string& name, const PrefixRows& rows) {
+int MatchPrefixRow(const std::string& name, const PrefixRows& rows, PlainPrefix plain) {
   int chosen = 0;
   size_t chosenHead = 0;
   for (size_t row = 0; row < rows.size(); ++row) {
@@ -15,8 +15,8 @@ int MatchPrefixRow(const std::string& name, const PrefixRows& rows) {
       const size_t star = prefix.find('*');
       if (name.size() < prefix.size() - (star == std::string::npos ? 0 : 1)) continue;
       if (prefix == name) return static_cast<int>(row) + 1;
-      if (star == std::string::npos) continue;
-      const size_t head = star;
+      if (star == std::string::npos && plain == PlainPrefix::WholeName) continue;
+      const size_t head = std::min(star, prefix.size());
       if (head == 0) {
         if (chosen == 0) chosen = static_cast<int>(row) + 1;
       } else if (name.compare(0, head, prefix, 0, head) == 0 && (chosen == 0 || head > chosenHead)) {

@@ -17,10 +17,15 @@ inline constexpr int kOrientationGroups = 7;
 // Prefix rows: a prefix with "*" matches by the head before it.
 using PrefixRows = std::vector<std::vector<std::string>>;
 
-// The row (1-based) a name belongs to: an exact prefix decides at once; of
-// the prefixes with "*" the longest matching head wins (the first of
-// equals), an empty head only when nothing else matched; 0 when none.
-int MatchPrefixRow(const std::string& name, const PrefixRows& rows);
+// What a prefix without "*" matches: the whole name alone (the pattern rows,
+// as the layout editor snaps a dragged component to its pattern) or the
+// beginning of the name (the orientation rows).
+enum class PlainPrefix { WholeName, Beginning };
+
+// The row (1-based) a name belongs to: a prefix equal to the name decides at
+// once; otherwise the longest matching head wins (the first of equals), an
+// empty head ("*") only when nothing else matched; 0 when none.
+int MatchPrefixRow(const std::string& name, const PrefixRows& rows, PlainPrefix plain);
 
 struct PatternLines {
   std::vector<int64_t> rows;     // y, ascending

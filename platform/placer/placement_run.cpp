@@ -108,9 +108,10 @@ bool PlacementRun::Fits(const Piece& piece, const Box& box) const {
 // stands in, that give the group's shape; otherwise the one it stands in.
 void PlacementRun::ChooseOrientations(Piece& piece, const LayoutComponentRecord& r,
                                       const std::string& name) const {
-  piece.pattern = MatchPrefixRow(name, patterns_.patternPrefixes[piece.solderSide ? 1 : 0]);
+  piece.pattern =
+      MatchPrefixRow(name, patterns_.patternPrefixes[piece.solderSide ? 1 : 0], PlainPrefix::WholeName);
   piece.orientations = {{r.rotation, piece.extent}};
-  const int group = MatchPrefixRow(name, patterns_.orientationPrefixes);
+  const int group = MatchPrefixRow(name, patterns_.orientationPrefixes, PlainPrefix::Beginning);
   if (group == 0) return;
   if (piece.pattern != 0) {
     const int32_t* noRotate =

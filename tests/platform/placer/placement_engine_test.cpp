@@ -378,4 +378,25 @@ TEST_F(PatternPlacement, AnOrientationGroupTurnsByQuarterTurnsUnlessThePatternMa
   EXPECT_EQ(Rotation(r1), 0);
 }
 
+// An orientation prefix is the beginning of a name, as its dialog asks for
+// it: "R" turns R1, the longer "RN" takes RN1 from it, and "*" turns only
+// what no other prefix names.
+TEST_F(PatternPlacement, OrientationPrefixesMatchTheBeginningOfNamesTheLongestWinning) {
+  AddText(32, "R");   // first pin right
+  AddText(34, "RN");  // first pin down
+  AddText(33, "*");   // first pin up
+  struct Case {
+    const char* name;
+    int32_t rotation;
+  };
+  const std::vector<Case> cases = {{"R1", 180000}, {"RN1", 90000}, {"RN", 90000}, {"C1", 270000}};
+  std::vector<int32_t> ids;
+  for (const Case& c : cases) ids.push_back(AddComponent(c.name, 9000000, 0));
+  EXPECT_EQ(Run(Patterned()), PLC_FINISHED);
+  for (size_t k = 0; k < cases.size(); ++k) {
+    EXPECT_EQ(Rotation(ids[k]), cases[k].rotation) << cases[k].name;
+    EXPECT_EQ(OnACrossing(ids[k]), k < 3) << cases[k].name;  // "R*" is pattern 2's prefix
+  }
+}
+
 }  // namespace
