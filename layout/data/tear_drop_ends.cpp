@@ -105,6 +105,19 @@ std::vector<TearDropEnd> ReadComponentTearDropEnds(const std::vector<int32_t>& c
   return EndsOfTraces([&nets](int32_t net) { return nets.count(net) != 0; });
 }
 
+namespace {
+
+// The symbols that hold tear drops: the editor makes its drops in the
+// copper symbol, the post-processor's artwork editing in the relieve symbol.
+std::vector<int32_t> TearDropSymbols() {
+  std::vector<int32_t> symbols;
+  for (const int32_t symbol : {SpecialSymbolId(kCopperOffset), SpecialSymbolId(kAirgapMaskOffset)})
+    if (S_Symbol(symbol) != 0) symbols.push_back(symbol);
+  return symbols;
+}
+
+}  // namespace
+
 void DeleteLostTearDrops(const std::vector<TearDropEnd>& before) {
   std::set<int32_t> nets;
   for (const TearDropEnd& e : before)
@@ -119,10 +132,7 @@ void DeleteLostTearDrops(const std::vector<TearDropEnd>& before) {
     const std::vector<TearDropEnd>& stay = kept[e.net];
     if (!std::binary_search(stay.begin(), stay.end(), e)) lost[e.net].push_back(e);
   }
-  // The editor makes its drops in the copper symbol, the post-processor's
-  // artwork editing in the relieve symbol.
-  for (const int32_t symbol : {SpecialSymbolId(kCopperOffset), SpecialSymbolId(kAirgapMaskOffset)}) {
-    if (S_Symbol(symbol) == 0) continue;
+  for (const int32_t symbol : TearDropSymbols()) {
     const int32_t items = S_SymbolItemArray(symbol);
     for (const auto& [net, ends] : lost) {
       const std::vector<TearDropEnd>& stay = kept[net];
@@ -136,6 +146,18 @@ void DeleteLostTearDrops(const std::vector<TearDropEnd>& before) {
         }
         ++k;
       }
+    }
+  }
+}
+
+void DeleteAllTearDrops() {
+  for (const int32_t symbol : TearDropSymbols()) {
+    const int32_t items = S_SymbolItemArray(symbol);
+    // Later items move down; a refused deletion is stepped over.
+    for (int32_t k = OA_SearchMask(items, 1, kTearDropBit); k > 0;) {
+      ItemRecord r;
+      const bool drop = I_ReadItem(OA_Object(items, k), r) != 0 && r.kind == KRN_ITEM_TRIANGLE;
+      k = OA_SearchMask(items, drop && OA_Delete(items, k) != 0 ? k : k + 1, kTearDropBit);
     }
   }
 }

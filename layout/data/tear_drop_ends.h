@@ -34,5 +34,8 @@ std::vector<TearDropEnd> ReadComponentTearDropEnds(const std::vector<int32_t>& c
 // not there, and may touch another net's copper. A drop that also lies on
 // an end that stays is kept.
 void DeleteLostTearDrops(const std::vector<TearDropEnd>& before);
+// Every tear drop of the board, from the copper and the relieve symbols
+// (all traces gone); the caller redraws.
+void DeleteAllTearDrops();
 
 }  // namespace layed

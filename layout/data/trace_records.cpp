@@ -511,6 +511,9 @@ void DeleteAllTraces() {
     }
   }
   N_MaskAllNodes(0, KRN_NODE_TRACE_END);
+  // The tear drops widened trace ends that are gone: left, each would lie
+  // on its pad or where its via was, in the way of the next routing.
+  DeleteAllTearDrops();
   const int32_t nets = DB_NetMap();
   int32_t cursor = OM_GetFirst(nets);
   for (int32_t net = OM_SearchMask(nets, cursor, 0, 0); net != 0; net = OM_SearchMask(nets, cursor, 0, 0)) {

@@ -799,6 +799,30 @@ TEST_F(BlockMode, DeletedComponentsTakeTheirPinsTearDropsWithThem) {
   }
 }
 
+// The Traces mode's "Clear All Traces" takes the board's tear drops with the
+// traces and vias they widened: left, the pads' drops pointed along copper
+// that is gone and the via's lay in empty board.
+TEST_F(BlockMode, ClearingAllTracesTakesEveryTearDrop) {
+  Start();
+  PlantTraceViaAndText();
+  layed::TearDropOptions() = frame::kDefaultTearDrop;
+  layed::TearDropOptions().onSmdPads = 1;
+  layed::TearDropOptions().onVias = 1;
+  layed::PlaceTearDrops(2, 0, 0);
+  const std::vector<int32_t> pads = TearDropPads();
+  ASSERT_NE(std::find(pads.begin(), pads.end(), -via_), pads.end());
+  ASSERT_NE(std::find(pads.begin(), pads.end(), kC6Pin1Node), pads.end());
+  U().ClickMenu(Main().M_FSI(2));
+  Function(8);
+  if (!Main().F_OST(6).Value()) Option(6);
+  U().AnswerBox(6);
+  Click(2540000, 7620000);
+  TraceRecord header;
+  EXPECT_EQ(T_ReadTrace(trace_, header), 0);
+  EXPECT_EQ(Count(DB_ViaMap()), 0);
+  EXPECT_EQ(TearDropPads(), std::vector<int32_t>{});
+}
+
 // A block that takes only one end of an arc (the other end is a pin of a
 // component outside it): the arc is fitted to its new ends, keeping its
 // sweep and direction, so that both ends stay on its circle; the view draws
