@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "router/algorithms/connection_router.h"
+#include "router/algorithms/fanout_offer.h"
 #include "router/algorithms/fixed_shapes.h"
 #include "router/algorithms/objects_in_box.h"
 #include "router/algorithms/partner_route.h"
@@ -121,8 +122,8 @@ Point EscapeAt(const Engine& e, int32_t pin, int32_t direction, int32_t mode, in
 }
 
 // Test mode on the fanout layer: the cost of a one-bend leg from the pin to
-// the point; 0 when none, -1 on an error.
-int64_t TryEscapePoint(Engine& e, int32_t pin, Point point, int32_t layer) {
+// the point, its points in `leg`; 0 when none, -1 on an error.
+int64_t TryEscapePoint(Engine& e, int32_t pin, Point point, int32_t layer, Polyline& leg) {
   RouterState& r = e.router;
   r.testMode = true;
   r.commitMode = false;
@@ -135,7 +136,9 @@ int64_t TryEscapePoint(Engine& e, int32_t pin, Point point, int32_t layer) {
     e.error = {};
     return 0;
   }
-  return routed ? std::max<int64_t>(r.acceptedCost, 1) : 0;
+  if (!routed || r.accepted.size() < 2) return 0;
+  leg = r.accepted;
+  return std::max<int64_t>(r.acceptedCost, 1);
 }
 
 int32_t FirstPinOfComponent(const Engine& e, int32_t pin) {
@@ -192,6 +195,7 @@ class RowFanout {
   struct Candidate {
     Point point;
     int64_t cost;
+    Polyline leg;
   };
 
   bool Horizontal(int32_t r) const {
@@ -346,51 +350,35 @@ bool RowFanout::PinInDirections(int32_t pin, int32_t mode, int32_t mask, int32_t
       continue;
     }
     int64_t cost = 0;
+    Polyline leg;
     {
       const ParkedRoutedPath parked(e_, pin);
-      cost = TryEscapePoint(e_, pin, p, c_.layer);
+      cost = TryEscapePoint(e_, pin, p, c_.layer, leg);
     }
     if (cost < 0) return false;
-    if (cost > 0) candidates.push_back({p, cost});
+    if (cost > 0) candidates.push_back({p, cost, std::move(leg)});
   }
   if (candidates.empty()) return false;
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+  // Each leg is offered with its via at the end, so that the via keeps the
+  // clearance from what the leg's pushes move as well.
+  const bool endVia = (e_.params.fan.flags & kViaAtEnd) != 0;
   RouterState& rs = e_.router;
+  bool ok = true;
   for (const Candidate& c : candidates) {
-    NodeEntry& n = e_.nodes[pin];
-    const int32_t parked = n.routedPath;
-    n.routedPath = 0;
-    rs.testMode = false;
-    rs.commitMode = true;
     rs.axisRule = false;
     rs.forcedLayer = c_.layer;
-    int32_t routed = 0;
-    const bool ok = TryOneBendShapes(e_, NodePoint(n), c.point, pin, routed);
-    rs.axisRule = true;
-    rs.forcedLayer = 0;
-    NodeEntry& m = e_.nodes[pin];
-    if (!ok || !routed || !m.routedPath) {
-      m.routedPath = parked;
-      if (!ok) return false;
-      continue;
+    int32_t accepted = 0;
+    ok = OfferAsFanout(e_, pin, c.leg, endVia, accepted);
+    if (!ok || accepted) {
+      placed = accepted;
+      break;
     }
-    RemovePathFromGrid(e_, pin);
-    m.fanoutPath = m.routedPath;
-    m.routedPath = parked;
-    m.flags |= kNodeFanout;
-    if (e_.params.fan.flags & kViaAtEnd) {
-      int32_t last = m.fanoutPath;
-      while (e_.vertices.NextLiveVertex(last)) last = e_.vertices.NextLiveVertex(last);
-      if (last != m.fanoutPath) e_.vertices[last].viaType = static_cast<uint8_t>(e_.nets[m.net].viaType);
-    }
-    InsertPathIntoGrid(e_, pin);
-    InsertFanoutIntoGrid(e_, pin);
-    DrawPinPaths(e_, pin);
-    placed = 1;
-    return true;
   }
-  return true;
+  rs.axisRule = true;
+  rs.forcedLayer = 0;
+  return ok;
 }
 
 bool RowFanout::JoinAdjacentPartners(int32_t r) {

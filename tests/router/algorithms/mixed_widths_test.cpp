@@ -483,6 +483,23 @@ TEST_P(MixedWidthsSavedBetweenPasses, LeavesThePathsAsTheyWere) {
   Saved("test", true);
 }
 
+// FANOUT first on four layers, every fourth net drawn at 20 mil: a
+// component's fanout leg pushes the fanouts of its neighbours aside. Its
+// via, set on the leg's end after the pushes, was never measured against
+// what they moved: a pushed fanout via of N6 was left 6.6 mil from the
+// fanout via of the 30 mil power net N21.
+class MixedWidthsFanoutFirst : public MixedWidthsUserBoard {};
+
+TEST_P(MixedWidthsFanoutFirst, AFanoutViaKeepsClearOfWhatItsLegPushed) {
+  ASSERT_NO_FATAL_FAILURE(LoadHighVoltageBoard());
+  ASSERT_EQ(lrt_test::RunCommands({lrt_test::Command::kFanout}), 0);
+  Saved("fanout", true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsFanoutFirst,
+                         ::testing::Values(Board{"tests/router/algorithms/fixtures/board40_seed1.QDB",
+                                                 8 * kMil, true, 20 * kMil}));
+
 INSTANTIATE_TEST_SUITE_P(Boards, MixedWidthsSavedBetweenPasses,
                          ::testing::Values(Board{"tests/router/algorithms/fixtures/board12_seed33.QDB",
                                                  8 * kMil, true, 20 * kMil}));
