@@ -49,7 +49,7 @@ void DeleteCurrentPoint(int32_t mode) {
   CloseView();
 }
 
-// A move of the Traces mode's bends, segment or pin end has ended: the
+// A move of the Traces mode's bends, segment, pin end or via has ended: the
 // drops of the ends it moved go (none when it was put back).
 void DeleteMovedTearDrops() {
   TraceEditCursor& c = TraceCursor();
@@ -271,7 +271,7 @@ bool IsTraceState(int32_t state) {
 
 bool StepTraceState(int32_t state, int32_t x, int32_t y) {
   const bool goesOn = StepState(state, x, y);
-  if (!goesOn && state >= 33 && state <= 36) DeleteMovedTearDrops();
+  if (!goesOn && ((state >= 33 && state <= 36) || state == 38)) DeleteMovedTearDrops();
   return goesOn;
 }
 

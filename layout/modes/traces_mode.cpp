@@ -265,6 +265,9 @@ void ViaFunctions(int32_t x, int32_t y) {
     rt::Beep();
     return;
   }
+  // The drops at the via and at the far ends of its segments were made for
+  // where it stands.
+  c.tearDropEnds = ReadBoardTearDropEnds();
   Enter(38);
 }
 

@@ -823,6 +823,31 @@ TEST_F(BlockMode, ClearingAllTracesTakesEveryTearDrop) {
   EXPECT_EQ(TearDropPads(), std::vector<int32_t>{});
 }
 
+// A via dragged in the Traces mode takes away its own tear drops and U3.8's
+// toward it (the segments they lay along have moved); C6.1's, toward the
+// bend, stays.
+TEST_F(BlockMode, ADraggedViaTakesTheTearDropsAlongItsSegments) {
+  Start();
+  PlantTraceViaAndText();
+  layed::TearDropOptions() = frame::kDefaultTearDrop;
+  layed::TearDropOptions().onSmdPads = 1;
+  layed::TearDropOptions().onVias = 1;
+  layed::PlaceTearDrops(2, 0, 0);
+  ASSERT_EQ(TearDropPads(), (std::vector<int32_t>{-via_, -via_, kC6Pin1Node, kU3Pin8Node}));
+  U().ClickMenu(Main().M_FSI(2));
+  Function(9);
+  for (const int16_t o : {0, 3})
+    if (Main().F_OST(o).Value()) Option(o);
+  Click(4270000, 2000000);
+  ASSERT_EQ(Command().CommandState, 38);
+  Click(4270000, 2254000);
+  EXPECT_EQ(Command().CommandState, 0);
+  ViaRecord v;
+  ASSERT_NE(V_ReadVia(via_, v), 0);
+  EXPECT_NE(std::pair(v.x, v.y), std::pair(4270000, 2000000)) << "moved";
+  EXPECT_EQ(TearDropPads(), std::vector<int32_t>{kC6Pin1Node});
+}
+
 // A block that takes only one end of an arc (the other end is a pin of a
 // component outside it): the arc is fitted to its new ends, keeping its
 // sweep and direction, so that both ends stay on its circle; the view draws
