@@ -106,8 +106,8 @@ bool IsQuadTouchingCopperAreas(const std::array<double, 8>& c, const CopperAreaT
 }
 
 bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
-                              const CopperAreaTables& tables, double& width, double& height) {
-  const auto [x1, y1, x2, y2] = PinFrameOnLayer(stack, layer, x, y, holeDiameter, width, height);
+                              const CopperAreaTables& tables) {
+  const auto [x1, y1, x2, y2] = PinFrameOnLayer(stack, layer, x, y, holeDiameter);
   return x1 <= x2 && IsQuadTouchingCopperAreas({double(x1), double(y1), double(x1), double(y2), double(x2),
                                                 double(y2), double(x2), double(y1)},
                                                tables);

@@ -17,10 +17,9 @@ namespace layed {
 // area lies wholly inside it.
 bool IsQuadTouchingCopperAreas(const std::array<double, 8>& corners, const CopperAreaTables& tables);
 // Whether the opening of a pin at (x, y) on the layer (PinFrameOnLayer)
-// touches an area; the placement of its pad stack set. `width` and
-// `height` get the pad's.
+// touches an area; the placement of its pad stack set.
 bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
-                              const CopperAreaTables& tables, double& width, double& height);
+                              const CopperAreaTables& tables);
 // A filled rectangle or circle item grown by `gap` on every side, as a
 // pour's opening cuts it: a rectangle keeps its turn, its corner moves out.
 ItemRecord GrownPadItem(const ItemRecord& pad, int32_t gap);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frame/system_tables.h"
+#include "layout/automation/hole_in_pad.h"
 #include "platform/kernel.h"
 #include "platform/runtime/basic/basic.h"
 
@@ -71,17 +72,13 @@ void MeasurePadStackOnLayers(PadStackMeasure& m) {
   m.centreY = m.y1 + m.height / 2;
 }
 
-std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height) {
+std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer) {
   PadStackMeasure m;
+  m.growFactor = 1;
   m.firstLayer = m.lastLayer = layer;
   m.padStack = stack;
   m.x1 = m.y1 = 220000000;
   m.x2 = m.y2 = -220000000;
-  PadStackMeasure copper = m;
-  MeasurePadStackOnLayers(copper);
-  width = copper.width;
-  height = copper.height;
-  m.growFactor = 1;
   MeasurePadStackOnLayers(m);
   return {m.x1, m.y1, m.x2, m.y2};
 }
@@ -91,16 +88,13 @@ int32_t PourClearance(int32_t gap) { return gap > 0 ? gap : frame::Tables().defa
 double HoleOpeningRadius(int32_t holeDiameter) { return holeDiameter / 2.0 + frame::Tables().defaultGaps[0]; }
 
 std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
-                                       int32_t holeDiameter, double& width, double& height) {
-  const std::array<int32_t, 4> frame = PadFrameOnLayer(stack, layer, width, height);
+                                       int32_t holeDiameter) {
+  const std::array<int32_t, 4> frame = PadFrameOnLayer(stack, layer);
   const bool pad = frame[0] <= frame[2];
-  if (holeDiameter <= 0 || (pad && holeDiameter <= std::min(width, height))) return frame;
+  if (holeDiameter <= 0 || (pad && IsHoleInsidePad(stack, layer, x, y, holeDiameter))) return frame;
   const int32_t r = static_cast<int32_t>(std::ceil(HoleOpeningRadius(holeDiameter)));
-  if (!pad) {
-    width = height = 0;
-    return {x - r, y - r, x + r, y + r};
-  }
-  // A hole wider than its pad is opened beyond the pad's sides too.
+  if (!pad) return {x - r, y - r, x + r, y + r};
+  // A hole reaching past its pad is opened beyond the pad's sides too.
   return {std::min(frame[0], x - r), std::min(frame[1], y - r), std::max(frame[2], x + r),
           std::max(frame[3], y + r)};
 }

@@ -30,18 +30,15 @@ int32_t PourClearance(int32_t gap);
 // The extent of the pad stack's items on the layer, each grown by the
 // clearance a pour keeps from it (PourClearance of its gap),
 // under the placement set; inverted (x1 > x2) when it has none there.
-// `width` and `height` get the pad's own, not grown: a plated hole wider
-// than the narrower reaches past the pad's copper.
-std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer, double& width, double& height);
+std::array<int32_t, 4> PadFrameOnLayer(int32_t stack, int32_t layer);
 // The opening of a plated hole where it has no pad: radius half the hole
 // and the current item gap.
 double HoleOpeningRadius(int32_t holeDiameter);
 // The opening a pin at (x, y) needs in a pour on the layer: PadFrameOnLayer,
-// holding the opening of its hole too where the hole is wider than the pad
-// (width or height); for a drilled pin without pad there its hole's
-// opening, with no width or height (the hole still needs its clearance
-// there).
+// holding the opening of its hole too where the hole reaches past the pad
+// (IsHoleInsidePad); for a drilled pin without pad there its hole's
+// opening (the hole still needs its clearance there).
 std::array<int32_t, 4> PinFrameOnLayer(int32_t stack, int32_t layer, int32_t x, int32_t y,
-                                       int32_t holeDiameter, double& width, double& height);
+                                       int32_t holeDiameter);
 
 }  // namespace layed

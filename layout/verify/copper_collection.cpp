@@ -11,6 +11,7 @@
 #include "frame/geometry.h"
 #include "frame/messages.h"
 #include "layout/automation/copper_areas.h"
+#include "layout/automation/hole_in_pad.h"
 #include "layout/automation/pad_stack_measure.h"
 #include "layout/data/board.h"
 #include "layout/data/item_groups.h"
@@ -31,38 +32,28 @@ int32_t FreshTag() { return --ClearanceRun().NextFreeTag; }
 
 bool MeasuringPourCopper() { return ClearanceRun().PourCopper.on; }
 
-// A pad stack's frame on a layer (PadFrameOnLayer) under one turn of part,
-// pin and side: whether it has copper there, and its smaller side. Pins so
-// turned differ in it by the rounding of their places alone, a few units.
-struct PadFrameSize {
-  bool pad = false;
-  double across = 0;
-};
-// By pad stack, layer, part turn, pin turn and side; for one walk of the
-// pins, in which the design and its film gaps hold still.
-using PadFrameSizes = std::map<std::array<int32_t, 5>, PadFrameSize>;
+// How far a pin's hole lies inside its pad on a layer (HoleDepthInPad)
+// under one turn of part, pin and side. Pins so turned differ in it by the
+// rounding of their places alone, a few units. By pad stack, layer, part
+// turn, pin turn and side; for one walk of the pins, in which the design
+// and its film gaps hold still.
+using HoleDepths = std::map<std::array<int32_t, 5>, double>;
 
 // The opening a poured film cuts round a pin's plated hole on a layer: the
-// hole's own where the pin has no pad there or one narrower than the hole,
-// else none, the pad's opening holding it. The pin's placement is set; a
-// frame measured for a pin turned alike answers unless the hole comes
-// within the rounding's reach of its side.
-int32_t PinHoleOpeningGap(PadFrameSizes& sizes, const LayoutComponentRecord& c,
-                          const SymbolEntryRecord& entry, int32_t padStack, int32_t hole, int32_t padLayer) {
+// hole's own where the pin has no pad there or one the hole reaches past
+// (IsHoleInsidePad), else none, the pad's opening holding it. The pin's
+// placement is set; a depth found for a pin turned alike answers unless the
+// hole comes within the rounding's reach of the pad's side.
+int32_t PinHoleOpeningGap(HoleDepths& depths, const LayoutComponentRecord& c, const SymbolEntryRecord& entry,
+                          const SymbolEntryRecord& placed, int32_t padStack, int32_t hole, int32_t padLayer) {
   constexpr double kRounding = 64;
-  const auto measure = [padStack, padLayer] {
-    double width = 0, height = 0;
-    const std::array<int32_t, 4> frame = PadFrameOnLayer(padStack, padLayer, width, height);
-    return PadFrameSize{frame[0] <= frame[2], std::min(width, height)};
-  };
   const std::array<int32_t, 5> key{padStack, padLayer, c.rotation, entry.rotation,
                                    (c.status & kMirroredComponent) != 0 ? 1 : 0};
-  auto found = sizes.find(key);
-  if (found == sizes.end()) found = sizes.emplace(key, measure()).first;
-  PadFrameSize size = found->second;
-  if (size.pad && std::abs(hole - size.across) <= kRounding) size = measure();
-  if (size.pad && hole <= size.across) return kNoOpening;
-  return PourClearance(0);
+  auto found = depths.find(key);
+  if (found == depths.end())
+    found = depths.emplace(key, HoleDepthInPad(padStack, padLayer, placed.x, placed.y, hole)).first;
+  if (std::abs(found->second) > kRounding) return found->second > 0 ? kNoOpening : PourClearance(0);
+  return IsHoleInsidePad(padStack, padLayer, placed.x, placed.y, hole) ? kNoOpening : PourClearance(0);
 }
 
 void ShowLabel(const char* text, const char* number) {
@@ -147,7 +138,7 @@ void ForEachCheckedComponent(bool& stop,
 // The pads of one pin, and its drilled hole as a pad of the hole's diameter
 // on every selected layer: the plated hole goes through every layer, also
 // those where the pin has no pad or a pad beside the hole.
-void CollectPin(bool& stop, PadFrameSizes& sizes, int32_t component, const LayoutComponentRecord& c,
+void CollectPin(bool& stop, HoleDepths& depths, int32_t component, const LayoutComponentRecord& c,
                 int32_t package, int32_t pin, bool mirrored) {
   SymbolEntryRecord entry;
   if (S_ReadEntry(package, pin, entry) == 0) return;
@@ -169,7 +160,7 @@ void CollectPin(bool& stop, PadFrameSizes& sizes, int32_t component, const Layou
     if (!OnCheckedLayer(n)) continue;
     if (MeasuringPourCopper())
       ClearanceRun().ShapeGap =
-          PinHoleOpeningGap(sizes, c, entry, padStack, stack.holeDiameter, mirrored ? (n ^ 31) : n);
+          PinHoleOpeningGap(depths, c, entry, placed, padStack, stack.holeDiameter, mirrored ? (n ^ 31) : n);
     WritePadRecord(stop, stack.holeDiameter, tag, placed.x, placed.y, n);
   }
 }
@@ -290,13 +281,13 @@ void CollectComponentPads(bool& stop) {
 
 void CollectMarkedComponentPads(bool& stop) {
   ShowLabel("  Component Pads", "1477");
-  PadFrameSizes sizes;
-  ForEachCheckedComponent(stop, [&stop, &sizes](int32_t id, const LayoutComponentRecord& c) {
+  HoleDepths depths;
+  ForEachCheckedComponent(stop, [&stop, &depths](int32_t id, const LayoutComponentRecord& c) {
     const bool mirrored = (c.status & kMirroredComponent) != 0;
     SymbolRecord package;
     if (S_ReadSymbol(c.packageId, package) == 0) return;
     for (int32_t pin = 1; pin <= package.entryCount && !stop; ++pin)
-      CollectPin(stop, sizes, id, c, c.packageId, pin, mirrored);
+      CollectPin(stop, depths, id, c, c.packageId, pin, mirrored);
   });
   ResetPlacement();
 }

@@ -73,10 +73,9 @@ void AddPinOpening(int32_t component, int32_t entry, int32_t x, int32_t y, int32
   bool mirrored = false;
   const int32_t stack = PlacePinPadStack(component, entry, mirrored);
   PadStackRecord pad;
-  double width = 0, height = 0;
   if (stack != 0 && S_ReadPadStack(stack, pad) != 0) {
     const auto [x1, y1, x2, y2] =
-        PinFrameOnLayer(stack, mirrored ? 31 - layer : layer, x, y, pad.holeDiameter, width, height);
+        PinFrameOnLayer(stack, mirrored ? 31 - layer : layer, x, y, pad.holeDiameter);
     if (x1 <= x2) {
       Shape box;
       box.count = 4;
@@ -248,10 +247,9 @@ bool FilmCutsOutOwnPin(int32_t net, int32_t node, const NodeRecord& r, int32_t l
   bool mirrored = false;
   const int32_t stack = PlacePinPadStack(r.layoutComponentId, r.layoutEntry, mirrored);
   PadStackRecord pad;
-  double width = 0, height = 0;
-  const bool reaches = stack != 0 && S_ReadPadStack(stack, pad) != 0 &&
-                       IsPinTouchingCopperAreas(stack, pad.holeDiameter, r.x, r.y,
-                                                mirrored ? 31 - layer : layer, foreign, width, height);
+  const bool reaches =
+      stack != 0 && S_ReadPadStack(stack, pad) != 0 &&
+      IsPinTouchingCopperAreas(stack, pad.holeDiameter, r.x, r.y, mirrored ? 31 - layer : layer, foreign);
   S_SetCompLocation(0, 0, 0, 0);
   S_SetPadLocation(0, 0, 0);
   return reaches;

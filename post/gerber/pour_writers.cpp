@@ -88,14 +88,13 @@ bool IsMirrored(const LayoutComponentRecord& c) { return (c.status & KRN_COMP_SO
 
 // The opening of a pin at (x, y), its placement set: nothing when neither
 // its pad on the layer, grown by its gap, nor its hole meets a pour area;
-// else the pad grown by its gap and, when the hole is wider than that pad
-// or there is no pad there, the hole's opening too (a pad narrower than
-// its hole may still reach beyond that opening).
+// else the pad grown by its gap and, when the hole reaches past that pad
+// or there is no pad there, the hole's opening too (the pad may still
+// reach beyond that opening).
 void WritePinOpening(int32_t& stop, int32_t stack, const PadStackRecord& pad, int32_t x, int32_t y,
                      int32_t padLayer, bool mirrored) {
-  double width = 0, height = 0;
-  if (!IsPinTouchingCopperAreas(stack, pad.holeDiameter, x, y, padLayer, 0, width, height)) return;
-  if (pad.holeDiameter > 0 && pad.holeDiameter > std::min(width, height)) {
+  if (!IsPinTouchingCopperAreas(stack, pad.holeDiameter, x, y, padLayer, 0)) return;
+  if (pad.holeDiameter > 0 && !IsHoleInsidePad(stack, padLayer, x, y, pad.holeDiameter)) {
     PlotRoundPad(stop, x, y, HoleOpeningRadius(pad.holeDiameter));
     if (stop != 0) return;
   }
@@ -234,9 +233,8 @@ void WriteHrPads(int32_t& stop, int32_t index, int32_t layer, int32_t opening) {
       // A pin on its own net's pour or under a relieve item that reaches
       // another net's pour would join the two: it is cut out like a foreign
       // pin.
-      double width = 0, height = 0;
       if (opening != 0 && read && padClass != 0 &&
-          IsPinTouchingCopperAreas(stack, pad.holeDiameter, pin.x, pin.y, padLayer, net, width, height))
+          IsPinTouchingCopperAreas(stack, pad.holeDiameter, pin.x, pin.y, padLayer, net))
         padClass = 0;
       if (opening != 0 && (padClass == 2 || padClass == 4)) continue;
       if (opening != 0 && padClass == 1) {

@@ -78,11 +78,9 @@ void DrawPinOpening(int32_t componentId, const LayoutComponentRecord& c, int32_t
   const int32_t stack = OM_Object(S_SymbolPadStackMap(c.packageId), place.padStackIndex);
   if (S_ReadPadStack(stack, pad) == 0) return;
   S_SetPadLocation(place.x, place.y, place.rotation);
-  double width = 0, height = 0;
-  const std::array<int32_t, 4> frame =
-      PinFrameOnLayer(stack, padLayer, pin.x, pin.y, pad.holeDiameter, width, height);
+  const std::array<int32_t, 4> frame = PinFrameOnLayer(stack, padLayer, pin.x, pin.y, pad.holeDiameter);
   if (frame[0] > frame[2] || !IsPadFrameTouchingCopperAreas(frame)) return;
-  if (pad.holeDiameter > 0 && pad.holeDiameter > std::min(width, height)) {
+  if (pad.holeDiameter > 0 && !IsHoleInsidePad(stack, padLayer, pin.x, pin.y, pad.holeDiameter)) {
     // The opening pass draws in the plain style: the disc is filled here.
     G_SetStyle(kFilled);
     G_Circle(pin.x, pin.y, L(HoleOpeningRadius(pad.holeDiameter)));

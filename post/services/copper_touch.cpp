@@ -39,12 +39,10 @@ double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter) {
 }
 
 bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
-                              int32_t exceptNet, double& width, double& height) {
+                              int32_t exceptNet) {
   if (exceptNet == 0)
-    return layed::IsPinTouchingCopperAreas(stack, holeDiameter, x, y, layer, PreparedCopperAreas(), width,
-                                           height);
-  return layed::IsPinTouchingCopperAreas(stack, holeDiameter, x, y, layer, ForeignCopperAreas(exceptNet),
-                                         width, height);
+    return layed::IsPinTouchingCopperAreas(stack, holeDiameter, x, y, layer, PreparedCopperAreas());
+  return layed::IsPinTouchingCopperAreas(stack, holeDiameter, x, y, layer, ForeignCopperAreas(exceptNet));
 }
 
 }  // namespace layps

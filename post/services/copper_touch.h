@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "layout/automation/copper_areas.h"
+#include "layout/automation/hole_in_pad.h"
 #include "layout/automation/pad_stack_measure.h"
 #include "platform/kernel_records.h"
 
@@ -13,6 +14,7 @@ namespace layps {
 
 using layed::GrownPadItem;
 using layed::HoleOpeningRadius;
+using layed::IsHoleInsidePad;
 using layed::PadFrameOnLayer;
 using layed::PinFrameOnLayer;
 using layed::PourClearance;
@@ -27,10 +29,9 @@ layed::CopperAreaTables ForeignCopperAreas(int32_t net);
 double HoleOpeningInPour(int32_t x, int32_t y, int32_t holeDiameter);
 // Whether a pin at (x, y), the placement of its pad stack set, meets a
 // prepared pour area (with `exceptNet`, one of another net) with its pad on
-// the layer grown by its gap, or with its hole's opening (PinFrameOnLayer);
-// `width` and `height` get the pad's.
+// the layer grown by its gap, or with its hole's opening (PinFrameOnLayer).
 bool IsPinTouchingCopperAreas(int32_t stack, int32_t holeDiameter, int32_t x, int32_t y, int32_t layer,
-                              int32_t exceptNet, double& width, double& height);
+                              int32_t exceptNet);
 // Whether a filled rectangle (by its corners) or circle (by its frame) item
 // meets a prepared pour area; with `exceptNet`, one of another net.
 bool IsPadItemTouchingCopperAreas(const ItemRecord& pad, int32_t exceptNet = 0);

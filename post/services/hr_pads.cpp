@@ -45,8 +45,7 @@ bool PinReachesForeignPour(int32_t componentId, const LayoutComponentRecord& c, 
   const int32_t stack = OM_Object(S_SymbolPadStackMap(c.packageId), place.padStackIndex);
   if (S_ReadPadStack(stack, pad) == 0) return false;
   S_SetPadLocation(place.x, place.y, place.rotation);
-  double width = 0, height = 0;
-  return IsPinTouchingCopperAreas(stack, pad.holeDiameter, pin.x, pin.y, padLayer, net, width, height);
+  return IsPinTouchingCopperAreas(stack, pad.holeDiameter, pin.x, pin.y, padLayer, net);
 }
 
 int32_t ReferenceNetCount(const ArtworkRecord& artwork) {

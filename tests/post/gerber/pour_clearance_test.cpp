@@ -133,8 +133,10 @@ class TwoNetPours : public testing::PostDesign {
   }
 
   // A drilled pad stack with one filled pad on layer 29 of airgap `gap`:
-  // round `w` wide, or with `h` a rectangle of w by h.
-  static int32_t PadStack(int32_t hole, int32_t w, int32_t h = 0, int32_t gap = int32_t(kClearance)) {
+  // round `w` wide, or with `h` a rectangle of w by h, its centre `shift`
+  // above the hole's.
+  static int32_t PadStack(int32_t hole, int32_t w, int32_t h = 0, int32_t gap = int32_t(kClearance),
+                          int32_t shift = 0) {
     const int32_t stack = S_MakePadStack();
     S_ChangePadStackHole(stack, hole, 0);
     ItemRecord r;
@@ -146,7 +148,7 @@ class TwoNetPours : public testing::PostDesign {
       r.shape1 = w / 2;
     } else {
       r.x = -w / 2;
-      r.y = -h / 2;
+      r.y = shift - h / 2;
       r.shape1 = w;
       r.shape2 = h;
     }
@@ -155,13 +157,14 @@ class TwoNetPours : public testing::PostDesign {
     return stack;
   }
 
-  // Part J1 at `at` of one pin of `net` on the pad stack.
-  static void OnePinPart(int32_t net, std::array<double, 2> at, int32_t stack) {
+  // Part J1 at `at` of one pin of `net` on the pad stack, turned by
+  // `turn` thousandths of a degree.
+  static void OnePinPart(int32_t net, std::array<double, 2> at, int32_t stack, int32_t turn = 0) {
     ASSERT_EQ(S_CreateSymbol(1, "PTH"), 1);
     OM_Add(S_SymbolPadStackMap(1), stack, 1);
     ASSERT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
     S_ChangeEntryPA(1, 1, 1, 0, 0);
-    ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, int32_t(at[0]), int32_t(at[1]), 0), 0);
+    ASSERT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, int32_t(at[0]), int32_t(at[1]), turn), 0);
     ASSERT_NE(N_CreateNode(net, 1, 0, 0, 1, 1), 0);
   }
 
@@ -449,35 +452,55 @@ TEST_F(TwoNetPours, TheOpeningOfATraceOfGapZeroIsItsWidthAndTheClearance) {
   EXPECT_EQ(along, 2) << "the opening and the trace";
 }
 
-// A VCC pin in the GND pour, its pad 1 x 5 mm and its hole wider than the
-// pad's narrow side but narrower than that side grown by two clearances:
-// the plated hole reaches past the pad, and the pour keeps its clearance
-// from the hole too, not only from the pad.
-class HoleWiderThanPad : public TwoNetPours, public ::testing::WithParamInterface<int32_t> {};
+// A VCC pin in the GND pour, its pad 1 x 5 mm, whose plated hole reaches
+// past the pad's copper: wider than the pad's narrow side (but narrower
+// than that side grown by two clearances), the part turned so that the
+// pad's frame holds the hole, or the pad set off the hole along its length.
+// The pour keeps its clearance from the hole too, not only from the pad:
+// probed round the hole where the pad's own opening does not reach.
+struct HoleInPad {
+  int32_t hole, turn, shift;   // turn in thousandths of a degree
+  std::vector<double> probes;  // degrees from the pad's narrow side
+};
+
+void PrintTo(const HoleInPad& h, std::ostream* os) {
+  *os << h.hole << " at " << h.turn << " shifted " << h.shift;
+}
+
+class HoleWiderThanPad : public TwoNetPours, public ::testing::WithParamInterface<HoleInPad> {};
 
 TEST_P(HoleWiderThanPad, ThePourKeepsItsClearanceFromTheHole) {
+  const HoleInPad& p = GetParam();
   AddPours({500000, 500000, 4500000, 3500000}, {4600000, 3600000, 4900000, 3900000});
   const std::array<double, 2> padAt{2500000, 2000000};
-  OnePinPart(2, padAt, PadStack(GetParam(), 100000, 500000));
+  OnePinPart(2, padAt, PadStack(p.hole, 100000, 500000, int32_t(kClearance), p.shift), p.turn);
   if (!testing::GerbvInstalled()) GTEST_SKIP() << "gerbv is not installed";
-  const double opening = GetParam() / 2.0 + kClearance;
+  const double opening = p.hole / 2.0 + kClearance;
   InEveryForm([&](const Picture& white) {
     ASSERT_FALSE(white.empty());
     const auto lit = [&](double r, double degrees) {
-      const double a = degrees * M_PI / 180;
+      const double a = (degrees + p.turn / 1000.0) * M_PI / 180;
       return white[white.size() - 1 - static_cast<size_t>((padAt[1] + r * std::sin(a)) / kUnitsPerPixel)]
                   [static_cast<size_t>((padAt[0] + r * std::cos(a)) / kUnitsPerPixel)];
     };
-    for (const double degrees : {0.0, 180.0, 30.0, 150.0}) {
+    for (const double degrees : p.probes) {
       EXPECT_FALSE(lit(opening - 2 * kUnitsPerPixel, degrees)) << degrees << " degrees";
       EXPECT_TRUE(lit(opening + 2 * kUnitsPerPixel, degrees)) << degrees << " degrees";
     }
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Holes, HoleWiderThanPad, ::testing::Values(160000, 200000),
-                         [](const ::testing::TestParamInfo<int32_t>& info) {
-                           return "Hole" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Holes, HoleWiderThanPad,
+                         ::testing::Values(HoleInPad{160000, 0, 0, {0, 180, 30, 150}},
+                                           HoleInPad{200000, 0, 0, {0, 180, 30, 150}},
+                                           HoleInPad{200000, 30000, 0, {0, 180, 30, 150}},
+                                           HoleInPad{200000, 45000, 0, {0, 180, 30, 150}},
+                                           // The pad's end 10,000 short of the hole's centre.
+                                           HoleInPad{90000, 0, 240000, {270, 255, 285}}),
+                         [](const ::testing::TestParamInfo<HoleInPad>& info) {
+                           return "Hole" + std::to_string(info.param.hole) + "Turned" +
+                                  std::to_string(info.param.turn / 1000) + "Shifted" +
+                                  std::to_string(info.param.shift);
                          });
 
 INSTANTIATE_TEST_SUITE_P(Pours, PourClearance,

@@ -140,13 +140,14 @@ class ArtworkAgainstGerbv : public layps::testing::PostWindow {
     return PadStackOf(hole, PadItem(KRN_ITEM_CIRCLE, layer, 0, 0, radius, 0, gap));
   }
 
-  // The net's one-pin part J1 at (x, y), its pin on `stack`.
-  static void OnePinPart(int32_t stack, int32_t x, int32_t y, const char* net = "SIG") {
+  // The net's one-pin part J1 at (x, y), its pin on `stack`, turned by
+  // `turn` thousandths of a degree.
+  static void OnePinPart(int32_t stack, int32_t x, int32_t y, const char* net = "SIG", int32_t turn = 0) {
     EXPECT_EQ(S_CreateSymbol(1, "PIN"), 1);
     OM_Add(S_SymbolPadStackMap(1), stack, 1);
     EXPECT_EQ(S_InsertEntry(1, 0, 0, 0), 1);
     S_ChangeEntryPA(1, 1, 1, 0, 0);
-    EXPECT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, x, y, 0), 0);
+    EXPECT_NE(L_CreateComponent(1, "J1", 1, 0, 1, 0, x, y, turn), 0);
     EXPECT_NE(N_CreateNode(OM_FindName(DB_NetMap(), net), 1, 0, 0, 1, 1), 0);
   }
 
@@ -479,6 +480,31 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfAReferenceNetPinWithoutPad) {
       {{60 * kMm, 10 * kMm}, {70 * kMm, 10 * kMm}, {70 * kMm, 20 * kMm}, {60 * kMm, 20 * kMm}});
   ASSERT_NO_FATAL_FAILURE(RedrawWithBothNetsPoured(main));
   ExpectHoleCleared(main, 30 * kMm, 15 * kMm);
+}
+
+// A SIG pin in the GND pour, its 1 x 5 mm pad turned 30 degrees and its
+// plated hole 2 mm: the pad's frame holds the hole, but the hole reaches
+// past the pad's long sides. The view clears the pour round the hole by the
+// clearance there, as the film does.
+TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfATurnedPinReachingPastItsPad) {
+  layps::POSTMAIN& main = StartOnThePour();
+  const int32_t x = 30 * kMm, y = 17 * kMm;
+  OnePinPart(PadStackOf(2 * kMm, PadItem(KRN_ITEM_RECTANGLE, 29, -kMm / 2, -5 * kMm / 2, kMm, 5 * kMm, 0)), x,
+             y, "SIG", 30000);
+  main.RedrawScreen();
+  const auto viewPixel = ViewPixels(main);
+  const uint32_t bare = viewPixel(80 * kMm, 50 * kMm), pour = viewPixel(30 * kMm, 35 * kMm);
+  ASSERT_NE(pour, bare);
+  const double radius = layps::HoleOpeningRadius(2 * kMm);
+  // Across the pad, which runs at 120 degrees.
+  for (const double degrees : {30.0, 210.0}) {
+    SCOPED_TRACE(degrees);
+    const double c = std::cos(degrees * std::numbers::pi / 180),
+                 s = std::sin(degrees * std::numbers::pi / 180);
+    EXPECT_EQ(viewPixel(x + (radius - kUnitsPerPixel) * c, y + (radius - kUnitsPerPixel) * s), bare);
+    EXPECT_EQ(viewPixel(x + (radius + 2 * kUnitsPerPixel) * c, y + (radius + 2 * kUnitsPerPixel) * s), pour);
+  }
+  ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_turned_pin.png");
 }
 
 // Free vias whose pad stacks have no pad on the solder side: in the GND
