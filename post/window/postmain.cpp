@@ -295,13 +295,22 @@ POSTMAIN::POSTMAIN() : layed::ViewWindow("POSTMAIN", 2) {
     OutputSettings().dimension.DimUnit = 1;
   });
   ConnectDialogEntries();
-  M_ExeGbr.Click.connect([] { ExecuteGerberArtworks(); });
+  M_ExeGbr.Click.connect([this] {
+    ExecuteGerberArtworks();
+    RebuildShownReliefPads();
+  });
   M_ExeGbrMec.Click.connect([] { ExecuteGerberMechanicalPlot(); });
   M_DefMec.Click.connect([] { DefineMechanicalPlot(); });
-  M_DefArt.Click.connect([] { DefineArtworks(); });
+  // The dialog's Execute runs the Gerber output too, and so may the setup's
+  // Define Artworks.
+  M_DefArt.Click.connect([this] {
+    DefineArtworks();
+    RebuildShownReliefPads();
+  });
   // A panel overview shows the copies the setup may have changed.
   M_GbrSetup.Click.connect([this] {
     GerberSetup();
+    RebuildShownReliefPads();
     if (CurrentEnvironment == 1 && ArtworkView().panelOverview) RedrawScreen();
   });
   ConnectDrillAndPickPlaceMenus();

@@ -183,6 +183,10 @@ class POSTMAIN : public layed::ViewWindow {
   // The Define Artworks dialog, then the chosen artwork's layer shown (with
   // none left, the fall-back environment).
   void ChooseArtwork();
+  // In the artwork environment, the heat-relief pads of the artwork shown
+  // built anew with the running mark set: a Gerber run or a printout builds
+  // them for each artwork it writes.
+  void RebuildShownReliefPads();
   // The item editor's calls of the artwork tools.
   void ConnectArtworkTools();
   // The net query's feedback: the trace's records marked, its data on the

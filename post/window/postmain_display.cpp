@@ -149,6 +149,13 @@ void POSTMAIN::SelectActiveLayer(int32_t layer, int32_t side) {
   LayerChosen = true;
 }
 
+void POSTMAIN::RebuildShownReliefPads() {
+  if (CurrentEnvironment != 1 || ArtworkView().currentArtwork == 0) return;
+  OperationFlag = -1;
+  BuildHrPadSymbol(Artworks()[static_cast<size_t>(ArtworkView().currentArtwork)]);
+  OperationFlag = 0;
+}
+
 void POSTMAIN::SelectLayerOfSide(int32_t side) {
   frame::SetMenuHelpContext(2, side == 0 ? 2 : 4, 0, 0);
   SelectActiveLayer(frame::Startup().currentLayers[static_cast<size_t>(side)], side);

@@ -30,7 +30,6 @@
 #include "post/services/design_context.h"
 #include "post/services/display_tables.h"
 #include "post/services/file_helpers.h"
-#include "post/services/hr_pads.h"
 #include "post/services/layout_drawing.h"
 #include "post/services/output_constants.h"
 #include "post/window/artwork_display.h"
@@ -277,11 +276,7 @@ void POSTMAIN::ConnectPrintMenus() {
     links.printerCopies = [this] { return PrinterCopies; };
     links.printerOrientation = [this] { return PrinterOrientation; };
     ShowPrintScheduler(links);
-    if (CurrentEnvironment == 1 && ArtworkView().currentArtwork != 0) {
-      OperationFlag = -1;
-      BuildHrPadSymbol(Artworks()[static_cast<size_t>(ArtworkView().currentArtwork)]);
-      OperationFlag = 0;
-    }
+    RebuildShownReliefPads();
     SelectColourSet(colourSet, 0);
     ArtworkView().blackBackground = artworkBlack;
     GerberBlackBackground = gerberBlack;

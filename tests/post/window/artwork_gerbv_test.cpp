@@ -27,6 +27,7 @@
 #include "post/drill/cam_extras.h"
 #include "post/gerber/gerber_run.h"
 #include "post/gerber/postgbra.h"
+#include "post/gerber/postgbre.h"
 #include "post/gerber/run_state.h"
 #include "post/services/airgaps.h"
 #include "post/services/artworks.h"
@@ -505,6 +506,38 @@ TEST_F(ArtworkAgainstGerbv, TheViewClearsTheHoleOfATurnedPinReachingPastItsPad) 
     EXPECT_EQ(viewPixel(x + (radius + 2 * kUnitsPerPixel) * c, y + (radius + 2 * kUnitsPerPixel) * s), pour);
   }
   ExpectTheFilmIsTheView(viewPixel, bare, "gerbv_turned_pin.png");
+}
+
+// GND's mounting pin J2 in GND's pour on both sides, with its heat relief;
+// the solder side's artwork shown, the component side's written after it.
+// Gerber > Execute builds the relief pads of each artwork it writes, yet
+// the view drawn anew after it is the one it showed before: J2 joined to
+// the pour through its relief's spokes.
+TEST_F(ArtworkAgainstGerbv, AGerberRunLeavesTheViewsReliefPads) {
+  layps::POSTMAIN& main = StartOnThePour();
+  layedtest::NetTestBoardBuilder b;
+  const int32_t gnd = OM_FindName(DB_NetMap(), "GND");
+  b.Node(gnd, b.Component("J2", RelievedMountPackage(b), 30 * kMm, 17 * kMm), 1);
+  layps::testing::AddPourArea(
+      gnd, 2, {{10 * kMm, 10 * kMm}, {50 * kMm, 10 * kMm}, {50 * kMm, 40 * kMm}, {10 * kMm, 40 * kMm}});
+  layps::Artworks().push_back(layps::NewArtwork(2, "Component"));
+  for (const size_t k : {1, 2})
+    layps::SyncReferenceNets(layps::SpecialSymbols().copperPour, layps::Artworks()[k]);
+  RedrawWithHrPads(main);
+  const rt::gdi::Image before = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  layps::testing::UsePlotterSettings().PosNegSingle = -1;
+  rt::TheUser().OnShown("POSTGBRE", [](rt::Form&) {
+    auto& d = rt::Default<layps::POSTGBRE>();
+    rt::TheUser().Click(d.F_Continue);
+    EXPECT_EQ(d.F_Action.Caption(), "GERBER ASCII Output Completed");
+    rt::TheUser().Click(d.F_Return);
+  });
+  rt::TheUser().ClickMenu(main.M_ExeGbr);
+  EXPECT_FALSE(layps::testing::ReadText(rt::testing::Fixture::DriveC() + "/BOARD-02.GBR").empty());
+  main.RedrawScreen();
+  const rt::gdi::Image after = rt::gdi::SurfaceImage(main.ViewPicture.hDC()).value();
+  ASSERT_EQ(after.pixels.size(), before.pixels.size());
+  EXPECT_TRUE(after.pixels == before.pixels);
 }
 
 // Free vias whose pad stacks have no pad on the solder side: in the GND
