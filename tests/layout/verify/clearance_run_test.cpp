@@ -358,6 +358,40 @@ TEST_F(ClearanceRun, EachPinsHoleReachingPastItsPadGetsItsOwnOpening) {
   ExpectNothingLeft();
 }
 
+// In a pour of net A, parts of one package whose pin is a 1 x 5 mm pad of
+// film gap 30,000, drilled 2 mm, turned 30 and 45 degrees: the pad's frame
+// holds the hole, but the hole reaches 0.5 mm past the pad's long sides,
+// past the pad's opening. The film opens the hole by the default clearance
+// of 10,000 there, and the check, measuring the pour as the film has it,
+// finds it too close at each part's hole.
+TEST_F(ClearanceRun, TheHoleOfATurnedPinReachingPastItsPadIsMeasuredAsOnTheFilm) {
+  constexpr int32_t kPackage = 60;
+  const int32_t netA = N_CreateNet(0, 4, "A");
+  int32_t& defaultGap = frame::Tables().defaultGaps[0];
+  const int32_t savedGap = defaultGap;
+  defaultGap = 10000;
+  ASSERT_EQ(OnePinPackage({}, 0, 200000), kPackage);
+  ItemRecord pad =
+      MakeItemRecord(KRN_ITEM_RECTANGLE, -50000, -250000, KRN_LAYOUT_LAYER_BYTE + 2, 0, 100000, 500000);
+  pad.status = KRN_PAD_ITEM;
+  pad.style = KRN_ITEM_FILLED;
+  pad.gap = 30000;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(kPackage), 1)), I_MakeItem(pad)), 0);
+  ASSERT_NE(L_CreateComponent(0, "J1", 1, 0, kPackage, 1, 1000000, 1000000, 30000), 0);
+  ASSERT_NE(L_CreateComponent(0, "J2", 1, 0, kPackage, 1, 2000000, 1000000, 45000), 0);
+  PourBox(netA, 2, 500000, 500000, 2500000, 1500000);
+  layed::SendCheckCommand(" ", "BrdChk");
+  defaultGap = savedGap;
+  std::vector<Marker> m = Markers();
+  ASSERT_EQ(m.size(), 2U);
+  std::sort(m.begin(), m.end(), [](const Marker& a, const Marker& b) { return a.x < b.x; });
+  for (size_t k = 0; k < m.size(); ++k) {
+    EXPECT_EQ(m[k].layer, 2);
+    EXPECT_NEAR(m[k].x, 1000000 * (k + 1), 150000);
+  }
+  ExpectNothingLeft();
+}
+
 // A surface pad (no hole) whose pad stack also has items on layers 3 and 29,
 // on a part of the component side and one of the solder side, each with
 // traces of other nets across it on layers 2, 3 and 29: the pad is copper on
