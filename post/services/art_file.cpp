@@ -25,7 +25,8 @@ namespace {
 constexpr double kLimit = 220000000.0;
 constexpr int32_t kFilledStyle = 16;
 constexpr int32_t kNormalDrawing = 4;
-constexpr int32_t kMaxCopies = 100;
+// The copies of one record at most, across and up together.
+constexpr double kMostCopies = 10000;
 constexpr uint8_t kSectionCode[3] = {10, 20, 30};
 
 std::array<ArtApertureList, 3>& Lists() {
@@ -389,10 +390,12 @@ void DrawArtItems(int32_t& error, const ArtFile& file, bool blackBackground) {
         break;
       case 50:
         if (r.value == 1) {
-          copiesX =
-              static_cast<int32_t>(std::clamp(std::nearbyint(r.x), 1.0, static_cast<double>(kMaxCopies)));
-          copiesY =
-              static_cast<int32_t>(std::clamp(std::nearbyint(r.y), 1.0, static_cast<double>(kMaxCopies)));
+          // A panel of one long row or column of boards is drawn whole.
+          const auto count = [](double v, double most) {
+            return static_cast<int32_t>(std::isfinite(v) ? std::clamp(std::nearbyint(v), 1.0, most) : 1.0);
+          };
+          copiesX = count(r.x, kMostCopies);
+          copiesY = count(r.y, std::floor(kMostCopies / copiesX));
         } else if (r.value == 2) {
           stepX = r.x;
           stepY = r.y;

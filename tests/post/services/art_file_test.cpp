@@ -177,14 +177,15 @@ TEST_F(ArtFileTest, HandWrittenFileDrawsEveryItemForEachCopy) {
   EXPECT_EQ(sortedCalls, sortedExpected);
 }
 
-TEST_F(ArtFileTest, CopiesHeldToAHundredAndBadRecordsStopTheDrawing) {
+// The copies of a record are held to 10,000 across and up together.
+TEST_F(ArtFileTest, CopiesHeldToTenThousandAndBadRecordsStopTheDrawing) {
   struct Case {
     std::vector<R> items;
     size_t calls;
     std::string message;
   };
   const Case cases[] = {
-      {{{50, 1, 1000, 0}, {5, 11, 0, 0}}, 100, ""},
+      {{{50, 1, 1000, 1000}, {5, 11, 0, 0}}, 10000, ""},
       {{{5, 11, 0, 0}, {77, 0, 0, 0}, {5, 11, 0, 0}}, 1, "Incorrect format"},
       {{{5, 13, 0, 0}, {5, 11, 0, 0}}, 0, "aperture not found"},
       {{{5, 11, 500000000, 0}, {5, 11, 0, 0}}, 0, "Coordinates outside limits"},

@@ -375,6 +375,16 @@ TEST_F(GerberViewAgainstGerbv, ArcsOfAFileNamingNoQuadrantMode) {
   ExpectTheViewIsGerbvsPicture(gerber, "", 0.005);
 }
 
+// A strip panel of 150 boards in one row is shown whole: the view drew
+// the first 100 copies of each record and left the rest of the row empty.
+TEST_F(GerberViewAgainstGerbv, AStripPanelOfManyBoardsInARow) {
+  const std::string gerber = rt::testing::Fixture::TempRoot() + "/STRIP.GBR";
+  std::ofstream(gerber, std::ios::binary)
+      << "%FSLAX24Y24*%%MOIN*%%ADD10C,0.010*%%ADD11C,0.030*%%SRX150Y1I0.05J0*%"
+         "D10*X0Y0D02*X0Y2000D01*D11*X0Y1000D03*%SR*%M02*\n";
+  ExpectTheViewIsGerbvsPicture(gerber, "", 0.005);
+}
+
 // A region whose outline starts at the end of a line, without a move of
 // its own, is filled as gerbv fills it; its sides were drawn as the line
 // going on with the line's aperture, and the copper inside was missing.
