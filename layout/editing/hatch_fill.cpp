@@ -216,17 +216,20 @@ bool StopRequested() {
 void ReleaseOptionZero() { ReleaseOption(0); }
 
 // The pitch asked in the display unit: 0 when cancelled or out of range.
+// A pitch typed out of range (0, no number, too large) is refused with a
+// message: the outlines have left the set, and nothing done without a word
+// looks like a hatch that went wrong.
 double AskPitch() {
   const frame::StartupValues& s = frame::Startup();
-  const int32_t unit = frame::DisplayUnitIndex();
-  const std::string answer = frame::ShowInputBox(frame::GetMessageText("Hatch pitch(", "15249") + " " +
-                                                     s.unitName[static_cast<size_t>(unit)] + " " + "):",
-                                                 "", "");
+  const size_t unit = frame::DisplayUnitIndex();
+  const std::string answer = frame::ShowInputBox(
+      frame::GetMessageText("Hatch pitch(", "15249") + " " + s.unitName[unit] + " " + "):", "", "");
   if (answer.empty()) return 0;
-  const double pitch =
-      std::fabs(rt::ValLocale(answer) / frame::Defaults().unitFactor[static_cast<size_t>(unit)] *
-                frame::Defaults().unitsPerMm);
-  return pitch < kMinHatchPitch || pitch > kMaxHatchPitch ? 0 : pitch;
+  const double pitch = std::fabs(frame::TypedLength(answer));
+  if (pitch >= kMinHatchPitch && pitch <= kMaxHatchPitch) return pitch;
+  frame::ShowMessageBox("Hatch pitch must be above 0 and at most " + frame::FormatLength(kMaxHatchPitch),
+                        frame::kButtonsOk, "");
+  return 0;
 }
 
 // The set's items drawn again, their edges collected and their marks

@@ -248,17 +248,25 @@ TEST_F(HatchFill, ASquareGetsLinesEdgeToEdgeAtThePitch) {
   EXPECT_EQ(Read(1).status & 512, 0) << "the outline left the set";
 }
 
-TEST_F(HatchFill, APitchOutsideTheLimitsHatchesNothing) {
+// A pitch typed out of range hatches nothing and says so; an empty answer
+// is a cancel and says nothing.
+TEST_F(HatchFill, APitchOutsideTheLimitsHatchesNothingAndSaysSo) {
   struct Case {
     const char* pitch;
     bool made;
+    bool told;
   };
-  // 0.5 units, 5,080,000 units and one unit more (in mm).
-  for (const Case& c :
-       {Case{"0.000005", false}, Case{"50.8", true}, Case{"50.80001", false}, Case{"", false}}) {
+  // 0.5 units, 5,080,000 units and one unit more (in mm); a minus taken
+  // off.
+  for (const Case& c : {Case{"0.000005", false, true}, Case{"0", false, true}, Case{"abc", false, true},
+                        Case{"50.8", true, false}, Case{"-50.8", true, false}, Case{"50.80001", false, true},
+                        Case{"", false, false}}) {
     Add(KRN_ITEM_RECTANGLE, 0, 0, 10000000, 10000000);
+    const size_t boxes = U().Boxes().size();
+    if (c.told) U().AnswerBox(1, "Hatch pitch must be above 0 and at most 50.8");
     Hatch(c.pitch, {1});
     EXPECT_EQ(!WithFlag(2).empty(), c.made) << c.pitch;
+    EXPECT_EQ(U().Boxes().size() - boxes, c.told ? 1U : 0U) << c.pitch;
     while (Count() > 0) OA_Delete(Items(), 1);
   }
 }

@@ -671,17 +671,18 @@ TEST_F(HatchTools, BadPitchesAndTooManyLinesHatchNothing) {
   layps::POSTMAIN& main = StartOnBoard();
   StartCopper(main);
   AddOutlines();
-  for (const std::string& pitch :
-       {std::string(), std::string("0"), std::string("51"), std::string("0.001")}) {
+  struct Case {
+    std::string pitch, message;  // no message for a cancel
+  };
+  for (const Case& c : {Case{"", ""}, Case{"0", "Hatch pitch must be above 0"},
+                        Case{"51", "Hatch pitch must be above 0"}, Case{"0.001", "100000"}}) {
+    const std::string& pitch = c.pitch;
     SelectBoth(main);
     const size_t boxes = rt::TheUser().Boxes().size();
-    if (pitch == "0.001") rt::TheUser().AnswerBox(1);
+    if (!c.message.empty()) rt::TheUser().AnswerBox(1, c.message);
     Hatch(main, pitch, false);
     EXPECT_EQ(Count(), 2) << pitch;
-    if (pitch == "0.001") {
-      ASSERT_EQ(rt::TheUser().Boxes().size(), boxes + 1);
-      EXPECT_NE(rt::TheUser().Boxes().back().prompt.find("100000"), std::string::npos);
-    }
+    EXPECT_EQ(rt::TheUser().Boxes().size(), boxes + (c.message.empty() ? 0 : 1)) << pitch;
     for (int32_t i = 0; i < 3 && main.EditState != 0; ++i) main.F_OST(10).SetValue(true);
     EXPECT_EQ(main.EditState, 0);
   }
