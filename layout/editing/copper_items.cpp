@@ -344,6 +344,8 @@ void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer,
       int32_t error = 1;
       ReadCurrentItem(error, symbol, k, text);
       if (error != 0) return;
+      // A tear drop's width field is the tag of its pad or via.
+      if (operation == 1 && (r.status & kTearDrop) != 0) return;
     }
     EraseItemOrText(false, symbol, k);
     switch (operation) {

@@ -59,7 +59,8 @@ void DeleteItemsInRectangle(int32_t symbol, bool rectangle);
 bool CopyItemsInRectangle(int32_t symbol);
 // Operation 0 transform, 1 width, 2 layer (other side, or the chosen one),
 // 3 gap, 4 link to the selected net, 5 a text's sizes and line width from
-// `textSize`; width, gap and text size leave pour areas alone.
+// `textSize`; width, gap and text size leave pour areas alone, and width
+// leaves tear drops, whose width field tags their pad or via.
 void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer,
                             const frame::TextSizeEntry& textSize = {});
 

@@ -273,6 +273,12 @@ void WidthFunction(int32_t x, int32_t y) {
     frame::ReportError(300, "");
     return;
   }
+  // A tear drop's width field is the tag of its pad or via, by which it
+  // goes when they go: a width written there would leave it behind.
+  if (!OptionDown(1) && (CurrentItem().status & kTearDrop) != 0) {
+    rt::Beep();
+    return;
+  }
   EraseForChange();
   if (OptionDown(1)) {
     CurrentItem().gap = CurrentGap();

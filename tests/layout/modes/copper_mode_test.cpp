@@ -1,5 +1,6 @@
 // The Copper mode's clicks on pour areas and items: a pour area relinked,
-// never to no net; width refused on a pour area; "No" to a delete question;
+// never to no net; width refused on a pour area and kept off a tear drop's
+// tag; "No" to a delete question;
 // hatching by the view's clicks, checked on the copper.
 #include "layout/modes/copper_mode.h"
 
@@ -14,6 +15,8 @@
 
 #include "frame/input_box.h"
 #include "frame/menu_profile.h"
+#include "layout/data/item_groups.h"
+#include "layout/data/text_blocks.h"
 #include "layout/editing/command_state.h"
 #include "layout/editing/copper_items.h"
 #include "layout/editing/editing_services.h"
@@ -68,6 +71,38 @@ TEST_F(CopperMode, WidthIsRefusedOnAPourAreaAndNoKeepsAnItem) {
   // One line of the area takes the whole run.
   Click(layed::kCopperDelete, 40000, 20000);
   EXPECT_EQ(Count(), 0);
+}
+
+// A tear drop's width field is the tag of the via it belongs to: a width
+// given by a click or a box must leave it, so that the drop still goes
+// with its via; its gap still takes the current one.
+TEST_F(CopperMode, AWidthLeavesATearDropTiedToItsVia) {
+  constexpr int32_t kNet = 3, kTag = -7;
+  for (const bool box : {false, true}) {
+    const int32_t drop = Add(KRN_ITEM_TRIANGLE, 0, 0, 40000, 10000, 5);
+    ItemRecord r = Read(drop);
+    r.shape3 = 40000;
+    r.shape4 = -10000;
+    r.style = KRN_ITEM_FILLED;
+    r.link = kNet;
+    r.width = kTag;
+    layed::WriteSymbolItem(Symbol(), drop, r);
+    O_Mask(OA_Object(Items(), drop), 1, 1);  // drawn, as a box takes it
+    if (box) {
+      Box(-10000, -20000, 60000, 40000);
+      layed::ModifyItemsInRectangle(Symbol(), 1, false);
+    } else {
+      Click(layed::kCopperWidth, 20000, 0);
+    }
+    EXPECT_EQ(Read(drop).width, kTag) << box;
+    options_ = {1};
+    Click(layed::kCopperWidth, 20000, 0);
+    options_.clear();
+    EXPECT_EQ(Read(drop).gap, kGap) << box;
+    layed::DeleteLinkedItems(Symbol(), kNet, kTag);
+    EXPECT_EQ(Count(), 0) << box;
+    while (Count() > 0) OA_Delete(Items(), 1);
+  }
 }
 
 // Hatching by the view's clicks: the hatch function's box, option 0 and
