@@ -174,11 +174,17 @@ int32_t CollapseSteps(Engine& e, int32_t pin) {
       advance();
       continue;
     }
+    // f is a corner of the staircase unless it only marks a change of width
+    // on a straight run: then it stays, as the corner the flip needs.
+    const int32_t before = f != head ? s.PrevLiveVertex(f) : 0;
+    const bool straightRun =
+        before && InLine(DirectionBetween(PointOf(s[before]), pf), DirectionBetween(pf, pb));
     s[b].x = corner.x;
     s[b].y = corner.y;
     s.LaidInPlace();
     if (counts) e.router.cleanupChanged = true;
-    if (!s[f].viaType && f != head && !(s[f].flags & kVertexProtected)) s[f].flags |= kVertexDeleted;
+    if (!s[f].viaType && f != head && !(s[f].flags & kVertexProtected) && !straightRun)
+      s[f].flags |= kVertexDeleted;
     if (!s.NextLiveVertex(c)) return 1;
     if (!s[c].viaType && !(s[c].flags & kVertexProtected)) {
       s[c].flags |= kVertexDeleted;

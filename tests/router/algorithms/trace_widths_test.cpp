@@ -2,9 +2,11 @@
 // axis is not free for the new width moves away from the obstacle (not at
 // the path's ends unless shifting is on), a segment with room along only
 // part of it is widened in stepped stretches, one segment picked on the board
-// is widened alone, and the clearance holds after each widening.
+// is widened alone, and the clearance holds after each widening; narrowing
+// keeps a path axis-parallel.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "router/algorithms/trace_widths.h"
@@ -29,6 +31,9 @@ constexpr int32_t kGateX = 4000000, kGateY = 1000000, kGateHalf = 60000;
 struct Stretch {
   int32_t x0, y0, x1, y1, width;
   bool operator==(const Stretch&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Stretch& s) {
+    return out << "(" << s.x0 << "," << s.y0 << ")-(" << s.x1 << "," << s.y1 << ") w" << s.width;
+  }
 };
 
 class TraceWidths : public EngineBoard {
@@ -165,6 +170,31 @@ TEST_F(TraceWidths, ASegmentWithRoomAlongPartOfItIsWidenedInSteppedStretches) {
                                                   {kLeftX, kGateY, kRightX, kGateY, kWidth},
                                                   {kRightX, kGateY, kRightX, kY, kWide}}));
   EXPECT_EQ(lrt_test::Violations(kClearance, "one segment"), 0);
+}
+
+// A widening leaves a bend point on a straight run where the width changes;
+// the wide stretch then climbs a step. Narrowing tidies the path: the step's
+// flip took that bend point for a corner and removed it, and the pin's
+// narrow leg ran slanted to the new corner, across whatever lay beside it.
+TEST_F(TraceWidths, NarrowingAPathWideFromAStraightRunKeepsItAxisParallel) {
+  constexpr int32_t kWide = 3 * kWidth, kRun = kY + 300000, kRise = kY + 400000, kTop = kY + 600000;
+  lrt::Engine& e = E();
+  Lay(a1_, {{kLeftX, kY},
+            {kLeftX, kRun},
+            {kLeftX, kRise},
+            {kGateX, kRise},
+            {kGateX, kTop},
+            {kRightX, kTop},
+            {kRightX, kY}});
+  for (int32_t v = e.vertices.NextLiveVertex(e.nodes[a1_].routedPath); v; v = e.vertices.NextLiveVertex(v))
+    e.vertices[v].width = kWide;
+  LRT_LoadExpandStep(0, 0, 0);
+  lrt::ShrinkPathWidth(e, a1_, 0);
+  // The steps collapse into one corner; every segment stays axis-parallel.
+  EXPECT_EQ(Stretches(a1_), (std::vector<Stretch>{{kLeftX, kY, kLeftX, kTop, kWidth},
+                                                  {kLeftX, kTop, kRightX, kTop, kWide},
+                                                  {kRightX, kTop, kRightX, kY, kWide}}));
+  EXPECT_EQ(lrt_test::Violations(kClearance, "narrowing"), 0);
 }
 
 }  // namespace
