@@ -24,32 +24,39 @@ int32_t FirstLive(const VertexStore& s, int32_t head) {
   return head;
 }
 
+// Coincident vertices, then bend points in line; again while the second
+// step marked one: the tip of a turn-back goes as a bend point in line and
+// leaves the turn's two ends at one place, a step of no length.
 void MarkPath(VertexStore& s, int32_t head) {
-  for (int32_t a = FirstLive(s, head); a;) {
-    const int32_t c = s.NextLiveVertex(a);
-    if (!c) break;
-    if (s[a].x == s[c].x && s[a].y == s[c].y) {
-      if (PlainUnprotected(s[c]) && s.NextLiveVertex(c)) {
-        s[a].width = s[c].width;
-        s[c].flags |= kVertexDeleted;
-        continue;  // a meets c's successor
+  for (bool again = true; again;) {
+    again = false;
+    for (int32_t a = FirstLive(s, head); a;) {
+      const int32_t c = s.NextLiveVertex(a);
+      if (!c) break;
+      if (s[a].x == s[c].x && s[a].y == s[c].y) {
+        if (PlainUnprotected(s[c]) && s.NextLiveVertex(c)) {
+          s[a].width = s[c].width;
+          s[c].flags |= kVertexDeleted;
+          continue;  // a meets c's successor
+        }
+        if (PlainUnprotected(s[a]) && s.PrevLiveVertex(a)) s[a].flags |= kVertexDeleted;
       }
-      if (PlainUnprotected(s[a]) && s.PrevLiveVertex(a)) s[a].flags |= kVertexDeleted;
+      a = c;
     }
-    a = c;
-  }
-  for (int32_t c = FirstLive(s, head); c;) {
-    const int32_t d = s.NextLiveVertex(c);
-    const int32_t f = d ? s.NextLiveVertex(d) : 0;
-    if (!f) break;
-    // A bend point in line where the width changes stays: removing it would
-    // give the narrow stretch the wide one's width unchecked.
-    if (PlainUnprotected(s[d]) && s[c].width == s[d].width &&
-        InLine(Direction(s[c], s[d]), Direction(s[d], s[f]))) {
-      s[d].flags |= kVertexDeleted;
-      continue;
+    for (int32_t c = FirstLive(s, head); c;) {
+      const int32_t d = s.NextLiveVertex(c);
+      const int32_t f = d ? s.NextLiveVertex(d) : 0;
+      if (!f) break;
+      // A bend point in line where the width changes stays: removing it would
+      // give the narrow stretch the wide one's width unchecked.
+      if (PlainUnprotected(s[d]) && s[c].width == s[d].width &&
+          InLine(Direction(s[c], s[d]), Direction(s[d], s[f]))) {
+        s[d].flags |= kVertexDeleted;
+        again = true;
+        continue;
+      }
+      c = d;
     }
-    c = d;
   }
 }
 

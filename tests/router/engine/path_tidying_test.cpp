@@ -88,6 +88,12 @@ TEST_F(Tidying, RedundantVerticesAreMarkedButNeverAViaOrAProtectedOne) {
       lrt::kVertexProtected;
   lrt::MarkRedundantVertices(E(), pin_);
   EXPECT_EQ(Live(), (std::vector<V>{{0, 0}, {100000, 0, 1}, {150000, 0}, {250000, 0}}));
+  // A turn-back's tip goes as a bend point in line; of the turn's two ends,
+  // now at one place, one goes too (a widening's stepped stretch left one,
+  // saved as a trace piece of no length).
+  Path({{0, 0}, {100000, 0}, {100000, -10000}, {100000, 0}, {100000, 50000}});
+  lrt::MarkRedundantVertices(E(), pin_);
+  EXPECT_EQ(Live(), (std::vector<V>{{0, 0}, {100000, 0}, {100000, 50000}}));
 }
 
 TEST_F(Tidying, ShortUTurnsAreCut) {
