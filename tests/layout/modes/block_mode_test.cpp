@@ -208,6 +208,19 @@ class BlockMode : public layedtest::EditorTest {
     return n;
   }
 
+  // Writes `text` to `file` and places it by function 10 at (2,540,000,
+  // 7,620,000), answering the placing question with 1; the command ends.
+  void PlaceBlockFile(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    U().Boxes().Clear();
+    Function(10);
+    U().AnswerFile(file);
+    Click(2540000, 7620000);
+    ASSERT_EQ(Command().CommandState, 58);
+    U().AnswerBox(1);
+    Click(2540000, 7620000);
+    EXPECT_EQ(Command().CommandState, 0);
+  }
   // The trace, via and text planted, with tear drops on C6.1 and U3.8.
   void PlantTearDrops() {
     Start();
@@ -1005,15 +1018,7 @@ TEST_F(BlockMode, ABadBlockFileIsRefusedNamingFileAndLineAndChangesNothing) {
   const std::array<int32_t, 3> before = counts();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
-    U().Boxes().Clear();
-    Function(10);
-    U().AnswerFile(file);
-    Click(2540000, 7620000);
-    ASSERT_EQ(Command().CommandState, 58);
-    U().AnswerBox(1);
-    Click(2540000, 7620000);
-    EXPECT_EQ(Command().CommandState, 0);
+    ASSERT_NO_FATAL_FAILURE(PlaceBlockFile(file, c.text));
     ASSERT_FALSE(U().Boxes().empty());
     const std::string message = U().Boxes().back().prompt;
     EXPECT_NE(message.find("BAD.ELB, line " + std::to_string(c.line) + ":"), std::string::npos) << message;
@@ -1051,15 +1056,7 @@ TEST_F(BlockMode, ABlockStoppedWhilePlacedLeavesTheDesignAsItWas) {
   const std::array<int32_t, 6> before = counts();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << made << c.stop << "999\r\n";
-    U().Boxes().Clear();
-    Function(10);
-    U().AnswerFile(file);
-    Click(2540000, 7620000);
-    ASSERT_EQ(Command().CommandState, 58);
-    U().AnswerBox(1);
-    Click(2540000, 7620000);
-    EXPECT_EQ(Command().CommandState, 0);
+    ASSERT_NO_FATAL_FAILURE(PlaceBlockFile(file, made + c.stop + "999\r\n"));
     EXPECT_FALSE(U().Boxes().empty());
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(Texts("BLKTEXT"), 0);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -160,6 +161,39 @@ class ClearanceRun : public CheckEditor {
     for (const int32_t map : {DB_ViaMap(), DB_TraceMap(), DB_LayCompMap()})
       for (const int32_t mark : {0x1000, 0x2000, 0x4000}) EXPECT_EQ(OM_FindMask(map, mark, mark), 0) << mark;
     EXPECT_EQ(layed::CheckBusy(), 0);
+  }
+  struct Placed {
+    int32_t x, y, rotation;
+  };
+  // J1 and J2 of one package (its pin drilled `hole`, `pad` its pad item on
+  // layer 2) placed as given in a pour of net A on layer 2, the default
+  // clearance 10,000: the check marks each part's hole, J1 near x 1,000,000
+  // and J2 near 2,000,000, and leaves nothing behind.
+  static void ExpectEachPartsHoleMarked(ItemRecord pad, int32_t hole, const std::array<Placed, 2>& parts,
+                                        int32_t tolerance) {
+    constexpr int32_t kPackage = 60;
+    const int32_t netA = N_CreateNet(0, 4, "A");
+    int32_t& defaultGap = frame::Tables().defaultGaps[0];
+    const int32_t savedGap = defaultGap;
+    defaultGap = 10000;
+    ASSERT_EQ(OnePinPackage({}, 0, hole), kPackage);
+    pad.status = KRN_PAD_ITEM;
+    ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(kPackage), 1)), I_MakeItem(pad)), 0);
+    for (size_t k = 0; k < parts.size(); ++k)
+      ASSERT_NE(L_CreateComponent(0, k == 0 ? "J1" : "J2", 1, 0, kPackage, 1, parts[k].x, parts[k].y,
+                                  parts[k].rotation),
+                0);
+    PourBox(netA, 2, 500000, 500000, 2500000, 1500000);
+    layed::SendCheckCommand(" ", "BrdChk");
+    defaultGap = savedGap;
+    std::vector<Marker> m = Markers();
+    ASSERT_EQ(m.size(), 2U);
+    std::sort(m.begin(), m.end(), [](const Marker& a, const Marker& b) { return a.x < b.x; });
+    for (size_t k = 0; k < m.size(); ++k) {
+      EXPECT_EQ(m[k].layer, 2);
+      EXPECT_NEAR(m[k].x, 1000000 * (k + 1), tolerance);
+    }
+    ExpectNothingLeft();
   }
   bool Shown(const std::string& text) const {
     return std::find(messages_.begin(), messages_.end(), text) != messages_.end();
@@ -332,30 +366,10 @@ TEST_F(ClearanceRun, DrilledHolesAreCopperOnLayersWithoutTheirPads) {
 // (10,000). The check measures the pour against each part's hole, wherever
 // the part lies, and finds it too close.
 TEST_F(ClearanceRun, EachPinsHoleReachingPastItsPadGetsItsOwnOpening) {
-  constexpr int32_t kPackage = 60;
-  const int32_t netA = N_CreateNet(0, 4, "A");
-  int32_t& defaultGap = frame::Tables().defaultGaps[0];
-  const int32_t savedGap = defaultGap;
-  defaultGap = 10000;
-  ASSERT_EQ(OnePinPackage({}, 0, 100025), kPackage);
   ItemRecord ring = MakeItemRecord(KRN_ITEM_CIRCLE, 0, 0, KRN_LAYOUT_LAYER_BYTE + 2, 0, 20000, 0);
-  ring.status = KRN_PAD_ITEM;
   ring.width = 25;
   ring.gap = 30000;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(kPackage), 1)), I_MakeItem(ring)), 0);
-  ASSERT_NE(L_CreateComponent(0, "J1", 1, 0, kPackage, 1, 1000000, 1000000, 0), 0);
-  ASSERT_NE(L_CreateComponent(0, "J2", 1, 0, kPackage, 1, 2000001, 1000001, 0), 0);
-  PourBox(netA, 2, 500000, 500000, 2500000, 1500000);
-  layed::SendCheckCommand(" ", "BrdChk");
-  defaultGap = savedGap;
-  std::vector<Marker> m = Markers();
-  ASSERT_EQ(m.size(), 2U);
-  std::sort(m.begin(), m.end(), [](const Marker& a, const Marker& b) { return a.x < b.x; });
-  for (size_t k = 0; k < m.size(); ++k) {
-    EXPECT_EQ(m[k].layer, 2);
-    EXPECT_NEAR(m[k].x, 1000000 * (k + 1), 100000);
-  }
-  ExpectNothingLeft();
+  ExpectEachPartsHoleMarked(ring, 100025, {{{1000000, 1000000, 0}, {2000001, 1000001, 0}}}, 100000);
 }
 
 // In a pour of net A, parts of one package whose pin is a 1 x 5 mm pad of
@@ -365,31 +379,11 @@ TEST_F(ClearanceRun, EachPinsHoleReachingPastItsPadGetsItsOwnOpening) {
 // of 10,000 there, and the check, measuring the pour as the film has it,
 // finds it too close at each part's hole.
 TEST_F(ClearanceRun, TheHoleOfATurnedPinReachingPastItsPadIsMeasuredAsOnTheFilm) {
-  constexpr int32_t kPackage = 60;
-  const int32_t netA = N_CreateNet(0, 4, "A");
-  int32_t& defaultGap = frame::Tables().defaultGaps[0];
-  const int32_t savedGap = defaultGap;
-  defaultGap = 10000;
-  ASSERT_EQ(OnePinPackage({}, 0, 200000), kPackage);
   ItemRecord pad =
       MakeItemRecord(KRN_ITEM_RECTANGLE, -50000, -250000, KRN_LAYOUT_LAYER_BYTE + 2, 0, 100000, 500000);
-  pad.status = KRN_PAD_ITEM;
   pad.style = KRN_ITEM_FILLED;
   pad.gap = 30000;
-  ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(kPackage), 1)), I_MakeItem(pad)), 0);
-  ASSERT_NE(L_CreateComponent(0, "J1", 1, 0, kPackage, 1, 1000000, 1000000, 30000), 0);
-  ASSERT_NE(L_CreateComponent(0, "J2", 1, 0, kPackage, 1, 2000000, 1000000, 45000), 0);
-  PourBox(netA, 2, 500000, 500000, 2500000, 1500000);
-  layed::SendCheckCommand(" ", "BrdChk");
-  defaultGap = savedGap;
-  std::vector<Marker> m = Markers();
-  ASSERT_EQ(m.size(), 2U);
-  std::sort(m.begin(), m.end(), [](const Marker& a, const Marker& b) { return a.x < b.x; });
-  for (size_t k = 0; k < m.size(); ++k) {
-    EXPECT_EQ(m[k].layer, 2);
-    EXPECT_NEAR(m[k].x, 1000000 * (k + 1), 150000);
-  }
-  ExpectNothingLeft();
+  ExpectEachPartsHoleMarked(pad, 200000, {{{1000000, 1000000, 30000}, {2000000, 1000000, 45000}}}, 150000);
 }
 
 // A surface pad (no hole) whose pad stack also has items on layers 3 and 29,

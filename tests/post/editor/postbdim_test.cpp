@@ -45,6 +45,19 @@ class DimensionSettingsDialog : public layps::testing::ItemEditor {
     U().SetText(field, text);
     U().Keys("~");
   }
+  // A linear dimension between markers at (20, 30) and (55, 30) mm, its
+  // line dragged to y 38 mm: the message line shows its value.
+  void DragLinearDimension(layps::POSTMAIN& main) {
+    main.EnterEnvironment(3);
+    auto& markers = layps::EditVars().MarkerTable;
+    markers[0] = {-1, 20 * kMm, 30 * kMm};
+    markers[1] = {-1, 55 * kMm, 30 * kMm};
+    main.F_FSI(1).SetValue(true);
+    Click(main, 70 * kMm, 70 * kMm);
+    ASSERT_EQ(main.EditState, 41);
+    Move(main, 40 * kMm, 39 * kMm);
+    Move(main, 40 * kMm, 38 * kMm);
+  }
   std::string Ini() const {
     std::ostringstream s;
     s << std::ifstream(ini_, std::ios::binary).rdbuf();
@@ -148,15 +161,7 @@ TEST_F(DimensionSettingsDialog, AcceptWritesTheTwelveKeysAndTheNextDimensionFoll
 
   // A linear dimension now shows three decimals, no unit name, the prefix
   // preset, and arrowheads 2 x 100,000 long and 100,000 wide each side.
-  main.EnterEnvironment(3);
-  auto& markers = layps::EditVars().MarkerTable;
-  markers[0] = {-1, 20 * kMm, 30 * kMm};
-  markers[1] = {-1, 55 * kMm, 30 * kMm};
-  main.F_FSI(1).SetValue(true);
-  Click(main, 70 * kMm, 70 * kMm);
-  ASSERT_EQ(main.EditState, 41);
-  Move(main, 40 * kMm, 39 * kMm);
-  Move(main, 40 * kMm, 38 * kMm);
+  ASSERT_NO_FATAL_FAILURE(DragLinearDimension(main));
   EXPECT_EQ(main.F_MsgLine.Caption(), " Dim = 35.000");
   const layps::DimensionGeometry& g = layps::EditVars().Dimension;
   EXPECT_EQ(g.arrow1[0].x - g.arrow1[2].x, 200000);
@@ -176,15 +181,7 @@ TEST_F(DimensionSettingsDialog, AcceptWritesTheTwelveKeysAndTheNextDimensionFoll
 TEST_F(DimensionSettingsDialog, ADamagedSettingsFileGivesADimensionTheDialogCouldSet) {
   layps::POSTMAIN& main =
       StartInMm("[POSTDIM]\r\nDimDigits=9\r\nDimArrowLM=1000\r\nDimArrowWM=20\r\nDimLineWM=-5\r\n");
-  main.EnterEnvironment(3);
-  auto& markers = layps::EditVars().MarkerTable;
-  markers[0] = {-1, 20 * kMm, 30 * kMm};
-  markers[1] = {-1, 55 * kMm, 30 * kMm};
-  main.F_FSI(1).SetValue(true);
-  Click(main, 70 * kMm, 70 * kMm);
-  ASSERT_EQ(main.EditState, 41);
-  Move(main, 40 * kMm, 39 * kMm);
-  Move(main, 40 * kMm, 38 * kMm);
+  ASSERT_NO_FATAL_FAILURE(DragLinearDimension(main));
   EXPECT_EQ(main.F_MsgLine.Caption(), " Dim = 35.0000mm");
   const layps::DimensionGeometry& g = layps::EditVars().Dimension;
   EXPECT_EQ(g.arrow1[0].x - g.arrow1[2].x, 2 * 1270000);
