@@ -221,14 +221,18 @@ class BlockMode : public layedtest::EditorTest {
     Click(2540000, 7620000);
     EXPECT_EQ(Command().CommandState, 0);
   }
-  // The trace, via and text planted, with tear drops on C6.1 and U3.8.
-  void PlantTearDrops() {
+  // The trace, via and text planted, with tear drops on C6.1 and U3.8, and
+  // with `onVias` on the via toward both its segments too.
+  void PlantTearDrops(bool onVias = false) {
     Start();
     PlantTraceViaAndText();
     layed::TearDropOptions() = frame::kDefaultTearDrop;
     layed::TearDropOptions().onSmdPads = 1;
+    if (onVias) layed::TearDropOptions().onVias = 1;
     layed::PlaceTearDrops(2, 0, 0);
-    ASSERT_EQ(TearDropPads(), (std::vector<int32_t>{kC6Pin1Node, kU3Pin8Node}));
+    std::vector<int32_t> pads{kC6Pin1Node, kU3Pin8Node};
+    if (onVias) pads.insert(pads.begin(), {-via_, -via_});
+    ASSERT_EQ(TearDropPads(), pads);
   }
   // The pads the board's tear drops are tagged with, in order.
   static std::vector<int32_t> TearDropPads() {
@@ -816,15 +820,7 @@ TEST_F(BlockMode, DeletedComponentsTakeTheirPinsTearDropsWithThem) {
 // traces and vias they widened: left, the pads' drops pointed along copper
 // that is gone and the via's lay in empty board.
 TEST_F(BlockMode, ClearingAllTracesTakesEveryTearDrop) {
-  Start();
-  PlantTraceViaAndText();
-  layed::TearDropOptions() = frame::kDefaultTearDrop;
-  layed::TearDropOptions().onSmdPads = 1;
-  layed::TearDropOptions().onVias = 1;
-  layed::PlaceTearDrops(2, 0, 0);
-  const std::vector<int32_t> pads = TearDropPads();
-  ASSERT_NE(std::find(pads.begin(), pads.end(), -via_), pads.end());
-  ASSERT_NE(std::find(pads.begin(), pads.end(), kC6Pin1Node), pads.end());
+  ASSERT_NO_FATAL_FAILURE(PlantTearDrops(true));
   U().ClickMenu(Main().M_FSI(2));
   Function(8);
   if (!Main().F_OST(6).Value()) Option(6);
@@ -840,13 +836,7 @@ TEST_F(BlockMode, ClearingAllTracesTakesEveryTearDrop) {
 // toward it (the segments they lay along have moved); C6.1's, toward the
 // bend, stays.
 TEST_F(BlockMode, ADraggedViaTakesTheTearDropsAlongItsSegments) {
-  Start();
-  PlantTraceViaAndText();
-  layed::TearDropOptions() = frame::kDefaultTearDrop;
-  layed::TearDropOptions().onSmdPads = 1;
-  layed::TearDropOptions().onVias = 1;
-  layed::PlaceTearDrops(2, 0, 0);
-  ASSERT_EQ(TearDropPads(), (std::vector<int32_t>{-via_, -via_, kC6Pin1Node, kU3Pin8Node}));
+  ASSERT_NO_FATAL_FAILURE(PlantTearDrops(true));
   U().ClickMenu(Main().M_FSI(2));
   Function(9);
   for (const int16_t o : {0, 3})
