@@ -234,6 +234,13 @@ void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y,
 
 void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t layer) {
+  if (ClearanceRun().PadStrokes && width > 0) {
+    WritePadRecord(stop, width, tag, x1, y1, layer);
+    if (stop || (x1 == x2 && y1 == y2)) return;
+    WritePadRecord(stop, width, tag, x2, y2, layer);
+    if (!stop) WriteTraceRecord(stop, -width, tag, x1, y1, x2, y2, layer);
+    return;
+  }
   rt::DoEvents();
   if (ClearanceRun().Reach != nullptr)
     return Widen(std::max(std::hypot(double(x1), double(y1)), std::hypot(double(x2), double(y2))),

@@ -67,6 +67,7 @@ struct ClearanceRunState {
   int32_t WindowMargin = 0;      // how far beyond a window copper can meet in an error inside it
   bool PourOpened = false;       // the engine measures pour copper against copper the film opens
   ShapeReach* Reach = nullptr;   // while set, the writers write nothing and widen it
+  bool PadStrokes = false;       // while set, the strokes written are a pad's copper
   std::string CutShortLayers;    // the layers of the pass with more than 100 errors, ", " between
   std::string Problem;           // the pass's result line when it says the check is incomplete
 };
@@ -94,6 +95,9 @@ inline constexpr int32_t kCheckAreaTooLarge = -6;
 // the segment that come within WindowMargin of a window, each lying exactly
 // on it, and nothing when none does; outside the pour pass also narrower
 // copies of it inside windows whose grid points are too few to cut it there.
+// A round-ended stroke of a pad (PadStrokes: an oblong pad drawn as a line)
+// goes as pads, its two round ends and the flat-ended stretch between them,
+// so that the engine measures it with the pad values.
 void WritePadRecord(bool& stop, int32_t size, int32_t tag, int32_t x, int32_t y, int32_t layer);
 void WriteTraceRecord(bool& stop, int32_t width, int32_t tag, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t layer);

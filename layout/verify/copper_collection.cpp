@@ -151,8 +151,10 @@ void CollectPin(bool& stop, HoleDepths& depths, int32_t component, const LayoutC
   if (S_ReadPadStack(padStack, stack) == 0) return;
   S_SetCompLocation(c.x, c.y, c.rotation, mirrored ? -1 : 0);
   S_SetPadLocation(entry.x, entry.y, entry.rotation);
+  ClearanceRun().PadStrokes = true;
   DispatchItemShapes(stop, S_PadStackItemArray(padStack), kPadItems, true, tag, mirrored, 0,
                      stack.holeDiameter <= 0);
+  ClearanceRun().PadStrokes = false;
   if (stop || stack.holeDiameter <= 0) return;
   SymbolEntryRecord placed;
   if (L_ReadEntry(component, pin, placed) == 0) return;

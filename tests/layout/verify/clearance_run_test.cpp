@@ -412,6 +412,46 @@ TEST_F(ClearanceRun, ASurfacePadIsCopperOnItsSidesOuterLayerAlone) {
   EXPECT_EQ(found, expected);
 }
 
+// An oblong pad drawn in its pad stack as a line, 100,000 long and 60,000
+// wide, on layer 2 of J1, under gaps of 30,000 pad to pad, 25,000 pad to
+// trace and 15,000 trace to trace: it is a pad. A trace of net B along its
+// long side, or a free via beyond its round end, one unit closer than the
+// pad's gap gets a marker of its type; at the gap, none.
+TEST_F(ClearanceRun, AnOblongPadDrawnAsALineIsMeasuredAsAPad) {
+  layed::ClearanceCheckSettings s = layed::ReadCheckSettings();
+  s.PadToPadGap = 30000;
+  s.PadToTraceGap = 25000;
+  s.TraceToTraceGap = 15000;
+  layed::StoreCheckSettings(s);
+  constexpr int32_t kPackage = 60, kX = 1000000, kY = 1000000, kHalfLength = 50000, kRadius = 30000;
+  ASSERT_EQ(OnePinPackage({}, 0, 30000), kPackage);
+  ItemRecord line =
+      MakeItemRecord(KRN_ITEM_LINE, -kHalfLength, 0, KRN_LAYOUT_LAYER_BYTE + 2, 0, 2 * kHalfLength, 0);
+  line.status = KRN_PAD_ITEM;
+  line.width = 2 * kRadius;
+  ASSERT_NE(OA_Add(S_PadStackItemArray(OM_Object(S_SymbolPadStackMap(kPackage), 1)), I_MakeItem(line)), 0);
+  ASSERT_NE(L_CreateComponent(0, "J1", 1, 0, kPackage, 1, kX, kY, 0), 0);
+  const int32_t netB = N_CreateNet(0, 4, "B");
+  struct Case {
+    bool via;
+    int32_t apart;  // from the pad's copper to the other copper
+    size_t markers;
+  };
+  for (const Case& c : {Case{false, 24999, 1}, {false, 25000, 0}, {true, 29999, 1}, {true, 30000, 0}}) {
+    SCOPED_TRACE(testing::Message() << (c.via ? "via " : "trace ") << c.apart);
+    const int32_t edge = kRadius + c.apart;
+    const int32_t added =
+        c.via ? V_CreateVia(0, 0, kX + kHalfLength + edge + ViaSize() / 2, kY, 1, 1 << 2)
+              : Trace(netB, 2, kX - 100000, kY + edge + 12700, kX + 100000, kY + edge + 12700);
+    ASSERT_NE(added, 0);
+    layed::SendCheckCommand(" ", "BrdChk");
+    const std::vector<Marker> m = Markers();
+    EXPECT_EQ(m.size(), c.markers);
+    for (const Marker& e : m) EXPECT_EQ(e.type, c.via ? 1 : 3);
+    ASSERT_NE(OM_Delete(c.via ? DB_ViaMap() : DB_TraceMap(), added), 0);
+  }
+}
+
 // A filled triangle of copper with legs of 2,000,000 on layer 2, a free via
 // at its incentre, far from its edges, and another outside one unit beyond
 // the gap from a leg: markers at the one inside (one for each stroke that
