@@ -1,6 +1,7 @@
 #include "layout/editing/hatch_fill.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -88,7 +89,82 @@ void CollectEdges(ItemRecord& r) {
   for (size_t k = first; k < edges.size(); ++k) {
     edges[k].layer = r.layerByte & 31;
     edges[k].link = r.link;
+    edges[k].width = (r.style & 0x10) != 0 ? 0 : r.width;
   }
+}
+
+// The ends of an edge; false for a circle, which has none.
+bool EdgeEnds(const HatchEdgeRecord& e, std::array<double, 4>& ends) {
+  if (e.kind == kStraight) {
+    ends = {e.x1, e.y1, e.x2, e.y2};
+    return true;
+  }
+  if (e.kind != kArc) return false;
+  const double a = e.start * kRadians, b = (e.start + e.sweep) * kRadians;
+  ends = {e.centreX + e.radius * std::cos(a), e.centreY + e.radius * std::sin(a),
+          e.centreX + e.radius * std::cos(b), e.centreY + e.radius * std::sin(b)};
+  return true;
+}
+
+// Union-find over the ends of the edges.
+size_t Root(std::vector<size_t>& up, size_t i) {
+  while (up[i] != i) i = up[i] = up[up[i]];
+  return i;
+}
+
+// Numbers the closed outlines of the edges. Ends of one layer meet within
+// the larger half width of their edges (the copper joins there), or the
+// rounding of an arc's end to a thousandth of a degree. An edge with an end
+// that meets no other edge is open (a line drawn across the set), and so is
+// the edge whose end then lies loose; what remains closes into outlines.
+// An open edge would add one crossing to a hatch line and shift the
+// pairing, so that lines ran outside the outlines.
+void NumberOutlines(std::vector<HatchEdgeRecord>& edges) {
+  constexpr double kJoinSlack = 100;
+  const size_t n = edges.size();
+  std::vector<std::array<double, 4>> ends(n);
+  std::vector<bool> round(n);
+  double reach = kJoinSlack;
+  // Ends in order of x, so that only ends within reach are compared.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < n; ++i) {
+    round[i] = !EdgeEnds(edges[i], ends[i]);
+    if (round[i]) continue;
+    reach = std::max(reach, edges[i].width / 2.0 + kJoinSlack);
+    order.push_back(2 * i);
+    order.push_back(2 * i + 1);
+  }
+  const auto x = [&](size_t end) { return ends[end / 2][end % 2 * 2]; };
+  const auto y = [&](size_t end) { return ends[end / 2][end % 2 * 2 + 1]; };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x(a) < x(b); });
+  std::vector<size_t> up(2 * n);
+  for (size_t i = 0; i < up.size(); ++i) up[i] = i;
+  for (size_t a = 0; a < order.size(); ++a)
+    for (size_t b = a + 1; b < order.size() && x(order[b]) - x(order[a]) <= reach; ++b) {
+      const HatchEdgeRecord &p = edges[order[a] / 2], &q = edges[order[b] / 2];
+      const double join = std::max(p.width, q.width) / 2.0 + kJoinSlack;
+      if (p.layer == q.layer &&
+          frame::GetVectorLength(x(order[b]) - x(order[a]), y(order[b]) - y(order[a])) <= join)
+        up[Root(up, order[a])] = Root(up, order[b]);
+    }
+  std::vector<int32_t> degree(2 * n, 0);
+  for (const size_t end : order) ++degree[Root(up, end)];
+  std::vector<bool> open(n, false);
+  for (bool pruned = true; pruned;) {
+    pruned = false;
+    for (size_t i = 0; i < n; ++i) {
+      if (round[i] || open[i]) continue;
+      const size_t a = Root(up, 2 * i), b = Root(up, 2 * i + 1);
+      if (degree[a] > 1 && degree[b] > 1) continue;
+      open[i] = true;
+      --degree[a];
+      --degree[b];
+      pruned = true;
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (!round[i] && !open[i]) up[Root(up, 2 * i)] = Root(up, 2 * i + 1);
+  for (size_t i = 0; i < n; ++i) edges[i].outline = open[i] ? 0 : static_cast<int32_t>(Root(up, 2 * i)) + 1;
 }
 
 // Side of a point against the hatch line through S along (dx, dy), in
@@ -282,6 +358,7 @@ std::vector<HatchEdgeRecord>& HatchEdges() {
 }
 
 bool HatchFrame(double x1, double y1, double x2, double y2, double pitch, bool orthogonal) {
+  NumberOutlines(HatchEdges());
   const double k = pitch / std::sin(45 * kRadians);
   double kx = orthogonal ? 0 : k, ky = orthogonal ? pitch : k;
   // First family: rising diagonals, or horizontal lines.
@@ -345,7 +422,7 @@ void HatchAlongLine(double sx, double sy, double ex, double ey) {
   for (const int32_t layer : layers) {
     std::vector<Crossing> crossings;
     for (const HatchEdgeRecord& e : edges) {
-      if (e.layer != layer) continue;
+      if (e.layer != layer || e.outline == 0) continue;
       if (e.kind == kStraight) {
         CrossStraight(e, sx, sy, ex - sx, ey - sy, crossings);
       } else {

@@ -18,6 +18,10 @@ struct HatchEdgeRecord {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   double centreX = 0, centreY = 0, radius = 0, start = 0, sweep = 0;
   int32_t layer = 0, link = 0;
+  int32_t width = 0;
+  // The number of the closed outline the edge belongs to (by its ends
+  // meeting others'); 0 for an open edge, whose crossings pair no lines.
+  int32_t outline = 0;
 };
 std::vector<HatchEdgeRecord>& HatchEdges();
 
@@ -35,13 +39,13 @@ double HatchLineCount(double w, double h, double pitch, bool orthogonal);
 // when the set is now empty or was hatched.
 bool PickOrHatchItems(int32_t x, int32_t y);
 // The lines of both families over the frame (x1, y1, x2, y2) at `pitch`
-// units, across the edges of HatchEdges(): diagonal, or horizontal and
-// vertical with `orthogonal`. False when F10 or the end button stopped it
-// (the lines made stay).
+// units, across the closed outlines of HatchEdges() (numbered first):
+// diagonal, or horizontal and vertical with `orthogonal`. False when F10
+// or the end button stopped it (the lines made stay).
 bool HatchFrame(double x1, double y1, double x2, double y2, double pitch, bool orthogonal);
 // The hatch line from S to E cut at its crossings with the edges of each
-// layer; every second stretch becomes a hatch line item on that layer, of
-// the net of the outline it starts on.
+// layer's closed outlines; every second stretch becomes a hatch line item
+// on that layer, of the net of the outline it starts on.
 void HatchAlongLine(double sx, double sy, double ex, double ey);
 
 }  // namespace layed

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,34 @@ class HatchRoad : public CopperMode {
     I_ChangeItemLink(OA_Object(Items(), k), net);
     return k;
   }
+  // Every point of every hatch line passes `inside`.
+  static void ExpectLinesInside(const std::vector<ItemRecord>& lines,
+                                const std::function<bool(double, double)>& inside) {
+    for (const ItemRecord& r : lines) {
+      const double length = std::hypot(r.shape1, r.shape2);
+      for (double t = 0; t <= length; t += 1000)
+        ASSERT_TRUE(inside(r.x + r.shape1 * t / length, r.y + r.shape2 * t / length))
+            << "a hatch line from (" << r.x << ", " << r.y << ") by (" << r.shape1 << ", " << r.shape2 << ")";
+    }
+  }
+  // Each diagonal family reaches every point of the grid over the box
+  // (x1, y1, x2, y2) that passes `covered` within half the pitch.
+  static void ExpectCovered(const std::vector<ItemRecord>& lines, std::array<double, 4> box, double pitch,
+                            const std::function<bool(double, double)>& covered) {
+    for (const bool rising : {true, false})
+      for (double x = box[0]; x <= box[2]; x += 5000)
+        for (double y = box[1]; y <= box[3]; y += 5000) {
+          if (!covered(x, y)) continue;
+          double nearest = 1e18;
+          for (const ItemRecord& h : lines) {
+            if (((h.shape1 > 0) == (h.shape2 > 0)) != rising) continue;
+            const double dx = h.shape1, dy = h.shape2, l2 = dx * dx + dy * dy;
+            const double t = std::clamp(((x - h.x) * dx + (y - h.y) * dy) / l2, 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(h.x + t * dx - x, h.y + t * dy - y));
+          }
+          ASSERT_LE(nearest, pitch / 2 + 2) << "(" << x << ", " << y << (rising ? "), rising" : "), falling");
+        }
+  }
 };
 
 // Two hatched squares of GND either side of a SIG line, hatched again at
@@ -180,31 +209,16 @@ TEST_F(HatchRoad, HatchingAgainByBoxLaysNoLineOutsideTheOutlines) {
   ASSERT_FALSE(WithFlag(2).empty());
   HatchBox(-50000, -50000, 750000, 350000, "0.2");
   const std::vector<ItemRecord> lines = WithFlag(2);
-  for (const ItemRecord& r : lines) {
-    const auto in = [&](double px, double py) {
-      return std::any_of(squares.begin(), squares.end(), [&](const std::array<int32_t, 2>& s) {
-        return px >= s[0] - 1 && px <= s[0] + kSide + 1 && py >= s[1] - 1 && py <= s[1] + kSide + 1;
-      });
-    };
-    const double length = std::hypot(r.shape1, r.shape2);
-    for (double t = 0; t <= length; t += 1000)
-      ASSERT_TRUE(in(r.x + r.shape1 * t / length, r.y + r.shape2 * t / length))
-          << "a hatch line from (" << r.x << ", " << r.y << ") by (" << r.shape1 << ", " << r.shape2 << ")";
-  }
+  // Within a square, by `margin`.
+  const auto in = [&](double px, double py, double margin) {
+    return std::any_of(squares.begin(), squares.end(), [&](const std::array<int32_t, 2>& s) {
+      return px >= s[0] - margin && px <= s[0] + kSide + margin && py >= s[1] - margin &&
+             py <= s[1] + kSide + margin;
+    });
+  };
+  ExpectLinesInside(lines, [&](double x, double y) { return in(x, y, 1); });
   // Each family reaches every point inside within half the new pitch.
-  for (const bool rising : {true, false})
-    for (const auto& [sx, sy] : squares)
-      for (double x = sx + 20000; x <= sx + kSide - 20000; x += 5000)
-        for (double y = sy + 20000; y <= sy + kSide - 20000; y += 5000) {
-          double nearest = 1e18;
-          for (const ItemRecord& h : lines) {
-            if (((h.shape1 > 0) == (h.shape2 > 0)) != rising) continue;
-            const double dx = h.shape1, dy = h.shape2, l2 = dx * dx + dy * dy;
-            const double t = std::clamp(((x - h.x) * dx + (y - h.y) * dy) / l2, 0.0, 1.0);
-            nearest = std::min(nearest, std::hypot(h.x + t * dx - x, h.y + t * dy - y));
-          }
-          ASSERT_LE(nearest, 10000 + 2) << "(" << x << ", " << y << (rising ? "), rising" : "), falling");
-        }
+  ExpectCovered(lines, {0, 0, 700000, 300000}, 20000, [&](double x, double y) { return in(x, y, -20000); });
   const saved_design::Report report = saved_design::CheckSavedDesign(kClearance);
   EXPECT_TRUE(report.violations.empty()) << report.Describe();
 }
@@ -233,6 +247,25 @@ TEST_F(HatchRoad, HatchLinesTakeTheLayerAndNetOfTheirOutline) {
     const saved_design::Report report = saved_design::CheckSavedDesign(kClearance);
     EXPECT_TRUE(report.violations.empty()) << report.Describe();
   }
+}
+
+// Lines in the box that close no outline (a SIG stub beside a GND square,
+// a GND line across it) are no outlines: they shift no pairing, so the
+// hatch lies in the square, covers it, and touches no SIG copper.
+TEST_F(HatchRoad, OpenLinesInTheBoxAreNoOutlines) {
+  constexpr int32_t kSide = 300000;
+  AddOnNet(KRN_ITEM_RECTANGLE, 0, 0, kSide, kSide, kGnd);
+  AddOnNet(KRN_ITEM_LINE, -100000, -20000, 0, 340000, kSig);
+  AddOnNet(KRN_ITEM_LINE, 60000, 40000, 180000, 220000, kGnd);
+  HatchBox(-150000, -50000, 350000, 350000, "0.2");
+  const std::vector<ItemRecord> lines = WithFlag(2);
+  const auto in = [&](double x, double y, double margin) {
+    return x >= -margin && x <= kSide + margin && y >= -margin && y <= kSide + margin;
+  };
+  ExpectLinesInside(lines, [&](double x, double y) { return in(x, y, 1); });
+  ExpectCovered(lines, {0, 0, kSide, kSide}, 20000, [&](double x, double y) { return in(x, y, -20000); });
+  const saved_design::Report report = saved_design::CheckSavedDesign(kClearance);
+  EXPECT_TRUE(report.violations.empty()) << report.Describe();
 }
 
 }  // namespace
