@@ -344,8 +344,9 @@ void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer,
       int32_t error = 1;
       ReadCurrentItem(error, symbol, k, text);
       if (error != 0) return;
-      // A tear drop's width field is the tag of its pad or via.
-      if (operation == 1 && (r.status & kTearDrop) != 0) return;
+      // A tear drop keeps the tag in its width field, its net and its
+      // trace's side, by which it goes with its pad or via.
+      if ((operation == 1 || operation == 2 || operation == 4) && (r.status & kTearDrop) != 0) return;
     }
     EraseItemOrText(false, symbol, k);
     switch (operation) {

@@ -59,8 +59,9 @@ void DeleteItemsInRectangle(int32_t symbol, bool rectangle);
 bool CopyItemsInRectangle(int32_t symbol);
 // Operation 0 transform, 1 width, 2 layer (other side, or the chosen one),
 // 3 gap, 4 link to the selected net, 5 a text's sizes and line width from
-// `textSize`; width, gap and text size leave pour areas alone, and width
-// leaves tear drops, whose width field tags their pad or via.
+// `textSize`; width, gap and text size leave pour areas alone, and width,
+// layer and link leave tear drops, which go with their pad or via by the
+// tag in their width field, their net and their trace's layer.
 void ModifyItemsInRectangle(int32_t symbol, int32_t operation, bool chooseLayer,
                             const frame::TextSizeEntry& textSize = {});
 

@@ -265,6 +265,16 @@ void DeleteFunction(int32_t x, int32_t y) {
   CloseView();
 }
 
+// A tear drop is found and removed with its pad or via by its net, by the
+// tag in its width field and by its tip on its trace's segment: a width, a
+// net or a side given to it would leave it behind, copper of no trace. A
+// click on one beeps.
+bool RefusedOnTearDrop() {
+  if ((CurrentItem().status & kTearDrop) == 0) return false;
+  rt::Beep();
+  return true;
+}
+
 void WidthFunction(int32_t x, int32_t y) {
   bool found = false;
   if (PickFailed(x, y, found)) return;
@@ -273,12 +283,7 @@ void WidthFunction(int32_t x, int32_t y) {
     frame::ReportError(300, "");
     return;
   }
-  // A tear drop's width field is the tag of its pad or via, by which it
-  // goes when they go: a width written there would leave it behind.
-  if (!OptionDown(1) && (CurrentItem().status & kTearDrop) != 0) {
-    rt::Beep();
-    return;
-  }
+  if (!OptionDown(1) && RefusedOnTearDrop()) return;
   EraseForChange();
   if (OptionDown(1)) {
     CurrentItem().gap = CurrentGap();
@@ -296,6 +301,7 @@ void LayerFunction(int32_t x, int32_t y) {
   bool found = false;
   if (PickFailed(x, y, found)) return;
   if (!found) return StartBox(x, y, 71);
+  if (RefusedOnTearDrop()) return;
   ItemRecord& r = CurrentItem();
   if (OptionDown(0)) {
     if (WindowHooks().chooseCopperLayer &&
@@ -343,6 +349,7 @@ void LinkFunction(int32_t x, int32_t y) {
     CurrentItem().link = SelectedNet();
     return RebuildPourArea(x, y);
   }
+  if (RefusedOnTearDrop()) return;
   EraseForChange();
   CurrentItem().link = SelectedNet();
   RedrawWritten();

@@ -1,6 +1,6 @@
 // The Copper mode's clicks on pour areas and items: a pour area relinked,
-// never to no net; width refused on a pour area and kept off a tear drop's
-// tag; "No" to a delete question;
+// never to no net; width refused on a pour area; width, net and side kept
+// off a tear drop; "No" to a delete question;
 // hatching by the view's clicks, checked on the copper.
 #include "layout/modes/copper_mode.h"
 
@@ -74,35 +74,46 @@ TEST_F(CopperMode, WidthIsRefusedOnAPourAreaAndNoKeepsAnItem) {
   EXPECT_EQ(Count(), 0);
 }
 
-// A tear drop's width field is the tag of the via it belongs to: a width
-// given by a click or a box must leave it, so that the drop still goes
-// with its via; its gap still takes the current one.
-TEST_F(CopperMode, AWidthLeavesATearDropTiedToItsVia) {
+// A tear drop's width field is the tag of the via it belongs to, its link
+// the via's net and its layer its trace's: a width, a net or the other side
+// given by a click or a box must leave it, so that the drop still goes with
+// its via and never lies off its trace's copper; its gap still takes the
+// current one.
+TEST_F(CopperMode, ChangesLeaveATearDropTiedToItsVia) {
   constexpr int32_t kNet = 3, kTag = -7;
-  for (const bool box : {false, true}) {
-    const int32_t drop = Add(KRN_ITEM_TRIANGLE, 0, 0, 40000, 10000, 5);
-    ItemRecord r = Read(drop);
-    r.shape3 = 40000;
-    r.shape4 = -10000;
-    r.style = KRN_ITEM_FILLED;
-    r.link = kNet;
-    r.width = kTag;
-    layed::WriteSymbolItem(Symbol(), drop, r);
-    O_Mask(OA_Object(Items(), drop), 1, 1);  // drawn, as a box takes it
-    if (box) {
-      Box(-10000, -20000, 60000, 40000);
-      layed::ModifyItemsInRectangle(Symbol(), 1, false);
-    } else {
+  layed::Options().selectedNet = {"SIG", 8};
+  const struct {
+    int32_t function, operation;
+  } changes[] = {{layed::kCopperWidth, 1}, {layed::kCopperLink, 4}, {layed::kCopperLayer, 2}};
+  for (const auto& change : changes) {
+    for (const bool box : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "function " << change.function << (box ? " by box" : " by click"));
+      const int32_t drop = Add(KRN_ITEM_TRIANGLE, 0, 0, 40000, 10000, 5);
+      ItemRecord r = Read(drop);
+      r.shape3 = 40000;
+      r.shape4 = -10000;
+      r.style = KRN_ITEM_FILLED;
+      r.link = kNet;
+      r.width = kTag;
+      layed::WriteSymbolItem(Symbol(), drop, r);
+      O_Mask(OA_Object(Items(), drop), 1, 1);  // drawn, as a box takes it
+      if (box) {
+        Box(-10000, -20000, 60000, 40000);
+        layed::ModifyItemsInRectangle(Symbol(), change.operation, false);
+      } else {
+        Click(change.function, 20000, 0);
+      }
+      EXPECT_EQ(Read(drop).width, kTag);
+      EXPECT_EQ(Read(drop).link, kNet);
+      EXPECT_EQ(Read(drop).layerByte & 31, 2);
+      options_ = {1};
       Click(layed::kCopperWidth, 20000, 0);
+      options_.clear();
+      EXPECT_EQ(Read(drop).gap, kGap);
+      layed::DeleteLinkedItems(Symbol(), kNet, kTag);
+      EXPECT_EQ(Count(), 0);
+      while (Count() > 0) OA_Delete(Items(), 1);
     }
-    EXPECT_EQ(Read(drop).width, kTag) << box;
-    options_ = {1};
-    Click(layed::kCopperWidth, 20000, 0);
-    options_.clear();
-    EXPECT_EQ(Read(drop).gap, kGap) << box;
-    layed::DeleteLinkedItems(Symbol(), kNet, kTag);
-    EXPECT_EQ(Count(), 0) << box;
-    while (Count() > 0) OA_Delete(Items(), 1);
   }
 }
 
