@@ -295,13 +295,18 @@ void CollectMarkedComponentPads(bool& stop) {
 }
 
 // The pour outlines are left out by an exclusion of their own: no item of
-// the design changes.
+// the design changes. The tear drops that the post-processor's artwork
+// editing makes lie in the relieve symbol, whose other items are openings;
+// the films plot those drops as copper with the traces.
 void CollectCopperItems(bool& stop) {
   ShowLabel("  Copper Planes", "1491");
   ResetPlacement();
   EnsureBoardSymbols();
-  if (Board().copperSymbol == 0) return;
-  DispatchItemShapes(stop, S_SymbolItemArray(Board().copperSymbol), kPadItems, false, 0, false, kPourOutline);
+  if (Board().copperSymbol != 0)
+    DispatchItemShapes(stop, S_SymbolItemArray(Board().copperSymbol), kPadItems, false, 0, false,
+                       kPourOutline);
+  if (!stop && Board().airgapMaskSymbol != 0)
+    DispatchItemShapes(stop, S_SymbolItemArray(Board().airgapMaskSymbol), kTearDropItem, false, 0, false);
 }
 
 // The pour outlines, and inside each pour area the lines that find another

@@ -1,6 +1,7 @@
 // The copper the clearance check covers, written into the pad and trace files
 // of its layers: component pads and oversized holes, the components' graphic
-// items and texts, the copper items and pour outlines of "@COPPAR", the free
+// items and texts, the copper items and pour outlines of "@COPPAR" (and the
+// tear drops of the relieve symbol "@AGAPMSK"), the free
 // layout texts, the traces with their arcs and vias, the free vias, and the
 // pour copper of one net as the film fills it. Each
 // collector shows its progress line first and returns as soon as the stop
@@ -22,6 +23,7 @@ inline constexpr int32_t kInCheck = 0x1000;        // trace or component of the 
 
 inline constexpr int32_t kPadItems = 1;           // pad stack items, package graphics, free texts
 inline constexpr int32_t kComponentTexts = 2;     // texts of a component
+inline constexpr int32_t kTearDropItem = 4;       // a tear drop, in the copper or the relieve symbol
 inline constexpr int32_t kMirroredComponent = 2;  // component record flag: on the solder side
 
 // The pads of the components marked for the check (kInCheck), after a
@@ -30,7 +32,8 @@ inline constexpr int32_t kMirroredComponent = 2;  // component record flag: on t
 void CollectComponentPads(bool& stop);
 // The pads of the components marked for the check, as they are marked.
 void CollectMarkedComponentPads(bool& stop);
-// Pass 0: the copper items without the pour outlines.
+// Pass 0: the copper items without the pour outlines, and the tear drops
+// of the relieve symbol.
 void CollectCopperItems(bool& stop);
 // Pass 1: the pour outlines alone.
 void CollectPourOutlines(bool& stop);

@@ -967,6 +967,47 @@ TEST_F(ClearanceRun, CopperItemsAndPourOutlinesEachInTheirPass) {
   ExpectNothingLeft();
 }
 
+// A tear drop of net A made in the post-processor lies in the relieve
+// symbol "@AGAPMSK" (status 5, as the drop tool makes it), which the films
+// plot as copper with the traces: its tip one unit inside the gap from a
+// trace of net B gives a marker, one unit beyond, none. A relieve area
+// there (an opening of the pour, no copper) across the trace gives none.
+TEST_F(ClearanceRun, ATearDropInTheRelieveSymbolIsChecked) {
+  layed::EnsureBoardSymbols();
+  const int32_t relieve = layed::Board().airgapMaskSymbol;
+  ASSERT_NE(relieve, 0);
+  const int32_t netA = N_CreateNet(0, 4, "A"), netB = N_CreateNet(0, 4, "B");
+  ItemRecord drop = MakeItemRecord(KRN_ITEM_TRIANGLE, 1000000, 1000000, KRN_LAYOUT_LAYER_BYTE + 2, 0, -100000,
+                                   -40000, -100000, 40000);
+  drop.status = 5;
+  drop.style = KRN_ITEM_FILLED;
+  drop.link = netA;
+  ItemRecord area =
+      MakeItemRecord(KRN_ITEM_RECTANGLE, 1000000, 1300000, KRN_LAYOUT_LAYER_BYTE + 2, 0, 200000, 100000);
+  area.status = 3;
+  area.style = KRN_ITEM_FILLED;
+  for (const ItemRecord& r : {drop, area}) {
+    int32_t error = 0, index = 0;
+    layed::CreateItemInOwner(error, 0, relieve, r, "", index);
+    ASSERT_EQ(error, 0);
+  }
+  for (const int32_t apart : {20319, 20321}) {
+    SCOPED_TRACE(apart);
+    const int32_t x = 1000000 + apart + 12700;
+    const int32_t trace = Trace(netB, 2, x, 800000, x, 1500000);
+    layed::SendCheckCommand(" ", "BrdChk");
+    const std::vector<Marker> m = Markers();
+    ASSERT_EQ(m.size(), apart < 20320 ? 1U : 0U);
+    for (const Marker& e : m) {
+      EXPECT_EQ(e.type, 5);
+      EXPECT_EQ(e.layer, 2);
+      EXPECT_NEAR(e.y, 1000000, 2);
+    }
+    ASSERT_NE(OM_Delete(DB_TraceMap(), trace), 0);
+  }
+  ExpectNothingLeft();
+}
+
 // Pour areas: on layer 2 one of net B wholly inside one of net A, on layer
 // 29 one of A inside a U-shaped one of B, their outlines far apart: one
 // marker on each layer, on the inner area. An area of A inside A's own, one
