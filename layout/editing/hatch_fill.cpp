@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "frame/display_unit.h"
 #include "frame/error_table.h"
@@ -35,9 +39,9 @@ constexpr int32_t kStraight = 1;
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-// A crossing with the net of the outline edge it lies on.
+// A crossing with the net and outline of the edge it lies on.
 struct Crossing {
-  int32_t x = 0, y = 0, link = 0;
+  int32_t x = 0, y = 0, link = 0, outline = 0;
 };
 
 void AddStraight(double x1, double y1, double x2, double y2) {
@@ -90,6 +94,7 @@ void CollectEdges(ItemRecord& r) {
     edges[k].layer = r.layerByte & 31;
     edges[k].link = r.link;
     edges[k].width = (r.style & 0x10) != 0 ? 0 : r.width;
+    edges[k].gap = r.gap;
   }
 }
 
@@ -186,7 +191,7 @@ void CrossStraight(const HatchEdgeRecord& e, double sx, double sy, double dx, do
   const long double t = s1 / (s1 - s2);
   const double x = static_cast<double>(e.x1 + t * (static_cast<long double>(e.x2) - e.x1));
   const double y = static_cast<double>(e.y1 + t * (static_cast<long double>(e.y2) - e.y1));
-  if (std::fabs(x) < kPlane && std::fabs(y) < kPlane) out.push_back({Round(x), Round(y), e.link});
+  if (std::fabs(x) < kPlane && std::fabs(y) < kPlane) out.push_back({Round(x), Round(y), e.link, e.outline});
 }
 
 // A circle, or an arc by the same rule as a straight edge: its ends are
@@ -226,7 +231,7 @@ void CrossRound(const HatchEdgeRecord& e, double sx, double sy, double dx, doubl
     points.push_back({px, py, along});
   }
   if (e.kind != kArc) {
-    for (const Point& p : points) out.push_back({Round(p.x), Round(p.y), e.link});
+    for (const Point& p : points) out.push_back({Round(p.x), Round(p.y), e.link, e.outline});
     return;
   }
   // Side of the arc at an angle from its start; the ends at whole units.
@@ -244,14 +249,152 @@ void CrossRound(const HatchEdgeRecord& e, double sx, double sy, double dx, doubl
   for (size_t i = 0; i < points.size(); ++i) {
     const bool after =
         positive(i + 1 < points.size() ? (points[i].along + points[i + 1].along) / 2 : e.sweep);
-    if (after != before) out.push_back({Round(points[i].x), Round(points[i].y), e.link});
+    if (after != before) out.push_back({Round(points[i].x), Round(points[i].y), e.link, e.outline});
     before = after;
   }
 }
 
+// Where the line P + u v comes within r of the segment AB, as the interval
+// [lo, hi] of u (the points within r of a segment make a convex shape):
+// the discs about the ends and the band along it. False when nowhere.
+bool NearSegment(double px, double py, double vx, double vy, double ax, double ay, double bx, double by,
+                 double r, double& lo, double& hi) {
+  lo = std::numeric_limits<double>::infinity();
+  hi = -lo;
+  const auto take = [&](double a, double b) {
+    if (a > b) return;
+    lo = std::min(lo, a);
+    hi = std::max(hi, b);
+  };
+  const double vv = vx * vx + vy * vy;
+  for (const auto& [qx, qy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+    const double wx = px - qx, wy = py - qy;
+    const double b = vx * wx + vy * wy, c = wx * wx + wy * wy - r * r, disc = b * b - vv * c;
+    if (disc >= 0) take((-b - std::sqrt(disc)) / vv, (-b + std::sqrt(disc)) / vv);
+  }
+  const double length = frame::GetVectorLength(bx - ax, by - ay);
+  if (length > 0) {
+    const double ux = (bx - ax) / length, uy = (by - ay) / length;
+    double a = -std::numeric_limits<double>::infinity(), b = -a;
+    bool none = false;
+    // low <= at + step * u <= high
+    const auto within = [&](double at, double step, double low, double high) {
+      if (step == 0) {
+        none = none || at < low || at > high;
+        return;
+      }
+      const double u1 = (low - at) / step, u2 = (high - at) / step;
+      a = std::max(a, std::min(u1, u2));
+      b = std::min(b, std::max(u1, u2));
+    };
+    within((px - ax) * ux + (py - ay) * uy, vx * ux + vy * uy, 0, length);
+    within((py - ay) * ux - (px - ax) * uy, vy * ux - vx * uy, -r, r);
+    if (!none) take(a, b);
+  }
+  return lo <= hi;
+}
+
+// Calls `near` with the intervals of the line P + u v within `reach` of the
+// edge: a straight edge itself, a circle or arc by chords, each chord
+// within `sag` of the arc and the reach grown by it.
+void NearEdge(const HatchEdgeRecord& e, double px, double py, double vx, double vy, double reach,
+              const std::function<void(double, double)>& near) {
+  double lo = 0, hi = 0;
+  if (e.kind == kStraight) {
+    if (NearSegment(px, py, vx, vy, e.x1, e.y1, e.x2, e.y2, reach, lo, hi)) near(lo, hi);
+    return;
+  }
+  const double sag = std::clamp(reach / 64, 2.0, 100.0);
+  const double start = e.kind == kArc ? e.start * kRadians : 0,
+               sweep = e.kind == kArc ? e.sweep * kRadians : 2 * std::numbers::pi;
+  if (e.radius <= sag) {
+    if (NearSegment(px, py, vx, vy, e.centreX, e.centreY, e.centreX, e.centreY, e.radius + reach, lo, hi))
+      near(lo, hi);
+    return;
+  }
+  const double step = 2 * std::acos(1 - sag / e.radius);
+  const int32_t chords = static_cast<int32_t>(std::clamp(std::ceil(sweep / step), 1.0, 20000.0));
+  double ax = e.centreX + e.radius * std::cos(start), ay = e.centreY + e.radius * std::sin(start);
+  for (int32_t k = 1; k <= chords; ++k) {
+    const double a = start + sweep * k / chords;
+    const double bx = e.centreX + e.radius * std::cos(a), by = e.centreY + e.radius * std::sin(a);
+    if (NearSegment(px, py, vx, vy, ax, ay, bx, by, reach + sag, lo, hi)) near(lo, hi);
+    ax = bx;
+    ay = by;
+  }
+}
+
+// The bounding box of an edge.
+std::array<double, 4> EdgeBox(const HatchEdgeRecord& e) {
+  if (e.kind == kStraight)
+    return {std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
+  return {e.centreX - e.radius, e.centreY - e.radius, e.centreX + e.radius, e.centreY + e.radius};
+}
+
+// The stretch from `from` to `to` of net `link` less every part where its
+// copper comes within clearance of the copper of an edge of another net on
+// the layer (in the set, closed or not): the pieces left, as parameters
+// 0..1 along it. Clearance is the larger gap of the two; a little more
+// keeps the rounded ends clear.
+std::vector<std::pair<double, double>> ClearPieces(const Crossing& from, const Crossing& to, int32_t link,
+                                                   int32_t layer) {
+  constexpr double kRoundingMargin = 2;
+  const double px = from.x, py = from.y, vx = to.x - px, vy = to.y - py;
+  std::vector<std::pair<double, double>> blocked;
+  for (const HatchEdgeRecord& e : HatchEdges()) {
+    if (e.layer != layer || e.link == link) continue;
+    const double reach =
+        CurrentWidth() / 2.0 + e.width / 2.0 + std::max(CurrentGap(), e.gap) + kRoundingMargin;
+    const std::array<double, 4> box = EdgeBox(e);
+    if (std::max(from.x, to.x) < box[0] - 2 * reach || std::min(from.x, to.x) > box[2] + 2 * reach ||
+        std::max(from.y, to.y) < box[1] - 2 * reach || std::min(from.y, to.y) > box[3] + 2 * reach)
+      continue;
+    NearEdge(e, px, py, vx, vy, reach, [&](double lo, double hi) {
+      if (hi > 0 && lo < 1) blocked.emplace_back(lo, hi);
+    });
+  }
+  std::sort(blocked.begin(), blocked.end());
+  std::vector<std::pair<double, double>> pieces;
+  double at = 0;
+  for (const auto& [lo, hi] : blocked) {
+    if (lo > at) pieces.emplace_back(at, lo);
+    at = std::max(at, hi);
+  }
+  if (at < 1) pieces.emplace_back(at, 1.0);
+  return pieces;
+}
+
+// The net of the stretch after crossing i: of the innermost outline around
+// it, the one entered last of those crossed an odd number of times so far;
+// of crossing i when there is none.
+class Enclosures {
+ public:
+  void Cross(const Crossing& c, size_t i) {
+    State& s = outlines_[c.outline];
+    s.inside = !s.inside;
+    s.entered = i;
+    s.link = c.link;
+  }
+  int32_t Innermost(int32_t otherwise) const {
+    const State* found = nullptr;
+    for (const auto& [outline, s] : outlines_)
+      if (s.inside && (found == nullptr || s.entered > found->entered)) found = &s;
+    return found != nullptr ? found->link : otherwise;
+  }
+
+ private:
+  struct State {
+    bool inside = false;
+    size_t entered = 0;
+    int32_t link = 0;
+  };
+  std::map<int32_t, State> outlines_;
+};
+
 // The crossings of one layer's outlines with the hatch line from S paired
-// into lines on that layer. A line takes the net of the outline it starts
-// on: it meets that outline's copper there.
+// into lines on that layer. A line takes the net of the innermost outline
+// around it, and keeps clear of the edges of other nets: where two nets'
+// outlines nest or overlap, neither net's lines touch the other's copper.
 void LayHatchLines(std::vector<Crossing>& crossings, double sx, double sy, int32_t layer) {
   if (crossings.size() < 2) return;
   // Nearest to S first; equal distances keep their order.
@@ -264,20 +407,33 @@ void LayHatchLines(std::vector<Crossing>& crossings, double sx, double sy, int32
   r.layerByte = static_cast<uint8_t>(layer | KRN_LAYOUT_LAYER_BYTE);
   r.width = CurrentWidth();
   r.gap = CurrentGap();
-  for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+  Enclosures enclosures;
+  for (size_t i = 0; i < crossings.size(); ++i) {
+    enclosures.Cross(crossings[i], i);
+    if (i % 2 != 0 || i + 1 >= crossings.size()) continue;
     const Crossing &from = crossings[i], &to = crossings[i + 1];
     // Two crossings at one point (a vertex counted twice) make no line.
     if (from.x == to.x && from.y == to.y) continue;
-    r.link = from.link;
-    r.x = from.x;
-    r.y = from.y;
-    r.shape1 = to.x - from.x;
-    r.shape2 = to.y - from.y;
-    OpenView();
-    int32_t error = 1, index = 0;
-    CreateItemInOwner(error, kOwnerSymbol, CurrentSymbol(), r, "", index);
-    if (error == 0) DrawItemOrText(CurrentSymbol(), index);
-    CloseView();
+    r.link = enclosures.Innermost(from.link);
+    for (const auto& [a, b] : ClearPieces(from, to, r.link, layer)) {
+      const auto at = [&](double u) {
+        if (u <= 0) return std::pair{from.x, from.y};
+        if (u >= 1) return std::pair{to.x, to.y};
+        return std::pair{Round(from.x + u * (to.x - from.x)), Round(from.y + u * (to.y - from.y))};
+      };
+      const auto [x1, y1] = at(a);
+      const auto [x2, y2] = at(b);
+      if (x1 == x2 && y1 == y2) continue;
+      r.x = x1;
+      r.y = y1;
+      r.shape1 = x2 - x1;
+      r.shape2 = y2 - y1;
+      OpenView();
+      int32_t error = 1, index = 0;
+      CreateItemInOwner(error, kOwnerSymbol, CurrentSymbol(), r, "", index);
+      if (error == 0) DrawItemOrText(CurrentSymbol(), index);
+      CloseView();
+    }
   }
 }
 

@@ -12,13 +12,14 @@ namespace layed {
 // One edge of an outline: a straight edge (kind 1) from (x1, y1) to
 // (x2, y2), or a circle (4) or arc (5) about the centre with its radius and,
 // for an arc, start and sweep in degrees; with the outline's layer and net,
-// which the hatch lines across it take.
+// which the hatch lines across it take, and its width and gap, which the
+// lines of other nets keep clear of.
 struct HatchEdgeRecord {
   int32_t kind = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   double centreX = 0, centreY = 0, radius = 0, start = 0, sweep = 0;
   int32_t layer = 0, link = 0;
-  int32_t width = 0;
+  int32_t width = 0, gap = 0;
   // The number of the closed outline the edge belongs to (by its ends
   // meeting others'); 0 for an open edge, whose crossings pair no lines.
   int32_t outline = 0;
@@ -45,7 +46,8 @@ bool PickOrHatchItems(int32_t x, int32_t y);
 bool HatchFrame(double x1, double y1, double x2, double y2, double pitch, bool orthogonal);
 // The hatch line from S to E cut at its crossings with the edges of each
 // layer's closed outlines; every second stretch becomes a hatch line item
-// on that layer, of the net of the outline it starts on.
+// on that layer, of the net of the innermost outline around it, less what
+// comes within clearance of the edges of other nets.
 void HatchAlongLine(double sx, double sy, double ex, double ey);
 
 }  // namespace layed

@@ -279,4 +279,89 @@ TEST_F(HatchRoad, OpenLinesInTheBoxAreNoOutlines) {
   EXPECT_TRUE(report.violations.empty()) << report.Describe();
 }
 
+// Outlines of GND and VCC in one box, nested or overlapping, squares of
+// four lines and a circle, and a VCC line across a GND square along the
+// rising hatch: the hatch lines take the net of the innermost outline
+// around them, keep the clearance from VCC's copper (drawn wide) and GND's,
+// and still cover what lies a little beyond that.
+TEST_F(HatchRoad, OutlinesOfTwoNetsNestedOrOverlappingKeepClearOfEachOther) {
+  constexpr int32_t kVcc = 5, kVccWidth = 50000;
+  struct Outline {
+    int32_t kind, x, y, size;  // a square of lines, a circle about (x, y), or (0) a rising line
+  };
+  struct Case {
+    const char* what;
+    Outline gnd, vcc;
+    std::set<int32_t> nets;
+  };
+  const Case cases[] = {
+      {"a square in a square",
+       {KRN_ITEM_LINE, 0, 0, 600000},
+       {KRN_ITEM_LINE, 200000, 250000, 200000},
+       {kGnd}},
+      {"a circle in a square",
+       {KRN_ITEM_LINE, 0, 0, 600000},
+       {KRN_ITEM_CIRCLE, 300000, 300000, 150000},
+       {kGnd}},
+      {"overlapping squares",
+       {KRN_ITEM_LINE, 0, 0, 400000},
+       {KRN_ITEM_LINE, 250000, 200000, 350000},
+       {kGnd, kVcc}},
+      {"a line across a square", {KRN_ITEM_LINE, 0, 0, 600000}, {0, 200000, 150000, 250000}, {kGnd}},
+  };
+  // How far inside the outline a point lies (negative outside).
+  const auto depth = [](const Outline& o, double x, double y) {
+    if (o.kind == KRN_ITEM_CIRCLE) return o.size - std::hypot(x - o.x, y - o.y);
+    if (o.kind == 0) {
+      const double t = std::clamp((x - o.x + y - o.y) / (2.0 * o.size), 0.0, 1.0);
+      return -std::hypot(o.x + t * o.size - x, o.y + t * o.size - y);
+    }
+    return std::min({x - o.x, o.x + o.size - x, y - o.y, o.y + o.size - y});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (Count() > 0) OA_Delete(Items(), 1);
+    for (const auto& [o, net] : {std::pair{c.gnd, kGnd}, std::pair{c.vcc, kVcc}}) {
+      std::vector<int32_t> items;
+      if (o.kind == KRN_ITEM_CIRCLE) {
+        items.push_back(AddOnNet(KRN_ITEM_CIRCLE, o.x, o.y, o.size, 0, net));
+      } else if (o.kind == 0) {
+        items.push_back(AddOnNet(KRN_ITEM_LINE, o.x, o.y, o.size, o.size, net));
+      } else {
+        for (const auto& [x, y, dx, dy] : {std::array{o.x, o.y, o.size, 0},
+                                           {o.x + o.size, o.y, 0, o.size},
+                                           {o.x + o.size, o.y + o.size, -o.size, 0},
+                                           {o.x, o.y + o.size, 0, -o.size}})
+          items.push_back(AddOnNet(KRN_ITEM_LINE, x, y, dx, dy, net));
+      }
+      for (const int32_t k : items) {
+        ItemRecord r = Read(k);
+        r.width = net == kVcc ? kVccWidth : 0;
+        layed::WriteSymbolItem(Symbol(), k, r);
+        O_Mask(OA_Object(Items(), k), 1, 1);  // drawn, as a box takes it
+      }
+    }
+    const int32_t outlines = Count();
+    HatchBox(-50000, -50000, 650000, 650000, "0.2");
+    const std::vector<ItemRecord> lines = WithFlag(2);
+    std::set<int32_t> nets;
+    for (const ItemRecord& h : lines) nets.insert(h.link);
+    EXPECT_EQ(nets, c.nets);
+    // Overlapping outlines cross each other; the hatch lines touch nothing.
+    const auto outline = [outlines](const std::string& name) {
+      return name.rfind("copper item ", 0) == 0 && std::stoi(name.substr(12)) <= outlines;
+    };
+    for (const saved_design::Violation& v : saved_design::CheckSavedDesign(kClearance).violations)
+      EXPECT_TRUE(outline(v.first) && outline(v.second))
+          << v.first << " and " << v.second << ": " << v.distance;
+    // Inside one outline by 20000, and outside the other farther than its
+    // copper, the clearance and a line's half width by 20000.
+    const double beyond = kVccWidth / 2.0 + kClearance + kWidth / 2.0 + 20000;
+    ExpectCovered(lines, {0, 0, 650000, 650000}, 20000, [&](double x, double y) {
+      const double g = depth(c.gnd, x, y), v = depth(c.vcc, x, y);
+      return (g >= 20000 && v <= -beyond) || (v >= 20000 && g <= -beyond);
+    });
+  }
+}
+
 }  // namespace
