@@ -732,15 +732,26 @@ class WriteBack {
     }
   }
 
+  // The junction vertices of the net at t's place take the object written
+  // for t where their records name an object of its kind: a bend point there
+  // where t is a via (a path back over its own via) is marked a via for the
+  // save; a via there where t is a bend point writes its own. The id under
+  // the other kind names another object, elsewhere on the board.
   void ShareJunctionId(int32_t net, int32_t t) {
     const Vertex tv = V(t);
+    const bool via = IsVia(tv, net);
     ForEachNetNode(net, [&](int32_t pin) {
       for (int32_t d = e_.nodes[pin].routedPath; d; d = V(d).next) {
         Vertex& dv = V(d);
-        if ((dv.flags & kJunction) && dv.x == tv.x && dv.y == tv.y && (dv.layer == tv.layer || dv.viaType)) {
-          dv.linkVertex = tv.linkVertex;
-          dv.flags |= kJunctionWritten;
+        if (!(dv.flags & kJunction) || dv.x != tv.x || dv.y != tv.y || (dv.layer != tv.layer && !dv.viaType))
+          continue;
+        if (IsVia(dv, net) != via) {
+          if (!via) continue;
+          viasMarked_.emplace_back(d, dv.viaType);
+          dv.viaType = tv.viaType;
         }
+        dv.linkVertex = tv.linkVertex;
+        dv.flags |= kJunctionWritten;
       }
     });
   }

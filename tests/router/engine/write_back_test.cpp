@@ -116,7 +116,8 @@ TEST_F(WriteBack, AStretchTwoPathsRunTogetherIsWrittenOnce) {
 // Paths of one net that run over one another's pins or along one another
 // (or along a fanout, or back along itself), at any angle: every stretch is
 // saved once, whatever order the net's pins are written in, every pin is
-// still named by a trace, and no trace ends in a stub to nowhere.
+// still named by a trace, every record lies on the paths and no trace ends
+// in a stub to nowhere.
 TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
   using lrt::PointEntry;
   struct Role {
@@ -199,6 +200,39 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
           {1000000, 2000000, 2}},
          {}},
         {{1000000, 2000000}, -1, {}, {}}}},
+      {"a path coming back along itself over its own via, another path of its net joining it on the way",
+       {{{1000000, 2000000},
+         2,
+         {{1000000, 2000000, 29},
+          {2000000, 2000000, 2},
+          {2500000, 2000000, 2},
+          {2500000, 1500000, 2},
+          {2000000, 1500000, 2},
+          {2000000, 3000000, 2}},
+         {}},
+        {{3000000, 1000000},
+         2,
+         {{3000000, 1000000, 2},
+          {2500000, 1000000, 2},
+          {2500000, 1500000, 2},
+          {2000000, 1500000, 2},
+          {2000000, 3000000, 2}},
+         {}},
+        {{2000000, 3000000}, -1, {}, {}}}},
+      {"a path turning at a place it later changes layer at, another path of its net turning there",
+       {{{1000000, 2000000},
+         2,
+         {{1000000, 2000000, 2},
+          {2000000, 2000000, 2},
+          {2000000, 1500000, 2},
+          {3000000, 1500000, 2},
+          {3000000, 2000000, 2},
+          {2000000, 2000000, 29},
+          {2000000, 3000000, 29}},
+         {}},
+        {{2500000, 2500000}, 3, {{2500000, 2500000, 2}, {2000000, 2000000, 2}, {1500000, 2500000, 2}}, {}},
+        {{2000000, 3000000}, -1, {}, {}},
+        {{1500000, 2500000}, -1, {}, {}}}},
       {"a path along part of its pin's fanout",
        {{{2000000, 1000000},
          1,
@@ -263,11 +297,26 @@ TEST_F(WriteBack, EverySegmentIsWrittenOnceAndEveryPinNamed) {
       std::set<int32_t> named;
       std::multiset<int32_t> bends;
       std::vector<int32_t> endBends;
+      // Every record lies on the paths laid: one naming an object of another
+      // kind stood elsewhere on the board.
+      const auto onLaidPaths = [&](int64_t x, int64_t y) {
+        for (const Role& role : c.roles)
+          for (const auto* path : {&role.routed, &role.fanout})
+            for (std::size_t k = 0; k + 1 < path->size(); ++k) {
+              const PointEntry &a = (*path)[k], &b = (*path)[k + 1];
+              if ((b.x - a.x) * (y - a.y) == (b.y - a.y) * (x - a.x) && std::min(a.x, b.x) <= x &&
+                  x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= y && y <= std::max(a.y, b.y))
+                return true;
+            }
+        return false;
+      };
       saved_design::ForEachTraceRecord([&](int32_t t, const TraceRecord& trace, int32_t i,
                                            const TraceVertexRecord& r, const TraceVertexRecord* before) {
         if (before) {
           EXPECT_FALSE(r.x == before->x && r.y == before->y) << "trace " << t << " record " << i;
         }
+        EXPECT_TRUE(onLaidPaths(r.x, r.y))
+            << "trace " << t << " record " << i << " at " << r.x << ", " << r.y;
         if (r.Kind() == KRN_REC_NODE) named.insert(r.ref);
         if (r.Kind() != KRN_REC_BEND) return;
         bends.insert(r.ref);
