@@ -23,14 +23,16 @@ struct Point {
 };
 
 // A disc is one point with its radius; a stroke two points with half its
-// width; a rectangle or triangle its corners. Discs and filled rectangles
+// width; a rectangle or triangle its corners. Discs, filled rectangles and
+// the items of a pad stack (`padItem`: an oblong pad drawn as a line too)
 // are measured as pads, a filled triangle (`stroked`) as a trace.
 struct Shape {
   std::vector<Point> points;
   double radius = 0;
   int64_t conductor = 0;
   bool stroked = false;
-  bool pad() const { return points.size() != 2 && !stroked; }
+  bool padItem = false;
+  bool pad() const { return padItem || (points.size() != 2 && !stroked); }
 };
 
 struct Gaps {
@@ -151,7 +153,9 @@ inline void ReadComponentPads(std::vector<Shape>& out, int32_t layer, int64_t& o
         // A surface pad is copper on the outer layer of its side alone.
         const int32_t padLayer = r.layerByte & 31;
         if (!drilled && padLayer >= 3 && padLayer <= 29) continue;
-        if ((padLayer ^ (mirrored ? 31 : 0)) == layer) out.push_back(FromItem(r, 0, 0, conductor));
+        if ((padLayer ^ (mirrored ? 31 : 0)) != layer) continue;
+        out.push_back(FromItem(r, 0, 0, conductor));
+        out.back().padItem = true;
       }
       SymbolEntryRecord placed;
       if (drilled && L_ReadEntry(id, pin, placed) != 0)
