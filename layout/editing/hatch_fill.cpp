@@ -337,12 +337,13 @@ std::array<double, 4> EdgeBox(const HatchEdgeRecord& e) {
 // 0..1 along it. Clearance is the larger gap of the two; a little more
 // keeps the rounded ends clear.
 std::vector<std::pair<double, double>> ClearPieces(const Crossing& from, const Crossing& to, int32_t link,
-                                                   int32_t layer) {
+                                                   const std::vector<const HatchEdgeRecord*>& layerEdges) {
   constexpr double kRoundingMargin = 2;
   const double px = from.x, py = from.y, vx = to.x - px, vy = to.y - py;
   std::vector<std::pair<double, double>> blocked;
-  for (const HatchEdgeRecord& e : HatchEdges()) {
-    if (e.layer != layer || e.link == link) continue;
+  for (const HatchEdgeRecord* edge : layerEdges) {
+    const HatchEdgeRecord& e = *edge;
+    if (e.link == link) continue;
     const double reach =
         CurrentWidth() / 2.0 + e.width / 2.0 + std::max(CurrentGap(), e.gap) + kRoundingMargin;
     const std::array<double, 4> box = EdgeBox(e);
@@ -395,7 +396,8 @@ class Enclosures {
 // into lines on that layer. A line takes the net of the innermost outline
 // around it, and keeps clear of the edges of other nets: where two nets'
 // outlines nest or overlap, neither net's lines touch the other's copper.
-void LayHatchLines(std::vector<Crossing>& crossings, double sx, double sy, int32_t layer) {
+void LayHatchLines(std::vector<Crossing>& crossings, double sx, double sy, int32_t layer,
+                   const std::vector<const HatchEdgeRecord*>& layerEdges, bool oneNet) {
   if (crossings.size() < 2) return;
   // Nearest to S first; equal distances keep their order.
   std::stable_sort(crossings.begin(), crossings.end(), [&](const Crossing& p, const Crossing& q) {
@@ -415,7 +417,10 @@ void LayHatchLines(std::vector<Crossing>& crossings, double sx, double sy, int32
     // Two crossings at one point (a vertex counted twice) make no line.
     if (from.x == to.x && from.y == to.y) continue;
     r.link = enclosures.Innermost(from.link);
-    for (const auto& [a, b] : ClearPieces(from, to, r.link, layer)) {
+    const std::vector<std::pair<double, double>> pieces =
+        oneNet ? std::vector<std::pair<double, double>>{{0.0, 1.0}}
+               : ClearPieces(from, to, r.link, layerEdges);
+    for (const auto& [a, b] : pieces) {
       const auto at = [&](double u) {
         if (u <= 0) return std::pair{from.x, from.y};
         if (u >= 1) return std::pair{to.x, to.y};
@@ -577,15 +582,22 @@ void HatchAlongLine(double sx, double sy, double ex, double ey) {
     if (std::find(layers.begin(), layers.end(), e.layer) == layers.end()) layers.push_back(e.layer);
   for (const int32_t layer : layers) {
     std::vector<Crossing> crossings;
+    // The layer's edges, and whether they are all of one net (nothing then
+    // to keep clear of).
+    std::vector<const HatchEdgeRecord*> layerEdges;
+    bool oneNet = true;
     for (const HatchEdgeRecord& e : edges) {
-      if (e.layer != layer || e.outline == 0) continue;
+      if (e.layer != layer) continue;
+      oneNet = oneNet && (layerEdges.empty() || e.link == layerEdges.front()->link);
+      layerEdges.push_back(&e);
+      if (e.outline == 0) continue;
       if (e.kind == kStraight) {
         CrossStraight(e, sx, sy, ex - sx, ey - sy, crossings);
       } else {
         CrossRound(e, sx, sy, ex - sx, ey - sy, crossings);
       }
     }
-    LayHatchLines(crossings, sx, sy, layer);
+    LayHatchLines(crossings, sx, sy, layer, layerEdges, oneNet);
   }
 }
 
