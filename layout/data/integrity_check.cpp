@@ -28,6 +28,8 @@ constexpr int32_t kToExamine = 1024;  // traces and wires; the duplicate mark on
 constexpr int32_t kSchematicView = 0;
 constexpr int32_t kLayoutView = 1;
 constexpr int32_t kBusWire = 2;
+constexpr const char* kNoBendPoint = " reference to not existing bend point";
+constexpr const char* kNoVia = " reference to not existing via";
 
 std::string NetName(int32_t net) {
   NetRecord r;
@@ -213,10 +215,10 @@ std::string TraceFault(int32_t trace, const TraceRecord& info) {
         break;
       }
       case KRN_REC_BEND:
-        if (T_BendPoint(v.ref) == 0) return " reference to not existing bend point";
+        if (T_BendPoint(v.ref) == 0) return kNoBendPoint;
         break;
       case KRN_REC_VIA:
-        if (V_Via(v.ref) == 0) return " reference to not existing via";
+        if (V_Via(v.ref) == 0) return kNoVia;
         break;
       default: break;
     }
@@ -259,7 +261,13 @@ bool RepairWalk(Report& report, int32_t map, const std::string& labelStart, cons
 
 void CheckTraces(Report& report) {
   report.Line("2. Checking Traces");
-  const bool errors = RepairWalk(
+  // The board outline keeps a corner whose point is lost: it gets the point
+  // again instead of going as a faulty trace.
+  const std::vector<int32_t> corners = RestoreOutlineCorners();
+  for (const int32_t kind : corners)
+    report.Line("Trace of Net " + NetName(0) + (kind == KRN_REC_VIA ? kNoVia : kNoBendPoint) +
+                " corner restored");
+  const bool removed = RepairWalk(
       report, DB_TraceMap(), "Trace of Net ", " faulty trace removed",
       [](int32_t trace) {
         Examined e;
@@ -277,7 +285,7 @@ void CheckTraces(Report& report) {
         DeleteLostTearDrops(ends);
         return true;
       });
-  report.Result("Traces", errors);
+  report.Result("Traces", removed || !corners.empty());
 }
 
 std::string WireFault(int32_t wire, const BranchRecord& info) {

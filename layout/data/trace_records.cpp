@@ -1,5 +1,6 @@
 #include "layout/data/trace_records.h"
 
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ constexpr int32_t kWalkMark = 2048;               // traces at it; records of it
 constexpr int32_t kBlockMark = 512;
 constexpr int32_t kLoadCheckMark = 1024;
 constexpr int32_t kEditMark = 256;  // the running command's mark of a via
+constexpr int32_t kOutlineTrace = -1;
 
 // Calls f(trace, index, record) for every non-arc record carrying `mask` and
 // referring to `ref` of every trace marked kWalkMark.
@@ -523,8 +525,42 @@ void DeleteAllTraces() {
   MakeHeap(KRN_HEAP_BEND_POINTS, 0);
 }
 
+std::vector<int32_t> RestoreOutlineCorners() {
+  std::vector<int32_t> restored;
+  TraceRecord header;
+  if (T_ReadTrace(kOutlineTrace, header) != 1) return restored;
+  std::map<int32_t, int32_t> viaCorners;  // a lost via's id: the bend point made for it
+  for (int32_t i = 1; i <= header.recordCount; ++i) {
+    TraceVertexRecord r;
+    if (T_ReadRecord(kOutlineTrace, i, r) != 1 || r.IsArc()) continue;
+    const bool lostBend = r.Kind() == KRN_REC_BEND && T_BendPoint(r.ref) == 0;
+    const bool lostVia = r.Kind() == KRN_REC_VIA && V_Via(r.ref) == 0;
+    if (!lostBend && !lostVia) continue;
+    // Under its old id where that is free, so that any other record naming
+    // it (the closing one) finds it again.
+    if (lostBend && T_CreateBendPoint(r.ref, 1, r.x, r.y) != 0) {
+      restored.push_back(KRN_REC_BEND);
+      continue;
+    }
+    const auto made = viaCorners.find(r.ref);
+    const int32_t bend =
+        made != viaCorners.end() ? made->second : T_CreateBendPoint(NewBendPointId(), 1, r.x, r.y);
+    if (bend == 0) continue;
+    if (T_ChangeRecordRef(kOutlineTrace, i, bend) != 1 ||
+        T_MaskRecord(kOutlineTrace, i, KRN_REC_BEND, kKinds) != 1) {
+      T_ChangeRecordRef(kOutlineTrace, i, r.ref);
+      if (made == viaCorners.end()) DeleteBendPoint(bend);
+      continue;
+    }
+    if (made != viaCorners.end()) continue;
+    if (lostVia) viaCorners[r.ref] = bend;
+    restored.push_back(r.Kind());
+  }
+  return restored;
+}
+
 void RemoveBrokenTraces(int32_t& changed) {
-  changed = 0;
+  changed = RestoreOutlineCorners().empty() ? 0 : 1;
   const int32_t traces = DB_TraceMap();
   OM_MaskAll(traces, kLoadCheckMark, kLoadCheckMark);
   int32_t cursor = OM_GetFirst(traces);

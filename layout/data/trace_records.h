@@ -54,7 +54,13 @@ void DeleteMarkedTraceRecords(int32_t& traceId, int32_t mask, int32_t& firstInde
 void DeleteTrace(int32_t traceId);
 void DeleteNetTrace(int32_t traceId);
 void DeleteAllTraces();
-// changed: 1 when a broken trace was deleted, else 0.
+// Every corner of the board outline whose bend point or via no longer
+// exists gets a bend point again where the record last knew it: the outline
+// is the board's edge, and one lost corner must not cost all of it. The
+// kinds (bend point or via) of the records re-made, in record order.
+std::vector<int32_t> RestoreOutlineCorners();
+// changed: 1 when a broken trace was deleted or an outline corner re-made,
+// else 0.
 void RemoveBrokenTraces(int32_t& changed);
 
 }  // namespace layed

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "layout/data/board.h"
+#include "layout/data/trace_records.h"
+#include "layout/dialogs/outline_writer.h"
 #include "tests/layout/data/data_fixture.h"
 
 namespace layedtest {
@@ -189,6 +191,74 @@ TEST_F(IntegrityCheck, EndsWhenTheKernelRefusesEveryDeletion) {
   EXPECT_EQ(report.find("faulty wire removed"), std::string::npos);
   EXPECT_NE(N_Node(2, 4), 0);
   EXPECT_NE(B_Branch(1), 0);
+}
+
+// A square board outline with a corner whose point is lost: corner
+// (500000, 0) with its bend point deleted, or the closing corner (0, 0),
+// which the first and last records share, made a via and the via deleted.
+// The check, and the clean-up when the saved design is opened again, give
+// the corner a bend point where it was; the outline stays whole and closed.
+TEST_F(IntegrityCheck, TheBoardOutlineKeepsACornerWhosePointIsLost) {
+  struct Case {
+    int32_t record;  // the corner's record
+    bool reopened;
+    const char* line;
+  };
+  const Case cases[] = {
+      {2, false, "Trace of Net (none) reference to not existing bend point corner restored\r\n"},
+      {1, false, "Trace of Net (none) reference to not existing via corner restored\r\n"},
+      {2, true, nullptr},
+      {1, true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.record << c.reopened);
+    Open("tests/fixtures/layout/broken_references.json");
+    layed::EnsureDefaultViaPadstacks();
+    layed::IntegrityCheck();
+    ASSERT_TRUE(
+        layed::WriteBoardOutlineTrace({{0, 0}, {500000, 0}, {500000, 400000}, {0, 400000}}, {}, 1.0, {}));
+    TraceVertexRecord corner;
+    ASSERT_EQ(T_ReadRecord(-1, c.record, corner), 1);
+    const int32_t x = corner.x, y = corner.y;
+    if (c.record == 1) {
+      int32_t via = 0;
+      layed::ReplaceBendPointByVia(corner.ref, via);
+      ASSERT_NE(OM_Delete(DB_ViaMap(), via), 0);
+    } else {
+      layed::DeleteBendPoint(corner.ref);
+    }
+    std::string report;
+    if (c.reopened) {
+      const std::string file = rt::testing::Fixture::TempRoot() + "/lost_corner.json";
+      ASSERT_EQ(DB_SaveDataBase(file.c_str()), 1) << DB_GetLastError();
+      ASSERT_EQ(DB_LoadDataBase(file.c_str()), 1) << DB_GetLastError();
+      Attach();
+      int32_t changed = 0;
+      layed::RemoveBrokenTraces(changed);
+      EXPECT_EQ(changed, 1);
+    } else {
+      report = layed::IntegrityCheck();
+      EXPECT_NE(report.find(std::string("2. Checking Traces\r\n") + c.line +
+                            "\r\nTraces - Error(s) Discovered and Fixed\r\n"),
+                std::string::npos)
+          << report;
+    }
+    TraceRecord outline;
+    ASSERT_EQ(T_ReadTrace(-1, outline), 1);
+    ASSERT_EQ(outline.recordCount, 5);
+    ASSERT_EQ(T_ReadRecord(-1, c.record, corner), 1);
+    EXPECT_EQ(corner.Kind(), KRN_REC_BEND);
+    BendPointRecord point;
+    ASSERT_EQ(T_ReadBendPoint(corner.ref, point), 1);
+    EXPECT_EQ(point.x, x);
+    EXPECT_EQ(point.y, y);
+    TraceVertexRecord first, last;
+    ASSERT_EQ(T_ReadRecord(-1, 1, first), 1);
+    ASSERT_EQ(T_ReadRecord(-1, 5, last), 1);
+    EXPECT_EQ(last.flags & KRN_REC_VERTEX_KINDS, KRN_REC_BEND);
+    EXPECT_EQ(last.ref, first.ref);
+    report = layed::IntegrityCheck();
+    EXPECT_NE(report.find("2. Checking Traces\r\n\r\nTraces - OK\r\n"), std::string::npos) << report;
+  }
 }
 
 TEST_F(IntegrityCheck, ADesignWithoutViasStillListsTheUsage) {
