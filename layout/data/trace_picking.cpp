@@ -59,7 +59,14 @@ PickState& Picks() {
 }
 
 void PickBendPoint(int32_t& error, int32_t x, int32_t y, int32_t& bendPointId) {
+  // A corner of the board outline is no bend point of copper: a via made of
+  // it would carry the board's edge along.
+  const auto outlineCorner = [](int32_t id) {
+    TraceVertexRecord r;
+    return T_SearchRecordMaskRef(-1, 1, KRN_REC_BEND, id, r) > 0;
+  };
   bendPointId = T_CoverBendPoint(x, y, 2 * Picks().pickAperture);
+  while (bendPointId != 0 && outlineCorner(bendPointId)) bendPointId = T_CoverNextBendPoint();
   if (bendPointId == 0) error = 1;
 }
 

@@ -30,7 +30,8 @@ inline constexpr int32_t kPickOrdinaryTrace = 0;
 inline constexpr int32_t kPickBoardOutline = 1;
 
 // The failing picks set error 1; a successful PickBendPoint, PickTrace
-// leaves it as the caller set it.
+// leaves it as the caller set it. PickBendPoint passes over the corners of
+// the board outline.
 void PickBendPoint(int32_t& error, int32_t x, int32_t y, int32_t& bendPointId);
 void PickVia(int32_t& error, int32_t x, int32_t y, int32_t& viaId);
 void PickTrace(int32_t& error, int32_t mode, int32_t excludedTrace, int32_t x, int32_t y, int32_t& distance,

@@ -259,6 +259,31 @@ TEST_F(TracesMode, ViaMadeMovedDeletedAndTurnedBackIntoABendPoint) {
   EXPECT_EQ(Count(DB_ViaMap()), vias);
 }
 
+// A via made (option 0) at a corner of the board outline is a via of its
+// own: the outline keeps its bend point there, and the via dragged away
+// leaves the board's edge where it was.
+TEST_F(TracesMode, AViaMadeAtABoardCornerLeavesTheOutlineAlone) {
+  Start();
+  Function(9);
+  Option(0);
+  const TraceVertexRecord corner = Record(-1, 3);
+  Click(corner.x, corner.y);
+  ASSERT_EQ(Command().CommandState, 38);
+  const int32_t via = layed::TraceCursor().viaId;
+  const int32_t x = corner.x - 254000, y = corner.y - 254000;
+  Move(x, y);
+  Click(x, y);
+  EXPECT_EQ(Command().CommandState, 0);
+  ViaRecord v;
+  ASSERT_EQ(V_ReadVia(via, v), 1);
+  EXPECT_LT(v.x, corner.x - 127000);
+  const TraceVertexRecord after = Record(-1, 3);
+  EXPECT_EQ(after.Kind(), KRN_REC_BEND);
+  EXPECT_EQ(after.ref, corner.ref);
+  EXPECT_EQ(after.x, corner.x);
+  EXPECT_EQ(after.y, corner.y);
+}
+
 // A via at the end of an arc (here made of the arc's end bend point) is not
 // dragged: the arc's centre and radius would no longer reach it, and the
 // film would leave the via unjoined where the view drew a line to it.
