@@ -108,7 +108,8 @@ bool DuplicateOnPin(int32_t view, int32_t net, int32_t node, int32_t component, 
 
 // One side of a node: a missing component clears the side silently, an
 // unreadable pin or a duplicate on a pin another net holds gives a line and
-// a faulty node (an unreadable pin also clears the side).
+// clears the side; true for the two with a line. Only that side goes: the
+// other may hold the net's copper or wiring, which must not go with it.
 bool CheckNodeSide(Report& report, int32_t view, int32_t net, const std::string& netName, int32_t node,
                    int32_t component, int32_t entry) {
   const bool schematic = view == kSchematicView;
@@ -136,6 +137,7 @@ bool CheckNodeSide(Report& report, int32_t view, int32_t net, const std::string&
   }
   if (DuplicateOnPin(view, net, node, component, entry)) {
     report.Line((schematic ? "Duplicated Sch.Node: " : "Duplicated Lay.Node: ") + where);
+    N_ChangeNode(net, node, 0, 0);
     return true;
   }
   return false;
@@ -168,21 +170,24 @@ void CheckNetlist(Report& report) {
          node = OM_SearchMask(nodes, cursor, 0, 0)) {
       if (undeletable.count({net, node}) != 0) continue;
       NodeRecord r;
-      bool faulty = false;
+      bool unreadable = false;
       if (N_ReadNode(net, node, r) == 0) {
         report.Line(netName + " " + frame::GetMessageText("Can't read node: ", "1453") + "/" + rt::Str(node));
-        faulty = true;
+        unreadable = true;
       } else {
-        faulty = CheckNodeSide(report, kSchematicView, net, netName, node, r.schComponentId, r.schEntry);
-        faulty = CheckNodeSide(report, kLayoutView, net, netName, node, r.layoutComponentId, r.layoutEntry) ||
-                 faulty;
+        const bool schematic =
+            CheckNodeSide(report, kSchematicView, net, netName, node, r.schComponentId, r.schEntry);
+        const bool layout =
+            CheckNodeSide(report, kLayoutView, net, netName, node, r.layoutComponentId, r.layoutEntry);
+        errors = errors || schematic || layout;
         N_SetNodeView(kSchematicView);
       }
+      // A node goes when it cannot be read or has no side left.
       NodeRecord now;
-      const bool bare =
-          !faulty && N_ReadNode(net, node, now) != 0 && now.schComponentId == 0 && now.layoutComponentId == 0;
-      errors = errors || faulty;
-      if (!faulty && !bare) continue;
+      const bool bare = !unreadable && N_ReadNode(net, node, now) != 0 && now.schComponentId == 0 &&
+                        now.layoutComponentId == 0;
+      errors = errors || unreadable;
+      if (!unreadable && !bare) continue;
       if (OM_Delete(nodes, node) == 0) {
         undeletable.insert({net, node});
         continue;

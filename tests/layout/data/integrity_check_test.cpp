@@ -101,14 +101,16 @@ TEST_F(IntegrityCheck, RepairsEveryBrokenReferenceAndReportsItStepByStep) {
 // A pin held by a node of SIG that a trace and wires end on, and, on one
 // side of the node, also by DUP's node that nothing ends on: DUP's node is
 // the duplicate, although SIG is examined first; SIG keeps its node and its
-// copper.
+// copper. DUP's node loses that side; on the schematic side it keeps its
+// own pad 2 (GND's node on it went first).
 TEST_F(IntegrityCheck, APinInTwoNetsStaysWithTheNetWiredToIt) {
   struct Case {
     int32_t view;  // the side on which DUP's node takes SIG's pin
     const char* line;
+    bool dupKept;
   };
-  const Case cases[] = {{1, "Duplicated Lay.Node: DUP U1 1/ 6\r\nDUP faulty node removed\r\n"},
-                        {0, "Duplicated Sch.Node: DUP U1/1 1/ 6\r\nDUP faulty node removed\r\n"}};
+  const Case cases[] = {{1, "Duplicated Lay.Node: DUP U1 1/ 6\r\nDUP faulty node removed\r\n", false},
+                        {0, "Duplicated Sch.Node: DUP U1/1 1/ 6\r\nEMPTY empty net removed\r\n", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
     Open("tests/fixtures/layout/broken_references.json");
@@ -116,10 +118,49 @@ TEST_F(IntegrityCheck, APinInTwoNetsStaysWithTheNetWiredToIt) {
     ASSERT_NE(N_ChangeNode(3, 6, 1, 1), 0);
     const std::string report = layed::IntegrityCheck();
     EXPECT_NE(report.find(c.line), std::string::npos) << report;
-    EXPECT_EQ(N_Node(3, 6), 0);
+    NodeRecord dup;
+    EXPECT_EQ(N_ReadNode(3, 6, dup), c.dupKept ? 1 : 0);
+    if (c.dupKept) {
+      EXPECT_EQ(dup.schComponentId, 0);
+      EXPECT_EQ(dup.layoutEntry, 2);
+    }
     EXPECT_NE(N_Node(2, 2), 0);
     EXPECT_NE(T_Trace(3), 0);
     EXPECT_NE(B_Branch(3), 0);
+  }
+}
+
+// SIG's node 2 ties the gate pin U1/1 to U1's pad 1, where trace 3 ends;
+// its schematic side goes bad: DUP's node takes the same gate pin (no wire
+// ends on either), or the entry is one the gate lacks. Only that side is
+// cleared: the node keeps its pad and the trace stays.
+TEST_F(IntegrityCheck, ABadSchematicSideLeavesThePadAndItsCopper) {
+  struct Case {
+    int32_t net, node, entry;  // the node given gate U1/1's entry
+    const char* line;
+  };
+  const Case cases[] = {{3, 6, 1, "Duplicated Sch.Node: SIG U1/1 1/ 2\r\n\r\n"},
+                        {2, 2, 99, "Can't read entry: SIG U1/1 99/ 2\r\n\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Open("tests/fixtures/layout/broken_references.json");
+    layed::IntegrityCheck();
+    ASSERT_NE(OM_Delete(DB_BranchMap(), 3), 0);
+    N_SetNodeView(0);
+    ASSERT_NE(N_ChangeNode(c.net, c.node, 1, c.entry), 0);
+    std::string report = layed::IntegrityCheck();
+    EXPECT_NE(report.find(std::string("1. Checking Netlist\r\n") + c.line + "Netlist - Error(s)"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(T_Trace(3), 0);
+    NodeRecord node;
+    ASSERT_EQ(N_ReadNode(2, 2, node), 1);
+    EXPECT_EQ(node.schComponentId, 0);
+    EXPECT_EQ(node.layoutComponentId, 1);
+    EXPECT_EQ(node.layoutEntry, 1);
+    report = layed::IntegrityCheck();
+    EXPECT_NE(report.find("Netlist - OK\r\n\r\n2. Checking Traces\r\n\r\nTraces - OK\r\n"), std::string::npos)
+        << report;
   }
 }
 
