@@ -1,6 +1,8 @@
 #include "layout/data/net_deletion.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frame/error_table.h"
@@ -23,6 +25,8 @@ constexpr int32_t kRenewed = 256;
 constexpr int32_t kNameLabel = 2;
 constexpr int32_t kSecondNameLabel = 4;
 constexpr int32_t kCopperMark = 1;
+constexpr int32_t kWireNodeEnd = 2;  // a wire vertex's kind: it ends on a node
+constexpr int32_t kWiredNode = 2;    // a node's mark: a wire ends on it
 
 // Removes the net from its bus, if any, renewing the bus's member labels.
 void LeaveBus(int32_t netId) {
@@ -86,6 +90,49 @@ void RenumberWireLabels(int32_t wire, int32_t position, const std::string& label
   }
   for (int32_t k = OA_SearchMask(texts, 1, kRenewed); k != 0; k = OA_SearchMask(texts, k + 1, kRenewed))
     O_Mask(OA_Object(texts, k), kMemberLabel | 1, kRenewed | kMemberLabel | 1);
+}
+
+// The target's nodes by the pins they hold: (view, component, entry).
+using PinKey = std::tuple<int32_t, int32_t, int32_t>;
+std::map<PinKey, int32_t> NodesByPin(int32_t netId) {
+  std::map<PinKey, int32_t> pins;
+  const int32_t nodes = N_NodeMap(netId);
+  int32_t cursor = OM_GetFirst(nodes);
+  for (int32_t node = OM_SearchMask(nodes, cursor, 0, 0); node != 0;
+       node = OM_SearchMask(nodes, cursor, 0, 0)) {
+    NodeRecord r;
+    if (N_ReadNode(netId, node, r) != 1) continue;
+    if (r.schComponentId != 0 && r.schEntry != 0) pins.emplace(PinKey{0, r.schComponentId, r.schEntry}, node);
+    if (r.layoutComponentId != 0 && r.layoutEntry != 0)
+      pins.emplace(PinKey{1, r.layoutComponentId, r.layoutEntry}, node);
+  }
+  return pins;
+}
+
+// A side of a moving node on a pin the target already holds by a node of
+// its own is handed to that node: the trace records (layout) or the wire
+// ends of the net (schematic) on the moving node turn to it, and the
+// moving node loses the side. True when it did.
+bool HandOverHeldSide(const std::map<PinKey, int32_t>& held, int32_t view, int32_t targetNet, int32_t node,
+                      int32_t& component, int32_t& entry) {
+  if (component == 0 || entry == 0) return false;
+  const auto holder = held.find(PinKey{view, component, entry});
+  if (holder == held.end()) return false;
+  if (view == 1) {
+    ReplaceRecordRefs(kNodeToNode, node, holder->second);
+  } else {
+    int32_t cursor = OM_GetFirst(DB_BranchMap());
+    for (int32_t wire = B_SearchNetPage(cursor, 0, targetNet, -1); wire != 0;
+         wire = B_SearchNetPage(cursor, 0, targetNet, -1)) {
+      BranchVertexRecord v;
+      for (int32_t i = B_SearchRecordMaskRef(wire, 1, kWireNodeEnd, node, v); i > 0;
+           i = B_SearchRecordMaskRef(wire, i + 1, kWireNodeEnd, node, v))
+        B_ChangeRecordRef(wire, i, holder->second);
+    }
+    O_Mask(N_Node(targetNet, holder->second), kWiredNode, kWiredNode);
+  }
+  component = entry = 0;
+  return true;
 }
 
 }  // namespace
@@ -181,6 +228,7 @@ void MergeNets(int32_t& error, int32_t targetNet, int32_t sourceNet) {
   // A node the target refuses is made again in the source, which is then
   // kept, so that no node is lost.
   bool keepSource = false;
+  const std::map<PinKey, int32_t> held = NodesByPin(targetNet);
   const int32_t nodes = N_NodeMap(sourceNet);
   std::vector<int32_t> numbers;
   cursor = OM_GetFirst(nodes);
@@ -189,7 +237,15 @@ void MergeNets(int32_t& error, int32_t targetNet, int32_t sourceNet) {
     numbers.push_back(node);
   for (const int32_t node : numbers) {
     NodeRecord r;
-    if (N_ReadNode(sourceNet, node, r) != 1 || OM_Delete(nodes, node) == 0) continue;
+    if (N_ReadNode(sourceNet, node, r) != 1) continue;
+    // Two nodes on one pin (a damaged design): the target's keeps the pin.
+    const bool layoutHeld = HandOverHeldSide(held, 1, targetNet, node, r.layoutComponentId, r.layoutEntry);
+    const bool schematicHeld = HandOverHeldSide(held, 0, targetNet, node, r.schComponentId, r.schEntry);
+    if (layoutHeld) r.status &= ~KRN_NODE_TRACE_END;
+    if (schematicHeld) r.status &= ~kWiredNode;
+    if (OM_Delete(nodes, node) == 0) continue;
+    // Left on no pin, its ends are the holders' now.
+    if ((layoutHeld || schematicHeld) && r.schComponentId == 0 && r.layoutComponentId == 0) continue;
     int32_t net = targetNet;
     if (N_CreateNode(net, node, r.schComponentId, r.schEntry, r.layoutComponentId, r.layoutEntry) == 0) {
       frame::ReportError(34, std::to_string(node));

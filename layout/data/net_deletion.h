@@ -28,9 +28,12 @@ void DeleteMarkedNetNodes(int32_t netId, int32_t mask, bool& deleted);
 // traces that touch the pin's pad go too.
 void DeletePinNode(int32_t view, const NodeRecord& node);
 // Moves the wires, traces, nodes (keeping their numbers) and copper items of
-// `sourceNet` to `targetNet` and deletes the source. A node that cannot be
-// made in the target is made again in the source, error 34 is reported and
-// the source kept; otherwise error is that of renewing the target's labels.
+// `sourceNet` to `targetNet` and deletes the source. A source node on a pin
+// the target already holds hands that side (with the trace records or wire
+// ends on it) to the target's node, and goes when it has no side left. A
+// node that cannot be made in the target is made again in the source, error
+// 34 is reported and the source kept; otherwise error is that of renewing
+// the target's labels.
 void MergeNets(int32_t& error, int32_t targetNet, int32_t sourceNet);
 // Renews the net-name labels (bit 4 with a non-zero kind, else bit 2) of the
 // net's wires with `name`; error is that of the last label made.

@@ -5,6 +5,7 @@
 
 #include "layout/data/board.h"
 #include "layout/data/component_ops.h"
+#include "layout/data/integrity_check.h"
 #include "layout/data/items.h"
 #include "layout/data/net_deletion.h"
 #include "layout/data/wire_cleanup.h"
@@ -95,6 +96,45 @@ TEST_F(NetDeletion, MergeNeverLosesANodeTheTargetRefuses) {
   EXPECT_EQ(Nodes(1), (std::vector<int32_t>{1, 5}));
   EXPECT_EQ(Nodes(2), (std::vector<int32_t>{2}));
   EXPECT_NE(N_Net(2), 0);
+}
+
+// A damaged design where GND's node 1 also holds a pin of Nét's node 2, on
+// which trace 1 and wire 1 end: pad U1.1 (layout) or gate pin U1/1
+// (schematic). Merged into GND, the pin stays with GND's node, the copper
+// or wiring on it turns to that node, node 2 keeps its other side, and the
+// integrity check then finds nothing to remove.
+TEST_F(NetDeletion, MergeHandsAPinTheTargetHoldsToTheTargetsNode) {
+  for (const int32_t view : {1, 0}) {
+    SCOPED_TRACE(view);
+    Open("tests/fixtures/layout/net_changes.json");
+    // The fixture's own faults out of the way: trace 1's lost bend point
+    // and GND's node on a pad U1 lacks.
+    ASSERT_EQ(T_CreateBendPoint(9, 1, 700000, 0), 9);
+    N_SetNodeView(1);
+    ASSERT_NE(N_ChangeNode(1, 1, 0, 0), 0);
+    N_SetNodeView(view);
+    ASSERT_NE(N_ChangeNode(1, 1, 1, 1), 0);
+    int32_t error = -1;
+    layed::MergeNets(error, 1, 2);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(N_Net(2), 0);
+    EXPECT_EQ(Nodes(1), (std::vector<int32_t>{1, 2, 5}));
+    NodeRecord node;
+    ASSERT_EQ(N_ReadNode(1, 2, node), 1);
+    EXPECT_EQ(view == 1 ? node.layoutComponentId : node.schComponentId, 0);
+    EXPECT_EQ(view == 1 ? node.schComponentId : node.layoutComponentId, 1);
+    TraceVertexRecord start;
+    ASSERT_EQ(T_ReadRecord(1, 1, start), 1);
+    EXPECT_EQ(start.ref, view == 1 ? 1 : 2);
+    BranchVertexRecord end;
+    ASSERT_EQ(B_ReadRecord(1, 1, end), 1);
+    EXPECT_EQ(end.refId, view == 0 ? 1 : 2);
+    const std::string report = layed::IntegrityCheck();
+    for (const char* ok : {"\r\nNetlist - OK\r\n", "\r\nTraces - OK\r\n", "\r\nWires - OK\r\n"})
+      EXPECT_NE(report.find(ok), std::string::npos) << report;
+    EXPECT_NE(T_Trace(1), 0);
+    EXPECT_NE(B_Branch(1), 0);
+  }
 }
 
 TEST_F(NetDeletion, MarkedNodesGoAndNetsLeftEmptyWithThem) {
