@@ -1,7 +1,5 @@
 #include "post/drill/postdrlp.h"
 
-#include <cmath>
-
 #include "frame/dialog_routines.h"
 #include "frame/display_unit.h"
 #include "frame/help.h"
@@ -255,9 +253,11 @@ void POSTDRLP::FillDrillParameterDialog() {
   }
   F_ToolUnit(index(d.Toolunt, 1)).SetValue(true);
   F_ToolPrec.SetListIndex(Precision(d.Toolunt == 0 ? 0 : 1));
-  F_CompH.SetValue(std::abs(d.CmpHole) == 1 ? 1 : 0);
-  F_TViaH.SetValue(std::abs(d.ThruVia) == 1 ? 1 : 0);
-  F_BViaH.SetValue(std::abs(d.BurdVia) == 1 ? 1 : 0);
+  // A run drills a hole type whose stored flag is not 0, so that is what
+  // the boxes show (and store as 1).
+  F_CompH.SetValue(d.CmpHole != 0 ? 1 : 0);
+  F_TViaH.SetValue(d.ThruVia != 0 ? 1 : 0);
+  F_BViaH.SetValue(d.BurdVia != 0 ? 1 : 0);
   F_TMag.Clear();
   for (int32_t i = 1; i <= 32; ++i) F_TMag.AddItem(rt::Str(i) + " Tools");
   F_TMag.SetListIndex(MagazineSize(d) - 1);

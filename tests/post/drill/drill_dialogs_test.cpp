@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -555,8 +556,10 @@ TEST_F(DrillDialogs, SetupStoresEachChoice) {
 }
 
 // The hole types stored in the settings file, opened in the set-up and
-// closed unchanged, stay what a run drills: buried vias, which a run takes
-// alone, win over pins and through vias stored with them.
+// closed unchanged, stay what a run drills, and the set-up shows what the
+// run then drills: a flag that is not 0 is on, as the run takes it, and
+// buried vias, which a run takes alone, win over pins and through vias
+// stored with them.
 TEST_F(DrillDialogs, OpeningTheSetupKeepsTheStoredHoleTypes) {
   const std::string before = frame::ReadCString(E_GetString("IniFile"));
   const std::string ini = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
@@ -567,7 +570,8 @@ TEST_F(DrillDialogs, OpeningTheSetupKeepsTheStoredHoleTypes) {
     int32_t keptPins, keptThru;  // after the set-up
   };
   for (const Case c : {Case{1, 1, 0, 1, 1}, Case{1, 0, 0, 1, 0}, Case{0, 1, 0, 0, 1}, Case{0, 0, 1, 0, 0},
-                       Case{1, 0, 1, 0, 0}, Case{1, 1, 1, 0, 0}, Case{-1, 0, -1, 0, 0}}) {
+                       Case{1, 0, 1, 0, 0}, Case{1, 1, 1, 0, 0}, Case{-1, 0, -1, 0, 0}, Case{2, 0, 0, 1, 0},
+                       Case{0, -2, 0, 0, 1}, Case{1, 1, 2, 0, 0}}) {
     SCOPED_TRACE(std::to_string(c.pins) + "," + std::to_string(c.thru) + "," + std::to_string(c.buried));
     int32_t error = 0;
     WriteIniString("POSTDRL", "CmpHole", std::to_string(c.pins), error);
@@ -575,14 +579,21 @@ TEST_F(DrillDialogs, OpeningTheSetupKeepsTheStoredHoleTypes) {
     WriteIniString("POSTDRL", "BurdVia", std::to_string(c.buried), error);
     ASSERT_EQ(error, 0);
     LoadDrillSettings();
-    rt::TheUser().OnShown("POSTDRLP",
-                          [](rt::Form& f) { rt::TheUser().Click(static_cast<POSTDRLP&>(f).F_Return); });
+    std::array<int32_t, 3> shown{};
+    rt::TheUser().OnShown("POSTDRLP", [&shown](rt::Form& f) {
+      POSTDRLP& setup = static_cast<POSTDRLP&>(f);
+      shown = {setup.F_CompH.Value(), setup.F_TViaH.Value(), setup.F_BViaH.Value()};
+      rt::TheUser().Click(setup.F_Return);
+    });
     ShowDialogModal(rt::Default<POSTDRLP>());
     LoadDrillSettings();
     const DrillSettings& d = OutputSettings().drill;
     EXPECT_EQ(d.CmpHole, c.keptPins);
     EXPECT_EQ(d.ThruVia, c.keptThru);
     EXPECT_EQ(d.BurdVia, c.buried != 0 ? 1 : 0);
+    // What a run drills: pins and through vias only without buried vias.
+    const bool buried = d.BurdVia != 0;
+    EXPECT_EQ(shown, (std::array<int32_t, 3>{!buried && d.CmpHole != 0, !buried && d.ThruVia != 0, buried}));
   }
   std::filesystem::remove(ini);
   E_SetString("IniFile", before.c_str());
