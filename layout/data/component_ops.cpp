@@ -32,10 +32,6 @@ namespace {
 constexpr int64_t kExtentLimit = 220000000;
 constexpr int32_t kMovingNameText = 5;  // command state: a name text is being moved
 
-void SetPlacementFrom(const LayoutComponentRecord& c) {
-  S_SetCompLocation(c.x, c.y, c.rotation, c.status & KRN_COMP_SOLDER_SIDE);
-}
-
 // The pick point from an entry's position (the copy taken), converted.
 bool PickPointFromEntry(int32_t id, int32_t entry) {
   SymbolEntryRecord e;
@@ -108,12 +104,11 @@ void AskForComponent(int32_t& error, const std::string& promptSuffix, int32_t& i
   if (error != 0) return;
   entry = 1;
   ComponentState& s = Components();
-  SetPlacementFrom(s.currentComponent);
   if (!PickPointFromEntry(id, 1)) {
     Picks().pickPoint = {0, 0};
     s.pickPointCopy[0] = s.pickPointCopy[1] = 0;
   }
-  I_APtoLP(Picks().pickPoint.data());
+  PointToComponent(s.currentComponent, s.currentComponent.rotation, Picks().pickPoint.data());
 }
 
 void PickComponent(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_t& entry, std::string& name) {
@@ -162,10 +157,9 @@ void PickComponent(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_t& e
   id = picked;
   ReadComponentRecord(error, 1, id, name);
   if (error != 0) return;
-  ComponentState& s = Components();
-  SetPlacementFrom(s.currentComponent);
   if (!PickPointFromEntry(id, entry) && !PickPointFromEntry(id, 1)) Picks().pickPoint = {x, y};
-  I_APtoLP(Picks().pickPoint.data());
+  const LayoutComponentRecord& c = Components().currentComponent;
+  PointToComponent(c, c.rotation, Picks().pickPoint.data());
 }
 
 void PickComponentText(int32_t& error, int32_t x, int32_t y, int32_t& id, int32_t& textIndex,
@@ -329,6 +323,18 @@ void SetComponentPlacement(int32_t id, const LayoutComponentRecord& record) {
   O_ChangePosition(L_Component(id), record.x, record.y);
   L_ChangeCompDispAttr(id, record.rotation, (record.status & KRN_COMP_SOLDER_SIDE) != 0 ? 1 : 0);
   RefitMovedArcs(arcs);
+}
+
+void PointToComponent(const LayoutComponentRecord& c, int32_t rotation, int32_t* point) {
+  S_SetCompLocation(c.x, c.y, rotation, c.status & KRN_COMP_SOLDER_SIDE);
+  I_APtoLP(point);
+  S_SetCompLocation(0, 0, 0, 0);
+}
+
+void PointToBoard(const LayoutComponentRecord& c, int32_t rotation, int32_t* point) {
+  S_SetCompLocation(c.x, c.y, rotation, c.status & KRN_COMP_SOLDER_SIDE);
+  I_LPtoAP(point);
+  S_SetCompLocation(0, 0, 0, 0);
 }
 
 void UpdateComponentText(int32_t id, int32_t textIndex) {

@@ -36,6 +36,12 @@ void SizeComponentArray(int32_t& error, int32_t id, int32_t& columns, int32_t& r
 
 void RenameComponent(int32_t& error, int32_t id, const std::string& newName);
 void SetComponentPlacement(int32_t id, const LayoutComponentRecord& record);
+// A board point into the component's own coordinates, the component turned
+// to `rotation`, and back. The kernel's placement is unset again afterwards:
+// its item frames, covers and absolute reads all go by it, and the next
+// command would find its texts and pads moved with this component.
+void PointToComponent(const LayoutComponentRecord& c, int32_t rotation, int32_t* point);
+void PointToBoard(const LayoutComponentRecord& c, int32_t rotation, int32_t* point);
 void UpdateComponentText(int32_t id, int32_t textIndex);
 
 void CheckEntryIndex(int32_t& error, int32_t id, int32_t entry);

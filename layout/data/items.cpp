@@ -88,6 +88,7 @@ void EraseItemOrText(bool deleteItem, int32_t symbolId, int32_t index) {
 void DrawSymbolAt(int32_t symbolId, int32_t x, int32_t y, int32_t rotation, int32_t side, int32_t drawMode) {
   S_SetCompLocation(x, y, rotation, side);
   S_DrawSymbol(symbolId, drawMode, drawMode);
+  S_SetCompLocation(0, 0, 0, 0);
 }
 
 }  // namespace layed

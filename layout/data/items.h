@@ -52,7 +52,8 @@ ItemRecord& CurrentItem();
 // remove) item `index` of a symbol, or with symbol 0 the free layout text.
 void DrawItemOrText(int32_t symbolId, int32_t index);
 void EraseItemOrText(bool deleteItem, int32_t symbolId, int32_t index);
-// Draws a symbol's items and pads placed at (x, y); the placement stays set.
+// Draws a symbol's items and pads placed at (x, y); the placement is unset
+// again afterwards.
 void DrawSymbolAt(int32_t symbolId, int32_t x, int32_t y, int32_t rotation, int32_t side, int32_t drawMode);
 
 }  // namespace layed

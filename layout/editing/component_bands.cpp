@@ -64,10 +64,6 @@ bool TakeEnd() {
 
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-void SetPlacementTransform(const LayoutComponentRecord& r, int32_t rotation) {
-  S_SetCompLocation(r.x, r.y, rotation, r.status & KRN_COMP_SOLDER_SIDE);
-}
-
 std::string SideText(const LayoutComponentRecord& r) {
   std::string text = (r.status & KRN_COMP_SOLDER_SIDE) != 0 ? frame::GetMessageText("[Sold.Side] ", "1419")
                                                             : frame::GetMessageText(" [Comp.Side] ", "1418");
@@ -96,15 +92,14 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
     r.rotation = G_AngleAdj(r.rotation + 90000);
     ReleaseOption(kTurn);
   } else if (OptionDown(kTurnByPointing)) {
-    SetPlacementTransform(r, 0);
     int32_t p[2] = {x, y};
-    I_APtoLP(p);
+    PointToComponent(r, 0, p);
     double angle = frame::GetVectorAngle(static_cast<float>(p[0]), static_cast<float>(p[1]));
     if (!SnapBandAngle(flags, angle)) return;
     r.rotation = ToThousandths(angle);
     const std::array<int32_t, 2> end = PointAlong(0, 0, angle, frame::GetVectorLength(p[0], p[1]));
     int32_t q[2] = {end[0], end[1]};
-    I_LPtoAP(q);
+    PointToBoard(r, 0, q);
     x = pointer[0] = q[0];
     y = pointer[1] = q[1];
     move = false;
@@ -132,12 +127,11 @@ void DragComponent(int32_t flags, int32_t x, int32_t y) {
   }
   if (move) {
     // The grab point stays under the cursor.
-    SetPlacementTransform(r, r.rotation);
     int32_t p[2] = {x, y};
-    I_APtoLP(p);
+    PointToComponent(r, r.rotation, p);
     p[0] -= Picks().pickPoint[0];
     p[1] -= Picks().pickPoint[1];
-    I_LPtoAP(p);
+    PointToBoard(r, r.rotation, p);
     r.x = p[0];
     r.y = p[1];
   }
@@ -176,9 +170,8 @@ void DragComponentName(int32_t flags, int32_t x, int32_t y) {
   const LayoutComponentRecord& r = s.currentComponent;
   ItemRecord& t = s.currentCompText;
   const int32_t textIndex = ComponentCommand().CurrentCompText;
-  SetPlacementTransform(r, r.rotation);
   int32_t p[2] = {x, y};
-  I_APtoLP(p);
+  PointToComponent(r, r.rotation, p);
   if (TakeEnd()) {
     t = s.savedCompText;
     UpdateComponentText(id, textIndex);
@@ -221,9 +214,9 @@ void DragComponentName(int32_t flags, int32_t x, int32_t y) {
   }
   UpdateComponentText(id, textIndex);
   int32_t cross[2] = {pointing ? pointer[0] : p[0], pointing ? pointer[1] : p[1]};
-  I_LPtoAP(cross);
+  PointToBoard(r, r.rotation, cross);
   int32_t origin[2] = {t.x, t.y};
-  I_LPtoAP(origin);
+  PointToBoard(r, r.rotation, origin);
   RecordBand([&] {
     G_SetDrawMode(View().drawFlags | kTextBandMode);
     L_DrawCompText(id, textIndex);

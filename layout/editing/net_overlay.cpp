@@ -96,6 +96,7 @@ void DrawNetHighlight(int32_t kind) {
         S_SetCompLocation(c.x, c.y, c.rotation, c.status & KRN_COMP_SOLDER_SIDE);
         frame::SetComponentSideLayers(-1, c.status);
         S_DrawSymbol(c.packageId, 1, 1);
+        S_SetCompLocation(0, 0, 0, 0);
         frame::SetComponentSideLayers(0, c.status);
         break;
       }

@@ -13,6 +13,7 @@
 #include "layout/data/text_blocks.h"
 #include "layout/dialogs/layitext.h"
 #include "layout/editing/command_state.h"
+#include "layout/editing/component_command.h"
 #include "layout/editing/rubber_bands.h"
 #include "layout/editing/text_command.h"
 #include "platform/kernel.h"
@@ -251,6 +252,29 @@ TEST_F(TextsMode, ABlockStopsWithItsFarSideAtTheEdgeOfTheWorkArea) {
   layed::DragTextBlock(1, -219990000, kY);
   EXPECT_EQ(layed::TextCommand().anchor[0], -219990000);
   U().Key(27);
+}
+
+}  // namespace
+
+namespace {
+
+// A component moved and turned in the Components mode leaves no trace in
+// how the Texts mode finds a free text under the pointer.
+TEST_F(TextsMode, ATextIsPickedWhereItStandsAfterAComponentWasMoved) {
+  Begin();
+  PlaceBlock("T");
+  const ItemRecord placed = Texts()[0];
+  U().ClickMenu(Main().M_FSI(1));
+  Function(4);
+  ClickBoard(3508000, 3000000);  // R1's second pin
+  ASSERT_EQ(Command().CommandState, layed::kMoveComponentState);
+  Option(0);
+  ClickBoard(3508000 + 40 * 127000, 3000000 + 10 * 127000);
+  ASSERT_EQ(Command().CommandState, 0);
+  U().ClickMenu(Main().M_FSI(3));
+  Function(3);
+  ClickBoard(placed.x, placed.y);
+  EXPECT_EQ(Texts()[0].layerByte, 29 | 0x60);
 }
 
 }  // namespace
