@@ -10,7 +10,9 @@
 // says why. Locked components (status 32) stay where they are and are kept
 // clear of; keep-off zones of the zone symbol (rectangles, link 1 on the
 // component side, 2 on the solder side) are kept clear of by the components
-// of their side. Components keep their rotation and side. While it places,
+// of their side. Components keep their rotation and side. A component that
+// finds no room stays where it stood while the others are still placed, and
+// the run ends with PLC_CANNOT_COMPLETE. While it places,
 // the engine draws each placed component into the kernel's open drawing
 // context, if any.
 #pragma once

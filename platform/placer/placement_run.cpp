@@ -209,6 +209,9 @@ bool PlacementRun::PlaceNext(int32_t& code) {
     ++next_;
     return true;
   }
+  // A smaller component after it may still find room.
+  ++next_;
+  ++passedOver_;
   code = PLC_CANNOT_COMPLETE;
   return false;
 }

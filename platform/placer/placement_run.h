@@ -47,11 +47,14 @@ class PlacementRun {
   // Takes the locked components as they stand.
   void TakeLocked();
   // Places the next unlocked component, largest first; false with the code
-  // in `code` when it found no room (11) or could not move it (29). Done()
-  // says when every one is placed.
+  // in `code` when it found no room (11: it stays where it stood and the
+  // run goes on with the next) or could not be moved (29). Done() says when
+  // every one has had its turn.
   bool PlaceNext(int32_t& code);
   bool Done() const { return next_ >= toPlace_.size(); }
   bool Empty() const { return toPlace_.empty(); }
+  // How many found no room.
+  size_t PassedOver() const { return passedOver_; }
 
  private:
   bool Fits(const Piece& piece, const Box& box) const;
@@ -69,6 +72,7 @@ class PlacementRun {
   PatternData patterns_;
   std::vector<Box> taken_;  // boxes of the locked and the placed components
   size_t next_ = 0;
+  size_t passedOver_ = 0;
 };
 
 }  // namespace plc

@@ -84,8 +84,11 @@ int32_t PLCDLL_PlaceFirstComponent() {
   plc::Note("PlaceFirstComponent");
   if (E().stage != Stage::LockedPlaced) return plc::Fail(PLC_FN_PLACE_FIRST, PLC_OUT_OF_ORDER);
   if (E().run->Empty()) return plc::Fail(PLC_FN_PLACE_FIRST, PLC_NO_COMPONENT);
+  // Those that find no room are passed over: the first that finds room
+  // begins the run.
   int32_t code = PLC_OK;
-  if (!E().run->PlaceNext(code)) return plc::Fail(PLC_FN_PLACE_FIRST, code);
+  while (!E().run->PlaceNext(code))
+    if (code != PLC_CANNOT_COMPLETE || E().run->Done()) return plc::Fail(PLC_FN_PLACE_FIRST, code);
   E().stage = Stage::FirstPlaced;
   return 1;
 }
@@ -95,8 +98,11 @@ int32_t PLCDLL_PlaceNextComponent() {
   if (E().stage != Stage::FirstPlaced) return plc::Fail(PLC_FN_PLACE_NEXT, PLC_OUT_OF_ORDER);
   int32_t code = PLC_OK;
   while (!E().run->Done())
-    if (!E().run->PlaceNext(code)) return plc::Fail(PLC_FN_PLACE_NEXT, code);
+    if (!E().run->PlaceNext(code) && code != PLC_CANNOT_COMPLETE) return plc::Fail(PLC_FN_PLACE_NEXT, code);
   E().stage = Stage::Finished;
+  // Every one that found room is placed; the run still says it could not
+  // be completed when any found none.
+  if (E().run->PassedOver() != 0) return plc::Fail(PLC_FN_PLACE_NEXT, PLC_CANNOT_COMPLETE);
   E().errorCode = PLC_FINISHED;
   return 1;
 }

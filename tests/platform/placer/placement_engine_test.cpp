@@ -273,6 +273,53 @@ TEST_F(PlacementEngine, ABoardTooSmallEndsWithCode11) {
   EXPECT_EQ(inside, 2);
 }
 
+// A component that finds no room stays where it stood; the smaller ones
+// after it still take the room that is left, and the run ends with code 11.
+TEST_F(PlacementEngine, AComponentWithoutRoomLeavesTheRoomToTheSmallerOnes) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> bodies;  // width and height, largest first
+    std::vector<bool> placed;
+  };
+  const Case cases[] = {
+      {"the largest is wider than the board",
+       {{2000000, 200000}, {400000, 200000}, {400000, 200000}},
+       {false, true, true}},
+      {"the second has no room beside the first",
+       {{600000, 300000}, {500000, 250000}, {200000, 100000}},
+       {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    RectangleOutline(0, 0, 1400000, 700000);
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < c.bodies.size(); ++i) {
+      const int32_t package = static_cast<int32_t>(10 + i);
+      ASSERT_EQ(S_CreateSymbol(package, ("P" + std::to_string(i)).c_str()), package);
+      ASSERT_EQ(O_Mask(S_Symbol(package), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK), 1);
+      ASSERT_NE(OA_Add(S_SymbolItemArray(package),
+                       I_MakeItem(Rectangle(0, 0, c.bodies[i].first, c.bodies[i].second))),
+                0);
+      const int32_t y = 1000000 * static_cast<int32_t>(i);
+      ids.push_back(L_CreateComponent(0, ("B" + std::to_string(i)).c_str(), 1, 0, package, 1, 7000000, y, 0));
+      ASSERT_NE(ids.back(), 0);
+    }
+    EXPECT_EQ(Run(), PLC_CANNOT_COMPLETE);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const auto [x, y] = Origin(ids[i]);
+      if (c.placed[i]) {
+        EXPECT_GE(x, 127000) << i;
+        EXPECT_GE(y, 127000) << i;
+        EXPECT_LE(x + c.bodies[i].first, 1400000 - 127000) << i;
+        EXPECT_LE(y + c.bodies[i].second, 700000 - 127000) << i;
+      } else {
+        EXPECT_EQ(std::pair(x, y), std::pair(7000000, 1000000 * static_cast<int32_t>(i))) << i;
+      }
+    }
+  }
+}
+
 TEST_F(PlacementEngine, RefusesCallsOutOfOrder) {
   RectangleOutline(0, 0, 3000000, 2000000);
   const int32_t id = AddComponent("X", 7000000, 0);
