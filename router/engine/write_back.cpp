@@ -1,6 +1,7 @@
 #include "router/engine/write_back.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -253,6 +254,7 @@ class WriteBack {
     ++traceId_;
     traceNet_ = net;
     traceLayer_ = -1;
+    lastRecord_ = {};
     return id;
   }
 
@@ -260,6 +262,11 @@ class WriteBack {
   // on the layers of the segments that meet it (a via on every layer).
   bool Insert(int32_t trace, Point at, int32_t flags, int32_t ref, int32_t layer, int32_t width,
               int32_t gap) {
+    // The record the trace holds already (a via and a step of no length
+    // after it, both named by the via) would be a piece of no length.
+    const std::array<int32_t, 5> record{flags, ref, layer, width, gap};
+    if (record == lastRecord_) return true;
+    lastRecord_ = record;
     const int32_t index = T_InsertRecord(trace, 0, flags, ref, layer | kLayerWordBits, width);
     if (!index) return Fail(kReasonInsertTraceRecord);
     T_ChangeRecordGap(trace, index, gap);
@@ -965,6 +972,7 @@ class WriteBack {
   };
   std::map<int32_t, std::vector<KeptSegment>> keptSegments_;  // by net
   int32_t traceNet_ = 0, traceLayer_ = -1;                    // of the trace being written
+  std::array<int32_t, 5> lastRecord_{};                       // its last record: kind, ref, layer, width, gap
   int32_t bendId_ = 1, traceId_ = 1, viaId_ = 1;
 };
 
