@@ -28,6 +28,9 @@ PadRectangle MeasurePad(const Placement& p, int32_t padStack, int32_t padRotatio
   m.firstLayer = m.lastLayer = 2;
   m.padStack = padStack;
   MeasurePadStackOnLayers(m);
+  // Later picks and reads take the transform as unset.
+  S_SetCompLocation(0, 0, 0, 0);
+  S_SetPadLocation(0, 0, 0);
   return {m.x1, m.y1, m.x2, m.y2};
 }
 

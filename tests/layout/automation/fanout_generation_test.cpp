@@ -155,6 +155,24 @@ TEST_F(FanoutGeneration, EscapeRulesGiveTheDirectionsTriedInTurn) {
   }
 }
 
+// Measuring the pads of a solder-side part leaves no placement transform
+// behind for the picks and reads that follow.
+TEST_F(FanoutGeneration, CollectingPadsLeavesThePlacementTransformUnset) {
+  MakePackage(1, 100000, 40000, 0, {{-450000, 180000}, {450000, -180000}});
+  Component(1, "U1", 1, 2000000, 2000000, true);
+  Node(kNet, 1, 1, 1);
+  FanoutNetRecord r = Record(kNet);
+  r.side = layed::kFanoutSolderSide;
+  layed::FanoutSide side;
+  side.layer = 29;
+  layed::CollectFanoutPads(r, side);
+  ASSERT_FALSE(side.pads.empty());
+  int32_t point[2] = {300000, 100000};
+  I_LPtoAP(point);
+  EXPECT_EQ(point[0], 300000);
+  EXPECT_EQ(point[1], 100000);
+}
+
 // One pad of U4 escaping right (0 degrees) from its edge at x 6,320,000
 // with min 0.5 mm, max 1 mm and a clearance of 0.2 mm, so 50,000, 60,000 ..
 // 100,000 are tried; a square via of 60,000 then needs 62,427 free about its
