@@ -31,11 +31,6 @@ DrillSettings& Drill() { return OutputSettings().drill; }
 // Enough for a millimetre size of three decimals written in inches.
 constexpr int32_t kMostToolDecimals = 5;
 
-// The decimals of tool sizes in the unit (0 inch, 1 mm) as set.
-int32_t ToolDecimals(int32_t unit) {
-  return std::clamp(unit == 0 ? Drill().Tooldgtinch : Drill().Tooldgt, 0, 3);
-}
-
 // A size written by ToolSizeText in the unit, in database units.
 int32_t ReadToolSize(const std::string& text, int32_t unit) {
   return rt::ClampLng(frame::ValLocale(text) / UnitConstants().unitFactor[unit == 0 ? 0 : 1] * 100000.0);
@@ -137,18 +132,18 @@ std::string ToolSizeText(int32_t diameter, int32_t unit, int32_t decimals) {
 }
 
 int32_t ToToolPrecision(int32_t diameter) {
-  const int32_t unit = Drill().Toolunt == 0 ? 0 : 1;
-  const int32_t d = ReadToolSize(ToolSizeText(diameter, unit, ToolDecimals(unit)), unit);
+  const int32_t unit = ToolUnit(Drill());
+  const int32_t d = ReadToolSize(ToolSizeText(diameter, unit, ToolDecimals(Drill(), unit)), unit);
   return d == 0 ? diameter : d;
 }
 
 std::string ToolDiameterText(int32_t diameter, int32_t unit) {
-  const int32_t toolUnit = Drill().Toolunt == 0 ? 0 : 1;
+  const int32_t toolUnit = ToolUnit(Drill());
   // An inch size of n decimals is exact in millimetres with n + 1; a
   // millimetre size of n decimals is within an eighth of its step in inches
   // with n + 2.
-  int32_t n = ToolDecimals(unit);
-  if (unit != toolUnit) n = std::max(n, ToolDecimals(toolUnit) + (toolUnit == 0 ? 1 : 2));
+  int32_t n = ToolDecimals(Drill(), unit);
+  if (unit != toolUnit) n = std::max(n, ToolDecimals(Drill(), toolUnit) + (toolUnit == 0 ? 1 : 2));
   std::string text = ToolSizeText(diameter, unit, n);
   // A hole below the tool precision kept its own diameter: more decimals
   // until the text is no longer 0 and reads back as that diameter.

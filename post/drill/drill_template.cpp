@@ -365,10 +365,10 @@ std::vector<LegendPiece> LayOutDrillLegend() {
   for (int32_t p = 0; p < kPatchCount; ++p)
     if (db.ToolCount(p) > 0) longest = std::max(longest, run.PatchHead[static_cast<size_t>(p)].size());
 
-  const bool metric = drill.Toolunt == 1;
+  const bool metric = ToolUnit(drill) == 1;
   const std::string unit = metric ? " mm " : " inch ";
   const std::string pattern =
-      "##0." + std::string(static_cast<size_t>(std::max(0, metric ? drill.Tooldgt : drill.Tooldgtinch)), '0');
+      "##0." + std::string(static_cast<size_t>(ToolDecimals(drill, metric ? 1 : 0)), '0');
   // With a point whatever the regional settings, as the tool sizes beside
   // them and the NC file.
   auto size = [&](double units) {

@@ -148,7 +148,7 @@ class NcWriter {
     const OutputCodeTables& t = CodeTables();
     const auto pi = static_cast<size_t>(p);
     const int32_t count = db.ToolCount(p);
-    const int32_t toolUnit = s.Toolunt == 0 ? 0 : 1;
+    const int32_t toolUnit = ToolUnit(s);
     const int32_t otherUnit = 1 - toolUnit;
     const int32_t copies = StepRepeat().copiesX * StepRepeat().copiesY;
     const int32_t magazine = MagazineSize(s);

@@ -360,7 +360,7 @@ void POSTDRLE::ShowDrillDatabaseContents() {
   ShowAction(M("Displaying NC-Drill Database Contents", "15193"));
   const NcDrillDatabase& db = DrillDatabase();
   const DrillSettings& s = OutputSettings().drill;
-  const int32_t unit = s.Toolunt == 0 ? 0 : 1;
+  const int32_t unit = ToolUnit(s);
   const std::string& mark = CodeTables().unitSuffix[static_cast<size_t>(unit)];
   const int32_t copies = StepRepeat().copiesX * StepRepeat().copiesY;
   const int32_t magazine = MagazineSize(s);

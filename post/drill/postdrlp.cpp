@@ -248,11 +248,9 @@ void POSTDRLP::FillDrillParameterDialog() {
   F_Zeros(index(d.OMZeros, 1)).SetValue(true);
   F_ToolPrec.Clear();
   for (const char* item : {"0 digits", "1 digit", "2 digits", "3 digits"}) F_ToolPrec.AddItem(item);
-  for (int32_t unit : {0, 1}) {
-    if (Precision(unit) < 0 || Precision(unit) > 3) Precision(unit) = unit == 0 ? 3 : 1;
-  }
-  F_ToolUnit(index(d.Toolunt, 1)).SetValue(true);
-  F_ToolPrec.SetListIndex(Precision(d.Toolunt == 0 ? 0 : 1));
+  for (int32_t unit : {0, 1}) Precision(unit) = ToolDecimals(d, unit);
+  F_ToolUnit(static_cast<int16_t>(ToolUnit(d))).SetValue(true);
+  F_ToolPrec.SetListIndex(Precision(ToolUnit(d)));
   // A run drills a hole type whose stored flag is not 0, so that is what
   // the boxes show (and store as 1).
   F_CompH.SetValue(d.CmpHole != 0 ? 1 : 0);

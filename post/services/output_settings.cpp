@@ -171,6 +171,13 @@ void SetDrillCoordinateUnit(DrillSettings& s, int32_t unit) {
 // their unit and the zeros the header says, whatever the file held.
 int32_t MagazineSize(const DrillSettings& s) { return s.MagSize >= 1 && s.MagSize <= 32 ? s.MagSize : 8; }
 
+int32_t ToolUnit(const DrillSettings& s) { return s.Toolunt == 0 || s.Toolunt == 1 ? s.Toolunt : 1; }
+
+int32_t ToolDecimals(const DrillSettings& s, int32_t unit) {
+  const int32_t n = unit == 0 ? s.Tooldgtinch : s.Tooldgt;
+  return n >= 0 && n <= 3 ? n : (unit == 0 ? 3 : 1);
+}
+
 void LoadDrillSettings() {
   LoadGroup("POSTDRL", DrillKeys(), g_settings.drill);
   g_settings.drill.Outcode = 0;

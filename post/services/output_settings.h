@@ -69,6 +69,13 @@ void SetDrillCoordinateUnit(DrillSettings& s, int32_t unit);
 // 1..32) counts as the default 8, which the setup shows for it, so that the
 // NC comments, the drill report and the template legend stop alike.
 int32_t MagazineSize(const DrillSettings& s);
+// The unit of tool sizes (0 inch, 1 millimetre) and the decimals of tool
+// sizes in a unit: a stored unit or precision the setup cannot offer counts
+// as the default that the setup shows for it (millimetres; 3 decimals in
+// inches, 1 in millimetres), so that the NC file, the report, the grid and
+// the template legend give each tool alike, before and after the setup.
+int32_t ToolUnit(const DrillSettings& s);
+int32_t ToolDecimals(const DrillSettings& s, int32_t unit);
 
 void LoadGerberSettings();
 void LoadDrillSettings();

@@ -600,5 +600,55 @@ TEST_F(DrillDialogs, OpeningTheSetupKeepsTheStoredHoleTypes) {
   frame::ReadIniFileName();
 }
 
+// A tool unit or precision the set-up cannot offer, from a hand-edited
+// settings file: a run drills and names the tools as the set-up shows them,
+// so opening the set-up and closing it unchanged leaves the NC file's tool
+// lines as they were.
+TEST_F(DrillDialogs, AToolUnitOrPrecisionTheSetupCannotOfferDrillsAsItShows) {
+  const std::string before = frame::ReadCString(E_GetString("IniFile"));
+  const std::string ini = rt::testing::Fixture::TempRoot() + "/qarto32.ini";
+  E_SetString("IniFile", ini.c_str());
+  frame::ReadIniFileName();
+  // The tool lines of the comments and of the tool table of a run.
+  auto toolLines = [this] {
+    RunOutput([](POSTDRLE& d) {
+      rt::TheUser().AnswerFile(C("BOARD.NCD"));
+      rt::TheUser().Click(d.F_Continue);
+    });
+    std::vector<std::string> lines;
+    for (const std::string& l : Lines(ReadFile(C("BOARD.NCD"))))
+      if (l.rfind(";T0", 0) == 0 || (l.rfind("T0", 0) == 0 && l.find('C') != std::string::npos))
+        lines.push_back(l);
+    return lines;
+  };
+  struct Case {
+    const char *unit, *inchDecimals, *mmDecimals;
+    const char* firstTool;  // the 0.4 mm vias' comment line
+  };
+  for (const Case& c :
+       {Case{"2", "3", "1", ";T01-0.4 / 0.016 ( 2)   "}, Case{"-1", "3", "1", ";T01-0.4 / 0.016 ( 2)   "},
+        Case{"1", "3", "7", ";T01-0.4 / 0.016 ( 2)   "},
+        Case{"0", "-2", "1", ";T01-0.016 / 0.4064 ( 2)   "}}) {
+    SCOPED_TRACE(std::string(c.unit) + "," + c.inchDecimals + "," + c.mmDecimals);
+    int32_t error = 0;
+    WriteIniString("POSTDRL", "Toolunt", c.unit, error);
+    WriteIniString("POSTDRL", "Tooldgtinch", c.inchDecimals, error);
+    WriteIniString("POSTDRL", "Tooldgt", c.mmDecimals, error);
+    ASSERT_EQ(error, 0);
+    LoadDrillSettings();
+    const std::vector<std::string> first = toolLines();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0], c.firstTool);
+    rt::TheUser().OnShown("POSTDRLP",
+                          [](rt::Form& f) { rt::TheUser().Click(static_cast<POSTDRLP&>(f).F_Return); });
+    ShowDialogModal(rt::Default<POSTDRLP>());
+    LoadDrillSettings();
+    EXPECT_EQ(toolLines(), first);
+  }
+  std::filesystem::remove(ini);
+  E_SetString("IniFile", before.c_str());
+  frame::ReadIniFileName();
+}
+
 }  // namespace
 }  // namespace layps
