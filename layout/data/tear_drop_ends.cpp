@@ -150,6 +150,25 @@ void DeleteLostTearDrops(const std::vector<TearDropEnd>& before) {
   }
 }
 
+void DeleteViaTearDrops(const std::vector<int32_t>& vias) {
+  const std::set<int32_t> tags(vias.begin(), vias.end());
+  if (tags.empty()) return;
+  for (const int32_t symbol : TearDropSymbols()) {
+    const int32_t items = S_SymbolItemArray(symbol);
+    for (int32_t k = OA_SearchMask(items, 1, kTearDropBit); k > 0;
+         k = OA_SearchMask(items, k, kTearDropBit)) {
+      ItemRecord r;
+      const int32_t count = OA_GetCount(items);
+      if (I_ReadItem(OA_Object(items, k), r) != 0 && r.kind == KRN_ITEM_TRIANGLE && r.width < 0 &&
+          tags.count(-r.width) != 0) {
+        EraseItemOrText(true, symbol, k);
+        if (OA_GetCount(items) < count) continue;
+      }
+      ++k;
+    }
+  }
+}
+
 void DeleteAllTearDrops() {
   for (const int32_t symbol : TearDropSymbols()) {
     const int32_t items = S_SymbolItemArray(symbol);

@@ -34,6 +34,11 @@ std::vector<TearDropEnd> ReadComponentTearDropEnds(const std::vector<int32_t>& c
 // not there, and may touch another net's copper. A drop that also lies on
 // an end that stays is kept.
 void DeleteLostTearDrops(const std::vector<TearDropEnd>& before);
+// The tear drops of the vias (tagged minus the via), erased from the view
+// and from the copper and the relieve symbols: a via given another pad
+// keeps none made for the pad it had, wider than its copper now or short
+// of it.
+void DeleteViaTearDrops(const std::vector<int32_t>& vias);
 // Every tear drop of the board, from the copper and the relieve symbols
 // (all traces gone); the caller redraws.
 void DeleteAllTearDrops();

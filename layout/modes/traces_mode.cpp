@@ -253,8 +253,12 @@ void ViaFunctions(int32_t x, int32_t y) {
     OpenView();
     EraseVia(c.viaId);
     const int32_t type = CurrentViaType();
-    if (type >= 1 && type <= 7)
-      V_ChangeViaPadStack(c.viaId, Vias().viaPadStackTable[static_cast<size_t>(type)]);
+    if (type >= 1 && type <= 7) {
+      const int32_t padStack = Vias().viaPadStackTable[static_cast<size_t>(type)];
+      V_ChangeViaPadStack(c.viaId, padStack);
+      // Its tear drops were made for the pad it had.
+      if (padStack != c.via.padStack) DeleteViaTearDrops({c.viaId});
+    }
     RedrawVia(c.viaId);
     CloseView();
     return;

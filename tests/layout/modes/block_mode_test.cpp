@@ -851,6 +851,31 @@ TEST_F(BlockMode, ADraggedViaTakesTheTearDropsAlongItsSegments) {
   EXPECT_EQ(TearDropPads(), std::vector<int32_t>{kC6Pin1Node});
 }
 
+// A via given the current via type in the Traces mode (via function with
+// option 3) loses the tear drops made for its old, wider pad, whose bases
+// would jut out sideways past its new one; the pins' drops toward it stay.
+TEST_F(BlockMode, AViaOfAnotherTypeLosesTheTearDropsOfItsOldPad) {
+  Start();
+  PlantTraceViaAndText();
+  ASSERT_NE(V_ChangeViaPadStack(via_, 7), 0);
+  layed::TearDropOptions() = frame::kDefaultTearDrop;
+  layed::TearDropOptions().onSmdPads = 1;
+  layed::TearDropOptions().onVias = 1;
+  layed::PlaceTearDrops(2, 0, 0);
+  ASSERT_EQ(TearDropPads(), (std::vector<int32_t>{-via_, -via_, kC6Pin1Node, kU3Pin8Node}));
+  layed::Vias().viaPadStack = 1;
+  U().ClickMenu(Main().M_FSI(2));
+  Function(9);
+  for (const int16_t o : {0, 3})
+    if (Main().F_OST(o).Value() != (o == 3)) Option(o);
+  Click(4270000, 2000000);
+  EXPECT_EQ(Command().CommandState, 0);
+  ViaRecord v;
+  ASSERT_NE(V_ReadVia(via_, v), 0);
+  EXPECT_EQ(v.padStack, 1);
+  EXPECT_EQ(TearDropPads(), (std::vector<int32_t>{kC6Pin1Node, kU3Pin8Node}));
+}
+
 // A block that takes only one end of an arc (the other end is a pin of a
 // component outside it): the arc is fitted to its new ends, keeping its
 // sweep and direction, so that both ends stay on its circle; the view draws
