@@ -24,7 +24,8 @@ int32_t PadItemBoardLayer(const ItemRecord& item, bool mirrored) {
 }
 
 bool PinPadNear(int32_t component, int32_t x, int32_t y, int32_t reach, int32_t layer,
-                const std::function<bool(int32_t entry)>& counts) {
+                const std::function<bool(int32_t entry)>& counts,
+                const std::function<int32_t(int32_t itemGap)>& reachFor) {
   LayoutComponentRecord c;
   SymbolRecord package;
   if (L_ReadComponent(component, c) == 0 || S_ReadSymbol(c.packageId, package) == 0) return false;
@@ -42,8 +43,8 @@ bool PinPadNear(int32_t component, int32_t x, int32_t y, int32_t reach, int32_t 
           I_FrameItem(item, frame) == 0)
         continue;
       const int32_t rim = (r.style & KRN_ITEM_FILLED) != 0 ? 0 : (r.width + 1) / 2;
-      found = DB_CoverRectangle(x, y, reach, frame[0] - rim, frame[1] - rim, frame[2] - frame[0] + 2 * rim,
-                                frame[3] - frame[1] + 2 * rim) != 0;
+      found = DB_CoverRectangle(x, y, reachFor ? reachFor(r.gap) : reach, frame[0] - rim, frame[1] - rim,
+                                frame[2] - frame[0] + 2 * rim, frame[3] - frame[1] + 2 * rim) != 0;
     }
   }
   S_SetCompLocation(0, 0, 0, 0);

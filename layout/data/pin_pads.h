@@ -19,10 +19,12 @@ int32_t PlacePinPadStack(int32_t component, int32_t entry, bool& mirrored);
 int32_t PadItemBoardLayer(const ItemRecord& item, bool mirrored);
 
 // Whether a pad of the component whose entry `counts` on board copper
-// `layer` comes within `reach` of the point, measured to its items' frames
-// (a turned or round pad by its frame, so never less than its copper). The
-// placement is reset afterwards.
+// `layer` comes within `reach` of the point (or, given `reachFor`, within
+// the reach it gives for each pad item's gap), measured to its items'
+// frames (a turned or round pad by its frame, so never less than its
+// copper). The placement is reset afterwards.
 bool PinPadNear(int32_t component, int32_t x, int32_t y, int32_t reach, int32_t layer,
-                const std::function<bool(int32_t entry)>& counts);
+                const std::function<bool(int32_t entry)>& counts,
+                const std::function<int32_t(int32_t itemGap)>& reachFor = {});
 
 }  // namespace layed

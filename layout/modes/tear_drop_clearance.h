@@ -1,5 +1,6 @@
-// Whether a tear drop would come nearer than its gap to copper of another
-// net: the traces, vias, component pads and board copper items on its layer.
+// Whether a tear drop would come nearer than the wider of its gap and theirs
+// to copper of another net: the traces, vias, component pads and board
+// copper items on its layer.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ struct TearDropOutline {
 };
 
 // True when nothing of another net (nor copper of no net) on `layer` comes
-// within `gap` of the drop's two sides from its tip to its base corners. The
-// base lies within the pad, which keeps its own clearance.
+// within `gap`, or within its own gap where that is wider, of the drop's two
+// sides from its tip to its base corners. The base lies within the pad,
+// which keeps its own clearance.
 bool TearDropKeepsClear(const TearDropOutline& drop, int32_t layer, int32_t net, int32_t gap);
 
 }  // namespace layed

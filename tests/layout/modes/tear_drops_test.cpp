@@ -156,4 +156,77 @@ TEST_F(TearDrops, NoDropComesWithinTheGapOfAnotherNetsCopper) {
   }
 }
 
+// Copper of another net keeps the wider of its own gap and the drop's: a
+// trace, a copper line, a via's pad or a part's pad about 30000 from the
+// drop's side holds off a drop when it asks for 40000 (although the drop's
+// pad asks for 20000 only), not when it asks for 10000, nor when it is
+// SIG's own.
+TEST_F(TearDrops, ADropKeepsTheWiderGapOfTheCopperBesideIt) {
+  ASSERT_NE(N_CreateNet(kNet + 1, 0, "OTHER"), 0);
+  // A round pad of radius 10000 whose centre lies 40000 from the drop's
+  // side: in a via pad stack, and on entry 1 of a second package.
+  const auto roundPad = [](int32_t gap) {
+    const int32_t stack = S_MakePadStack();
+    ItemRecord pad;
+    pad.kind = KRN_ITEM_CIRCLE;
+    pad.status = KRN_PAD_ITEM;
+    pad.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+    pad.style = KRN_ITEM_FILLED;
+    pad.shape1 = 10000;
+    pad.gap = gap;
+    EXPECT_NE(OA_Add(S_PadStackItemArray(stack), I_MakeItem(pad)), 0);
+    return stack;
+  };
+  enum Kind { kTrace, kLine, kVia, kPad };
+  const struct {
+    Kind kind;
+    int32_t net, gap;
+    size_t drops;
+  } cases[] = {{kTrace, kNet + 1, 40000, 0}, {kTrace, kNet + 1, 10000, 1}, {kTrace, kNet, 40000, 1},
+               {kLine, kNet + 1, 40000, 0},  {kLine, kNet + 1, 10000, 1},  {kLine, kNet, 40000, 1},
+               {kVia, 0, 40000, 0},          {kVia, 0, 10000, 1},          {kPad, 0, 40000, 0},
+               {kPad, 0, 10000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " of net " << c.net << " with gap " << c.gap);
+    int32_t trace = 0;
+    if (c.kind == kTrace) {
+      trace = T_CreateTrace(0, 1, c.net);
+      ASSERT_GT(trace, 0);
+      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, 47000), 2, 10000), 0);
+      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, 47000), 2, 10000), 0);
+      ASSERT_NE(T_ChangeRecordGap(trace, 1, c.gap), 0);
+    } else if (c.kind == kLine) {
+      ItemRecord line;
+      line.kind = KRN_ITEM_LINE;
+      line.status = 1;
+      line.link = c.net;
+      line.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+      line.x = 80000;
+      line.y = 47000;
+      line.shape1 = 220000;
+      line.width = 10000;
+      line.gap = c.gap;
+      ASSERT_NE(OA_Add(Items(), I_MakeItem(line)), 0);
+    } else if (c.kind == kVia) {
+      const int32_t key = 10 + c.gap / 10000;  // one for each gap
+      ASSERT_NE(OM_Add(DB_PadStackMap(), roundPad(c.gap), key), 0);
+      ASSERT_NE(V_CreateVia(0, 1 | 2, 70000, 55620, key, KRN_VIA_THROUGH_MASK), 0);
+    } else {
+      const int32_t package = kPackage + c.gap / 10000;  // one for each gap
+      ASSERT_EQ(S_CreateSymbol(package, "ROUND"), package);
+      O_Mask(S_Symbol(package), KRN_SYMBOL_PACKAGE, KRN_SYMBOL_KIND_MASK);
+      OM_Add(S_SymbolPadStackMap(package), roundPad(c.gap), 1);
+      ASSERT_EQ(S_InsertEntry(package, 0, 0, 0), 1);
+      S_ChangeEntryPA(package, 1, 1, 0, 0);
+      ASSERT_EQ(L_CreateComponent(kComponent + 1, "U2", 1, 0, package, 1, 70000, 55620, 0), kComponent + 1);
+    }
+    layed::PlaceTearDrops(2, 0, 0);
+    EXPECT_EQ(WithFlag(4).size(), c.drops);
+    if (trace != 0) OM_Delete(DB_TraceMap(), trace);
+    if (c.kind == kLine) OA_Delete(Items(), 1);
+    if (c.kind == kVia) OM_DeleteAll(DB_ViaMap());
+    if (c.kind == kPad) OM_Delete(DB_LayCompMap(), kComponent + 1);
+  }
+}
+
 }  // namespace
