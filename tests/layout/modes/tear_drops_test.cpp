@@ -48,6 +48,28 @@ class TearDrops : public layedtest::CopperTest {
     ASSERT_NE(T_InsertRecord(trace, -1, 3, kNode, 2, 10000), 0);
     ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 1000000, 0), 2, 10000), 0);
   }
+  // Copper of `net` along y from x 80000 to 300000, 0.1 mm wide, on layer 2:
+  // a trace (its id) or a copper line (0).
+  static int32_t OtherTrace(int32_t net, int32_t y) {
+    const int32_t trace = T_CreateTrace(0, 1, net);
+    EXPECT_GT(trace, 0);
+    EXPECT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, y), 2, 10000), 0);
+    EXPECT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, y), 2, 10000), 0);
+    return trace;
+  }
+  void OtherLine(int32_t net, int32_t y, int32_t gap) const {
+    ItemRecord line;
+    line.kind = KRN_ITEM_LINE;
+    line.status = 1;
+    line.link = net;
+    line.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
+    line.x = 80000;
+    line.y = y;
+    line.shape1 = 220000;
+    line.width = 10000;
+    line.gap = gap;
+    EXPECT_NE(OA_Add(Items(), I_MakeItem(line)), 0);
+  }
 };
 
 TEST_F(TearDrops, TheTriangleTouchesThePadsCircleAndCarriesItsNode) {
@@ -125,21 +147,9 @@ TEST_F(TearDrops, NoDropComesWithinTheGapOfAnotherNetsCopper) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " of net " << c.net << " at y " << c.y);
     int32_t trace = 0, array = Items();
     if (c.kind == kTrace) {
-      trace = T_CreateTrace(0, 1, c.net);
-      ASSERT_GT(trace, 0);
-      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, c.y), 2, 10000), 0);
-      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, c.y), 2, 10000), 0);
+      trace = OtherTrace(c.net, c.y);
     } else if (c.kind == kLine) {
-      ItemRecord line;
-      line.kind = KRN_ITEM_LINE;
-      line.status = 1;
-      line.link = c.net;
-      line.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
-      line.x = 80000;
-      line.y = c.y;
-      line.shape1 = 220000;
-      line.width = 10000;
-      ASSERT_NE(OA_Add(array, I_MakeItem(line)), 0);
+      OtherLine(c.net, c.y, 0);
     } else {
       array = DB_LayoutTextArray();
       const int32_t status = c.kind == kMarker ? 3 : 1;
@@ -190,23 +200,10 @@ TEST_F(TearDrops, ADropKeepsTheWiderGapOfTheCopperBesideIt) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " of net " << c.net << " with gap " << c.gap);
     int32_t trace = 0;
     if (c.kind == kTrace) {
-      trace = T_CreateTrace(0, 1, c.net);
-      ASSERT_GT(trace, 0);
-      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 80000, 47000), 2, 10000), 0);
-      ASSERT_NE(T_InsertRecord(trace, -1, 5, T_CreateBendPoint(0, 1, 300000, 47000), 2, 10000), 0);
+      trace = OtherTrace(c.net, 47000);
       ASSERT_NE(T_ChangeRecordGap(trace, 1, c.gap), 0);
     } else if (c.kind == kLine) {
-      ItemRecord line;
-      line.kind = KRN_ITEM_LINE;
-      line.status = 1;
-      line.link = c.net;
-      line.layerByte = KRN_LAYOUT_LAYER_BYTE + 2;
-      line.x = 80000;
-      line.y = 47000;
-      line.shape1 = 220000;
-      line.width = 10000;
-      line.gap = c.gap;
-      ASSERT_NE(OA_Add(Items(), I_MakeItem(line)), 0);
+      OtherLine(c.net, 47000, c.gap);
     } else if (c.kind == kVia) {
       const int32_t key = 10 + c.gap / 10000;  // one for each gap
       ASSERT_NE(OM_Add(DB_PadStackMap(), roundPad(c.gap), key), 0);
